@@ -1,0 +1,7 @@
+#include "data/frame/globals.h"
+
+namespace kvl {
+
+Globals GLO;
+
+}  // namespace kvl

@@ -1,0 +1,310 @@
+#include "runtime/core/ini.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+
+namespace fs = std::filesystem;
+
+namespace kvl::ini {
+
+namespace {
+
+// Serialises every write of the process (read, change, replace).
+std::mutex& WriteLock() {
+  static std::mutex m;
+  return m;
+}
+
+struct Line {
+  std::string text;  // without its line end
+  std::string end;   // "\r\n", "\n", or "" for a last line without one
+};
+
+struct Document {
+  std::vector<Line> lines;
+  std::string eol = "\r\n";  // for lines added
+};
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+std::optional<std::string> ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return s;
+}
+
+Document Parse(std::string_view s) {
+  Document d;
+  bool eolSeen = false;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t nl = s.find('\n', pos);
+    Line l;
+    if (nl == std::string_view::npos) {
+      l.text = s.substr(pos);
+      pos = s.size();
+    } else {
+      const bool crlf = nl > pos && s[nl - 1] == '\r';
+      l.text = s.substr(pos, nl - pos - (crlf ? 1 : 0));
+      l.end = crlf ? "\r\n" : "\n";
+      if (!eolSeen) {
+        d.eol = l.end;
+        eolSeen = true;
+      }
+      pos = nl + 1;
+    }
+    d.lines.push_back(std::move(l));
+  }
+  return d;
+}
+
+// The text of a line for classification: trimmed, without a leading BOM.
+std::string_view Content(const Document& d, std::size_t i) {
+  std::string_view t = d.lines[i].text;
+  if (i == 0 && t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+  return Trim(t);
+}
+
+// The section name when the line is a section header.
+std::optional<std::string_view> SectionOf(const Document& d, std::size_t i) {
+  const std::string_view t = Content(d, i);
+  if (t.empty() || t.front() != '[') return std::nullopt;
+  std::string_view name = t.substr(1);
+  const std::size_t close = name.find(']');
+  if (close != std::string_view::npos) name = name.substr(0, close);
+  return Trim(name);
+}
+
+// The key when the line is a "key=value" line.
+std::optional<std::string_view> KeyOf(const Document& d, std::size_t i) {
+  const std::string_view t = Content(d, i);
+  if (t.empty() || t.front() == ';' || t.front() == '[') return std::nullopt;
+  const std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(0, eq));
+}
+
+struct Range {
+  std::size_t header;  // the section's header line
+  std::size_t end;     // one past its last line
+};
+
+std::optional<Range> FindSection(const Document& d, std::string_view section) {
+  const std::string_view wanted = Trim(section);
+  for (std::size_t i = 0; i < d.lines.size(); ++i) {
+    const auto name = SectionOf(d, i);
+    if (!name || !text::CompareFolded(*name, wanted) == 0) continue;
+    std::size_t end = i + 1;
+    while (end < d.lines.size() && !SectionOf(d, end)) ++end;
+    return Range{i, end};
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindKey(const Document& d, const Range& r,
+                                   std::string_view key) {
+  const std::string_view wanted = Trim(key);
+  for (std::size_t i = r.header + 1; i < r.end; ++i) {
+    const auto k = KeyOf(d, i);
+    if (k && text::CompareFolded(*k, wanted) == 0) return i;
+  }
+  return std::nullopt;
+}
+
+std::string Serialise(const Document& d) {
+  std::string out;
+  for (const Line& l : d.lines) {
+    out += l.text;
+    out += l.end;
+  }
+  return out;
+}
+
+// Where the file lies: the existing file found without regard to case, or
+// the name as given (its folder found without regard to case).
+fs::path Locate(std::string_view file) { return path::Resolve(file); }
+
+// Replaces the file by the document through a temporary file beside it.
+bool Store(const fs::path& target, const Document& d) {
+  std::error_code ec;
+  thread_local std::mt19937_64 rng{std::random_device{}()};
+  std::ostringstream suffix;
+  suffix << ".~" << std::hex << rng() << ".tmp";
+  fs::path temp = target;
+  temp += suffix.str();
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    const std::string text = Serialise(d);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  const auto st = fs::status(target, ec);
+  if (!ec && fs::exists(st)) fs::permissions(temp, st.permissions(), ec);
+  fs::rename(temp, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
+  }
+  return true;
+}
+
+bool HasLineBreak(std::string_view s) {
+  return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+bool ValidSection(std::string_view section) {
+  return !HasLineBreak(section) && section.find(']') == std::string_view::npos;
+}
+
+bool ValidKey(std::string_view key) {
+  const std::string_view k = Trim(key);
+  return !k.empty() && !HasLineBreak(k) && k.find('=') == std::string_view::npos &&
+         k.front() != '[' && k.front() != ';';
+}
+
+// Makes sure the last line ends, before lines are added after it.
+void EndLastLine(Document& d) {
+  if (!d.lines.empty() && d.lines.back().end.empty()) d.lines.back().end = d.eol;
+}
+
+}  // namespace
+
+std::string Get(std::string_view file, std::string_view section,
+                std::string_view key, std::string_view fallback) {
+  const auto text = ReadAll(Locate(file));
+  if (!text) return std::string(fallback);
+  const Document d = Parse(*text);
+  const auto r = FindSection(d, section);
+  if (!r) return std::string(fallback);
+  const auto i = FindKey(d, *r, key);
+  if (!i) return std::string(fallback);
+  const std::string_view t = Content(d, *i);
+  std::string_view v = Trim(t.substr(t.find('=') + 1));
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') &&
+      v.back() == v.front())
+    v = v.substr(1, v.size() - 2);
+  return std::string(v);
+}
+
+std::int64_t GetLong(std::string_view file, std::string_view section,
+                     std::string_view key, std::int64_t fallback) {
+  // A marker no real value can hold tells a missing key from an empty one.
+  static const std::string kMissing("\x01missing\x01");
+  const std::string v = Get(file, section, key, kMissing);
+  if (v == kMissing) return fallback;
+  std::string_view s = Trim(v);
+  bool negative = false;
+  if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+    negative = s.front() == '-';
+    s.remove_prefix(1);
+  }
+  // Digits up to the first other character; a number too large saturates.
+  constexpr std::uint64_t kMax = static_cast<std::uint64_t>(INT64_MAX);
+  const std::uint64_t limit = negative ? kMax + 1 : kMax;
+  std::uint64_t n = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') break;
+    const auto digit = static_cast<std::uint64_t>(c - '0');
+    if (n > (limit - digit) / 10) {
+      n = limit;
+      break;
+    }
+    n = n * 10 + digit;
+  }
+  if (!negative) return static_cast<std::int64_t>(n);
+  return n > kMax ? INT64_MIN : -static_cast<std::int64_t>(n);
+}
+
+bool Put(std::string_view file, std::string_view section, std::string_view key,
+         std::string_view value) {
+  if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
+  std::lock_guard<std::mutex> lock(WriteLock());
+  const fs::path target = Locate(file);
+  const auto text = ReadAll(target);
+  std::error_code ec;
+  if (!text && fs::exists(target, ec)) return false;  // there but unreadable
+  Document d = Parse(text ? *text : std::string());
+
+  const auto r = FindSection(d, section);
+  if (!r) {
+    EndLastLine(d);
+    d.lines.push_back({"[" + std::string(Trim(section)) + "]", d.eol});
+    d.lines.push_back({std::string(Trim(key)) + "=" + std::string(value), d.eol});
+    return Store(target, d);
+  }
+  if (const auto i = FindKey(d, *r, key)) {
+    // The key keeps the spelling it has in the file.
+    const std::string k(*KeyOf(d, *i));
+    d.lines[*i].text = k + "=" + std::string(value);
+    return Store(target, d);
+  }
+  // A new key goes after the section's last line that is not blank.
+  std::size_t at = r->header + 1;
+  for (std::size_t i = r->header + 1; i < r->end; ++i)
+    if (!Content(d, i).empty()) at = i + 1;
+  Line added{std::string(Trim(key)) + "=" + std::string(value), d.eol};
+  if (at == d.lines.size()) {
+    EndLastLine(d);
+    d.lines.push_back(std::move(added));
+  } else {
+    if (d.lines[at - 1].end.empty()) d.lines[at - 1].end = d.eol;
+    d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
+  }
+  return Store(target, d);
+}
+
+bool PutLong(std::string_view file, std::string_view section,
+             std::string_view key, std::int64_t value) {
+  return Put(file, section, key, std::to_string(value));
+}
+
+bool DeleteKey(std::string_view file, std::string_view section,
+               std::string_view key) {
+  std::lock_guard<std::mutex> lock(WriteLock());
+  const fs::path target = Locate(file);
+  const auto text = ReadAll(target);
+  if (!text) return true;
+  Document d = Parse(*text);
+  const auto r = FindSection(d, section);
+  if (!r) return true;
+  const auto i = FindKey(d, *r, key);
+  if (!i) return true;
+  d.lines.erase(d.lines.begin() + static_cast<std::ptrdiff_t>(*i));
+  return Store(target, d);
+}
+
+bool DeleteSection(std::string_view file, std::string_view section) {
+  std::lock_guard<std::mutex> lock(WriteLock());
+  const fs::path target = Locate(file);
+  const auto text = ReadAll(target);
+  if (!text) return true;
+  Document d = Parse(*text);
+  const auto r = FindSection(d, section);
+  if (!r) return true;
+  d.lines.erase(d.lines.begin() + static_cast<std::ptrdiff_t>(r->header),
+                d.lines.begin() + static_cast<std::ptrdiff_t>(r->end));
+  return Store(target, d);
+}
+
+}  // namespace kvl::ini

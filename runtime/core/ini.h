@@ -1,0 +1,92 @@
+// Settings files in INI text ("[section]" lines and "key=value" lines).
+//
+// Read and written the way the Windows platform does it:
+// - sections and keys are matched without regard to case, blanks around
+//   them ignored; the first matching section and key count;
+// - a missing file, section or key gives the caller's default;
+// - a value read has the blanks around it removed, and one pair of matching
+//   quotes ("…" or '…') around it as well;
+// - writing creates the file and the section when missing, changes only the
+//   line of the key (or adds it after the section's last line), and keeps
+//   every other line (comments, blank lines, other sections, order) as it
+//   was; the value is stored as given;
+// - files with CRLF and with LF line ends are both read, and a file keeps
+//   its own line end on write (a new file gets CRLF, as on Windows).
+// The file name is looked up without regard to case; a bare name is a file
+// of the current folder.
+//
+// A write goes to a temporary file beside the file, which then replaces it,
+// so a crash mid-write leaves the old file or the new one, never half of
+// one. Writes of all threads are serialised, so two threads changing the
+// same file never lose each other's change.
+//
+// A section, key or value holding a line break (or a key holding "=", a
+// section holding "]") would break the file's structure: such a write is
+// refused and reports false.
+//
+// Namespace kvl::ini; IniFile binds the functions to one file name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvl::ini {
+
+std::string Get(std::string_view file, std::string_view section,
+                std::string_view key, std::string_view fallback = {});
+
+// A whole number: the default when the key is missing; otherwise its text
+// read as an optionally signed number up to the first non-digit, 0 when it
+// does not start with one.
+std::int64_t GetLong(std::string_view file, std::string_view section,
+                     std::string_view key, std::int64_t fallback = 0);
+
+bool Put(std::string_view file, std::string_view section, std::string_view key,
+         std::string_view value);
+bool PutLong(std::string_view file, std::string_view section,
+             std::string_view key, std::int64_t value);
+
+// Removes the key's line; true also when there was no such key.
+bool DeleteKey(std::string_view file, std::string_view section,
+               std::string_view key);
+// Removes the section's header and every line up to the next section.
+bool DeleteSection(std::string_view file, std::string_view section);
+
+// One settings file by name.
+class IniFile {
+ public:
+  IniFile() = default;
+  explicit IniFile(std::string file) : file_(std::move(file)) {}
+
+  void SetFile(std::string file) { file_ = std::move(file); }
+  const std::string& File() const { return file_; }
+
+  std::string Get(std::string_view section, std::string_view key,
+                  std::string_view fallback = {}) const {
+    return ini::Get(file_, section, key, fallback);
+  }
+  std::int64_t GetLong(std::string_view section, std::string_view key,
+                       std::int64_t fallback = 0) const {
+    return ini::GetLong(file_, section, key, fallback);
+  }
+  bool Put(std::string_view section, std::string_view key,
+           std::string_view value) const {
+    return ini::Put(file_, section, key, value);
+  }
+  bool PutLong(std::string_view section, std::string_view key,
+               std::int64_t value) const {
+    return ini::PutLong(file_, section, key, value);
+  }
+  bool DeleteKey(std::string_view section, std::string_view key) const {
+    return ini::DeleteKey(file_, section, key);
+  }
+  bool DeleteSection(std::string_view section) const {
+    return ini::DeleteSection(file_, section);
+  }
+
+ private:
+  std::string file_;
+};
+
+}  // namespace kvl::ini

@@ -1,0 +1,255 @@
+#include "runtime/core/path.h"
+
+#include "runtime/core/text.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace kvl::path {
+
+namespace {
+
+// Paths hold UTF-8 text; going through char8_t keeps it UTF-8 on Windows too.
+fs::path FromUtf8(const std::string& s) {
+  return fs::path(std::u8string(s.begin(), s.end()));
+}
+
+std::string ToUtf8(const fs::path& p) {
+  const std::u8string u = p.u8string();
+  return std::string(u.begin(), u.end());
+}
+
+std::string_view TrimRight(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+fs::path Native(std::string_view name) {
+  name = TrimRight(name);
+  std::string out;
+  out.reserve(name.size());
+#ifdef _WIN32
+  constexpr char kSep = '\\';
+  std::size_t i = 0;
+  // A network name keeps its leading "\\".
+  if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])) {
+    out = "\\\\";
+    i = 2;
+    while (i < name.size() && IsSeparator(name[i])) ++i;
+  }
+#else
+  constexpr char kSep = '/';
+  std::size_t i = 0;
+  // No drives here: "C:\x" is absolute from the root, "C:x" relative.
+  if (name.size() >= 2 && name[1] == ':' &&
+      ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z')))
+    i = 2;
+#endif
+  for (; i < name.size(); ++i) {
+    const char c = name[i];
+    if (IsSeparator(c)) {
+      if (out.empty() || out.back() != kSep) out.push_back(kSep);
+    } else {
+      out.push_back(c);
+    }
+  }
+  return FromUtf8(out);
+}
+
+std::string Join(std::string_view folder, std::string_view name) {
+  folder = TrimRight(folder);
+  std::string out(folder);
+  if (!out.empty() && !IsSeparator(out.back()) &&
+      !(name.size() && IsSeparator(name.front())))
+    out.push_back('\\');
+  out.append(name);
+  return out;
+}
+
+fs::path Resolve(std::string_view name) {
+  const fs::path given = Native(name);
+  std::error_code ec;
+  if (given.empty() || fs::exists(given, ec)) return given;
+
+  // Parts are matched while they can be; from the first one that matches
+  // nothing the rest is kept as given.
+  fs::path current = given.root_path();
+  bool matching = true;
+  for (const fs::path& part : given.relative_path()) {
+    if (part.empty()) continue;  // the trailing separator of a folder
+    const fs::path exact = current / part;
+    if (!matching || part == "." || part == ".." || fs::exists(exact, ec)) {
+      current = exact;
+      continue;
+    }
+    const std::string wanted = ToUtf8(part);
+    const fs::path folder = current.empty() ? fs::path(".") : current;
+    fs::directory_iterator it(folder, ec), end;
+    bool found = false;
+    for (; !ec && it != end; it.increment(ec)) {
+      const fs::path entry = it->path().filename();
+      if (text::CompareFolded(ToUtf8(entry), wanted) == 0) {
+        current /= entry;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      current = exact;
+      matching = false;
+    }
+  }
+  return current;
+}
+
+bool Exists(std::string_view name) {
+  std::error_code ec;
+  return fs::exists(Resolve(name), ec);
+}
+
+bool FileExists(std::string_view name) {
+  std::error_code ec;
+  return fs::is_regular_file(Resolve(name), ec);
+}
+
+bool FolderExists(std::string_view name) {
+  std::error_code ec;
+  return fs::is_directory(Resolve(name), ec);
+}
+
+bool CreateFolder(std::string_view name) {
+  const fs::path p = Resolve(name);
+  if (p.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return fs::is_directory(p, ec);
+}
+
+bool RemoveFolder(std::string_view name, bool recursive) {
+  const fs::path p = Resolve(name);
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return true;
+  if (!fs::is_directory(p, ec)) return false;
+  if (recursive)
+    fs::remove_all(p, ec);
+  else
+    fs::remove(p, ec);
+  return !ec && !fs::exists(p, ec);
+}
+
+bool CopyFile(std::string_view from, std::string_view to, bool overwrite) {
+  const fs::path src = Resolve(from);
+  std::error_code ec;
+  if (!fs::is_regular_file(src, ec)) return false;
+  const auto opts = overwrite ? fs::copy_options::overwrite_existing
+                              : fs::copy_options::none;
+  return fs::copy_file(src, Resolve(to), opts, ec) && !ec;
+}
+
+bool DeleteFile(std::string_view name) {
+  const fs::path p = Resolve(name);
+  std::error_code ec;
+  if (!fs::exists(p, ec)) return true;
+  if (fs::is_directory(p, ec)) return false;
+  return fs::remove(p, ec) && !ec;
+}
+
+bool Rename(std::string_view from, std::string_view to) {
+  const fs::path src = Resolve(from);
+  std::error_code ec;
+  if (!fs::exists(src, ec)) return false;
+  fs::rename(src, Resolve(to), ec);
+  return !ec;
+}
+
+std::optional<std::uintmax_t> FileSize(std::string_view name) {
+  std::error_code ec;
+  const auto size = fs::file_size(Resolve(name), ec);
+  if (ec) return std::nullopt;
+  return size;
+}
+
+namespace {
+
+std::chrono::system_clock::time_point ToSystem(fs::file_time_type t) {
+  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+      std::chrono::file_clock::to_sys(t));
+}
+
+}  // namespace
+
+std::optional<std::chrono::system_clock::time_point> ModifiedTime(
+    std::string_view name) {
+  std::error_code ec;
+  const auto t = fs::last_write_time(Resolve(name), ec);
+  if (ec) return std::nullopt;
+  return ToSystem(t);
+}
+
+namespace {
+
+// Glob match with case folded (both sides are folded beforehand).
+bool Glob(std::string_view s, std::string_view m) {
+  std::size_t si = 0, mi = 0, starM = std::string_view::npos, starS = 0;
+  while (si < s.size()) {
+    if (mi < m.size() && (m[mi] == '?' || m[mi] == s[si])) {
+      ++si;
+      ++mi;
+    } else if (mi < m.size() && m[mi] == '*') {
+      starM = mi++;
+      starS = si;
+    } else if (starM != std::string_view::npos) {
+      mi = starM + 1;
+      si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (mi < m.size() && m[mi] == '*') ++mi;
+  return mi == m.size();
+}
+
+}  // namespace
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+  mask = TrimRight(mask);
+  if (mask.empty() || mask == "*" || mask == "*.*") return true;
+  return Glob(text::Upper(name), text::Upper(mask));
+}
+
+std::vector<FolderEntry> ListFolder(std::string_view folder,
+                                    std::string_view mask, bool withFolders) {
+  std::vector<FolderEntry> out;
+  fs::path p = Resolve(folder);
+  if (p.empty()) p = ".";
+  std::error_code ec;
+  fs::directory_iterator it(p, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code ec2;
+    const bool isFolder = it->is_directory(ec2);
+    if (isFolder && !withFolders) continue;
+    if (!isFolder && !it->is_regular_file(ec2)) continue;
+    FolderEntry e;
+    e.name = ToUtf8(it->path().filename());
+    if (!MatchesMask(e.name, mask)) continue;
+    e.folder = isFolder;
+    if (!isFolder) {
+      const auto size = it->file_size(ec2);
+      e.size = ec2 ? 0 : size;
+    }
+    const auto t = it->last_write_time(ec2);
+    if (!ec2) e.modified = ToSystem(t);
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const FolderEntry& a, const FolderEntry& b) {
+    const int c = text::CompareFolded(a.name, b.name);
+    return c != 0 ? c < 0 : a.name < b.name;
+  });
+  return out;
+}
+
+}  // namespace kvl::path

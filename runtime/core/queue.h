@@ -1,0 +1,466 @@
+// Queue<T>: the in-memory record list (the row store of lists, the input of
+// reports).
+//
+// Like the platform's queue it has a record buffer (`*q`, `q->field`) and a
+// current position: Get copies an entry into the buffer and makes it
+// current, Put writes the buffer back to the current entry, Add copies the
+// buffer in as a new entry, Delete removes the current entry. Positions are
+// 1-based; 0 means no current entry.
+//
+// Fields are named by member pointers or by callables that take a record and
+// return a value: `&Row::name`, `[](const Row& r) { return r.a + r.b; }`.
+// Asc(f) and Desc(f) give the direction; a bare field is ascending;
+// `.NoCase()` compares a text field without regard to letter case. Texts
+// compare as the platform does: trailing blanks are ignored; letter case
+// counts unless asked otherwise. Other values compare with their own <.
+//
+// Sorting is stable. Adding in order puts an entry after those equal to it.
+// Entries are held by pointer in blocks of a few hundred, so sorting moves
+// pointers, not records, and an insert or delete moves one block. A run of
+// ordered adds is merged in once, when the queue is next read, so filling a
+// queue of 100,000 rows in order costs one sort.
+//
+// A queue belongs to one thread; it is not safe to share without a lock.
+//
+// Namespace kvl.
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <ranges>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+// One field of an order: how to get it and which way it sorts.
+template <class Get>
+struct Order {
+  Get get;
+  bool descending = false;
+  bool noCase = false;
+
+  Order NoCase() const {
+    Order o = *this;
+    o.noCase = true;
+    return o;
+  }
+};
+
+template <class Get>
+Order<std::decay_t<Get>> Asc(Get&& get) {
+  return {std::forward<Get>(get), false, false};
+}
+template <class Get>
+Order<std::decay_t<Get>> Desc(Get&& get) {
+  return {std::forward<Get>(get), true, false};
+}
+
+namespace queue_detail {
+
+template <class X>
+struct IsOrder : std::false_type {};
+template <class G>
+struct IsOrder<Order<G>> : std::true_type {};
+
+template <class X>
+auto ToOrder(X&& x) {
+  if constexpr (IsOrder<std::decay_t<X>>::value)
+    return std::decay_t<X>(std::forward<X>(x));
+  else
+    return Asc(std::forward<X>(x));
+}
+
+inline int CompareText(std::string_view a, std::string_view b, bool noCase) {
+  return noCase ? text::CompareFolded(a, b) : text::CompareClipped(a, b);
+}
+
+template <class A>
+concept TextLike = std::is_convertible_v<const A&, std::string_view>;
+
+template <class A, class B>
+int CompareValues(const A& a, const B& b, bool noCase) {
+  if constexpr (TextLike<A> && TextLike<B>) {
+    return CompareText(std::string_view(a), std::string_view(b), noCase);
+  } else {
+    if (a < b) return -1;
+    if (b < a) return 1;
+    return 0;
+  }
+}
+
+template <class T, class G>
+int CompareField(const Order<G>& o, const T& a, const T& b) {
+  const int c = CompareValues(std::invoke(o.get, a), std::invoke(o.get, b), o.noCase);
+  return o.descending ? -c : c;
+}
+
+// Whether two orders are the same one (so adds in it can wait together).
+template <class G>
+bool SameOrder(const Order<G>& a, const Order<G>& b) {
+  if (a.descending != b.descending || a.noCase != b.noCase) return false;
+  if constexpr (std::equality_comparable<G>)
+    return a.get == b.get;
+  else
+    return std::is_empty_v<G>;  // a callable without state
+}
+
+template <class T>
+struct Comparator {
+  virtual ~Comparator() = default;
+  virtual bool Less(const T& a, const T& b) const = 0;
+  virtual bool Same(const Comparator& other) const = 0;
+};
+
+template <class T, class... O>
+struct Orders final : Comparator<T> {
+  std::tuple<O...> orders;
+  explicit Orders(O... o) : orders(std::move(o)...) {}
+
+  // <0, 0, >0 over all fields in turn.
+  int Compare(const T& a, const T& b) const {
+    int c = 0;
+    std::apply([&](const auto&... o) { ((c = c ? c : CompareField(o, a, b)), ...); },
+               orders);
+    return c;
+  }
+  bool Less(const T& a, const T& b) const override { return Compare(a, b) < 0; }
+  bool Same(const Comparator<T>& other) const override {
+    const auto* o = dynamic_cast<const Orders*>(&other);
+    if (!o) return false;
+    return std::apply(
+        [&](const auto&... mine) {
+          return std::apply(
+              [&](const auto&... theirs) { return (SameOrder(mine, theirs) && ...); },
+              o->orders);
+        },
+        orders);
+  }
+};
+
+template <class T, class... F>
+auto MakeOrders(F&&... fields) {
+  return Orders<T, decltype(ToOrder(std::forward<F>(fields)))...>(
+      ToOrder(std::forward<F>(fields))...);
+}
+
+// The entries of a queue: pointers kept in blocks of a few hundred, so an
+// insert or delete in the middle moves one block, not the whole queue, and a
+// position is found through the blocks' start positions.
+template <class P>
+class BlockList {
+ public:
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  P& operator[](std::size_t i) {
+    const std::size_t b = Locate(i);
+    return blocks_[b][i - starts_[b]];
+  }
+  const P& operator[](std::size_t i) const {
+    const std::size_t b = Locate(i);
+    return blocks_[b][i - starts_[b]];
+  }
+
+  void push_back(P p) {
+    if (blocks_.empty() || blocks_.back().size() >= kBlock) {
+      blocks_.emplace_back().reserve(kBlock);
+      starts_.push_back(size_);
+    }
+    blocks_.back().push_back(std::move(p));
+    ++size_;
+  }
+
+  // Inserts before index i (i == size() appends).
+  void insert(std::size_t i, P p) {
+    if (i >= size_) return push_back(std::move(p));
+    const std::size_t b = Locate(i);
+    auto& block = blocks_[b];
+    block.insert(block.begin() + static_cast<std::ptrdiff_t>(i - starts_[b]), std::move(p));
+    ++size_;
+    for (std::size_t k = b + 1; k < starts_.size(); ++k) ++starts_[k];
+    if (block.size() >= 2 * kBlock) {
+      std::vector<P> tail(std::make_move_iterator(block.begin() + kBlock),
+                          std::make_move_iterator(block.end()));
+      block.erase(block.begin() + kBlock, block.end());
+      blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(b + 1), std::move(tail));
+      starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(b + 1), starts_[b] + kBlock);
+    }
+  }
+
+  void erase(std::size_t i) {
+    const std::size_t b = Locate(i);
+    auto& block = blocks_[b];
+    block.erase(block.begin() + static_cast<std::ptrdiff_t>(i - starts_[b]));
+    --size_;
+    for (std::size_t k = b + 1; k < starts_.size(); ++k) --starts_[k];
+    if (block.empty()) {
+      blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(b));
+      starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(b));
+    }
+  }
+
+  void clear() {
+    blocks_.clear();
+    starts_.clear();
+    size_ = 0;
+  }
+
+  // Moves all entries out, in order, leaving the list empty.
+  std::vector<P> take() {
+    std::vector<P> all;
+    all.reserve(size_);
+    for (auto& block : blocks_)
+      for (auto& p : block) all.push_back(std::move(p));
+    clear();
+    return all;
+  }
+  void assign(std::vector<P>&& all) {
+    clear();
+    for (auto& p : all) push_back(std::move(p));
+  }
+
+  // All entries in order.
+  auto view() const { return blocks_ | std::views::join; }
+
+ private:
+  static constexpr std::size_t kBlock = 512;
+
+  std::size_t Locate(std::size_t i) const {
+    assert(i < size_);
+    return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) -
+                                    starts_.begin()) - 1;
+  }
+
+  std::vector<std::vector<P>> blocks_;
+  std::vector<std::size_t> starts_;  // index of each block's first entry
+  std::size_t size_ = 0;
+};
+
+}  // namespace queue_detail
+
+template <class T>
+class Queue {
+ public:
+  Queue() = default;
+  Queue(Queue&&) noexcept = default;
+  Queue& operator=(Queue&&) noexcept = default;
+  Queue(const Queue& other) : buffer_(other.buffer_) {
+    other.Flush();
+    current_ = other.current_;
+    for (const auto& r : other.rows_.view()) rows_.push_back(std::make_unique<T>(*r));
+  }
+  Queue& operator=(const Queue& other) {
+    if (this != &other) *this = Queue(other);
+    return *this;
+  }
+
+  // The record buffer.
+  T& operator*() { return buffer_; }
+  const T& operator*() const { return buffer_; }
+  T* operator->() { return &buffer_; }
+  const T* operator->() const { return &buffer_; }
+
+  // Number of entries.
+  std::size_t Records() const { return rows_.size() + pending_.size(); }
+
+  // Position of the current entry; 0 when there is none.
+  std::size_t Pointer() const {
+    Flush();
+    return current_;
+  }
+
+  // Adds the buffer (or a record) at the end; it becomes the current entry.
+  void Add() { Add(buffer_); }
+  void Add(const T& row) {
+    Flush();
+    rows_.push_back(std::make_unique<T>(row));
+    current_ = rows_.size();
+  }
+
+  // Adds the buffer (or a record) in order of the fields, after the entries
+  // equal to it; it becomes the current entry. The queue is taken to be in
+  // that order already.
+  template <class F1, class... F>
+    requires(!std::is_convertible_v<const F1&, const T&>)
+  void AddOrdered(F1&& first, F&&... fields) {
+    AddOrdered(buffer_, std::forward<F1>(first), std::forward<F>(fields)...);
+  }
+  template <class... F>
+  void AddOrdered(const T& row, F&&... fields) {
+    static_assert(sizeof...(F) > 0, "AddOrdered needs at least one field");
+    auto order = std::make_unique<decltype(queue_detail::MakeOrders<T>(
+        std::forward<F>(fields)...))>(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
+    if (pendingOrder_ && !pendingOrder_->Same(*order)) Flush();
+    if (!pendingOrder_) pendingOrder_ = std::move(order);
+    pending_.push_back(std::make_unique<T>(row));
+    lastAdded_ = pending_.back().get();
+    current_ = 0;
+  }
+
+  // Copies the entry at a position into the buffer; false when out of range.
+  bool Get(std::size_t position) {
+    Flush();
+    if (position < 1 || position > rows_.size()) return false;
+    current_ = position;
+    buffer_ = *rows_[position - 1];
+    return true;
+  }
+
+  // Finds the first entry whose fields equal the buffer's, from the start;
+  // copies it into the buffer. False when there is none.
+  template <class... F>
+  bool GetByKey(F&&... fields) {
+    static_assert(sizeof...(F) > 0, "GetByKey needs at least one field");
+    Flush();
+    const auto order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
+    std::size_t position = 0;
+    for (const auto& r : rows_.view()) {
+      ++position;
+      if (order.Compare(*r, buffer_) == 0) return Get(position);
+    }
+    return false;
+  }
+
+  // The same by binary search, for a queue sorted by these fields (with
+  // these directions): the first of the equal entries.
+  template <class... F>
+  bool GetByKeySorted(F&&... fields) {
+    static_assert(sizeof...(F) > 0, "GetByKeySorted needs at least one field");
+    Flush();
+    const auto order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
+    const std::size_t at =
+        Bound([&](const T& r) { return order.Compare(r, buffer_) < 0; });
+    if (at == rows_.size() || order.Compare(*rows_[at], buffer_) != 0) return false;
+    return Get(at + 1);
+  }
+
+  // Writes the buffer to the current entry; false when there is none.
+  bool Put() {
+    Flush();
+    if (current_ == 0) return false;
+    *rows_[current_ - 1] = buffer_;
+    return true;
+  }
+
+  // Removes the current entry (or the one at a position). Afterwards there
+  // is no current entry, so a Put cannot overwrite the wrong one.
+  bool Delete() {
+    Flush();
+    return Delete(current_);
+  }
+  bool Delete(std::size_t position) {
+    Flush();
+    if (position < 1 || position > rows_.size()) return false;
+    rows_.erase(position - 1);
+    current_ = 0;
+    return true;
+  }
+
+  // Stable sort by the fields, each ascending or descending.
+  template <class... F>
+  void Sort(F&&... fields) {
+    static_assert(sizeof...(F) > 0, "Sort needs at least one field");
+    Flush();
+    const auto order = queue_detail::MakeOrders<T>(std::forward<F>(fields)...);
+    auto all = rows_.take();
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+                       return order.Compare(*a, *b) < 0;
+                     });
+    rows_.assign(std::move(all));
+    current_ = 0;
+  }
+
+  // Removes every entry (the buffer keeps its value).
+  void Free() {
+    rows_.clear();
+    pending_.clear();
+    pendingOrder_.reset();
+    lastAdded_ = nullptr;
+    current_ = 0;
+  }
+
+  // The entry at a position, read in place (1-based, must exist).
+  const T& At(std::size_t position) const {
+    Flush();
+    assert(position >= 1 && position <= rows_.size());
+    return *rows_[position - 1];
+  }
+
+  // The entries in order, read in place.
+  auto Rows() const {
+    Flush();
+    return rows_.view() | std::views::transform(
+                       [](const std::unique_ptr<T>& r) -> const T& { return *r; });
+  }
+
+ private:
+  // Merges waiting ordered adds into the entries.
+  void Flush() const {
+    if (pending_.empty()) return;
+    const auto& order = *pendingOrder_;
+    auto less = [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+      return order.Less(*a, *b);
+    };
+    if (pending_.size() == 1) {
+      const T& added = *pending_.front();
+      const std::size_t at = Bound([&](const T& r) { return !order.Less(added, r); });
+      rows_.insert(at, std::move(pending_.front()));
+      if (lastAdded_) current_ = at + 1;
+    } else {
+      std::stable_sort(pending_.begin(), pending_.end(), less);
+      auto all = rows_.take();
+      std::vector<std::unique_ptr<T>> merged;
+      merged.reserve(all.size() + pending_.size());
+      // Ties keep the older entries first, as one add at a time would.
+      std::merge(std::make_move_iterator(all.begin()), std::make_move_iterator(all.end()),
+                 std::make_move_iterator(pending_.begin()),
+                 std::make_move_iterator(pending_.end()), std::back_inserter(merged), less);
+      if (lastAdded_) {
+        for (std::size_t i = 0; i < merged.size(); ++i)
+          if (merged[i].get() == lastAdded_) {
+            current_ = i + 1;
+            break;
+          }
+      }
+      rows_.assign(std::move(merged));
+    }
+    pending_.clear();
+    pendingOrder_.reset();
+    lastAdded_ = nullptr;
+  }
+
+  // The first index whose entry does not satisfy `before` (the entries that
+  // do come first, as in a sorted queue).
+  template <class Pred>
+  std::size_t Bound(Pred before) const {
+    std::size_t lo = 0, hi = rows_.size();
+    while (lo < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (before(*rows_[mid]))
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    return lo;
+  }
+
+  T buffer_{};
+  mutable queue_detail::BlockList<std::unique_ptr<T>> rows_;
+  mutable std::vector<std::unique_ptr<T>> pending_;
+  mutable std::unique_ptr<queue_detail::Comparator<T>> pendingOrder_;
+  mutable const T* lastAdded_ = nullptr;
+  mutable std::size_t current_ = 0;
+};
+
+}  // namespace kvl

@@ -1,0 +1,228 @@
+#include "runtime/core/ini.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/temp_folder.h"
+
+namespace kvl::ini {
+namespace {
+
+using test::TempFolder;
+
+const char* const kSample =
+    "\xEF\xBB\xBF[Control]\r\n"
+    "; the control folder\r\n"
+    "RUTA = C:\\Kavrel\\Control\\ \r\n"
+    "Formula=a=b=c\r\n"
+    "Vacio=\r\n"
+    "Quoted=\"  with blanks  \"\r\n"
+    "Single='x'\r\n"
+    "Half=\"open\r\n"
+    "\r\n"
+    "[ Empresas ]\r\n"
+    "COMPAÑÍA DEL NORTE=ABC01\r\n"
+    "ruta=other section\r\n"
+    "[control]\r\n"
+    "RUTA=second copy of the section\r\n"
+    "Extra=only here\r\n";
+
+TEST(IniRead, SectionsAndKeysIgnoreCaseAndBlanks) {
+  TempFolder dir;
+  dir.Write("KvlCon.dll", kSample);
+  const std::string file = dir / "KvlCon.dll";
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"CONTROL", "RUTA", "C:\\Kavrel\\Control\\"},  // blanks around trimmed
+      {"control", "ruta", "C:\\Kavrel\\Control\\"},  // first section wins
+      {" Control ", " Ruta ", "C:\\Kavrel\\Control\\"},
+      {"Control", "Formula", "a=b=c"},          // value runs past later "="
+      {"Control", "Vacio", ""},                 // present but empty: not the default
+      {"Control", "Quoted", "  with blanks  "}, // one pair of quotes removed
+      {"Control", "Single", "x"},
+      {"Control", "Half", "\"open"},            // unmatched quote kept
+      {"Empresas", "compañía del norte", "ABC01"},  // accented letters fold too
+      {"EMPRESAS", "RUTA", "other section"},
+      {"Control", "Extra", "<default>"},        // only in the ignored duplicate
+      {"Control", "; the control folder", "<default>"},
+      {"Missing", "RUTA", "<default>"},
+      {"Control", "Missing", "<default>"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Get(file, c.section, c.key, "<default>"), c.expected)
+        << c.section << " / " << c.key;
+}
+
+TEST(IniRead, MissingFileGivesDefaults) {
+  TempFolder dir;
+  const std::string file = dir / "Prevesp.ini";
+  EXPECT_EQ(Get(file, "DISPLAY STRINGS 2.0", "AskPrvwDialogText", "Preview?"), "Preview?");
+  EXPECT_EQ(GetLong(file, "CUENTAS", "NIVELES", 4), 4);
+  EXPECT_FALSE(std::filesystem::exists(dir.Root() / "Prevesp.ini"));
+}
+
+TEST(IniRead, WholeNumbers) {
+  TempFolder dir;
+  dir.Write("KVL01010.Kdt",
+            "[CUENTAS]\nA=12\nB= -7 \nC=abc\nD=12abc\nE=\nF=+5\n"
+            "G=99999999999999999999\nH=-99999999999999999999\nI=-9223372036854775808\n");
+  const std::string file = dir / "KVL01010.Kdt";
+  struct Case {
+    const char* key;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"A", 12}, {"B", -7}, {"C", 0}, {"D", 12}, {"E", 0}, {"F", 5},
+      {"G", INT64_MAX}, {"H", INT64_MIN}, {"I", INT64_MIN}, {"Missing", 77},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GetLong(file, "cuentas", c.key, 77), c.expected) << c.key;
+}
+
+TEST(IniWrite, ChangesOnlyWhatIsWritten) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"replace keeps other lines and the file's key spelling",
+       "; head\r\n[A]\r\nKey=old\r\n; note\r\n\r\n[B]\r\nkey=b\r\n", "a", "KEY", "new",
+       "; head\r\n[A]\r\nKey=new\r\n; note\r\n\r\n[B]\r\nkey=b\r\n"},
+      {"new key after the section's last line, before blank lines",
+       "[A]\r\nX=1\r\n\r\n[B]\r\nY=2\r\n", "A", "Z", "3",
+       "[A]\r\nX=1\r\nZ=3\r\n\r\n[B]\r\nY=2\r\n"},
+      {"new key in an empty section", "[A]\n[B]\nY=2\n", "A", "Z", "3",
+       "[A]\nZ=3\n[B]\nY=2\n"},
+      {"new section at the end of a file with no last line end", "[A]\nX=1", "B", "Y", "2",
+       "[A]\nX=1\n[B]\nY=2\n"},
+      {"new key at the end without a last line end", "[A]\r\nX=1", "A", "Y", "2",
+       "[A]\r\nX=1\r\nY=2\r\n"},
+      {"LF file keeps LF", "[A]\nX=1\n", "A", "X", "2", "[A]\nX=2\n"},
+      {"new file gets CRLF", nullptr, "CONTROL", "RUTA", "C:\\Kavrel\\", "[CONTROL]\r\nRUTA=C:\\Kavrel\\\r\n"},
+      {"value stored as given", "[A]\r\n", "A", "K", "  \"q\" ; not a comment ",
+       "[A]\r\nK=  \"q\" ; not a comment \r\n"},
+      {"empty value", "[A]\r\nK=1\r\n", "A", "K", "", "[A]\r\nK=\r\n"},
+      {"byte order mark and mixed line ends kept", "\xEF\xBB\xBF[A]\r\nX=1\nY=2\r\n", "A",
+       "Y", "3", "\xEF\xBB\xBF[A]\r\nX=1\nY=3\r\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    if (c.before) dir.Write("f.ini", c.before);
+    ASSERT_TRUE(Put(dir / "f.ini", c.section, c.key, c.value)) << c.name;
+    EXPECT_EQ(dir.Read("f.ini"), c.after) << c.name;
+  }
+}
+
+TEST(IniWrite, ValuesReadBackAndNumbersRoundTrip) {
+  TempFolder dir;
+  const IniFile ini(dir / "Empresas.Ini");
+  ASSERT_TRUE(ini.Put("Empresas", "Compañía del Norte", "ABC01"));
+  ASSERT_TRUE(ini.PutLong("Usuario", "Compañía del Norte", 17));
+  ASSERT_TRUE(ini.PutLong("Usuario", "COMPAÑÍA DEL NORTE", -3));  // same key
+  EXPECT_EQ(ini.Get("EMPRESAS", "compañía del norte"), "ABC01");
+  EXPECT_EQ(ini.GetLong("usuario", "Compañía del Norte"), -3);
+  EXPECT_EQ(dir.Read("Empresas.Ini"),
+            "[Empresas]\r\nCompañía del Norte=ABC01\r\n[Usuario]\r\nCompañía del Norte=-3\r\n");
+  EXPECT_FALSE(Put(dir / "missing/Empresas.Ini", "Empresas", "X", "1")) << "no folder is created";
+}
+
+TEST(IniWrite, FileNameFoundWithoutRegardToCase) {
+  TempFolder dir;
+  dir.Write("KVL03111.KDT", "[Tipo]\r\nDIESEL=Refinados\r\n");
+  const std::string asNamed = dir / "KVL03111.Kdt";
+  EXPECT_EQ(Get(asNamed, "Tipo", "diesel"), "Refinados");
+  ASSERT_TRUE(Put(asNamed, "Tipo", "GAS", "Gases"));
+  EXPECT_EQ(dir.Read("KVL03111.KDT"), "[Tipo]\r\nDIESEL=Refinados\r\nGAS=Gases\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Root())) ++files;
+  EXPECT_EQ(files, 1);  // no second file beside it
+}
+
+TEST(IniWrite, DeletesKeysAndSections) {
+  struct Case {
+    const char* name;
+    const char* section;
+    const char* key;  // nullptr: the whole section
+    const char* after;
+  };
+  const char* before = "; top\r\n[A]\r\nX=1\r\nY=2\r\n\r\n[B]\r\nZ=3\r\n[C]\r\nW=4\r\n";
+  const Case cases[] = {
+      {"key", "a", "y", "; top\r\n[A]\r\nX=1\r\n\r\n[B]\r\nZ=3\r\n[C]\r\nW=4\r\n"},
+      {"missing key", "A", "Q", before},
+      {"missing section", "Q", "X", before},
+      {"section with its blank lines", "A", nullptr, "; top\r\n[B]\r\nZ=3\r\n[C]\r\nW=4\r\n"},
+      {"middle section", "b", nullptr, "; top\r\n[A]\r\nX=1\r\nY=2\r\n\r\n[C]\r\nW=4\r\n"},
+      {"missing section whole", "Q", nullptr, before},
+  };
+  for (const Case& c : cases) {
+    TempFolder dir;
+    dir.Write("f.ini", before);
+    const bool ok = c.key ? DeleteKey(dir / "f.ini", c.section, c.key)
+                          : DeleteSection(dir / "f.ini", c.section);
+    EXPECT_TRUE(ok) << c.name;
+    EXPECT_EQ(dir.Read("f.ini"), c.after) << c.name;
+  }
+  TempFolder dir;
+  EXPECT_TRUE(DeleteKey(dir / "none.ini", "A", "X"));
+  EXPECT_FALSE(std::filesystem::exists(dir.Root() / "none.ini"));
+}
+
+TEST(IniWrite, RefusesTextThatWouldBreakTheFile) {
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"A", "K", "one\r\n[Injected]\r\nX=1"},
+      {"A", "K", "line\nbreak"},
+      {"A", "K=V", "1"},
+      {"A", "", "1"},
+      {"A", "[B]", "1"},
+      {"A]\r\n[B", "K", "1"},
+      {"A]", "K", "1"},
+  };
+  TempFolder dir;
+  const char* before = "[A]\r\nK=0\r\n";
+  dir.Write("f.ini", before);
+  for (const Case& c : cases) {
+    EXPECT_FALSE(Put(dir / "f.ini", c.section, c.key, c.value)) << c.section << "/" << c.key;
+    EXPECT_EQ(dir.Read("f.ini"), before);
+  }
+}
+
+TEST(IniWrite, ConcurrentWritersLoseNothingAndLeaveNoTemporaries) {
+  TempFolder dir;
+  const std::string file = dir / "KvlCom.INI";
+  constexpr int kThreads = 8, kKeys = 40;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int k = 0; k < kKeys; ++k)
+        Put(file, "S" + std::to_string(t % 2), "K" + std::to_string(t) + "_" + std::to_string(k),
+            std::to_string(t * 1000 + k));
+    });
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < kThreads; ++t)
+    for (int k = 0; k < kKeys; ++k)
+      ASSERT_EQ(GetLong(file, "S" + std::to_string(t % 2),
+                        "K" + std::to_string(t) + "_" + std::to_string(k), -1),
+                t * 1000 + k);
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Root())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace kvl::ini

@@ -1,0 +1,156 @@
+#include "runtime/core/path.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/temp_folder.h"
+
+namespace kvl::path {
+namespace {
+
+using test::TempFolder;
+namespace fs = std::filesystem;
+
+#ifndef _WIN32
+TEST(PathNative, BothSeparatorsAndDriveLetters) {
+  struct Case {
+    const char* data;
+    const char* native;
+  };
+  const Case cases[] = {
+      {"C:\\Kavrel\\Datos\\", "/Kavrel/Datos/"},
+      {"c:/Kavrel/Datos/KVL00100.Kdt", "/Kavrel/Datos/KVL00100.Kdt"},
+      {"C:Datos\\", "Datos/"},
+      {"Datos\\Sub/KVL01010.Kdt", "Datos/Sub/KVL01010.Kdt"},
+      {"Datos\\\\KVL01010.Kdt", "Datos/KVL01010.Kdt"},  // folder + "\name"
+      {"\\\\server\\share\\x", "/server/share/x"},
+      {"/abs//x/", "/abs/x/"},
+      {"Datos\\   ", "Datos/"},  // blanks of a fixed-width field
+      {"Kavrel.INI", "Kavrel.INI"},
+      {"   ", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Native(c.data).string(), c.native) << c.data;
+}
+#endif
+
+TEST(PathJoin, AppendsLikeTheData) {
+  struct Case {
+    const char* folder;
+    const char* name;
+    const char* joined;
+  };
+  const Case cases[] = {
+      {"C:\\Kavrel\\Datos\\", "KVL00100.Kdt", "C:\\Kavrel\\Datos\\KVL00100.Kdt"},
+      {"C:\\Kavrel\\Datos", "KVL00100.Kdt", "C:\\Kavrel\\Datos\\KVL00100.Kdt"},
+      {"Datos/", "x.txt", "Datos/x.txt"},
+      {"Datos\\     ", "x.txt", "Datos\\x.txt"},
+      {"Datos", "\\x.txt", "Datos\\x.txt"},
+      {"", "x.txt", "x.txt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Join(c.folder, c.name), c.joined) << c.folder;
+}
+
+TEST(PathResolve, FindsNamesWithoutRegardToCase) {
+  TempFolder dir;
+  dir.Write("Datos/KVL00100.Kdt", "x");
+  dir.Write("Datos/Exact.kdt", "lower");
+  dir.Write("Datos/EXACT.KDT", "upper");
+  const std::string root = dir.Root().string();
+  struct Case {
+    std::string asked;
+    fs::path found;
+  };
+  const Case cases[] = {
+      {root + "\\DATOS\\KVL00100.KDT", dir.Root() / "Datos" / "KVL00100.Kdt"},
+      {root + "/datos/kvl00100.kdt", dir.Root() / "Datos" / "KVL00100.Kdt"},
+      {root + "\\Datos\\EXACT.KDT", dir.Root() / "Datos" / "EXACT.KDT"},  // exact first
+      {root + "\\Datos\\Exact.kdt", dir.Root() / "Datos" / "Exact.kdt"},
+      // missing file: its folder is matched, the name kept as given
+      {root + "\\DATOS\\New.Kdt", dir.Root() / "Datos" / "New.Kdt"},
+      {root + "\\Nada\\New.Kdt", dir.Root() / "Nada" / "New.Kdt"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Resolve(c.asked), c.found) << c.asked;
+  EXPECT_TRUE(FileExists(root + "\\DATOS\\kvl00100.kdt"));
+  EXPECT_TRUE(FolderExists(root + "\\DATOS\\"));
+  EXPECT_FALSE(FileExists(root + "\\DATOS\\"));
+  EXPECT_FALSE(Exists(root + "\\DATOS\\KVL00200.Kdt"));
+}
+
+TEST(PathList, MaskMatchedWithoutRegardToCase) {
+  TempFolder dir;
+  for (const char* f : {"b.xml", "A.XML", "c.txt", "d.xml.bak", "noext"}) dir.Write(f, "12345");
+  fs::create_directories(dir.Root() / "sub.xml");
+  struct Case {
+    const char* mask;
+    bool folders;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.xml", false, {"A.XML", "b.xml"}},
+      {"*.XML", true, {"A.XML", "b.xml", "sub.xml"}},
+      {"?.txt", false, {"c.txt"}},
+      {"*.*", false, {"A.XML", "b.xml", "c.txt", "d.xml.bak", "noext"}},
+      {"*", false, {"A.XML", "b.xml", "c.txt", "d.xml.bak", "noext"}},
+      {"*.x*", false, {"A.XML", "b.xml", "d.xml.bak"}},
+      {"z*", false, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> got;
+    for (const FolderEntry& e : ListFolder(dir.Root().string() + "\\", c.mask, c.folders)) {
+      got.push_back(e.name);
+      if (!e.folder) {
+        EXPECT_EQ(e.size, 5u);
+      }
+    }
+    EXPECT_EQ(got, c.names) << c.mask;
+  }
+  EXPECT_TRUE(ListFolder(dir / "missing", "*").empty());
+}
+
+TEST(PathFiles, CreateCopyRenameDeleteRemove) {
+  TempFolder dir;
+  const std::string root = dir.Root().string();
+  ASSERT_TRUE(CreateFolder(root + "\\Respaldo\\Lunes 05\\Datos\\"));
+  EXPECT_TRUE(fs::is_directory(dir.Root() / "Respaldo" / "Lunes 05" / "Datos"));
+  EXPECT_TRUE(CreateFolder(root + "\\respaldo\\"));  // already there
+
+  dir.Write("a.Kdt", "abc");
+  ASSERT_TRUE(CopyFile(root + "\\A.KDT", root + "\\RESPALDO\\Lunes 05\\Datos\\a.Kdt"));
+  EXPECT_EQ(dir.Read("Respaldo/Lunes 05/Datos/a.Kdt"), "abc");
+  dir.Write("a.Kdt", "changed");
+  EXPECT_FALSE(CopyFile(root + "\\a.Kdt", root + "\\Respaldo\\Lunes 05\\Datos\\a.Kdt", false));
+  EXPECT_EQ(dir.Read("Respaldo/Lunes 05/Datos/a.Kdt"), "abc");
+  EXPECT_TRUE(CopyFile(root + "\\a.Kdt", root + "\\Respaldo\\Lunes 05\\Datos\\a.Kdt"));
+  EXPECT_EQ(dir.Read("Respaldo/Lunes 05/Datos/a.Kdt"), "changed");
+  EXPECT_FALSE(CopyFile(root + "\\missing.Kdt", root + "\\b.Kdt"));
+
+  EXPECT_EQ(FileSize(root + "\\A.kdt"), 7u);
+  EXPECT_FALSE(FileSize(root + "\\missing").has_value());
+  const auto modified = ModifiedTime(root + "\\a.kdt");
+  ASSERT_TRUE(modified.has_value());
+  EXPECT_LT(std::chrono::abs(std::chrono::system_clock::now() - *modified), std::chrono::minutes(5));
+
+  ASSERT_TRUE(Rename(root + "\\a.Kdt", root + "\\b.Kdt"));
+  EXPECT_FALSE(fs::exists(dir.Root() / "a.Kdt"));
+  EXPECT_EQ(dir.Read("b.Kdt"), "changed");
+  EXPECT_FALSE(Rename(root + "\\a.Kdt", root + "\\c.Kdt"));
+
+  EXPECT_TRUE(DeleteFile(root + "\\B.KDT"));
+  EXPECT_FALSE(fs::exists(dir.Root() / "b.Kdt"));
+  EXPECT_TRUE(DeleteFile(root + "\\b.Kdt"));  // already gone
+  EXPECT_FALSE(DeleteFile(root + "\\Respaldo"));  // a folder is not a file
+
+  EXPECT_FALSE(RemoveFolder(root + "\\Respaldo"));  // not empty
+  EXPECT_TRUE(fs::exists(dir.Root() / "Respaldo" / "Lunes 05" / "Datos" / "a.Kdt"));
+  EXPECT_TRUE(RemoveFolder(root + "\\RESPALDO\\", true));
+  EXPECT_FALSE(fs::exists(dir.Root() / "Respaldo"));
+  EXPECT_TRUE(RemoveFolder(root + "\\Respaldo", true));  // already gone
+}
+
+}  // namespace
+}  // namespace kvl::path
