@@ -7,7 +7,7 @@ packages=(
   cmake g++ ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev qt6-base-dev zlib1g-dev libsodium-dev libssl-dev openssl
-  poppler-utils fonts-dejavu-core
+  poppler-utils fonts-dejavu-core fonts-liberation
 )
 
 missing=()

@@ -45,7 +45,7 @@ class Str {
   void Set(std::string_view s) {
     std::string_view t = text::Truncate(s, N);
     if (t.size() > kBytes) t = t.substr(0, kBytes);  // unreachable for UTF-8
-    std::memcpy(buf_, t.data(), t.size());
+    if (!t.empty()) std::memcpy(buf_, t.data(), t.size());  // an empty view may hold no pointer
     len_ = static_cast<std::uint32_t>(t.size());
   }
   void Clear() { len_ = 0; }

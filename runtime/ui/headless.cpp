@@ -1,0 +1,956 @@
+#include "runtime/ui/headless.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/core/text.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl::ui {
+
+namespace {
+
+// A caption as compared: without its "&" marks and trailing blanks.
+std::string Plain(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+      continue;
+    }
+    out += s[i];
+  }
+  return std::string(text::Clip(out));
+}
+
+bool SameCaption(std::string_view a, std::string_view b) {
+  std::string pa = Plain(a), pb = Plain(b);
+  if (text::CompareFolded(pa, pb) == 0) return true;
+  auto strip_colon = [](std::string s) {
+    while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
+    return s;
+  };
+  pa = strip_colon(pa);
+  pb = strip_colon(pb);
+  return !pa.empty() && text::CompareFolded(pa, pb) == 0;
+}
+
+bool TakesInput(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
+    case ControlKind::Spin: case ControlKind::DropList: case ControlKind::List:
+    case ControlKind::Check: case ControlKind::Option: case ControlKind::String:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool HasValue(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
+    case ControlKind::Spin: case ControlKind::DropList: case ControlKind::Option:
+    case ControlKind::String:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Controls in declaration order with their parents.
+struct Flat {
+  std::vector<const Control*> controls;
+  std::vector<int> parent;  // index into controls, -1 at the top
+
+  explicit Flat(const WindowModel& m) {
+    Add(m.controls, -1);
+    Add(m.menubar, -1);
+    Add(m.toolbar, -1);
+  }
+  void Add(const std::vector<Control>& tree, int p) {
+    for (const Control& c : tree) {
+      controls.push_back(&c);
+      parent.push_back(p);
+      Add(c.children, static_cast<int>(controls.size()) - 1);
+    }
+  }
+  int IndexOf(const Control* c) const {
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      if (controls[i] == c) return static_cast<int>(i);
+    return -1;
+  }
+  // Hidden by itself, by a container, or on a tab that is not selected.
+  bool Hidden(const Control* c) const {
+    for (int i = IndexOf(c); i >= 0; i = parent[i]) {
+      const Control* x = controls[i];
+      if (x->hidden) return true;
+      if (x->kind == ControlKind::Tab && parent[i] >= 0) {
+        const Control* sheet = controls[parent[i]];
+        int pos = 0;
+        for (std::size_t t = 0; t < sheet->children.size(); ++t)
+          if (&sheet->children[t] == x) pos = static_cast<int>(t) + 1;
+        const int selected = sheet->selected == 0 ? 1 : sheet->selected;
+        if (pos != selected) return true;
+      }
+    }
+    return false;
+  }
+  bool Disabled(const Control* c) const {
+    for (int i = IndexOf(c); i >= 0; i = parent[i])
+      if (controls[i]->disabled) return true;
+    return false;
+  }
+  const Control* Parent(const Control* c) const {
+    const int i = IndexOf(c);
+    return i >= 0 && parent[i] >= 0 ? controls[parent[i]] : nullptr;
+  }
+};
+
+// Finds a control by label, USE name, caption or prompt; `want` narrows the
+// kinds a caption or prompt may name.
+const Control* Locate(const WindowModel& m, const std::string& what,
+                      bool (*want)(ControlKind)) {
+  Flat flat(m);
+  for (const Control* c : flat.controls)
+    if (!c->name.empty() && c->name == what) return c;
+  for (const Control* c : flat.controls)
+    if (!c->use.empty() && text::CompareFolded(c->use, what) == 0) return c;
+  for (const Control* c : flat.controls)
+    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what))
+      return c;
+  for (std::size_t i = 0; i < flat.controls.size(); ++i) {
+    if (flat.controls[i]->kind != ControlKind::Prompt || !SameCaption(flat.controls[i]->text, what))
+      continue;
+    for (std::size_t j = i + 1; j < flat.controls.size(); ++j) {
+      const Control* c = flat.controls[j];
+      if (c->kind == ControlKind::Prompt) break;
+      if (TakesInput(c->kind) && (!want || want(c->kind))) return c;
+    }
+  }
+  return nullptr;
+}
+
+const Control* FirstOfKind(const WindowModel& m, ControlKind kind) {
+  const Control* found = nullptr;
+  ForEachControl(m, [&](const Control& c) {
+    if (c.kind == kind) found = &c;
+    return found == nullptr;
+  });
+  return found;
+}
+
+bool IsButton(ControlKind k) { return k == ControlKind::Button; }
+bool IsTypable(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Combo ||
+         k == ControlKind::Spin;
+}
+bool IsCheck(ControlKind k) { return k == ControlKind::Check; }
+bool IsRadio(ControlKind k) { return k == ControlKind::Radio; }
+bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
+bool IsList(ControlKind k) { return k == ControlKind::List; }
+bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
+bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
+bool IsItem(ControlKind k) { return k == ControlKind::Item || k == ControlKind::Menu; }
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+const std::vector<WindowId>& BlocksOf(
+    const std::variant<MessageBox, FileDialog, DatePicker, PopupMenu>& d) {
+  return std::visit([](const auto& x) -> const std::vector<WindowId>& { return x.blocks; }, d);
+}
+
+}  // namespace
+
+std::string ButtonName(int b) {
+  switch (b) {
+    case button::Ok: return "OK";
+    case button::Yes: return "Yes";
+    case button::No: return "No";
+    case button::Abort: return "Abort";
+    case button::Retry: return "Retry";
+    case button::Ignore: return "Ignore";
+    case button::Cancel: return "Cancel";
+    case button::Help: return "Help";
+    default: return "?";
+  }
+}
+
+int ButtonFromName(const std::string& name) {
+  static const std::pair<const char*, int> names[] = {
+      {"ok", button::Ok},         {"aceptar", button::Ok},   {"yes", button::Yes},
+      {"si", button::Yes},        {"sí", button::Yes},       {"no", button::No},
+      {"abort", button::Abort},   {"anular", button::Abort}, {"retry", button::Retry},
+      {"reintentar", button::Retry}, {"ignore", button::Ignore}, {"omitir", button::Ignore},
+      {"cancel", button::Cancel}, {"cancelar", button::Cancel}, {"help", button::Help},
+      {"ayuda", button::Help}};
+  const std::string n = Plain(name);
+  for (const auto& [text, b] : names)
+    if (text::CompareFolded(n, text) == 0) return b;
+  return 0;
+}
+
+// --- messages from procedure threads ---------------------------------------
+
+void HeadlessServer::Send(Message message) {
+  std::lock_guard lock(mutex_);
+  std::visit(
+      [this](auto&& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (std::is_same_v<M, OpenWindow>) {
+          Shown w;
+          w.id = m.id;
+          w.sink = m.sink;
+          w.parent = m.parent;
+          w.blocks = m.blocks;
+          w.model = std::move(m.model);
+          w.order = next_order_++;
+          windows_[m.id] = std::move(w);
+        } else if constexpr (std::is_same_v<M, CloseWindow>) {
+          windows_.erase(m.id);
+        } else if constexpr (std::is_same_v<M, SetProperty>) {
+          auto it = windows_.find(m.window);
+          if (it != windows_.end())
+            ApplyProperty(it->second.model, m.control, m.prop, m.value, m.index);
+        } else if constexpr (std::is_same_v<M, SetRows>) {
+          auto it = windows_.find(m.window);
+          if (it != windows_.end())
+            if (Control* c = FindControl(it->second.model, m.control)) c->rows = std::move(m.rows);
+        } else if constexpr (std::is_same_v<M, Focus>) {
+          auto it = windows_.find(m.window);
+          if (it != windows_.end()) it->second.focus = m.control;
+        } else if constexpr (std::is_same_v<M, MessageBox>) {
+          messages_.push_back({m.text, m.caption, m.icon, m.buttons, m.defaultButton});
+          dialogs_.push_back(std::move(m));
+        } else if constexpr (std::is_same_v<M, FileDialog> || std::is_same_v<M, DatePicker> ||
+                             std::is_same_v<M, PopupMenu>) {
+          dialogs_.push_back(std::move(m));
+        } else if constexpr (std::is_same_v<M, TrayIcon>) {
+          auto it = windows_.find(m.window);
+          if (it != windows_.end()) {
+            if (m.op == TrayOp::Remove) it->second.tray.reset();
+            else it->second.tray = m.tip;
+          }
+        } else if constexpr (std::is_same_v<M, SessionEnd>) {
+          auto it = windows_.find(m.window);
+          if (it != windows_.end()) it->second.allowEnd = m.allow;
+        } else if constexpr (std::is_same_v<M, Quit>) {
+          quit_ = true;
+          quit_code_ = m.code;
+        }
+      },
+      std::move(message));
+  changed_.notify_all();
+}
+
+int HeadlessServer::Exec() {
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return quit_; });
+  quit_ = false;
+  return quit_code_;
+}
+
+// --- waiting -----------------------------------------------------------------
+
+bool HeadlessServer::Settle(Ms timeout) { return activity::WaitIdle(timeout); }
+
+bool HeadlessServer::WaitWindow(const std::string& title, Ms timeout) {
+  const auto until = SteadyClock::now() + timeout;
+  {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_until(lock, until, [&] { return FindWindow(title) != nullptr; }))
+      return false;
+  }
+  Settle(std::chrono::duration_cast<Ms>(until - SteadyClock::now()));
+  return IsOpen(title);
+}
+
+bool HeadlessServer::WaitDialog(Ms timeout) {
+  std::unique_lock lock(mutex_);
+  if (!changed_.wait_for(lock, timeout, [&] { return !dialogs_.empty(); })) return false;
+  lock.unlock();
+  Settle(timeout);
+  return true;
+}
+
+// --- reading -------------------------------------------------------------------
+
+const HeadlessServer::Shown* HeadlessServer::FindWindow(const std::string& title) const {
+  const Shown* best = nullptr;
+  for (const auto& [id, w] : windows_)
+    if (text::CompareClipped(w.model.title, title) == 0 && (!best || w.order > best->order))
+      best = &w;
+  return best;
+}
+
+bool HeadlessServer::Blocked(WindowId id) const {
+  for (const auto& [other, w] : windows_)
+    if (std::find(w.blocks.begin(), w.blocks.end(), id) != w.blocks.end()) return true;
+  for (const Dialog& d : dialogs_) {
+    const auto& b = BlocksOf(d);
+    if (std::find(b.begin(), b.end(), id) != b.end()) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> HeadlessServer::Titles() const {
+  std::lock_guard lock(mutex_);
+  std::vector<const Shown*> open;
+  for (const auto& [id, w] : windows_) open.push_back(&w);
+  std::sort(open.begin(), open.end(), [](auto a, auto b) { return a->order < b->order; });
+  std::vector<std::string> titles;
+  for (const Shown* w : open) titles.push_back(w->model.title);
+  return titles;
+}
+
+bool HeadlessServer::IsOpen(const std::string& title) const {
+  std::lock_guard lock(mutex_);
+  return FindWindow(title) != nullptr;
+}
+
+bool HeadlessServer::IsBlocked(const std::string& title) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  return w && Blocked(w->id);
+}
+
+Outcome HeadlessServer::Text(const std::string& title, const std::string& control) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  const Control* c = Locate(w->model, control, nullptr);
+  if (!c) return Outcome::Fail("no control " + Quote(control) + " in " + Quote(title));
+  return Outcome::Text(HasValue(c->kind) ? c->value : c->text);
+}
+
+std::optional<ControlState> HeadlessServer::State(const std::string& title,
+                                                  const std::string& control) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return std::nullopt;
+  const Control* c = Locate(w->model, control, nullptr);
+  if (!c) return std::nullopt;
+  Flat flat(w->model);
+  ControlState s;
+  s.hidden = flat.Hidden(c);
+  s.disabled = flat.Disabled(c);
+  s.readOnly = c->readOnly;
+  s.checked = c->checked;
+  s.required = c->required;
+  s.selected = c->selected;
+  s.text = c->text;
+  s.value = c->value;
+  return s;
+}
+
+static const Control* ListOf(const WindowModel& m, const std::string& list) {
+  return list.empty() ? FirstOfKind(m, ControlKind::List) : Locate(m, list, IsList);
+}
+
+Outcome HeadlessServer::Cell(const std::string& title, const std::string& list, int row,
+                             int column) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  const Control* c = ListOf(w->model, list);
+  if (!c) return Outcome::Fail("no list " + Quote(list) + " in " + Quote(title));
+  if (row < 1 || row > static_cast<int>(c->rows.size()))
+    return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
+                         std::to_string(row));
+  const ListRow& r = c->rows[row - 1];
+  if (column < 1 || column > static_cast<int>(r.cells.size()))
+    return Outcome::Fail("row " + std::to_string(row) + " has no column " + std::to_string(column));
+  return Outcome::Text(r.cells[column - 1].text);
+}
+
+std::optional<ListRow> HeadlessServer::Row(const std::string& title, const std::string& list,
+                                           int row) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return std::nullopt;
+  const Control* c = ListOf(w->model, list);
+  if (!c || row < 1 || row > static_cast<int>(c->rows.size())) return std::nullopt;
+  return c->rows[row - 1];
+}
+
+int HeadlessServer::RowCount(const std::string& title, const std::string& list) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return -1;
+  const Control* c = ListOf(w->model, list);
+  return c ? static_cast<int>(c->rows.size()) : -1;
+}
+
+Outcome HeadlessServer::Tab(const std::string& title, const std::string& sheet) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  const Control* s =
+      sheet.empty() ? FirstOfKind(w->model, ControlKind::Sheet) : Locate(w->model, sheet, IsSheet);
+  if (!s) return Outcome::Fail("no sheet in " + Quote(title));
+  const int pos = s->selected == 0 ? 1 : s->selected;
+  if (pos > static_cast<int>(s->children.size())) return Outcome::Fail("the sheet has no tabs");
+  return Outcome::Text(s->children[pos - 1].text);
+}
+
+Outcome HeadlessServer::Status(const std::string& title, int zone) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  if (zone < 1 || zone > static_cast<int>(w->model.status.size()))
+    return Outcome::Fail("no status zone " + std::to_string(zone));
+  return Outcome::Text(w->model.status[zone - 1].text);
+}
+
+std::optional<ShownMessage> HeadlessServer::PendingMessage() const {
+  std::lock_guard lock(mutex_);
+  if (dialogs_.empty()) return std::nullopt;
+  if (auto m = std::get_if<MessageBox>(&dialogs_.front()))
+    return ShownMessage{m->text, m->caption, m->icon, m->buttons, m->defaultButton};
+  return std::nullopt;
+}
+
+std::vector<ShownMessage> HeadlessServer::Messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+std::string HeadlessServer::PendingDialog() const {
+  std::lock_guard lock(mutex_);
+  if (dialogs_.empty()) return "";
+  switch (dialogs_.front().index()) {
+    case 0: return "message";
+    case 1: return "file";
+    case 2: return "date";
+    default: return "popup";
+  }
+}
+
+std::optional<WindowModel> HeadlessServer::Snapshot(const std::string& title) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return std::nullopt;
+  return w->model;
+}
+
+// --- acting ----------------------------------------------------------------------
+
+Outcome HeadlessServer::Usable(const Shown*& w, const std::string& title) const {
+  w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  if (Blocked(w->id)) return Outcome::Fail("window " + Quote(title) + " is blocked by another");
+  return {};
+}
+
+Outcome HeadlessServer::Post(const Shown& w, Event e) {
+  e.window = w.id;
+  SinkPtr sink = w.sink;
+  mutex_.unlock();
+  if (sink) sink->Post(std::move(e));
+  const bool settled = Settle();
+  mutex_.lock();
+  if (!settled) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
+// Each action runs under the lock; Post() lets go of it while the
+// procedures work.
+#define KVL_USABLE_WINDOW(title)                     \
+  std::unique_lock lock(mutex_);                     \
+  const Shown* w = nullptr;                          \
+  if (Outcome o = Usable(w, title); !o) return o
+
+static Outcome CheckControl(const WindowModel& m, const Control* c, const std::string& what,
+                            const std::string& title) {
+  if (!c) return Outcome::Fail("no control " + Quote(what) + " in " + Quote(title));
+  Flat flat(m);
+  if (flat.Hidden(c)) return Outcome::Fail("control " + Quote(what) + " is hidden");
+  if (flat.Disabled(c)) return Outcome::Fail("control " + Quote(what) + " is disabled");
+  return {};
+}
+
+Outcome HeadlessServer::Type(const std::string& title, const std::string& control,
+                             const std::string& value) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, control, IsTypable);
+  if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
+  if (!IsTypable(c->kind)) return Outcome::Fail("control " + Quote(control) + " takes no typing");
+  if (c->readOnly) return Outcome::Fail("control " + Quote(control) + " is read-only");
+  const_cast<Control*>(c)->value = c->upper ? text::Upper(value) : value;
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
+  e.hasValue = true;
+  e.text = value;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Press(const std::string& title, const std::string& caption) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, caption, IsButton);
+  if (Outcome o = CheckControl(w->model, c, caption, title); !o) return o;
+  if (c->kind != ControlKind::Button) return Outcome::Fail(Quote(caption) + " is not a button");
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::SetCheck(const std::string& title, const std::string& caption, bool on) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, caption, IsCheck);
+  if (Outcome o = CheckControl(w->model, c, caption, title); !o) return o;
+  if (c->kind != ControlKind::Check) return Outcome::Fail(Quote(caption) + " is not a check box");
+  const_cast<Control*>(c)->checked = on;
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
+  e.hasValue = true;
+  e.value = on ? 1 : 0;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Choose(const std::string& title, const std::string& radio) {
+  KVL_USABLE_WINDOW(title);
+  const Control* r = Locate(w->model, radio, IsRadio);
+  if (Outcome o = CheckControl(w->model, r, radio, title); !o) return o;
+  Flat flat(w->model);
+  const Control* option = flat.Parent(r);
+  while (option && option->kind != ControlKind::Option) option = flat.Parent(option);
+  if (r->kind != ControlKind::Radio || !option)
+    return Outcome::Fail(Quote(radio) + " is not a radio of an option");
+  int pos = 0;
+  for (int i = 1; const Control* x = RadioAt(*option, i); ++i)
+    if (x == r) pos = i;
+  ApplyProperty(const_cast<Shown*>(w)->model, option->id, Prop::Selected, std::int64_t{pos});
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = option->id;
+  e.hasValue = true;
+  e.value = pos;
+  e.text = r->radioValue.empty() ? r->text : r->radioValue;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::PickTab(const std::string& title, const std::string& caption) {
+  KVL_USABLE_WINDOW(title);
+  const Control* tab = Locate(w->model, caption, IsTab);
+  if (Outcome o = CheckControl(w->model, tab, caption, title); !o) {
+    // a tab that is not selected counts as hidden for its controls only
+    if (!tab || tab->hidden || Flat(w->model).Disabled(tab)) return o;
+  }
+  Flat flat(w->model);
+  const Control* sheet = flat.Parent(tab);
+  if (tab->kind != ControlKind::Tab || !sheet) return Outcome::Fail(Quote(caption) + " is not a tab");
+  int pos = 0;
+  for (std::size_t i = 0; i < sheet->children.size(); ++i)
+    if (&sheet->children[i] == tab) pos = static_cast<int>(i) + 1;
+  const ControlId sheet_id = sheet->id;
+  Event changing;
+  changing.kind = EventKind::TabChanging;
+  changing.control = sheet_id;
+  changing.value = pos;
+  if (Outcome o = Post(*w, std::move(changing)); !o) return o;
+  if (Outcome o = Usable(w, title); !o) return o;
+  if (Control* s = FindControl(const_cast<Shown*>(w)->model, sheet_id)) s->selected = pos;
+  Event e;
+  e.kind = EventKind::NewSelection;
+  e.control = sheet_id;
+  e.hasValue = true;
+  e.value = pos;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::PickRow(const std::string& title, const std::string& list, int row) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = ListOf(w->model, list);
+  if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
+  if (row < 1 || row > static_cast<int>(c->rows.size()))
+    return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
+                         std::to_string(row));
+  const_cast<Control*>(c)->selected = row;
+  Event e;
+  e.kind = EventKind::NewSelection;
+  e.control = c->id;
+  e.hasValue = true;
+  e.value = row;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::ActivateRow(const std::string& title, const std::string& list, int row) {
+  if (Outcome o = PickRow(title, list, row); !o) return o;
+  KVL_USABLE_WINDOW(title);
+  const Control* c = ListOf(w->model, list);
+  if (!c) return Outcome::Fail("the list has gone");
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
+  e.key = key::MouseLeft2;
+  e.hasValue = true;
+  e.value = row;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::PickEntry(const std::string& title, const std::string& droplist,
+                                  const std::string& entry) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, droplist, IsDropList);
+  if (Outcome o = CheckControl(w->model, c, droplist, title); !o) return o;
+  if (!IsDropList(c->kind)) return Outcome::Fail(Quote(droplist) + " is not a drop list");
+  int pos = 0;
+  for (std::size_t i = 0; i < c->items.size(); ++i)
+    if (SameCaption(c->items[i], entry)) pos = static_cast<int>(i) + 1;
+  if (pos == 0) return Outcome::Fail("no entry " + Quote(entry) + " in " + Quote(droplist));
+  ApplyProperty(const_cast<Shown*>(w)->model, c->id, Prop::Selected, std::int64_t{pos});
+  const ControlId id = c->id;
+  Event e;
+  e.kind = EventKind::NewSelection;
+  e.control = id;
+  e.hasValue = true;
+  e.value = pos;
+  e.text = c->items[pos - 1];
+  Event accepted = e;
+  accepted.kind = EventKind::Accepted;
+  if (Outcome o = Post(*w, std::move(e)); !o) return o;
+  if (Outcome o = Usable(w, title); !o) return o;
+  return Post(*w, std::move(accepted));
+}
+
+Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) {
+  KVL_USABLE_WINDOW(title);
+  // walk the path through the menu bar (and the toolbar for a lone caption)
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= path.size(); ++i)
+    if (i == path.size() || path[i] == '|') {
+      steps.push_back(path.substr(start, i - start));
+      start = i + 1;
+    }
+  const Control* item = nullptr;
+  if (steps.size() == 1) {
+    item = Locate(w->model, steps[0], IsItem);
+  } else {
+    const std::vector<Control>* level = &w->model.menubar;
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+      item = nullptr;
+      for (const Control& c : *level)
+        if (IsItem(c.kind) && SameCaption(c.text, steps[s])) item = &c;
+      if (!item) return Outcome::Fail("no menu " + Quote(steps[s]) + " in " + Quote(title));
+      if (item->disabled || item->hidden)
+        return Outcome::Fail("menu " + Quote(steps[s]) + " is not available");
+      level = &item->children;
+    }
+  }
+  if (Outcome o = CheckControl(w->model, item, path, title); !o) return o;
+  if (item->kind != ControlKind::Item) return Outcome::Fail(Quote(path) + " is not a menu item");
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = item->id;
+  if (item->checkItem) {
+    const_cast<Control*>(item)->checked = !item->checked;
+    e.hasValue = true;
+    e.value = item->checked ? 1 : 0;
+  }
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Enter(const std::string& title, const std::string& control, bool byTab) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, control, nullptr);
+  if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
+  const_cast<Shown*>(w)->focus = c->id;
+  Event e;
+  e.kind = EventKind::Selected;
+  e.control = c->id;
+  e.key = byTab ? key::Tab : 0;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Key(const std::string& title, int key, const std::string& control) {
+  KVL_USABLE_WINDOW(title);
+  ControlId target = 0;
+  if (!control.empty()) {
+    const Control* c = Locate(w->model, control, nullptr);
+    if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
+    target = c->id;
+  }
+  const auto& alerts = w->model.alerts;
+  Event e;
+  e.control = target;
+  e.key = key;
+  if (std::find(alerts.begin(), alerts.end(), key) != alerts.end()) {
+    e.kind = EventKind::AlertKey;
+  } else if (key == key::Enter) {
+    const Control* def = nullptr;
+    ForEachControl(w->model, [&](const Control& c) {
+      if (c.kind == ControlKind::Button && c.isDefault) def = &c;
+      return def == nullptr;
+    });
+    if (!def) return Outcome::Fail("Enter: the window has no default button");
+    if (Outcome o = CheckControl(w->model, def, def->text, title); !o) return o;
+    e.kind = EventKind::Accepted;
+    e.control = def->id;
+  } else if (key == key::Esc) {
+    e.kind = EventKind::CloseWindow;
+  } else {
+    return Outcome::Fail("the key is not alerted in " + Quote(title));
+  }
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list, EventKind how) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = ListOf(w->model, list);
+  if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
+  Event e;
+  e.kind = how;
+  e.control = c->id;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::CloseBox(const std::string& title) {
+  KVL_USABLE_WINDOW(title);
+  Event e;
+  e.kind = EventKind::CloseWindow;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::PostTo(const std::string& title, EventKind kind) {
+  std::unique_lock lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  Event e;
+  e.kind = kind;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Answer(int b) {
+  std::unique_lock lock(mutex_);
+  if (dialogs_.empty()) return Outcome::Fail("no message box is waiting");
+  auto* m = std::get_if<MessageBox>(&dialogs_.front());
+  if (!m) return Outcome::Fail("the dialog waiting is not a message box");
+  if ((m->buttons & b) == 0 || (b & (b - 1)) != 0)
+    return Outcome::Fail("the message box has no button " + ButtonName(b));
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = m->request;
+  e.value = b;
+  SinkPtr sink = m->sink;
+  dialogs_.pop_front();
+  lock.unlock();
+  sink->Post(std::move(e));
+  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
+Outcome HeadlessServer::Answer(const std::string& name) {
+  const int b = ButtonFromName(name);
+  if (b == 0) return Outcome::Fail("no button is called " + Quote(name));
+  return Answer(b);
+}
+
+Outcome HeadlessServer::AnswerFile(std::optional<std::string> path) {
+  std::unique_lock lock(mutex_);
+  if (dialogs_.empty()) return Outcome::Fail("no dialog is waiting");
+  auto* d = std::get_if<FileDialog>(&dialogs_.front());
+  if (!d) return Outcome::Fail("the dialog waiting is not a file dialog");
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = d->request;
+  e.value = path ? 1 : 0;
+  e.text = path.value_or("");
+  SinkPtr sink = d->sink;
+  dialogs_.pop_front();
+  lock.unlock();
+  sink->Post(std::move(e));
+  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
+Outcome HeadlessServer::AnswerDate(std::optional<CivilDate> date) {
+  std::unique_lock lock(mutex_);
+  if (dialogs_.empty()) return Outcome::Fail("no dialog is waiting");
+  auto* d = std::get_if<DatePicker>(&dialogs_.front());
+  if (!d) return Outcome::Fail("the dialog waiting is not a calendar");
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = d->request;
+  if (date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", date->year, date->month, date->day);
+    e.value = 1;
+    e.text = buf;
+  }
+  SinkPtr sink = d->sink;
+  dialogs_.pop_front();
+  lock.unlock();
+  sink->Post(std::move(e));
+  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
+Outcome HeadlessServer::Place(const std::string& title, Rect at) {
+  std::unique_lock lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  const_cast<Shown*>(w)->model.at = at;
+  Event moved;
+  moved.kind = EventKind::Moved;
+  moved.at = at;
+  Event sized = moved;
+  sized.kind = EventKind::Sized;
+  if (Outcome o = Post(*w, std::move(moved)); !o) return o;
+  if (!(w = FindWindow(title))) return Outcome::Fail("window " + Quote(title) + " closed");
+  return Post(*w, std::move(sized));
+}
+
+std::string HeadlessServer::Focused(const std::string& title) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w || w->focus == 0) return {};
+  const Control* c = FindControl(w->model, w->focus);
+  if (!c) return {};
+  if (!c->name.empty()) return c->name;
+  if (!c->use.empty()) return c->use;
+  return c->text;
+}
+
+bool HeadlessServer::HasFocus(const std::string& title, const std::string& control) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w || w->focus == 0) return false;
+  const Control* c = Locate(w->model, control, nullptr);
+  return c && c->id == w->focus;
+}
+
+Outcome HeadlessServer::Iconize(const std::string& title) {
+  std::unique_lock lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  Event e;
+  e.kind = EventKind::Iconized;
+  return Post(*w, std::move(e));
+}
+
+Outcome HeadlessServer::Maximize(const std::string& title) {
+  std::unique_lock lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  Event e;
+  e.kind = EventKind::Maximized;
+  return Post(*w, std::move(e));
+}
+
+std::optional<std::string> HeadlessServer::TrayTip(const std::string& title) const {
+  std::lock_guard lock(mutex_);
+  const Shown* w = FindWindow(title);
+  return w ? w->tray : std::nullopt;
+}
+
+Outcome HeadlessServer::ClickTray(const std::string& title, int button) {
+  std::unique_lock lock(mutex_);
+  const Shown* w = FindWindow(title);
+  if (!w) return Outcome::Fail("no window " + Quote(title));
+  if (!w->tray) return Outcome::Fail("window " + Quote(title) + " has no tray icon");
+  Event e;
+  e.kind = EventKind::Tray;
+  e.key = button;
+  return Post(*w, std::move(e));
+}
+
+bool HeadlessServer::EndSession() {
+  std::vector<std::pair<SinkPtr, Event>> posts;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& [id, w] : windows_)
+      if (!w.allowEnd) return false;
+    for (const auto& [id, w] : windows_) {
+      Event e;
+      e.kind = EventKind::CloseDown;
+      e.window = id;
+      posts.emplace_back(w.sink, e);
+    }
+  }
+  for (auto& [sink, e] : posts)
+    if (sink) sink->Post(e);
+  Settle();
+  return true;
+}
+
+std::vector<std::string> HeadlessServer::PopupItems() const {
+  std::lock_guard lock(mutex_);
+  if (dialogs_.empty()) return {};
+  if (auto p = std::get_if<PopupMenu>(&dialogs_.front())) return p->items;
+  return {};
+}
+
+Outcome HeadlessServer::AnswerPopup(const std::string& item) {
+  std::unique_lock lock(mutex_);
+  if (dialogs_.empty()) return Outcome::Fail("no menu is waiting");
+  auto* p = std::get_if<PopupMenu>(&dialogs_.front());
+  if (!p) return Outcome::Fail("the dialog waiting is not a right-click menu");
+  int chosen = 0;
+  if (!item.empty()) {
+    int pos = 0;
+    for (const std::string& raw : p->items) {
+      if (raw == "-") continue;
+      ++pos;
+      std::string_view t = raw;
+      bool disabled = false;
+      while (!t.empty() && (t.front() == '~' || t.front() == '+')) {
+        disabled = disabled || t.front() == '~';
+        t.remove_prefix(1);
+      }
+      if (SameCaption(t, item)) {
+        if (disabled) return Outcome::Fail("menu item " + Quote(item) + " is disabled");
+        chosen = pos;
+        break;
+      }
+    }
+    if (chosen == 0) return Outcome::Fail("no menu item " + Quote(item));
+  }
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = p->request;
+  e.value = chosen;
+  SinkPtr sink = p->sink;
+  dialogs_.pop_front();
+  lock.unlock();
+  sink->Post(std::move(e));
+  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
+bool HeadlessServer::Shutdown(Ms timeout) {
+  const auto until = SteadyClock::now() + timeout;
+  while (activity::Threads() > 0 && SteadyClock::now() < until) {
+    std::vector<std::pair<SinkPtr, Event>> posts;
+    {
+      std::lock_guard lock(mutex_);
+      for (const Dialog& d : dialogs_) {
+        Event e;
+        e.kind = EventKind::DialogAnswer;
+        std::visit(
+            [&](const auto& x) {
+              using D = std::decay_t<decltype(x)>;
+              e.request = x.request;
+              if constexpr (std::is_same_v<D, MessageBox>) e.value = x.defaultButton;
+              posts.emplace_back(x.sink, e);
+            },
+            d);
+      }
+      dialogs_.clear();
+      for (const auto& [id, w] : windows_) {
+        Event e;
+        e.kind = EventKind::CloseDown;
+        e.window = id;
+        posts.emplace_back(w.sink, e);
+      }
+    }
+    for (auto& [sink, e] : posts)
+      if (sink) sink->Post(e);
+    activity::WaitThreadsEnded(Ms(50));
+  }
+  return activity::Threads() == 0;
+}
+
+}  // namespace kvl::ui

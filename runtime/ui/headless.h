@@ -1,0 +1,183 @@
+// The headless window server: the same windows with no display. A test or a
+// scenario drives them as a user would (type, press, pick, answer) and reads
+// what a user would see.
+//
+// Controls are found by what a user sees or the code names: a control's
+// label ("?Acepta"), its USE name ("COL:KVL01602"), its caption ("&Acepta"
+// and "Acepta" alike, without regard to case), or the prompt in front of it
+// ("Nombre:" finds the entry that follows that prompt). A window is found by
+// its title; with several open under one title, the latest.
+//
+// Every action waits until the procedure threads have handled it (they all
+// wait for the user again) before it returns.
+//
+// Namespace kvl::ui.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/server.h"
+
+namespace kvl::ui {
+
+// What an action or a reading gives: ok, or why not.
+struct Outcome {
+  bool ok = true;
+  std::string error;
+  std::string text;  // readings
+  explicit operator bool() const { return ok; }
+  static Outcome Fail(std::string why) { return {false, std::move(why), {}}; }
+  static Outcome Text(std::string t) { return {true, {}, std::move(t)}; }
+};
+
+struct ControlState {
+  bool hidden = false, disabled = false, readOnly = false, checked = false;
+  bool required = false;
+  int selected = 0;
+  std::string text, value;
+};
+
+// A message box as shown.
+struct ShownMessage {
+  std::string text, caption;
+  MessageIcon icon = MessageIcon::None;
+  int buttons = 0, defaultButton = 0;
+};
+
+class HeadlessServer : public WindowServer {
+ public:
+  using Ms = std::chrono::milliseconds;
+  static constexpr Ms kWait{5000};
+
+  void Send(Message message) override;
+  int Exec() override;
+
+  // --- waiting ---
+  // Until every procedure thread waits for the user.
+  bool Settle(Ms timeout = kWait);
+  // Until a window with this title is open (and the threads settled).
+  bool WaitWindow(const std::string& title, Ms timeout = kWait);
+  // Until a message box (or dialog) is waiting for an answer.
+  bool WaitDialog(Ms timeout = kWait);
+
+  // --- reading ---
+  std::vector<std::string> Titles() const;  // open windows, oldest first
+  bool IsOpen(const std::string& title) const;
+  // True while another window or a box of its thread blocks the window.
+  bool IsBlocked(const std::string& title) const;
+  Outcome Text(const std::string& title, const std::string& control) const;
+  std::optional<ControlState> State(const std::string& title,
+                                    const std::string& control) const;
+  // list "" is the window's first list; rows and columns 1-based.
+  Outcome Cell(const std::string& title, const std::string& list, int row,
+               int column) const;
+  std::optional<ListRow> Row(const std::string& title, const std::string& list,
+                             int row) const;
+  int RowCount(const std::string& title, const std::string& list) const;
+  // Caption of the selected tab ("" sheet: the first).
+  Outcome Tab(const std::string& title, const std::string& sheet = "") const;
+  Outcome Status(const std::string& title, int zone) const;
+  // The box waiting for an answer, and every box shown so far.
+  std::optional<ShownMessage> PendingMessage() const;
+  std::vector<ShownMessage> Messages() const;
+  // The kind of dialog waiting: "message", "file", "date", "popup" or "".
+  std::string PendingDialog() const;
+  std::optional<WindowModel> Snapshot(const std::string& title) const;
+
+  // --- acting ---
+  Outcome Type(const std::string& title, const std::string& control,
+               const std::string& text);
+  Outcome Press(const std::string& title, const std::string& caption);
+  Outcome SetCheck(const std::string& title, const std::string& caption, bool on);
+  Outcome Choose(const std::string& title, const std::string& radio);
+  Outcome PickTab(const std::string& title, const std::string& caption);
+  Outcome PickRow(const std::string& title, const std::string& list, int row);
+  // A double click on a row.
+  Outcome ActivateRow(const std::string& title, const std::string& list, int row);
+  Outcome PickEntry(const std::string& title, const std::string& droplist,
+                    const std::string& entry);
+  // "&Archivo|&Salir" or an item's caption alone.
+  Outcome Menu(const std::string& title, const std::string& path);
+  // Moves into a control (a click or Tab): Selected, with key::Tab when
+  // `byTab`.
+  Outcome Enter(const std::string& title, const std::string& control, bool byTab = false);
+  Outcome Key(const std::string& title, int key, const std::string& control = "");
+  Outcome Scroll(const std::string& title, const std::string& list, EventKind how);
+  Outcome CloseBox(const std::string& title);  // the close box of the frame
+  Outcome PostTo(const std::string& title, EventKind kind);
+  // Answers the waiting box with a button (button::Yes …) or its name
+  // ("Yes", "Sí", "OK", "No", "Cancel", "Cancelar", …).
+  Outcome Answer(int button);
+  Outcome Answer(const std::string& button);
+  // Answers the waiting file dialog (nothing: cancelled) or calendar.
+  Outcome AnswerFile(std::optional<std::string> path);
+  Outcome AnswerDate(std::optional<CivilDate> date);
+  // Chooses an item of the waiting right-click menu by its text (without
+  // its "~" or "+" mark); "" dismisses the menu.
+  Outcome AnswerPopup(const std::string& item);
+  // The items of the waiting right-click menu.
+  std::vector<std::string> PopupItems() const;
+
+  // Moves or resizes a window as the user would (Moved, then Sized).
+  Outcome Place(const std::string& title, Rect at);
+  // The control the procedure last gave the focus to ("" when none), and
+  // whether that is the control named.
+  std::string Focused(const std::string& title) const;
+  bool HasFocus(const std::string& title, const std::string& control) const;
+  // Minimises, maximises or restores a window as the user would.
+  Outcome Iconize(const std::string& title);
+  Outcome Maximize(const std::string& title);
+  // The tray icon's tip, when the window has an icon in the tray.
+  std::optional<std::string> TrayTip(const std::string& title) const;
+  // A click on the window's tray icon (key::MouseLeft, MouseRight …).
+  Outcome ClickTray(const std::string& title, int button);
+  // The system asks to end the session: false when an open window refuses
+  // it; otherwise every allowing window gets CloseDown.
+  bool EndSession();
+
+  // Closes everything: answers boxes with their default button, cancels
+  // dialogs and posts CloseDown to every window until every procedure
+  // thread has ended. True when they did.
+  bool Shutdown(Ms timeout = kWait);
+
+ private:
+  struct Shown {
+    WindowId id = 0;
+    SinkPtr sink;
+    WindowId parent = 0;
+    std::vector<WindowId> blocks;
+    WindowModel model;
+    std::uint64_t order = 0;
+    std::optional<std::string> tray;  // the tip while an icon is in the tray
+    ControlId focus = 0;
+    bool allowEnd = true;
+  };
+  using Dialog = std::variant<MessageBox, FileDialog, DatePicker, PopupMenu>;
+
+  const Shown* FindWindow(const std::string& title) const;
+  bool Blocked(WindowId id) const;
+  Outcome Usable(const Shown*& w, const std::string& title) const;
+  Outcome Post(const Shown& w, Event e);
+
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<WindowId, Shown> windows_;
+  std::deque<Dialog> dialogs_;
+  std::vector<ShownMessage> messages_;
+  std::uint64_t next_order_ = 1;
+  bool quit_ = false;
+  int quit_code_ = 0;
+};
+
+// Button names as a box shows them, and back.
+std::string ButtonName(int button);
+int ButtonFromName(const std::string& name);
+
+}  // namespace kvl::ui

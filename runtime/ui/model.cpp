@@ -1,0 +1,169 @@
+#include "runtime/ui/model.h"
+
+namespace kvl::ui {
+
+const Control* FindControl(const std::vector<Control>& tree, ControlId id) {
+  for (const Control& c : tree) {
+    if (c.id == id) return &c;
+    if (const Control* inner = FindControl(c.children, id)) return inner;
+  }
+  return nullptr;
+}
+
+Control* FindControl(std::vector<Control>& tree, ControlId id) {
+  return const_cast<Control*>(
+      FindControl(static_cast<const std::vector<Control>&>(tree), id));
+}
+
+const Control* FindControl(const WindowModel& model, ControlId id) {
+  if (const Control* c = FindControl(model.controls, id)) return c;
+  if (const Control* c = FindControl(model.menubar, id)) return c;
+  return FindControl(model.toolbar, id);
+}
+
+Control* FindControl(WindowModel& model, ControlId id) {
+  return const_cast<Control*>(
+      FindControl(static_cast<const WindowModel&>(model), id));
+}
+
+}  // namespace kvl::ui
+
+#include "runtime/core/text.h"
+
+namespace kvl::ui {
+
+namespace {
+
+bool Walk(const std::vector<Control>& tree,
+          const std::function<bool(const Control&)>& visit) {
+  for (const Control& c : tree) {
+    if (!visit(c)) return false;
+    if (!Walk(c.children, visit)) return false;
+  }
+  return true;
+}
+
+void CollectRadios(const Control& c, std::vector<const Control*>& out) {
+  for (const Control& child : c.children) {
+    if (child.kind == ControlKind::Radio) out.push_back(&child);
+    CollectRadios(child, out);
+  }
+}
+
+bool AsBool(const PropValue& v) {
+  if (auto b = std::get_if<bool>(&v)) return *b;
+  if (auto i = std::get_if<std::int64_t>(&v)) return *i != 0;
+  return false;
+}
+
+std::int64_t AsInt(const PropValue& v) {
+  if (auto i = std::get_if<std::int64_t>(&v)) return *i;
+  if (auto b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  return 0;
+}
+
+std::string AsText(const PropValue& v) {
+  if (auto s = std::get_if<std::string>(&v)) return *s;
+  if (auto i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  return {};
+}
+
+}  // namespace
+
+bool ForEachControl(const WindowModel& model,
+                    const std::function<bool(const Control&)>& visit) {
+  return Walk(model.controls, visit) && Walk(model.menubar, visit) &&
+         Walk(model.toolbar, visit);
+}
+
+const Control* RadioAt(const Control& option, int position) {
+  std::vector<const Control*> radios;
+  CollectRadios(option, radios);
+  if (position < 1 || position > static_cast<int>(radios.size())) return nullptr;
+  return radios[position - 1];
+}
+
+int RadioPosition(const Control& option, std::string_view value) {
+  std::vector<const Control*> radios;
+  CollectRadios(option, radios);
+  for (std::size_t i = 0; i < radios.size(); ++i) {
+    const std::string& v = radios[i]->radioValue.empty() ? radios[i]->text
+                                                         : radios[i]->radioValue;
+    if (text::CompareClipped(v, value) == 0) return static_cast<int>(i) + 1;
+  }
+  return 0;
+}
+
+bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
+                   const PropValue& value, int index) {
+  if (control == 0) {
+    switch (prop) {
+      case Prop::Text: model.title = AsText(value); return true;
+      case Prop::Alerts:
+        if (auto keys = std::get_if<std::vector<int>>(&value)) model.alerts = *keys;
+        return true;
+      case Prop::StatusText:
+        if (index < 1) return false;
+        if (static_cast<int>(model.status.size()) < index) model.status.resize(index);
+        model.status[index - 1].text = AsText(value);
+        return true;
+      case Prop::Cursor: model.cursor = static_cast<int>(AsInt(value)); return true;
+      case Prop::At:
+        if (auto r = std::get_if<Rect>(&value)) model.at = *r;
+        return true;
+      case Prop::Back: model.back = static_cast<Colour>(AsInt(value)); return true;
+      case Prop::Icon: model.icon = AsText(value); return true;
+      case Prop::Hide: model.hidden = AsBool(value); return true;
+      default: return true;
+    }
+  }
+  Control* c = FindControl(model, control);
+  if (!c) return false;
+  switch (prop) {
+    case Prop::Text: c->text = AsText(value); break;
+    case Prop::Value:
+      c->value = AsText(value);
+      if (c->kind == ControlKind::Option) c->selected = RadioPosition(*c, c->value);
+      break;
+    case Prop::Hide: c->hidden = AsBool(value); break;
+    case Prop::Disable: c->disabled = AsBool(value); break;
+    case Prop::ReadOnly: c->readOnly = AsBool(value); break;
+    case Prop::Required: c->required = AsBool(value); break;
+    case Prop::Checked: c->checked = AsBool(value); break;
+    case Prop::Selected:
+      c->selected = static_cast<int>(AsInt(value));
+      if (c->kind == ControlKind::Option) {
+        if (const Control* r = RadioAt(*c, c->selected))
+          c->value = r->radioValue.empty() ? r->text : r->radioValue;
+      } else if (c->kind == ControlKind::DropList || c->kind == ControlKind::Combo) {
+        if (c->selected >= 1 && c->selected <= static_cast<int>(c->items.size()))
+          c->value = c->items[c->selected - 1];
+      }
+      break;
+    case Prop::Items:
+      if (auto items = std::get_if<std::vector<std::string>>(&value)) c->items = *items;
+      break;
+    case Prop::Icon: c->icon = AsText(value); break;
+    case Prop::File: c->file = AsText(value); break;
+    case Prop::Tip: c->tip = AsText(value); break;
+    case Prop::Fore: c->fore = static_cast<Colour>(AsInt(value)); break;
+    case Prop::Back: c->back = static_cast<Colour>(AsInt(value)); break;
+    case Prop::FontWeight: c->fontWeight = static_cast<int>(AsInt(value)); break;
+    case Prop::At:
+      if (auto r = std::get_if<Rect>(&value)) c->at = *r;
+      break;
+    case Prop::Low: c->low = AsInt(value); break;
+    case Prop::High: c->high = AsInt(value); break;
+    case Prop::Progress: c->progress = AsInt(value); break;
+    case Prop::Columns:
+      if (auto cols = std::get_if<std::vector<Column>>(&value)) c->columns = *cols;
+      break;
+    case Prop::Styles:
+      if (auto st = std::get_if<std::vector<ListStyle>>(&value)) c->styles = *st;
+      break;
+    default: break;
+  }
+  return true;
+}
+
+}  // namespace kvl::ui

@@ -1,0 +1,242 @@
+// The window model: what a window declares (a tree of controls with
+// properties), shared by the procedure side and every window server.
+//
+// Namespace kvl::ui. Plain C++ values only: no renderer type appears here.
+// Sizes and positions are dialog units, relative to the window's client
+// area for every control (also those inside a sheet, tab, group or option);
+// a zero width or height means "the control's natural size" and a server
+// may lay such controls out itself.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kvl::ui {
+
+using WindowId = std::uint64_t;   // unique in the process, never reused
+using ControlId = int;            // unique within a window; 0 is the window
+using RequestId = std::uint64_t;  // one dialog (message box, file, date)
+
+// Colour as 0xRRGGBB; None leaves the renderer's default.
+using Colour = std::int32_t;
+inline constexpr Colour None = -1;
+constexpr Colour Rgb(int r, int g, int b) { return (r << 16) | (g << 8) | b; }
+
+struct Rect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Key codes: a base code plus modifier bits. Alert keys, shortcuts of menu
+// items and the key of an event use these.
+namespace key {
+inline constexpr int ShiftBit = 0x100, CtrlBit = 0x200, AltBit = 0x400;
+inline constexpr int Enter = 13, Esc = 27, Space = 32, Tab = 9, BackSpace = 8;
+inline constexpr int Insert = 0x2D, Delete = 0x2E, Home = 0x24, End = 0x23;
+inline constexpr int PgUp = 0x21, PgDn = 0x22, Left = 0x25, Up = 0x26,
+                     Right = 0x27, Down = 0x28;
+inline constexpr int F1 = 0x70;  // F1 .. F12 are F1 + 0 .. F1 + 11
+constexpr int F(int n) { return F1 + n - 1; }
+// Letters and digits are their upper-case ASCII codes ('A', '0').
+inline constexpr int MouseLeft = 0x01, MouseRight = 0x02, MouseLeft2 = 0x05,
+                     MouseRight2 = 0x06;
+constexpr int Ctrl(int k) { return k | CtrlBit; }
+constexpr int Alt(int k) { return k | AltBit; }
+constexpr int Shift(int k) { return k | ShiftBit; }
+inline constexpr int CtrlEnter = Enter | CtrlBit;
+inline constexpr int CtrlH = 'H' | CtrlBit;
+}  // namespace key
+
+enum class ControlKind : int {
+  Prompt, Entry, Text, Button, Check, Option, Radio, List, Sheet, Tab, Group,
+  DropList, Combo, Spin, Image, Progress, String, Line, Box, Region,
+  // the frame's menu bar and the toolbar
+  Menu, Item, Separator,
+};
+
+enum class Align : int { Left, Centre, Right, Decimal };
+
+// A list column. Cells carry their own colours; Style numbers refer to the
+// list's styles.
+struct Column {
+  std::string header;
+  int width = 0;
+  Align align = Align::Left;
+  Align headerAlign = Align::Left;
+  std::string picture;     // the picture the procedure formats the cell with
+  std::string group;       // header of the column group it belongs to, if any
+  bool resizable = true;
+  bool hidden = false;
+  friend bool operator==(const Column&, const Column&) = default;
+};
+
+struct ListStyle {
+  int number = 0;
+  Colour text = None, background = None, selectedText = None,
+         selectedBackground = None;
+  int fontWeight = 0;      // 0: the list's own
+  bool italic = false;
+  friend bool operator==(const ListStyle&, const ListStyle&) = default;
+};
+
+struct Cell {
+  std::string text;        // already formatted
+  Colour textColour = None, background = None;
+  Colour selectedText = None, selectedBackground = None;
+  int style = 0;           // 0: none
+  std::string icon;
+  friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct ListRow {
+  std::vector<Cell> cells;
+  friend bool operator==(const ListRow&, const ListRow&) = default;
+};
+
+enum class StdAction : int { None, Close, Cancel, Help, Print };
+
+// One control and, for containers (option, sheet, tab, group, menu), its
+// children in declaration order. A prompt labels the first entry-like
+// control that follows it in the same container.
+struct Control {
+  ControlId id = 0;
+  ControlKind kind = ControlKind::String;
+  std::string name;        // the label the code refers to ("?Acepta")
+  std::string use;         // name of the bound variable ("COL:KVL01601")
+  std::string text;        // caption, prompt, tab caption, menu text ("&Agrega")
+  std::string value;       // screen text: entry, text, string, combo, spin,
+                           // option (value of the chosen radio)
+  std::string picture;
+  std::string tip;
+  Rect at;
+  bool hidden = false, disabled = false;
+  bool readOnly = false, required = false, upper = false;  // entry, text, combo
+  bool multiLine = false;  // text
+  bool isDefault = false;  // button: Enter presses it
+  StdAction std = StdAction::None;  // button
+  std::string icon;        // button, item, image
+  bool checked = false;    // check, check item
+  bool checkItem = false;  // menu item with a check mark
+  int shortcut = 0;        // menu item key
+  std::string radioValue;  // radio: value the option takes when chosen
+  // colours and font of the control; for a tab, of its caption
+  Colour fore = None, back = None;
+  int fontWeight = 0;      // 0: default, 400 normal, 700 bold
+  std::string font;
+  int fontSize = 0;
+  // list
+  std::vector<Column> columns;
+  std::vector<ListStyle> styles;
+  bool header = true, vscroll = true, hscroll = false, grid = false;
+  std::vector<ListRow> rows;  // the rows the procedure has loaded
+  std::string dragId;      // lists and images: drag and drop partners
+  std::vector<std::string> dropIds;
+  // selection: list row, sheet tab, droplist entry (1-based, 0 none)
+  int selected = 0;
+  // droplist and combo entries
+  std::vector<std::string> items;
+  // spin and progress
+  std::int64_t low = 0, high = 100, step = 1, progress = 0;
+  // image
+  std::string file;
+  bool stretch = false, centred = false;
+  // line and box
+  int lineWidth = 1;
+  Colour fill = None;
+
+  std::vector<Control> children;
+};
+
+struct StatusZone {
+  int width = 0;           // 0: takes the rest
+  std::string text;
+  friend bool operator==(const StatusZone&, const StatusZone&) = default;
+};
+
+enum class WindowKind : int {
+  Window,    // a top-level window (before the frame exists, dialogs)
+  MdiChild,  // a child window of the application frame
+  Frame,     // the application frame (menu bar, toolbar, status bar)
+};
+
+struct WindowModel {
+  std::string title;
+  WindowKind kind = WindowKind::Window;
+  Rect at;
+  bool centred = true, resizable = false, maximizable = false,
+       iconizable = false, maximized = false;
+  std::string icon;
+  std::string wallpaper;   // frame background image
+  Colour back = None;
+  std::string font;
+  int fontSize = 0;
+  std::vector<Control> menubar;   // Menu / Item / Separator trees
+  std::vector<Control> toolbar;
+  std::vector<StatusZone> status;
+  std::vector<Control> controls;
+  std::vector<int> alerts;        // keys reported as AlertKey events
+  int cursor = 0;                 // 0 normal, 1 wait
+  bool hidden = false;            // the whole window (sent to the tray)
+};
+
+// Properties a procedure changes at run time. Control 0 is the window.
+enum class Prop : int {
+  Text,        // string: caption, prompt, title (control 0)
+  Value,       // string: screen text
+  Hide,        // bool
+  Disable,     // bool
+  ReadOnly,    // bool
+  Required,    // bool
+  Checked,     // bool: check, check item
+  Selected,    // int: list row, sheet tab, droplist entry (1-based)
+  Items,       // strings: droplist, combo
+  Icon,        // string
+  File,        // string: image file
+  Tip,         // string
+  Fore,        // int colour; for a tab, its caption colour
+  Back,        // int colour
+  FontWeight,  // int; for a tab, its caption weight
+  At,          // Rect
+  Low,         // int: spin, progress range
+  High,        // int
+  Progress,    // int: progress value
+  Columns,     // vector<Column>: list columns (order, widths, alignment)
+  Styles,      // vector<ListStyle>
+  Alerts,      // vector<int>: alert keys of the window (control 0)
+  StatusText,  // string: status zone `index` (1-based) of the window
+  Cursor,      // int: 0 normal, 1 wait (control 0)
+};
+
+using PropValue = std::variant<bool, std::int64_t, std::string,
+                               std::vector<std::string>, std::vector<int>,
+                               Rect, std::vector<Column>,
+                               std::vector<ListStyle>>;
+
+// Finds a control by id anywhere in a tree (nullptr when absent).
+Control* FindControl(std::vector<Control>& tree, ControlId id);
+const Control* FindControl(const std::vector<Control>& tree, ControlId id);
+// The control of a window by id: controls, menu bar and toolbar.
+Control* FindControl(WindowModel& model, ControlId id);
+const Control* FindControl(const WindowModel& model, ControlId id);
+
+// Calls `visit` for every control of a window (controls, menu bar,
+// toolbar), parents before their children; stops when it returns false.
+bool ForEachControl(const WindowModel& model,
+                    const std::function<bool(const Control&)>& visit);
+
+// The radio at a position of an option (1-based), or nullptr.
+const Control* RadioAt(const Control& option, int position);
+// The position of the radio whose value is `value` (compared without
+// trailing blanks), or 0.
+int RadioPosition(const Control& option, std::string_view value);
+
+// Applies a property change to a model, as every side keeps its copy.
+// False when the control does not exist.
+bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
+                   const PropValue& value, int index = 0);
+
+}  // namespace kvl::ui

@@ -1,0 +1,101 @@
+#include "runtime/ui/qt/gui_thread.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QThread>
+#include <QWidget>
+
+namespace kvl::ui::qt {
+
+void PostToGui(std::function<void()> task) {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  QMetaObject::invokeMethod(app, [t = std::move(task)]() { t(); }, Qt::QueuedConnection);
+}
+
+bool OnGuiThread() {
+  QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+namespace {
+QFontMetrics MetricsOf(const QWidget* w) {
+  return w ? w->fontMetrics() : QFontMetrics(QApplication::font());
+}
+}  // namespace
+
+int DluX(const QWidget* w, int units) {
+  // The average width of the letters, as the desktop measures dialog units.
+  static const QString letters =
+      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  QFontMetrics fm = MetricsOf(w);
+  double avg = fm.horizontalAdvance(letters) / 52.0;
+  return static_cast<int>(units * avg / 4.0 + 0.5);
+}
+
+int DluY(const QWidget* w, int units) {
+  QFontMetrics fm = MetricsOf(w);
+  return static_cast<int>(units * fm.height() / 8.0 + 0.5);
+}
+
+namespace {
+
+bool TakesHighlight(const QWidget* w) {
+  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+         qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+         qobject_cast<const QComboBox*>(w);
+}
+
+constexpr const char* kSavedBase = "kvlBaseBeforeFocus";
+constexpr const char* kSavedButton = "kvlButtonBeforeFocus";
+
+class FocusHighlight : public QObject {
+ public:
+  FocusHighlight(QApplication* app, QColor colour) : QObject(app), colour_(colour) {
+    connect(app, &QApplication::focusChanged, this, &FocusHighlight::Changed);
+  }
+  void SetColour(QColor c) { colour_ = c; }
+
+ private:
+  // Entries paint their field in Base; a drop list its face in Button.
+  void Changed(QWidget* old, QWidget* now) {
+    if (old && old->property(kSavedBase).isValid()) {
+      QPalette p = old->palette();
+      p.setColor(QPalette::Base, old->property(kSavedBase).value<QColor>());
+      p.setColor(QPalette::Button, old->property(kSavedButton).value<QColor>());
+      old->setPalette(p);
+      old->setProperty(kSavedBase, QVariant());
+      old->setProperty(kSavedButton, QVariant());
+    }
+    if (now && TakesHighlight(now) && now->isEnabled()) {
+      QPalette p = now->palette();
+      now->setProperty(kSavedBase, p.color(QPalette::Base));
+      now->setProperty(kSavedButton, p.color(QPalette::Button));
+      p.setColor(QPalette::Base, colour_);
+      if (qobject_cast<QComboBox*>(now)) p.setColor(QPalette::Button, colour_);
+      now->setPalette(p);
+    }
+  }
+  QColor colour_;
+};
+
+}  // namespace
+
+void InstallFocusHighlight(QColor colour) {
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (!app) return;
+  static QPointer<FocusHighlight> installed;
+  if (installed) {
+    installed->SetColour(colour);
+    return;
+  }
+  installed = new FocusHighlight(app, colour);
+}
+
+}  // namespace kvl::ui::qt

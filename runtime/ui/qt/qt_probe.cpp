@@ -1,0 +1,409 @@
+#include "runtime/ui/qt/qt_probe.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
+#include <QFileDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QSystemTrayIcon>
+#include <QWindow>
+#include <chrono>
+#include <future>
+
+#include "runtime/ui/qt/caption_tab_bar.h"
+#include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/row_table.h"
+#include "runtime/ui/qt/server_impl.h"
+
+namespace kvl::ui::qt::probe {
+
+namespace {
+
+// Runs `f` on the GUI thread and gives back its result; the fallback when
+// the GUI thread does not answer in time (no server running).
+template <typename T, typename F>
+T OnGui(F f, T fallback = T()) {
+  if (OnGuiThread()) {
+    QtServer* s = QtServer::Current();
+    return s ? f(*s) : fallback;
+  }
+  auto done = std::make_shared<std::promise<T>>();
+  std::future<T> result = done->get_future();
+  PostToGui([f, done, fallback]() {
+    QtServer* s = QtServer::Current();
+    done->set_value(s ? f(*s) : fallback);
+  });
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fallback;
+  return result.get();
+}
+
+QWidget* WidgetOf(QtServer& s, WindowId window, ControlId control) {
+  if (control == 0) {
+    WindowRec* w = s.Window(window);
+    if (!w) return nullptr;
+    if (w->sub) return w->sub;
+    return w->top;
+  }
+  ControlRec* c = s.ControlOf(window, control);
+  return c ? c->widget.data() : nullptr;
+}
+
+// Pending layouts are done before anything is measured or painted.
+void Settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::Polish);
+}
+
+QImage GrabImage(QWidget* w) {
+  Settle();
+  return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
+
+Image Grab(WindowId window, ControlId control) {
+  return OnGui<Image>([=](QtServer& s) {
+    Image out;
+    QWidget* w = WidgetOf(s, window, control);
+    if (!w) return out;
+    QImage img = GrabImage(w);
+    // Device pixels and widget pixels agree: measure in widget pixels.
+    if (img.devicePixelRatio() != 1.0)
+      img = img.scaled(w->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    out.width = img.width();
+    out.height = img.height();
+    out.pixels.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+    for (int y = 0; y < out.height; ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+      for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<Colour>(line[x] & 0xFFFFFF));
+    }
+    return out;
+  });
+}
+
+bool SavePng(WindowId window, const std::string& path) {
+  return OnGui<bool>([=](QtServer& s) {
+    WindowRec* rec = s.Window(window);
+    QWidget* w = WidgetOf(s, window, 0);
+    if (!rec || !w) return false;
+    // A frame is saved with its children; a child of the frame with its
+    // title bar.
+    return GrabImage(w).save(Q(path), "PNG");
+  });
+}
+
+Rect CellRect(WindowId window, ControlId list, int row, int column) {
+  return OnGui<Rect>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return Rect{};
+    Settle();
+    QModelIndex idx = v->Table()->index(row - 1, column - 1);
+    QRect r = v->visualRect(idx);
+    if (!r.isValid()) return Rect{};
+    QPoint at = v->viewport()->mapTo(v, r.topLeft());
+    return Rect{at.x(), at.y(), r.width(), r.height()};
+  });
+}
+
+Rect TabRect(WindowId window, ControlId sheet, int tab) {
+  return OnGui<Rect>([=](QtServer& s) {
+    auto* t = qobject_cast<CaptionTabWidget*>(WidgetOf(s, window, sheet));
+    if (!t) return Rect{};
+    Settle();
+    QRect r = t->Bar()->tabRect(tab - 1);
+    if (!r.isValid()) return Rect{};
+    QPoint at = t->Bar()->mapTo(t, r.topLeft());
+    return Rect{at.x(), at.y(), r.width(), r.height()};
+  });
+}
+
+std::string Text(WindowId window, ControlId control) {
+  return OnGui<std::string>([=](QtServer& s) -> std::string {
+    if (control == 0) {
+      WindowRec* w = s.Window(window);
+      if (!w) return {};
+      QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
+      return outer ? S(outer->windowTitle()) : std::string();
+    }
+    ControlRec* c = s.ControlOf(window, control);
+    if (!c) return {};
+    if (c->action) return S(c->action->text());
+    QWidget* w = c->widget;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return S(e->text());
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) return S(t->toPlainText());
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) return S(b->text());
+    if (auto* l = qobject_cast<QLabel*>(w)) return S(l->text());
+    if (auto* cb = qobject_cast<QComboBox*>(w)) return S(cb->currentText());
+    if (auto* sp = qobject_cast<QAbstractSpinBox*>(w)) return S(sp->text());
+    if (auto* g = qobject_cast<QGroupBox*>(w)) return S(g->title());
+    return {};
+  });
+}
+
+namespace {
+// A menu item or toolbar button the user can choose now.
+bool ActionUsable(const ControlRec& c) {
+  if (!c.action->isVisible() || !c.action->isEnabled()) return false;
+  return !c.host || (c.host->isVisible() && c.host->isEnabled());
+}
+}  // namespace
+
+std::string Status(WindowId window, int zone) {
+  return OnGui<std::string>([=](QtServer& s) -> std::string {
+    WindowRec* w = s.Window(window);
+    if (!w || zone < 1 || zone > static_cast<int>(w->zones.size())) return {};
+    QLabel* l = w->zones[static_cast<size_t>(zone - 1)];
+    return l ? S(l->text()) : std::string();
+  });
+}
+
+bool AcceptsInput(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = control ? s.ControlOf(window, control) : nullptr;
+    if (c && c->action && !ActionUsable(*c)) return false;
+    QWidget* w = c && c->action ? c->host.data() : WidgetOf(s, window, control);
+    if (!w) return false;
+    if (!w->isVisible() || !w->isEnabled()) return false;
+    // A modal window keeps input from every window but its own.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (modal->windowModality() == Qt::ApplicationModal) return false;
+      if (modal->windowModality() == Qt::WindowModal && modal->parentWidget() &&
+          modal->parentWidget()->window() == w->window())
+        return false;
+    }
+    return true;
+  });
+}
+
+bool Click(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    if (!c) return false;
+    if (c->action) {
+      if (!ActionUsable(*c)) return false;
+      c->action->trigger();
+      return true;
+    }
+    auto* b = qobject_cast<QAbstractButton*>(c->widget.data());
+    if (!b || !b->isVisible() || !b->isEnabled()) return false;
+    b->click();
+    return true;
+  });
+}
+
+bool ClickRow(WindowId window, ControlId list, int row, Clicks how) {
+  return OnGui<bool>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v || !v->isVisible() || !v->isEnabled()) return false;
+    Settle();
+    QRect cell = v->visualRect(v->Table()->index(row - 1, 0));
+    if (!cell.isValid()) return false;
+    QPointF at = cell.center();
+    QPointF global = v->viewport()->mapToGlobal(at);
+    Qt::MouseButton button = how == Clicks::Right ? Qt::RightButton : Qt::LeftButton;
+    auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+      QMouseEvent e(type, at, global, button, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(v->viewport(), &e);
+    };
+    v->setFocus(Qt::MouseFocusReason);
+    send(QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (how == Clicks::Double) {
+      send(QEvent::MouseButtonDblClick, button);
+      send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+    return true;
+  });
+}
+
+bool Type(WindowId window, ControlId control, const std::string& text) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    if (!c) return false;
+    QWidget* w = c->widget;
+    if (!w || !w->isVisible() || !w->isEnabled()) return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+      if (e->isReadOnly()) return false;
+      e->setText(Q(text));
+      emit e->textEdited(e->text());
+      emit e->editingFinished();
+      return true;
+    }
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w)) {
+      if (t->isReadOnly()) return false;
+      t->setPlainText(Q(text));
+      QFocusEvent out(QEvent::FocusOut);
+      QCoreApplication::sendEvent(t, &out);
+      return true;
+    }
+    return false;
+  });
+}
+
+bool PressKey(WindowId window, ControlId control, int code) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, control);
+    int qtKey = 0;
+    Qt::KeyboardModifiers mods;
+    if (!w || !QtKeyOf(code, &qtKey, &mods)) return false;
+    if (QWidget* top = w->window()) top->activateWindow();
+    w->setFocus(Qt::OtherFocusReason);
+    // Letters and digits carry the character they type.
+    QString text;
+    int base = code & 0xFF;
+    if (!(code & (key::CtrlBit | key::AltBit)) && ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9'))) {
+      QChar ch(base);
+      text = (code & key::ShiftBit) ? QString(ch) : QString(ch.toLower());
+    } else if (base == key::Space && !(code & (key::CtrlBit | key::AltBit))) {
+      text = QStringLiteral(" ");
+    }
+    QKeyEvent press(QEvent::KeyPress, qtKey, mods, text);
+    QCoreApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, qtKey, mods, text);
+    QCoreApplication::sendEvent(w, &release);
+    return true;
+  });
+}
+
+bool PressCloseBox(WindowId window) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, 0);
+    if (!w) return false;
+    w->close();
+    return true;
+  });
+}
+
+ControlId Focused(WindowId window) {
+  return OnGui<ControlId>([=](QtServer& s) -> ControlId {
+    WindowRec* rec = s.Window(window);
+    QWidget* focus = QApplication::focusWidget();
+    if (!rec || !focus) return 0;
+    for (auto& [id, c] : rec->controls)
+      if (c.widget && c.widget == focus) return id;
+    return 0;
+  });
+}
+
+bool ShowAs(WindowId window, Show how) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, 0);
+    if (!w) return false;
+    switch (how) {
+      case Show::Minimized: w->showMinimized(); break;
+      case Show::Maximized: w->showMaximized(); break;
+      case Show::Normal: w->showNormal(); break;
+    }
+    return true;
+  });
+}
+
+bool Visible(WindowId window) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, 0);
+    return w && w->isVisible();
+  });
+}
+
+std::optional<std::string> TrayTip(WindowId window) {
+  return OnGui<std::optional<std::string>>([=](QtServer& s) -> std::optional<std::string> {
+    WindowRec* w = s.Window(window);
+    if (!w || !w->tray) return std::nullopt;
+    return S(w->tray->toolTip());
+  });
+}
+
+bool ClickTray(WindowId window, int button) {
+  return OnGui<bool>([=](QtServer& s) {
+    WindowRec* w = s.Window(window);
+    if (!w || !w->tray) return false;
+    QSystemTrayIcon::ActivationReason why = button == key::MouseLeft2   ? QSystemTrayIcon::DoubleClick
+                                            : button == key::MouseRight ? QSystemTrayIcon::Context
+                                                                        : QSystemTrayIcon::Trigger;
+    emit w->tray->activated(why);
+    return true;
+  });
+}
+
+std::vector<Box> Boxes() {
+  return OnGui<std::vector<Box>>([](QtServer& s) {
+    std::vector<Box> out;
+    for (const auto& d : s.Dialogs()) {
+      if (!d.widget) continue;
+      Box b;
+      b.request = d.request;
+      b.caption = S(d.widget->windowTitle());
+      b.appModal = d.widget->windowModality() == Qt::ApplicationModal;
+      if (auto* m = qobject_cast<QMessageBox*>(d.widget.data())) {
+        b.text = S(m->text());
+        for (QAbstractButton* button : m->buttons()) b.buttons.push_back(S(button->text()));
+      } else if (auto* files = qobject_cast<QFileDialog*>(d.widget.data())) {
+        for (const QString& f : files->nameFilters()) b.filters.push_back(S(f));
+        b.filter = S(files->selectedNameFilter());
+      } else if (auto* menu = qobject_cast<QMenu*>(d.widget.data())) {
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) b.buttons.push_back(S(a->text()));
+      }
+      out.push_back(std::move(b));
+    }
+    return out;
+  });
+}
+
+bool AnswerBox(RequestId request, int button) {
+  return OnGui<bool>([=](QtServer& s) {
+    for (const auto& d : s.Dialogs())
+      if (d.request == request && d.widget) return PressBoxButton(d.widget, button);
+    return false;
+  });
+}
+
+bool AnswerDialog(RequestId request, bool accept, const std::string& text) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* widget = nullptr;
+    for (const auto& d : s.Dialogs())
+      if (d.request == request) widget = d.widget;
+    if (!widget) return false;
+    if (auto* menu = qobject_cast<QMenu*>(widget)) {
+      menu->close();
+      return true;
+    }
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (!dialog || qobject_cast<QMessageBox*>(widget)) return false;
+    if (!accept) {
+      dialog->reject();
+      return true;
+    }
+    // An empty text takes what the dialog shows.
+    if (text.empty()) {
+    } else if (auto* files = qobject_cast<QFileDialog*>(dialog)) {
+      // Into the folder, then the name typed where the user types it.
+      QFileInfo chosen(QDir::fromNativeSeparators(Q(text)));
+      files->setDirectory(chosen.absolutePath());
+      auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      if (!name) return false;
+      name->setText(chosen.fileName());
+    } else if (auto* cal = dialog->findChild<QCalendarWidget*>()) {
+      QDate date = QDate::fromString(Q(text), QStringLiteral("yyyy-MM-dd"));
+      if (!date.isValid()) return false;
+      cal->setSelectedDate(date);
+    }
+    dialog->accept();
+    return true;
+  });
+}
+
+}  // namespace kvl::ui::qt::probe

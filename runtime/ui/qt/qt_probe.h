@@ -1,0 +1,94 @@
+// What a user sees and does on the Qt window server, as plain values: for the
+// tests of the server and for screenshots. Each call runs on the GUI thread
+// and waits for it, so it is made from another thread while the server's
+// Exec() runs (or from a task on the GUI thread itself). Messages a thread
+// sent before a probe call have been handled when the call runs.
+//
+// Namespace kvl::ui::qt::probe.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/ui/model.h"
+#include "runtime/ui/server.h"
+
+namespace kvl::ui::qt::probe {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<Colour> pixels;  // row by row, 0xRRGGBB
+  Colour At(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return None;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
+  bool Empty() const { return pixels.empty(); }
+};
+
+// The window (control 0) or one control as it is painted now.
+Image Grab(WindowId window, ControlId control = 0);
+// Writes the window as painted now to a PNG file; false on failure.
+bool SavePng(WindowId window, const std::string& path);
+
+// Pixel rectangles inside Grab(window, control) of that control: a list
+// cell (row and column 1-based) and a sheet's tab (1-based).
+Rect CellRect(WindowId window, ControlId list, int row, int column);
+Rect TabRect(WindowId window, ControlId sheet, int tab);
+
+// What the control shows: caption, screen text, selected entry text.
+std::string Text(WindowId window, ControlId control);
+// The text of status bar zone `zone` (1-based) of a frame.
+std::string Status(WindowId window, int zone);
+// True when the user can work with the control now (0: the window): it is
+// shown and enabled, and no modal window keeps input from it.
+bool AcceptsInput(WindowId window, ControlId control = 0);
+
+// Acts as the user: presses a button, toggles a check, picks a radio,
+// chooses a menu item or toolbar button; false when there is no such
+// control or it takes no input.
+bool Click(WindowId window, ControlId control);
+// Clicks row `row` (1-based) of a list: once, twice, or with the right
+// button.
+enum class Clicks { Single, Double, Right };
+bool ClickRow(WindowId window, ControlId list, int row, Clicks how = Clicks::Single);
+// Types `text` into an entry (replacing it) and leaves it.
+bool Type(WindowId window, ControlId control, const std::string& text);
+
+// Gives the control the focus and presses a key (a key:: code with its
+// modifier bits) on it.
+bool PressKey(WindowId window, ControlId control, int code);
+// Presses the window's close box.
+bool PressCloseBox(WindowId window);
+// The control that has the focus in the window (0: none of its controls).
+ControlId Focused(WindowId window);
+
+// Minimises, maximises or restores a window as the user does.
+enum class Show { Minimized, Maximized, Normal };
+bool ShowAs(WindowId window, Show how);
+// Whether the window is shown on the desktop (not hidden, e.g. in the tray).
+bool Visible(WindowId window);
+// The tooltip of the window's tray icon; nothing when it has none.
+std::optional<std::string> TrayTip(WindowId window);
+// Clicks the window's tray icon (key::MouseLeft, MouseRight, MouseLeft2).
+bool ClickTray(WindowId window, int button);
+
+// The dialogs the server shows now, oldest first.
+struct Box {
+  RequestId request = 0;
+  std::string caption, text;
+  std::vector<std::string> buttons;  // captions (menu items), in order
+  std::vector<std::string> filters;  // a file dialog's masks as shown
+  std::string filter;                // the mask selected
+  bool appModal = false;             // keeps input from every window
+};
+std::vector<Box> Boxes();
+// Presses button `button` (a button:: bit) of a message box, or chooses
+// item `button` (1-based, separators not counted) of a popup menu.
+bool AnswerBox(RequestId request, int button);
+// Ends a file dialog (choosing the path `text`), the calendar (choosing the
+// date "YYYY-MM-DD"; an empty text takes what the dialog shows) or a popup
+// menu (dismissed) as the user would.
+bool AnswerDialog(RequestId request, bool accept, const std::string& text = "");
+
+}  // namespace kvl::ui::qt::probe

@@ -1,0 +1,486 @@
+#include "runtime/ui/qt/qt_server.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSessionManager>
+#include <QStyleFactory>
+#include <QSystemTrayIcon>
+#include <QToolBar>
+
+#include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/server_impl.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl::ui::qt {
+
+namespace {
+
+QtServer* current_server = nullptr;
+
+// The application object, made once: Qt keeps one per process.
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "Kavrel";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+  // One look on every desktop, so the colours the windows set are the
+  // colours painted.
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
+  InstallFocusHighlight(QColor(238, 242, 255));
+}
+
+}  // namespace
+
+std::shared_ptr<WindowServer> MakeQtServer() {
+  EnsureApplication();
+  // The last holder may be a procedure thread: the server and its widgets
+  // go on the GUI thread.
+  return std::shared_ptr<QtServer>(new QtServer, [](QtServer* s) {
+    if (OnGuiThread())
+      delete s;
+    else
+      PostToGui([s]() { delete s; });
+  });
+}
+
+int RunProgram(std::function<void()> first) {
+  std::shared_ptr<WindowServer> server = MakeQtServer();
+  SetWindowServer(server);
+  std::weak_ptr<WindowServer> weak = server;
+  activity::OnThreadEnded([weak](int running) {
+    if (running != 0) return;
+    if (auto s = weak.lock()) s->Send(Quit{0});
+  });
+  START(std::move(first));
+  int code = server->Exec();
+  SetWindowServer(nullptr);
+  return code;
+}
+
+QtServer::QtServer() {
+  current_server = this;
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, &QtServer::FocusChanged);
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &QtServer::SessionEnding);
+}
+
+QtServer::~QtServer() {
+  if (current_server == this) current_server = nullptr;
+  if (QCoreApplication::instance()) qApp->removeEventFilter(this);
+  // Dialogs and windows left open go with the server.
+  for (auto& d : dialogs_)
+    if (d.widget) delete d.widget.data();
+  for (auto& [id, w] : windows_) Destroy(*w);
+}
+
+QtServer* QtServer::Current() { return current_server; }
+
+void QtServer::Send(Message message) {
+  // Handled on the GUI thread in the order each thread sent them. The server
+  // may be gone when a late message arrives: look it up there.
+  PostToGui([m = std::move(message), self = this]() mutable {
+    if (current_server != self) return;
+    std::visit([self](auto& msg) { self->Handle(msg); }, m);
+  });
+}
+
+int QtServer::Exec() {
+  if (quit_pending_) {
+    quit_pending_ = false;
+    return quit_code_;
+  }
+  QEventLoop loop;
+  loop_ = &loop;
+  int code = loop.exec();
+  loop_ = nullptr;
+  quit_pending_ = false;
+  return code;
+}
+
+void QtServer::Handle(Quit& m) {
+  if (loop_) {
+    loop_->exit(m.code);
+  } else {
+    quit_pending_ = true;
+    quit_code_ = m.code;
+  }
+}
+
+WindowRec* QtServer::Window(WindowId id) {
+  auto it = windows_.find(id);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+ControlRec* QtServer::ControlOf(WindowId id, ControlId control) {
+  WindowRec* w = Window(id);
+  if (!w) return nullptr;
+  auto it = w->controls.find(control);
+  return it == w->controls.end() ? nullptr : &it->second;
+}
+
+void QtServer::PostEvent(WindowRec& w, Event e) {
+  if (!w.sink || w.closing) return;
+  e.window = w.id;
+  w.sink->Post(std::move(e));
+}
+
+void QtServer::Handle(OpenWindow& m) {
+  if (windows_.count(m.id)) return;
+  auto rec = std::make_unique<WindowRec>();
+  WindowRec& w = *rec;
+  w.id = m.id;
+  w.sink = m.sink;
+  w.kind = m.model.kind;
+  w.parent = m.parent;
+  w.alerts = m.model.alerts;
+  w.state = m.model.maximized ? EventKind::Maximized : EventKind::Restored;
+  windows_[m.id] = std::move(rec);
+  WindowRec* frame = nullptr;
+  if (w.kind == WindowKind::MdiChild) {
+    frame = Window(m.parent);
+    if (!frame || !frame->mdi) {
+      // Opened before the frame exists, or the frame went: a window of its own.
+      frame = nullptr;
+      for (auto& [id, other] : windows_)
+        if (other->mdi && id != m.id) frame = other.get();
+    }
+  }
+  // Its events reach the server through the application's event filter.
+  BuildWindow(*this, w, m.model, frame);
+  blocking_[m.id] = m.blocks;
+  Block(m.blocks, +1);
+  // The window's OpenWindow event is queued by its procedure, not here.
+}
+
+void QtServer::Destroy(WindowRec& w) {
+  w.closing = true;
+  if (w.tray) delete w.tray.data();
+  if (w.sub) delete w.sub.data();
+  if (w.top) delete w.top.data();
+}
+
+void QtServer::Handle(CloseWindow& m) {
+  auto it = windows_.find(m.id);
+  if (it == windows_.end()) return;
+  auto blocked = blocking_.find(m.id);
+  if (blocked != blocking_.end()) {
+    std::vector<WindowId> list = blocked->second;
+    blocking_.erase(blocked);
+    Block(list, -1);
+  }
+  std::unique_ptr<WindowRec> w = std::move(it->second);
+  windows_.erase(it);
+  Destroy(*w);
+}
+
+void QtServer::Handle(SetProperty& m) {
+  if (WindowRec* w = Window(m.window)) ApplyProperty(*w, m);
+}
+
+void QtServer::Handle(SetRows& m) {
+  if (WindowRec* w = Window(m.window)) ApplyRows(*w, m.control, std::move(m.rows));
+}
+
+void QtServer::Handle(Focus& m) {
+  ControlRec* c = ControlOf(m.window, m.control);
+  if (c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* QtServer::DialogParent(WindowId owner) {
+  // A dialog stays above the window it belongs to. For a child of the frame
+  // that is the frame, which is never disabled as a whole.
+  WindowRec* w = Window(owner);
+  if (!w) {
+    for (auto& [id, other] : windows_)
+      if (other->frame) return other->frame;
+    return nullptr;
+  }
+  if (w->kind == WindowKind::MdiChild && w->sub) return w->sub->window();
+  return w->top;
+}
+
+void QtServer::AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks) {
+  Block(blocks, +1);
+  dialogs_.push_back(DialogRec{request, dialog, std::move(blocks)});
+  // A dialog is a window of its own: the disabled owner must not disable it.
+  dialog->setEnabled(true);
+}
+
+void QtServer::EndDialog(RequestId request) {
+  for (auto it = dialogs_.begin(); it != dialogs_.end(); ++it) {
+    if (it->request != request) continue;
+    std::vector<WindowId> blocks = std::move(it->blocks);
+    dialogs_.erase(it);
+    Block(blocks, -1);
+    return;
+  }
+}
+
+namespace {
+// The event that carries a dialog's answer to its thread.
+void Answer(const SinkPtr& sink, WindowId owner, RequestId request, bool has, std::int64_t value,
+            std::string text) {
+  if (!sink) return;
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.window = owner;
+  e.request = request;
+  e.hasValue = has;
+  e.value = value;
+  e.text = std::move(text);
+  sink->Post(std::move(e));
+}
+}  // namespace
+
+void QtServer::Handle(MessageBox& m) {
+  RequestId request = m.request;
+  SinkPtr sink = m.sink;
+  WindowId owner = m.owner;
+  QWidget* box = OpenMessageBox(DialogParent(owner), m, [this, request, sink, owner](int answer) {
+    EndDialog(request);
+    Answer(sink, owner, request, true, answer, std::string());
+  });
+  AddDialog(request, box, m.blocks);
+}
+
+void QtServer::Handle(FileDialog& m) {
+  RequestId request = m.request;
+  SinkPtr sink = m.sink;
+  WindowId owner = m.owner;
+  QWidget* dlg = OpenFileDialog(DialogParent(owner), m,
+                                [this, request, sink, owner](bool ok, std::string path) {
+                                  EndDialog(request);
+                                  Answer(sink, owner, request, true, ok ? 1 : 0, std::move(path));
+                                });
+  AddDialog(request, dlg, m.blocks);
+}
+
+void QtServer::Handle(DatePicker& m) {
+  RequestId request = m.request;
+  SinkPtr sink = m.sink;
+  WindowId owner = m.owner;
+  QWidget* dlg = OpenDatePicker(DialogParent(owner), m,
+                                [this, request, sink, owner](bool ok, std::string date) {
+                                  EndDialog(request);
+                                  Answer(sink, owner, request, true, ok ? 1 : 0, std::move(date));
+                                });
+  AddDialog(request, dlg, m.blocks);
+}
+
+void QtServer::Handle(PopupMenu& m) {
+  RequestId request = m.request;
+  SinkPtr sink = m.sink;
+  WindowId owner = m.owner;
+  QWidget* menu = OpenPopupMenu(DialogParent(owner), m, [this, request, sink, owner](int item) {
+    EndDialog(request);
+    Answer(sink, owner, request, true, item, std::string());
+  });
+  AddDialog(request, menu, m.blocks);
+}
+
+void QtServer::Handle(TrayIcon& m) {
+  WindowRec* w = Window(m.window);
+  if (!w) return;
+  if (m.op == TrayOp::Remove) {
+    if (w->tray) delete w->tray.data();
+    return;
+  }
+  if (!w->tray) {
+    w->tray = new QSystemTrayIcon(this);
+    WindowId id = w->id;
+    connect(w->tray, &QSystemTrayIcon::activated, this, [this, id](QSystemTrayIcon::ActivationReason why) {
+      WindowRec* rec = Window(id);
+      if (!rec) return;
+      int button = why == QSystemTrayIcon::DoubleClick ? key::MouseLeft2
+                   : why == QSystemTrayIcon::Context   ? key::MouseRight
+                                                       : key::MouseLeft;
+      PostEvent(*rec, MakeEvent(EventKind::Tray, 0, button));
+    });
+  }
+  QString file = QDir::fromNativeSeparators(Q(m.icon));
+  QIcon icon = QFile::exists(file) ? QIcon(file) : QIcon();
+  if (icon.isNull() && w->top) icon = w->top->windowIcon();
+  w->tray->setIcon(icon);
+  w->tray->setToolTip(Q(m.tip));
+  w->tray->show();
+}
+
+void QtServer::Handle(SessionEnd& m) {
+  if (WindowRec* w = Window(m.window)) w->allowSessionEnd = m.allow;
+}
+
+void QtServer::SessionEnding(QSessionManager& manager) {
+  // The system asks whether it may log off or shut down: any window that
+  // refuses keeps the session; otherwise every window closes down.
+  for (auto& [id, w] : windows_) {
+    if (w->allowSessionEnd) continue;
+    if (manager.allowsInteraction()) {
+      manager.cancel();
+      manager.release();
+    }
+    return;
+  }
+  for (auto& [id, w] : windows_) PostEvent(*w, MakeEvent(EventKind::CloseDown));
+}
+
+void QtServer::Block(const std::vector<WindowId>& list, int delta) {
+  for (WindowId id : list) {
+    WindowRec* w = Window(id);
+    if (!w) continue;
+    w->blockedBy += delta;
+    if (w->blockedBy < 0) w->blockedBy = 0;
+    ApplyEnabled(*w);
+  }
+  // Open dialogs stay usable whatever their parents are.
+  for (auto& d : dialogs_)
+    if (d.widget) d.widget->setEnabled(true);
+}
+
+void QtServer::ApplyEnabled(WindowRec& w) {
+  bool enable = w.blockedBy == 0 && !w.disabled;
+  if (w.frame) {
+    // The frame holds the other threads' windows: only its own menus and
+    // toolbar stop taking input.
+    if (QMenuBar* mb = w.frame->menuBar()) mb->setEnabled(enable);
+    for (QToolBar* tb : w.frame->findChildren<QToolBar*>()) tb->setEnabled(enable);
+    return;
+  }
+  if (w.sub)
+    w.sub->setEnabled(enable);
+  else if (w.top)
+    w.top->setEnabled(enable);
+}
+
+WindowRec* QtServer::WindowOfWidget(QObject* o, ControlId* control) {
+  if (control) *control = 0;
+  for (QObject* p = o; p; p = p->parent()) {
+    if (control && *control == 0) {
+      QVariant c = p->property("kvlControl");
+      if (c.isValid()) *control = c.toInt();
+    }
+    QVariant win = p->property("kvlWindow");
+    if (win.isValid()) return Window(win.toULongLong());
+  }
+  return nullptr;
+}
+
+void QtServer::FocusChanged(QWidget* old, QWidget* now) {
+  if (!now) return;
+  ControlId control = 0;
+  WindowRec* w = WindowOfWidget(now, &control);
+  if (!w || control == 0) return;
+  ControlId before = 0;
+  WindowRec* wOld = old ? WindowOfWidget(old, &before) : nullptr;
+  if (wOld == w && before == control) return;
+  Event e;
+  e.kind = EventKind::Selected;
+  e.control = control;
+  PostEvent(*w, e);
+}
+
+bool QtServer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride: {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (!widget) return false;
+      // A key the focused control left goes on to its containers: it was
+      // looked at already.
+      QWidget* focus = QApplication::focusWidget();
+      if (focus && focus != widget && widget->isAncestorOf(focus)) return false;
+      WindowRec* w = WindowOfWidget(watched, nullptr);
+      if (!w) return false;
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (event->type() == QEvent::ShortcutOverride) {
+        // An alerted key belongs to the window, not to a shortcut.
+        int code = KeyCode(key);
+        for (int a : w->alerts)
+          if (a == code) {
+            event->accept();
+            return true;
+          }
+        return false;
+      }
+      return KeyPress(*w, widget, key);
+    }
+    case QEvent::MouseButtonPress: {
+      // A right click is the window's when it alerts the right button (the
+      // popup menus of lists and forms).
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() != Qt::RightButton) return false;
+      ControlId control = 0;
+      WindowRec* w = WindowOfWidget(watched, &control);
+      if (!w) return false;
+      for (int a : w->alerts)
+        if (a == key::MouseRight) {
+          PostEvent(*w, MakeEvent(EventKind::AlertKey, control, key::MouseRight));
+          return true;
+        }
+      return false;
+    }
+    case QEvent::Close: {
+      // The close box asks; the procedure closes the window.
+      for (auto& [id, w] : windows_) {
+        if (watched != w->top.data() && watched != w->sub.data()) continue;
+        // A child's close box works on its frame; its content gets no close.
+        if (w->sub && watched == w->top.data()) return false;
+        if (w->closing) return false;
+        event->ignore();
+        PostEvent(*w, MakeEvent(EventKind::CloseWindow));
+        return true;
+      }
+      return false;
+    }
+    case QEvent::Resize:
+    case QEvent::Move: {
+      for (auto& [id, w] : windows_) {
+        QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
+        if (watched != outer || !outer->isVisible()) continue;
+        Event e;
+        e.kind = event->type() == QEvent::Resize ? EventKind::Sized : EventKind::Moved;
+        QRect g = outer->geometry();
+        e.at = Rect{g.x(), g.y(), g.width(), g.height()};
+        PostEvent(*w, e);
+      }
+      return false;
+    }
+    case QEvent::WindowStateChange: {
+      for (auto& [id, w] : windows_) {
+        QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
+        if (watched != outer) continue;
+        // The state as the user sees it; the toolkit may pass through a
+        // state more than once on the way.
+        Qt::WindowStates now = outer->windowState();
+        EventKind kind = (now & Qt::WindowMinimized)   ? EventKind::Iconized
+                         : (now & Qt::WindowMaximized) ? EventKind::Maximized
+                                                       : EventKind::Restored;
+        if (kind == w->state) kind = EventKind::None;
+        else w->state = kind;
+        if (kind != EventKind::None) PostEvent(*w, MakeEvent(kind));
+      }
+      return false;
+    }
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate: {
+      for (auto& [id, w] : windows_) {
+        if (watched != w->top.data() || w->sub) continue;
+        PostEvent(*w, MakeEvent(event->type() == QEvent::WindowActivate ? EventKind::GainFocus
+                                                                    : EventKind::LoseFocus));
+      }
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace kvl::ui::qt

@@ -1,0 +1,184 @@
+#include "runtime/ui/qt/row_table.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+#include "runtime/ui/qt/gui_thread.h"
+
+namespace kvl::ui::qt {
+
+// Roles for the colours of a selected cell.
+constexpr int kSelectedTextRole = Qt::UserRole + 1;
+constexpr int kSelectedBackgroundRole = Qt::UserRole + 2;
+
+QColor ToQColor(Colour c) {
+  if (c < 0) return {};
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+Qt::Alignment ToQAlign(Align a) {
+  switch (a) {
+    case Align::Centre:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    case Align::Right:
+    case Align::Decimal:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case Align::Left:
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
+
+RowTableModel::RowTableModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void RowTableModel::SetColumns(std::vector<Column> columns) {
+  beginResetModel();
+  columns_ = std::move(columns);
+  endResetModel();
+}
+
+void RowTableModel::SetStyles(std::vector<ListStyle> styles) {
+  styles_ = std::move(styles);
+  if (!rows_.empty() && !columns_.empty())
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+}
+
+void RowTableModel::SetRows(std::vector<ListRow> rows) {
+  beginResetModel();
+  rows_ = std::move(rows);
+  endResetModel();
+}
+
+const Cell* RowTableModel::CellAt(int row, int column) const {
+  if (row < 0 || column < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
+  const auto& cells = rows_[static_cast<size_t>(row)].cells;
+  if (column >= static_cast<int>(cells.size())) return nullptr;
+  return &cells[static_cast<size_t>(column)];
+}
+
+const ListStyle* RowTableModel::StyleOf(const Cell* cell) const {
+  if (!cell || cell->style == 0) return nullptr;
+  for (const ListStyle& s : styles_)
+    if (s.number == cell->style) return &s;
+  return nullptr;
+}
+
+int RowTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int RowTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(columns_.size());
+}
+
+namespace {
+// The cell's own colour, else its style's.
+QVariant Pick(Colour own, const ListStyle* style, Colour ListStyle::*member) {
+  if (own != None) return ToQColor(own);
+  if (style && style->*member != None) return ToQColor(style->*member);
+  return {};
+}
+}  // namespace
+
+QVariant RowTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const Cell* cell = CellAt(index.row(), index.column());
+  const ListStyle* style = StyleOf(cell);
+  switch (role) {
+    case Qt::DisplayRole:
+      return cell ? Q(cell->text) : QString();
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(ToQAlign(columns_[static_cast<size_t>(index.column())].align));
+    case Qt::ForegroundRole:
+      return cell ? Pick(cell->textColour, style, &ListStyle::text) : QVariant();
+    case Qt::BackgroundRole:
+      return cell ? Pick(cell->background, style, &ListStyle::background) : QVariant();
+    case kSelectedTextRole:
+      return cell ? Pick(cell->selectedText, style, &ListStyle::selectedText) : QVariant();
+    case kSelectedBackgroundRole:
+      return cell ? Pick(cell->selectedBackground, style, &ListStyle::selectedBackground)
+                  : QVariant();
+    case Qt::FontRole:
+      if (style && (style->fontWeight > 0 || style->italic)) {
+        QFont f;
+        if (style->fontWeight > 0) f.setWeight(static_cast<QFont::Weight>(style->fontWeight));
+        f.setItalic(style->italic);
+        return f;
+      }
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant RowTableModel::headerData(int section, Qt::Orientation o, int role) const {
+  if (o != Qt::Horizontal || section < 0 || section >= static_cast<int>(columns_.size()))
+    return QAbstractTableModel::headerData(section, o, role);
+  const Column& c = columns_[static_cast<size_t>(section)];
+  if (role == Qt::DisplayRole) return Q(c.header);
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ToQAlign(c.headerAlign));
+  return {};
+}
+
+void RowColourDelegate::initStyleOption(QStyleOptionViewItem* option,
+                                        const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  if (!(option->state & QStyle::State_Selected)) return;
+  QVariant text = index.data(kSelectedTextRole);
+  QVariant back = index.data(kSelectedBackgroundRole);
+  for (auto group : {QPalette::Active, QPalette::Inactive}) {
+    if (text.isValid()) option->palette.setColor(group, QPalette::HighlightedText, text.value<QColor>());
+    if (back.isValid()) option->palette.setColor(group, QPalette::Highlight, back.value<QColor>());
+  }
+}
+
+RowTableView::RowTableView(QWidget* parent)
+    : QTableView(parent), model_(new RowTableModel(this)) {
+  setModel(model_);
+  setItemDelegate(new RowColourDelegate(this));
+  setSelectionBehavior(QAbstractItemView::SelectRows);
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setShowGrid(false);
+  setWordWrap(false);
+  setAlternatingRowColors(false);
+  verticalHeader()->hide();
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setStretchLastSection(true);
+  connect(model_, &QAbstractItemModel::modelReset, this, &RowTableView::ApplyColumns);
+}
+
+void RowTableView::ApplyColumns() {
+  const auto& cols = model_->Columns();
+  for (size_t i = 0; i < cols.size(); ++i) {
+    int c = static_cast<int>(i);
+    setColumnHidden(c, cols[i].hidden);
+    if (cols[i].width > 0) setColumnWidth(c, DluX(this, cols[i].width));
+    horizontalHeader()->setSectionResizeMode(
+        c, cols[i].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
+  }
+}
+
+void RowTableView::SelectRow(int row) {
+  QSignalBlocker block(selectionModel());
+  if (row <= 0 || row > model_->rowCount()) {
+    selectionModel()->clear();
+  } else {
+    QModelIndex idx = model_->index(row - 1, 0);
+    selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    scrollTo(idx);
+  }
+  viewport()->update();
+}
+
+int RowTableView::SelectedRow() const {
+  // The current row: while the user moves, the selection follows it a
+  // moment later.
+  QModelIndex current = selectionModel()->currentIndex();
+  return current.isValid() ? current.row() + 1 : 0;
+}
+
+}  // namespace kvl::ui::qt

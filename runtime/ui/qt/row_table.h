@@ -1,0 +1,72 @@
+// The list control: a table model over the rows the procedure supplies, with
+// per-cell colours for normal and selected rows and list styles, and a
+// delegate that paints the selected colours.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <vector>
+
+#include "runtime/ui/model.h"
+
+namespace kvl::ui::qt {
+
+// A model colour as a Qt colour; None is the invalid colour.
+QColor ToQColor(Colour c);
+Qt::Alignment ToQAlign(Align a);
+
+class RowTableModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit RowTableModel(QObject* parent = nullptr);
+
+  void SetColumns(std::vector<Column> columns);
+  void SetStyles(std::vector<ListStyle> styles);
+  void SetRows(std::vector<ListRow> rows);
+
+  const std::vector<Column>& Columns() const { return columns_; }
+  const std::vector<ListRow>& Rows() const { return rows_; }
+  const Cell* CellAt(int row, int column) const;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+
+ private:
+  const ListStyle* StyleOf(const Cell* cell) const;
+  std::vector<Column> columns_;
+  std::vector<ListStyle> styles_;
+  std::vector<ListRow> rows_;
+};
+
+// Paints selected cells with the colours their cell (or its style) gives.
+class RowColourDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// A read-only single-selection table of whole rows.
+class RowTableView : public QTableView {
+  Q_OBJECT
+ public:
+  explicit RowTableView(QWidget* parent = nullptr);
+  RowTableModel* Table() const { return model_; }
+  // Column widths and hidden columns from the model columns (dialog units).
+  void ApplyColumns();
+  // Selects row `row` (1-based; 0 clears the selection) without reporting it.
+  void SelectRow(int row);
+  // The selected row, 1-based; 0 when none.
+  int SelectedRow() const;
+
+ private:
+  RowTableModel* model_;
+};
+
+}  // namespace kvl::ui::qt

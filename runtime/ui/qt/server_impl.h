@@ -1,0 +1,160 @@
+// Inside the Qt window server: the records of the open windows and dialogs,
+// kept and touched on the GUI thread only.
+#pragma once
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "runtime/ui/model.h"
+#include "runtime/ui/server.h"
+
+class QAction;
+class QButtonGroup;
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QLabel;
+class QSessionManager;
+class QSystemTrayIcon;
+
+namespace kvl::ui::qt {
+
+class CaptionTabWidget;
+
+// An event of a kind, for a control, with the key behind it.
+inline Event MakeEvent(EventKind kind, ControlId control = 0, int key = 0) {
+  Event e;
+  e.kind = kind;
+  e.control = control;
+  e.key = key;
+  return e;
+}
+
+struct ControlRec {
+  ControlId id = 0;
+  ControlKind kind = ControlKind::String;
+  ControlId parent = 0;            // the container; 0: the window
+  std::vector<ControlId> children;
+  QPointer<QWidget> widget;
+  QPointer<QAction> action;        // menu item, toolbar button
+  QPointer<QMenu> menu;
+  QPointer<QWidget> host;          // the menu bar or toolbar of an action
+  QButtonGroup* radios = nullptr;  // option
+  bool hidden = false, disabled = false;
+  int tabIndex = -1;               // tab: its place in the sheet
+  std::string radioValue;          // radio
+  std::string shown;               // screen text last shown or reported
+  bool upper = false;
+};
+
+struct WindowRec {
+  WindowId id = 0;
+  SinkPtr sink;
+  WindowKind kind = WindowKind::Window;
+  WindowId parent = 0;
+  std::vector<int> alerts;
+  QPointer<QWidget> top;           // the window as the desktop sees it
+  QPointer<QWidget> canvas;        // holds the controls
+  QPointer<QMdiSubWindow> sub;     // an MDI child's frame
+  QPointer<QMainWindow> frame;     // the application frame
+  QPointer<QMdiArea> mdi;
+  std::vector<QPointer<QLabel>> zones;  // status bar
+  std::map<ControlId, ControlRec> controls;
+  std::vector<ControlId> roots;    // controls declared at the top level
+  int blockedBy = 0;               // windows and dialogs that block it
+  bool disabled = false;           // disabled by its procedure
+  bool closing = false;
+  QPointer<QSystemTrayIcon> tray;
+  bool allowSessionEnd = true;     // may the system log off while it is open
+  EventKind state = EventKind::Restored;  // last minimised/maximised/restored told
+};
+
+// The server proper; lives on the GUI thread.
+class QtServer : public QObject, public WindowServer {
+ public:
+  QtServer();
+  ~QtServer() override;
+
+  void Send(Message message) override;
+  int Exec() override;
+
+  // The one server of the process, on the GUI thread (null when none).
+  static QtServer* Current();
+
+  // For the probe and the builder (GUI thread).
+  // KeyPress is the builder's: it knows the controls.
+  WindowRec* Window(WindowId id);
+  ControlRec* ControlOf(WindowId id, ControlId control);
+  void PostEvent(WindowRec& w, Event e);
+  QWidget* DialogParent(WindowId owner);
+  // Takes input when neither its procedure nor a blocker keeps it.
+  static void ApplyEnabled(WindowRec& w);
+  struct DialogRec {
+    RequestId request = 0;
+    QPointer<QWidget> widget;
+    std::vector<WindowId> blocks;
+  };
+  const std::vector<DialogRec>& Dialogs() const { return dialogs_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Handle(OpenWindow& m);
+  void Handle(CloseWindow& m);
+  void Handle(SetProperty& m);
+  void Handle(SetRows& m);
+  void Handle(Focus& m);
+  void Handle(MessageBox& m);
+  void Handle(FileDialog& m);
+  void Handle(DatePicker& m);
+  void Handle(Quit& m);
+  void Handle(PopupMenu& m);
+  void Handle(TrayIcon& m);
+  void Handle(SessionEnd& m);
+  void SessionEnding(QSessionManager& manager);
+
+  void Block(const std::vector<WindowId>& windows, int delta);
+  void AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks);
+  void EndDialog(RequestId request);
+  void Destroy(WindowRec& w);
+  void FocusChanged(QWidget* old, QWidget* now);
+  bool KeyPress(WindowRec& w, QWidget* target, QKeyEvent* key);
+  WindowRec* WindowOfWidget(QObject* o, ControlId* control);
+
+  std::map<WindowId, std::unique_ptr<WindowRec>> windows_;
+  std::map<WindowId, std::vector<WindowId>> blocking_;  // window → those it blocks
+  std::vector<DialogRec> dialogs_;
+  QEventLoop* loop_ = nullptr;
+  bool quit_pending_ = false;
+  int quit_code_ = 0;
+};
+
+// Building the widgets of a window (window_builder.cpp).
+void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame);
+void ApplyProperty(WindowRec& w, const SetProperty& m);
+void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
+// Shows every control as its own and its containers' states say.
+void RefreshStates(WindowRec& w);
+// Model key code of a Qt key event (0 when it has none), and back.
+int KeyCode(const QKeyEvent* key);
+bool QtKeyOf(int code, int* qtKey, Qt::KeyboardModifiers* mods);
+
+// Dialogs (dialogs.cpp): each shows without blocking and calls `done` once.
+QWidget* OpenMessageBox(QWidget* parent, const MessageBox& m, std::function<void(int)> done);
+QWidget* OpenFileDialog(QWidget* parent, const FileDialog& m,
+                        std::function<void(bool, std::string)> done);
+QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
+                        std::function<void(bool, std::string)> done);
+QWidget* OpenPopupMenu(QWidget* parent, const PopupMenu& m, std::function<void(int)> done);
+// Presses the button of a box that answers `button`.
+bool PressBoxButton(QWidget* box, int button);
+
+}  // namespace kvl::ui::qt

@@ -1,0 +1,1197 @@
+// Widgets of a window from its model, property changes on them, and the
+// events they give back.
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDir>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QToolBar>
+#include <limits>
+
+#include "runtime/ui/qt/caption_tab_bar.h"
+#include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/row_table.h"
+#include "runtime/ui/qt/server_impl.h"
+#include "runtime/ui/qt/widgets.h"
+
+namespace kvl::ui::qt {
+
+void ShapeWidget::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QPen pen(colour_, width_);
+  p.setPen(width_ > 0 ? pen : QPen(Qt::NoPen));
+  if (box_) {
+    if (fill_.isValid()) p.setBrush(fill_);
+    int half = width_ / 2;
+    p.drawRect(rect().adjusted(half, half, -half - 1, -half - 1));
+  } else if (width() >= height()) {
+    p.drawLine(0, height() / 2, width(), height() / 2);
+  } else {
+    p.drawLine(width() / 2, 0, width() / 2, height());
+  }
+}
+
+namespace {
+
+constexpr const char* kWindowProp = "kvlWindow";
+constexpr const char* kControlProp = "kvlControl";
+
+QString Path(const std::string& file) { return QDir::fromNativeSeparators(Q(file)); }
+
+QIcon IconOf(const std::string& file) {
+  if (file.empty()) return {};
+  QString path = Path(file);
+  if (path.startsWith(QLatin1Char('~'))) path.remove(0, 1);
+  return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+QKeySequence SequenceOf(int code) {
+  int qtKey = 0;
+  Qt::KeyboardModifiers mods;
+  if (!QtKeyOf(code, &qtKey, &mods)) return {};
+  return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(qtKey)));
+}
+
+// A caption as shown without its mnemonic: "&&" is a plain "&".
+QString WithoutMnemonic(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    else if (text[i] == QLatin1Char('&')) continue;
+    out += text[i];
+  }
+  return out;
+}
+
+// Which kinds a prompt labels.
+bool EntryLike(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::DropList:
+    case ControlKind::Combo:
+    case ControlKind::List:
+    case ControlKind::Check:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Largest characters an "@s30" picture takes; 0 for other pictures.
+int StringPictureLength(const std::string& picture) {
+  if (picture.size() < 3 || picture[0] != '@' || (picture[1] != 's' && picture[1] != 'S')) return 0;
+  int n = 0;
+  for (size_t i = 2; i < picture.size() && picture[i] >= '0' && picture[i] <= '9'; ++i)
+    n = n * 10 + (picture[i] - '0');
+  return n;
+}
+
+std::int64_t Clamp(std::int64_t v) {
+  if (v > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (v < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return v;
+}
+
+// Values of a property, with the obvious conversions.
+bool AsBool(const PropValue& v) {
+  if (auto* b = std::get_if<bool>(&v)) return *b;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return *i != 0;
+  if (auto* s = std::get_if<std::string>(&v)) return !s->empty() && *s != "0";
+  return false;
+}
+std::int64_t AsInt(const PropValue& v) {
+  if (auto* i = std::get_if<std::int64_t>(&v)) return *i;
+  if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
+  if (auto* s = std::get_if<std::string>(&v)) return Q(*s).trimmed().toLongLong();
+  return 0;
+}
+std::string AsString(const PropValue& v) {
+  if (auto* s = std::get_if<std::string>(&v)) return *s;
+  if (auto* i = std::get_if<std::int64_t>(&v)) return std::to_string(*i);
+  if (auto* b = std::get_if<bool>(&v)) return *b ? "1" : "0";
+  return {};
+}
+
+// A control's own colours and font weight.
+void PaintFore(QWidget* widget, QColor c) {
+  QPalette p = widget->palette();
+  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, c);
+  widget->setPalette(p);
+}
+void PaintBack(QWidget* widget, QColor c) {
+  QPalette p = widget->palette();
+  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
+  widget->setPalette(p);
+  widget->setAutoFillBackground(c.isValid());
+}
+void SetWeight(QWidget* widget, int weight) {
+  QFont f = widget->font();
+  f.setWeight(static_cast<QFont::Weight>(std::clamp(weight > 0 ? weight : 400, 1, 1000)));
+  widget->setFont(f);
+}
+
+class Builder {
+ public:
+  Builder(QtServer& server, WindowRec& w, const WindowModel& model)
+      : model_(model), server_(server), w_(w) {}
+
+  void Controls(const std::vector<Control>& list, ControlId parent, std::vector<ControlId>* ids) {
+    for (const Control& c : list) {
+      ControlId id = Add(c, parent);
+      if (ids) ids->push_back(id);
+    }
+    // Prompts label the next entry-like control of the same container; a
+    // prompt with none shows its caption without the "&".
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].kind != ControlKind::Prompt) continue;
+      auto* label = qobject_cast<QLabel*>(w_.controls[list[i].id].widget.data());
+      if (!label) continue;
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        if (!EntryLike(list[j].kind)) continue;
+        if (QWidget* buddy = w_.controls[list[j].id].widget) label->setBuddy(buddy);
+        break;
+      }
+      if (!label->buddy()) label->setText(WithoutMnemonic(label->text()));
+    }
+  }
+
+  void Menus(QMenuBar* bar, QMenu* menu, const std::vector<Control>& list, ControlId parent) {
+    for (const Control& c : list) {
+      ControlRec& rec = Record(c, parent);
+      rec.host = bar;
+      switch (c.kind) {
+        case ControlKind::Menu: {
+          QMenu* m = menu ? menu->addMenu(Q(c.text)) : bar->addMenu(Q(c.text));
+          rec.menu = m;
+          rec.action = m->menuAction();
+          Menus(bar, m, c.children, c.id);
+          break;
+        }
+        case ControlKind::Separator:
+          rec.action = menu ? menu->addSeparator() : bar->addSeparator();
+          break;
+        default: {
+          QAction* a = menu ? menu->addAction(Q(c.text)) : bar->addAction(Q(c.text));
+          Item(rec, a, c);
+          break;
+        }
+      }
+    }
+  }
+
+  void Toolbar(QToolBar* bar, const std::vector<Control>& list) {
+    for (const Control& c : list) {
+      ControlRec& rec = Record(c, 0);
+      rec.host = bar;
+      if (c.kind == ControlKind::Separator) {
+        rec.action = bar->addSeparator();
+      } else {
+        QAction* a = bar->addAction(IconOf(c.icon), Q(c.text));
+        Item(rec, a, c);
+      }
+    }
+  }
+
+ private:
+  ControlRec& Record(const Control& c, ControlId parent) {
+    ControlRec& rec = w_.controls[c.id];
+    rec.id = c.id;
+    rec.kind = c.kind;
+    rec.parent = parent;
+    rec.hidden = c.hidden;
+    rec.disabled = c.disabled;
+    rec.upper = c.upper;
+    rec.radioValue = c.radioValue;
+    rec.shown = c.value;
+    if (parent) w_.controls[parent].children.push_back(c.id);
+    return rec;
+  }
+
+  void Item(ControlRec& rec, QAction* a, const Control& c) {
+    rec.action = a;
+    a->setCheckable(c.checkItem);
+    a->setChecked(c.checked);
+    if (!c.tip.empty()) a->setToolTip(Q(c.tip));
+    if (c.shortcut) a->setShortcut(SequenceOf(c.shortcut));
+    if (!c.icon.empty()) a->setIcon(IconOf(c.icon));
+    ControlId id = c.id;
+    QObject::connect(a, &QAction::triggered, a, [fire = Later([id, a](QtServer& s, WindowRec& w) {
+                       PostTo(s, w, id, EventKind::Accepted, a->isCheckable(), a->isChecked() ? 1 : 0, {});
+                     })](bool) { fire(); });
+  }
+
+  // Connects a signal of a widget to a handler that posts through the
+  // server, looked up again when the signal comes.
+  template <typename F>
+  std::function<void()> Later(F f) {
+    QtServer* server = &server_;
+    WindowId wid = w_.id;
+    return [server, wid, f]() {
+      if (WindowRec* w = server->Window(wid)) f(*server, *w);
+    };
+  }
+
+  static void PostTo(QtServer& s, WindowRec& w, ControlId id, EventKind kind, bool has,
+                     std::int64_t value, std::string text, int keyCode = 0) {
+    Event e;
+    e.kind = kind;
+    e.control = id;
+    e.hasValue = has;
+    e.value = value;
+    e.text = std::move(text);
+    e.key = keyCode;
+    s.PostEvent(w, std::move(e));
+  }
+
+  QWidget* Canvas() const { return w_.canvas; }
+
+  void Place(QWidget* widget, const Rect& at) {
+    QSize natural = widget->sizeHint();
+    int x = DluX(Canvas(), at.x), y = DluY(Canvas(), at.y);
+    int wd = at.w > 0 ? DluX(Canvas(), at.w) : natural.width();
+    int ht = at.h > 0 ? DluY(Canvas(), at.h) : natural.height();
+    widget->setGeometry(x, y, std::max(wd, 1), std::max(ht, 1));
+  }
+
+  static void Colours(QWidget* widget, const Control& c) {
+    if (c.fore != None) PaintFore(widget, ToQColor(c.fore));
+    if (c.back != None) PaintBack(widget, ToQColor(c.back));
+    if (c.fontWeight > 0) SetWeight(widget, c.fontWeight);
+    if (c.font.empty() && c.fontSize == 0) return;
+    QFont f = widget->font();
+    if (!c.font.empty()) f.setFamily(Q(c.font));
+    if (c.fontSize > 0) f.setPointSize(c.fontSize);
+    widget->setFont(f);
+  }
+
+  ControlId Add(const Control& c, ControlId parent) {
+    if (c.kind == ControlKind::Menu || c.kind == ControlKind::Item ||
+        c.kind == ControlKind::Separator)
+      return c.id;  // menus belong to the menu bar
+    ControlRec& rec = Record(c, parent);
+    QWidget* widget = Make(c, rec);
+    if (!widget) return c.id;
+    rec.widget = widget;
+    widget->setProperty(kControlProp, c.id);
+    if (c.kind == ControlKind::Tab) return c.id;  // its caption is the sheet's
+    if (!c.tip.empty()) widget->setToolTip(Q(c.tip));
+    Colours(widget, c);
+    Place(widget, c.at);
+    return c.id;
+  }
+
+  QWidget* Make(const Control& c, ControlRec& rec) {
+    QWidget* canvas = Canvas();
+    ControlId id = c.id;
+    switch (c.kind) {
+      case ControlKind::Prompt:
+      case ControlKind::String: {
+        auto* l = new QLabel(Q(c.kind == ControlKind::Prompt ? c.text : (c.text.empty() ? c.value : c.text)), canvas);
+        l->setTextFormat(Qt::PlainText);
+        return l;
+      }
+      case ControlKind::Entry: {
+        auto* e = new QLineEdit(Q(c.value), canvas);
+        e->setReadOnly(c.readOnly);
+        if (int n = StringPictureLength(c.picture)) e->setMaxLength(n);
+        if (c.upper) {
+          QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            QString up = t.toUpper();
+            if (up == t) return;
+            int pos = e->cursorPosition();
+            e->setText(up);
+            e->setCursorPosition(pos);
+          });
+        }
+        auto commit = Later([id, e](QtServer& s, WindowRec& w) {
+          ControlRec& r = w.controls[id];
+          std::string now = S(e->text());
+          if (now == r.shown) return;
+          r.shown = now;
+          PostTo(s, w, id, EventKind::Accepted, true, 0, now);
+        });
+        QObject::connect(e, &QLineEdit::editingFinished, e, commit);
+        return e;
+      }
+      case ControlKind::Text: {
+        auto* t = new TextBox(canvas);
+        t->setPlainText(Q(c.value));
+        t->setReadOnly(c.readOnly);
+        t->setLineWrapMode(c.multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        t->setTabChangesFocus(true);
+        t->left = Later([id, t](QtServer& s, WindowRec& w) {
+          ControlRec& r = w.controls[id];
+          std::string now = S(t->toPlainText());
+          if (now == r.shown) return;
+          r.shown = now;
+          PostTo(s, w, id, EventKind::Accepted, true, 0, now);
+        });
+        return t;
+      }
+      case ControlKind::Button: {
+        auto* b = new QPushButton(IconOf(c.icon), Q(c.text), canvas);
+        b->setAutoDefault(false);
+        b->setDefault(c.isDefault);
+        b->setProperty("kvlDefault", c.isDefault);
+        QObject::connect(b, &QPushButton::clicked, b, Later([id](QtServer& s, WindowRec& w) {
+          PostTo(s, w, id, EventKind::Accepted, false, 0, {});
+        }));
+        return b;
+      }
+      case ControlKind::Check: {
+        auto* b = new QCheckBox(Q(c.text), canvas);
+        b->setChecked(c.checked);
+        QObject::connect(b, &QCheckBox::clicked, b, Later([id, b](QtServer& s, WindowRec& w) {
+          PostTo(s, w, id, EventKind::Accepted, true, b->isChecked() ? 1 : 0, {});
+        }));
+        return b;
+      }
+      case ControlKind::Option: {
+        QWidget* box;
+        if (!c.text.empty()) {
+          box = new QGroupBox(Q(c.text), canvas);
+        } else {
+          box = new QWidget(canvas);
+          box->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+        rec.radios = new QButtonGroup(box);
+        rec.radios->setExclusive(true);
+        // The radios follow as siblings, so they sit above the box.
+        PlaceLater(box, c);
+        return box;
+      }
+      case ControlKind::Radio: {
+        auto* r = new QRadioButton(Q(c.text), canvas);
+        ControlRec* option = Container(rec.parent);
+        ControlId optionId = rec.parent;
+        if (option && option->radios) {
+          ControlRec& opt = *option;
+          int n = static_cast<int>(opt.radios->buttons().size()) + 1;
+          opt.radios->addButton(r, n);
+          const Control* model = FindOption(optionId);
+          if (model && !model->value.empty() && model->value == c.radioValue) r->setChecked(true);
+          if (model && model->selected == n) r->setChecked(true);
+          std::string value = c.radioValue;
+          QObject::connect(r, &QRadioButton::clicked, r,
+                           Later([optionId, n, value](QtServer& s, WindowRec& w) {
+                             w.controls[optionId].shown = value;
+                             PostTo(s, w, optionId, EventKind::Accepted, true, n, value);
+                           }));
+        }
+        return r;
+      }
+      case ControlKind::List: {
+        auto* v = new RowTableView(canvas);
+        v->Table()->SetColumns(c.columns);
+        v->Table()->SetStyles(c.styles);
+        v->horizontalHeader()->setVisible(c.header);
+        v->setShowGrid(c.grid);
+        v->setVerticalScrollBarPolicy(c.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->setHorizontalScrollBarPolicy(c.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        v->Table()->SetRows(c.rows);
+        v->SelectRow(c.selected);
+        QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, v,
+                         [fire = Later([id, v](QtServer& s, WindowRec& w) {
+                            PostTo(s, w, id, EventKind::NewSelection, true, v->SelectedRow(), {});
+                          })](const QModelIndex&, const QModelIndex&) { fire(); });
+        QScrollBar* thumb = v->verticalScrollBar();
+        QObject::connect(thumb, &QScrollBar::sliderMoved, v,
+                         [fire = Later([id, thumb](QtServer& s, WindowRec& w) {
+                            int span = thumb->maximum() - thumb->minimum();
+                            int at = span > 0 ? (thumb->value() - thumb->minimum()) * 100 / span : 0;
+                            PostTo(s, w, id, EventKind::ScrollDrag, true, at, {});
+                          })](int) { fire(); });
+        QObject::connect(v, &QAbstractItemView::doubleClicked, v,
+                         [fire = Later([id, v](QtServer& s, WindowRec& w) {
+                            PostTo(s, w, id, EventKind::Accepted, true, v->SelectedRow(), {},
+                                   key::MouseLeft2);
+                          })](const QModelIndex&) { fire(); });
+        return v;
+      }
+      case ControlKind::Sheet: {
+        auto* t = new CaptionTabWidget(canvas);
+        // Tabs first, so their indexes are known; their controls follow.
+        for (const Control& tab : c.children) {
+          if (tab.kind != ControlKind::Tab) continue;
+          auto* page = new QWidget;
+          page->setAttribute(Qt::WA_TransparentForMouseEvents);
+          int index = t->addTab(page, Q(tab.text));
+          t->Bar()->SetCaptionStyle(index, ToQColor(tab.fore), tab.fontWeight > 0 ? tab.fontWeight : 400);
+        }
+        if (c.selected > 0 && c.selected <= t->count()) t->setCurrentIndex(c.selected - 1);
+        QObject::connect(t, &QTabWidget::currentChanged, t,
+                         [fire = Later([id, t](QtServer& s, WindowRec& w) {
+                            int tab = t->currentIndex() + 1;
+                            PostTo(s, w, id, EventKind::TabChanging, true, tab, {});
+                            PostTo(s, w, id, EventKind::NewSelection, true, tab, {});
+                            RefreshStates(w);
+                          })](int) { fire(); });
+        PlaceLater(t, c);
+        return t;
+      }
+      case ControlKind::Tab: {
+        ControlRec* parent = Container(rec.parent);
+        auto* sheet = parent ? qobject_cast<CaptionTabWidget*>(parent->widget.data()) : nullptr;
+        if (!sheet) return nullptr;
+        rec.tabIndex = 0;
+        for (const ControlRec* other : TabsOf(rec.parent))
+          if (other != &rec) ++rec.tabIndex;
+        QWidget* page = sheet->widget(rec.tabIndex);
+        Controls(c.children, c.id, nullptr);
+        return page;
+      }
+      case ControlKind::Group: {
+        auto* g = new QGroupBox(Q(c.text), canvas);
+        g->setAttribute(Qt::WA_TransparentForMouseEvents);
+        PlaceLater(g, c);
+        return g;
+      }
+      case ControlKind::DropList:
+      case ControlKind::Combo: {
+        auto* b = new QComboBox(canvas);
+        bool editable = c.kind == ControlKind::Combo;
+        b->setEditable(editable);
+        for (const std::string& item : c.items) b->addItem(Q(item));
+        if (c.selected > 0 && c.selected <= b->count()) b->setCurrentIndex(c.selected - 1);
+        else if (!c.value.empty()) {
+          int at = b->findText(Q(c.value));
+          if (at >= 0) b->setCurrentIndex(at);
+          else if (editable) b->setEditText(Q(c.value));
+        }
+        QObject::connect(b, &QComboBox::activated, b,
+                         [fire = Later([id, b](QtServer& s, WindowRec& w) {
+                            std::string text = S(b->currentText());
+                            w.controls[id].shown = text;
+                            PostTo(s, w, id, EventKind::NewSelection, true, b->currentIndex() + 1, text);
+                            PostTo(s, w, id, EventKind::Accepted, true, b->currentIndex() + 1, text);
+                          })](int) { fire(); });
+        if (editable && b->lineEdit()) {
+          QObject::connect(b->lineEdit(), &QLineEdit::editingFinished, b,
+                           Later([id, b](QtServer& s, WindowRec& w) {
+                             ControlRec& r = w.controls[id];
+                             std::string now = S(b->currentText());
+                             if (now == r.shown) return;
+                             r.shown = now;
+                             PostTo(s, w, id, EventKind::Accepted, true, 0, now);
+                           }));
+        }
+        return b;
+      }
+      case ControlKind::Spin: {
+        auto* sp = new QSpinBox(canvas);
+        sp->setRange(static_cast<int>(Clamp(c.low)), static_cast<int>(Clamp(c.high)));
+        sp->setSingleStep(static_cast<int>(Clamp(c.step > 0 ? c.step : 1)));
+        sp->setValue(Q(c.value).trimmed().toInt());
+        sp->setReadOnly(c.readOnly);
+        QObject::connect(sp, &QSpinBox::valueChanged, sp,
+                         [fire = Later([id, sp](QtServer& s, WindowRec& w) {
+                            PostTo(s, w, id, EventKind::NewSelection, true, sp->value(),
+                                   S(sp->text()));
+                          })](int) { fire(); });
+        QObject::connect(sp, &QSpinBox::editingFinished, sp,
+                         Later([id, sp](QtServer& s, WindowRec& w) {
+                           ControlRec& r = w.controls[id];
+                           std::string now = S(sp->text());
+                           if (now == r.shown) return;
+                           r.shown = now;
+                           PostTo(s, w, id, EventKind::Accepted, true, sp->value(), now);
+                         }));
+        return sp;
+      }
+      case ControlKind::Image: {
+        auto* l = new QLabel(canvas);
+        l->setProperty("kvlStretch", c.stretch);
+        l->setAlignment(c.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+        l->setProperty("kvlFile", Q(c.file));
+        return l;
+      }
+      case ControlKind::Progress: {
+        auto* p = new QProgressBar(canvas);
+        p->setRange(static_cast<int>(Clamp(c.low)), static_cast<int>(Clamp(c.high)));
+        p->setValue(static_cast<int>(Clamp(c.progress)));
+        return p;
+      }
+      case ControlKind::Line:
+      case ControlKind::Box: {
+        auto* s = new ShapeWidget(c.kind == ControlKind::Box, canvas);
+        s->SetPen(c.fore != None ? ToQColor(c.fore) : QColor(Qt::black), c.lineWidth);
+        if (c.fill != None) s->SetFill(ToQColor(c.fill));
+        return s;
+      }
+      case ControlKind::Region: {
+        auto* r = new RegionWidget(canvas);
+        r->clicked = Later([id](QtServer& s, WindowRec& w) {
+          PostTo(s, w, id, EventKind::Accepted, false, 0, {});
+        });
+        return r;
+      }
+      default:
+        return nullptr;
+    }
+  }
+
+  // The record of a container already built (nullptr at the top level).
+  ControlRec* Container(ControlId id) {
+    if (id == 0) return nullptr;
+    auto it = w_.controls.find(id);
+    return it == w_.controls.end() ? nullptr : &it->second;
+  }
+
+  // A container's frame is placed, then its children follow as siblings.
+  void PlaceLater(QWidget* widget, const Control& c) {
+    Place(widget, c.at);
+    ControlRec& rec = w_.controls[c.id];
+    rec.widget = widget;
+    widget->setProperty(kControlProp, c.id);
+    Controls(c.children, c.id, nullptr);
+  }
+
+  std::vector<const ControlRec*> TabsOf(ControlId sheet) {
+    std::vector<const ControlRec*> out;
+    for (ControlId child : w_.controls[sheet].children) {
+      const ControlRec& r = w_.controls[child];
+      if (r.kind == ControlKind::Tab) out.push_back(&r);
+    }
+    return out;
+  }
+
+  const Control* FindOption(ControlId id) const { return FindControl(model_, id); }
+
+  const WindowModel& model_;
+  QtServer& server_;
+  WindowRec& w_;
+};
+
+void LoadImage(QLabel* l, const QString& file) {
+  QPixmap pix;
+  if (!file.isEmpty()) pix.load(QDir::fromNativeSeparators(file));
+  if (pix.isNull()) {
+    l->setPixmap(QPixmap());
+    return;
+  }
+  if (l->property("kvlStretch").toBool())
+    pix = pix.scaled(l->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  else if (pix.width() > l->width() || pix.height() > l->height())
+    pix = pix.scaled(l->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  l->setPixmap(pix);
+}
+
+}  // namespace
+
+void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame) {
+  Builder b(server, w, model);
+  if (model.kind == WindowKind::Frame) {
+    auto* main = new QMainWindow;
+    main->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+    main->setWindowTitle(Q(model.title));
+    if (!model.icon.empty()) main->setWindowIcon(IconOf(model.icon));
+    w.top = main;
+    w.frame = main;
+    auto* mdi = new QMdiArea(main);
+    if (!model.wallpaper.empty()) {
+      QPixmap wall(Path(model.wallpaper));
+      if (!wall.isNull()) mdi->setBackground(QBrush(wall));
+    }
+    main->setCentralWidget(mdi);
+    w.mdi = mdi;
+    w.canvas = mdi;
+    b.Menus(main->menuBar(), nullptr, model.menubar, 0);
+    if (!model.toolbar.empty()) {
+      auto* tb = main->addToolBar(QString());
+      tb->setMovable(false);
+      b.Toolbar(tb, model.toolbar);
+    }
+    if (!model.status.empty()) {
+      QStatusBar* bar = main->statusBar();
+      for (const StatusZone& z : model.status) {
+        auto* l = new QLabel(Q(z.text));
+        l->setTextFormat(Qt::PlainText);
+        if (z.width > 0) {
+          l->setFixedWidth(DluX(main, z.width));
+          bar->addWidget(l, 0);
+        } else {
+          bar->addWidget(l, 1);
+        }
+        w.zones.push_back(l);
+      }
+    }
+    // A child that gains or loses the frame's focus tells its thread.
+    QtServer* s = &server;
+    QObject::connect(mdi, &QMdiArea::subWindowActivated, mdi, [s, mdi](QMdiSubWindow* now) {
+      for (QMdiSubWindow* sub : mdi->subWindowList()) {
+        QVariant id = sub->property(kWindowProp);
+        WindowRec* child = id.isValid() ? s->Window(id.toULongLong()) : nullptr;
+        if (!child) continue;
+        bool active = sub == now;
+        if (active == sub->property("kvlActive").toBool()) continue;
+        sub->setProperty("kvlActive", active);
+        s->PostEvent(*child, MakeEvent(active ? EventKind::GainFocus : EventKind::LoseFocus));
+      }
+    });
+    RefreshStates(w);
+    int wd = model.at.w > 0 ? DluX(main, model.at.w) : 1024;
+    int ht = model.at.h > 0 ? DluY(main, model.at.h) : 720;
+    main->resize(wd, ht);
+    if (model.hidden)
+      return;
+    if (model.maximized)
+      main->showMaximized();
+    else
+      main->show();
+    return;
+  }
+
+  auto* canvas = new QWidget;
+  canvas->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+  if (!model.font.empty() || model.fontSize > 0) {
+    QFont f = canvas->font();
+    if (!model.font.empty()) f.setFamily(Q(model.font));
+    if (model.fontSize > 0) f.setPointSize(model.fontSize);
+    canvas->setFont(f);
+  }
+  if (model.cursor == 1) canvas->setCursor(Qt::WaitCursor);
+  if (model.back != None) {
+    QPalette p = canvas->palette();
+    p.setColor(QPalette::Window, ToQColor(model.back));
+    canvas->setPalette(p);
+    canvas->setAutoFillBackground(true);
+  }
+  w.canvas = canvas;
+  b.Controls(model.controls, 0, &w.roots);
+  for (auto& [id, c] : w.controls)
+    if (c.kind == ControlKind::Image)
+      if (auto* l = qobject_cast<QLabel*>(c.widget.data())) LoadImage(l, l->property("kvlFile").toString());
+  RefreshStates(w);
+
+  QSize size(model.at.w > 0 ? DluX(canvas, model.at.w) : 0, model.at.h > 0 ? DluY(canvas, model.at.h) : 0);
+  if (size.width() == 0 || size.height() == 0) {
+    QRect all;
+    for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      all = all.united(child->geometry());
+    if (size.width() == 0) size.setWidth(all.right() + 8);
+    if (size.height() == 0) size.setHeight(all.bottom() + 8);
+  }
+  canvas->resize(size);
+  if (!model.resizable) canvas->setMinimumSize(size);
+
+  if (frame && frame->mdi) {
+    auto* sub = new QMdiSubWindow;
+    sub->setWidget(canvas);
+    sub->setAttribute(Qt::WA_DeleteOnClose, false);
+    sub->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+    sub->setWindowTitle(Q(model.title));
+    if (!model.icon.empty()) {
+      sub->setWindowIcon(IconOf(model.icon));
+    } else {
+      // No toolkit logo on the system's windows.
+      QPixmap blank(16, 16);
+      blank.fill(Qt::transparent);
+      sub->setWindowIcon(QIcon(blank));
+    }
+    frame->mdi->addSubWindow(sub);
+    w.sub = sub;
+    w.top = canvas;
+    sub->adjustSize();
+    if (model.centred) {
+      QSize area = frame->mdi->viewport()->size();
+      sub->move(std::max(0, (area.width() - sub->width()) / 2),
+                std::max(0, (area.height() - sub->height()) / 2));
+    } else {
+      sub->move(DluX(canvas, model.at.x), DluY(canvas, model.at.y));
+    }
+    if (model.hidden) {
+    } else if (model.maximized) {
+      sub->showMaximized();
+    } else {
+      sub->show();
+    }
+    if (!model.hidden) frame->mdi->setActiveSubWindow(sub);
+  } else {
+    canvas->setWindowTitle(Q(model.title));
+    if (!model.icon.empty()) canvas->setWindowIcon(IconOf(model.icon));
+    w.top = canvas;
+    if (!model.resizable) canvas->setFixedSize(size);
+    if (model.centred) {
+      if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect g = screen->availableGeometry();
+        canvas->move(g.center() - QPoint(size.width() / 2, size.height() / 2));
+      }
+    } else {
+      canvas->move(DluX(canvas, model.at.x), DluY(canvas, model.at.y));
+    }
+    if (model.hidden) {
+    } else if (model.maximized) {
+      canvas->showMaximized();
+    } else {
+      canvas->show();
+    }
+  }
+}
+
+void RefreshStates(WindowRec& w) {
+  // A control is shown when it and its containers are, and, inside a tab,
+  // when that tab is the sheet's current one.
+  for (auto& [id, c] : w.controls) {
+    bool visible = !c.hidden, enabled = !c.disabled;
+    for (ControlId p = c.parent; p != 0;) {
+      auto it = w.controls.find(p);
+      if (it == w.controls.end()) break;
+      const ControlRec& parent = it->second;
+      visible = visible && !parent.hidden;
+      enabled = enabled && !parent.disabled;
+      if (parent.kind == ControlKind::Tab) {
+        auto sheet = w.controls.find(parent.parent);
+        if (sheet != w.controls.end())
+          if (auto* t = qobject_cast<QTabWidget*>(sheet->second.widget.data()))
+            visible = visible && t->currentIndex() == parent.tabIndex;
+      }
+      p = parent.parent;
+    }
+    if (c.kind == ControlKind::Tab) {
+      auto sheet = w.controls.find(c.parent);
+      if (sheet != w.controls.end())
+        if (auto* t = qobject_cast<QTabWidget*>(sheet->second.widget.data())) {
+          // The toolkit moves off a current tab that is disabled; the sheet
+          // stays where the procedure put it.
+          QSignalBlocker block(t);
+          int current = t->currentIndex();
+          t->setTabVisible(c.tabIndex, !c.hidden);
+          t->setTabEnabled(c.tabIndex, !c.disabled);
+          if (t->currentIndex() != current && t->isTabVisible(current)) t->setCurrentIndex(current);
+        }
+      continue;
+    }
+    if (c.action) {
+      c.action->setVisible(!c.hidden);
+      c.action->setEnabled(!c.disabled);
+      continue;
+    }
+    if (!c.widget) continue;
+    c.widget->setVisible(visible);
+    c.widget->setEnabled(enabled);
+  }
+}
+
+void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
+  auto it = w.controls.find(list);
+  if (it == w.controls.end()) return;
+  auto* v = qobject_cast<RowTableView*>(it->second.widget.data());
+  if (!v) return;
+  int keep = v->SelectedRow();
+  {
+    QSignalBlocker block(v->selectionModel());
+    v->Table()->SetRows(std::move(rows));
+  }
+  if (keep > v->Table()->rowCount()) keep = v->Table()->rowCount();
+  v->SelectRow(keep);
+}
+
+void ApplyProperty(WindowRec& w, const SetProperty& m) {
+  const PropValue& v = m.value;
+  if (m.control == 0) {
+    QWidget* outer = w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data();
+    if (!outer) return;
+    switch (m.prop) {
+      case Prop::Text:
+        outer->setWindowTitle(Q(AsString(v)));
+        break;
+      case Prop::Hide:
+        outer->setVisible(!AsBool(v));
+        break;
+      case Prop::Disable:
+        w.disabled = AsBool(v);
+        QtServer::ApplyEnabled(w);
+        break;
+      case Prop::Alerts:
+        if (auto* keys = std::get_if<std::vector<int>>(&v)) w.alerts = *keys;
+        break;
+      case Prop::StatusText: {
+        int zone = m.index > 0 ? m.index : 1;
+        if (zone <= static_cast<int>(w.zones.size()) && w.zones[static_cast<size_t>(zone - 1)])
+          w.zones[static_cast<size_t>(zone - 1)]->setText(Q(AsString(v)));
+        break;
+      }
+      case Prop::Cursor:
+        if (AsInt(v) == 1)
+          outer->setCursor(Qt::WaitCursor);
+        else
+          outer->unsetCursor();
+        break;
+      case Prop::At:
+        if (auto* r = std::get_if<Rect>(&v)) {
+          QWidget* ref = w.canvas ? w.canvas.data() : outer;
+          outer->setGeometry(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w), DluY(ref, r->h));
+        }
+        break;
+      case Prop::Back:
+        if (w.canvas) {
+          QPalette p = w.canvas->palette();
+          p.setColor(QPalette::Window, ToQColor(static_cast<Colour>(AsInt(v))));
+          w.canvas->setPalette(p);
+          w.canvas->setAutoFillBackground(true);
+        }
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  auto it = w.controls.find(m.control);
+  if (it == w.controls.end()) return;
+  ControlRec& c = it->second;
+  QWidget* widget = c.widget;
+  // What the procedure sets is not a user's change: no events from it.
+  QSignalBlocker block(widget);
+  switch (m.prop) {
+    case Prop::Hide:
+      c.hidden = AsBool(v);
+      RefreshStates(w);
+      return;
+    case Prop::Disable:
+      c.disabled = AsBool(v);
+      RefreshStates(w);
+      return;
+    default:
+      break;
+  }
+  if (c.action) {
+    switch (m.prop) {
+      case Prop::Text:
+        c.action->setText(Q(AsString(v)));
+        break;
+      case Prop::Checked:
+        c.action->setChecked(AsBool(v));
+        break;
+      case Prop::Tip:
+        c.action->setToolTip(Q(AsString(v)));
+        break;
+      case Prop::Icon:
+        c.action->setIcon(IconOf(AsString(v)));
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (c.kind == ControlKind::Tab) {
+    auto sheet = w.controls.find(c.parent);
+    auto* t = sheet == w.controls.end() ? nullptr
+                                        : qobject_cast<CaptionTabWidget*>(sheet->second.widget.data());
+    if (!t) return;
+    CaptionTabBar* bar = t->Bar();
+    switch (m.prop) {
+      case Prop::Text:
+        t->setTabText(c.tabIndex, Q(AsString(v)));
+        break;
+      case Prop::Fore:
+        bar->SetCaptionStyle(c.tabIndex, ToQColor(static_cast<Colour>(AsInt(v))),
+                             bar->CaptionWeight(c.tabIndex));
+        break;
+      case Prop::FontWeight:
+        bar->SetCaptionStyle(c.tabIndex, bar->CaptionColour(c.tabIndex),
+                             AsInt(v) > 0 ? static_cast<int>(AsInt(v)) : 400);
+        break;
+      case Prop::Tip:
+        t->setTabToolTip(c.tabIndex, Q(AsString(v)));
+        break;
+      default:
+        break;
+    }
+    return;
+  }
+  if (!widget) return;
+  switch (m.prop) {
+    case Prop::Text: {
+      QString text = Q(AsString(v));
+      if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setText(text);
+      else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(text);
+      else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(text);
+      break;
+    }
+    case Prop::Value: {
+      std::string s = AsString(v);
+      c.shown = s;
+      if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setText(Q(s));
+      else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setPlainText(Q(s));
+      else if (auto* sp = qobject_cast<QSpinBox*>(widget)) sp->setValue(Q(s).trimmed().toInt());
+      else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
+        int at = cb->findText(Q(s));
+        if (at >= 0) cb->setCurrentIndex(at);
+        else if (cb->isEditable()) cb->setEditText(Q(s));
+      } else if (c.kind == ControlKind::Option) {
+        for (ControlId r : c.children) {
+          ControlRec& radio = w.controls[r];
+          if (auto* rb = qobject_cast<QRadioButton*>(radio.widget.data())) {
+            QSignalBlocker b2(rb);
+            if (radio.radioValue == s) rb->setChecked(true);
+          }
+        }
+      } else if (auto* cb2 = qobject_cast<QCheckBox*>(widget)) cb2->setChecked(AsBool(v));
+      else if (auto* pb = qobject_cast<QProgressBar*>(widget)) pb->setValue(static_cast<int>(Clamp(AsInt(v))));
+      else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(Q(s));
+      break;
+    }
+    case Prop::ReadOnly:
+      if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setReadOnly(AsBool(v));
+      else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setReadOnly(AsBool(v));
+      else if (auto* sp = qobject_cast<QAbstractSpinBox*>(widget)) sp->setReadOnly(AsBool(v));
+      break;
+    case Prop::Checked:
+      if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setChecked(AsBool(v));
+      break;
+    case Prop::Selected: {
+      int n = static_cast<int>(AsInt(v));
+      if (auto* list = qobject_cast<RowTableView*>(widget)) list->SelectRow(n);
+      else if (auto* t = qobject_cast<QTabWidget*>(widget)) {
+        if (n > 0 && n <= t->count()) t->setCurrentIndex(n - 1);
+        RefreshStates(w);
+      } else if (auto* cb = qobject_cast<QComboBox*>(widget)) cb->setCurrentIndex(n - 1);
+      else if (c.radios) {
+        if (QAbstractButton* rb = c.radios->button(n)) {
+          QSignalBlocker b2(rb);
+          rb->setChecked(true);
+        }
+      }
+      break;
+    }
+    case Prop::Items:
+      if (auto* cb = qobject_cast<QComboBox*>(widget)) {
+        cb->clear();
+        if (auto* items = std::get_if<std::vector<std::string>>(&v))
+          for (const std::string& s : *items) cb->addItem(Q(s));
+      }
+      break;
+    case Prop::Icon:
+      if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setIcon(IconOf(AsString(v)));
+      break;
+    case Prop::File:
+      if (auto* l = qobject_cast<QLabel*>(widget)) {
+        l->setProperty("kvlFile", Q(AsString(v)));
+        LoadImage(l, Q(AsString(v)));
+      }
+      break;
+    case Prop::Tip:
+      widget->setToolTip(Q(AsString(v)));
+      break;
+    case Prop::Fore:
+    case Prop::Back: {
+      QColor col = ToQColor(static_cast<Colour>(AsInt(v)));
+      if (auto* s = dynamic_cast<ShapeWidget*>(widget)) {
+        if (m.prop == Prop::Fore) s->SetColour(col);
+        else s->SetFill(col);
+        break;
+      }
+      if (m.prop == Prop::Fore) PaintFore(widget, col);
+      else PaintBack(widget, col);
+      break;
+    }
+    case Prop::FontWeight:
+      SetWeight(widget, static_cast<int>(AsInt(v)));
+      break;
+    case Prop::At:
+      if (auto* r = std::get_if<Rect>(&v)) {
+        QWidget* ref = w.canvas;
+        widget->setGeometry(DluX(ref, r->x), DluY(ref, r->y),
+                            r->w > 0 ? DluX(ref, r->w) : widget->sizeHint().width(),
+                            r->h > 0 ? DluY(ref, r->h) : widget->sizeHint().height());
+      }
+      break;
+    case Prop::Low:
+    case Prop::High: {
+      int n = static_cast<int>(Clamp(AsInt(v)));
+      if (auto* sp = qobject_cast<QSpinBox*>(widget)) {
+        if (m.prop == Prop::Low) sp->setMinimum(n); else sp->setMaximum(n);
+      } else if (auto* pb = qobject_cast<QProgressBar*>(widget)) {
+        if (m.prop == Prop::Low) pb->setMinimum(n); else pb->setMaximum(n);
+      }
+      break;
+    }
+    case Prop::Progress:
+      if (auto* pb = qobject_cast<QProgressBar*>(widget)) pb->setValue(static_cast<int>(Clamp(AsInt(v))));
+      break;
+    case Prop::Columns:
+      if (auto* list = qobject_cast<RowTableView*>(widget))
+        if (auto* cols = std::get_if<std::vector<Column>>(&v)) {
+          int keep = list->SelectedRow();
+          QSignalBlocker b2(list->selectionModel());
+          list->Table()->SetColumns(*cols);
+          list->SelectRow(keep);
+        }
+      break;
+    case Prop::Styles:
+      if (auto* list = qobject_cast<RowTableView*>(widget))
+        if (auto* styles = std::get_if<std::vector<ListStyle>>(&v)) list->Table()->SetStyles(*styles);
+      break;
+    default:
+      break;
+  }
+}
+
+namespace {
+// Keys with a name, as Qt and the model code them.
+struct KeyPair {
+  int qt, code;
+};
+constexpr KeyPair kNamedKeys[] = {
+    {Qt::Key_Return, key::Enter},     {Qt::Key_Enter, key::Enter},
+    {Qt::Key_Escape, key::Esc},       {Qt::Key_Insert, key::Insert},
+    {Qt::Key_Delete, key::Delete},    {Qt::Key_Home, key::Home},
+    {Qt::Key_End, key::End},          {Qt::Key_PageUp, key::PgUp},
+    {Qt::Key_PageDown, key::PgDn},    {Qt::Key_Left, key::Left},
+    {Qt::Key_Up, key::Up},            {Qt::Key_Right, key::Right},
+    {Qt::Key_Down, key::Down},        {Qt::Key_Tab, key::Tab},
+    {Qt::Key_Backtab, key::Tab},      {Qt::Key_Backspace, key::BackSpace},
+    {Qt::Key_Space, key::Space},
+};
+}  // namespace
+
+bool QtKeyOf(int code, int* qtKey, Qt::KeyboardModifiers* mods) {
+  if (code <= 0) return false;
+  int base = code & 0xFF;
+  int k = 0;
+  if (base >= key::F1 && base < key::F1 + 12) {
+    k = Qt::Key_F1 + (base - key::F1);
+  } else if ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9')) {
+    k = base;
+  } else {
+    for (const KeyPair& p : kNamedKeys)
+      if (p.code == base) {
+        k = p.qt;
+        break;
+      }
+  }
+  if (!k) return false;
+  Qt::KeyboardModifiers m;
+  if (code & key::CtrlBit) m |= Qt::ControlModifier;
+  if (code & key::AltBit) m |= Qt::AltModifier;
+  if (code & key::ShiftBit) m |= Qt::ShiftModifier;
+  *qtKey = k;
+  *mods = m;
+  return true;
+}
+
+int KeyCode(const QKeyEvent* e) {
+  int k = e->key();
+  int base = 0;
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F12) {
+    base = key::F1 + (k - Qt::Key_F1);
+  } else if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) {
+    base = k;
+  } else {
+    for (const KeyPair& p : kNamedKeys)
+      if (p.qt == k) {
+        base = p.code;
+        break;
+      }
+  }
+  if (!base) return 0;
+  Qt::KeyboardModifiers mods = e->modifiers();
+  if (mods & Qt::ShiftModifier) base |= key::ShiftBit;
+  if (mods & Qt::ControlModifier) base |= key::CtrlBit;
+  if (mods & Qt::AltModifier) base |= key::AltBit;
+  return base;
+}
+
+bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
+  // Keys of a drop-down's list belong to it.
+  if (target->window()->windowType() == Qt::Popup) return false;
+  int code = KeyCode(e);
+  if (!code) return false;
+  ControlId control = 0;
+  WindowOfWidget(target, &control);
+  for (int a : w.alerts) {
+    if (a != code) continue;
+    Event ev;
+    ev.kind = EventKind::AlertKey;
+    ev.control = control;
+    ev.key = code;
+    PostEvent(w, ev);
+    return true;
+  }
+  auto* list = qobject_cast<RowTableView*>(target);
+  if (code == key::Esc) {
+    PostEvent(w, MakeEvent(EventKind::CloseWindow, 0, code));
+    return true;
+  }
+  if (code == key::Enter) {
+    if (qobject_cast<QPlainTextEdit*>(target)) return false;
+    if (list) {
+      Event ev;
+      ev.kind = EventKind::Accepted;
+      ev.control = control;
+      ev.key = code;
+      ev.hasValue = true;
+      ev.value = list->SelectedRow();
+      PostEvent(w, ev);
+      return true;
+    }
+    // A button with the focus is pressed by Enter.
+    if (auto* focused = qobject_cast<QPushButton*>(target)) {
+      focused->click();
+      return true;
+    }
+    // The entry is taken first, then the default button is pressed.
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) emit edit->editingFinished();
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) emit spin->editingFinished();
+    for (auto& [id, c] : w.controls) {
+      auto* b = qobject_cast<QPushButton*>(c.widget.data());
+      if (b && b->property("kvlDefault").toBool() && b->isVisible() && b->isEnabled()) {
+        b->click();
+        return true;
+      }
+    }
+    // Otherwise Enter moves on as Tab does.
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &tab);
+    return true;
+  }
+  if (list) {
+    int row = list->SelectedRow(), rows = list->Table()->rowCount();
+    EventKind kind = EventKind::None;
+    bool stop = false;
+    switch (code) {
+      case key::Up: if (row <= 1) { kind = EventKind::ScrollUp; stop = true; } break;
+      case key::Down: if (row >= rows) { kind = EventKind::ScrollDown; stop = true; } break;
+      case key::PgUp: if (row <= 1) { kind = EventKind::PageUp; stop = true; } break;
+      case key::PgDn: if (row >= rows) { kind = EventKind::PageDown; stop = true; } break;
+      // The procedure loads and selects the first or last page itself.
+      case key::Ctrl(key::Home): kind = EventKind::ScrollTop; stop = true; break;
+      case key::Ctrl(key::End): kind = EventKind::ScrollBottom; stop = true; break;
+      default: break;
+    }
+    if (kind != EventKind::None) {
+      Event ev;
+      ev.kind = kind;
+      ev.control = control;
+      ev.key = code;
+      PostEvent(w, ev);
+    }
+    return stop;
+  }
+  return false;
+}
+
+}  // namespace kvl::ui::qt

@@ -1,0 +1,354 @@
+#include "runtime/ui/thread.h"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <thread>
+#include <vector>
+
+namespace kvl::ui {
+
+namespace {
+
+// --- activity: procedure threads that are working -------------------------
+
+struct Activity {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::atomic<int> busy{0};
+  int threads = 0;
+  std::vector<std::function<void(int)>> on_end;
+};
+
+Activity& TheActivity() {
+  static Activity a;
+  return a;
+}
+
+void AddBusy(int delta) {
+  Activity& a = TheActivity();
+  if (a.busy.fetch_add(delta) + delta == 0) {
+    std::lock_guard lock(a.mutex);
+    a.changed.notify_all();
+  }
+}
+
+// A thread about to sleep on a condition first spins this long: a round
+// trip between two threads then costs no sleep and wake-up of either.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+template <typename Pred>
+bool SpinFor(Pred done) {
+  const auto until = SteadyClock::now() + kSpin;
+  do {
+    if (done()) return true;
+    std::this_thread::yield();
+  } while (SteadyClock::now() < until);
+  return done();
+}
+
+// Only started procedure threads count; a test thread that waits on a queue
+// of its own is not one.
+thread_local bool counted_thread = false;
+
+// --- thread numbers and registries -----------------------------------------
+
+std::atomic<int> next_thread_number{1};
+thread_local int thread_number = 0;
+thread_local std::shared_ptr<EventQueue> thread_queue;
+
+struct WindowEntry {
+  int thread = 0;
+  std::weak_ptr<EventQueue> queue;
+};
+
+struct Registry {
+  std::mutex mutex;
+  std::map<WindowId, WindowEntry> windows;
+  std::map<int, std::weak_ptr<EventQueue>> threads;
+};
+
+Registry& TheRegistry() {
+  static Registry r;
+  return r;
+}
+
+struct Hook {
+  int handle;
+  std::function<void()> start, end;
+};
+
+struct Hooks {
+  std::mutex mutex;
+  std::vector<Hook> list;
+  int next = 1;
+};
+
+Hooks& TheHooks() {
+  static Hooks h;
+  return h;
+}
+
+std::atomic<WindowId> next_window_id{1};
+std::atomic<RequestId> next_request_id{1};
+
+// The loading thread is thread 1.
+[[maybe_unused]] const int loading_thread_number = THREAD();
+
+}  // namespace
+
+// --- EventQueue -------------------------------------------------------------
+
+void EventQueue::Post(Event event) {
+  {
+    std::lock_guard lock(mutex_);
+    events_.push_back(std::move(event));
+    ++posted_;
+    if (idle_) {
+      // The owner becomes busy now, not when it wakes, so that no one sees
+      // every thread idle while an event waits.
+      idle_ = false;
+      AddBusy(1);
+    }
+  }
+  ready_.notify_all();
+}
+
+std::optional<Event> EventQueue::Take(
+    const std::function<bool(const Event&)>& want,
+    std::optional<SteadyClock::time_point> deadline) {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    auto it = std::find_if(events_.begin(), events_.end(), want);
+    if (it != events_.end()) {
+      Event e = std::move(*it);
+      events_.erase(it);
+      if (idle_) {
+        idle_ = false;
+        AddBusy(1);
+      }
+      return e;
+    }
+    if (deadline && SteadyClock::now() >= *deadline) {
+      if (idle_) {
+        idle_ = false;
+        AddBusy(1);
+      }
+      return std::nullopt;
+    }
+    if (counted_thread && !idle_) {
+      idle_ = true;
+      AddBusy(-1);
+    }
+    const std::uint64_t seen = posted_;
+    lock.unlock();
+    const bool posted = SpinFor([&] {
+      return posted_.load(std::memory_order_acquire) != seen ||
+             (deadline && SteadyClock::now() >= *deadline);
+    });
+    lock.lock();
+    if (posted || posted_ != seen) continue;
+    if (deadline) {
+      ready_.wait_until(lock, *deadline);
+    } else {
+      ready_.wait(lock);
+    }
+  }
+}
+
+void EventQueue::Discard(WindowId window) {
+  std::lock_guard lock(mutex_);
+  std::erase_if(events_, [window](const Event& e) { return e.window == window; });
+}
+
+EventQueue::~EventQueue() = default;
+
+std::shared_ptr<EventQueue> ThreadQueue() {
+  if (!thread_queue) {
+    thread_queue = std::make_shared<EventQueue>();
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    r.threads[THREAD()] = thread_queue;
+  }
+  return thread_queue;
+}
+
+int THREAD() {
+  if (thread_number == 0) thread_number = next_thread_number++;
+  return thread_number;
+}
+
+// --- START ------------------------------------------------------------------
+
+int START(Procedure procedure, int /*stack*/) {
+  const int number = next_thread_number++;
+  {
+    Activity& a = TheActivity();
+    std::lock_guard lock(a.mutex);
+    ++a.busy;
+    ++a.threads;
+  }
+  std::thread([number, procedure = std::move(procedure)]() mutable {
+    thread_number = number;
+    counted_thread = true;
+    ThreadQueue();
+    std::vector<Hook> hooks;
+    {
+      Hooks& h = TheHooks();
+      std::lock_guard lock(h.mutex);
+      hooks = h.list;
+    }
+    try {
+      for (const Hook& hook : hooks)
+        if (hook.start) hook.start();
+      procedure();
+    } catch (const std::exception& e) {
+      std::cerr << "procedure on thread " << number << " ended by: " << e.what() << '\n';
+    } catch (...) {
+      std::cerr << "procedure on thread " << number << " ended by an exception\n";
+    }
+    for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
+      try {
+        if (it->end) it->end();
+      } catch (...) {
+      }
+    }
+    {
+      Registry& r = TheRegistry();
+      std::lock_guard lock(r.mutex);
+      r.threads.erase(number);
+    }
+    thread_queue.reset();
+    std::vector<std::function<void(int)>> callbacks;
+    int running;
+    {
+      Activity& a = TheActivity();
+      std::lock_guard lock(a.mutex);
+      --a.busy;
+      running = --a.threads;
+      callbacks = a.on_end;
+      a.changed.notify_all();
+    }
+    for (auto& cb : callbacks) cb(running);
+  }).detach();
+  return number;
+}
+
+int AddThreadHooks(std::function<void()> start, std::function<void()> end) {
+  Hooks& h = TheHooks();
+  std::lock_guard lock(h.mutex);
+  const int handle = h.next++;
+  h.list.push_back({handle, std::move(start), std::move(end)});
+  return handle;
+}
+
+void RemoveThreadHooks(int handle) {
+  Hooks& h = TheHooks();
+  std::lock_guard lock(h.mutex);
+  std::erase_if(h.list, [handle](const Hook& k) { return k.handle == handle; });
+}
+
+// --- posting ----------------------------------------------------------------
+
+bool PostToWindow(WindowId window, Event event) {
+  std::shared_ptr<EventQueue> queue;
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.windows.find(window);
+    if (it == r.windows.end()) return false;
+    queue = it->second.queue.lock();
+  }
+  if (!queue) return false;
+  event.window = window;
+  queue->Post(std::move(event));
+  return true;
+}
+
+bool POST(EventKind kind, ControlId control, int thread) {
+  std::shared_ptr<EventQueue> queue;
+  if (thread == 0 || thread == THREAD()) {
+    queue = ThreadQueue();
+  } else {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.threads.find(thread);
+    if (it != r.threads.end()) queue = it->second.lock();
+  }
+  if (!queue) return false;
+  Event e;
+  e.kind = kind;
+  e.control = control;
+  queue->Post(std::move(e));
+  return true;
+}
+
+bool NOTIFY(int code, int thread, std::uint64_t parameter) {
+  std::shared_ptr<EventQueue> queue;
+  if (thread == 0 || thread == THREAD()) {
+    queue = ThreadQueue();
+  } else {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.threads.find(thread);
+    if (it != r.threads.end()) queue = it->second.lock();
+  }
+  if (!queue) return false;
+  Event e;
+  e.kind = EventKind::Notify;
+  e.value = code;
+  e.key = THREAD();
+  e.request = parameter;
+  queue->Post(std::move(e));
+  return true;
+}
+
+void RegisterWindow(WindowId window, int thread, std::weak_ptr<EventQueue> queue) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  r.windows[window] = {thread, std::move(queue)};
+}
+
+void UnregisterWindow(WindowId window) {
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  r.windows.erase(window);
+}
+
+WindowId NewWindowId() { return next_window_id++; }
+RequestId NewRequestId() { return next_request_id++; }
+
+// --- activity ---------------------------------------------------------------
+
+namespace activity {
+
+bool WaitIdle(std::chrono::milliseconds timeout) {
+  Activity& a = TheActivity();
+  if (SpinFor([&] { return a.busy.load() <= 0; })) return true;
+  std::unique_lock lock(a.mutex);
+  return a.changed.wait_for(lock, timeout, [&] { return a.busy.load() <= 0; });
+}
+
+int Threads() {
+  Activity& a = TheActivity();
+  std::lock_guard lock(a.mutex);
+  return a.threads;
+}
+
+bool WaitThreadsEnded(std::chrono::milliseconds timeout) {
+  Activity& a = TheActivity();
+  std::unique_lock lock(a.mutex);
+  return a.changed.wait_for(lock, timeout, [&] { return a.threads == 0; });
+}
+
+void OnThreadEnded(std::function<void(int)> callback) {
+  Activity& a = TheActivity();
+  std::lock_guard lock(a.mutex);
+  a.on_end.push_back(std::move(callback));
+}
+
+}  // namespace activity
+
+}  // namespace kvl::ui

@@ -1,0 +1,93 @@
+// Procedure threads: each procedure started with START runs on a thread of
+// its own with an event queue; windows of the thread take their events from
+// it. Threads talk only by posting events to each other's windows.
+//
+// Namespace kvl::ui.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "runtime/ui/server.h"
+
+namespace kvl::ui {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// The event queue of one procedure thread. Servers and other threads post to
+// it; the owning thread takes events for the window in its event loop.
+class EventQueue : public EventSink {
+ public:
+  void Post(Event event) override;
+  // The first queued event that `want` accepts, waiting until `deadline`
+  // (none: no limit); nothing when the deadline passed.
+  std::optional<Event> Take(const std::function<bool(const Event&)>& want,
+                            std::optional<SteadyClock::time_point> deadline);
+  // Drops the queued events of a window that has closed.
+  void Discard(WindowId window);
+  ~EventQueue() override;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Event> events_;
+  std::atomic<std::uint64_t> posted_{0};  // events posted so far
+  bool idle_ = false;  // the owner waits with nothing to take
+};
+
+// The calling thread's queue (made on first use).
+std::shared_ptr<EventQueue> ThreadQueue();
+// The calling thread's number: 1 for the program's first thread, then 2, 3 …
+// in the order threads were started or first used the window layer.
+int THREAD();
+
+// Starts a procedure on a new thread and returns the thread's number. The
+// stack size is accepted for the callers' sake; threads get the platform's
+// default stack, which is larger than any size the procedures ask for.
+using Procedure = std::function<void()>;
+int START(Procedure procedure, int stack = 0);
+
+// Per-thread state: `start` runs on every started thread before its
+// procedure, `end` after it (hooks in reverse order of registration).
+// Returns a handle for RemoveThreadHooks.
+int AddThreadHooks(std::function<void()> start, std::function<void()> end);
+void RemoveThreadHooks(int handle);
+
+// Posts an event to a window of any thread; false when it is not open.
+bool PostToWindow(WindowId window, Event event);
+// Posts an event to a thread's window in its event loop (thread 0: the
+// calling thread); false when that thread has ended.
+bool POST(EventKind kind, ControlId control = 0, int thread = 0);
+
+// Sends a thread a notification: an EventKind::Notify event with the code
+// in `value`, the sending thread in `key` and the parameter in `request`.
+bool NOTIFY(int code, int thread, std::uint64_t parameter = 0);
+
+// Window registry, kept by the window layer.
+void RegisterWindow(WindowId window, int thread,
+                    std::weak_ptr<EventQueue> queue);
+void UnregisterWindow(WindowId window);
+WindowId NewWindowId();
+RequestId NewRequestId();
+
+// How busy the procedure threads are: tests and scenarios wait until every
+// thread waits for the user before they look at the windows.
+namespace activity {
+// Until no procedure thread is working or the time is up; true when idle.
+bool WaitIdle(std::chrono::milliseconds timeout);
+// Procedure threads still running.
+int Threads();
+// Until every started thread has ended; true when they have.
+bool WaitThreadsEnded(std::chrono::milliseconds timeout);
+// Called with the number of running threads whenever a thread ends.
+void OnThreadEnded(std::function<void(int running)> callback);
+}  // namespace activity
+
+}  // namespace kvl::ui

@@ -1,0 +1,505 @@
+#include "runtime/ui/window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "runtime/core/text.h"
+
+namespace kvl::ui {
+
+namespace {
+
+thread_local std::vector<Window*> thread_windows;
+
+std::vector<WindowId> OpenWindowIds() {
+  std::vector<WindowId> ids;
+  for (Window* w : thread_windows) ids.push_back(w->Id());
+  return ids;
+}
+
+bool IsEntryLike(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Combo ||
+         k == ControlKind::Spin || k == ControlKind::String;
+}
+
+bool ShowsCheck(const Control& c) {
+  return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
+}
+
+int ItemPosition(const std::vector<std::string>& items, std::string_view value) {
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (text::CompareClipped(items[i], value) == 0) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+const std::vector<ListRow> no_rows;
+
+}  // namespace
+
+Binding Bind(std::string& variable) {
+  return {[&variable](const std::string& pic) {
+            return pic.empty() ? variable : Format(variable, pic);
+          },
+          [&variable](const std::string& text, const std::string&) {
+            // the blanks a text picture pads with are not part of the value
+            variable = std::string(text::Clip(text));
+            return true;
+          }};
+}
+
+Binding Bind(bool& variable) {
+  return {[&variable](const std::string&) { return std::string(variable ? "1" : "0"); },
+          [&variable](const std::string& text, const std::string&) {
+            std::string_view t = text::Clip(text);
+            variable = !t.empty() && t != "0";
+            return true;
+          }};
+}
+
+// --- Window -------------------------------------------------------------------
+
+Window::Window(WindowModel model) : model_(std::move(model)), id_(NewWindowId()) {}
+
+Window::~Window() { Close(); }
+
+void Window::Send(Message m) {
+  if (auto server = GetWindowServer()) server->Send(std::move(m));
+}
+
+void Window::Open(WindowId parent) {
+  if (open_) return;
+  queue_ = ThreadQueue();
+  thread_ = THREAD();
+  blocked_ = OpenWindowIds();
+  RegisterWindow(id_, thread_, queue_);
+  thread_windows.push_back(this);
+  open_ = true;
+  closing_ = false;
+  has_current_ = false;
+  cycle_ = false;
+  if (timer_ > 0) next_tick_ = SteadyClock::now() + std::chrono::milliseconds(timer_ * 10);
+  OpenWindow m;
+  m.id = id_;
+  m.sink = queue_;
+  m.parent = parent;
+  m.blocks = blocked_;
+  m.model = model_;
+  Send(std::move(m));
+  Post(EventKind::OpenWindow);
+}
+
+void Window::Close() {
+  if (!open_) return;
+  open_ = false;
+  Send(CloseWindow{id_});
+  UnregisterWindow(id_);
+  queue_->Discard(id_);
+  std::erase(thread_windows, this);
+}
+
+bool Window::Accepts(const ui::Event& e) const {
+  if (e.window == id_) return true;
+  return e.window == 0 && e.kind != EventKind::DialogAnswer && TopWindow() == this;
+}
+
+void Window::DefaultAction() {
+  switch (current_.kind) {
+    case EventKind::CloseWindow:
+    case EventKind::CloseDown:
+      closing_ = true;
+      break;
+    case EventKind::Accepted:
+      if (const Control* c = Find(current_.control);
+          c && c->kind == ControlKind::Button &&
+          (c->std == StdAction::Close || c->std == StdAction::Cancel))
+        Post(EventKind::CloseWindow);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Window::Accept() {
+  if (!open_) return false;
+  if (has_current_ && !cycle_) DefaultAction();
+  cycle_ = false;
+  has_current_ = false;
+  if (closing_) {
+    closing_ = false;
+    Close();
+    return false;
+  }
+  for (;;) {
+    std::optional<SteadyClock::time_point> deadline;
+    if (timer_ > 0) deadline = next_tick_;
+    std::optional<ui::Event> e =
+        queue_->Take([this](const ui::Event& ev) { return Accepts(ev); }, deadline);
+    if (!e) {
+      // the next tick a whole period after this one, however late it came
+      next_tick_ = SteadyClock::now() + std::chrono::milliseconds(timer_ * 10);
+      current_ = ui::Event{};
+      current_.kind = EventKind::Timer;
+      current_.window = id_;
+      has_current_ = true;
+      return true;
+    }
+    e->window = id_;
+    if ((e->kind == EventKind::Sized || e->kind == EventKind::Moved) && e->control == 0)
+      model_.at = e->at;  // where the user put the window
+    ApplyUserValue(*e);
+    current_ = std::move(*e);
+    has_current_ = true;
+    return true;
+  }
+}
+
+void Window::ApplyUserValue(const ui::Event& e) {
+  if (!e.hasValue || e.control == 0) return;
+  Control* c = FindControl(model_, e.control);
+  if (!c) return;
+  switch (c->kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+      c->value = c->upper ? text::Upper(e.text) : e.text;
+      break;
+    case ControlKind::Combo:
+      c->value = c->upper ? text::Upper(e.text) : e.text;
+      c->selected = ItemPosition(c->items, c->value);
+      break;
+    case ControlKind::Check:
+    case ControlKind::Item:
+      c->checked = e.value != 0;
+      break;
+    case ControlKind::Option:
+      ApplyProperty(model_, c->id, Prop::Selected, e.value);
+      break;
+    case ControlKind::DropList:
+    case ControlKind::List:
+    case ControlKind::Sheet:
+      ApplyProperty(model_, c->id, Prop::Selected, e.value);
+      break;
+    default:
+      break;
+  }
+  if (e.kind == EventKind::Accepted || e.kind == EventKind::NewSelection) Update(c->id);
+}
+
+void Window::Use(ControlId control, Binding binding) {
+  for (auto& [id, b] : bindings_) {
+    if (id == control) {
+      b = std::move(binding);
+      return;
+    }
+  }
+  bindings_.emplace_back(control, std::move(binding));
+}
+
+void Window::Display(ControlId control) {
+  for (auto& [id, b] : bindings_) {
+    if (control != 0 && id != control) continue;
+    const Control* c = Find(id);
+    if (!c) continue;
+    const std::string shown = b.show(c->picture);
+    if (ShowsCheck(*c)) {
+      const std::string_view t = text::Clip(shown);
+      const bool on = !t.empty() && t != "0";
+      if (on != c->checked) Set(id, Prop::Checked, on);
+    } else if (c->kind == ControlKind::Option) {
+      const int pos = RadioPosition(*c, shown);
+      if (pos != c->selected || c->value != shown) Set(id, Prop::Selected, pos);
+    } else if (c->kind == ControlKind::DropList) {
+      const int pos = ItemPosition(c->items, shown);
+      if (pos != c->selected) Set(id, Prop::Selected, pos);
+    } else if (c->kind == ControlKind::Progress) {
+      std::optional<Number> n = Deformat(shown, "");
+      const std::int64_t v = n ? n->ToInteger<std::int64_t>() : 0;
+      if (v != c->progress) Set(id, Prop::Progress, v);
+    } else if (c->kind != ControlKind::List) {
+      if (shown != c->value) Set(id, Prop::Value, shown);
+    }
+  }
+}
+
+bool Window::Update(ControlId control) {
+  bool all = true;
+  for (auto& [id, b] : bindings_) {
+    if (control != 0 && id != control) continue;
+    const Control* c = Find(id);
+    if (!c) continue;
+    if (ShowsCheck(*c)) {
+      all = b.store(c->checked ? "1" : "0", "") && all;
+    } else if (c->kind == ControlKind::Option || c->kind == ControlKind::DropList ||
+               (IsEntryLike(c->kind) && c->kind != ControlKind::String)) {
+      all = b.store(c->value, c->picture) && all;
+    }
+  }
+  return all;
+}
+
+void Window::Set(ControlId control, Prop prop, PropValue value, int index) {
+  if (!ApplyProperty(model_, control, prop, value, index)) return;
+  if (open_) Send(SetProperty{id_, control, prop, index, std::move(value)});
+}
+
+const Control* Window::Find(ControlId control) const { return FindControl(model_, control); }
+
+std::string Window::Text(ControlId control) const {
+  if (control == 0) return model_.title;
+  const Control* c = Find(control);
+  return c ? c->text : std::string();
+}
+
+std::string Window::Value(ControlId control) const {
+  const Control* c = Find(control);
+  return c ? c->value : std::string();
+}
+
+bool Window::Checked(ControlId control) const {
+  const Control* c = Find(control);
+  return c && c->checked;
+}
+
+int Window::Selected(ControlId control) const {
+  const Control* c = Find(control);
+  return c ? c->selected : 0;
+}
+
+bool Window::Hidden(ControlId control) const {
+  const Control* c = Find(control);
+  return c && c->hidden;
+}
+
+bool Window::Disabled(ControlId control) const {
+  const Control* c = Find(control);
+  return c && c->disabled;
+}
+
+void Window::Select(ControlId control) {
+  if (open_) Send(Focus{id_, control});
+}
+
+void Window::SetStatus(int zone, const std::string& text) {
+  Set(0, Prop::StatusText, text, zone);
+}
+
+std::string Window::Status(int zone) const {
+  if (zone < 1 || zone > static_cast<int>(model_.status.size())) return {};
+  return model_.status[zone - 1].text;
+}
+
+void Window::SetRows(ControlId list, std::vector<ListRow> rows) {
+  Control* c = FindControl(model_, list);
+  if (!c) return;
+  if (open_) Send(ui::SetRows{id_, list, rows});
+  c->rows = std::move(rows);
+  if (c->selected > static_cast<int>(c->rows.size()))
+    c->selected = static_cast<int>(c->rows.size());
+}
+
+const std::vector<ListRow>& Window::Rows(ControlId list) const {
+  const Control* c = Find(list);
+  return c ? c->rows : no_rows;
+}
+
+void Window::SetTimer(int hundredths) {
+  timer_ = std::max(0, hundredths);
+  if (timer_ > 0) next_tick_ = SteadyClock::now() + std::chrono::milliseconds(timer_ * 10);
+}
+
+void Window::Alert(int key) {
+  if (std::find(model_.alerts.begin(), model_.alerts.end(), key) != model_.alerts.end())
+    return;
+  std::vector<int> keys = model_.alerts;
+  keys.push_back(key);
+  Set(0, Prop::Alerts, std::move(keys));
+}
+
+void Window::Post(EventKind kind, ControlId control) {
+  ui::Event e;
+  e.kind = kind;
+  e.window = id_;
+  e.control = control;
+  (queue_ ? queue_ : ThreadQueue())->Post(std::move(e));
+}
+
+ControlId Window::FindByName(const std::string& name) const {
+  ControlId found = 0;
+  ForEachControl(model_, [&](const Control& c) {
+    if (c.name == name) found = c.id;
+    return found == 0;
+  });
+  return found;
+}
+
+ControlId Window::FindByUse(const std::string& use) const {
+  ControlId found = 0;
+  ForEachControl(model_, [&](const Control& c) {
+    if (!use.empty() && text::CompareFolded(c.use, use) == 0) found = c.id;
+    return found == 0;
+  });
+  return found;
+}
+
+// --- thread's windows, boxes and dialogs ---------------------------------------
+
+int RunProgram(std::shared_ptr<WindowServer> server, Procedure first) {
+  SetWindowServer(server);
+  // every thread is one of the program's: the last one to end stops the server
+  static std::once_flag once;
+  std::call_once(once, [] {
+    activity::OnThreadEnded([](int running) {
+      if (running == 0)
+        if (auto s = GetWindowServer()) s->Send(Quit{0});
+    });
+  });
+  START(std::move(first));
+  return server->Exec();
+}
+
+const std::vector<Window*>& ThreadWindows() { return thread_windows; }
+
+Window* TopWindow() { return thread_windows.empty() ? nullptr : thread_windows.back(); }
+
+bool ACCEPT() {
+  Window* w = TopWindow();
+  return w && w->Accept();
+}
+
+EventKind EVENT() { return TopWindow() ? TopWindow()->Event() : EventKind::None; }
+ControlId FIELD() { return TopWindow() ? TopWindow()->Field() : 0; }
+int KEYCODE() { return TopWindow() ? TopWindow()->Keycode() : 0; }
+
+void CYCLE() {
+  if (Window* w = TopWindow()) w->Cycle();
+}
+
+void DISPLAY(ControlId control) {
+  if (Window* w = TopWindow()) w->Display(control);
+}
+
+bool UPDATE(ControlId control) {
+  Window* w = TopWindow();
+  return w && w->Update(control);
+}
+
+void SELECT(ControlId control) {
+  if (Window* w = TopWindow()) w->Select(control);
+}
+
+int CHOICE(ControlId control) { return TopWindow() ? TopWindow()->Selected(control) : 0; }
+
+namespace {
+
+// Sends a dialog and waits on this thread for its answer.
+ui::Event AskServer(Message m, RequestId request) {
+  auto server = GetWindowServer();
+  auto queue = ThreadQueue();
+  server->Send(std::move(m));
+  std::optional<ui::Event> answer = queue->Take(
+      [request](const ui::Event& e) {
+        return e.kind == EventKind::DialogAnswer && e.request == request;
+      },
+      std::nullopt);
+  return *answer;
+}
+
+template <typename D>
+void Address(D& d) {
+  d.request = NewRequestId();
+  d.sink = ThreadQueue();
+  d.owner = TopWindow() ? TopWindow()->Id() : 0;
+  d.blocks = OpenWindowIds();
+}
+
+}  // namespace
+
+int MESSAGE(const std::string& text, const std::string& caption, MessageIcon icon,
+            int buttons, int defaultButton) {
+  if (buttons == 0) buttons = button::Ok;
+  if (defaultButton == 0 || (defaultButton & buttons) == 0)
+    defaultButton = buttons & -buttons;  // the first button
+  if (!GetWindowServer()) return defaultButton;
+  MessageBox box;
+  Address(box);
+  box.text = text;
+  std::replace(box.text.begin(), box.text.end(), '|', '\n');
+  box.caption = caption;
+  box.icon = icon;
+  box.buttons = buttons;
+  box.defaultButton = defaultButton;
+  const RequestId request = box.request;
+  ui::Event answer = AskServer(std::move(box), request);
+  return answer.value != 0 ? static_cast<int>(answer.value) : defaultButton;
+}
+
+std::vector<FileMask> ParseMasks(const std::string& masks) {
+  std::vector<FileMask> out;
+  std::vector<std::string> parts;
+  std::string part;
+  for (char ch : masks) {
+    if (ch == '|') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += ch;
+    }
+  }
+  if (!masks.empty()) parts.push_back(part);
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) out.push_back({parts[i], parts[i + 1]});
+  return out;
+}
+
+bool FILEDIALOG(const std::string& title, std::string& file, const std::string& masks,
+                int flags) {
+  if (!GetWindowServer()) return false;
+  FileDialog d;
+  Address(d);
+  d.mode = (flags & file::Directory) ? FileMode::Folder
+           : (flags & file::Save)    ? FileMode::Save
+                                     : FileMode::Open;
+  d.title = title;
+  d.file = file;
+  d.masks = ParseMasks(masks);
+  const RequestId request = d.request;
+  ui::Event answer = AskServer(std::move(d), request);
+  if (answer.value == 0) return false;
+  file = answer.text;
+  return true;
+}
+
+int POPUP(const std::string& menu) {
+  if (!GetWindowServer() || menu.empty()) return 0;
+  PopupMenu p;
+  Address(p);
+  std::string item;
+  for (char ch : menu) {
+    if (ch == '|') {
+      p.items.push_back(item);
+      item.clear();
+    } else {
+      item += ch;
+    }
+  }
+  p.items.push_back(item);
+  const RequestId request = p.request;
+  return static_cast<int>(AskServer(std::move(p), request).value);
+}
+
+std::optional<CivilDate> PickDate(const std::string& title, CivilDate initial) {
+  if (!GetWindowServer()) return std::nullopt;
+  DatePicker d;
+  Address(d);
+  d.title = title;
+  d.date = initial;
+  const RequestId request = d.request;
+  ui::Event answer = AskServer(std::move(d), request);
+  if (answer.value == 0) return std::nullopt;
+  CivilDate out;
+  if (std::sscanf(answer.text.c_str(), "%d-%d-%d", &out.year, &out.month, &out.day) != 3)
+    return std::nullopt;
+  return out;
+}
+
+}  // namespace kvl::ui

@@ -1,0 +1,202 @@
+#include "qt/qt_fixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/ui/declare.h"
+
+namespace kvl::ui::qt::testing {
+
+using namespace declare;
+
+namespace {
+Control Place(Control c, int x, int y, int w = 0, int h = 0) { return At(std::move(c), x, y, w, h); }
+}  // namespace
+
+WindowModel DemoList(WindowKind kind) {
+  namespace L = list_ids;
+  WindowModel m;
+  m.title = "Tipos de Tarea";
+  m.kind = kind;
+  m.at = Rect{0, 0, 300, 200};
+  Control byId = Tab(L::TabById, "&1) Por Identificador",
+                     {Place(Prompt(L::IdPrompt, "Identificador:"), 10, 24),
+                      Place(Entry(L::IdEntry, "LOC:ID", "@n3"), 70, 22, 40, 11)});
+  byId.fore = kTabBlue;
+  byId.fontWeight = 700;
+  Control byName = Tab(L::TabByName, "&2) Por Descripción",
+                       {Place(Prompt(L::NamePrompt, "Descripción:"), 10, 24),
+                        Place(Entry(L::NameEntry, "LOC:DESC", "@s30"), 70, 22, 120, 11)});
+  byName.fore = Rgb(0, 0, 0);
+  byName.fontWeight = 400;
+  Control list = List(L::List, {Col("Iden.", 30, "@n3", Align::Right), Col("Descripción", 120, "@s30")});
+  m.controls = {
+      Place(Sheet(L::Sheet, {byId, byName}), 4, 4, 292, 40),
+      Place(std::move(list), 4, 48, 292, 110),
+      Place(Button(L::Insert, "&Agrega"), 4, 164, 50, 14),
+      Place(Button(L::Change, "&Modifica"), 58, 164, 50, 14),
+      Place(Button(L::Delete, "&Elimina"), 112, 164, 50, 14),
+      Place(Button(L::Report, "&Reporte"), 166, 164, 50, 14),
+      Place(Button(L::Close, "&Cierra"), 246, 164, 50, 14),
+  };
+  m.alerts = {key::Insert, key::Delete, key::CtrlEnter};
+  return m;
+}
+
+std::vector<ListRow> DemoRows(int n) {
+  static const char* names[] = {"Mantenimiento", "Lavado", "Llantas", "Revisión", "Pintura",
+                                "Frenos", "Motor", "Eléctrico"};
+  std::vector<ListRow> rows;
+  for (int i = 1; i <= n; ++i) {
+    ListRow r = Row({std::to_string(i), names[(i - 1) % 8]});
+    for (Cell& c : r.cells) {
+      c.background = (i % 2 == 1) ? kStripe : kWhite;
+      c.textColour = Rgb(0, 0, 0);
+      c.selectedBackground = kSelectedBack;
+      c.selectedText = kSelectedText;
+    }
+    rows.push_back(std::move(r));
+  }
+  return rows;
+}
+
+WindowModel DemoForm() {
+  namespace F = form_ids;
+  WindowModel m;
+  m.title = "Agrega Tipo de Tarea";
+  m.kind = WindowKind::Window;
+  m.at = Rect{0, 0, 260, 190};
+  Control kind = Option(F::Kind, "Clase", "LOC:CLASE",
+                        {Place(Radio(F::KindA, "&Interna", "I"), 140, 52), Place(Radio(F::KindB, "E&xterna", "E"), 140, 64)});
+  kind.value = "E";
+  Control bar = Progress(F::Bar, 0, 100);
+  bar.progress = 40;
+  Control box = Box(F::Box);
+  box.fill = Rgb(255, 255, 224);
+  m.controls = {
+      Place(Prompt(F::IdPrompt, "&Identificador:"), 8, 10),
+      Place(Entry(F::IdEntry, "TAR:ID", "@n3"), 70, 8, 40, 11),
+      Place(Prompt(F::NamePrompt, "&Descripción:"), 8, 26),
+      Place(Entry(F::NameEntry, "TAR:DESC", "@s30"), 70, 24, 120, 11),
+      Place(Check(F::Active, "&Activo", "TAR:ACTIVO"), 8, 42),
+      Place(std::move(kind), 130, 40, 100, 40),
+      Place(DropList(F::Unit, "TAR:UNIDAD", {"Horas", "Días", "Semanas"}), 8, 56, 80, 11),
+      Place(Spin(F::Count, "TAR:CUENTA", 0, 99), 8, 72, 40, 11),
+      Place(Text(F::Notes, "TAR:NOTAS"), 8, 90, 180, 40),
+      Place(std::move(bar), 8, 136, 180, 10),
+      Place(std::move(box), 196, 90, 56, 40),
+      Place(String(F::Picked, ""), 8, 152, 120, 10),
+      Place(Button(F::Ok, "&Acepta", true), 140, 170, 50, 14),
+      Place(Button(F::Cancel, "&Cancela"), 200, 170, 50, 14),
+  };
+  m.controls[8].multiLine = true;
+  m.controls[7].value = "3";
+  m.controls[6].selected = 2;
+  m.alerts = {key::CtrlH, key::F(2)};
+  return m;
+}
+
+WindowModel DemoFrame() {
+  WindowModel m;
+  m.title = "Kavrel";
+  m.kind = WindowKind::Frame;
+  m.at = Rect{0, 0, 560, 360};
+  m.menubar = {Menu(900, "&Archivo", {Item(901, "&Clientes"), Separator(902), Item(903, "&Salir")}),
+               Menu(910, "&Ayuda", {Item(911, "&Acerca de", 0, true)})};
+  m.toolbar = {Button(920, "Clientes")};
+  m.status = {StatusZone{120, "Usuario: ADMINISTRADOR"}, StatusZone{0, ""}, StatusZone{60, "10:00"}};
+  return m;
+}
+
+void QtServerTest::SetUp() {
+  server_ = MakeQtServer();
+  SetWindowServer(server_);
+}
+
+void QtServerTest::TearDown() {
+  SetWindowServer(nullptr);
+  server_.reset();
+}
+
+void QtServerTest::Run(const std::function<void()>& procedure) { RunAll({procedure}); }
+
+void QtServerTest::RunAll(const std::vector<std::function<void()>>& procedures) {
+  std::vector<std::thread> threads;
+  auto left = std::make_shared<std::atomic<int>>(static_cast<int>(procedures.size()));
+  for (const auto& p : procedures) {
+    threads.emplace_back([this, p, left]() {
+      p();
+      if (--*left == 0) server_->Send(Quit{0});
+    });
+  }
+  server_->Exec();
+  for (auto& t : threads) t.join();
+}
+
+void QtServerTest::Open(WindowId id, const std::shared_ptr<EventQueue>& sink, WindowModel model,
+                        WindowId parent, std::vector<WindowId> blocks) {
+  OpenWindow o;
+  o.id = id;
+  o.sink = sink;
+  o.parent = parent;
+  o.blocks = std::move(blocks);
+  o.model = std::move(model);
+  server_->Send(std::move(o));
+}
+
+std::optional<Event> Next(EventQueue& q, WindowId window,
+                          const std::function<bool(const Event&)>& want,
+                          std::chrono::milliseconds wait) {
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  return q.Take([&](const Event& e) { return e.window == window && want(e); }, deadline);
+}
+
+std::optional<Event> NextOf(EventQueue& q, WindowId window, EventKind kind,
+                            std::chrono::milliseconds wait) {
+  return Next(q, window, [kind](const Event& e) { return e.kind == kind; }, wait);
+}
+
+bool Eventually(const std::function<bool()>& test, std::chrono::milliseconds wait) {
+  auto deadline = std::chrono::steady_clock::now() + wait;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (test()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return test();
+}
+
+// A tiny 24-bit BMP of one colour.
+void WriteBmp(const std::string& path, int w, int h, Colour c) {
+  int row = (w * 3 + 3) & ~3;
+  int size = 54 + row * h;
+  std::vector<unsigned char> b(static_cast<size_t>(size), 0);
+  auto put32 = [&](int at, int v) {
+    for (int i = 0; i < 4; ++i) b[static_cast<size_t>(at + i)] = static_cast<unsigned char>((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, row * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      size_t at = static_cast<size_t>(54 + y * row + x * 3);
+      b[at] = static_cast<unsigned char>(c & 0xFF);
+      b[at + 1] = static_cast<unsigned char>((c >> 8) & 0xFF);
+      b[at + 2] = static_cast<unsigned char>((c >> 16) & 0xFF);
+    }
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
+}
+
+std::string OutputPath(const std::string& name) {
+  std::filesystem::path dir(KAVREL_TEST_OUTPUT);
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+}  // namespace kvl::ui::qt::testing

@@ -1,0 +1,85 @@
+// The Qt server on the test's main thread, with demo windows and helpers to
+// drive it from procedure threads.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "runtime/ui/qt/qt_probe.h"
+#include "runtime/ui/qt/qt_server.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl::ui::qt::testing {
+
+inline constexpr Colour kStripe = Rgb(238, 242, 255);
+inline constexpr Colour kWhite = Rgb(255, 255, 255);
+inline constexpr Colour kTabBlue = Rgb(0, 0, 160);
+inline constexpr Colour kSelectedBack = Rgb(0, 0, 128);
+inline constexpr Colour kSelectedText = Rgb(255, 255, 0);
+
+// Ids of the demo list window's controls.
+namespace list_ids {
+inline constexpr ControlId Sheet = 10, TabById = 11, IdPrompt = 12, IdEntry = 13,
+                           TabByName = 14, NamePrompt = 15, NameEntry = 16, List = 20,
+                           Insert = 30, Change = 31, Delete = 32, Report = 33, Close = 34;
+}
+// Ids of the demo form's controls.
+namespace form_ids {
+inline constexpr ControlId IdPrompt = 1, IdEntry = 2, NamePrompt = 3, NameEntry = 4,
+                           Active = 5, Kind = 6, KindA = 7, KindB = 8, Unit = 9, Count = 10,
+                           Notes = 11, Bar = 12, Box = 13, Ok = 14, Cancel = 15, Picked = 16;
+}
+
+// A list window as the standard list window shows one: sort tabs with the
+// selected caption blue and bold, striped rows, buttons.
+WindowModel DemoList(WindowKind kind = WindowKind::MdiChild);
+// Rows 1..n of the demo list: odd rows striped, every cell selected in
+// yellow on dark blue.
+std::vector<ListRow> DemoRows(int n);
+// A form with an entry of every kind of the model.
+WindowModel DemoForm();
+// The application frame: menu bar, toolbar, status bar with zones.
+WindowModel DemoFrame();
+
+class QtServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs `procedure` on a thread of its own while the server runs on this
+  // one; the server stops when the procedure returns.
+  void Run(const std::function<void()>& procedure);
+  // Runs several procedures, each on its own thread.
+  void RunAll(const std::vector<std::function<void()>>& procedures);
+
+  WindowServer& Server() { return *server_; }
+  // Opens a window for the calling thread's queue `sink`.
+  void Open(WindowId id, const std::shared_ptr<EventQueue>& sink, WindowModel model,
+            WindowId parent = 0, std::vector<WindowId> blocks = {});
+
+  std::shared_ptr<WindowServer> server_;
+};
+
+// The next event of `window` that `want` accepts, waiting up to `wait`.
+std::optional<Event> Next(EventQueue& q, WindowId window,
+                          const std::function<bool(const Event&)>& want,
+                          std::chrono::milliseconds wait = std::chrono::seconds(5));
+std::optional<Event> NextOf(EventQueue& q, WindowId window, EventKind kind,
+                            std::chrono::milliseconds wait = std::chrono::seconds(5));
+// Waits until `test` holds (polled), up to `wait`.
+bool Eventually(const std::function<bool()>& test,
+                std::chrono::milliseconds wait = std::chrono::seconds(5));
+
+// Writes a small 24-bit BMP of one colour (images and wallpapers).
+void WriteBmp(const std::string& path, int width, int height, Colour colour);
+
+// The folder for files a person can look at after the run.
+std::string OutputPath(const std::string& name);
+
+}  // namespace kvl::ui::qt::testing

@@ -1,0 +1,190 @@
+// The demo list and form rendered offscreen: the PNG files are written for a
+// person to look at, and the pixels show what the model says.
+#include <filesystem>
+
+#include "qt/qt_fixture.h"
+#include "runtime/ui/declare.h"
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+namespace L = list_ids;
+namespace F = form_ids;
+
+// A point inside a cell away from its text (the cell's right-hand end for
+// left-aligned text, its left-hand end for right-aligned).
+Colour Background(const probe::Image& img, const Rect& cell, bool rightAligned) {
+  int x = rightAligned ? cell.x + 3 : cell.x + cell.w - 4;
+  return img.At(x, cell.y + cell.h / 2);
+}
+
+int CountColour(const probe::Image& img, const Rect& r, Colour c) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x)
+      if (img.At(x, y) == c) ++n;
+  return n;
+}
+
+// Pixels clearly darker than the tab's face: the caption's ink.
+int Ink(const probe::Image& img, const Rect& r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      Colour c = img.At(x, y);
+      int lum = ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF);
+      if (c != None && lum < 300) ++n;
+    }
+  return n;
+}
+
+using QtRenderTest = QtServerTest;
+
+TEST_F(QtRenderTest, ListWindowPaintsStripesSelectionAndTabCaptionsAsTheModelSays) {
+  constexpr WindowId kFrame = 1, kList = 2;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    Open(kList, q, DemoList(), kFrame);
+    Server().Send(SetRows{kList, L::List, DemoRows(6)});
+    Server().Send(SetProperty{kList, L::List, Prop::Selected, 0, std::int64_t{2}});
+    ASSERT_TRUE(probe::AcceptsInput(kList));
+
+    probe::Image list = probe::Grab(kList, L::List);
+    ASSERT_FALSE(list.Empty());
+    struct Case {
+      int row;
+      Colour back;
+    } cases[] = {{1, kStripe}, {2, kSelectedBack}, {3, kStripe}, {4, kWhite}, {5, kStripe}, {6, kWhite}};
+    for (const Case& c : cases) {
+      for (int column : {1, 2}) {
+        Rect cell = probe::CellRect(kList, L::List, c.row, column);
+        ASSERT_GT(cell.w, 0) << "row " << c.row;
+        EXPECT_EQ(Background(list, cell, column == 1), c.back) << "row " << c.row << " column " << column;
+      }
+    }
+    // The selected row's text in its own selected colour.
+    EXPECT_GT(CountColour(list, probe::CellRect(kList, L::List, 2, 2), kSelectedText), 0);
+
+    // The selected tab's caption in dark blue; the other's has none of it.
+    probe::Image sheet = probe::Grab(kList, L::Sheet);
+    Rect tab1 = probe::TabRect(kList, L::Sheet, 1), tab2 = probe::TabRect(kList, L::Sheet, 2);
+    EXPECT_GT(CountColour(sheet, tab1, kTabBlue), 0);
+    EXPECT_EQ(CountColour(sheet, tab2, kTabBlue), 0);
+    int boldInk = Ink(sheet, tab1);
+    std::string first = OutputPath("qt_demo_list.png");
+    ASSERT_TRUE(probe::SavePng(kFrame, first));
+    EXPECT_GT(std::filesystem::file_size(first), 1000u);
+
+    // The procedure moves the highlight to tab 2: colours and weights follow.
+    Server().Send(SetProperty{kList, L::Sheet, Prop::Selected, 0, std::int64_t{2}});
+    Server().Send(SetProperty{kList, L::TabById, Prop::Fore, 0, std::int64_t{Rgb(0, 0, 0)}});
+    Server().Send(SetProperty{kList, L::TabById, Prop::FontWeight, 0, std::int64_t{400}});
+    Server().Send(SetProperty{kList, L::TabByName, Prop::Fore, 0, std::int64_t{kTabBlue}});
+    Server().Send(SetProperty{kList, L::TabByName, Prop::FontWeight, 0, std::int64_t{700}});
+    sheet = probe::Grab(kList, L::Sheet);
+    tab1 = probe::TabRect(kList, L::Sheet, 1);
+    tab2 = probe::TabRect(kList, L::Sheet, 2);
+    EXPECT_EQ(CountColour(sheet, tab1, kTabBlue), 0);
+    EXPECT_GT(CountColour(sheet, tab2, kTabBlue), 0);
+    EXPECT_LT(Ink(sheet, tab1), boldInk) << "a caption at weight 400 is lighter than at 700";
+    // Tab 2's controls show, tab 1's do not.
+    EXPECT_TRUE(probe::AcceptsInput(kList, L::NameEntry));
+    EXPECT_FALSE(probe::AcceptsInput(kList, L::IdEntry));
+
+    ASSERT_TRUE(probe::SavePng(kFrame, OutputPath("qt_demo_list_tab2.png")));
+  });
+}
+
+TEST_F(QtRenderTest, ListStylesColourCellsThatGiveNoColourOfTheirOwn) {
+  constexpr WindowId kList = 4;
+  constexpr Colour kYellow = Rgb(255, 255, 0), kGreen = Rgb(0, 160, 0);
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kList, q, DemoList(WindowKind::Window));
+    std::vector<ListRow> rows(3, declare::Row({"1", "Estilo"}));
+    for (Cell& c : rows[0].cells) c.style = 1;                         // the style's colour
+    for (Cell& c : rows[1].cells) c.style = 1, c.background = kGreen;  // its own wins
+    for (Cell& c : rows[2].cells) c.style = 2;                         // no such style
+    ListStyle yellow;
+    yellow.number = 1;
+    yellow.background = kYellow;
+    Server().Send(SetProperty{kList, L::List, Prop::Styles, 0, std::vector<ListStyle>{yellow}});
+    Server().Send(SetRows{kList, L::List, rows});
+    probe::Image img = probe::Grab(kList, L::List);
+    struct Case {
+      int row;
+      Colour back;
+    } cases[] = {{1, kYellow}, {2, kGreen}, {3, kWhite}};
+    for (const Case& c : cases)
+      EXPECT_EQ(Background(img, probe::CellRect(kList, L::List, c.row, 2), false), c.back) << "row " << c.row;
+  });
+}
+
+TEST_F(QtRenderTest, ImageFillsItsBoxWhenStretchedAndFollowsTheFileSet) {
+  constexpr WindowId kForm = 5;
+  constexpr Colour kRed = Rgb(200, 30, 30), kBlue = Rgb(30, 30, 200);
+  std::string red = OutputPath("qt_rojo.bmp"), blue = OutputPath("qt_azul.bmp");
+  WriteBmp(red, 4, 4, kRed);
+  WriteBmp(blue, 4, 4, kBlue);
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel m;
+    m.title = "Fotografía";
+    m.at = Rect{0, 0, 120, 80};
+    Control photo = declare::At(declare::Image(1, red), 10, 10, 60, 40);
+    photo.stretch = true;
+    m.controls = {photo};
+    Open(kForm, q, m);
+    probe::Image img = probe::Grab(kForm, 1);
+    ASSERT_FALSE(img.Empty());
+    // Every corner of the box is the picture's.
+    for (auto [x, y] : {std::pair{1, 1}, {img.width - 2, 1}, {1, img.height - 2}, {img.width - 2, img.height - 2}})
+      EXPECT_EQ(img.At(x, y), kRed) << x << "," << y;
+    Server().Send(SetProperty{kForm, 1, Prop::File, 0, blue});
+    img = probe::Grab(kForm, 1);
+    EXPECT_EQ(img.At(img.width / 2, img.height / 2), kBlue);
+  });
+}
+
+TEST_F(QtRenderTest, FormShowsItsControlsAndPaintsTheFocusedEntry) {
+  constexpr WindowId kForm = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, DemoForm());
+    Server().Send(SetProperty{kForm, F::NameEntry, Prop::Value, 0, std::string("Lavado de unidades")});
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+
+    EXPECT_EQ(probe::Text(kForm, 0), "Agrega Tipo de Tarea");
+    EXPECT_EQ(probe::Text(kForm, F::NameEntry), "Lavado de unidades");
+    EXPECT_EQ(probe::Text(kForm, F::Unit), "Días");
+    EXPECT_EQ(probe::Text(kForm, F::Count), "3");
+    EXPECT_EQ(probe::Text(kForm, F::Ok), "&Acepta");
+
+    // The focused entry is painted in the focus colour; the one left goes
+    // back to white.
+    Server().Send(Focus{kForm, F::IdEntry});
+    ASSERT_TRUE(Eventually([&] { return probe::Focused(kForm) == F::IdEntry; }));
+    auto inside = [&](ControlId c) {
+      probe::Image img = probe::Grab(kForm, c);
+      return img.At(img.width - 6, img.height / 2);
+    };
+    EXPECT_EQ(inside(F::IdEntry), kStripe);
+    EXPECT_EQ(inside(F::NameEntry), kWhite);
+    Server().Send(Focus{kForm, F::NameEntry});
+    ASSERT_TRUE(Eventually([&] { return probe::Focused(kForm) == F::NameEntry; }));
+    EXPECT_EQ(inside(F::NameEntry), kStripe);
+    EXPECT_EQ(inside(F::IdEntry), kWhite);
+
+    // The box's fill as declared.
+    probe::Image box = probe::Grab(kForm, F::Box);
+    EXPECT_EQ(box.At(box.width / 2, box.height / 2), Rgb(255, 255, 224));
+
+    std::string png = OutputPath("qt_demo_form.png");
+    ASSERT_TRUE(probe::SavePng(kForm, png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing

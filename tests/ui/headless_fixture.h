@@ -1,0 +1,33 @@
+// A headless server for one test; every procedure thread is closed after it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/ui/headless.h"
+
+namespace kvl::ui {
+
+class HeadlessFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = std::make_shared<HeadlessServer>();
+    SetWindowServer(server);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
+    SetWindowServer(nullptr);
+  }
+
+  std::shared_ptr<HeadlessServer> server;
+};
+
+// Fails the test with the outcome's reason.
+#define KVL_OK(expr)                          \
+  do {                                        \
+    ::kvl::ui::Outcome kvl_o_ = (expr);       \
+    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error;   \
+  } while (0)
+
+}  // namespace kvl::ui

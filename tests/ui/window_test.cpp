@@ -1,0 +1,339 @@
+// The window layer driven through the headless server with the demo
+// procedures: modality per thread, boxes per thread, posted events, timers,
+// tabs, menus and bindings.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "demo_fixture.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl::ui {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST_F(HeadlessTest, FormOpenedFromListBlocksTheListUntilItCloses) {
+  START(demo::DemoList, 25000);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  EXPECT_EQ(server->RowCount("Elementos", ""), 3);
+  EXPECT_EQ(server->Status("Elementos", 1).text, "Registros: 3");
+
+  KVL_OK(server->Press("Elementos", "&Agrega"));
+  ASSERT_TRUE(server->IsOpen("Agrega Elemento"));
+  EXPECT_TRUE(server->IsBlocked("Elementos"));
+  Outcome refused = server->Press("Elementos", "Agrega");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_NE(refused.error.find("blocked"), std::string::npos) << refused.error;
+
+  KVL_OK(server->Type("Agrega Elemento", "Nombre:", "Tuerca"));
+  KVL_OK(server->Type("Agrega Elemento", "ELE:Cantidad", "1,250"));
+  KVL_OK(server->SetCheck("Agrega Elemento", "Activo", true));
+  KVL_OK(server->Press("Agrega Elemento", "Acepta"));
+
+  EXPECT_FALSE(server->IsOpen("Agrega Elemento"));
+  EXPECT_FALSE(server->IsBlocked("Elementos"));
+  ASSERT_EQ(server->RowCount("Elementos", ""), 4);
+  EXPECT_EQ(server->Cell("Elementos", "", 4, 2).text.substr(0, 6), "Tuerca");
+  EXPECT_EQ(server->Cell("Elementos", "?Browse:1", 4, 3).text, "  1250");  // typed "1,250"
+  std::lock_guard lock(demo::TheStore().mutex);
+  EXPECT_TRUE(demo::TheStore().items.back().active);
+}
+
+TEST_F(HeadlessTest, FormKeepsItsValuesAndStaysOpenWhenRefused) {
+  START(demo::DemoList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  KVL_OK(server->PickRow("Elementos", "", 2));
+  KVL_OK(server->Press("Elementos", "&Modifica"));
+  ASSERT_TRUE(server->IsOpen("Modifica Elemento"));
+  EXPECT_EQ(server->Text("Modifica Elemento", "Nombre").text.substr(0, 8), "Arandela");
+  EXPECT_EQ(server->Text("Modifica Elemento", "Cantidad:").text, "    15");
+
+  KVL_OK(server->Type("Modifica Elemento", "Nombre:", ""));
+  KVL_OK(server->Key("Modifica Elemento", key::Enter));  // the default button
+  auto box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "Capture el nombre");
+  EXPECT_EQ(box->caption, "AVISO");
+  EXPECT_TRUE(server->IsBlocked("Modifica Elemento"));
+  EXPECT_FALSE(server->Answer("No").ok);  // the box has only OK
+  KVL_OK(server->Answer("OK"));
+  EXPECT_TRUE(server->IsOpen("Modifica Elemento"));
+
+  KVL_OK(server->Key("Modifica Elemento", key::Esc));
+  EXPECT_FALSE(server->IsOpen("Modifica Elemento"));
+  EXPECT_EQ(server->Cell("Elementos", "", 2, 2).text.substr(0, 8), "Arandela");
+}
+
+TEST_F(HeadlessTest, MessageBoxOnOneThreadLeavesAnotherThreadsWindowWorking) {
+  START(demo::DemoList);
+  START(demo::DemoSecondList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  ASSERT_TRUE(server->WaitWindow("Segunda Lista"));
+
+  KVL_OK(server->Press("Segunda Lista", "&Pregunta"));
+  auto box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->text, "¿Desea continuar?\nSegunda línea");  // "|" breaks the line
+  EXPECT_EQ(box->defaultButton, button::No);
+  EXPECT_TRUE(server->IsBlocked("Segunda Lista"));
+  EXPECT_FALSE(server->IsBlocked("Elementos"));
+
+  // the other thread's list takes input while the box waits
+  KVL_OK(server->Press("Elementos", "&Agrega"));
+  KVL_OK(server->Type("Agrega Elemento", "Nombre:", "Perno"));
+  KVL_OK(server->Press("Agrega Elemento", "&Acepta"));
+  EXPECT_EQ(server->RowCount("Elementos", ""), 4);
+  EXPECT_TRUE(server->PendingMessage().has_value());
+
+  KVL_OK(server->Answer("Sí"));
+  EXPECT_EQ(server->Status("Segunda Lista", 1).text, "Respuesta: Sí");
+  EXPECT_FALSE(server->IsBlocked("Segunda Lista"));
+}
+
+TEST_F(HeadlessTest, PostedEventReachesTheOtherThreadsWindow) {
+  START(demo::DemoList);
+  START(demo::DemoSecondList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  ASSERT_TRUE(server->WaitWindow("Segunda Lista"));
+
+  KVL_OK(server->Press("Segunda Lista", "&Avisa"));
+  EXPECT_EQ(server->Status("Segunda Lista", 1).text, "Aviso enviado");
+  EXPECT_EQ(server->Status("Elementos", 2).text, "Avisos: 1");
+
+  // while the list's form is open the notice waits for the list's loop
+  KVL_OK(server->Press("Elementos", "&Agrega"));
+  KVL_OK(server->Press("Segunda Lista", "&Avisa"));
+  EXPECT_EQ(server->Status("Elementos", 2).text, "Avisos: 1");
+  KVL_OK(server->Press("Agrega Elemento", "&Cancela"));
+  EXPECT_FALSE(server->IsOpen("Agrega Elemento"));
+  EXPECT_EQ(server->Status("Elementos", 2).text, "Avisos: 2");
+}
+
+TEST_F(HeadlessTest, TimerEventsArriveAtThePeriodSet) {
+  {
+    std::lock_guard lock(demo::TheTicks().mutex);
+    demo::TheTicks().at.clear();
+  }
+  demo::clock_period = 5;  // hundredths: 50 ms
+  const auto started = std::chrono::steady_clock::now();
+  START(demo::DemoClock);
+  ASSERT_TRUE(server->WaitWindow("Reloj"));
+  std::this_thread::sleep_for(420ms);
+  KVL_OK(server->CloseBox("Reloj"));
+  std::vector<std::chrono::steady_clock::time_point> ticks;
+  {
+    std::lock_guard lock(demo::TheTicks().mutex);
+    ticks = demo::TheTicks().at;
+  }
+  ASSERT_GE(ticks.size(), 4u);
+  EXPECT_LE(ticks.size(), 9u);
+  EXPECT_GE(ticks.front() - started, 45ms);  // not before the first period
+  for (std::size_t i = 1; i < ticks.size(); ++i)
+    EXPECT_GE(ticks[i] - ticks[i - 1], 40ms) << "tick " << i << " came early";
+  const auto mean = (ticks.back() - ticks.front()) / (ticks.size() - 1);
+  EXPECT_LT(mean, 80ms);
+}
+
+TEST_F(HeadlessTest, TabsSortTheListAndPaintTheirCaptions) {
+  START(demo::DemoList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  EXPECT_EQ(server->Tab("Elementos").text, "&1) Por Identificador");
+  EXPECT_EQ(server->Cell("Elementos", "", 1, 2).text.substr(0, 8), "Tornillo");
+
+  KVL_OK(server->PickTab("Elementos", "2) Por Nombre"));
+  EXPECT_EQ(server->Tab("Elementos").text, "&2) Por Nombre");
+  EXPECT_EQ(server->Cell("Elementos", "", 1, 2).text.substr(0, 8), "Arandela");
+  auto snap = server->Snapshot("Elementos");
+  ASSERT_TRUE(snap);
+  const Control* on = FindControl(*snap, 3);
+  const Control* off = FindControl(*snap, 2);
+  EXPECT_EQ(on->fore, Rgb(0, 0, 160));
+  EXPECT_EQ(on->fontWeight, 700);
+  EXPECT_EQ(off->fontWeight, 400);
+  // odd rows painted, even rows left white
+  auto row1 = server->Row("Elementos", "", 1);
+  auto row2 = server->Row("Elementos", "", 2);
+  EXPECT_EQ(row1->cells[0].background, Rgb(238, 242, 255));
+  EXPECT_EQ(row2->cells[0].background, None);
+}
+
+TEST_F(HeadlessTest, MenuItemsAlertKeysAndConfirmation) {
+  START(demo::DemoList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  KVL_OK(server->PickRow("Elementos", "", 3));
+  KVL_OK(server->Key("Elementos", key::Delete));
+  auto box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "CONFIRMACION");
+  KVL_OK(server->Answer(button::Yes));
+  EXPECT_EQ(server->RowCount("Elementos", ""), 2);
+
+  KVL_OK(server->Key("Elementos", key::Insert));
+  EXPECT_TRUE(server->IsOpen("Agrega Elemento"));
+  KVL_OK(server->CloseBox("Agrega Elemento"));
+
+  EXPECT_FALSE(server->Key("Elementos", key::F(9)).ok);  // not alerted
+  EXPECT_FALSE(server->Menu("Elementos", "&Archivo|&Imprime").ok);
+  KVL_OK(server->Menu("Elementos", "&Archivo|&Salir"));
+  EXPECT_FALSE(server->IsOpen("Elementos"));
+}
+
+TEST_F(HeadlessTest, ControlsOnAnUnselectedTabCannotBeUsed) {
+  namespace d = declare;
+  std::string a, b;
+  START([&] {
+    WindowModel m;
+    m.title = "Pestañas";
+    m.controls = {d::Sheet(1, {d::Tab(2, "Uno", {d::Prompt(3, "A:"), d::Entry(4, "A")}),
+                               d::Tab(5, "Dos", {d::Prompt(6, "B:"), d::Entry(7, "B")})})};
+    Window w(std::move(m));
+    w.Use(4, Bind(a));
+    w.Use(7, Bind(b));
+    w.Open();
+    while (ACCEPT()) {  // the thread's window in front
+    }
+  });
+  ASSERT_TRUE(server->WaitWindow("Pestañas"));
+  KVL_OK(server->Type("Pestañas", "A:", "uno"));
+  Outcome hidden = server->Type("Pestañas", "B:", "dos");
+  EXPECT_FALSE(hidden.ok);
+  EXPECT_NE(hidden.error.find("hidden"), std::string::npos) << hidden.error;
+  KVL_OK(server->PickTab("Pestañas", "Dos"));
+  KVL_OK(server->Type("Pestañas", "B:", "dos"));
+  KVL_OK(server->CloseBox("Pestañas"));
+  ASSERT_TRUE(activity::WaitThreadsEnded(5s));
+  EXPECT_EQ(a, "uno");
+  EXPECT_EQ(b, "dos");
+}
+
+TEST_F(HeadlessTest, FileDialogAndCalendarAnswers) {
+  std::string chosen = "previo.jpg";
+  bool first = true, second = true;
+  std::optional<CivilDate> date;
+  START([&] {
+    first = FILEDIALOG("Seleccione Archivo", chosen,
+                       "All Formats|*.JPG;*.GIF;*.BMP|JPEG|*.JPG|Todos los Formatos|*.*",
+                       file::LongName);
+    second = FILEDIALOG("Seleccione Archivo", chosen, "JPEG|*.JPG");
+    date = PickDate("Selecciona Fecha", {2026, 12, 15});
+  });
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(server->PendingDialog(), "file");
+  EXPECT_FALSE(server->Answer("OK").ok);  // not a message box
+  KVL_OK(server->AnswerFile(std::string("C:\\fotos\\uno.jpg")));
+  ASSERT_TRUE(server->WaitDialog());
+  KVL_OK(server->AnswerFile(std::nullopt));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(server->PendingDialog(), "date");
+  KVL_OK(server->AnswerDate(CivilDate{2027, 1, 2}));
+  ASSERT_TRUE(activity::WaitThreadsEnded(5s));
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  EXPECT_EQ(chosen, "C:\\fotos\\uno.jpg");  // a cancelled dialog leaves it
+  ASSERT_TRUE(date);
+  EXPECT_EQ(*date, (CivilDate{2027, 1, 2}));
+}
+
+TEST_F(HeadlessTest, ProcedureNamesActOnTheWindowInFront) {
+  namespace d = declare;
+  long total = 0, copies = 0;
+  START([&] {
+    WindowModel m;
+    m.title = "Suma";
+    m.controls = {d::Prompt(1, "Cantidad:"), d::Entry(2, "CAN", "@n_6"), d::Prompt(3, "Total:"),
+                  d::Entry(4, "TOT", "@n_6"), d::Button(5, "&Suma")};
+    Window w(std::move(m));
+    w.Use(2, Bind(copies));
+    w.Use(4, Bind(total));
+    w.Open();
+    while (ACCEPT()) {
+      if (EVENT() == EventKind::Accepted && FIELD() == 5) {
+        UPDATE();
+        total += copies;
+        DISPLAY(4);
+        SELECT(2);
+      }
+    }
+  });
+  ASSERT_TRUE(server->WaitWindow("Suma"));
+  KVL_OK(server->Type("Suma", "Cantidad:", "7"));
+  KVL_OK(server->Press("Suma", "Suma"));
+  KVL_OK(server->Press("Suma", "Suma"));
+  EXPECT_EQ(server->Text("Suma", "Total:").text, "    14");
+  KVL_OK(server->CloseBox("Suma"));
+}
+
+TEST_F(HeadlessTest, ProgramRunsUntilItsLastThreadEnds) {
+  int code = -1;
+  std::thread program([&] {
+    code = RunProgram(server, [] {
+      START(demo::DemoSecondList);  // a further thread of the program
+      demo::DemoList();
+    });
+  });
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  ASSERT_TRUE(server->WaitWindow("Segunda Lista"));
+  KVL_OK(server->Menu("Elementos", "&Archivo|&Salir"));
+  EXPECT_TRUE(server->IsOpen("Segunda Lista"));  // still running: the server goes on
+  KVL_OK(server->Press("Segunda Lista", "&Cierra"));
+  program.join();
+  EXPECT_EQ(code, 0);
+}
+
+TEST(FileMasks, PairsOfDescriptionAndPatterns) {
+  struct Case {
+    std::string text;
+    std::vector<FileMask> masks;
+  } cases[] = {
+      {"", {}},
+      {"JPEG|*.JPG", {{"JPEG", "*.JPG"}}},
+      {"All Formats|*.JPG;*.GIF|Todos|*.*", {{"All Formats", "*.JPG;*.GIF"}, {"Todos", "*.*"}}},
+      {"Sin patrón", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseMasks(c.text), c.masks) << c.text;
+}
+
+TEST_F(HeadlessTest, ThreadHooksRunOnTheProcedureThreadAroundIt) {
+  std::mutex m;
+  std::vector<std::string> log;
+  auto note = [&](std::string s) {
+    std::lock_guard lock(m);
+    log.push_back(s + std::to_string(THREAD()));
+  };
+  const int h1 = AddThreadHooks([&] { note("start1:"); }, [&] { note("end1:"); });
+  const int h2 = AddThreadHooks([&] { note("start2:"); }, [&] { note("end2:"); });
+  const int number = START([&] { note("run:"); });
+  ASSERT_TRUE(activity::WaitThreadsEnded(5s));
+  RemoveThreadHooks(h1);
+  RemoveThreadHooks(h2);
+  const std::string n = std::to_string(number);
+  EXPECT_EQ(log, (std::vector<std::string>{"start1:" + n, "start2:" + n, "run:" + n,
+                                           "end2:" + n, "end1:" + n}));
+  EXPECT_NE(number, THREAD());
+}
+
+TEST_F(HeadlessTest, SecondWindowOfOneThreadIsModalButOtherThreadsAreNot) {
+  START(demo::DemoList);
+  ASSERT_TRUE(server->WaitWindow("Elementos"));
+  START(demo::DemoSecondList);
+  ASSERT_TRUE(server->WaitWindow("Segunda Lista"));
+  KVL_OK(server->Press("Elementos", "&Agrega"));
+  EXPECT_TRUE(server->IsBlocked("Elementos"));
+  EXPECT_FALSE(server->IsBlocked("Segunda Lista"));
+  KVL_OK(server->Press("Segunda Lista", "&Pregunta"));
+  KVL_OK(server->Answer("No"));
+  EXPECT_EQ(server->Status("Segunda Lista", 1).text, "Respuesta: No");
+  EXPECT_EQ(server->Titles(),
+            (std::vector<std::string>{"Elementos", "Segunda Lista", "Agrega Elemento"}));
+}
+
+TEST(ProcedureRegistry, FindsTheDemoProceduresByNameWithoutRegardToCase) {
+  EXPECT_TRUE(FindProcedure("DemoList"));
+  EXPECT_TRUE(FindProcedure("demolist"));
+  EXPECT_FALSE(FindProcedure("NoSuchProcedure"));
+}
+
+}  // namespace
+}  // namespace kvl::ui

@@ -1,0 +1,190 @@
+// The window manager with the demo catalog and form: the request protocol
+// between procedures of one thread, the procedure name registered while a
+// window is open, required fields, view mode and the runtime's boxes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "demo_windows.h"
+#include "ui/headless_fixture.h"
+
+namespace kvl {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::HeadlessFixture;
+
+class WindowManagerTest : public HeadlessFixture {
+ protected:
+  void SetUp() override {
+    demo::ResetDemoTable();
+    {
+      demo::CallerSaw& s = demo::TheCallerSaw();
+      std::lock_guard lock(s.mutex);
+      s.seen = {};
+    }
+    HeadlessFixture::SetUp();
+  }
+  demo::Seen Saw() {
+    EXPECT_TRUE(ui::activity::WaitThreadsEnded(5s));
+    demo::CallerSaw& s = demo::TheCallerSaw();
+    std::lock_guard lock(s.mutex);
+    return s.seen;
+  }
+};
+
+TEST_F(WindowManagerTest, PickerAnswersCompletedWithTheRowInTheThreadsBuffer) {
+  ui::START([] { demo::CallBrowseDemo(Request::Select); });
+  ASSERT_TRUE(server->WaitWindow("Demo Catálogo"));
+  EXPECT_EQ(server->State("Demo Catálogo", "&Selecciona")->hidden, false);
+  KVL_OK(server->PickRow("Demo Catálogo", "", 2));
+  KVL_OK(server->Press("Demo Catálogo", "&Selecciona"));
+  demo::Seen saw = Saw();
+  EXPECT_EQ(saw.response, Response::Completed);
+  EXPECT_EQ(saw.name, "Dos");
+}
+
+TEST_F(WindowManagerTest, ClosingWithoutChoosingAnswersCancelled) {
+  struct Case {
+    const char* how;
+    BYTE request;
+  } cases[] = {{"&Cierra", Request::Select}, {"close box", Request::Select}, {"&Cierra", 0}};
+  for (const Case& c : cases) {
+    ui::START([r = c.request] { demo::CallBrowseDemo(r); });
+    ASSERT_TRUE(server->WaitWindow("Demo Catálogo"));
+    EXPECT_EQ(server->State("Demo Catálogo", "&Selecciona")->hidden, c.request != Request::Select);
+    if (std::string(c.how) == "close box") KVL_OK(server->CloseBox("Demo Catálogo"));
+    else KVL_OK(server->Press("Demo Catálogo", c.how));
+    EXPECT_EQ(Saw().response, Response::Cancelled) << c.how;
+  }
+}
+
+TEST_F(WindowManagerTest, ListCallsItsFormWithTheRequestOfTheButton) {
+  ui::START([] { demo::CallBrowseDemo(0); });
+  ASSERT_TRUE(server->WaitWindow("Demo Catálogo"));
+
+  KVL_OK(server->Press("Demo Catálogo", "&Agrega"));
+  ASSERT_TRUE(server->IsOpen("Agrega Demo"));
+  EXPECT_TRUE(server->IsBlocked("Demo Catálogo"));
+  EXPECT_TRUE(server->HasFocus("Agrega Demo", "Nombre:"));  // the first field
+  // required: the form stays open while the name is blank
+  KVL_OK(server->Press("Agrega Demo", "&Acepta"));
+  EXPECT_TRUE(server->IsOpen("Agrega Demo"));
+  KVL_OK(server->Type("Agrega Demo", "Nombre:", "Tres"));
+  KVL_OK(server->Press("Agrega Demo", "&Acepta"));
+  EXPECT_FALSE(server->IsOpen("Agrega Demo"));
+  EXPECT_EQ(server->Status("Demo Catálogo", 1).text, "Respuesta: 1");
+  EXPECT_EQ(server->RowCount("Demo Catálogo", ""), 3);
+
+  // change works on the row the list positioned
+  KVL_OK(server->PickRow("Demo Catálogo", "", 1));
+  KVL_OK(server->Press("Demo Catálogo", "&Modifica"));
+  ASSERT_TRUE(server->IsOpen("Modifica Demo"));
+  EXPECT_EQ(server->Text("Modifica Demo", "Nombre:").text.substr(0, 3), "Uno");
+  KVL_OK(server->Press("Modifica Demo", "&Cancela"));
+  EXPECT_EQ(server->Status("Demo Catálogo", 1).text, "Respuesta: 2");
+
+  // view: read-only, no OK, answers cancelled
+  KVL_OK(server->Press("Demo Catálogo", "&Ver"));
+  ASSERT_TRUE(server->IsOpen("View Record"));
+  EXPECT_FALSE(server->Type("View Record", "Nombre:", "Otro").ok);
+  EXPECT_FALSE(server->Press("View Record", "&Acepta").ok);
+  KVL_OK(server->CloseBox("View Record"));
+  EXPECT_EQ(server->Status("Demo Catálogo", 1).text, "Respuesta: 2");
+
+  KVL_OK(server->Press("Demo Catálogo", "&Cierra"));
+  EXPECT_EQ(Saw().response, Response::Cancelled);
+}
+
+TEST_F(WindowManagerTest, ProcedureNameIsRegisteredWhileItsWindowIsOpen) {
+  ui::START([] { demo::CallBrowseDemo(0); });
+  ASSERT_TRUE(server->WaitWindow("Demo Catálogo"));
+  auto who = [&](const std::string& title) {
+    auto snap = server->Snapshot(title);
+    std::string value;
+    ui::ForEachControl(*snap, [&](const ui::Control& c) {
+      if (c.kind == ui::ControlKind::String) value = c.value;
+      return value.empty();
+    });
+    return value;
+  };
+  EXPECT_EQ(who("Demo Catálogo"), "BrowseDemo");
+  KVL_OK(server->Press("Demo Catálogo", "&Agrega"));
+  EXPECT_EQ(who("Agrega Demo"), "UpdateDemo");
+  KVL_OK(server->Press("Agrega Demo", "&Cancela"));
+  EXPECT_EQ(who("Demo Catálogo"), "BrowseDemo");  // the outer name is back
+  KVL_OK(server->Press("Demo Catálogo", "&Cierra"));
+  EXPECT_EQ(Saw().procedureAfter, "");  // cleared once the window closed
+}
+
+TEST_F(WindowManagerTest, RuntimeBoxesGoToTheCallingThreadsWindowServer) {
+  UseWindowMessageSink();
+  int answer = 0;
+  ui::START([&] {
+    answer = MessageSinkInUse().Show("Error!", "Linea uno|Linea dos", Icon::Hand,
+                                     Button::Ok | Button::Cancel, Button::Cancel);
+  });
+  ASSERT_TRUE(server->WaitDialog());
+  auto box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Error!");
+  EXPECT_EQ(box->text, "Linea uno\nLinea dos");
+  EXPECT_EQ(box->icon, ui::MessageIcon::Hand);
+  EXPECT_EQ(box->defaultButton, Button::Cancel);
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(5s));
+  EXPECT_EQ(answer, Button::Ok);
+  SetMessageSink(nullptr);
+}
+
+TEST_F(WindowManagerTest, WindowOpensWhereItWasLastClosed) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("kvl_wm_" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  INIClass ini((dir / "KvlDemo.INI").string());
+  auto run = [&] {
+    ui::START([&] {
+      ui::WindowModel m;
+      m.title = "Lugar";
+      m.at = {0, 0, 200, 100};
+      ui::Window w(m);
+      WindowManager wm;
+      wm.Win = &w;
+      wm.INIMgr = &ini;
+      wm.ProcedureName = "BrowseLugar";
+      wm.Run();
+    });
+    ASSERT_TRUE(server->WaitWindow("Lugar"));
+  };
+  run();
+  EXPECT_EQ(server->Snapshot("Lugar")->at, (ui::Rect{0, 0, 200, 100}));
+  KVL_OK(server->Place("Lugar", {30, 40, 220, 110}));
+  KVL_OK(server->CloseBox("Lugar"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(5s));
+  run();
+  EXPECT_EQ(server->Snapshot("Lugar")->at, (ui::Rect{30, 40, 220, 110}));
+  KVL_OK(server->CloseBox("Lugar"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(5s));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(RequestVariables, EachThreadHasItsOwnAndCallWithRequestPassesThem) {
+  GLOBALREQUEST = Request::Change;
+  BYTE other = 99;
+  std::thread([&] { other = GLOBALREQUEST; }).join();
+  EXPECT_EQ(other, 0);  // a new thread starts at 0
+  BYTE seen = 0;
+  const BYTE response = CallWithRequest(Request::Delete, [&] {
+    seen = GLOBALREQUEST;
+    GLOBALRESPONSE = Response::Completed;
+  });
+  EXPECT_EQ(seen, Request::Delete);
+  EXPECT_EQ(response, Response::Completed);
+  GLOBALREQUEST = 0;
+  GLOBALRESPONSE = 0;
+}
+
+}  // namespace
+}  // namespace kvl
