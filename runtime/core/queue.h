@@ -414,7 +414,16 @@ class Queue {
     };
     if (pending_.size() == 1) {
       const T& added = *pending_.front();
+// GCC 12 reports a temporary of the inlined comparison as uninitialized here
+// (a false positive seen with std::string fields).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
       const std::size_t at = Bound([&](const T& r) { return !order.Less(added, r); });
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
       rows_.insert(at, std::move(pending_.front()));
       if (lastAdded_) current_ = at + 1;
     } else {
