@@ -1,0 +1,502 @@
+// The generic relation manager: relations from the declaration, deletion with
+// its cascading dependants and key changes carried into them, in one
+// transaction.
+#include "runtime/abc/files/relation_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/abc/files/dictionary.h"
+
+namespace kvl {
+
+using storage::ErrorCode;
+using storage::FieldDesc;
+using storage::Rule;
+
+namespace {
+
+// Deeper than this the relations run in a circle.
+constexpr int kMaxDepth = 64;
+
+const FieldDesc& FieldOf(const storage::TableDesc& t, int index) {
+  return t.stored().fields[static_cast<std::size_t>(index)];
+}
+
+// Copies a linked value into a field of another table; texts and numbers meet
+// through the value's text.
+void CopyLinked(const FieldDesc& to, void* toRec, const FieldDesc& from, const void* fromRec) {
+  if (storage::IsText(to.type) == storage::IsText(from.type) &&
+      storage::copyField(to, toRec, from, fromRec)) {
+    return;
+  }
+  storage::setFieldText(to, toRec, storage::fieldText(from, fromRec));
+}
+
+}  // namespace
+
+RelationManager::RelationManager(FileManager& fileManager) : me_(&fileManager) {}
+
+RelationManager::~RelationManager() = default;
+
+void RelationManager::Own(std::unique_ptr<FileManager> fileManager) {
+  owned_ = std::move(fileManager);
+  if (owned_) me_ = owned_.get();
+}
+
+// --- Set-up ---------------------------------------------------------------------
+
+void RelationManager::Init() {
+  me_->Init();
+  UseLogout = true;
+  initialised_ = true;
+  SetRelate(me_->Desc(), this);
+  if (me_->Desc().isAlias() && aliasOf_ == nullptr) {
+    if (RelationManager* base = RelateOf(*me_->Desc().base)) SetAlias(*base);
+  }
+}
+
+void RelationManager::Kill() {
+  opens_ = 0;
+  related_.clear();
+  me_->Kill();
+  relations_.clear();
+  relationsDeclared_ = false;
+  ClearRelate(me_->Desc(), this);
+}
+
+void RelationManager::DeferedAddRelations() {
+  const storage::TableDesc& desc = me_->Desc();
+  for (const storage::RelationDesc& rel : desc.relations) {
+    RelationManager* dependant = RelateOf(*rel.dependant);
+    if (dependant == nullptr || rel.dependantKey == nullptr) continue;
+    AddRelation(*dependant, rel.onChange, rel.onDelete, *rel.dependantKey);
+    for (const storage::LinkDesc& link : rel.links) {
+      AddRelationLink(link.parentField, link.dependantField);
+    }
+  }
+  for (const storage::TableDesc* parent : storage::registry().all()) {
+    for (const storage::RelationDesc& rel : parent->relations) {
+      if (rel.dependant != &desc) continue;
+      if (RelationManager* manager = RelateOf(*parent)) AddRelation(*manager);
+    }
+  }
+}
+
+void RelationManager::AddRelation(RelationManager& dependant, Rule onChange, Rule onDelete,
+                                  const storage::KeyDesc& dependantKey) {
+  Relation relation;
+  relation.other = &dependant;
+  relation.parentSide = true;
+  relation.onChange = onChange;
+  relation.onDelete = onDelete;
+  relation.key = &dependantKey;
+  relations_.push_back(std::move(relation));
+}
+
+void RelationManager::AddRelation(RelationManager& parent) {
+  Relation relation;
+  relation.other = &parent;
+  relations_.push_back(std::move(relation));
+}
+
+void RelationManager::AddRelationLink(int parentField, int dependantField) {
+  if (relations_.empty() || !relations_.back().parentSide) return;
+  relations_.back().links.push_back(storage::LinkDesc{parentField, dependantField});
+}
+
+void RelationManager::AddRelationLink(std::string_view parentField,
+                                      std::string_view dependantField) {
+  if (relations_.empty() || !relations_.back().parentSide) return;
+  const int parent = me_->Stored().findField(parentField);
+  const int dependant = relations_.back().other->Me().Stored().findField(dependantField);
+  if (parent >= 0 && dependant >= 0) AddRelationLink(parent, dependant);
+}
+
+void RelationManager::EnsureRelations() {
+  if (relationsDeclared_ || declaring_) return;
+  declaring_ = true;
+  DeferedAddRelations();
+  declaring_ = false;
+  relationsDeclared_ = true;
+}
+
+const std::vector<RelationManager::Relation>& RelationManager::Relations() {
+  EnsureRelations();
+  return relations_;
+}
+
+int RelationManager::Open() {
+  if (!initialised_) Init();
+  const int level = me_->Open();
+  if (level != Level::Benign) return level;
+  if (opens_++ == 0) {
+    // Every table reachable through the relations opens on its first use.
+    std::vector<RelationManager*> reached{this};
+    for (std::size_t i = 0; i < reached.size(); ++i) {
+      for (const Relation& rel : reached[i]->Relations()) {
+        if (std::find(reached.begin(), reached.end(), rel.other) == reached.end()) {
+          reached.push_back(rel.other);
+        }
+      }
+    }
+    for (std::size_t i = 1; i < reached.size(); ++i) {
+      reached[i]->Me().OpenLazily();
+      related_.push_back(&reached[i]->Me());
+    }
+  }
+  return Level::Benign;
+}
+
+int RelationManager::Close() {
+  if (opens_ > 0 && --opens_ == 0) {
+    for (FileManager* related : related_) related->CloseLazily();
+    related_.clear();
+  }
+  return me_->Close();
+}
+
+// --- Referential actions ------------------------------------------------------------
+
+// Every manager reached through the parent-side relations that act on a
+// deletion (or on a change), this one first.
+bool RelationManager::Collect(bool forDelete, std::vector<RelationManager*>& seen) {
+  if (std::find(seen.begin(), seen.end(), this) != seen.end()) return true;
+  seen.push_back(this);
+  EnsureRelations();
+  for (const Relation& rel : relations_) {
+    if (!rel.parentSide) continue;
+    const Rule rule = forDelete ? rel.onDelete : rel.onChange;
+    if (rule == Rule::None) continue;
+    rel.other->Collect(forDelete, seen);
+  }
+  return true;
+}
+
+int RelationManager::BeginLogout(const std::vector<RelationManager*>& managers, bool& begun) {
+  begun = false;
+  if (!UseLogout || storage::inTransaction()) return Level::Benign;
+  std::vector<storage::Table*> tables{&me_->File()};
+  for (RelationManager* manager : managers) {
+    if (manager == this) continue;
+    storage::Table* scratch = manager->Me().Scratch();
+    if (scratch == nullptr) {
+      manager->Me().SetError(storage::lastError().number(), storage::lastError().text);
+      manager->Me().Errors().SetFile(manager->Me().FileName());
+      return manager->Me().Errors().Throw(Msg::OpenFailed);
+    }
+    tables.push_back(scratch);
+  }
+  if (!storage::logout(LogoutSeconds, tables)) {
+    storage::Error error = storage::lastError();
+    return me_->ReportStorageError(FileManager::Op::Delete,
+                                   storage::Error{ErrorCode::LogoutFailed, error.text, nullptr});
+  }
+  begun = true;
+  return Level::Benign;
+}
+
+// The stored positions of the dependants of one relation that name the
+// parent's record. A parent whose linked values are all blank or zero names
+// none: blank means "no reference".
+bool RelationManager::FindDependants(const Relation& rel, const void* parentRecord,
+                                     std::vector<std::int64_t>& positions,
+                                     storage::Error& error) {
+  FileManager& dep = rel.other->Me();
+  const storage::TableDesc& depDesc = dep.Stored();
+  const storage::KeyDesc& key = *rel.key;
+  bool allBlank = true;
+  for (const storage::LinkDesc& link : rel.links) {
+    if (!storage::fieldBlank(FieldOf(me_->Desc(), link.parentField), parentRecord)) {
+      allBlank = false;
+    }
+  }
+  if (allBlank) return true;
+  storage::Table* scratch = dep.Scratch();
+  if (scratch == nullptr) {
+    error = storage::lastError();
+    return false;
+  }
+  RecordCopy probe(depDesc);
+  for (const storage::LinkDesc& link : rel.links) {
+    CopyLinked(FieldOf(depDesc, link.dependantField), probe.data(),
+               FieldOf(me_->Desc(), link.parentField), parentRecord);
+  }
+  // The components after the linked ones start at the lowest value of the
+  // key's order; a descending text component has no such value, so the key
+  // is read from its start.
+  bool scan = false;
+  for (std::size_t i = rel.links.size(); i < key.parts.size(); ++i) {
+    const FieldDesc& f = FieldOf(depDesc, key.parts[i].field);
+    if (storage::IsText(f.type)) {
+      if (key.parts[i].descending) scan = true;
+    } else {
+      f.setInt(probe.data(), key.parts[i].descending ? HighestValue(f) : LowestValue(f));
+    }
+  }
+  probe.CopyTo(scratch->record());
+  if (!(scan ? scratch->set(&key) : scratch->setAt(key))) {
+    error = scratch->error();
+    return false;
+  }
+  for (;;) {
+    if (!scratch->next()) {
+      if (scratch->error().code == ErrorCode::NotAvailable) return true;
+      error = scratch->error();
+      return false;
+    }
+    bool match = true;
+    for (const storage::LinkDesc& link : rel.links) {
+      const FieldDesc& f = FieldOf(depDesc, link.dependantField);
+      if (storage::compareField(f, scratch->record(), probe.data(), &key) != 0) {
+        match = false;
+        break;
+      }
+    }
+    if (match) {
+      positions.push_back(scratch->position());
+    } else if (!scan) {
+      return true;  // past the dependants' range of the key
+    }
+  }
+}
+
+// Goes through the dependants of record (a record of this table, at position),
+// theirs first. With remove, deletes them and then, with removeSelf, the
+// record itself (read again through the scratch table); without, only looks
+// for a restricting dependant. visited holds the records already reached, so
+// relations that come back to a record end there. failedFile names the file
+// where it stopped, failedMessage the message.
+int RelationManager::DeleteWithin(const void* record, std::int64_t position, bool removeSelf,
+                                  bool remove, Visited& visited, int depth,
+                                  std::string& failedFile, int& failedMessage) {
+  FileManager& fm = *me_;
+  if (depth > kMaxDepth) {
+    failedFile = fm.FileName();
+    failedMessage = Msg::DeleteFailed;
+    fm.SetError(static_cast<long>(ErrorCode::DriverError), "relaciones circulares");
+    return Level::Notify;
+  }
+  EnsureRelations();
+  for (const Relation& rel : relations_) {
+    if (!rel.parentSide || rel.onDelete == Rule::None) continue;
+    std::vector<std::int64_t> positions;
+    storage::Error error;
+    FileManager& dep = rel.other->Me();
+    if (!FindDependants(rel, record, positions, error)) {
+      failedFile = dep.FileName();
+      failedMessage = Msg::DeleteFailed;
+      dep.SetError(error.number(), error.text);
+      return Level::Notify;
+    }
+    if (positions.empty()) continue;
+    if (rel.onDelete == Rule::Restrict) {
+      failedFile = dep.FileName();
+      failedMessage = Msg::RestrictDelete;
+      return Level::Notify;
+    }
+    for (std::int64_t pos : positions) {
+      if (!visited.insert({rel.other, pos}).second) continue;
+      storage::Table* scratch = dep.Scratch();
+      if (scratch == nullptr || !scratch->getPosition(pos)) {
+        if (scratch != nullptr && scratch->error().code == ErrorCode::NotAvailable) continue;
+        failedFile = dep.FileName();
+        failedMessage = Msg::DeleteFailed;
+        const storage::Error& e = scratch ? scratch->error() : storage::lastError();
+        dep.SetError(e.number(), e.text);
+        return Level::Notify;
+      }
+      RecordCopy depRecord(dep.Stored(), scratch->record());
+      const int level = rel.other->DeleteWithin(depRecord.data(), pos, true, remove, visited,
+                                                depth + 1, failedFile, failedMessage);
+      if (level != Level::Benign) return level;
+    }
+  }
+  if (!removeSelf || !remove) return Level::Benign;
+  storage::Table* scratch = fm.Scratch();
+  if (scratch != nullptr && scratch->getPosition(position) && scratch->remove()) {
+    return Level::Benign;
+  }
+  const storage::Error& e = scratch ? scratch->error() : storage::lastError();
+  fm.SetError(e.number(), e.text);
+  failedFile = fm.FileName();
+  failedMessage = Msg::DeleteFailed;
+  return Level::Notify;
+}
+
+int RelationManager::Delete(bool ask) {
+  if (!initialised_) Init();
+  FileManager& fm = *me_;
+  if (fm.UseFile() != Level::Benign) return fm.Errors().Throw(Msg::UseClosedFile);
+  const std::int64_t position = fm.Position();
+  if (position == 0) {
+    return fm.ReportStorageError(
+        FileManager::Op::Delete,
+        storage::Error{ErrorCode::NotAvailable,
+                       std::string(storage::errorText(ErrorCode::NotAvailable)), nullptr});
+  }
+  if (ask && fm.Errors().Throw(Msg::ConfirmDelete) != Level::Benign) return Level::Cancel;
+  int level = fm.KeepingError([&fm] { return fm.PreDelete(); });
+  if (level != Level::Benign) return level;
+
+  std::vector<RelationManager*> managers;
+  Collect(true, managers);
+  bool begun = false;
+  // A record without dependants to consult is removed on its own.
+  if (managers.size() > 1) level = BeginLogout(managers, begun);
+  if (level != Level::Benign) return level;
+
+  // The stored record, not the buffer, says which dependants there are.
+  RecordCopy record(fm.Desc(), fm.Buffer());
+  if (storage::Table* scratch = fm.Scratch(); scratch != nullptr && scratch->getPosition(position)) {
+    record.CopyFrom(scratch->record());
+  }
+  // First the whole chain is searched for a restricting dependant, so that a
+  // refusal deletes nothing even inside a transaction of the caller's; then
+  // the dependants are removed, theirs first.
+  std::string failedFile;
+  int failedMessage = Msg::DeleteFailed;
+  for (bool remove : {false, true}) {
+    Visited visited{{this, position}};
+    level = DeleteWithin(record.data(), position, false, remove, visited, 0, failedFile,
+                         failedMessage);
+    if (level != Level::Benign) break;
+  }
+  storage::Error failure;
+  if (level == Level::Benign && !fm.File().remove()) {
+    failure = fm.File().error();
+    level = Level::Notify;
+    failedFile.clear();
+  }
+  if (level == Level::Benign && begun && !storage::commit()) {
+    failure = storage::Error{ErrorCode::LogoutFailed, storage::lastError().text, nullptr};
+    level = Level::Notify;
+  }
+  if (level != Level::Benign) {
+    if (begun) storage::rollback();
+    if (failure) return fm.ReportStorageError(FileManager::Op::Delete, failure);
+    ErrorClass& errors = fm.Errors();
+    errors.SetFile(failedFile);
+    errors.Throw(failedMessage);
+    return Level::Notify;
+  }
+  fm.KeepingError([&fm] {
+    fm.PostDelete();
+    return Level::Benign;
+  });
+  return Level::Benign;
+}
+
+// Writes the new values of the linked fields into the dependants whose rule is
+// cascade, and on through theirs.
+int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, int depth,
+                                 std::string& failedFile) {
+  FileManager& fm = *me_;
+  if (depth > kMaxDepth) {
+    failedFile = fm.FileName();
+    return Level::Notify;
+  }
+  EnsureRelations();
+  for (const Relation& rel : relations_) {
+    if (!rel.parentSide || rel.onChange == Rule::None) continue;
+    bool changed = false;
+    for (const storage::LinkDesc& link : rel.links) {
+      const FieldDesc& f = FieldOf(fm.Desc(), link.parentField);
+      if (storage::compareField(f, oldRecord, newRecord, nullptr) != 0) changed = true;
+    }
+    if (!changed) continue;
+    std::vector<std::int64_t> positions;
+    storage::Error error;
+    FileManager& dep = rel.other->Me();
+    if (!FindDependants(rel, oldRecord, positions, error)) {
+      dep.SetError(error.number(), error.text);
+      failedFile = dep.FileName();
+      return Level::Notify;
+    }
+    if (positions.empty()) continue;
+    if (rel.onChange == Rule::Restrict) {
+      failedFile = dep.FileName();
+      return Level::Notify;
+    }
+    for (std::int64_t pos : positions) {
+      storage::Table* scratch = dep.Scratch();
+      if (scratch == nullptr || !scratch->getPosition(pos)) {
+        const storage::Error& e = scratch ? scratch->error() : storage::lastError();
+        dep.SetError(e.number(), e.text);
+        failedFile = dep.FileName();
+        return Level::Notify;
+      }
+      RecordCopy depOld(dep.Stored(), scratch->record());
+      for (const storage::LinkDesc& link : rel.links) {
+        CopyLinked(FieldOf(dep.Stored(), link.dependantField), scratch->record(),
+                   FieldOf(fm.Desc(), link.parentField), newRecord);
+      }
+      RecordCopy depNew(dep.Stored(), scratch->record());
+      if (!scratch->put()) {
+        dep.SetError(scratch->error().number(), scratch->error().text);
+        failedFile = dep.FileName();
+        return Level::Notify;
+      }
+      const int level = rel.other->CarryChange(depOld.data(), depNew.data(), depth + 1, failedFile);
+      if (level != Level::Benign) return level;
+    }
+  }
+  return Level::Benign;
+}
+
+int RelationManager::Update(bool fromForm) {
+  if (!initialised_) Init();
+  FileManager& fm = *me_;
+  if (fm.UseFile() != Level::Benign) return fm.Errors().Throw(Msg::UseClosedFile);
+  // Only a change of linked fields with a rule needs the dependants.
+  EnsureRelations();
+  const bool hasRules = std::any_of(relations_.begin(), relations_.end(), [](const Relation& r) {
+    return r.parentSide && r.onChange != Rule::None;
+  });
+  const std::int64_t position = fm.Position();
+  storage::Table* scratch = hasRules && position != 0 ? fm.Scratch() : nullptr;
+  if (scratch == nullptr || !scratch->getPosition(position)) return fm.Update(fromForm);
+  RecordCopy stored(fm.Desc(), scratch->record());
+  bool carries = false;
+  for (const Relation& rel : relations_) {
+    if (!rel.parentSide || rel.onChange == Rule::None) continue;
+    for (const storage::LinkDesc& link : rel.links) {
+      if (storage::compareField(FieldOf(fm.Desc(), link.parentField), stored.data(), fm.Buffer(),
+                                nullptr) != 0) {
+        carries = true;
+      }
+    }
+  }
+  if (!carries) return fm.Update(fromForm);
+
+  std::vector<RelationManager*> managers;
+  Collect(false, managers);
+  bool begun = false;
+  int level = BeginLogout(managers, begun);
+  if (level != Level::Benign) return level;
+  RecordCopy changed(fm.Desc(), fm.Buffer());
+  level = fm.TryUpdate();
+  if (level != Level::Benign) {
+    const storage::Error failure = fm.File().error();
+    if (begun) storage::rollback();
+    return fm.ReportStorageError(FileManager::Op::Put, failure, fromForm);
+  }
+  std::string failedFile;
+  level = CarryChange(stored.data(), changed.data(), 0, failedFile);
+  if (level == Level::Benign && begun && !storage::commit()) {
+    const storage::Error failure{ErrorCode::LogoutFailed, storage::lastError().text, nullptr};
+    fm.File().getPosition(position);
+    return fm.ReportStorageError(FileManager::Op::Put, failure, fromForm);
+  }
+  if (level != Level::Benign) {
+    if (begun) storage::rollback();
+    // The record goes back to its stored values.
+    if (!fm.File().getPosition(position)) stored.CopyTo(fm.Buffer());
+    fm.Errors().SetFile(failedFile);
+    fm.Errors().Throw(Msg::RestrictUpdate);
+    return Level::Notify;
+  }
+  return Level::Benign;
+}
+
+}  // namespace kvl

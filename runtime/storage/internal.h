@@ -1,0 +1,30 @@
+// Helpers shared by the storage's source files (not part of its interface).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage::internal {
+
+// 10^n for 0 <= n <= 18.
+std::int64_t pow10(int n);
+// Rounds v / 10^n half away from zero.
+std::int64_t divRound(std::int64_t v, int n);
+// Scaled decimal to text with places digits after the point ("-12.50").
+std::string decimalText(std::int64_t scaled, int places);
+// Parses "-12.5", " 7 " (spaces around allowed) into a value scaled to places,
+// rounded half away from zero. False when the text is not a number or the
+// value does not fit 18 digits.
+bool parseDecimal(std::string_view text, int places, std::int64_t& scaled);
+// True when v fits a field of type t (whole numbers: the type's range;
+// decimals: digits).
+bool fitsField(const FieldDesc& f, std::int64_t v);
+// "STRING(30)", "DECIMAL(9,2)", "ULONG": the stored layout's name of a type.
+std::string typeName(const FieldDesc& f);
+
+void setError(Error& e, ErrorCode code, std::string text = {});
+
+}  // namespace kvl::storage::internal

@@ -1,0 +1,78 @@
+// Byte locks on a lock file (POSIX fcntl locks; LockFileEx on Windows).
+#include "runtime/storage/os_lock.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace kvl::storage::os {
+
+#ifdef _WIN32
+
+std::intptr_t openLockFile(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(h);
+}
+
+static OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+bool tryLock(std::intptr_t handle, std::uint64_t offset) {
+  OVERLAPPED ov = at(offset);
+  return LockFileEx(reinterpret_cast<HANDLE>(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &ov) != 0;
+}
+
+void unlock(std::intptr_t handle, std::uint64_t offset) {
+  OVERLAPPED ov = at(offset);
+  UnlockFileEx(reinterpret_cast<HANDLE>(handle), 0, 1, 0, &ov);
+}
+
+bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
+  if (!tryLock(handle, offset)) return true;
+  unlock(handle, offset);
+  return false;
+}
+
+#else
+
+std::intptr_t openLockFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  return fd;
+}
+
+static struct flock at(short type, std::uint64_t offset) {
+  struct flock fl{};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = static_cast<off_t>(offset);
+  fl.l_len = 1;
+  return fl;
+}
+
+bool tryLock(std::intptr_t handle, std::uint64_t offset) {
+  struct flock fl = at(F_WRLCK, offset);
+  return ::fcntl(static_cast<int>(handle), F_SETLK, &fl) == 0;
+}
+
+void unlock(std::intptr_t handle, std::uint64_t offset) {
+  struct flock fl = at(F_UNLCK, offset);
+  ::fcntl(static_cast<int>(handle), F_SETLK, &fl);
+}
+
+bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
+  struct flock fl = at(F_WRLCK, offset);
+  if (::fcntl(static_cast<int>(handle), F_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+#endif
+
+}  // namespace kvl::storage::os

@@ -1,0 +1,336 @@
+// Per-thread connections, the collation of case-insensitive keys, and the
+// thread's transaction over one or several folders' databases.
+#include "runtime/storage/session.h"
+
+#include <atomic>
+#include <random>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
+
+namespace kvl::storage {
+
+namespace internal {
+
+namespace {
+
+constexpr const char* kDatabaseName = "Kavrel.db";
+constexpr const char* kLockName = "Kavrel.holds";
+std::atomic<int> g_busyMs{10000};
+thread_local bool t_alive = false;
+
+// Keys that ignore letter case: Spanish letters folded, trailing spaces ignored.
+int collateNoCase(void*, int la, const void* a, int lb, const void* b) {
+  return text::CompareFolded(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                             std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+}
+
+// Waits for another user's write in short random steps: SQLite's own waits
+// grow to 100 ms, which lets a busy writer starve the others.
+int busyWait(void* p, int count) {
+  auto* c = static_cast<Connection*>(p);
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (count == 0) c->busySince = now;
+  if (now - c->busySince >= c->busyMs) return 0;
+  thread_local std::minstd_rand rng(static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+  std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 4000));
+  return 1;
+}
+
+}  // namespace
+
+void setBusy(Connection& c, int ms) {
+  c.busyMs = ms;
+  sqlite3_busy_handler(c.db, ms > 0 ? &busyWait : nullptr, &c);
+}
+
+Error& threadError() {
+  thread_local Error e;
+  return e;
+}
+
+void sqliteError(Error& err, sqlite3* db, int rc) {
+  int base = rc & 0xff;
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (base) {
+    case SQLITE_CONSTRAINT: setError(err, ErrorCode::DuplicateKey, msg); break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: setError(err, ErrorCode::AccessDenied, msg); break;
+    case SQLITE_CANTOPEN: setError(err, ErrorCode::AccessDenied, msg); break;
+    case SQLITE_CORRUPT: setError(err, ErrorCode::KeysMustBeRebuilt, msg); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: setError(err, ErrorCode::DriverError, "Archivo ocupado por otro usuario: " + msg); break;
+    default: setError(err, ErrorCode::DriverError, msg); break;
+  }
+}
+
+Connection::~Connection() {
+  for (auto& [sql, st] : statements) sqlite3_finalize(st);
+  if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Connection::prepare(const std::string& sql, Error& err) {
+  auto it = statements.find(sql);
+  if (it != statements.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, db, rc);
+    return nullptr;
+  }
+  statements.emplace(sql, st);
+  return st;
+}
+
+bool Connection::exec(const std::string& sql, Error& err) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+  if (msg) sqlite3_free(msg);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, db, rc);
+    return false;
+  }
+  return true;
+}
+
+void Connection::forget(const std::string& schema) {
+  const std::string q = "\"" + schema + "\".";
+  for (auto it = statements.begin(); it != statements.end();) {
+    if (it->first.find(q) != std::string::npos) {
+      sqlite3_finalize(it->second);
+      it = statements.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+Session::~Session() {
+  t_alive = false;
+  if (active && txMain) {
+    Error e;
+    txMain->home->exec("ROLLBACK", e);
+  }
+}
+
+Session& session() {
+  thread_local Session s;
+  t_alive = true;
+  return s;
+}
+
+bool sessionAlive() { return t_alive; }
+
+namespace {
+
+bool openConnection(Connection& c, const std::string& file, bool create, bool readOnly, Error& err) {
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+  int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, c.db, rc);
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    return false;
+  }
+  c.readOnly = readOnly || sqlite3_db_readonly(c.db, "main") == 1;
+  setBusy(c, g_busyMs.load());
+  sqlite3_create_collation_v2(c.db, "KVL_NOCASE", SQLITE_UTF8, nullptr, &collateNoCase, nullptr);
+  // Rollback journal: a commit over several attached databases stays atomic.
+  if (!c.exec("PRAGMA journal_mode=DELETE", err)) return false;
+  if (!c.exec("PRAGMA synchronous=FULL", err)) return false;
+  if (!c.readOnly &&
+      !c.exec("CREATE TABLE IF NOT EXISTS _kvl_tables(name TEXT PRIMARY KEY, version INTEGER NOT NULL, layout TEXT NOT NULL)", err))
+    return false;
+  return true;
+}
+
+}  // namespace
+
+Database* Session::database(const std::string& folder, bool create, bool readOnly, Error& err) {
+  namespace fs = std::filesystem;
+  fs::path dir = path::Resolve(folder.empty() ? std::string(".") : folder);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    setError(err, ErrorCode::PathNotFound);
+    return nullptr;
+  }
+  fs::path canon = fs::weakly_canonical(dir, ec);
+  if (ec) canon = dir;
+  const std::string file = (canon / kDatabaseName).string();
+  auto it = databases.find(file);
+  if (it != databases.end()) return it->second.get();
+  if (!fs::exists(file, ec) && !create) {
+    setError(err, ErrorCode::FileNotFound);
+    return nullptr;
+  }
+  auto db = std::make_unique<Database>();
+  db->file = file;
+  db->lockFile = (canon / kLockName).string();
+  db->home = std::make_unique<Connection>();
+  bool ok = openConnection(*db->home, file, create, readOnly, err);
+  if (!ok && !readOnly && fs::exists(file, ec)) {
+    // Refused for lack of access: try once more, then read-only.
+    db->home = std::make_unique<Connection>();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ok = openConnection(*db->home, file, false, false, err);
+    if (!ok) {
+      db->home = std::make_unique<Connection>();
+      ok = openConnection(*db->home, file, false, true, err);
+    }
+  }
+  if (!ok) return nullptr;
+  Database* raw = db.get();
+  databases.emplace(file, std::move(db));
+  return raw;
+}
+
+Route Session::route(Database* db) {
+  if (inTransactionWith(db) && db != txMain) {
+    Connection* c = txMain->home.get();
+    const std::string& schema = c->attached.at(db->file);
+    return {c, schema, std::stoi(schema.substr(3))};
+  }
+  if (inTransactionWith(db)) return {db->home.get(), "main", 0};
+  return {db->home.get(), "main", 0};
+}
+
+}  // namespace internal
+
+using namespace internal;
+
+const Error& lastError() { return threadError(); }
+
+void setBusyTimeout(int milliseconds) { g_busyMs = milliseconds < 0 ? 0 : milliseconds; }
+
+namespace {
+
+bool fail(ErrorCode code, std::string text = {}) {
+  setError(threadError(), code, std::move(text));
+  return false;
+}
+
+}  // namespace
+
+void TableAccess::restore(Table& t, std::int64_t pos, std::int64_t chg) {
+  t.pos_ = pos;
+  t.chg_ = chg;
+}
+
+bool logout(int seconds, std::span<Table* const> tables) {
+  Session& s = session();
+  if (s.active) return fail(ErrorCode::LogoutActive);
+  std::vector<Database*> dbs;
+  for (Table* t : tables) {
+    if (!t || !t->isOpen()) return fail(ErrorCode::NotOpen);
+    if (t->desc().stored().driver != Driver::Keyed) return fail(ErrorCode::NotSupported);
+    Database* db = TableAccess::database(*t);
+    if (std::find(dbs.begin(), dbs.end(), db) == dbs.end()) dbs.push_back(db);
+  }
+  if (dbs.empty()) return fail(ErrorCode::NotOpen);
+  Error& err = threadError();
+  Database* main = dbs.front();
+  Connection* c = main->home.get();
+  if (c->readOnly) return fail(ErrorCode::AccessDenied);
+  // Attach the other folders' databases (never inside a transaction), and
+  // detach those of earlier transactions that this one does not name: a
+  // transaction locks every database attached to its connection.
+  for (auto it = c->attached.begin(); it != c->attached.end();) {
+    bool named = false;
+    for (Database* d : dbs) named = named || d->file == it->first;
+    if (named) {
+      ++it;
+      continue;
+    }
+    c->forget(it->second);
+    if (!c->exec("DETACH DATABASE \"" + it->second + "\"", err)) return false;
+    it = c->attached.erase(it);
+  }
+  for (std::size_t i = 1; i < dbs.size(); ++i) {
+    if (dbs[i]->home->readOnly) return fail(ErrorCode::AccessDenied);
+    if (c->attached.count(dbs[i]->file)) continue;
+    std::string schema = "kvl" + std::to_string(c->nextAlias++);
+    sqlite3_stmt* st = c->prepare("ATTACH DATABASE ? AS \"" + schema + "\"", err);
+    if (!st) return false;
+    sqlite3_bind_text(st, 1, dbs[i]->file.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      sqliteError(err, c->db, rc);
+      return false;
+    }
+    c->attached.emplace(dbs[i]->file, schema);
+  }
+  int waitMs = seconds > 0 ? seconds * 1000 : 10000;
+  setBusy(*c, waitMs);
+  bool ok = c->exec("BEGIN IMMEDIATE", err);
+  setBusy(*c, g_busyMs.load());
+  if (!ok) return fail(ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
+  s.active = true;
+  s.txMain = main;
+  s.txDatabases = std::set<Database*>(dbs.begin(), dbs.end());
+  s.touched.clear();
+  setError(err, ErrorCode::None);
+  return true;
+}
+
+bool logout(int seconds, std::initializer_list<Table*> tables) {
+  return logout(seconds, std::span<Table* const>(tables.begin(), tables.size()));
+}
+
+namespace {
+
+void endTransaction(Session& s) {
+  s.active = false;
+  s.txMain = nullptr;
+  s.txDatabases.clear();
+  s.touched.clear();
+}
+
+}  // namespace
+
+bool commit() {
+  Session& s = session();
+  if (!s.active) return fail(ErrorCode::NoLogout);
+  Error& err = threadError();
+  Connection* c = s.txMain->home.get();
+  if (!c->exec("COMMIT", err)) {
+    Error why = err;
+    Error ignored;
+    c->exec("ROLLBACK", ignored);
+    for (auto& t : s.touched) TableAccess::restore(*t.table, t.pos, t.chg);
+    endTransaction(s);
+    err = why;
+    err.text = "La transacción no se pudo confirmar y fue deshecha: " + why.text;
+    return false;
+  }
+  endTransaction(s);
+  setError(err, ErrorCode::None);
+  return true;
+}
+
+bool rollback() {
+  Session& s = session();
+  if (!s.active) return fail(ErrorCode::NoLogout);
+  Error& err = threadError();
+  Connection* c = s.txMain->home.get();
+  // A transaction the database already undid (a failed write) counts as rolled back.
+  bool ok = sqlite3_get_autocommit(c->db) || c->exec("ROLLBACK", err);
+  for (auto& t : s.touched) TableAccess::restore(*t.table, t.pos, t.chg);
+  endTransaction(s);
+  if (ok) setError(err, ErrorCode::None);
+  return ok;
+}
+
+bool inTransaction() { return session().active; }
+
+}  // namespace kvl::storage

@@ -1,0 +1,94 @@
+// Per-thread connections to the folders' databases, and the thread's
+// transaction (internal to the storage).
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage::internal {
+
+// One SQLite connection with its prepared statements.
+struct Connection {
+  sqlite3* db = nullptr;
+  bool readOnly = false;
+  std::unordered_map<std::string, sqlite3_stmt*> statements;
+  std::map<std::string, std::string> attached;  // database file -> schema name
+  int nextAlias = 1;
+  int busyMs = 0;  // how long a write of another user is waited for
+  std::int64_t busySince = 0;
+
+  ~Connection();
+  // A prepared statement for sql, reset and with its bindings cleared; nullptr
+  // on failure (err set).
+  sqlite3_stmt* prepare(const std::string& sql, Error& err);
+  // Runs a statement without results; false on failure (err set).
+  bool exec(const std::string& sql, Error& err);
+  // Forgets the statements that name a schema (before it is detached).
+  void forget(const std::string& schema);
+};
+
+// A folder's database as this thread sees it.
+struct Database {
+  std::string file;      // the database file
+  std::string lockFile;  // the holds' lock file beside it
+  std::unique_ptr<Connection> home;
+};
+
+// Where the statements of a table of db go now, and under which schema.
+struct Route {
+  Connection* conn;
+  std::string schema;  // "main" or the alias of an attached database
+  int schemaId;        // 0 for main, else the alias number
+};
+
+struct Session {
+  std::map<std::string, std::unique_ptr<Database>> databases;  // by file
+  // The transaction.
+  bool active = false;
+  Database* txMain = nullptr;
+  std::set<Database*> txDatabases;
+  struct Touched {
+    Table* table;
+    std::int64_t pos, chg;
+  };
+  std::vector<Touched> touched;
+
+  ~Session();
+  // The database of folder (created when create; FileNotFound when it does not
+  // exist and !create). The connection is opened read-only when it cannot be
+  // opened for writing.
+  Database* database(const std::string& folder, bool create, bool readOnly, Error& err);
+  Route route(Database* db);
+  bool inTransactionWith(Database* db) const { return active && txDatabases.count(db) != 0; }
+};
+
+Session& session();
+// False once the thread's session has been destroyed (at thread exit).
+bool sessionAlive();
+
+Error& threadError();
+
+// Sets how long the connection waits for other users' writes.
+void setBusy(Connection& c, int ms);
+
+// Maps an SQLite result to the storage's codes.
+void sqliteError(Error& err, sqlite3* db, int rc);
+
+}  // namespace kvl::storage::internal
+
+namespace kvl::storage {
+// The storage's own access to a table's state.
+struct TableAccess {
+  static internal::Database* database(Table& t);
+  static void restore(Table& t, std::int64_t pos, std::int64_t chg);
+};
+}  // namespace kvl::storage

@@ -1,0 +1,239 @@
+// Keyed table storage on SQLite, and the text-file tables.
+//
+// Files. A table is opened under a file name, the value of its name slot
+// ("C:\Kavrel\Datos\KVL00100.Kdt"). The folder part selects the folder's
+// database (the file "Kavrel.db" in that folder, created when needed); the file
+// name's stem, without regard to case, selects the stored table inside it
+// ("KVL00100"). Messages name the file by the name opened (fileName()). A table
+// and its alias opened under the same name share the stored table. Text tables
+// (Driver::Csv, Driver::Lines) are the named file itself.
+//
+// Holds are byte locks on the file "Kavrel.holds" beside the database (they
+// end with their process); each database records the structure version and
+// layout of its tables in its table "_kvl_tables".
+//
+// Threads. A Table belongs to the thread that opens it: every thread has its own
+// connection per database and its own transaction. Statements are prepared once
+// per connection and cached; nothing keeps a statement or read transaction open
+// between calls, so a reader never blocks a writer longer than one read.
+//
+// Navigation is keyset based: the position is the key values and the stored
+// position of the last record read, and every next()/previous() reads the
+// record after (before) it in the key's order. Key order: the key's components
+// (strings compared without regard to case, Spanish letters included, unless the
+// key is case-sensitive; trailing spaces never count; DESC components from the
+// highest down), then the stored position. A key that leaves out blank records
+// (KeyDesc::excludeBlank) reads only the records it holds.
+//
+// Errors. Every operation returns true on success; on failure error() (and
+// lastError() of the thread) tell the code and a text. Codes follow the
+// platform's error numbers so that the file layer's messages can show them.
+//
+// Namespace kvl::storage.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runtime/storage/schema.h"
+
+namespace kvl::storage {
+
+namespace internal {
+struct Connection;
+}
+
+enum class ErrorCode : int {
+  None = 0,
+  FileNotFound = 2,        // the table (or its file) does not exist and is never created
+  PathNotFound = 3,        // the folder of the file does not exist
+  AccessDenied = 5,        // writing to a table opened read-only, or the file cannot be opened
+  NotAvailable = 33,       // no record there: past the end, before the start, no current record
+  NotFound = 35,           // get by key: no record holds those values
+  NotOpen = 37,            // the table is not open
+  DuplicateKey = 40,       // an add or put would repeat a unique key (Error::key tells which)
+  RecordHeld = 43,         // the record is held by another thread or process
+  InvalidFileName = 45,    // a blank slot, or a name that cannot be a table
+  KeysMustBeRebuilt = 46,  // the stored keys are damaged or missing (rebuild with rebuildKeys)
+  InvalidLayout = 47,      // stored with a newer structure version than declared, or not convertible
+  LogoutFailed = 48,       // a transaction could not begin within its time-out
+  AlreadyOpen = 52,        // open() of a table already open
+  LogoutActive = 56,       // a transaction is already active on this thread
+  NotSupported = 80,       // the operation does not exist for this driver
+  ChangedByOther = 89,     // put/remove of a record another user changed since it was read
+  DriverError = 90,        // any other failure of the database (text gives its message)
+  NoLogout = 91,           // commit/rollback without a transaction
+};
+
+struct Error {
+  ErrorCode code = ErrorCode::None;
+  std::string text;             // short description, Spanish; for DriverError the database's message
+  const KeyDesc* key = nullptr;  // DuplicateKey: the key that would be repeated
+
+  explicit operator bool() const { return code != ErrorCode::None; }
+  int number() const { return static_cast<int>(code); }
+};
+
+// The last error of any storage operation on this thread.
+const Error& lastError();
+
+// Standard text of an error code.
+std::string_view errorText(ErrorCode code);
+
+struct OpenOptions {
+  bool readOnly = false;     // open for reading only
+  bool rebuildKeys = false;  // damaged keys are rebuilt instead of failing with KeysMustBeRebuilt
+};
+
+class Table {
+ public:
+  // desc: the table's declaration; record: the record buffer this instance reads
+  // into and writes from (the thread's buffer, e.g. &MOT). Neither is owned.
+  Table(const TableDesc& desc, void* record);
+  ~Table();
+  Table(const Table&) = delete;
+  Table& operator=(const Table&) = delete;
+
+  const TableDesc& desc() const { return desc_; }
+  void* record() const { return record_; }
+
+  // --- Opening -------------------------------------------------------------
+  // Opens under fileName (a name slot's value). A table that does not exist is
+  // created empty unless the declaration says it is never created; a table
+  // stored with an older structure version is converted to the declared layout
+  // (in one transaction); one at the declared version is left untouched. When
+  // the database cannot be opened for writing it is opened read-only (writes
+  // then fail with AccessDenied).
+  bool open(std::string_view fileName, const OpenOptions& options = {});
+  // Opens under the current value of the declaration's name slot.
+  bool open(const OpenOptions& options = {});
+  // Closes (releases the hold). Closing a closed table does nothing.
+  void close();
+  bool isOpen() const;
+  bool readOnly() const;
+  // The name the table was opened under, as given (for %File).
+  const std::string& fileName() const { return fileName_; }
+
+  // Drops and rebuilds the stored keys of the open table.
+  bool rebuildKeys();
+  // Full check of the stored keys; false with KeysMustBeRebuilt when damaged.
+  bool checkKeys();
+
+  // --- Navigation ----------------------------------------------------------
+  // Positions at the start of key's order (nullptr: stored order): next()
+  // then reads the first record, previous() the last.
+  bool set(const KeyDesc* key = nullptr);
+  // Positions at the key values held in the record buffer: next() reads the
+  // first record at or after them, previous() the last at or before them.
+  bool setAt(const KeyDesc& key);
+  // Positions at the current record (the last read or written): next() reads
+  // the record after it, previous() the one before, in key's order.
+  bool setAtCurrent(const KeyDesc* key = nullptr);
+  bool next();
+  bool previous();
+  // Reads up to count records after the position (next() repeated, in one
+  // read), calling each() with the record in the buffer; each() returns false
+  // to stop. Returns the number read; 0 with NotAvailable at the end.
+  int nextPage(int count, const std::function<bool()>& each);
+  // Reads the record whose key components equal those in the buffer (strings
+  // as the key compares them); with duplicates the first in stored order. The
+  // position of set()/next() is not moved (setAtCurrent() moves it there).
+  bool get(const KeyDesc& key);
+  // Reads the record at a stored position (position() of an earlier read).
+  bool getPosition(std::int64_t position);
+  // Stored position of the current record (0 when there is none).
+  std::int64_t position() const { return pos_; }
+  // Number of records in the table.
+  std::int64_t records();
+
+  // --- Changes -------------------------------------------------------------
+  // Adds the record in the buffer; it becomes the current record.
+  bool add();
+  // Writes the buffer over the current record. Fails with ChangedByOther when
+  // another user changed or deleted it since it was read here, with
+  // RecordHeld when another thread or process holds it.
+  bool put();
+  // Deletes the current record (same checks as put). The position stays, so
+  // next() continues with the record that followed it.
+  bool remove();
+  // Deletes every record.
+  bool empty();
+
+  // --- Holds ---------------------------------------------------------------
+  // Holds the current record, waiting up to seconds (0: one try) while another
+  // thread or process holds it; RecordHeld when the wait runs out. Holding
+  // another record releases the one held before. A hold vanishes when its
+  // process ends. The record is not re-read: call getPosition() for that.
+  bool hold(int seconds);
+  // Releases the record held by this table, if any.
+  void release();
+  bool held() const { return heldPos_ != 0; }
+
+  const Error& error() const { return error_; }
+
+  struct Impl;  // the driver's state (internal)
+
+ private:
+  friend struct TableAccess;
+  bool prepareStored(const OpenOptions& options);
+  bool upgrade(const std::string& schema, internal::Connection* c);
+  template <class Build>
+  const std::string& sqlFor(std::uint64_t id, Build&& build);
+  void loadRow(void* stmt);
+  void markRecord();
+  int readRows(int count, bool reverse, const std::function<bool()>* each);
+  void touch();
+  void findDuplicate(const std::string& schema, internal::Connection* c, int schemaId);
+  bool checkWritable();
+  bool lostRecord(const std::string& schema, internal::Connection* c, int schemaId);
+
+  const TableDesc& desc_;
+  void* record_;
+  std::string fileName_;
+  std::unique_ptr<Impl> impl_;
+  std::int64_t pos_ = 0;       // current record
+  std::int64_t chg_ = 0;       // its change counter when read or written here
+  std::int64_t heldPos_ = 0;   // record held, 0 for none
+  Error error_;
+};
+
+// --- Transactions (per thread) -----------------------------------------------
+// Begins a transaction over the open tables given (of one or several folders),
+// waiting up to seconds for the other users' writes to end (0 or less: 10
+// seconds). Every write of this thread to a table of those folders is then part
+// of it until commit() or rollback(). The whole stays atomic across folders.
+bool logout(int seconds, std::span<Table* const> tables);
+bool logout(int seconds, std::initializer_list<Table*> tables);
+// Makes the transaction's writes permanent. When the commit fails, everything
+// is rolled back and the error tells why.
+bool commit();
+// Undoes every write of the transaction.
+bool rollback();
+bool inTransaction();
+
+// Wait for the database of other users while they write, in milliseconds
+// (default 10000), for connections opened afterwards.
+void setBusyTimeout(int milliseconds);
+
+// --- Field values (for the managers and the drivers) --------------------------
+// Field value as text: numbers in plain form ("-12", "1234.50" with the
+// field's places), strings as held.
+std::string fieldText(const FieldDesc& f, const void* rec);
+// Sets a field from text (the form fieldText writes, or a primed value);
+// false when the text is not a valid value for the field.
+bool setFieldText(const FieldDesc& f, void* rec, std::string_view text);
+// True when the field is blank (strings) or zero (numbers).
+bool fieldBlank(const FieldDesc& f, const void* rec);
+// Three-way comparison of one field in two records, as key k compares it
+// (k nullptr: exact comparison).
+int compareField(const FieldDesc& f, const void* a, const void* b, const KeyDesc* k = nullptr);
+// Copies one field's value between records of possibly different tables (the
+// fields must be of the same kind); false when it does not fit.
+bool copyField(const FieldDesc& to, void* toRec, const FieldDesc& from, const void* fromRec);
+
+}  // namespace kvl::storage

@@ -1,0 +1,239 @@
+// Comma-delimited and plain line text tables.
+#include "runtime/storage/text_table.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
+
+namespace kvl::storage::internal {
+
+namespace {
+
+bool validUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += len;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, unsigned cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Windows-1252 characters 0x80..0x9F (0 where the code page has none).
+constexpr unsigned kCp1252[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+                                  0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+
+}  // namespace
+
+std::string toUtf8(std::string_view bytes) {
+  if (validUtf8(bytes)) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    unsigned c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 && c < 0xA0) c = kCp1252[c - 0x80] ? kCp1252[c - 0x80] : 0xFFFD;
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+bool TextFile::open(const std::string& name, bool readOnly, Error& err) {
+  namespace fs = std::filesystem;
+  fs::path p = path::Resolve(name);
+  std::error_code ec;
+  fs::path folder = p.parent_path();
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    setError(err, ErrorCode::PathNotFound);
+    return false;
+  }
+  if (!fs::exists(p, ec)) {
+    if (!desc_.create || readOnly) {
+      setError(err, ErrorCode::FileNotFound);
+      return false;
+    }
+    std::ofstream make(p, std::ios::binary);
+    if (!make) {
+      setError(err, ErrorCode::AccessDenied);
+      return false;
+    }
+  }
+  std::ifstream probe(p, std::ios::binary);
+  if (!probe) {
+    setError(err, ErrorCode::AccessDenied);
+    return false;
+  }
+  file_ = p.string();
+  next_ = 0;
+  return true;
+}
+
+void TextFile::parse(const std::string& raw) {
+  ClearRecord(desc_, record_);
+  const std::string line = toUtf8(raw);
+  const auto& fields = desc_.fields;
+  if (desc_.driver == Driver::Lines) {
+    if (!fields.empty()) fields[0].setText(record_, line);
+    return;
+  }
+  std::size_t i = 0, n = 0;
+  const std::size_t len = line.size();
+  while (n < fields.size()) {
+    std::string value;
+    if (i < len && line[i] == '"') {
+      ++i;
+      while (i < len) {
+        if (line[i] == '"') {
+          if (i + 1 < len && line[i + 1] == '"') {
+            value += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += line[i++];
+      }
+      while (i < len && line[i] != ',') value += line[i++];  // text after the closing quote
+    } else {
+      while (i < len && line[i] != ',') value += line[i++];
+    }
+    if (!setFieldText(fields[n], record_, value) && !IsText(fields[n].type)) fields[n].setInt(record_, 0);
+    ++n;
+    if (i >= len) break;
+    ++i;  // the comma
+  }
+}
+
+std::string TextFile::format() const {
+  const auto& fields = desc_.fields;
+  if (desc_.driver == Driver::Lines) return fields.empty() ? std::string() : std::string(text::Clip(fields[0].getText(record_)));
+  std::string out;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += ',';
+    if (!IsText(fields[i].type)) {
+      out += fieldText(fields[i], record_);
+      continue;
+    }
+    std::string_view v = text::Clip(fields[i].getText(record_));
+    bool quote = v.find_first_of(",\"\r\n") != std::string_view::npos || (!v.empty() && v.front() == ' ');
+    if (!quote) {
+      out += v;
+      continue;
+    }
+    out += '"';
+    for (char c : v) {
+      if (c == '"') out += '"';
+      out += c;
+    }
+    out += '"';
+  }
+  return out;
+}
+
+bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    setError(err, ErrorCode::AccessDenied);
+    return false;
+  }
+  in.seekg(static_cast<std::streamoff>(offset));
+  std::string line;
+  if (!in || !std::getline(in, line)) {
+    setError(err, ErrorCode::NotAvailable);
+    return false;
+  }
+  std::uint64_t after = offset + line.size() + (in.eof() ? 0 : 1);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  parse(line);
+  pos = static_cast<std::int64_t>(offset) + 1;
+  next_ = after;
+  return true;
+}
+
+bool TextFile::next(std::int64_t& pos, Error& err) { return readAt(next_, pos, err); }
+
+bool TextFile::at(std::int64_t position, std::int64_t& pos, Error& err) {
+  if (position < 1) {
+    setError(err, ErrorCode::NotFound);
+    return false;
+  }
+  return readAt(static_cast<std::uint64_t>(position - 1), pos, err);
+}
+
+bool TextFile::append(Error& err) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  bool needBreak = false;
+  auto size = fs::file_size(file_, ec);
+  if (!ec && size > 0) {
+    std::ifstream in(file_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(size - 1));
+    char last = 0;
+    in.get(last);
+    needBreak = last != '\n';
+  }
+  std::ofstream out(file_, std::ios::binary | std::ios::app);
+  if (!out) {
+    setError(err, ErrorCode::AccessDenied);
+    return false;
+  }
+  if (needBreak) {
+    out << "\r\n";
+    if (next_ == size) next_ += 2;  // the reader stays after the line it read
+  }
+  out << format() << "\r\n";
+  out.flush();
+  if (!out) {
+    setError(err, ErrorCode::DriverError, "No se pudo escribir el archivo");
+    return false;
+  }
+  return true;
+}
+
+std::int64_t TextFile::count(Error& err) {
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) {
+    setError(err, ErrorCode::AccessDenied);
+    return -1;
+  }
+  std::int64_t n = 0;
+  std::string line;
+  while (std::getline(in, line)) ++n;
+  return n;
+}
+
+bool TextFile::truncate(Error& err) {
+  std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    setError(err, ErrorCode::AccessDenied);
+    return false;
+  }
+  next_ = 0;
+  return true;
+}
+
+}  // namespace kvl::storage::internal

@@ -1,0 +1,45 @@
+// Text-file tables (internal to the storage): a comma-delimited file (each line
+// a record, the n-th value in the n-th field, quoted values allowed) and a plain
+// line file (one field holding the line). Records are lines; a record's
+// position is its line's byte offset + 1. No file stays open between calls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage::internal {
+
+class TextFile {
+ public:
+  TextFile(const TableDesc& desc, void* record) : desc_(desc), record_(record) {}
+
+  // Opens name (created empty when missing and the declaration allows it).
+  bool open(const std::string& name, bool readOnly, Error& err);
+  void rewind() { next_ = 0; }
+  // Reads the line after the position into the record; pos gets its position.
+  bool next(std::int64_t& pos, Error& err);
+  // Reads the line at a position (from an earlier read).
+  bool at(std::int64_t position, std::int64_t& pos, Error& err);
+  // Appends the record as a line.
+  bool append(Error& err);
+  std::int64_t count(Error& err);
+  bool truncate(Error& err);
+
+  // One line into the record's fields / the record as one line.
+  void parse(const std::string& line);
+  std::string format() const;
+
+ private:
+  bool readAt(std::uint64_t offset, std::int64_t& pos, Error& err);
+  const TableDesc& desc_;
+  void* record_;
+  std::string file_;
+  std::uint64_t next_ = 0;  // offset of the line next() reads
+};
+
+// Text as UTF-8: valid UTF-8 is kept, anything else is read as Windows-1252.
+std::string toUtf8(std::string_view bytes);
+
+}  // namespace kvl::storage::internal

@@ -1,0 +1,113 @@
+// Text tables: the comma-delimited driver and the plain line driver.
+#include <fstream>
+#include <sstream>
+
+#include "fixture.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class TextTables : public StorageTest {
+ protected:
+  void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+  }
+  std::string read(const std::string& name) {
+    std::ifstream in(dir / name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+};
+
+TEST_F(TextTables, CommaDelimitedLinesFillTheFieldsInOrder) {
+  write("import.csv",
+        "uno,dos,3\r\n"
+        "\"con, coma\",\"con \"\"comillas\"\"\",-4\n"
+        "solo\n"
+        "de más de diez letras,b,5,sobra,sobra\n"
+        "\n"
+        "\"Compa\xF1\xED" "a\",x,no es número\n"  // Windows-1252 bytes
+        "ultima,sin fin de línea,7");
+  st::Table t(desc::TST00500, &CSV);
+  ASSERT_TRUE(t.open()) << t.error().text;
+  struct Row {
+    const char *a, *b;
+    LONG n;
+  } expect[] = {{"uno", "dos", 3},        {"con, coma", "con \"comil", -4},  {"solo", "", 0},
+                {"de más de ", "b", 5},   {"", "", 0},                          {"Compañía", "x", 0},
+                {"ultima", "sin fin de", 7}};
+  t.set();
+  std::vector<std::int64_t> positions;
+  for (const Row& r : expect) {
+    SCOPED_TRACE(r.a);
+    ASSERT_TRUE(t.next()) << t.error().text;
+    EXPECT_EQ(CSV.TST00501, r.a);
+    EXPECT_EQ(CSV.TST00502, r.b);
+    EXPECT_EQ(CSV.TST00503, r.n);
+    positions.push_back(t.position());
+  }
+  EXPECT_FALSE(t.next());
+  EXPECT_EQ(t.error().code, st::ErrorCode::NotAvailable);
+  EXPECT_EQ(t.records(), 7);
+  // A line read again by its position.
+  ASSERT_TRUE(t.getPosition(positions[1]));
+  EXPECT_EQ(CSV.TST00501, "con, coma");
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(CSV.TST00501, "solo");
+  // No keys, no going back.
+  EXPECT_FALSE(t.previous());
+  EXPECT_EQ(t.error().code, st::ErrorCode::NotSupported);
+}
+
+TEST_F(TextTables, RecordsWrittenReadBackTheSame) {
+  st::Table t(desc::TST00500, &CSV);
+  ASSERT_TRUE(t.open());
+  EXPECT_TRUE(fs::exists(dir / "import.csv"));  // created empty
+  EXPECT_EQ(t.records(), 0);
+  const char* values[][2] = {{"a,b", "c\"d"}, {" lead", "x"}, {"ñandú", ""}};
+  LONG n = -1;
+  for (auto& v : values) {
+    CSV.TST00501 = v[0];
+    CSV.TST00502 = v[1];
+    CSV.TST00503 = n--;
+    ASSERT_TRUE(t.add()) << t.error().text;
+  }
+  EXPECT_EQ(read("import.csv"), "\"a,b\",\"c\"\"d\",-1\r\n\" lead\",x,-2\r\nñandú,,-3\r\n");
+  t.set();
+  n = -1;
+  for (auto& v : values) {
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(CSV.TST00501, v[0]);
+    EXPECT_EQ(CSV.TST00502, v[1]);
+    EXPECT_EQ(CSV.TST00503, n--);
+  }
+  ASSERT_TRUE(t.empty());
+  EXPECT_EQ(t.records(), 0);
+}
+
+TEST_F(TextTables, PlainLinesHoldTheWholeLine) {
+  write("lines.txt", "primera, con coma\r\n" + std::string(250, 'z') + "\nsin salto");
+  st::Table t(desc::TST00600, &LIN);
+  ASSERT_TRUE(t.open());
+  t.set();
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(LIN.TST00601, "primera, con coma");
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(LIN.TST00601.Length(), 200u);  // cut to the field
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(LIN.TST00601, "sin salto");
+  // Appending to a file without a final line break starts a new line.
+  LIN.TST00601 = "añadida";
+  ASSERT_TRUE(t.add());
+  EXPECT_EQ(t.records(), 4);
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(LIN.TST00601, "añadida");
+  // A missing file that may not be created.
+  st::Table ro(desc::TST00600, &LIN);
+  EXPECT_FALSE(ro.open(file("otro.txt"), st::OpenOptions{.readOnly = true}));
+  EXPECT_EQ(ro.error().code, st::ErrorCode::FileNotFound);
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema

@@ -1,0 +1,109 @@
+// Structure upgrade: a table stored with an older layout is converted on open;
+// one at the declared version opens untouched; a newer one is refused.
+#include <sqlite3.h>
+
+#include "fixture.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class Upgrade : public StorageTest {
+ protected:
+  // Records written with the version-1 layout (TST00400).
+  void writeOld(const std::string& name, std::initializer_list<std::tuple<ULONG, const char*, LONG, const char*>> rows) {
+    st::Table t(desc::TST00400, &VIE);
+    ASSERT_TRUE(t.open(file(name))) << t.error().text;
+    for (auto& [id, text, number, amount] : rows) {
+      VIE = TST00400{};
+      VIE.TST00401 = id;
+      VIE.TST00402 = text;
+      VIE.TST00403 = number;
+      VIE.TST00404 = Decimal<7, 2>(Number::Parse(amount));
+      VIE.TST00406 = 77;
+      ASSERT_TRUE(t.add()) << t.error().text;
+    }
+  }
+  static std::string storedVersion(const fs::path& db, const std::string& table) {
+    sqlite3* h = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(db.string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(h, "SELECT version FROM _kvl_tables WHERE name = ?", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return out;
+  }
+};
+
+TEST_F(Upgrade, AnOlderLayoutIsConvertedOnOpen) {
+  writeOld("DATOS.Kdt", {{1, "ABCDEFGHIJ", 12345, "12.35"}, {2, "Ñandú", -7, "-12.35"}, {3, "", 0, "0.04"}, {9, "borrado", 0, "0"}});
+  std::int64_t deletedAt = 0;
+  {
+    st::Table old(desc::TST00400, &VIE);
+    ASSERT_TRUE(old.open(file("DATOS.Kdt")));
+    VIE.TST00401 = 9;
+    ASSERT_TRUE(old.get(TST00400::PKID));
+    deletedAt = old.position();
+    ASSERT_TRUE(old.remove());
+  }
+  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "DATOS"), "1");
+  st::Table t(desc::TST00410, &NUE);
+  ASSERT_TRUE(t.open(file("DATOS.Kdt"))) << t.error().text;
+  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "DATOS"), "2");
+  struct Expect {
+    ULONG id;
+    const char* text;     // STRING(10) -> STRING(4): cut
+    const char* amount;   // DECIMAL(7,2) -> DECIMAL(9,1): rounded half away from zero
+    const char* number;   // LONG -> STRING(8)
+  } expect[] = {{1, "ABCD", "12.4", "12345"}, {2, "Ñand", "-12.4", "-7"}, {3, "", "0.0", "0"}};
+  std::int64_t positions[3];
+  t.set(&TST00410::PKID);
+  for (const Expect& e : expect) {
+    ASSERT_TRUE(t.next());
+    EXPECT_EQ(NUE.TST00401, e.id);
+    EXPECT_EQ(NUE.TST00402, e.text);
+    EXPECT_EQ(st::fieldText(desc::TST00410.fields[2], &NUE), e.amount);
+    EXPECT_EQ(NUE.TST00403, e.number);
+    EXPECT_EQ(NUE.TST00405, 0);  // added: zero
+    positions[e.id - 1] = t.position();
+  }
+  // Stored positions survive; the new layout's keys work.
+  NUE.TST00402 = "ñand";
+  ASSERT_TRUE(t.get(TST00410::AKNOMBRE));
+  EXPECT_EQ(t.position(), positions[1]);
+  NUE.TST00401 = 4;
+  NUE.TST00402 = "Otro";
+  EXPECT_TRUE(t.add());
+  EXPECT_GT(t.position(), deletedAt);  // positions of deleted records are not given again
+  t.close();
+  // At the declared version it opens untouched; an older declaration is refused.
+  ASSERT_TRUE(t.open(file("DATOS.Kdt")));
+  EXPECT_EQ(t.records(), 4);
+  st::Table old(desc::TST00400, &VIE);
+  EXPECT_FALSE(old.open(file("DATOS.Kdt")));
+  EXPECT_EQ(old.error().code, st::ErrorCode::InvalidLayout);
+}
+
+TEST_F(Upgrade, AConversionThatCannotKeepAValueLeavesTheOldTableWhole) {
+  writeOld("ROTA.Kdt", {{1, "A", 1, "1.00"}});
+  // An amount the new DECIMAL(9,1) cannot hold (written by another program)
+  // stops the conversion: the old table stays as it was.
+  sqlite3* h = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(h, "UPDATE \"ROTA\" SET \"TST00404\" = 999999999999 WHERE _pos = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(h);
+  st::Table t(desc::TST00410, &NUE);
+  EXPECT_FALSE(t.open(file("ROTA.Kdt")));
+  EXPECT_EQ(t.error().code, st::ErrorCode::InvalidLayout);
+  EXPECT_NE(t.error().text.find("TST00404"), std::string::npos) << t.error().text;
+  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "ROTA"), "1");
+  st::Table old(desc::TST00400, &VIE);
+  ASSERT_TRUE(old.open(file("ROTA.Kdt")));
+  EXPECT_EQ(old.records(), 1);
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
