@@ -14,7 +14,8 @@
 # sources are then attached once the whole project has been read.
 #
 # Test groups need no CMake: the declarations in tests/<group>/schema/*.kdd are
-# generated into kvl_<group>_tests ("<group>_test_schema.h") and
+# generated into kvl_<group>_tests ("<group>_test_schema.h", and for groups
+# above the file managers "<group>_test_managers.h") and
 # bench_<group>_bench ("<group>_bench_schema.h"), in the namespace
 # kvl::<group>_schema.
 
@@ -92,8 +93,15 @@ function(_kavrel_schema_test_groups)
     if(NOT kdd)
       continue()
     endif()
+    # Groups above the file managers also get the generated Access::/Relate::
+    # references; storage's tests link no managers and files' tests declare
+    # their own.
+    set(managers MANAGERS)
+    if(group STREQUAL "storage" OR group STREQUAL "files")
+      set(managers)
+    endif()
     if(TARGET kvl_${group}_tests)
-      kavrel_schema(TARGET kvl_${group}_tests FILES ${kdd} NAME ${group}_test NAMESPACE kvl::${group}_schema)
+      kavrel_schema(TARGET kvl_${group}_tests FILES ${kdd} NAME ${group}_test NAMESPACE kvl::${group}_schema ${managers})
     endif()
     if(TARGET bench_${group}_bench)
       kavrel_schema(TARGET bench_${group}_bench FILES ${kdd} NAME ${group}_bench NAMESPACE kvl::${group}_schema)
