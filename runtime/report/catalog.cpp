@@ -1,0 +1,71 @@
+#include "runtime/report/catalog.h"
+
+namespace kvl::report {
+
+namespace {
+
+Font Trebuchet(int size, int weight = 400, bool italic = false) {
+  Font f;
+  f.name = "Trebuchet MS";
+  f.size = size;
+  f.weight = weight;
+  f.italic = italic;
+  return f;
+}
+
+Getter Fixed(Value v) {
+  return [v = std::move(v)](const void*) { return v; };
+}
+
+}  // namespace
+
+Band& BuildCatalogReport(ReportEngine& report, const CatalogHeading& heading,
+                         const std::vector<CatalogColumn>& columns) {
+  report.SetPage(kLetter, Orientation::Portrait);
+  Font arial;
+  arial.name = "Arial";
+  arial.size = 10;
+  report.SetFont(arial);
+  report.SetBody({500, 1677, 7500, 10250 - 1677});
+
+  Band& form = report.Form();
+  form.SetAt({500, 500, 7500, 10000});
+  Control logo = Control::Img({7500 - kCatalogLogoBox, 0, kCatalogLogoBox, kCatalogLogoBox},
+                              Fixed(Value(heading.logo)));
+  logo.fitInto = Size{kCatalogLogoBox, kCatalogLogoBox};
+  form.Add(std::move(logo)).Named("Logo");
+
+  Band& header = report.PageHeader();
+  header.SetAt({500, 229, 7500, 1448});
+  header.SetFont(Trebuchet(10, 700));
+  header.Add(Control::Str({0, 0, 7500, 220}, Fixed(Value(heading.company)), "s60",
+                          HAlign::Centre))
+      .Named("Company");
+  header.Add(Control::Str({0, 240, 7500, 220}, Fixed(Value(heading.title)), "s100",
+                          HAlign::Centre))
+      .Named("Title");
+  header.Add(Control::Frame({0, 1448 - 302, 7500, 302})).Named("HeadingBox");
+  for (const CatalogColumn& c : columns)
+    header.Add(Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align));
+
+  Band& detail = report.AddDetail("Detail", kCatalogDetailHeight);
+  detail.SetFont(Trebuchet(8));
+  for (const CatalogColumn& c : columns)
+    detail.Add(Control::Str({c.x, 20, c.width, 140}, c.value, c.picture, c.align));
+
+  Band& footer = report.PageFooter();
+  footer.SetAt({500, 10250, 7500, 490});
+  footer.SetFont(Trebuchet(7));
+  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Trebuchet(7, 400, true));
+  footer.Add(Control::Txt({2400, 150, 500, 160}, "Fecha:"));
+  footer.Add(Control::Str({2900, 150, 900, 160}, Fixed(Value(heading.runDate)), "D06"))
+      .Named("RunDate");
+  footer.Add(Control::Txt({4200, 150, 500, 160}, "Hora:"));
+  footer.Add(Control::Str({4700, 150, 900, 160}, Fixed(Value(heading.runTime)), "T3"))
+      .Named("RunTime");
+  footer.Add(Control::Txt({6500, 150, 450, 160}, "Pag.:"));
+  footer.Add(Control::PageNo({6950, 150, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  return detail;
+}
+
+}  // namespace kvl::report

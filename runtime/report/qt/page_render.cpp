@@ -1,0 +1,274 @@
+#include "runtime/report/qt/page_render.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "runtime/core/path.h"
+
+namespace kvl::report::qt {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Fonts and painting need the application object. The window server makes
+// it; a program that prints before any window gets one here.
+void EnsureApplication() {
+  if (QCoreApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "Kavrel";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  app->setQuitOnLastWindowClosed(false);
+}
+
+QColor Colour(Colour c, QColor fallback) {
+  if (c == kNoColour) return fallback;
+  return QColor((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
+}
+
+QFont ToQFont(const Font& f) {
+  QFont font(Q(InstalledFamily(f.name)));
+  font.setPointSizeF(f.size > 0 ? f.size : 10);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(f.weight, 100, 900)));
+  font.setItalic(f.italic);
+  font.setUnderline(f.underline);
+  return font;
+}
+
+// Draws one page; dpi is the device's resolution, (0, 0) its top left.
+void Paint(QPainter& p, const Page& page, double dpi) {
+  auto px = [dpi](Units u) { return u * dpi / 1000.0; };
+  auto rect = [&](const Rect& r) { return QRectF(px(r.x), px(r.y), px(r.w), px(r.h)); };
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  for (const Item& item : page.Items()) {
+    if (const auto* t = std::get_if<TextItem>(&item)) {
+      if (t->text.empty()) continue;
+      const QRectF box = rect(t->box);
+      if (t->background != kNoColour) p.fillRect(box, Colour(t->background, Qt::white));
+      p.save();
+      p.setFont(ToQFont(t->font));
+      p.setPen(Colour(t->font.colour, Qt::black));
+      int flags = Qt::TextSingleLine;
+      flags |= t->align == HAlign::Centre  ? Qt::AlignHCenter
+               : t->align == HAlign::Right ? Qt::AlignRight
+                                           : Qt::AlignLeft;
+      flags |= t->valign == VAlign::Centre   ? Qt::AlignVCenter
+               : t->valign == VAlign::Bottom ? Qt::AlignBottom
+                                             : Qt::AlignTop;
+      if (t->clip)
+        p.setClipRect(box);
+      else
+        flags |= Qt::TextDontClip;
+      p.drawText(box, flags, Q(t->text));
+      p.restore();
+    } else if (const auto* l = std::get_if<LineItem>(&item)) {
+      QPen pen(Colour(l->colour, Qt::black));
+      pen.setWidthF(std::max(px(l->width), 0.5));
+      p.setPen(pen);
+      p.drawLine(QPointF(px(l->x1), px(l->y1)), QPointF(px(l->x2), px(l->y2)));
+    } else if (const auto* b = std::get_if<BoxItem>(&item)) {
+      const QRectF box = rect(b->box);
+      p.save();
+      if (b->border > 0) {
+        QPen pen(Colour(b->colour, Qt::black));
+        pen.setWidthF(std::max(px(b->border), 0.5));
+        p.setPen(pen);
+      } else {
+        p.setPen(Qt::NoPen);
+      }
+      p.setBrush(b->fill == kNoColour ? QBrush(Qt::NoBrush) : QBrush(Colour(b->fill, Qt::white)));
+      if (b->rounded)
+        p.drawEllipse(box);
+      else
+        p.drawRect(box);
+      p.restore();
+    } else if (const auto* i = std::get_if<ImageItem>(&item)) {
+      if (i->path.empty()) continue;
+      const QImage image(Q(path::Resolve(i->path).string()));
+      if (!image.isNull()) p.drawImage(rect(i->box), image);
+    }
+  }
+}
+
+QPageSize SizeOf(const Page& page) {
+  return QPageSize(QSizeF(page.Size().width / 1000.0, page.Size().height / 1000.0),
+                   QPageSize::Inch, QString(), QPageSize::ExactMatch);
+}
+
+QPageLayout::Orientation OrientationOf(const Page& page) {
+  return page.GetOrientation() == Orientation::Landscape ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait;
+}
+
+// Draws pages on a paged device that is already sized for the first one.
+template <class Device>
+bool PaintPages(Device& device, const Pages& pages) {
+  QPainter p;
+  if (!p.begin(&device)) return false;
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (i > 0) {
+      device.setPageLayout(QPageLayout(SizeOf(pages[i]), OrientationOf(pages[i]), QMarginsF()));
+      if (!device.newPage()) return false;
+    }
+    Paint(p, pages[i], device.resolution());
+  }
+  return p.end();
+}
+
+std::string XmlEscape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// The document information the PDF's info dictionary has no room for
+// (author, subject, keywords, producer), as XMP metadata.
+QByteArray Xmp(const DocumentInfo& info, const std::string& creator) {
+  std::string x =
+      "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
+      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
+      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
+      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+      "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n";
+  x += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + XmlEscape(info.title) +
+       "</rdf:li></rdf:Alt></dc:title>\n";
+  if (!info.author.empty())
+    x += "<dc:creator><rdf:Seq><rdf:li>" + XmlEscape(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+  if (!info.subject.empty())
+    x += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + XmlEscape(info.subject) +
+         "</rdf:li></rdf:Alt></dc:description>\n";
+  if (!info.keywords.empty()) x += "<pdf:Keywords>" + XmlEscape(info.keywords) + "</pdf:Keywords>\n";
+  if (!info.producer.empty()) x += "<pdf:Producer>" + XmlEscape(info.producer) + "</pdf:Producer>\n";
+  x += "<xmp:CreatorTool>" + XmlEscape(creator) + "</xmp:CreatorTool>\n";
+  x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
+  return QByteArray(x.data(), static_cast<qsizetype>(x.size()));
+}
+
+class QtPrinter : public PrinterDevice {
+ public:
+  QtPrinter(std::string name, std::string output) : name_(std::move(name)), output_(std::move(output)) {}
+
+  bool SupportsCopies() const override {
+    EnsureApplication();
+    QPrinter printer;
+    Setup(printer);
+    return printer.supportsMultipleCopies();
+  }
+  int Copies() const override { return copies_; }
+  void SetCopies(int n) override { copies_ = n > 0 ? n : 1; }
+  bool PrintJob(const Pages& pages, int copies, const std::string& jobName) override {
+    if (pages.empty()) return false;
+    EnsureApplication();
+    QPrinter printer(QPrinter::HighResolution);
+    Setup(printer);
+    printer.setDocName(Q(jobName));
+    printer.setFullPage(true);
+    printer.setCopyCount(copies > 0 ? copies : 1);
+    printer.setPageLayout(QPageLayout(SizeOf(pages[0]), OrientationOf(pages[0]), QMarginsF()));
+    return PaintPages(printer, pages);
+  }
+
+ private:
+  void Setup(QPrinter& printer) const {
+    if (!output_.empty()) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(Q(path::Native(output_).string()));
+    } else if (!name_.empty()) {
+      printer.setPrinterName(Q(name_));
+    }
+  }
+
+  std::string name_, output_;
+  int copies_ = 1;
+};
+
+}  // namespace
+
+bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& info) {
+  if (pages.empty()) return false;
+  EnsureApplication();
+  QPdfWriter writer(Q(path::Native(file).string()));
+  writer.setResolution(1200);
+  const std::string creator = info.creator.empty() ? std::string("Kavrel") : info.creator;
+  writer.setTitle(Q(info.title));
+  writer.setCreator(Q(creator));
+  writer.setDocumentXmpMetadata(Xmp(info, creator));
+  writer.setPageLayout(QPageLayout(SizeOf(pages[0]), OrientationOf(pages[0]), QMarginsF()));
+  return PaintPages(writer, pages);
+}
+
+namespace {
+
+QImage Draw(const Page& page, int dpi) {
+  EnsureApplication();
+  if (dpi <= 0) dpi = 96;
+  const int w = static_cast<int>(static_cast<long long>(page.Width()) * dpi / 1000);
+  const int h = static_cast<int>(static_cast<long long>(page.Height()) * dpi / 1000);
+  QImage image(std::max(w, 1), std::max(h, 1), QImage::Format_ARGB32);
+  const int perMetre = static_cast<int>(dpi / 0.0254 + 0.5);
+  image.setDotsPerMeterX(perMetre);
+  image.setDotsPerMeterY(perMetre);
+  image.fill(Qt::white);
+  {
+    QPainter p(&image);
+    Paint(p, page, dpi);
+  }
+  return image;
+}
+
+}  // namespace
+
+Raster RenderPage(const Page& page, int dpi) {
+  const QImage image = Draw(page, dpi);
+  Raster r;
+  r.width = image.width();
+  r.height = image.height();
+  r.pixels.reserve(static_cast<std::size_t>(r.width) * r.height);
+  for (int y = 0; y < r.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < r.width; ++x) r.pixels.push_back(line[x] & 0xFFFFFFu);
+  }
+  return r;
+}
+
+bool WritePng(const Page& page, const std::string& file, int dpi) {
+  return Draw(page, dpi <= 0 ? 96 : dpi).save(Q(path::Native(file).string()), "PNG");
+}
+
+std::unique_ptr<PrinterDevice> MakePrinter(const std::string& printerName,
+                                           const std::string& outputFile) {
+  return std::make_unique<QtPrinter>(printerName, outputFile);
+}
+
+void InstallReportOutputs() {
+  SetPrinterFactory([] { return MakePrinter(); });
+  SetPdfFactory([](const DocumentInfo& info) -> std::unique_ptr<FileGenerator> {
+    return std::make_unique<PDFReportGenerator>(info);
+  });
+  SetPagePictureWriter([](const Page& page, const std::string& file, int dpi) {
+    return WritePng(page, file, dpi);
+  });
+}
+
+}  // namespace kvl::report::qt

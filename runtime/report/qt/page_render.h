@@ -1,0 +1,63 @@
+// The Qt renderer of report pages: PDF files, the printer, and PNG pictures
+// of a page (offscreen as well). No Qt type appears here.
+//
+// Fonts are taken by the installed family that stands for the report's font
+// (InstalledFamily); sizes in points, positions from thousandths of an inch
+// at the device's resolution.
+//
+// Namespace kvl::report::qt.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/report/output.h"
+#include "runtime/report/page.h"
+
+namespace kvl::report::qt {
+
+// Writes the pages as one PDF (contents and images compressed with deflate);
+// false when the file cannot be written or there is no page.
+bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& info = {});
+
+// A page drawn offscreen at dpi dots per inch on white paper: pixels row by
+// row, each 0xRRGGBB.
+struct Raster {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+Raster RenderPage(const Page& page, int dpi = 96);
+
+// A PNG picture of one page at dpi dots per inch (white paper).
+bool WritePng(const Page& page, const std::string& file, int dpi = 96);
+
+// PDF as a report target: save dialog "Save PDF File", ".PDF" for a name
+// without a dot.
+class PDFReportGenerator : public FileGenerator {
+ public:
+  explicit PDFReportGenerator(DocumentInfo info = {}) : info_(std::move(info)) {}
+  std::string Label() const override { return "PDF"; }
+  std::string Extension() const override { return ".PDF"; }
+  std::string DialogTitle() const override { return "Save PDF File"; }
+  std::string Mask() const override { return "PDF|*.PDF|All|*.*"; }
+  bool Generate(const Pages& pages, const std::string& file) override {
+    return WritePdf(pages, file, info_);
+  }
+
+ private:
+  DocumentInfo info_;
+};
+
+// A printer of this system (empty name: the default printer). With an output
+// file the printer writes PDF there instead of to a device.
+std::unique_ptr<PrinterDevice> MakePrinter(const std::string& printerName = {},
+                                           const std::string& outputFile = {});
+
+// Installs these outputs as the reports' default printer, PDF output and
+// page pictures (see output.h). Called once when the program starts.
+void InstallReportOutputs();
+
+}  // namespace kvl::report::qt

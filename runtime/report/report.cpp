@@ -1,0 +1,385 @@
+#include "runtime/report/report.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/core/path.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/report/image_info.h"
+
+namespace kvl::report {
+
+// --- Value ------------------------------------------------------------------
+
+std::string Value::Formatted(std::string_view picture) const {
+  if (isNumber) return picture.empty() ? number.ToString() : Format(number, picture);
+  return picture.empty() ? text : Format(std::string_view(text), picture);
+}
+
+Number Value::AsNumber() const {
+  if (isNumber) return number;
+  Number n;
+  const std::string_view t = text::Clip(text::TrimLeft(text));
+  if (t.empty() || Number::TryParse(t, n) != DecimalStatus::Ok) return Number();
+  return n;
+}
+
+// --- Control builders -------------------------------------------------------
+
+Control Control::Str(Rect at, Getter value, std::string picture, HAlign align) {
+  Control c;
+  c.kind = ControlKind::String;
+  c.at = at;
+  c.value = std::move(value);
+  c.picture = std::move(picture);
+  c.align = align;
+  return c;
+}
+
+Control Control::Txt(Rect at, std::string text, HAlign align) {
+  Control c;
+  c.kind = ControlKind::Text;
+  c.at = at;
+  c.text = std::move(text);
+  c.align = align;
+  return c;
+}
+
+Control Control::Img(Rect at, Getter path) {
+  Control c;
+  c.kind = ControlKind::Image;
+  c.at = at;
+  c.value = std::move(path);
+  return c;
+}
+
+Control Control::HLine(Units x, Units y, Units w, Units pen) {
+  Control c;
+  c.kind = ControlKind::Line;
+  c.at = {x, y, w, 0};
+  c.penWidth = pen;
+  return c;
+}
+
+Control Control::Frame(Rect at, Units pen, Colour fill) {
+  Control c;
+  c.kind = ControlKind::Box;
+  c.at = at;
+  c.penWidth = pen;
+  c.fill = fill;
+  return c;
+}
+
+Control Control::PageNo(Rect at, std::string picture, HAlign align) {
+  Control c;
+  c.kind = ControlKind::PageNumber;
+  c.at = at;
+  c.picture = std::move(picture);
+  c.align = align;
+  return c;
+}
+
+Control Control::PageOf(Rect at, std::string pattern, std::string picture, HAlign align) {
+  Control c;
+  c.kind = ControlKind::PageOfPages;
+  c.at = at;
+  c.text = std::move(pattern);
+  c.picture = std::move(picture);
+  c.align = align;
+  return c;
+}
+
+// --- Band -------------------------------------------------------------------
+
+Control& Band::Add(Control c) {
+  controls_.push_back(std::move(c));
+  return controls_.back();
+}
+
+Control* Band::Find(std::string_view name) {
+  for (Control& c : controls_)
+    if (!c.name.empty() && text::CompareFolded(c.name, name) == 0) return &c;
+  return nullptr;
+}
+
+// --- Engine -----------------------------------------------------------------
+
+namespace {
+
+struct Accumulator {
+  Number sum;
+  std::int64_t count = 0;
+  std::optional<Number> min, max;
+};
+
+}  // namespace
+
+struct ReportEngine::Impl {
+  std::map<const Control*, Accumulator> totals;
+  std::vector<std::optional<std::string>> lastKeys;  // per break
+  bool anyRow = false;
+};
+
+ReportEngine::ReportEngine()
+    : impl_(std::make_unique<Impl>()),
+      form_(std::make_unique<Band>(Band::Kind::Form, "Form")),
+      header_(std::make_unique<Band>(Band::Kind::PageHeader, "Header")),
+      footer_(std::make_unique<Band>(Band::Kind::PageFooter, "Footer")),
+      reportFooter_(std::make_unique<Band>(Band::Kind::ReportFooter, "ReportFooter")) {}
+
+ReportEngine::~ReportEngine() = default;
+
+Band& ReportEngine::AddDetail(std::string name, Units height) {
+  details_.push_back(std::make_unique<Band>(Band::Kind::Detail, std::move(name)));
+  details_.back()->SetHeight(height);
+  return *details_.back();
+}
+
+Break& ReportEngine::AddBreak(std::string name, Getter key) {
+  breaks_.push_back(std::make_unique<Break>());
+  breaks_.back()->name = std::move(name);
+  breaks_.back()->key = std::move(key);
+  return *breaks_.back();
+}
+
+Band& ReportEngine::AddGroupHeader(Break& b, std::string name, Units height) {
+  groupBands_.push_back(std::make_unique<Band>(Band::Kind::GroupHeader, std::move(name)));
+  groupBands_.back()->SetHeight(height);
+  b.header = groupBands_.back().get();
+  return *b.header;
+}
+
+Band& ReportEngine::AddGroupFooter(Break& b, std::string name, Units height) {
+  groupBands_.push_back(std::make_unique<Band>(Band::Kind::GroupFooter, std::move(name)));
+  groupBands_.back()->SetHeight(height);
+  b.footer = groupBands_.back().get();
+  return *b.footer;
+}
+
+Band* ReportEngine::FindBand(std::string_view name) {
+  auto same = [&](const std::unique_ptr<Band>& b) {
+    return text::CompareFolded(b->Name(), name) == 0;
+  };
+  for (auto* list : {&details_, &groupBands_})
+    for (auto& b : *list)
+      if (same(b)) return b.get();
+  for (auto* b : {&form_, &header_, &footer_, &reportFooter_})
+    if (same(*b)) return b->get();
+  return nullptr;
+}
+
+Control* ReportEngine::FindControl(std::string_view name) {
+  for (auto* b : {&form_, &header_, &footer_, &reportFooter_})
+    if (Control* c = (*b)->Find(name)) return c;
+  for (auto* list : {&details_, &groupBands_})
+    for (auto& b : *list)
+      if (Control* c = b->Find(name)) return c;
+  return nullptr;
+}
+
+void ReportEngine::HideControl(std::string_view name, bool hidden) {
+  if (Control* c = FindControl(name)) c->hidden = hidden;
+}
+
+void ReportEngine::MoveControl(std::string_view name, Rect at) {
+  if (Control* c = FindControl(name)) c->at = at;
+}
+
+void ReportEngine::SetControlText(std::string_view name, std::string text) {
+  if (Control* c = FindControl(name)) c->text = std::move(text);
+}
+
+void ReportEngine::Open() {
+  if (opened_) return;
+  opened_ = true;
+  impl_->totals.clear();
+  auto collect = [&](Band& b) {
+    for (const Control& c : b.Controls())
+      if (c.total != TotalKind::None) impl_->totals[&c] = {};
+  };
+  for (auto* b : {&form_, &header_, &footer_, &reportFooter_}) collect(**b);
+  for (auto& b : details_) collect(*b);
+  for (auto& b : groupBands_) collect(*b);
+  impl_->lastKeys.assign(breaks_.size(), std::nullopt);
+}
+
+void ReportEngine::Print(Band& detail, const void* row) {
+  if (!opened_) Open();
+  if (closed_) return;
+  // The outermost break whose key changed (all of them on the first row).
+  std::vector<std::string> keys(breaks_.size());
+  std::size_t changed = breaks_.size();
+  for (std::size_t i = 0; i < breaks_.size(); ++i) {
+    keys[i] = breaks_[i]->key ? breaks_[i]->key(row).Formatted("") : std::string();
+    if (changed == breaks_.size() &&
+        (!impl_->lastKeys[i] || *impl_->lastKeys[i] != keys[i]))
+      changed = i;
+  }
+  if (impl_->anyRow) EndGroupsFrom(changed);
+  for (std::size_t i = changed; i < breaks_.size(); ++i) {
+    impl_->lastKeys[i] = keys[i];
+    if (breaks_[i]->header) PrintFlowing(*breaks_[i]->header, row);
+  }
+  Tally(detail, row);
+  PrintFlowing(detail, row);
+  impl_->anyRow = true;
+  lastRow_ = row;
+}
+
+void ReportEngine::EndGroupsFrom(std::size_t level) {
+  for (std::size_t i = breaks_.size(); i-- > level;) {
+    if (Band* f = breaks_[i]->footer) {
+      PrintFlowing(*f, lastRow_);
+      ResetTotals(*f);
+    }
+  }
+}
+
+void ReportEngine::EndPage() { FinishPage(); }
+
+void ReportEngine::Close() {
+  if (!opened_ || closed_) return;
+  if (impl_->anyRow) {
+    EndGroupsFrom(0);
+    if (!reportFooter_->Controls().empty()) PrintFlowing(*reportFooter_, lastRow_);
+  }
+  FinishPage();
+  if (pageOfPages_) ASSGNPGOFPG(pages_);
+  closed_ = true;
+}
+
+Pages ReportEngine::TakePages() {
+  Pages out = std::move(pages_);
+  pages_.clear();
+  return out;
+}
+
+void ReportEngine::NewPage(const void* row) {
+  pages_.emplace_back(pageSize_, orientation_);
+  pageOpen_ = true;
+  bodyUsed_ = false;
+  cursor_ = body_.y;
+  Place(*form_, form_->At().x, form_->At().y, row);
+  Place(*header_, header_->At().x, header_->At().y, row);
+}
+
+void ReportEngine::FinishPage() {
+  if (!pageOpen_) return;
+  Place(*footer_, footer_->At().x, footer_->At().y, lastRow_);
+  ResetTotals(*footer_);
+  pageOpen_ = false;
+}
+
+void ReportEngine::PrintFlowing(Band& band, const void* row) {
+  if (band.IsHidden()) return;
+  if (band.NewPageBefore() && pageOpen_ && bodyUsed_) FinishPage();
+  if (!pageOpen_) NewPage(row);
+  if (band.FixedY()) {
+    Place(band, body_.x, *band.FixedY(), row);
+  } else {
+    if (cursor_ + band.Height() > body_.Bottom() && bodyUsed_) {
+      FinishPage();
+      NewPage(row);
+    }
+    Place(band, body_.x, cursor_, row);
+    cursor_ += band.Height();
+  }
+  bodyUsed_ = true;
+  if (band.NewPageAfter()) FinishPage();
+}
+
+void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
+  if (band.IsHidden()) return;
+  Page& page = pages_.back();
+  for (const Control& c : band.Controls()) {
+    if (c.hidden) continue;
+    const Rect at{x + c.at.x, y + c.at.y, c.at.w, c.at.h};
+    const Font& font = c.font ? *c.font : band.GetFont() ? *band.GetFont() : font_;
+    auto text = [&](std::string s) {
+      TextItem t;
+      t.box = at;
+      t.text = std::move(s);
+      t.font = font;
+      t.align = c.align;
+      t.valign = c.valign;
+      t.background = c.fill;
+      page.Add(std::move(t));
+    };
+    switch (c.kind) {
+      case ControlKind::String: {
+        Value v;
+        if (auto it = impl_->totals.find(&c); it != impl_->totals.end()) {
+          const Accumulator& a = it->second;
+          switch (c.total) {
+            case TotalKind::Sum: v = Value(a.sum); break;
+            case TotalKind::Count: v = Value(a.count); break;
+            case TotalKind::Average:
+              v = Value(a.count ? a.sum / Number(a.count) : Number());
+              break;
+            case TotalKind::Minimum: v = Value(a.min.value_or(Number())); break;
+            case TotalKind::Maximum: v = Value(a.max.value_or(Number())); break;
+            case TotalKind::None: break;
+          }
+        } else if (c.value) {
+          v = c.value(row);
+        }
+        text(v.Formatted(c.picture));
+        break;
+      }
+      case ControlKind::Text:
+        text(c.text);
+        break;
+      case ControlKind::PageNumber:
+        text(c.picture.empty() ? std::to_string(pages_.size())
+                               : Format(static_cast<std::int64_t>(pages_.size()), c.picture));
+        break;
+      case ControlKind::PageOfPages:
+        text(std::string());
+        std::get<TextItem>(page.Items().back()).stamp = c.text;
+        std::get<TextItem>(page.Items().back()).stampPicture = c.picture;
+        break;
+      case ControlKind::Image: {
+        const std::string file = c.value ? c.value(row).text : c.text;
+        if (text::Clip(text::TrimLeft(file)).empty() || !path::FileExists(file)) break;
+        ImageItem img{at, file};
+        if (c.fitInto) {
+          const auto info = ReadImageInfo(file);
+          if (!info) break;
+          const Size s = FitInto(info->Natural(), *c.fitInto);
+          img.box.w = s.w;
+          img.box.h = s.h;
+        }
+        page.Add(std::move(img));
+        break;
+      }
+      case ControlKind::Line:
+        page.Add(LineItem{at.x, at.y, at.x + at.w, at.y + at.h, c.penWidth, c.colour});
+        break;
+      case ControlKind::Box:
+        page.Add(BoxItem{at, c.penWidth, c.colour, c.fill, false});
+        break;
+    }
+  }
+}
+
+void ReportEngine::Tally(const Band& detail, const void* row) {
+  for (auto& [control, acc] : impl_->totals) {
+    if (!control->tally.empty() &&
+        std::find(control->tally.begin(), control->tally.end(), &detail) == control->tally.end())
+      continue;
+    ++acc.count;
+    if (control->total == TotalKind::Count || !control->value) continue;
+    const Number v = control->value(row).AsNumber();
+    acc.sum = acc.sum + v;
+    if (!acc.min || v < *acc.min) acc.min = v;
+    if (!acc.max || v > *acc.max) acc.max = v;
+  }
+}
+
+void ReportEngine::ResetTotals(const Band& band) {
+  for (const Control& c : band.Controls())
+    if (auto it = impl_->totals.find(&c); it != impl_->totals.end()) it->second = {};
+}
+
+}  // namespace kvl::report

@@ -1,0 +1,83 @@
+// The report windows on the window model: the question boxes with the
+// captions of the previewer texts, the target choice, the progress window
+// with its thermometer and Cancel button, and the previewer. They run on the
+// calling procedure thread, so they work on any window server (the headless
+// one in tests).
+//
+// Namespace kvl::report.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/core/queue.h"
+#include "runtime/report/catalog.h"
+#include "runtime/report/procedure.h"
+
+namespace kvl::ui {
+class Window;
+}
+
+namespace kvl::report {
+
+// A box with the text ("\n" breaks lines) and one button per caption; the
+// button pressed (1-based), 0 when the box was closed.
+int AskButtons(const std::string& text, const std::string& caption,
+               const std::vector<std::string>& buttons);
+
+// The previewer: shows the pages from the first at the zoom given (100 %),
+// with page navigation, zoom, copies and print. True when the user chose to
+// print; copies then holds the number asked for. Pages are shown as pictures
+// drawn by the installed page picture writer (none installed: the page area
+// stays empty and everything else works).
+bool PRINTPREVIEW(const Pages& pages, const ReportTexts& texts, int& copies, int zoom = 100);
+
+// Zoom steps of the previewer, in per cent.
+inline constexpr int kZoomSteps[] = {25, 50, 75, 100, 150, 200, 300};
+
+// The report dialogs as windows of the calling thread.
+class WindowReportUi : public ReportUi {
+ public:
+  WindowReportUi();
+  ~WindowReportUi() override;
+
+  int Ask(const std::string& text, const std::string& caption, Icon icon,
+          const std::vector<std::string>& buttons) override;
+  void Note(const std::string& text, const std::string& caption,
+            const std::string& button) override;
+  std::optional<std::size_t> SelectTarget(const std::vector<std::string>& labels) override;
+  std::optional<std::string> AskFileName(const std::string& title, const std::string& mask,
+                                         const std::string& proposed) override;
+  void ProgressOpen(const std::string& caption, const std::string& percentText,
+                    const std::string& userText) override;
+  void ProgressSet(int percent, const std::string& percentText) override;
+  ProgressEvent ProgressWait() override;
+  void ProgressClose() override;
+  bool Preview(const Pages& pages, const ReportTexts& texts, int& copies) override;
+
+  // Hundredths of a second between progress ticks.
+  void SetTickInterval(int hundredths) { tick_ = hundredths > 0 ? hundredths : 1; }
+
+  // Captions and controls of the windows, as a user finds them.
+  static constexpr const char* kTargetTitle = "Destino del Reporte";
+  static constexpr const char* kTargetCancel = "&Cancela";
+  static constexpr const char* kProgressCancel = "Cancel";
+
+ private:
+  std::unique_ptr<ui::Window> progress_;
+  int tick_ = 1;
+};
+
+// The catalog report of a list window, with the report windows of the
+// calling thread and the installed printer.
+template <class Row>
+ReportRunResult RunCatalogReport(Queue<Row>& queue, const CatalogHeading& heading,
+                                 const std::vector<CatalogColumn>& columns,
+                                 const ReportRunSettings& settings) {
+  WindowReportUi ui;
+  auto printer = MakeDefaultPrinter();
+  return RunCatalogReport(queue, heading, columns, ui, *printer, settings);
+}
+
+}  // namespace kvl::report

@@ -1,0 +1,154 @@
+// The Qt renderer of report pages: a PDF written from the engine's pages and
+// read back with pdftotext, a page rendered offscreen to PNG, and a print
+// job sent to a printer that writes PDF.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/core/process.h"
+#include "runtime/report/image_info.h"
+#include "runtime/report/report.h"
+#include "runtime/report/qt/page_render.h"
+#include "runtime/ui/qt/qt_server.h"
+
+namespace kvl::report {
+namespace {
+
+struct Line {
+  int id = 0;
+  std::string name;
+};
+
+// A two-page report: heading, lines, "Página X de Y".
+Pages DemoPages() {
+  Report<Line> report;
+  report.SetBody({500, 1500, 7500, 2000});  // ten lines a page
+  Font bold;
+  bold.name = "Trebuchet MS";
+  bold.weight = 700;
+  report.PageHeader().SetAt({500, 500, 7500, 800});
+  report.PageHeader().SetFont(bold);
+  report.PageHeader().Add(Control::Txt({0, 0, 7500, 250}, "Transportes Demo", HAlign::Centre));
+  report.PageHeader().Add(Control::Frame({0, 400, 7500, 302}, 10, Rgb(238, 242, 255)));
+  report.PageHeader().Add(Control::Txt({100, 450, 1000, 200}, "Iden."));
+  report.PageHeader().Add(Control::Txt({1300, 450, 3000, 200}, "Descripción"));
+  Band& detail = report.AddDetail("Detail", 200);
+  detail.Add(Control::Str({100, 0, 800, 200}, Report<Line>::Field([](const Line& l) { return l.id; }),
+                          "n_4", HAlign::Right));
+  detail.Add(Control::Str({1300, 0, 4000, 200},
+                          Report<Line>::Field([](const Line& l) { return l.name; }), "s40"));
+  report.PageFooter().SetAt({500, 10300, 7500, 300});
+  report.PageFooter().Add(Control::PageOf({5000, 0, 2500, 200}, "Página {page} de {pages}", "",
+                                          HAlign::Right));
+  report.Open();
+  for (int i = 1; i <= 15; ++i) report.Print(detail, Line{i, "Línea número " + std::to_string(i)});
+  report.Close();
+  return report.TakePages();
+}
+
+std::string Output(const std::string& name) {
+  const auto dir = std::filesystem::path(KAVREL_TEST_OUTPUT) / "qt" / "report";
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+std::string Slurp(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The texts of a PDF as pdftotext reads them, page by page.
+std::string PdfText(const std::string& file) {
+  const auto r = process::Run("pdftotext", {"-layout", file, "-"});
+  EXPECT_TRUE(r.Ok()) << r.error << r.errors;
+  return r.output;
+}
+
+void ExpectInOrder(const std::string& text, const std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  for (const std::string& part : parts) {
+    const std::size_t p = text.find(part, at);
+    ASSERT_NE(p, std::string::npos) << "missing or out of order: " << part << "\n" << text;
+    at = p + part.size();
+  }
+}
+
+class ReportRender : public ::testing::Test {
+ protected:
+  // The application object as the window server makes it.
+  void SetUp() override { server_ = ui::qt::MakeQtServer(); }
+  std::shared_ptr<ui::WindowServer> server_;
+};
+
+TEST_F(ReportRender, PdfHoldsTheReportTextsInOrder) {
+  const std::string file = Output("demo.pdf");
+  std::filesystem::remove(file);
+  DocumentInfo info;
+  info.title = "Demo";
+  info.creator = "KvlCar";
+  ASSERT_TRUE(qt::WritePdf(DemoPages(), file, info));
+  const std::string pdf = Slurp(file);
+  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
+  EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);  // compressed contents
+  const auto meta = process::Run("pdfinfo", {file});
+  ExpectInOrder(meta.output, {"Title:", "Demo", "Creator:", "KvlCar", "Metadata Stream:", "yes"});
+  const std::string text = PdfText(file);
+  ExpectInOrder(text, {"Transportes Demo", "Iden.", "Descripción", "1", "Línea número 1",
+                       "Línea número 10", "Página 1 de 2", "\f", "Transportes Demo",
+                       "Línea número 11", "Línea número 15", "Página 2 de 2"});
+  EXPECT_EQ(text.find("Línea número 16"), std::string::npos);
+}
+
+TEST_F(ReportRender, PdfGeneratorAddsItsExtension) {
+  DocumentInfo info;
+  info.subject = "ReporteAntSaldos";
+  qt::PDFReportGenerator pdf(info);
+  EXPECT_EQ(WithExtension(Output("saldos"), pdf.Extension()), Output("saldos.PDF"));
+  EXPECT_EQ(WithExtension(Output("saldos.pdf"), pdf.Extension()), Output("saldos.pdf"));
+  ASSERT_TRUE(pdf.Generate(DemoPages(), Output("saldos.PDF")));
+  ExpectInOrder(PdfText(Output("saldos.PDF")), {"Transportes Demo", "Página 2 de 2"});
+  EXPECT_FALSE(qt::WritePdf({}, Output("empty.pdf")));
+}
+
+TEST_F(ReportRender, PageRenderedOffscreenToPng) {
+  const Pages pages = DemoPages();
+  const std::string file = Output("demo-page1.png");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(qt::WritePng(pages[0], file, 96));
+  const auto info = ReadImageInfo(file);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->pixelsWide, 816);  // 8.5 in at 96 dpi
+  EXPECT_EQ(info->pixelsHigh, 1056);
+
+  const qt::Raster image = qt::RenderPage(pages[0], 96);
+  ASSERT_EQ(image.width, 816);
+  // The heading box's fill, inside it away from its texts.
+  EXPECT_EQ(image.At(96 * 7000 / 1000, 96 * 1050 / 1000), 0xEEF2FFu);
+  // Ink where the first line's description is printed, none in the margin.
+  auto inked = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t c = image.At(x, y);
+        if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 128) ++n;
+      }
+    return n;
+  };
+  EXPECT_GT(inked(96 * 1800 / 1000, 96 * 1500 / 1000, 96 * 4000 / 1000, 96 * 1700 / 1000), 20);
+  EXPECT_EQ(inked(0, 0, 40, 1056), 0);
+}
+
+TEST_F(ReportRender, PrintJobOnAPrinterThatWritesPdf) {
+  const std::string file = Output("printed.pdf");
+  std::filesystem::remove(file);
+  auto printer = qt::MakePrinter({}, file);
+  EXPECT_TRUE(HANDLECOPIES(*printer, DemoPages(), 1, "ReporteDemo"));
+  ExpectInOrder(PdfText(file), {"Transportes Demo", "Línea número 15", "Página 2 de 2"});
+}
+
+}  // namespace
+}  // namespace kvl::report

@@ -1,0 +1,403 @@
+// The catalog report: its heading and footer, the logo fitted into its box,
+// and the report procedure around it (preview question, progress, cancel,
+// partial preview, copies, notes, texts from the previewer texts file).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "report_fixture.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/queue.h"
+#include "runtime/report/catalog.h"
+#include "runtime/report/html.h"
+#include "runtime/report/image_info.h"
+
+namespace kvl::report {
+// Rows of the print queue. Outside the unnamed namespace: GCC 12 gives a
+// false "used uninitialized" warning in Queue when the row type has
+// internal linkage.
+namespace catalog_rows {
+struct Motivo {
+  int id = 0;
+  std::string descripcion;
+};
+}  // namespace catalog_rows
+namespace {
+using catalog_rows::Motivo;
+
+using test::ReportFolder;
+using test::RecordingPrinter;
+using test::ScriptedUi;
+
+
+std::vector<CatalogColumn> Columns() {
+  return {Column<Motivo>("Iden.", 0, 800, "n_3", [](const Motivo& m) { return m.id; },
+                         HAlign::Right),
+          Column<Motivo>("Descripción", 1000, 4000, "s30",
+                         [](const Motivo& m) { return m.descripcion; })};
+}
+
+Queue<Motivo> Motivos(int n) {
+  Queue<Motivo> q;
+  for (int i = 1; i <= n; ++i) {
+    q->id = i;
+    q->descripcion = "Motivo " + std::to_string(i);
+    q.Add();
+  }
+  return q;
+}
+
+CatalogHeading Heading(std::string logo = {}) {
+  return {"Transportes del Norte, S.A. de C.V.", "Reporte de motivos de baja en orden numérico",
+          std::move(logo), Date(3, 7, 2026), Time(16, 5)};
+}
+
+Pages PrintCatalog(Queue<Motivo>& q, const CatalogHeading& h) {
+  Report<Motivo> report;
+  Band& detail = BuildCatalogReport(report, h, Columns());
+  report.Open();
+  for (std::size_t i = 1; i <= q.Records(); ++i) {
+    q.Get(i);
+    report.Print(detail, *q);
+  }
+  report.Close();
+  return report.TakePages();
+}
+
+const ImageItem* FindImage(const Page& page) {
+  for (const Item& item : page.Items())
+    if (const auto* i = std::get_if<ImageItem>(&item)) return i;
+  return nullptr;
+}
+
+TEST(CatalogReport, HeadingRowsAndFooterOnEveryPage) {
+  auto q = Motivos(100);
+  const Pages pages = PrintCatalog(q, Heading());
+  ASSERT_EQ(pages.size(), 2u);  // 51 lines fit the body
+  const std::vector<std::string> fixed{"Transportes del Norte, S.A. de C.V.",
+                                       "Reporte de motivos de baja en orden numérico", "Iden.",
+                                       "Descripción"};
+  std::size_t rows = 0;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const auto texts = pages[p].Texts();
+    ASSERT_GT(texts.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(texts.begin(), texts.begin() + 4),
+              std::vector<std::string>({Format(fixed[0], "s60"), Format(fixed[1], "s100"),
+                                        fixed[2], fixed[3]}));
+    const std::vector<std::string> footer(texts.end() - 7, texts.end());
+    EXPECT_EQ(footer, std::vector<std::string>({"Kavrel", "Fecha:", "07/03/2026", "Hora:",
+                                                Format(Time(16, 5), "T3"), "Pag.:",
+                                                Format(static_cast<int>(p + 1), "N4")}));
+    rows += (texts.size() - 4 - 7) / 2;
+  }
+  EXPECT_EQ(rows, 100u);
+  EXPECT_NE(pages[1].FindText(Format(100, "n_3")), nullptr);
+  const TextItem* kavrel = pages[0].FindText("Kavrel");
+  EXPECT_TRUE(kavrel->font.italic);
+  EXPECT_EQ(kavrel->font.name, "Trebuchet MS");
+  EXPECT_EQ(kavrel->box.y, 10250 + 150);
+  EXPECT_EQ(pages[0].FindText("Iden.")->font.weight, 700);
+}
+
+TEST(CatalogReport, LogoFittedIntoItsBox) {
+  ReportFolder dir;
+  struct Case {
+    const char* file;
+    std::string bytes;
+    Size drawn;  // {0, 0}: no logo
+  };
+  const std::vector<Case> cases{
+      {"ancho.png", test::MakePng(96, 48), {750, 375}},      // twice as wide as high
+      {"alto.png", test::MakePng(48, 96), {375, 750}},
+      {"chico.png", test::MakePng(10, 10, 300), {750, 750}},  // enlarged
+      {"fino.png", test::MakePng(400, 200, 200), {750, 375}},  // its own resolution
+      {"roto.png", "no es una imagen", {0, 0}},
+      {"", "", {0, 0}},            // no logo set
+      {"falta.png", "", {0, 0}},   // a path that names no file
+  };
+  for (const Case& c : cases) {
+    std::string path;
+    if (*c.file) {
+      path = dir / c.file;
+      if (!c.bytes.empty()) dir.Write(c.file, c.bytes);
+    }
+    auto q = Motivos(1);
+    const Pages pages = PrintCatalog(q, Heading(path));
+    ASSERT_EQ(pages.size(), 1u);
+    const ImageItem* logo = FindImage(pages[0]);
+    if (c.drawn == Size{}) {
+      EXPECT_EQ(logo, nullptr) << c.file;
+      continue;
+    }
+    ASSERT_NE(logo, nullptr) << c.file;
+    EXPECT_EQ((Size{logo->box.w, logo->box.h}), c.drawn) << c.file;
+    EXPECT_EQ(logo->box.x, 8000 - 750) << c.file;  // top right of the form
+    EXPECT_EQ(logo->box.y, 500) << c.file;
+  }
+}
+
+TEST(CatalogReport, ImageHeadersGiveTheirSize) {
+  ReportFolder dir;
+  dir.Write("a.png", test::MakePng(96, 48, 96));
+  const auto info = ReadImageInfo(dir / "a.png");
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->pixelsWide, 96);
+  EXPECT_EQ(info->Natural(), (Size{1000, 500}));
+  // A GIF and a BMP header are read too.
+  dir.Write("b.gif", std::string("GIF89a\x20\x00\x10\x00", 10) + std::string(20, '\0'));
+  EXPECT_EQ(ReadImageInfo(dir / "b.gif")->pixelsHigh, 16);
+  std::string bmp(54, '\0');
+  bmp[0] = 'B'; bmp[1] = 'M'; bmp[14] = 40; bmp[18] = 30; bmp[22] = static_cast<char>(-20);
+  bmp[23] = bmp[24] = bmp[25] = static_cast<char>(0xFF);  // negative height: top-down rows
+  dir.Write("c.bmp", bmp);
+  EXPECT_EQ(ReadImageInfo(dir / "c.bmp")->pixelsHigh, 20);
+  EXPECT_FALSE(ReadImageInfo("   "));
+}
+
+// --- The report procedure ---------------------------------------------------
+
+struct CatalogRun {
+  Queue<Motivo> queue;
+  ScriptedUi ui;
+  RecordingPrinter printer;
+  ReportRunSettings settings;
+  std::vector<std::string> hints;
+
+  explicit CatalogRun(int rows, bool printerCopies = true) : queue(Motivos(rows)), printer(printerCopies) {
+    settings.procedure = "ReporteKVL00500";
+    settings.textsFile = "no-such-folder/Prevesp.ini";
+    settings.driverHint = [this](std::string_view h) { hints.emplace_back(h); };
+  }
+  ReportRunResult Go() {
+    return RunCatalogReport(queue, Heading(), Columns(), ui, printer, settings);
+  }
+};
+
+TEST(ReportProcedure, PreviewThenPrintWithCopies) {
+  CatalogRun run(60);
+  run.ui.answers = {1};  // preview
+  run.ui.printFromPreview = true;
+  run.ui.previewCopies = 2;
+  const auto r = run.Go();
+  EXPECT_EQ(r.response, 1);
+  EXPECT_EQ(run.ui.previews, 1);
+  ASSERT_EQ(run.ui.previewed.size(), 2u);
+  ASSERT_EQ(run.printer.jobs.size(), 1u);
+  EXPECT_EQ(run.printer.jobs[0].copies, 2);
+  EXPECT_EQ(run.printer.jobs[0].pages, 2u);
+  EXPECT_EQ(run.printer.jobs[0].name, "ReporteKVL00500");
+  EXPECT_EQ(run.printer.copies, 3);  // the printer's own setting is put back
+  EXPECT_EQ(run.hints, (std::vector<std::string>{"QUICKSCAN=on", "QUICKSCAN=off"}));
+  // The defaults of every dialog text, and the report's own question.
+  ASSERT_EQ(run.ui.asked.size(), 1u);
+  EXPECT_EQ(run.ui.asked[0].text, "¿ Desea ver presentación preliminar ?");
+  EXPECT_EQ(run.ui.asked[0].caption, "Preliminar");
+  EXPECT_EQ(run.ui.asked[0].buttons, (std::vector<std::string>{"&Yes", "&No", "&Cancel"}));
+  EXPECT_EQ(run.ui.progressCaptions, std::vector<std::string>{"Generating Report"});
+  // 60 rows at 25 a tick: 41 %, 83 %, 100 %.
+  EXPECT_EQ(run.ui.percents, (std::vector<int>{41, 83, 100}));
+  EXPECT_EQ(run.ui.percentTexts.front(), "  0% Completed");
+  EXPECT_EQ(run.ui.percentTexts.back(), "100% Completed");
+}
+
+TEST(ReportProcedure, CancelAtTheQuestionShowsNothing) {
+  CatalogRun run(5);
+  run.ui.answers = {3};
+  const auto r = run.Go();
+  EXPECT_EQ(r.response, 2);
+  EXPECT_EQ(run.ui.progressOpened, 0);
+  EXPECT_TRUE(run.printer.jobs.empty());
+  EXPECT_TRUE(run.hints.empty());
+}
+
+TEST(ReportProcedure, CancelAfterOnePageKeepsThatPageForPreview) {
+  CatalogRun run(200);
+  run.settings.onOpen = [](ReportEngine&) {};
+  // One tick (25 rows on page 1), then Cancel: sure, preview what was made.
+  run.ui.events = {ProgressEvent::Timer, ProgressEvent::Cancel};
+  run.ui.answers = {1, 1, 1};
+  const auto r = run.Go();
+  EXPECT_TRUE(r.partial);
+  ASSERT_EQ(run.ui.asked.size(), 3u);
+  EXPECT_EQ(run.ui.asked[1].text, "Are you sure you want to CANCEL this Report?");
+  EXPECT_EQ(run.ui.asked[1].caption, "Question");
+  EXPECT_EQ(run.ui.asked[2].text, "Report Cancellation Requested!\n\nPreview Report generated so far?");
+  EXPECT_EQ(run.ui.asked[2].buttons, (std::vector<std::string>{"&Yes", "&No", "&Ignore"}));
+  ASSERT_EQ(run.ui.previewed.size(), 1u);
+  const auto texts = run.ui.previewed[0].Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Format(25, "n_3")), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), Format(26, "n_3")), texts.end());
+  EXPECT_EQ(r.response, 2);  // previewed, not printed
+  EXPECT_EQ(run.hints.back(), "QUICKSCAN=off");
+}
+
+TEST(ReportProcedure, CancelAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<ProgressEvent> events;
+    std::vector<int> answers;
+    int previews;
+    bool cancelled;
+  };
+  const std::vector<Case> cases{
+      {"not sure: goes on", {ProgressEvent::Timer, ProgressEvent::Cancel}, {1, 2}, 1, false},
+      {"no partial preview", {ProgressEvent::Timer, ProgressEvent::Cancel}, {1, 1, 2}, 0, true},
+      {"ignore: goes on", {ProgressEvent::Timer, ProgressEvent::Cancel}, {1, 1, 3}, 1, false},
+      // No page yet: no offer of a partial preview.
+      {"before any page", {ProgressEvent::Cancel}, {1, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    CatalogRun run(100);
+    run.ui.events.assign(c.events.begin(), c.events.end());
+    run.ui.answers.assign(c.answers.begin(), c.answers.end());
+    const auto r = run.Go();
+    EXPECT_EQ(run.ui.previews, c.previews) << c.what;
+    EXPECT_EQ(r.cancelled, c.cancelled) << c.what;
+    EXPECT_TRUE(run.ui.notes.empty()) << c.what;
+    EXPECT_EQ(run.ui.progressClosed, 1) << c.what;
+  }
+}
+
+TEST(ReportProcedure, DirectPrintHandlesCopies) {
+  for (bool driverCopies : {true, false}) {
+    CatalogRun run(30, driverCopies);
+    run.ui.answers = {2};
+    run.settings.copies = 3;
+    const auto r = run.Go();
+    EXPECT_EQ(r.response, 1);
+    EXPECT_EQ(run.ui.previews, 0);
+    EXPECT_EQ(run.ui.progressCaptions, std::vector<std::string>{"Printing Report"});
+    if (driverCopies) {
+      ASSERT_EQ(run.printer.jobs.size(), 1u);
+      EXPECT_EQ(run.printer.jobs[0].copies, 3);
+    } else {
+      ASSERT_EQ(run.printer.jobs.size(), 3u);
+      EXPECT_EQ(run.printer.jobs[2].copies, 1);
+    }
+  }
+}
+
+TEST(ReportProcedure, CollatingPrinterMakesItsOwnCopies) {
+  struct Collating : RecordingPrinter {
+    bool Collate() const override { return true; }
+  };
+  Collating printer;
+  printer.copies = 4;
+  ScriptedUi ui;
+  ui.answers = {2};
+  auto q = Motivos(3);
+  ReportRunSettings settings;
+  settings.copies = 2;
+  settings.textsFile = "no-such-folder/Prevesp.ini";
+  RunCatalogReport(q, Heading(), Columns(), ui, printer, settings);
+  ASSERT_EQ(printer.jobs.size(), 1u);
+  EXPECT_EQ(printer.jobs[0].copies, 4);
+  EXPECT_EQ(printer.copies, 4);
+}
+
+TEST(ReportProcedure, NothingToPreviewOrPrint) {
+  for (int answer : {1, 2}) {
+    CatalogRun run(0);
+    run.ui.answers = {answer};
+    const auto r = run.Go();
+    EXPECT_EQ(r.response, 2);
+    ASSERT_EQ(run.ui.notes.size(), 1u);
+    EXPECT_EQ(run.ui.notes[0].text, answer == 1 ? "Nothing to Preview." : "Nothing to Print.");
+    EXPECT_EQ(run.ui.notes[0].caption, "NOTE...");
+    EXPECT_EQ(run.ui.notes[0].buttons[0], "&Ok");
+  }
+}
+
+TEST(ReportProcedure, TextsFromThePreviewerTextsFile) {
+  ReportFolder dir;
+  dir.Write("Prevesp.ini",
+            "[Display Strings 2.0]\r\n"
+            "AskPrvwDialogText=¿ Vista previa ?\r\n"
+            "AskPrvwDialogTitle=Vista\r\n"
+            "ButtonYesNoCancel=&Sí|&No|&Cancelar\r\n"
+            "ProgWinTitlePrvw=Generando Reporte\r\n"
+            "ProgWinPctText=% Terminado\r\n"
+            "NothingToPrvwText=Nada que mostrar.\r\n");
+  CatalogRun run(0);
+  run.settings.textsFile = dir / "Prevesp.ini";
+  run.ui.answers = {1};
+  run.Go();
+  ASSERT_FALSE(run.ui.asked.empty());
+  EXPECT_EQ(run.ui.asked[0].text, "¿ Vista previa ?");
+  EXPECT_EQ(run.ui.asked[0].caption, "Vista");
+  EXPECT_EQ(run.ui.asked[0].buttons, (std::vector<std::string>{"&Sí", "&No", "&Cancelar"}));
+  EXPECT_EQ(run.ui.progressCaptions, std::vector<std::string>{"Generando Reporte"});
+  EXPECT_EQ(run.ui.percentTexts.front(), "  0% Terminado");
+  ASSERT_EQ(run.ui.notes.size(), 1u);
+  EXPECT_EQ(run.ui.notes[0].text, "Nada que mostrar.");
+  EXPECT_EQ(run.ui.notes[0].caption, "NOTE...");  // a key the file lacks keeps its default
+
+  // Every key with its default when there is no file.
+  const ReportTexts d = ReportTexts::Load(dir / "none.ini", kAskPreviewText, kAskPreviewTitle);
+  const std::vector<std::pair<std::string, std::string>> defaults{
+      {d.progWinTitlePrvw, "Generating Report"},
+      {d.progWinTitlePrnt, "Printing Report"},
+      {d.progWinPctText, "% Completed"},
+      {d.progWinUsrText, ""},
+      {d.askPrvwDialogTitle, "Preliminar"},
+      {d.askPrvwDialogText, "¿ Desea ver presentación preliminar ?"},
+      {d.cancelAreYouSureTitle, "Question"},
+      {d.cancelAreYouSureText, "Are you sure you want to CANCEL this Report?"},
+      {d.cancelPrvwPartialTitle, "Question"},
+      {d.cancelPrvwPartialText, "Report Cancellation Requested!||Preview Report generated so far?"},
+      {d.nothingToPrvwTitle, "NOTE..."},
+      {d.nothingToPrvwText, "Nothing to Preview."},
+      {d.nothingToPrntTitle, "NOTE..."},
+      {d.nothingToPrntText, "Nothing to Print."},
+      {d.buttonYesNoCancel, "&Yes|&No|&Cancel"},
+      {d.buttonYesNo, "&Yes|&No"},
+      {d.buttonYesNoIgnore, "&Yes|&No|&Ignore"},
+      {d.buttonOk, "&Ok"},
+  };
+  for (const auto& [got, want] : defaults) EXPECT_EQ(got, want);
+}
+
+TEST(ReportProcedure, FileTargetWrittenAfterThePreview) {
+  ReportFolder dir;
+  HTMLReportGenerator html({"Motivos"});
+  CatalogRun run(3);
+  run.settings.fileTargets = {&html};
+  run.ui.answers = {1};
+  run.ui.target = 1;
+  run.ui.fileName = dir / "motivos";
+  const auto r = run.Go();
+  EXPECT_EQ(run.ui.targetLabels, (std::vector<std::string>{"Impresora", "HTML"}));
+  EXPECT_EQ(run.ui.previews, 1);
+  EXPECT_EQ(r.fileWritten, dir / "motivos.HTM");
+  EXPECT_NE(dir.Read("motivos.HTM").find("Motivo 3"), std::string::npos);
+  EXPECT_EQ(r.response, 2);  // a file alone is not a print
+
+  // Cancelling the target choice ends the run before any progress.
+  CatalogRun cancelled(3);
+  cancelled.settings.fileTargets = {&html};
+  cancelled.ui.answers = {1};
+  cancelled.ui.target = std::nullopt;
+  EXPECT_TRUE(cancelled.Go().cancelled);
+  EXPECT_EQ(cancelled.ui.progressOpened, 0);
+}
+
+TEST(ReportProcedure, FeederFromASourceOfUnknownLength) {
+  int left = 60, printed = 0;
+  ReportFeeder f = ReportFeeder::FromSource([&] {
+    if (left == 0) return false;
+    --left;
+    ++printed;
+    return true;
+  }, 0);
+  int ticks = 0;
+  while (!f.Tick()) ++ticks;
+  EXPECT_EQ(printed, 60);
+  EXPECT_EQ(ticks, 2);  // 25, 25, then 10 and the end
+  EXPECT_EQ(f.Percent(), 100);
+}
+
+}  // namespace
+}  // namespace kvl::report

@@ -1,0 +1,130 @@
+// Charts of statistics rows: scale, bars in proportion, clusters in order,
+// drill-down by clicking a bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/decimal.h"
+#include "runtime/core/queue.h"
+#include "runtime/report/chart.h"
+
+namespace kvl::report {
+namespace {
+
+struct Stat {
+  int fecha = 0;
+  Decimal<11, 2> importe, gastos;
+};
+
+Queue<Stat> Stats() {
+  Queue<Stat> q;
+  const std::vector<Stat> rows{{3, Decimal<11, 2>("400.00"), Decimal<11, 2>("100.50")},
+                               {1, Decimal<11, 2>("200.00"), Decimal<11, 2>("0.00")},
+                               {2, Decimal<11, 2>("0.00"), Decimal<11, 2>("50.00")}};
+  for (const Stat& s : rows) q.Add(s);
+  return q;
+}
+
+std::vector<ChartSeriesOf<Stat>> TwoSeries() {
+  return {{"Ventas", Rgb(0, 0, 255), [](const Stat& s) { return Number(s.importe); }},
+          {"Gastos", Rgb(255, 0, 0), [](const Stat& s) { return Number(s.gastos); }}};
+}
+
+std::vector<BoxItem> Boxes(const Page& page, Colour fill) {
+  std::vector<BoxItem> out;
+  for (const Item& i : page.Items())
+    if (const auto* b = std::get_if<BoxItem>(&i); b && b->fill == fill && !b->rounded &&
+                                                   b->box.w > 120)
+      out.push_back(*b);
+  return out;
+}
+
+TEST(Chart, NiceScales) {
+  struct Case {
+    const char* low;
+    const char* high;
+    const char* expectLow;
+    const char* expectHigh;
+    const char* expectStep;
+  };
+  const std::vector<Case> cases{
+      {"0", "400", "0", "400", "100"},
+      {"0", "437.25", "0", "500", "100"},
+      {"-30", "90", "-50", "100", "50"},
+      {"0", "0.7", "0", "0.8", "0.2"},
+      {"0", "0", "0", "1", "0.2"},
+      {"12", "12", "0", "15", "5"},  // the axis always holds 0
+  };
+  for (const Case& c : cases) {
+    const auto s = NiceScale(Number::Parse(c.low), Number::Parse(c.high));
+    EXPECT_TRUE(s.low == Number::Parse(c.expectLow)) << c.low << ".." << c.high << ": low " << s.low.ToString();
+    EXPECT_TRUE(s.high == Number::Parse(c.expectHigh)) << c.low << ".." << c.high << ": high " << s.high.ToString();
+    EXPECT_TRUE(s.step == Number::Parse(c.expectStep)) << c.low << ".." << c.high << ": step " << s.step.ToString();
+  }
+}
+
+TEST(Chart, BarsInProportionAndDrillDown) {
+  struct Drilled : GraphClass {
+    std::vector<ChartHit> hits;
+    void DrillDown(const ChartHit& h) override { hits.push_back(h); }
+  } chart;
+  chart.SetTitle("Ventas de Enero de 2026");
+  chart.xAxis.title = "Días";
+  chart.yAxis.title = "Importe";
+  chart.xAxis.picture = "@N02";
+  const auto rows = Stats();
+  FillChart(chart, rows, [](const Stat& s) { return std::to_string(s.fecha); }, TwoSeries());
+  EXPECT_EQ(chart.Clusters(), (std::vector<std::string>{"3", "1", "2"}));  // as first added
+  chart.SortClusters();
+  EXPECT_EQ(chart.Clusters(), (std::vector<std::string>{"1", "2", "3"}));
+
+  Page page;
+  chart.Draw(page, {500, 500, 7500, 5000});
+  EXPECT_NE(page.FindText("Ventas de Enero de 2026"), nullptr);
+  EXPECT_NE(page.FindText("Importe"), nullptr);
+  EXPECT_NE(page.FindText("Días"), nullptr);
+  for (const char* label : {"01", "02", "03", "0", "100", "400"})
+    EXPECT_NE(page.FindText(label), nullptr) << label;
+
+  const auto ventas = Boxes(page, Rgb(0, 0, 255));
+  const auto gastos = Boxes(page, Rgb(255, 0, 0));
+  ASSERT_EQ(ventas.size(), 3u);
+  ASSERT_EQ(gastos.size(), 3u);
+  // 400 reaches the top of the scale, 200 half of it; one baseline.
+  EXPECT_EQ(ventas[2].box.h, 2 * ventas[0].box.h);
+  EXPECT_EQ(ventas[0].box.Bottom(), ventas[2].box.Bottom());
+  EXPECT_LT(ventas[0].box.x, ventas[1].box.x);
+  EXPECT_LT(ventas[0].box.x, gastos[0].box.x);  // series side by side
+
+  const Rect bar = ventas[2].box;
+  EXPECT_TRUE(chart.Click(bar.x + bar.w / 2, bar.y + bar.h / 2));
+  const Rect g = gastos[0].box;
+  EXPECT_TRUE(chart.Click(g.x + 1, g.Bottom() - 1));
+  EXPECT_FALSE(chart.Click(100, 100));
+  EXPECT_EQ(chart.hits, (std::vector<ChartHit>{{0, 2}, {1, 0}}));
+}
+
+TEST(Chart, LineChartMarksEveryNode) {
+  GraphClass chart;
+  chart.GraphType(ChartType::Line);
+  const auto rows = Stats();
+  FillChart(chart, rows, [](const Stat& s) { return std::to_string(s.fecha); },
+            {TwoSeries()[0]});
+  Page page;
+  chart.Draw(page, {0, 0, 6000, 4000});
+  int segments = 0;
+  for (const Item& i : page.Items())
+    if (const auto* l = std::get_if<LineItem>(&i); l && l->colour == Rgb(0, 0, 255)) ++segments;
+  EXPECT_EQ(segments, 2);
+  // Hit on the marker of the second node (value 200 at cluster "1").
+  std::optional<ChartHit> hit;
+  for (const Item& i : page.Items())
+    if (const auto* b = std::get_if<BoxItem>(&i); b && b->rounded && !hit)
+      hit = chart.HitTest(b->box.x + 40, b->box.y + 40);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->cluster, 0u);
+}
+
+}  // namespace
+}  // namespace kvl::report

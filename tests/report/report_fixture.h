@@ -1,0 +1,144 @@
+// Shared helpers of the report tests: a fresh folder per test, picture files
+// of a chosen size, and a scripted stand-in for the report dialogs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/report/procedure.h"
+
+namespace kvl::test {
+
+class ReportFolder {
+ public:
+  ReportFolder() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+      if (c == '/') c = '_';
+    root_ = std::filesystem::path(KAVREL_TEST_OUTPUT) / "report" / name;
+    std::filesystem::remove_all(root_);
+    std::filesystem::create_directories(root_);
+  }
+  ~ReportFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+  std::string operator/(const std::string& rel) const { return (root_ / rel).string(); }
+  void Write(const std::string& rel, const std::string& bytes) const {
+    std::ofstream out(root_ / rel, std::ios::binary);
+    out << bytes;
+  }
+  std::string Read(const std::string& rel) const {
+    std::ifstream in(root_ / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// A valid PNG of w × h grey pixels, optionally with a resolution (pHYs).
+std::string MakePng(int w, int h, int dpi = 0);
+
+// Answers the report's dialogs from a script and records what it was shown.
+class ScriptedUi : public report::ReportUi {
+ public:
+  std::deque<int> answers;                 // Ask: button numbers in turn
+  std::deque<report::ProgressEvent> events;  // ProgressWait; Timer once empty
+  std::optional<std::size_t> target = 0;   // SelectTarget
+  std::optional<std::string> fileName;     // AskFileName
+  bool printFromPreview = false;
+  int previewCopies = 0;  // 0 keeps the report's copies
+
+  struct Asked {
+    std::string text, caption;
+    std::vector<std::string> buttons;
+  };
+  std::vector<Asked> asked;
+  std::vector<Asked> notes;
+  std::vector<std::string> progressCaptions;
+  std::vector<std::string> percentTexts;
+  std::vector<int> percents;
+  int progressOpened = 0, progressClosed = 0, previews = 0;
+  report::Pages previewed;
+  std::vector<std::string> targetLabels;
+
+  int Ask(const std::string& text, const std::string& caption, report::Icon,
+          const std::vector<std::string>& buttons) override {
+    asked.push_back({text, caption, buttons});
+    if (answers.empty()) return 1;
+    const int a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Note(const std::string& text, const std::string& caption,
+            const std::string& button) override {
+    notes.push_back({text, caption, {button}});
+  }
+  std::optional<std::size_t> SelectTarget(const std::vector<std::string>& labels) override {
+    targetLabels = labels;
+    return target;
+  }
+  std::optional<std::string> AskFileName(const std::string&, const std::string&,
+                                         const std::string&) override {
+    return fileName;
+  }
+  void ProgressOpen(const std::string& caption, const std::string& pct,
+                    const std::string&) override {
+    ++progressOpened;
+    progressCaptions.push_back(caption);
+    percentTexts.push_back(pct);
+  }
+  void ProgressSet(int percent, const std::string& pct) override {
+    percents.push_back(percent);
+    percentTexts.push_back(pct);
+  }
+  report::ProgressEvent ProgressWait() override {
+    if (events.empty()) return report::ProgressEvent::Timer;
+    const auto e = events.front();
+    events.pop_front();
+    return e;
+  }
+  void ProgressClose() override { ++progressClosed; }
+  bool Preview(const report::Pages& pages, const report::ReportTexts&, int& copies) override {
+    ++previews;
+    previewed = pages;
+    if (previewCopies) copies = previewCopies;
+    return printFromPreview;
+  }
+};
+
+// A printer that records its jobs.
+class RecordingPrinter : public report::PrinterDevice {
+ public:
+  explicit RecordingPrinter(bool copies = true) : supportsCopies_(copies) {}
+  struct Job {
+    std::size_t pages;
+    int copies;
+    std::string name;
+  };
+  std::vector<Job> jobs;
+  int copies = 3;
+
+  bool SupportsCopies() const override { return supportsCopies_; }
+  int Copies() const override { return copies; }
+  void SetCopies(int n) override { copies = n; }
+  bool PrintJob(const report::Pages& pages, int n, const std::string& name) override {
+    jobs.push_back({pages.size(), n, name});
+    return true;
+  }
+
+ private:
+  bool supportsCopies_;
+};
+
+}  // namespace kvl::test
