@@ -9,6 +9,10 @@
 #include "runtime/core/queue.h"
 #include "runtime/report/catalog.h"
 #include "runtime/report/html.h"
+#include "runtime/report/qt/page_render.h"
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -75,5 +79,22 @@ void BM_ListReportPagesToHtml(benchmark::State& state) {
   state.counters["pages/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ListReportPagesToHtml)->Unit(benchmark::kMillisecond);
+
+// The same pages written to a compressed PDF file through the Qt renderer.
+void BM_ListReportPagesToPdf(benchmark::State& state) {
+  const Pages pages = PrintAll();
+  const std::string file = (std::filesystem::temp_directory_path() / "kavrel_bench_report.pdf").string();
+  std::size_t done = 0;
+  for (auto _ : state) {
+    if (!qt::WritePdf(pages, file)) {
+      state.SkipWithError("the PDF could not be written");
+      break;
+    }
+    done += pages.size();
+  }
+  std::remove(file.c_str());
+  state.counters["pages/s"] = benchmark::Counter(static_cast<double>(done), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListReportPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
