@@ -22,6 +22,7 @@ struct Bindings {
   std::mutex mutex;
   std::unordered_map<const storage::TableDesc*, void* (*)()> records;
   std::unordered_map<const storage::TableDesc*, Factories> factories;
+  std::vector<const storage::TableDesc*> order;  // empty: registry order
 };
 
 Bindings& Shared() {
@@ -55,7 +56,16 @@ class ThreadDictionary {
     if (state == State::Building || state == State::Built) return;
     state = State::Building;
     order.clear();
-    for (const storage::TableDesc* table : storage::registry().all()) {
+    std::vector<const storage::TableDesc*> tables;
+    {
+      Bindings& shared = Shared();
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      tables = shared.order;
+    }
+    // Then every other registered table, in registry order.
+    for (const storage::TableDesc* table : storage::registry().all()) tables.push_back(table);
+    for (const storage::TableDesc* table : tables) {
+      if (Entry* made = Find(*table); made != nullptr && made->fileManager) continue;  // listed twice
       Factories factories;
       {
         Bindings& shared = Shared();
@@ -162,6 +172,12 @@ void RegisterManagers(const storage::TableDesc& table, FileManagerFactory fileMa
   Bindings& shared = Shared();
   std::lock_guard<std::mutex> lock(shared.mutex);
   shared.factories[&table] = Factories{std::move(fileManager), std::move(relationManager)};
+}
+
+void SetDictionaryOrder(std::vector<const storage::TableDesc*> tables) {
+  Bindings& shared = Shared();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  shared.order = std::move(tables);
 }
 
 void DictionaryInit() { Dictionary().Init(); }

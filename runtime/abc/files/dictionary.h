@@ -5,7 +5,8 @@
 // manager and one relation manager. DictionaryInit builds the calling thread's
 // (all objects first, in registry order, then the set-up of each: the relation
 // manager's Init, which sets up the file manager); DictionaryKill kills and
-// frees them in the same order. A thread that uses a manager before its
+// frees them in the same order. The order is the registry's unless the
+// program puts tables of its own first (SetDictionaryOrder). A thread that uses a manager before its
 // dictionary is built gets it built then; a thread that ends with its
 // dictionary built has it killed.
 //
@@ -28,6 +29,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/files/file_manager.h"
@@ -53,6 +55,11 @@ using RelationManagerFactory = std::function<std::unique_ptr<RelationManager>(Fi
 // Either may be empty (the generic class).
 void RegisterManagers(const storage::TableDesc& table, FileManagerFactory fileManager,
                       RelationManagerFactory relationManager);
+
+// The order in which every thread's managers are made, set up and killed:
+// these tables first, then every other registered table in registry order.
+// Process-wide; set before the threads that use it start.
+void SetDictionaryOrder(std::vector<const storage::TableDesc*> tables);
 
 // The calling thread's dictionary.
 void DictionaryInit();
