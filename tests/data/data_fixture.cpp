@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 namespace kvl::test {
 
@@ -84,9 +86,11 @@ void ClearSlots() {
 }
 
 void DataTest::SetUp() {
-  // A short folder name: a slot holds 100 characters.
-  static int tests = 0;
-  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(++tests) + "/";
+  // A short folder name (a slot holds 100 characters), one per test: the test
+  // runner runs tests of this program in parallel processes.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::size_t id = std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name());
+  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(id % 100000000) + "/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   BindSlots(folder, true);
