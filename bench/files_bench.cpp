@@ -120,4 +120,42 @@ void BM_Insert_Kavrel(benchmark::State& state) {
 }
 BENCHMARK(BM_Insert_Kavrel)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Lines numbered within their client (the numbered component after another),
+// 100 clients of 1,000 lines, in one transaction: each line is primed before
+// its client is set, as a form does, so the insert numbers it again.
+void BM_InsertLines_Kavrel(benchmark::State& state) {
+  kvl::BindRecord(fs::desc::FIL00110, []() -> void* { return &fs::LIG; });
+  kvl::RecordingSink sink;
+  kvl::ErrorClass errors;
+  errors.SetSink(&sink);
+  kvl::SetErrorsInUse(&errors);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string folder = Folder("lines");
+    fs::GLO.COM[2] = folder + "/FIL00110.Kdt";
+    kvl::DictionaryInit();
+    kvl::FileManager& lines = *kvl::AccessOf(fs::desc::FIL00110);
+    if (lines.Open() != kvl::Level::Benign) state.SkipWithError("open failed");
+    state.ResumeTiming();
+    if (!kvl::storage::logout(10, {&lines.File()})) state.SkipWithError("logout failed");
+    for (int i = 0; i < kRecords; ++i) {
+      lines.PrimeRecord();
+      fs::LIG.FIL00111 = static_cast<kvl::ULONG>(i / 1000 + 1);
+      fs::LIG.FIL00113 = "Línea";
+      if (lines.Insert() != kvl::Level::Benign) {
+        state.SkipWithError(sink.Last().text.c_str());
+        break;
+      }
+    }
+    if (!kvl::storage::commit()) state.SkipWithError("commit failed");
+    state.PauseTiming();
+    if (fs::LIG.FIL00112 != 1000) state.SkipWithError("numbering went wrong");
+    kvl::DictionaryKill();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kRecords);
+  kvl::SetErrorsInUse(nullptr);
+}
+BENCHMARK(BM_InsertLines_Kavrel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

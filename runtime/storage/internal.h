@@ -27,4 +27,9 @@ std::string typeName(const FieldDesc& f);
 
 void setError(Error& e, ErrorCode code, std::string text = {});
 
+// Three-way comparison of two texts as case-insensitive keys order them
+// (text::CompareFolded: Spanish letters folded, trailing spaces ignored), with
+// a quick path over the leading characters the two share.
+int compareNoCase(std::string_view a, std::string_view b);
+
 }  // namespace kvl::storage::internal

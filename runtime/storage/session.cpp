@@ -25,8 +25,8 @@ thread_local bool t_alive = false;
 
 // Keys that ignore letter case: Spanish letters folded, trailing spaces ignored.
 int collateNoCase(void*, int la, const void* a, int lb, const void* b) {
-  return text::CompareFolded(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
-                             std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+  return compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
 }
 
 // Waits for another user's write in short random steps: SQLite's own waits
@@ -276,6 +276,7 @@ bool logout(int seconds, std::span<Table* const> tables) {
   setBusy(*c, g_busyMs.load());
   if (!ok) return fail(ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
   s.active = true;
+  ++s.txSerial;
   s.txMain = main;
   s.txDatabases = std::set<Database*>(dbs.begin(), dbs.end());
   s.touched.clear();

@@ -61,6 +61,7 @@ struct Session {
     std::int64_t pos, chg;
   };
   std::vector<Touched> touched;
+  std::uint64_t txSerial = 0;  // counts the transactions begun on this thread
 
   ~Session();
   // The database of folder (created when create; FileNotFound when it does not

@@ -150,6 +150,13 @@ class Table {
   std::int64_t position() const { return pos_; }
   // Number of records in the table.
   std::int64_t records();
+  // The highest value of key's component part (a number) among the records
+  // whose components before it equal those in the buffer, as the key compares
+  // them: one read of the key's index. False with NotAvailable when no record
+  // agrees. Inside the thread's transaction a value this table read or wrote
+  // is not read again while nothing else changed on the connection. Neither
+  // the position nor the buffer changes.
+  bool highest(const KeyDesc& key, int part, std::int64_t& value);
 
   // --- Changes -------------------------------------------------------------
   // Adds the record in the buffer; it becomes the current record.
@@ -191,6 +198,7 @@ class Table {
   void findDuplicate(const std::string& schema, internal::Connection* c, int schemaId);
   bool checkWritable();
   bool lostRecord(const std::string& schema, internal::Connection* c, int schemaId);
+  void noteAdded(internal::Connection* c, std::int64_t changesBefore);
 
   const TableDesc& desc_;
   void* record_;

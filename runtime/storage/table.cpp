@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -145,6 +146,23 @@ struct Table::Impl {
   std::int64_t markPos = 0;
   // Rows read by nextPage before they are handed over.
   std::vector<std::vector<KeyVal>> rows;
+  // The last highest() answers (a few groups of earlier components: a record
+  // is often numbered before its group is set), each kept while it is
+  // certainly still true: within one transaction (other users cannot write),
+  // on the same connection, while the connection's count of changed rows
+  // moved only by this table's adds.
+  struct Highest {
+    bool valid = false;
+    int key = -1, part = -1;
+    std::uint64_t tx = 0;
+    Connection* conn = nullptr;
+    sqlite3_int64 changes = 0;
+    std::vector<KeyVal> prefix;  // the components before part
+    bool found = false;
+    std::int64_t value = 0;
+  };
+  std::array<Highest, 4> highest;
+  std::size_t nextHighest = 0;  // the entry a new answer replaces
   // Text tables.
   std::unique_ptr<TextFile> text;
 };
@@ -162,7 +180,7 @@ const std::string& Table::sqlFor(std::uint64_t id, Build&& build) {
 namespace {
 
 // Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart };
+enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest };
 
 std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
   return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
@@ -192,6 +210,13 @@ KeyVal valueOf(const FieldDesc& f, const void* rec) {
   else
     v.i = f.getInt(rec);
   return v;
+}
+
+// True when the field in rec equals v as key k compares them.
+bool sameKeyVal(const FieldDesc& f, const KeyDesc& k, const KeyVal& v, const void* rec) {
+  if (!IsText(f.type)) return f.getInt(rec) == v.i;
+  std::string_view s = text::Clip(f.getText(rec));
+  return k.caseSensitive ? s == v.s : compareNoCase(s, v.s) == 0;
 }
 
 }  // namespace
@@ -1042,7 +1067,113 @@ std::int64_t Table::records() {
   return n;
 }
 
+namespace {
+
+// The kept answer of highest() for key, part and the components before part
+// in rec, while it is still true; nullptr when there is none.
+const Table::Impl::Highest* knownHighest(const Table::Impl& im, const TableDesc& t, const void* rec, const KeyDesc& key,
+                                         int part, Connection* c) {
+  Session& s = session();
+  if (!s.inTransactionWith(im.db) || sqlite3_get_autocommit(c->db)) return nullptr;
+  const sqlite3_int64 changes = sqlite3_total_changes64(c->db);
+  for (const Table::Impl::Highest& h : im.highest) {
+    if (!h.valid || h.key != key.index || h.part != part || h.conn != c || h.tx != s.txSerial || h.changes != changes)
+      continue;
+    bool same = true;
+    for (int i = 0; i < part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], rec);
+    if (same) return &h;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool Table::highest(const KeyDesc& key, int part, std::int64_t& value) {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
+  const TableDesc& t = desc_.stored();
+  if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  if (part < 0 || static_cast<std::size_t>(part) >= key.parts.size() || IsText(t.fields[key.parts[part].field].type))
+    KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
+  Route r = session().route(impl_->db);
+  if (const Impl::Highest* known = knownHighest(*impl_, t, record_, key, part, r.conn)) {
+    if (!known->found) KVL_FAIL(ErrorCode::NotAvailable);
+    value = known->value;
+    return succeed(error_);
+  }
+  const FieldDesc& numbered = t.fields[key.parts[part].field];
+  // Only the key's own columns are named, so the index alone answers.
+  const std::string& sql = sqlFor(opKey(OpHighest, r.schemaId, key.index, part), [&] {
+    std::string s = "SELECT " + ident(numbered.column) + " FROM " + ident(r.schema) + "." + ident(impl_->name);
+    std::vector<std::string> conds;
+    if (key.excludeBlank) conds.push_back(blankCondition(t, key));
+    for (int i = 0; i < part; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
+    for (std::size_t i = 0; i < conds.size(); ++i) s += (i ? " AND " : " WHERE ") + conds[i];
+    return s + " ORDER BY " + ident(numbered.column) + " DESC LIMIT 1";
+  });
+  sqlite3_stmt* st = r.conn->prepare(sql, error_);
+  if (!st) {
+    threadError() = error_;
+    return false;
+  }
+  for (int i = 0; i < part; ++i) bindField(st, i + 1, t.fields[key.parts[i].field], record_);
+  int rc = sqlite3_step(st);
+  const bool found = rc == SQLITE_ROW;
+  const std::int64_t v = found ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_reset(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    sqliteError(error_, r.conn->db, rc);
+    threadError() = error_;
+    return false;
+  }
+  Session& s = session();
+  if (s.inTransactionWith(impl_->db) && !sqlite3_get_autocommit(r.conn->db)) {
+    Impl::Highest& h = impl_->highest[impl_->nextHighest];
+    impl_->nextHighest = (impl_->nextHighest + 1) % impl_->highest.size();
+    h.key = key.index;
+    h.part = part;
+    h.tx = s.txSerial;
+    h.conn = r.conn;
+    h.changes = sqlite3_total_changes64(r.conn->db);
+    h.prefix.resize(static_cast<std::size_t>(part));
+    for (int i = 0; i < part; ++i) h.prefix[i] = valueOf(t.fields[key.parts[i].field], record_);
+    h.found = found;
+    h.value = v;
+    h.valid = true;
+  }
+  if (!found) KVL_FAIL(ErrorCode::NotAvailable);
+  value = v;
+  return succeed(error_);
+}
+
 // ---------------------------------------------------------------- changes
+
+// After an add of the buffer: the kept highest values take the new record
+// in, or are dropped when anything else changed since they were read.
+void Table::noteAdded(Connection* c, std::int64_t changesBefore) {
+  const bool one = sqlite3_total_changes64(c->db) == changesBefore + 1;
+  const TableDesc& t = desc_.stored();
+  for (Impl::Highest& h : impl_->highest) {
+    if (!h.valid) continue;
+    if (!one || h.conn != c || h.changes != changesBefore) {
+      h.valid = false;
+      continue;
+    }
+    h.changes = changesBefore + 1;
+    const KeyDesc& key = t.keys[static_cast<std::size_t>(h.key)];
+    bool same = true;
+    for (int i = 0; i < h.part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], record_);
+    if (!same) continue;  // another group: its highest stays
+    if (key.excludeBlank) {
+      bool blank = true;
+      for (const KeyPart& p : key.parts) blank = blank && fieldBlank(t.fields[p.field], record_);
+      if (blank) continue;  // not in the key
+    }
+    const std::int64_t v = t.fields[key.parts[h.part].field].getInt(record_);
+    if (!h.found || v > h.value) h.value = v;
+    h.found = true;
+  }
+}
 
 void Table::touch() {
   Session& s = session();
@@ -1110,9 +1241,11 @@ bool Table::add() {
   }
   for (std::size_t i = 0; i < t.fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, t.fields[i], record_);
   touch();
+  const std::int64_t changesBefore = sqlite3_total_changes64(r.conn->db);
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) {
+    for (Impl::Highest& h : impl_->highest) h.valid = false;
     sqliteError(error_, r.conn->db, rc);
     if (error_.code == ErrorCode::DuplicateKey) {
       std::int64_t keep = pos_;
@@ -1125,6 +1258,7 @@ bool Table::add() {
   }
   pos_ = sqlite3_last_insert_rowid(r.conn->db);
   chg_ = 0;
+  noteAdded(r.conn, changesBefore);
   return succeed(error_);
 }
 

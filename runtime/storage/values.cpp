@@ -1,5 +1,8 @@
 // Field values as text, comparison and copying of fields between records.
+#include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 #include "runtime/core/text.h"
@@ -100,6 +103,40 @@ std::string typeName(const FieldDesc& f) {
   return "";
 }
 
+int compareNoCase(std::string_view a, std::string_view b) {
+  // Whole ASCII characters that are the same bytes compare equal whatever
+  // follows them, so the comparison starts after them.
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // Eight bytes at a time, up to the first byte that differs.
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    while (i + 8 <= n) {
+      std::uint64_t x, y;
+      std::memcpy(&x, a.data() + i, 8);
+      std::memcpy(&y, b.data() + i, 8);
+      const std::uint64_t diff = x ^ y;
+      const int same = diff ? std::countr_zero(diff) / 8 : 8;
+      const std::uint64_t equal = same == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * same)) - 1;
+      if (x & equal & kHigh) break;  // not ASCII: byte by byte below
+      i += static_cast<std::size_t>(same);
+      if (same < 8) break;
+    }
+  }
+  while (i < n && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
+  if (i < n) {
+    // Two different ASCII letters or signs decide at once (a space may be
+    // where trailing spaces begin, so it goes the long way).
+    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+    if (ca < 0x80 && cb < 0x80 && ca != ' ' && cb != ' ') {
+      const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
+      const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
+      if (ua != ub) return ua < ub ? -1 : 1;
+    }
+  }
+  return text::CompareFolded(a.substr(i), b.substr(i));
+}
+
 void setError(Error& e, ErrorCode code, std::string text) {
   e.code = code;
   e.key = nullptr;
@@ -159,7 +196,7 @@ bool fieldBlank(const FieldDesc& f, const void* rec) {
 
 int compareField(const FieldDesc& f, const void* a, const void* b, const KeyDesc* k) {
   if (IsText(f.type)) {
-    if (k && !k->caseSensitive) return text::CompareFolded(f.getText(a), f.getText(b));
+    if (k && !k->caseSensitive) return compareNoCase(f.getText(a), f.getText(b));
     return text::CompareClipped(f.getText(a), f.getText(b));
   }
   std::int64_t x = f.getInt(a), y = f.getInt(b);

@@ -83,6 +83,54 @@ TEST_F(FileManagerTest, AutonumberOnADescendingComponentWithinATextComponent) {
   }
 }
 
+// Inside one transaction the numbers follow every change made meanwhile:
+// deletes, other groups, and records changed through another instance.
+TEST_F(FileManagerTest, AutonumberInsideOneTransactionFollowsTheChangesMadeMeanwhile) {
+  ASSERT_TRUE(kvl::storage::logout(10, {&Access::FIL00110->File(), &Access::FIL00700->File()}))
+      << kvl::storage::lastError().text;
+  struct Step {
+    kvl::ULONG client;
+    kvl::ULONG line;
+  };
+  const Step steps[] = {{1, 1}, {1, 2}, {2, 1}, {1, 3}, {2, 2}};
+  for (const Step& s : steps) {
+    ASSERT_EQ(AddLine(s.client, "x"), Level::Benign) << LastText();
+    EXPECT_EQ(LIG.FIL00112, s.line) << "client " << s.client;
+  }
+  // The highest line of client 1 goes: the next is 3 again.
+  LIG.FIL00111 = 1;
+  LIG.FIL00112 = 3;
+  ASSERT_EQ(Access::FIL00110->Fetch(FIL00110::PKLINEA), Level::Benign);
+  ASSERT_EQ(Access::FIL00110->Delete(), Level::Benign);
+  ASSERT_EQ(AddLine(1, "x"), Level::Benign);
+  EXPECT_EQ(LIG.FIL00112, 3u);
+  // Line 7 of client 2 written through a second instance.
+  kvl::storage::Table* scratch = Access::FIL00110->Scratch();
+  ASSERT_NE(scratch, nullptr);
+  auto& line = *static_cast<FIL00110*>(scratch->record());
+  line.FIL00111 = 2;
+  line.FIL00112 = 7;
+  line.FIL00113 = "y";
+  ASSERT_TRUE(scratch->add()) << scratch->error().text;
+  ASSERT_EQ(AddLine(2, "x"), Level::Benign);
+  EXPECT_EQ(LIG.FIL00112, 8u);
+  // A text component groups without regard to case here too.
+  struct Version {
+    const char* document;
+    kvl::USHORT version;
+  };
+  const Version versions[] = {{"A-1", 1}, {"a-1", 2}, {"b-7", 1}, {"A-1 ", 3}, {"B-7", 2}};
+  for (const Version& v : versions) {
+    Access::FIL00700->PrimeRecord();
+    VER.FIL00701 = v.document;
+    ASSERT_EQ(Access::FIL00700->Insert(), Level::Benign) << LastText();
+    EXPECT_EQ(VER.FIL00702, v.version) << v.document;
+  }
+  ASSERT_TRUE(kvl::storage::commit()) << kvl::storage::lastError().text;
+  EXPECT_EQ(Count(Access::FIL00110), 7);
+  EXPECT_EQ(sink.Count(), 0u);
+}
+
 TEST_F(FileManagerTest, NumberPrimedBeforeTheEarlierComponentsAreSetIsRenewed) {
   ASSERT_EQ(AddLine(1, "a"), Level::Benign);
   ASSERT_EQ(AddLine(1, "b"), Level::Benign);

@@ -431,30 +431,32 @@ bool FileManager::PrefixChanged(const KeyDesc& key, const void* a, const void* b
 // with the buffer in the components before it, plus one (1 when there is none).
 bool FileManager::NextAutoValue(std::int64_t& value, storage::Error& error) {
   const KeyDesc* key = AutoKey();
-  storage::Table* scratch = Scratch();
-  if (key == nullptr || scratch == nullptr) {
-    error = scratch == nullptr && scratch_ ? scratch_->error() : storage::lastError();
+  // The table itself reads without moving; a table not open yet is read
+  // through the second instance.
+  const bool own = file_ && file_->isOpen();
+  storage::Table* table = own ? file_.get() : Scratch();
+  if (key == nullptr || table == nullptr) {
+    error = table == nullptr && scratch_ ? scratch_->error() : storage::lastError();
     return false;
   }
   const auto& fields = Stored().fields;
-  // Only the key's components matter for the position.
-  void* probe = scratch->record();
-  for (int i = 0; i < key->autoPart; ++i) {
-    const FieldDesc& f = fields[static_cast<std::size_t>(key->parts[i].field)];
-    storage::copyField(f, probe, f, buffer_);
+  if (!own) {
+    // Only the key's components before the numbered one matter.
+    for (int i = 0; i < key->autoPart; ++i) {
+      const FieldDesc& f = fields[static_cast<std::size_t>(key->parts[i].field)];
+      storage::copyField(f, table->record(), f, buffer_);
+    }
   }
   const storage::KeyPart& part = key->parts[static_cast<std::size_t>(key->autoPart)];
   const FieldDesc& autoField = fields[static_cast<std::size_t>(part.field)];
-  autoField.setInt(probe, HighestValue(autoField));
-  // In ascending order the highest is the last at or before the highest
-  // possible value; in descending order the first at or after it.
-  bool found = scratch->setAt(*key) && (part.descending ? scratch->next() : scratch->previous());
-  if (!found && scratch->error().code != ErrorCode::NotAvailable) {
-    error = scratch->error();
-    return false;
-  }
   std::int64_t highest = 0;
-  if (found && !PrefixChanged(*key, probe, buffer_)) highest = autoField.getInt(probe);
+  if (!table->highest(*key, key->autoPart, highest)) {
+    if (table->error().code != ErrorCode::NotAvailable) {
+      error = table->error();
+      return false;
+    }
+    highest = 0;
+  }
   const std::int64_t unit = Unit(autoField);
   if (highest > HighestValue(autoField) - unit) {
     error = storage::Error{ErrorCode::DriverError,
@@ -480,10 +482,11 @@ int FileManager::PrimeAutoInc() {
   f.setInt(buffer_, value);
   primedAuto_ = true;
   primedValue_ = value;
-  if (primedRecord_.empty()) {
-    primedRecord_ = RecordCopy(desc_, buffer_);
-  } else {
-    primedRecord_.CopyFrom(buffer_);
+  // The insert compares only the components before the numbered one.
+  if (primedRecord_.empty()) primedRecord_ = RecordCopy(desc_);
+  for (int i = 0; i < key->autoPart; ++i) {
+    const FieldDesc& p = Stored().fields[static_cast<std::size_t>(key->parts[i].field)];
+    storage::copyField(p, primedRecord_.data(), p, buffer_);
   }
   return Level::Benign;
 }

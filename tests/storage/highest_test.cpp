@@ -1,0 +1,206 @@
+// The highest value of a key's numeric component within its earlier ones,
+// read from the index and, inside a transaction, kept only while it is true;
+// and the quick comparison of case-insensitive key texts.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "fixture.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class Highest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_TRUE(emp.open()) << emp.error().text;
+    ASSERT_TRUE(other.open()) << other.error().text;
+    ASSERT_TRUE(mov.open()) << mov.error().text;
+  }
+  static bool addEmp(st::Table& t, ULONG id, std::string_view name) {
+    *static_cast<TST00100*>(t.record()) = TST00100{};
+    static_cast<TST00100*>(t.record())->TST00101 = id;
+    static_cast<TST00100*>(t.record())->TST00102 = name;
+    return t.add();
+  }
+  // The highest identifier, or -1 when there is no record.
+  std::int64_t highestId() {
+    std::int64_t v = 0;
+    if (emp.highest(TST00100::PKID, 0, v)) return v;
+    EXPECT_EQ(emp.error().code, st::ErrorCode::NotAvailable) << emp.error().text;
+    return -1;
+  }
+  st::Table emp{desc::TST00100, &EMP};
+  TST00100 otherRecord{};
+  st::Table other{desc::TST00100, &otherRecord};  // a second instance on the same stored table
+  st::Table mov{desc::TST00200, &MOV};
+};
+
+TEST_F(Highest, TheLargestWithinTheEarlierComponentsWithoutMovingTheTable) {
+  struct Row {
+    ULONG emp;
+    LONG date;
+    const char* folio;
+  } rows[] = {{1, 100, "A"}, {1, 300, "B"}, {2, 50, "C"}, {1, 200, "D"}, {4, -7, "E"}};
+  for (const Row& r : rows) {
+    MOV = TST00200{};
+    MOV.TST00201 = r.emp;
+    MOV.TST00202 = r.date;
+    MOV.TST00203 = r.folio;
+    ASSERT_TRUE(mov.add()) << mov.error().text;
+  }
+  const std::int64_t position = mov.position();
+  // By date (a descending component) within the company.
+  struct Case {
+    ULONG emp;
+    bool found;
+    std::int64_t date;
+  } cases[] = {{1, true, 300}, {2, true, 50}, {4, true, -7}, {3, false, 0}, {0, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.emp);
+    MOV.TST00201 = c.emp;
+    MOV.TST00202 = 12345;
+    MOV.TST00203 = "Sin tocar";
+    std::int64_t v = -1;
+    EXPECT_EQ(mov.highest(TST00200::AKFECHA, 1, v), c.found) << mov.error().text;
+    if (c.found) {
+      EXPECT_EQ(v, c.date);
+    } else {
+      EXPECT_EQ(mov.error().code, st::ErrorCode::NotAvailable);
+    }
+    EXPECT_EQ(mov.position(), position);
+    EXPECT_EQ(MOV.TST00202, 12345);
+    EXPECT_EQ(MOV.TST00203, "Sin tocar");
+  }
+  // The first component of a key has no earlier ones.
+  std::int64_t v = 0;
+  ASSERT_TRUE(mov.highest(TST00200::FKEMPRESA, 0, v));
+  EXPECT_EQ(v, 4);
+  // Only numbers have a highest value; a component must exist.
+  EXPECT_FALSE(mov.highest(TST00200::AKFOLIO, 0, v));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+  EXPECT_FALSE(mov.highest(TST00200::FKEMPRESA, 1, v));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+  EXPECT_FALSE(mov.highest(TST00100::PKID, 0, v));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+}
+
+// Inside a transaction the value is kept between calls; every change made
+// meanwhile on the connection, by this table or another instance, counts.
+TEST_F(Highest, InsideATransactionEveryChangeMadeMeanwhileCounts) {
+  ASSERT_TRUE(addEmp(emp, 2, "Dos"));
+  ASSERT_TRUE(st::logout(2, {&emp}));
+  EXPECT_EQ(highestId(), 2);
+  ASSERT_TRUE(addEmp(emp, 5, "Cinco"));
+  EXPECT_EQ(highestId(), 5);
+  ASSERT_TRUE(addEmp(emp, 3, "Tres"));  // lower than the highest
+  EXPECT_EQ(highestId(), 5);
+  ASSERT_TRUE(addEmp(other, 9, "Nueve"));  // another instance
+  EXPECT_EQ(highestId(), 9);
+  ASSERT_TRUE(other.remove());
+  EXPECT_EQ(highestId(), 5);
+  EMP.TST00101 = 5;
+  ASSERT_TRUE(emp.get(TST00100::PKID));
+  EMP.TST00101 = 7;
+  ASSERT_TRUE(emp.put()) << emp.error().text;
+  EXPECT_EQ(highestId(), 7);
+  EXPECT_FALSE(addEmp(emp, 20, "dos"));  // refused: the name is taken
+  EXPECT_EQ(highestId(), 7);
+  EMP.TST00101 = 7;
+  ASSERT_TRUE(emp.get(TST00100::PKID));
+  ASSERT_TRUE(emp.remove());
+  EXPECT_EQ(highestId(), 3);
+  ASSERT_TRUE(other.empty());
+  EXPECT_EQ(highestId(), -1);
+  ASSERT_TRUE(st::rollback());
+  EXPECT_EQ(highestId(), 2);
+
+  // A value of one transaction is not the next one's: other users write in
+  // between.
+  ASSERT_TRUE(st::logout(2, {&emp}));
+  EXPECT_EQ(highestId(), 2);
+  ASSERT_TRUE(st::commit());
+  std::thread([] {
+    TST00100 rec{};
+    st::Table t(desc::TST00100, &rec);
+    ASSERT_TRUE(t.open());
+    ASSERT_TRUE(addEmp(t, 30, "Treinta")) << t.error().text;
+  }).join();
+  ASSERT_TRUE(st::logout(2, {&emp}));
+  EXPECT_EQ(highestId(), 30);
+  ASSERT_TRUE(st::commit());
+}
+
+// Within the earlier components each group keeps its own value, also when
+// more groups are used than are kept.
+TEST_F(Highest, InsideATransactionEachGroupKeepsItsOwn) {
+  TST00200 otherMov{};
+  st::Table mov2(desc::TST00200, &otherMov);
+  ASSERT_TRUE(mov2.open());
+  ASSERT_TRUE(st::logout(2, {&mov}));
+  enum Op { Read, Add, AddOther };
+  struct Step {
+    Op op;
+    ULONG emp;
+    LONG date;  // Read: the highest date expected, 0 for none
+  } steps[] = {{Read, 1, 0},      {Read, 2, 0},      {Add, 1, 100},     {Read, 1, 100},    {Read, 2, 0},
+               {Add, 2, 50},      {Read, 2, 50},     {Read, 1, 100},    {Add, 1, 80},      {Read, 1, 100},
+               {Add, 1, 300},     {Read, 1, 300},    {Read, 2, 50},     {AddOther, 2, 70}, {Read, 2, 70},
+               {Read, 1, 300},    {Add, 3, 5},       {Add, 4, 6},       {Add, 5, 7},       {Read, 3, 5},
+               {Read, 4, 6},      {Read, 5, 7},      {Read, 1, 300},    {Read, 2, 70},     {Add, 5, 9},
+               {Read, 5, 9},      {Read, 3, 5},      {Read, 6, 0}};
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(++n);
+    st::Table& t = step.op == AddOther ? mov2 : mov;
+    auto& rec = *static_cast<TST00200*>(t.record());
+    rec = TST00200{};
+    rec.TST00201 = step.emp;
+    if (step.op != Read) {
+      rec.TST00202 = step.date;
+      rec.TST00203 = "F" + std::to_string(n);
+      ASSERT_TRUE(t.add()) << t.error().text;
+      continue;
+    }
+    std::int64_t v = 0;
+    const bool found = mov.highest(TST00200::AKFECHA, 1, v);
+    EXPECT_EQ(found, step.date != 0) << mov.error().text;
+    if (found) {
+      EXPECT_EQ(v, step.date);
+    }
+  }
+  ASSERT_TRUE(st::commit());
+}
+
+TEST(NoCaseKeys, TheQuickComparisonOrdersAsTheFoldedOne) {
+  // Pieces with ASCII and Spanish letters in both cases, spaces, and bytes
+  // that are no UTF-8; every string of up to two pieces, with and without a
+  // shared leading text, against every other.
+  const std::vector<std::string> pieces = {"", "a", "A", "z", " ", "  ", "ñ", "Ñ", "á", "Á", "é",
+                                           "E", "ü", "\xC3", "\xFF", "0", "~", "\t"};
+  std::vector<std::string> texts;
+  for (const std::string& a : pieces)
+    for (const std::string& b : pieces) {
+      texts.push_back(a + b);
+      texts.push_back("Clave " + a + b);
+      texts.push_back("CLAVE " + a + b);
+      texts.push_back("Clave de diecisiete " + a + b);  // past a word of eight bytes
+      texts.push_back("Compañía " + a + b);
+    }
+  int mismatches = 0;
+  for (const std::string& x : texts)
+    for (const std::string& y : texts) {
+      const int want = text::CompareFolded(x, y);
+      const int got = st::internal::compareNoCase(x, y);
+      if ((want < 0) != (got < 0) || (want > 0) != (got > 0)) {
+        if (++mismatches <= 5) ADD_FAILURE() << "\"" << x << "\" vs \"" << y << "\": " << got << " instead of " << want;
+      }
+    }
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
