@@ -28,7 +28,9 @@ TEST(Registration, EveryKeyedTableOnceWithItsVersionSiblingsFirstThenByLabel) {
   EXPECT_EQ(seen, declared);
   EXPECT_FALSE(seen.count("KVL91400"));
   EXPECT_FALSE(seen.count("KVL91500"));
-  const std::map<int, int> expected = {{0, 97}, {1, 16}, {2, 47}, {3, 28}, {4, 15}, {5, 11},
+  // The collaborator table and its alias moved from version 2 to 3 when the
+  // password field was widened for the salted hash.
+  const std::map<int, int> expected = {{0, 97}, {1, 16}, {2, 45}, {3, 30}, {4, 15}, {5, 11},
                                        {6, 12}, {7, 4},  {10, 2}, {11, 1}, {13, 2}, {14, 2}};
   EXPECT_EQ(perVersion, expected);
 
