@@ -1,0 +1,195 @@
+// Lists over a table of a million articles: the first page of a list, a
+// locator jump to a name in the middle, and a "contains" filter page, each
+// against the same read as one raw prepared SQL statement on the same
+// database and index. The ratios are printed at the end (goal <= 1.5 each).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "browse_tables.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "tests/browse/test_globals.h"
+
+namespace {
+
+namespace bs = kvl::browse_schema;
+
+constexpr int kRows = 1000000;
+constexpr int kPage = 20;
+
+std::map<std::string, double> seconds;  // per iteration, by case
+
+struct Ratios {
+  ~Ratios() {
+    for (const char* c : {"FirstPage", "LocatorJump", "ContainsPage"}) {
+      auto v = seconds.find(std::string("View_") + c), r = seconds.find(std::string("Raw_") + c);
+      if (v != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("%s: list / raw SQL = %.2f (goal <= 1.50)\n", c, v->second / r->second);
+    }
+  }
+} ratios;
+
+std::string Name(int i) {
+  static const char* words[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILTRO", "GATO",
+                                "HULE", "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "PERNO", "QUINCE",
+                                "RESORTE", "SELLO", "TUERCA", "VALVULA", "ZAPATA"};
+  char num[16];
+  std::snprintf(num, sizeof num, "%07d", static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
+  return std::string(words[(i * 13) % 19]) + " " + num;
+}
+
+// The articles, built once and kept in the temporary folder.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::unique_ptr<kvl::FileManager> fm;
+  std::unique_ptr<kvl::ViewManager> view;
+  kvl::WindowManager wm;
+  std::unique_ptr<kvl::BrowseClass> list;
+  sqlite3* db = nullptr;
+  std::string table;
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-browse-bench";
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "BRW00100.Kdt").string();
+    {
+      bs::BRW00100 rec;
+      kvl::storage::Table t(bs::desc::BRW00100, &rec);
+      t.open(file);
+      if (t.records() != kRows) {
+        t.empty();
+        kvl::storage::logout(60, {&t});
+        for (int i = 1; i <= kRows; ++i) {
+          rec.BRW00101 = static_cast<kvl::ULONG>(i);
+          rec.BRW00102 = Name(i);
+          rec.BRW00103 = static_cast<kvl::ULONG>(i % 100 + 1);
+          rec.BRW00104.SetScaled(i % 999900);
+          t.add();
+        }
+        kvl::storage::commit();
+      }
+    }
+    errors.SetSink(&sink);
+    bs::GLO.COM[1] = file;
+    fm = std::make_unique<kvl::FileManager>(bs::desc::BRW00100, &bs::ART);
+    fm->SetErrors(errors);
+    fm->Init();
+    fm->Open();
+    view = std::make_unique<kvl::ViewManager>(*fm);
+    list = std::make_unique<kvl::BrowseClass>(*view, wm, 0);
+    list->LinesInPage = kPage;
+    list->AddField(*fm, 0, "n_7");
+    list->AddField(*fm, 1);
+    list->AddField(*fm, 3, "n9.2");
+    list->AddSortOrder(bs::BRW00100::AKNOMBRE);
+    list->ResetSort(true);
+    auto* d = kvl::storage::TableAccess::database(fm->File());
+    db = kvl::storage::internal::session().route(d).conn->db;
+    table = "\"main\".\"BRW00100\"";
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// One raw page: the statement prepared once, the rows' columns taken out.
+void RawPage(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
+    benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+    benchmark::DoNotOptimize(sqlite3_column_int64(st, 4));
+    benchmark::DoNotOptimize(name.data());
+    ++n;
+  }
+  sqlite3_reset(st);
+  benchmark::DoNotOptimize(n);
+}
+
+sqlite3_stmt* Prepare(const std::string& where) {
+  Data& d = data();
+  std::string sql = "SELECT _pos, BRW00101, BRW00102, BRW00103, BRW00104 FROM " + d.table + where +
+                    " ORDER BY BRW00102 COLLATE KVL_NOCASE, _pos LIMIT 20";
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr);
+  return st;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const char* name, F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) f();
+  seconds[name] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(state.iterations());
+}
+
+void BM_Raw_FirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare("");
+  Timed(state, "Raw_FirstPage", [&] { RawPage(st); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_FirstPage)->Unit(benchmark::kMicrosecond);
+
+void BM_View_FirstPage(benchmark::State& state) {
+  Data& d = data();
+  d.view->ClearFilter(kvl::FilterLocatorClass::FilterName);
+  Timed(state, "View_FirstPage", [&] { d.list->ResetFromStart(); });
+  state.counters["rows"] = static_cast<double>(d.list->Rows().size());
+}
+BENCHMARK(BM_View_FirstPage)->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_LocatorJump(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" WHERE BRW00102 COLLATE KVL_NOCASE >= ?");
+  Timed(state, "Raw_LocatorJump", [&] {
+    sqlite3_bind_text(st, 1, "MANGUERA 05", -1, SQLITE_STATIC);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_LocatorJump)->Unit(benchmark::kMicrosecond);
+
+void BM_View_LocatorJump(benchmark::State& state) {
+  Data& d = data();
+  d.view->ClearFilter(kvl::FilterLocatorClass::FilterName);
+  kvl::IncrementalLocatorClass locator;
+  locator.Browse = d.list.get();
+  Timed(state, "View_LocatorJump", [&] { locator.TakeAccepted("MANGUERA 05"); });
+  state.counters["rows"] = static_cast<double>(d.list->Rows().size());
+}
+BENCHMARK(BM_View_LocatorJump)->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_ContainsPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" WHERE BRW00102 LIKE ? ESCAPE '\\'");
+  Timed(state, "Raw_ContainsPage", [&] {
+    sqlite3_bind_text(st, 1, "%QUINCE 00%", -1, SQLITE_STATIC);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_ContainsPage)->Unit(benchmark::kMicrosecond);
+
+void BM_View_ContainsPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::FilterLocatorClass locator;
+  locator.Browse = d.list.get();
+  Timed(state, "View_ContainsPage", [&] { locator.TakeAccepted("QUINCE 00"); });
+  state.counters["rows"] = static_cast<double>(d.list->Rows().size());
+  d.view->ClearFilter(kvl::FilterLocatorClass::FilterName);
+}
+BENCHMARK(BM_View_ContainsPage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,611 @@
+// The page-loaded list: pages, scrolling, sort orders by tab, steps, locators
+// and the insert/change/delete/select actions.
+#include "runtime/abc/browse/browse.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "runtime/abc/files/record.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+namespace {
+
+constexpr const char* kBusyText = "El Registro está ocupado por otro usuario ...";
+constexpr const char* kBusyCaption = "A V I S O";
+
+bool Printable(int key) { return key >= 32 && key < 127 && (key & (ui::key::CtrlBit | ui::key::AltBit)) == 0; }
+
+// The shadow as a value of the order's first field.
+bool ShadowValue(BrowseClass& b, const std::string& shadow, SqlValue& out) {
+  const auto& order = b.View().Order();
+  if (order.empty()) return false;
+  const FileManager& fm = b.View().Primary();
+  const storage::FieldDesc& f = fm.Stored().fields[order[0].field];
+  if (storage::IsText(f.type)) {
+    out = std::string(text::Clip(shadow));
+    return true;
+  }
+  RecordCopy scratch(fm.Stored());
+  std::string_view s = text::Clip(text::TrimLeft(shadow));
+  if (s.empty()) return false;
+  if (!storage::setFieldText(f, scratch.data(), s)) return false;
+  out = f.getInt(scratch.data());
+  return true;
+}
+
+}  // namespace
+
+// --- Steps ------------------------------------------------------------------------------
+
+bool StepLongClass::ValueAt(int percent, BrowseClass& browse, SqlValue& value) {
+  ViewManager& v = browse.View();
+  if (v.Order().empty()) return false;
+  const int field = v.Order()[0].field;
+  SqlValue first, last;
+  bool haveFirst = false, haveLast = false;
+  v.Read(1, false, nullptr, false, [&](const ViewMark&) { first = v.ValueOf(field); haveFirst = true; return false; });
+  v.Read(1, true, nullptr, false, [&](const ViewMark&) { last = v.ValueOf(field); haveLast = true; return false; });
+  if (!haveFirst || !haveLast) return false;
+  const auto* a = std::get_if<std::int64_t>(&first);
+  const auto* b = std::get_if<std::int64_t>(&last);
+  if (!a || !b) return false;
+  percent = std::clamp(percent, 0, 100);
+  const __int128 span = static_cast<__int128>(*b) - *a;
+  value = static_cast<std::int64_t>(*a + span * percent / 100);
+  return true;
+}
+
+bool StepStringClass::ValueAt(int percent, BrowseClass&, SqlValue& value) {
+  if (Chars.empty()) return false;
+  percent = std::clamp(percent, 0, 100);
+  std::size_t i = (static_cast<std::size_t>(percent) * (Chars.size() - 1) + 50) / 100;
+  value = std::string(1, Chars[i]);
+  return true;
+}
+
+bool StepCustomClass::ValueAt(int percent, BrowseClass&, SqlValue& value) {
+  if (Items.empty()) return false;
+  percent = std::clamp(percent, 0, 100);
+  value = Items[(static_cast<std::size_t>(percent) * (Items.size() - 1) + 50) / 100];
+  return true;
+}
+
+// --- Locators ----------------------------------------------------------------------------
+
+bool LocatorClass::TakeKey(int) { return false; }
+
+bool LocatorClass::TakeAccepted(const std::string& text) {
+  Shadow = std::string(text::Clip(text));
+  Locate();
+  Show();
+  return true;
+}
+
+void LocatorClass::Reset() {
+  Shadow.clear();
+  Show();
+}
+
+void LocatorClass::Locate() {
+  if (!Browse) return;
+  SqlValue v;
+  if (Shadow.empty() || !ShadowValue(*Browse, Shadow, v)) {
+    Browse->ResetFromStart();
+    return;
+  }
+  Browse->ResetFromMark(ViewMark{{v}, 0});
+}
+
+void LocatorClass::Show() {
+  if (Control && Browse && Browse->Window().Win) Browse->Window().Win->Set(Control, ui::Prop::Value, Shadow);
+}
+
+bool IncrementalLocatorClass::TakeKey(int key) {
+  if (key == ui::key::BackSpace) {
+    if (!Shadow.empty()) Shadow.erase(text::ByteOffset(Shadow, text::CharCount(Shadow) - 1));
+  } else if (Printable(key)) {
+    Shadow += static_cast<char>(key);
+  } else {
+    return false;
+  }
+  Locate();
+  Show();
+  return true;
+}
+
+bool StepLocatorClass::TakeKey(int key) {
+  if (!Printable(key)) return false;
+  Shadow = std::string(1, static_cast<char>(key));
+  Locate();
+  Show();
+  return true;
+}
+
+bool FilterLocatorClass::TakeKey(int) { return false; }
+
+void FilterLocatorClass::Locate() {
+  if (!Browse) return;
+  ViewManager& v = Browse->View();
+  if (Shadow.empty() || v.Order().empty()) {
+    v.ClearFilter(FilterName);
+  } else {
+    const int field = v.Order()[0].field;
+    const std::string text = Shadow;
+    const bool anywhere = FloatRight;
+    v.SetFilter(FilterName, std::make_shared<SqlFilter>([field, text, anywhere](const ViewColumns& cols, SqlCondition& c) {
+                  const auto& self = static_cast<const ViewManager&>(cols);
+                  const storage::FieldDesc& f = self.Primary().Stored().fields[static_cast<std::size_t>(field)];
+                  c = ContainsCondition("\"" + std::string(f.column) + "\"", text, anywhere);
+                  return true;
+                }));
+  }
+  Browse->ResetFromStart();
+}
+
+void FilterLocatorClass::Reset() {
+  if (Browse && !Shadow.empty()) Browse->View().ClearFilter(FilterName);
+  LocatorClass::Reset();
+}
+
+// --- The list ------------------------------------------------------------------------------
+
+BrowseClass::BrowseClass(ViewManager& view, WindowManager& window, ui::ControlId list)
+    : view_(view), wm_(window), list_(list) {
+  wm_.AddItem(*this);
+}
+
+BrowseClass::~BrowseClass() = default;
+
+void BrowseClass::AddField(std::function<std::string()> cell) { columns_.push_back(std::move(cell)); }
+
+void BrowseClass::AddField(const FileManager& file, int field, std::string picture) {
+  const storage::FieldDesc* f = &file.Stored().fields[static_cast<std::size_t>(field)];
+  const FileManager* fm = &file;
+  // The picture is parsed once, here: the cell is formatted for every row read.
+  const Picture* pic = picture.empty() ? nullptr : &Picture::Of(picture);
+  columns_.push_back([f, fm, pic]() -> std::string {
+    const void* buf = fm->Buffer();
+    if (!pic) return std::string(text::Clip(storage::fieldText(*f, buf)));
+    if (storage::IsText(f->type)) return Format(f->getText(buf), *pic);
+    return Format(Number::FromScaled(f->getInt(buf), f->places), *pic);
+  });
+}
+
+int BrowseClass::AddSortOrder(const storage::KeyDesc& key, StepClass* step, LocatorClass* locator) {
+  SortOrder s;
+  s.key = &key;
+  s.step = step;
+  s.locator = locator;
+  if (locator) locator->Browse = this;
+  sorts_.push_back(std::move(s));
+  return static_cast<int>(sorts_.size());
+}
+
+int BrowseClass::AddSortOrder(std::string expression, StepClass* step, LocatorClass* locator) {
+  SortOrder s;
+  s.expression = std::move(expression);
+  s.step = step;
+  s.locator = locator;
+  if (locator) locator->Browse = this;
+  sorts_.push_back(std::move(s));
+  return static_cast<int>(sorts_.size());
+}
+
+void BrowseClass::AddLocator(LocatorClass& locator, ui::ControlId entry) {
+  if (sorts_.empty()) return;
+  locator.Browse = this;
+  locator.Control = entry;
+  sorts_.back().locator = &locator;
+}
+
+void BrowseClass::AddTab(ui::ControlId tab, int order) { tabs_.emplace_back(tab, order); }
+
+int BrowseClass::Page() const {
+  if (LinesInPage > 0) return LinesInPage;
+  const ui::Control* c = wm_.Win ? wm_.Win->Find(list_) : nullptr;
+  return c && c->at.h > 0 ? std::max(1, c->at.h / 10) : 1;
+}
+
+void BrowseClass::SetAlerts() {
+  ui::Window* w = wm_.Win;
+  if (!w) return;
+  w->Alert(ui::key::Insert);
+  w->Alert(ui::key::Delete);
+  w->Alert(ui::key::CtrlEnter);
+}
+
+// Keys a locator takes from the list: alerted only while the list has the
+// focus, so that typing into the window's entries is left alone.
+static std::vector<int> TypedKeys() {
+  std::vector<int> keys;
+  for (int k = '0'; k <= '9'; ++k) keys.push_back(k);
+  for (int k = 'A'; k <= 'Z'; ++k) keys.push_back(k);
+  keys.push_back(ui::key::Space);
+  keys.push_back(ui::key::BackSpace);
+  return keys;
+}
+
+void BrowseClass::TypedAlerts(bool on) {
+  ui::Window* w = wm_.Win;
+  if (!w || on == typedAlerts_) return;
+  bool typed = false;
+  for (const SortOrder& s : sorts_)
+    if (dynamic_cast<IncrementalLocatorClass*>(s.locator) || dynamic_cast<StepLocatorClass*>(s.locator)) typed = true;
+  if (!typed) return;
+  typedAlerts_ = on;
+  std::vector<int> alerts = w->Model().alerts;
+  const std::vector<int> keys = TypedKeys();
+  alerts.erase(std::remove_if(alerts.begin(), alerts.end(),
+                              [&](int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); }),
+               alerts.end());
+  if (on) alerts.insert(alerts.end(), keys.begin(), keys.end());
+  w->Set(0, ui::Prop::Alerts, alerts);
+}
+
+// The tab showing, as the control id of the sheet's tab (0 when none).
+static ui::ControlId ShowingTab(ui::Window& w, ui::ControlId sheet) {
+  const ui::Control* s = w.Find(sheet);
+  if (!s) return 0;
+  int p = w.Selected(sheet);
+  if (p < 1) p = 1;
+  if (p > static_cast<int>(s->children.size())) return 0;
+  return s->children[static_cast<std::size_t>(p - 1)].id;
+}
+
+bool BrowseClass::ResetSort(bool force) {
+  if (sorts_.empty()) return false;
+  int order = 1;
+  ui::ControlId tab = 0;
+  if (Sheet && wm_.Win) {
+    tab = ShowingTab(*wm_.Win, Sheet);
+    for (const auto& [t, o] : tabs_)
+      if (t == tab) order = o;
+  }
+  order = std::clamp(order, 1, static_cast<int>(sorts_.size()));
+  if (tab != currentTab_) {
+    ApplyTabColours(currentTab_);
+    currentTab_ = tab;
+  }
+  if (order == current_ && !force) return false;
+  if (current_ && current_ != order && sorts_[static_cast<std::size_t>(current_ - 1)].locator)
+    sorts_[static_cast<std::size_t>(current_ - 1)].locator->Reset();
+  current_ = order;
+  SortOrder& s = sorts_[static_cast<std::size_t>(order - 1)];
+  if (s.key)
+    view_.SetOrder(*s.key);
+  else
+    view_.SetOrder(s.expression);
+  view_.ClearRanges();
+  if (s.ranges) s.ranges(view_);
+  return true;
+}
+
+void BrowseClass::ApplyTabColours(int) {
+  ui::Window* w = wm_.Win;
+  if (!w || !Sheet) return;
+  const ui::Control* s = w->Find(Sheet);
+  if (!s) return;
+  const ui::ControlId showing = ShowingTab(*w, Sheet);
+  for (const ui::Control& t : s->children) {
+    const bool on = t.id == showing;
+    w->Set(t.id, ui::Prop::Fore, std::int64_t{on ? BrowseColours::TabSelected : ui::None});
+    w->Set(t.id, ui::Prop::FontWeight, std::int64_t{on ? 700 : 400});
+  }
+}
+
+void BrowseClass::Reset(bool force) {
+  const bool fieldsChanged = view_.ResetFieldsChanged();
+  if (!force && loaded_ && !fieldsChanged) return;
+  const bool sortChanged = ResetSort(!loaded_);
+  if (!loaded_ || sortChanged || fieldsChanged || rows_.empty()) {
+    loaded_ = true;
+    ResetFromStart();
+    return;
+  }
+  // Read the page again where it stands.
+  const int keep = selected_;
+  ViewMark first = rows_.front().mark;
+  ResetFromMark(first);
+  SetSelection(std::min<int>(keep, static_cast<int>(rows_.size())));
+  ShowPage();
+}
+
+BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
+  Row r;
+  r.mark = mark;
+  r.cells.reserve(columns_.size());
+  for (const auto& c : columns_) r.cells.push_back(c());
+  return r;
+}
+
+int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
+  return view_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
+    out.push_back(MakeRow(m));
+    return true;
+  });
+}
+
+void BrowseClass::ResetFromStart() {
+  loaded_ = true;
+  rows_.clear();
+  ReadInto(rows_, Page(), false, nullptr, false);
+  selected_ = rows_.empty() ? 0 : 1;
+  ShowPage();
+}
+
+void BrowseClass::ResetFromEnd() {
+  loaded_ = true;
+  rows_.clear();
+  ReadInto(rows_, Page(), true, nullptr, false);
+  std::reverse(rows_.begin(), rows_.end());
+  selected_ = static_cast<int>(rows_.size());
+  ShowPage();
+}
+
+void BrowseClass::ResetFromMark(const ViewMark& mark) {
+  loaded_ = true;
+  const int page = Page();
+  std::vector<Row> after;
+  after.reserve(static_cast<std::size_t>(page));
+  ReadInto(after, page, false, &mark, true);
+  const int missing = page - static_cast<int>(after.size());
+  rows_.clear();
+  if (missing > 0) {
+    // Near the end: the page is filled with the rows before.
+    const ViewMark& back = after.empty() ? mark : after.front().mark;
+    ReadInto(rows_, missing, true, &back, false);
+    std::reverse(rows_.begin(), rows_.end());
+  }
+  const int firstAfter = static_cast<int>(rows_.size()) + 1;
+  rows_.insert(rows_.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
+  selected_ = rows_.empty() ? 0 : std::min<int>(firstAfter, static_cast<int>(rows_.size()));
+  ShowPage();
+}
+
+void BrowseClass::ResetFromBuffer() {
+  ResetFromMark(view_.MarkOfBuffer(view_.Primary().Position()));
+}
+
+void BrowseClass::SetSelection(int row) {
+  selected_ = rows_.empty() ? 0 : std::clamp(row, 1, static_cast<int>(rows_.size()));
+  if (wm_.Win) wm_.Win->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
+}
+
+void BrowseClass::ScrollOne(bool down) {
+  if (rows_.empty()) return;
+  if (down && selected_ < static_cast<int>(rows_.size())) return SetSelection(selected_ + 1);
+  if (!down && selected_ > 1) return SetSelection(selected_ - 1);
+  std::vector<Row> got;
+  ReadInto(got, 1, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
+  if (got.empty()) return;
+  if (down) {
+    if (static_cast<int>(rows_.size()) >= Page()) rows_.erase(rows_.begin());
+    rows_.push_back(std::move(got.front()));
+    selected_ = static_cast<int>(rows_.size());
+  } else {
+    if (static_cast<int>(rows_.size()) >= Page()) rows_.pop_back();
+    rows_.insert(rows_.begin(), std::move(got.front()));
+    selected_ = 1;
+  }
+  ShowPage();
+}
+
+void BrowseClass::ScrollPage(bool down) {
+  if (rows_.empty()) return;
+  const int page = Page();
+  std::vector<Row> got;
+  ReadInto(got, page, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
+  if (got.empty()) return SetSelection(down ? static_cast<int>(rows_.size()) : 1);
+  const int keep = std::max(0, std::min<int>(static_cast<int>(rows_.size()), page - static_cast<int>(got.size())));
+  if (down) {
+    std::vector<Row> next(std::make_move_iterator(rows_.end() - keep), std::make_move_iterator(rows_.end()));
+    for (Row& r : got) next.push_back(std::move(r));
+    rows_ = std::move(next);
+  } else {
+    std::reverse(got.begin(), got.end());
+    for (int i = 0; i < keep; ++i) got.push_back(std::move(rows_[static_cast<std::size_t>(i)]));
+    rows_ = std::move(got);
+  }
+  selected_ = std::clamp(selected_, 1, static_cast<int>(rows_.size()));
+  ShowPage();
+}
+
+void BrowseClass::ScrollEnd(bool bottom) { bottom ? ResetFromEnd() : ResetFromStart(); }
+
+void BrowseClass::ScrollDrag(int percent) {
+  if (percent <= 0) return ResetFromStart();
+  if (percent >= 100) return ResetFromEnd();
+  StepClass* step = current_ ? sorts_[static_cast<std::size_t>(current_ - 1)].step : nullptr;
+  SqlValue v;
+  if (step && step->ValueAt(percent, *this, v)) return ResetFromMark(ViewMark{{v}, 0});
+}
+
+bool BrowseClass::FetchRow(bool hold) {
+  FileManager& fm = view_.Primary();
+  bool ok = selected_ >= 1 && selected_ <= static_cast<int>(rows_.size());
+  if (ok) {
+    const std::int64_t pos = rows_[static_cast<std::size_t>(selected_ - 1)].mark.position;
+    ok = view_.Reget(pos);
+    if (ok && hold) {
+      ok = fm.File().hold(HoldSeconds);
+      if (ok && !view_.Reget(pos)) {
+        fm.Release();
+        ok = false;
+      }
+    }
+  }
+  if (!ok && selected_ >= 1) ui::MESSAGE(kBusyText, kBusyCaption, ui::MessageIcon::Exclamation);
+  return ok;
+}
+
+BYTE BrowseClass::Ask(BYTE request) {
+  if (ViewMode() || !UpdateProcedure) return Response::Cancelled;
+  if (request != Request::Insert && rows_.empty()) return Response::Cancelled;
+  FileManager& fm = view_.Primary();
+  ViewMark place = selected_ >= 1 ? rows_[static_cast<std::size_t>(selected_ - 1)].mark : ViewMark{};
+  BYTE response = Response::Cancelled;
+  for (;;) {
+    if (request == Request::Insert) {
+      fm.PrimeRecord();
+    } else if (!FetchRow(true)) {
+      return Response::Cancelled;
+    }
+    VCRREQUEST = 0;
+    response = CallWithRequest(request, UpdateProcedure);
+    fm.Release();
+    const LONG vcr = VCRREQUEST;
+    VCRREQUEST = 0;
+    if (response == Response::Completed && request != Request::Delete) place = view_.MarkOfBuffer(fm.Position());
+    if (vcr == 0 || request == Request::Delete) break;
+    // The form asks for the neighbouring row: the list moves and the form opens on it.
+    if (response == Response::Completed && request != Request::Insert) ResetFromMark(place);
+    if (vcr == VCR::Forward) ScrollOne(true);
+    else if (vcr == VCR::Backward) ScrollOne(false);
+    else if (vcr == VCR::PageDown) ScrollPage(true);
+    else if (vcr == VCR::PageUp) ScrollPage(false);
+    if (request == Request::Insert) continue;
+    place = selected_ >= 1 ? rows_[static_cast<std::size_t>(selected_ - 1)].mark : place;
+  }
+  // The list is read again and stays on the inserted or changed row.
+  if (!place.empty())
+    ResetFromMark(place);
+  else
+    ResetFromStart();
+  return response;
+}
+
+void BrowseClass::TakeSelect() {
+  if (!SelectMode() || selected_ < 1) return;
+  if (!view_.Reget(rows_[static_cast<std::size_t>(selected_ - 1)].mark.position)) return;
+  wm_.SetResponse(Response::Completed);
+  if (wm_.Win) wm_.Win->Post(ui::EventKind::CloseWindow);
+}
+
+int BrowseClass::ReadAll(const std::function<bool()>& each) {
+  int total = 0;
+  ViewMark last;
+  bool more = true;
+  while (more) {
+    int got = view_.Read(500, false, last.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+      last = m;
+      ++total;
+      if (!each()) {
+        more = false;
+        return false;
+      }
+      return true;
+    });
+    if (got < 500) more = false;
+  }
+  return total;
+}
+
+void BrowseClass::ShowPage() {
+  ui::Window* w = wm_.Win;
+  if (!w) return;
+  std::vector<ui::ListRow> out;
+  out.reserve(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const ui::Colour back = (i % 2 == 0) ? BrowseColours::OddRow : BrowseColours::EvenRow;
+    ui::ListRow r;
+    for (const std::string& t : rows_[i].cells) {
+      ui::Cell c;
+      c.text = t;
+      c.textColour = BrowseColours::Text;
+      c.background = back;
+      c.selectedText = back;
+      c.selectedBackground = BrowseColours::SelectedBack;
+      r.cells.push_back(std::move(c));
+    }
+    out.push_back(std::move(r));
+  }
+  w->SetRows(list_, std::move(out));
+  w->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
+  const bool empty = rows_.empty();
+  if (ReportControl) w->Set(ReportControl, ui::Prop::Disable, empty);
+  if (SelectControl) {
+    w->Set(SelectControl, ui::Prop::Hide, !SelectMode());
+    w->Set(SelectControl, ui::Prop::Disable, empty || !SelectMode());
+  }
+  if (ViewMode())
+    for (ui::ControlId c : {InsertControl, ChangeControl, DeleteControl})
+      if (c) w->Set(c, ui::Prop::Disable, true);
+}
+
+bool BrowseClass::LocatorKey(int key) {
+  if (!current_) return false;
+  LocatorClass* l = sorts_[static_cast<std::size_t>(current_ - 1)].locator;
+  return l && l->TakeKey(key);
+}
+
+int BrowseClass::TakeEvent() {
+  ui::Window* w = wm_.Win;
+  if (!w) return Level::Benign;
+  const ui::Event& e = w->Current();
+  const ui::ControlId field = e.control;
+  if (e.kind == ui::EventKind::Selected) TypedAlerts(field == list_ && list_);
+  if (field == list_ && list_) {
+    switch (e.kind) {
+      case ui::EventKind::NewSelection:
+        selected_ = std::clamp<int>(e.hasValue ? static_cast<int>(e.value) : w->Selected(list_), 0,
+                                    static_cast<int>(rows_.size()));
+        return Level::Notify;
+      case ui::EventKind::Accepted:
+        if (e.key == ui::key::MouseLeft2 || e.key == ui::key::Enter) {
+          if (e.hasValue) selected_ = std::clamp<int>(static_cast<int>(e.value), 0, static_cast<int>(rows_.size()));
+          if (SelectMode()) TakeSelect();
+          else if (ChangeControl && !ViewMode()) Ask(Request::Change);
+        }
+        return Level::Notify;
+      case ui::EventKind::ScrollUp: ScrollOne(false); return Level::Notify;
+      case ui::EventKind::ScrollDown: ScrollOne(true); return Level::Notify;
+      case ui::EventKind::PageUp: ScrollPage(false); return Level::Notify;
+      case ui::EventKind::PageDown: ScrollPage(true); return Level::Notify;
+      case ui::EventKind::ScrollTop: ScrollEnd(false); return Level::Notify;
+      case ui::EventKind::ScrollBottom: ScrollEnd(true); return Level::Notify;
+      case ui::EventKind::ScrollDrag: ScrollDrag(static_cast<int>(e.value)); return Level::Notify;
+      default: break;
+    }
+  }
+  if (e.kind == ui::EventKind::AlertKey && (field == list_ || field == 0)) {
+    switch (e.key) {
+      case ui::key::Insert: if (InsertControl && !ViewMode()) Ask(Request::Insert); return Level::Notify;
+      case ui::key::CtrlEnter: if (ChangeControl && !ViewMode()) Ask(Request::Change); return Level::Notify;
+      case ui::key::Delete: if (DeleteControl && !ViewMode()) Ask(Request::Delete); return Level::Notify;
+      case ui::key::Down: ScrollOne(true); return Level::Notify;
+      case ui::key::Up: ScrollOne(false); return Level::Notify;
+      case ui::key::PgDn: ScrollPage(true); return Level::Notify;
+      case ui::key::PgUp: ScrollPage(false); return Level::Notify;
+      default:
+        if (LocatorKey(e.key)) return Level::Notify;
+        break;
+    }
+  }
+  if (e.kind == ui::EventKind::Accepted && field != 0) {
+    if (field == InsertControl) { Ask(Request::Insert); return Level::Notify; }
+    if (field == ChangeControl) { Ask(Request::Change); return Level::Notify; }
+    if (field == DeleteControl) { Ask(Request::Delete); return Level::Notify; }
+    if (field == SelectControl) { TakeSelect(); return Level::Notify; }
+    if (field == ReportControl) {
+      if (!rows_.empty() && ReportProcedure) ReportProcedure();
+      Reset(true);
+      return Level::Notify;
+    }
+    for (const SortOrder& s : sorts_)
+      if (s.locator && s.locator->Control == field && current_ &&
+          &s == &sorts_[static_cast<std::size_t>(current_ - 1)]) {
+        s.locator->TakeAccepted(w->Value(field));
+        return Level::Notify;
+      }
+  }
+  if (e.kind == ui::EventKind::NewSelection && Sheet && field == Sheet) {
+    if (ResetSort(false)) ResetFromStart();
+    return Level::Benign;
+  }
+  return Level::Benign;
+}
+
+}  // namespace kvl

@@ -1,0 +1,229 @@
+#pragma once
+// BrowseClass: a page-loaded list over a view on a window's list control.
+//
+// The list holds only the rows it shows (a page), each with its cells and its
+// mark in the view; moving past the page reads the next rows after (before)
+// the last (first) mark. Sort orders are chosen by the tab showing, each with
+// its scroll step (the thumb's positions) and its locator (type-ahead).
+//
+// Insert, change and delete go to the update procedure through the request
+// protocol (GLOBALREQUEST / GLOBALRESPONSE); before a change or a delete the
+// row is held (3 seconds at most) and read again by position. A form answers
+// VCRREQUEST to move to the neighbouring row and edit it.
+//
+// Namespace: kvl.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/windows/window_manager.h"
+
+namespace kvl {
+
+class BrowseClass;
+
+// Colours of the standard list window.
+namespace BrowseColours {
+inline constexpr ui::Colour OddRow = ui::Rgb(238, 242, 255);
+inline constexpr ui::Colour EvenRow = ui::Rgb(255, 255, 255);
+inline constexpr ui::Colour Text = ui::Rgb(0, 0, 160);
+inline constexpr ui::Colour SelectedBack = ui::Rgb(0, 0, 160);
+inline constexpr ui::Colour TabSelected = ui::Rgb(0, 0, 160);
+}  // namespace BrowseColours
+
+// --- Scroll steps: where the thumb of the scroll bar leads ---------------------
+class StepClass {
+ public:
+  virtual ~StepClass() = default;
+  // The value of the order's first field at a thumb position (0..100); false
+  // when there is none (the list goes to the start).
+  virtual bool ValueAt(int percent, BrowseClass& browse, SqlValue& value) = 0;
+};
+
+// Whole numbers and decimals: between the first and the last row's values.
+class StepLongClass : public StepClass {
+ public:
+  bool ValueAt(int percent, BrowseClass& browse, SqlValue& value) override;
+};
+class StepRealClass : public StepLongClass {};
+
+// Texts: one of a set of leading characters.
+class StepStringClass : public StepClass {
+ public:
+  std::string Chars = " 0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  bool ValueAt(int percent, BrowseClass& browse, SqlValue& value) override;
+};
+
+// Values the caller gives, in order.
+class StepCustomClass : public StepClass {
+ public:
+  void AddItem(SqlValue value) { Items.push_back(std::move(value)); }
+  std::vector<SqlValue> Items;
+  bool ValueAt(int percent, BrowseClass& browse, SqlValue& value) override;
+};
+
+// --- Locators -------------------------------------------------------------------
+// A locator finds rows by the order's first field from what the user types,
+// shown in its entry (0: none).
+class LocatorClass {
+ public:
+  virtual ~LocatorClass() = default;
+  ui::ControlId Control = 0;
+  std::string Shadow;  // what was typed so far
+  BrowseClass* Browse = nullptr;
+
+  // A key typed on the list; true when the locator took it.
+  virtual bool TakeKey(int key);
+  // The locator's entry was accepted with text.
+  virtual bool TakeAccepted(const std::string& text);
+  // The sort order changed or the list was reset from the start.
+  virtual void Reset();
+  // Positions the list by the shadow.
+  virtual void Locate();
+
+ protected:
+  void Show();
+};
+
+// Each key typed adds to the value; the list goes to the first row not below it.
+class IncrementalLocatorClass : public LocatorClass {
+ public:
+  bool TakeKey(int key) override;
+};
+
+// One key: the first row that starts with it.
+class StepLocatorClass : public LocatorClass {
+ public:
+  bool TakeKey(int key) override;
+};
+
+// The entry's value, when the entry is accepted.
+class EntryLocatorClass : public LocatorClass {};
+
+// Filters the list to the rows whose field holds the typed text: anywhere
+// (FloatRight, "contains") or at its start. The filter is named "3 Locator".
+class FilterLocatorClass : public LocatorClass {
+ public:
+  bool FloatRight = true;
+  bool TakeKey(int key) override;
+  void Locate() override;
+  void Reset() override;
+  static constexpr const char* FilterName = "3 Locator";
+};
+
+// --- The list -----------------------------------------------------------------------
+class BrowseClass : public WindowComponent {
+ public:
+  // One row of the page.
+  struct Row {
+    ViewMark mark;
+    std::vector<std::string> cells;
+  };
+  // A sort order and what goes with it.
+  struct SortOrder {
+    const storage::KeyDesc* key = nullptr;
+    std::string expression;  // a free order when key is null
+    StepClass* step = nullptr;
+    LocatorClass* locator = nullptr;
+    std::function<void(ViewManager&)> ranges;  // sets the order's ranges (ClearRanges first)
+  };
+
+  BrowseClass(ViewManager& view, WindowManager& window, ui::ControlId list);
+  ~BrowseClass() override;
+
+  ViewManager& View() const { return view_; }
+  WindowManager& Window() const { return wm_; }
+  ui::ControlId ListControl() const { return list_; }
+
+  // --- Set-up -----------------------------------------------------------------------
+  // A column: its text for the row in the buffers.
+  void AddField(std::function<std::string()> cell);
+  // A column showing a field of a view's table under a picture.
+  void AddField(const FileManager& file, int field, std::string picture = "");
+  int AddSortOrder(const storage::KeyDesc& key, StepClass* step = nullptr, LocatorClass* locator = nullptr);
+  int AddSortOrder(std::string expression, StepClass* step = nullptr, LocatorClass* locator = nullptr);
+  SortOrder& Sort(int order) { return sorts_.at(static_cast<std::size_t>(order - 1)); }
+  void AddLocator(LocatorClass& locator, ui::ControlId entry = 0);
+  // Tabs of a sheet choose the order: tab control -> order number.
+  ui::ControlId Sheet = 0;
+  void AddTab(ui::ControlId tab, int order);
+
+  ui::ControlId InsertControl = 0, ChangeControl = 0, DeleteControl = 0;
+  ui::ControlId SelectControl = 0, ReportControl = 0;
+  // The form called for insert, change and delete.
+  std::function<void()> UpdateProcedure;
+  // Runs on the report button with the list not empty.
+  std::function<void()> ReportProcedure;
+  // Rows of a page (0: the list control's height in rows of 10 units, at least 1).
+  int LinesInPage = 0;
+
+  // --- Operations (WindowComponent) --------------------------------------------------
+  int TakeEvent() override;
+  void Reset(bool force) override;
+  void SetAlerts() override;
+  void Kill() override {}
+
+  // Chooses the order from the tab showing; true when it changed.
+  bool ResetSort(bool force);
+  int CurrentOrder() const { return current_; }
+  // Reads the page from the start / the end / at a mark.
+  void ResetFromStart();
+  void ResetFromEnd();
+  void ResetFromMark(const ViewMark& mark);
+  // Reads the page again at the row in the buffers (after an edit).
+  void ResetFromBuffer();
+  // Scrolling as the user does it.
+  void ScrollOne(bool down);
+  void ScrollPage(bool down);
+  void ScrollEnd(bool bottom);
+  void ScrollDrag(int percent);
+  // Reads the row under the cursor again (and holds it when hold); false with
+  // the busy message when it cannot.
+  bool FetchRow(bool hold);
+  // Insert, change, delete through the update procedure; answers its response.
+  BYTE Ask(BYTE request);
+  // Select mode: the row under the cursor into the buffers, the window closes.
+  void TakeSelect();
+  // Every row of the view in the current order (report queues).
+  int ReadAll(const std::function<bool()>& each);
+
+  // --- State --------------------------------------------------------------------------
+  const std::vector<Row>& Rows() const { return rows_; }
+  int Selection() const { return selected_; }
+  void SetSelection(int row);
+  bool SelectMode() const { return wm_.Request == Request::Select; }
+  bool ViewMode() const { return wm_.Request == Request::View; }
+  int Page() const;
+  // Seconds a held row is waited for before a change or a delete.
+  int HoldSeconds = 3;
+
+ protected:
+  // Shows the page on the list control and the buttons' state.
+  virtual void ShowPage();
+  // Paints the tab showing RGB(0,0,160) at weight 700, the others as declared at 400.
+  void ApplyTabColours(int previousTab);
+
+ private:
+  Row MakeRow(const ViewMark& mark);
+  int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
+  bool LocatorKey(int key);
+  void TypedAlerts(bool on);
+
+  ViewManager& view_;
+  WindowManager& wm_;
+  ui::ControlId list_;
+  std::vector<std::function<std::string()>> columns_;
+  std::vector<SortOrder> sorts_;
+  std::vector<std::pair<ui::ControlId, int>> tabs_;
+  std::vector<Row> rows_;
+  int selected_ = 0;
+  int current_ = 0;
+  int currentTab_ = 0;
+  bool loaded_ = false;
+  bool typedAlerts_ = false;
+};
+
+}  // namespace kvl

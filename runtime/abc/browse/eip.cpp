@@ -1,0 +1,158 @@
+// Edit in place over a view's list: editors shown over the row, a nested
+// event loop until the row is saved or abandoned.
+#include "runtime/abc/browse/eip.h"
+
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+EditClass::EditClass(ui::ControlId control, ui::Binding binding, int field, std::string picture)
+    : Control(control), Field(field), PictureText(std::move(picture)), binding_(std::move(binding)) {}
+
+void EditClass::Show(ui::Window& w, ui::Rect at) {
+  w.Set(Control, ui::Prop::Value, binding_.show(PictureText));
+  if (at.h > 0) w.Set(Control, ui::Prop::At, at);
+  w.Unhide(Control);
+}
+
+bool EditClass::Take(ui::Window& w) { return binding_.store(w.Value(Control), PictureText); }
+
+void EditClass::Hide(ui::Window& w) { w.Hide(Control); }
+
+void EditEntryLUClass::Show(ui::Window& w, ui::Rect at) {
+  EditClass::Show(w, at);
+  if (LookUpButton) w.Unhide(LookUpButton);
+}
+
+void EditEntryLUClass::Hide(ui::Window& w) {
+  EditClass::Hide(w);
+  if (LookUpButton) w.Hide(LookUpButton);
+}
+
+bool EditEntryLUClass::TakeEvent(ui::Window& w, const ui::Event& e) {
+  if (!LookUpButton || e.control != LookUpButton || e.kind != ui::EventKind::Accepted) return false;
+  Take(w);  // what was typed counts for the look-up
+  if (LookUp) LookUp();
+  w.Set(Control, ui::Prop::Value, binding_.show(PictureText));
+  w.Select(Control);
+  return true;
+}
+
+void EditDropListClass::SetItems(const std::string& bar) {
+  Items.clear();
+  std::size_t i = 0;
+  while (i <= bar.size()) {
+    std::size_t e = bar.find('|', i);
+    if (e == std::string::npos) e = bar.size();
+    Items.push_back(bar.substr(i, e - i));
+    i = e + 1;
+  }
+}
+
+void EditDropListClass::Show(ui::Window& w, ui::Rect at) {
+  w.Set(Control, ui::Prop::Items, Items);
+  const std::string now(text::Clip(binding_.show(PictureText)));
+  std::int64_t pick = 0;
+  for (std::size_t i = 0; i < Items.size(); ++i)
+    if (text::Fold(Items[i]) == text::Fold(now)) pick = static_cast<std::int64_t>(i) + 1;
+  w.Set(Control, ui::Prop::Selected, pick);
+  if (at.h > 0) w.Set(Control, ui::Prop::At, at);
+  w.Unhide(Control);
+}
+
+bool EditDropListClass::Take(ui::Window& w) {
+  const int i = w.Selected(Control);
+  if (i < 1 || i > static_cast<int>(Items.size())) return false;
+  return binding_.store(Items[static_cast<std::size_t>(i - 1)], PictureText);
+}
+
+BrowseEIPManager::BrowseEIPManager(BrowseClass& browse, RelationManager& relate) : browse_(browse), relate_(relate) {}
+
+void BrowseEIPManager::AddEditor(EditClass& editor) { editors_.push_back(&editor); }
+
+void BrowseEIPManager::Init() {
+  // The list's form is the edit in place: the request protocol stays the same.
+  browse_.UpdateProcedure = [this] {
+    const BYTE request = GLOBALREQUEST;
+    GLOBALREQUEST = 0;
+    GLOBALRESPONSE = Edit(request);
+  };
+}
+
+bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileManager* checks) {
+  for (EditClass* e : editors) {
+    if (!e->Take(w)) {
+      w.Select(e->Control);
+      return false;
+    }
+  }
+  if (checks)
+    for (EditClass* e : editors)
+      if (e->Field && checks->ValidateField(e->Field) != Level::Benign) {
+        w.Select(e->Control);
+        return false;
+      }
+  return true;
+}
+
+bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect at, const std::function<bool()>& save) {
+  for (EditClass* e : editors) e->Show(w, at);
+  const std::vector<int> alertsBefore = w.Model().alerts;
+  w.Alert(ui::key::Esc);
+  w.Alert(ui::key::Enter);
+  if (!editors.empty()) w.Select(editors.front()->Control);
+  bool completed = false;
+  bool done = false;
+  while (!done && w.Accept()) {
+    const ui::Event& e = w.Current();
+    w.Cycle();
+    bool handled = false;
+    for (EditClass* ed : editors)
+      if (ed->TakeEvent(w, e)) handled = true;
+    if (handled) continue;
+    if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Esc) {
+      done = true;
+    } else if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Enter) {
+      done = completed = save();
+    } else if (e.kind == ui::EventKind::Accepted) {
+      // Enter or Tab on an editor moves to the next; Enter on the last one saves.
+      for (std::size_t i = 0; i < editors.size(); ++i) {
+        if (editors[i]->Control != e.control) continue;
+        if (i + 1 < editors.size())
+          w.Select(editors[i + 1]->Control);
+        else if (e.key == ui::key::Enter)
+          done = completed = save();
+      }
+    } else if (e.kind == ui::EventKind::CloseWindow || e.kind == ui::EventKind::CloseDown) {
+      // Closing abandons the row; the window closes after it.
+      done = true;
+      w.Post(e.kind);
+    }
+  }
+  for (EditClass* ed : editors) ed->Hide(w);
+  w.Set(0, ui::Prop::Alerts, alertsBefore);
+  return completed;
+}
+
+BYTE BrowseEIPManager::Edit(BYTE request) {
+  ui::Window* w = browse_.Window().Win;
+  if (!w || editing_) return Response::Cancelled;
+  if (request == Request::Delete) return relate_.Delete(true) == Level::Benign ? Response::Completed : Response::Cancelled;
+  editing_ = true;
+  FileManager& fm = relate_.Me();
+  RecordCopy before = fm.SaveBuffer();
+  // The editors go over the row edited (a new row: below the last one shown).
+  const ui::Control* list = w->Find(browse_.ListControl());
+  const int row = request == Request::Insert ? static_cast<int>(browse_.Rows().size()) : browse_.Selection() - 1;
+  ui::Rect at;
+  if (list) at = {list->at.x, list->at.y + std::max(0, row) * 10, 0, 10};
+  const bool completed = EditInPlace(*w, editors_, at, [&] {
+    if (!TakeEditors(*w, editors_, &fm)) return false;
+    return (request == Request::Insert ? fm.Insert() : relate_.Update(true)) == Level::Benign;
+  });
+  if (!completed) fm.RestoreBuffer(before);
+  editing_ = false;
+  return completed ? Response::Completed : Response::Cancelled;
+}
+
+}  // namespace kvl

@@ -1,0 +1,104 @@
+#pragma once
+// Edit in place in a list over a view: BrowseEIPManager edits the row under
+// the cursor (or a new one) with column editors over the list instead of a
+// form. The editors' controls are declared hidden in the window; while a row
+// is edited they show, the user moves through them with Enter or Tab, Enter
+// on the last one (or an Enter alert) saves and Esc abandons.
+//
+// Column editors: EditEntryClass (an entry), EditEntryLUClass (an entry with
+// a look-up button), EditDropListClass (a drop list of fixed values).
+//
+// Namespace: kvl.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/files/relation_manager.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+class EditClass {
+ public:
+  // control: the editor's control; binding: the record field it edits;
+  // field: that field's 1-based number in the table (0: no check).
+  EditClass(ui::ControlId control, ui::Binding binding, int field = 0, std::string picture = "");
+  virtual ~EditClass() = default;
+
+  ui::ControlId Control;
+  int Field;
+  std::string PictureText;
+
+  // Shows the field's value in the control, over the row being edited.
+  virtual void Show(ui::Window& w, ui::Rect at);
+  // Stores the control's value in the field; false when it is not a value
+  // of the picture.
+  virtual bool Take(ui::Window& w);
+  virtual void Hide(ui::Window& w);
+  // An event of the editor's own controls (a look-up button); true when taken.
+  virtual bool TakeEvent(ui::Window&, const ui::Event&) { return false; }
+
+ protected:
+  ui::Binding binding_;
+};
+
+class EditEntryClass : public EditClass {
+ public:
+  using EditClass::EditClass;
+};
+
+// An entry with a look-up button: the button runs LookUp (which may put a
+// value in the field, e.g. through a list in select mode) and the entry shows
+// the field again.
+class EditEntryLUClass : public EditEntryClass {
+ public:
+  using EditEntryClass::EditEntryClass;
+  ui::ControlId LookUpButton = 0;
+  std::function<void()> LookUp;
+  void Show(ui::Window& w, ui::Rect at) override;
+  void Hide(ui::Window& w) override;
+  bool TakeEvent(ui::Window& w, const ui::Event& e) override;
+};
+
+// A drop list of fixed values ("|" separated or given one by one).
+class EditDropListClass : public EditClass {
+ public:
+  using EditClass::EditClass;
+  std::vector<std::string> Items;
+  void SetItems(const std::string& bar);
+  void Show(ui::Window& w, ui::Rect at) override;
+  bool Take(ui::Window& w) override;
+};
+
+// Takes every editor's value into its field and runs the table's check of the
+// fields (checks null: none); false with the focus on the editor that failed.
+bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileManager* checks);
+// Shows the editors at a row and runs the window's events until the row is
+// completed (Enter: save answers true) or abandoned (Esc, closing the window).
+// True when completed. The editors are hidden again either way.
+bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect at, const std::function<bool()>& save);
+
+class BrowseEIPManager {
+ public:
+  // The list edited, and the relation manager of its view's table.
+  BrowseEIPManager(BrowseClass& browse, RelationManager& relate);
+  // Column editors, in the order Enter moves through them (not owned).
+  void AddEditor(EditClass& editor);
+  // Takes over the list's insert, change and delete.
+  void Init();
+  // One edit of a row (Request::Insert, Change or Delete); answers
+  // Response::Completed when stored.
+  BYTE Edit(BYTE request);
+  bool Editing() const { return editing_; }
+
+ private:
+  BrowseClass& browse_;
+  RelationManager& relate_;
+  std::vector<EditClass*> editors_;
+  bool editing_ = false;
+};
+
+}  // namespace kvl

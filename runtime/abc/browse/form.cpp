@@ -1,0 +1,214 @@
+// The standard form: title by request, reserved insert, field checks when a
+// control is accepted, history key, confirmation before losing changes.
+#include "runtime/abc/browse/form.h"
+
+#include <map>
+
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+namespace {
+// Per thread: the last record each form saved.
+std::map<std::string, RecordCopy>& HistoryRecords() {
+  thread_local std::map<std::string, RecordCopy> records;
+  return records;
+}
+}  // namespace
+
+FormManager::FormManager(RelationManager& relate) : relate_(relate) {}
+
+void FormManager::AddField(ui::ControlId control, int field, bool check, bool history) {
+  fields_.push_back({control, field, check, history});
+}
+
+const FormManager::FieldUse* FormManager::FieldOf(ui::ControlId control) const {
+  for (const FieldUse& f : fields_)
+    if (f.control == control) return &f;
+  return nullptr;
+}
+
+const RecordCopy* FormManager::History(const std::string& procedure) {
+  auto& h = HistoryRecords();
+  auto it = h.find(procedure);
+  return it == h.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+int FormManager::Init() {
+  FileManager& fm = File();
+  if (GLOBALREQUEST == Request::Delete) {
+    // Deleted at once with the confirmation and the referential rules.
+    Request = OriginalRequest = GLOBALREQUEST;
+    GLOBALREQUEST = 0;
+    GLOBALRESPONSE = 0;
+    if (Errors && !ProcedureName.empty()) {
+      Errors->SetProcedureName(ProcedureName);
+      registered_ = true;
+    }
+    SetResponse(relate_.Delete(true) == Level::Benign ? Response::Completed : Response::Cancelled);
+    Dead = true;
+    return Level::Notify;
+  }
+  if (relate_.Open() != Level::Benign) {
+    Dead = true;
+    SetResponse(Response::Cancelled);
+    return Level::Notify;
+  }
+  const BYTE request = GLOBALREQUEST;
+  if (request == Request::Insert) {
+    // The number is taken now, so no other station gets it while the form is open.
+    if (fm.TryInsert() == Level::Benign) reserved_ = fm.Position();
+  }
+  original_ = fm.SaveBuffer();
+  if (Win) {
+    std::string title = request == Request::View     ? "View Record"
+                        : request == Request::Insert ? "Agrega " + Entity
+                                                     : "Modifica " + Entity;
+    if (request != Request::View) title = std::string(text::Truncate(title, 40));
+    Win->Declaration().title = title;
+  }
+  const int level = WindowManager::Init();
+  if (level != Level::Benign) return level;
+  if (Request == Request::View) {
+    ui::ForEachControl(Win->Model(), [&](const ui::Control& c) {
+      switch (c.kind) {
+        case ui::ControlKind::Entry:
+        case ui::ControlKind::Text:
+        case ui::ControlKind::Combo:
+        case ui::ControlKind::Spin:
+          Win->Set(c.id, ui::Prop::ReadOnly, true);
+          break;
+        case ui::ControlKind::DropList:
+        case ui::ControlKind::Check:
+        case ui::ControlKind::Option:
+          Win->Set(c.id, ui::Prop::Disable, true);
+          break;
+        case ui::ControlKind::Button:
+          // look-up buttons: nothing may change the record
+          if (c.id != OkControl && c.id != CancelControl) Win->Set(c.id, ui::Prop::Disable, true);
+          break;
+        default:
+          break;
+      }
+      return true;
+    });
+  }
+  return level;
+}
+
+int FormManager::Kill() {
+  if (Response != Response::Completed) FreeReservation();
+  if (!Dead || Opened) relate_.Close();
+  return WindowManager::Kill();
+}
+
+void FormManager::FreeReservation() {
+  if (!reserved_) return;
+  FileManager& fm = File();
+  RecordCopy keep = fm.SaveBuffer();
+  if (fm.TryReget(reserved_) == Level::Benign) fm.TryDelete();
+  fm.RestoreBuffer(keep);
+  reserved_ = 0;
+}
+
+void FormManager::SetAlerts() {
+  WindowManager::SetAlerts();
+  if (Win) Win->Alert(ui::key::CtrlH);
+}
+
+int FormManager::TakeEvent() {
+  if (Win && Event() == ui::EventKind::AlertKey && Win->Keycode() == ui::key::CtrlH) {
+    const FieldUse* f = FieldOf(Field());
+    const RecordCopy* h = History(ProcedureName);
+    if (f && f->history && h && Request != Request::View) {
+      const storage::FieldDesc& d = File().Stored().fields[static_cast<std::size_t>(f->field - 1)];
+      storage::copyField(d, File().Buffer(), d, h->data());
+      Win->Display(f->control);
+    }
+    return Level::Notify;
+  }
+  return WindowManager::TakeEvent();
+}
+
+int FormManager::TakeAccepted() {
+  if (Field() != 0 && (Field() == NextControl || Field() == PreviousControl)) {
+    if (Request == Request::View) {
+      VCRREQUEST = Field() == NextControl ? VCR::Forward : VCR::Backward;
+      SetResponse(Response::Cancelled);
+      Win->Post(ui::EventKind::CloseWindow);
+      return Level::Benign;
+    }
+    vcr_ = Field() == NextControl ? VCR::Forward : VCR::Backward;
+    PostCompleted();
+    return Level::Benign;
+  }
+  if (const FieldUse* f = FieldOf(Field()); f && f->check && Request != Request::View) {
+    if (File().TryValidateField(f->field) != Level::Benign) {
+      Win->Select(f->control);
+      return Level::Notify;
+    }
+  }
+  return WindowManager::TakeAccepted();
+}
+
+int FormManager::TakeCompleted() {
+  const LONG vcr = vcr_;
+  vcr_ = 0;
+  if (Request == Request::View) {
+    SetResponse(Response::Cancelled);
+    Win->Post(ui::EventKind::CloseWindow);
+    return Level::Benign;
+  }
+  Update();
+  if (ui::ControlId missing = ui::ControlId(IncompleteField(*Win))) {
+    Win->Select(missing);
+    return Level::Notify;
+  }
+  for (const FieldUse& f : fields_)
+    if (f.check && File().TryValidateField(f.field) != Level::Benign) {
+      Win->Select(f.control);
+      return Level::Notify;
+    }
+  if (File().ValidateRecord() != Level::Benign) return Level::Notify;
+  if (SaveRecord() != Level::Benign) return Level::Notify;
+  reserved_ = 0;
+  HistoryRecords()[ProcedureName] = File().SaveBuffer();
+  VCRREQUEST = vcr;
+  SetResponse(Response::Completed);
+  Win->Post(ui::EventKind::CloseWindow);
+  return Level::Benign;
+}
+
+int FormManager::SaveRecord() {
+  FileManager& fm = File();
+  if (Request == Request::Insert) {
+    if (!reserved_) return fm.Insert();
+    // The reserved record is completed.
+    RecordCopy typed = fm.SaveBuffer();
+    if (fm.TryReget(reserved_) != Level::Benign) return fm.Insert();
+    fm.RestoreBuffer(typed);
+    return relate_.Update(true);
+  }
+  return relate_.Update(true);
+}
+
+bool FormManager::Changed() {
+  if (Win) Update();
+  return !original_.empty() && !File().EqualBuffer(original_);
+}
+
+int FormManager::TakeCloseEvent() {
+  // The program ending closes without asking; the user closing asks.
+  if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&
+      Changed()) {
+    ErrorClass& e = File().Errors();
+    if (e.Throw(Msg::ConfirmCancel) != Level::Benign) {
+      SetResponse(0);
+      return Level::Notify;  // the form stays open
+    }
+  }
+  if (Response != Response::Completed) SetResponse(Response::Cancelled);
+  return Level::Benign;
+}
+
+}  // namespace kvl

@@ -1,0 +1,77 @@
+#pragma once
+// FormManager: the standard form over one table's record buffer.
+//
+// The request decides the form: insert (the list has primed the record; the
+// autonumbered id is reserved by adding the record at once, and removed again
+// when the form is cancelled), change (the list has held and read the
+// record), delete (done at once through the relation manager, no window) and
+// view (every field read-only, "View Record", OK only closes, cancelled).
+//
+// Fields registered with AddField are checked by the table's own check when
+// their control is accepted (no message; the control takes the focus again
+// and OK stops there) and may offer their value from the last record saved in
+// this form on this thread (Ctrl+H). Closing a changed form asks the file
+// layer's message 10; "no" keeps the form open.
+//
+// Namespace: kvl.
+
+#include <string>
+#include <vector>
+
+#include "runtime/abc/files/relation_manager.h"
+#include "runtime/abc/windows/window_manager.h"
+
+namespace kvl {
+
+class FormManager : public WindowManager {
+ public:
+  explicit FormManager(RelationManager& relate);
+
+  RelationManager& Relate() const { return relate_; }
+  FileManager& File() const { return relate_.Me(); }
+
+  // "Agrega " / "Modifica " + Entity in the title.
+  std::string Entity;
+  // Buttons that save the record and ask the list for the next / previous
+  // row (VCRREQUEST), on which the form opens again.
+  ui::ControlId NextControl = 0, PreviousControl = 0;
+  // A control showing field (1-based number of the table's field). check:
+  // the table's check runs when the control is accepted; history: Ctrl+H
+  // offers the value saved last.
+  void AddField(ui::ControlId control, int field, bool check = true, bool history = false);
+
+  int Init() override;
+  int Kill() override;
+  void SetAlerts() override;
+  int TakeEvent() override;
+  int TakeAccepted() override;
+  int TakeCompleted() override;
+  int TakeCloseEvent() override;
+
+  // The record differs from what it was when the form opened.
+  bool Changed();
+  // The id reserved for an insert (0 when none).
+  std::int64_t ReservedPosition() const { return reserved_; }
+  // Writes the record (insert or change); Level::Benign when saved.
+  virtual int SaveRecord();
+
+  // The last record this form saved on this thread (empty when none).
+  static const RecordCopy* History(const std::string& procedure);
+
+ protected:
+  struct FieldUse {
+    ui::ControlId control;
+    int field;
+    bool check, history;
+  };
+  const FieldUse* FieldOf(ui::ControlId control) const;
+  void FreeReservation();
+
+  RelationManager& relate_;
+  std::vector<FieldUse> fields_;
+  RecordCopy original_;
+  std::int64_t reserved_ = 0;
+  LONG vcr_ = 0;
+};
+
+}  // namespace kvl

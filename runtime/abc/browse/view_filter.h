@@ -1,0 +1,81 @@
+#pragma once
+// Filters a view applies in the database: a condition over the view's columns
+// written as SQL with a '?' for every value, the values bound apart. A filter
+// text built at run time (a column filter, a saved query) is compiled into one
+// of these by its own compiler; no value of the text ever becomes SQL text.
+//
+// A compiled filter asks the view for the SQL expression of each field it
+// names (ViewColumns::Column) and writes only those expressions, operators,
+// parentheses and '?' placeholders.
+//
+// Namespace: kvl.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/storage/schema.h"
+
+namespace kvl {
+
+// A value bound to one '?': whole numbers (a DECIMAL as its stored value,
+// scaled by 10^places) or texts.
+using SqlValue = std::variant<std::int64_t, std::string>;
+
+// A condition as SQL and the values of its placeholders, in order.
+struct SqlCondition {
+  std::string sql;
+  std::vector<SqlValue> values;
+};
+
+// The fields of a view that a filter may name.
+class ViewColumns {
+ public:
+  virtual ~ViewColumns() = default;
+  // The field by label: "MOT:KVL00502", "KVL00502" (the view's own table)
+  // or the prefix of a joined table; null when the view has no such field.
+  virtual const storage::FieldDesc* Field(std::string_view label) const = 0;
+  // The SQL expression of that field (texts compared without regard to case
+  // as the keys compare them); nothing when the view has no such field or
+  // the field cannot be filtered in the database (a joined table's field).
+  virtual std::optional<std::string> Column(std::string_view label) const = 0;
+};
+
+class CompiledFilter {
+ public:
+  virtual ~CompiledFilter() = default;
+  // The condition over the view's columns; false when it cannot be written
+  // for this view (a field it lacks). The view then leaves this filter out
+  // and reports message 43 (once).
+  virtual bool ToSql(const ViewColumns& columns, SqlCondition& out) const = 0;
+  // False when the SQL is only a pre-filter: the view then also asks
+  // Matches() on every row it reads (with the row in the buffers).
+  virtual bool Exact() const { return true; }
+  virtual bool Matches() const { return true; }
+};
+using FilterPtr = std::shared_ptr<const CompiledFilter>;
+
+// A filter given as SQL already (the view's own filters: contains, ranges).
+class SqlFilter : public CompiledFilter {
+ public:
+  using Build = std::function<bool(const ViewColumns&, SqlCondition&)>;
+  explicit SqlFilter(Build build) : build_(std::move(build)) {}
+  bool ToSql(const ViewColumns& columns, SqlCondition& out) const override { return build_(columns, out); }
+
+ private:
+  Build build_;
+};
+
+// The condition "column holds text anywhere", without regard to case
+// (Spanish letters included); the pattern's own characters are taken
+// literally. ASCII text goes through LIKE (which folds ASCII letters), other
+// text through GLOB with a class per letter ("[ÓÓ]"), which no index helps
+// and costs more per row.
+SqlCondition ContainsCondition(const std::string& column, std::string_view text, bool anywhere = true);
+
+}  // namespace kvl

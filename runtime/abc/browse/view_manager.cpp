@@ -1,0 +1,500 @@
+// The view: statements built from the order, ranges and filters, read on the
+// thread's connection to the primary table's database.
+#include "runtime/abc/browse/view_manager.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/session.h"
+
+namespace kvl {
+
+namespace {
+
+std::string Ident(std::string_view name) { return "\"" + std::string(name) + "\""; }
+
+void Bind(sqlite3_stmt* st, int index, const SqlValue& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v))
+    sqlite3_bind_int64(st, index, *i);
+  else {
+    const std::string& s = std::get<std::string>(v);
+    sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+}
+
+// The label without a leading "PRE:" when PRE is the table's prefix.
+std::string_view StripPrefix(std::string_view label, const storage::TableDesc& t) {
+  auto colon = label.find(':');
+  if (colon == std::string_view::npos) return label;
+  std::string_view pre = label.substr(0, colon);
+  if (text::Fold(pre) != text::Fold(t.prefix)) return {};
+  return label.substr(colon + 1);
+}
+
+}  // namespace
+
+SqlCondition ContainsCondition(const std::string& column, std::string_view t, bool anywhere) {
+  const std::string_view s = text::Clip(t);
+  const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  SqlCondition c;
+  std::string p = anywhere ? (ascii ? "%" : "*") : "";
+  if (ascii) {
+    for (char ch : s) {
+      if (ch == '%' || ch == '_' || ch == '\\') p += '\\';
+      p += ch;
+    }
+    c.sql = column + " LIKE ? ESCAPE '\\'";
+    c.values = {p + "%"};
+    return c;
+  }
+  for (std::size_t i = 0; i < s.size();) {
+    const std::size_t n = std::max<std::size_t>(1, text::CharLen(s, i));
+    const std::string_view ch = s.substr(i, n);
+    i += n;
+    const std::string up = text::Upper(ch), lo = text::Lower(ch);
+    if (up != lo)
+      p += "[" + up + lo + "]";
+    else if (ch == "*" || ch == "?" || ch == "[")
+      p += "[" + std::string(ch) + "]";
+    else
+      p += ch;
+  }
+  c.sql = column + " GLOB ?";
+  c.values = {p + "*"};
+  return c;
+}
+
+struct ViewManager::Join {
+  FileManager* file;
+  const storage::KeyDesc* key;
+  std::vector<storage::LinkDesc> links;
+};
+
+struct ViewManager::Range {
+  int field;
+  ValueFn low, high;  // high empty: held to low
+};
+
+struct ViewManager::Filter {
+  FilterPtr sql;
+  std::function<bool()> predicate;
+  // Checked on each row read (a predicate, or SQL that is only a pre-filter).
+  bool rowCheck() const { return predicate || (sql && !sql->Exact()); }
+  bool passes() const { return predicate ? predicate() : (!sql || sql->Exact() || sql->Matches()); }
+};
+
+ViewManager::ViewManager(FileManager& primary) : primary_(primary) {
+  const auto& keys = primary.Stored().keys;
+  if (!keys.empty()) SetOrder(keys[0]);
+}
+
+ViewManager::~ViewManager() = default;
+
+void ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links) {
+  joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links)}));
+}
+
+void ViewManager::SetOrder(const storage::KeyDesc& key) {
+  key_ = &key;
+  orderBy_[0].clear();
+  orderBy_[1].clear();
+  order_.clear();
+  for (const storage::KeyPart& p : key.parts) order_.push_back({p.field, p.descending});
+}
+
+bool ViewManager::SetOrder(std::string_view expression) {
+  std::vector<OrderPart> parts;
+  std::size_t i = 0;
+  while (i <= expression.size()) {
+    std::size_t e = expression.find(',', i);
+    if (e == std::string_view::npos) e = expression.size();
+    std::string_view item = text::Clip(text::TrimLeft(expression.substr(i, e - i)));
+    i = e + 1;
+    if (item.empty()) {
+      if (e >= expression.size()) break;
+      continue;
+    }
+    bool desc = false;
+    if (item.front() == '-' || item.front() == '+') {
+      desc = item.front() == '-';
+      item = text::TrimLeft(item.substr(1));
+    }
+    int f = FindPrimaryField(item);
+    if (f < 0) return false;
+    parts.push_back({f, desc});
+  }
+  if (parts.empty()) return false;
+  order_ = std::move(parts);
+  orderBy_[0].clear();
+  orderBy_[1].clear();
+  key_ = nullptr;
+  // An order that is exactly a key's reads through that key's index.
+  for (const storage::KeyDesc& k : primary_.Stored().keys) {
+    if (k.parts.size() != order_.size()) continue;
+    bool same = true;
+    for (std::size_t j = 0; j < order_.size(); ++j)
+      same = same && k.parts[j].field == order_[j].field && k.parts[j].descending == order_[j].descending;
+    if (same && !k.excludeBlank) key_ = &k;
+  }
+  return true;
+}
+
+void ViewManager::AddRange(int field, ValueFn value) {
+  ranges_.push_back(std::make_unique<Range>(Range{field, std::move(value), {}}));
+}
+void ViewManager::AddRange(int field, ValueFn low, ValueFn high) {
+  ranges_.push_back(std::make_unique<Range>(Range{field, std::move(low), std::move(high)}));
+}
+void ViewManager::ClearRanges() { ranges_.clear(); }
+
+void ViewManager::SetFilter(const std::string& name, FilterPtr filter) {
+  if (!filter) return ClearFilter(name);
+  filters_[name] = std::make_unique<Filter>(Filter{std::move(filter), {}});
+  reported_ = false;
+}
+void ViewManager::SetFilter(const std::string& name, std::function<bool()> predicate) {
+  if (!predicate) return ClearFilter(name);
+  filters_[name] = std::make_unique<Filter>(Filter{nullptr, std::move(predicate)});
+}
+void ViewManager::ClearFilter(const std::string& name) { filters_.erase(name); }
+bool ViewManager::HasFilter(const std::string& name) const { return filters_.count(name) != 0; }
+
+void ViewManager::AddResetField(std::function<std::string()> value) {
+  resetValues_.push_back(value());
+  resetFields_.push_back(std::move(value));
+}
+
+bool ViewManager::ResetFieldsChanged() {
+  bool changed = false;
+  for (std::size_t i = 0; i < resetFields_.size(); ++i) {
+    std::string v = resetFields_[i]();
+    if (v != resetValues_[i]) {
+      resetValues_[i] = std::move(v);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+int ViewManager::FindPrimaryField(std::string_view label) const {
+  std::string_view l = StripPrefix(label, primary_.Desc());
+  if (l.empty()) return -1;
+  return primary_.Stored().findField(l);
+}
+
+const storage::FieldDesc* ViewManager::Field(std::string_view label) const {
+  int f = FindPrimaryField(label);
+  if (f >= 0) return &primary_.Stored().fields[f];
+  for (const auto& j : joins_) {
+    std::string_view l = StripPrefix(label, j->file->Desc());
+    if (l.empty() || l.size() == label.size()) continue;
+    int g = j->file->Stored().findField(l);
+    if (g >= 0) return &j->file->Stored().fields[g];
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ViewManager::Column(std::string_view label) const {
+  int f = FindPrimaryField(label);
+  if (f < 0) return std::nullopt;
+  return ColumnOf(f);
+}
+
+std::string ViewManager::ColumnOf(int field) const {
+  const storage::FieldDesc& f = primary_.Stored().fields[field];
+  std::string e = Ident(f.column);
+  // Texts compare as the order's key does (so its index serves), otherwise
+  // without regard to case.
+  bool exact = false;
+  if (key_ && key_->caseSensitive)
+    for (const storage::KeyPart& p : key_->parts) exact = exact || p.field == field;
+  if (storage::IsText(f.type) && !exact) e += " COLLATE KVL_NOCASE";
+  return e;
+}
+
+SqlValue ViewManager::ValueOf(int field) const {
+  const storage::FieldDesc& f = primary_.Stored().fields[field];
+  if (storage::IsText(f.type)) return std::string(text::Clip(f.getText(primary_.Buffer())));
+  return f.getInt(primary_.Buffer());
+}
+
+ViewMark ViewManager::MarkOfBuffer(std::int64_t position) const {
+  ViewMark m;
+  for (const OrderPart& p : order_) m.values.push_back(ValueOf(p.field));
+  m.position = position;
+  return m;
+}
+
+ViewMark ViewManager::SeekMark(int n) const {
+  ViewMark m;
+  for (int i = 0; i < n && i < static_cast<int>(order_.size()); ++i) m.values.push_back(ValueOf(order_[i].field));
+  return m;
+}
+
+// The conditions every read shares: the key's blank rule, ranges, filters.
+bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
+  const storage::TableDesc& t = primary_.Stored();
+  std::vector<std::string> conds;
+  if (key_ && key_->excludeBlank) {
+    // The same text as the key's partial index, so the index serves the read.
+    std::string s = "(";
+    for (std::size_t i = 0; i < key_->parts.size(); ++i) {
+      const storage::FieldDesc& f = t.fields[key_->parts[i].field];
+      if (i) s += " OR ";
+      s += Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
+    }
+    conds.push_back(s + ")");
+  }
+  for (const auto& r : ranges_) {
+    std::string c = ColumnOf(r->field);
+    if (!r->high) {
+      conds.push_back(c + " = ?");
+      values.push_back(r->low());
+    } else {
+      conds.push_back(c + " >= ? AND " + c + " <= ?");
+      values.push_back(r->low());
+      values.push_back(r->high());
+    }
+  }
+  bool ok = true;
+  for (const auto& [name, f] : filters_) {
+    if (!f->sql) continue;
+    SqlCondition c;
+    if (!f->sql->ToSql(*this, c)) {
+      ok = false;
+      continue;
+    }
+    if (c.sql.empty()) continue;
+    conds.push_back("(" + c.sql + ")");
+    values.insert(values.end(), c.values.begin(), c.values.end());
+  }
+  for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : "") + conds[i];
+  return ok;
+}
+
+int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
+                      const std::function<bool(const ViewMark&)>& each) {
+  if (count <= 0) return 0;
+  if (primary_.UseFile() != Level::Benign) return -1;
+  storage::Table& table = primary_.File();
+  storage::internal::Database* db = storage::TableAccess::database(table);
+  if (!db) return -1;
+  storage::internal::Route route = storage::internal::session().route(db);
+  const storage::TableDesc& t = primary_.Stored();
+
+  std::string common;
+  std::vector<SqlValue> commonValues;
+  if (!Where(common, commonValues)) {
+    // A filter that cannot be written for this view: message 43, and the
+    // view goes on without it.
+    if (!reported_) {
+      reported_ = true;
+      primary_.Errors().SetError(static_cast<long>(storage::ErrorCode::InvalidLayout), "Filtro inválido");
+      primary_.Errors().Throw(Msg::ViewOpenFailed);
+    }
+    // The filters it cannot write are dropped; the others stay.
+    for (auto it = filters_.begin(); it != filters_.end();) {
+      SqlCondition probe;
+      it = it->second->sql && !it->second->sql->ToSql(*this, probe) ? filters_.erase(it) : std::next(it);
+    }
+    common.clear();
+    commonValues.clear();
+    Where(common, commonValues);
+  }
+
+  if (cachedFile_ != table.fileName() || columns_.empty()) {
+    // The stored table is the file name's stem, in capitals.
+    cachedFile_ = table.fileName();
+    stem_ = std::filesystem::path(path::Native(text::Clip(text::TrimLeft(cachedFile_)))).stem().string();
+    for (char& c : stem_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    columns_ = "_pos";
+    for (const storage::FieldDesc& f : t.fields) columns_ += ", " + Ident(f.column);
+  }
+  const std::string fromTable = Ident(route.schema) + "." + Ident(stem_);
+  const std::string& columns = columns_;
+  std::string& orderBy = orderBy_[backward ? 1 : 0];
+  if (orderBy.empty()) {
+    orderBy = " ORDER BY ";
+    for (const OrderPart& p : order_) orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
+    orderBy += backward ? "_pos DESC" : "_pos";
+  }
+
+  // The places after the mark, tightest first: leading values equal and the
+  // next one beyond; each a sub-read of its own in the order.
+  struct Level {
+    int equal;      // leading values held equal
+    bool position;  // then the stored position beyond
+    bool inclusive;
+  };
+  std::vector<Level> levels;
+  const int n = static_cast<int>(order_.size());
+  int m = from ? std::min<int>(static_cast<int>(from->values.size()), n) : 0;
+  const bool withPos = from && from->position != 0 && m == n;
+  if (from && !from->empty()) {
+    if (withPos) levels.push_back({n, true, atOrAfter});
+    for (int l = m - 1; l >= 0; --l) levels.push_back({l, false, !withPos && atOrAfter && l == m - 1});
+    if (m == 0 && from->position != 0) levels.push_back({0, true, atOrAfter});
+  }
+  auto subSelect = [&](const Level* lv, std::vector<SqlValue>& vals) {
+    std::string s = "SELECT " + columns + " FROM " + fromTable;
+    std::string where = common;
+    vals.insert(vals.end(), commonValues.begin(), commonValues.end());
+    if (lv) {
+      for (int i = 0; i < lv->equal && i < m; ++i) {
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = ?";
+        vals.push_back(from->values[i]);
+      }
+      std::string op;
+      if (lv->position) {
+        op = backward ? (lv->inclusive ? " <= ?" : " < ?") : (lv->inclusive ? " >= ?" : " > ?");
+        where += std::string(where.empty() ? "" : " AND ") + "_pos" + op;
+        vals.push_back(from->position);
+      } else {
+        bool up = order_[lv->equal].descending == backward;
+        op = up ? (lv->inclusive ? " >= ?" : " > ?") : (lv->inclusive ? " <= ?" : " < ?");
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[lv->equal].field) + op;
+        vals.push_back(from->values[lv->equal]);
+      }
+    }
+    if (!where.empty()) s += " WHERE " + where;
+    return s + orderBy + " LIMIT ?";
+  };
+
+  storage::Error err;
+  int handed = 0;
+  bool more = true;
+  bool hasPredicates = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f.second->rowCheck(); });
+  ViewMark cursor = from ? *from : ViewMark{};
+  const int chunk = hasPredicates ? std::max(count, 64) : count;
+  while (more && handed < count) {
+    std::vector<SqlValue> vals;
+    std::string sql;
+    const std::vector<Level>& use = levels;
+    if (use.empty()) {
+      sql = subSelect(nullptr, vals);
+      vals.push_back(static_cast<std::int64_t>(chunk));
+    } else if (use.size() == 1) {
+      sql = subSelect(&use[0], vals);
+      vals.push_back(static_cast<std::int64_t>(chunk));
+    } else {
+      for (const Level& lv : use) {
+        if (!sql.empty()) sql += " UNION ALL ";
+        sql += "SELECT * FROM (" + subSelect(&lv, vals) + ")";
+        vals.push_back(static_cast<std::int64_t>(chunk));
+      }
+      sql += " LIMIT ?";
+      vals.push_back(static_cast<std::int64_t>(chunk));
+    }
+    sqlite3_stmt* st = route.conn->prepare(sql, err);
+    if (!st) {
+      primary_.SetError(err.number(), err.text);
+      return -1;
+    }
+    for (std::size_t i = 0; i < vals.size(); ++i) Bind(st, static_cast<int>(i) + 1, vals[i]);
+    // The rows are taken out of the statement before they are handed over.
+    const std::size_t width = t.fields.size() + 1;
+    std::vector<SqlValue> cells;
+    cells.reserve(static_cast<std::size_t>(chunk) * width);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, 0)));
+      for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        int col = static_cast<int>(i) + 1;
+        if (storage::IsText(t.fields[i].type)) {
+          const unsigned char* p = sqlite3_column_text(st, col);
+          cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
+                             static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        } else {
+          cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+        }
+      }
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      storage::internal::sqliteError(err, route.conn->db, rc);
+      primary_.SetError(err.number(), err.text);
+      return -1;
+    }
+    const std::size_t got = cells.size() / width;
+    more = static_cast<int>(got) == chunk && hasPredicates;
+    void* buf = primary_.Buffer();
+    for (std::size_t r = 0; r < got; ++r) {
+      const SqlValue* row = &cells[r * width];
+      for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        if (storage::IsText(t.fields[i].type))
+          t.fields[i].setText(buf, std::get<std::string>(row[i + 1]));
+        else
+          t.fields[i].setInt(buf, std::get<std::int64_t>(row[i + 1]));
+      }
+      const std::int64_t pos = std::get<std::int64_t>(row[0]);
+      ViewMark mark = MarkOfBuffer(pos);
+      cursor = mark;
+      LoadJoins();
+      bool pass = true;
+      for (const auto& [name, f] : filters_)
+        if (!f->passes()) {
+          pass = false;
+          break;
+        }
+      if (!pass) continue;
+      ++handed;
+      if (!each(mark) || handed >= count) {
+        more = false;
+        break;
+      }
+    }
+    if (more) {
+      // Go on strictly after the last row read.
+      levels.clear();
+      levels.push_back({n, true, false});
+      for (int l = n - 1; l >= 0; --l) levels.push_back({l, false, false});
+      from = &cursor;
+      m = n;
+    }
+  }
+  return handed;
+}
+
+void ViewManager::LoadJoins() {
+  for (const auto& j : joins_) {
+    FileManager& r = *j->file;
+    if (r.UseFile() != Level::Benign) continue;
+    storage::ClearRecord(r.Desc(), r.Buffer());
+    for (const storage::LinkDesc& l : j->links)
+      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), primary_.Stored().fields[l.parentField],
+                         primary_.Buffer());
+    if (!r.File().get(*j->key)) storage::ClearRecord(r.Desc(), r.Buffer());
+  }
+}
+
+bool ViewManager::RowInView() {
+  const storage::TableDesc& t = primary_.Stored();
+  auto cmp = [&](int field, const SqlValue& v) {
+    const storage::FieldDesc& f = t.fields[field];
+    if (storage::IsText(f.type)) return text::CompareFolded(f.getText(primary_.Buffer()), std::get<std::string>(v));
+    std::int64_t a = f.getInt(primary_.Buffer()), b = std::get<std::int64_t>(v);
+    return a < b ? -1 : a > b ? 1 : 0;
+  };
+  for (const auto& r : ranges_) {
+    if (!r->high) {
+      if (cmp(r->field, r->low()) != 0) return false;
+    } else if (cmp(r->field, r->low()) < 0 || cmp(r->field, r->high()) > 0) {
+      return false;
+    }
+  }
+  for (const auto& [name, f] : filters_)
+    if (!f->passes()) return false;
+  return true;
+}
+
+bool ViewManager::Reget(std::int64_t position) {
+  if (primary_.TryReget(position) != Level::Benign) return false;
+  LoadJoins();
+  return true;
+}
+
+}  // namespace kvl

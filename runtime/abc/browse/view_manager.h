@@ -1,0 +1,141 @@
+#pragma once
+// ViewManager: a view over a table (the primary) with related tables joined,
+// a sort order, ranges and named filters. Only what is asked for is read: a
+// page of rows after (or before) a mark in the order, in one statement that
+// the table's indexes serve, so a page of a table of a million rows costs what
+// a page of a hundred does.
+//
+// Rows are read into the primary table's buffer; for every joined table the
+// row with the linked values is read into its buffer (a blank buffer when it
+// has none). Ranges and compiled filters are conditions of the statement
+// (values bound, never written into it); predicate filters are checked on
+// each row read, with the joined rows in their buffers.
+//
+// A mark is a row's place in the order: the values of the order's fields and
+// the row's stored position. A mark with fewer values (a locator's) stands
+// for the first row at or after those leading values.
+//
+// Namespace: kvl.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/abc/browse/view_filter.h"
+#include "runtime/abc/files/file_manager.h"
+
+namespace kvl {
+
+// A row's place in the view's order.
+struct ViewMark {
+  std::vector<SqlValue> values;  // of the order's fields, leading ones at least
+  std::int64_t position = 0;     // stored position; 0: at the values
+  bool empty() const { return values.empty() && position == 0; }
+  friend bool operator==(const ViewMark&, const ViewMark&) = default;
+};
+
+// One field of an order: the primary table's field index, descending or not.
+struct OrderPart {
+  int field = 0;
+  bool descending = false;
+};
+
+class ViewManager : public ViewColumns {
+ public:
+  explicit ViewManager(FileManager& primary);
+  ~ViewManager() override;
+  ViewManager(const ViewManager&) = delete;
+  ViewManager& operator=(const ViewManager&) = delete;
+
+  FileManager& Primary() const { return primary_; }
+
+  // --- Joined tables ----------------------------------------------------------
+  // related is read by key, whose components take the values of the linked
+  // fields (LinkDesc: parentField of the primary, dependantField of related),
+  // in the order of the key's components.
+  void AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links);
+
+  // --- Order --------------------------------------------------------------------
+  // A key of the primary table, or a free order: "KVL00502, -KVL00501"
+  // (labels with or without the prefix; "-" descending, "+" ascending). The
+  // stored position always ends the order. False when a field is unknown.
+  void SetOrder(const storage::KeyDesc& key);
+  bool SetOrder(std::string_view expression);
+  const storage::KeyDesc* OrderKey() const { return key_; }
+  const std::vector<OrderPart>& Order() const { return order_; }
+
+  // --- Ranges ---------------------------------------------------------------------
+  // A field held to a value, or between two (both included). The values are
+  // taken anew at every read.
+  using ValueFn = std::function<SqlValue()>;
+  void AddRange(int field, ValueFn value);
+  void AddRange(int field, ValueFn low, ValueFn high);
+  void ClearRanges();
+
+  // --- Filters ----------------------------------------------------------------------
+  // Named filters; all must hold. Setting a name again replaces it; an empty
+  // filter removes it.
+  void SetFilter(const std::string& name, FilterPtr filter);
+  void SetFilter(const std::string& name, std::function<bool()> predicate);
+  void ClearFilter(const std::string& name);
+  bool HasFilter(const std::string& name) const;
+
+  // --- Reset fields -----------------------------------------------------------------
+  // Values the view depends on: ResetFieldsChanged() is true once after any
+  // of them changed.
+  void AddResetField(std::function<std::string()> value);
+  bool ResetFieldsChanged();
+
+  // --- Reading ------------------------------------------------------------------------
+  // Reads up to count rows in the order (backward: the reverse order), from
+  // the start (from null or empty), after the mark (strictly), or at or after
+  // it (atOrAfter). each() is called with the row in the buffers and its
+  // mark, and answers false to stop. Answers the rows handed over; -1 when the
+  // view could not be read (message 43 shown once).
+  int Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
+           const std::function<bool(const ViewMark&)>& each);
+  // The mark of the row in the primary buffer (position: the stored one).
+  ViewMark MarkOfBuffer(std::int64_t position) const;
+  // A seek mark from the leading n order fields of the buffer.
+  ViewMark SeekMark(int n) const;
+  // Reads a row again by stored position, with its joined rows.
+  bool Reget(std::int64_t position);
+  // Loads the joined rows for the record in the primary buffer.
+  void LoadJoins();
+  // True when the row in the buffers passes the ranges and every filter.
+  bool RowInView();
+
+  // --- ViewColumns ----------------------------------------------------------------------
+  const storage::FieldDesc* Field(std::string_view label) const override;
+  std::optional<std::string> Column(std::string_view label) const override;
+  // SQL expression of a primary field.
+  std::string ColumnOf(int field) const;
+  // The value of a primary field in the buffer, as bound.
+  SqlValue ValueOf(int field) const;
+
+ private:
+  struct Join;
+  struct Range;
+  struct Filter;
+  bool Where(std::string& sql, std::vector<SqlValue>& values);
+  int FindPrimaryField(std::string_view label) const;
+
+  FileManager& primary_;
+  const storage::KeyDesc* key_ = nullptr;
+  std::vector<OrderPart> order_;
+  std::vector<std::unique_ptr<Join>> joins_;
+  std::vector<std::unique_ptr<Range>> ranges_;
+  std::map<std::string, std::unique_ptr<Filter>> filters_;
+  std::vector<std::function<std::string()>> resetFields_;
+  std::vector<std::string> resetValues_;
+  bool reported_ = false;
+  // Statement parts kept between reads.
+  std::string cachedFile_, stem_, columns_;
+  std::string orderBy_[2];  // forward, backward; empty when the order changed
+};
+
+}  // namespace kvl

@@ -1,0 +1,106 @@
+// Fixture of the list and form tests.
+#include "tests/browse/browse_fixture.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/storage/storage.h"
+
+namespace kvl::browse_schema {
+
+namespace {
+const char* kWords[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILTRO", "GATO", "HULE",
+                        "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "ÑANDÚ", "PERNO", "QUINCE", "RESORTE",
+                        "SELLO", "TUERCA", "UNIÓN", "VÁLVULA", "ZAPATA"};
+constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+}  // namespace
+
+std::string ArticleName(int i) {
+  // Names sort apart from the ids: a word, then a number scattered by i.
+  char num[16];
+  std::snprintf(num, sizeof num, "%07d", static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
+  return std::string(kWords[(i * 13) % kWordCount]) + " " + num;
+}
+
+int ArticleFamily(int i) { return i % kFamilies + 1; }
+
+void BindTestRecords() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    kvl::BindRecord(desc::BRW00100, []() -> void* { return &ART; });
+    kvl::BindRecord(desc::BRW00200, []() -> void* { return &FAM; });
+    kvl::BindRecord(desc::BRW00300, []() -> void* { return &DOC; });
+    kvl::BindRecord(desc::BRW00310, []() -> void* { return &LIN; });
+    kvl::BindRecord(desc::BRW00400, []() -> void* { return &TIP; });
+  });
+}
+
+void SetSlots(const std::string& folder) {
+  const char* files[] = {"BRW00100.Kdt", "BRW00200.Kdt", "BRW00300.Kdt", "BRW00310.Kdt", "BRW00400.Kdt"};
+  for (int i = 0; i < 5; ++i) GLO.COM[i + 1] = folder + "/" + files[i];
+}
+
+const std::string& BigFolder() {
+  static std::string folder = [] {
+    std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse-million";
+    std::filesystem::create_directories(f);
+    BRW00100 art;
+    BRW00200 fam;
+    storage::Table a(desc::BRW00100, &art), m(desc::BRW00200, &fam);
+    if (!a.open(f + "/BRW00100.Kdt") || !m.open(f + "/BRW00200.Kdt")) return f;
+    if (a.records() == kBigRows && m.records() == kFamilies) return f;
+    a.empty();
+    m.empty();
+    storage::logout(60, {&a, &m});
+    for (int i = 1; i <= kFamilies; ++i) {
+      fam.BRW00201 = static_cast<ULONG>(i);
+      fam.BRW00202 = "FAMILIA " + std::to_string(i);
+      m.add();
+    }
+    for (int i = 1; i <= kBigRows; ++i) {
+      art.BRW00101 = static_cast<ULONG>(i);
+      art.BRW00102 = ArticleName(i);
+      art.BRW00103 = static_cast<ULONG>(ArticleFamily(i));
+      art.BRW00104.SetScaled(i % 999900);
+      a.add();
+      if (i % 100000 == 0) {
+        storage::commit();
+        storage::logout(60, {&a, &m});
+      }
+    }
+    storage::commit();
+    return f;
+  }();
+  return folder;
+}
+
+void BrowseTest::SetUp() {
+  BindTestRecords();
+  server = std::make_shared<ui::HeadlessServer>();
+  ui::SetWindowServer(server);
+  kvl::UseWindowMessageSink();
+  errors.SetHaltHandler([](int) {});
+  kvl::SetErrorsInUse(&errors);
+  kvl::DictionaryInit();
+  folder = OwnFolder();
+  SetSlots(folder);
+}
+
+void BrowseTest::TearDown() {
+  EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
+  ui::SetWindowServer(nullptr);
+  kvl::DictionaryKill();
+  kvl::SetErrorsInUse(nullptr);
+}
+
+std::string BrowseTest::OwnFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse/" + info->test_suite_name() + "." + info->name();
+  std::filesystem::remove_all(f);
+  std::filesystem::create_directories(f);
+  return f;
+}
+
+}  // namespace kvl::browse_schema

@@ -1,0 +1,258 @@
+// The view over the million articles and over small tables: pages in order
+// across marks, seeks, ranges, filters, joins and free orders.
+#include <algorithm>
+#include <set>
+
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/files/dictionary.h"
+#include "tests/browse/browse_fixture.h"
+
+namespace kvl::browse_schema {
+namespace {
+
+class ViewTest : public BrowseTest {
+ protected:
+  void OpenBig() {
+    SetSlots(BigFolder());
+    ASSERT_EQ(Relate::BRW00100->Open(), Level::Benign);
+    ASSERT_EQ(Relate::BRW00200->Open(), Level::Benign);
+  }
+  void TearDown() override {
+    Relate::BRW00200->Close();
+    Relate::BRW00100->Close();
+    BrowseTest::TearDown();
+  }
+  // Reads a page; each row as "id name".
+  static std::vector<std::string> Page(ViewManager& v, int n, bool back, const ViewMark* from, bool at,
+                                       ViewMark* last = nullptr, ViewMark* first = nullptr) {
+    std::vector<std::string> out;
+    v.Read(n, back, from, at, [&](const ViewMark& m) {
+      if (first && out.empty()) *first = m;
+      if (last) *last = m;
+      out.push_back(std::to_string(ART.BRW00101) + " " + std::string(text::Clip(ART.BRW00102.View())));
+      return true;
+    });
+    return out;
+  }
+  void AddArticles(const std::vector<std::tuple<unsigned, std::string, unsigned, int>>& rows) {
+    SetSlots(folder);
+    ASSERT_EQ(Relate::BRW00100->Open(), Level::Benign);
+    ASSERT_EQ(Relate::BRW00200->Open(), Level::Benign);
+    for (const auto& [id, name, fam, amount] : rows) {
+      ART.BRW00101 = id;
+      ART.BRW00102 = name;
+      ART.BRW00103 = fam;
+      ART.BRW00104.SetScaled(amount);
+      ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+    }
+  }
+};
+
+TEST_F(ViewTest, NamePagesOverAMillionFollowTheKeyAndComeBackTheSameWay) {
+  OpenBig();
+  // The first 220 names are the "ACEITE" articles with the lowest numbers.
+  std::vector<std::pair<std::string, int>> expect;
+  for (int i = 1; i <= kBigRows; ++i)
+    if (ArticleName(i).rfind("ACEITE", 0) == 0) expect.emplace_back(ArticleName(i), i);
+  std::sort(expect.begin(), expect.end());
+  expect.resize(220);
+
+  ViewManager v(*Access::BRW00100);
+  v.SetOrder(BRW00100::AKNOMBRE);
+  std::vector<ViewMark> firsts, lasts;
+  std::vector<std::string> all;
+  ViewMark last, first;
+  for (int p = 0; p < 11; ++p) {
+    auto rows = Page(v, 20, false, p ? &last : nullptr, false, &last, &first);
+    ASSERT_EQ(rows.size(), 20u);
+    firsts.push_back(first);
+    all.insert(all.end(), rows.begin(), rows.end());
+  }
+  for (std::size_t i = 0; i < expect.size(); ++i)
+    EXPECT_EQ(all[i], std::to_string(expect[i].second) + " " + expect[i].first) << i;
+  // Backward from the first row of page 11: page 10, reversed.
+  auto back = Page(v, 20, true, &firsts[10], false);
+  std::reverse(back.begin(), back.end());
+  EXPECT_EQ(back, std::vector<std::string>(all.begin() + 180, all.begin() + 200));
+}
+
+TEST_F(ViewTest, SeekInTheMiddleAndRangeOnTheFamily) {
+  OpenBig();
+  ViewManager v(*Access::BRW00100);
+  v.SetOrder(BRW00100::AKNOMBRE);
+  ART.BRW00102 = "manguera";  // the key ignores case
+  ViewMark seek = v.SeekMark(1);
+  auto at = Page(v, 5, false, &seek, true);
+  ASSERT_EQ(at.size(), 5u);
+  for (const auto& r : at) EXPECT_NE(r.find(" MANGUERA "), std::string::npos) << r;
+  auto before = Page(v, 1, true, &seek, false);
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_NE(before[0].find(" LLANTA "), std::string::npos) << before[0];
+
+  v.SetOrder(BRW00100::FKFAMILIA);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  v.AddRange(2, [] { return SqlValue{std::int64_t{7}}; });
+  ViewMark last;
+  std::string prev;
+  for (int p = 0; p < 3; ++p) {
+    int n = v.Read(20, false, p ? &last : nullptr, false, [&](const ViewMark& m) {
+      last = m;
+      EXPECT_EQ(ART.BRW00103, 7u);
+      EXPECT_EQ(text::Clip(FAM.BRW00202.View()), "FAMILIA 7");  // joined
+      std::string name(text::Clip(ART.BRW00102.View()));
+      EXPECT_LT(prev, name);
+      prev = name;
+      return true;
+    });
+    EXPECT_EQ(n, 20);
+  }
+  // Nothing before the range's first row.
+  ViewMark start;
+  Page(v, 1, false, nullptr, false, nullptr, &start);
+  EXPECT_TRUE(Page(v, 5, true, &start, false).empty());
+}
+
+TEST_F(ViewTest, ContainsFilterCountsExactlyTheMatchingRows) {
+  OpenBig();
+  int expected = 0;
+  for (int i = 1; i <= kBigRows; ++i)
+    if (ArticleName(i).find("12345") != std::string::npos) ++expected;
+  ViewManager v(*Access::BRW00100);
+  v.SetOrder(BRW00100::AKNOMBRE);
+  v.SetFilter("3 Locator", std::make_shared<SqlFilter>([](const ViewColumns& c, SqlCondition& out) {
+                out = ContainsCondition(*c.Column("ART:BRW00102"), "12345");
+                return true;
+              }));
+  int got = 0;
+  ViewMark last;
+  for (;;) {
+    int n = v.Read(100, false, got ? &last : nullptr, false, [&](const ViewMark& m) {
+      last = m;
+      EXPECT_NE(std::string(ART.BRW00102.View()).find("12345"), std::string::npos);
+      return true;
+    });
+    got += n;
+    if (n < 100) break;
+  }
+  EXPECT_EQ(got, expected);
+  EXPECT_GT(expected, 0);
+}
+
+TEST_F(ViewTest, FreeOrderWithTiesPagesForwardAndBackwardWithoutLosingRows) {
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+  for (unsigned i = 1; i <= 53; ++i) rows.emplace_back(i, "N" + std::to_string(i % 5), i % 3, static_cast<int>(i % 4) * 100);
+  AddArticles(rows);
+  ViewManager v(*Access::BRW00100);
+  ASSERT_TRUE(v.SetOrder("-BRW00104, ART:BRW00102"));
+  EXPECT_FALSE(v.SetOrder("NOEXISTE"));
+  // Expected: amount descending, name ascending, then stored position (= id order here).
+  auto sorted = rows;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+    if (std::get<3>(a) != std::get<3>(b)) return std::get<3>(a) > std::get<3>(b);
+    return std::get<1>(a) < std::get<1>(b);
+  });
+  std::vector<std::string> want;
+  for (const auto& r : sorted) want.push_back(std::to_string(std::get<0>(r)) + " " + std::get<1>(r));
+  for (int page : {1, 7, 53, 60}) {
+    std::vector<std::string> got;
+    ViewMark last;
+    for (;;) {
+      auto p = Page(v, page, false, got.empty() ? nullptr : &last, false, &last);
+      got.insert(got.end(), p.begin(), p.end());
+      if (static_cast<int>(p.size()) < page) break;
+    }
+    EXPECT_EQ(got, want) << "page " << page;
+    // And back from the end.
+    std::vector<std::string> back;
+    ViewMark low;
+    for (;;) {
+      auto p = Page(v, page, true, back.empty() ? nullptr : &low, false, &low);
+      back.insert(back.end(), p.begin(), p.end());
+      if (static_cast<int>(p.size()) < page) break;
+    }
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, want) << "page " << page;
+  }
+}
+
+TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
+  AddArticles({{1, "D'ARTAGNAN; --X", 1, 100}, {2, "PLAIN", 2, 200}, {3, "100% ALGODÓN", 9, 300},
+               {4, "100 ALGODÓN", 1, 400}, {5, "A_B", 2, 500}, {6, "AXB", 1, 600}});
+  FAM.BRW00201 = 1;
+  FAM.BRW00202 = "UNO";
+  ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  FAM.BRW00201 = 2;
+  FAM.BRW00202 = "DOS";
+  ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  auto contains = [&](const std::string& t) {
+    v.SetFilter("3 Locator", std::make_shared<SqlFilter>([t](const ViewColumns& c, SqlCondition& out) {
+                  out = ContainsCondition(*c.Column("BRW00102"), t);
+                  return true;
+                }));
+    std::vector<unsigned> ids;
+    v.Read(50, false, nullptr, false, [&](const ViewMark&) {
+      ids.push_back(ART.BRW00101);
+      return true;
+    });
+    return ids;
+  };
+  // Quotes, semicolons, comments and LIKE's own characters are plain text.
+  EXPECT_EQ(contains("'; --"), std::vector<unsigned>{});
+  EXPECT_EQ(contains("N; --"), std::vector<unsigned>{1});
+  EXPECT_EQ(contains("100%"), std::vector<unsigned>{3});
+  EXPECT_EQ(contains("A_B"), std::vector<unsigned>{5});
+  EXPECT_EQ(contains("*"), std::vector<unsigned>{});
+  EXPECT_EQ(contains("[ab]"), std::vector<unsigned>{});
+  EXPECT_EQ(contains("ó*"), std::vector<unsigned>{});
+  EXPECT_EQ(contains("ó%"), std::vector<unsigned>{});
+  // Without regard to case, accented letters too.
+  EXPECT_EQ(contains("algodón"), (std::vector<unsigned>{3, 4}));
+  EXPECT_EQ(contains("d'artagnan"), std::vector<unsigned>{1});
+  EXPECT_EQ(contains("' OR 1=1 --"), std::vector<unsigned>{});
+  EXPECT_EQ(Access::BRW00100->Records(), 6);
+  v.ClearFilter("3 Locator");
+
+  // A predicate sees the joined row; a missing family gives a blank one.
+  std::vector<std::string> fams;
+  v.SetFilter("par", [] { return ART.BRW00101 % 2 == 1; });
+  v.Read(50, false, nullptr, false, [&](const ViewMark&) {
+    fams.push_back(std::to_string(ART.BRW00101) + ":" + std::string(text::Clip(FAM.BRW00202.View())));
+    return true;
+  });
+  EXPECT_EQ(fams, (std::vector<std::string>{"1:UNO", "3:", "5:DOS"}));
+  // A predicate that rejects most rows still fills the page.
+  v.SetFilter("par", [] { return ART.BRW00101 >= 6; });
+  EXPECT_EQ(v.Read(1, false, nullptr, false, [](const ViewMark&) { return true; }), 1);
+  EXPECT_EQ(ART.BRW00101, 6u);
+}
+
+TEST_F(ViewTest, TextsOrderAsTheirKeyComparesThem) {
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  unsigned id = 1;
+  for (const char* d : {"b", "A", "c", "Ba"}) {
+    TIP.BRW00401 = id++;
+    TIP.BRW00402 = d;
+    TIP.BRW00403 = 10;
+    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00400);
+  auto order = [&] {
+    std::string out;
+    v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      out += std::string(text::Clip(TIP.BRW00402.View())) + ",";
+      return true;
+    });
+    return out;
+  };
+  v.SetOrder(BRW00400::AKEXACTA);
+  EXPECT_EQ(order(), "A,Ba,b,c,");
+  v.SetOrder(BRW00400::AKDESCRIPCION);
+  EXPECT_EQ(order(), "A,b,Ba,c,");
+  Relate::BRW00400->Close();
+}
+
+}  // namespace
+}  // namespace kvl::browse_schema
