@@ -1,0 +1,67 @@
+#include "runtime/abc/xplore/view_fields.h"
+
+#include <memory>
+#include <utility>
+
+namespace kvl::xplore {
+
+FilterField TableField(const FileManager& file, int field, std::string prompt, std::string picture) {
+  const storage::TableDesc& t = file.Stored();
+  const storage::FieldDesc& d = t.fields[static_cast<std::size_t>(field - 1)];
+  FilterField f;
+  f.name = std::string(file.Desc().prefix) + ":" + d.label;
+  f.prompt = std::move(prompt);
+  f.picture = std::move(picture);
+  f.kind = storage::IsText(d.type) ? FieldKind::Text : FieldKind::Number;
+  f.places = d.type == storage::FieldType::Decimal ? d.places : 0;
+  const FileManager* fm = &file;
+  const storage::FieldDesc* desc = &d;
+  f.value = [fm, desc]() {
+    FieldValue v;
+    const void* rec = fm->Buffer();
+    if (storage::IsText(desc->type)) {
+      v.text = std::string(desc->getText(rec));
+    } else if (desc->type == storage::FieldType::Decimal) {
+      v.number = Number::FromScaled(desc->getInt(rec), desc->places);
+    } else {
+      v.number = Number(desc->getInt(rec));
+    }
+    return v;
+  };
+  return f;
+}
+
+namespace {
+
+class TextFilter : public CompiledFilter {
+ public:
+  explicit TextFilter(Filter f) : filter_(std::move(f)) {}
+  bool ToSql(const ViewColumns& columns, SqlCondition& out) const override {
+    FilterSql s = filter_.Sql(&columns);
+    out = std::move(s.condition);
+    return true;
+  }
+
+ private:
+  Filter filter_;
+};
+
+}  // namespace
+
+FilterPtr ToViewFilter(Filter filter) { return std::make_shared<TextFilter>(std::move(filter)); }
+
+bool SetViewFilter(ViewManager& view, const std::string& name, const Filter& filter) {
+  if (!filter.ok() || filter.empty()) {
+    view.ClearFilter(name);
+    return filter.ok();
+  }
+  if (filter.Sql(&view).exact) {
+    view.SetFilter(name, ToViewFilter(filter));
+  } else {
+    auto held = std::make_shared<Filter>(filter);
+    view.SetFilter(name, std::function<bool()>([held] { return held->Matches(); }));
+  }
+  return true;
+}
+
+}  // namespace kvl::xplore
