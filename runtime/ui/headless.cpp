@@ -319,6 +319,7 @@ Outcome HeadlessServer::Text(const std::string& title, const std::string& contro
   if (!w) return Outcome::Fail("no window " + Quote(title));
   const Control* c = Locate(w->model, control, nullptr);
   if (!c) return Outcome::Fail("no control " + Quote(control) + " in " + Quote(title));
+  if (c->password) return Outcome::Text(std::string(text::CharCount(c->value), '*'));  // what the screen shows
   return Outcome::Text(HasValue(c->kind) ? c->value : c->text);
 }
 
@@ -338,7 +339,7 @@ std::optional<ControlState> HeadlessServer::State(const std::string& title,
   s.required = c->required;
   s.selected = c->selected;
   s.text = c->text;
-  s.value = c->value;
+  s.value = c->password ? std::string(text::CharCount(c->value), '*') : c->value;
   return s;
 }
 

@@ -115,6 +115,7 @@ struct Control {
   Rect at;
   bool hidden = false, disabled = false;
   bool readOnly = false, required = false, upper = false;  // entry, text, combo
+  bool password = false;   // entry: what is typed is shown as dots, never read back
   bool multiLine = false;  // text
   bool isDefault = false;  // button: Enter presses it
   StdAction std = StdAction::None;  // button

@@ -317,6 +317,7 @@ class Builder {
         auto* e = new QLineEdit(Q(c.value), canvas);
         e->setReadOnly(c.readOnly);
         if (int n = StringPictureLength(c.picture)) e->setMaxLength(n);
+        if (c.password) e->setEchoMode(QLineEdit::Password);
         if (c.upper) {
           QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
             QString up = t.toUpper();

@@ -1,0 +1,144 @@
+#include "startup/program.h"
+
+#include <filesystem>
+
+#include "data/frame/globals.h"
+#include "data/frame/kvlgen.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/ini.h"
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "startup/companies.h"
+#include "startup/login.h"
+
+namespace kvl {
+
+BYTE ControlFolderKnown = 0;
+
+namespace {
+
+std::string g_controlEntry;  // Control's folder entry
+
+namespace d = ui::declare;
+enum : ui::ControlId { kFolder = 2, kBrowse = 3, kAccept = 4, kCancel = 5 };
+
+}  // namespace
+
+ProgramObjects& Program() {
+  static ProgramObjects objects;
+  return objects;
+}
+
+void ProgramStart() {
+  ProgramObjects& p = Program();
+  p.fuzzy.Init();
+  p.fuzzy.SetOption(1, true);
+  p.fuzzy.SetOption(2, false);
+  p.settings.Init("Kavrel.INI");
+  SetInstallationSettings(&p.settings);
+  // Full-window dragging is a setting of another desktop; nothing to switch here.
+  KVLGEN_INIT(&p.errors, &p.settings);
+}
+
+void ProgramEnd() {
+  KVLGEN_KILL();
+  SetInstallationSettings(nullptr);
+  Program().fuzzy.Kill();
+  Program().settings.Kill();
+}
+
+std::string WorkingFolder() {
+  std::error_code ec;
+  std::string here = std::filesystem::current_path(ec).string();
+  while (here.size() > 1 && path::IsSeparator(here.back())) here.pop_back();
+  return here;
+}
+
+static std::string ControlFilePath() { return WorkingFolder() + "/" + kControlFile; }
+
+std::string ReadControlFolder() { return ini::Get(ControlFilePath(), "CONTROL", "RUTA", ""); }
+
+bool WriteControlFolder(const std::string& folder) {
+  return ini::Put(ControlFilePath(), "CONTROL", "RUTA", text::Clip(folder));
+}
+
+namespace {
+
+struct ControlWindow : WindowManager {
+  int TakeAccepted() override {
+    switch (Field()) {
+      case kBrowse: {
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::string chosen = g_controlEntry;
+        if (ui::FILEDIALOG("Seleccione Ruta de Datos", chosen, "", ui::file::Directory)) {
+          if (!chosen.empty() && !path::IsSeparator(chosen.back()))
+            chosen += static_cast<char>(std::filesystem::path::preferred_separator);
+          g_controlEntry = chosen;
+          Win->Display(kFolder);
+        } else {
+          Win->Select(kBrowse);
+        }
+        std::error_code ec;
+        std::filesystem::current_path(here, ec);
+        return Level::Notify;
+      }
+      case kAccept:
+        Win->Update();
+        if (text::Clip(g_controlEntry).empty()) {
+          ui::MESSAGE("Falta Definir la Ruta de Control...", "A V I S O");
+          Win->Select(kBrowse);
+          return Level::Notify;
+        }
+        WriteControlFolder(g_controlEntry);
+        ControlFolderKnown = 1;
+        SetResponse(Response::Completed);
+        Win->Close();
+        return Level::Notify;
+      default:
+        return WindowManager::TakeAccepted();
+    }
+  }
+};
+
+}  // namespace
+
+void Control() {
+  // Control runs at most once per process: its entry starts blank.
+  g_controlEntry.clear();
+  ui::WindowModel m;
+  m.title = "Base de Datos";
+  m.controls = {d::Prompt(1, "Directorio:"), d::Entry(kFolder, "?Directorio", "@s100"),
+                d::Button(kBrowse, "..."), d::Button(kAccept, "&Acepta", true),
+                d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel)};
+  ui::FindControl(m.controls, kBrowse)->tip = "Directorio de Base de Datos";
+  ui::FindControl(m.controls, kAccept)->tip = "Aceptar";
+  ui::FindControl(m.controls, kCancel)->tip = "Cancela";
+  ui::Window window(m);
+  window.Use(kFolder, ui::Bind(g_controlEntry));
+  ControlWindow control;
+  control.Win = &window;
+  control.Errors = &Program().errors;
+  control.ProcedureName = "Control";
+  control.CancelControl = kCancel;
+  control.Run();
+}
+
+bool Main() {
+  ControlFolderKnown = 0;
+  std::string folder = ReadControlFolder();
+  if (!text::Clip(folder).empty()) {
+    ControlFolderKnown = 1;
+  } else {
+    Control();
+    folder = ReadControlFolder();
+  }
+  if (!ControlFolderKnown) return false;
+  const std::string prefix(text::Clip(folder));
+  GLO.GEN[1] = prefix + "KVL00000.KDT";
+  GLO.GEN[3] = prefix + "KVL91000.KDT";
+  ui::START(BrowseKVL00000, 25000);
+  return true;
+}
+
+}  // namespace kvl

@@ -1,0 +1,236 @@
+// The program from its first start to the main frame, driven headless: the
+// control folder, the company list and form, the binding, the login and the
+// daily backup.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/ini.h"
+#include "runtime/core/password.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/scenario.h"
+#include "startup/backup.h"
+#include "startup/companies.h"
+#include "startup/login.h"
+#include "startup/program.h"
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+#define KVL_OK(expr)                        \
+  do {                                      \
+    ::kvl::ui::Outcome kvl_o_ = (expr);     \
+    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
+  } while (0)
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Whether the collaborator table can hold a whole password hash yet.
+bool HashFits() {
+  const storage::TableDesc& t = desc::KVL01600;
+  const int f = t.findField("KVL01607");
+  return f >= 0 && static_cast<std::size_t>(t.fields[static_cast<std::size_t>(f)].size) >= password::HashLength();
+}
+
+std::atomic<int> g_frames{0};
+
+class StartupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static int run = 0;
+    root = fs::temp_directory_path() / ("kvs" + std::to_string(std::random_device{}() % 100000) + "-" + std::to_string(++run));
+    fs::remove_all(root);
+    fs::create_directories(root / "Trabajo");
+    fs::create_directories(root / "Control");
+    fs::create_directories(root / "Datos");
+    saved = fs::current_path();
+    fs::current_path(root / "Trabajo");
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+    UseWindowMessageSink();
+    Program().errors.SetHaltHandler([](int) {});
+    ProgramStart();
+    ui::RegisterProcedure("Kavrel", [] { Main(); });
+    g_frames = 0;
+    SetFrameProcedure([] { ++g_frames; });
+    savedGlobals = GLO;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
+    SetFrameProcedure(nullptr);
+    GLO = savedGlobals;
+    fs::current_path(saved);
+    fs::remove_all(root);
+  }
+  std::string Control() const { return (root / "Control").string() + "/"; }
+  std::string Data() const { return (root / "Datos").string() + "/"; }
+
+  // The first-start scenario, with the control folder filled in.
+  void RunFirstStart() {
+    std::string text = ReadFile(fs::path(__FILE__).parent_path() / "first_start.scn");
+    text.replace(text.find("{control}"), 9, Control());
+    const std::vector<std::string> failures = ui::RunScenario(text, "first_start.scn", *server);
+    for (const std::string& f : failures) ADD_FAILURE() << f;
+  }
+
+  // Adds a company through the form; the list is open.
+  void AddCompany(const std::string& shortName, const std::string& legalName) {
+    KVL_OK(server->Press("Empresas", "&Agrega"));
+    ASSERT_TRUE(server->WaitWindow("Insertando un registro"));
+    KVL_OK(server->Type("Insertando un registro", "Denominación:", shortName));
+    KVL_OK(server->Type("Insertando un registro", "Razón social:", legalName));
+    // The area code is checked by the table's own rule when it is left.
+    KVL_OK(server->Type("Insertando un registro", "Area:", "12345"));
+    EXPECT_TRUE(server->HasFocus("Insertando un registro", "Area:"));
+    KVL_OK(server->Type("Insertando un registro", "Area:", "55"));
+    KVL_OK(server->PickTab("Insertando un registro", "&2) Observaciones"));
+    // A new company has no users yet: no backup user or folder to set.
+    EXPECT_TRUE(server->State("Insertando un registro", "Responsable de Respaldos:")->disabled);
+    EXPECT_TRUE(server->State("Insertando un registro", ".....")->disabled);
+    KVL_OK(server->Press("Insertando un registro", "..."));
+    KVL_OK(server->AnswerFile(Data()));
+    KVL_OK(server->Press("Insertando un registro", "&Aceptar"));
+    ASSERT_TRUE(server->WaitWindow("Empresas"));
+  }
+
+  fs::path root, saved;
+  std::shared_ptr<ui::HeadlessServer> server;
+  Globals savedGlobals;
+};
+
+TEST_F(StartupTest, FirstStartAsksForTheControlFolderAndWritesTheControlFile) {
+  RunFirstStart();
+  const std::string written = ini::Get((root / "Trabajo" / "KvlCon.dll").string(), "CONTROL", "RUTA", "");
+  EXPECT_EQ(written, Control());
+  EXPECT_EQ(GLO.GEN[1], Control() + "KVL00000.KDT");
+  EXPECT_EQ(GLO.GEN[3], Control() + "KVL91000.KDT");
+  EXPECT_EQ(GLO.COM[24], (root / "Trabajo").string() + "/KVL91300.Kdt");
+}
+
+TEST_F(StartupTest, CancellingTheControlWindowEndsWithoutWriting) {
+  ui::START([] { Main(); });
+  ASSERT_TRUE(server->WaitWindow("Base de Datos"));
+  KVL_OK(server->Press("Base de Datos", "&Cancela"));
+  EXPECT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_FALSE(server->IsOpen("Empresas"));
+  EXPECT_FALSE(fs::exists(root / "Trabajo" / "KvlCon.dll"));
+}
+
+TEST_F(StartupTest, AKnownControlFolderOpensTheCompanyListAtOnce) {
+  ASSERT_TRUE(WriteControlFolder(Control() + "   "));
+  ui::START([] { Main(); });
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  EXPECT_FALSE(server->IsOpen("Base de Datos"));
+  EXPECT_EQ(GLO.GEN[1], Control() + "KVL00000.KDT");
+}
+
+TEST_F(StartupTest, AddSelectAndLogInAsTheDefaultAdministrator) {
+  RunFirstStart();
+  ASSERT_NO_FATAL_FAILURE(AddCompany("UNO", "Transportes Uno SA"));
+  EXPECT_EQ(server->RowCount("Empresas", ""), 1);
+  KVL_OK(server->PickRow("Empresas", "", 1));
+  KVL_OK(server->Press("Empresas", "&Selecciona"));
+  ASSERT_TRUE(server->WaitWindow("Usuario y Password"));
+  EXPECT_EQ(GLO.NOMBRE, "Transportes Uno SA");
+  EXPECT_EQ(GLO.CAR[8], Data() + "KVL01600.Kdt");
+  if (!HashFits()) {
+    KVL_OK(server->Press("Usuario y Password", "&Cierra"));
+    GTEST_SKIP() << "the password field of KVL01600 is narrower than a password hash ("
+                 << password::HashLength() << " characters) until its structure is widened";
+  }
+  const std::string w = "Usuario y Password";
+  EXPECT_TRUE(server->State(w, "&Acepta")->disabled);
+  const std::size_t boxes = server->Messages().size();
+  KVL_OK(server->Type(w, "Usuario:", "NADIE"));
+  KVL_OK(server->Type(w, "Password:", "PRYVE"));
+  EXPECT_TRUE(server->State(w, "&Acepta")->disabled) << "an unknown user is refused";
+  KVL_OK(server->Type(w, "Usuario:", "PRYVE"));
+  KVL_OK(server->Type(w, "Password:", "pryve"));
+  EXPECT_TRUE(server->State(w, "&Acepta")->disabled) << "a password in other capitals is refused";
+  EXPECT_TRUE(server->HasFocus(w, "Usuario:"));
+  EXPECT_EQ(server->Messages().size(), boxes) << "a refused login shows nothing";
+  KVL_OK(server->Type(w, "Password:", "PRYVE"));
+  EXPECT_EQ(server->Text(w, "Password:").text, "*****") << "the screen never shows a password";
+  EXPECT_EQ(server->State(w, "Password:")->value, "*****");
+  EXPECT_FALSE(server->State(w, "&Acepta")->disabled);
+  EXPECT_EQ(GLO.USUACLAENTRO, 1u);
+  EXPECT_EQ(GLO.ENTROSUPER, 1);
+  EXPECT_EQ(GLO.USUANOMENTRO, "PRYVE");
+  KVL_OK(server->Press(w, "&Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_NE(server->PendingMessage()->text.find("Cambia Password"), std::string::npos);
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  EXPECT_EQ(g_frames.load(), 1);
+  // The administrator and its type are stored, the password as a hash.
+  Access::KVL01600->Open();
+  COL.KVL01601 = 1;
+  ASSERT_EQ(Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR), Level::Benign);
+  EXPECT_EQ(COL.KVL01602, "ADMINISTRADOR");
+  EXPECT_EQ(COL.KVL01603, 1u);
+  EXPECT_NE(COL.KVL01607, "PRYVE");
+  EXPECT_TRUE(password::Verify(COL.KVL01607.Clip(), "PRYVE"));
+  Access::KVL01600->Close();
+  Access::KVL01500->Open();
+  TCOL.KVL01501 = 1;
+  EXPECT_EQ(Access::KVL01500->TryFetch(KVL01500::PKID_TIPOCOLABORADOR), Level::Benign);
+  EXPECT_EQ(TCOL.KVL01502, "ADMINISTRADOR");
+  Access::KVL01500->Close();
+
+  // The administrator becomes the backup user: the next login takes today's
+  // backup before the frame, the one after it does not.
+  fs::create_directories(root / "Respaldos");
+  KVL_OK(server->PickRow("Empresas", "", 1));
+  KVL_OK(server->Press("Empresas", "&Modifica"));
+  const std::string f = "Editando un  registro";
+  ASSERT_TRUE(server->WaitWindow(f));
+  KVL_OK(server->PickTab(f, "&2) Observaciones"));
+  EXPECT_FALSE(server->State(f, "Responsable de Respaldos:")->disabled);
+  KVL_OK(server->Type(f, "Responsable de Respaldos:", "1"));
+  KVL_OK(server->Press(f, "....."));
+  KVL_OK(server->AnswerFile((root / "Respaldos").string()));
+  KVL_OK(server->Press(f, "&Aceptar"));
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  for (int login = 1; login <= 2; ++login) {
+    KVL_OK(server->PickRow("Empresas", "", 1));
+    KVL_OK(server->Press("Empresas", "&Selecciona"));
+    ASSERT_TRUE(server->WaitWindow(w));
+    KVL_OK(server->Type(w, "Usuario:", "PRYVE"));
+    KVL_OK(server->Type(w, "Password:", "PRYVE"));
+    KVL_OK(server->Press(w, "&Acepta"));
+    ASSERT_TRUE(server->WaitDialog());
+    KVL_OK(server->Answer("OK"));
+    ASSERT_TRUE(server->WaitWindow("Empresas", std::chrono::seconds(20)));
+  }
+  EXPECT_EQ(g_frames.load(), 3);
+  const fs::path today = root / "Respaldos" / "Respaldo" / BackupFolderName(Today());
+  EXPECT_TRUE(fs::exists(today / "Datos" / "Kavrel.db"));
+  EXPECT_TRUE(fs::exists(today / "Menu"));
+}
+
+TEST_F(StartupTest, BackupFolderNames) {
+  struct Case {
+    int y, m, d;
+    const char* name;
+  } cases[] = {{2026, 12, 14, "Lunes 14"}, {2026, 12, 7, "Lunes 07"}, {2026, 11, 4, "Miercoles 04"},
+               {2026, 12, 19, "Sabado 19"}, {2026, 12, 13, "Domingo 13"}};
+  for (const Case& c : cases) EXPECT_EQ(BackupFolderName(Date(c.m, c.d, c.y)), c.name);
+}
+
+}  // namespace
+}  // namespace kvl
