@@ -60,4 +60,8 @@ std::string Left(std::string_view s, std::size_t width);
 // added in front up to width (never cut).
 std::string Right(std::string_view s, std::size_t width);
 
+// Text safe inside HTML or XML content and quoted attributes: & < > " '
+// become entities.
+std::string EscapeMarkup(std::string_view s);
+
 }  // namespace kvl::text

@@ -12,21 +12,6 @@ namespace kvl::report {
 
 namespace {
 
-std::string Escape(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // Inches with three places: positions are thousandths of an inch.
 std::string In(Units u) {
@@ -50,7 +35,7 @@ std::string FileName(std::string_view p) {
 }
 
 std::string FontCss(const Font& f) {
-  std::string s = "font-family:'" + Escape(f.name) + "','" + Escape(InstalledFamily(f.name)) +
+  std::string s = "font-family:'" + text::EscapeMarkup(f.name) + "','" + text::EscapeMarkup(InstalledFamily(f.name)) +
                   "',sans-serif;font-size:" + std::to_string(f.size) + "pt;";
   if (f.weight >= 600) s += "font-weight:bold;";
   if (f.italic) s += "font-style:italic;";
@@ -91,7 +76,7 @@ void Positioned(std::string& out, const Page& page, std::string_view images) {
       if (t->align == HAlign::Centre) out += "text-align:center;";
       if (t->align == HAlign::Right) out += "text-align:right;";
       if (t->background != kNoColour) out += "background:" + Css(t->background) + ";";
-      out += "\">" + Escape(t->text) + "</div>\n";
+      out += "\">" + text::EscapeMarkup(t->text) + "</div>\n";
     } else if (const auto* b = std::get_if<BoxItem>(&item)) {
       out += "<div class=\"b\" style=\"left:" + In(b->box.x) + ";top:" + In(b->box.y) +
              ";width:" + In(b->box.w) + ";height:" + In(b->box.h) + ";";
@@ -108,7 +93,7 @@ void Positioned(std::string& out, const Page& page, std::string_view images) {
              ";height:" + In(h) + ";background:" +
              (l->colour == kNoColour ? std::string("#000000") : Css(l->colour)) + "\"></div>\n";
     } else if (const auto* i = std::get_if<ImageItem>(&item)) {
-      out += "<img class=\"b\" alt=\"\" src=\"" + Escape(std::string(images) + FileName(i->path)) +
+      out += "<img class=\"b\" alt=\"\" src=\"" + text::EscapeMarkup(std::string(images) + FileName(i->path)) +
              "\" style=\"left:" + In(i->box.x) + ";top:" + In(i->box.y) + ";width:" +
              In(i->box.w) + ";height:" + In(i->box.h) + "\">\n";
     }
@@ -131,7 +116,7 @@ void Table(std::string& out, const Page& page) {
       out += "<td style=\"" + FontCss(t->font);
       if (t->align == HAlign::Right) out += "text-align:right;";
       if (t->align == HAlign::Centre) out += "text-align:center;";
-      out += "\">" + Escape(t->text) + "</td>";
+      out += "\">" + text::EscapeMarkup(t->text) + "</td>";
     }
     out += "</tr>\n";
   }
@@ -144,7 +129,7 @@ std::string PagesToHtml(const Pages& pages, const HtmlOptions& options,
                         std::string_view imageFolder) {
   std::string out =
       "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>" +
-      Escape(options.title) +
+      text::EscapeMarkup(options.title) +
       "</title>\n<style>\n.page{position:relative;margin:0 auto 0.2in auto;"
       "border:1px solid #888;background:#fff}\n.t,.b{position:absolute;overflow:hidden;"
       "white-space:pre;margin:0;box-sizing:border-box}\n.nav{text-align:center;margin:0.1in}\n"

@@ -120,4 +120,11 @@ TEST(Text, ClippedComparison) {
   EXPECT_NE(t::CompareClipped(" a", "a"), 0);     // leading spaces count
 }
 
+TEST(Text, MarkupEscapesEverySpecialCharacter) {
+  EXPECT_EQ(t::EscapeMarkup("Pérez & Hijos <S.A.> \"Sur\" 'O'"),
+            "Pérez &amp; Hijos &lt;S.A.&gt; &quot;Sur&quot; &#39;O&#39;");
+  EXPECT_EQ(t::EscapeMarkup("&amp;"), "&amp;amp;");  // already escaped text is escaped again
+  EXPECT_EQ(t::EscapeMarkup(""), "");
+}
+
 }  // namespace

@@ -54,19 +54,6 @@ bool ToInt(std::string_view s, long long& v) {
   return !s.empty() && std::from_chars(s.data(), s.data() + s.size(), v).ec == std::errc();
 }
 
-std::string Html(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string Pad(std::string_view s, std::size_t width, ui::Align a) {
   const std::size_t n = text::CharCount(s);
@@ -611,9 +598,9 @@ std::string XploreClass::ExportText(bool allRows) {
 std::string XploreClass::ExportHtml(bool allRows) {
   const std::vector<int> visible = Visible();
   const auto cells = Cells(allRows);
-  std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + Html(procedure_) +
+  std::string out = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + text::EscapeMarkup(procedure_) +
                     "</title></head>\n<body>\n<table border=\"1\">\n<tr>";
-  for (int f : visible) out += "<th>" + Html(Header(f)) + "</th>";
+  for (int f : visible) out += "<th>" + text::EscapeMarkup(Header(f)) + "</th>";
   out += "</tr>\n";
   for (const auto& r : cells) {
     out += "<tr>";
@@ -622,7 +609,7 @@ std::string XploreClass::ExportHtml(bool allRows) {
       out += a == ui::Align::Right || a == ui::Align::Decimal ? "<td align=\"right\">"
              : a == ui::Align::Centre                          ? "<td align=\"center\">"
                                                                : "<td>";
-      out += Html(text::Clip(text::TrimLeft(r[i]))) + "</td>";
+      out += text::EscapeMarkup(text::Clip(text::TrimLeft(r[i]))) + "</td>";
     }
     out += "</tr>\n";
   }

@@ -12,6 +12,7 @@
 #include <QPrinterInfo>
 
 #include "runtime/core/path.h"
+#include "runtime/core/text.h"
 
 namespace kvl::report::qt {
 
@@ -128,19 +129,6 @@ bool PaintPages(Device& device, const Pages& pages) {
   return p.end();
 }
 
-std::string XmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 // The document information the PDF's info dictionary has no room for
 // (author, subject, keywords, producer), as XMP metadata.
@@ -151,16 +139,16 @@ QByteArray Xmp(const DocumentInfo& info, const std::string& creator) {
       "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
       "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
       "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n";
-  x += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + XmlEscape(info.title) +
+  x += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + text::EscapeMarkup(info.title) +
        "</rdf:li></rdf:Alt></dc:title>\n";
   if (!info.author.empty())
-    x += "<dc:creator><rdf:Seq><rdf:li>" + XmlEscape(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
+    x += "<dc:creator><rdf:Seq><rdf:li>" + text::EscapeMarkup(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
   if (!info.subject.empty())
-    x += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + XmlEscape(info.subject) +
+    x += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + text::EscapeMarkup(info.subject) +
          "</rdf:li></rdf:Alt></dc:description>\n";
-  if (!info.keywords.empty()) x += "<pdf:Keywords>" + XmlEscape(info.keywords) + "</pdf:Keywords>\n";
-  if (!info.producer.empty()) x += "<pdf:Producer>" + XmlEscape(info.producer) + "</pdf:Producer>\n";
-  x += "<xmp:CreatorTool>" + XmlEscape(creator) + "</xmp:CreatorTool>\n";
+  if (!info.keywords.empty()) x += "<pdf:Keywords>" + text::EscapeMarkup(info.keywords) + "</pdf:Keywords>\n";
+  if (!info.producer.empty()) x += "<pdf:Producer>" + text::EscapeMarkup(info.producer) + "</pdf:Producer>\n";
+  x += "<xmp:CreatorTool>" + text::EscapeMarkup(creator) + "</xmp:CreatorTool>\n";
   x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
   return QByteArray(x.data(), static_cast<qsizetype>(x.size()));
 }
