@@ -13,25 +13,13 @@
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/qt/gui_thread.h"
 
 namespace kvl::report::qt {
 
 namespace {
 
-QString Q(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-// Fonts and painting need the application object. The window server makes
-// it; a program that prints before any window gets one here.
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "Kavrel";
-  static char* argv[] = {name, nullptr};
-  auto* app = new QApplication(argc, argv);
-  app->setQuitOnLastWindowClosed(false);
-}
+using ui::qt::Q;
 
 QColor Colour(Colour c, QColor fallback) {
   if (c == kNoColour) return fallback;
@@ -158,7 +146,7 @@ class QtPrinter : public PrinterDevice {
   QtPrinter(std::string name, std::string output) : name_(std::move(name)), output_(std::move(output)) {}
 
   bool SupportsCopies() const override {
-    EnsureApplication();
+    ui::qt::EnsureApplication();
     QPrinter printer;
     Setup(printer);
     return printer.supportsMultipleCopies();
@@ -167,7 +155,7 @@ class QtPrinter : public PrinterDevice {
   void SetCopies(int n) override { copies_ = n > 0 ? n : 1; }
   bool PrintJob(const Pages& pages, int copies, const std::string& jobName) override {
     if (pages.empty()) return false;
-    EnsureApplication();
+    ui::qt::EnsureApplication();
     QPrinter printer(QPrinter::HighResolution);
     Setup(printer);
     printer.setDocName(Q(jobName));
@@ -195,7 +183,7 @@ class QtPrinter : public PrinterDevice {
 
 bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& info) {
   if (pages.empty()) return false;
-  EnsureApplication();
+  ui::qt::EnsureApplication();
   QPdfWriter writer(Q(path::Native(file).string()));
   writer.setResolution(1200);
   const std::string creator = info.creator.empty() ? std::string("Kavrel") : info.creator;
@@ -209,7 +197,7 @@ bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& i
 namespace {
 
 QImage Draw(const Page& page, int dpi) {
-  EnsureApplication();
+  ui::qt::EnsureApplication();
   if (dpi <= 0) dpi = 96;
   const int w = static_cast<int>(static_cast<long long>(page.Width()) * dpi / 1000);
   const int h = static_cast<int>(static_cast<long long>(page.Height()) * dpi / 1000);

@@ -18,6 +18,11 @@ void PostToGui(std::function<void()> task);
 // True on the thread that owns the application object.
 bool OnGuiThread();
 
+// The application object, made once (Qt keeps one per process) with the look
+// every window of the program shares. The window server and the page renderer
+// both need it; whichever comes first makes it.
+void EnsureApplication();
+
 // Texts of the system are UTF-8.
 inline QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }

@@ -24,7 +24,8 @@ namespace {
 
 QtServer* current_server = nullptr;
 
-// The application object, made once: Qt keeps one per process.
+}  // namespace
+
 void EnsureApplication() {
   if (QCoreApplication::instance()) return;
   static int argc = 1;
@@ -37,8 +38,6 @@ void EnsureApplication() {
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
   InstallFocusHighlight(QColor(238, 242, 255));
 }
-
-}  // namespace
 
 std::shared_ptr<WindowServer> MakeQtServer() {
   EnsureApplication();
