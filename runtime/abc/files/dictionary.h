@@ -10,7 +10,7 @@
 // dictionary is built gets it built then; a thread that ends with its
 // dictionary built has it killed.
 //
-// The references of the Parts, `Access:KVL00500` and `Relate:KVL00500`, are
+// The references `Access:KVL00500` and `Relate:KVL00500` of the table code are
 // Access::KVL00500 and Relate::KVL00500: constant objects that resolve to the
 // calling thread's manager (null once the thread's dictionary is killed).
 // Generated code declares them per table:
