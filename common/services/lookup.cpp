@@ -1,0 +1,178 @@
+#include "common/services/lookup.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "kavrel_managers.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+namespace {
+
+constexpr std::size_t kDescriptionWidth = 30;
+
+struct Catalog {
+  const char* label;
+  const char* keyField;
+  const char* descriptionField;
+  const char* picker;  // the catalog's list, nullptr when none
+};
+
+// Every catalog's key is a ULONG id, the one component of its primary key.
+constexpr Catalog kCatalogs[] = {
+    {"KVL00200", "KVL00201", "KVL00202", nullptr},
+    {"KVL00300", "KVL00301", "KVL00302", "BrowseKVL00300"},
+    {"KVL00500", "KVL00501", "KVL00502", nullptr},
+    {"KVL00600", "KVL00601", "KVL00602", "BrowseKVL00600"},
+    {"KVL00700", "KVL00701", "KVL00702", "BrowseKVL00700"},
+    {"KVL00900", "KVL00901", "KVL00902", "BrowseKVL00900"},
+    {"KVL01200", "KVL01201", "KVL01202", "BrowseKVL01200"},
+    {"KVL01300", "KVL01301", "KVL01302", "BrowseKVL01300"},
+    {"KVL01400", "KVL01401", "KVL01402", "BrowseKVL01400"},
+    {"KVL01600", "KVL01601", "KVL01602", "BrowseKVL01500"},
+    {"KVL01700", "KVL01701", "KVL01702", "BrowseKVL01700"},
+    {"KVL02400", "KVL02401", "KVL02402", "BrowseKVL02400"},
+    {"KVL02510", "KVL02511", "KVL02512", "BrowseKVL02510"},
+    {"KVL03100", "KVL03101", "KVL03102", "BrowseKVL03100"},
+    {"KVL03200", "KVL03201", "KVL03202", "BrowseKVL03200"},
+    {"KVL03210", "KVL03211", "KVL03212", "BrowseKVL03210"},
+    {"KVL03300", "KVL03301", "KVL03302", "BrowseKVL03300"},
+    {"KVL03310", "KVL03311", "KVL03312", "BrowseKVL03310"},
+    {"KVL03400", "KVL03401", "KVL03402", "BrowseKVL03400"},
+    {"KVL03500", "KVL03501", "KVL03502", "BrowseKVL03500"},
+    {"KVL03600", "KVL03601", "KVL03402", "BrowseKVL03600"},
+    {"KVL05700", "KVL05701", "KVL05702", "BrowseKVL05700"},
+    {"KVL07420", "KVL07421", "KVL07422", "BrowseKVL07420"},
+    {"KVL09100", "KVL09101", "KVL09102", nullptr},
+    {"KVL20200", "KVL20201", "KVL20202", "BrowseKVL20200"},
+    {"KVL20300", "KVL20301", "KVL20302", "BrowseKVL20300"},
+    {"KVL20700", "KVL20701", "KVL20702", "BrowseKVL20700"},
+};
+
+// The catalog's table and the fields and key the services use.
+struct Bound {
+  const Catalog* catalog = nullptr;
+  const storage::TableDesc* table = nullptr;
+  FileManager* access = nullptr;
+  const storage::FieldDesc* key = nullptr;
+  const storage::FieldDesc* description = nullptr;
+  const storage::KeyDesc* primary = nullptr;
+
+  const storage::FieldDesc* Field(const char* label) const {
+    const int i = table->stored().findField(label);
+    return i < 0 ? nullptr : &table->stored().fields[static_cast<std::size_t>(i)];
+  }
+  void* Buffer() const { return access->Buffer(); }
+  std::string Text(const char* label) const {
+    const storage::FieldDesc* f = Field(label);
+    return f ? std::string(text::Clip(f->getText(Buffer()))) : std::string();
+  }
+  std::int64_t Number(const char* label) const {
+    const storage::FieldDesc* f = Field(label);
+    return f ? f->getInt(Buffer()) : 0;
+  }
+};
+
+// The served catalog of a label (trailing blanks ignored, case as it is),
+// bound to the calling thread's manager; catalog null when not served.
+Bound Find(std::string_view label) {
+  Bound b;
+  label = text::Clip(label);
+  for (const Catalog& c : kCatalogs) {
+    if (label != c.label) continue;
+    b.table = storage::registry().find(c.label);
+    if (b.table == nullptr) return b;
+    b.access = AccessOf(*b.table);
+    b.key = b.Field(c.keyField);
+    b.description = b.Field(c.descriptionField);
+    const int keyIndex = b.table->stored().findField(c.keyField);
+    for (const storage::KeyDesc& k : b.table->stored().keys)
+      if (k.kind == storage::KeyKind::Primary && k.parts.size() == 1 && k.parts[0].field == keyIndex) b.primary = &k;
+    if (b.access && b.key && b.description && b.primary) b.catalog = &c;
+    return b;
+  }
+  return b;
+}
+
+// The key as a catalog id: its fraction dropped toward zero; none when it is
+// no id at all (negative, too large, not a number).
+bool WholeKey(double key, std::int64_t& id) {
+  if (!std::isfinite(key)) return false;
+  const double whole = std::trunc(key);
+  if (whole < 0 || whole > static_cast<double>(std::numeric_limits<ULONG>::max())) return false;
+  id = static_cast<std::int64_t>(whole);
+  return true;
+}
+
+// Clears the catalog's buffer and reads the row with the key; a key that is
+// no id reads nothing and counts as not found.
+bool FetchKey(const Bound& b, double key) {
+  b.access->ClearBuffer();
+  std::int64_t id = 0;
+  if (!WholeKey(key, id)) return false;
+  b.key->setInt(b.Buffer(), id);
+  return b.access->Fetch(*b.primary) == Level::Benign;
+}
+
+// Opens the catalog's list as a picker; true when a row was chosen (it is in
+// the buffer). A list not in the program counts as cancelled, and so does a
+// list that leaves no answer (an earlier answer is not taken for its own).
+bool Pick(const Bound& b) {
+  GLOBALREQUEST = Request::Select;
+  GLOBALRESPONSE = 0;
+  const ui::Procedure picker = ui::FindProcedure(b.catalog->picker);
+  if (picker) {
+    picker();
+  } else {
+    GLOBALRESPONSE = Response::Cancelled;
+  }
+  return GLOBALRESPONSE == Response::Completed;
+}
+
+double ChosenId(const Bound& b) { return static_cast<double>(b.key->getInt(b.Buffer())); }
+
+// A receivable movement type of the nature and parent switch asked for (any
+// type when no nature is asked for).
+bool MovementTypeFits(const Bound& b, std::string_view kind, BYTE parentFlag) {
+  if (kind.empty()) return true;
+  return b.Text("KVL01703") == kind && b.Number("KVL01704") == parentFlag;
+}
+
+double ValidaMovimientoCartera(const Bound& b, double key, std::string_view kind, BYTE parentFlag) {
+  if (FetchKey(b, key) && MovementTypeFits(b, kind, parentFlag)) return std::trunc(key);
+  if (!kind.empty()) {
+    ui::MESSAGE("Seleccione un tipo de movimiento " + std::string(kind) + " " + (parentFlag == 1 ? "Padre" : "Hijo"),
+                "A V I S O", ui::MessageIcon::Exclamation, ui::button::Ok);
+  }
+  if (Pick(b) && MovementTypeFits(b, kind, parentFlag)) return ChosenId(b);
+  return 0;
+}
+
+}  // namespace
+
+std::string BuscaDescripcion(double key, std::string_view label) {
+  const Bound b = Find(label);
+  std::string result;
+  if (b.catalog != nullptr && FetchKey(b, key))
+    result = std::string(text::Truncate(b.description->getText(b.Buffer()), kDescriptionWidth));
+  result.append(kDescriptionWidth - std::min(kDescriptionWidth, text::CharCount(result)), ' ');
+  return result;
+}
+
+double ValidaClave(double key, std::string_view label, std::string_view kind, BYTE parentFlag) {
+  const Bound b = Find(label);
+  if (b.catalog == nullptr || b.catalog->picker == nullptr) return std::trunc(key);
+  kind = text::Clip(kind);
+  if (b.table->stored().label == std::string_view("KVL01700")) return ValidaMovimientoCartera(b, key, kind, parentFlag);
+  if (FetchKey(b, key)) return std::trunc(key);
+  if (!Pick(b)) return 0;
+  if (b.table->stored().label == std::string_view("KVL05700") && !kind.empty() && b.Text("KVL05703") != kind) return 0;
+  return ChosenId(b);
+}
+
+}  // namespace kvl

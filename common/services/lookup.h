@@ -1,0 +1,35 @@
+// Description look-up and key validation over the shared catalogs, named by
+// their table label ("KVL01200"): any window shows a catalog key's
+// description, or makes sure a typed key exists, without knowing the table.
+//
+// Both read through the calling thread's record buffer and file manager of
+// the catalog, which the caller's window has open, and leave the row read
+// there (cleared when the key was not found) or the row a picker left.
+//
+// Namespace kvl.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "runtime/core/types.h"
+
+namespace kvl {
+
+// The description of the catalog row with `key` (its fraction dropped), in
+// 30 characters: cut when wider, padded with blanks. Blanks when the label is
+// not a served catalog or no row has that key.
+std::string BuscaDescripcion(double key, std::string_view label);
+
+// `key` (as a whole number) when the row exists; otherwise the catalog's list
+// is opened as a picker (request 4) and the chosen row's id is the answer, 0
+// when cancelled. A catalog whose list is not in the program answers a
+// missing key as a cancelled pick. Receivable movement types ("KVL01700")
+// must also have the nature `kind` and the parent switch `parentFlag` when
+// `kind` is not blank (a warning names the wanted type before the list
+// opens); a warehouse movement type ("KVL05700") chosen in the list must be
+// of `kind` when it is not blank. A label without a list answers the key
+// unchanged, reading nothing.
+double ValidaClave(double key, std::string_view label, std::string_view kind, BYTE parentFlag);
+
+}  // namespace kvl
