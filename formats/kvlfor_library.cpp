@@ -1,5 +1,25 @@
-// Identity of the KvlFor deliverable: the name its settings file and load
-// object are known by.
+#include "formats/kvlfor.h"
+
+#include "data/frame/globals.h"
+
 namespace kvl {
-extern "C" const char* KvlForLibraryName() { return "KvlFor"; }
+
+LibraryLoad& KvlForLoad() {
+  static LibraryLoad load("KvlFor", false);
+  return load;
+}
+
+namespace {
+// Runs the load hooks when the library is loaded and unloaded.
+DllLoad loadObject(KvlForLoad());
+}  // namespace
+
+void KVLFOR_INIT(ErrorClass* errors, INIClass* settings) {
+  KvlForLoad().Init(errors, settings, {});
+}
+
+void KVLFOR_KILL() { KvlForLoad().Kill({}); }
+
+void AcercaDeKvlFor() { GLO.VERSION = KvlForVersion; }
+
 }  // namespace kvl

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "data/frame/globals.h"
+#include "frame/ventas.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
@@ -19,7 +20,7 @@ namespace kvl {
 
 namespace {
 
-std::function<void()> g_frame;
+std::function<void()> g_frame = Ventas;  // the main frame, unless a test sets another
 namespace d = ui::declare;
 
 enum : ui::ControlId {

@@ -21,7 +21,7 @@ std::string BackupFolderName(LONG date);
 // as today's folder (the folder is created when missing).
 bool BackupDue(LONG today);
 
-// The main frame run after a login; none yet: the list shows again.
+// The main frame run after a login: Ventas unless a test sets another.
 void SetFrameProcedure(std::function<void()> frame);
 
 void BrowseKVL00000();

@@ -3,7 +3,9 @@
 #include <filesystem>
 
 #include "data/frame/globals.h"
+#include "common/kvlcom.h"
 #include "data/frame/kvlgen.h"
+#include "frame/kvlven.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
@@ -39,10 +41,14 @@ void ProgramStart() {
   SetInstallationSettings(&p.settings);
   // Full-window dragging is a setting of another desktop; nothing to switch here.
   KVLGEN_INIT(&p.errors, &p.settings);
+  KVLVEN_INIT(&p.errors, &p.settings);
+  KVLCOM_INIT(&p.errors, &p.settings);
 }
 
 void ProgramEnd() {
   KVLGEN_KILL();
+  KVLVEN_KILL();
+  KVLCOM_KILL();
   SetInstallationSettings(nullptr);
   Program().fuzzy.Kill();
   Program().settings.Kill();

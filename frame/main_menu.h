@@ -1,0 +1,81 @@
+// The main frame's menu: every menu, item and separator of the menu bar in
+// declaration order, the rules that show or hide them, the numbering of the
+// module menus, the captions that hold the company's nouns and the dispatch
+// from an item to its procedure.
+//
+// Namespace: kvl.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/ui/model.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+enum class MenuKind { Menu, Item, Separator };
+
+// When a menu line is shown.
+enum class Shown {
+  Always,
+  Waybill,         // only in waybill mode (GLO.SIS[3] is 1)
+  Workshop,        // only when not in waybill mode
+  OwnReceivables,  // only when GLO.CARVORN is 0
+  Supervisor,      // only to a supervisor
+  Consolidation,   // hidden while the consolidation switch is off
+  SiblingFiles,    // shown, enabled only when the sibling files exist
+  Never,
+};
+
+// Items the frame carries out itself.
+enum class StdItem { None, Close, Other };
+
+struct MenuEntry {
+  MenuKind kind;
+  int no;                 // control id; numbered separators keep theirs
+  const char* caption;    // declared caption
+  const char* message;    // status-bar message while highlighted
+  const char* procedure;  // "" for menus, separators and standard items
+  const char* library;
+  int stack;              // bytes of the procedure's thread; -1: runs on the frame's thread
+  Shown shown;
+  bool noun;              // caption rewritten with the company's nouns
+  bool renumbered;        // module menu numbered by the layout
+  StdItem standard;
+};
+
+// Every line of the menu bar, each menu followed by its lines.
+std::span<const MenuEntry> MainMenuEntries();
+const MenuEntry* MainMenuEntry(int no);
+// The entry whose declared caption (without "&") is this, searched in menus
+// whose caption contains `menu` (empty: any); null when none.
+const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption);
+
+// The procedures the items start, by name; null while a procedure is not
+// built yet (its item stays present and disabled).
+using MenuProcedure = void (*)();
+MenuProcedure MenuProcedureFor(std::string_view name);
+
+struct MenuLayout {
+  bool waybill = false;         // waybill mode
+  bool ownReceivables = true;   // receivables kept in this system
+  bool supervisor = false;
+};
+
+// The menu bar as it opens: lines hidden by the layout rules, the module
+// menus numbered, items without a procedure disabled.
+std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout);
+
+// A noun's plural: "s" after an unaccented vowel, "es" otherwise.
+std::string NounPlural(std::string_view noun);
+// Sets the captions that hold the nouns from GLO.NOMBRES.
+void RewriteNounCaptions(ui::Window& frame);
+
+// Starts the item's procedure: on a thread of its own, or on the frame's
+// thread for the items that run there. False when the item has none.
+bool DispatchMenuItem(int no);
+
+}  // namespace kvl

@@ -1,0 +1,221 @@
+#include "frame/ventas.h"
+
+#include <filesystem>
+
+#include "data/frame/globals.h"
+#include "frame/kvlven.h"
+#include "frame/main_menu.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/path.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+namespace {
+
+const std::string kTitleTail = "           Kavrel     ";
+
+bool SiblingExists(int element) {
+  const std::string name(text::Clip(GLO.VORN[element].View()));
+  return !name.empty() && path::FileExists(name);
+}
+
+void ShowTime(ui::Window& w) {
+  w.SetStatus(3, Format(Clock(), Picture::Of("@t4")));
+  w.SetStatus(4, Format(Today(), Picture::Of("@d4")));
+}
+
+// The first record of a settings table into the buffer; false when the
+// table holds none.
+bool FirstRecord(FileManager& f) {
+  f.Set();
+  return f.TryNext() == Level::Benign;
+}
+
+struct Frame : WindowManager {
+  ULONG logId = 0;  // the access-log row of this opening; 0 when none was added
+  BYTE consolida = 0;
+
+  void AddLogRow() {
+    FileManager& log = *Access::KVL91300;
+    log.ClearBuffer();
+    BIT.KVL91301 = 0xFFFFFFFFu;
+    log.SetAt(KVL91300::PKIDENTIFICADOR);
+    const ULONG last = log.TryPrevious() == Level::Benign ? BIT.KVL91301 : 0;
+    log.ClearBuffer();
+    BIT.KVL91301 = last + 1;
+    BIT.KVL91302 = GLO.USUACLAENTRO;
+    BIT.KVL91303 = Today();
+    BIT.KVL91304 = Clock();
+    BIT.KVL91305 = 0;
+    if (log.TryInsert() == Level::Benign)
+      logId = BIT.KVL91301;
+    else
+      ui::MESSAGE("No se pudo grabar en el archivo", "A V I S O", ui::MessageIcon::Exclamation);
+  }
+
+  void CloseLogRow() {
+    if (logId == 0) return;
+    FileManager& log = *Access::KVL91300;
+    log.ClearBuffer();
+    BIT.KVL91301 = logId;
+    if (log.TryFetch(KVL91300::PKIDENTIFICADOR) != Level::Benign) return;
+    BIT.KVL91305 = Clock();
+    if (log.TryUpdate() != Level::Benign)
+      ui::MESSAGE("No se pudo actualizar el archivo", "A V I S O", ui::MessageIcon::Exclamation);
+  }
+
+  void SetItem(const char* menu, const char* caption, bool enabled) {
+    if (const MenuEntry* e = MainMenuEntry(menu, caption)) {
+      if (enabled)
+        Win->Enable(e->no);
+      else
+        Win->Disable(e->no);
+    }
+  }
+  // An item is enabled only when its procedure exists and its files do.
+  void EnableWhen(const char* menu, const char* caption, bool files) {
+    const MenuEntry* e = MainMenuEntry(menu, caption);
+    if (e != nullptr && MenuProcedureFor(e->procedure) != nullptr) SetItem(menu, caption, files);
+  }
+
+  // The sales settings: the consolidation switch, the capture date while
+  // none is set, the waybill switch. Answers whether the record exists.
+  bool ReadSalesSettings() {
+    FileManager& sales = *Access::KVL02000;
+    consolida = 0;
+    bool found = false;
+    if (sales.TryOpen() == Level::Benign) {
+      if (FirstRecord(sales)) {
+        found = true;
+        consolida = CVTA.KVL02012;
+        if (GLO.VENFECHA == 0) GLO.VENFECHA = CVTA.KVL02001;
+        GLO.CARTAPORTE = CVTA.KVL02019;
+      }
+      sales.Close();
+    }
+    for (const MenuEntry& e : MainMenuEntries())
+      if (e.shown == Shown::Consolidation && consolida == 0) Win->Hide(e.no);
+    return found;
+  }
+
+  static LONG FirstDate(FileManager& f, const LONG& field) {
+    LONG date = 0;
+    if (f.TryOpen() == Level::Benign) {
+      if (FirstRecord(f)) date = field;
+      f.Close();
+    }
+    return date;
+  }
+
+  int Init() override {
+    const int level = WindowManager::Init();
+    if (level != Level::Benign) return level;
+    Access::KVL91300->Open();
+    AddLogRow();
+    // Sibling systems' items.
+    EnableWhen("Ventas", "Afectación de Documentos", SiblingExists(1) && SiblingExists(2));
+    ReadNouns();
+    std::error_code ec;
+    const std::string here = (std::filesystem::current_path(ec) / "Fondo.jpg").string();
+    if (path::FileExists(here)) Win->Set(0, ui::Prop::File, here);
+    Win->SetTitle(std::string(text::Clip(GLO.NOMBRE.View())) + kTitleTail);
+    EnableWhen("", "Afectación de Notas", SiblingExists(4) && SiblingExists(5) && SiblingExists(6));
+    EnableWhen("", "Sincronización de Información",
+               SiblingExists(1) || SiblingExists(3) || SiblingExists(4));
+    if (ReadSalesSettings()) {
+      // Offered as if chosen, once the opening steps are done.
+      const MenuEntry* date = MainMenuEntry("Utilerias", "Fecha de Captura");
+      if (date != nullptr && !Win->Disabled(date->no) && Today() != GLO.VENFECHA)
+        Win->Post(ui::EventKind::Accepted, date->no);
+    }
+    GLO.CARFECHA = FirstDate(*Access::KVL01000, CCAR.KVL01022);
+    GLO.KVLFECHA = FirstDate(*Access::KVL03000, CTRA.KVL03001);
+    // The seeding thread may have stored the nouns meanwhile.
+    ReadNouns();
+    RewriteNounCaptions(*Win);
+    Win->SetStatus(2, std::string(text::Clip(GLO.USUANOMENTRO.View())));
+    ShowTime(*Win);
+    if (Win->Timer() < 1 || Win->Timer() > 100) Win->SetTimer(100);
+    return level;
+  }
+
+  int Kill() override {
+    CloseLogRow();
+    Access::KVL91300->Close();
+    return WindowManager::Kill();
+  }
+
+  int TakeWindowEvent() override {
+    switch (Event()) {
+      case ui::EventKind::Timer:
+        ShowTime(*Win);
+        break;
+      case ui::EventKind::GainFocus:
+        ReadSalesSettings();
+        RewriteNounCaptions(*Win);
+        break;
+      default:
+        break;
+    }
+    return WindowManager::TakeWindowEvent();
+  }
+
+  int TakeAccepted() override {
+    const MenuEntry* e = MainMenuEntry(Field());
+    if (e != nullptr && e->kind == MenuKind::Item) {
+      if (e->standard == StdItem::Close) {
+        SetResponse(Response::Completed);
+        Win->Close();
+      } else {
+        DispatchMenuItem(e->no);
+      }
+      return Level::Notify;
+    }
+    return WindowManager::TakeAccepted();
+  }
+};
+
+}  // namespace
+
+void ReadNouns() {
+  FileManager& control = *Access::KVL09000;
+  bool found = false;
+  if (control.TryOpen() == Level::Benign) {
+    found = FirstRecord(control);
+    if (found) {
+      GLO.NOMBRES[1] = MCTRL.KVL09001;
+      GLO.NOMBRES[2] = MCTRL.KVL09002;
+      GLO.NOMBRES[3] = MCTRL.KVL09003;
+      GLO.NOMBRES[4] = MCTRL.KVL09005;
+    }
+    control.Close();
+  }
+  if (!found)
+    for (int i = 0; i < 4; ++i) GLO.NOMBRES[i + 1] = kDefaultNouns[i];
+}
+
+void Ventas() {
+  ui::WindowModel m;
+  m.title = "Kavrel";
+  m.kind = ui::WindowKind::Frame;
+  m.resizable = m.maximizable = m.iconizable = true;
+  m.icon = "Vorn.ico";
+  MenuLayout layout;
+  layout.waybill = GLO.SIS[3] == 1;
+  layout.ownReceivables = GLO.CARVORN == 0;
+  layout.supervisor = GLO.ENTROSUPER == 1;
+  m.menubar = BuildMainMenu(layout);
+  m.status = {{200, ""}, {80, ""}, {60, ""}, {0, ""}};
+  ui::Window window(m);
+  Frame frame;
+  frame.Win = &window;
+  frame.Errors = KvlVenLoad().GlobalErrors();
+  frame.ProcedureName = "Ventas";
+  frame.Run();
+}
+
+}  // namespace kvl

@@ -1,0 +1,25 @@
+// The main frame Ventas: the multi-document frame with the menu bar and the
+// status bar (zone 1 the highlighted item's message, 2 the login name, 3 the
+// time, 4 the date, kept by a one-second timer). Opening adds the login's
+// row to the access log KVL91300, lays out the menu, reads the company's
+// nouns and the capture dates of the settings records; closing stores the
+// exit time in that row.
+//
+// Namespace: kvl.
+#pragma once
+
+#include <string>
+
+#include "runtime/core/types.h"
+
+namespace kvl {
+
+// Runs the frame on the caller's thread until it closes.
+void Ventas();
+
+// The default nouns for unit, trailer, driver and partner.
+inline constexpr const char* kDefaultNouns[4] = {"Unidad", "Remolque", "Operador", "Socio"};
+// Reads the nouns of KVL09000 into GLO.NOMBRES (the defaults when it is empty).
+void ReadNouns();
+
+}  // namespace kvl

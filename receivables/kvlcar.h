@@ -1,0 +1,24 @@
+// The library KvlCar: its load-time objects and its entry points.
+//
+// KVLCAR_INIT starts the library once with the program's error manager and
+// settings store (a null keeps the library's own) and then starts, with the
+// same arguments, the libraries it links against: KvlGen, KvlCom.
+// KVLCAR_KILL marks it shut down and shuts the same chain down.
+//
+// Namespace: kvl.
+#pragma once
+
+#include "frame/library_load.h"
+
+namespace kvl {
+
+void KVLCAR_INIT(ErrorClass* errors, INIClass* settings);
+void KVLCAR_KILL();
+// Sets GLO.VERSION to this library's version number.
+void AcercaDeKvlCar();
+inline constexpr USHORT KvlCarVersion = 6;
+
+// The library's load-time objects and start-up state.
+LibraryLoad& KvlCarLoad();
+
+}  // namespace kvl

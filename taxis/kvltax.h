@@ -1,0 +1,24 @@
+// The library KvlTax: its load-time objects and its entry points.
+//
+// KVLTAX_INIT starts the library once with the program's error manager and
+// settings store (a null keeps the library's own) and then starts, with the
+// same arguments, the libraries it links against: KvlGen, KvlCom.
+// KVLTAX_KILL marks it shut down and shuts the same chain down.
+//
+// Namespace: kvl.
+#pragma once
+
+#include "frame/library_load.h"
+
+namespace kvl {
+
+void KVLTAX_INIT(ErrorClass* errors, INIClass* settings);
+void KVLTAX_KILL();
+// Sets GLO.VERSION to this library's version number.
+void AcercaDeKvlTax();
+inline constexpr USHORT KvlTaxVersion = 1;
+
+// The library's load-time objects and start-up state.
+LibraryLoad& KvlTaxLoad();
+
+}  // namespace kvl

@@ -1,0 +1,297 @@
+// The main frame driven headless: the menu bar as a supervisor sees it, the
+// access-log row of the opening and the status bar.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <random>
+
+#include "data/frame/globals.h"
+#include "frame/main_menu.h"
+#include "frame/ventas.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+#include "startup/binding.h"
+#include "startup/program.h"
+#include "tests/frame/main_menu_fixture.h"
+#include "tests/frame/program_started.h"
+
+namespace kvl {
+namespace {
+
+namespace fs = std::filesystem;
+
+#define KVL_OK(expr)                        \
+  do {                                      \
+    ::kvl::ui::Outcome kvl_o_ = (expr);     \
+    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
+  } while (0)
+
+const std::string kTitle = "Transportes Uno           Kavrel     ";
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::StartProgramOnce();
+    root = fs::temp_directory_path() / ("kvf" + std::to_string(std::random_device{}() % 100000));
+    fs::remove_all(root);
+    fs::create_directories(root / "Datos");
+    saved = fs::current_path();
+    fs::current_path(root);
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+    UseWindowMessageSink();
+    savedGlobals = GLO;
+    const std::string data = (root / "Datos").string() + "/";
+    BindCompanyFiles(data, (root / "Vorn").string() + "/");
+    GLO.COM[24] = data + "KVL91300.Kdt";
+    GLO.NOMBRE = "Transportes Uno";
+    GLO.USUACLAENTRO = 7;
+    GLO.USUANOMENTRO = "ANA";
+    GLO.ENTROSUPER = 1;
+    GLO.CARVORN = 0;
+    GLO.SIS[3] = 1;
+  }
+  void TearDown() override {
+    EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
+    GLO = savedGlobals;
+    fs::current_path(saved);
+    fs::remove_all(root);
+  }
+
+  fs::path root, saved;
+  std::shared_ptr<ui::HeadlessServer> server;
+  Globals savedGlobals;
+};
+
+// The menu bar as "menu>caption" lines, like the fixture, and the lines a
+// user sees (shown menu, shown line).
+void Flatten(const std::vector<ui::Control>& bar, std::vector<std::string>& all,
+             std::map<std::string, bool>& shown) {
+  for (const ui::Control& menu : bar) {
+    all.push_back(menu.text);
+    for (const ui::Control& line : menu.children) {
+      const std::string key =
+          menu.text + ">" + (line.kind == ui::ControlKind::Separator ? "-" : line.text);
+      all.push_back(key);
+      shown[key] = shown[key] || (!menu.hidden && !line.hidden);
+    }
+  }
+}
+
+TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
+  // A log whose last row has id 57.
+  Access::KVL91300->Open();
+  Access::KVL91300->ClearBuffer();
+  BIT.KVL91301 = 57;
+  BIT.KVL91302 = 3;
+  ASSERT_EQ(Access::KVL91300->TryInsert(), Level::Benign);
+  Access::KVL91300->Close();
+
+  const LONG opened = Clock();
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  const std::optional<ui::WindowModel> frame = server->Snapshot(kTitle);
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->kind, ui::WindowKind::Frame);
+
+  // Own receivables in waybill mode: the module menus numbered 5 to 0.
+  const std::map<std::string, std::string> renumbered = {
+      {"&8. Taxis", "&7. Taxis"},
+      {"&9. Llantas", "&8. Llantas"},
+      {"&0. Mantenimiento", "&9. Mantenimiento"},
+      {"&A. Almacén", "&0. Almacén"}};
+  std::vector<std::string> expected;
+  for (std::string line : test::kDeclaredMenu) {
+    const std::string menu = line.substr(0, line.find('>'));
+    if (auto r = renumbered.find(menu); r != renumbered.end()) line.replace(0, menu.size(), r->second);
+    expected.push_back(line);
+  }
+  std::vector<std::string> built;
+  std::map<std::string, bool> shown;
+  Flatten(frame->menubar, built, shown);
+  EXPECT_EQ(built, expected);
+
+  const std::pair<const char*, bool> visible[] = {
+      {"&5. CRM", false},
+      {"&7. Combustible", false},
+      {"&3. Catálogos>Tipos de Operadores", true},
+      {"&5. Ventas>Genera Documentos", true},
+      {"&5. Ventas>Consolidación de Documentos", false},  // no sales settings record
+      {"&9. Mantenimiento>Refacciones", false},
+      {"&9. Mantenimiento>Recepción de Unidades", false},
+      {"&0. Almacén>Refacciones", true},
+      {"&A. Utilerias>Opciones del Sistema", true},
+      {"&A. Utilerias>Permisos de Accesos", true},
+      {"&A. Utilerias>Actualiza Password", true},
+  };
+  for (const auto& [line, on] : visible) {
+    if (std::string(line).find('>') == std::string::npos) {
+      bool found = false;
+      for (const ui::Control& m : frame->menubar)
+        if (m.text == line) {
+          found = true;
+          EXPECT_EQ(!m.hidden, on) << line;
+        }
+      EXPECT_TRUE(found) << line;
+    } else {
+      ASSERT_TRUE(shown.count(line)) << line;
+      EXPECT_EQ(shown[line], on) << line;
+    }
+  }
+  // Waybill mode shows one "Genera Documentos": the one from shipments.
+  int generators = 0;
+  for (const ui::Control& m : frame->menubar)
+    for (const ui::Control& item : m.children)
+      if (!m.hidden && !item.hidden && item.text == "Genera Documentos") {
+        ++generators;
+        EXPECT_STREQ(MainMenuEntry(item.id)->procedure, "GeneraDocumentos");
+      }
+  EXPECT_EQ(generators, 1);
+  // Items whose procedure is not built yet stay present and disabled.
+  EXPECT_TRUE(server->State(kTitle, "Clientes")->disabled);
+  EXPECT_FALSE(server->State(kTitle, "&Salir")->disabled);
+
+  EXPECT_EQ(server->Status(kTitle, 2).text, "ANA");
+  EXPECT_EQ(server->Status(kTitle, 4).text, Format(Today(), Picture::Of("@d4")));
+  EXPECT_FALSE(server->Status(kTitle, 3).text.empty());
+  // No nouns stored: the defaults.
+  EXPECT_EQ(GLO.NOMBRES[1], "Unidad");
+  EXPECT_EQ(GLO.NOMBRES[4], "Socio");
+
+  // While open, the row has its entry time and no exit time.
+  Access::KVL91300->Open();
+  Access::KVL91300->ClearBuffer();
+  BIT.KVL91301 = 58;
+  ASSERT_EQ(Access::KVL91300->TryFetch(KVL91300::PKIDENTIFICADOR), Level::Benign);
+  EXPECT_EQ(BIT.KVL91302, 7u);
+  EXPECT_EQ(BIT.KVL91303, Today());
+  EXPECT_GE(BIT.KVL91304, opened);
+  EXPECT_EQ(BIT.KVL91305, 0);
+  const LONG entry = BIT.KVL91304;
+  Access::KVL91300->Close();
+
+  KVL_OK(server->Menu(kTitle, "&1. Archivo|&Salir"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_FALSE(server->IsOpen(kTitle));
+
+  Access::KVL91300->Open();
+  Access::KVL91300->ClearBuffer();
+  BIT.KVL91301 = 58;
+  ASSERT_EQ(Access::KVL91300->TryFetch(KVL91300::PKIDENTIFICADOR), Level::Benign);
+  EXPECT_GE(BIT.KVL91305, entry);
+  EXPECT_GT(BIT.KVL91305, 0);
+  EXPECT_EQ(Access::KVL91300->Records(), 2);
+  Access::KVL91300->Close();
+}
+
+// Inserts the one record of a settings table from this thread's buffer.
+template <typename Fill>
+void StoreSettings(FileManager& f, Fill fill) {
+  f.Open();
+  f.ClearBuffer();
+  fill();
+  ASSERT_EQ(f.TryInsert(), Level::Benign);
+  f.Close();
+}
+
+TEST_F(FrameTest, CompanyNounsSettingsAndSiblingReceivablesShapeTheFrame) {
+  StoreSettings(*Access::KVL09000, [] {
+    MCTRL.KVL09001 = "Tractor";
+    MCTRL.KVL09002 = "Caja";
+    MCTRL.KVL09003 = "Chofer";
+    MCTRL.KVL09005 = "Socio";
+  });
+  StoreSettings(*Access::KVL02000, [] {
+    CVTA.KVL02001 = 80000;
+    CVTA.KVL02012 = 1;
+    CVTA.KVL02019 = 1;
+  });
+  StoreSettings(*Access::KVL01000, [] { CCAR.KVL01022 = 80001; });
+  StoreSettings(*Access::KVL03000, [] { CTRA.KVL03001 = 80002; });
+  GLO.CARVORN = 1;  // receivables in the sibling system
+  GLO.SIS[3] = 0;   // workshop mode
+  GLO.VENFECHA = 79000;  // the user's own date, set at login, wins
+  GLO.CARTAPORTE = 0;
+
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  const std::optional<ui::WindowModel> frame = server->Snapshot(kTitle);
+  ASSERT_TRUE(frame);
+  std::vector<std::string> built;
+  std::map<std::string, bool> shown;
+  Flatten(frame->menubar, built, shown);
+
+  // Sibling receivables in workshop mode: sales is 4, no traffic menu.
+  const std::pair<const char*, bool> lines[] = {
+      {"&4. Cuentas por cobrar>Captura Movimientos", false},
+      {"&4. Ventas>Consolidación de Documentos", true},
+      {"&4. Ventas>Genera Documentos", true},
+      {"&6. Tráfico>Captura Liquidaciones", false},
+      {"&5. Taxis>Asignación de Tractores", true},
+      {"&5. Taxis>Movimientos de Choferes", true},
+      {"&7. Mantenimiento>Recepción de Tractores", true},
+      {"&8. Almacén>Refacciones", true},
+      {"&3. Catálogos>Tractores", true},
+      {"&3. Catálogos>Tipos de Cajas", true},
+      {"&3. Catálogos>Choferes", true},
+      {"&3. Catálogos>Tipos de Choferes", false},
+      {"&A. Utilerias>Revisión de Cuentas por Cobrar", true},
+  };
+  for (const auto& [line, on] : lines) {
+    ASSERT_TRUE(shown.count(line)) << line;
+    EXPECT_EQ(shown[line], on) << line;
+  }
+  for (const ui::Control& m : frame->menubar) {
+    for (const ui::Control& item : m.children) {
+      if (!m.hidden && !item.hidden && item.text == "Genera Documentos") {
+        EXPECT_STREQ(MainMenuEntry(item.id)->procedure, "ConsolidaMtto");
+      }
+    }
+  }
+
+  EXPECT_EQ(GLO.NOMBRES[1], "Tractor");
+  EXPECT_EQ(GLO.NOMBRES[3], "Chofer");
+  EXPECT_EQ(GLO.VENFECHA, 79000);
+  EXPECT_EQ(GLO.CARTAPORTE, 1);
+  EXPECT_EQ(GLO.CARFECHA, 80001);
+  EXPECT_EQ(GLO.KVLFECHA, 80002);
+  KVL_OK(server->CloseBox(kTitle));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
+TEST_F(FrameTest, AnEmptyLogStartsAtOneAndADeletedRowIsLeftAlone) {
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  // The capture date of an empty sales settings table stays as it was.
+  EXPECT_EQ(GLO.VENFECHA, 0);
+  Access::KVL91300->Open();
+  Access::KVL91300->ClearBuffer();
+  BIT.KVL91301 = 1;
+  ASSERT_EQ(Access::KVL91300->TryFetch(KVL91300::PKIDENTIFICADOR), Level::Benign);
+  ASSERT_EQ(Access::KVL91300->TryDelete(), Level::Benign);
+  Access::KVL91300->Close();
+  const std::size_t boxes = server->Messages().size();
+  KVL_OK(server->CloseBox(kTitle));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(server->Messages().size(), boxes) << "closing after the row was deleted shows nothing";
+  Access::KVL91300->Open();
+  EXPECT_EQ(Access::KVL91300->Records(), 0);
+  Access::KVL91300->Close();
+}
+
+TEST(NounCaptions, PluralsFollowTheLastLetter) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Unidad", "Unidades"}, {"Remolque", "Remolques"}, {"Operador", "Operadores"},
+      {"Socio", "Socios"},    {"Tractor", "Tractores"},  {"Pipa", "Pipas"},
+      {"Bebé", "Bebées"},     {"pipa   ", "pipas"},
+  };
+  for (const auto& [noun, plural] : cases) EXPECT_EQ(NounPlural(noun), plural) << noun;
+}
+
+}  // namespace
+}  // namespace kvl
