@@ -708,6 +708,20 @@ Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::ClickHeader(const std::string& title, const std::string& list, int column) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = ListOf(w->model, list);
+  if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
+  if (column < 1 || column > static_cast<int>(c->columns.size()))
+    return Outcome::Fail("no column " + std::to_string(column) + " in the list of " + Quote(title));
+  Event e;
+  e.kind = EventKind::HeaderClick;
+  e.control = c->id;
+  e.hasValue = true;
+  e.value = column;
+  return Post(*w, std::move(e));
+}
+
 Outcome HeadlessServer::CloseBox(const std::string& title) {
   KVL_USABLE_WINDOW(title);
   Event e;

@@ -73,6 +73,8 @@ enum class EventKind : int {
   Iconized, Maximized, Restored,  // the user minimised, maximised, restored the window
   Tray,          // a click on the window's tray icon; key: key::MouseLeft,
                  // MouseRight, MouseLeft2 or MouseRight2
+  HeaderClick,   // a click on a list's column header; value: the column as
+                 // shown, 1-based
   User = 0x400,  // events a procedure posts: User + n
 };
 

@@ -267,6 +267,22 @@ TEST_F(XploreTest, HeaderSortOnTheCityTabKeepsTheCity) {
   Close();
 }
 
+TEST_F(XploreTest, AClickOnAColumnHeaderSortsByItKeepingTheTabsRange) {
+  Open();
+  KVL_OK(server->PickTab(kTitle, "&2) Por Ciudad"));
+  KVL_OK(server->ClickHeader(kTitle, "", 4));  // "Saldo"
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"-25.00", "10.00", "500.00", "750.00"}));
+  EXPECT_EQ(Headers()[3], "Saldo <");
+  KVL_OK(server->ClickHeader(kTitle, "", 4));
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"750.00", "500.00", "10.00", "-25.00"}));
+  EXPECT_EQ(Column(3), (std::vector<std::string>(4, "Monterrey")));
+  // the joined city column cannot order the view: nothing changes
+  KVL_OK(server->ClickHeader(kTitle, "", 3));
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"750.00", "500.00", "10.00", "-25.00"}));
+  EXPECT_FALSE(server->ClickHeader(kTitle, "", 9).ok);
+  Close();
+}
+
 TEST_F(XploreTest, ColumnFiltersAndASavedQueryHoldTogether) {
   ASSERT_GT(xplore::Queries().Save("BROWSECLIENTES", 0, "Saldo positivo", "XCL:XPL00104 > 0"), 0);
   Open();

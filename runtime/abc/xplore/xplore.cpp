@@ -215,6 +215,12 @@ int XploreClass::TakeEvent() {
     ClearSort();
     return Level::Benign;
   }
+  if (e.kind == ui::EventKind::HeaderClick && e.control == browse_->ListControl()) {
+    const std::vector<int> visible = Visible();
+    if (e.value >= 1 && e.value <= static_cast<std::int64_t>(visible.size()))
+      HeaderClick(visible[static_cast<std::size_t>(e.value - 1)]);
+    return Level::Notify;
+  }
   if (e.kind == ui::EventKind::AlertKey && (e.control == browse_->ListControl() || e.control == 0)) {
     if (e.key == ui::key::Alt(ui::key::F(11))) AdjustAllColumns();
     else if (e.key == ui::key::Alt(ui::key::F(12))) ResetToDefault();

@@ -430,6 +430,11 @@ class Builder {
                             PostTo(s, w, id, EventKind::Accepted, true, v->SelectedRow(), {},
                                    key::MouseLeft2);
                           })](const QModelIndex&) { fire(); });
+        QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, v,
+                         [server = &server_, wid = w_.id, id](int section) {
+                           if (WindowRec* w = server->Window(wid))
+                             PostTo(*server, *w, id, EventKind::HeaderClick, true, section + 1, {});
+                         });
         return v;
       }
       case ControlKind::Sheet: {
