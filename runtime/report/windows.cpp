@@ -200,6 +200,51 @@ bool PRINTPREVIEW(const Pages& pages, const ReportTexts& texts, int& copies, int
   return print;
 }
 
+// --- Chart window ---------------------------------------------------------------
+
+namespace {
+namespace cw {
+constexpr ui::ControlId Close = 1, Chart = 2;
+}
+// Dialog units to thousandths of an inch: 64 units to the inch.
+Units FromDlu(int dlu) { return static_cast<Units>(static_cast<long long>(dlu) * 1000 / 64); }
+int ToDlu(Units u) { return static_cast<int>(static_cast<long long>(u) * 64 / 1000); }
+}  // namespace
+
+void ShowChart(GraphClass& chart, const std::string& title) {
+  Page page(PageSize{}, Orientation::Landscape);
+  const Units margin = 250;
+  chart.Draw(page, {margin, margin, page.Width() - 2 * margin, page.Height() - 2 * margin});
+  const int wDlu = ToDlu(page.Width()), hDlu = ToDlu(page.Height());
+  ui::WindowModel m;
+  m.title = title;
+  m.resizable = true;
+  m.at = {0, 0, wDlu + 8, hDlu + 26};
+  m.controls = {d::At(d::Button(cw::Close, "&Cierra"), 4, 4, 45, 14),
+                d::At(d::Named(d::Image(cw::Chart, ""), "?Grafica"), 4, 22, wDlu, hDlu)};
+  for (ui::Control& c : m.controls)
+    if (c.id == cw::Chart) c.stretch = true;
+  std::filesystem::path file;
+  if (const PagePictureWriter writer = GetPagePictureWriter()) {
+    file = PictureFile(0, 100);
+    if (!writer(page, file.string(), 96)) file.clear();
+  }
+  ui::Window w(m);
+  w.Open();
+  w.Set(cw::Chart, ui::Prop::File, file.string());
+  w.Display();
+  while (w.Accept()) {
+    const ui::Event& e = w.Current();
+    if (e.kind != ui::EventKind::Accepted) continue;
+    if (e.control == cw::Chart && e.key == ui::key::MouseLeft) chart.Click(FromDlu(e.at.x), FromDlu(e.at.y));
+    else if (e.control == cw::Close) w.Close();
+  }
+  if (!file.empty()) {
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+  }
+}
+
 // --- The report dialogs -------------------------------------------------------
 
 namespace {

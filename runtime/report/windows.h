@@ -13,6 +13,7 @@
 
 #include "runtime/core/queue.h"
 #include "runtime/report/catalog.h"
+#include "runtime/report/chart.h"
 #include "runtime/report/procedure.h"
 
 namespace kvl::ui {
@@ -32,6 +33,11 @@ int AskButtons(const std::string& text, const std::string& caption,
 // drawn by the installed page picture writer (none installed: the page area
 // stays empty and everything else works).
 bool PRINTPREVIEW(const Pages& pages, const ReportTexts& texts, int& copies, int zoom = 100);
+
+// Shows a chart in a window of its own, drawn on a landscape letter page: a
+// click on the picture calls the chart's Click at that point, so a click on a
+// bar drills down (GraphClass::DrillDown). Returns when the user closes it.
+void ShowChart(GraphClass& chart, const std::string& title);
 
 // Zoom steps of the previewer, in per cent.
 inline constexpr int kZoomSteps[] = {25, 50, 75, 100, 150, 200, 300};

@@ -708,6 +708,19 @@ Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& control, int x, int y) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, control, nullptr);
+  if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
+  if (c->kind != ControlKind::Image) return Outcome::Fail(Quote(control) + " is not an image");
+  Event e;
+  e.kind = EventKind::Accepted;
+  e.control = c->id;
+  e.key = key::MouseLeft;
+  e.at = {x, y, 0, 0};
+  return Post(*w, std::move(e));
+}
+
 Outcome HeadlessServer::ClickHeader(const std::string& title, const std::string& list, int column) {
   KVL_USABLE_WINDOW(title);
   const Control* c = ListOf(w->model, list);

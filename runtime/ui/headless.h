@@ -110,6 +110,8 @@ class HeadlessServer : public WindowServer {
   Outcome Enter(const std::string& title, const std::string& control, bool byTab = false);
   Outcome Key(const std::string& title, int key, const std::string& control = "");
   Outcome Scroll(const std::string& title, const std::string& list, EventKind how);
+  // A left click on an image control at a point in dialog units from its top left.
+  Outcome ClickImage(const std::string& title, const std::string& control, int x, int y);
   // A click on the header of a list column, as shown (1-based).
   Outcome ClickHeader(const std::string& title, const std::string& list, int column);
   Outcome CloseBox(const std::string& title);  // the close box of the frame

@@ -55,7 +55,9 @@ namespace kvl::ui {
 enum class EventKind : int {
   None = 0,
   OpenWindow, CloseWindow, CloseDown,
-  Accepted,      // button pressed, entry or check changed, menu item chosen
+  Accepted,      // button pressed, entry or check changed, menu item chosen;
+                 // a left click on an image: key::MouseLeft, at.x/at.y its point in
+                 // dialog units from the image's top left corner
   Selected,      // a control got the focus for input
   NewSelection,  // list row, droplist entry, option or tab changed
   TabChanging,   // the sheet is about to change tab (value: new tab)

@@ -8,6 +8,9 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/report/chart.h"
+#include "runtime/report/windows.h"
+#include "runtime/ui/thread.h"
+#include "ui/headless_fixture.h"
 
 namespace kvl::report {
 namespace {
@@ -124,6 +127,41 @@ TEST(Chart, LineChartMarksEveryNode) {
       hit = chart.HitTest(b->box.x + 40, b->box.y + 40);
   ASSERT_TRUE(hit);
   EXPECT_EQ(hit->cluster, 0u);
+}
+
+struct DrilledChart : GraphClass {
+  std::vector<ChartHit> hits;
+  void DrillDown(const ChartHit& h) override { hits.push_back(h); }
+};
+
+class ChartWindow : public ui::HeadlessFixture {};
+
+TEST_F(ChartWindow, AClickOnABarInTheWindowDrillsDownToIt) {
+  const auto rows = Stats();
+  DrilledChart chart;
+  FillChart(chart, rows, [](const Stat& s) { return std::to_string(s.fecha); }, TwoSeries());
+  chart.SortClusters();
+  // Where the window draws it: a landscape letter page within a 250 margin.
+  DrilledChart same;
+  FillChart(same, rows, [](const Stat& s) { return std::to_string(s.fecha); }, TwoSeries());
+  same.SortClusters();
+  Page page(PageSize{}, Orientation::Landscape);
+  same.Draw(page, {250, 250, page.Width() - 500, page.Height() - 500});
+  const auto ventas = Boxes(page, Rgb(0, 0, 255));
+  ASSERT_EQ(ventas.size(), 3u);
+  const Rect bar = ventas[2].box;  // cluster "3", 400.00
+  auto dlu = [](Units u) { return static_cast<int>(u * 64 / 1000); };
+
+  const std::string title = "Gráfica de Ventas";
+  ui::START([&] { ShowChart(chart, title); });
+  ASSERT_TRUE(server->WaitWindow(title));
+  KVL_OK(server->ClickImage(title, "?Grafica", dlu(bar.x + bar.w / 2), dlu(bar.y + bar.h / 2)));
+  KVL_OK(server->ClickImage(title, "?Grafica", 2, 2));  // outside every bar: nothing
+  EXPECT_FALSE(server->ClickImage(title, "&Cierra", 2, 2).ok);  // not an image
+  KVL_OK(server->Press(title, "&Cierra"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen(title));
+  EXPECT_EQ(chart.hits, (std::vector<ChartHit>{{0, 2}}));
 }
 
 }  // namespace

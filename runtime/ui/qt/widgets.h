@@ -1,11 +1,33 @@
 // Small widgets the window model needs and Qt lacks.
 #pragma once
 
+#include <QMouseEvent>
+#include <QObject>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <functional>
 
 namespace kvl::ui::qt {
+
+// Hands the point of each left click on a widget to a callback.
+class ClickPoints : public QObject {
+ public:
+  ClickPoints(QWidget* widget, std::function<void(QPoint)> clicked)
+      : QObject(widget), widget_(widget), clicked_(std::move(clicked)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::MouseButtonPress) {
+      auto* m = static_cast<QMouseEvent*>(event);
+      if (m->button() == Qt::LeftButton) clicked_(m->position().toPoint());
+    }
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  std::function<void(QPoint)> clicked_;
+};
 
 // A line or a box with a border width and an optional fill.
 class ShapeWidget : public QWidget {
