@@ -978,6 +978,7 @@ bool HeadlessServer::Shutdown(Ms timeout) {
       if (sink) sink->Post(e);
     activity::WaitThreadsEnded(Ms(50));
   }
+  activity::JoinEndedThreads();
   return activity::Threads() == 0;
 }
 

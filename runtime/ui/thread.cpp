@@ -182,6 +182,28 @@ int THREAD() {
 
 // --- START ------------------------------------------------------------------
 
+namespace {
+
+// The OS threads of the procedures. A procedure's thread still runs its
+// thread-local clean-up (the toolkit's among it) after it counts itself ended,
+// so whoever waits for the threads to end joins them too: the program never
+// ends while one of them is still unwinding.
+struct ThreadHandles {
+  std::mutex mutex;
+  std::vector<std::thread> threads;
+  ~ThreadHandles() {
+    for (std::thread& t : threads)
+      if (t.joinable()) t.detach();  // never reached in a program that waited for its threads
+  }
+};
+
+ThreadHandles& TheThreadHandles() {
+  static ThreadHandles* handles = new ThreadHandles;  // outlives every procedure thread
+  return *handles;
+}
+
+}  // namespace
+
 int START(Procedure procedure, int /*stack*/) {
   const int number = next_thread_number++;
   {
@@ -190,7 +212,7 @@ int START(Procedure procedure, int /*stack*/) {
     ++a.busy;
     ++a.threads;
   }
-  std::thread([number, procedure = std::move(procedure)]() mutable {
+  std::thread thread([number, procedure = std::move(procedure)]() mutable {
     thread_number = number;
     counted_thread = true;
     ThreadQueue();
@@ -232,7 +254,12 @@ int START(Procedure procedure, int /*stack*/) {
       a.changed.notify_all();
     }
     for (auto& cb : callbacks) cb(running);
-  }).detach();
+  });
+  {
+    ThreadHandles& h = TheThreadHandles();
+    std::lock_guard lock(h.mutex);
+    h.threads.push_back(std::move(thread));
+  }
   return number;
 }
 
@@ -339,8 +366,25 @@ int Threads() {
 
 bool WaitThreadsEnded(std::chrono::milliseconds timeout) {
   Activity& a = TheActivity();
-  std::unique_lock lock(a.mutex);
-  return a.changed.wait_for(lock, timeout, [&] { return a.threads == 0; });
+  {
+    std::unique_lock lock(a.mutex);
+    if (!a.changed.wait_for(lock, timeout, [&] { return a.threads == 0; })) return false;
+  }
+  JoinEndedThreads();
+  return true;
+}
+
+void JoinEndedThreads() {
+  if (Threads() != 0) return;  // a procedure still runs: its thread cannot be joined yet
+  std::vector<std::thread> ended;
+  {
+    ThreadHandles& h = TheThreadHandles();
+    std::lock_guard lock(h.mutex);
+    ended.swap(h.threads);
+  }
+  for (std::thread& t : ended)
+    if (t.joinable() && t.get_id() != std::this_thread::get_id()) t.join();
+    else if (t.joinable()) t.detach();
 }
 
 void OnThreadEnded(std::function<void(int)> callback) {

@@ -84,8 +84,12 @@ namespace activity {
 bool WaitIdle(std::chrono::milliseconds timeout);
 // Procedure threads still running.
 int Threads();
-// Until every started thread has ended; true when they have.
+// Until every started thread has ended; true when they have (and their OS
+// threads are joined).
 bool WaitThreadsEnded(std::chrono::milliseconds timeout);
+// When no procedure runs any more: waits until every procedure's OS thread has
+// finished its clean-up. The program calls it before it ends.
+void JoinEndedThreads();
 // Called with the number of running threads whenever a thread ends.
 void OnThreadEnded(std::function<void(int running)> callback);
 }  // namespace activity

@@ -355,7 +355,9 @@ int RunProgram(std::shared_ptr<WindowServer> server, Procedure first) {
     });
   });
   START(std::move(first));
-  return server->Exec();
+  const int code = server->Exec();
+  activity::WaitThreadsEnded(std::chrono::seconds(10));
+  return code;
 }
 
 const std::vector<Window*>& ThreadWindows() { return thread_windows; }

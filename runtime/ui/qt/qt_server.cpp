@@ -61,6 +61,7 @@ int RunProgram(std::function<void()> first) {
   });
   START(std::move(first));
   int code = server->Exec();
+  activity::WaitThreadsEnded(std::chrono::seconds(10));
   SetWindowServer(nullptr);
   return code;
 }
