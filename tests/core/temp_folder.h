@@ -12,12 +12,13 @@ namespace kvl::test {
 
 class TempFolder {
  public:
-  TempFolder() {
+  // group: the test output's sub-folder the test's folder goes in.
+  explicit TempFolder(const std::string& group = "core") {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
-    root_ = std::filesystem::path(KAVREL_TEST_OUTPUT) / "core" / name;
+    root_ = std::filesystem::path(KAVREL_TEST_OUTPUT) / group / name;
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
   }

@@ -13,37 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "core/temp_folder.h"
 #include "runtime/report/procedure.h"
 
 namespace kvl::test {
 
-class ReportFolder {
+// A fresh folder per test under the test output's "report" folder.
+class ReportFolder : public TempFolder {
  public:
-  ReportFolder() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-      if (c == '/') c = '_';
-    root_ = std::filesystem::path(KAVREL_TEST_OUTPUT) / "report" / name;
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-  }
-  ~ReportFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  std::string operator/(const std::string& rel) const { return (root_ / rel).string(); }
-  void Write(const std::string& rel, const std::string& bytes) const {
-    std::ofstream out(root_ / rel, std::ios::binary);
-    out << bytes;
-  }
-  std::string Read(const std::string& rel) const {
-    std::ifstream in(root_ / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
-
- private:
-  std::filesystem::path root_;
+  ReportFolder() : TempFolder("report") {}
 };
 
 // A valid PNG of w × h grey pixels, optionally with a resolution (pHYs).
