@@ -88,28 +88,6 @@ const std::vector<CompanySlot>& CompanySlots() {
   return slots;
 }
 
-FileSlot* GlobalSlot(std::string_view array, int element) {
-  auto pick = [element](auto& a) -> FileSlot* {
-    if (element < 1 || element > static_cast<int>(a.size())) return nullptr;
-    return &a[element];
-  };
-  if (array == "GEN") return pick(GLO.GEN);
-  if (array == "COM") return pick(GLO.COM);
-  if (array == "CAR") return pick(GLO.CAR);
-  if (array == "PRO") return pick(GLO.PRO);
-  if (array == "VEN") return pick(GLO.VEN);
-  if (array == "KVL") return pick(GLO.KVL);
-  if (array == "ALM") return pick(GLO.ALM);
-  if (array == "NOM") return pick(GLO.NOM);
-  if (array == "CON") return pick(GLO.CON);
-  if (array == "LLAN") return pick(GLO.LLAN);
-  if (array == "MAN") return pick(GLO.MAN);
-  if (array == "TAX") return pick(GLO.TAX);
-  if (array == "CRM") return pick(GLO.CRM);
-  if (array == "VORN") return pick(GLO.VORN);
-  return nullptr;
-}
-
 void BindCompanyFiles(std::string_view dataFolder, std::string_view siblingFolder) {
   const std::string data(text::Clip(dataFolder));
   const std::string sibling(text::Clip(siblingFolder));

@@ -24,8 +24,6 @@ struct CompanySlot {
 
 // Every slot the binding sets, in the order it sets them.
 const std::vector<CompanySlot>& CompanySlots();
-// The element of GLO an array name and element stand for (nullptr when none).
-FileSlot* GlobalSlot(std::string_view array, int element);
 
 // Binds the slots to a data folder and a sibling-systems folder; both are
 // clipped and used as plain prefixes (no separator is added, nothing is

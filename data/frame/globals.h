@@ -11,6 +11,8 @@
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 
+#include <string_view>
+
 namespace kvl {
 
 using FileSlot = Str<100>;  // one table's file name: folder and "KVL00100.Kdt"
@@ -53,5 +55,10 @@ struct Globals {
 
 // The one instance, owned by KvlGen.
 extern Globals GLO;
+
+// A name slot by its array ("COM") and 1-based element, or by the name a
+// declaration gives it ("GLO:COM[12]"); nullptr when there is no such slot.
+FileSlot* GlobalSlot(std::string_view array, int element);
+FileSlot* GlobalSlot(std::string_view slotName);
 
 }  // namespace kvl

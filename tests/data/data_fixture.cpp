@@ -7,40 +7,7 @@
 
 namespace kvl::test {
 
-namespace {
-
-template <std::size_t N>
-FileSlot* Element(Array<FileSlot, N>& array, long index) {
-  if (index < 1 || index > static_cast<long>(N)) return nullptr;
-  return &array[index];
-}
-
-}  // namespace
-
-FileSlot* SlotOf(std::string_view slotName) {
-  if (slotName.substr(0, 4) != "GLO:") return nullptr;
-  std::size_t open = slotName.find('[');
-  std::size_t close = slotName.find(']');
-  if (open == std::string_view::npos || close == std::string_view::npos) return nullptr;
-  std::string_view array = slotName.substr(4, open - 4);
-  long index = 0;
-  std::from_chars(slotName.data() + open + 1, slotName.data() + close, index);
-  if (array == "GEN") return Element(GLO.GEN, index);
-  if (array == "COM") return Element(GLO.COM, index);
-  if (array == "CAR") return Element(GLO.CAR, index);
-  if (array == "PRO") return Element(GLO.PRO, index);
-  if (array == "VEN") return Element(GLO.VEN, index);
-  if (array == "KVL") return Element(GLO.KVL, index);
-  if (array == "ALM") return Element(GLO.ALM, index);
-  if (array == "NOM") return Element(GLO.NOM, index);
-  if (array == "CON") return Element(GLO.CON, index);
-  if (array == "LLAN") return Element(GLO.LLAN, index);
-  if (array == "MAN") return Element(GLO.MAN, index);
-  if (array == "TAX") return Element(GLO.TAX, index);
-  if (array == "CRM") return Element(GLO.CRM, index);
-  if (array == "VORN") return Element(GLO.VORN, index);
-  return nullptr;
-}
+FileSlot* SlotOf(std::string_view slotName) { return GlobalSlot(slotName); }
 
 void BindSlots(const std::string& folder, bool contacts) {
   const std::string vorn = folder + "Vorn/";
