@@ -751,6 +751,14 @@ Outcome HeadlessServer::PostTo(const std::string& title, EventKind kind) {
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::AnswerFront(std::unique_lock<std::mutex>& lock, SinkPtr sink, Event answer) {
+  dialogs_.pop_front();
+  lock.unlock();
+  sink->Post(std::move(answer));
+  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  return {};
+}
+
 Outcome HeadlessServer::Answer(int b) {
   std::unique_lock lock(mutex_);
   if (dialogs_.empty()) return Outcome::Fail("no message box is waiting");
@@ -762,12 +770,7 @@ Outcome HeadlessServer::Answer(int b) {
   e.kind = EventKind::DialogAnswer;
   e.request = m->request;
   e.value = b;
-  SinkPtr sink = m->sink;
-  dialogs_.pop_front();
-  lock.unlock();
-  sink->Post(std::move(e));
-  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
-  return {};
+  return AnswerFront(lock, m->sink, std::move(e));
 }
 
 Outcome HeadlessServer::Answer(const std::string& name) {
@@ -786,12 +789,7 @@ Outcome HeadlessServer::AnswerFile(std::optional<std::string> path) {
   e.request = d->request;
   e.value = path ? 1 : 0;
   e.text = path.value_or("");
-  SinkPtr sink = d->sink;
-  dialogs_.pop_front();
-  lock.unlock();
-  sink->Post(std::move(e));
-  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
-  return {};
+  return AnswerFront(lock, d->sink, std::move(e));
 }
 
 Outcome HeadlessServer::AnswerDate(std::optional<CivilDate> date) {
@@ -808,12 +806,7 @@ Outcome HeadlessServer::AnswerDate(std::optional<CivilDate> date) {
     e.value = 1;
     e.text = buf;
   }
-  SinkPtr sink = d->sink;
-  dialogs_.pop_front();
-  lock.unlock();
-  sink->Post(std::move(e));
-  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
-  return {};
+  return AnswerFront(lock, d->sink, std::move(e));
 }
 
 Outcome HeadlessServer::Place(const std::string& title, Rect at) {
@@ -940,12 +933,7 @@ Outcome HeadlessServer::AnswerPopup(const std::string& item) {
   e.kind = EventKind::DialogAnswer;
   e.request = p->request;
   e.value = chosen;
-  SinkPtr sink = p->sink;
-  dialogs_.pop_front();
-  lock.unlock();
-  sink->Post(std::move(e));
-  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
-  return {};
+  return AnswerFront(lock, p->sink, std::move(e));
 }
 
 bool HeadlessServer::Shutdown(Ms timeout) {

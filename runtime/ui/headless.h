@@ -169,6 +169,8 @@ class HeadlessServer : public WindowServer {
   bool Blocked(WindowId id) const;
   Outcome Usable(const Shown*& w, const std::string& title) const;
   Outcome Post(const Shown& w, Event e);
+  // Takes the front dialog away and gives its procedure the answer (lock held on entry).
+  Outcome AnswerFront(std::unique_lock<std::mutex>& lock, SinkPtr sink, Event answer);
 
   mutable std::mutex mutex_;
   std::condition_variable changed_;

@@ -294,16 +294,21 @@ bool PostToWindow(WindowId window, Event event) {
   return true;
 }
 
+namespace {
+
+// The event queue of a procedure thread (0: the calling one), or null.
+std::shared_ptr<EventQueue> QueueOf(int thread) {
+  if (thread == 0 || thread == THREAD()) return ThreadQueue();
+  Registry& r = TheRegistry();
+  std::lock_guard lock(r.mutex);
+  auto it = r.threads.find(thread);
+  return it != r.threads.end() ? it->second.lock() : nullptr;
+}
+
+}  // namespace
+
 bool POST(EventKind kind, ControlId control, int thread) {
-  std::shared_ptr<EventQueue> queue;
-  if (thread == 0 || thread == THREAD()) {
-    queue = ThreadQueue();
-  } else {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.threads.find(thread);
-    if (it != r.threads.end()) queue = it->second.lock();
-  }
+  std::shared_ptr<EventQueue> queue = QueueOf(thread);
   if (!queue) return false;
   Event e;
   e.kind = kind;
@@ -313,15 +318,7 @@ bool POST(EventKind kind, ControlId control, int thread) {
 }
 
 bool NOTIFY(int code, int thread, std::uint64_t parameter) {
-  std::shared_ptr<EventQueue> queue;
-  if (thread == 0 || thread == THREAD()) {
-    queue = ThreadQueue();
-  } else {
-    Registry& r = TheRegistry();
-    std::lock_guard lock(r.mutex);
-    auto it = r.threads.find(thread);
-    if (it != r.threads.end()) queue = it->second.lock();
-  }
+  std::shared_ptr<EventQueue> queue = QueueOf(thread);
   if (!queue) return false;
   Event e;
   e.kind = EventKind::Notify;
