@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "data/frame/globals.h"
 #include "runtime/core/text.h"
@@ -311,10 +312,7 @@ const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption) 
   return nullptr;
 }
 
-MenuProcedure MenuProcedureFor(std::string_view) {
-  // No procedure of the menu is built yet.
-  return nullptr;
-}
+ui::Procedure MenuProcedureFor(std::string_view name) { return ui::FindProcedure(std::string(name)); }
 
 std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
   namespace d = ui::declare;
@@ -340,7 +338,7 @@ std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
     line.tip = e.message;
     if (e.kind == MenuKind::Item) {
       const bool works = e.standard == StdItem::Close ||
-                         (e.procedure[0] != '\0' && MenuProcedureFor(e.procedure) != nullptr);
+                         (e.procedure[0] != '\0' && static_cast<bool>(MenuProcedureFor(e.procedure)));
       line.disabled = !works;
     }
     bar.back().children.push_back(std::move(line));
@@ -381,12 +379,12 @@ void RewriteNounCaptions(ui::Window& frame) {
 bool DispatchMenuItem(int no) {
   const MenuEntry* e = MainMenuEntry(no);
   if (e == nullptr || e->kind != MenuKind::Item || e->procedure[0] == '\0') return false;
-  MenuProcedure procedure = MenuProcedureFor(e->procedure);
-  if (procedure == nullptr) return false;
+  ui::Procedure procedure = MenuProcedureFor(e->procedure);
+  if (!procedure) return false;
   if (e->stack < 0)
     procedure();
   else
-    ui::START(procedure, e->stack);
+    ui::START(std::move(procedure), e->stack);
   return true;
 }
 

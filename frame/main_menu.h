@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/ui/model.h"
+#include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
@@ -54,10 +55,11 @@ const MenuEntry* MainMenuEntry(int no);
 // whose caption contains `menu` (empty: any); null when none.
 const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption);
 
-// The procedures the items start, by name; null while a procedure is not
-// built yet (its item stays present and disabled).
-using MenuProcedure = void (*)();
-MenuProcedure MenuProcedureFor(std::string_view name);
+// The procedures the items start, by name: the procedures each library
+// registers under its name (ui::ProcedureRegistration where it is defined).
+// Empty while a procedure is not built yet (its item stays present and
+// disabled).
+ui::Procedure MenuProcedureFor(std::string_view name);
 
 struct MenuLayout {
   bool waybill = false;         // waybill mode

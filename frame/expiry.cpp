@@ -1,0 +1,8 @@
+#include "frame/expiry.h"
+
+namespace kvl {
+
+void ValidaVencimientos() {}
+void ConsultaVencimientos() {}
+
+}  // namespace kvl

@@ -1,0 +1,7 @@
+#include "frame/seeding.h"
+
+namespace kvl {
+
+void GeneraInicial() {}
+
+}  // namespace kvl
