@@ -1,13 +1,12 @@
 #include "common/services/lookup.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "common/services/lookup_support.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
@@ -99,40 +98,17 @@ Bound Find(std::string_view label) {
   return b;
 }
 
-// The key as a catalog id: its fraction dropped toward zero; none when it is
-// no id at all (negative, too large, not a number).
-bool WholeKey(double key, std::int64_t& id) {
-  if (!std::isfinite(key)) return false;
-  const double whole = std::trunc(key);
-  if (whole < 0 || whole > static_cast<double>(std::numeric_limits<ULONG>::max())) return false;
-  id = static_cast<std::int64_t>(whole);
-  return true;
-}
-
 // Clears the catalog's buffer and reads the row with the key; a key that is
 // no id reads nothing and counts as not found.
 bool FetchKey(const Bound& b, double key) {
   b.access->ClearBuffer();
   std::int64_t id = 0;
-  if (!WholeKey(key, id)) return false;
+  if (!lookup::WholeKey(key, std::numeric_limits<ULONG>::max(), id)) return false;
   b.key->setInt(b.Buffer(), id);
   return b.access->Fetch(*b.primary) == Level::Benign;
 }
 
-// Opens the catalog's list as a picker; true when a row was chosen (it is in
-// the buffer). A list not in the program counts as cancelled, and so does a
-// list that leaves no answer (an earlier answer is not taken for its own).
-bool Pick(const Bound& b) {
-  GLOBALREQUEST = Request::Select;
-  GLOBALRESPONSE = 0;
-  const ui::Procedure picker = ui::FindProcedure(b.catalog->picker);
-  if (picker) {
-    picker();
-  } else {
-    GLOBALRESPONSE = Response::Cancelled;
-  }
-  return GLOBALRESPONSE == Response::Completed;
-}
+bool Pick(const Bound& b) { return lookup::Pick(b.catalog->picker); }
 
 double ChosenId(const Bound& b) { return static_cast<double>(b.key->getInt(b.Buffer())); }
 
@@ -157,11 +133,9 @@ double ValidaMovimientoCartera(const Bound& b, double key, std::string_view kind
 
 std::string BuscaDescripcion(double key, std::string_view label) {
   const Bound b = Find(label);
-  std::string result;
   if (b.catalog != nullptr && FetchKey(b, key))
-    result = std::string(text::Truncate(b.description->getText(b.Buffer()), kDescriptionWidth));
-  result.append(kDescriptionWidth - std::min(kDescriptionWidth, text::CharCount(result)), ' ');
-  return result;
+    return lookup::Fit(b.description->getText(b.Buffer()), kDescriptionWidth);
+  return lookup::Fit("", kDescriptionWidth);
 }
 
 double ValidaClave(double key, std::string_view label, std::string_view kind, BYTE parentFlag) {
