@@ -1,7 +1,205 @@
 #include "frame/social_security.h"
 
+#include <functional>
+
+#include "frame/kvlven.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/document_form.h"
+#include "runtime/abc/browse/eip.h"
+#include "runtime/core/picture.h"
+#include "runtime/ui/declare.h"
+
 namespace kvl {
 
-void UpdateKVL07500() {}
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId {
+  kId = 2, kName = 4, kAbsences = 5, kDisabilities = 6, kQuota = 8, kRates = 10,
+  kAdd = 11, kChange = 12, kDelete = 13, kOk = 14, kCancel = 15,
+  kEdFrom = 20, kEdTo = 21, kEdSurplus = 22, kEdPercent = 23, kEdCap = 24,
+};
+
+constexpr ui::Colour kText = ui::Rgb(0, 0, 160);
+constexpr ui::Colour kBack = ui::Rgb(238, 242, 255);
+
+// A rate cell with a rule: while the rule is broken the cell keeps the
+// focus, and the row cannot be taken.
+class RuleCell : public EditEntryClass {
+ public:
+  RuleCell(ui::ControlId control, ui::Binding binding, std::string picture, std::function<bool()> rule)
+      : EditEntryClass(control, std::move(binding), 0, std::move(picture)), rule_(std::move(rule)) {}
+
+  bool Take(ui::Window& w) override { return EditEntryClass::Take(w) && (!rule_ || rule_()); }
+
+  bool TakeEvent(ui::Window& w, const ui::Event& e) override {
+    if (e.kind != ui::EventKind::Accepted || e.control != Control || Take(w)) return false;
+    w.Select(Control);  // leaving is refused
+    return true;
+  }
+
+ private:
+  std::function<bool()> rule_;
+};
+
+ui::Control Hidden(ui::Control c, std::string name) {
+  c = d::Named(std::move(c), std::move(name));
+  c.hidden = true;
+  return c;
+}
+
+struct BranchForm : DocumentForm {
+  using DocumentForm::DocumentForm;
+
+  // Every cell in the list's colours, the selected row with them swapped.
+  void Paint() {
+    std::vector<ui::ListRow> rows = Win->Rows(kRates);
+    bool changed = false;
+    for (ui::ListRow& r : rows)
+      for (ui::Cell& c : r.cells)
+        if (c.textColour != kText) {
+          c.textColour = kText;
+          c.background = kBack;
+          c.selectedText = kBack;
+          c.selectedBackground = kText;
+          changed = true;
+        }
+    if (!changed) return;
+    const int selected = Win->Selected(kRates);
+    Win->SetRows(kRates, std::move(rows));
+    if (selected > 0) Win->Set(kRates, ui::Prop::Selected, std::int64_t{selected});
+  }
+
+  bool RatesChanged() const {
+    if (DeletedLines() > 0) return true;
+    for (const Line& l : Lines())
+      if (l.state != Line::State::Loaded) return true;
+    return false;
+  }
+
+  int Init() override {
+    const BYTE request = GLOBALREQUEST;
+    const int level = DocumentForm::Init();
+    if (level != Level::Benign) return level;
+    // The rates are linked by the branch id: it is not changed once stored.
+    if (request == Request::Change) Win->Set(kId, ui::Prop::ReadOnly, true);
+    Paint();
+    return level;
+  }
+
+  int TakeEvent() override {
+    const int level = DocumentForm::TakeEvent();
+    if (Win && Win->IsOpen()) Paint();
+    return level;
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId f = Field();
+    if (f == kAdd || f == kChange || f == kDelete) {
+      if (Request == Request::View) return Level::Notify;
+      Win->Update();
+      const int row = Win->Selected(kRates);
+      if (f == kAdd) EditLine(0);
+      else if (row > 0 && f == kChange) EditLine(row);
+      else if (row > 0) DeleteLine(row);
+      return Level::Notify;
+    }
+    return DocumentForm::TakeAccepted();
+  }
+
+  int SaveRecord() override {
+    ui::WindowModel m;
+    m.controls = {d::String(1, "Grabando...")};
+    ui::Window saving(m);
+    saving.Open();
+    const int level = DocumentForm::SaveRecord();
+    saving.Close();
+    return level;
+  }
+
+  int TakeCloseEvent() override {
+    // Changed rates ask as a changed header does.
+    if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&
+        RatesChanged() && !Changed() && File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
+      SetResponse(0);
+      return Level::Notify;
+    }
+    return DocumentForm::TakeCloseEvent();
+  }
+};
+
+}  // namespace
+
+void UpdateKVL07500() {
+  ui::WindowModel m;
+  ui::Column idCol = d::Col("Id_Ramo", 0, "n_3");
+  idCol.hidden = true;
+  ui::Column from = d::Col("", 40, "d6b"), to = d::Col("", 40, "d6B");
+  from.group = to.group = "Periodo de Vigencia";
+  m.controls = {
+      d::Prompt(1, "Identificador:"), d::Entry(kId, "RIMS:KVL07501", "@n_3"),
+      d::Prompt(3, "Ramo del IMSS:"), d::Entry(kName, "RIMS:KVL07502", "@s50"),
+      d::Check(kAbsences, "¿ Considera Faltas ?", "RIMS:KVL07503"),
+      d::Check(kDisabilities, "¿ Considera Incapacidades ?", "RIMS:KVL07504"),
+      d::Prompt(7, "Tipo de Cuota:"), d::DropList(kQuota, "RIMS:KVL07505", {"Patrón", "Trabajador"}),
+      d::At(d::List(kRates, {idCol, from, to, d::Col("Excedente", 40, "n_3b"), d::Col("Porcentaje", 50, "N10.6"),
+                             d::Col("Tope", 30, "n02")},
+                    "?List"),
+            0, 60, 220, 80),
+      d::Button(kAdd, "&Agrega"), d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"),
+      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela"),
+      Hidden(d::Entry(kEdFrom, "", "@d6b"), "?EdDesde"), Hidden(d::Entry(kEdTo, "", "@d6B"), "?EdHasta"),
+      Hidden(d::Entry(kEdSurplus, "", "@n_3b"), "?EdExcedente"),
+      Hidden(d::Entry(kEdPercent, "", "@N10.6"), "?EdPorcentaje"), Hidden(d::Entry(kEdCap, "", "@n02"), "?EdTope")};
+  const std::pair<ui::ControlId, const char*> tips[] = {{kId, "Identificador del Ramo del IMSS"},
+                                                         {kName, "Descripción del Ramo del IMSS"},
+                                                         {kQuota, "Tipo de Cuota"},
+                                                         {kAdd, "Agrega Registro"},
+                                                         {kChange, "Modifica Registro"},
+                                                         {kDelete, "Elimina Registro"}};
+  for (const auto& [id, tip] : tips) ui::FindControl(m.controls, id)->tip = tip;
+  ui::Window window(m);
+  window.Use(kId, ui::Bind(RIMS.KVL07501));
+  window.Use(kName, ui::Bind(RIMS.KVL07502));
+  window.Use(kAbsences, ui::Bind(RIMS.KVL07503));
+  window.Use(kDisabilities, ui::Bind(RIMS.KVL07504));
+  window.Use(kQuota, ui::Bind(RIMS.KVL07505));
+
+  Relate::KVL07510->Open();
+  {
+    BranchForm form(*Relate::KVL07500, *Relate::KVL07510, KVL07510::FKID_RAMO, {{0, 0}});
+    form.Win = &window;
+    form.Errors = KvlVenLoad().GlobalErrors();
+    form.Entity = "Ramos del IMSS";
+    form.ProcedureName = "UpdateKVL07500";
+    form.OkControl = kOk;
+    form.CancelControl = kCancel;
+    form.FirstField = kName;
+    form.LinesList = kRates;
+    FileManager& header = *Access::KVL07500;
+    for (auto [control, field] : {std::pair{kId, "KVL07501"}, {kName, "KVL07502"}, {kAbsences, "KVL07503"},
+                                  {kDisabilities, "KVL07504"}, {kQuota, "KVL07505"}})
+      form.AddField(control, header.FieldNumber(field), true, true);
+    FileManager& rates = form.LineFile();
+    form.AddLineColumn(rates.FieldNumber("KVL07511") - 1, "n_3");
+    form.AddLineColumn(rates.FieldNumber("KVL07512") - 1, "d6b");
+    form.AddLineColumn(rates.FieldNumber("KVL07513") - 1, "d6B");
+    form.AddLineColumn(rates.FieldNumber("KVL07514") - 1, "n_3b");
+    form.AddLineColumn([](const void* line) {
+      return Format(static_cast<const KVL07510*>(line)->KVL07515, Picture::Of("N10.6")) + "%";
+    });
+    form.AddLineColumn(rates.FieldNumber("KVL07516") - 1, "n02");
+    RuleCell fromCell(kEdFrom, ui::Bind(DIMS.KVL07512), "@d6b", [] { return DIMS.KVL07512 != 0; });
+    RuleCell toCell(kEdTo, ui::Bind(DIMS.KVL07513), "@d6B", nullptr);
+    RuleCell surplusCell(kEdSurplus, ui::Bind(DIMS.KVL07514), "@n_3b", nullptr);
+    RuleCell percentCell(kEdPercent, ui::Bind(DIMS.KVL07515), "@N10.6", [] { return !DIMS.KVL07515.IsZero(); });
+    RuleCell capCell(kEdCap, ui::Bind(DIMS.KVL07516), "@n02", [] { return DIMS.KVL07516 != 0; });
+    for (EditClass* e : std::initializer_list<EditClass*>{&fromCell, &toCell, &surplusCell, &percentCell, &capCell})
+      form.AddLineEditor(*e);
+    form.Run();
+  }
+  Relate::KVL07510->Close();
+}
 
 }  // namespace kvl

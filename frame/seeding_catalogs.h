@@ -1,0 +1,48 @@
+// The default rows of a new company's catalogs, and their writing into the
+// catalogs that are still empty.
+//
+// Namespace: kvl.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/files/dictionary.h"
+
+namespace kvl {
+
+// One catalog's default rows: the fields every row sets (labels) and each
+// row's values as text in the same order (numbers in plain form, "0.375",
+// dates as day numbers). Fields not listed stay empty.
+struct SeedCatalog {
+  AccessRef table;
+  std::vector<const char*> fields;
+  std::vector<std::vector<std::string>> rows;
+  // Added straight to the table file instead of through its file manager.
+  bool straight = false;
+};
+
+// The catalogs in the order they are seeded. The sales settings are looked at
+// between the contact link types and the reasons for leaving: the first
+// SeedCatalogsBeforeSettings catalogs come before them.
+const std::vector<SeedCatalog>& DefaultCatalogs();
+inline constexpr std::size_t SeedCatalogsBeforeSettings = 12;
+
+// Writes the rows of each catalog that holds no record, a catalog at a time
+// in one transaction (the emptiness is read inside it, so two stations never
+// both fill one catalog). A row the table refuses is skipped without a
+// message. Answers how many catalogs were filled. The calling thread's
+// managers are used; the tables are opened and closed here.
+int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs);
+
+// Whether the sales settings table holds its record.
+bool SalesSettingsExist();
+
+// The procedure started on a thread of its own while the sales settings
+// record is missing: the system parameters form, unless a test sets another.
+void SetParametersProcedure(std::function<void()> procedure);
+const std::function<void()>& ParametersProcedure();
+
+}  // namespace kvl
