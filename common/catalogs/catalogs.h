@@ -1,0 +1,35 @@
+// The reasons-for-leaving and geography catalogs: each one's list (also its
+// picker, request 4), report and form.
+//
+// Namespace kvl.
+#pragma once
+
+#include "common/catalog/catalog.h"
+
+namespace kvl {
+
+// Reasons for leaving (KVL00500).
+const catalog::Member& MotivosDeBaja();
+void BrowseKVL00500();
+void ReporteKVL00500();
+void UpdateKVL00500();
+
+// States (KVL01300).
+const catalog::Member& Estados();
+void BrowseKVL01300();
+void ReporteKVL01300();
+void UpdateKVL01300();
+
+// Countries (KVL01400).
+const catalog::Member& Paises();
+void BrowseKVL01400();
+void ReporteKVL01400();
+void UpdateKVL01400();
+
+// Cities (KVL01200), shown with their state and VAT type.
+const catalog::Member& Ciudades();
+void BrowseKVL01200();
+void ReporteKVL01200();
+void UpdateKVL01200();
+
+}  // namespace kvl
