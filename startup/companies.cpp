@@ -1,18 +1,16 @@
 #include "startup/companies.h"
 
-#include <filesystem>
-
 #include "data/frame/globals.h"
 #include "frame/ventas.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
-#include "runtime/abc/browse/form.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "startup/backup.h"
 #include "startup/binding.h"
+#include "startup/company_form.h"
 #include "startup/login.h"
 #include "startup/program.h"
 
@@ -169,126 +167,6 @@ void BrowseKVL00000() {
     wm.Run();
   }
   Relate::KVL00000->Close();
-}
-
-namespace {
-
-enum : ui::ControlId {
-  fId = 102, fDenom = 104, fRazon = 106, fRfc = 108, fData = 110, fDataBtn = 111, fVorn = 113, fVornBtn = 114,
-  fUsesVorn = 115, fBackupUser = 117, fBackupFolder = 119, fBackupBtn = 120, fArea = 122, fTel1 = 124,
-  fTel2 = 126, fMail = 128, fLogo = 133, fLogoBtn = 134, fOk = 130, fCancel = 131,
-};
-
-struct CompanyForm : FormManager {
-  using FormManager::FormManager;
-
-  int Init() override {
-    const int level = FormManager::Init();
-    if (level != Level::Benign) return level;
-    if (Request == Request::Insert) {
-      for (ui::ControlId c : {fBackupUser, fBackupFolder, fBackupBtn}) Win->Disable(c);
-    } else if (Request == Request::Change) {
-      Win->SetTitle("Editando un  registro");
-    }
-    if (Request == Request::Insert) Win->SetTitle("Insertando un registro");
-    if (KAVREL.KVL00030.Blank()) Win->Disable(fUsesVorn);
-    return Level::Benign;
-  }
-
-  bool ChooseFolder(auto& field) {
-    std::string chosen(text::Clip(field.View()));
-    if (!ui::FILEDIALOG("Seleccione Directorio", chosen, "", ui::file::Directory)) return false;
-    if (!chosen.empty() && !path::IsSeparator(chosen.back()))
-      chosen += static_cast<char>(std::filesystem::path::preferred_separator);
-    field = chosen;
-    Win->Display();
-    return true;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case fDataBtn:
-        ChooseFolder(KAVREL.KVL00025);
-        return Level::Notify;
-      case fVornBtn:
-        if (ChooseFolder(KAVREL.KVL00030)) Win->Enable(fUsesVorn);
-        return Level::Notify;
-      case fBackupBtn:
-        ChooseFolder(KAVREL.KVL00033);
-        return Level::Notify;
-      case fLogoBtn: {
-        // A cancelled choice leaves no logo.
-        std::string file(text::Clip(KAVREL.KVL00023.View()));
-        if (!ui::FILEDIALOG("Seleccione Logotipo", file, "Imágenes|*.JPG;*.JPEG;*.BMP;*.PNG|Todos|*.*")) file.clear();
-        KAVREL.KVL00023 = file;
-        Win->Display();
-        return Level::Notify;
-      }
-      default:
-        return FormManager::TakeAccepted();
-    }
-  }
-};
-
-}  // namespace
-
-void UpdateKVL00000() {
-  ui::WindowModel m;
-  m.title = "Actualiza KVL00000";
-  m.controls = {
-      d::Sheet(100, {d::Tab(98, "&1) Datos Generales"), d::Tab(99, "&2) Observaciones")}),
-      d::Prompt(101, "Identificador:"), d::Entry(fId, "KAVREL:KVL00001", "@n_7"),
-      d::Prompt(103, "Denominación:"), d::Entry(fDenom, "KAVREL:KVL00002", "@s20"),
-      d::Prompt(105, "Razón social:"), d::Entry(fRazon, "KAVREL:KVL00003", "@s60"),
-      d::Prompt(107, "R.F.C.:"), d::Entry(fRfc, "KAVREL:KVL00015", "@s20"),
-      d::Prompt(121, "Area:"), d::Entry(fArea, "KAVREL:KVL00007", "@n_5"),
-      d::Prompt(123, "Tel.:"), d::Entry(fTel1, "KAVREL:KVL00008", "@n_10"),
-      d::Prompt(125, "Tel.:"), d::Entry(fTel2, "KAVREL:KVL00009", "@n_10"),
-      d::Prompt(127, "E-Mail:"), d::Entry(fMail, "KAVREL:KVL00014", "@s60"),
-      d::Prompt(109, "Directorio de KAVREL:"), d::Entry(fData, "KAVREL:KVL00025", "@s80"),
-      d::Button(fDataBtn, "...", false),
-      d::Prompt(112, "Directorio de Vorn:"), d::Entry(fVorn, "KAVREL:KVL00030", "@s100"),
-      d::Button(fVornBtn, "....", false),
-      d::Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", "KAVREL:KVL00031"),
-      d::Prompt(116, "Responsable de Respaldos:"), d::Entry(fBackupUser, "KAVREL:KVL00032", "@n_7"),
-      d::Prompt(118, "Directorio de Respaldos:"), d::Entry(fBackupFolder, "KAVREL:KVL00033", "@s100"),
-      d::Button(fBackupBtn, ".....", false),
-      d::Prompt(132, "Logotipo:"), d::Entry(fLogo, "KAVREL:KVL00023", "@s60"), d::Button(fLogoBtn, "......", false),
-      d::Button(fOk, "&Aceptar", true), d::Button(fCancel, "&Cancelar")};
-  for (ui::ControlId c : {fId, fData, fVorn, fBackupFolder, fLogo}) ui::FindControl(m.controls, c)->readOnly = true;
-  ui::FindControl(m.controls, fLogoBtn)->tip = "Busca Archivo";
-  ui::FindControl(m.controls, fDataBtn)->tip = "Busca Directorio de Datos";
-  ui::FindControl(m.controls, fVornBtn)->tip = "Busca Directorio de Datos";
-  ui::FindControl(m.controls, fBackupBtn)->tip = "Busca Directorio de Respaldo";
-  ui::FindControl(m.controls, fOk)->tip = "Aceptar";
-  ui::FindControl(m.controls, fCancel)->tip = "Cancelar";
-  ui::Window window(m);
-  window.Use(fId, ui::Bind(KAVREL.KVL00001));
-  window.Use(fDenom, ui::Bind(KAVREL.KVL00002));
-  window.Use(fRazon, ui::Bind(KAVREL.KVL00003));
-  window.Use(fRfc, ui::Bind(KAVREL.KVL00015));
-  window.Use(fData, ui::Bind(KAVREL.KVL00025));
-  window.Use(fVorn, ui::Bind(KAVREL.KVL00030));
-  window.Use(fUsesVorn, ui::Bind(KAVREL.KVL00031));
-  window.Use(fBackupUser, ui::Bind(KAVREL.KVL00032));
-  window.Use(fBackupFolder, ui::Bind(KAVREL.KVL00033));
-  window.Use(fArea, ui::Bind(KAVREL.KVL00007));
-  window.Use(fTel1, ui::Bind(KAVREL.KVL00008));
-  window.Use(fTel2, ui::Bind(KAVREL.KVL00009));
-  window.Use(fMail, ui::Bind(KAVREL.KVL00014));
-  window.Use(fLogo, ui::Bind(KAVREL.KVL00023));
-  CompanyForm form(*Relate::KVL00000);
-  form.Win = &window;
-  form.Errors = &Program().errors;
-  form.ProcedureName = "UpdateKVL00000";
-  form.OkControl = fOk;
-  form.CancelControl = fCancel;
-  form.FirstField = fDenom;
-  FileManager& f = *Access::KVL00000;
-  for (auto [control, field] : {std::pair{fDenom, "KVL00002"}, {fRazon, "KVL00003"}, {fRfc, "KVL00015"},
-                                {fArea, "KVL00007"}, {fTel1, "KVL00008"}, {fTel2, "KVL00009"}, {fMail, "KVL00014"}})
-    form.AddField(control, f.FieldNumber(field), true, true);
-  form.Run();
 }
 
 }  // namespace kvl

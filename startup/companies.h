@@ -1,6 +1,7 @@
-// The company list (window "Empresas"), the company form and the choice of a
-// company: globals, binding, login, the daily backup when it is due and the
-// main frame on the list's thread.
+// The company list (window "Empresas"), which opens the company form
+// (startup/company_form.h), and the choice of a company: globals, binding,
+// login, the daily backup when it is due and the main frame on the list's
+// thread.
 //
 // Namespace kvl.
 #pragma once
@@ -25,6 +26,5 @@ bool BackupDue(LONG today);
 void SetFrameProcedure(std::function<void()> frame);
 
 void BrowseKVL00000();
-void UpdateKVL00000();
 
 }  // namespace kvl

@@ -21,97 +21,12 @@
 #include "startup/companies.h"
 #include "startup/login.h"
 #include "startup/program.h"
+#include "tests/startup/startup_fixture.h"
 
 namespace kvl {
 namespace {
 
-namespace fs = std::filesystem;
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// Whether the collaborator table can hold a whole password hash yet.
-bool HashFits() {
-  const storage::TableDesc& t = desc::KVL01600;
-  const int f = t.findField("KVL01607");
-  return f >= 0 && static_cast<std::size_t>(t.fields[static_cast<std::size_t>(f)].size) >= password::HashLength();
-}
-
-std::atomic<int> g_frames{0};
-
-class StartupTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int run = 0;
-    root = fs::temp_directory_path() / ("kvs" + std::to_string(std::random_device{}() % 100000) + "-" + std::to_string(++run));
-    fs::remove_all(root);
-    fs::create_directories(root / "Trabajo");
-    fs::create_directories(root / "Control");
-    fs::create_directories(root / "Datos");
-    saved = fs::current_path();
-    fs::current_path(root / "Trabajo");
-    server = std::make_shared<ui::HeadlessServer>();
-    ui::SetWindowServer(server);
-    UseWindowMessageSink();
-    Program().errors.SetHaltHandler([](int) {});
-    ProgramStart();
-    ui::RegisterProcedure("Kavrel", [] { Main(); });
-    g_frames = 0;
-    SetFrameProcedure([] { ++g_frames; });
-    savedGlobals = GLO;
-  }
-  void TearDown() override {
-    EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
-    SetFrameProcedure(nullptr);
-    GLO = savedGlobals;
-    fs::current_path(saved);
-    fs::remove_all(root);
-  }
-  std::string Control() const { return (root / "Control").string() + "/"; }
-  std::string Data() const { return (root / "Datos").string() + "/"; }
-
-  // The first-start scenario, with the control folder filled in.
-  void RunFirstStart() {
-    std::string text = ReadFile(fs::path(__FILE__).parent_path() / "first_start.scn");
-    text.replace(text.find("{control}"), 9, Control());
-    const std::vector<std::string> failures = ui::RunScenario(text, "first_start.scn", *server);
-    for (const std::string& f : failures) ADD_FAILURE() << f;
-  }
-
-  // Adds a company through the form; the list is open.
-  void AddCompany(const std::string& shortName, const std::string& legalName) {
-    KVL_OK(server->Press("Empresas", "&Agrega"));
-    ASSERT_TRUE(server->WaitWindow("Insertando un registro"));
-    KVL_OK(server->Type("Insertando un registro", "Denominación:", shortName));
-    KVL_OK(server->Type("Insertando un registro", "Razón social:", legalName));
-    // The area code is checked by the table's own rule when it is left.
-    KVL_OK(server->Type("Insertando un registro", "Area:", "12345"));
-    EXPECT_TRUE(server->HasFocus("Insertando un registro", "Area:"));
-    KVL_OK(server->Type("Insertando un registro", "Area:", "55"));
-    KVL_OK(server->PickTab("Insertando un registro", "&2) Observaciones"));
-    // A new company has no users yet: no backup user or folder to set.
-    EXPECT_TRUE(server->State("Insertando un registro", "Responsable de Respaldos:")->disabled);
-    EXPECT_TRUE(server->State("Insertando un registro", ".....")->disabled);
-    KVL_OK(server->Press("Insertando un registro", "..."));
-    KVL_OK(server->AnswerFile(Data()));
-    KVL_OK(server->Press("Insertando un registro", "&Aceptar"));
-    ASSERT_TRUE(server->WaitWindow("Empresas"));
-  }
-
-  fs::path root, saved;
-  std::shared_ptr<ui::HeadlessServer> server;
-  Globals savedGlobals;
-};
+using namespace test;
 
 TEST_F(StartupTest, FirstStartAsksForTheControlFolderAndWritesTheControlFile) {
   RunFirstStart();
@@ -202,7 +117,7 @@ TEST_F(StartupTest, AddSelectAndLogInAsTheDefaultAdministrator) {
   KVL_OK(server->PickTab(f, "&2) Observaciones"));
   EXPECT_FALSE(server->State(f, "Responsable de Respaldos:")->disabled);
   KVL_OK(server->Type(f, "Responsable de Respaldos:", "1"));
-  KVL_OK(server->Press(f, "....."));
+  KVL_OK(server->Press(f, "?BuscaRespaldos"));
   KVL_OK(server->AnswerFile((root / "Respaldos").string()));
   KVL_OK(server->Press(f, "&Aceptar"));
   ASSERT_TRUE(server->WaitWindow("Empresas"));
