@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/frame/globals.h"
+#include "frame/dispatch.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/thread.h"
@@ -312,7 +313,16 @@ const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption) 
   return nullptr;
 }
 
-ui::Procedure MenuProcedureFor(std::string_view name) { return ui::FindProcedure(std::string(name)); }
+ui::Procedure MenuProcedureFor(std::string_view name) {
+  if (!DispatchTarget(name).empty()) return DocumentDispatcher(name);
+  return ui::FindProcedure(std::string(name));
+}
+
+bool MenuItemWorks(const MenuEntry& e) {
+  return e.kind == MenuKind::Item &&
+         (e.standard == StdItem::Close ||
+          (e.procedure[0] != '\0' && static_cast<bool>(MenuProcedureFor(e.procedure))));
+}
 
 std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
   namespace d = ui::declare;
@@ -336,11 +346,7 @@ std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
     ui::Control line = e.kind == MenuKind::Separator ? d::Separator(e.no) : d::Item(e.no, e.caption);
     line.hidden = !ShownBy(e.shown, layout);
     line.tip = e.message;
-    if (e.kind == MenuKind::Item) {
-      const bool works = e.standard == StdItem::Close ||
-                         (e.procedure[0] != '\0' && static_cast<bool>(MenuProcedureFor(e.procedure)));
-      line.disabled = !works;
-    }
+    if (e.kind == MenuKind::Item) line.disabled = !MenuItemWorks(e);
     bar.back().children.push_back(std::move(line));
   }
   return bar;

@@ -58,8 +58,12 @@ const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption);
 // The procedures the items start, by name: the procedures each library
 // registers under its name (ui::ProcedureRegistration where it is defined).
 // Empty while a procedure is not built yet (its item stays present and
-// disabled).
+// disabled). The document capture and enquiry dispatchers count as built
+// only while the list they open in the current mode is registered.
 ui::Procedure MenuProcedureFor(std::string_view name);
+// Whether choosing the item does something: "&Salir", or an item whose
+// procedure is registered. Other items stay disabled.
+bool MenuItemWorks(const MenuEntry& e);
 
 struct MenuLayout {
   bool waybill = false;         // waybill mode

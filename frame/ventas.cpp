@@ -3,14 +3,18 @@
 #include <filesystem>
 
 #include "data/frame/globals.h"
+#include "frame/expiry.h"
 #include "frame/kvlven.h"
 #include "frame/main_menu.h"
+#include "frame/permissions.h"
+#include "frame/seeding.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/thread.h"
 
 namespace kvl {
 
@@ -116,6 +120,8 @@ struct Frame : WindowManager {
     if (level != Level::Benign) return level;
     Access::KVL91300->Open();
     AddLogRow();
+    // Beside the frame, not waited for.
+    ui::START(GeneraInicial, 25000);
     // Sibling systems' items.
     EnableWhen("Ventas", "Afectación de Documentos", SiblingExists(1) && SiblingExists(2));
     ReadNouns();
@@ -123,9 +129,11 @@ struct Frame : WindowManager {
     const std::string here = (std::filesystem::current_path(ec) / "Fondo.jpg").string();
     if (path::FileExists(here)) Win->Set(0, ui::Prop::File, here);
     Win->SetTitle(std::string(text::Clip(GLO.NOMBRE.View())) + kTitleTail);
-    EnableWhen("", "Afectación de Notas", SiblingExists(4) && SiblingExists(5) && SiblingExists(6));
-    EnableWhen("", "Sincronización de Información",
-               SiblingExists(1) || SiblingExists(3) || SiblingExists(4));
+    Usuarios(*Win);
+    // Items the permissions left enabled stay so only while their files exist.
+    if (!(SiblingExists(4) && SiblingExists(5) && SiblingExists(6))) SetItem("", "Afectación de Notas", false);
+    if (!(SiblingExists(1) || SiblingExists(3) || SiblingExists(4)))
+      SetItem("", "Sincronización de Información", false);
     if (ReadSalesSettings()) {
       // Offered as if chosen, once the opening steps are done.
       const MenuEntry* date = MainMenuEntry("Utilerias", "Fecha de Captura");
@@ -134,6 +142,10 @@ struct Frame : WindowManager {
     }
     GLO.CARFECHA = FirstDate(*Access::KVL01000, CCAR.KVL01022);
     GLO.KVLFECHA = FirstDate(*Access::KVL03000, CTRA.KVL03001);
+    // The expiry notices come before the posted capture-date window.
+    if (const MenuEntry* expiry = MainMenuEntry("Utilerias", "Consulta Vencimientos");
+        expiry != nullptr && !Win->Disabled(expiry->no))
+      ValidaVencimientos();
     // The seeding thread may have stored the nouns meanwhile.
     ReadNouns();
     RewriteNounCaptions(*Win);

@@ -1,9 +1,11 @@
 // The main frame Ventas: the multi-document frame with the menu bar and the
 // status bar (zone 1 the highlighted item's message, 2 the login name, 3 the
 // time, 4 the date, kept by a one-second timer). Opening adds the login's
-// row to the access log KVL91300, lays out the menu, reads the company's
-// nouns and the capture dates of the settings records; closing stores the
-// exit time in that row.
+// row to the access log KVL91300, starts the seeding of empty catalogs
+// beside it, lays out the menu, applies the user's menu permissions, reads
+// the company's nouns and the capture dates of the settings records, shows
+// the expiry notices and then offers "Fecha de Captura" when the working date
+// is not today; closing stores the exit time in that row.
 //
 // Namespace: kvl.
 #pragma once

@@ -17,71 +17,17 @@
 #include "runtime/ui/thread.h"
 #include "startup/binding.h"
 #include "startup/program.h"
+#include "tests/frame/frame_fixture.h"
 #include "tests/frame/main_menu_fixture.h"
 #include "tests/frame/program_started.h"
 
 namespace kvl {
 namespace {
 
-namespace fs = std::filesystem;
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
-
-const std::string kTitle = "Transportes Uno           Kavrel     ";
-
-class FrameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    test::StartProgramOnce();
-    root = fs::temp_directory_path() / ("kvf" + std::to_string(std::random_device{}() % 100000));
-    fs::remove_all(root);
-    fs::create_directories(root / "Datos");
-    saved = fs::current_path();
-    fs::current_path(root);
-    server = std::make_shared<ui::HeadlessServer>();
-    ui::SetWindowServer(server);
-    UseWindowMessageSink();
-    savedGlobals = GLO;
-    const std::string data = (root / "Datos").string() + "/";
-    BindCompanyFiles(data, (root / "Vorn").string() + "/");
-    GLO.COM[24] = data + "KVL91300.Kdt";
-    GLO.NOMBRE = "Transportes Uno";
-    GLO.USUACLAENTRO = 7;
-    GLO.USUANOMENTRO = "ANA";
-    GLO.ENTROSUPER = 1;
-    GLO.CARVORN = 0;
-    GLO.SIS[3] = 1;
-  }
-  void TearDown() override {
-    EXPECT_TRUE(server->Shutdown()) << "procedure threads still running";
-    GLO = savedGlobals;
-    fs::current_path(saved);
-    fs::remove_all(root);
-  }
-
-  fs::path root, saved;
-  std::shared_ptr<ui::HeadlessServer> server;
-  Globals savedGlobals;
-};
-
-// The menu bar as "menu>caption" lines, like the fixture, and the lines a
-// user sees (shown menu, shown line).
-void Flatten(const std::vector<ui::Control>& bar, std::vector<std::string>& all,
-             std::map<std::string, bool>& shown) {
-  for (const ui::Control& menu : bar) {
-    all.push_back(menu.text);
-    for (const ui::Control& line : menu.children) {
-      const std::string key =
-          menu.text + ">" + (line.kind == ui::ControlKind::Separator ? "-" : line.text);
-      all.push_back(key);
-      shown[key] = shown[key] || (!menu.hidden && !line.hidden);
-    }
-  }
-}
+using test::FrameTest;
+using test::Flatten;
+using test::StoreSettings;
+using test::kTitle;
 
 TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
   // A log whose last row has id 57.
@@ -189,16 +135,6 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
   Access::KVL91300->Close();
 }
 
-// Inserts the one record of a settings table from this thread's buffer.
-template <typename Fill>
-void StoreSettings(FileManager& f, Fill fill) {
-  f.Open();
-  f.ClearBuffer();
-  fill();
-  ASSERT_EQ(f.TryInsert(), Level::Benign);
-  f.Close();
-}
-
 TEST_F(FrameTest, CompanyNounsSettingsAndSiblingReceivablesShapeTheFrame) {
   StoreSettings(*Access::KVL09000, [] {
     MCTRL.KVL09001 = "Tractor";
@@ -220,6 +156,9 @@ TEST_F(FrameTest, CompanyNounsSettingsAndSiblingReceivablesShapeTheFrame) {
 
   ui::START(Ventas);
   ASSERT_TRUE(server->WaitWindow(kTitle));
+  // The working date is not today: the capture-date window offers itself.
+  ASSERT_TRUE(server->WaitWindow("Fecha de Captura"));
+  KVL_OK(server->Press("Fecha de Captura", "&Cancela"));
   const std::optional<ui::WindowModel> frame = server->Snapshot(kTitle);
   ASSERT_TRUE(frame);
   std::vector<std::string> built;
