@@ -1,7 +1,1274 @@
+// "Parámetros del Sistema": the settings records of sales, receivables,
+// traffic, warehouse, suppliers, maintenance and taxis in one window, the
+// account structure panel and the list of social-security branches.
+//
+// The sales settings record is edited in its record buffer by the standard
+// form (change mode); the other records are held as working copies and, on
+// OK, each is read again and only the fields the window shows are copied
+// into it (or a new record is made of them). All seven records are written
+// in one transaction: a failure writes none of them.
 #include "frame/parameters.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "frame/social_security.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/form.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "frame/kvlven.h"
 
 namespace kvl {
 
-void UpdateKVL02000() {}
+namespace {
+
+namespace d = ui::declare;
+
+constexpr const char* kNumeric = "Numérica";
+constexpr const char* kAlpha = "Alfanumérica";
+constexpr const char* kTitle = "Parámetros del sistema";
+constexpr const char* kNotSaved = "Parámetros del sistema no actualizados . . . ";
+
+const char* const kDefaultLegend =
+    "RECIBI DE LA EMPRESA ARRIBA DESCRITA LA CANTIDAD MENCIONADA AL CALCE DE ESTE DOCUMENTO POR CONCEPTO DE MI "
+    "SALARIO, CONSISTENTE EN COMISION SOBRE EL VALOR DEL FLETE TRANSPORTADO. EN LA INTELIGENCIA DE QUE EN DICHO "
+    "SALARIO SE ENCUENTRA INCLUIDO EL PAGO DE SEPTIMOS DIAS, DIAS FESTIVOS, TIEMPO EXTRA, PRIMA DOMINICAL Y TIEMPO "
+    "DE DESCANSO. LO ANTERIOR EN VIRTUD DE LA NATURALEZA DE LA ACTIVIDAD A LA QUE SE DEDICA LA EMPRESA ( SERVICIO "
+    "DE TRANSPORTE DE CARGA PUBLICO FEDERAL ). NO ADEUDANDOSEME HASTA LA FECHA CANTIDAD ALGUNA POR CONCEPTO DE "
+    "SALARIO, NI POR NINGUN OTRO CONCEPTO.";
+
+enum : ui::ControlId {
+  kSheet = 10, kTab1, kTab2, kTab3, kTab4, kTab5, kTab6,
+  kOk = 20, kCancel,
+  // tab 1
+  kProvKind = 100, kProvSug, kProvLast, kNoun1, kNoun2, kNoun3, kNoun4, kIva, kIvaBtn, kIvaDesc,
+  kPoliza, kPolizaTipo, kAseg, kAsegBtn, kAsegDesc, kPolizaVence, kCalendar, kPolizaCosto,
+  kSegValida, kSegAviso, kSegDias, kLicValida, kLicAviso, kLicDias, kCaptura, kElimina,
+  // tab 2
+  kCliKind = 200, kCliSug, kCliLast, kConsecutivo, kCancela, kCanNum, kCanAlpha, kCanBtn, kCanName,
+  kConsolida, kPronto1, kPronto2, kDescuento, kRetencion, kFactor, kSeguro, kSeguroBtn, kSeguroDesc,
+  kCpac, kCpacBtn, kCpacDesc, kLinea, kVencidos, kBajas, kCashNum, kCashAlpha, kCashBtn, kCashName,
+  kAutoCredit, kCreditType, kCreditBtn, kCreditDesc,
+  // tab 3
+  kLiqFolio = 300, kComSencillo, kComFull, kDepositos, kImss, kSalarios, kNotasImporte, kIsr, kArea,
+  kAreaBtn, kAreaDesc, kComNombre, kDifGastos, kRetImss, kRetIsr, kFlete, kUtilidad, kRendimiento,
+  kLeyenda, kFuelComision, kFuelImpuestos, kFuelComprobante, kFuelFolio, kFuelCredito, kFuelCargo,
+  kBranches, kBranchAdd, kBranchChange, kBranchDelete,
+  // tab 4
+  kAging1 = 400, kAging2, kAging3, kRecov1, kRecov2, kRecov3, kDollars, kExchange, kLoss, kLossBtn,
+  kLossDesc, kGain, kGainBtn, kGainDesc, kLevels, kWidth1, kWidth2, kWidth3, kWidth4, kWidth5,
+  kJournal,
+  // tab 5
+  kArtKind = 500, kArtSug, kArtLast, kStockNotice, kWhType, kWhTypeBtn, kWhTypeDesc, kSuper,
+  kSuperBtn, kSuperName, kPlan, kPlanBtn, kPlanDesc, kCollab, kCollabBtn, kCollabName,
+  // tab 6: rent days kRent + 0..6, savings days kSave + 0..6
+  kRent = 600, kRentAmount = 610, kRentType, kRentTypeBtn, kRentTypeDesc, kSave = 620,
+  kSaveAmount = 630, kSaveType, kSaveTypeBtn, kSaveTypeDesc,
+  kGroups = 700,  // prompts and groups from here on
+};
+
+constexpr ui::ControlId kWidths[5] = {kWidth1, kWidth2, kWidth3, kWidth4, kWidth5};
+
+// The settings records held while the window is open.
+struct Working {
+  KVL01000 car{};
+  KVL03000 tra{};
+  KVL05000 alm{};
+  KVL06000 pro{};
+  KVL09000 man{};
+  KVL20000 tax{};
+  bool hasReceivables = false;  // the record was on file when the window opened
+  AccountStructure accounts;
+  std::string accountFile;  // empty: the company is not on file, the file is not written
+  // descriptions and names shown beside keys
+  std::string iva, aseg, seguro, cpac, credit, area, loss, gain, whType, super, plan, collab, rent, save;
+  std::string cashName, cancelName;
+};
+
+bool IsNumeric(std::string_view kind) { return text::Clip(kind) == kNumeric; }
+
+// Reads the first record of a settings table into its buffer; false when
+// the table holds none (the buffer is then cleared).
+bool ReadFirst(FileManager& f) {
+  f.ClearBuffer();
+  if (f.Set() != Level::Benign) return false;
+  if (f.TryNext() == Level::Benign) return true;
+  f.ClearBuffer();
+  return false;
+}
+
+// Copies the named fields of a record of f's table from one buffer to another.
+void CopyFields(const FileManager& f, void* to, const void* from, std::initializer_list<const char*> fields) {
+  const storage::TableDesc& t = f.Stored();
+  for (const char* label : fields) {
+    const int i = t.findField(label);
+    if (i < 0) continue;
+    const storage::FieldDesc& fd = t.fields[static_cast<std::size_t>(i)];
+    storage::copyField(fd, to, fd, from);
+  }
+}
+
+// Writes a settings record: the first record read again and the fields
+// given copied into it, or, with an empty table, a new record made of them
+// (onNew completing it).
+template <typename R>
+int WriteSettings(FileManager& f, R& buffer, const R& work, std::initializer_list<const char*> fields,
+                  const std::function<void(R&)>& onNew = {}) {
+  const bool found = ReadFirst(f);
+  if (!found) buffer = R{};
+  CopyFields(f, &buffer, &work, fields);
+  if (found) return f.Update();
+  if (onNew) onNew(buffer);
+  return f.Insert();
+}
+
+// Opens a list of the program as a picker on this thread; true when a row
+// was chosen (it is in the thread's buffer of the list's table). A list not
+// in the program answers as cancelled.
+bool Pick(const char* procedure) {
+  GLOBALREQUEST = Request::Select;
+  GLOBALRESPONSE = 0;
+  if (const ui::Procedure picker = ui::FindProcedure(procedure)) {
+    picker();
+  } else {
+    GLOBALRESPONSE = Response::Cancelled;
+  }
+  return GLOBALRESPONSE == Response::Completed;
+}
+
+// A catalog key validated with ValidaClave and described with BuscaDescripcion.
+struct CatalogKey {
+  ui::ControlId entry, button;
+  ULONG* value;
+  std::string* description;
+  const char* label;
+  const char* kind;
+};
+
+// A key fetched in its own table, the table's list opening when missing.
+struct RowKey {
+  ui::ControlId entry, button;
+  ULONG* value;
+  std::string* description;
+  FileManager* (*file)();
+  const storage::KeyDesc* key;
+  const char* keyField;
+  const char* textField;
+  const char* picker;
+  bool buttonRefuses;  // a left picker of the button puts the focus back on the field
+};
+
+// A client by its numeric and alphanumeric parts.
+struct ClientKey {
+  ui::ControlId number, alpha, button;
+  ULONG* num;
+  Str<6>* key;
+  std::string* name;
+};
+
+std::int64_t NumberField(const FileManager& f, const char* label) {
+  const int i = f.Stored().findField(label);
+  return i < 0 ? 0 : f.Stored().fields[static_cast<std::size_t>(i)].getInt(f.Buffer());
+}
+std::string TextField(const FileManager& f, const char* label) {
+  const int i = f.Stored().findField(label);
+  return i < 0 ? std::string() : std::string(text::Clip(f.Stored().fields[static_cast<std::size_t>(i)].getText(f.Buffer())));
+}
+
+// The client with the key when on file; otherwise the one chosen in the
+// client list, or none (0, blank) when the list is left.
+void ValidaCliente(ULONG& num, Str<6>& key) {
+  FileManager& f = *Access::KVL00100;
+  f.ClearBuffer();
+  CTE.KVL00101 = num;
+  CTE.KVL00101A = key;
+  if ((num != 0 || !key.Blank()) && f.TryFetch(KVL00100::PKCLAVE) == Level::Benign) return;
+  if (Pick("BrowseKVL00100")) {
+    num = CTE.KVL00101;
+    key = CTE.KVL00101A;
+  } else {
+    num = 0;
+    key.Clear();
+  }
+}
+
+std::string BuscaCliente(ULONG num, const Str<6>& key) {
+  if (num == 0 && key.Blank()) return {};
+  FileManager& f = *Access::KVL00100;
+  f.ClearBuffer();
+  CTE.KVL00101 = num;
+  CTE.KVL00101A = key;
+  if (f.TryFetch(KVL00100::PKCLAVE) != Level::Benign) return {};
+  return std::string(text::Clip(CTE.KVL00102.View()));
+}
+
+class ParametersForm : public FormManager {
+ public:
+  ParametersForm(Working& w, bool existed) : FormManager(*Relate::KVL02000), w_(w), existed_(existed) {
+    catalogKeys_ = {
+        {kIva, kIvaBtn, &CVTA.KVL02018, &w.iva, "KVL00600", ""},
+        {kAseg, kAsegBtn, &w.tra.KVL03018, &w.aseg, "KVL03500", ""},
+        {kCreditType, kCreditBtn, &CVTA.KVL02005, &w.credit, "KVL01700", "Crédito"},
+        {kArea, kAreaBtn, &w.tra.KVL03011, &w.area, "KVL07420", ""},
+        {kLoss, kLossBtn, &w.car.KVL01019, &w.loss, "KVL01700", "Crédito"},
+        {kGain, kGainBtn, &w.car.KVL01020, &w.gain, "KVL01700", "Cargo"},
+        {kWhType, kWhTypeBtn, &w.man.KVL09004, &w.whType, "KVL05700", ""},
+        {kSuper, kSuperBtn, &w.man.KVL09006, &w.super, "KVL01600", ""},
+        {kRentType, kRentTypeBtn, &w.tax.KVL20010, &w.rent, "KVL20700", ""},
+        {kSaveType, kSaveTypeBtn, &w.tax.KVL20011, &w.save, "KVL20700", ""},
+    };
+    rowKeys_ = {
+        {kSeguro, kSeguroBtn, &CVTA.KVL02024, &w.seguro, [] { return static_cast<FileManager*>(Access::KVL02200); },
+         &KVL02200::PKID_CONCEPTO, "KVL02201", "KVL02202", "BrowseKVL02200", false},
+        {kCpac, kCpacBtn, &w.tra.KVL03030, &w.cpac, [] { return static_cast<FileManager*>(Access::KVL02200); },
+         &KVL02200::PKID_CONCEPTO, "KVL02201", "KVL02202", "BrowseKVL02200", true},
+        {kPlan, kPlanBtn, &w.man.KVL09007, &w.plan, [] { return static_cast<FileManager*>(Access::KVL09400); },
+         &KVL09400::PKID_PLAN, "KVL09401", "KVL09402", "BrowseKVL09400", true},
+        {kCollab, kCollabBtn, &w.man.KVL09008, &w.collab, [] { return static_cast<FileManager*>(Access::KVL01610); },
+         &KVL01610::PKID_COLABORADOR, "KVL01601", "KVL01602", "BrowseKVL01610", true},
+    };
+    clients_ = {{kCashNum, kCashAlpha, kCashBtn, &CVTA.KVL02003, &CVTA.KVL02003A, &w.cashName},
+                {kCanNum, kCanAlpha, kCanBtn, &CVTA.KVL02014, &CVTA.KVL02014A, &w.cancelName}};
+  }
+
+  int Init() override {
+    const int level = FormManager::Init();
+    if (level != Level::Benign) return level;
+    Win->SetTitle(kTitle);
+    PaintTabs();
+    Fill();
+    return Level::Benign;
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId c = Field();
+    if (c == OkControl || c == CancelControl) return FormManager::TakeAccepted();
+    if (Button(c)) return Level::Notify;
+    const int level = FormManager::TakeAccepted();
+    if (level != Level::Benign) return level;
+    if (!Accept(c, false)) {
+      Win->Display();
+      Win->Select(c);
+      return Level::Notify;
+    }
+    Win->Display();
+    return Level::Benign;
+  }
+
+  int TakeCompleted() override {
+    // Every enabled field is confirmed again, in window order.
+    Update();
+    bool refused = false;
+    ui::ForEachControl(Win->Model(), [&](const ui::Control& c) {
+      if (c.kind == ui::ControlKind::Button || c.hidden || c.disabled || c.readOnly) return true;
+      if (!Accept(c.id, true)) {
+        Win->Select(c.id);
+        refused = true;
+        return false;
+      }
+      return true;
+    });
+    Win->Display();
+    if (refused) return Level::Notify;
+    return FormManager::TakeCompleted();
+  }
+
+  int TakeCloseEvent() override {
+    // Asked whenever the record existed before the form started; on the
+    // first start only when it was changed.
+    if (existed_ && Event() != ui::EventKind::CloseDown && Response != Response::Completed &&
+        Request != Request::View) {
+      if (File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
+        SetResponse(0);
+        return Level::Notify;
+      }
+      SetResponse(Response::Cancelled);
+      return Level::Benign;
+    }
+    return FormManager::TakeCloseEvent();
+  }
+
+  int SaveRecord() override;
+
+  int TakeNewSelection() override {
+    if (Field() == kSheet) PaintTabs();
+    if (Field() == kLevels) {  // the spin's arrows
+      Levels(true);
+      Win->Display();
+    }
+    return FormManager::TakeNewSelection();
+  }
+  int TakeSelected() override {
+    PaintFocus(Field());
+    return FormManager::TakeSelected();
+  }
+
+ private:
+  // The caption of the tab showing in RGB(0,0,160) at weight 700, the others at 400.
+  void PaintTabs() {
+    const ui::Control* sheet = Win->Find(kSheet);
+    if (!sheet) return;
+    const int showing = Win->Selected(kSheet);
+    int position = 0;
+    for (const ui::Control& t : sheet->children) {
+      const bool on = ++position == showing;
+      Win->Set(t.id, ui::Prop::Fore, std::int64_t{on ? BrowseColours::TabSelected : ui::None});
+      Win->Set(t.id, ui::Prop::FontWeight, std::int64_t{on ? 700 : 400});
+    }
+  }
+  // The control with the focus is painted RGB(238,242,255).
+  void PaintFocus(ui::ControlId c) {
+    const ui::Control* control = Win->Find(c);
+    if (!control || control->kind == ui::ControlKind::Button || control->kind == ui::ControlKind::List) return;
+    if (focused_ && focused_ != c) Win->Set(focused_, ui::Prop::Back, std::int64_t{ui::None});
+    Win->Set(c, ui::Prop::Back, std::int64_t{BrowseColours::OddRow});
+    focused_ = c;
+  }
+  ui::ControlId focused_ = 0;
+
+  void On(ui::ControlId c, bool enabled) { Win->Set(c, ui::Prop::Disable, !enabled); }
+  void Required(ui::ControlId c, bool required) { Win->Set(c, ui::Prop::Required, required); }
+  void Show(ui::ControlId c, bool shown) { Win->Set(c, ui::Prop::Hide, !shown); }
+
+  void Fill();
+  bool Accept(ui::ControlId c, bool confirming);
+  bool Button(ui::ControlId c);
+
+  // --- look-up patterns ---
+  void Describe(const CatalogKey& k) { *k.description = *k.value ? BuscaDescripcion(*k.value, k.label) : ""; }
+  void AcceptCatalogKey(const CatalogKey& k) {
+    if (*k.value != 0) *k.value = static_cast<ULONG>(ValidaClave(*k.value, k.label, k.kind, 0));
+    Describe(k);
+  }
+  void PickCatalogKey(const CatalogKey& k) {
+    Update();
+    *k.value = static_cast<ULONG>(ValidaClave(0, k.label, k.kind, 0));
+    Describe(k);
+    Win->Display();
+  }
+  bool FetchRow(const RowKey& k) {
+    FileManager& f = *k.file();
+    f.ClearBuffer();
+    const int i = f.Stored().findField(k.keyField);
+    if (i < 0) return false;
+    f.Stored().fields[static_cast<std::size_t>(i)].setInt(f.Buffer(), *k.value);
+    if (f.TryFetch(*k.key) != Level::Benign) return false;
+    *k.description = TextField(f, k.textField);
+    return true;
+  }
+  // The picker of a row key; false when it was left (the key is then 0).
+  bool PickRow(const RowKey& k) {
+    FileManager& f = *k.file();
+    if (Pick(k.picker)) {
+      *k.value = static_cast<ULONG>(NumberField(f, k.keyField));
+      *k.description = TextField(f, k.textField);
+      return true;
+    }
+    *k.value = 0;
+    k.description->clear();
+    return false;
+  }
+  bool AcceptRowKey(const RowKey& k) {
+    if (*k.value == 0) {
+      k.description->clear();
+      return true;
+    }
+    if (FetchRow(k)) return true;
+    return PickRow(k);
+  }
+  void AcceptClientNumber(const ClientKey& k) {
+    if (*k.num != 0) {
+      k.key->Clear();
+      ValidaCliente(*k.num, *k.key);
+      *k.name = BuscaCliente(*k.num, *k.key);
+    }
+  }
+  void AcceptClientAlpha(const ClientKey& k) {
+    if (!k.key->Blank()) {
+      *k.num = 0;
+      ValidaCliente(*k.num, *k.key);
+      *k.name = BuscaCliente(*k.num, *k.key);
+    }
+  }
+  void PickClient(const ClientKey& k) {
+    Update();
+    ULONG num = 0;
+    Str<6> key;
+    ValidaCliente(num, key);
+    if (IsNumeric(w_.car.KVL01001.View())) {
+      *k.num = num;
+    } else {
+      *k.key = key;
+    }
+    *k.name = BuscaCliente(*k.num, *k.key);
+    Win->Display();
+  }
+  // Which part of a client key is typed, decided when the window opens.
+  void ClientEntries(const ClientKey& k, bool enabled) {
+    const bool numeric = clientsNumeric_;
+    Show(k.number, numeric);
+    Show(k.alpha, !numeric);
+    On(k.number, enabled && numeric);
+    On(k.alpha, enabled && !numeric);
+    On(k.button, enabled);
+  }
+
+  // --- enabling rules ---
+  void Folio(std::string_view kind, BYTE& suggest, ULONG& last, ui::ControlId sug, ui::ControlId lastCtl) {
+    if (!IsNumeric(kind)) {
+      suggest = 0;
+      last = 0;
+      On(sug, false);
+      On(lastCtl, false);
+      return;
+    }
+    On(sug, true);
+    if (!suggest) last = 0;
+    On(lastCtl, suggest != 0);
+  }
+  void SupplierFolio() { Folio(w_.pro.KVL06001.View(), w_.pro.KVL06002, w_.pro.KVL06003, kProvSug, kProvLast); }
+  void ClientFolio() { Folio(w_.car.KVL01001.View(), w_.car.KVL01002, w_.car.KVL01003, kCliSug, kCliLast); }
+  void ArticleFolio() { Folio(w_.alm.KVL05001.View(), w_.alm.KVL05002, w_.alm.KVL05003, kArtSug, kArtLast); }
+  void Policy() {
+    const bool on = !w_.tra.KVL03019.Blank();
+    if (!on) {
+      w_.tra.KVL03018 = 0;
+      w_.tra.KVL03020.Clear();
+      w_.tra.KVL03021 = 0;
+      w_.tra.KVL03022 = 0;
+      w_.aseg.clear();
+    }
+    for (ui::ControlId c : {kPolizaTipo, kAsegBtn, kAseg, kCalendar, kPolizaVence, kPolizaCosto}) On(c, on);
+  }
+  void Notices(BYTE valid, BYTE& notice, SHORT& days, ui::ControlId noticeCtl, ui::ControlId daysCtl) {
+    if (valid) {
+      On(noticeCtl, true);
+      if (!notice) days = 0;
+      On(daysCtl, notice != 0);
+      Required(daysCtl, notice != 0);
+    } else {
+      notice = 0;
+      days = 0;
+      On(noticeCtl, false);
+      On(daysCtl, false);
+      Required(daysCtl, false);
+    }
+  }
+  void Insurance() { Notices(w_.tra.KVL03006, w_.tra.KVL03015, w_.tra.KVL03017, kSegAviso, kSegDias); }
+  void Licences() { Notices(w_.tra.KVL03005, w_.tra.KVL03014, w_.tra.KVL03016, kLicAviso, kLicDias); }
+  void CancelledClient() {
+    const ClientKey& k = clients_[1];
+    if (!CVTA.KVL02013) {
+      *k.num = 0;
+      k.key->Clear();
+      k.name->clear();
+    }
+    ClientEntries(k, CVTA.KVL02013 != 0);
+  }
+  void Waybill() {
+    if (CVTA.KVL02019) {
+      On(kRetencion, true);
+      On(kFactor, true);
+      InsuranceConcept();
+    } else {
+      CVTA.KVL02020 = 0;
+      CVTA.KVL02021 = 0;
+      CVTA.KVL02024 = 0;
+      w_.seguro.clear();
+      for (ui::ControlId c : {kRetencion, kFactor, kSeguro, kSeguroBtn}) On(c, false);
+      Required(kSeguro, false);
+    }
+  }
+  void InsuranceConcept() {
+    const bool on = CVTA.KVL02021 != 0;
+    if (!on) {
+      CVTA.KVL02024 = 0;
+      w_.seguro.clear();
+    }
+    On(kSeguro, on);
+    On(kSeguroBtn, on);
+    Required(kSeguro, on);
+  }
+  void CashSales() {
+    const bool client = CVTA.KVL02003 != 0 || !CVTA.KVL02003A.Blank();
+    if (!client) CVTA.KVL02004 = 0;
+    On(kAutoCredit, client);
+    const bool credit = client && CVTA.KVL02004;
+    if (!credit) {
+      CVTA.KVL02005 = 0;
+      w_.credit.clear();
+    }
+    On(kCreditType, credit);
+    On(kCreditBtn, credit);
+    Required(kCreditType, credit);
+  }
+  void Imss(bool accepted) {
+    const bool on = w_.tra.KVL03008 != 0;
+    if (!on && accepted) {
+      w_.tra.KVL03009 = 0;
+      w_.tra.KVL03010 = 0;
+    }
+    On(kSalarios, on);
+    On(kIsr, on);
+    if (accepted) {
+      Required(kSalarios, on);
+      Required(kIsr, on);
+    }
+  }
+  void Fuel() { On(kFuelImpuestos, w_.tra.KVL03031 != 0); }
+  void Dollars() {
+    const bool dollars = w_.car.KVL01017 != 0;
+    if (!dollars) w_.car.KVL01018 = 0;
+    On(kExchange, dollars);
+    const bool exchange = dollars && w_.car.KVL01018;
+    if (!exchange) {
+      w_.car.KVL01019 = 0;
+      w_.car.KVL01020 = 0;
+      w_.loss.clear();
+      w_.gain.clear();
+    }
+    for (ui::ControlId c : {kLoss, kLossBtn, kGain, kGainBtn}) On(c, exchange);
+    Required(kLoss, exchange);
+    Required(kGain, exchange);
+  }
+  // Each bracket stays strictly greater than the one before it.
+  void Brackets(ui::ControlId first, ULONG a, ULONG b, ULONG c, bool accepted) {
+    Win->Set(first, ui::Prop::Low, std::int64_t{0});
+    Win->Set(first + 1, ui::Prop::Low, std::int64_t{a} + 1);
+    Win->Set(first + 2, ui::Prop::Low, std::int64_t{b} + 1);
+    if (accepted) {
+      Win->Set(first, ui::Prop::High, std::int64_t{b} - 1);
+      Win->Set(first + 1, ui::Prop::High, std::int64_t{c} - 1);
+      Win->Set(first + 2, ui::Prop::High, std::int64_t{9999});
+    }
+  }
+  void AgingBrackets(bool accepted) {
+    Brackets(kAging1, w_.car.KVL01004, w_.car.KVL01005, w_.car.KVL01006, accepted);
+  }
+  void RecoveryBrackets(bool accepted) {
+    Brackets(kRecov1, w_.car.KVL01007, w_.car.KVL01008, w_.car.KVL01009, accepted);
+  }
+  // The level spins up to the number of levels are in use and required;
+  // a change of the number clears the widths above it.
+  void Levels(bool changed) {
+    for (int i = 0; i < 5; ++i) {
+      const bool used = i < w_.accounts.levels;
+      if (changed && !used) w_.accounts.widths[static_cast<std::size_t>(i)] = 0;
+      On(kWidths[i], used);
+      Required(kWidths[i], used);
+    }
+  }
+  bool WidthsFit() {
+    LONG sum = 0;
+    for (LONG v : w_.accounts.widths) sum += v;
+    if (sum <= kAccountDigitsMax) return true;
+    ui::MESSAGE("La Suma de Todos los Niveles no debe de exceder de 20", "A V I S O", ui::MessageIcon::Asterisk,
+                ui::button::Ok);
+    return false;
+  }
+
+  Working& w_;
+  bool existed_;
+  bool clientsNumeric_ = false;
+  std::vector<CatalogKey> catalogKeys_;
+  std::vector<RowKey> rowKeys_;
+  std::vector<ClientKey> clients_;
+};
+
+void ParametersForm::Fill() {
+  // Locks set once.
+  if (Access::KVL05100->Records() > 0) On(kArtKind, false);
+  if (Access::KVL00400->Records() > 0) On(kProvKind, false);
+  if (Access::KVL00100->Records() > 0) On(kCliKind, false);
+  // A noun in use as an equipment kind of a plan or a work order stays.
+  auto nounInUse = [](std::string_view noun) {
+    noun = text::Clip(noun);
+    if (noun.empty()) return false;
+    for (auto [file, field] : {std::pair<FileManager*, const char*>{Access::KVL09400, "KVL09403"},
+                               {Access::KVL09800, "KVL09805"}}) {
+      file->ClearBuffer();
+      if (file->Set() != Level::Benign) continue;
+      while (file->TryNext() == Level::Benign)
+        if (TextField(*file, field).find(noun) != std::string::npos) return true;
+    }
+    return false;
+  };
+  if (nounInUse(w_.man.KVL09001.View())) On(kNoun1, false);
+  if (nounInUse(w_.man.KVL09002.View())) On(kNoun2, false);
+
+  // The CPAC concept that no longer exists is dropped.
+  for (const RowKey& k : rowKeys_)
+    if (*k.value != 0 && !FetchRow(k)) {
+      if (k.entry == kCpac) *k.value = 0;
+      k.description->clear();
+    }
+  for (const CatalogKey& k : catalogKeys_) Describe(k);
+  clientsNumeric_ = IsNumeric(w_.car.KVL01001.View()) && w_.hasReceivables;
+  for (const ClientKey& k : clients_) *k.name = BuscaCliente(*k.num, *k.key);
+
+  Levels(false);
+  AgingBrackets(false);
+  RecoveryBrackets(false);
+  Dollars();
+  ClientEntries(clients_[0], true);
+  CashSales();
+  ClientFolio();
+  SupplierFolio();
+  ArticleFolio();
+  CancelledClient();
+  Waybill();
+  Imss(false);
+  Fuel();
+  Licences();
+  Insurance();
+  Policy();
+  // Receiving units belongs to the workshop.
+  const bool workshop = GLO.SIS[3] == 0;
+  for (ui::ControlId c : {kPlan, kPlanBtn, kCollab, kCollabBtn}) On(c, workshop);
+  Win->Display();
+}
+
+bool ParametersForm::Accept(ui::ControlId c, bool confirming) {
+  for (const CatalogKey& k : catalogKeys_)
+    if (k.entry == c) {
+      AcceptCatalogKey(k);
+      if (c == kGain || c == kLoss) Dollars();
+      return true;
+    }
+  for (const RowKey& k : rowKeys_)
+    if (k.entry == c) return AcceptRowKey(k);
+  for (const ClientKey& k : clients_) {
+    if (k.number == c) AcceptClientNumber(k);
+    if (k.alpha == c) AcceptClientAlpha(k);
+    if ((k.number == c || k.alpha == c) && k.number == kCashNum) CashSales();
+    if (k.number == c || k.alpha == c) return true;
+  }
+  switch (c) {
+    case kProvKind:
+    case kProvSug:
+      SupplierFolio();
+      break;
+    case kCliKind:
+    case kCliSug:
+      ClientFolio();
+      break;
+    case kArtKind:
+    case kArtSug:
+      ArticleFolio();
+      break;
+    case kPoliza:
+      Policy();
+      if (!confirming && !w_.tra.KVL03019.Blank()) Win->Select(kPolizaTipo);
+      break;
+    case kSegValida:
+    case kSegAviso:
+      Insurance();
+      break;
+    case kLicValida:
+    case kLicAviso:
+      Licences();
+      break;
+    case kCancela:
+      CancelledClient();
+      break;
+    case kFactor:
+      InsuranceConcept();
+      if (!confirming && CVTA.KVL02021 != 0) Win->Select(kSeguro);
+      break;
+    case kAutoCredit:
+      CashSales();
+      break;
+    case kImss:
+      Imss(true);
+      break;
+    case kFuelComision:
+      Fuel();
+      break;
+    case kDollars:
+    case kExchange:
+      Dollars();
+      break;
+    case kAging1:
+    case kAging2:
+    case kAging3:
+      AgingBrackets(true);
+      break;
+    case kRecov1:
+    case kRecov2:
+    case kRecov3:
+      RecoveryBrackets(true);
+      break;
+    case kLevels:
+      if (!confirming) Levels(true);
+      break;
+    case kWidth1:
+    case kWidth2:
+    case kWidth3:
+    case kWidth4:
+    case kWidth5:
+      return WidthsFit();
+    default:
+      break;
+  }
+  return true;
+}
+
+bool ParametersForm::Button(ui::ControlId c) {
+  for (const CatalogKey& k : catalogKeys_)
+    if (k.button == c) {
+      PickCatalogKey(k);
+      if (c == kCreditBtn) CashSales();
+      return true;
+    }
+  for (const RowKey& k : rowKeys_)
+    if (k.button == c) {
+      Update();
+      if (!PickRow(k) && k.buttonRefuses) Win->Select(k.entry);
+      if (k.entry == kSeguro) InsuranceConcept();
+      Win->Display();
+      return true;
+    }
+  for (const ClientKey& k : clients_)
+    if (k.button == c) {
+      PickClient(k);
+      if (k.number == kCashNum) CashSales();
+      Win->Display();
+      return true;
+    }
+  if (c == kCalendar) {
+    Update();
+    CalendarClass calendar;
+    if (calendar.Ask("Selecciona Fecha", static_cast<LONG>(w_.tra.KVL03021))) {
+      w_.tra.KVL03021 = static_cast<ULONG>(calendar.SelectedDate);
+      Win->Display();
+    }
+    return true;
+  }
+  return false;
+}
+
+int ParametersForm::SaveRecord() {
+  // Values the form writes without a control of their own.
+  w_.car.KVL01011 = CVTA.KVL02018;
+  const auto retention = CVTA.KVL02020.Scaled();
+  w_.car.KVL01023 = retention > 0 ? static_cast<ULONG>(retention / 100) : 0;
+  w_.tra.KVL03001 = CVTA.KVL02001;
+
+  std::vector<storage::Table*> tables;
+  for (FileManager* f : {static_cast<FileManager*>(Access::KVL02000), static_cast<FileManager*>(Access::KVL01000),
+                         static_cast<FileManager*>(Access::KVL05000), static_cast<FileManager*>(Access::KVL06000),
+                         static_cast<FileManager*>(Access::KVL03000), static_cast<FileManager*>(Access::KVL09000),
+                         static_cast<FileManager*>(Access::KVL20000)})
+    tables.push_back(&f->File());
+  int level = storage::logout(10, tables) ? Level::Benign : Level::Notify;
+  if (level == Level::Benign) level = FormManager::SaveRecord();
+  if (level == Level::Benign)
+    level = WriteSettings(*Access::KVL01000, CCAR, w_.car,
+                          {"KVL01001", "KVL01002", "KVL01003", "KVL01004", "KVL01005", "KVL01006", "KVL01007",
+                           "KVL01008", "KVL01009", "KVL01011", "KVL01017", "KVL01018", "KVL01019", "KVL01020",
+                           "KVL01023"});
+  if (level == Level::Benign)
+    level = WriteSettings<KVL05000>(*Access::KVL05000, CALM, w_.alm, {"KVL05001", "KVL05002", "KVL05003", "KVL05013"},
+                                    [](KVL05000& r) { r.KVL05004 = "General"; });
+  if (level == Level::Benign)
+    level = WriteSettings<KVL06000>(*Access::KVL06000, CPRO, w_.pro, {"KVL06001", "KVL06002", "KVL06003"},
+                                    [](KVL06000& r) { r.KVL06021 = "Proveedores"; });
+  if (level == Level::Benign)
+    level = WriteSettings(
+        *Access::KVL03000, CTRA, w_.tra,
+        {"KVL03034", "KVL03001", "KVL03003", "KVL03004", "KVL03005", "KVL03006", "KVL03007", "KVL03008", "KVL03009",
+         "KVL03010", "KVL03011", "KVL03012", "KVL03013", "KVL03014", "KVL03015", "KVL03016", "KVL03017", "KVL03018",
+         "KVL03019", "KVL03020", "KVL03021", "KVL03022", "KVL03023", "KVL03024", "KVL03025", "KVL03026", "KVL03027",
+         "KVL03028", "KVL03029", "KVL03030", "KVL03031", "KVL03032", "KVL03033", "KVL03035", "KVL03036",
+         "KVL03037"});
+  if (level == Level::Benign)
+    level = WriteSettings(*Access::KVL09000, MCTRL, w_.man,
+                          {"KVL09001", "KVL09002", "KVL09003", "KVL09004", "KVL09005", "KVL09006", "KVL09007",
+                           "KVL09008"});
+  if (level == Level::Benign)
+    level = WriteSettings(*Access::KVL20000, TCTRL, w_.tax,
+                          {"KVL20001", "KVL20002", "KVL20003", "KVL20004", "KVL20005", "KVL20006", "KVL20007",
+                           "KVL20008", "KVL20009", "KVL20010", "KVL20011", "KVL20012", "KVL20013", "KVL20014",
+                           "KVL20015", "KVL20016", "KVL20017", "KVL20018"});
+  if (level == Level::Benign && storage::commit()) {
+    // The file is written once the records are: a failed save changes nothing.
+    if (!w_.accountFile.empty()) WriteAccountStructure(w_.accountFile, w_.accounts);
+    GLO.NOMBRES[1] = w_.man.KVL09001;
+    GLO.NOMBRES[2] = w_.man.KVL09002;
+    GLO.NOMBRES[3] = w_.man.KVL09003;
+    GLO.NOMBRES[4] = w_.man.KVL09005;
+    GLO.CARTAPORTE = CVTA.KVL02019;
+    GLO.VENFECHA = CVTA.KVL02001;
+    GLO.KVLFECHA = CVTA.KVL02001;
+    return Level::Benign;
+  }
+  if (storage::inTransaction()) storage::rollback();
+  // The sales record is read again as stored, keeping what is on screen.
+  const RecordCopy typed = File().SaveBuffer();
+  ReadFirst(File());
+  File().RestoreBuffer(typed);
+  ui::MESSAGE(kNotSaved, "A V I S O ", ui::MessageIcon::Asterisk, ui::button::Ok);
+  return Level::Notify;
+}
+
+// The tables the form reads, and the catalogs its look-ups read.
+std::vector<FileManager*> FormTables() {
+  return {Access::KVL00000, Access::KVL00100, Access::KVL01000, Access::KVL03000, Access::KVL05000,
+          Access::KVL06000, Access::KVL09000, Access::KVL20000, Access::KVL07500, Access::KVL05100,
+          Access::KVL02200, Access::KVL00400, Access::KVL05700, Access::KVL09400, Access::KVL01610,
+          Access::KVL09800, Access::KVL00600, Access::KVL03500, Access::KVL01700, Access::KVL07420,
+          Access::KVL01600, Access::KVL20700};
+}
+
+// Reads the working values of the settings records (defaults for a table
+// that holds no record).
+void ReadWorking(Working& w) {
+  const std::string file = AccountStructureFile();
+  w.accountFile = file;
+  w.accounts = WithAccountDefaults(file.empty() ? AccountStructure{} : ReadAccountStructure(file));
+
+  if (ReadFirst(*Access::KVL05000)) {
+    w.alm = CALM;
+  } else {
+    w.alm = {};
+    w.alm.KVL05001 = kNumeric;
+    w.alm.KVL05002 = 1;
+  }
+  if (ReadFirst(*Access::KVL06000)) {
+    w.pro = CPRO;
+  } else {
+    w.pro = {};
+    w.pro.KVL06001 = kNumeric;
+    w.pro.KVL06002 = 1;
+  }
+  if (ReadFirst(*Access::KVL03000)) {
+    w.tra = CTRA;
+  } else {
+    w.tra = {};
+    w.tra.KVL03006 = 1;
+    w.tra.KVL03015 = 1;
+    w.tra.KVL03017 = 60;
+    w.tra.KVL03005 = 1;
+    w.tra.KVL03014 = 1;
+    w.tra.KVL03016 = 15;
+    w.tra.KVL03008 = 1;
+    w.tra.KVL03009 = Decimal<5, 2>("5.95");
+    w.tra.KVL03010 = Decimal<5, 2>("7.50");
+    w.tra.KVL03011 = 1;
+    w.tra.KVL03033 = "Comisión";
+    w.tra.KVL03036 = "Diferencia en Gastos";
+    w.tra.KVL03012 = 1;
+    w.tra.KVL03013 = 1;
+    w.tra.KVL03027 = 1;
+    w.tra.KVL03034 = kDefaultLegend;
+  }
+  w.hasReceivables = ReadFirst(*Access::KVL01000);
+  if (w.hasReceivables) {
+    w.car = CCAR;
+  } else {
+    w.car = {};
+    w.car.KVL01001 = kNumeric;
+    w.car.KVL01002 = 1;
+    w.car.KVL01004 = 30;
+    w.car.KVL01005 = 60;
+    w.car.KVL01006 = 90;
+    w.car.KVL01007 = 7;
+    w.car.KVL01008 = 14;
+    w.car.KVL01009 = 21;
+  }
+  if (ReadFirst(*Access::KVL09000)) {
+    w.man = MCTRL;
+  } else {
+    w.man = {};
+    w.man.KVL09001 = "Unidad";
+    w.man.KVL09002 = "Remolque";
+    w.man.KVL09003 = "Operador";
+    w.man.KVL09005 = "Socio";
+  }
+  w.tax = ReadFirst(*Access::KVL20000) ? TCTRL : KVL20000{};
+}
+
+}  // namespace
+
+void UpdateKVL02000() {
+  if (ErrorClass* errors = KvlVenLoad().GlobalErrors()) errors->SetProcedureName("UpdateKVL02000");
+  FileManager& sales = *Access::KVL02000;
+  if (sales.Open() != Level::Benign) return;
+  const bool existed = ReadFirst(sales);
+  if (!existed) {
+    sales.ClearBuffer();
+    CVTA.KVL02001 = Today();
+    CVTA.KVL02016 = "Porcentaje";
+    CVTA.KVL02018 = 1;
+    CVTA.KVL02019 = 1;
+    CVTA.KVL02020 = 4;
+    if (sales.TryInsert() != Level::Benign || !ReadFirst(sales)) {
+      ui::MESSAGE(kNotSaved, "A V I S O ", ui::MessageIcon::Asterisk, ui::button::Ok);
+      sales.Close();
+      return;
+    }
+  }
+
+  const std::vector<FileManager*> tables = FormTables();
+  for (FileManager* f : tables) f->Open();
+  Working w;
+  ReadWorking(w);
+  ReadFirst(sales);
+
+  std::vector<std::pair<ui::ControlId, ui::Binding>> uses;
+  ui::ControlId nextPrompt = kGroups;
+  auto P = [&](std::string text) { return d::Prompt(nextPrompt++, std::move(text)); };
+  auto E = [&](ui::ControlId id, const char* use, const char* picture, auto& var) {
+    uses.emplace_back(id, ui::Bind(var));
+    return d::Entry(id, use, picture);
+  };
+  auto C = [&](ui::ControlId id, const char* text, const char* use, BYTE& var) {
+    uses.emplace_back(id, ui::Bind(var));
+    return d::Check(id, text, use);
+  };
+  auto S = [&](ui::ControlId id, const char* use, std::int64_t low, std::int64_t high, const char* picture,
+               auto& var) {
+    uses.emplace_back(id, ui::Bind(var));
+    return d::Spin(id, use, low, high, picture);
+  };
+  auto K = [&](ui::ControlId id, const char* use, auto& var) {
+    uses.emplace_back(id, ui::Bind(var));
+    return d::DropList(id, use, {kNumeric, kAlpha});
+  };
+  auto T = [&](ui::ControlId id, const char* field, std::string& var) {
+    uses.emplace_back(id, ui::Bind(var));
+    return d::Named(d::String(id, ""), std::string("?Desc") + field);
+  };
+  auto B = [&](ui::ControlId id, const char* field) {
+    return d::Named(d::Button(id, "..."), std::string("?Busca") + field);
+  };
+
+  static const char* const kDays[7] = {"Do", "Lu", "Ma", "Mi", "Ju", "Vi", "Sá"};
+  std::vector<ui::Control> rentDays, saveDays;
+  BYTE* rentFields[7] = {&w.tax.KVL20001, &w.tax.KVL20002, &w.tax.KVL20003, &w.tax.KVL20004,
+                         &w.tax.KVL20005, &w.tax.KVL20006, &w.tax.KVL20007};
+  BYTE* saveFields[7] = {&w.tax.KVL20012, &w.tax.KVL20013, &w.tax.KVL20014, &w.tax.KVL20015,
+                         &w.tax.KVL20016, &w.tax.KVL20017, &w.tax.KVL20018};
+  static const char* const kRentUses[7] = {"TCTRL:KVL20001", "TCTRL:KVL20002", "TCTRL:KVL20003", "TCTRL:KVL20004",
+                                           "TCTRL:KVL20005", "TCTRL:KVL20006", "TCTRL:KVL20007"};
+  static const char* const kSaveUses[7] = {"TCTRL:KVL20012", "TCTRL:KVL20013", "TCTRL:KVL20014", "TCTRL:KVL20015",
+                                           "TCTRL:KVL20016", "TCTRL:KVL20017", "TCTRL:KVL20018"};
+  for (int i = 0; i < 7; ++i) {
+    rentDays.push_back(C(kRent + i, kDays[i], kRentUses[i], *rentFields[i]));
+    saveDays.push_back(C(kSave + i, kDays[i], kSaveUses[i], *saveFields[i]));
+  }
+  std::vector<ui::Control> rentGroup = {P("Días de Renta:")};
+  rentGroup.insert(rentGroup.end(), rentDays.begin(), rentDays.end());
+  for (ui::Control c : {P("Renta Diaria:"), P("Importe:"), E(kRentAmount, "TCTRL:KVL20008", "@n-15.2", w.tax.KVL20008),
+                        P("Tipo de Movto:"), E(kRentType, "TCTRL:KVL20010", "@n3", w.tax.KVL20010),
+                        B(kRentTypeBtn, "KVL20010"), T(kRentTypeDesc, "KVL20010", w.rent), P("Días de Ahorro:")})
+    rentGroup.push_back(c);
+  rentGroup.insert(rentGroup.end(), saveDays.begin(), saveDays.end());
+  for (ui::Control c : {P("Importe:"), E(kSaveAmount, "TCTRL:KVL20009", "@n-10.2", w.tax.KVL20009),
+                        P("Tipo de Movto:"), P("Fondo de Ahorro:"), E(kSaveType, "TCTRL:KVL20011", "@n3", w.tax.KVL20011),
+                        B(kSaveTypeBtn, "KVL20011"), T(kSaveTypeDesc, "KVL20011", w.save)})
+    rentGroup.push_back(c);
+
+  ui::WindowModel m;
+  m.title = kTitle;
+  m.icon = "~Vorn.ico";
+  m.controls = {
+      d::Sheet(kSheet,
+               {
+                   d::Tab(kTab1, "&1) Parámetros Generales",
+                          {d::Group(nextPrompt++, "Datos Generales",
+                                    {P("Tipo de Clave de Proveedor:"), K(kProvKind, "CPRO:KVL06001", w.pro.KVL06001),
+                                     C(kProvSug, "¿Sugiere Folio Consecutivo?", "CPRO:KVL06002", w.pro.KVL06002),
+                                     P("Ultimo Folio Registrado:"),
+                                     S(kProvLast, "CPRO:KVL06003", 0, 999999, "@n6", w.pro.KVL06003),
+                                     P("Nombre Unidades:"), E(kNoun1, "MCTRL:KVL09001", "@s15", w.man.KVL09001),
+                                     P("Nombre Equipos:"), E(kNoun2, "MCTRL:KVL09002", "@s15", w.man.KVL09002),
+                                     P("Nombre Choferes:"), E(kNoun3, "MCTRL:KVL09003", "@s15", w.man.KVL09003),
+                                     P("Nombre Propietarios:"), E(kNoun4, "MCTRL:KVL09005", "@s15", w.man.KVL09005),
+                                     P("IVA de Aplicación General:"), E(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018),
+                                     B(kIvaBtn, "KVL02018"), T(kIvaDesc, "KVL02018", w.iva)}),
+                           d::Group(nextPrompt++, "Datos de Seguro",
+                                    {P("Póliza:"), E(kPoliza, "CTRA:KVL03019", "@s20", w.tra.KVL03019),
+                                     P("Tipo de Póliza:"), E(kPolizaTipo, "CTRA:KVL03020", "@s20", w.tra.KVL03020),
+                                     P("Aseguradora:"), E(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018),
+                                     B(kAsegBtn, "KVL03018"), T(kAsegDesc, "KVL03018", w.aseg), P("F.Vencimiento:"),
+                                     E(kPolizaVence, "CTRA:KVL03021", "@d6b", w.tra.KVL03021),
+                                     d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
+                                     E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)}),
+                           d::Group(nextPrompt++, "Seguros",
+                                    {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006",
+                                       w.tra.KVL03006),
+                                     C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
+                                       w.tra.KVL03015),
+                                     P("Días de anticipación:"),
+                                     S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}),
+                           d::Group(nextPrompt++, "Licencias",
+                                    {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005",
+                                       w.tra.KVL03005),
+                                     C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
+                                       w.tra.KVL03014),
+                                     P("Días de anticipación:"),
+                                     S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}),
+                           P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001), P("U.Eliminación"),
+                           E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002)}),
+                   d::Tab(kTab2, "&2) Ventas",
+                          {d::Group(nextPrompt++, "Datos Generales",
+                                    {P("Tipo de Clave de Cliente"), K(kCliKind, "CCAR:KVL01001", w.car.KVL01001),
+                                     C(kCliSug, "¿ Sugiere Folio Consecutivo ?", "CCAR:KVL01002", w.car.KVL01002),
+                                     P("Ultimo Folio Registrado:"),
+                                     S(kCliLast, "CCAR:KVL01003", 0, 999999, "@n6", w.car.KVL01003),
+                                     P("Consecutivo general:"),
+                                     E(kConsecutivo, "CVTA:KVL02015", "@n6", CVTA.KVL02015),
+                                     C(kCancela, "¿ Cancelación de documentos ?", "CVTA:KVL02013", CVTA.KVL02013),
+                                     P("Cliente Ventas Canceladas:"),
+                                     E(kCanNum, "CVTA:KVL02014", "@n6", CVTA.KVL02014),
+                                     E(kCanAlpha, "CVTA:KVL02014A", "@s6", CVTA.KVL02014A), B(kCanBtn, "KVL02014"),
+                                     T(kCanName, "KVL02014", w.cancelName),
+                                     C(kConsolida, "¿ Consolidación de documentos ?", "CVTA:KVL02012",
+                                       CVTA.KVL02012),
+                                     P("Días pronto pago:"), E(kPronto1, "CVTA:KVL02006", "@n3", CVTA.KVL02006),
+                                     E(kPronto2, "CVTA:KVL02007", "@n3", CVTA.KVL02007), P("Tipo de descuento:"),
+                                     [&] {
+                                       uses.emplace_back(kDescuento, ui::Bind(CVTA.KVL02016));
+                                       return d::DropList(kDescuento, "CVTA:KVL02016", {"Porcentaje", "Importe"});
+                                     }()}),
+                           d::Group(nextPrompt++, "",
+                                    {P("Retención de IVA:"), E(kRetencion, "CVTA:KVL02020", "@n6.2", CVTA.KVL02020),
+                                     P("Seguro al Millar:"), E(kFactor, "CVTA:KVL02021", "@n2", CVTA.KVL02021),
+                                     P("Concepto de Seguro:"), E(kSeguro, "CVTA:KVL02024", "@n3", CVTA.KVL02024),
+                                     B(kSeguroBtn, "KVL02024"), T(kSeguroDesc, "KVL02024", w.seguro), P("Concepto de CPAC:"),
+                                     E(kCpac, "CTRA:KVL03030", "@n3", w.tra.KVL03030), B(kCpacBtn, "KVL03030"),
+                                     T(kCpacDesc, "KVL03030", w.cpac)}),
+                           d::Group(nextPrompt++, "Validaciones",
+                                    {C(kLinea, "¿ Linea de crédito ?", "CVTA:KVL02008", CVTA.KVL02008),
+                                     C(kVencidos, "¿ Saldos vencidos ?", "CVTA:KVL02009", CVTA.KVL02009),
+                                     C(kBajas, "¿ Clientes dados de baja ?", "CVTA:KVL02011", CVTA.KVL02011)}),
+                           d::Group(nextPrompt++, "Ventas de Contado",
+                                    {P("Cliente para ventas de contado:"),
+                                     E(kCashNum, "CVTA:KVL02003", "@n6", CVTA.KVL02003),
+                                     E(kCashAlpha, "CVTA:KVL02003A", "@s6", CVTA.KVL02003A), B(kCashBtn, "KVL02003"),
+                                     T(kCashName, "KVL02003", w.cashName),
+                                     C(kAutoCredit, "¿ Genera crédito automáticamente ?", "CVTA:KVL02004",
+                                       CVTA.KVL02004),
+                                     P("Tipo de movimiento:"), E(kCreditType, "CVTA:KVL02005", "@n3", CVTA.KVL02005),
+                                     B(kCreditBtn, "KVL02005"), T(kCreditDesc, "KVL02005", w.credit)})}),
+                   d::Tab(kTab3, "&3) Tráfico",
+                          {d::Group(nextPrompt++, "Liquidaciones",
+                                    {P("Ultimo Folio de Liquidaciones:"),
+                                     E(kLiqFolio, "CTRA:KVL03003", "@n6", w.tra.KVL03003), P("% Comisión"),
+                                     P("Sencillo:"), E(kComSencillo, "CTRA:KVL03004", "@n-7.2", w.tra.KVL03004),
+                                     P("FULL:"), E(kComFull, "CTRA:KVL03037", "@n-7.2", w.tra.KVL03037),
+                                     C(kDepositos, "¿ Valida limite de depósitos ?", "CTRA:KVL03007", w.tra.KVL03007),
+                                     C(kImss, "¿ Tiene convenio con IMSS ?", "CTRA:KVL03008", w.tra.KVL03008),
+                                     P("Salarios Minimos:"), E(kSalarios, "CTRA:KVL03009", "@n-7.2", w.tra.KVL03009),
+                                     C(kNotasImporte, "¿ Incluye Importe de Notas de Combustible ?", "CTRA:KVL03035",
+                                       w.tra.KVL03035),
+                                     P("Retención de ISR:"), E(kIsr, "CTRA:KVL03010", "@n-7.2", w.tra.KVL03010),
+                                     P("Area Geográfica del D.F."), E(kArea, "CTRA:KVL03011", "@n3", w.tra.KVL03011),
+                                     B(kAreaBtn, "KVL03011"), T(kAreaDesc, "KVL03011", w.area), P("Comisión:"),
+                                     E(kComNombre, "CTRA:KVL03033", "@s15", w.tra.KVL03033), P("Dif. en Gastos:"),
+                                     E(kDifGastos, "CTRA:KVL03036", "@s20", w.tra.KVL03036),
+                                     C(kRetImss, "¿ Retiene Cuotas IMSS ?", "CTRA:KVL03012", w.tra.KVL03012),
+                                     C(kRetIsr, "¿ Retiene ISR ?", "CTRA:KVL03013", w.tra.KVL03013),
+                                     C(kFlete, "¿ Incluye Importe de Flete ?", "CTRA:KVL03027", w.tra.KVL03027),
+                                     C(kUtilidad, "¿ Incluye Utilidad ?", "CTRA:KVL03028", w.tra.KVL03028),
+                                     C(kRendimiento, "¿ Incluye Rendimiento ?", "CTRA:KVL03029", w.tra.KVL03029),
+                                     P("Leyenda:"),
+                                     [&] {
+                                       uses.emplace_back(kLeyenda, ui::Bind(w.tra.KVL03034));
+                                       return d::Text(kLeyenda, "CTRA:KVL03034");
+                                     }()}),
+                           d::Group(nextPrompt++, "Notas de Combustible:",
+                                    {C(kFuelComision, "¿ Combustible Afecta Comisión ?", "CTRA:KVL03031",
+                                       w.tra.KVL03031),
+                                     C(kFuelImpuestos, "¿ Incluye Impuestos ?", "CTRA:KVL03032", w.tra.KVL03032),
+                                     C(kFuelComprobante, "¿ Requiere Comprobante ?", "CTRA:KVL03025", w.tra.KVL03025),
+                                     P("Folio de Notas:"), E(kFuelFolio, "CTRA:KVL03026", "@n6", w.tra.KVL03026),
+                                     P("Crédito a Proveedores:"),
+                                     E(kFuelCredito, "CTRA:KVL03023", "@n3", w.tra.KVL03023),
+                                     P("Cargo a Proveedores:"), E(kFuelCargo, "CTRA:KVL03024", "@n3", w.tra.KVL03024)}),
+                           d::At(d::List(kBranches,
+                                   {d::Col("Iden.", 22, "@n3", ui::Align::Right), d::Col("Ramo del IMSS", 160, "@s50"),
+                                    d::Col("¿ Considera Faltas ?", 0, "@n1"),
+                                    d::Col("¿ Considera Incapacidades ?", 0, "@n1"),
+                                    d::Col("Tipo de Cuota", 80, "@s20")},
+                                   "?Ramos"),
+                                 0, 0, 280, 100),
+                           d::Button(kBranchAdd, "&Agrega"), d::Button(kBranchChange, "&Modifica"),
+                           d::Button(kBranchDelete, "&Elimina")}),
+                   d::Tab(kTab4, "&4) Cuentas por Cobrar",
+                          {P("Días de Antigüedad de Saldos:"),
+                           S(kAging1, "CCAR:KVL01004", 0, 9999, "@n4", w.car.KVL01004),
+                           S(kAging2, "CCAR:KVL01005", 0, 9999, "@n4", w.car.KVL01005),
+                           S(kAging3, "CCAR:KVL01006", 0, 9999, "@n4", w.car.KVL01006),
+                           P("Días de Recuperación de Cartera:"),
+                           S(kRecov1, "CCAR:KVL01007", 0, 9999, "@n4", w.car.KVL01007),
+                           S(kRecov2, "CCAR:KVL01008", 0, 9999, "@n4", w.car.KVL01008),
+                           S(kRecov3, "CCAR:KVL01009", 0, 9999, "@n4", w.car.KVL01009),
+                           d::Group(nextPrompt++, "Movimientos en Dólares",
+                                    {C(kDollars, "¿ Maneja Movimientos en Dólares ?", "CCAR:KVL01017", w.car.KVL01017),
+                                     C(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", "CCAR:KVL01018",
+                                       w.car.KVL01018),
+                                     P("Pérdida Cambiaria:"), E(kLoss, "CCAR:KVL01019", "@n3", w.car.KVL01019),
+                                     B(kLossBtn, "KVL01019"), T(kLossDesc, "KVL01019", w.loss), P("Utilidad Cambiaria:"),
+                                     E(kGain, "CCAR:KVL01020", "@n3", w.car.KVL01020), B(kGainBtn, "KVL01020"),
+                                     T(kGainDesc, "KVL01020", w.gain)}),
+                           P("Niveles:"), S(kLevels, "NIVELES", 1, 5, "@n1", w.accounts.levels), P("Nivel Uno:"),
+                           S(kWidth1, "NIVEL1", 0, 5, "@n1", w.accounts.widths[0]), P("Nivel Dos:"),
+                           S(kWidth2, "NIVEL2", 0, 5, "@n1", w.accounts.widths[1]), P("Nivel Tres:"),
+                           S(kWidth3, "NIVEL3", 0, 5, "@n1", w.accounts.widths[2]), P("Nivel Cuatro:"),
+                           S(kWidth4, "NIVEL4", 0, 5, "@n1", w.accounts.widths[3]), P("Nivel Cinco:"),
+                           S(kWidth5, "NIVEL5", 0, 5, "@n1", w.accounts.widths[4]), P("Consecutivo:"),
+                           E(kJournal, "CONSECUTIVO", "@n6", w.accounts.consecutive)}),
+                   d::Tab(kTab5, "&5) Mantenimiento",
+                          {P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
+                           C(kArtSug, "¿ Sugiere Folio Consecutivo ?", "CALM:KVL05002", w.alm.KVL05002),
+                           P("Ultimo Folio Registrado:"),
+                           S(kArtLast, "CALM:KVL05003", 0, 999999999, "@n9", w.alm.KVL05003),
+                           C(kStockNotice, "¿ Muestra Aviso de Existencias ?", "CALM:KVL05013", w.alm.KVL05013),
+                           P("Afectación al Almacén:"), E(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004),
+                           B(kWhTypeBtn, "KVL09004"), T(kWhTypeDesc, "KVL09004", w.whType), P("Supervisor de Mantenimientos:"),
+                           E(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006), B(kSuperBtn, "KVL09006"),
+                           T(kSuperName, "KVL09006", w.super),
+                           d::Group(nextPrompt++, "Recepción de Unidades",
+                                    {P("Plan de Recepción:"), E(kPlan, "MCTRL:KVL09007", "@n3", w.man.KVL09007),
+                                     B(kPlanBtn, "KVL09007"), T(kPlanDesc, "KVL09007", w.plan), P("Colaborador:"),
+                                     E(kCollab, "MCTRL:KVL09008", "@n3", w.man.KVL09008), B(kCollabBtn, "KVL09008"),
+                                     T(kCollabName, "KVL09008", w.collab)})}),
+                   d::Tab(kTab6, "&6) Taxis", {d::Group(nextPrompt++, "Control de Taxis", rentGroup)}),
+               }),
+      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+
+  const std::pair<ui::ControlId, const char*> tips[] = {
+      {kOk, "Acepta Parametros del Sistema"},
+      {kProvKind, "Tipo de Clave de Proveedor"},
+      {kIvaBtn, "Busca Tipo de IVA"},
+      {kAsegBtn, "Busca Aseguradora"},
+      {kCalendar, "Calendario"},
+      {kCanBtn, "Busca Cliente para Ventas Canceladas"},
+      {kSeguroBtn, "Busca Concepto de Seguro"},
+      {kCpacBtn, "Busca Concepto de CPAC"},
+      {kCashBtn, "Busca Cliente para Ventas de Contado"},
+      {kCreditBtn, "Busca Tipo de Movimiento"},
+      {kPronto1, "Días para aplicar pronto pago"},
+      {kPronto2, "Días para aplicar pronto pago"},
+      {kLinea, "¿ Restringe ventas a clientes con linea de crédito excedida ?"},
+      {kVencidos, "¿ Restringe ventas a clientes con saldos vencidos ?"},
+      {kBajas, "¿ Restringe ventas a clientes con fecha de baja ?"},
+      {kLiqFolio, "Ultimo Folio de Liquidaciones"},
+      {kComSencillo, "Porcentaje de comisión de operadores"},
+      {kComFull, "Porcentaje de comisión de operadores"},
+      {kDepositos, "¿ Valida limite de depósitos ?"},
+      {kImss, "¿ Tiene convenio con IMSS ?"},
+      {kSalarios, "Salarios Minimos del D.F."},
+      {kNotasImporte, "¿ Incluye Importe de Notas de Credito ?"},
+      {kIsr, "Porcentaje de Retención de ISR"},
+      {kArea, "Identificador del Area Geográfica"},
+      {kAreaBtn, "Busca Area Geográfica"},
+      {kComNombre, "Nombre de la Comisión"},
+      {kDifGastos, "Concepto de Diferencia en Gastos"},
+      {kRetImss, "¿ Retiene Cuotas IMSS ?"},
+      {kRetIsr, "¿ Retiene ISR ?"},
+      {kFlete, "¿ Incluye Importe de Flete en la Liquidación ?"},
+      {kUtilidad, "¿ Incluye Utilidad de la Liquidación ?"},
+      {kRendimiento, "¿ Incluye Rendimiento de Combustible ?"},
+      {kLeyenda, "Leyenda de la Liquidación"},
+      {kFuelComision, "¿ Combustible Afecta Comisión ?"},
+      {kFuelImpuestos, "¿ Incluye Impuestos ?"},
+      {kFuelComprobante, "¿ Requiere Comprobante de Combustible ?"},
+      {kFuelFolio, "Folio de Notas de Combustible Interno"},
+      {kFuelCredito, "Concepto de Afectación a Proveedores"},
+      {kFuelCargo, "Concepto de Afectación a Proveedores Cargo"},
+      {kBranchAdd, "Agrega Registro"},
+      {kBranchChange, "Modifica Registro"},
+      {kBranchDelete, "Elimina Registro"},
+      {kAging1, "Días de Antigüedad de Saldos"},
+      {kAging2, "Días de Antigüedad de Saldos"},
+      {kAging3, "Días de Antigüedad de Saldos"},
+      {kRecov1, "Días de Recuperación de Cartera"},
+      {kRecov2, "Días de Recuperación de Cartera"},
+      {kRecov3, "Días de Recuperación de Cartera"},
+      {kDollars, "¿ Manejo de Movimientos en Dólares ?"},
+      {kLoss, "Identificador de Pérdida Cambiaria"},
+      {kLossBtn, "Busca Tipo de Movimiento"},
+      {kGain, "Identificador de Utilidad Cambiaria"},
+      {kGainBtn, "Busca Tipo de Movimiento"},
+      {kArtKind, "Tipo de Clave de Artículo"},
+      {kArtSug, "¿ Sugiere Folio ?"},
+      {kWhType, "Concepto de Afectación al Almacén"},
+      {kWhTypeBtn, "Busca Concepto de Afectación"},
+      {kSuper, "Colaborador Supervisor de Mantenimiento"},
+      {kSuperBtn, "Busca Concepto de Afectación"},
+      {kPlan, "Identificador de la Tarea de Mantenimiento"},
+      {kPlanBtn, "Busca Plan Mantenimiento"},
+      {kCollab, "Identificador del Colaborador"},
+      {kCollabBtn, "Busca Colaborador"},
+      {kRentAmount, "Importe de Renta Diaria"},
+      {kRentType, "Tipo de Movimiento de Renta"},
+      {kRentTypeBtn, "Busca Tipo de Movimiento"},
+      {kSaveAmount, "Importe de Aportación de Fondo de Ahorro"},
+      {kSaveType, "Tipo de Movimiento de Fondo de Ahorro"},
+      {kSaveTypeBtn, "Busca Tipo de Movimiento"},
+  };
+  for (const auto& [id, tip] : tips)
+    if (ui::Control* c = ui::FindControl(m.controls, id)) c->tip = tip;
+  static const char* const kDayNames[7] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
+  for (int i = 0; i < 7; ++i) {
+    ui::FindControl(m.controls, kRent + i)->tip = kDayNames[i];
+    ui::FindControl(m.controls, kSave + i)->tip = kDayNames[i];
+  }
+  for (ui::Column& c : ui::FindControl(m.controls, kBranches)->columns) c.hidden = c.width == 0;
+  for (ui::ControlId c : {kCaptura, kElimina}) ui::FindControl(m.controls, c)->readOnly = true;
+
+  ui::Window window(m);
+  for (auto& [id, binding] : uses) window.Use(id, std::move(binding));
+  ParametersForm form(w, existed);
+  form.Win = &window;
+  form.Errors = KvlVenLoad().GlobalErrors();
+  form.ProcedureName = "UpdateKVL02000";
+  form.OkControl = kOk;
+  form.CancelControl = kCancel;
+  form.FirstField = kProvKind;
+  // Ctrl+H offers the sales settings' last saved values on tabs 1 and 2.
+  for (auto [control, field] :
+       {std::pair{kIva, "KVL02018"}, {kConsecutivo, "KVL02015"}, {kCancela, "KVL02013"}, {kCanNum, "KVL02014"},
+        {kCanAlpha, "KVL02014A"}, {kConsolida, "KVL02012"}, {kPronto1, "KVL02006"}, {kPronto2, "KVL02007"},
+        {kDescuento, "KVL02016"}, {kRetencion, "KVL02020"}, {kFactor, "KVL02021"}, {kSeguro, "KVL02024"},
+        {kLinea, "KVL02008"}, {kVencidos, "KVL02009"}, {kBajas, "KVL02011"}, {kCashNum, "KVL02003"},
+        {kCashAlpha, "KVL02003A"}, {kAutoCredit, "KVL02004"}, {kCreditType, "KVL02005"}})
+    form.AddField(control, sales.FieldNumber(field), true, true);
+  {
+    ViewManager view(*Access::KVL07500);
+    BrowseClass branches(view, form, kBranches);
+    FileManager& f = *Access::KVL07500;
+    branches.AddField(f, f.FieldNumber("KVL07501") - 1, "@n3");
+    branches.AddField(f, f.FieldNumber("KVL07502") - 1);
+    branches.AddField(f, f.FieldNumber("KVL07503") - 1, "@n1");
+    branches.AddField(f, f.FieldNumber("KVL07504") - 1, "@n1");
+    branches.AddField(f, f.FieldNumber("KVL07505") - 1);
+    branches.AddSortOrder(KVL07500::PKID_RAMO);
+    branches.InsertControl = kBranchAdd;
+    branches.ChangeControl = kBranchChange;
+    branches.DeleteControl = kBranchDelete;
+    branches.UpdateProcedure = UpdateKVL07500;
+    GLOBALREQUEST = Request::Change;
+    form.Run();
+  }
+  for (FileManager* f : tables) f->Close();
+  sales.Close();
+}
+
+namespace {
+ui::ProcedureRegistration registration("UpdateKVL02000", UpdateKVL02000);
+}  // namespace
 
 }  // namespace kvl
