@@ -14,12 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
@@ -186,29 +188,18 @@ std::string TextField(const FileManager& f, const char* label) {
 
 // The client with the key when on file; otherwise the one chosen in the
 // client list, or none (0, blank) when the list is left.
-void ValidaCliente(ULONG& num, Str<6>& key) {
-  FileManager& f = *Access::KVL00100;
-  f.ClearBuffer();
-  CTE.KVL00101 = num;
-  CTE.KVL00101A = key;
-  if ((num != 0 || !key.Blank()) && f.TryFetch(KVL00100::PKCLAVE) == Level::Benign) return;
-  if (Pick("BrowseKVL00100")) {
-    num = CTE.KVL00101;
-    key = CTE.KVL00101A;
-  } else {
+void ClientFromKey(ULONG& num, Str<6>& key) {
+  if (text::Clip(ValidaCliente(num, key.View())).empty()) {
     num = 0;
     key.Clear();
+    return;
   }
+  num = CTE.KVL00101;
+  key = CTE.KVL00101A;
 }
 
-std::string BuscaCliente(ULONG num, const Str<6>& key) {
-  if (num == 0 && key.Blank()) return {};
-  FileManager& f = *Access::KVL00100;
-  f.ClearBuffer();
-  CTE.KVL00101 = num;
-  CTE.KVL00101A = key;
-  if (f.TryFetch(KVL00100::PKCLAVE) != Level::Benign) return {};
-  return std::string(text::Clip(CTE.KVL00102.View()));
+std::string ClientName(ULONG num, const Str<6>& key) {
+  return std::string(text::Clip(BuscaCliente(num, key.View())));
 }
 
 class ParametersForm : public FormManager {
@@ -388,28 +379,28 @@ class ParametersForm : public FormManager {
   void AcceptClientNumber(const ClientKey& k) {
     if (*k.num != 0) {
       k.key->Clear();
-      ValidaCliente(*k.num, *k.key);
-      *k.name = BuscaCliente(*k.num, *k.key);
+      ClientFromKey(*k.num, *k.key);
+      *k.name = ClientName(*k.num, *k.key);
     }
   }
   void AcceptClientAlpha(const ClientKey& k) {
     if (!k.key->Blank()) {
       *k.num = 0;
-      ValidaCliente(*k.num, *k.key);
-      *k.name = BuscaCliente(*k.num, *k.key);
+      ClientFromKey(*k.num, *k.key);
+      *k.name = ClientName(*k.num, *k.key);
     }
   }
   void PickClient(const ClientKey& k) {
     Update();
     ULONG num = 0;
     Str<6> key;
-    ValidaCliente(num, key);
+    ClientFromKey(num, key);
     if (IsNumeric(w_.car.KVL01001.View())) {
       *k.num = num;
     } else {
       *k.key = key;
     }
-    *k.name = BuscaCliente(*k.num, *k.key);
+    *k.name = ClientName(*k.num, *k.key);
     Win->Display();
   }
   // Which part of a client key is typed, decided when the window opens.
@@ -613,7 +604,7 @@ void ParametersForm::Fill() {
     }
   for (const CatalogKey& k : catalogKeys_) Describe(k);
   clientsNumeric_ = IsNumeric(w_.car.KVL01001.View()) && w_.hasReceivables;
-  for (const ClientKey& k : clients_) *k.name = BuscaCliente(*k.num, *k.key);
+  for (const ClientKey& k : clients_) *k.name = ClientName(*k.num, *k.key);
 
   Levels(false);
   AgingBrackets(false);
@@ -763,13 +754,9 @@ int ParametersForm::SaveRecord() {
   w_.car.KVL01023 = retention > 0 ? static_cast<ULONG>(retention / 100) : 0;
   w_.tra.KVL03001 = CVTA.KVL02001;
 
-  std::vector<storage::Table*> tables;
-  for (FileManager* f : {static_cast<FileManager*>(Access::KVL02000), static_cast<FileManager*>(Access::KVL01000),
-                         static_cast<FileManager*>(Access::KVL05000), static_cast<FileManager*>(Access::KVL06000),
-                         static_cast<FileManager*>(Access::KVL03000), static_cast<FileManager*>(Access::KVL09000),
-                         static_cast<FileManager*>(Access::KVL20000)})
-    tables.push_back(&f->File());
-  int level = storage::logout(10, tables) ? Level::Benign : Level::Notify;
+  Transaction save({Access::KVL02000, Access::KVL01000, Access::KVL05000, Access::KVL06000, Access::KVL03000,
+                    Access::KVL09000, Access::KVL20000});
+  int level = save.Begun() ? Level::Benign : Level::Notify;
   if (level == Level::Benign) level = FormManager::SaveRecord();
   if (level == Level::Benign)
     level = WriteSettings(*Access::KVL01000, CCAR, w_.car,
@@ -799,7 +786,7 @@ int ParametersForm::SaveRecord() {
                           {"KVL20001", "KVL20002", "KVL20003", "KVL20004", "KVL20005", "KVL20006", "KVL20007",
                            "KVL20008", "KVL20009", "KVL20010", "KVL20011", "KVL20012", "KVL20013", "KVL20014",
                            "KVL20015", "KVL20016", "KVL20017", "KVL20018"});
-  if (level == Level::Benign && storage::commit()) {
+  if (level == Level::Benign && save.Commit() == Level::Benign) {
     // The file is written once the records are: a failed save changes nothing.
     if (!w_.accountFile.empty()) WriteAccountStructure(w_.accountFile, w_.accounts);
     GLO.NOMBRES[1] = w_.man.KVL09001;
@@ -811,7 +798,7 @@ int ParametersForm::SaveRecord() {
     GLO.KVLFECHA = CVTA.KVL02001;
     return Level::Benign;
   }
-  if (storage::inTransaction()) storage::rollback();
+  if (save.Begun()) save.Rollback();
   // The sales record is read again as stored, keeping what is on screen.
   const RecordCopy typed = File().SaveBuffer();
   ReadFirst(File());
