@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/services/lookup.h"
+#include "common/services/lookup_support.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/form.h"
@@ -173,6 +174,10 @@ struct CompanyForm : FormManager {
     } else {
       // The company list has bound this company's files: its collaborators are there.
       collaborators = Access::KVL01600->Open() == Level::Benign;
+      if (collaborators && Access::KVL01610->Open() != Level::Benign) {
+        Access::KVL01600->Close();
+        collaborators = false;
+      }
       if (Request == Request::Change) Win->SetTitle("Editando un  registro");
       ShowLogo();
       if (collaborators) ShowBackupName();
@@ -182,7 +187,10 @@ struct CompanyForm : FormManager {
   }
 
   int Kill() override {
-    if (collaborators) Access::KVL01600->Close();
+    if (collaborators) {
+      Access::KVL01610->Close();
+      Access::KVL01600->Close();
+    }
     collaborators = false;
     return FormManager::Kill();
   }
@@ -211,19 +219,28 @@ struct CompanyForm : FormManager {
     return true;
   }
 
+  // The id when the collaborator exists (read in the alias, so the form's
+  // own collaborator buffer is left alone); otherwise the one chosen in the
+  // collaborator picker, 0 when it was cancelled.
+  static ULONG ValidCollaborator(ULONG id) {
+    Access::KVL01610->ClearBuffer();
+    ACOL.KVL01601 = id;
+    if (Access::KVL01610->TryFetch(KVL01610::PKID_COLABORADOR) == Level::Benign) return id;
+    return lookup::Pick(kCollaboratorPicker) ? ACOL.KVL01601 : 0;
+  }
+
   void PickBackupUser() {
     // While the collaborator list is not in the program nothing is shown,
     // so nothing changes.
     if (!collaborators || !ui::FindProcedure(kCollaboratorPicker)) return;
-    // No collaborator has id 0: the list opens at once; cancelled gives 0.
-    KAVREL.KVL00032 = static_cast<ULONG>(ValidaClave(0, kCollaborators, "", 0));
+    KAVREL.KVL00032 = lookup::Pick(kCollaboratorPicker) ? ACOL.KVL01601 : 0;
     Win->Display(fBackupUser);
     ShowBackupName();
   }
 
   void ValidateBackupUser() {
     if (!collaborators) return;
-    if (KAVREL.KVL00032 != 0) KAVREL.KVL00032 = static_cast<ULONG>(ValidaClave(KAVREL.KVL00032, kCollaborators, "", 0));
+    if (KAVREL.KVL00032 != 0) KAVREL.KVL00032 = ValidCollaborator(KAVREL.KVL00032);
     Win->Display(fBackupUser);
     ShowBackupName();
   }

@@ -37,7 +37,7 @@ bool CapturaExpedicion(CompanyAddress& address);
 
 // The collaborator list used as the backup user's picker; looked up when it
 // is needed, so the form works before the list is part of the program.
-inline constexpr const char* kCollaboratorPicker = "BrowseKVL01500";
+inline constexpr const char* kCollaboratorPicker = "BrowseKVL01610";
 
 // The company form: GLOBALREQUEST 1 insert, 2 change, 3 delete; leaves
 // GLOBALRESPONSE 1 completed, 2 cancelled.

@@ -48,9 +48,10 @@ void StandInPicker() {
     GLOBALRESPONSE = Response::Cancelled;
     return;
   }
-  Access::KVL01600->ClearBuffer();
-  COL.KVL01601 = g_pick;
-  GLOBALRESPONSE = Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign ? Response::Completed
+  // The picker leaves its row in the alias buffer.
+  Access::KVL01610->ClearBuffer();
+  ACOL.KVL01601 = g_pick;
+  GLOBALRESPONSE = Access::KVL01610->TryFetch(KVL01610::PKID_COLABORADOR) == Level::Benign ? Response::Completed
                                                                                             : Response::Cancelled;
 }
 
