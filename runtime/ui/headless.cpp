@@ -470,7 +470,7 @@ static Outcome CheckControl(const WindowModel& m, const Control* c, const std::s
 }
 
 Outcome HeadlessServer::Type(const std::string& title, const std::string& control,
-                             const std::string& value) {
+                             const std::string& value, int endKey) {
   KVL_USABLE_WINDOW(title);
   const Control* c = Locate(w->model, control, IsTypable);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
@@ -482,6 +482,7 @@ Outcome HeadlessServer::Type(const std::string& title, const std::string& contro
   e.control = c->id;
   e.hasValue = true;
   e.text = value;
+  e.key = endKey;
   return Post(*w, std::move(e));
 }
 

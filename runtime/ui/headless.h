@@ -92,8 +92,10 @@ class HeadlessServer : public WindowServer {
   std::optional<WindowModel> Snapshot(const std::string& title) const;
 
   // --- acting ---
+  // Types text into an entry and leaves it (endKey 0) or ends it with a key
+  // (key::Enter), which the acceptance carries.
   Outcome Type(const std::string& title, const std::string& control,
-               const std::string& text);
+               const std::string& text, int endKey = 0);
   Outcome Press(const std::string& title, const std::string& caption);
   Outcome SetCheck(const std::string& title, const std::string& caption, bool on);
   Outcome Choose(const std::string& title, const std::string& radio);

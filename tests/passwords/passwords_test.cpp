@@ -199,12 +199,15 @@ TEST_F(PasswordsTest, OpensWaitingForTheCurrentPasswordOnly) {
 TEST_F(PasswordsTest, AWrongCurrentPasswordNeverEnablesTheRest) {
   ui::START(CambiaPassword);
   ASSERT_TRUE(server->WaitWindow(kChange));
-  // Case, a prefix, a longer text, another user's password, blank.
-  for (const char* wrong : {"clave1", "CLAVE1", "Clave", "Clave12", "Luis22", ""}) {
-    KVL_OK(server->Type(kChange, "Password:", wrong));
+  // Case, a prefix, a longer text, another user's password, blank; the
+  // entry left, or ended with Enter (the message says which).
+  const std::pair<const char*, int> attempts[] = {{"clave1", 0},  {"CLAVE1", ui::key::Enter}, {"Clave", 0},
+                                                  {"Clave12", ui::key::Enter}, {"Luis22", 0}, {"", ui::key::Enter}};
+  for (const auto& [wrong, endKey] : attempts) {
+    KVL_OK(server->Type(kChange, "Password:", wrong, endKey));
     const std::optional<ui::ShownMessage> box = server->PendingMessage();
     ASSERT_TRUE(box) << wrong;
-    EXPECT_EQ(box->text, "La Clave es incorrecta");
+    EXPECT_EQ(box->text, endKey == ui::key::Enter ? "La Clave es Incorrecta" : "La Clave es incorrecta") << wrong;
     EXPECT_EQ(box->caption, "A V I S O");
     KVL_OK(server->Answer("OK"));
     for (const char* c : {"Nuevo:", "Confirme:", "&Acepta"}) EXPECT_TRUE(Disabled(kChange, c)) << wrong << " " << c;

@@ -334,6 +334,13 @@ class Builder {
           r.shown = now;
           PostTo(s, w, id, EventKind::Accepted, true, 0, now);
         });
+        // Enter is an acceptance of its own, changed or not, and says so.
+        auto enter = Later([id, e](QtServer& s, WindowRec& w) {
+          ControlRec& r = w.controls[id];
+          r.shown = S(e->text());
+          PostTo(s, w, id, EventKind::Accepted, true, 0, r.shown, key::Enter);
+        });
+        QObject::connect(e, &QLineEdit::returnPressed, e, enter);
         QObject::connect(e, &QLineEdit::editingFinished, e, commit);
         return e;
       }
