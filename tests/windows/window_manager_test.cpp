@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "demo_windows.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
 namespace kvl {
@@ -184,6 +186,36 @@ TEST(RequestVariables, EachThreadHasItsOwnAndCallWithRequestPassesThem) {
   EXPECT_EQ(response, Response::Completed);
   GLOBALREQUEST = 0;
   GLOBALRESPONSE = 0;
+}
+
+}  // namespace
+}  // namespace kvl
+
+namespace kvl {
+namespace {
+
+// A required entry counts as empty when blank, and when it holds zero under a
+// number or a layout picture; text under a text picture is never zero.
+TEST(IncompleteFieldTest, ZeroIsEmptyUnderNumberAndLayoutPictures) {
+  struct Case {
+    const char* picture;
+    const char* value;
+    bool empty;
+  } const cases[] = {
+      {"@s20", "", true},           {"@s20", "0", false},          {"@n_6", "0", true},
+      {"@n_6", "12", false},        {"P<<##-##-##P", "  00-00-00", true},
+      {"P<<##-##-##P", "55-12-34", false}, {"", "   ", true},      {"", "x", false},
+  };
+  for (const Case& c : cases) {
+    ui::WindowModel m;
+    m.title = "Requeridos";
+    ui::Control entry = ui::declare::Entry(7, "?Campo", c.picture);
+    entry.required = true;
+    entry.value = c.value;
+    m.controls = {entry};
+    ui::Window window(m);
+    EXPECT_EQ(IncompleteField(window), c.empty ? 7 : 0) << c.picture << " [" << c.value << "]";
+  }
 }
 
 }  // namespace

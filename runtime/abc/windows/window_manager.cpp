@@ -170,7 +170,9 @@ namespace {
 
 bool IsBlank(const ui::Control& c) {
   if (text::Clip(c.value).empty()) return true;
-  if (!c.picture.empty() && Picture::Of(c.picture).kind() == Picture::Kind::Number) {
+  // A number, and a number under a layout (a telephone), is blank at zero.
+  const Picture::Kind kind = c.picture.empty() ? Picture::Kind::Text : Picture::Of(c.picture).kind();
+  if (kind == Picture::Kind::Number || kind == Picture::Kind::Pattern) {
     std::optional<Number> n = Deformat(c.value, c.picture);
     return n && n->IsZero();
   }
