@@ -43,12 +43,6 @@ class RuleCell : public EditEntryClass {
   std::function<bool()> rule_;
 };
 
-ui::Control Hidden(ui::Control c, std::string name) {
-  c = d::Named(std::move(c), std::move(name));
-  c.hidden = true;
-  return c;
-}
-
 struct BranchForm : DocumentForm {
   using DocumentForm::DocumentForm;
 
@@ -149,9 +143,9 @@ void UpdateKVL07500() {
             0, 60, 220, 80),
       d::Button(kAdd, "&Agrega"), d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela"),
-      Hidden(d::Entry(kEdFrom, "", "@d6b"), "?EdDesde"), Hidden(d::Entry(kEdTo, "", "@d6B"), "?EdHasta"),
-      Hidden(d::Entry(kEdSurplus, "", "@n_3b"), "?EdExcedente"),
-      Hidden(d::Entry(kEdPercent, "", "@N10.6"), "?EdPorcentaje"), Hidden(d::Entry(kEdCap, "", "@n02"), "?EdTope")};
+      d::Hidden(d::Entry(kEdFrom, "", "@d6b"), "?EdDesde"), d::Hidden(d::Entry(kEdTo, "", "@d6B"), "?EdHasta"),
+      d::Hidden(d::Entry(kEdSurplus, "", "@n_3b"), "?EdExcedente"),
+      d::Hidden(d::Entry(kEdPercent, "", "@N10.6"), "?EdPorcentaje"), d::Hidden(d::Entry(kEdCap, "", "@n02"), "?EdTope")};
   const std::pair<ui::ControlId, const char*> tips[] = {{kId, "Identificador del Ramo del IMSS"},
                                                          {kName, "Descripción del Ramo del IMSS"},
                                                          {kQuota, "Tipo de Cuota"},

@@ -327,18 +327,6 @@ ui::Control Shown(ui::ControlId id, std::string use, std::string picture) {
   return c;
 }
 
-// A dialog button: "..." with a label for the code and a tip for the user.
-ui::Control Finder(ui::ControlId id, const char* name, const char* tip) {
-  ui::Control c = d::Named(d::Button(id, "..."), name);
-  c.tip = tip;
-  return c;
-}
-
-ui::Control Tipped(ui::Control c, const char* tip) {
-  c.tip = tip;
-  return c;
-}
-
 }  // namespace
 
 void UpdateKVL00000() {
@@ -369,11 +357,11 @@ void UpdateKVL00000() {
                                   d::Prompt(141, "Tel.:"), d::Entry(fTel5, "KAVREL:KVL00012", "@n_10"),
                                   d::Prompt(143, "Fax:"), d::Entry(fFax, "KAVREL:KVL00013", "@n_10")}),
                         d::Prompt(145, "E-Mail:"), d::Entry(fMail, "KAVREL:KVL00014", "@s60"),
-                        Tipped(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
-                        Tipped(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición"),
+                        d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
+                        d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición"),
                         d::Prompt(149, "Directorio de Utilerías de Seguridad:"),
                         Shown(fSecurity, "KAVREL:KVL00049", "@s100"),
-                        Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
+                        d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
                         d::Group(fGroupRegs, "Registros Empresariales",
                                  {d::Prompt(153, "Reg. de Ent.Fed.:"), d::Entry(fRegState, "KAVREL:KVL00016", "@s20"),
                                   d::Prompt(155, "Registro de INFONAVIT:"),
@@ -384,28 +372,28 @@ void UpdateKVL00000() {
                                   d::Entry(fRegChamber, "KAVREL:KVL00019", "@s20")}),
                         d::Prompt(161, "Archivo de Certificados Aprobados:"),
                         Shown(fCertFile, "KAVREL:KVL00050", "@s100"),
-                        Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"),
+                        d::Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"),
                         d::Prompt(164, "Archivo de Folios Aprobados:"), Shown(fFolioFile, "KAVREL:KVL00051", "@s100"),
-                        Finder(fFolioBtn, "?BuscaFolios", "Busca Archivo"),
+                        d::Finder(fFolioBtn, "?BuscaFolios", "Busca Archivo"),
                         d::Prompt(167, "Esquema de Emisión de Comprobantes Fiscales:"),
                         d::Spin(fScheme, "KAVREL:KVL00052", 0, 9, "@n1")}),
                 d::Tab(fTabNotes, "&2) Observaciones",
                        {d::Prompt(201, "Directorio de KAVREL:"), Shown(fData, "KAVREL:KVL00025", "@s80"),
-                        Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"),
+                        d::Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"),
                         d::Prompt(204, "Directorio de Vorn:"), Shown(fVorn, "KAVREL:KVL00030", "@s100"),
-                        Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
+                        d::Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
                         d::Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", "KAVREL:KVL00031"),
                         d::Prompt(fBackupPrompt, "Responsable de Respaldos:"),
                         d::Entry(fBackupUser, "KAVREL:KVL00032", "@n_7"),
                         d::String(fBackupName, "", "LOC:NombreRespaldo", "@s30"),
-                        Finder(fBackupUserBtn, "?BuscaColaborador", "Busca Colaborador"),
+                        d::Finder(fBackupUserBtn, "?BuscaColaborador", "Busca Colaborador"),
                         d::Prompt(fBackupFolderPrompt, "Directorio de Respaldos:"),
                         Shown(fBackupFolder, "KAVREL:KVL00033", "@s100"),
-                        Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
+                        d::Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
                         d::Prompt(215, "Logotipo:"), Shown(fLogo, "KAVREL:KVL00023", "@s60"),
-                        Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), logo,
+                        d::Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), logo,
                         d::Prompt(219, "Observaciones:"), notes})}),
-      Tipped(d::Button(fOk, "&Aceptar", true), "Aceptar"), Tipped(d::Button(fCancel, "&Cancelar"), "Cancelar")};
+      d::Tip(d::Button(fOk, "&Aceptar", true), "Aceptar"), d::Tip(d::Button(fCancel, "&Cancelar"), "Cancelar")};
   ui::Window window(m);
   CompanyForm form(*Relate::KVL00000);
   const std::pair<ui::ControlId, const char*> fields[] = {

@@ -11,6 +11,7 @@
 #include "common/services/lookup_support.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/document_form.h"
@@ -70,23 +71,6 @@ struct Terms {
   ULONG priceList = 0, salesCollaborator = 0, discount = 0, addenda = 0, collectionCollaborator = 0;
   BYTE lateInterest = 0;
   std::string addendaName, salesName, discountName, collectionName;
-};
-
-// Tables the form reads besides its own, open while it runs.
-class OpenTables {
- public:
-  explicit OpenTables(const std::vector<FileManager*>& tables) {
-    for (FileManager* t : tables)
-      if (t->Open() == Level::Benign) opened_.push_back(t);
-  }
-  ~OpenTables() {
-    for (FileManager* t : opened_) t->Close();
-  }
-  OpenTables(const OpenTables&) = delete;
-  OpenTables& operator=(const OpenTables&) = delete;
-
- private:
-  std::vector<FileManager*> opened_;
 };
 
 // A catalog id of the client's address or deregistration: its entry and
@@ -802,23 +786,6 @@ class ClientForm : public DocumentForm {
   ULONG lastNumber_ = 0;
 };
 
-ui::Control Finder(ui::ControlId id, const char* name, const char* tip) {
-  ui::Control c = d::Named(d::Button(id, "..."), name);
-  c.tip = tip;
-  return c;
-}
-
-ui::Control ReadOnly(ui::Control c) {
-  c.readOnly = true;
-  return c;
-}
-
-ui::Control Hidden(ui::Control c, std::string name) {
-  c = d::Named(std::move(c), std::move(name));
-  c.hidden = true;
-  return c;
-}
-
 ui::WindowModel ClientWindow() {
   ui::ControlId next = kUnnamed;
   auto prompt = [&next](const char* text) { return d::Prompt(next++, text); };
@@ -857,25 +824,25 @@ ui::WindowModel ClientWindow() {
                           d::Entry(kBetween, "CTE:KVL00107", "@s40"), prompt("Colonia:"),
                           d::Entry(kNeighbourhood, "CTE:KVL00108", "@s40"), prompt("Localidad:"),
                           d::Entry(kLocality, "CTE:KVL00128", "@s40"), prompt("Ciudad:"),
-                          d::Entry(kCity, "CTE:KVL00109", "@n4"), Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
+                          d::Entry(kCity, "CTE:KVL00109", "@n4"), d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
                           d::String(kCityName, "", "CCIU:KVL01202", "@s30"), prompt("Estado:"),
-                          d::Entry(kState, "CTE:KVL00110", "@n3"), Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
+                          d::Entry(kState, "CTE:KVL00110", "@n3"), d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
                           d::String(kStateName, "", "CEST:KVL01302", "@s30"), prompt("País:"),
                           d::Entry(kCountry, "CTE:KVL00111", "@n_3"),
-                          Finder(kCountryButton, "?BuscaPais", "Busca País"),
+                          d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
                           d::String(kCountryName, "", "PAIS:KVL01402", "@s30"), prompt("Código Postal:"),
                           d::Entry(kPostalCode, "CTE:KVL00112", "@n05")}),
                    group("Fechas",
                          {prompt("Fecha de Alta:"), d::Entry(kRegistered, "CTE:KVL00116", "@d06b"),
-                          Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
-                          prompt("Fecha de Ultimo Cambio:"), ReadOnly(d::Entry(kLastChange, "CTE:KVL00117", "@d06b")),
-                          prompt("Fecha de Ultimo Cargo:"), ReadOnly(d::Entry(kLastCharge, "CTE:KVL00118", "@d06b")),
+                          d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
+                          prompt("Fecha de Ultimo Cambio:"), d::ReadOnly(d::Entry(kLastChange, "CTE:KVL00117", "@d06b")),
+                          prompt("Fecha de Ultimo Cargo:"), d::ReadOnly(d::Entry(kLastCharge, "CTE:KVL00118", "@d06b")),
                           prompt("Fecha de Ultimo Crédito:"),
-                          ReadOnly(d::Entry(kLastCredit, "CTE:KVL00119", "@d06b")), prompt("Fecha de Baja:"),
+                          d::ReadOnly(d::Entry(kLastCredit, "CTE:KVL00119", "@d06b")), prompt("Fecha de Baja:"),
                           d::Entry(kDeregistered, "CTE:KVL00120", "@d06b"),
-                          Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"), prompt("Motivo de Baja:"),
+                          d::Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"), prompt("Motivo de Baja:"),
                           d::Entry(kReason, "CTE:KVL00121", "@n_3"),
-                          Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
+                          d::Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
                           d::String(kReasonName, "", "MOT:KVL00502", "@s30")})}),
            d::Tab(kTabLinks, "&2) Clasificadores y Enlaces",
                   {d::List(kLinks,
@@ -895,21 +862,21 @@ ui::WindowModel ClientWindow() {
                   {group("Datos de Ventas",
                          {prompt("Número de Proveedor:"), d::Entry(kSupplierNumber, "CTE:KVL00124", "@s8"),
                           prompt("Tipo de Addenda:"), d::Entry(kAddenda, "LOC:TipoAddenda", "@n_6"),
-                          Finder(kAddendaButton, "?BuscaAddenda", "Busca Tipo de Addenda"),
+                          d::Finder(kAddendaButton, "?BuscaAddenda", "Busca Tipo de Addenda"),
                           d::String(kAddendaName, "", "LOC:DescripcionAddenda", "@s30"), prompt("Días de Crédito:"),
                           d::Entry(kCreditDays, "LOC:DiasCredito", "@n6"), prompt("Limite de Crédito:"),
                           d::Entry(kCreditLimit, "LOC:LimiteCredito", "@n-15.2"), prompt("Colaborador:"),
                           d::Entry(kSalesCollab, "LOC:ColaboradorVentas", "@n_3"),
-                          Finder(kSalesCollabButton, "?BuscaVentas", "Busca colaborador de ventas"),
+                          d::Finder(kSalesCollabButton, "?BuscaVentas", "Busca colaborador de ventas"),
                           d::String(kSalesCollabName, "", "LOC:NombreVentas", "@s30"), prompt("Tipo de Descuento:"),
                           d::Entry(kDiscount, "LOC:TipoDescuento", "@n_3"),
-                          Finder(kDiscountButton, "?BuscaDescuento", "Busca tipo de descuento"),
+                          d::Finder(kDiscountButton, "?BuscaDescuento", "Busca tipo de descuento"),
                           d::String(kDiscountName, "", "LOC:DescripcionDescuento", "@s30"),
                           d::Check(kCpac, "¿ Aplica CPAC ?", "LOC:CPAC"), prompt("Saldo Actual"),
-                          ReadOnly(d::Entry(kBalance, "LOC:Saldo", "@n-15.2"))}),
+                          d::ReadOnly(d::Entry(kBalance, "LOC:Saldo", "@n-15.2"))}),
                    group("Datos de Cobranza",
                          {prompt("Colaborador:"), d::Entry(kCollectCollab, "LOC:ColaboradorCobranza", "@n_3"),
-                          Finder(kCollectCollabButton, "?BuscaCobranza", "Busca colaborador de cobranza"),
+                          d::Finder(kCollectCollabButton, "?BuscaCobranza", "Busca colaborador de cobranza"),
                           d::String(kCollectCollabName, "", "LOC:NombreCobranza", "@s30"),
                           d::Check(kLateInterest, "¿ Calcula Int. Mor. ?", "LOC:InteresMoratorio")}),
                    d::Group(kTariffGroup, "",
@@ -920,16 +887,16 @@ ui::WindowModel ClientWindow() {
                              d::Named(d::Button(kTariffAdd, "&Agrega"), "?AgregaTarifa"),
                              d::Named(d::Button(kTariffChange, "&Modifica"), "?ModificaTarifa"),
                              d::Named(d::Button(kTariffDelete, "&Elimina"), "?EliminaTarifa"),
-                             Hidden(d::Entry(kEdRoute, "", "@n_6"), "?EdRuta"),
-                             Hidden(d::Button(kEdRouteButton, "..."), "?EdBuscaRuta"),
-                             Hidden(d::Entry(kEdTonSingle, "", "@n-10.2"), "?EdTonSencillo"),
-                             Hidden(d::Entry(kEdTripSingle, "", "@n-14.2"), "?EdViajeSencillo"),
-                             Hidden(d::Entry(kEdTonFull, "", "@n-10.2"), "?EdTonFull"),
-                             Hidden(d::Entry(kEdTripFull, "", "@n-14.2"), "?EdViajeFull")})}),
+                             d::Hidden(d::Entry(kEdRoute, "", "@n_6"), "?EdRuta"),
+                             d::Hidden(d::Button(kEdRouteButton, "..."), "?EdBuscaRuta"),
+                             d::Hidden(d::Entry(kEdTonSingle, "", "@n-10.2"), "?EdTonSencillo"),
+                             d::Hidden(d::Entry(kEdTripSingle, "", "@n-14.2"), "?EdViajeSencillo"),
+                             d::Hidden(d::Entry(kEdTonFull, "", "@n-10.2"), "?EdTonFull"),
+                             d::Hidden(d::Entry(kEdTripFull, "", "@n-14.2"), "?EdViajeFull")})}),
            d::Tab(kTabNotes, "&4) Observaciones y Logotipo",
                   {prompt("Observaciones:"), d::Text(kNotes, "CTE:KVL00123"), prompt("Logo de Empresa:"),
-                   ReadOnly(d::Entry(kLogo, "CTE:KVL00114", "@s80")),
-                   Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"), logo})}),
+                   d::ReadOnly(d::Entry(kLogo, "CTE:KVL00114", "@s80")),
+                   d::Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"), logo})}),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
   return m;
 }

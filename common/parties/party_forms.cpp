@@ -8,6 +8,7 @@
 #include "common/kvlcom.h"
 #include "common/services/lookup_support.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -49,23 +50,6 @@ enum : ui::ControlId {
   kValue,
   kValueButton,
   kValueName,
-};
-
-// Tables a form reads besides its own, open while it runs.
-class OpenTables {
- public:
-  explicit OpenTables(std::initializer_list<FileManager*> tables) {
-    for (FileManager* t : tables)
-      if (t != nullptr && t->Open() == Level::Benign) opened_.push_back(t);
-  }
-  ~OpenTables() {
-    for (FileManager* t : opened_) t->Close();
-  }
-  OpenTables(const OpenTables&) = delete;
-  OpenTables& operator=(const OpenTables&) = delete;
-
- private:
-  std::vector<FileManager*> opened_;
 };
 
 // Whether the installation keys the owners by number: the key kind in the

@@ -11,6 +11,7 @@
 #include "common/parties/party_forms.h"
 #include "common/services/lookup_support.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
@@ -146,23 +147,6 @@ struct LookupUse {
   const storage::KeyDesc& order;
   const char* picker;  // the catalog's list
   const char* check;   // the supplier table's check run once accepted (with its message); null: none
-};
-
-// Tables the form reads, open while it runs.
-class OpenTables {
- public:
-  explicit OpenTables(std::initializer_list<FileManager*> tables) {
-    for (FileManager* t : tables)
-      if (t != nullptr && t->Open() == Level::Benign) opened_.push_back(t);
-  }
-  ~OpenTables() {
-    for (FileManager* t : opened_) t->Close();
-  }
-  OpenTables(const OpenTables&) = delete;
-  OpenTables& operator=(const OpenTables&) = delete;
-
- private:
-  std::vector<FileManager*> opened_;
 };
 
 class SupplierForm : public FormManager {
@@ -465,17 +449,6 @@ class SupplierForm : public FormManager {
   std::array<LookupUse, 5> lookups_;
 };
 
-ui::Control Finder(ui::ControlId id, const char* name, const char* tip) {
-  ui::Control c = d::Named(d::Button(id, "..."), name);
-  c.tip = tip;
-  return c;
-}
-
-ui::Control ReadOnly(ui::Control c) {
-  c.readOnly = true;
-  return c;
-}
-
 }  // namespace
 
 void UpdateKVL00400() {
@@ -514,26 +487,26 @@ void UpdateKVL00400() {
                                   d::Entry(kNeighbourhood, "PRO:KVL00408", "@s40"),
                                   P("Ciudad:"),
                                   d::Entry(kCity, "PRO:KVL00409", "@n3"),
-                                  Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
+                                  d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
                                   d::String(kCityName, "", "PCIU:KVL06202", "@s30"),
                                   P("Estado:"),
                                   d::Entry(kState, "PRO:KVL00410", "@n3"),
-                                  Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
+                                  d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
                                   d::String(kStateName, "", "PEST:KVL06302", "@s30"),
                                   P("País:"),
                                   d::Entry(kCountry, "PRO:KVL00411", "@n_3"),
-                                  Finder(kCountryButton, "?BuscaPais", "Busca País"),
+                                  d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
                                   d::String(kCountryName, "", "PPAIS:KVL06402", "@s40"),
                                   P("Código Postal:"),
                                   d::Entry(kPostalCode, "PRO:KVL00412", "@n05")}),
                         d::Group(kGroupDates, "Fechas",
                                  {P("Fecha de Alta:"), d::Entry(kRegistered, "PRO:KVL00416", "@d06b"),
-                                  Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
-                                  P("Fecha de Ultimo Cambio:"), ReadOnly(d::Entry(kChanged, "PRO:KVL00417", "@d06b")),
+                                  d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
+                                  P("Fecha de Ultimo Cambio:"), d::ReadOnly(d::Entry(kChanged, "PRO:KVL00417", "@d06b")),
                                   P("Fecha de Baja:"), d::Entry(kLeft, "PRO:KVL00420", "@d06b"),
-                                  Finder(kLeftButton, "?CalendarioBaja", "Calendario"), P("Motivo de Baja:"),
+                                  d::Finder(kLeftButton, "?CalendarioBaja", "Calendario"), P("Motivo de Baja:"),
                                   d::Entry(kReason, "PRO:KVL00421", "@n_3"),
-                                  Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
+                                  d::Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
                                   d::String(kReasonName, "", "MOT:KVL00502", "@s30")})}),
                 d::Tab(kTabLinks, "&2) Enlaces y Compras",
                        {P("http:"), d::Entry(kWeb, "PRO:KVL00415", "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
@@ -541,11 +514,11 @@ void UpdateKVL00400() {
                         d::Group(kGroupPurchases, "Datos de Compras",
                                  {P("Días de Crédito:"), d::Entry(kCreditDays, "LOC:DiasCredito", "@n6"),
                                   P("Tipo de I.V.A.:"), d::Entry(kVat, "PRO:KVL00426", "@n_3"),
-                                  Finder(kVatButton, "?BuscaIVA", "Busca Tipo de I.V.A."),
+                                  d::Finder(kVatButton, "?BuscaIVA", "Busca Tipo de I.V.A."),
                                   d::String(kVatName, "", "IVA:KVL00602", "@s20")})}),
                 d::Tab(kTabNotes, "&3) Observaciones y Logotipo",
                        {P("Observaciones:"), d::Text(kNotes, "PRO:KVL00423"), P("Logo de Empresa:"),
-                        ReadOnly(d::Entry(kLogo, "PRO:KVL00414", "@s80")),
+                        d::ReadOnly(d::Entry(kLogo, "PRO:KVL00414", "@s80")),
                         d::Named(d::Button(kLogoButton, "Busca Archivo de Logotipo"), "?BuscaLogo"), logo})}),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
 

@@ -148,4 +148,24 @@ Control At(Control c, int x, int y, int w, int h) {
   return c;
 }
 
+Control Tip(Control c, std::string tip) {
+  c.tip = std::move(tip);
+  return c;
+}
+
+Control ReadOnly(Control c) {
+  c.readOnly = true;
+  return c;
+}
+
+Control Hidden(Control c, std::string name) {
+  c = Named(std::move(c), std::move(name));
+  c.hidden = true;
+  return c;
+}
+
+Control Finder(ControlId id, std::string name, std::string tip) {
+  return Tip(Named(Button(id, "..."), std::move(name)), std::move(tip));
+}
+
 }  // namespace kvl::ui::declare

@@ -50,5 +50,12 @@ ListRow Row(std::vector<std::string> texts);
 // Sets a control's label ("?Acepta") and returns it.
 Control Named(Control c, std::string name);
 Control At(Control c, int x, int y, int w = 0, int h = 0);
+// The control with a tip, read-only, or hidden under a label.
+Control Tip(Control c, std::string tip);
+Control ReadOnly(Control c);
+Control Hidden(Control c, std::string name);
+// A "..." button that opens a dialog or a picker: labelled for the code,
+// with a tip for the user.
+Control Finder(ControlId id, std::string name, std::string tip);
 
 }  // namespace kvl::ui::declare
