@@ -4,7 +4,10 @@
 #include "runtime/abc/files/relation_manager.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/abc/files/dictionary.h"
 
@@ -18,6 +21,26 @@ namespace {
 
 // Deeper than this the relations run in a circle.
 constexpr int kMaxDepth = 64;
+
+// The parents of each table, one entry per relation that names it as
+// dependant, in registration order. Built once for the registered tables
+// (again when more have been registered since), instead of every manager of
+// every thread searching all relations of all tables.
+std::vector<const storage::TableDesc*> ParentsOf(const storage::TableDesc& table) {
+  static std::mutex lock;
+  static std::size_t indexed = static_cast<std::size_t>(-1);
+  static std::unordered_map<const storage::TableDesc*, std::vector<const storage::TableDesc*>> parents;
+  std::lock_guard guard(lock);
+  const auto all = storage::registry().all();
+  if (indexed != all.size()) {
+    parents.clear();
+    for (const storage::TableDesc* parent : all)
+      for (const storage::RelationDesc& rel : parent->relations) parents[rel.dependant].push_back(parent);
+    indexed = all.size();
+  }
+  const auto found = parents.find(&table);
+  return found == parents.end() ? std::vector<const storage::TableDesc*>{} : found->second;
+}
 
 const FieldDesc& FieldOf(const storage::TableDesc& t, int index) {
   return t.stored().fields[static_cast<std::size_t>(index)];
@@ -75,12 +98,8 @@ void RelationManager::DeferedAddRelations() {
       AddRelationLink(link.parentField, link.dependantField);
     }
   }
-  for (const storage::TableDesc* parent : storage::registry().all()) {
-    for (const storage::RelationDesc& rel : parent->relations) {
-      if (rel.dependant != &desc) continue;
-      if (RelationManager* manager = RelateOf(*parent)) AddRelation(*manager);
-    }
-  }
+  for (const storage::TableDesc* parent : ParentsOf(desc))
+    if (RelationManager* manager = RelateOf(*parent)) AddRelation(*manager);
 }
 
 void RelationManager::AddRelation(RelationManager& dependant, Rule onChange, Rule onDelete,
