@@ -1,8 +1,10 @@
 // The catalog list window and the catalog report.
 #include "common/catalog/catalog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "common/catalog/fields.h"
 #include "common/services/permission.h"
@@ -29,22 +31,12 @@ namespace d = ui::declare;
 
 enum : ui::ControlId {
   kSheet = 10, kTab1 = 11, kTab2 = 12, kPrompt1 = 13, kLocator1 = 14, kPrompt2 = 15, kLocator2 = 16,
-  kList = 20, kSelect = 30, kInsert = 31, kChange = 32, kDelete = 33, kReport = 34, kClose = 35,
+  kTab3 = 17, kPrompt3 = 18, kLocator3 = 19, kList = 20, kSelect = 30, kInsert = 31, kChange = 32, kDelete = 33, kReport = 34, kClose = 35,
 };
+
+static_assert(kSheet == kTabSheet, "the tab sheet members reach");
 
 thread_local PrintData* t_print = nullptr;
-
-// Makes a list window's print data the one its report reads, for the call.
-class PrintInUse {
- public:
-  explicit PrintInUse(PrintData& data) : previous_(t_print) { t_print = &data; }
-  ~PrintInUse() { t_print = previous_; }
-  PrintInUse(const PrintInUse&) = delete;
-  PrintInUse& operator=(const PrintInUse&) = delete;
-
- private:
-  PrintData* previous_;
-};
 
 struct CatalogWindow : WindowManager {
   const Member& member;
@@ -54,31 +46,55 @@ struct CatalogWindow : WindowManager {
   PopupClass popup;
   PrintData print;
   bool asked = false;
-  BYTE allowed = 1;
+  PickerPermission permission;
+
+  MainListLayers* layers = nullptr;  // a main list's column layer and queries
 
   explicit CatalogWindow(const Member& m) : member(m) {}
 
-  // The kept permission answer refuses the action (with the message).
-  bool Refused() {
-    if (GLO.ENTROSUPER == 1 || !list->SelectMode() || allowed == 1) return false;
-    ui::MESSAGE(kRefusedText, kRefusedCaption, ui::MessageIcon::Exclamation, ui::button::Ok);
-    return true;
+  int Init() override {
+    const int level = WindowManager::Init();
+    if (level == Level::Benign && layers) layers->Init();
+    return level;
   }
+  void Ask() override {
+    if (layers) layers->Ask();
+    WindowManager::Ask();
+  }
+  int TakeAccepted() override {
+    if (layers && layers->TakeAccepted(Field())) return Level::Benign;
+    return WindowManager::TakeAccepted();
+  }
+  int TakeNewSelection() override {
+    if (layers) layers->TakeNewSelection(Field());
+    return WindowManager::TakeNewSelection();
+  }
+  int TakeFieldEvent() override {
+    if (layers && layers->TakeFieldEvent(Field(), Event(), Win->Keycode())) return Level::Benign;
+    return WindowManager::TakeFieldEvent();
+  }
+
+  // The kept permission answer refuses the action (with the message).
+  bool Refused() { return permission.Refused(list->SelectMode(), member.refusedText); }
 
   int TakeWindowEvent() override {
     const int level = WindowManager::TakeWindowEvent();
     if (Event() == ui::EventKind::OpenWindow && !asked) {
       asked = true;
-      // Asked once, and only of a picker: from the menu the menu entry is the guard.
-      if (member.asksPermission && GLO.ENTROSUPER != 1 && list->SelectMode()) {
-        Access::KVL91100->Open();
-        Access::KVL91000->Open();
-        allowed = ObtienePermiso(member.Option(), kPermissionGroup, std::to_string(GLO.USUACLAENTRO));
-        Access::KVL91000->Close();
-        Access::KVL91100->Close();
-      }
+      if (member.asksPermission) permission.Ask(member.Option(), list->SelectMode());
     }
     return level;
+  }
+
+  // Change or delete through the form without holding the row first.
+  void AskUnheld(BYTE request) {
+    if (list->Rows().empty() || !member.formFn) return;
+    if (!list->FetchRow(false)) return;
+    const BYTE response = CallWithRequest(request, member.formFn);
+    if (response == Response::Completed && request != Request::Delete)
+      list->ResetFromMark(list->View().MarkOfBuffer(member.access->Position()));
+    else
+      list->ResetFromStart();
   }
 
   // The action a current event asks for: the control pressed (0 when none).
@@ -99,8 +115,12 @@ struct CatalogWindow : WindowManager {
   int TakeEvent() override {
     if (autosize.TakeEvent() == 1) return Level::Notify;
     const ui::Event& e = Win->Current();
-    if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::MouseRight && e.control == kList) {
-      popup.Ask();
+    if ((layers || member.popupMenu) && e.kind == ui::EventKind::AlertKey && e.key == ui::key::MouseRight &&
+        e.control == kList) {
+      if (layers)
+        layers->Popup();
+      else
+        popup.Ask();
       return Level::Notify;
     }
     if (const ui::ControlId action = ActionOf(e)) {
@@ -109,11 +129,43 @@ struct CatalogWindow : WindowManager {
         Win->Select(e.kind == ui::EventKind::Accepted ? action : kList);
         return Level::Notify;
       }
+      if (action == kDelete && member.deleteAction) {
+        // The button only: the Delete key on the list does not start it.
+        if (e.kind == ui::EventKind::Accepted && member.canDelete) {
+          member.deleteAction();
+          list->ResetFromStart();
+        }
+        return Level::Notify;
+      }
+      if ((action == kChange || action == kDelete) && !member.holdsRow) {
+        if (!list->ViewMode() && (action == kChange ? member.canChange : member.canDelete))
+          AskUnheld(action == kChange ? Request::Change : Request::Delete);
+        return Level::Notify;
+      }
+      if (action == kReport && member.reportAlwaysEnabled) {
+        Report();
+        list->Reset(true);
+        return Level::Notify;
+      }
     }
-    return WindowManager::TakeEvent();
+    if (member.takeEvent) {
+      ListWindow context = Context();
+      if (member.takeEvent(context, e)) return Level::Notify;
+    }
+    const int level = WindowManager::TakeEvent();
+    if (member.afterEvent) {
+      ListWindow context = Context();
+      member.afterEvent(context, e);
+    }
+    return level;
+  }
+
+  ListWindow Context() {
+    return ListWindow{*Win, *list, print, [this] { return Refused(); }};
   }
 
   int Kill() override {
+    if (layers && Opened) layers->Kill();
     autosize.Kill();
     popup.Kill();
     return WindowManager::Kill();
@@ -122,21 +174,31 @@ struct CatalogWindow : WindowManager {
   // The report button: the print queue and title from the view, then the report.
   void Report() {
     print.QIMPRIME.Free();
-    const bool alphabetic = list->CurrentOrder() == 2;
-    print.ENCAB = std::string(text::Clip(member.reportTitle)) + (alphabetic ? kAlphabeticOrder : kNumericOrder);
     std::vector<const storage::FieldDesc*> fields;
     std::vector<const FileManager*> files;
     for (const PrintField& p : member.print) {
       files.push_back(&*p.source.table);
       fields.push_back(&FieldOf(p.source));
     }
-    list->ReadAll([&] {
+    const std::function<void()> add = [&] {
       print.QIMPRIME->values.clear();
-      for (std::size_t i = 0; i < fields.size(); ++i)
-        print.QIMPRIME->values.push_back(FieldValue(*fields[i], files[i]->Buffer(), member.print[i].width));
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const PrintField& p = member.print[i];
+        print.QIMPRIME->values.push_back(p.value ? p.value() : FieldValue(*fields[i], files[i]->Buffer(), p.width));
+      }
       print.QIMPRIME.Add();
+    };
+    list->ReadAll([&] {
+      if (member.printRows)
+        member.printRows(add);
+      else
+        add();
       return true;
     });
+    const int order = list->CurrentOrder();
+    const std::string suffix = member.titleSuffix ? member.titleSuffix(order, print)
+                                                  : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
+    print.ENCAB = std::string(text::Clip(member.reportTitle)) + suffix;
     if (print.QIMPRIME.Records() == 0) {
       ui::MESSAGE(kNothingToPrint, "", ui::MessageIcon::None, ui::button::Ok);
       return;
@@ -144,6 +206,41 @@ struct CatalogWindow : WindowManager {
     PrintInUse use(print);
     if (member.reportFn) member.reportFn();
   }
+};
+
+// The list with the member's row styles over the standard colours.
+class CatalogList : public xplore::XploreBrowse {
+ public:
+  CatalogList(ViewManager& view, WindowManager& window, ui::ControlId list, const Member& m)
+      : XploreBrowse(view, window, list), member_(m) {}
+
+ protected:
+  void ShowPage() override {
+    XploreBrowse::ShowPage();
+    ui::Window* w = Window().Win;
+    if (!member_.rowStyle || !w) return;
+    std::vector<ui::ListRow> shown = w->Rows(ListControl());
+    bool styled = false;
+    for (std::size_t i = 0; i < shown.size() && i < Rows().size(); ++i) {
+      const int number = member_.rowStyle(Rows()[i].cells);
+      const auto style = std::find_if(member_.styles.begin(), member_.styles.end(),
+                                      [number](const ui::ListStyle& s) { return s.number == number; });
+      if (style == member_.styles.end()) continue;
+      for (ui::Cell& c : shown[i].cells) {
+        c.style = number;
+        if (style->text != ui::None) c.textColour = style->text;
+        if (style->selectedBackground != ui::None) c.selectedBackground = style->selectedBackground;
+      }
+      styled = true;
+    }
+    if (!styled) return;
+    const int selected = Selection();
+    w->SetRows(ListControl(), std::move(shown));
+    w->Set(ListControl(), ui::Prop::Selected, std::int64_t{selected});
+  }
+
+ private:
+  const Member& member_;
 };
 
 // A step and a locator of a tab, owned by the list procedure.
@@ -160,14 +257,35 @@ TabParts PartsFor(const Member& m, const SortTab& tab) {
     p.step = std::make_unique<StepStringClass>();
   else
     p.step = std::make_unique<StepRealClass>();
-  if (tab.locator == LocatorKind::Contains)
-    p.locator = std::make_unique<FilterLocatorClass>();
-  else
+  if (tab.locator == LocatorKind::Contains || tab.locator == LocatorKind::Prefix) {
+    auto filter = std::make_unique<FilterLocatorClass>();
+    filter->FloatRight = tab.locator == LocatorKind::Contains;
+    p.locator = std::move(filter);
+  } else
     p.locator = std::make_unique<IncrementalLocatorClass>();
   return p;
 }
 
 }  // namespace
+
+PrintInUse::PrintInUse(PrintData& data) : previous_(t_print) { t_print = &data; }
+PrintInUse::~PrintInUse() { t_print = previous_; }
+
+void PickerPermission::Ask(const std::string& option, bool selecting) {
+  // Only a picker asks: from the menu the menu entry is the guard.
+  if (GLO.ENTROSUPER == 1 || !selecting) return;
+  Access::KVL91100->Open();
+  Access::KVL91000->Open();
+  allowed_ = ObtienePermiso(option, kPermissionGroup, std::to_string(GLO.USUACLAENTRO));
+  Access::KVL91000->Close();
+  Access::KVL91100->Close();
+}
+
+bool PickerPermission::Refused(bool selecting, const std::string& text) const {
+  if (GLO.ENTROSUPER == 1 || !selecting || allowed_ == 1) return false;
+  ui::MESSAGE(text, kRefusedCaption, ui::MessageIcon::Exclamation, ui::button::Ok);
+  return true;
+}
 
 int Member::PrintIndex(const char* name) const {
   for (std::size_t i = 0; i < print.size(); ++i)
@@ -176,6 +294,14 @@ int Member::PrintIndex(const char* name) const {
 }
 
 PrintData* CurrentPrint() { return t_print; }
+
+TabControls TabControlsOf(std::size_t index) {
+  constexpr TabControls first[] = {{kTab1, kPrompt1, kLocator1}, {kTab2, kPrompt2, kLocator2}, {kTab3, kPrompt3, kLocator3}};
+  if (index < 3) return first[index];
+  // Further tabs above the member's and the main list's controls.
+  const auto base = static_cast<ui::ControlId>(200 + 3 * (index - 3));
+  return {base, static_cast<ui::ControlId>(base + 1), static_cast<ui::ControlId>(base + 2)};
+}
 
 void BrowseCatalog(const Member& m) {
   ui::WindowModel model;
@@ -187,29 +313,34 @@ void BrowseCatalog(const Member& m) {
   for (const ListColumn& c : m.columns) {
     ui::Column col = d::Col(c.header, c.width, c.picture, c.align);
     col.hidden = c.width == 0;
+    col.group = c.group;
     columns.push_back(col);
   }
-  const ui::ControlId tabIds[] = {kTab1, kTab2};
-  const ui::ControlId promptIds[] = {kPrompt1, kPrompt2};
-  const ui::ControlId locatorIds[] = {kLocator1, kLocator2};
   std::vector<ui::Control> tabs;
-  for (std::size_t i = 0; i < m.tabs.size() && i < 2; ++i) tabs.push_back(d::Tab(tabIds[i], m.tabs[i].caption));
+  for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i)
+    tabs.push_back(d::Tab(TabControlsOf(i).tab, m.tabs[i].caption));
   model.controls.push_back(d::Sheet(kSheet, tabs));
-  for (std::size_t i = 0; i < m.tabs.size() && i < 2; ++i) {
-    model.controls.push_back(d::Prompt(promptIds[i], m.tabs[i].prompt));
-    model.controls.push_back(d::Entry(locatorIds[i], "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture));
+  // A tab without a prompt locates by keys typed on the list only.
+  for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
+    if (m.tabs[i].prompt.empty()) continue;
+    model.controls.push_back(d::Prompt(TabControlsOf(i).prompt, m.tabs[i].prompt));
+    model.controls.push_back(d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture));
   }
   model.controls.push_back(d::At(d::List(kList, columns, "?Browse:1"), 0, 40, 300, 200));
+  model.controls.back().styles = m.styles;
   model.controls.push_back(d::Button(kSelect, m.selectCaption, true));
-  model.controls.push_back(d::Button(kInsert, "&Agrega"));
-  model.controls.push_back(d::Button(kChange, "&Modifica"));
-  model.controls.push_back(d::Button(kDelete, "&Elimina"));
-  model.controls.push_back(d::Button(kReport, "&Reporte"));
-  model.controls.push_back(d::Button(kClose, "&Cierra", false, ui::StdAction::Close));
+  if (m.canInsert) model.controls.push_back(d::Button(kInsert, m.captionInsert));
+  if (m.canChange) model.controls.push_back(d::Button(kChange, m.captionChange));
+  if (m.canDelete) model.controls.push_back(d::Button(kDelete, m.captionDelete));
+  if (!m.selectOnly) model.controls.push_back(d::Button(kReport, "&Reporte"));
+  model.controls.push_back(d::Button(kClose, m.captionClose, false, ui::StdAction::Close));
+  if (m.mainList) MainListLayers::Declare(*m.mainList, model.controls);
   const std::pair<ui::ControlId, const std::string*> tips[] = {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
       {kSelect, &m.tipSelect}, {kReport, &m.tipReport}, {kClose, &m.tipClose}};
-  for (const auto& [id, tip] : tips) ui::FindControl(model.controls, id)->tip = *tip;
+  for (const auto& [id, tip] : tips)
+    if (ui::Control* c = ui::FindControl(model.controls, id)) c->tip = *tip;
+  if (m.addControls) m.addControls(model);
 
   ui::Window window(model);
   CatalogWindow wm(m);
@@ -230,37 +361,67 @@ void BrowseCatalog(const Member& m) {
         links.push_back({m.access->Stored().findField(mine), j.table->Stored().findField(theirs)});
       view.AddJoin(*j.table, *j.key, links);
     }
-    BrowseClass list(view, wm, kList);
+    CatalogList list(view, wm, kList, m);
     wm.list = &list;
-    for (const ListColumn& c : m.columns) list.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
+    std::optional<MainListLayers> layers;
+    if (m.mainList) {
+      layers.emplace(m, wm, list);
+      layers->AddColumns(kReport);
+      wm.layers = &*layers;
+    } else {
+      for (const ListColumn& c : m.columns) {
+        if (c.cell)
+          list.AddField(c.cell);
+        else
+          list.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
+      }
+    }
     std::vector<TabParts> parts;
-    for (std::size_t i = 0; i < m.tabs.size() && i < 2; ++i) {
+    for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
       parts.push_back(PartsFor(m, m.tabs[i]));
-      list.AddSortOrder(*m.tabs[i].key, parts.back().step.get());
-      list.AddLocator(*parts.back().locator, locatorIds[i]);
-      list.AddTab(tabIds[i], static_cast<int>(i) + 1);
+      const int order = list.AddSortOrder(*m.tabs[i].key, parts.back().step.get());
+      list.Sort(order).ranges = m.tabs[i].ranges;
+      list.AddLocator(*parts.back().locator, m.tabs[i].prompt.empty() ? 0 : TabControlsOf(i).locator);
+      list.AddTab(TabControlsOf(i).tab, static_cast<int>(i) + 1);
     }
     list.Sheet = kSheet;
     list.SelectControl = kSelect;
-    list.ReportControl = kReport;
-    if (GLOBALREQUEST != Request::View) {
-      list.InsertControl = kInsert;
-      list.ChangeControl = kChange;
-      list.DeleteControl = kDelete;
+    if (!m.selectOnly && !m.reportAlwaysEnabled) list.ReportControl = kReport;
+    // The list's own insert, change and delete; the window takes over the
+    // ones that depart (the member's delete action, no hold).
+    if (GLOBALREQUEST != Request::View && !m.selectOnly) {
+      if (m.canInsert) list.InsertControl = kInsert;
+      if (m.canChange && m.holdsRow) list.ChangeControl = kChange;
+      if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
     list.UpdateProcedure = m.formFn;
     list.ReportProcedure = [&wm] { wm.Report(); };
-    wm.autosize.Init();
-    wm.autosize.AddListBox(window, kList);
-    wm.popup.Init(window);
-    for (auto [text, button] : {std::pair{"&Selecciona", kSelect}, {"&Agrega", kInsert}, {"&Modifica", kChange},
-                                {"&Elimina", kDelete}})
-      wm.popup.AddItemMirror(wm.popup.AddItem(text), button);
-    wm.popup.AddItem("-");
-    wm.popup.AddItemMirror(wm.popup.AddItem("&Reporte"), kReport);
-    window.Alert(ui::key::MouseRight);
+    if (m.autoSize) {
+      wm.autosize.Init();
+      wm.autosize.AddListBox(window, kList);
+    }
+    if (m.popupMenu) {
+      wm.popup.Init(window);
+      for (auto [text, button] : {std::pair{&m.selectCaption, kSelect}, {&m.captionInsert, kInsert},
+                                  {&m.captionChange, kChange}, {&m.captionDelete, kDelete}})
+        wm.popup.AddItemMirror(wm.popup.AddItem(*text), button);
+      if (!m.selectOnly) {
+        wm.popup.AddItem("-");
+        wm.popup.AddItemMirror(wm.popup.AddItem("&Reporte"), kReport);
+      }
+      window.Alert(ui::key::MouseRight);
+    }
+    if (m.mainList && !m.popupMenu) window.Alert(ui::key::MouseRight);  // the column layer's menu
+    if (m.opened) {
+      ListWindow context = wm.Context();
+      m.opened(context);
+    }
     FocusHighlightClass focus(wm, BrowseColours::OddRow);
     wm.Run();
+    if (m.closing) {
+      ListWindow context = wm.Context();
+      m.closing(context);
+    }
   }
   for (const Join& j : m.joins) j.table->Close();
   m.relate->Close();
@@ -287,9 +448,31 @@ void ReportCatalog(const Member& m) {
   settings.askTitle = m.askTitle;
   // The report prints the queue: its table is opened for the run, as every
   // report does, but not read.
-  m.access->Open();
-  const report::ReportRunResult result = report::RunCatalogReport(data->QIMPRIME, heading, columns, settings);
-  m.access->Close();
+  if (m.reportOpensTable) m.access->Open();
+  report::ReportRunResult result;
+  if (m.groupColumns == 0 || m.groupColumns >= columns.size()) {
+    result = report::RunCatalogReport(data->QIMPRIME, heading, columns, settings);
+  } else {
+    // The leading columns move to a group heading printed when the first
+    // print field changes.
+    report::Report<PrintRow> rep;
+    report::Band& detail = report::BuildCatalogReport(rep, heading, columns);
+    report::Break& group = rep.AddBreak("Group", [](const void* r) {
+      return r ? static_cast<const PrintRow*>(r)->values.at(0) : report::Value();
+    });
+    report::Band& header = rep.AddGroupHeader(group, "GroupHeader", report::kCatalogDetailHeight);
+    header.SetFont(m.groupFont ? m.groupFont : detail.GetFont());
+    std::vector<report::Control>& shown = detail.Controls();
+    const auto moved = shown.begin() + static_cast<std::ptrdiff_t>(m.groupColumns);
+    for (auto c = shown.begin(); c != moved; ++c) header.Add(*c);
+    shown.erase(shown.begin(), moved);
+    report::ReportFeeder feeder =
+        report::ReportFeeder::FromQueue(data->QIMPRIME, [&](const PrintRow& r) { rep.Print(detail, r); });
+    report::WindowReportUi ui;
+    const auto printer = report::MakeDefaultPrinter();
+    result = report::RunReport(rep, feeder, ui, *printer, settings);
+  }
+  if (m.reportOpensTable) m.access->Close();
   GLOBALRESPONSE = static_cast<BYTE>(result.response);
 }
 

@@ -13,7 +13,7 @@
 // in the table's buffer), request 6 only shows; opened as a picker by a user
 // who is not a supervisor it asks the permission once and refuses insert,
 // change, delete and report when it is not granted. Change and delete hold
-// the row first. The report button fills the list window's own print queue
+// the row first (unless the member says not to). The report button fills the list window's own print queue
 // (QIMPRIME) and title (MOD:ENCAB) from the view in its current order and
 // filter and calls the member's report on the same thread.
 //
@@ -30,12 +30,26 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/main_list.h"
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
 #include "runtime/report/report.h"
 #include "runtime/report/texts.h"
 #include "runtime/ui/model.h"
+
+namespace kvl {
+class FormManager;
+}
+
+namespace kvl {
+class BrowseClass;
+class ViewManager;
+namespace ui {
+class Window;
+struct Event;
+}  // namespace ui
+}  // namespace kvl
 
 namespace kvl::catalog {
 
@@ -45,6 +59,14 @@ struct FieldRef {
   const char* field;
 };
 
+// Texts of the list.
+inline constexpr const char* kRefusedText = "Verifique sus Permisos de Accesos...";
+inline constexpr const char* kRefusedCaption = "AVISO";
+inline constexpr const char* kNothingToPrint = "No hay registros para imprimir . . . ";
+inline constexpr const char* kPermissionGroup = "Catálogos";
+inline constexpr const char* kNumericOrder = " en orden numérico";
+inline constexpr const char* kAlphabeticOrder = " en orden alfabético";
+
 // --- The list ---------------------------------------------------------------------
 struct ListColumn {
   std::string header;
@@ -52,9 +74,12 @@ struct ListColumn {
   ui::Align align = ui::Align::Left;
   std::string picture;  // of the cell ("n_3", "s30", "P(<<#)P")
   FieldRef source;      // the field shown (of the table or of a joined one)
+  std::function<std::string()> cell{};  // a computed cell in place of the field
+  std::string group{};  // heading of the column group it stands under
 };
 
-enum class LocatorKind { Incremental, Contains };
+// Contains: the typed text anywhere; Prefix: at the start (both ignore case).
+enum class LocatorKind { Incremental, Contains, Prefix };
 
 // A tab of the list: its order and its locator entry. The scroll step
 // follows the order's first field (numbers or texts).
@@ -64,6 +89,7 @@ struct SortTab {
   std::string prompt;                // "Identificador:"
   std::string picture;               // of the locator entry ("n_3b")
   LocatorKind locator = LocatorKind::Incremental;
+  std::function<void(ViewManager&)> ranges{};  // limits of the tab's order
 };
 
 // A table joined to the view: read by key, its components taking the
@@ -80,6 +106,7 @@ struct PrintField {
   const char* name;      // "QIDENTIFICADOR"
   FieldRef source;
   std::size_t width = 0;  // texts cut to this many characters (0: as stored)
+  std::function<report::Value()> value{};  // a computed value in place of the field
 };
 
 struct ReportColumn {
@@ -102,16 +129,27 @@ struct PrintData {
   Str<100> ENCAB;
 };
 
+// The open list window, handed to a member's own controls.
+struct ListWindow {
+  ui::Window& window;
+  BrowseClass& list;
+  PrintData& print;
+  // The kept permission answer refuses an action (the message is shown).
+  std::function<bool()> refuses{};
+};
+
 // --- The form ---------------------------------------------------------------------
 // A look-up of a form field: the field holds the id of a row of `table`.
 struct Lookup {
   AccessRef table;
   const char* keyField;                  // the table's id ("KVL01301")
   const storage::KeyDesc* key = nullptr;  // its primary key
-  std::string picker;                    // the table's list ("BrowseKVL01300")
+  std::string picker;                    // the table's list ("BrowseKVL01300"); blank:
+                                         // shown only (no button, a missing id is kept)
   std::string buttonTip;                 // "Busca Estado"
   FieldRef shown;                        // the description shown beside
   std::string shownPicture;              // "s30"
+  bool required = false;  // 0 is no id either: the picker opens, OK stops
 };
 
 struct FormField {
@@ -122,6 +160,18 @@ struct FormField {
   bool check = false;   // the table's check runs when the field is accepted
   bool history = true;  // Ctrl+H copies the value saved last
   std::optional<Lookup> lookup{};
+  std::vector<std::string> choices{};  // a drop list of these texts in place of the entry
+  bool readOnly = false;
+  std::string proposed{};  // a text field's value on insert
+  bool checkBox = false;   // a check box captioned by the prompt: ticked 1, clear 0
+};
+
+// Controls a member adds to its form (ids from kMemberControls on) and the
+// handling of those it takes when accepted (true when taken).
+inline constexpr ui::ControlId kMemberControls = 50;
+struct FormPart {
+  std::function<void(ui::WindowModel&)> declare{};
+  std::function<bool(FormManager&)> accepted{};
 };
 
 // --- The member -------------------------------------------------------------------
@@ -133,12 +183,13 @@ struct Member {
   std::string title;   // of the list window
   std::string option;  // permission option; blank: the title
   bool asksPermission = true;  // a picker that asks nothing sets false
+  bool selectOnly = false;     // no insert, change, delete nor report
   std::string listProcedure, reportProcedure, formProcedure;
   void (*reportFn)() = nullptr;  // the member's report procedure
   void (*formFn)() = nullptr;    // the member's form procedure
 
   std::vector<ListColumn> columns;
-  std::vector<SortTab> tabs;  // two
+  std::vector<SortTab> tabs;  // two, or more
   std::vector<Join> joins;
   std::string status = "Mostrando Registros";
   std::string selectCaption = "&Selecciona";
@@ -148,15 +199,56 @@ struct Member {
   std::string tipSelect = "Selecciona un registro";
   std::string tipReport = "Imprime Reporte";
   std::string tipClose = "Cierra la Ventana";
+  std::string captionInsert = "&Agrega", captionChange = "&Modifica", captionDelete = "&Elimina",
+              captionClose = "&Cierra";
+  std::string refusedText = kRefusedText;  // the box of an action refused to a picker
+  // Row styles: those the list declares and the style of a row from its
+  // cells' texts (hidden columns included); 0 keeps the standard colours.
+  std::vector<ui::ListStyle> styles;
+  std::function<int(const std::vector<std::string>& cells)> rowStyle;
+  // Departures of the list (administration lists turn them off).
+  bool holdsRow = true;       // change and delete hold the row first
+  bool autoSize = true;       // columns sized by AutoSizeListBoxClass
+  bool popupMenu = true;      // the right-click menu with "&Reporte"
+  bool reportAlwaysEnabled = false;  // also with the list empty
+  bool canInsert = true, canChange = true, canDelete = true;  // buttons shown
+  // The delete button's own action in place of the form (the list is read again after).
+  std::function<void()> deleteAction{};
+  // The member's own controls, set up once the list is built, and their
+  // events (true: handled).
+  std::function<void(ui::WindowModel&)> addControls{};
+  std::function<void(ListWindow&)> opened{};
+  std::function<bool(ListWindow&, const ui::Event&)> takeEvent{};
+  // After the window has taken an event, and when it is closing.
+  std::function<void(ListWindow&, const ui::Event&)> afterEvent{};
+  std::function<void(ListWindow&)> closing{};
 
   std::string reportTitle;  // "Reporte de motivos de baja"
+  // What follows the title, by the order showing, once the queue is filled;
+  // none: " en orden alfabético" for order 2, else " en orden numérico".
+  std::function<std::string(int order, const PrintData&)> titleSuffix{};
   std::vector<PrintField> print;
+  // The entries of the row read (none: one); add() makes one entry of the
+  // print fields from the buffers as they are.
+  std::function<void(const std::function<void()>& add)> printRows{};
   std::vector<ReportColumn> reportColumns;
   std::string askText{report::kAskPreviewText};
   std::string askTitle{report::kAskPreviewTitle};
+  bool reportOpensTable = true;  // the report opens the table for its run
+  // The leading report columns printed as a group heading whenever the
+  // first print field changes (0: none); the others make the detail line.
+  std::size_t groupColumns = 0;
+  std::optional<report::Font> groupFont{};  // of the group heading; none: the detail's
 
   std::string entity;  // "Motivo de Baja"
+  // Titles of the form in place of "Agrega " / "Modifica " + entity.
+  std::string insertTitle, changeTitle;
+  std::string tipOk = "Acepta", tipCancel = "Cancela";
   std::vector<FormField> form;
+  FormPart formPart;
+
+  // The column layer and the saved queries (main_list.h); none: a plain list.
+  std::optional<MainList> mainList{};
 
   const std::string& Option() const { return option.empty() ? title : option; }
   // The index of a print field, -1 when none.
@@ -168,16 +260,45 @@ void BrowseCatalog(const Member& member);
 void ReportCatalog(const Member& member);
 void UpdateCatalog(const Member& member);
 
+// The controls of a list's tab (0-based, up to kMaxTabs): the tab, its
+// locator's prompt and entry. A member hides a tab or reads the one showing
+// through them.
+inline constexpr std::size_t kMaxTabs = 8;
+struct TabControls {
+  ui::ControlId tab, prompt, locator;
+};
+TabControls TabControlsOf(std::size_t index);
+// The sheet of the list's tabs.
+inline constexpr ui::ControlId kTabSheet = 10;
+
 // The print queue and title of the list window whose report is running on
 // this thread (null when none).
 PrintData* CurrentPrint();
 
-// Texts of the list.
-inline constexpr const char* kRefusedText = "Verifique sus Permisos de Accesos...";
-inline constexpr const char* kRefusedCaption = "AVISO";
-inline constexpr const char* kNothingToPrint = "No hay registros para imprimir . . . ";
-inline constexpr const char* kPermissionGroup = "Catálogos";
-inline constexpr const char* kNumericOrder = " en orden numérico";
-inline constexpr const char* kAlphabeticOrder = " en orden alfabético";
+// Makes a list window's print data the one its report reads, for the
+// object's life.
+class PrintInUse {
+ public:
+  explicit PrintInUse(PrintData& data);
+  ~PrintInUse();
+  PrintInUse(const PrintInUse&) = delete;
+  PrintInUse& operator=(const PrintInUse&) = delete;
+
+ private:
+  PrintData* previous_;
+};
+
+// The permission of a list opened as a picker: asked once of a user who is
+// not a supervisor, under the group "Catálogos"; from the menu nothing is
+// asked and everything is allowed.
+class PickerPermission {
+ public:
+  void Ask(const std::string& option, bool selecting);
+  // The kept answer refuses the action; the message is shown.
+  bool Refused(bool selecting, const std::string& text = kRefusedText) const;
+
+ private:
+  BYTE allowed_ = 1;
+};
 
 }  // namespace kvl::catalog

@@ -39,6 +39,10 @@ ui::Binding BindField(const FieldRef& ref) {
           [f, table](const std::string& typed, const std::string& picture) {
             void* buf = table->Buffer();
             if (storage::IsText(f->type)) {
+              // A text longer than the entry shows is kept unless the user changed it.
+              if (!picture.empty() &&
+                  text::Clip(typed) == text::Clip(Format(f->getText(buf), Picture::Of(picture))))
+                return true;
               f->setText(buf, typed);
               return true;
             }

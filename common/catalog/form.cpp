@@ -68,10 +68,20 @@ struct CatalogForm : FormManager {
   // the user cancelled it (the entry takes the focus again).
   bool CheckLookup(std::size_t i) {
     const FormField& f = member.form[i];
-    if (IdOf(f) == 0 || FetchLookup(f)) return true;
-    if (Pick(f)) return true;
+    if ((IdOf(f) == 0 && !f.lookup->required) || FetchLookup(f)) return true;
+    if (f.lookup->picker.empty() || Pick(f)) return true;  // shown only: kept as typed
     Win->Select(EntryId(i));
     return false;
+  }
+
+  int Init() override {
+    const int level = FormManager::Init();
+    // A member's own titles replace "Agrega " / "Modifica " + entity.
+    if (level == Level::Benign && Win) {
+      if (Request == Request::Insert && !member.insertTitle.empty()) Win->SetTitle(member.insertTitle);
+      if (Request == Request::Change && !member.changeTitle.empty()) Win->SetTitle(member.changeTitle);
+    }
+    return level;
   }
 
   void Reset(bool force) override {
@@ -83,6 +93,8 @@ struct CatalogForm : FormManager {
   }
 
   int TakeAccepted() override {
+    if (member.formPart.accepted && Field() >= kMemberControls && Field() < kFirst && member.formPart.accepted(*this))
+      return Level::Notify;
     for (std::size_t i = 0; i < member.form.size(); ++i) {
       const FormField& f = member.form[i];
       if (!f.lookup) continue;
@@ -131,23 +143,32 @@ void UpdateCatalog(const Member& m) {
   model.icon = "~Vorn.ico";
   for (std::size_t i = 0; i < m.form.size(); ++i) {
     const FormField& f = m.form[i];
-    model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
-    ui::Control entry = d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture);
+    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
+    ui::Control entry =
+        f.checkBox           ? d::Check(EntryId(i), f.prompt, UseOf(f.field))
+        : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
+                            : d::DropList(EntryId(i), UseOf(f.field), f.choices);
+    // A memo is edited in a multi-line text box.
+    if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
     entry.tip = f.tip;
+    entry.readOnly = f.readOnly;
     model.controls.push_back(entry);
-    if (f.lookup) {
+    if (f.lookup && !f.lookup->picker.empty()) {
       ui::Control button = d::Button(ButtonId(i), "...");
       button.tip = f.lookup->buttonTip;
       model.controls.push_back(button);
+    }
+    if (f.lookup) {
       model.controls.push_back(d::String(ShownId(i), "", UseOf(f.lookup->shown), "@" + f.lookup->shownPicture));
     }
   }
   ui::Control ok = d::Button(kOk, "&Acepta", true);
-  ok.tip = "Acepta";
+  ok.tip = m.tipOk;
   ui::Control cancel = d::Button(kCancel, "&Cancela");
-  cancel.tip = "Cancela";
+  cancel.tip = m.tipCancel;
   model.controls.push_back(ok);
   model.controls.push_back(cancel);
+  if (m.formPart.declare) m.formPart.declare(model);
 
   ui::Window window(model);
   for (std::size_t i = 0; i < m.form.size(); ++i) {
@@ -168,6 +189,10 @@ void UpdateCatalog(const Member& m) {
   if (GLOBALREQUEST != Request::Delete)
     for (const FormField& f : m.form)
       if (f.lookup && f.lookup->table->Open() == Level::Benign) opened.push_back(&*f.lookup->table);
+  // A text field's proposal on insert, in the record the list primed.
+  if (GLOBALREQUEST == Request::Insert)
+    for (const FormField& f : m.form)
+      if (!f.proposed.empty()) FieldOf(f.field).setText(f.field.table->Buffer(), f.proposed);
   FocusHighlightClass focus(form, BrowseColours::OddRow);
   form.Run();
   for (FileManager* t : opened) t->Close();

@@ -1,0 +1,243 @@
+// The catalog list of the reasons for leaving over a million rows, as a user
+// works it through the headless window server: the window opening to its
+// first page, and a "contains" locator on the description tab answering with
+// its first page. Each against the same rows read by one raw prepared SQL
+// statement on the same database file. The ratios are printed at the end
+// (goal <= 1.5 each).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "common/catalogs/catalogs.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+
+namespace {
+
+constexpr int kRows = 1000000;
+const std::string kTitle = "Motivos de Baja";
+const char* kContains = "QUINCE 00";
+
+std::map<std::string, double> seconds;  // per iteration, by case
+
+struct Ratios {
+  ~Ratios() {
+    const std::pair<const char*, const char*> cases[] = {
+        {"List_OpenFirstPage", "Raw_OpenFirstPage"}, {"List_FirstPageRead", "Raw_OpenFirstPage"},
+        {"List_ContainsPage", "Raw_ContainsPage"}};
+    for (const auto& [list, raw] : cases) {
+      const char* c = list + 5;
+      auto v = seconds.find(list), r = seconds.find(raw);
+      if (v != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c,
+                    v->second / r->second, v->second * 1e6, r->second * 1e6);
+    }
+  }
+} ratios;
+
+std::string Name(int i) {
+  static const char* words[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILTRO", "GATO",
+                                "HULE", "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "PERNO", "QUINCE",
+                                "RESORTE", "SELLO", "TUERCA", "VALVULA", "ZAPATA"};
+  char num[16];
+  std::snprintf(num, sizeof num, "%07d", static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
+  return std::string(words[(i * 13) % 19]) + " " + num;
+}
+
+// The company's tables in a temporary folder, the reasons filled once.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+  std::string table;
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-catalog-list-bench";
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    {
+      kvl::KVL00500 rec;
+      kvl::storage::Table t(kvl::desc::KVL00500, &rec);
+      t.open(base + "KVL00500.Kdt");
+      if (t.records() != kRows) {
+        t.empty();
+        kvl::storage::logout(60, {&t});
+        for (int i = 1; i <= kRows; ++i) {
+          rec.KVL00501 = static_cast<kvl::ULONG>(i);
+          rec.KVL00502 = Name(i);
+          t.add();
+        }
+        kvl::storage::commit();
+      }
+    }
+    kvl::Access::KVL00500->Open();
+    auto* d = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File());
+    db = kvl::storage::internal::session().route(d).conn->db;
+    table = "\"main\".\"KVL00500\"";
+    kvl::GLO.ENTROSUPER = 1;
+    server = std::make_shared<kvl::ui::HeadlessServer>();
+    kvl::ui::SetWindowServer(server);
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// One raw page: the rows' columns taken out.
+void RawPage(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    std::string name(reinterpret_cast<const char*>(sqlite3_column_text(st, 2)),
+                     static_cast<std::size_t>(sqlite3_column_bytes(st, 2)));
+    benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
+    benchmark::DoNotOptimize(name.data());
+    ++n;
+  }
+  sqlite3_reset(st);
+  benchmark::DoNotOptimize(n);
+}
+
+sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
+  Data& d = data();
+  const std::string sql = "SELECT _pos, KVL00501, KVL00502 FROM " + d.table + where + " ORDER BY " + order +
+                          ", _pos LIMIT 20";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
+  return st;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const char* name, F&& f) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+  }
+  seconds[name] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Raw_OpenFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare("", "KVL00501");
+  Timed(state, "Raw_OpenFirstPage", [&] { RawPage(st); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The list window started as the menu starts it, until its first page shows.
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  Data& d = data();
+  int rows = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    kvl::ui::START(kvl::BrowseKVL00500);
+    d.server->WaitWindow(kTitle);
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+    d.server->Press(kTitle, "&Cierra");
+    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  }
+  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// In the open window, the first page in key order read again (tab 1 chosen
+// from tab 2): the page read with the event's round trip, without the
+// window's opening.
+void BM_List_FirstPageRead(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL00500);
+  d.server->WaitWindow(kTitle);
+  d.server->Settle();
+  int rows = 0;
+  double total = 0;
+  for (auto _ : state) {
+    d.server->PickTab(kTitle, "&2) Por Descripción");
+    d.server->Settle();
+    const auto start = std::chrono::steady_clock::now();
+    d.server->PickTab(kTitle, "&1) Por Identificador");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+  }
+  seconds["List_FirstPageRead"] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_ContainsPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" WHERE KVL00502 LIKE ? ESCAPE '\\'", "KVL00502 COLLATE KVL_NOCASE");
+  const std::string patterns[] = {std::string("%") + kContains + "%", "%QUINCE 01%"};
+  bool flip = false;
+  Timed(state, "Raw_ContainsPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The description tab's locator: the text typed, until the list shows its page.
+void BM_List_ContainsPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL00500);
+  d.server->WaitWindow(kTitle);
+  d.server->PickTab(kTitle, "&2) Por Descripción");
+  d.server->Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, "List_ContainsPage", [&] {
+    // Two texts in turn, so that every iteration changes the filter.
+    flip = !flip;
+    d.server->Type(kTitle, "Descripción:", flip ? kContains : "QUINCE 01");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

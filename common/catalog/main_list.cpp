@@ -1,0 +1,94 @@
+// The column layer and the query drop list of a catalog list window.
+#include "common/catalog/main_list.h"
+
+#include "common/catalog/catalog.h"
+#include "runtime/abc/xplore/view_fields.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::catalog {
+
+namespace d = ui::declare;
+
+void MainListLayers::Declare(const MainList& values, std::vector<ui::Control>& controls) {
+  controls.push_back(d::Prompt(kQueryPrompt, values.queryPrompt));
+  controls.push_back(d::DropList(kQuery, "?QueryDrop", {}));
+  // Named: the list's own "&Modifica" and "&Elimina" have the same captions.
+  controls.push_back(d::Button(kQueryEdit, "Modifica"));
+  controls.back().name = "?QueryEdit";
+  controls.push_back(d::Button(kQueryDelete, "Elimina"));
+  controls.back().name = "?QueryDelete";
+}
+
+MainListLayers::MainListLayers(const Member& member, WindowManager& window, xplore::XploreBrowse& list)
+    : member_(member), values_(*member.mainList), wm_(window), list_(list) {
+  // A query may name any field of the view's tables, shown or not.
+  auto addAll = [this](const FileManager& file) {
+    for (std::size_t i = 0; i < file.Stored().fields.size(); ++i)
+      fields_.push_back(xplore::TableField(file, static_cast<int>(i) + 1));
+  };
+  addAll(*member.access);
+  for (const Join& j : member.joins) addAll(*j.table);
+}
+
+void MainListLayers::AddColumns(ui::ControlId report) {
+  xplore::XploreClass& x = list_.Xplore;
+  x.Init(list_, values_.iniFile, member_.listProcedure);
+  x.SetTokens("<", ">");
+  for (const ListColumn& c : member_.columns)
+    x.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
+  // The list's own "&Reporte", as its button (refusals and all).
+  x.AddPopupItem("&Reporte", [this, report] {
+    if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report);
+  });
+}
+
+void MainListLayers::Init() {
+  queries_.Win = wm_.Win;
+  queries_.DropList = kQuery;
+  queries_.EditButton = kQueryEdit;
+  queries_.DeleteButton = kQueryDelete;
+  queries_.ResetList = [this] { ApplyQuery(); };
+  queries_.Init(values_.definitions, values_.className);
+}
+
+void MainListLayers::ApplyQuery() {
+  if (!queries_.ApplyFilter(list_.View(), fields_)) {
+    // A saved query this list cannot read (it names a field the list no
+    // longer offers): said, and no query is in force, rather than showing
+    // every row under the query's name.
+    ui::MESSAGE(kQueryRefused, values_.queryPrompt, ui::MessageIcon::Exclamation);
+    queries_.FilterText.clear();
+    queries_.ApplyFilter(list_.View(), fields_);
+    if (wm_.Win) wm_.Win->Set(kQuery, ui::Prop::Selected, std::int64_t{1});
+    queries_.TakeNewSelection(kQuery);  // the buttons follow the entry
+  }
+  list_.ResetFromStart();
+}
+
+void MainListLayers::Ask() {
+  // The stored layout; the last header sort is only kept in the file, so the
+  // list opens in the order of its tab.
+  list_.Xplore.GetBBSize();
+}
+
+void MainListLayers::Kill() {
+  xplore::XploreClass& x = list_.Xplore;
+  const int prev = x.ColumnSortActive() ? x.SortField() : 0;
+  const int ascDesc = prev != 0 && x.Descending() ? 1 : 0;
+  x.GetColumnInfo();  // widths the user may have dragged
+  x.EraseVisual();
+  x.PutIniX(prev, ascDesc);
+}
+
+void MainListLayers::Popup() { list_.Xplore.InvokePopup(); }
+
+bool MainListLayers::TakeAccepted(ui::ControlId control) { return queries_.TakeAccepted(control); }
+
+bool MainListLayers::TakeNewSelection(ui::ControlId control) { return queries_.TakeNewSelection(control); }
+
+bool MainListLayers::TakeFieldEvent(ui::ControlId control, ui::EventKind event, int key) {
+  return queries_.TakeFieldEvent(control, event, key);
+}
+
+}  // namespace kvl::catalog

@@ -1,0 +1,88 @@
+// The main-list kind of the catalog list: the catalog list with two layers.
+//
+// - The column layer (xplore::XploreClass) on the list: sorting by a click on
+//   a column header (the rows of the tab showing, its range kept), filters
+//   from a column value (the view filter "Xplore"), column order, widths,
+//   colours, export, printing and a graph of a column; its right-click menu
+//   (with the list's "&Reporte") replaces the catalog list's. The layout is
+//   read from the library's INI file when the window opens (the list still
+//   opens in the order of its tab) and written back when it closes, with the
+//   column and direction of the header sort in force (0 when none).
+// - The query drop list ("Querys:" or "Query:"): entry 1 no query, entry 2 a
+//   new query in the query editor, then the list's saved queries by their
+//   description in capitals; "Modifica" and "Elimina" (Ctrl+Enter and Delete
+//   on the drop list) edit and delete the saved query selected. The query in
+//   force is the view filter "6 Query"; it holds together with "Xplore" and
+//   the contains locator's "3 Locator".
+//
+// A member turns both on with its values:
+//
+//   m.mainList = catalog::MainList{"BROWSEKVL00100", kQueryFields, "KvlCom.INI"};
+//
+// Namespace kvl::catalog.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/abc/xplore/query_editor.h"
+#include "runtime/abc/xplore/xplore.h"
+#include "runtime/ui/model.h"
+
+namespace kvl::catalog {
+
+struct Member;
+
+// The box of a saved query the list cannot apply.
+inline constexpr const char* kQueryRefused = "La consulta no se puede aplicar a esta lista.";
+
+struct MainList {
+  std::string className;    // files the list's saved queries: "BROWSEKVL00100"
+  std::string definitions;  // the fields offered to the query editor (field-definition text)
+  std::string iniFile;      // the library's INI file: "KvlCom.INI"
+  std::string queryPrompt = "Querys:";
+};
+
+// The two layers on one open catalog list window (the catalog list builds
+// and drives it; members do not use it).
+class MainListLayers {
+ public:
+  enum : ui::ControlId { kQueryPrompt = 90, kQuery = 91, kQueryEdit = 92, kQueryDelete = 93 };
+
+  // The query drop list with its buttons, added to the window's controls.
+  static void Declare(const MainList& values, std::vector<ui::Control>& controls);
+
+  MainListLayers(const Member& member, WindowManager& window, xplore::XploreBrowse& list);
+
+  // The columns of the member through the layer (in place of the list's own
+  // AddField), with `report` as the layer's "&Reporte".
+  void AddColumns(ui::ControlId report);
+  // After the window has opened: the query fields and the drop list.
+  void Init();
+  // Before the event loop: the stored layout.
+  void Ask();
+  // When the window closes (only once it had opened): the layout.
+  void Kill();
+  // The right-click menu.
+  void Popup();
+
+  bool TakeAccepted(ui::ControlId control);
+  bool TakeNewSelection(ui::ControlId control);
+  bool TakeFieldEvent(ui::ControlId control, ui::EventKind event, int key);
+
+  xplore::QueryDropList& Queries() { return queries_; }
+
+ private:
+  // Sets the view filter "6 Query" to the query in force and reads the list again.
+  void ApplyQuery();
+
+  const Member& member_;
+  const MainList& values_;
+  WindowManager& wm_;
+  xplore::XploreBrowse& list_;
+  xplore::QueryDropList queries_;
+  // Every field of the view's tables, by "PREFIX:LABEL", for the queries.
+  std::vector<xplore::FilterField> fields_;
+};
+
+}  // namespace kvl::catalog

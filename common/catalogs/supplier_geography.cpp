@@ -1,0 +1,176 @@
+// The supplier-address countries, states and cities: catalog trio members
+// whose lists are pickers that keep their catalog ("Ele&gir" beside insert,
+// change, delete and report) and whose forms say "Insertando un registro" /
+// "Editando un registro". The city list reads each city with its state and
+// paints border cities in purple; its report prints the city with its
+// state's abbreviation.
+#include "common/catalogs/supplier_geography.h"
+
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+// What the three members share: names, pickers' select button and form titles.
+Member Base(AccessRef table, RelateRef relate, const char* label, void (*report)(), void (*form)()) {
+  Member c{table, relate};
+  c.listProcedure = std::string("Browse") + label;
+  c.reportProcedure = std::string("Reporte") + label;
+  c.formProcedure = std::string("Update") + label;
+  c.reportFn = report;
+  c.formFn = form;
+  c.selectCaption = "Ele&gir";
+  c.captionClose = "&Salir";
+  c.insertTitle = "Insertando un registro";
+  c.changeTitle = "Editando un registro";
+  c.tipOk = "Aceptar";
+  c.tipCancel = "Cancelar";
+  return c;
+}
+
+// The country and state lists' own captions.
+void EditCaptions(Member& c) {
+  c.captionInsert = "&Insertar";
+  c.captionChange = "&Editar";
+  c.captionDelete = "&Borrar";
+}
+
+}  // namespace
+
+const Member& PaisesProveedor() {
+  static const Member m = [] {
+    Member c = Base(Access::KVL06400, Relate::KVL06400, "KVL06400", ReporteKVL06400, UpdateKVL06400);
+    EditCaptions(c);
+    c.title = "Países";
+    c.asksPermission = false;
+    const FieldRef id{Access::KVL06400, "KVL06401"}, description{Access::KVL06400, "KVL06402"},
+        abbreviation{Access::KVL06400, "KVL06403"};
+    c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id}, {"Descripción", 200, ui::Align::Left, "s120", description}};
+    c.tabs = {{"&1) Por Identificador", &KVL06400::PKID_PAIS, "Identificador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Descripción", &KVL06400::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains}};
+    c.reportTitle = "Reporte de países";
+    c.print = {{"QIDENTIFICADOR", id}, {"QDESCRIPCION", description, 120}, {"QABREVIA", abbreviation, 2}};
+    c.reportColumns = {{"Iden.", 0, 800, "n3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 1000, 4000, "s30", "QDESCRIPCION"},
+                       {"Abreviatura", 5200, 1000, "s2", "QABREVIA"}};
+    c.form = {{"Identificador:", id, "n3", "Identificador del País", true},
+              {"Descripción:", description, "s30", "Descripción del País"},
+              {"Abreviatura:", abbreviation, "s6", "Abreviatura"}};
+    return c;
+  }();
+  return m;
+}
+
+const Member& EstadosProveedor() {
+  static const Member m = [] {
+    Member c = Base(Access::KVL06300, Relate::KVL06300, "KVL06300", ReporteKVL06300, UpdateKVL06300);
+    EditCaptions(c);
+    c.title = "Estados";
+    c.asksPermission = false;
+    const FieldRef id{Access::KVL06300, "KVL06301"}, description{Access::KVL06300, "KVL06302"},
+        abbreviation{Access::KVL06300, "KVL06303"};
+    c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id},
+                 {"Descripción", 132, ui::Align::Left, "s30", description},
+                 {"Abreviatura", 48, ui::Align::Left, "s6", abbreviation}};
+    c.tabs = {{"&1) Por Clave", &KVL06300::PKID_ESTADO, "Identificador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Descripción", &KVL06300::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains}};
+    c.reportTitle = "Reporte de estados";
+    c.print = {{"QIDENTIFICADOR", id}, {"QDESCRIPCION", description, 30}, {"QABREVIA", abbreviation, 20}};
+    c.reportColumns = {{"Iden.", 0, 800, "n3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 1000, 4000, "s30", "QDESCRIPCION"},
+                       {"Abreviatura", 5200, 1000, "s6", "QABREVIA"}};
+    c.form = {{"Identificador:", id, "n3", "Identificador del Estado", true},
+              {"Descripción:", description, "s30", "Descripción"},
+              {"Abreviatura:", abbreviation, "s6", "Abreviatura"}};
+    return c;
+  }();
+  return m;
+}
+
+namespace {
+
+// The city as printed: its description, then ", " and its state's
+// abbreviation when the state has one (the state read with the city).
+report::Value ComposedCity() {
+  std::string composed(text::Clip(PCIU.KVL06202.View()));
+  const std::string_view abbreviation = text::Clip(PEST.KVL06303.View());
+  if (!abbreviation.empty()) composed += ", " + std::string(abbreviation);
+  return report::Value(std::string(text::Truncate(composed, 40)));
+}
+
+report::Value BorderText() { return report::Value(std::string(PCIU.KVL06205 == 1 ? "SI" : "NO")); }
+
+constexpr std::size_t kBorderCell = 5;  // the hidden border flag among the list's cells
+
+}  // namespace
+
+const Member& CiudadesProveedor() {
+  static const Member m = [] {
+    Member c = Base(Access::KVL06200, Relate::KVL06200, "KVL06200", ReporteKVL06200, UpdateKVL06200);
+    c.title = "Ciudades";
+    const FieldRef id{Access::KVL06200, "KVL06201"}, description{Access::KVL06200, "KVL06202"},
+        area{Access::KVL06200, "KVL06203"}, state{Access::KVL06200, "KVL06204"}, border{Access::KVL06200, "KVL06205"};
+    const FieldRef stateName{Access::KVL06300, "KVL06302"};
+    c.joins = {{Access::KVL06300, &KVL06300::PKID_ESTADO, {{"KVL06204", "KVL06301"}}}};
+    c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id},
+                 {"Descripción", 132, ui::Align::Left, "s30", description},
+                 {"Area", 24, ui::Align::Right, "P(<<#)PB", area},
+                 {"Estado", 100, ui::Align::Left, "s30", stateName},
+                 {"Estado", 0, ui::Align::Left, "n3", state},
+                 {"Frontera", 0, ui::Align::Left, "n1", border}};
+    c.tabs = {{"&1) Por Identificador", &KVL06200::PKID_CIUDAD, "Identificador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Descripción", &KVL06200::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains}};
+    // Border cities in purple, the others in the list's blue.
+    c.styles = {{1, BrowseColours::Text, ui::None, ui::None, BrowseColours::SelectedBack, 400},
+                {2, kBorderCityText, ui::None, ui::None, kBorderCityText, 400}};
+    c.rowStyle = [](const std::vector<std::string>& cells) {
+      return cells.size() > kBorderCell && text::Clip(text::TrimLeft(cells[kBorderCell])) == "1" ? 2 : 1;
+    };
+    c.refusedText = "No Tiene Permiso para esta Opción !!!";
+    c.reportTitle = "Reporte de ciudades";
+    c.print = {{"QIDENTIFICADOR", id},
+               {"QDESCRIPCION", description, 40, ComposedCity},
+               {"QAREA", area},
+               {"QFRONTERA", border, 2, BorderText}};
+    c.reportColumns = {{"Iden.", 0, 800, "n3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 1000, 3800, "s30", "QDESCRIPCION"},
+                       {"Area", 5000, 700, "n3b", "QAREA", report::HAlign::Right},
+                       {"¿Frontera?", 6000, 1000, "s2", "QFRONTERA"}};
+    c.askText = "Do you wish to PREVIEW this Report?";
+    c.askTitle = "Preview";
+    FormField borderBox{"¿ Es Frontera ?", border, "", ""};
+    borderBox.checkBox = true;
+    c.form = {{"Identificador:", id, "n3", "Clave de ciudad", true},
+              {"Descripción:", description, "s30", "Descripción"},
+              borderBox,
+              {"Estado:", state, "n3", "Identificador de Estado", false, true,
+               Lookup{Access::KVL06300, "KVL06301", &KVL06300::PKID_ESTADO, "BrowseKVL06300", "Busca Estado",
+                      stateName, "s30"}},
+              {"Area:", area, "p(<<#)p", "Clave de Larga Distancia"}};
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL06400() { BrowseCatalog(PaisesProveedor()); }
+void ReporteKVL06400() { ReportCatalog(PaisesProveedor()); }
+void UpdateKVL06400() { UpdateCatalog(PaisesProveedor()); }
+void BrowseKVL06300() { BrowseCatalog(EstadosProveedor()); }
+void ReporteKVL06300() { ReportCatalog(EstadosProveedor()); }
+void UpdateKVL06300() { UpdateCatalog(EstadosProveedor()); }
+void BrowseKVL06200() { BrowseCatalog(CiudadesProveedor()); }
+void ReporteKVL06200() { ReportCatalog(CiudadesProveedor()); }
+void UpdateKVL06200() { UpdateCatalog(CiudadesProveedor()); }
+
+// The supplier windows open the lists as pickers by name.
+static ui::ProcedureRegistration regCountries("BrowseKVL06400", BrowseKVL06400);
+static ui::ProcedureRegistration regStates("BrowseKVL06300", BrowseKVL06300);
+static ui::ProcedureRegistration regCities("BrowseKVL06200", BrowseKVL06200);
+
+}  // namespace kvl

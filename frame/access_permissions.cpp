@@ -1,0 +1,197 @@
+// Access permissions: the catalog trio over the access rows joined to the
+// collaborator (through its alias KVL01610) and the option. Departures: three
+// tabs, two of them held to the collaborator or the option of the moment, with
+// a button each to choose it; the report titled by the tab; no permission, no
+// auto-size, no hold before change or delete, a report button never disabled;
+// the form's ids must name an existing row (0 included: the picker opens).
+#include "frame/access_permissions.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId { kPickCollaborator = 201, kCollaboratorShown = 202, kPickOption = 203, kOptionShown = 204 };
+
+// The value a tab holds the list to, and the text shown beside its button.
+struct TabValue {
+  std::int64_t id = 0;
+  std::string shown;
+};
+
+// One list window per thread: the collaborator (tab 2) and the option (tab 3).
+thread_local TabValue t_collaborator, t_option;
+
+void TakeCollaborator() {
+  t_collaborator = {ACOL.KVL01601, std::string(text::Clip(ACOL.KVL01604.View()))};
+}
+void TakeOption() {
+  t_option = {OPC.KVL91001, std::string(text::Clip(OPC.KVL91003.View()))};
+}
+
+void ShowTabValues(ui::Window& w) {
+  w.Set(kCollaboratorShown, ui::Prop::Value, t_collaborator.shown);
+  w.Set(kOptionShown, ui::Prop::Value, t_option.shown);
+}
+
+// The tab's button: the picker with request 4; a chosen row becomes the
+// tab's value (a cancelled or missing picker keeps it), and the list is read
+// again from its start.
+void PickForTab(ListWindow& w, const char* picker, void (*take)()) {
+  w.window.Update();
+  const ui::Procedure procedure = ui::FindProcedure(picker);
+  if (procedure && CallWithRequest(Request::Select, procedure) == Response::Completed) take();
+  ShowTabValues(w.window);
+  w.list.ResetFromStart();
+}
+
+bool TakeListEvent(ListWindow& w, const ui::Event& e) {
+  if (e.kind == ui::EventKind::Accepted && e.control == kPickCollaborator) {
+    PickForTab(w, "BrowseKVL01610", TakeCollaborator);
+    return true;
+  }
+  if (e.kind == ui::EventKind::Accepted && e.control == kPickOption) {
+    PickForTab(w, "BrowseKVL91000", TakeOption);
+    return true;
+  }
+  // A tab selected takes the collaborator and the option of the highlighted row.
+  if (e.kind == ui::EventKind::NewSelection) {
+    const ui::Control* c = w.window.Find(e.control);
+    const int row = w.list.Selection();
+    if (c && c->kind == ui::ControlKind::Sheet && row >= 1 && row <= static_cast<int>(w.list.Rows().size()) &&
+        w.list.View().Reget(w.list.Rows()[static_cast<std::size_t>(row - 1)].mark.position)) {
+      TakeCollaborator();
+      TakeOption();
+      ShowTabValues(w.window);
+    }
+  }
+  return false;
+}
+
+// The range of a tab: the field held to the tab's value.
+std::function<void(ViewManager&)> HeldTo(const char* field, const TabValue& (*value)()) {
+  return [field, value](ViewManager& view) {
+    view.AddRange(view.Primary().Stored().findField(field), [value] { return SqlValue{value().id}; });
+  };
+}
+
+std::string ReportSuffix(int order) {
+  if (order == 2) return " del Colaborador " + t_collaborator.shown;
+  if (order == 3) return " de la opción " + t_option.shown;
+  return " ordenado por Identificador";
+}
+
+}  // namespace
+
+const Member& PermisosDeAccesos() {
+  static const Member m = [] {
+    Member c{Access::KVL91100, Relate::KVL91100};
+    c.title = "Permisos de Accesos";
+    c.listProcedure = "BrowseKVL91100";
+    c.reportProcedure = "ReporteKVL91100";
+    c.formProcedure = "UpdateKVL91100";
+    c.reportFn = ReporteKVL91100;
+    c.formFn = UpdateKVL91100;
+    c.asksPermission = false;
+    c.autoSize = false;
+    c.holdsRow = false;
+    c.popupMenu = false;
+    c.reportAlwaysEnabled = true;
+    c.reportOpensTable = false;
+
+    const FieldRef collaborator{Access::KVL91100, "KVL91101"}, option{Access::KVL91100, "KVL91102"},
+        allowed{Access::KVL91100, "KVL91103"};
+    const FieldRef shortName{Access::KVL01610, "KVL01604"}, module{Access::KVL91000, "KVL91002"},
+        description{Access::KVL91000, "KVL91003"};
+    c.joins = {{Access::KVL01610, &KVL01610::PKID_COLABORADOR, {{"KVL91101", "KVL01601"}}},
+               {Access::KVL91000, &KVL91000::PKIDENTIFICADOR, {{"KVL91102", "KVL91001"}}}};
+    const auto yesNo = [] { return std::string(ACC.KVL91103 != 0 ? "SI" : "NO"); };
+    c.columns = {{"Colaborador", 0, ui::Align::Right, "n03", collaborator},
+                 {"Colaborador", 46, ui::Align::Left, "s10", shortName},
+                 {"Clave", 0, ui::Align::Right, "n_10", option},
+                 {"Módulo", 125, ui::Align::Left, "s30", module},
+                 {"Descripción", 166, ui::Align::Left, "s40", description},
+                 {"¿Accesa?", 0, ui::Align::Left, "n1", allowed},
+                 {"¿Accesa?", 8, ui::Align::Left, "s2", allowed, yesNo}};
+    // Tabs locate by keys typed on the list; tabs 2 and 3 are held to the
+    // collaborator and the option of the moment.
+    c.tabs = {{"&1) Por Identificador", &KVL91100::PKUNICA, "", "n03", LocatorKind::Incremental},
+              {"&2) Por Colaborador", &KVL91100::FKCOLABORADOR, "", "n03", LocatorKind::Incremental,
+               HeldTo("KVL91101", [] () -> const TabValue& { return t_collaborator; })},
+              {"&3) Por Opción", &KVL91100::FKOPCION, "", "n-14", LocatorKind::Incremental,
+               HeldTo("KVL91102", [] () -> const TabValue& { return t_option; })}};
+    c.addControls = [](ui::WindowModel& model) {
+      ui::Control collaboratorButton = d::Button(kPickCollaborator, "Selecciona Colaborador");
+      collaboratorButton.tip = "Busca Colaborador";
+      ui::Control optionButton = d::Button(kPickOption, "Selecciona Opción");
+      optionButton.tip = "Busca Opción";
+      // Each on its tab (on the window when the sheet is not found).
+      std::vector<ui::Control>* onTab2 = &model.controls;
+      std::vector<ui::Control>* onTab3 = &model.controls;
+      for (ui::Control& c : model.controls)
+        if (c.kind == ui::ControlKind::Sheet && c.children.size() >= 3) {
+          onTab2 = &c.children[1].children;
+          onTab3 = &c.children[2].children;
+        }
+      onTab2->push_back(collaboratorButton);
+      onTab2->push_back(d::String(kCollaboratorShown, "", "", "@s10"));
+      onTab3->push_back(optionButton);
+      onTab3->push_back(d::String(kOptionShown, "", "", "@s50"));
+    };
+    c.opened = [](ListWindow& w) {
+      t_collaborator = {};
+      t_option = {};
+      ShowTabValues(w.window);
+    };
+    c.takeEvent = TakeListEvent;
+
+    c.reportTitle = "Reporte de Permisos de Accesos";
+    c.titleSuffix = [](int order, const PrintData&) { return ReportSuffix(order); };
+    c.print = {{"QIDENTIFICADOR", option},
+               {"QMODULO", module, 50},
+               {"QDESCRIP", description, 50},
+               {"QACCESA", allowed, 0, [yesNo] { return report::Value(yesNo()); }}};
+    c.reportColumns = {{"Iden.", 0, 700, "n_3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Módulo", 800, 3500, "s50", "QMODULO"},
+                       {"Descripción", 4400, 2400, "s30", "QDESCRIP"},
+                       {"¿Accesa?", 6900, 600, "s2", "QACCESA"}};
+
+    c.entity = "Registro";
+    FormField who{"Colaborador:", collaborator, "n_3", "Identificador del Colaborador", false, true,
+                  Lookup{Access::KVL01610, "KVL01601", &KVL01610::PKID_COLABORADOR, "BrowseKVL01610", "Busca ",
+                         shortName, "s10", true}};
+    FormField what{"Opciòn:", option, "n_10b", "Identificador", false, true,
+                   Lookup{Access::KVL91000, "KVL91001", &KVL91000::PKIDENTIFICADOR, "BrowseKVL91000", "Busca ",
+                          description, "s50", true}};
+    FormField access{"¿ Accesa ?", allowed, "", ""};
+    access.checkBox = true;
+    c.form = {who, what, access};
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL91100() { BrowseCatalog(PermisosDeAccesos()); }
+void ReporteKVL91100() { ReportCatalog(PermisosDeAccesos()); }
+void UpdateKVL91100() { UpdateCatalog(PermisosDeAccesos()); }
+
+static ui::ProcedureRegistration reg("BrowseKVL91100", BrowseKVL91100);
+
+}  // namespace kvl
