@@ -2,8 +2,10 @@
 // works it through the headless window server: the window opening to its
 // first page, and a "contains" locator on the description tab answering with
 // its first page. Each against the same rows read by one raw prepared SQL
-// statement on the same database file. The ratios are printed at the end
-// (goal <= 1.5 each).
+// statement on the same database file. The window opens on a thread of its
+// own with its own connection, so its opening is also set against the raw
+// work of that: a new thread opening the database and reading the page.
+// The ratios are printed at the end (goal <= 1.5 each).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "common/catalogs/catalogs.h"
 #include "data/frame/globals.h"
@@ -38,13 +41,14 @@ std::map<std::string, double> seconds;  // per iteration, by case
 struct Ratios {
   ~Ratios() {
     const std::pair<const char*, const char*> cases[] = {
-        {"List_OpenFirstPage", "Raw_OpenFirstPage"}, {"List_FirstPageRead", "Raw_OpenFirstPage"},
+        {"List_OpenFirstPage", "Raw_OpenFirstPage"}, {"List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
+        {"List_FirstPageRead", "Raw_OpenFirstPage"},
         {"List_ContainsPage", "Raw_ContainsPage"}};
     for (const auto& [list, raw] : cases) {
-      const char* c = list + 5;
+      const std::string c = std::string(list + 5) + (std::string(raw) == "Raw_ThreadConnectFirstPage" ? " (new thread and connection)" : "");
       auto v = seconds.find(list), r = seconds.find(raw);
       if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c,
+        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c.c_str(),
                     v->second / r->second, v->second * 1e6, r->second * 1e6);
     }
   }
@@ -66,6 +70,7 @@ struct Data {
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
   std::string table;
+  std::string file;  // the database file
 
   Data() {
     const auto folder = std::filesystem::temp_directory_path() / "kavrel-catalog-list-bench";
@@ -99,6 +104,7 @@ struct Data {
     kvl::Access::KVL00500->Open();
     auto* d = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File());
     db = kvl::storage::internal::session().route(d).conn->db;
+    file = d->file;
     table = "\"main\".\"KVL00500\"";
     kvl::GLO.ENTROSUPER = 1;
     server = std::make_shared<kvl::ui::HeadlessServer>();
@@ -154,6 +160,26 @@ void BM_Raw_OpenFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What a newly opened window has to do at the least: a thread of its own
+// opening the database and reading the first page.
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  Data& d = data();
+  const std::string sql = "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20";
+  Timed(state, "Raw_ThreadConnectFirstPage", [&] {
+    std::thread reader([&] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) RawPage(st);
+        sqlite3_finalize(st);
+      }
+      sqlite3_close_v2(db);
+    });
+    reader.join();
+  });
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The list window started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {
