@@ -3,7 +3,7 @@
 // them, their reports, and what the tables refuse.
 #include <gtest/gtest.h>
 
-#include "catalog_fixture.h"
+#include "support/catalog_fixture.h"
 #include "common/catalogs/supplier_geography.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"

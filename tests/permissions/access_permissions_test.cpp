@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../geography/catalog_fixture.h"
+#include "support/catalog_fixture.h"
 #include "common/services/permission.h"
 #include "frame/access_permissions.h"
 #include "kavrel_managers.h"
