@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "support/scoped_procedure.h"
 #include "data/frame/globals.h"
 #include "frame/parameters.h"
 #include "kavrel_managers.h"
@@ -483,8 +484,10 @@ TEST_F(ParametersTest, KeyKindsAndNounsInUseAreLockedAndBranchesAreListed) {
 }
 
 TEST_F(ParametersTest, MissingKeysFallBackAsACancelledPick) {
-  for (const char* list : {"BrowseKVL00600", "BrowseKVL02200", "BrowseKVL01700", "BrowseKVL00100"})
-    if (ui::FindProcedure(list)) GTEST_SKIP() << list << " is in the program: its window would open";
+  // The lists leave without a choice, as a user closing them does.
+  auto leave = [] { GLOBALRESPONSE = Response::Cancelled; };
+  test::ScopedProcedure vat("BrowseKVL00600", leave), concepts("BrowseKVL02200", leave),
+      movements("BrowseKVL01700", leave), clients("BrowseKVL00100", leave);
   Store(*Access::KVL01700, [] {
     TMCAR.KVL01701 = 4;
     TMCAR.KVL01702 = "Abono";
