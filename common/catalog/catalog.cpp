@@ -35,6 +35,7 @@ enum : ui::ControlId {
 };
 
 static_assert(kSheet == kTabSheet, "the tab sheet members reach");
+static_assert(kList == kListControl && kSelect == kSelectControl, "the list and select button members reach");
 
 thread_local PrintData* t_print = nullptr;
 

@@ -162,6 +162,7 @@ struct FormField {
   std::optional<Lookup> lookup{};
   std::vector<std::string> choices{};  // a drop list of these texts in place of the entry
   bool readOnly = false;
+  bool hidden = false;  // the entry not shown (a look-up's description in its place)
   std::string proposed{};  // a text field's value on insert
   bool checkBox = false;   // a check box captioned by the prompt: ticked 1, clear 0
 };
@@ -270,6 +271,8 @@ struct TabControls {
 TabControls TabControlsOf(std::size_t index);
 // The sheet of the list's tabs.
 inline constexpr ui::ControlId kTabSheet = 10;
+// The list and its select button, for members' own controls.
+inline constexpr ui::ControlId kListControl = 20, kSelectControl = 30;
 
 // The print queue and title of the list window whose report is running on
 // this thread (null when none).

@@ -152,6 +152,7 @@ void UpdateCatalog(const Member& m) {
     if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
     entry.tip = f.tip;
     entry.readOnly = f.readOnly;
+    entry.hidden = f.hidden;
     model.controls.push_back(entry);
     if (f.lookup && !f.lookup->picker.empty()) {
       ui::Control button = d::Button(ButtonId(i), "...");
@@ -182,7 +183,9 @@ void UpdateCatalog(const Member& m) {
   form.Entity = m.entity;
   form.OkControl = kOk;
   form.CancelControl = kCancel;
-  if (!m.form.empty()) form.FirstField = EntryId(0);
+  // The focus starts on the first field shown.
+  for (std::size_t i = m.form.size(); i-- > 0;)
+    if (!m.form[i].hidden) form.FirstField = EntryId(i);
   for (std::size_t i = 0; i < m.form.size(); ++i)
     form.AddField(EntryId(i), FieldNumber(m.form[i].field), m.form[i].check, m.form[i].history);
   std::vector<FileManager*> opened;

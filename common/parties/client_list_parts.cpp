@@ -1,0 +1,303 @@
+// The shared part of the client and supplier lists.
+#include "common/parties/client_list_parts.h"
+
+#include <memory>
+
+#include "common/catalog/fields.h"
+#include "common/services/lookup.h"
+#include "runtime/abc/browse/autosize.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/xplore/xplore.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::parties {
+
+using namespace catalog;
+
+namespace {
+
+namespace d = ui::declare;
+
+
+std::int64_t IntOf(AccessRef table, const char* field) {
+  return FieldOf({table, field}).getInt(table->Buffer());
+}
+std::string TextOf(AccessRef table, const char* field) {
+  return std::string(text::Clip(FieldOf({table, field}).getText(table->Buffer())));
+}
+
+// A chosen catalog row of one tab.
+struct Choice {
+  std::int64_t id = 0;
+  std::string description;
+};
+
+// One open party list window of the thread.
+struct PartyWindow {
+  const PartyListValues& values;
+  ui::Window& window;
+  std::vector<Choice> chosen;
+  // The highlighted party, which the links follow.
+  bool hasParty = false;
+  std::int64_t number = 0;
+  std::string key;
+  std::int64_t partyPosition = -2;
+  ViewManager linksView;
+  BrowseClass links;
+  AutoSizeListBoxClass autosize;  // of the links' columns
+
+  PartyWindow(const PartyListValues& v, ListWindow& w)
+      : values(v), window(w.window), chosen(v.chosen.size()), linksView(*v.links),
+        links(linksView, w.list.Window(), kLinksList) {
+    FileManager& l = *v.links;
+    linksView.AddJoin(*v.linkTypes, *v.linkTypesKey,
+                      {{l.FieldNumber(v.linkType) - 1, v.linkTypes->FieldNumber(v.linkTypeId) - 1}});
+    for (const auto& cell : v.linkCells) links.AddField(cell);
+    const int owner = l.FieldNumber(v.linkNumber) - 1, ownerKey = l.FieldNumber(v.linkKey) - 1;
+    links.Sort(links.AddSortOrder(*v.linksKey)).ranges = [this, owner, ownerKey](ViewManager& view) {
+      view.AddRange(owner, [this] { return SqlValue(number); });
+      view.AddRange(ownerKey, [this] { return SqlValue(key); });
+    };
+    linksView.SetFilter("0 Party", [this] { return hasParty; });
+    autosize.Init();
+    autosize.AddListBox(window, kLinksList);
+  }
+  ~PartyWindow() { autosize.Kill(); }
+
+  // The tab showing, 0-based.
+  std::size_t Tab() const {
+    const int t = window.Selected(kTabSheet);
+    return t < 1 ? 0 : static_cast<std::size_t>(t - 1);
+  }
+
+  // Follows the highlighted party: its detail and its links (read again
+  // when forced, after an action that may have changed them).
+  void Follow(BrowseClass& list, bool force) {
+    const int s = list.Selection();
+    const bool any = s >= 1 && s <= static_cast<int>(list.Rows().size());
+    const std::int64_t position = any ? list.Rows()[static_cast<std::size_t>(s - 1)].mark.position : -1;
+    if (position == partyPosition && !force) return;
+    partyPosition = position;
+    FileManager& p = *values.party;
+    const RecordCopy kept = p.SaveBuffer();
+    hasParty = position >= 0 && p.TryReget(position) == Level::Benign;
+    number = hasParty ? IntOf(values.party, values.number) : 0;
+    key = hasParty ? TextOf(values.party, values.key) : std::string();
+    // The detail is made with the party's row in its buffer.
+    static const std::vector<std::string> kNone;
+    const std::vector<std::string>& cells = hasParty ? list.Rows()[static_cast<std::size_t>(s - 1)].cells : kNone;
+    for (std::size_t i = 0; i < values.detail.size(); ++i)
+      window.Set(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ui::Prop::Text,
+                 hasParty ? values.detail[i].value(cells) : std::string());
+    p.RestoreBuffer(kept);
+    links.ResetFromStart();
+  }
+
+  // The key part of the settings: the other part's tab and column hidden.
+  void ShowKeyKind(BrowseClass& list) {
+    FileManager& s = *values.settings;
+    const bool opened = s.Open() == Level::Benign;
+    const bool numeric = opened && s.Set() == Level::Benign && s.TryNext() == Level::Benign &&
+                         TextOf(values.settings, values.kindField) == "Numérica";
+    if (opened) s.Close();
+    const std::size_t hiddenTab = numeric ? values.keyTab : values.numberTab;
+    window.Set(TabControlsOf(hiddenTab).tab, ui::Prop::Hide, true);
+    // Showing the hidden tab (the first one): the tab of the key in use instead.
+    if (Tab() == hiddenTab)
+      window.Set(kTabSheet, ui::Prop::Selected, static_cast<std::int64_t>((numeric ? values.numberTab : values.keyTab) + 1));
+    const std::size_t shown = numeric ? values.numberColumn : values.keyColumn,
+                      hidden = numeric ? values.keyColumn : values.numberColumn;
+    if (auto* x = dynamic_cast<xplore::XploreBrowse*>(&list)) {
+      // The column layer keeps the layout: widths go through it.
+      x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
+      x->Xplore.SetWidth(static_cast<int>(shown) + 1, values.keyWidth);
+      x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);
+      x->Xplore.HideColumn(static_cast<int>(hidden) + 1);
+    } else if (const ui::Control* c = window.Find(kListControl)) {
+      std::vector<ui::Column> columns = c->columns;
+      if (shown < columns.size()) {
+        columns[shown].width = values.keyWidth;
+        columns[shown].hidden = false;
+      }
+      if (hidden < columns.size()) {
+        columns[hidden].width = 0;
+        columns[hidden].hidden = true;
+      }
+      window.Set(kListControl, ui::Prop::Columns, columns);
+    }
+    list.ResetSort(true);
+    list.ResetFromStart();
+  }
+};
+
+// One per open party list of the thread (a list may open above another).
+thread_local std::vector<std::unique_ptr<PartyWindow>> t_windows;
+
+PartyWindow* Current() { return t_windows.empty() ? nullptr : t_windows.back().get(); }
+
+// The line of the report being made, read by the print fields.
+struct PrintLine {
+  std::int64_t number = 0;
+  std::string key, name, linkType, email;
+  std::int64_t area = 0, phone = 0;
+};
+thread_local PrintLine t_line;
+
+// The entries of the party in the buffers: one per contact link.
+void PartyEntries(const PartyListValues& v, const std::function<void()>& add) {
+  t_line = PrintLine{};
+  t_line.number = IntOf(v.party, v.number);
+  t_line.key = TextOf(v.party, v.key);
+  t_line.name = TextOf(v.party, v.name);
+  FileManager& links = *v.links;
+  const std::int64_t number = t_line.number;
+  const std::string key = t_line.key;
+  links.ClearBuffer();
+  FieldOf({v.links, v.linkNumber}).setInt(links.Buffer(), number);
+  FieldOf({v.links, v.linkKey}).setText(links.Buffer(), key);
+  bool any = false;
+  if (links.SetAt(*v.linksKey) == Level::Benign)
+    while (links.TryNext() == Level::Benign && IntOf(v.links, v.linkNumber) == number &&
+           TextOf(v.links, v.linkKey) == key) {
+      if (any) {
+        // The key and name print on the party's first line only.
+        t_line.number = 0;
+        t_line.key.clear();
+        t_line.name.clear();
+      }
+      any = true;
+      t_line.linkType = std::string(text::Truncate(
+          text::Clip(BuscaDescripcion(static_cast<double>(IntOf(v.links, v.linkType)), v.linkTypes->Stored().label)),
+          20));
+      t_line.area = IntOf(v.links, v.linkArea);
+      t_line.phone = IntOf(v.links, v.linkPhone);
+      t_line.email = std::string(text::Truncate(TextOf(v.links, v.linkEmail), 40));
+      add();
+    }
+  if (!any) {
+    t_line.linkType.clear();
+    t_line.email.clear();
+    t_line.area = t_line.phone = 0;
+    add();
+  }
+}
+
+}  // namespace
+
+std::string QueryDefinitions(const std::vector<QueryField>& fields) {
+  static constexpr const char* kRecord = "\xC2\xAB";  // «
+  static constexpr const char* kField = "\xC2\xA6";   // ¦
+  std::string out;
+  for (const QueryField& f : fields) {
+    const std::string picture = f.picture;
+    const bool textual = picture.size() > 1 && (picture[1] == 's' || picture[1] == 'S');
+    const bool drop = f.choices[0] != '\0';
+    for (const std::string& part :
+         {std::string(f.prompt), std::string("0"), std::string(f.field), picture, std::to_string(f.size),
+          std::string(textual ? "1" : "2"), std::string(drop ? "3" : "1"), std::string(), std::string(f.choices)})
+      out += part + kField;
+    out += kRecord;
+  }
+  return out;
+}
+
+std::vector<PrintField> PartyPrintFields(const PartyListValues& v) {
+  return {{"QIDENTIFICADOR", {v.party, v.number}, 0, [] { return report::Value(t_line.number); }},
+          {"QIDENTALFA", {v.party, v.key}, 0, [] { return report::Value(t_line.key); }},
+          {"QNOMBRE", {v.party, v.name}, 0, [] { return report::Value(t_line.name); }},
+          {"QTIPOENLACE", {v.links, v.linkType}, 0, [] { return report::Value(t_line.linkType); }},
+          {"QAREA", {v.links, v.linkArea}, 0, [] { return report::Value(t_line.area); }},
+          {"QTELEFONO", {v.links, v.linkPhone}, 0, [] { return report::Value(t_line.phone); }},
+          {"QEMAIL", {v.links, v.linkEmail}, 0, [] { return report::Value(t_line.email); }}};
+}
+
+std::vector<ReportColumn> PartyReportColumns() {
+  return {{"Iden.", 0, 600, "n_6b", "QIDENTIFICADOR", report::HAlign::Right},
+          {"", 0, 600, "s6", "QIDENTALFA"},
+          {"Razón Social", 700, 3000, "s50", "QNOMBRE"},
+          {"Enlaces", 3800, 1300, "s20", "QTIPOENLACE"},
+          {"", 5150, 550, "p(<<#)pb", "QAREA"},
+          {"", 5750, 800, "p<<<#-##-##pb", "QTELEFONO"},
+          {"", 6600, 1900, "s40", "QEMAIL"}};
+}
+
+void MakePartyList(Member& m, const PartyListValues& values) {
+  const PartyListValues* v = &values;
+  const std::size_t firstChosen = values.orderTitles.size();
+  for (std::size_t i = 0; i < values.chosen.size() && firstChosen + i < m.tabs.size(); ++i) {
+    const int field = values.party->Stored().findField(values.chosen[i].partyField);
+    m.tabs[firstChosen + i].ranges = [i, field](ViewManager& view) {
+      view.AddRange(field, [i] {
+        const PartyWindow* w = Current();
+        return SqlValue(w ? w->chosen[i].id : std::int64_t{0});
+      });
+    };
+  }
+  m.addControls = [v](ui::WindowModel& model) {
+    for (std::size_t i = 0; i < v->chosen.size(); ++i) {
+      ui::Control b = d::Button(static_cast<ui::ControlId>(kChosenButton + i), v->chosen[i].button);
+      b.tip = v->chosen[i].button;
+      model.controls.push_back(b);
+      model.controls.push_back(d::String(static_cast<ui::ControlId>(kChosenText + i), ""));
+    }
+    for (std::size_t i = 0; i < v->detail.size(); ++i) {
+      model.controls.push_back(d::Prompt(static_cast<ui::ControlId>(kDetailText + 2 * i), v->detail[i].prompt));
+      model.controls.push_back(d::String(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ""));
+    }
+    model.controls.push_back(d::At(d::List(kLinksList, v->linkColumns, "?Browse:2"), 310, 250, 300, 80));
+  };
+  m.opened = [v](ListWindow& w) {
+    v->links->Open();
+    v->linkTypes->Open();
+    t_windows.push_back(std::make_unique<PartyWindow>(*v, w));
+  };
+  m.takeEvent = [v](ListWindow& w, const ui::Event& e) {
+    if (Current()->autosize.TakeEvent() == 1) return true;
+    if (e.kind != ui::EventKind::Accepted || e.control < kChosenButton ||
+        e.control >= kChosenButton + static_cast<ui::ControlId>(v->chosen.size()))
+      return false;
+    const std::size_t i = static_cast<std::size_t>(e.control - kChosenButton);
+    PartyWindow& pw = *Current();
+    const ChosenTab& tab = v->chosen[i];
+    w.list.Window().Update();
+    if (const ui::Procedure picker = ui::FindProcedure(tab.picker)) {
+      if (CallWithRequest(Request::Select, picker) == Response::Completed) {
+        pw.chosen[i].id = FieldOf(tab.id).getInt(tab.id.table->Buffer());
+        pw.chosen[i].description = std::string(text::Clip(FieldOf(tab.description).getText(tab.description.table->Buffer())));
+        w.window.Set(static_cast<ui::ControlId>(kChosenText + i), ui::Prop::Text, pw.chosen[i].description);
+      }
+    }
+    w.list.ResetSort(true);
+    w.list.ResetFromStart();
+    return true;
+  };
+  m.afterEvent = [](ListWindow& w, const ui::Event& e) {
+    PartyWindow& pw = *Current();
+    if (e.kind == ui::EventKind::OpenWindow && pw.partyPosition == -2) pw.ShowKeyKind(w.list);
+    const bool acted = e.kind == ui::EventKind::OpenWindow || e.kind == ui::EventKind::AlertKey ||
+                       (e.kind == ui::EventKind::Accepted && e.control != kLinksList);
+    pw.Follow(w.list, acted);
+  };
+  m.closing = [v](ListWindow&) {
+    t_windows.pop_back();
+    v->linkTypes->Close();
+    v->links->Close();
+  };
+  m.print = PartyPrintFields(values);
+  m.printRows = [v](const std::function<void()>& add) { PartyEntries(*v, add); };
+  m.reportColumns = PartyReportColumns();
+  m.titleSuffix = [v, firstChosen](int, const PrintData&) {
+    const PartyWindow* w = Current();
+    const std::size_t tab = w ? w->Tab() : 0;
+    if (tab < firstChosen) return v->orderTitles[tab];
+    const std::size_t i = tab - firstChosen;
+    if (i >= v->chosen.size()) return std::string();
+    return v->chosen[i].title + w->chosen[i].description;
+  };
+}
+
+}  // namespace kvl::parties

@@ -1,0 +1,113 @@
+// What the client list and the supplier list share, on top of the catalog
+// trio's main list: a party (number and alphanumeric key) with its contact
+// links.
+//
+// - The key kind of the installation's settings record (its first field,
+//   "Numérica" or anything else) hides the tab and the column of the key
+//   part not in use when the window opens.
+// - Tabs that show the parties of one catalog row (city, state, country,
+//   reason for leaving): a "Selecciona ..." button opens the catalog's list
+//   as a picker on the list's thread; the row chosen is kept by the window
+//   and its description shown; the tab's range holds the party's field to it.
+// - Under the list the detail of the highlighted party and the list of its
+//   contact links (their own order, held to the party's keys).
+// - The report's entries: one per contact link, the party's key and name on
+//   the first only; a party without links gives one entry. The title follows
+//   the tab showing.
+//
+// A member fills PartyListValues once (static) and hands it to
+// MakePartyList, which sets the member's overrides.
+//
+// Namespace kvl::parties.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/catalog/catalog.h"
+
+namespace kvl::parties {
+
+// A tab showing the parties of one catalog row chosen in its picker.
+struct ChosenTab {
+  std::string button;               // "Selecciona Ciudad"
+  std::string picker;               // "BrowseKVL01200"
+  catalog::FieldRef id;             // the catalog's id
+  catalog::FieldRef description;    // shown on the tab and in the title
+  const char* partyField = nullptr;  // the party's field held to the id ("KVL00109")
+  std::string title;                // the title's words before the description (" de la ciudad ")
+};
+
+// A text of the detail panel: its prompt and its value for the party shown,
+// made with the party's row in its buffer and the highlighted row's cells
+// (in column order) at hand for the joined tables' values.
+struct DetailLine {
+  std::string prompt;
+  std::function<std::string(const std::vector<std::string>& cells)> value;
+};
+
+struct PartyListValues {
+  PartyListValues(AccessRef partyTable, AccessRef settingsTable, AccessRef linksTable, AccessRef linkTypesTable)
+      : party(partyTable), settings(settingsTable), links(linksTable), linkTypes(linkTypesTable) {}
+
+  AccessRef party;
+  const char* number = nullptr;  // "KVL00101"
+  const char* key = nullptr;     // "KVL00101A"
+  const char* name = nullptr;    // "KVL00102"
+  // The settings record and its key-kind field.
+  AccessRef settings;
+  const char* kindField = nullptr;
+  // Tabs (0-based) and list columns of the number and of the key; the
+  // width of the one shown.
+  std::size_t numberTab = 0, keyTab = 0;
+  std::size_t numberColumn = 0, keyColumn = 1;
+  int keyWidth = 32;
+  // Title words of the first tabs, by tab; the chosen tabs follow them.
+  std::vector<std::string> orderTitles;
+  std::vector<ChosenTab> chosen;
+  // The contact links: table, its key by party, the fields tying it to the
+  // party, the link type, area code, phone and e-mail; the link types'
+  // table, its key and id.
+  AccessRef links;
+  const storage::KeyDesc* linksKey = nullptr;
+  const char *linkNumber = nullptr, *linkKey = nullptr, *linkType = nullptr, *linkArea = nullptr,
+             *linkPhone = nullptr, *linkEmail = nullptr;
+  AccessRef linkTypes;
+  const storage::KeyDesc* linkTypesKey = nullptr;
+  const char* linkTypeId = nullptr;
+  std::vector<ui::Column> linkColumns;
+  std::vector<std::function<std::string()>> linkCells;  // from the link and link type buffers
+  std::vector<DetailLine> detail;
+};
+
+// Sets the member's overrides for a party list: its own controls, the key
+// kind when the window opens, the chosen tabs, the detail and links under
+// the list, the report's entries and its title. The chosen tabs' ranges
+// are set on member.tabs from the first tab after orderTitles on.
+void MakePartyList(catalog::Member& member, const PartyListValues& values);
+
+// The print queue of a party list; the report of both lists prints it.
+std::vector<catalog::PrintField> PartyPrintFields(const PartyListValues& values);
+std::vector<catalog::ReportColumn> PartyReportColumns();
+
+// A field the saved queries offer: its prompt, "PREFIX:LABEL", picture and
+// size; numbers (type 2) when the picture is not a text's; a drop list when
+// it has choices.
+struct QueryField {
+  const char* prompt;
+  const char* field;
+  const char* picture;
+  int size;
+  const char* choices = "";
+};
+// The field-definition text of the saved queries.
+std::string QueryDefinitions(const std::vector<QueryField>& fields);
+
+// The control ids of a chosen tab's button and of the lower list.
+inline constexpr ui::ControlId kChosenButton = catalog::kMemberControls;       // + tab
+inline constexpr ui::ControlId kChosenText = catalog::kMemberControls + 5;     // + tab
+inline constexpr ui::ControlId kLinksList = catalog::kMemberControls + 10;
+inline constexpr ui::ControlId kDetailText = catalog::kMemberControls + 20;    // + line
+
+}  // namespace kvl::parties

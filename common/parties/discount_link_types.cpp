@@ -1,0 +1,102 @@
+// Discount types and link types: two catalog trios with their values. The
+// discount types show their five percentages under two column groups; the
+// link types keep their kind in a drop-down list.
+#include "common/parties/discount_link_types.h"
+
+#include "kavrel_managers.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+const Member& TiposDeDescuento() {
+  static const Member m = [] {
+    Member c{Access::KVL00300, Relate::KVL00300};
+    c.title = "Tipos de Descuento";
+    c.option = "Tipos de Descuentos";  // the menu item's text
+    c.listProcedure = "BrowseKVL00300";
+    c.reportProcedure = "ReporteKVL00300";
+    c.formProcedure = "UpdateKVL00300";
+    c.reportFn = ReporteKVL00300;
+    c.formFn = UpdateKVL00300;
+    const FieldRef id{Access::KVL00300, "KVL00301"}, description{Access::KVL00300, "KVL00302"};
+    const FieldRef discount[] = {{Access::KVL00300, "KVL00303"}, {Access::KVL00300, "KVL00304"},
+                                 {Access::KVL00300, "KVL00305"}};
+    const FieldRef prompt[] = {{Access::KVL00300, "KVL00306"}, {Access::KVL00300, "KVL00307"}};
+    const char* percent = "N-7.2~%~";
+    c.columns = {{"Ident.", 25, ui::Align::Right, "n_3", id}, {"Descripción", 120, ui::Align::Left, "s30", description}};
+    for (const FieldRef& f : discount) c.columns.push_back({"", 30, ui::Align::Right, percent, f, {}, "Descuentos"});
+    for (const FieldRef& f : prompt) c.columns.push_back({"", 30, ui::Align::Right, percent, f, {}, "Desctos por P.P."});
+    c.tabs = {{"&1) Por Identificador", &KVL00300::PKID_TIPODESCUENTO, "Identificador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Descripción", &KVL00300::AKDESCRIP, "Descrpción:", "s30", LocatorKind::Contains}};
+    c.reportTitle = "Reporte de tipos de descuento";
+    c.print = {{"QIDENTIFICADOR", id},         {"QDESCRIPCION", description, 30}, {"QDESCUENTOS1", discount[0]},
+               {"QDESCUENTOS2", discount[1]}, {"QDESCUENTOS3", discount[2]},      {"QDESCTOPP1", prompt[0]},
+               {"QDESCTOPP2", prompt[1]}};
+    // The discounts under "- - Descuentos - - ", the prompt-payment ones
+    // under "- - Pronto Pago - -"; a zero prints blank.
+    const char* printed = "N-7.2~%~B";
+    c.reportColumns = {{"Iden.", 0, 600, "n_3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 800, 2600, "s30", "QDESCRIPCION"},
+                       {"- - Descuentos - - ", 3500, 700, printed, "QDESCUENTOS1", report::HAlign::Right},
+                       {"", 4200, 700, printed, "QDESCUENTOS2", report::HAlign::Right},
+                       {"", 4900, 700, printed, "QDESCUENTOS3", report::HAlign::Right},
+                       {"- - Pronto Pago - -", 5800, 700, printed, "QDESCTOPP1", report::HAlign::Right},
+                       {"", 6500, 700, printed, "QDESCTOPP2", report::HAlign::Right}};
+    c.entity = "Tipo de Descuento";
+    c.form = {{"Clave:", id, "n_3", "Identificador del Tipo de Descuento"},
+              {"Descripción:", description, "s30", "Descripción del Tipo de Descuento"},
+              {"Descuentos:", discount[0], percent, "Primer Descuento"},
+              {"", discount[1], percent, "Segundo Descuento"},
+              {"", discount[2], percent, "Tercer Descuento"},
+              {"Descuentos por Pronto Pago:", prompt[0], percent, "Primer Descuento por Pronto Pago"},
+              {"", prompt[1], percent, "Segundo Descuento por Pronto Pago"}};
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL00300() { BrowseCatalog(TiposDeDescuento()); }
+void ReporteKVL00300() { ReportCatalog(TiposDeDescuento()); }
+void UpdateKVL00300() { UpdateCatalog(TiposDeDescuento()); }
+
+const Member& TiposDeEnlace() {
+  static const Member m = [] {
+    Member c{Access::KVL00200, Relate::KVL00200};
+    c.title = "Tipos de Enlace";
+    c.listProcedure = "BrowseKVL00200";
+    c.reportProcedure = "ReporteKVL00200";
+    c.formProcedure = "UpdateKVL00200";
+    c.reportFn = ReporteKVL00200;
+    c.formFn = UpdateKVL00200;
+    const FieldRef id{Access::KVL00200, "KVL00201"}, name{Access::KVL00200, "KVL00202"},
+        kind{Access::KVL00200, "KVL00203"};
+    c.columns = {{"Iden.", 20, ui::Align::Right, "n2", id},
+                 {"Descripción", 120, ui::Align::Left, "s30", name},
+                 {"Tipo de Enlace", 45, ui::Align::Left, "s10", kind}};
+    c.tabs = {{"&1) Por Identificador", &KVL00200::PKID_TIPOENLACE, "Identificador:", "n2b", LocatorKind::Incremental},
+              {"&2) Por Descripción", &KVL00200::AKNOMBRE, "Descripción:", "s30", LocatorKind::Contains}};
+    c.reportTitle = "Reporte de tipos de enlace";
+    c.print = {{"QIDENTIFICADOR", id}, {"QDESCRIPCION", name, 30}, {"QTIPOENLACE", kind, 10}};
+    c.reportColumns = {{"Iden.", 0, 600, "n_3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 800, 2800, "s30", "QDESCRIPCION"},
+                       {"Tipo de Enlace", 3800, 1200, "s10", "QTIPOENLACE"}};
+    c.entity = "Tipo de Enlace";
+    c.form = {{"Identificador:", id, "n2", "Identificador del Tipo de Enlace"},
+              {"Descripción:", name, "s30", "Nombre del Tipo de Enlace"},
+              {"Tipo de Enlace:", kind, "s10", "Teléfono o E-mail", false, true, std::nullopt,
+               {"Teléfono", "E-mail"}}};
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL00200() { BrowseCatalog(TiposDeEnlace()); }
+void ReporteKVL00200() { ReportCatalog(TiposDeEnlace()); }
+void UpdateKVL00200() { UpdateCatalog(TiposDeEnlace()); }
+
+static ui::ProcedureRegistration regDiscounts("BrowseKVL00300", BrowseKVL00300);
+static ui::ProcedureRegistration regLinks("BrowseKVL00200", BrowseKVL00200);
+
+}  // namespace kvl
