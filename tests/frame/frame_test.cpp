@@ -98,8 +98,11 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
         EXPECT_STREQ(MainMenuEntry(item.id)->procedure, "GeneraDocumentos");
       }
   EXPECT_EQ(generators, 1);
-  // Items whose procedure is not built yet stay present and disabled.
-  EXPECT_TRUE(server->State(kTitle, "Clientes")->disabled);
+  // Items whose procedure is not built yet stay present and disabled; the
+  // others start what their libraries registered.
+  EXPECT_TRUE(server->State(kTitle, "Captura Documentos")->disabled);
+  EXPECT_FALSE(server->State(kTitle, "Clientes")->disabled);
+  EXPECT_FALSE(server->State(kTitle, "Motivos de Baja")->disabled);
   EXPECT_FALSE(server->State(kTitle, "&Salir")->disabled);
 
   EXPECT_EQ(server->Status(kTitle, 2).text, "ANA");
