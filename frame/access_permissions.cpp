@@ -2,7 +2,9 @@
 // collaborator (through its alias KVL01610) and the option. Departures: three
 // tabs, two of them held to the collaborator or the option of the moment, with
 // a button each to choose it; the report titled by the tab; no permission, no
-// auto-size, no hold before change or delete, a report button never disabled;
+// auto-size, no hold before change or delete, a report button never disabled,
+// the column layer's right-click menu without "&Reporte", a header sort over
+// every row whatever the tab;
 // the form's ids must name an existing row (0 included: the picker opens).
 #include "frame/access_permissions.h"
 
@@ -98,6 +100,12 @@ std::string ReportSuffix(int order) {
   return " ordenado por Identificador";
 }
 
+// The fields the query editor offers (the switch as a check box).
+constexpr const char* kQueryFields =
+    "ACC:Identificador del Colaborador¦0¦ACC:KVL91101¦@n03¦4¦2¦1¦¦¦«"
+    "ACC:Identificador¦0¦ACC:KVL91102¦@n-14¦4¦2¦1¦¦¦«"
+    "ACC:¿Accesa?¦0¦ACC:KVL91103¦@n1¦1¦2¦2¦¦¿Accesa?¦«";
+
 }  // namespace
 
 const Member& PermisosDeAccesos() {
@@ -129,7 +137,13 @@ const Member& PermisosDeAccesos() {
                  {"Módulo", 125, ui::Align::Left, "s30", module},
                  {"Descripción", 166, ui::Align::Left, "s40", description},
                  {"¿Accesa?", 0, ui::Align::Left, "n1", allowed},
-                 {"¿Accesa?", 8, ui::Align::Left, "s2", allowed, yesNo}};
+                 {"¿Accesa?", 8, ui::Align::Left, "s2", allowed, yesNo, "", "Loc:SINO"}};
+    // The column layer and saved queries; its right-click menu has no
+    // "&Reporte", and a header sort shows every row whatever the tab.
+    c.mainList = MainList{"BROWSEKVL91100", kQueryFields, "KvlVen.INI"};
+    c.mainList->reportInMenu = false;
+    c.mainList->sortKeepsTabRange = false;
+    c.mainList->tabEndsSort = false;
     // Tabs locate by keys typed on the list; tabs 2 and 3 are held to the
     // collaborator and the option of the moment.
     c.tabs = {{"&1) Por Identificador", &KVL91100::PKUNICA, "", "n03", LocatorKind::Incremental},

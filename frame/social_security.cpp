@@ -35,6 +35,7 @@ class RuleCell : public EditEntryClass {
 
   bool TakeEvent(ui::Window& w, const ui::Event& e) override {
     if (e.kind != ui::EventKind::Accepted || e.control != Control || Take(w)) return false;
+    ui::BEEP();
     w.Select(Control);  // leaving is refused
     return true;
   }

@@ -195,11 +195,12 @@ struct CompanyForm : FormManager {
     return FormManager::Kill();
   }
 
-  // The folder dialog on a folder field; a cancelled dialog keeps the field
-  // and the focus stays on the button.
+  // The folder dialog on a folder field; a cancelled dialog beeps, keeps the
+  // field and the focus stays on the button.
   bool ChooseFolder(auto& field, const char* title, ui::ControlId button) {
     std::string chosen(text::Clip(field.View()));
     if (!ui::FILEDIALOG(title, chosen, "", ui::file::Directory | ui::file::KeepDir)) {
+      ui::BEEP();
       Win->Select(button);
       return false;
     }

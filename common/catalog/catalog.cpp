@@ -16,6 +16,8 @@
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/popup.h"
+#include "runtime/abc/windows/resize.h"
+#include "runtime/abc/windows/toolbar.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/catalog.h"
@@ -39,12 +41,47 @@ static_assert(kList == kListControl && kSelect == kSelectControl, "the list and 
 
 thread_local PrintData* t_print = nullptr;
 
+// The designed size of the list window, also its smallest.
+constexpr ui::Rect kListWindow{0, 0, 320, 270};
+
+// The toolbar's record buttons move the list.
+class ListToolbar : public ToolbarTarget {
+ public:
+  BrowseClass* list = nullptr;
+
+  bool Handles(int action) const override {
+    switch (action) {
+      case Toolbar::Top: case Toolbar::Bottom: case Toolbar::PageUp: case Toolbar::PageDown:
+      case Toolbar::Up: case Toolbar::Down:
+        return list != nullptr;
+      default:
+        return false;
+    }
+  }
+
+  bool TakeToolbar(int action) override {
+    if (!Handles(action)) return false;
+    switch (action) {
+      case Toolbar::Top: list->ScrollEnd(false); break;
+      case Toolbar::Bottom: list->ScrollEnd(true); break;
+      case Toolbar::PageUp: list->ScrollPage(false); break;
+      case Toolbar::PageDown: list->ScrollPage(true); break;
+      case Toolbar::Up: list->ScrollOne(false); break;
+      default: list->ScrollOne(true); break;
+    }
+    return true;
+  }
+};
+
 struct CatalogWindow : WindowManager {
   const Member& member;
   BrowseClass* list = nullptr;
   std::vector<LocatorClass*> locators;  // per tab
   AutoSizeListBoxClass autosize;
   PopupClass popup;
+  ToolbarClass toolbar;
+  ListToolbar toolbarTarget;
+  WindowResizeClass resizer;
   PrintData print;
   bool asked = false;
   PickerPermission permission;
@@ -309,7 +346,9 @@ void BrowseCatalog(const Member& m) {
   model.title = m.title;
   model.icon = "~Vorn.ico";
   model.resizable = true;
+  model.at = kListWindow;
   model.status = {ui::StatusZone{0, m.status}};
+  DeclareRecordButtons(model);
   std::vector<ui::Column> columns;
   for (const ListColumn& c : m.columns) {
     ui::Column col = d::Col(c.header, c.width, c.picture, c.align);
@@ -397,6 +436,13 @@ void BrowseCatalog(const Member& m) {
     }
     list.UpdateProcedure = m.formFn;
     list.ReportProcedure = [&wm] { wm.Report(); };
+    wm.toolbar.Init(window);
+    wm.toolbar.AddRecordButtons();
+    wm.toolbarTarget.list = &list;
+    wm.toolbar.SetTarget(&wm.toolbarTarget);
+    wm.AddItem(wm.toolbar);
+    wm.resizer.Init(window, ResizeStrategy::Spread, true);
+    wm.AddItem(wm.resizer);
     if (m.autoSize) {
       wm.autosize.Init();
       wm.autosize.AddListBox(window, kList);

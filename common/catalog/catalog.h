@@ -76,6 +76,7 @@ struct ListColumn {
   FieldRef source;      // the field shown (of the table or of a joined one)
   std::function<std::string()> cell{};  // a computed cell in place of the field
   std::string group{};  // heading of the column group it stands under
+  std::string name{};   // a computed cell's name in filters and queries ("Loc:CalleNo")
 };
 
 // Contains: the typed text anywhere; Prefix: at the start (both ignore case).

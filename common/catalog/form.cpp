@@ -1,5 +1,6 @@
 // The catalog form: the standard form with the member's fields and their
 // look-ups.
+#include <algorithm>
 #include <memory>
 
 #include "common/catalog/catalog.h"
@@ -9,6 +10,8 @@
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/resize.h"
+#include "runtime/abc/windows/toolbar.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -120,6 +123,10 @@ struct CatalogForm : FormManager {
   }
 
   int TakeCompleted() override {
+    // A toolbar record button asks for another row through VCRREQUEST; it
+    // holds only when the record is saved.
+    const LONG move = VCRREQUEST;
+    VCRREQUEST = 0;
     if (Request != Request::View) {
       Update();
       completing = true;
@@ -131,9 +138,22 @@ struct CatalogForm : FormManager {
     }
     const int level = FormManager::TakeCompleted();
     completing = false;
+    if (Response == Response::Completed && VCRREQUEST == 0) VCRREQUEST = move;
     return level;
   }
 };
+
+// The designed size of the form (also its smallest): room for the fields
+// and the buttons, and for every control placed beyond it.
+ui::Rect FormSize(const ui::WindowModel& model, std::size_t fields) {
+  ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(fields))};
+  ui::ForEachControl(model, [&at](const ui::Control& c) {
+    at.w = std::max(at.w, c.at.x + c.at.w);
+    at.h = std::max(at.h, c.at.y + c.at.h);
+    return true;
+  });
+  return at;
+}
 
 }  // namespace
 
@@ -170,6 +190,9 @@ void UpdateCatalog(const Member& m) {
   model.controls.push_back(ok);
   model.controls.push_back(cancel);
   if (m.formPart.declare) m.formPart.declare(model);
+  model.resizable = true;
+  model.at = FormSize(model, m.form.size());
+  DeclareRecordButtons(model);
 
   ui::Window window(model);
   for (std::size_t i = 0; i < m.form.size(); ++i) {
@@ -196,6 +219,17 @@ void UpdateCatalog(const Member& m) {
   if (GLOBALREQUEST == Request::Insert)
     for (const FormField& f : m.form)
       if (!f.proposed.empty()) FieldOf(f.field).setText(f.field.table->Buffer(), f.proposed);
+  // The toolbar's record buttons save and move the list to another row.
+  ToolbarClass toolbar;
+  ToolbarUpdateClass toolbarTarget;
+  toolbar.Init(window);
+  toolbar.AddRecordButtons();
+  toolbarTarget.Init(form);
+  toolbar.SetTarget(&toolbarTarget);
+  form.AddItem(toolbar);
+  WindowResizeClass resizer;
+  resizer.Init(window, ResizeStrategy::Spread, true);
+  form.AddItem(resizer);
   FocusHighlightClass focus(form, BrowseColours::OddRow);
   form.Run();
   for (FileManager* t : opened) t->Close();

@@ -35,12 +35,30 @@ void MainListLayers::AddColumns(ui::ControlId report) {
   xplore::XploreClass& x = list_.Xplore;
   x.Init(list_, values_.iniFile, member_.listProcedure);
   x.SetTokens("<", ">");
-  for (const ListColumn& c : member_.columns)
-    x.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
+  for (const ListColumn& c : member_.columns) {
+    const FileManager& table = *c.source.table;
+    if (!c.cell) {
+      x.AddField(table, table.Stored().findField(c.source.field), c.picture);
+      continue;
+    }
+    xplore::FilterField f;
+    f.name = c.name;
+    f.prompt = c.header;
+    f.picture = c.picture;
+    // Its source field orders it where the view can sort by that field.
+    const bool own = &table == &list_.View().Primary() && table.Stored().findField(c.source.field) >= 0;
+    x.AddColumn(c.cell, std::move(f), own ? std::string(c.source.field) : std::string());
+    // A saved query may name it too.
+    fields_.push_back(x.FilterFields().back());
+  }
+  x.PopupMenu = values_.rightClickMenu;
+  x.SortKeepsRange = values_.sortKeepsTabRange;
+  x.TabEndsSort = values_.tabEndsSort;
   // The list's own "&Reporte", as its button (refusals and all).
-  x.AddPopupItem("&Reporte", [this, report] {
-    if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report);
-  });
+  if (values_.reportInMenu)
+    x.AddPopupItem("&Reporte", [this, report] {
+      if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report);
+    });
 }
 
 void MainListLayers::Init() {

@@ -4,7 +4,10 @@
 //   a column header (the rows of the tab showing, its range kept), filters
 //   from a column value (the view filter "Xplore"), column order, widths,
 //   colours, export, printing and a graph of a column; its right-click menu
-//   (with the list's "&Reporte") replaces the catalog list's. The layout is
+//   (with the list's "&Reporte" unless the member leaves it out) replaces the
+//   catalog list's. A computed column (ListColumn::cell) goes to the layer
+//   under its name, sorting by its source field when that is the list's own
+//   table. The layout is
 //   read from the library's INI file when the window opens (the list still
 //   opens in the order of its tab) and written back when it closes, with the
 //   column and direction of the header sort in force (0 when none).
@@ -41,6 +44,12 @@ struct MainList {
   std::string definitions;  // the fields offered to the query editor (field-definition text)
   std::string iniFile;      // the library's INI file: "KvlCom.INI"
   std::string queryPrompt = "Querys:";
+  bool reportInMenu = true;    // the layer's right-click menu ends with "&Reporte"
+  bool rightClickMenu = true;  // false: the list has no right-click menu at all
+  // A header sort keeps the tab's range, and another tab ends it (false:
+  // every row of the view in the column's order, whatever tab is selected).
+  bool sortKeepsTabRange = true;
+  bool tabEndsSort = true;
 };
 
 // The two layers on one open catalog list window (the catalog list builds
@@ -55,7 +64,7 @@ class MainListLayers {
   MainListLayers(const Member& member, WindowManager& window, xplore::XploreBrowse& list);
 
   // The columns of the member through the layer (in place of the list's own
-  // AddField), with `report` as the layer's "&Reporte".
+  // AddField), with `report` as the layer's "&Reporte" where the member has it.
   void AddColumns(ui::ControlId report);
   // After the window has opened: the query fields and the drop list.
   void Init();

@@ -233,6 +233,8 @@ void HeadlessServer::Send(Message message) {
         } else if constexpr (std::is_same_v<M, SessionEnd>) {
           auto it = windows_.find(m.window);
           if (it != windows_.end()) it->second.allowEnd = m.allow;
+        } else if constexpr (std::is_same_v<M, Beep>) {
+          ++beeps_;
         } else if constexpr (std::is_same_v<M, Quit>) {
           quit_ = true;
           quit_code_ = m.code;
@@ -413,6 +415,11 @@ std::optional<ShownMessage> HeadlessServer::PendingMessage() const {
 std::vector<ShownMessage> HeadlessServer::Messages() const {
   std::lock_guard lock(mutex_);
   return messages_;
+}
+
+int HeadlessServer::Beeps() const {
+  std::lock_guard lock(mutex_);
+  return beeps_;
 }
 
 std::string HeadlessServer::PendingDialog() const {

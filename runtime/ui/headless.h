@@ -87,6 +87,8 @@ class HeadlessServer : public WindowServer {
   // The box waiting for an answer, and every box shown so far.
   std::optional<ShownMessage> PendingMessage() const;
   std::vector<ShownMessage> Messages() const;
+  // The beeps sounded so far.
+  int Beeps() const;
   // The kind of dialog waiting: "message", "file", "date", "popup" or "".
   std::string PendingDialog() const;
   std::optional<WindowModel> Snapshot(const std::string& title) const;
@@ -179,6 +181,7 @@ class HeadlessServer : public WindowServer {
   std::map<WindowId, Shown> windows_;
   std::deque<Dialog> dialogs_;
   std::vector<ShownMessage> messages_;
+  int beeps_ = 0;
   std::uint64_t next_order_ = 1;
   bool quit_ = false;
   int quit_code_ = 0;

@@ -226,6 +226,9 @@ struct SessionEnd {
   bool allow = false;
 };
 
+// The system's warning sound; no answer.
+struct Beep {};
+
 // Ends Exec() with a code (the last procedure thread has ended).
 struct Quit {
   int code = 0;
@@ -233,7 +236,7 @@ struct Quit {
 
 using Message = std::variant<OpenWindow, CloseWindow, SetProperty, SetRows,
                              Focus, MessageBox, FileDialog, DatePicker, Quit,
-                             PopupMenu, TrayIcon, SessionEnd>;
+                             PopupMenu, TrayIcon, SessionEnd, Beep>;
 
 class WindowServer {
  public:

@@ -436,6 +436,10 @@ int MESSAGE(const std::string& text, const std::string& caption, MessageIcon ico
   return answer.value != 0 ? static_cast<int>(answer.value) : defaultButton;
 }
 
+void BEEP() {
+  if (auto server = GetWindowServer()) server->Send(Beep{});
+}
+
 std::vector<FileMask> ParseMasks(const std::string& masks) {
   std::vector<FileMask> out;
   std::vector<std::string> parts;

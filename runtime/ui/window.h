@@ -198,6 +198,9 @@ int MESSAGE(const std::string& text, const std::string& caption = "",
             MessageIcon icon = MessageIcon::None, int buttons = button::Ok,
             int defaultButton = 0);
 
+// Sounds the system's warning beep.
+void BEEP();
+
 // File dialog flags.
 namespace file {
 inline constexpr int Save = 1, KeepDir = 2, NoError = 4, Multi = 8,

@@ -60,6 +60,10 @@ void DataTest::SetUp() {
   folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(id % 100000000) + "/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  // Settings files named without a folder (the libraries' INI files) are the
+  // test's own, not shared with tests running beside it.
+  savedCwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   BindSlots(folder, true);
   errors.SetSink(&sink);
   errors.SetHaltHandler([](int) {});
@@ -74,6 +78,7 @@ void DataTest::TearDown() {
   SetErrorsInUse(&KvlGenLoad().OwnErrors());
   DictionaryInit();
   ClearSlots();
+  std::filesystem::current_path(savedCwd);
 }
 
 std::int64_t DataTest::Count(const AccessRef& table) {

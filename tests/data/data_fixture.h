@@ -3,6 +3,8 @@
 // captured.
 #pragma once
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,7 @@ class DataTest : public ::testing::Test {
   std::int64_t Count(const AccessRef& table);
 
   std::string folder;  // ends with "/"
+  std::filesystem::path savedCwd;  // the working folder before the test
   RecordingSink sink;
   ErrorClass errors;
 };

@@ -1,6 +1,34 @@
 #include "runtime/abc/windows/toolbar.h"
 
+#include "runtime/ui/declare.h"
+
 namespace kvl {
+
+namespace {
+
+struct RecordButton {
+  int action;
+  const char* caption;
+};
+constexpr RecordButton kRecordButtonList[] = {
+    {Toolbar::Top, "Primero"},        {Toolbar::PageUp, "Página Anterior"}, {Toolbar::Up, "Anterior"},
+    {Toolbar::Down, "Siguiente"},     {Toolbar::PageDown, "Página Siguiente"},
+    {Toolbar::Bottom, "Último"},      {Toolbar::History, "Historia"},
+};
+
+}  // namespace
+
+void DeclareRecordButtons(ui::WindowModel& model) {
+  for (const RecordButton& b : kRecordButtonList) {
+    ui::Control item = ui::declare::Item(kRecordButtons + b.action, b.caption);
+    item.tip = b.caption;
+    model.toolbar.push_back(std::move(item));
+  }
+}
+
+void ToolbarClass::AddRecordButtons() {
+  for (const RecordButton& b : kRecordButtonList) AddButton(b.action, kRecordButtons + b.action);
+}
 
 void ToolbarClass::Init(ui::Window& window) {
   window_ = &window;

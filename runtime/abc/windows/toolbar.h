@@ -27,10 +27,19 @@ class ToolbarTarget {
   virtual bool TakeToolbar(int action) = 0;
 };
 
+// The record buttons of a window's own toolbar: first, page up, previous,
+// next, page down, last and history, each the control kRecordButtons +
+// its action. Declared into the model before the window is made, then
+// added to the window's ToolbarClass with AddRecordButtons.
+inline constexpr ui::ControlId kRecordButtons = 9000;
+void DeclareRecordButtons(ui::WindowModel& model);
+
 class ToolbarClass : public WindowComponent {
  public:
   virtual void Init(ui::Window& window);
   void AddButton(int action, ui::ControlId control);
+  // The buttons DeclareRecordButtons declared.
+  void AddRecordButtons();
   // The target that gets the actions; the buttons it does not handle are
   // disabled.
   void SetTarget(ToolbarTarget* target);

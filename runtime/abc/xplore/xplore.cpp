@@ -188,6 +188,33 @@ void XploreClass::AddField(const FileManager& file, int field, std::string pictu
     return Format(Number::FromScaled(f->getInt(buf), f->places), Picture::Of(picture));
   };
   if (&file == &browse_->View().Primary()) c.orderLabel = f->label;
+  Declare(std::move(c));
+}
+
+void XploreClass::AddColumn(std::function<std::string()> cell, FilterField field, std::string order) {
+  if (!browse_ || !cell) return;
+  browse_->AddField(cell);
+  Column c;
+  if (ui::Window* w = browse_->Window().Win)
+    if (const ui::Control* list = w->Find(browse_->ListControl()))
+      if (columns_.size() < list->columns.size()) c.declared = list->columns[columns_.size()];
+  if (text::Clip(field.name).empty()) field.name = "Loc:Column" + std::to_string(columns_.size() + 1);
+  if (field.prompt.empty()) field.prompt = c.declared.header;
+  if (!field.value)
+    field.value = [cell] {
+      FieldValue v;
+      v.text = cell();
+      return v;
+    };
+  // The view holds no such column: a condition on it is checked on the rows read.
+  field.sql.clear();
+  c.field = std::move(field);
+  c.cell = std::move(cell);
+  c.orderLabel = std::move(order);
+  Declare(std::move(c));
+}
+
+void XploreClass::Declare(Column c) {
   fields_.push_back(c.field);
   columns_.push_back(std::move(c));
   const Column& added = columns_.back();
@@ -211,8 +238,14 @@ int XploreClass::TakeEvent() {
   ui::Window* w = browse_ ? browse_->Window().Win : nullptr;
   if (!w) return Level::Benign;
   const ui::Event& e = w->Current();
+  if (e.kind == ui::EventKind::OpenWindow || e.kind == ui::EventKind::GainFocus || e.kind == ui::EventKind::Sized) {
+    GetColumnInfo();
+    return Level::Benign;
+  }
   if (e.kind == ui::EventKind::NewSelection && browse_->Sheet && e.control == browse_->Sheet) {
-    ClearSort();
+    // The list has taken the new tab's order already.
+    if (TabEndsSort) ClearSort();
+    else ApplySort();
     return Level::Benign;
   }
   if (e.kind == ui::EventKind::HeaderClick && e.control == browse_->ListControl()) {
@@ -256,15 +289,36 @@ void XploreClass::HeaderClick(int field) {
   sortField_ = field;
   marked_ = true;
   CurrentColumn = field;
-  // The column first, then the tab's own order; the tab's range stays.
+  ApplySort();
+}
+
+void XploreClass::ApplySort() {
+  if (!browse_ || sortField_ < 1 || sortField_ > Fields()) return;
+  const Column& c = columns_[static_cast<std::size_t>(sortField_ - 1)];
+  // The column first, then the tab's own order; the tab's range stays
+  // unless the list says otherwise.
   const int order = browse_->CurrentOrder() > 0 ? browse_->CurrentOrder() : 1;
   const BrowseClass::SortOrder& tab = browse_->Sort(order);
-  std::string expr = (descending_ ? "-" : "") + c.orderLabel;
+  // Every part of the column's order turned round when descending.
+  std::string expr;
+  std::vector<std::string> labels;
+  for (std::string_view part : Split(c.orderLabel, ',')) {
+    std::string_view label = text::Clip(text::TrimLeft(part));
+    bool down = descending_;
+    if (!label.empty() && (label.front() == '-' || label.front() == '+')) {
+      if (label.front() == '-') down = !down;
+      label.remove_prefix(1);
+    }
+    if (label.empty()) continue;
+    labels.emplace_back(label);
+    expr += (expr.empty() ? "" : ", ") + std::string(down ? "-" : "") + std::string(label);
+  }
   if (tab.key) {
     const storage::TableDesc& t = tab.key->table->stored();
     for (const storage::KeyPart& p : tab.key->parts) {
       const std::string label = t.fields[static_cast<std::size_t>(p.field)].label;
-      if (label != c.orderLabel) expr += ", " + std::string(p.descending ? "-" : "") + label;
+      if (std::find(labels.begin(), labels.end(), label) == labels.end())
+        expr += ", " + std::string(p.descending ? "-" : "") + label;
     }
   } else if (!text::Clip(tab.expression).empty()) {
     expr += ", " + tab.expression;
@@ -275,7 +329,7 @@ void XploreClass::HeaderClick(int field) {
     return;
   }
   view.ClearRanges();
-  if (tab.ranges) tab.ranges(view);
+  if (tab.ranges && SortKeepsRange) tab.ranges(view);
   if (ui::Window* w = browse_->Window().Win) w->Set(browse_->ListControl(), ui::Prop::Columns, ShownColumns());
   browse_->ResetFromStart();
 }
@@ -701,7 +755,7 @@ void XploreClass::AddPopupItem(std::string textIn, std::function<void()> action)
 }
 
 void XploreClass::InvokePopup() {
-  if (!browse_) return;
+  if (!browse_ || !PopupMenu) return;
   if (CurrentColumn < 1 || CurrentColumn > Fields()) CurrentColumn = 1;
   const int col = CurrentColumn;
   auto menu = [](const std::vector<std::string>& items) {

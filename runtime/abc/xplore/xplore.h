@@ -1,8 +1,9 @@
 // The column layer of a list (XploreClass) and the list that shows through it
 // (XploreBrowse).
 //
-// The layer knows every column of the list by the field it shows (numbered
-// 1.. in the order they were added, whatever order the user has put them in)
+// The layer knows every column of the list by the field it shows, a table's
+// or one computed from the row (numbered 1.. in the order they were added,
+// whatever order the user has put them in)
 // and gives the user, through the right-click menu (Alt+M; its first item
 // "Columna: …" chooses the column the other items work on, as the window
 // events do not tell which column was clicked) and the keys
@@ -73,6 +74,14 @@ class XploreClass : public WindowComponent {
   // does (field 0-based in the table, shown under picture). prompt names it
   // in messages (the header when blank).
   void AddField(const FileManager& file, int field, std::string picture = "", std::string prompt = "");
+  // The next column, computed: cell gives its text for the row in the view's
+  // buffers (as shown, picture applied). field names it in filters (its
+  // value callback reads the buffers; without one the cell's text is its
+  // value; a blank name becomes "Loc:Column<n>"): the database cannot take a
+  // condition on it, every row read is checked. order is the view's free
+  // order that sorts by the column ("KVL00106, KVL00126"; blank: the column
+  // does not sort).
+  void AddColumn(std::function<std::string()> cell, FilterField field, std::string order = "");
 
   int Fields() const { return static_cast<int>(columns_.size()); }
   const std::vector<ColumnLayout>& Layout() const { return layout_; }
@@ -86,6 +95,10 @@ class XploreClass : public WindowComponent {
   bool Descending() const { return descending_; }
   // The tab changed: the column sort ends (the list is in the tab's order).
   void ClearSort();
+  // A list may keep a column sort over every row of the view (false: the
+  // tab's range is left out) and across tabs (false: a new tab keeps it).
+  bool SortKeepsRange = true;
+  bool TabEndsSort = true;
   // Takes the sort mark off the header (the sort itself stays).
   void EraseVisual();
   // The marks of an ascending and a descending header sort ("<", ">").
@@ -115,7 +128,7 @@ class XploreClass : public WindowComponent {
   // Every width to fit the header and the cells of the page.
   void AdjustAllColumns();
   // Takes the widths the list control shows now (the user may have dragged
-  // them) into the layout.
+  // them) into the layout; done as the window opens, gains focus or is sized.
   void GetColumnInfo();
   // The declared layout again.
   void ResetToDefault();
@@ -156,6 +169,8 @@ class XploreClass : public WindowComponent {
   // An item of the list's own ("&Reporte"), shown last.
   void AddPopupItem(std::string text, std::function<void()> action);
   void InvokePopup();
+  // False: the list has no right-click menu (Alt+M and InvokePopup do nothing).
+  bool PopupMenu = true;
 
   // --- The list as shown ---------------------------------------------------------------------------
   // The page's rows in the layout's order with the columns' colours.
@@ -171,9 +186,11 @@ class XploreClass : public WindowComponent {
     ui::Column declared;
     FilterField field;
     std::function<std::string()> cell;
-    std::string orderLabel;  // the field in the view's free order; blank: not sortable
+    std::string orderLabel;  // the view's free order by the column; blank: not sortable
   };
+  void Declare(Column c);
   int Position(int field) const;  // 0-based position in the layout, -1 none
+  void ApplySort();               // the view in the order of the sort column
   void ApplyLayout();
   bool SetFilter(std::string text);
   std::string RowValue(int field) const;

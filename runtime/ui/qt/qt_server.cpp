@@ -318,6 +318,8 @@ void QtServer::Handle(SessionEnd& m) {
   if (WindowRec* w = Window(m.window)) w->allowSessionEnd = m.allow;
 }
 
+void QtServer::Handle(Beep&) { QApplication::beep(); }
+
 void QtServer::SessionEnding(QSessionManager& manager) {
   // The system asks whether it may log off or shut down: any window that
   // refuses keeps the session; otherwise every window closes down.

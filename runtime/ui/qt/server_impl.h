@@ -119,6 +119,7 @@ class QtServer : public QObject, public WindowServer {
   void Handle(PopupMenu& m);
   void Handle(TrayIcon& m);
   void Handle(SessionEnd& m);
+  void Handle(Beep& m);
   void SessionEnding(QSessionManager& manager);
 
   void Block(const std::vector<WindowId>& windows, int delta);
