@@ -7,6 +7,7 @@
 
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
+#include "common/parties/party_support.h"
 #include "common/services/lookup.h"
 #include "common/services/lookup_support.h"
 #include "data/frame/globals.h"
@@ -17,7 +18,6 @@
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/focus_highlight.h"
-#include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
@@ -56,10 +56,7 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
-constexpr const char* kErrorCaption = "Error!";
 constexpr const char* kNumeric = "Numérica";
-constexpr const char* kImageMasks =
-    "Todos los Formatos|*.JPG;*.GIF;*.BMP|JPEG|*.JPG|GIF|*.GIF|BitMap|*.BMP|Todos los archivos|*.*";
 
 // What the form keeps beside the client record while it is open: the sales
 // and collection terms and the invoicing data, written when it completes.
@@ -128,19 +125,12 @@ std::vector<storage::LinkDesc> TariffLinks() {
           {Access::KVL00100->FieldNumber("KVL00101A") - 1, Access::KVL00160->FieldNumber("KVL00161A") - 1}};
 }
 
-// A write that failed, reported once the transaction is undone.
-struct Failure {
-  FileManager* file = nullptr;
-  FileManager::Op op = FileManager::Op::Put;
-  storage::Error error;
-  std::string text;       // a message of the form's own instead
-  bool reported = false;  // the manager that failed has shown its message
-};
-
 class ClientForm : public DocumentForm {
  public:
   explicit ClientForm(Terms& terms)
       : DocumentForm(*Relate::KVL00100, *Relate::KVL00160, KVL00160::PKID_CLIENTE, TariffLinks()), terms_(terms) {
+    for (FileManager* f : {&*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &*Access::KVL01000})
+      AddSaveFile(*f);
     places_ = {{kCity, kCityButton, &CTE.KVL00109, &*Access::KVL01200, &CCIU.KVL01201, &KVL01200::PKID_CIUDAD,
                 "BrowseKVL01200"},
                {kState, kStateButton, &CTE.KVL00110, &*Access::KVL01300, &CEST.KVL01301, &KVL01300::PKID_ESTADO,
@@ -171,10 +161,8 @@ class ClientForm : public DocumentForm {
     // The client's number is proposed, not autonumbered: the row the
     // standard form adds at once to hold a number is not kept.
     FreeReservation();
-    headerAt_ = File().Position();
     storedNumber_ = CTE.KVL00101;
     storedKey_ = CTE.KVL00101A;
-    for (const Line& l : Lines()) loaded_.push_back(l.position);
     ShowKeyPart();
     if (Request != Request::Insert) {
       LoadTerms();
@@ -293,13 +281,13 @@ class ClientForm : public DocumentForm {
     return DocumentForm::TakeCloseEvent();
   }
 
-  // Everything of the save in one transaction.
+  // The save, a box saying so while it lasts.
   int SaveRecord() override {
     ui::WindowModel m;
     m.controls = {d::String(1, "Grabando")};
     ui::Window saving(m);
     saving.Open();
-    const int level = SaveAll();
+    const int level = DocumentForm::SaveRecord();
     saving.Close();
     return level;
   }
@@ -386,20 +374,10 @@ class ClientForm : public DocumentForm {
   // --- Address and deregistration ---------------------------------------------
 
   // Reads the catalog row of the place's id (a missing one leaves the buffer blank).
-  static bool FetchPlace(const Place& p) {
-    p.table->ClearBuffer();
-    *p.id = *p.value;
-    return p.table->TryFetch(*p.key) == Level::Benign;
-  }
+  static bool FetchPlace(const Place& p) { return party::FetchCatalogRow(*p.table, *p.key, *p.id, *p.value); }
 
   // The catalog's list positioned on the current id; true with the chosen id set.
-  bool PickPlace(const Place& p) {
-    if (Request == Request::View) return false;
-    *p.id = *p.value;
-    if (!lookup::Pick(p.picker)) return false;
-    *p.value = *p.id;
-    return true;
-  }
+  bool PickPlace(const Place& p) { return party::PickCatalogRow(p.picker, *p.id, *p.value, Request == Request::View); }
 
   // The descriptions beside the ids.
   void Describe() {
@@ -448,15 +426,7 @@ class ClientForm : public DocumentForm {
     Place& reason = places_.back();
     const bool dated = CTE.KVL00120 != 0;
     reason.required = dated;
-    Win->Set(kReason, ui::Prop::Required, dated);
-    if (dated && Request != Request::View) {
-      Win->Enable(kReason);
-      Win->Enable(kReasonButton);
-    } else if (!dated) {
-      CTE.KVL00121 = 0;
-      Win->Disable(kReason);
-      Win->Disable(kReasonButton);
-    }
+    party::ApplyDeregistration(*Win, dated, CTE.KVL00121, kReason, kReasonButton, Request == Request::View);
     Describe();
     if (check && dated && CTE.KVL00120 < CTE.KVL00116) {
       ui::MESSAGE("Fecha de Baja incorrecta ...", kNotice, ui::MessageIcon::Exclamation);
@@ -629,22 +599,13 @@ class ClientForm : public DocumentForm {
     if (Request == Request::View) return;
     Update();
     std::string chosen(CTE.KVL00114.Clip());
-    if (!ui::FILEDIALOG("Seleccione archivo de imagen", chosen, kImageMasks, ui::file::KeepDir)) return;
-    if (text::Clip(chosen).empty()) return;
+    if (!party::ChooseLogoFile(chosen)) return;
     CTE.KVL00114 = chosen;
     Win->Display();
     ShowLogo();
   }
 
   // --- The save ----------------------------------------------------------------------
-
-  static bool Write(FileManager& file, bool update, Failure& failure) {
-    if ((update ? file.TryUpdate() : file.TryInsert()) == Level::Benign) return true;
-    failure.file = &file;
-    failure.op = update ? FileManager::Op::Put : FileManager::Op::Add;
-    failure.error = file.File().error();
-    return false;
-  }
 
   // Reads the row of a table keyed by client: by the client's key, or, when
   // the key was changed, by the key it had (the row then takes the new one).
@@ -670,7 +631,7 @@ class ClientForm : public DocumentForm {
     return false;
   }
 
-  bool WriteTerms(Failure& failure) {
+  bool WriteTerms(SaveFailure& failure) {
     FileManager& sales = *Access::KVL00120;
     const bool hasSales = FetchClientRow(sales, KVL00120::PKID_CLIENTE, VCTE.KVL00121, VCTE.KVL00121A);
     VCTE.KVL00122 = terms_.creditDays;
@@ -679,98 +640,35 @@ class ClientForm : public DocumentForm {
     VCTE.KVL00126 = terms_.salesCollaborator;
     VCTE.KVL00127 = terms_.discount;
     VCTE.KVL00128 = terms_.addenda;
-    if (!Write(sales, hasSales, failure)) return false;  // a new row starts with balance 0
+    if (!SaveWrite(sales, hasSales, failure)) return false;  // a new row starts with balance 0
 
     FileManager& collection = *Access::KVL00130;
     const bool hasCollection = FetchClientRow(collection, KVL00130::PKID_CLIENTE, CCLI.KVL00131, CCLI.KVL00131A);
     CCLI.KVL00132 = terms_.collectionCollaborator;
     CCLI.KVL00133 = terms_.lateInterest;
-    if (!Write(collection, hasCollection, failure)) return false;
+    if (!SaveWrite(collection, hasCollection, failure)) return false;
 
     FileManager& invoicing = *Access::KVL00150;
     const bool hasInvoicing = FetchClientRow(invoicing, KVL00150::PKID_CLIENTE, FCTE.KVL00151, FCTE.KVL00151A);
     if (!hasInvoicing) FCTE.KVL00152 = 1;
     FCTE.KVL00156 = terms_.fullName.View();
     FCTE.KVL00157 = terms_.cpac;
-    return Write(invoicing, hasInvoicing, failure);
+    return SaveWrite(invoicing, hasInvoicing, failure);
   }
 
   // The settings' last client number, read again now and only ever raised.
-  bool RaiseCounter(Failure& failure) {
+  bool RaiseCounter(SaveFailure& failure) {
     FileManager& settings = *Access::KVL01000;
     if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return true;
     if (CCAR.KVL01001.Clip() != kNumeric || CCAR.KVL01002 == 0 || CTE.KVL00101 <= CCAR.KVL01003) return true;
     CCAR.KVL01003 = CTE.KVL00101;
-    return Write(settings, true, failure);
+    return SaveWrite(settings, true, failure);
   }
 
-  bool WriteClient(Failure& failure) {
-    FileManager& client = File();
-    if (Request == Request::Insert) return Write(client, false, failure);
-    if (client.Position() != headerAt_) {
-      const RecordCopy typed = client.SaveBuffer();
-      if (client.TryReget(headerAt_) != Level::Benign) {
-        failure.text = "Cannot Reget Child Record";
-        return false;
-      }
-      client.RestoreBuffer(typed);
-    }
-    // A changed key is carried to the dependants (or refused, with its message).
-    if (Relate().Update(true) != Level::Benign) {
-      failure.reported = true;
-      return false;
-    }
-    return true;
-  }
-
-  bool WriteTariffs(bool removed, Failure& failure) {
-    FileManager& lf = LineFile();
-    if (removed) {
-      for (std::int64_t at : loaded_) {
-        const bool kept = std::any_of(Lines().begin(), Lines().end(), [at](const Line& l) { return l.position == at; });
-        if (kept) continue;
-        if (lf.TryReget(at) != Level::Benign || lf.TryDelete() != Level::Benign) {
-          failure.text = "Cannot delete child records!";
-          return false;
-        }
-      }
-      return true;
-    }
-    for (const Line& l : Lines()) {
-      if (l.state == Line::State::Loaded) continue;
-      if (l.state == Line::State::Changed && lf.TryReget(l.position) != Level::Benign) {
-        failure.text = "Cannot Reget Child Record";
-        return false;
-      }
-      l.record.CopyTo(lf.Buffer());
-      SetLinks(lf.Buffer());
-      if (!Write(lf, l.state == Line::State::Changed, failure)) return false;
-    }
-    return true;
-  }
-
-  int SaveAll() {
-    FileManager& lf = LineFile();
-    const RecordCopy lineBuffer = lf.SaveBuffer();
-    Failure failure;
-    {
-      Transaction save({&File(), &*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &lf,
-                        &*Access::KVL01000},
-                       LogoutSeconds);
-      if (!save.Begun()) return Level::Notify;
-      if (WriteTariffs(true, failure) && WriteClient(failure) && WriteTerms(failure) && RaiseCounter(failure) &&
-          WriteTariffs(false, failure)) {
-        const int level = save.Commit();
-        lf.RestoreBuffer(lineBuffer);
-        if (level == Level::Benign) loaded_.clear();
-        return level == Level::Benign ? Level::Benign : Level::Notify;
-      }
-      save.Rollback();
-    }
-    lf.RestoreBuffer(lineBuffer);
-    if (failure.file) failure.file->ReportStorageError(failure.op, failure.error, failure.op == FileManager::Op::Put);
-    else if (!failure.reported) ui::MESSAGE(failure.text, kErrorCaption, ui::MessageIcon::Hand);
-    return Level::Notify;
+  // Inside the save's transaction, the client saved: its terms, invoicing
+  // data and the settings' counter.
+  int SaveWithin(SaveFailure& failure) override {
+    return WriteTerms(failure) && RaiseCounter(failure) ? Level::Benign : Level::Notify;
   }
 
   Terms& terms_;
@@ -778,8 +676,6 @@ class ClientForm : public DocumentForm {
   std::vector<TermLookup> terms_lookups_;
   AutoSizeListBoxClass autosize_;
   std::vector<std::int64_t> linkRows_, classifierRows_;
-  std::vector<std::int64_t> loaded_;  // stored tariff lines as loaded
-  std::int64_t headerAt_ = 0;
   ULONG storedNumber_ = 0;
   Str<6> storedKey_;
   bool numeric_ = false, proposes_ = false;

@@ -9,7 +9,7 @@
 
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
-#include "common/services/lookup_support.h"
+#include "common/parties/party_support.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/autosize.h"
@@ -93,9 +93,6 @@ constexpr const char* kPersonMoral = "Persona Moral";
 constexpr const char* kPersonFisica = "Persona Física";
 constexpr const char* kNoOwnerText = "Teclee identificador y nombre del Proveedor . . . ";
 constexpr const char* kNoOwnerCaption = "A V I S O";
-constexpr const char* kLogoTitle = "Seleccione archivo de imagen";
-constexpr const char* kLogoMasks =
-    "Todos los Formatos|*.JPG;*.GIF;*.BMP|JPEG|*.JPG|GIF|*.GIF|BitMap|*.BMP|Todos los archivos|*.*";
 constexpr const char* kCalendarTitle = "Select a Date";
 
 // The supplier settings as the form reads them when it opens.
@@ -331,21 +328,11 @@ class SupplierForm : public FormManager {
 
   // The catalog row the field names, read into the catalog's buffer (a blank
   // buffer when there is none).
-  bool Fetch(const LookupUse& l) {
-    l.table->ClearBuffer();
-    l.key = l.value;
-    return l.table->TryFetch(l.order) == Level::Benign;
-  }
+  bool Fetch(const LookupUse& l) { return party::FetchCatalogRow(*l.table, l.order, l.key, l.value); }
 
   // The catalog's list positioned on the field's value; true with the chosen
   // row's id in the field.
-  bool Pick(const LookupUse& l) {
-    if (Request == Request::View) return false;
-    l.key = l.value;
-    if (!lookup::Pick(l.picker)) return false;
-    l.value = l.key;
-    return true;
-  }
+  bool Pick(const LookupUse& l) { return party::PickCatalogRow(l.picker, l.key, l.value, Request == Request::View); }
 
   bool Required(const LookupUse& l) const { return l.entry == kReason && PRO.KVL00420 != 0; }
 
@@ -378,11 +365,8 @@ class SupplierForm : public FormManager {
 
   // A reason for leaving only with a deregistration date; then it is required.
   void ApplyLeaveRule() {
-    const bool left = PRO.KVL00420 != 0;
-    Win->Set(kReason, ui::Prop::Required, left && Request != Request::View);
-    if (Request == Request::View) return;  // a view changes nothing
-    if (!left) PRO.KVL00421 = 0;
-    for (ui::ControlId c : {kReason, kReasonButton}) Win->Set(c, ui::Prop::Disable, !left);
+    party::ApplyDeregistration(*Win, PRO.KVL00420 != 0, PRO.KVL00421, kReason, kReasonButton,
+                               Request == Request::View);
   }
 
   void AskDate(LONG& date) {
@@ -398,7 +382,7 @@ class SupplierForm : public FormManager {
   void ChooseLogo() {
     Update();
     std::string chosen(PRO.KVL00414.Clip());
-    if (!ui::FILEDIALOG(kLogoTitle, chosen, kLogoMasks) || chosen.empty()) return;
+    if (!party::ChooseLogoFile(chosen)) return;
     PRO.KVL00414 = chosen;
     Win->Display(kLogo);
     ShowLogo();

@@ -1,6 +1,8 @@
 // The document form: lines edited in memory, written in one transaction.
 #include "runtime/abc/browse/document_form.h"
 
+#include <algorithm>
+
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -178,71 +180,99 @@ int DocumentForm::Init() {
   return level;
 }
 
+void DocumentForm::AddSaveFile(FileManager& file) {
+  if (std::find(saveFiles_.begin(), saveFiles_.end(), &file) == saveFiles_.end()) saveFiles_.push_back(&file);
+}
+
+int DocumentForm::SaveWithin(SaveFailure&) { return Level::Benign; }
+
+bool DocumentForm::SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
+  if ((update ? file.TryUpdate() : file.TryInsert()) == Level::Benign) return true;
+  failure.file = &file;
+  failure.op = update ? FileManager::Op::Put : FileManager::Op::Add;
+  failure.error = file.File().error();
+  return false;
+}
+
+bool DocumentForm::SaveHeader(SaveFailure& failure) {
+  FileManager& hf = File();
+  if (!ReservedPosition() && Request == Request::Insert) return SaveWrite(hf, false, failure);
+  // The record read again where it is stored (or was reserved), with the
+  // values typed in the form.
+  const std::int64_t at = ReservedPosition() ? ReservedPosition() : headerPosition_;
+  if (hf.Position() != at) {
+    const RecordCopy typed = hf.SaveBuffer();
+    if (hf.TryReget(at) != Level::Benign) {
+      failure.text = "Cannot Reget Child Record";
+      return false;
+    }
+    hf.RestoreBuffer(typed);
+  }
+  // A changed link is carried to the dependants, or refused with its message.
+  if (Relate().Update(true) != Level::Benign) {
+    failure.reported = true;
+    return false;
+  }
+  return true;
+}
+
+bool DocumentForm::SaveLines(SaveFailure& failure) {
+  FileManager& lf = LineFile();
+  // The changed lines, read again by position first, then the new ones; both
+  // belong to the header as saved.
+  for (Line& l : lines_now_) {
+    if (l.state != Line::State::Changed) continue;
+    if (lf.TryReget(l.position) != Level::Benign) {
+      failure.text = "Cannot Reget Child Record";
+      return false;
+    }
+    SetLinks(l.record.data());
+    l.record.CopyTo(lf.Buffer());
+    if (!SaveWrite(lf, true, failure)) return false;
+  }
+  for (Line& l : lines_now_) {
+    if (l.state != Line::State::Added) continue;
+    SetLinks(l.record.data());
+    l.record.CopyTo(lf.Buffer());
+    if (!SaveWrite(lf, false, failure)) return false;
+  }
+  return true;
+}
+
 int DocumentForm::SaveRecord() {
   FileManager& hf = File();
   FileManager& lf = LineFile();
   if (lf.UseFile() != Level::Benign) return Level::Notify;
-  storage::Table* tables[] = {&hf.File(), &lf.File()};
+  std::vector<storage::Table*> tables{&hf.File(), &lf.File()};
+  for (FileManager* f : saveFiles_) {
+    if (f == &hf || f == &lf) continue;
+    if (f->UseFile() != Level::Benign) return Level::Notify;
+    tables.push_back(&f->File());
+  }
   if (!storage::logout(LogoutSeconds, tables)) {
     ui::MESSAGE("Cannot LOGOUT files!||(Error #" + std::to_string(storage::lastError().number()) + ")",
                 kErrorCaption, ui::MessageIcon::Hand);
     return Level::Notify;
   }
-  RecordCopy lineBuffer = lf.SaveBuffer();
-  auto fail = [&](const std::string& text) {
+  const RecordCopy lineBuffer = lf.SaveBuffer();
+  SaveFailure failure;
+  auto removed = [&] {
+    for (const Line& l : deleted_)
+      if (lf.TryReget(l.position) != Level::Benign || lf.TryDelete() != Level::Benign) {
+        failure.text = "Cannot delete child records!";
+        return false;
+      }
+    return true;
+  };
+  if (!removed() || !SaveHeader(failure) || SaveWithin(failure) != Level::Benign || !SaveLines(failure)) {
+    // Undone first, so that no one waits on the tables while the message shows.
     storage::rollback();
     lf.RestoreBuffer(lineBuffer);
-    if (!text.empty()) ui::MESSAGE(text, kErrorCaption, ui::MessageIcon::Hand);
+    if (failure.file)
+      failure.file->ReportStorageError(failure.op, failure.error, failure.op == FileManager::Op::Put);
+    else if (!failure.reported && !failure.text.empty())
+      ui::MESSAGE(failure.text, kErrorCaption, ui::MessageIcon::Hand);
     return Level::Notify;
-  };
-  storage::Table& lt = lf.File();
-  // 1. The removed lines.
-  for (const Line& l : deleted_) {
-    if (!lt.getPosition(l.position) || !lt.remove()) return fail("Cannot delete child records!");
-  }
-  // 2. The header.
-  RecordCopy header = hf.SaveBuffer();
-  if (ReservedPosition() || Request != Request::Insert) {
-    const std::int64_t at = ReservedPosition() ? ReservedPosition() : headerPosition_;
-    if (hf.Position() != at) {
-      if (hf.TryReget(at) != Level::Benign) return fail("Cannot Reget Child Record");
-      hf.RestoreBuffer(header);
-    }
-    if (hf.TryUpdate() != Level::Benign) {
-      const storage::Error e = hf.File().error();
-      fail("");
-      hf.ReportStorageError(FileManager::Op::Put, e, true);
-      return Level::Notify;
-    }
-  } else if (hf.TryInsert() != Level::Benign) {
-    const storage::Error e = hf.File().error();
-    fail("");
-    hf.ReportStorageError(FileManager::Op::Add, e);
-    return Level::Notify;
-  }
-  // 3. The changed lines, read again by position first.
-  for (Line& l : lines_now_) {
-    if (l.state != Line::State::Changed) continue;
-    if (lf.TryReget(l.position) != Level::Benign) return fail("Cannot Reget Child Record");
-    l.record.CopyTo(lf.Buffer());
-    if (lf.TryUpdate() != Level::Benign) {
-      const storage::Error e = lt.error();
-      fail("");
-      lf.ReportStorageError(FileManager::Op::Put, e, true);
-      return Level::Notify;
-    }
-  }
-  // 4. The new lines.
-  for (Line& l : lines_now_) {
-    if (l.state != Line::State::Added) continue;
-    SetLinks(l.record.data());
-    l.record.CopyTo(lf.Buffer());
-    if (lf.TryInsert() != Level::Benign) {
-      const storage::Error e = lt.error();
-      fail("");
-      lf.ReportStorageError(FileManager::Op::Add, e);
-      return Level::Notify;
-    }
   }
   if (!storage::commit()) {
     const storage::Error& e = storage::lastError();

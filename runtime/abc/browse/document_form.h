@@ -5,8 +5,11 @@
 // each with a copy as loaded; lines are added, changed and deleted in the
 // form only (deleting asks "CONFIRMACION"), and the tables are written when
 // the form completes, in one transaction: removed lines deleted, the header
-// saved, changed lines read again by position and updated, new lines
-// inserted, commit. Any failure rolls back the whole and the form stays open.
+// saved, the form's further writes (SaveWithin, over the tables given by
+// AddSaveFile), changed lines read again by position and updated, new lines
+// inserted, commit. Any failure rolls back the whole, is reported once the
+// transaction is undone, and the form stays open. A change of the header's
+// linked fields is carried to its dependants, the lines among them.
 //
 // Namespace: kvl.
 
@@ -66,9 +69,30 @@ class DocumentForm : public FormManager {
   int SaveRecord() override;
   int LogoutSeconds = 10;
 
+  // A further table written by SaveWithin: it is opened and waited for with
+  // the header's and the lines' tables when the save's transaction begins.
+  void AddSaveFile(FileManager& file);
+
+  // A write of the save that failed, reported once the transaction is
+  // undone: the storage error of a manager, else a message of the form's own
+  // (caption "Error!"), else nothing when already reported.
+  struct SaveFailure {
+    FileManager* file = nullptr;
+    FileManager::Op op = FileManager::Op::Put;
+    storage::Error error;
+    std::string text;
+    bool reported = false;
+  };
+
  protected:
   void ShowLines();
   void SetLinks(void* line) const;
+  // Further writes of the save, inside its transaction once the header is
+  // saved and before the lines are; anything but Level::Benign undoes the
+  // whole save, reported as failure says.
+  virtual int SaveWithin(SaveFailure& failure);
+  // Updates (or inserts) file's buffer quietly; a failure is noted in failure.
+  static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure);
 
  private:
   RelationManager& lines_;
@@ -78,7 +102,11 @@ class DocumentForm : public FormManager {
   std::vector<EditClass*> editors_;
   std::vector<Line> lines_now_;
   std::vector<Line> deleted_;
+  std::vector<FileManager*> saveFiles_;
   std::int64_t headerPosition_ = 0;
+
+  bool SaveHeader(SaveFailure& failure);
+  bool SaveLines(SaveFailure& failure);
 };
 
 }  // namespace kvl
