@@ -2,6 +2,7 @@
 #include "runtime/storage/os_lock.h"
 
 #ifdef _WIN32
+#include <io.h>
 #include <windows.h>
 #else
 #include <fcntl.h>
@@ -41,6 +42,10 @@ bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
   return false;
 }
 
+std::int64_t processId() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
+
+bool canWrite(const std::string& path) { return _access(path.c_str(), 2) == 0; }
+
 #else
 
 std::intptr_t openLockFile(const std::string& path) {
@@ -72,6 +77,10 @@ bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
   if (::fcntl(static_cast<int>(handle), F_GETLK, &fl) != 0) return false;
   return fl.l_type != F_UNLCK;
 }
+
+std::int64_t processId() { return static_cast<std::int64_t>(::getpid()); }
+
+bool canWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
 
 #endif
 

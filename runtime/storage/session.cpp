@@ -11,6 +11,8 @@
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/os_lock.h"
+#include "runtime/storage/pool.h"
 
 namespace kvl::storage {
 
@@ -21,6 +23,7 @@ namespace {
 constexpr const char* kDatabaseName = "Kavrel.db";
 constexpr const char* kLockName = "Kavrel.holds";
 std::atomic<int> g_busyMs{10000};
+std::atomic<std::uint64_t> g_txSerial{0};  // transactions begun in the process
 thread_local bool t_alive = false;
 
 // Keys that ignore letter case: Spanish letters folded, trailing spaces ignored.
@@ -119,7 +122,9 @@ Session::~Session() {
   if (active && txMain) {
     Error e;
     txMain->home->exec("ROLLBACK", e);
+    return;  // a thread that ended inside a transaction hands no connection on
   }
+  for (auto& [file, db] : databases) pool::give(file, std::move(db->home));
 }
 
 Session& session() {
@@ -176,19 +181,28 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
   auto db = std::make_unique<Database>();
   db->file = file;
   db->lockFile = (canon / kLockName).string();
-  db->home = std::make_unique<Connection>();
-  bool ok = openConnection(*db->home, file, create, readOnly, err);
-  if (!ok && !readOnly && fs::exists(file, ec)) {
-    // Refused for lack of access: try once more, then read-only.
+  // A connection another thread left is ready (its file unchanged); it waits
+  // for other users as connections now do. One for writing only while the
+  // file and its folder (the journal's) may still be written: else a new
+  // connection falls back to reading.
+  if (readOnly || (os::canWrite(file) && os::canWrite(canon.string()))) db->home = pool::take(file, readOnly);
+  if (db->home) {
+    setBusy(*db->home, g_busyMs.load());
+  } else {
     db->home = std::make_unique<Connection>();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ok = openConnection(*db->home, file, false, false, err);
-    if (!ok) {
+    bool ok = openConnection(*db->home, file, create, readOnly, err);
+    if (!ok && !readOnly && fs::exists(file, ec)) {
+      // Refused for lack of access: try once more, then read-only.
       db->home = std::make_unique<Connection>();
-      ok = openConnection(*db->home, file, false, true, err);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      ok = openConnection(*db->home, file, false, false, err);
+      if (!ok) {
+        db->home = std::make_unique<Connection>();
+        ok = openConnection(*db->home, file, false, true, err);
+      }
     }
+    if (!ok) return nullptr;
   }
-  if (!ok) return nullptr;
   Database* raw = db.get();
   databases.emplace(file, std::move(db));
   return raw;
@@ -276,7 +290,7 @@ bool logout(int seconds, std::span<Table* const> tables) {
   setBusy(*c, g_busyMs.load());
   if (!ok) return fail(ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
   s.active = true;
-  ++s.txSerial;
+  s.txSerial = ++g_txSerial;
   s.txMain = main;
   s.txDatabases = std::set<Database*>(dbs.begin(), dbs.end());
   s.touched.clear();

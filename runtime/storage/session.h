@@ -61,7 +61,7 @@ struct Session {
     std::int64_t pos, chg;
   };
   std::vector<Touched> touched;
-  std::uint64_t txSerial = 0;  // counts the transactions begun on this thread
+  std::uint64_t txSerial = 0;  // the current transaction's number, unique in the process
 
   ~Session();
   // The database of folder (created when create; FileNotFound when it does not

@@ -15,7 +15,9 @@
 // Threads. A Table belongs to the thread that opens it: every thread has its own
 // connection per database and its own transaction. Statements are prepared once
 // per connection and cached; nothing keeps a statement or read transaction open
-// between calls, so a reader never blocks a writer longer than one read.
+// between calls, so a reader never blocks a writer longer than one read. When a
+// thread ends, its connections that are outside a transaction wait, with their
+// statements, for the next thread that opens the same database.
 //
 // Navigation is keyset based: the position is the key values and the stored
 // position of the last record read, and every next()/previous() reads the
@@ -225,7 +227,7 @@ bool rollback();
 bool inTransaction();
 
 // Wait for the database of other users while they write, in milliseconds
-// (default 10000), for connections opened afterwards.
+// (default 10000), for connections a thread opens or takes over afterwards.
 void setBusyTimeout(int milliseconds);
 
 // --- Field values (for the managers and the drivers) --------------------------
