@@ -83,6 +83,7 @@ struct ControlWindow : WindowManager {
           g_controlEntry = chosen;
           Win->Display(kFolder);
         } else {
+          ui::BEEP();
           Win->Select(kBrowse);
         }
         std::error_code ec;

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "runtime/core/text.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -40,6 +41,12 @@ TEST_F(StartupTest, FirstStartAsksForTheControlFolderAndWritesTheControlFile) {
 TEST_F(StartupTest, CancellingTheControlWindowEndsWithoutWriting) {
   ui::START([] { Main(); });
   ASSERT_TRUE(server->WaitWindow("Base de Datos"));
+  // A cancelled folder dialog beeps and chooses nothing.
+  const int beeps = server->Beeps();
+  KVL_OK(server->Press("Base de Datos", "..."));
+  KVL_OK(server->AnswerFile(std::nullopt));
+  EXPECT_EQ(server->Beeps(), beeps + 1);
+  EXPECT_TRUE(text::Clip(server->Text("Base de Datos", "Directorio:").text).empty());
   KVL_OK(server->Press("Base de Datos", "&Cancela"));
   EXPECT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   EXPECT_FALSE(server->IsOpen("Empresas"));
