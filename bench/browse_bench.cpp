@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench_names.h"
 #include "browse_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/error_class.h"
@@ -39,14 +40,7 @@ struct Ratios {
   }
 } ratios;
 
-std::string Name(int i) {
-  static const char* words[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILTRO", "GATO",
-                                "HULE", "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "PERNO", "QUINCE",
-                                "RESORTE", "SELLO", "TUERCA", "VALVULA", "ZAPATA"};
-  char num[16];
-  std::snprintf(num, sizeof num, "%07d", static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
-  return std::string(words[(i * 13) % 19]) + " " + num;
-}
+using kvl::bench::Name;
 
 // The articles, built once and kept in the temporary folder.
 struct Data {

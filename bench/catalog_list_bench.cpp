@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "bench_names.h"
 #include "common/catalogs/catalogs.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -54,14 +55,7 @@ struct Ratios {
   }
 } ratios;
 
-std::string Name(int i) {
-  static const char* words[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILTRO", "GATO",
-                                "HULE", "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "PERNO", "QUINCE",
-                                "RESORTE", "SELLO", "TUERCA", "VALVULA", "ZAPATA"};
-  char num[16];
-  std::snprintf(num, sizeof num, "%07d", static_cast<int>((static_cast<long long>(i) * 7919) % 1000003));
-  return std::string(words[(i * 13) % 19]) + " " + num;
-}
+using kvl::bench::Name;
 
 // The company's tables in a temporary folder, the reasons filled once.
 struct Data {
