@@ -1,6 +1,10 @@
 // Fixture of the list and form tests.
 #include "tests/browse/browse_fixture.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <mutex>
 
@@ -15,6 +19,24 @@ const char* kWords[] = {"ACEITE", "BALATA", "CADENA", "DISCO", "EMBRAGUE", "FILT
                         "JUNTA", "LLANTA", "MANGUERA", "NIPLE", "ÑANDÚ", "PERNO", "QUINCE", "RESORTE",
                         "SELLO", "TUERCA", "UNIÓN", "VÁLVULA", "ZAPATA"};
 constexpr int kWordCount = sizeof(kWords) / sizeof(kWords[0]);
+
+// The test runner starts each test in its own process, several at once: the one
+// that finds the shared folder incomplete fills it while the others wait, instead
+// of reading it half-filled or emptying it under them.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CREAT, 0644)) {
+    if (fd_ >= 0) ::flock(fd_, LOCK_EX);
+  }
+  ~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
+};
 }  // namespace
 
 std::string ArticleName(int i) {
@@ -46,6 +68,7 @@ const std::string& BigFolder() {
   static std::string folder = [] {
     std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse-million";
     std::filesystem::create_directories(f);
+    FolderLock lock(f + ".lock");
     BRW00100 art;
     BRW00200 fam;
     storage::Table a(desc::BRW00100, &art), m(desc::BRW00200, &fam);
