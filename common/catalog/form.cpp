@@ -123,22 +123,18 @@ struct CatalogForm : FormManager {
   }
 
   int TakeCompleted() override {
-    // A toolbar record button asks for another row through VCRREQUEST; it
-    // holds only when the record is saved.
-    const LONG move = VCRREQUEST;
-    VCRREQUEST = 0;
     if (Request != Request::View) {
       Update();
       completing = true;
       for (std::size_t i = 0; i < member.form.size(); ++i)
         if (member.form[i].lookup && !CheckLookup(i)) {
           completing = false;
+          VCRREQUEST = 0;  // a move waits for a saved record: asked again
           return Level::Notify;
         }
     }
     const int level = FormManager::TakeCompleted();
     completing = false;
-    if (Response == Response::Completed && VCRREQUEST == 0) VCRREQUEST = move;
     return level;
   }
 };

@@ -152,13 +152,17 @@ int FormManager::TakeAccepted() {
 }
 
 int FormManager::TakeCompleted() {
-  const LONG vcr = vcr_;
-  vcr_ = 0;
   if (Request == Request::View) {
+    vcr_ = 0;
     SetResponse(Response::Cancelled);
     Win->Post(ui::EventKind::CloseWindow);
     return Level::Benign;
   }
+  // A move to another row, asked by the form's own buttons or from outside it
+  // (a toolbar button), holds only once the record is saved.
+  const LONG vcr = vcr_ ? vcr_ : VCRREQUEST;
+  vcr_ = 0;
+  VCRREQUEST = 0;
   Update();
   if (ui::ControlId missing = ui::ControlId(IncompleteField(*Win))) {
     Win->Select(missing);
