@@ -77,6 +77,7 @@ struct ListColumn {
   std::function<std::string()> cell{};  // a computed cell in place of the field
   std::string group{};  // heading of the column group it stands under
   std::string name{};   // a computed cell's name in filters and queries ("Loc:CalleNo")
+  std::string order{};  // a computed cell's sort ("KVL00106, KVL00126"); blank: its source field
 };
 
 // Contains: the typed text anywhere; Prefix: at the start (both ignore case).

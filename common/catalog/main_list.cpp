@@ -45,9 +45,11 @@ void MainListLayers::AddColumns(ui::ControlId report) {
     f.name = c.name;
     f.prompt = c.header;
     f.picture = c.picture;
-    // Its source field orders it where the view can sort by that field.
+    // Its order (or its source field) sorts it where the view can sort by
+    // the table's own fields.
     const bool own = &table == &list_.View().Primary() && table.Stored().findField(c.source.field) >= 0;
-    x.AddColumn(c.cell, std::move(f), own ? std::string(c.source.field) : std::string());
+    const std::string order = c.order.empty() ? std::string(c.source.field) : c.order;
+    x.AddColumn(c.cell, std::move(f), own ? order : std::string());
     // A saved query may name it too.
     fields_.push_back(x.FilterFields().back());
   }

@@ -145,14 +145,16 @@ const Member& Clientes() {
                {Access::KVL01400, &KVL01400::PKID_PAIS, {{"KVL00111", "KVL01401"}}},
                {Access::KVL00500, &KVL00500::PKID_MOTIVOBAJA, {{"KVL00121", "KVL00501"}}}};
     using ui::Align;
-    // "Calle y Número" is computed: street, exterior and interior number.
+    // "Calle y Número" is computed: street, exterior and interior number, and
+    // sorts by the three.
     c.columns = {{"Iden.", 32, Align::Right, "n_6", f("KVL00101")},
                  {"Iden.", 32, Align::Left, "s6", f("KVL00101A")},
                  {"Razón Social", 205, Align::Left, "s50", f("KVL00102")},
                  {"Tipo de Cliente", 80, Align::Left, "s20", f("KVL00103")},
                  {"Denominación", 80, Align::Left, "s20", f("KVL00104")},
                  {"Grupo Empresarial", 80, Align::Left, "s30", f("KVL00105")},
-                 {"Calle y Número", 100, Align::Left, "s60", f("KVL00106"), CalleNo, "", "Loc:CalleNo"},
+                 {"Calle y Número", 100, Align::Left, "s60", f("KVL00106"), CalleNo, "", "Loc:CalleNo",
+                  "KVL00106, KVL00126, KVL00127"},
                  {"Calle", 0, Align::Left, "s40", f("KVL00106")},
                  {"Entre calles", 80, Align::Left, "s40", f("KVL00107")},
                  {"Colonia", 80, Align::Left, "s40", f("KVL00108")},

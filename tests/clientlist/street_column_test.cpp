@@ -1,6 +1,6 @@
 // The client list's "Calle y Número": street, exterior number in six places
 // (blank when 0) and interior number, in the list, in its column filters
-// under "Loc:CalleNo" and in a header sort (by the street).
+// under "Loc:CalleNo" and in a header sort (street, then the numbers).
 #include <gtest/gtest.h>
 
 #include "clientlist_fixture.h"
@@ -71,11 +71,11 @@ TEST_F(StreetColumnTest, StreetAndNumbersShowFilterAndSort) {
     EXPECT_FALSE(server->PendingMessage());
     EXPECT_EQ(Column(kTitle, 3), c.names);
   }
-  // by the street, then the other way round
+  // by the street, one street by its numbers, then the other way round
   KVL_OK(server->ClickHeader(kTitle, "?Browse:1", kStreetShown));
-  EXPECT_EQ(Column(kTitle, 3), (std::vector<std::string>{"Aceros del Norte", "Cementos Regios", "Bodegas Unidas"}));
+  EXPECT_EQ(Column(kTitle, 3), (std::vector<std::string>{"Cementos Regios", "Aceros del Norte", "Bodegas Unidas"}));
   KVL_OK(server->ClickHeader(kTitle, "?Browse:1", kStreetShown));
-  EXPECT_EQ(Column(kTitle, 3).front(), "Bodegas Unidas");
+  EXPECT_EQ(Column(kTitle, 3), (std::vector<std::string>{"Bodegas Unidas", "Aceros del Norte", "Cementos Regios"}));
   Close(kTitle);
 }
 
