@@ -1,5 +1,6 @@
 // The application frame: menus, toolbar, status bar zones and wallpaper.
 #include "qt/qt_fixture.h"
+#include "runtime/ui/declare.h"
 
 namespace kvl::ui::qt::testing {
 namespace {
@@ -111,6 +112,96 @@ TEST_F(QtFrameTest, WindowStatesHidingAndTheTrayIconReachTheOwner) {
     EXPECT_EQ(probe::TrayTip(kTop), std::optional<std::string>("Kavrel - 2 avisos"));
     Server().Send(TrayIcon{kTop, TrayOp::Remove, "", ""});
     EXPECT_FALSE(probe::TrayTip(kTop));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// A list or form with record buttons of its own shows them in a strip above
+// its controls, as a child of the frame and as a window of its own.
+TEST_F(QtFrameTest, AWindowsOwnToolbarStandsAboveItsControlsAndReachesItsThread) {
+  constexpr WindowId kFrame = 90, kChild = 91, kTop = 92;
+  constexpr ControlId kFirst = 960, kNext = 961;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    WindowModel list = DemoList();
+    list.toolbar = {declare::Item(kFirst, "Primero"), declare::Item(kNext, "Siguiente")};
+    Open(kChild, q, list, kFrame);
+    WindowModel top = DemoList(WindowKind::Window);
+    top.toolbar = list.toolbar;
+    Open(kTop, q, top);
+    for (WindowId w : {kChild, kTop}) {
+      SCOPED_TRACE(w);
+      Rect button = probe::ControlRect(w, kNext), rows = probe::ControlRect(w, list_ids::List),
+           sheet = probe::ControlRect(w, list_ids::Sheet);
+      ASSERT_GT(button.h, 0);
+      ASSERT_GT(sheet.h, 0);
+      EXPECT_LE(button.y + button.h, sheet.y) << "the controls start below the strip";
+      EXPECT_GT(rows.h, 0);
+      ASSERT_TRUE(probe::Click(w, kNext));
+      std::optional<Event> e = NextOf(*q, w, EventKind::Accepted);
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->control, kNext);
+      Server().Send(SetProperty{w, kFirst, Prop::Disable, 0, true});
+      EXPECT_FALSE(probe::AcceptsInput(w, kFirst));
+      EXPECT_FALSE(probe::Click(w, kFirst));
+      // The window's own buttons still work under the strip.
+      ASSERT_TRUE(probe::Click(w, list_ids::Insert));
+      e = NextOf(*q, w, EventKind::Accepted);
+      ASSERT_TRUE(e);
+      EXPECT_EQ(e->control, list_ids::Insert);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// The procedures place windows in dialog units and the user's moves and
+// sizes come back in them: a size set comes back as given, and one the user
+// made, set again, leaves the window as it is (saved layouts never grow).
+TEST_F(QtFrameTest, PlacesAndSizesOfWindowsAreToldInDialogUnits) {
+  constexpr WindowId kFrame = 95, kChild = 96, kTop = 97;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    WindowModel child = DemoList();
+    child.resizable = true;
+    child.toolbar = {declare::Item(970, "Siguiente")};
+    Open(kChild, q, child, kFrame);
+    WindowModel top = DemoList(WindowKind::Window);
+    top.resizable = true;
+    Open(kTop, q, top);
+    for (WindowId w : {kChild, kTop}) {
+      SCOPED_TRACE(w);
+      Server().Send(SetProperty{w, 0, Prop::At, 0, Rect{20, 10, 360, 240}});
+      ASSERT_TRUE(Next(*q, w, [](const Event& e) {
+        return e.kind == EventKind::Sized && e.at.w == 360 && e.at.h == 240;
+      }));
+      if (w == kChild)  // a top window's place is the desktop's to choose
+        ASSERT_TRUE(Next(*q, w, [](const Event& e) {
+          return e.kind == EventKind::Moved && e.at.x == 20 && e.at.y == 10;
+        }));
+      ASSERT_TRUE(probe::DragSize(w, 90, 45));
+      std::optional<Event> made = Next(*q, w, [](const Event& e) {
+        return e.kind == EventKind::Sized && e.at.w > 360 && e.at.h > 240;
+      });
+      ASSERT_TRUE(made);
+      EXPECT_LT(made->at.w, 360 + 90) << "units, not pixels";
+      const Rect area = probe::ControlRect(w, 0);
+      Server().Send(SetProperty{w, 0, Prop::At, 0, made->at});
+      const Rect again = probe::ControlRect(w, 0);
+      EXPECT_NEAR(again.w, area.w, 2);
+      EXPECT_NEAR(again.h, area.h, 2);
+    }
   });
 }
 

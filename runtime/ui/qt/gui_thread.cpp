@@ -30,19 +30,23 @@ QFontMetrics MetricsOf(const QWidget* w) {
 }
 }  // namespace
 
-int DluX(const QWidget* w, int units) {
+namespace {
+// Pixels of one dialog unit across and down.
+double UnitX(const QWidget* w) {
   // The average width of the letters, as the desktop measures dialog units.
   static const QString letters =
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  QFontMetrics fm = MetricsOf(w);
-  double avg = fm.horizontalAdvance(letters) / 52.0;
-  return static_cast<int>(units * avg / 4.0 + 0.5);
+  return MetricsOf(w).horizontalAdvance(letters) / 52.0 / 4.0;
 }
+double UnitY(const QWidget* w) { return MetricsOf(w).height() / 8.0; }
 
-int DluY(const QWidget* w, int units) {
-  QFontMetrics fm = MetricsOf(w);
-  return static_cast<int>(units * fm.height() / 8.0 + 0.5);
-}
+int Round(double v) { return static_cast<int>(v < 0 ? v - 0.5 : v + 0.5); }
+}  // namespace
+
+int DluX(const QWidget* w, int units) { return Round(units * UnitX(w)); }
+int DluY(const QWidget* w, int units) { return Round(units * UnitY(w)); }
+int PixelsToDluX(const QWidget* w, int pixels) { return Round(pixels / UnitX(w)); }
+int PixelsToDluY(const QWidget* w, int pixels) { return Round(pixels / UnitY(w)); }
 
 namespace {
 

@@ -32,6 +32,9 @@ inline std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 // a vertical one an eighth of its height.
 int DluX(const QWidget* w, int units);
 int DluY(const QWidget* w, int units);
+// And back: the dialog units nearest to a length in pixels.
+int PixelsToDluX(const QWidget* w, int pixels);
+int PixelsToDluY(const QWidget* w, int pixels);
 
 // Paints the control that has the focus in `colour` and gives the previous
 // control back its own colours. Installed once on the application.

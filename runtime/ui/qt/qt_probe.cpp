@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
+#include <QToolBar>
 #include <QWindow>
 #include <chrono>
 #include <future>
@@ -130,12 +131,28 @@ Rect TabRect(WindowId window, ControlId sheet, int tab) {
   });
 }
 
+Rect ControlRect(WindowId window, ControlId control) {
+  return OnGui<Rect>([=](QtServer& s) {
+    QWidget* outer = WidgetOf(s, window, 0);
+    WindowRec* w = s.Window(window);
+    ControlRec* c = control ? s.ControlOf(window, control) : nullptr;
+    if (!outer || !w || (control && !c)) return Rect{};
+    Settle();
+    QWidget* shown = c ? c->widget.data() : SizedArea(*w);
+    if (!shown && c && c->action)
+      if (auto* bar = qobject_cast<QToolBar*>(c->host.data())) shown = bar->widgetForAction(c->action);
+    if (!shown || !shown->isVisibleTo(outer)) return Rect{};
+    QPoint at = shown->mapTo(outer, QPoint(0, 0));
+    return Rect{at.x(), at.y(), shown->width(), shown->height()};
+  });
+}
+
 std::string Text(WindowId window, ControlId control) {
   return OnGui<std::string>([=](QtServer& s) -> std::string {
     if (control == 0) {
       WindowRec* w = s.Window(window);
       if (!w) return {};
-      QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
+      QWidget* outer = OuterWidget(*w);
       return outer ? S(outer->windowTitle()) : std::string();
     }
     ControlRec* c = s.ControlOf(window, control);
@@ -307,6 +324,16 @@ bool ShowAs(WindowId window, Show how) {
       case Show::Maximized: w->showMaximized(); break;
       case Show::Normal: w->showNormal(); break;
     }
+    return true;
+  });
+}
+
+bool DragSize(WindowId window, int dx, int dy) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, 0);
+    if (!w || !w->isVisible()) return false;
+    w->resize(w->size() + QSize(dx, dy));
+    Settle();
     return true;
   });
 }

@@ -35,6 +35,9 @@ bool SavePng(WindowId window, const std::string& path);
 // cell (row and column 1-based) and a sheet's tab (1-based).
 Rect CellRect(WindowId window, ControlId list, int row, int column);
 Rect TabRect(WindowId window, ControlId sheet, int tab);
+// A control's pixel rectangle inside Grab(window) (a toolbar button's too;
+// control 0: the area the controls stand in); empty when it is not shown.
+Rect ControlRect(WindowId window, ControlId control);
 
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
@@ -66,6 +69,8 @@ ControlId Focused(WindowId window);
 // Minimises, maximises or restores a window as the user does.
 enum class Show { Minimized, Maximized, Normal };
 bool ShowAs(WindowId window, Show how);
+// Acts as the user dragging the window's corner: dx, dy pixels larger.
+bool DragSize(WindowId window, int dx, int dy);
 // Whether the window is shown on the desktop (not hidden, e.g. in the tray).
 bool Visible(WindowId window);
 // The tooltip of the window's tray icon; nothing when it has none.

@@ -444,20 +444,22 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Resize:
     case QEvent::Move: {
+      // Told in the model's dialog units: a move of the outer frame, a new
+      // size of the area the controls stand in.
+      const bool sized = event->type() == QEvent::Resize;
       for (auto& [id, w] : windows_) {
-        QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
-        if (watched != outer || !outer->isVisible()) continue;
+        QWidget* outer = OuterWidget(*w);
+        if (!outer || watched != (sized ? SizedArea(*w) : outer) || !outer->isVisible()) continue;
         Event e;
-        e.kind = event->type() == QEvent::Resize ? EventKind::Sized : EventKind::Moved;
-        QRect g = outer->geometry();
-        e.at = Rect{g.x(), g.y(), g.width(), g.height()};
+        e.kind = sized ? EventKind::Sized : EventKind::Moved;
+        e.at = ModelRect(*w);
         PostEvent(*w, e);
       }
       return false;
     }
     case QEvent::WindowStateChange: {
       for (auto& [id, w] : windows_) {
-        QWidget* outer = w->sub ? static_cast<QWidget*>(w->sub.data()) : w->top.data();
+        QWidget* outer = OuterWidget(*w);
         if (watched != outer) continue;
         // The state as the user sees it; the toolkit may pass through a
         // state more than once on the way.

@@ -144,6 +144,12 @@ void ApplyProperty(WindowRec& w, const SetProperty& m);
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
 // Shows every control as its own and its containers' states say.
 void RefreshStates(WindowRec& w);
+// The window as the model places it, in dialog units: where its outer frame
+// stands, and the size of the area its controls are placed in (a frame: its
+// whole size). OuterWidget is that frame, SizedArea that area.
+QWidget* OuterWidget(const WindowRec& w);
+QWidget* SizedArea(const WindowRec& w);
+Rect ModelRect(const WindowRec& w);
 // Model key code of a Qt key event (0 when it has none), and back.
 int KeyCode(const QKeyEvent* key);
 bool QtKeyOf(int code, int* qtKey, Qt::KeyboardModifiers* mods);

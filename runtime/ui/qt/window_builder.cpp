@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <limits>
 
 #include "runtime/ui/qt/caption_tab_bar.h"
@@ -723,9 +724,30 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   canvas->resize(size);
   if (!model.resizable) canvas->setMinimumSize(size);
 
+  // A window with a toolbar of its own shows it as a strip above its
+  // controls, which keep their places below it.
+  QWidget* outer = canvas;
+  if (!model.toolbar.empty()) {
+    outer = new QWidget;
+    outer->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+    outer->setFont(canvas->font());
+    auto* column = new QVBoxLayout(outer);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* tb = new QToolBar(outer);
+    tb->setMovable(false);
+    b.Toolbar(tb, model.toolbar);
+    column->addWidget(tb);
+    column->addWidget(canvas, 1);
+    RefreshStates(w);
+    size.setHeight(size.height() + tb->sizeHint().height());
+    outer->resize(size);
+    if (!model.resizable) outer->setMinimumSize(size);
+  }
+
   if (frame && frame->mdi) {
     auto* sub = new QMdiSubWindow;
-    sub->setWidget(canvas);
+    sub->setWidget(outer);
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
     sub->setWindowTitle(Q(model.title));
@@ -739,7 +761,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     }
     frame->mdi->addSubWindow(sub);
     w.sub = sub;
-    w.top = canvas;
+    w.top = outer;
     sub->adjustSize();
     if (model.centred) {
       QSize area = frame->mdi->viewport()->size();
@@ -756,23 +778,23 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     }
     if (!model.hidden) frame->mdi->setActiveSubWindow(sub);
   } else {
-    canvas->setWindowTitle(Q(model.title));
-    if (!model.icon.empty()) canvas->setWindowIcon(IconOf(model.icon));
-    w.top = canvas;
-    if (!model.resizable) canvas->setFixedSize(size);
+    outer->setWindowTitle(Q(model.title));
+    if (!model.icon.empty()) outer->setWindowIcon(IconOf(model.icon));
+    w.top = outer;
+    if (!model.resizable) outer->setFixedSize(size);
     if (model.centred) {
       if (QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect g = screen->availableGeometry();
-        canvas->move(g.center() - QPoint(size.width() / 2, size.height() / 2));
+        outer->move(g.center() - QPoint(size.width() / 2, size.height() / 2));
       }
     } else {
-      canvas->move(DluX(canvas, model.at.x), DluY(canvas, model.at.y));
+      outer->move(DluX(canvas, model.at.x), DluY(canvas, model.at.y));
     }
     if (model.hidden) {
     } else if (model.maximized) {
-      canvas->showMaximized();
+      outer->showMaximized();
     } else {
-      canvas->show();
+      outer->show();
     }
   }
 }
@@ -835,10 +857,26 @@ void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
   v->SelectRow(keep);
 }
 
+QWidget* OuterWidget(const WindowRec& w) { return w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data(); }
+
+QWidget* SizedArea(const WindowRec& w) {
+  if (w.mdi || !w.canvas) return OuterWidget(w);
+  return w.canvas;
+}
+
+Rect ModelRect(const WindowRec& w) {
+  QWidget* outer = OuterWidget(w);
+  QWidget* area = SizedArea(w);
+  if (!outer || !area) return {};
+  QWidget* ref = w.canvas ? w.canvas.data() : outer;
+  return Rect{PixelsToDluX(ref, outer->x()), PixelsToDluY(ref, outer->y()), PixelsToDluX(ref, area->width()),
+              PixelsToDluY(ref, area->height())};
+}
+
 void ApplyProperty(WindowRec& w, const SetProperty& m) {
   const PropValue& v = m.value;
   if (m.control == 0) {
-    QWidget* outer = w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data();
+    QWidget* outer = OuterWidget(w);
     if (!outer) return;
     switch (m.prop) {
       case Prop::Text:
@@ -868,8 +906,13 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
         break;
       case Prop::At:
         if (auto* r = std::get_if<Rect>(&v)) {
+          // The size given is the controls' area: the outer frame keeps its
+          // title bar and toolbar around it.
           QWidget* ref = w.canvas ? w.canvas.data() : outer;
-          outer->setGeometry(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w), DluY(ref, r->h));
+          QWidget* area = SizedArea(w);
+          const QSize extra = outer->size() - area->size();
+          outer->setGeometry(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w) + std::max(0, extra.width()),
+                             DluY(ref, r->h) + std::max(0, extra.height()));
         }
         break;
       case Prop::Back:
