@@ -159,7 +159,7 @@ struct StatusZone {
 };
 
 enum class WindowKind : int {
-  Window,    // a top-level window (before the frame exists, dialogs)
+  Window,    // a window of its own; opened while the frame is open, a child of it
   MdiChild,  // a child window of the application frame
   Frame,     // the application frame (menu bar, toolbar, status bar)
 };

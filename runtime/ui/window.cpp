@@ -1,6 +1,7 @@
 #include "runtime/ui/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -11,6 +12,10 @@ namespace kvl::ui {
 namespace {
 
 thread_local std::vector<Window*> thread_windows;
+
+// The application frame while it is open: the windows procedures open then
+// are its children.
+std::atomic<WindowId> open_frame{0};
 
 std::vector<WindowId> OpenWindowIds() {
   std::vector<WindowId> ids;
@@ -69,6 +74,10 @@ void Window::Send(Message m) {
 
 void Window::Open(WindowId parent) {
   if (open_) return;
+  if (model_.kind == WindowKind::Frame)
+    open_frame = id_;
+  else if (model_.kind == WindowKind::Window && open_frame != 0)
+    model_.kind = WindowKind::MdiChild;
   queue_ = ThreadQueue();
   thread_ = THREAD();
   blocked_ = OpenWindowIds();
@@ -92,6 +101,8 @@ void Window::Open(WindowId parent) {
 void Window::Close() {
   if (!open_) return;
   open_ = false;
+  WindowId frame = id_;
+  open_frame.compare_exchange_strong(frame, 0);
   Send(CloseWindow{id_});
   UnregisterWindow(id_);
   queue_->Discard(id_);

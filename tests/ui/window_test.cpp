@@ -3,6 +3,7 @@
 // tabs, menus and bindings.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -333,6 +334,45 @@ TEST(ProcedureRegistry, FindsTheDemoProceduresByNameWithoutRegardToCase) {
   EXPECT_TRUE(FindProcedure("DemoList"));
   EXPECT_TRUE(FindProcedure("demolist"));
   EXPECT_FALSE(FindProcedure("NoSuchProcedure"));
+}
+
+}  // namespace
+}  // namespace kvl::ui
+
+namespace kvl::ui {
+namespace {
+
+// Before the frame opens a window stands on its own (the company list, the
+// login); while it is open the windows procedures open are its children.
+TEST_F(HeadlessTest, WindowsOpenedWhileTheFrameIsOpenAreItsChildren) {
+  auto openOn = [](const char* title, WindowKind kind, std::atomic<bool>& close) {
+    return [title, kind, &close] {
+      WindowModel m;
+      m.title = title;
+      m.kind = kind;
+      Window w(m);
+      w.Open();
+      while (!close) std::this_thread::sleep_for(5ms);
+    };
+  };
+  std::atomic<bool> closeFrame{false}, closeOthers{false};
+  std::thread before(openOn("Empresas", WindowKind::Window, closeOthers));
+  ASSERT_TRUE(server->WaitWindow("Empresas"));
+  std::thread frame(openOn("Kavrel", WindowKind::Frame, closeFrame));
+  ASSERT_TRUE(server->WaitWindow("Kavrel"));
+  std::thread during(openOn("Motivos de Baja", WindowKind::Window, closeOthers));
+  ASSERT_TRUE(server->WaitWindow("Motivos de Baja"));
+  EXPECT_EQ(server->Snapshot("Empresas")->kind, WindowKind::Window);
+  EXPECT_EQ(server->Snapshot("Kavrel")->kind, WindowKind::Frame);
+  EXPECT_EQ(server->Snapshot("Motivos de Baja")->kind, WindowKind::MdiChild);
+  closeFrame = true;
+  frame.join();
+  ASSERT_TRUE(server->Settle());
+  std::thread after(openOn("Usuario y Password", WindowKind::Window, closeOthers));
+  ASSERT_TRUE(server->WaitWindow("Usuario y Password"));
+  EXPECT_EQ(server->Snapshot("Usuario y Password")->kind, WindowKind::Window);
+  closeOthers = true;
+  for (std::thread* t : {&before, &during, &after}) t->join();
 }
 
 }  // namespace
