@@ -163,18 +163,27 @@ bool openConnection(Connection& c, const std::string& file, bool create, bool re
 
 Database* Session::database(const std::string& folder, bool create, bool readOnly, Error& err) {
   namespace fs = std::filesystem;
-  fs::path dir = path::Resolve(folder.empty() ? std::string(".") : folder);
+  const std::string named = folder.empty() ? std::string(".") : folder;
   std::error_code ec;
+  // A folder found as named needs no search by letter case.
+  fs::path dir = path::Native(named);
   if (!fs::is_directory(dir, ec)) {
-    setError(err, ErrorCode::PathNotFound);
-    return nullptr;
+    dir = path::Resolve(named);
+    if (!fs::is_directory(dir, ec)) {
+      setError(err, ErrorCode::PathNotFound);
+      return nullptr;
+    }
   }
-  fs::path canon = fs::weakly_canonical(dir, ec);
+  // The folder exists: its canonical path needs no search for the part that exists.
+  fs::path canon = fs::canonical(dir, ec);
+  if (ec) canon = fs::weakly_canonical(dir, ec);
   if (ec) canon = dir;
   const std::string file = (canon / kDatabaseName).string();
   auto it = databases.find(file);
   if (it != databases.end()) return it->second.get();
-  if (!fs::exists(file, ec) && !create) {
+  // A file this thread may write exists.
+  const bool writable = !readOnly && os::canWrite(file);
+  if (!writable && !fs::exists(file, ec) && !create) {
     setError(err, ErrorCode::FileNotFound);
     return nullptr;
   }
@@ -185,7 +194,7 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
   // for other users as connections now do. One for writing only while the
   // file and its folder (the journal's) may still be written: else a new
   // connection falls back to reading.
-  if (readOnly || (os::canWrite(file) && os::canWrite(canon.string()))) db->home = pool::take(file, readOnly);
+  if (readOnly || (writable && os::canWrite(canon.string()))) db->home = pool::take(file, readOnly);
   if (db->home) {
     setBusy(*db->home, g_busyMs.load());
   } else {

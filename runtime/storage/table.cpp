@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <unordered_map>
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
@@ -363,6 +364,64 @@ bool storedVersion(Connection* c, const std::string& schema, const std::string& 
   return found;
 }
 
+// The checks of an opening read under one shared lock, in a read
+// transaction of their own; not when the connection is in a transaction
+// already or another statement of it is still reading.
+class ReadTogether {
+ public:
+  explicit ReadTogether(Connection* c) : c_(c) {
+    if (!sqlite3_get_autocommit(c->db)) return;
+    for (sqlite3_stmt* st = sqlite3_next_stmt(c->db, nullptr); st; st = sqlite3_next_stmt(c->db, st))
+      if (sqlite3_stmt_busy(st)) return;
+    began_ = step("BEGIN");
+  }
+  ~ReadTogether() { end(); }
+  ReadTogether(const ReadTogether&) = delete;
+  ReadTogether& operator=(const ReadTogether&) = delete;
+
+  // Ends the transaction (before a write, or when the checks are done).
+  void end() {
+    if (!began_) return;
+    began_ = false;
+    if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
+  }
+
+ private:
+  // Runs one of the connection's kept statements.
+  bool step(const char* sql) {
+    Error ignored;
+    sqlite3_stmt* st = c_->prepare(sql, ignored);
+    if (!st) return false;
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
+
+  Connection* c_;
+  bool began_ = false;
+};
+
+// The stored definitions of a table's indexes, by name; false when they
+// cannot be read (err set).
+bool storedIndexes(Connection* c, const std::string& schema, const std::string& table,
+                   std::unordered_map<std::string, std::string>& out, Error& err) {
+  sqlite3_stmt* st = c->prepare("SELECT name, sql FROM " + ident(schema) + ".sqlite_master WHERE type = 'index' AND tbl_name = ?", err);
+  if (!st) return false;
+  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(st, 0);
+    const unsigned char* sql = sqlite3_column_text(st, 1);
+    if (name && sql) out.emplace(reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(sql));
+  }
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) {
+    sqliteError(err, c->db, rc);
+    return false;
+  }
+  return true;
+}
+
 bool createIndexes(Connection* c, const TableDesc& t, const std::string& schema, const std::string& table, Error& err) {
   for (const KeyDesc& k : t.keys) {
     if (!c->exec(indexSql(t, table, k, ident(schema) + "."), err)) {
@@ -466,11 +525,13 @@ bool Table::prepareStored(const OpenOptions& options) {
     int version = 0;
     std::string layout;
     bool failed = false;
+    ReadTogether read(c);
     bool found = storedVersion(c, r.schema, im.name, version, layout, error_, failed);
     if (failed) return false;
     if (!found) {
       if (!t.create) KVL_FAIL(ErrorCode::FileNotFound);
       if (im.readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+      read.end();
       bool ok = writeBlock(s, im.db, c, error_, [&] {
         int v2 = 0;
         std::string l2;
@@ -488,29 +549,20 @@ bool Table::prepareStored(const OpenOptions& options) {
                                              std::to_string(t.version) + " del programa");
     if (version < t.version) {
       if (im.readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+      read.end();
       if (!upgrade(r.schema, c)) return false;
       continue;
     }
     if (layout != layoutOf(t))
       KVL_FAIL(ErrorCode::InvalidLayout, "La estructura guardada no coincide con la declarada en la versión " + std::to_string(version));
     // The keys: every declared index present as declared.
+    std::unordered_map<std::string, std::string> stored;
+    if (!storedIndexes(c, r.schema, im.name, stored, error_)) return false;
+    read.end();
     bool damaged = false;
     for (const KeyDesc& k : t.keys) {
-      Error e;
-      sqlite3_stmt* st = c->prepare("SELECT sql FROM " + ident(r.schema) + ".sqlite_master WHERE type = 'index' AND name = ?", e);
-      if (!st) {
-        error_ = e;
-        return false;
-      }
-      std::string n = indexName(im.name, k);
-      sqlite3_bind_text(st, 1, n.c_str(), -1, SQLITE_TRANSIENT);
-      bool same = false;
-      if (sqlite3_step(st) == SQLITE_ROW) {
-        const unsigned char* p = sqlite3_column_text(st, 0);
-        same = p && indexSql(t, im.name, k, "") == reinterpret_cast<const char*>(p);
-      }
-      sqlite3_reset(st);
-      if (!same) damaged = true;
+      const auto index = stored.find(indexName(im.name, k));
+      if (index == stored.end() || index->second != indexSql(t, im.name, k, "")) damaged = true;
     }
     if (damaged) {
       if (!options.rebuildKeys || im.readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);

@@ -30,7 +30,9 @@ Activity& TheActivity() {
 void AddBusy(int delta) {
   Activity& a = TheActivity();
   if (a.busy.fetch_add(delta) + delta == 0) {
-    std::lock_guard lock(a.mutex);
+    // The lock orders this against a waiter's test; the waiter is woken
+    // once it is free again, so that it does not wake only to wait for it.
+    { std::lock_guard lock(a.mutex); }
     a.changed.notify_all();
   }
 }

@@ -3,7 +3,10 @@
 #include "runtime/abc/files/dictionary.h"
 
 #include <atomic>
+#include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,17 +20,71 @@ struct Factories {
   RelationManagerFactory relationManager;
 };
 
+// A declaration that names its thread's buffer itself needs no binding.
+template <class Desc>
+void* DeclaredRecord(const Desc& table) {
+  if constexpr (requires { table.threadRecord; }) {
+    return table.threadRecord != nullptr ? table.threadRecord() : nullptr;
+  } else {
+    return nullptr;
+  }
+}
+
+// What every thread's dictionary is built from: the tables in the order
+// their managers are made, with their buffers and classes, and each table's
+// place in that order. Shared by the threads, never changed once made.
+struct Plan {
+  struct Table {
+    const storage::TableDesc* desc;
+    void* (*record)();  // the buffer's getter, or null
+    Factories factories;
+  };
+  std::vector<Table> tables;
+  std::unordered_map<const storage::TableDesc*, std::size_t> place;
+};
+
 // Written while the program starts (before its threads), read by every thread.
 struct Bindings {
   std::mutex mutex;
   std::unordered_map<const storage::TableDesc*, void* (*)()> records;
   std::unordered_map<const storage::TableDesc*, Factories> factories;
   std::vector<const storage::TableDesc*> order;  // empty: registry order
+  std::uint64_t changes = 0;  // of the above
+  // The plan made from them, with the changes and registered tables it saw.
+  std::shared_ptr<const Plan> plan;
+  std::uint64_t planChanges = 0;
+  std::size_t planTables = 0;
 };
 
 Bindings& Shared() {
   static Bindings bindings;
   return bindings;
+}
+
+// The plan for the bindings and registered tables as they stand: made again
+// only when they have changed since.
+std::shared_ptr<const Plan> CurrentPlan() {
+  Bindings& shared = Shared();
+  const auto all = storage::registry().all();
+  std::lock_guard<std::mutex> lock(shared.mutex);
+  if (shared.plan && shared.planChanges == shared.changes && shared.planTables == all.size()) return shared.plan;
+  auto plan = std::make_shared<Plan>();
+  // These tables first, then every other registered table, in registry order.
+  std::vector<const storage::TableDesc*> tables = shared.order;
+  tables.insert(tables.end(), all.begin(), all.end());
+  plan->tables.reserve(tables.size());
+  plan->place.reserve(tables.size());
+  for (const storage::TableDesc* table : tables) {
+    if (!plan->place.emplace(table, plan->tables.size()).second) continue;  // listed twice
+    Plan::Table t{table, nullptr, {}};
+    if (auto it = shared.records.find(table); it != shared.records.end()) t.record = it->second;
+    if (auto it = shared.factories.find(table); it != shared.factories.end()) t.factories = it->second;
+    plan->tables.push_back(std::move(t));
+  }
+  shared.plan = std::move(plan);
+  shared.planChanges = shared.changes;
+  shared.planTables = all.size();
+  return shared.plan;
 }
 
 std::atomic<ErrorClass*> errorsInUse{nullptr};
@@ -38,10 +95,20 @@ ErrorClass& RuntimeErrors() {
 }
 
 struct Entry {
-  std::unique_ptr<FileManager> fileManager;
-  std::unique_ptr<RelationManager> relationManager;
+  FileManager* fileManager = nullptr;  // the managers made for the table
+  RelationManager* relationManager = nullptr;
+  std::unique_ptr<FileManager> ownFile;  // made by the table's own classes
+  std::unique_ptr<RelationManager> ownRelation;
   FileManager* access = nullptr;
   RelationManager* relate = nullptr;
+};
+
+// The managers of a table with the generic classes, made side by side with
+// those of the other such tables: one allocation for the whole dictionary.
+struct Generic {
+  FileManager file;
+  RelationManager relation;
+  Generic(const storage::TableDesc& desc, void* buffer) : file(desc, buffer), relation(file) {}
 };
 
 class ThreadDictionary {
@@ -55,64 +122,87 @@ class ThreadDictionary {
   void Init() {
     if (state == State::Building || state == State::Built) return;
     state = State::Building;
-    order.clear();
-    std::vector<const storage::TableDesc*> tables;
-    {
-      Bindings& shared = Shared();
-      std::lock_guard<std::mutex> lock(shared.mutex);
-      tables = shared.order;
-    }
-    // Then every other registered table, in registry order.
-    for (const storage::TableDesc* table : storage::registry().all()) tables.push_back(table);
-    for (const storage::TableDesc* table : tables) {
-      if (Entry* made = Find(*table); made != nullptr && made->fileManager) continue;  // listed twice
-      Factories factories;
-      {
-        Bindings& shared = Shared();
-        std::lock_guard<std::mutex> lock(shared.mutex);
-        auto it = shared.factories.find(table);
-        if (it != shared.factories.end()) factories = it->second;
+    plan = CurrentPlan();
+    const std::size_t n = plan->tables.size();
+    built = std::vector<Entry>(n);
+    generic = std::make_unique<std::optional<Generic>[]>(n);
+    // A reference set before the dictionary was built stays in place.
+    for (auto it = others.begin(); it != others.end();) {
+      const auto at = plan->place.find(it->first);
+      if (at == plan->place.end()) {
+        ++it;
+        continue;
       }
-      Entry& entry = entries[table];
-      entry.fileManager = factories.fileManager ? factories.fileManager(*table)
-                                                : std::make_unique<FileManager>(*table);
-      entry.relationManager = factories.relationManager
-                                  ? factories.relationManager(*entry.fileManager)
-                                  : std::make_unique<RelationManager>(*entry.fileManager);
-      order.push_back(table);
+      built[at->second].access = it->second.access;
+      built[at->second].relate = it->second.relate;
+      it = others.erase(it);
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const Plan::Table& table = plan->tables[i];
+      Entry& entry = built[i];
+      const Factories& own = table.factories;
+      if (!own.fileManager && !own.relationManager) {
+        // The thread's buffer, as the manager's Init would ask for it.
+        void* buffer = DeclaredRecord(*table.desc);
+        if (buffer == nullptr && table.record != nullptr) buffer = table.record();
+        Generic& made = generic[i].emplace(*table.desc, buffer);
+        entry.fileManager = &made.file;
+        entry.relationManager = &made.relation;
+        continue;
+      }
+      entry.ownFile = own.fileManager ? own.fileManager(*table.desc) : std::make_unique<FileManager>(*table.desc);
+      entry.ownRelation = own.relationManager ? own.relationManager(*entry.ownFile)
+                                              : std::make_unique<RelationManager>(*entry.ownFile);
+      entry.fileManager = entry.ownFile.get();
+      entry.relationManager = entry.ownRelation.get();
     }
     // Every object exists before the first set-up; the Relate references are
     // in place before any Init runs.
-    for (const storage::TableDesc* table : order) {
-      entries[table].relate = entries[table].relationManager.get();
-    }
-    for (const storage::TableDesc* table : order) entries[table].relationManager->Init();
+    for (Entry& entry : built) entry.relate = entry.relationManager;
+    for (Entry& entry : built) entry.relationManager->Init();
     state = State::Built;
   }
 
   void Kill() {
     if (state != State::Built) return;
-    for (const storage::TableDesc* table : order) {
-      Entry& entry = entries[table];
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      Entry& entry = built[i];
       if (entry.relationManager) entry.relationManager->Kill();
-      entry.fileManager.reset();
-      entry.relationManager.reset();
+      entry.ownFile.reset();
+      entry.ownRelation.reset();
+      generic[i].reset();
+      entry.fileManager = nullptr;
+      entry.relationManager = nullptr;
       entry.access = nullptr;
       entry.relate = nullptr;
     }
-    order.clear();
-    entries.clear();
+    built.clear();
+    generic.reset();
+    others.clear();
+    plan.reset();
     state = State::Killed;
   }
 
   Entry* Find(const storage::TableDesc& table) {
-    auto it = entries.find(&table);
-    return it == entries.end() ? nullptr : &it->second;
+    if (plan) {
+      const auto at = plan->place.find(&table);
+      if (at != plan->place.end() && at->second < built.size()) return &built[at->second];
+    }
+    auto it = others.find(&table);
+    return it == others.end() ? nullptr : &it->second;
+  }
+
+  // The table's entry, made when it has none.
+  Entry& Slot(const storage::TableDesc& table) {
+    if (Entry* entry = Find(table)) return *entry;
+    return others[&table];
   }
 
   State state = State::Never;
-  std::unordered_map<const storage::TableDesc*, Entry> entries;
-  std::vector<const storage::TableDesc*> order;
+  std::shared_ptr<const Plan> plan;  // what the dictionary was built from
+  std::vector<Entry> built;          // by the plan's places
+  std::unique_ptr<std::optional<Generic>[]> generic;  // by the same places
+  std::unordered_map<const storage::TableDesc*, Entry> others;  // tables outside the plan
 };
 
 ThreadDictionary& Dictionary() {
@@ -139,21 +229,8 @@ void BindRecord(const storage::TableDesc& table, void* (*getter)()) {
   Bindings& shared = Shared();
   std::lock_guard<std::mutex> lock(shared.mutex);
   shared.records[&table] = getter;
+  ++shared.changes;
 }
-
-namespace {
-
-// A declaration that names its thread's buffer itself needs no binding.
-template <class Desc>
-void* DeclaredRecord(const Desc& table) {
-  if constexpr (requires { table.threadRecord; }) {
-    return table.threadRecord != nullptr ? table.threadRecord() : nullptr;
-  } else {
-    return nullptr;
-  }
-}
-
-}  // namespace
 
 void* ThreadRecord(const storage::TableDesc& table) {
   if (void* record = DeclaredRecord(table)) return record;
@@ -172,12 +249,14 @@ void RegisterManagers(const storage::TableDesc& table, FileManagerFactory fileMa
   Bindings& shared = Shared();
   std::lock_guard<std::mutex> lock(shared.mutex);
   shared.factories[&table] = Factories{std::move(fileManager), std::move(relationManager)};
+  ++shared.changes;
 }
 
 void SetDictionaryOrder(std::vector<const storage::TableDesc*> tables) {
   Bindings& shared = Shared();
   std::lock_guard<std::mutex> lock(shared.mutex);
   shared.order = std::move(tables);
+  ++shared.changes;
 }
 
 void DictionaryInit() { Dictionary().Init(); }
@@ -185,7 +264,7 @@ void DictionaryKill() { Dictionary().Kill(); }
 bool DictionaryBuilt() { return Dictionary().state == ThreadDictionary::State::Built; }
 
 void AttachErrors(ErrorClass& errors) {
-  for (auto& [table, entry] : Dictionary().entries) {
+  for (Entry& entry : Dictionary().built) {
     if (entry.fileManager) entry.fileManager->SetErrors(errors);
   }
 }
@@ -201,11 +280,11 @@ RelationManager* RelateOf(const storage::TableDesc& table) {
 }
 
 void SetAccess(const storage::TableDesc& table, FileManager* manager) {
-  Dictionary().entries[&table].access = manager;
+  Dictionary().Slot(table).access = manager;
 }
 
 void SetRelate(const storage::TableDesc& table, RelationManager* manager) {
-  Dictionary().entries[&table].relate = manager;
+  Dictionary().Slot(table).relate = manager;
 }
 
 void ClearAccess(const storage::TableDesc& table, const FileManager* manager) {

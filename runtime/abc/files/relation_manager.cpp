@@ -4,9 +4,12 @@
 #include "runtime/abc/files/relation_manager.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/abc/files/dictionary.h"
@@ -22,24 +25,68 @@ namespace {
 // Deeper than this the relations run in a circle.
 constexpr int kMaxDepth = 64;
 
-// The parents of each table, one entry per relation that names it as
-// dependant, in registration order. Built once for the registered tables
-// (again when more have been registered since), instead of every manager of
+// The declared relations between the registered tables, indexed once (again
+// when more tables have been registered since), instead of every manager of
 // every thread searching all relations of all tables.
-std::vector<const storage::TableDesc*> ParentsOf(const storage::TableDesc& table) {
-  static std::mutex lock;
-  static std::size_t indexed = static_cast<std::size_t>(-1);
-  static std::unordered_map<const storage::TableDesc*, std::vector<const storage::TableDesc*>> parents;
-  std::lock_guard guard(lock);
-  const auto all = storage::registry().all();
-  if (indexed != all.size()) {
+struct DeclaredIndex {
+  std::mutex lock;
+  std::size_t indexed = static_cast<std::size_t>(-1);
+  // The parents of each table, one entry per relation that names it as
+  // dependant, in registration order.
+  std::unordered_map<const storage::TableDesc*, std::vector<const storage::TableDesc*>> parents;
+  // Every table reachable from a table, built on first use.
+  std::unordered_map<const storage::TableDesc*, std::shared_ptr<const std::vector<const storage::TableDesc*>>> reach;
+
+  // Called with the lock held.
+  void Refresh() {
+    const auto all = storage::registry().all();
+    if (indexed == all.size()) return;
     parents.clear();
+    reach.clear();
     for (const storage::TableDesc* parent : all)
       for (const storage::RelationDesc& rel : parent->relations) parents[rel.dependant].push_back(parent);
     indexed = all.size();
   }
-  const auto found = parents.find(&table);
-  return found == parents.end() ? std::vector<const storage::TableDesc*>{} : found->second;
+};
+
+DeclaredIndex& Declared() {
+  static DeclaredIndex* index = new DeclaredIndex;  // threads may end after static destruction
+  return *index;
+}
+
+std::vector<const storage::TableDesc*> ParentsOf(const storage::TableDesc& table) {
+  DeclaredIndex& index = Declared();
+  std::lock_guard guard(index.lock);
+  index.Refresh();
+  const auto found = index.parents.find(&table);
+  return found == index.parents.end() ? std::vector<const storage::TableDesc*>{} : found->second;
+}
+
+// The tables reachable from table through the declared relations, on both
+// sides, the table first, in the order a walk of the generic managers'
+// relations reaches them (a relation without the dependant's key is declared
+// on the parent side only).
+std::shared_ptr<const std::vector<const storage::TableDesc*>> DeclaredReach(const storage::TableDesc& table) {
+  DeclaredIndex& index = Declared();
+  std::lock_guard guard(index.lock);
+  index.Refresh();
+  auto& known = index.reach[&table];
+  if (known) return known;
+  auto reached = std::make_shared<std::vector<const storage::TableDesc*>>();
+  std::unordered_set<const storage::TableDesc*> seen{&table};
+  reached->push_back(&table);
+  const auto reach = [&](const storage::TableDesc* t) {
+    if (seen.insert(t).second) reached->push_back(t);
+  };
+  for (std::size_t i = 0; i < reached->size(); ++i) {
+    const storage::TableDesc* t = (*reached)[i];
+    for (const storage::RelationDesc& rel : t->relations)
+      if (rel.dependantKey != nullptr) reach(rel.dependant);
+    if (const auto p = index.parents.find(t); p != index.parents.end())
+      for (const storage::TableDesc* parent : p->second) reach(parent);
+  }
+  known = std::move(reached);
+  return known;
 }
 
 const FieldDesc& FieldOf(const storage::TableDesc& t, int index) {
@@ -85,6 +132,7 @@ void RelationManager::Kill() {
   me_->Kill();
   relations_.clear();
   relationsDeclared_ = false;
+  ownRelations_ = false;
   ClearRelate(me_->Desc(), this);
 }
 
@@ -104,6 +152,7 @@ void RelationManager::DeferedAddRelations() {
 
 void RelationManager::AddRelation(RelationManager& dependant, Rule onChange, Rule onDelete,
                                   const storage::KeyDesc& dependantKey) {
+  if (!declaring_) ownRelations_ = true;
   Relation relation;
   relation.other = &dependant;
   relation.parentSide = true;
@@ -114,6 +163,7 @@ void RelationManager::AddRelation(RelationManager& dependant, Rule onChange, Rul
 }
 
 void RelationManager::AddRelation(RelationManager& parent) {
+  if (!declaring_) ownRelations_ = true;
   Relation relation;
   relation.other = &parent;
   relations_.push_back(std::move(relation));
@@ -145,20 +195,41 @@ const std::vector<RelationManager::Relation>& RelationManager::Relations() {
   return relations_;
 }
 
+bool RelationManager::ReachDeclared(std::vector<RelationManager*>& reached) {
+  const auto tables = DeclaredReach(me_->Desc());
+  reached.clear();
+  reached.reserve(tables->size());
+  for (const storage::TableDesc* table : *tables) {
+    RelationManager* manager = RelateOf(*table);
+    if (reached.empty() && manager != this) return false;  // not the thread's manager of its table
+    // Only generic managers hold just the declared relations.
+    if (manager == nullptr || &manager->Me().Desc() != table || typeid(*manager) != typeid(RelationManager) ||
+        manager->ownRelations_)
+      return false;
+    reached.push_back(manager);
+  }
+  return !reached.empty();
+}
+
 int RelationManager::Open() {
   if (!initialised_) Init();
   const int level = me_->Open();
   if (level != Level::Benign) return level;
   if (opens_++ == 0) {
     // Every table reachable through the relations opens on its first use.
-    std::vector<RelationManager*> reached{this};
-    for (std::size_t i = 0; i < reached.size(); ++i) {
-      for (const Relation& rel : reached[i]->Relations()) {
-        if (std::find(reached.begin(), reached.end(), rel.other) == reached.end()) {
-          reached.push_back(rel.other);
+    // Between generic managers the walk follows the declaration, known once
+    // for the process; otherwise each manager's own relations.
+    std::vector<RelationManager*> reached;
+    if (!ReachDeclared(reached)) {
+      reached.assign(1, this);
+      std::unordered_set<RelationManager*> seen{this};
+      for (std::size_t i = 0; i < reached.size(); ++i) {
+        for (const Relation& rel : reached[i]->Relations()) {
+          if (seen.insert(rel.other).second) reached.push_back(rel.other);
         }
       }
     }
+    related_.reserve(reached.size());
     for (std::size_t i = 1; i < reached.size(); ++i) {
       reached[i]->Me().OpenLazily();
       related_.push_back(&reached[i]->Me());

@@ -101,6 +101,9 @@ class RelationManager {
  private:
   struct Step;
   void EnsureRelations();
+  // The managers reachable through the declared relations, this one first;
+  // false when one of them may hold other relations.
+  bool ReachDeclared(std::vector<RelationManager*>& reached);
   bool Collect(bool forDelete, std::vector<RelationManager*>& seen);
   using Visited = std::set<std::pair<const RelationManager*, std::int64_t>>;
   int DeleteWithin(const void* record, std::int64_t position, bool removeSelf, bool remove,
@@ -116,6 +119,7 @@ class RelationManager {
   std::vector<Relation> relations_;
   bool relationsDeclared_ = false;
   bool declaring_ = false;
+  bool ownRelations_ = false;  // relations added besides the declared ones
   bool initialised_ = false;
   int opens_ = 0;
   std::vector<FileManager*> related_;  // made to open lazily by Open

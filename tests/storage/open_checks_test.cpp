@@ -1,0 +1,92 @@
+// The checks an opening makes of the stored table: its keys compared with
+// the declaration however another program left them, and an opening inside
+// the thread's transaction leaving that transaction to the caller.
+#include <sqlite3.h>
+
+#include "fixture.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class OpeningChecks : public StorageTest {
+ protected:
+  // Runs sql on the database as another program would.
+  void Outside(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &db), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    const std::string text = message ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << text;
+  }
+};
+
+TEST_F(OpeningChecks, KeysStoredOtherwiseThanDeclaredAreDamagedOthersAreNot) {
+  struct Case {
+    const char* what;
+    const char* sql;  // run by another program on the created table
+    bool damaged;
+  } cases[] = {
+      {"an index of its own beside the keys", "CREATE INDEX \"TST00100__EXTRA\" ON \"TST00100\"(TST00103)", false},
+      {"a key's index built on another field",
+       "DROP INDEX \"TST00100__AKNOMBRE\"; CREATE UNIQUE INDEX \"TST00100__AKNOMBRE\" ON \"TST00100\"(TST00103)", true},
+      {"a unique key's index no longer unique",
+       "DROP INDEX \"TST00100__AKNOMBRE\"; CREATE INDEX \"TST00100__AKNOMBRE\" ON \"TST00100\"(TST00102)", true},
+      {"a key's index gone", "DROP INDEX \"TST00100__AKSALDO\"", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir);
+    std::thread([] {  // a thread of its own: no connection outlives the folder
+      st::Table t(desc::TST00100, &EMP);
+      EXPECT_TRUE(t.open()) << t.error().text;
+    }).join();
+    Outside(c.sql);
+    std::thread([&] {
+      st::Table t(desc::TST00100, &EMP);
+      if (c.damaged) {
+        EXPECT_FALSE(t.open());
+        EXPECT_EQ(t.error().code, st::ErrorCode::KeysMustBeRebuilt);
+        EXPECT_TRUE(t.open(st::OpenOptions{.rebuildKeys = true})) << t.error().text;
+      } else {
+        EXPECT_TRUE(t.open()) << t.error().text;
+      }
+      EXPECT_TRUE(t.checkKeys());
+      // Nothing of the opening stays open: the thread can write at once.
+      EMP = TST00100{};
+      EMP.TST00101 = 1;
+      EMP.TST00102 = "E1";
+      EXPECT_TRUE(t.add()) << t.error().text;
+    }).join();
+  }
+}
+
+TEST_F(OpeningChecks, AnOpeningInsideATransactionLeavesItToTheCaller) {
+  st::Table emp(desc::TST00100, &EMP);
+  ASSERT_TRUE(emp.open());
+  ASSERT_TRUE(st::logout(2, {&emp})) << st::lastError().text;
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  EMP.TST00102 = "E1";
+  ASSERT_TRUE(emp.add()) << emp.error().text;
+  // A table of the same database opened (and created) meanwhile.
+  st::Table mov(desc::TST00200, &MOV);
+  ASSERT_TRUE(mov.open()) << mov.error().text;
+  EXPECT_TRUE(st::inTransaction());
+  ASSERT_TRUE(st::rollback());
+  EXPECT_EQ(emp.records(), 0);  // the record went with the transaction
+  // And a later transaction begins as usual.
+  ASSERT_TRUE(st::logout(2, {&emp, &mov})) << st::lastError().text;
+  EMP.TST00101 = 2;
+  EMP.TST00102 = "E2";
+  ASSERT_TRUE(emp.add()) << emp.error().text;
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  EXPECT_EQ(emp.records(), 1);
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
