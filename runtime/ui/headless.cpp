@@ -10,42 +10,6 @@ namespace kvl::ui {
 
 namespace {
 
-// A caption as compared: without its "&" marks and trailing blanks.
-std::string Plain(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '&') {
-      if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
-      continue;
-    }
-    out += s[i];
-  }
-  return std::string(text::Clip(out));
-}
-
-bool SameCaption(std::string_view a, std::string_view b) {
-  std::string pa = Plain(a), pb = Plain(b);
-  if (text::CompareFolded(pa, pb) == 0) return true;
-  auto strip_colon = [](std::string s) {
-    while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
-    return s;
-  };
-  pa = strip_colon(pa);
-  pb = strip_colon(pb);
-  return !pa.empty() && text::CompareFolded(pa, pb) == 0;
-}
-
-bool TakesInput(ControlKind k) {
-  switch (k) {
-    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
-    case ControlKind::Spin: case ControlKind::DropList: case ControlKind::List:
-    case ControlKind::Check: case ControlKind::Option: case ControlKind::String:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool HasValue(ControlKind k) {
   switch (k) {
     case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
@@ -106,28 +70,9 @@ struct Flat {
   }
 };
 
-// Finds a control by label, USE name, caption or prompt; `want` narrows the
-// kinds a caption or prompt may name.
 const Control* Locate(const WindowModel& m, const std::string& what,
                       bool (*want)(ControlKind)) {
-  Flat flat(m);
-  for (const Control* c : flat.controls)
-    if (!c->name.empty() && c->name == what) return c;
-  for (const Control* c : flat.controls)
-    if (!c->use.empty() && text::CompareFolded(c->use, what) == 0) return c;
-  for (const Control* c : flat.controls)
-    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what))
-      return c;
-  for (std::size_t i = 0; i < flat.controls.size(); ++i) {
-    if (flat.controls[i]->kind != ControlKind::Prompt || !SameCaption(flat.controls[i]->text, what))
-      continue;
-    for (std::size_t j = i + 1; j < flat.controls.size(); ++j) {
-      const Control* c = flat.controls[j];
-      if (c->kind == ControlKind::Prompt) break;
-      if (TakesInput(c->kind) && (!want || want(c->kind))) return c;
-    }
-  }
-  return nullptr;
+  return LocateControl(m, what, want);
 }
 
 const Control* FirstOfKind(const WindowModel& m, ControlKind kind) {
@@ -183,7 +128,7 @@ int ButtonFromName(const std::string& name) {
       {"reintentar", button::Retry}, {"ignore", button::Ignore}, {"omitir", button::Ignore},
       {"cancel", button::Cancel}, {"cancelar", button::Cancel}, {"help", button::Help},
       {"ayuda", button::Help}};
-  const std::string n = Plain(name);
+  const std::string n = PlainCaption(name);
   for (const auto& [text, b] : names)
     if (text::CompareFolded(n, text) == 0) return b;
   return 0;
@@ -192,55 +137,58 @@ int ButtonFromName(const std::string& name) {
 // --- messages from procedure threads ---------------------------------------
 
 void HeadlessServer::Send(Message message) {
-  std::lock_guard lock(mutex_);
-  std::visit(
-      [this](auto&& m) {
-        using M = std::decay_t<decltype(m)>;
-        if constexpr (std::is_same_v<M, OpenWindow>) {
-          Shown w;
-          w.id = m.id;
-          w.sink = m.sink;
-          w.parent = m.parent;
-          w.blocks = m.blocks;
-          w.model = std::move(m.model);
-          w.order = next_order_++;
-          windows_[m.id] = std::move(w);
-        } else if constexpr (std::is_same_v<M, CloseWindow>) {
-          windows_.erase(m.id);
-        } else if constexpr (std::is_same_v<M, SetProperty>) {
-          auto it = windows_.find(m.window);
-          if (it != windows_.end())
-            ApplyProperty(it->second.model, m.control, m.prop, m.value, m.index);
-        } else if constexpr (std::is_same_v<M, SetRows>) {
-          auto it = windows_.find(m.window);
-          if (it != windows_.end())
-            if (Control* c = FindControl(it->second.model, m.control)) c->rows = std::move(m.rows);
-        } else if constexpr (std::is_same_v<M, Focus>) {
-          auto it = windows_.find(m.window);
-          if (it != windows_.end()) it->second.focus = m.control;
-        } else if constexpr (std::is_same_v<M, MessageBox>) {
-          messages_.push_back({m.text, m.caption, m.icon, m.buttons, m.defaultButton});
-          dialogs_.push_back(std::move(m));
-        } else if constexpr (std::is_same_v<M, FileDialog> || std::is_same_v<M, DatePicker> ||
-                             std::is_same_v<M, PopupMenu>) {
-          dialogs_.push_back(std::move(m));
-        } else if constexpr (std::is_same_v<M, TrayIcon>) {
-          auto it = windows_.find(m.window);
-          if (it != windows_.end()) {
-            if (m.op == TrayOp::Remove) it->second.tray.reset();
-            else it->second.tray = m.tip;
+  {
+    std::lock_guard lock(mutex_);
+    std::visit(
+        [this](auto&& m) {
+          using M = std::decay_t<decltype(m)>;
+          if constexpr (std::is_same_v<M, OpenWindow>) {
+            Shown w;
+            w.id = m.id;
+            w.sink = m.sink;
+            w.parent = m.parent;
+            w.blocks = m.blocks;
+            w.model = std::move(m.model);
+            w.order = next_order_++;
+            windows_[m.id] = std::move(w);
+          } else if constexpr (std::is_same_v<M, CloseWindow>) {
+            windows_.erase(m.id);
+          } else if constexpr (std::is_same_v<M, SetProperty>) {
+            auto it = windows_.find(m.window);
+            if (it != windows_.end())
+              ApplyProperty(it->second.model, m.control, m.prop, m.value, m.index);
+          } else if constexpr (std::is_same_v<M, SetRows>) {
+            auto it = windows_.find(m.window);
+            if (it != windows_.end())
+              if (Control* c = FindControl(it->second.model, m.control)) c->rows = std::move(m.rows);
+          } else if constexpr (std::is_same_v<M, Focus>) {
+            auto it = windows_.find(m.window);
+            if (it != windows_.end()) it->second.focus = m.control;
+          } else if constexpr (std::is_same_v<M, MessageBox>) {
+            messages_.push_back({m.text, m.caption, m.icon, m.buttons, m.defaultButton});
+            dialogs_.push_back(std::move(m));
+          } else if constexpr (std::is_same_v<M, FileDialog> || std::is_same_v<M, DatePicker> ||
+                               std::is_same_v<M, PopupMenu>) {
+            dialogs_.push_back(std::move(m));
+          } else if constexpr (std::is_same_v<M, TrayIcon>) {
+            auto it = windows_.find(m.window);
+            if (it != windows_.end()) {
+              if (m.op == TrayOp::Remove) it->second.tray.reset();
+              else it->second.tray = m.tip;
+            }
+          } else if constexpr (std::is_same_v<M, SessionEnd>) {
+            auto it = windows_.find(m.window);
+            if (it != windows_.end()) it->second.allowEnd = m.allow;
+          } else if constexpr (std::is_same_v<M, Beep>) {
+            ++beeps_;
+          } else if constexpr (std::is_same_v<M, Quit>) {
+            quit_ = true;
+            quit_code_ = m.code;
           }
-        } else if constexpr (std::is_same_v<M, SessionEnd>) {
-          auto it = windows_.find(m.window);
-          if (it != windows_.end()) it->second.allowEnd = m.allow;
-        } else if constexpr (std::is_same_v<M, Beep>) {
-          ++beeps_;
-        } else if constexpr (std::is_same_v<M, Quit>) {
-          quit_ = true;
-          quit_code_ = m.code;
-        }
-      },
-      std::move(message));
+        },
+        std::move(message));
+  }
+  // Woken after the lock is free: a waiter does not wake only to wait for it.
   changed_.notify_all();
 }
 
@@ -257,6 +205,10 @@ bool HeadlessServer::Settle(Ms timeout) { return activity::WaitIdle(timeout); }
 
 bool HeadlessServer::WaitWindow(const std::string& title, Ms timeout) {
   const auto until = SteadyClock::now() + timeout;
+  // A window mostly opens while its procedure works: waiting for the
+  // procedures to settle first wakes this thread once, not also when the
+  // window appears.
+  if (Settle(std::chrono::duration_cast<Ms>(until - SteadyClock::now())) && IsOpen(title)) return true;
   {
     std::unique_lock lock(mutex_);
     if (!changed_.wait_until(lock, until, [&] { return FindWindow(title) != nullptr; }))

@@ -1,5 +1,7 @@
 #include "runtime/ui/model.h"
 
+#include "runtime/core/text.h"
+
 namespace kvl::ui {
 
 const Control* FindControl(const std::vector<Control>& tree, ControlId id) {
@@ -164,6 +166,70 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     default: break;
   }
   return true;
+}
+
+std::string PlainCaption(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += s[++i];
+      continue;
+    }
+    out += s[i];
+  }
+  return std::string(text::Clip(out));
+}
+
+bool SameCaption(std::string_view a, std::string_view b) {
+  std::string pa = PlainCaption(a), pb = PlainCaption(b);
+  if (text::CompareFolded(pa, pb) == 0) return true;
+  auto strip_colon = [](std::string s) {
+    while (!s.empty() && (s.back() == ':' || s.back() == ' ')) s.pop_back();
+    return s;
+  };
+  pa = strip_colon(pa);
+  pb = strip_colon(pb);
+  return !pa.empty() && text::CompareFolded(pa, pb) == 0;
+}
+
+namespace {
+// Kinds a prompt names: those that take input.
+bool TakesInput(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
+    case ControlKind::Spin: case ControlKind::DropList: case ControlKind::List:
+    case ControlKind::Check: case ControlKind::Option: case ControlKind::String:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+const Control* LocateControl(const WindowModel& m, std::string_view what,
+                             bool (*want)(ControlKind)) {
+  // Controls in declaration order, parents before their children.
+  std::vector<const Control*> flat;
+  ForEachControl(m, [&](const Control& c) {
+    flat.push_back(&c);
+    return true;
+  });
+  for (const Control* c : flat)
+    if (!c->name.empty() && c->name == what) return c;
+  for (const Control* c : flat)
+    if (!c->use.empty() && text::CompareFolded(c->use, what) == 0) return c;
+  for (const Control* c : flat)
+    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what))
+      return c;
+  for (std::size_t i = 0; i < flat.size(); ++i) {
+    if (flat[i]->kind != ControlKind::Prompt || !SameCaption(flat[i]->text, what)) continue;
+    for (std::size_t j = i + 1; j < flat.size(); ++j) {
+      const Control* c = flat[j];
+      if (c->kind == ControlKind::Prompt) break;
+      if (TakesInput(c->kind) && (!want || want(c->kind))) return c;
+    }
+  }
+  return nullptr;
 }
 
 }  // namespace kvl::ui

@@ -240,4 +240,17 @@ int RadioPosition(const Control& option, std::string_view value);
 bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
                    const PropValue& value, int index = 0);
 
+// A caption as compared: without its "&" marks ("&&" is a plain "&") and
+// trailing blanks.
+std::string PlainCaption(std::string_view caption);
+// Whether two captions name the same thing: compared plain, without regard
+// to case, a trailing colon aside.
+bool SameCaption(std::string_view a, std::string_view b);
+// A control found as a user or the code names it: by label ("?Acepta"),
+// USE name, caption, or the prompt in front of it ("Nombre:" finds the
+// entry-like control that follows that prompt). `want` narrows the kinds a
+// caption or prompt may name. nullptr when there is none.
+const Control* LocateControl(const WindowModel& model, std::string_view what,
+                             bool (*want)(ControlKind) = nullptr);
+
 }  // namespace kvl::ui

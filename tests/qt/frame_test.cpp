@@ -186,10 +186,11 @@ TEST_F(QtFrameTest, PlacesAndSizesOfWindowsAreToldInDialogUnits) {
       ASSERT_TRUE(Next(*q, w, [](const Event& e) {
         return e.kind == EventKind::Sized && e.at.w == 360 && e.at.h == 240;
       }));
-      if (w == kChild)  // a top window's place is the desktop's to choose
+      if (w == kChild) {  // a top window's place is the desktop's to choose
         ASSERT_TRUE(Next(*q, w, [](const Event& e) {
           return e.kind == EventKind::Moved && e.at.x == 20 && e.at.y == 10;
         }));
+      }
       ASSERT_TRUE(probe::DragSize(w, 90, 45));
       std::optional<Event> made = Next(*q, w, [](const Event& e) {
         return e.kind == EventKind::Sized && e.at.w > 360 && e.at.h > 240;

@@ -1,5 +1,6 @@
 #include "qt/qt_fixture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -108,19 +109,19 @@ WindowModel DemoFrame() {
   return m;
 }
 
-void QtServerTest::SetUp() {
+void QtServerRunner::Start() {
   server_ = MakeQtServer();
   SetWindowServer(server_);
 }
 
-void QtServerTest::TearDown() {
+void QtServerRunner::Stop() {
   SetWindowServer(nullptr);
   server_.reset();
 }
 
-void QtServerTest::Run(const std::function<void()>& procedure) { RunAll({procedure}); }
+void QtServerRunner::Run(const std::function<void()>& procedure) { RunAll({procedure}); }
 
-void QtServerTest::RunAll(const std::vector<std::function<void()>>& procedures) {
+void QtServerRunner::RunAll(const std::vector<std::function<void()>>& procedures) {
   std::vector<std::thread> threads;
   auto left = std::make_shared<std::atomic<int>>(static_cast<int>(procedures.size()));
   for (const auto& p : procedures) {
@@ -133,7 +134,7 @@ void QtServerTest::RunAll(const std::vector<std::function<void()>>& procedures) 
   for (auto& t : threads) t.join();
 }
 
-void QtServerTest::Open(WindowId id, const std::shared_ptr<EventQueue>& sink, WindowModel model,
+void QtServerRunner::Open(WindowId id, const std::shared_ptr<EventQueue>& sink, WindowModel model,
                         WindowId parent, std::vector<WindowId> blocks) {
   OpenWindow o;
   o.id = id;
@@ -191,6 +192,47 @@ void WriteBmp(const std::string& path, int w, int h, Colour c) {
       b[at + 2] = static_cast<unsigned char>((c >> 16) & 0xFF);
     }
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), size);
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+namespace {
+bool Holds(WindowId window, ControlId outer, ControlId inner) {
+  for (ControlId p = probe::Parent(window, inner); p != 0; p = probe::Parent(window, p))
+    if (p == outer) return true;
+  return false;
+}
+}  // namespace
+
+void ExpectTidy(WindowId window, bool inside) {
+  // The controls' area, and the whole window for a toolbar above it.
+  const Rect area = probe::ControlRect(window, 0);
+  ASSERT_GT(area.w, 0);
+  const probe::Image whole = probe::Grab(window);
+  const Rect all{0, 0, whole.width, whole.height};
+  std::vector<std::pair<ControlId, Rect>> shown;
+  for (ControlId id : probe::ShownControls(window)) shown.push_back({id, probe::ControlRect(window, id)});
+  ASSERT_FALSE(shown.empty());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const Rect& r = shown[i].second;
+    EXPECT_TRUE(!inside || Inside(r, r.y < area.y ? all : area))
+        << "control " << shown[i].first << " stands outside the window: " << shown[i].second.x << ","
+        << shown[i].second.y << " " << shown[i].second.w << "x" << shown[i].second.h << " in " << area.x << ","
+        << area.y << " " << area.w << "x" << area.h;
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const bool holds = Holds(window, shown[i].first, shown[j].first) || Holds(window, shown[j].first, shown[i].first);
+      if (!holds) {
+        EXPECT_FALSE(Overlap(shown[i].second, shown[j].second))
+            << "controls " << shown[i].first << " and " << shown[j].first << " overlap";
+      }
+    }
+  }
 }
 
 std::string OutputPath(const std::string& name) {

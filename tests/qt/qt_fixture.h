@@ -47,10 +47,13 @@ WindowModel DemoForm();
 // The application frame: menu bar, toolbar, status bar with zones.
 WindowModel DemoFrame();
 
-class QtServerTest : public ::testing::Test {
- protected:
-  void SetUp() override;
-  void TearDown() override;
+// The Qt server on the calling (main) thread for the length of a test:
+// made by Start, dropped by Stop. Fixtures that need more than QtServerTest
+// holds (a data folder) keep one of their own.
+class QtServerRunner {
+ public:
+  void Start();
+  void Stop();
 
   // Runs `procedure` on a thread of its own while the server runs on this
   // one; the server stops when the procedure returns.
@@ -66,6 +69,13 @@ class QtServerTest : public ::testing::Test {
   std::shared_ptr<WindowServer> server_;
 };
 
+class QtServerTest : public ::testing::Test, protected QtServerRunner {
+ protected:
+  using QtServerRunner::Run;
+  void SetUp() override { Start(); }
+  void TearDown() override { Stop(); }
+};
+
 // The next event of `window` that `want` accepts, waiting up to `wait`.
 std::optional<Event> Next(EventQueue& q, WindowId window,
                           const std::function<bool(const Event&)>& want,
@@ -75,6 +85,12 @@ std::optional<Event> NextOf(EventQueue& q, WindowId window, EventKind kind,
 // Waits until `test` holds (polled), up to `wait`.
 bool Eventually(const std::function<bool()>& test,
                 std::chrono::milliseconds wait = std::chrono::seconds(5));
+
+bool Overlap(const Rect& a, const Rect& b);
+bool Inside(const Rect& inner, const Rect& outer);
+// Every control shown stands inside the window's area (unless `inside` is
+// false) and none over another, but for a container over what it holds.
+void ExpectTidy(WindowId window, bool inside = true);
 
 // Writes a small 24-bit BMP of one colour (images and wallpapers).
 void WriteBmp(const std::string& path, int width, int height, Colour colour);

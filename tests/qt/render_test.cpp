@@ -186,5 +186,37 @@ TEST_F(QtRenderTest, FormShowsItsControlsAndPaintsTheFocusedEntry) {
   });
 }
 
+// Pixels of the toolkit's green logo.
+int LogoGreen(const probe::Image& img, const Rect& r) {
+  int n = 0;
+  for (int y = r.y; y < r.y + r.h; ++y)
+    for (int x = r.x; x < r.x + r.w; ++x) {
+      Colour c = img.At(x, y);
+      int red = (c >> 16) & 0xFF, green = (c >> 8) & 0xFF, blue = c & 0xFF;
+      if (c != None && green > 150 && red < 130 && blue < 130) ++n;
+    }
+  return n;
+}
+
+TEST_F(QtRenderTest, ChildOfTheFrameWhoseIconFileIsMissingShowsNoToolkitLogo) {
+  constexpr WindowId kFrame = 1, kNoIcon = 2, kMissing = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    WindowModel none = DemoList();
+    Open(kNoIcon, q, none, kFrame);
+    WindowModel missing = DemoList();
+    missing.icon = "~NoSuchIcon.ico";
+    Open(kMissing, q, missing, kFrame);
+    for (WindowId w : {kNoIcon, kMissing}) {
+      ASSERT_TRUE(probe::AcceptsInput(w));
+      probe::Image img = probe::Grab(w);
+      ASSERT_FALSE(img.Empty());
+      // The title bar's left-hand end, where the icon stands.
+      EXPECT_EQ(LogoGreen(img, Rect{0, 0, 28, probe::ControlRect(w, 0).y}), 0) << "window " << w;
+    }
+  });
+}
+
 }  // namespace
 }  // namespace kvl::ui::qt::testing

@@ -75,6 +75,74 @@ QImage GrabImage(QWidget* w) {
 
 }  // namespace
 
+std::vector<WindowId> OpenWindows() {
+  return OnGui<std::vector<WindowId>>([](QtServer& s) { return s.WindowIds(); });
+}
+
+WindowId WindowTitled(const std::string& title) {
+  return OnGui<WindowId>([=](QtServer& s) -> WindowId {
+    WindowId found = 0;
+    for (WindowId id : s.WindowIds()) {
+      WindowRec* w = s.Window(id);
+      QWidget* outer = w ? OuterWidget(*w) : nullptr;
+      if (outer && S(outer->windowTitle()) == title) found = id;
+    }
+    return found;
+  });
+}
+
+ControlId ControlNamed(WindowId window, const std::string& what) {
+  return OnGui<ControlId>([=](QtServer& s) -> ControlId {
+    WindowRec* w = s.Window(window);
+    const Control* c = w ? LocateControl(w->model, what) : nullptr;
+    return c ? c->id : 0;
+  });
+}
+
+std::vector<ControlId> ShownControls(WindowId window) {
+  return OnGui<std::vector<ControlId>>([=](QtServer& s) {
+    std::vector<ControlId> out;
+    WindowRec* w = s.Window(window);
+    QWidget* outer = w ? WidgetOf(s, window, 0) : nullptr;
+    if (!outer) return out;
+    Settle();
+    for (auto& [id, c] : w->controls) {
+      QWidget* shown = c.widget.data();
+      if (!shown && c.action)
+        if (auto* bar = qobject_cast<QToolBar*>(c.host.data())) shown = bar->widgetForAction(c.action);
+      if (c.kind == ControlKind::Tab) continue;  // its page is the sheet's
+      if (shown && shown->isVisibleTo(outer)) out.push_back(id);
+    }
+    return out;
+  });
+}
+
+ControlId Parent(WindowId window, ControlId control) {
+  return OnGui<ControlId>([=](QtServer& s) -> ControlId {
+    ControlRec* c = s.ControlOf(window, control);
+    return c ? c->parent : 0;
+  });
+}
+
+std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column) {
+  return OnGui<std::vector<std::string>>([=](QtServer& s) {
+    std::vector<std::string> out;
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return out;
+    RowTableModel* t = v->Table();
+    for (int r = 0; r < t->rowCount(); ++r)
+      out.push_back(S(t->data(t->index(r, column - 1), Qt::DisplayRole).toString()));
+    return out;
+  });
+}
+
+int SelectedRow(WindowId window, ControlId list) {
+  return OnGui<int>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    return v ? v->SelectedRow() : 0;
+  });
+}
+
 Image Grab(WindowId window, ControlId control) {
   return OnGui<Image>([=](QtServer& s) {
     Image out;
@@ -212,6 +280,16 @@ bool Click(WindowId window, ControlId control) {
     if (c->action) {
       if (!ActionUsable(*c)) return false;
       c->action->trigger();
+      return true;
+    }
+    // A tab is clicked on its caption in the sheet's bar.
+    if (c->kind == ControlKind::Tab) {
+      ControlRec* sheet = s.ControlOf(window, c->parent);
+      auto* t = sheet ? qobject_cast<CaptionTabWidget*>(sheet->widget.data()) : nullptr;
+      if (!t || !t->isVisible() || !t->isEnabled() || !t->isTabVisible(c->tabIndex) ||
+          !t->isTabEnabled(c->tabIndex))
+        return false;
+      t->setCurrentIndex(c->tabIndex);
       return true;
     }
     auto* b = qobject_cast<QAbstractButton*>(c->widget.data());

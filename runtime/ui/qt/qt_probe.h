@@ -26,6 +26,19 @@ struct Image {
   bool Empty() const { return pixels.empty(); }
 };
 
+// The open windows, oldest first.
+std::vector<WindowId> OpenWindows();
+// The newest open window with this title (0: none).
+WindowId WindowTitled(const std::string& title);
+// A control of the window as a user or the code names it: its label, USE
+// name, caption ("&Agrega" or "Agrega") or the prompt in front of it
+// ("Descripción:" finds the entry after that prompt). 0: none.
+ControlId ControlNamed(WindowId window, const std::string& what);
+// The controls shown now (widgets and toolbar buttons), in id order.
+std::vector<ControlId> ShownControls(WindowId window);
+// The container a control stands in (a tab's is its sheet); 0: the window.
+ControlId Parent(WindowId window, ControlId control);
+
 // The window (control 0) or one control as it is painted now.
 Image Grab(WindowId window, ControlId control = 0);
 // Writes the window as painted now to a PNG file; false on failure.
@@ -39,6 +52,11 @@ Rect TabRect(WindowId window, ControlId sheet, int tab);
 // control 0: the area the controls stand in); empty when it is not shown.
 Rect ControlRect(WindowId window, ControlId control);
 
+// The texts of a list column (1-based) as shown, row by row, and the
+// selected row (1-based, 0: none).
+std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column);
+int SelectedRow(WindowId window, ControlId list);
+
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
 // The text of status bar zone `zone` (1-based) of a frame.
@@ -48,8 +66,8 @@ std::string Status(WindowId window, int zone);
 bool AcceptsInput(WindowId window, ControlId control = 0);
 
 // Acts as the user: presses a button, toggles a check, picks a radio,
-// chooses a menu item or toolbar button; false when there is no such
-// control or it takes no input.
+// chooses a menu item or toolbar button, clicks a tab's caption; false when
+// there is no such control or it takes no input.
 bool Click(WindowId window, ControlId control);
 // Clicks row `row` (1-based) of a list: once, twice, or with the right
 // button.

@@ -120,6 +120,12 @@ WindowRec* QtServer::Window(WindowId id) {
   return it == windows_.end() ? nullptr : it->second.get();
 }
 
+std::vector<WindowId> QtServer::WindowIds() const {
+  std::vector<WindowId> out;
+  for (const auto& [id, w] : windows_) out.push_back(id);
+  return out;
+}
+
 ControlRec* QtServer::ControlOf(WindowId id, ControlId control) {
   WindowRec* w = Window(id);
   if (!w) return nullptr;
@@ -143,6 +149,7 @@ void QtServer::Handle(OpenWindow& m) {
   w.parent = m.parent;
   w.alerts = m.model.alerts;
   w.state = m.model.maximized ? EventKind::Maximized : EventKind::Restored;
+  w.model = m.model;
   windows_[m.id] = std::move(rec);
   WindowRec* frame = nullptr;
   if (w.kind == WindowKind::MdiChild) {
@@ -183,7 +190,10 @@ void QtServer::Handle(CloseWindow& m) {
 }
 
 void QtServer::Handle(SetProperty& m) {
-  if (WindowRec* w = Window(m.window)) ApplyProperty(*w, m);
+  WindowRec* w = Window(m.window);
+  if (!w) return;
+  ui::ApplyProperty(w->model, m.control, m.prop, m.value, m.index);
+  ApplyProperty(*w, m);
 }
 
 void QtServer::Handle(SetRows& m) {

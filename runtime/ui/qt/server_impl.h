@@ -52,6 +52,8 @@ struct ControlRec {
   std::string radioValue;          // radio
   std::string shown;               // screen text last shown or reported
   bool upper = false;
+  std::string picture;             // entry, spin, combo
+  bool autoPlace = false;          // declared without a place: the flow places it
 };
 
 struct WindowRec {
@@ -74,6 +76,7 @@ struct WindowRec {
   QPointer<QSystemTrayIcon> tray;
   bool allowSessionEnd = true;     // may the system log off while it is open
   EventKind state = EventKind::Restored;  // last minimised/maximised/restored told
+  WindowModel model;               // as opened, with the properties set since
 };
 
 // The server proper; lives on the GUI thread.
@@ -91,6 +94,7 @@ class QtServer : public QObject, public WindowServer {
   // For the probe and the builder (GUI thread).
   // KeyPress is the builder's: it knows the controls.
   WindowRec* Window(WindowId id);
+  std::vector<WindowId> WindowIds() const;  // open windows, oldest first
   ControlRec* ControlOf(WindowId id, ControlId control);
   void PostEvent(WindowRec& w, Event e);
   QWidget* DialogParent(WindowId owner);
@@ -144,6 +148,9 @@ void ApplyProperty(WindowRec& w, const SetProperty& m);
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
 // Shows every control as its own and its containers' states say.
 void RefreshStates(WindowRec& w);
+// Places the controls declared without a place (flow_layout.cpp); gives the
+// width and height they take in the window's canvas (empty: there are none).
+QSize FlowControls(WindowRec& w);
 // The window as the model places it, in dialog units: where its outer frame
 // stands, and the size of the area its controls are placed in (a frame: its
 // whole size). OuterWidget is that frame, SizedArea that area.

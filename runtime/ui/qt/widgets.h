@@ -29,6 +29,39 @@ class ClickPoints : public QObject {
   std::function<void(QPoint)> clicked_;
 };
 
+// A widget that asks its container for the size it was designed with (a
+// plain widget without a layout asks for none, and an MDI child made to
+// its size hint would shrink to nothing).
+class DesignedWidget : public QWidget {
+ public:
+  DesignedWidget() = default;
+  void SetDesigned(QSize size) {
+    designed_ = size;
+    updateGeometry();
+  }
+  QSize sizeHint() const override { return designed_.isValid() ? designed_ : QWidget::sizeHint(); }
+
+ private:
+  QSize designed_;
+};
+
+// Calls back after each change of a widget's size.
+class OnResize : public QObject {
+ public:
+  OnResize(QWidget* widget, std::function<void()> resized)
+      : QObject(widget), widget_(widget), resized_(std::move(resized)) {
+    widget->installEventFilter(this);
+  }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  std::function<void()> resized_;
+};
+
 // A line or a box with a border width and an optional fill.
 class ShapeWidget : public QWidget {
  public:

@@ -67,6 +67,16 @@ QIcon IconOf(const std::string& file) {
   return QFile::exists(path) ? QIcon(path) : QIcon();
 }
 
+// A window's icon: its file, or none at all when it has none or the file
+// is missing (never the toolkit's logo).
+QIcon WindowIcon(const std::string& file) {
+  QIcon icon = IconOf(file);
+  if (!icon.isNull()) return icon;
+  QPixmap blank(16, 16);
+  blank.fill(Qt::transparent);
+  return QIcon(blank);
+}
+
 QKeySequence SequenceOf(int code) {
   int qtKey = 0;
   Qt::KeyboardModifiers mods;
@@ -227,6 +237,9 @@ class Builder {
     rec.upper = c.upper;
     rec.radioValue = c.radioValue;
     rec.shown = c.value;
+    rec.picture = c.picture;
+    // Tabs stand in their sheet, radios where their option's flow puts them.
+    rec.autoPlace = c.at == Rect{} && c.kind != ControlKind::Tab;
     if (parent) w_.controls[parent].children.push_back(c.id);
     return rec;
   }
@@ -634,7 +647,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     auto* main = new QMainWindow;
     main->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
     main->setWindowTitle(Q(model.title));
-    if (!model.icon.empty()) main->setWindowIcon(IconOf(model.icon));
+    main->setWindowIcon(WindowIcon(model.icon));
     w.top = main;
     w.frame = main;
     auto* mdi = new QMdiArea(main);
@@ -691,7 +704,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     return;
   }
 
-  auto* canvas = new QWidget;
+  auto* canvas = new DesignedWidget;
   canvas->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
   if (!model.font.empty() || model.fontSize > 0) {
     QFont f = canvas->font();
@@ -714,14 +727,24 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   RefreshStates(w);
 
   QSize size(model.at.w > 0 ? DluX(canvas, model.at.w) : 0, model.at.h > 0 ? DluY(canvas, model.at.h) : 0);
+  // Controls without a place flow in the width the window has (a form's
+  // width when the model gives none), and the window holds them all.
+  canvas->resize(size.width() > 0 ? size.width() : DluX(canvas, 260), std::max(size.height(), 1));
+  const QSize flowed = FlowControls(w);
   if (size.width() == 0 || size.height() == 0) {
     QRect all;
     for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      all = all.united(child->geometry());
+      if (!child->isHidden()) all = all.united(child->geometry());
     if (size.width() == 0) size.setWidth(all.right() + 8);
     if (size.height() == 0) size.setHeight(all.bottom() + 8);
   }
+  if (!flowed.isEmpty()) size = size.expandedTo(QSize(flowed.width() + DluX(canvas, 4), flowed.height()));
   canvas->resize(size);
+  canvas->SetDesigned(size);
+  // A window made larger or smaller places them again.
+  new OnResize(canvas, [s = &server, id = w.id]() {
+    if (WindowRec* rec = s->Window(id)) FlowControls(*rec);
+  });
   if (!model.resizable) canvas->setMinimumSize(size);
 
   // A window with a toolbar of its own shows it as a strip above its
@@ -751,14 +774,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     sub->setAttribute(Qt::WA_DeleteOnClose, false);
     sub->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
     sub->setWindowTitle(Q(model.title));
-    if (!model.icon.empty()) {
-      sub->setWindowIcon(IconOf(model.icon));
-    } else {
-      // No toolkit logo on the system's windows.
-      QPixmap blank(16, 16);
-      blank.fill(Qt::transparent);
-      sub->setWindowIcon(QIcon(blank));
-    }
+    sub->setWindowIcon(WindowIcon(model.icon));
     frame->mdi->addSubWindow(sub);
     w.sub = sub;
     w.top = outer;
@@ -779,7 +795,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     if (!model.hidden) frame->mdi->setActiveSubWindow(sub);
   } else {
     outer->setWindowTitle(Q(model.title));
-    if (!model.icon.empty()) outer->setWindowIcon(IconOf(model.icon));
+    outer->setWindowIcon(WindowIcon(model.icon));
     w.top = outer;
     if (!model.resizable) outer->setFixedSize(size);
     if (model.centred) {
@@ -841,6 +857,8 @@ void RefreshStates(WindowRec& w) {
     c.widget->setVisible(visible);
     c.widget->setEnabled(enabled);
   }
+  // A control shown or hidden gives or takes room in the flow.
+  FlowControls(w);
 }
 
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
@@ -998,6 +1016,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setText(text);
       else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(text);
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(text);
+      if (c.autoPlace) FlowControls(w);
       break;
     }
     case Prop::Value: {
@@ -1021,6 +1040,8 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       } else if (auto* cb2 = qobject_cast<QCheckBox*>(widget)) cb2->setChecked(AsBool(v));
       else if (auto* pb = qobject_cast<QProgressBar*>(widget)) pb->setValue(static_cast<int>(Clamp(AsInt(v))));
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(Q(s));
+      // A text placed by the flow gets the room its new text takes.
+      if (c.autoPlace && qobject_cast<QLabel*>(widget)) FlowControls(w);
       break;
     }
     case Prop::ReadOnly:
@@ -1082,10 +1103,13 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       break;
     case Prop::At:
       if (auto* r = std::get_if<Rect>(&v)) {
+        // Placed by the procedure now: out of the flow.
+        c.autoPlace = false;
         QWidget* ref = w.canvas;
         widget->setGeometry(DluX(ref, r->x), DluY(ref, r->y),
                             r->w > 0 ? DluX(ref, r->w) : widget->sizeHint().width(),
                             r->h > 0 ? DluY(ref, r->h) : widget->sizeHint().height());
+        FlowControls(w);
       }
       break;
     case Prop::Low:

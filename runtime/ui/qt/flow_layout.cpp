@@ -1,0 +1,282 @@
+// Places the controls a window declares without a place: row by row from the
+// top of their container, a prompt and the control it labels on one row,
+// buttons side by side, lists, sheets and text boxes across the width. Hidden
+// controls take no room (the locator of the tab shown takes the row of the
+// one hidden), and no row overlaps a control the window placed itself.
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
+#include <QWidget>
+#include <algorithm>
+
+#include "runtime/ui/qt/caption_tab_bar.h"
+#include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/server_impl.h"
+
+namespace kvl::ui::qt {
+
+namespace {
+
+// Characters a picture shows: the first number in it ("@s30" 30, "@n_3b" 3).
+int PictureChars(const std::string& picture) {
+  int n = 0;
+  bool seen = false;
+  for (char ch : picture) {
+    if (ch >= '0' && ch <= '9') {
+      n = n * 10 + (ch - '0');
+      seen = true;
+    } else if (seen) {
+      break;
+    }
+  }
+  return n;
+}
+
+bool Labelled(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Spin:
+    case ControlKind::DropList: case ControlKind::Combo: case ControlKind::List:
+    case ControlKind::Check: case ControlKind::String: case ControlKind::Option:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A button that belongs to the control before it ("...").
+bool FollowsField(const ControlRec& c) {
+  if (c.kind == ControlKind::String) return true;
+  auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
+  return c.kind == ControlKind::Button && b && b->text().size() <= 3;
+}
+
+class Flow {
+ public:
+  explicit Flow(WindowRec& w) : w_(w), canvas_(w.canvas) {
+    margin_ = DluX(canvas_, 4);
+    gap_ = DluY(canvas_, 4);
+    rowHeight_ = DluY(canvas_, 12);
+  }
+
+  // Places the children of a container (0: the window) inside `area`;
+  // gives the height they take.
+  int Place(const std::vector<ControlId>& ids, QRect area) {
+    std::vector<ControlRec*> kids;
+    for (ControlId id : ids) {
+      auto it = w_.controls.find(id);
+      if (it != w_.controls.end()) kids.push_back(&it->second);
+    }
+    // Entries line up after the widest prompt.
+    int label = 0;
+    for (ControlRec* c : kids)
+      if (c->autoPlace && c->kind == ControlKind::Prompt && Shown(*c))
+        label = std::max(label, c->widget->sizeHint().width());
+    const int column = area.left() + margin_ + (label > 0 ? label + margin_ : 0);
+    int y = area.top() + gap_;
+    for (size_t i = 0; i < kids.size(); ++i) {
+      ControlRec& c = *kids[i];
+      if (!c.autoPlace || !Shown(c)) continue;
+      // One row: the controls it holds and their sizes.
+      std::vector<std::pair<ControlRec*, QRect>> row;
+      int x = area.left() + margin_;
+      const int right = area.right() - margin_;
+      auto next = [&](size_t from) -> ControlRec* {
+        for (size_t j = from; j < kids.size(); ++j) {
+          if (!Shown(*kids[j])) continue;
+          return kids[j]->autoPlace ? kids[j] : nullptr;
+        }
+        return nullptr;
+      };
+      auto take = [&](ControlRec& r, int at, int reserve = 0) {
+        QSize s = SizeOf(r, right - at - reserve, area);
+        row.push_back({&r, QRect(at, 0, s.width(), s.height())});
+        return at + s.width() + margin_;
+      };
+      if (c.kind == ControlKind::Button && !FollowsField(c)) {
+        // Buttons side by side, on as many rows as they need.
+        size_t j = i;
+        for (ControlRec* b = &c; b && b->kind == ControlKind::Button && !FollowsField(*b);) {
+          QSize s = SizeOf(*b, right - x, area);
+          if (!row.empty() && x + s.width() > right) break;
+          x = take(*b, x);
+          while (++j < kids.size() && !Shown(*kids[j])) {
+          }
+          b = j < kids.size() && kids[j]->autoPlace ? kids[j] : nullptr;
+        }
+        i = j - 1;
+      } else {
+        if (c.kind == ControlKind::Prompt) {
+          x = take(c, x);
+          if (ControlRec* field = next(i + 1); field && Labelled(field->kind)) {
+            i = IndexOf(kids, field);
+            x = take(*field, std::max(x, column), Buttons(kids, i + 1, area));
+          }
+        } else {
+          x = take(c, label > 0 && Labelled(c.kind) && !Wide(c) ? column : x, Buttons(kids, i + 1, area));
+        }
+        // A "..." button and the description it looks up follow the field.
+        for (ControlRec* more = next(i + 1); more && FollowsField(*more); more = next(i + 1)) {
+          if (x + SizeOf(*more, right - x, area).width() > right) break;
+          x = take(*more, x);
+          i = IndexOf(kids, more);
+        }
+      }
+      int h = 0;
+      for (auto& [r, rect] : row) h = std::max(h, rect.height());
+      // Below every control the window placed itself that the row would
+      // overlap.
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (ControlRec* other : kids) {
+          if (other->autoPlace || !Shown(*other)) continue;
+          const QRect g = other->widget->geometry();
+          for (auto& [r, rect] : row)
+            if (g.intersects(QRect(rect.x(), y, rect.width(), h))) {
+              y = g.bottom() + 1 + gap_;
+              moved = true;
+            }
+        }
+      }
+      for (auto& [r, rect] : row) {
+        // Centred on the row's height.
+        r->widget->setGeometry(rect.x(), y + (h - rect.height()) / 2, rect.width(), rect.height());
+        Inside(*r);
+      }
+      y += h + gap_;
+    }
+    return y - area.top();
+  }
+
+ private:
+  static size_t IndexOf(const std::vector<ControlRec*>& kids, const ControlRec* c) {
+    return static_cast<size_t>(std::find(kids.begin(), kids.end(), c) - kids.begin());
+  }
+  // The room the "..." buttons right after a field take on its row.
+  int Buttons(const std::vector<ControlRec*>& kids, size_t from, const QRect& area) {
+    int room = 0;
+    for (size_t j = from; j < kids.size(); ++j) {
+      ControlRec& b = *kids[j];
+      if (!Shown(b)) continue;
+      if (!b.autoPlace || b.kind != ControlKind::Button || !FollowsField(b)) break;
+      room += SizeOf(b, area.width(), area).width() + margin_;
+    }
+    return room;
+  }
+  static bool Shown(const ControlRec& c) { return c.widget && !c.widget->isHidden(); }
+  static bool Wide(const ControlRec& c) {
+    switch (c.kind) {
+      case ControlKind::List: case ControlKind::Sheet: case ControlKind::Text:
+      case ControlKind::Group: case ControlKind::Option: case ControlKind::Progress:
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The size of a control on its row, `room` wide at most.
+  QSize SizeOf(ControlRec& c, int room, const QRect& area) {
+    QWidget* wd = c.widget;
+    const QSize natural = wd->sizeHint();
+    const int full = std::max(room, DluX(canvas_, 20));
+    switch (c.kind) {
+      case ControlKind::Entry: case ControlKind::Spin: case ControlKind::Combo:
+      case ControlKind::DropList: {
+        const int chars = PictureChars(c.picture);
+        int want = chars > 0 ? wd->fontMetrics().averageCharWidth() * (chars + 1) + DluX(canvas_, 6)
+                             : DluX(canvas_, 80);
+        if (c.kind == ControlKind::DropList || c.kind == ControlKind::Combo)
+          want = std::max(want, natural.width());
+        want = std::max(want, DluX(canvas_, 40));
+        return {std::min(want, full), std::max(rowHeight_, natural.height())};
+      }
+      case ControlKind::String: case ControlKind::Prompt: {
+        // A text with a picture has room for what the picture shows; one
+        // without, for the text it shows now.
+        const int chars = PictureChars(c.picture);
+        const int want = chars > 0 ? wd->fontMetrics().averageCharWidth() * (chars + 1) : natural.width();
+        return {std::min(std::max(want, natural.width()), full), std::max(natural.height(), 1)};
+      }
+      case ControlKind::Button: {
+        const int w = FollowsField(c) ? std::max(DluX(canvas_, 12), natural.width() / 2)
+                                      : std::max(DluX(canvas_, 50), natural.width());
+        return {std::min(w, full), std::max(DluY(canvas_, 14), natural.height())};
+      }
+      case ControlKind::List:
+        return {full, DluY(canvas_, 100)};
+      case ControlKind::Text:
+        return {full, DluY(canvas_, 40)};
+      case ControlKind::Progress:
+        return {full, DluY(canvas_, 10)};
+      case ControlKind::Sheet: {
+        auto* t = qobject_cast<CaptionTabWidget*>(wd);
+        const int bar = t ? t->Bar()->sizeHint().height() : natural.height();
+        // The tabs' own controls below the captions, the tallest tab's height.
+        int inner = 0;
+        const QRect page(area.left() + margin_, 0, full, 0);
+        for (ControlId tab : c.children) {
+          ControlRec& r = w_.controls[tab];
+          inner = std::max(inner, Measure(r.children, page));
+        }
+        return {full, bar + std::max(inner, DluY(canvas_, 4))};
+      }
+      case ControlKind::Group: case ControlKind::Option: {
+        const int title = wd->fontMetrics().height();
+        const int inner = Measure(c.children, QRect(0, 0, full, 0));
+        return {full, title + inner};
+      }
+      default:
+        return {std::min(std::max(natural.width(), 1), full), std::max(natural.height(), 1)};
+    }
+  }
+
+  // The height children would take, without placing them for good: they are
+  // placed again once their container stands.
+  int Measure(const std::vector<ControlId>& ids, QRect area) {
+    bool any = false;
+    for (ControlId id : ids)
+      if (w_.controls[id].autoPlace) any = true;
+    return any ? Place(ids, area) : 0;
+  }
+
+  // A container's children follow it to where it stands now.
+  void Inside(ControlRec& c) {
+    const QRect g = c.widget->geometry();
+    if (c.kind == ControlKind::Sheet) {
+      auto* t = qobject_cast<CaptionTabWidget*>(c.widget.data());
+      const int bar = t ? t->Bar()->sizeHint().height() : 0;
+      for (ControlId tab : c.children)
+        Place(w_.controls[tab].children, QRect(g.left(), g.top() + bar, g.width(), g.height() - bar));
+    } else if (c.kind == ControlKind::Group || c.kind == ControlKind::Option) {
+      const int title = c.widget->fontMetrics().height();
+      Place(c.children, QRect(g.left(), g.top() + title, g.width(), g.height() - title));
+    }
+  }
+
+  WindowRec& w_;
+  QWidget* canvas_;
+  int margin_ = 0, gap_ = 0, rowHeight_ = 0;
+};
+
+}  // namespace
+
+QSize FlowControls(WindowRec& w) {
+  if (!w.canvas) return {};
+  bool any = false;
+  for (auto& [id, c] : w.controls)
+    if (c.autoPlace) any = true;
+  if (!any) return {};
+  Flow flow(w);
+  const int used = flow.Place(w.roots, QRect(0, 0, w.canvas->width(), w.canvas->height()));
+  int right = 0;
+  for (auto& [id, c] : w.controls) {
+    if (!c.autoPlace || !c.widget || c.widget->isHidden() || c.widget->parentWidget() != w.canvas) continue;
+    right = std::max(right, c.widget->geometry().right() + 1);
+    // A sheet wants room for every tab's caption.
+    if (auto* t = qobject_cast<CaptionTabWidget*>(c.widget.data()))
+      right = std::max(right, c.widget->x() + t->Bar()->sizeHint().width() + DluX(w.canvas, 4));
+  }
+  return {right, used};
+}
+
+}  // namespace kvl::ui::qt

@@ -1,0 +1,134 @@
+// Controls declared without a place: the server places them row by row, none
+// over another or outside the window, hidden ones taking no room.
+#include "qt/qt_fixture.h"
+#include "runtime/ui/declare.h"
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+using namespace declare;
+
+constexpr ControlId kSheet = 1, kTab1 = 2, kTab2 = 3, kPrompt1 = 4, kLocator1 = 5, kPrompt2 = 6,
+                    kLocator2 = 7, kList = 8, kNamePrompt = 9, kName = 10, kFind = 11, kShown = 12,
+                    kCodePrompt = 13, kCode = 14, kActive = 15, kOk = 16, kCancel = 17, kClose = 18;
+
+// A list window as the catalogs declare it: only the list placed, each
+// tab's locator on its tab, a row of buttons.
+WindowModel UnplacedList(WindowKind kind) {
+  WindowModel m;
+  m.title = "Motivos";
+  m.kind = kind;
+  m.resizable = true;
+  m.at = Rect{0, 0, 320, 270};
+  m.controls = {
+      Sheet(kSheet, {Tab(kTab1, "&1) Por Identificador", {Prompt(kPrompt1, "Identificador:"), Entry(kLocator1, "?L1", "@n_3b")}),
+                     Tab(kTab2, "&2) Por Descripción", {Prompt(kPrompt2, "Descripción:"), Entry(kLocator2, "?L2", "@s30")})}),
+      At(List(kList, {Col("Iden.", 25), Col("Descripción", 80)}), 0, 40, 300, 200),
+      Button(kOk, "&Agrega"),
+      Button(kCancel, "&Modifica"),
+      Button(kClose, "&Cierra"),
+  };
+  return m;
+}
+
+// A form as the catalog forms declare it: nothing placed, the size too small.
+WindowModel UnplacedForm() {
+  WindowModel m;
+  m.title = "Agrega";
+  m.at = Rect{0, 0, 200, 40};
+  m.controls = {Prompt(kNamePrompt, "&Nombre:"),    Entry(kName, "N", "@s40"), Button(kFind, "..."),
+                String(kShown, "Jalisco"),            Prompt(kCodePrompt, "&Clave:"), Entry(kCode, "C", "@n_3"),
+                Check(kActive, "&Activo"),           Button(kOk, "&Acepta", true),  Button(kCancel, "&Cancela")};
+  return m;
+}
+
+using QtFlowTest = QtServerTest;
+
+TEST_F(QtFlowTest, ListPlacesTabLocatorsOnTheSheetAndButtonsBelowThePlacedList) {
+  constexpr WindowId kFrame = 1, kChild = 2, kTop = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    Open(kChild, q, UnplacedList(WindowKind::MdiChild), kFrame);
+    Open(kTop, q, UnplacedList(WindowKind::Window));
+    for (WindowId window : {kChild, kTop}) {
+      SCOPED_TRACE(window == kChild ? "in the frame" : "on its own");
+      ASSERT_TRUE(probe::AcceptsInput(window));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      const Rect sheet = probe::ControlRect(window, kSheet), list = probe::ControlRect(window, kList);
+      const Rect locator = probe::ControlRect(window, kLocator1), prompt = probe::ControlRect(window, kPrompt1);
+      EXPECT_TRUE(Inside(locator, sheet)) << "the locator stands on its tab";
+      EXPECT_LT(locator.y + locator.h, list.y);
+      EXPECT_LT(prompt.x + prompt.w, locator.x) << "the prompt before its entry";
+      EXPECT_LT(std::abs((prompt.y + prompt.h / 2) - (locator.y + locator.h / 2)), 3) << "on one row";
+      const Rect ok = probe::ControlRect(window, kOk), close = probe::ControlRect(window, kClose);
+      EXPECT_GT(ok.y, list.y + list.h);
+      EXPECT_EQ(ok.y, close.y) << "buttons side by side";
+      probe::SavePng(window, OutputPath(window == kChild ? "qt_flow_list_mdi.png" : "qt_flow_list.png"));
+      // The other tab shows its locator where the first one stood.
+      ASSERT_TRUE(probe::Click(window, kTab2));
+      EXPECT_EQ(probe::ControlRect(window, kLocator1).w, 0);
+      EXPECT_EQ(probe::ControlRect(window, kLocator2).y, locator.y);
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+    }
+  });
+}
+
+TEST_F(QtFlowTest, FormGrowsToHoldItsRowsAndAHiddenRowTakesNoRoom) {
+  constexpr WindowId kForm = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, UnplacedForm());
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    probe::SavePng(kForm, OutputPath("qt_flow_form.png"));
+    const Rect name = probe::ControlRect(kForm, kName), find = probe::ControlRect(kForm, kFind),
+               shown = probe::ControlRect(kForm, kShown), code = probe::ControlRect(kForm, kCode);
+    // The look-up button and the description it shows follow the entry.
+    EXPECT_GE(find.x, name.x + name.w);
+    EXPECT_LT(std::abs(find.y - name.y), 4);
+    EXPECT_GT(code.y, name.y);
+    EXPECT_EQ(code.x, name.x) << "entries line up after the widest prompt";
+    EXPECT_TRUE(shown.w > 0);
+    // A description shown later gets the room its text takes.
+    const int before = shown.w;
+    Server().Send(SetProperty{kForm, kShown, Prop::Value, 0, std::string("Baja California Sur")});
+    EXPECT_GT(probe::ControlRect(kForm, kShown).w, before + 20);
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    // Hidden, the name's row gives its room to the rows below.
+    const int activeY = probe::ControlRect(kForm, kActive).y;
+    for (ControlId id : {kNamePrompt, kName, kFind, kShown}) Server().Send(SetProperty{kForm, id, Prop::Hide, 0, true});
+    EXPECT_LT(std::abs(probe::ControlRect(kForm, kCode).y - name.y), 3) << "on the first row";
+    EXPECT_LT(probe::ControlRect(kForm, kActive).y, activeY);
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+  });
+}
+
+TEST_F(QtFlowTest, FormWidensToShowEveryTabCaptionOfItsSheet) {
+  constexpr WindowId kForm = 4;
+  WindowModel m;
+  m.title = "Agrega Proveedor";
+  m.at = Rect{0, 0, 160, 60};
+  std::vector<Control> tabs;
+  for (int i = 0; i < 5; ++i)
+    tabs.push_back(Tab(static_cast<ControlId>(20 + i), "&" + std::to_string(i + 1) + ") Datos Generales",
+                       {Prompt(static_cast<ControlId>(30 + 2 * i), "Nombre:"),
+                        Entry(static_cast<ControlId>(31 + 2 * i), "N" + std::to_string(i), "@s20")}));
+  m.controls = {Sheet(kSheet, std::move(tabs)), Button(kOk, "&Acepta", true), Button(kCancel, "&Cancela")};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    const Rect sheet = probe::ControlRect(kForm, kSheet);
+    for (int tab = 1; tab <= 5; ++tab) {
+      const Rect caption = probe::TabRect(kForm, kSheet, tab);
+      EXPECT_GT(caption.w, 0) << "tab " << tab;
+      EXPECT_LE(caption.x + caption.w, sheet.w) << "tab " << tab << " is cut off";
+    }
+    probe::SavePng(kForm, OutputPath("qt_flow_tabs.png"));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing

@@ -1,0 +1,91 @@
+// Each catalog list of the menu and the form it adds with, on the Qt server
+// inside the frame: shown with no control over another, the form's controls
+// all inside it. The pictures are written for a person to look at.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "common/catalog/catalog.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectTidy;
+using ui::qt::testing::OutputPath;
+
+struct ListCase {
+  const char* procedure;
+  const char* title;
+};
+
+class QtCatalogTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<ListCase> {};
+
+// The newest window opened after `after`, once there is one.
+ui::WindowId NewerThan(ui::WindowId after) {
+  ui::WindowId found = 0;
+  Eventually([&] {
+    std::vector<ui::WindowId> open = probe::OpenWindows();
+    found = !open.empty() && open.back() > after ? open.back() : 0;
+    return found != 0;
+  });
+  return found;
+}
+
+TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
+  const ListCase c = GetParam();
+  ui::Procedure list = ui::FindProcedure(c.procedure);
+  ASSERT_TRUE(list) << c.procedure;
+  Drive([&] {
+    std::atomic<ui::WindowId> frameId{0};
+    ui::START([&frameId] {
+      ui::Window frame(ui::qt::testing::DemoFrame());
+      frame.Open();
+      frameId = frame.Id();
+      while (frame.Accept()) {
+      }
+    });
+    ASSERT_TRUE(Eventually([&] { return frameId != 0; }));
+    ui::START(list);
+    const ui::WindowId window = WaitWindow(c.title);
+    ASSERT_NE(window, 0u) << c.title;
+    ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + ".png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, false));
+
+    ASSERT_TRUE(probe::Click(window, Named(window, "&Agrega")));
+    const ui::WindowId form = NewerThan(window);
+    ASSERT_NE(form, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + c.procedure + ".png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+    ASSERT_TRUE(probe::PressCloseBox(form));
+    // A question about leaving unsaved is answered yes.
+    Eventually([&] { return probe::OpenWindows().back() == window || !probe::Boxes().empty(); });
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == window; }));
+    ASSERT_TRUE(probe::Click(window, Named(window, "&Cierra")));
+    ASSERT_TRUE(WaitClosed(c.title));
+    EXPECT_TRUE(probe::PressCloseBox(frameId));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
+                         ::testing::Values(ListCase{"BrowseKVL00500", "Motivos de Baja"},
+                                           ListCase{"BrowseKVL01200", "Ciudades"},
+                                           ListCase{"BrowseKVL01300", "Estados"},
+                                           ListCase{"BrowseKVL01400", "Países"},
+                                           ListCase{"BrowseKVL00300", "Tipos de Descuento"},
+                                           ListCase{"BrowseKVL00200", "Tipos de Enlace"},
+                                           ListCase{"BrowseKVL01100", "Clasificadores"},
+                                           ListCase{"BrowseKVL01500", "Colaboradores"},
+                                           ListCase{"BrowseKVL00100", "Clientes"},
+                                           ListCase{"BrowseKVL00400", "Proveedores"}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
+
+}  // namespace
+}  // namespace kvl::test

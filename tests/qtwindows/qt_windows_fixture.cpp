@@ -1,0 +1,73 @@
+// The fixtures this program builds on: the dictionary's and the Qt
+// server's, compiled in here as their own groups compile them.
+#include "../data/data_fixture.cpp"
+#include "../qt/qt_fixture.cpp"
+
+#include "qtwindows/qt_windows_fixture.h"
+
+namespace kvl::test {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::Eventually;
+
+void QtWindowsTest::SetUp() {
+  DataTest::SetUp();
+  errors.SetSink(&boxes);
+  savedGlobals = GLO;
+  GLO.NOMBRE = "Transportes Uno";
+  GLO.USUACLAENTRO = 7;
+  GLO.ENTROSUPER = 1;
+  Start();
+}
+
+void QtWindowsTest::TearDown() {
+  EXPECT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5))) << "procedure threads still running";
+  Stop();
+  GLO = savedGlobals;
+  DataTest::TearDown();
+}
+
+void QtWindowsTest::Drive(const std::function<void()>& drive) {
+  Run([&] {
+    drive();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      std::vector<ui::WindowId> open = probe::OpenWindows();
+      if (open.empty()) break;
+      probe::PressCloseBox(open.back());
+      Settle();
+    }
+  });
+}
+
+bool QtWindowsTest::Settle() { return ui::activity::WaitIdle(std::chrono::seconds(5)); }
+
+ui::WindowId QtWindowsTest::WaitWindow(const std::string& title) {
+  ui::WindowId id = 0;
+  Eventually([&] { return (id = probe::WindowTitled(title)) != 0; });
+  Settle();
+  return id;
+}
+
+bool QtWindowsTest::WaitClosed(const std::string& title) {
+  return Eventually([&] { return probe::WindowTitled(title) == 0; });
+}
+
+std::optional<probe::Box> QtWindowsTest::WaitBox() {
+  std::optional<probe::Box> box;
+  Eventually([&] {
+    std::vector<probe::Box> now = probe::Boxes();
+    if (!now.empty()) box = now.back();
+    return box.has_value();
+  });
+  return box;
+}
+
+ui::ControlId Named(ui::WindowId window, const std::string& what) {
+  ui::ControlId id = probe::ControlNamed(window, what);
+  EXPECT_NE(id, 0u) << "no control \"" << what << "\"";
+  return id;
+}
+
+}  // namespace kvl::test

@@ -1,0 +1,45 @@
+// The program's own windows on the Qt server: a fresh data folder with the
+// tables bound (the dictionary fixture), the boxes of the error class shown
+// as message boxes, and the Qt server on the test's main thread with the
+// procedures on threads of their own.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../data/data_fixture.h"
+#include "qt/qt_fixture.h"
+#include "runtime/abc/windows/window_manager.h"
+
+namespace kvl::test {
+
+class QtWindowsTest : public DataTest, protected ui::qt::testing::QtServerRunner {
+ protected:
+  using QtServerRunner::Run;
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs `drive` on a thread of its own while the server runs on this one;
+  // then, even when `drive` failed, closes what is left open (the newest
+  // first, boxes answered yes) so that the procedure threads end.
+  void Drive(const std::function<void()>& drive);
+
+  // The newest window with this title, once it is open and its procedure
+  // waits for the user (0 when it does not open in time).
+  static ui::WindowId WaitWindow(const std::string& title);
+  // Until no window has this title.
+  static bool WaitClosed(const std::string& title);
+  // Until the procedure threads wait for the user again.
+  static bool Settle();
+  // The message box shown now, once there is one.
+  static std::optional<ui::qt::probe::Box> WaitBox();
+
+  WindowMessageSink boxes;
+  Globals savedGlobals;
+};
+
+// Gives a named control of a window, failing the test when there is none.
+ui::ControlId Named(ui::WindowId window, const std::string& what);
+
+}  // namespace kvl::test
