@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "common/catalog/fields.h"
 #include "common/services/permission.h"
@@ -356,16 +357,17 @@ void BrowseCatalog(const Member& m) {
     col.group = c.group;
     columns.push_back(col);
   }
+  // Each tab holds its own locator; a tab without a prompt locates by keys
+  // typed on the list only.
   std::vector<ui::Control> tabs;
-  for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i)
-    tabs.push_back(d::Tab(TabControlsOf(i).tab, m.tabs[i].caption));
-  model.controls.push_back(d::Sheet(kSheet, tabs));
-  // A tab without a prompt locates by keys typed on the list only.
   for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
-    if (m.tabs[i].prompt.empty()) continue;
-    model.controls.push_back(d::Prompt(TabControlsOf(i).prompt, m.tabs[i].prompt));
-    model.controls.push_back(d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture));
+    std::vector<ui::Control> locator;
+    if (!m.tabs[i].prompt.empty())
+      locator = {d::Prompt(TabControlsOf(i).prompt, m.tabs[i].prompt),
+                 d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture)};
+    tabs.push_back(d::Tab(TabControlsOf(i).tab, m.tabs[i].caption, std::move(locator)));
   }
+  model.controls.push_back(d::Sheet(kSheet, tabs));
   model.controls.push_back(d::At(d::List(kList, columns, "?Browse:1"), 0, 40, 300, 200));
   model.controls.back().styles = m.styles;
   model.controls.push_back(d::Button(kSelect, m.selectCaption, true));
@@ -382,7 +384,7 @@ void BrowseCatalog(const Member& m) {
     if (ui::Control* c = ui::FindControl(model.controls, id)) c->tip = *tip;
   if (m.addControls) m.addControls(model);
 
-  ui::Window window(model);
+  ui::Window window(std::move(model));
   CatalogWindow wm(m);
   wm.Win = &window;
   wm.Errors = KvlGenLibrary().errorsInUse;

@@ -237,18 +237,24 @@ void MakePartyList(Member& m, const PartyListValues& values) {
       });
     };
   }
-  m.addControls = [v](ui::WindowModel& model) {
+  m.addControls = [v, firstChosen](ui::WindowModel& model) {
+    // A chosen-row tab holds the button that chooses its row and the row's name.
     for (std::size_t i = 0; i < v->chosen.size(); ++i) {
       ui::Control b = d::Button(static_cast<ui::ControlId>(kChosenButton + i), v->chosen[i].button);
       b.tip = v->chosen[i].button;
-      model.controls.push_back(b);
-      model.controls.push_back(d::String(static_cast<ui::ControlId>(kChosenText + i), ""));
+      ui::Control* tab = ui::FindControl(model.controls, TabControlsOf(firstChosen + i).tab);
+      std::vector<ui::Control>& into = tab ? tab->children : model.controls;
+      into.push_back(b);
+      into.push_back(d::String(static_cast<ui::ControlId>(kChosenText + i), ""));
     }
     for (std::size_t i = 0; i < v->detail.size(); ++i) {
       model.controls.push_back(d::Prompt(static_cast<ui::ControlId>(kDetailText + 2 * i), v->detail[i].prompt));
       model.controls.push_back(d::String(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ""));
     }
     model.controls.push_back(d::At(d::List(kLinksList, v->linkColumns, "?Browse:2"), 310, 250, 300, 80));
+    // Room for the contact links beside the list and below the details.
+    model.at.w = std::max(model.at.w, 615);
+    model.at.h = std::max(model.at.h, 335);
   };
   m.opened = [v](ListWindow& w) {
     v->links->Open();
