@@ -12,6 +12,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
+#include "support/reasons.h"
 
 namespace kvl::test {
 namespace {
@@ -24,26 +25,9 @@ class CatalogFurnitureTest : public CatalogWindowsTest {
  protected:
   // Reasons 1..count, described "Motivo 01", "Motivo 02" …
   void StoreReasons(int count) {
-    Access::KVL00500->Open();
-    for (int i = 1; i <= count; ++i) {
-      Access::KVL00500->ClearBuffer();
-      MOT.KVL00501 = static_cast<ULONG>(i);
-      MOT.KVL00502 = Description(i);
-      ASSERT_EQ(Access::KVL00500->TryInsert(), Level::Benign);
-    }
-    Access::KVL00500->Close();
+    for (int i = 1; i <= count; ++i) StoreReason(static_cast<ULONG>(i), Description(i));
   }
   static std::string Description(int i) { return (i < 10 ? "Motivo 0" : "Motivo ") + std::to_string(i); }
-  std::string StoredReason(ULONG id) {
-    Access::KVL00500->Open();
-    Access::KVL00500->ClearBuffer();
-    MOT.KVL00501 = id;
-    std::string d = Access::KVL00500->TryFetch(KVL00500::PKID_MOTIVOBAJA) == Level::Benign
-                        ? std::string(text::Clip(MOT.KVL00502.View()))
-                        : "<none>";
-    Access::KVL00500->Close();
-    return d;
-  }
   void OpenList() {
     ui::START(BrowseKVL00500);
     ASSERT_TRUE(server->WaitWindow(kReasons));

@@ -19,6 +19,7 @@
 #include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
+#include "support/reasons.h"
 
 namespace kvl::test {
 namespace {
@@ -27,25 +28,6 @@ const std::string kReasons = "Motivos de Baja";
 
 class CatalogTest : public CatalogWindowsTest {
  protected:
-  // Rows stored by "another station" (this thread's managers).
-  void StoreReason(ULONG id, const std::string& description) {
-    Access::KVL00500->Open();
-    Access::KVL00500->ClearBuffer();
-    MOT.KVL00501 = id;
-    MOT.KVL00502 = description;
-    ASSERT_EQ(Access::KVL00500->TryInsert(), Level::Benign);
-    Access::KVL00500->Close();
-  }
-  std::string StoredReason(ULONG id) {
-    Access::KVL00500->Open();
-    Access::KVL00500->ClearBuffer();
-    MOT.KVL00501 = id;
-    std::string d = Access::KVL00500->TryFetch(KVL00500::PKID_MOTIVOBAJA) == Level::Benign
-                        ? std::string(text::Clip(MOT.KVL00502.View()))
-                        : "<none>";
-    Access::KVL00500->Close();
-    return d;
-  }
   void StoreState(ULONG id, const std::string& name, const std::string& abbreviation) {
     Access::KVL01300->Open();
     Access::KVL01300->ClearBuffer();

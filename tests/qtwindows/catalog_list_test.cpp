@@ -11,6 +11,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
+#include "support/reasons.h"
 
 namespace kvl::test {
 namespace {
@@ -24,24 +25,6 @@ const std::string kAddForm = "Agrega Motivo de Baja";
 
 class QtCatalogTest : public QtWindowsTest {
  protected:
-  void StoreReason(ULONG id, const std::string& description) {
-    Access::KVL00500->Open();
-    Access::KVL00500->ClearBuffer();
-    MOT.KVL00501 = id;
-    MOT.KVL00502 = description;
-    ASSERT_EQ(Access::KVL00500->TryInsert(), Level::Benign);
-    Access::KVL00500->Close();
-  }
-  std::string StoredReason(ULONG id) {
-    Access::KVL00500->Open();
-    Access::KVL00500->ClearBuffer();
-    MOT.KVL00501 = id;
-    std::string d = Access::KVL00500->TryFetch(KVL00500::PKID_MOTIVOBAJA) == Level::Benign
-                        ? std::string(text::Clip(MOT.KVL00502.View()))
-                        : "<none>";
-    Access::KVL00500->Close();
-    return d;
-  }
   // The application frame, as the program shows it before any list.
   void OpenFrame() {
     ui::START([this] {
