@@ -252,9 +252,11 @@ void MakePartyList(Member& m, const PartyListValues& values) {
       model.controls.push_back(d::String(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ""));
     }
     model.controls.push_back(d::At(d::List(kLinksList, v->linkColumns, "?Browse:2"), 310, 250, 300, 80));
-    // Room for the contact links beside the list and below the details.
+    // Room for the contact links below the list, beside the details; the list
+    // takes the width.
     model.at.w = std::max(model.at.w, 615);
     model.at.h = std::max(model.at.h, 335);
+    if (ui::Control* list = ui::FindControl(model.controls, kListControl)) list->at.w = 610;
   };
   m.opened = [v](ListWindow& w) {
     v->links->Open();
