@@ -54,10 +54,14 @@ void ClearSlots() {
 
 void DataTest::SetUp() {
   // A short folder name (a slot holds 100 characters), one per test: the test
-  // runner runs tests of this program in parallel processes.
+  // runner runs tests of this program in parallel processes. A test run again
+  // in the same process gets a folder of its own too: connections that threads
+  // keep open know a folder by its path.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::size_t id = std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name());
-  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(id % 100000000) + "/";
+  static int runs = 0;
+  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(id % 100000000) + "-" +
+           std::to_string(++runs) + "/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   // Settings files named without a folder (the libraries' INI files) are the
