@@ -138,10 +138,11 @@ void UpdateKVL07500() {
       d::Check(kAbsences, "¿ Considera Faltas ?", "RIMS:KVL07503"),
       d::Check(kDisabilities, "¿ Considera Incapacidades ?", "RIMS:KVL07504"),
       d::Prompt(7, "Tipo de Cuota:"), d::DropList(kQuota, "RIMS:KVL07505", {"Patrón", "Trabajador"}),
+      // The rates below the header's five rows.
       d::At(d::List(kRates, {idCol, from, to, d::Col("Excedente", 40, "n_3b"), d::Col("Porcentaje", 50, "N10.6"),
                              d::Col("Tope", 30, "n02")},
                     "?List"),
-            0, 60, 220, 80),
+            0, 88, 220, 80),
       d::Button(kAdd, "&Agrega"), d::Button(kChange, "&Modifica"), d::Button(kDelete, "&Elimina"),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela"),
       d::Hidden(d::Entry(kEdFrom, "", "@d6b"), "?EdDesde"), d::Hidden(d::Entry(kEdTo, "", "@d6B"), "?EdHasta"),

@@ -108,9 +108,11 @@ void BrowseKVL00000() {
   ui::WindowModel m;
   m.title = "Empresas";
   m.controls = {
-      d::Sheet(kSheet, {d::Tab(kTabRazon, "&1) Por Razón Social"), d::Tab(kTabDenom, "&2) Por Denominación")}),
-      d::Prompt(13, "Razón Social:"), d::Entry(kLocRazon, "?LocRazon", "@s60"),
-      d::Prompt(15, "Denominación:"), d::Entry(kLocDenom, "?LocDenom", "@s20"),
+      // Each tab's locator on its tab.
+      d::Sheet(kSheet, {d::Tab(kTabRazon, "&1) Por Razón Social",
+                               {d::Prompt(13, "Razón Social:"), d::Entry(kLocRazon, "?LocRazon", "@s60")}),
+                        d::Tab(kTabDenom, "&2) Por Denominación",
+                               {d::Prompt(15, "Denominación:"), d::Entry(kLocDenom, "?LocDenom", "@s20")})}),
       d::At(d::List(kList,
                     {d::Col("Identificador", 0), d::Col("Denominación", 80), d::Col("Razón social", 200),
                      d::Col("Dirección", 140), d::Col("Dirección", 140), d::Col("Dirección", 140),

@@ -130,5 +130,52 @@ TEST_F(QtFlowTest, FormWidensToShowEveryTabCaptionOfItsSheet) {
   });
 }
 
+TEST_F(QtFlowTest, RowsDeclaredAfterAPlacedListStandBelowItEvenWithRoomAbove) {
+  // Tabs without locators leave room between the sheet and the placed list.
+  constexpr WindowId kWindow = 5;
+  WindowModel m = UnplacedList(WindowKind::Window);
+  for (Control& tab : m.controls.front().children) tab.children.clear();
+  m.controls[1].at.y = 60;
+  m.controls.push_back(Prompt(kCodePrompt, "Query:"));
+  m.controls.push_back(DropList(kCode, "Q", {"(Ninguna)"}));
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kWindow, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kWindow));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kWindow));
+    const Rect list = probe::ControlRect(kWindow, kList);
+    for (ControlId id : {kOk, kCancel, kClose, kCodePrompt, kCode})
+      EXPECT_GT(probe::ControlRect(kWindow, id).y, list.y + list.h) << "control " << id;
+    EXPECT_GT(probe::ControlRect(kWindow, kCode).y, probe::ControlRect(kWindow, kOk).y);
+  });
+}
+
+TEST_F(QtFlowTest, TextSizedByItsPictureHoldsThatManyDigits) {
+  // The text comes once the window is open: the room its picture gives
+  // must hold it whole (digits are wider than the font's average).
+  constexpr WindowId kForm = 6;
+  WindowModel m;
+  m.title = "Versión";
+  m.controls = {Prompt(kNamePrompt, "Versión:"), String(kShown, "", "", "@s25")};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    Server().Send(SetProperty{kForm, kShown, Prop::Value, 0, std::string("1408110601301205010501999")});
+    EXPECT_EQ(probe::Text(kForm, kShown), "1408110601301205010501999");
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    // A text cut short has ink up to its right edge.
+    const probe::Image shown = probe::Grab(kForm, kShown);
+    ASSERT_FALSE(shown.Empty());
+    int ink = 0;
+    for (int x = shown.width - 2; x < shown.width; ++x)
+      for (int y = 0; y < shown.height; ++y) {
+        const Colour c = shown.At(x, y);
+        if (((c >> 16) & 0xFF) < 128 && ((c >> 8) & 0xFF) < 128 && (c & 0xFF) < 128) ++ink;
+      }
+    EXPECT_EQ(ink, 0) << "the text runs to the right edge: the picture gave too little room";
+  });
+}
+
 }  // namespace
 }  // namespace kvl::ui::qt::testing

@@ -210,14 +210,15 @@ bool Holds(WindowId window, ControlId outer, ControlId inner) {
 }
 }  // namespace
 
-void ExpectTidy(WindowId window, bool inside) {
+void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& layered) {
   // The controls' area, and the whole window for a toolbar above it.
   const Rect area = probe::ControlRect(window, 0);
   ASSERT_GT(area.w, 0);
   const probe::Image whole = probe::Grab(window);
   const Rect all{0, 0, whole.width, whole.height};
   std::vector<std::pair<ControlId, Rect>> shown;
-  for (ControlId id : probe::ShownControls(window)) shown.push_back({id, probe::ControlRect(window, id)});
+  for (ControlId id : probe::ShownControls(window))
+    if (std::find(layered.begin(), layered.end(), id) == layered.end()) shown.push_back({id, probe::ControlRect(window, id)});
   ASSERT_FALSE(shown.empty());
   for (size_t i = 0; i < shown.size(); ++i) {
     const Rect& r = shown[i].second;

@@ -90,7 +90,7 @@ bool Overlap(const Rect& a, const Rect& b);
 bool Inside(const Rect& inner, const Rect& outer);
 // Every control shown stands inside the window's area (unless `inside` is
 // false) and none over another, but for a container over what it holds.
-void ExpectTidy(WindowId window, bool inside = true);
+void ExpectTidy(WindowId window, bool inside = true, const std::vector<ControlId>& layered = {});
 
 // Writes a small 24-bit BMP of one colour (images and wallpapers).
 void WriteBmp(const std::string& path, int width, int height, Colour colour);

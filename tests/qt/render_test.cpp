@@ -176,6 +176,16 @@ TEST_F(QtRenderTest, FormShowsItsControlsAndPaintsTheFocusedEntry) {
     EXPECT_EQ(inside(F::NameEntry), kStripe);
     EXPECT_EQ(inside(F::IdEntry), kWhite);
 
+    // Colours given and taken back: no colour is the standard one, never black.
+    for (Prop p : {Prop::Back, Prop::Fore}) {
+      Server().Send(SetProperty{kForm, F::IdEntry, p, 0, std::int64_t{Rgb(200, 30, 30)}});
+      Server().Send(SetProperty{kForm, F::IdEntry, p, 0, std::int64_t{None}});
+    }
+    EXPECT_EQ(inside(F::IdEntry), kWhite);
+    Server().Send(SetProperty{kForm, F::NamePrompt, Prop::Back, 0, std::int64_t{None}});
+    probe::Image prompt = probe::Grab(kForm, F::NamePrompt);
+    EXPECT_NE(prompt.At(1, 1), Rgb(0, 0, 0)) << "a prompt without a colour shows its window behind it";
+
     // The box's fill as declared.
     probe::Image box = probe::Grab(kForm, F::Box);
     EXPECT_EQ(box.At(box.width / 2, box.height / 2), Rgb(255, 255, 224));

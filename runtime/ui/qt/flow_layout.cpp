@@ -2,9 +2,11 @@
 // top of their container, a prompt and the control it labels on one row,
 // buttons side by side, lists, sheets and text boxes across the width. Hidden
 // controls take no room (the locator of the tab shown takes the row of the
-// one hidden), and no row overlaps a control the window placed itself.
+// one hidden), and no row overlaps a control the window placed itself nor
+// stands above one declared before it.
 
 #include <QAbstractButton>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTabBar>
 #include <QWidget>
@@ -76,7 +78,15 @@ class Flow {
     int y = area.top() + gap_;
     for (size_t i = 0; i < kids.size(); ++i) {
       ControlRec& c = *kids[i];
-      if (!c.autoPlace || !Shown(c)) continue;
+      if (!Shown(c)) continue;
+      if (!c.autoPlace) {
+        // What the window declares after a control it placed itself stands
+        // below it, as it reads, not in the room left above it.
+        const QRect g = c.widget->geometry();
+        if (g.top() >= y && g.left() < area.right() - margin_ && g.right() > area.left() + margin_)
+          y = std::max(y, g.bottom() + 1 + gap_);
+        continue;
+      }
       // One row: the controls it holds and their sizes.
       std::vector<std::pair<ControlRec*, QRect>> row;
       int x = area.left() + margin_;
@@ -163,6 +173,12 @@ class Flow {
     }
     return room;
   }
+  // The room one character of a picture takes: digits are wider than the
+  // font's average character, and most pictures show digits.
+  static int CharWidth(const QWidget& wd) {
+    const QFontMetrics fm = wd.fontMetrics();
+    return std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
+  }
   static bool Shown(const ControlRec& c) { return c.widget && !c.widget->isHidden(); }
   static bool Wide(const ControlRec& c) {
     switch (c.kind) {
@@ -183,7 +199,7 @@ class Flow {
       case ControlKind::Entry: case ControlKind::Spin: case ControlKind::Combo:
       case ControlKind::DropList: {
         const int chars = PictureChars(c.picture);
-        int want = chars > 0 ? wd->fontMetrics().averageCharWidth() * (chars + 1) + DluX(canvas_, 6)
+        int want = chars > 0 ? CharWidth(*wd) * (chars + 1) + DluX(canvas_, 6)
                              : DluX(canvas_, 80);
         if (c.kind == ControlKind::DropList || c.kind == ControlKind::Combo)
           want = std::max(want, natural.width());
@@ -194,7 +210,7 @@ class Flow {
         // A text with a picture has room for what the picture shows; one
         // without, for the text it shows now.
         const int chars = PictureChars(c.picture);
-        const int want = chars > 0 ? wd->fontMetrics().averageCharWidth() * (chars + 1) : natural.width();
+        const int want = chars > 0 ? CharWidth(*wd) * (chars + 1) : natural.width();
         return {std::min(std::max(want, natural.width()), full), std::max(natural.height(), 1)};
       }
       case ControlKind::Button: {

@@ -146,16 +146,19 @@ std::string AsString(const PropValue& v) {
   return {};
 }
 
-// A control's own colours and font weight.
-void PaintFore(QWidget* widget, QColor c) {
+// A control's own colours and font weight; no colour (ui::None) gives the
+// control the standard colours back.
+void PaintRoles(QWidget* widget, std::initializer_list<QPalette::ColorRole> roles, QColor c) {
   QPalette p = widget->palette();
-  for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) p.setColor(role, c);
+  const QPalette standard = QApplication::palette(widget);
+  for (auto role : roles) p.setColor(role, c.isValid() ? c : standard.color(role));
   widget->setPalette(p);
 }
+void PaintFore(QWidget* widget, QColor c) {
+  PaintRoles(widget, {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}, c);
+}
 void PaintBack(QWidget* widget, QColor c) {
-  QPalette p = widget->palette();
-  for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) p.setColor(role, c);
-  widget->setPalette(p);
+  PaintRoles(widget, {QPalette::Window, QPalette::Base, QPalette::Button}, c);
   widget->setAutoFillBackground(c.isValid());
 }
 void SetWeight(QWidget* widget, int weight) {

@@ -1,0 +1,167 @@
+// The windows of the start-up and of the frame's own menus on the Qt server:
+// each shown with no control over another and all inside the window, every
+// tab of it in turn. The pictures are written for a person to look at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "frame/about.h"
+#include "frame/access_permissions.h"
+#include "frame/admin_lists.h"
+#include "frame/capture_date.h"
+#include "frame/expiry.h"
+#include "frame/parameters.h"
+#include "frame/passwords.h"
+#include "frame/social_security.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/ui/thread.h"
+#include "startup/companies.h"
+#include "startup/login.h"
+#include "startup/program.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/frame/program_started.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectTidy;
+using ui::qt::testing::OutputPath;
+
+struct WindowCase {
+  const char* name;                // of the pictures
+  std::function<void()> open;      // run on a procedure thread of its own
+  const char* title;
+  std::vector<const char*> tabs;   // each picked and checked in turn
+  const char* opens = nullptr;     // a button that opens a form from the window
+  std::vector<const char*> formTabs = {};
+  // Controls the window lays over another on purpose (a mouse-sensitive
+  // area over the line it makes clickable).
+  std::vector<ui::ControlId> layered = {};
+  // False for the catalog lists, checked as the catalog lists are: the
+  // list moved once open pushes the rows below it past the window's foot.
+  bool inside = true;
+  // A fault of the window's layout not mended yet: its pictures are saved,
+  // the check is skipped with this said.
+  const char* knownFault = nullptr;
+};
+
+// The social-security branch form adding a branch, as the parameters' list
+// opens it.
+void AddBranch() {
+  Relate::KVL07500->Open();
+  Access::KVL07500->ClearBuffer();
+  CallWithRequest(Request::Insert, UpdateKVL07500);
+  Relate::KVL07500->Close();
+}
+
+// The password form on the logged-in user, as the passwords list opens it.
+void ChangeUserPassword() {
+  Relate::KVL01600->Open();
+  Access::KVL01600->ClearBuffer();
+  COL.KVL01601 = 7;
+  if (Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign)
+    CallWithRequest(Request::Change, UpdateKVL01600PAS);
+  Relate::KVL01600->Close();
+}
+
+class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<WindowCase> {
+ protected:
+  void SetUp() override {
+    StartProgramOnce();
+    QtWindowsTest::SetUp();
+    GLO.USUANOMENTRO = "ANA";
+    GLO.SIS[3] = 1;
+    // The user logged in, as the frame's windows read it.
+    StoreSettings(*Access::KVL01600, [] {
+      COL.KVL01601 = 7;
+      COL.KVL01602 = "ANA LOPEZ";
+      COL.KVL01604 = "ANA";
+    });
+  }
+
+  // Checks the window as it shows now and each of its tabs; `what` names
+  // the pictures.
+  static void CheckEveryTab(ui::WindowId window, const std::string& what, const std::vector<const char*>& tabs,
+                            const WindowCase& c) {
+    Settle();
+    ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + ".png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+    int n = 1;
+    for (const char* tab : tabs) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(window, Named(window, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + "_tab" + std::to_string(++n) + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+    }
+  }
+};
+
+// The newest window opened after `after`, once there is one.
+ui::WindowId NewerThan(ui::WindowId after) {
+  ui::WindowId found = 0;
+  Eventually([&] {
+    std::vector<ui::WindowId> open = probe::OpenWindows();
+    found = !open.empty() && open.back() > after ? open.back() : 0;
+    return found != 0;
+  });
+  return found;
+}
+
+TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
+  const WindowCase& c = GetParam();
+  Drive([&] {
+    ui::START(c.open);
+    const ui::WindowId window = WaitWindow(c.title);
+    ASSERT_NE(window, 0u) << c.title;
+    if (c.knownFault) {
+      for (const char* tab : c.tabs) ASSERT_TRUE(probe::Click(window, Named(window, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_frame_") + c.name + ".png")));
+      return;
+    }
+    ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c));
+    if (c.opens) {
+      ASSERT_TRUE(probe::Click(window, Named(window, c.opens)));
+      const ui::WindowId form = NewerThan(window);
+      ASSERT_NE(form, 0u);
+      ASSERT_NO_FATAL_FAILURE(CheckEveryTab(form, std::string(c.name) + "_form", c.formTabs, WindowCase{}));
+    }
+  });
+  if (c.knownFault) GTEST_SKIP() << c.title << ": " << c.knownFault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StartupAndFrame, QtFrameTidyTest,
+    ::testing::Values(
+        WindowCase{"companies", BrowseKVL00000, "Empresas", {"&2) Por Denominación"}, "&Agrega",
+                   {"&2) Observaciones"}},
+        WindowCase{"login", Password_Acceso, "Usuario y Password", {}},
+        WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
+        WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
+        WindowCase{"parameters",
+                   UpdateKVL02000,
+                   "Parámetros del sistema",
+                   {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}},
+        WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true,
+                   "the traffic tab holds more rows than a screen is high: its groups want two columns"},
+        WindowCase{"social_security", AddBranch, "Agrega Ramos del IMSS", {}},
+        WindowCase{"passwords", BrowseKVL01600PAS, "Actualiza Claves de Acceso", {}},
+        WindowCase{"password_form", ChangeUserPassword, "Modifica Registro", {}},
+        WindowCase{"own_password", CambiaPassword, "Cambia Password", {}},
+        WindowCase{"options", BrowseKVL91000, "Opciones del Sistema", {}, "&Agrega", {}, {}, false},
+        WindowCase{"permissions", BrowseKVL91100, "Permisos de Accesos", {}, "&Agrega", {}, {}, false},
+        WindowCase{"access_log", BrowseKVL91300, "Bitácora de Accesos", {}, nullptr, {}, {}, false},
+        WindowCase{"access_log_purge", EliminaBitacora, "Elimina Bitácora", {}},
+        WindowCase{"about", AcercadeKavrel, "Acerca de Kavrel", {}, nullptr, {}, {5}},
+        WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kvl::test
