@@ -51,6 +51,9 @@ struct WindowCase {
   const char* knownFault = nullptr;
 };
 
+// Shown by its name in the test runner's lines.
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
+
 // The social-security branch form adding a branch, as the parameters' list
 // opens it.
 void AddBranch() {
