@@ -14,6 +14,7 @@
 #include "runtime/abc/error/error_class.h"
 #include "runtime/ui/headless.h"
 #include "tests/browse/test_globals.h"
+#include "support/outcome.h"
 
 namespace kvl::browse_schema {
 
@@ -49,11 +50,5 @@ class BrowseTest : public ::testing::Test {
   kvl::ErrorClass errors;
   std::string folder;
 };
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 }  // namespace kvl::browse_schema

@@ -15,14 +15,9 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/report/output.h"
 #include "runtime/ui/headless.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 // The pages of every print job.
 struct PrintedJobs {

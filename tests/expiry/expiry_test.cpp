@@ -27,17 +27,12 @@
 #include "runtime/ui/thread.h"
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
+#include "support/outcome.h"
 
 namespace kvl {
 namespace {
 
 namespace fs = std::filesystem;
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 const LONG R = Date(6, 15, 2026);  // the capture date of every test
 constexpr const char* kTitle = "Consulta Vencimientos";

@@ -20,12 +20,7 @@
 #include "frame/seeding_catalogs.h"
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
+#include "support/outcome.h"
 
 namespace kvl::test {
 

@@ -15,15 +15,10 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
 namespace {
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 using catalog::FieldRef;
 using catalog::LocatorKind;

@@ -13,6 +13,7 @@
 #include "../data/data_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/headless.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
 
@@ -68,11 +69,5 @@ class PartiesFormTest : public PartiesTest {
 
   std::shared_ptr<ui::HeadlessServer> server;
 };
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 }  // namespace kvl::test

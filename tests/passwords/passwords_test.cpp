@@ -19,17 +19,12 @@
 #include "startup/binding.h"
 #include "startup/login.h"
 #include "tests/frame/program_started.h"
+#include "support/outcome.h"
 
 namespace kvl {
 namespace {
 
 namespace fs = std::filesystem;
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 const std::string kChange = "Cambia Password";
 

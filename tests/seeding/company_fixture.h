@@ -17,14 +17,9 @@
 #include "runtime/ui/thread.h"
 #include "startup/binding.h"
 #include "tests/frame/program_started.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 class CompanyTest : public ::testing::Test {
  protected:

@@ -20,16 +20,11 @@
 #include "runtime/ui/scenario.h"
 #include "startup/companies.h"
 #include "startup/program.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
 
 namespace fs = std::filesystem;
-
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
 
 inline std::string ReadFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -17,17 +17,9 @@
 #include "runtime/report/output.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
-
-#ifndef KVL_OK
-#define KVL_OK(expr)                        \
-  do {                                      \
-    ::kvl::ui::Outcome kvl_o_ = (expr);     \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error; \
-  } while (0)
-
-#endif
 
 // Keeps the pages of every print job.
 struct PrintedJobs {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/ui/headless.h"
+#include "support/outcome.h"
 
 namespace kvl::ui {
 
@@ -22,12 +23,5 @@ class HeadlessFixture : public ::testing::Test {
 
   std::shared_ptr<HeadlessServer> server;
 };
-
-// Fails the test with the outcome's reason.
-#define KVL_OK(expr)                          \
-  do {                                        \
-    ::kvl::ui::Outcome kvl_o_ = (expr);       \
-    ASSERT_TRUE(kvl_o_.ok) << kvl_o_.error;   \
-  } while (0)
 
 }  // namespace kvl::ui
