@@ -14,23 +14,6 @@ namespace kvl::test {
 
 namespace {
 
-class CapturingPrinter : public report::PrinterDevice {
- public:
-  explicit CapturingPrinter(PrintedJobs& jobs) : jobs_(jobs) {}
-  bool SupportsCopies() const override { return true; }
-  int Copies() const override { return copies_; }
-  void SetCopies(int copies) override { copies_ = copies; }
-  bool PrintJob(const report::Pages& pages, int, const std::string&) override {
-    std::lock_guard l(jobs_.lock);
-    jobs_.jobs.push_back(pages);
-    return true;
-  }
-
- private:
-  PrintedJobs& jobs_;
-  int copies_ = 1;
-};
-
 std::string Clipped(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
 
 }  // namespace
@@ -115,51 +98,19 @@ std::string CollaboratorsTest::StoredType(ULONG id) {
   return d;
 }
 
-ui::ShownMessage CollaboratorsTest::Box(const std::string& button) {
-  ui::ShownMessage shown;
-  EXPECT_TRUE(server->WaitDialog());
-  if (auto m = server->PendingMessage()) shown = *m;
-  EXPECT_TRUE(server->Answer(button).ok);
-  return shown;
-}
+ui::ShownMessage CollaboratorsTest::Box(const std::string& button) { return AnswerBox(*server, button); }
 
 std::string CollaboratorsTest::Cell(const std::string& title, const std::string& list, int row, int column) {
-  return Clipped(server->Cell(title, list, row, column).text);
+  return ListCell(*server, title, row, column, list);
 }
 
 std::vector<std::string> CollaboratorsTest::Column(const std::string& title, const std::string& list, int column) {
-  std::vector<std::string> out;
-  for (int r = 1; r <= server->RowCount(title, list); ++r) out.push_back(Cell(title, list, r, column));
-  return out;
+  return ListColumn(*server, title, column, list);
 }
 
 std::vector<std::string> CollaboratorsTest::PrintReport(const std::string& title, const std::string& question,
                                                         const std::string& button) {
-  std::size_t before;
-  {
-    std::lock_guard l(printed.lock);
-    before = printed.jobs.size();
-  }
-  EXPECT_TRUE(server->Press(title, button).ok);
-  EXPECT_TRUE(server->WaitWindow(question));
-  EXPECT_TRUE(server->Press(question, "&No").ok);
-  for (int i = 0; i < 500; ++i) {
-    {
-      std::lock_guard l(printed.lock);
-      if (printed.jobs.size() > before) {
-        for (int j = 0; j < 500 && server->IsOpen("Printing Report"); ++j)
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(server->Settle());
-        std::vector<std::string> texts;
-        for (const report::Page& p : printed.jobs.back())
-          for (const std::string& t : p.Texts()) texts.push_back(Clipped(t));
-        return texts;
-      }
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ADD_FAILURE() << "nothing printed";
-  return {};
+  return PrintListReport(*server, printed, title, question, button);
 }
 
 std::string CollaboratorsTest::Shown(const std::string& title, const std::string& use) {

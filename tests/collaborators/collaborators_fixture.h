@@ -15,15 +15,10 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/report/output.h"
 #include "runtime/ui/headless.h"
+#include "support/list_driving.h"
 #include "support/outcome.h"
 
 namespace kvl::test {
-
-// The pages of every print job.
-struct PrintedJobs {
-  std::mutex lock;
-  std::vector<report::Pages> jobs;
-};
 
 // A procedure started on a thread of its own with a request; its response
 // and what it left in a buffer are kept.

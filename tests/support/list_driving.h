@@ -53,29 +53,33 @@ inline ui::ShownMessage AnswerBox(ui::HeadlessServer& server, const std::string&
   return shown;
 }
 
-// A cell of the list "?Browse:1", without the blanks around it.
-inline std::string ListCell(ui::HeadlessServer& server, const std::string& title, int row, int column) {
-  return std::string(text::Clip(text::TrimLeft(server.Cell(title, "?Browse:1", row, column).text)));
+// A cell of a list (the main one, "?Browse:1", unless named), without the
+// blanks around it.
+inline std::string ListCell(ui::HeadlessServer& server, const std::string& title, int row, int column,
+                            const std::string& list = "?Browse:1") {
+  return std::string(text::Clip(text::TrimLeft(server.Cell(title, list, row, column).text)));
 }
 
 // One column of every row of the list.
-inline std::vector<std::string> ListColumn(ui::HeadlessServer& server, const std::string& title, int column) {
+inline std::vector<std::string> ListColumn(ui::HeadlessServer& server, const std::string& title, int column,
+                                           const std::string& list = "?Browse:1") {
   std::vector<std::string> out;
-  for (int r = 1; r <= server.RowCount(title, "?Browse:1"); ++r) out.push_back(ListCell(server, title, r, column));
+  for (int r = 1; r <= server.RowCount(title, list); ++r) out.push_back(ListCell(server, title, r, column, list));
   return out;
 }
 
-// Presses the list's "&Reporte", prints straight to the printer and waits
-// until the list is read again: the printed pages' texts.
+// Presses the list's report button, prints straight to the printer and
+// waits until the list is read again: the printed pages' texts.
 inline std::vector<std::string> PrintListReport(ui::HeadlessServer& server, PrintedJobs& printed,
                                                 const std::string& title,
-                                                const std::string& question = "Preliminar") {
+                                                const std::string& question = "Preliminar",
+                                                const std::string& button = "&Reporte") {
   std::size_t before;
   {
     std::lock_guard l(printed.lock);
     before = printed.jobs.size();
   }
-  EXPECT_TRUE(server.Press(title, "&Reporte").ok);
+  EXPECT_TRUE(server.Press(title, button).ok);
   EXPECT_TRUE(server.WaitWindow(question));
   EXPECT_TRUE(server.Press(question, "&No").ok);
   for (int i = 0; i < 500; ++i) {
