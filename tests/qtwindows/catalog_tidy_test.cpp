@@ -26,17 +26,6 @@ struct ListCase {
 
 class QtCatalogTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<ListCase> {};
 
-// The newest window opened after `after`, once there is one.
-ui::WindowId NewerThan(ui::WindowId after) {
-  ui::WindowId found = 0;
-  Eventually([&] {
-    std::vector<ui::WindowId> open = probe::OpenWindows();
-    found = !open.empty() && open.back() > after ? open.back() : 0;
-    return found != 0;
-  });
-  return found;
-}
-
 TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
   const ListCase c = GetParam();
   ui::Procedure list = ui::FindProcedure(c.procedure);

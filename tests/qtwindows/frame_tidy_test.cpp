@@ -106,17 +106,6 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
   }
 };
 
-// The newest window opened after `after`, once there is one.
-ui::WindowId NewerThan(ui::WindowId after) {
-  ui::WindowId found = 0;
-  Eventually([&] {
-    std::vector<ui::WindowId> open = probe::OpenWindows();
-    found = !open.empty() && open.back() > after ? open.back() : 0;
-    return found != 0;
-  });
-  return found;
-}
-
 TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
   const WindowCase& c = GetParam();
   Drive([&] {

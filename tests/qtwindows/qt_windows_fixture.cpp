@@ -50,6 +50,16 @@ ui::WindowId QtWindowsTest::WaitWindow(const std::string& title) {
   return id;
 }
 
+ui::WindowId QtWindowsTest::NewerThan(ui::WindowId after) {
+  ui::WindowId found = 0;
+  Eventually([&] {
+    std::vector<ui::WindowId> open = probe::OpenWindows();
+    found = !open.empty() && open.back() > after ? open.back() : 0;
+    return found != 0;
+  });
+  return found;
+}
+
 bool QtWindowsTest::WaitClosed(const std::string& title) {
   return Eventually([&] { return probe::WindowTitled(title) == 0; });
 }

@@ -28,6 +28,8 @@ class QtWindowsTest : public DataTest, protected ui::qt::testing::QtServerRunner
   // The newest window with this title, once it is open and its procedure
   // waits for the user (0 when it does not open in time).
   static ui::WindowId WaitWindow(const std::string& title);
+  // The newest window opened after `after`, once there is one (0: none in time).
+  static ui::WindowId NewerThan(ui::WindowId after);
   // Until no window has this title.
   static bool WaitClosed(const std::string& title);
   // Until the procedure threads wait for the user again.
