@@ -5,6 +5,7 @@
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -225,9 +226,8 @@ void ActualizaFechaDocumento() {
   w.ProcedureName = "ActualizaFechaDocumento";
   w.CancelControl = kCancel;
   w.FirstField = kDate;
-  for (FileManager* f : Tables()) f->Open();
+  OpenTables tables(Tables());
   w.Run();
-  for (FileManager* f : Tables()) f->Close();
 }
 
 }  // namespace kvl

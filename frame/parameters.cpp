@@ -19,6 +19,7 @@
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/files/transaction.h"
@@ -905,8 +906,7 @@ void UpdateKVL02000() {
     }
   }
 
-  const std::vector<FileManager*> tables = FormTables();
-  for (FileManager* f : tables) f->Open();
+  OpenTables tables(FormTables());
   Working w;
   ReadWorking(w);
   ReadFirst(sales);
@@ -1250,7 +1250,6 @@ void UpdateKVL02000() {
     GLOBALREQUEST = Request::Change;
     form.Run();
   }
-  for (FileManager* f : tables) f->Close();
   sales.Close();
 }
 
