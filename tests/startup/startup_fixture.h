@@ -75,7 +75,7 @@ class StartupTest : public ::testing::Test {
 
   // The first-start scenario, with the control folder filled in.
   void RunFirstStart() {
-    std::string text = ReadFile(fs::path(__FILE__).parent_path() / "first_start.scn");
+    std::string text = ReadFile(fs::path(KAVREL_TEST_SOURCE) / "startup" / "first_start.scn");
     text.replace(text.find("{control}"), 9, Control());
     const std::vector<std::string> failures = ui::RunScenario(text, "first_start.scn", *server);
     for (const std::string& f : failures) ADD_FAILURE() << f;
