@@ -8,7 +8,7 @@
 // Namespace: kvl.
 #pragma once
 
-#include "frame/library_load.h"
+#include "data/frame/library_load.h"
 
 namespace kvl {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/library_load.h"
+#include "data/frame/library_load.h"
 
 namespace kvl {
 
