@@ -7,7 +7,7 @@
 
 #include "runtime/core/datetime.h"
 #include "runtime/core/queue.h"
-#include "runtime/report/catalog.h"
+#include "common/catalog/list_report.h"
 #include "runtime/report/html.h"
 #include "runtime/report/qt/page_render.h"
 
@@ -17,6 +17,8 @@
 namespace {
 
 using namespace kvl::report;
+using kvl::catalog::Column;
+using kvl::catalog::LayoutColumn;
 
 struct Row {
   int id = 0;
@@ -26,7 +28,7 @@ struct Row {
 
 constexpr int kPages = 1000;
 // Lines of the catalog body: (10250 - 1677) / 167.
-constexpr int kLinesPerPage = (10250 - 1677) / kCatalogDetailHeight;
+constexpr int kLinesPerPage = (10250 - 1677) / kvl::catalog::kDetailHeight;
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = [] {
@@ -38,7 +40,7 @@ const std::vector<Row>& Rows() {
   return rows;
 }
 
-std::vector<CatalogColumn> Columns() {
+std::vector<LayoutColumn> Columns() {
   return {Column<Row>("Iden.", 0, 600, "n_4", [](const Row& r) { return r.id; }, HAlign::Right),
           Column<Row>("Descripción", 800, 3500, "s50", [](const Row& r) { return r.name; }),
           Column<Row>("Módulo", 4500, 3000, "s50", [](const Row& r) { return r.module; })};
@@ -46,10 +48,10 @@ std::vector<CatalogColumn> Columns() {
 
 Pages PrintAll() {
   Report<Row> report;
-  const CatalogHeading heading{"Transportes del Norte, S.A. de C.V.",
+  const kvl::catalog::Heading heading{"Transportes del Norte, S.A. de C.V.",
                                "Reporte de opciones en orden numérico", "", kvl::Today(),
                                kvl::Clock()};
-  Band& detail = BuildCatalogReport(report, heading, Columns());
+  Band& detail = kvl::catalog::BuildListReport(report, heading, Columns());
   report.Open();
   for (const Row& r : Rows()) report.Print(detail, r);
   report.Close();

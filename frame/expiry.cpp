@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/list_report.h"
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
 #include "frame/kvlven.h"
@@ -286,17 +287,17 @@ BYTE ReporteVencimiento(QValida& list, const std::string& title, report::ReportU
                         report::PrinterDevice& printer) {
   using report::HAlign;
   using Row = Vencimiento;
-  const std::vector<report::CatalogColumn> columns = {
-      report::Column<Row>("Tipo", 0, 1100, "", [](const Row& r) { return Cut(r.qTipo.View()); }),
-      report::Column<Row>("Fecha", 1100, 650, "", [](const Row& r) { return DateText(r.qFecha); }, HAlign::Right),
-      report::Column<Row>("Kilómetraje", 1800, 700, "", [](const Row& r) { return Blank0(r.qKilometraje); },
-                          HAlign::Right),
-      report::Column<Row>("Horas", 2550, 600, "", [](const Row& r) { return Blank0(r.qHoras); }, HAlign::Right),
-      report::Column<Row>("Estatus", 3250, 900, "", [](const Row& r) { return Cut(r.qEstatus.View()); }),
-      report::Column<Row>("Descripción", 4200, 1500, "", [](const Row& r) { return Cut(r.qDescripcion.View()); }),
-      report::Column<Row>("", 5750, 1750, "", [](const Row& r) { return Cut(r.qObservaciones.View()); }),
+  const std::vector<catalog::LayoutColumn> columns = {
+      catalog::Column<Row>("Tipo", 0, 1100, "", [](const Row& r) { return Cut(r.qTipo.View()); }),
+      catalog::Column<Row>("Fecha", 1100, 650, "", [](const Row& r) { return DateText(r.qFecha); }, HAlign::Right),
+      catalog::Column<Row>("Kilómetraje", 1800, 700, "", [](const Row& r) { return Blank0(r.qKilometraje); },
+                           HAlign::Right),
+      catalog::Column<Row>("Horas", 2550, 600, "", [](const Row& r) { return Blank0(r.qHoras); }, HAlign::Right),
+      catalog::Column<Row>("Estatus", 3250, 900, "", [](const Row& r) { return Cut(r.qEstatus.View()); }),
+      catalog::Column<Row>("Descripción", 4200, 1500, "", [](const Row& r) { return Cut(r.qDescripcion.View()); }),
+      catalog::Column<Row>("", 5750, 1750, "", [](const Row& r) { return Cut(r.qObservaciones.View()); }),
   };
-  report::CatalogHeading heading;
+  catalog::Heading heading;
   heading.company = Cut(GLO.NOMBRE.View());
   heading.title = title;
   heading.runDate = Today();
@@ -304,7 +305,7 @@ BYTE ReporteVencimiento(QValida& list, const std::string& title, report::ReportU
   report::ReportRunSettings settings;
   settings.procedure = "ReporteVencimiento";
   report::Report<Row> engine;
-  report::Band& detail = report::BuildCatalogReport(engine, heading, columns);
+  report::Band& detail = catalog::BuildListReport(engine, heading, columns);
   report::Band& header = engine.PageHeader();
   header.Add(report::Control::Frame({1050, 1448 - 302 - 260, 2150, 250})).Named("DueBox");
   header.Add(report::Control::Txt({1050, 1448 - 302 - 230, 2150, 200}, "- - - Vencimiento - - -", HAlign::Centre));
@@ -314,9 +315,7 @@ BYTE ReporteVencimiento(QValida& list, const std::string& title, report::ReportU
   end.Add(report::Control::Txt({0, 150, 1200, 180}, "Vencimientos:"));
   end.Add(report::Control::Str({1200, 150, 800, 180}, [](const void*) { return report::Value(); }, "N7").Totalled(report::TotalKind::Count))
       .Named("Count");
-  report::ReportFeeder feeder =
-      report::ReportFeeder::FromQueue(list, [&](const Row& r) { engine.Print(detail, r); });
-  GLOBALRESPONSE = static_cast<BYTE>(report::RunReport(engine, feeder, ui, printer, settings).response);
+  GLOBALRESPONSE = static_cast<BYTE>(report::RunQueueReport(engine, detail, list, ui, printer, settings).response);
   return GLOBALRESPONSE;
 }
 

@@ -5,6 +5,7 @@
 #include "frame/parameters.h"
 #include "kavrel_managers.h"
 #include "runtime/core/datetime.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/storage/storage.h"
 
 namespace kvl {
@@ -62,8 +63,7 @@ std::vector<SeedCatalog> BuildCatalogs() {
                 {"11", "Remision", "Cargo", "1", "1", "0", "1"},
                 {"12", "Nota de Cargo", "Cargo", "0", "1", "0", "1"},
                 {"61", "Pago", "Crédito", "0", "0", "1", "0"},
-                {"62", "Nota de Crédito", "Crédito", "0", "1", "0", "1"}},
-               true});
+                {"62", "Nota de Crédito", "Crédito", "0", "1", "0", "1"}}});
   // Document types.
   c.push_back({Access::KVL02100,
                {"KVL02101", "KVL02102", "KVL02103", "KVL02108", "KVL02109", "KVL02110", "KVL02112", "KVL02116"},
@@ -122,7 +122,6 @@ bool WriteRow(FileManager& f, const SeedCatalog& catalog, const std::vector<std:
     const int n = f.FieldNumber(catalog.fields[i]);
     if (n < 1 || !storage::setFieldText(fields[static_cast<std::size_t>(n - 1)], f.Buffer(), row[i])) return false;
   }
-  if (catalog.straight) return f.File().add();
   return f.TryInsert() == Level::Benign;
 }
 
@@ -131,15 +130,18 @@ bool SeedWhenEmpty(const SeedCatalog& catalog) {
   FileManager* f = catalog.table.get();
   if (f == nullptr || f->TryOpen() != Level::Benign) return false;
   bool filled = false;
-  if (storage::logout(f->LogoutSeconds, {&f->File()})) {
-    int written = 0;
-    if (f->Records() == 0)
-      for (const std::vector<std::string>& row : catalog.rows)
-        if (WriteRow(*f, catalog, row)) ++written;
-    if (written > 0)
-      filled = storage::commit();
-    else
-      storage::rollback();
+  {
+    Transaction t({f}, f->LogoutSeconds);
+    if (t.Begun()) {
+      int written = 0;
+      if (f->Records() == 0)
+        for (const std::vector<std::string>& row : catalog.rows)
+          if (WriteRow(*f, catalog, row)) ++written;
+      if (written > 0)
+        filled = t.Commit() == Level::Benign;
+      else
+        t.Rollback();
+    }
   }
   f->ClearBuffer();
   f->Close();

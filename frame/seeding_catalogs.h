@@ -20,8 +20,6 @@ struct SeedCatalog {
   AccessRef table;
   std::vector<const char*> fields;
   std::vector<std::vector<std::string>> rows;
-  // Added straight to the table file instead of through its file manager.
-  bool straight = false;
 };
 
 // The catalogs in the order they are seeded. The sales settings are looked at
@@ -31,10 +29,12 @@ const std::vector<SeedCatalog>& DefaultCatalogs();
 inline constexpr std::size_t SeedCatalogsBeforeSettings = 12;
 
 // Writes the rows of each catalog that holds no record, a catalog at a time
-// in one transaction (the emptiness is read inside it, so two stations never
-// both fill one catalog). A row the table refuses is skipped without a
-// message. Answers how many catalogs were filled. The calling thread's
-// managers are used; the tables are opened and closed here.
+// in one transaction through its file manager (the emptiness is read inside
+// it, so two stations never both fill one catalog). A row the table refuses
+// is skipped without a message; a catalog whose transaction cannot begin is
+// left, with the file layer's message. Answers how many catalogs were
+// filled. The calling thread's managers are used; the tables are opened and
+// closed here.
 int SeedEmptyCatalogs(std::span<const SeedCatalog> catalogs);
 
 // Whether the sales settings table holds its record.

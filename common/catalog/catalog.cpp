@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "common/catalog/fields.h"
+#include "common/catalog/list_report.h"
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
@@ -21,7 +22,6 @@
 #include "runtime/abc/windows/toolbar.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
-#include "runtime/report/catalog.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -480,17 +480,16 @@ void ReportCatalog(const Member& m) {
   PrintData* data = CurrentPrint();
   GLOBALRESPONSE = Response::Cancelled;
   if (data == nullptr || data->QIMPRIME.Records() == 0) return;
-  std::vector<report::CatalogColumn> columns;
+  std::vector<LayoutColumn> columns;
   for (const ReportColumn& c : m.reportColumns) {
     const int index = m.PrintIndex(c.field);
     if (index < 0) continue;
     const auto i = static_cast<std::size_t>(index);
-    columns.push_back(report::Column<PrintRow>(
+    columns.push_back(Column<PrintRow>(
         c.caption, c.x, c.width, c.picture, [i](const PrintRow& r) { return r.values.at(i); }, c.align));
   }
-  const report::CatalogHeading heading{std::string(text::Clip(GLO.NOMBRE.View())),
-                                       std::string(text::Clip(data->ENCAB.View())),
-                                       std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
+  const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),
+                        std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
   report::ReportRunSettings settings;
   settings.procedure = m.reportProcedure;
   settings.askText = m.askText;
@@ -500,26 +499,24 @@ void ReportCatalog(const Member& m) {
   if (m.reportOpensTable) m.access->Open();
   report::ReportRunResult result;
   if (m.groupColumns == 0 || m.groupColumns >= columns.size()) {
-    result = report::RunCatalogReport(data->QIMPRIME, heading, columns, settings);
+    result = RunListReport(data->QIMPRIME, heading, columns, settings);
   } else {
     // The leading columns move to a group heading printed when the first
     // print field changes.
     report::Report<PrintRow> rep;
-    report::Band& detail = report::BuildCatalogReport(rep, heading, columns);
+    report::Band& detail = BuildListReport(rep, heading, columns);
     report::Break& group = rep.AddBreak("Group", [](const void* r) {
       return r ? static_cast<const PrintRow*>(r)->values.at(0) : report::Value();
     });
-    report::Band& header = rep.AddGroupHeader(group, "GroupHeader", report::kCatalogDetailHeight);
+    report::Band& header = rep.AddGroupHeader(group, "GroupHeader", kDetailHeight);
     header.SetFont(m.groupFont ? m.groupFont : detail.GetFont());
     std::vector<report::Control>& shown = detail.Controls();
     const auto moved = shown.begin() + static_cast<std::ptrdiff_t>(m.groupColumns);
     for (auto c = shown.begin(); c != moved; ++c) header.Add(*c);
     shown.erase(shown.begin(), moved);
-    report::ReportFeeder feeder =
-        report::ReportFeeder::FromQueue(data->QIMPRIME, [&](const PrintRow& r) { rep.Print(detail, r); });
     report::WindowReportUi ui;
     const auto printer = report::MakeDefaultPrinter();
-    result = report::RunReport(rep, feeder, ui, *printer, settings);
+    result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
   }
   if (m.reportOpensTable) m.access->Close();
   GLOBALRESPONSE = static_cast<BYTE>(result.response);

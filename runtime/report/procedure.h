@@ -99,4 +99,13 @@ struct ReportRunResult {
 ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& ui,
                           PrinterDevice& printer, const ReportRunSettings& settings);
 
+// Runs the report over the queue's entries in order, each printed through
+// the band (the queue is left as it was but for its current entry).
+template <class Row>
+ReportRunResult RunQueueReport(Report<Row>& report, Band& band, Queue<Row>& queue, ReportUi& ui,
+                               PrinterDevice& printer, const ReportRunSettings& settings) {
+  ReportFeeder feeder = ReportFeeder::FromQueue(queue, [&](const Row& r) { report.Print(band, r); });
+  return RunReport(report, feeder, ui, printer, settings);
+}
+
 }  // namespace kvl::report

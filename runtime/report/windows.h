@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "runtime/core/queue.h"
-#include "runtime/report/catalog.h"
 #include "runtime/report/chart.h"
 #include "runtime/report/procedure.h"
 
@@ -74,16 +73,5 @@ class WindowReportUi : public ReportUi {
   std::unique_ptr<ui::Window> progress_;
   int tick_ = 1;
 };
-
-// The catalog report of a list window, with the report windows of the
-// calling thread and the installed printer.
-template <class Row>
-ReportRunResult RunCatalogReport(Queue<Row>& queue, const CatalogHeading& heading,
-                                 const std::vector<CatalogColumn>& columns,
-                                 const ReportRunSettings& settings) {
-  WindowReportUi ui;
-  auto printer = MakeDefaultPrinter();
-  return RunCatalogReport(queue, heading, columns, ui, *printer, settings);
-}
 
 }  // namespace kvl::report

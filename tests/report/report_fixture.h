@@ -1,5 +1,6 @@
 // Shared helpers of the report tests: a fresh folder per test, picture files
-// of a chosen size, and a scripted stand-in for the report dialogs.
+// of a chosen size, a scripted stand-in for the report dialogs and a plain
+// list report to run.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,7 +15,9 @@
 #include <vector>
 
 #include "core/temp_folder.h"
+#include "runtime/core/queue.h"
 #include "runtime/report/procedure.h"
+#include "runtime/report/report.h"
 
 namespace kvl::test {
 
@@ -118,5 +121,33 @@ class RecordingPrinter : public report::PrinterDevice {
  private:
   bool supportsCopies_;
 };
+
+// A column of the plain list: the row's value under a picture.
+struct SampleColumn {
+  std::string picture;
+  report::Getter value;
+};
+template <class Row, class F>
+SampleColumn Sample(std::string picture, F f) {
+  return {std::move(picture), report::Report<Row>::Field(f)};
+}
+
+// Runs a plain list over the queue: letter pages whose body holds 51 detail
+// lines of 167, the columns side by side.
+template <class Row>
+report::ReportRunResult RunSampleList(Queue<Row>& queue, const std::vector<SampleColumn>& columns,
+                                      report::ReportUi& ui, report::PrinterDevice& printer,
+                                      const report::ReportRunSettings& settings) {
+  report::Report<Row> report;
+  report.SetPage(report::kLetter, report::Orientation::Portrait);
+  report.SetBody({500, 1677, 7500, 10250 - 1677});
+  report::Band& detail = report.AddDetail("Detail", 167);
+  report::Units x = 0;
+  for (const SampleColumn& c : columns) {
+    detail.Add(report::Control::Str({x, 20, 2000, 140}, c.value, c.picture));
+    x += 2000;
+  }
+  return report::RunQueueReport(report, detail, queue, ui, printer, settings);
+}
 
 }  // namespace kvl::test

@@ -11,7 +11,6 @@
 #include "report/report_fixture.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/queue.h"
-#include "runtime/report/catalog.h"
 #include "runtime/report/qt/page_render.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/qt/qt_server.h"
@@ -56,13 +55,10 @@ class ReportWindows : public ui::HeadlessFixture {
     ui::START([this] {
       WindowReportUi ui;
       ui.SetTickInterval(tick);
-      const std::vector<CatalogColumn> columns{
-          Column<Motivo>("Iden.", 0, 800, "n_3", [](const Motivo& m) { return m.id; }),
-          Column<Motivo>("Descripción", 1000, 4000, "s30",
-                         [](const Motivo& m) { return m.descripcion; })};
-      const CatalogHeading heading{"Transportes del Norte", "Reporte de motivos de baja", "",
-                                   Date(1, 2, 2026), Time(9, 30)};
-      result = RunCatalogReport(queue, heading, columns, ui, printer, settings);
+      const std::vector<test::SampleColumn> columns{
+          test::Sample<Motivo>("n_3", [](const Motivo& m) { return m.id; }),
+          test::Sample<Motivo>("s30", [](const Motivo& m) { return m.descripcion; })};
+      result = test::RunSampleList(queue, columns, ui, printer, settings);
       done = true;
     });
   }

@@ -1,6 +1,9 @@
-#include "runtime/report/catalog.h"
+// The list report's layout.
+#include "common/catalog/list_report.h"
 
-namespace kvl::report {
+namespace kvl::catalog {
+
+using namespace report;
 
 namespace {
 
@@ -19,8 +22,7 @@ Getter Fixed(Value v) {
 
 }  // namespace
 
-Band& BuildCatalogReport(ReportEngine& report, const CatalogHeading& heading,
-                         const std::vector<CatalogColumn>& columns) {
+Band& BuildListReport(ReportEngine& report, const Heading& heading, const std::vector<LayoutColumn>& columns) {
   report.SetPage(kLetter, Orientation::Portrait);
   Font arial;
   arial.name = "Arial";
@@ -30,9 +32,9 @@ Band& BuildCatalogReport(ReportEngine& report, const CatalogHeading& heading,
 
   Band& form = report.Form();
   form.SetAt({500, 500, 7500, 10000});
-  Control logo = Control::Img({7500 - kCatalogLogoBox, 0, kCatalogLogoBox, kCatalogLogoBox},
+  Control logo = Control::Img({7500 - kLogoBox, 0, kLogoBox, kLogoBox},
                               Fixed(Value(heading.logo)));
-  logo.fitInto = Size{kCatalogLogoBox, kCatalogLogoBox};
+  logo.fitInto = Size{kLogoBox, kLogoBox};
   form.Add(std::move(logo)).Named("Logo");
 
   Band& header = report.PageHeader();
@@ -45,12 +47,12 @@ Band& BuildCatalogReport(ReportEngine& report, const CatalogHeading& heading,
                           HAlign::Centre))
       .Named("Title");
   header.Add(Control::Frame({0, 1448 - 302, 7500, 302})).Named("HeadingBox");
-  for (const CatalogColumn& c : columns)
+  for (const LayoutColumn& c : columns)
     header.Add(Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align));
 
-  Band& detail = report.AddDetail("Detail", kCatalogDetailHeight);
+  Band& detail = report.AddDetail("Detail", kDetailHeight);
   detail.SetFont(Trebuchet(8));
-  for (const CatalogColumn& c : columns)
+  for (const LayoutColumn& c : columns)
     detail.Add(Control::Str({c.x, 20, c.width, 140}, c.value, c.picture, c.align));
 
   Band& footer = report.PageFooter();
@@ -68,4 +70,4 @@ Band& BuildCatalogReport(ReportEngine& report, const CatalogHeading& heading,
   return detail;
 }
 
-}  // namespace kvl::report
+}  // namespace kvl::catalog

@@ -1,0 +1,82 @@
+// The list report every catalog shares: a print queue and a title printed
+// under the company heading, one detail line per queue entry.
+//
+// Page (letter, thousandths of an inch): the page form holds the company
+// logo at the top right, fitted into 750 × 750 keeping its proportions (an
+// empty or missing logo prints none); the page header the company name and
+// the title centred, then a box across the page with the column captions;
+// the detail one line of the member's columns; the page footer "Kavrel" in
+// italics, "Fecha:" with the run date (D06), "Hora:" with the run time (T3)
+// and "Pag.:" with the page number (N4). Fonts: report Arial 10, header
+// Trebuchet MS 10 bold, detail Trebuchet MS 8, footer Trebuchet MS 7.
+//
+// The company name, logo, run date and time come in the heading.
+//
+// Namespace kvl::catalog.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/core/queue.h"
+#include "runtime/core/types.h"
+#include "runtime/report/procedure.h"
+#include "runtime/report/report.h"
+#include "runtime/report/windows.h"
+
+namespace kvl::catalog {
+
+struct Heading {
+  std::string company;  // the company's legal name
+  std::string title;    // the report title (up to 100 characters)
+  std::string logo;     // path of the company logo; blank for none
+  LONG runDate = 0;     // day number
+  LONG runTime = 0;     // time number
+};
+
+struct LayoutColumn {
+  std::string caption;
+  report::Units x = 0;  // from the left of the body
+  report::Units width = 0;
+  std::string picture;
+  report::HAlign align = report::HAlign::Left;
+  report::Getter value;  // of the print row
+};
+
+// A column whose value f takes from the queue row.
+template <class Row, class F>
+LayoutColumn Column(std::string caption, report::Units x, report::Units width, std::string picture, F f,
+                    report::HAlign align = report::HAlign::Left) {
+  return {std::move(caption), x, width, std::move(picture), align, report::Report<Row>::Field(f)};
+}
+
+inline constexpr report::Units kLogoBox = 750;
+inline constexpr report::Units kDetailHeight = 167;
+
+// Lays the list report out in report; returns its detail band.
+report::Band& BuildListReport(report::ReportEngine& report, const Heading& heading,
+                              const std::vector<LayoutColumn>& columns);
+
+// Runs the list report over the queue, in its order (the queue itself is
+// left as it was but for its current entry).
+template <class Row>
+report::ReportRunResult RunListReport(Queue<Row>& queue, const Heading& heading, const std::vector<LayoutColumn>& columns,
+                                      report::ReportUi& ui, report::PrinterDevice& printer,
+                                      const report::ReportRunSettings& settings) {
+  report::Report<Row> report;
+  report::Band& detail = BuildListReport(report, heading, columns);
+  return report::RunQueueReport(report, detail, queue, ui, printer, settings);
+}
+
+// The same with the report windows of the calling thread and the installed
+// printer.
+template <class Row>
+report::ReportRunResult RunListReport(Queue<Row>& queue, const Heading& heading, const std::vector<LayoutColumn>& columns,
+                                      const report::ReportRunSettings& settings) {
+  report::WindowReportUi ui;
+  auto printer = report::MakeDefaultPrinter();
+  return RunListReport(queue, heading, columns, ui, *printer, settings);
+}
+
+}  // namespace kvl::catalog
