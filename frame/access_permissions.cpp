@@ -9,6 +9,7 @@
 #include "frame/access_permissions.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,29 +39,33 @@ struct TabValue {
   std::string shown;
 };
 
-// One list window per thread: the collaborator (tab 2) and the option (tab 3).
-thread_local TabValue t_collaborator, t_option;
+// What one open list holds its tabs to: the collaborator (tab 2) and the
+// option (tab 3).
+struct HeldRows : WindowState {
+  TabValue collaborator, option;
+};
 
-void TakeCollaborator() {
-  t_collaborator = {ACOL.KVL01601, std::string(text::Clip(ACOL.KVL01604.View()))};
+void TakeCollaborator(HeldRows& held) {
+  held.collaborator = {ACOL.KVL01601, std::string(text::Clip(ACOL.KVL01604.View()))};
 }
-void TakeOption() {
-  t_option = {OPC.KVL91001, std::string(text::Clip(OPC.KVL91003.View()))};
+void TakeOption(HeldRows& held) {
+  held.option = {OPC.KVL91001, std::string(text::Clip(OPC.KVL91003.View()))};
 }
 
-void ShowTabValues(ui::Window& w) {
-  w.Set(kCollaboratorShown, ui::Prop::Value, t_collaborator.shown);
-  w.Set(kOptionShown, ui::Prop::Value, t_option.shown);
+void ShowTabValues(const ListWindow& w) {
+  const HeldRows& held = w.State<HeldRows>();
+  w.window.Set(kCollaboratorShown, ui::Prop::Value, held.collaborator.shown);
+  w.window.Set(kOptionShown, ui::Prop::Value, held.option.shown);
 }
 
 // The tab's button: the picker with request 4; a chosen row becomes the
 // tab's value (a cancelled or missing picker keeps it), and the list is read
 // again from its start.
-void PickForTab(ListWindow& w, const char* picker, void (*take)()) {
+void PickForTab(ListWindow& w, const char* picker, void (*take)(HeldRows&)) {
   w.window.Update();
   const ui::Procedure procedure = ui::FindProcedure(picker);
-  if (procedure && CallWithRequest(Request::Select, procedure) == Response::Completed) take();
-  ShowTabValues(w.window);
+  if (procedure && CallWithRequest(Request::Select, procedure) == Response::Completed) take(w.State<HeldRows>());
+  ShowTabValues(w);
   w.list.ResetFromStart();
 }
 
@@ -79,24 +84,26 @@ bool TakeListEvent(ListWindow& w, const ui::Event& e) {
     const int row = w.list.Selection();
     if (c && c->kind == ui::ControlKind::Sheet && row >= 1 && row <= static_cast<int>(w.list.Rows().size()) &&
         w.list.View().Reget(w.list.Rows()[static_cast<std::size_t>(row - 1)].mark.position)) {
-      TakeCollaborator();
-      TakeOption();
-      ShowTabValues(w.window);
+      TakeCollaborator(w.State<HeldRows>());
+      TakeOption(w.State<HeldRows>());
+      ShowTabValues(w);
     }
   }
   return false;
 }
 
 // The range of a tab: the field held to the tab's value.
-std::function<void(ViewManager&)> HeldTo(const char* field, const TabValue& (*value)()) {
-  return [field, value](ViewManager& view) {
-    view.AddRange(view.Primary().Stored().findField(field), [value] { return SqlValue{value().id}; });
+std::function<void(ViewManager&, const ListWindow&)> HeldTo(const char* field, TabValue HeldRows::*value) {
+  return [field, value](ViewManager& view, const ListWindow& w) {
+    const TabValue* held = &(w.State<HeldRows>().*value);
+    view.AddRange(view.Primary().Stored().findField(field), [held] { return SqlValue{held->id}; });
   };
 }
 
-std::string ReportSuffix(int order) {
-  if (order == 2) return " del Colaborador " + t_collaborator.shown;
-  if (order == 3) return " de la opción " + t_option.shown;
+std::string ReportSuffix(int order, const ListWindow& w) {
+  const HeldRows& held = w.State<HeldRows>();
+  if (order == 2) return " del Colaborador " + held.collaborator.shown;
+  if (order == 3) return " de la opción " + held.option.shown;
   return " ordenado por Identificador";
 }
 
@@ -112,11 +119,6 @@ const Member& PermisosDeAccesos() {
   static const Member m = [] {
     Member c{Access::KVL91100, Relate::KVL91100};
     c.title = "Permisos de Accesos";
-    c.listProcedure = "BrowseKVL91100";
-    c.reportProcedure = "ReporteKVL91100";
-    c.formProcedure = "UpdateKVL91100";
-    c.reportFn = ReporteKVL91100;
-    c.formFn = UpdateKVL91100;
     c.asksPermission = false;
     c.autoSize = false;
     c.holdsRow = false;
@@ -148,9 +150,9 @@ const Member& PermisosDeAccesos() {
     // collaborator and the option of the moment.
     c.tabs = {{"&1) Por Identificador", &KVL91100::PKUNICA, "", "n03", LocatorKind::Incremental},
               {"&2) Por Colaborador", &KVL91100::FKCOLABORADOR, "", "n03", LocatorKind::Incremental,
-               HeldTo("KVL91101", [] () -> const TabValue& { return t_collaborator; })},
+               HeldTo("KVL91101", &HeldRows::collaborator)},
               {"&3) Por Opción", &KVL91100::FKOPCION, "", "n-14", LocatorKind::Incremental,
-               HeldTo("KVL91102", [] () -> const TabValue& { return t_option; })}};
+               HeldTo("KVL91102", &HeldRows::option)}};
     c.addControls = [](ui::WindowModel& model) {
       ui::Control collaboratorButton = d::Button(kPickCollaborator, "Selecciona Colaborador");
       collaboratorButton.tip = "Busca Colaborador";
@@ -169,15 +171,12 @@ const Member& PermisosDeAccesos() {
       onTab3->push_back(optionButton);
       onTab3->push_back(d::String(kOptionShown, "", "", "@s50"));
     };
-    c.opened = [](ListWindow& w) {
-      t_collaborator = {};
-      t_option = {};
-      ShowTabValues(w.window);
-    };
+    c.state = [] { return std::make_unique<HeldRows>(); };
+    c.opened = [](ListWindow& w) { ShowTabValues(w); };
     c.takeEvent = TakeListEvent;
 
     c.reportTitle = "Reporte de Permisos de Accesos";
-    c.titleSuffix = [](int order, const PrintData&) { return ReportSuffix(order); };
+    c.titleSuffix = ReportSuffix;
     c.print = {{"QIDENTIFICADOR", option},
                {"QMODULO", module, 50},
                {"QDESCRIP", description, 50},
@@ -202,10 +201,6 @@ const Member& PermisosDeAccesos() {
   return m;
 }
 
-void BrowseKVL91100() { BrowseCatalog(PermisosDeAccesos()); }
-void ReporteKVL91100() { ReportCatalog(PermisosDeAccesos()); }
-void UpdateKVL91100() { UpdateCatalog(PermisosDeAccesos()); }
-
-static ui::ProcedureRegistration reg("BrowseKVL91100", BrowseKVL91100);
+KVL_CATALOG_PROCEDURES(KVL91100, PermisosDeAccesos);
 
 }  // namespace kvl

@@ -1,6 +1,7 @@
 // The access log: the catalog trio as a main list (column layout and saved
 // queries) over KVL91300 joined to the collaborators' second buffer, its
 // report, and the purge window "Elimina Bitácora".
+#include <memory>
 #include <string>
 
 #include "common/services/permission.h"
@@ -29,9 +30,11 @@ namespace d = ui::declare;
 
 enum : ui::ControlId { kPickCollaborator = 62, kCollaboratorName = 63 };
 
-// The collaborator chosen for tab 3 of the log list open on this thread.
-thread_local ULONG t_collaborator = 0;
-thread_local std::string t_collaboratorName;
+// The collaborator chosen for tab 3 of one open log list.
+struct ChosenCollaborator : WindowState {
+  ULONG id = 0;
+  std::string name;
+};
 
 constexpr const char* kQueryFields =
     "BIT:Identificador¦0¦BIT:KVL91301¦@n13¦4¦2¦1¦¦¦«"
@@ -44,10 +47,11 @@ const char* const kByCollaborator = " del Colaborador ";
 
 // The report's title completion: the chosen collaborator on tab 3; on the
 // other tabs a collaborator only when every entry printed is his.
-std::string CollaboratorSuffix(int order, const PrintData& print, const Member& m) {
-  if (order == 3) return kByCollaborator + t_collaboratorName;
+std::string CollaboratorSuffix(int order, const ListWindow& w) {
+  if (order == 3) return kByCollaborator + w.State<ChosenCollaborator>().name;
+  const Member& m = BitacoraDeAccesos();
   const int idAt = m.PrintIndex("QCOLABORADOR"), nameAt = m.PrintIndex("QNOMBRE");
-  const Queue<PrintRow>& q = print.QIMPRIME;
+  const Queue<PrintRow>& q = w.print.QIMPRIME;
   if (q.Records() == 0 || idAt < 0 || nameAt < 0) return "";
   const auto id = static_cast<std::size_t>(idAt), name = static_cast<std::size_t>(nameAt);
   const std::string first = q.At(1).values[id].Formatted("");
@@ -62,9 +66,6 @@ const Member& BitacoraDeAccesos() {
   static const Member m = [] {
     Member c{Access::KVL91300, Relate::KVL91300};
     c.title = "Bitácora de Accesos";
-    c.listProcedure = "BrowseKVL91300";
-    c.reportProcedure = "ReporteKVL91300";
-    c.reportFn = ReporteKVL91300;
     c.asksPermission = false;
     c.canInsert = false;
     c.canChange = false;
@@ -83,12 +84,13 @@ const Member& BitacoraDeAccesos() {
                  {"H. Salida", 40, ui::Align::Centre, "t1b", exit},
                  {"Identificador", 0, ui::Align::Right, "n13", id},
                  {"Identificador del Colaborador", 0, ui::Align::Right, "n03", collaborator}};
-    const int collaboratorField = Access::KVL91300->Stored().findField("KVL91302");
+    const int collaboratorField = desc::KVL91300.findField("KVL91302");
     c.tabs = {{"&1) Por Movimiento", &KVL91300::PKIDENTIFICADOR, "", "n13", LocatorKind::Incremental},
               {"&2) Por Fecha de Acceso", &KVL91300::AKFECHA, "", "d06b", LocatorKind::Incremental},
               {"&3) Por Colaborador", &KVL91300::FKCOLABORADOR, "", "n03", LocatorKind::Incremental,
-               [collaboratorField](ViewManager& view) {
-                 view.AddRange(collaboratorField, [] { return SqlValue(std::int64_t{t_collaborator}); });
+               [collaboratorField](ViewManager& view, const ListWindow& w) {
+                 const ULONG* chosen = &w.State<ChosenCollaborator>().id;
+                 view.AddRange(collaboratorField, [chosen] { return SqlValue(std::int64_t{*chosen}); });
                }}};
     c.mainList = MainList{"BROWSEKVL91300", kQueryFields, "KvlVen.INI", "Query:"};
     c.addControls = [](ui::WindowModel& model) {
@@ -97,17 +99,15 @@ const Member& BitacoraDeAccesos() {
       model.controls.push_back(pick);
       model.controls.push_back(d::String(kCollaboratorName, ""));
     };
-    c.opened = [](ListWindow&) {
-      t_collaborator = 0;
-      t_collaboratorName.clear();
-    };
+    c.state = [] { return std::make_unique<ChosenCollaborator>(); };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {
       if (e.kind != ui::EventKind::Accepted || e.control != kPickCollaborator) return false;
       if (const ui::Procedure picker = ui::FindProcedure("BrowseKVL01610")) {
         if (CallWithRequest(Request::Select, picker) == Response::Completed) {
-          t_collaborator = ACOL.KVL01601;
-          t_collaboratorName = std::string(text::Clip(ACOL.KVL01604.View()));
-          w.window.Set(kCollaboratorName, ui::Prop::Text, t_collaboratorName);
+          ChosenCollaborator& chosen = w.State<ChosenCollaborator>();
+          chosen.id = ACOL.KVL01601;
+          chosen.name = std::string(text::Clip(ACOL.KVL01604.View()));
+          w.window.Set(kCollaboratorName, ui::Prop::Text, chosen.name);
         }
       }
       w.list.ResetSort(true);
@@ -115,7 +115,7 @@ const Member& BitacoraDeAccesos() {
       return true;
     };
     c.reportTitle = "Reporte de Bitácora de Accesos";
-    c.titleSuffix = [](int order, const PrintData& print) { return CollaboratorSuffix(order, print, BitacoraDeAccesos()); };
+    c.titleSuffix = CollaboratorSuffix;
     c.print = {{"QIDENTIFICADOR", id},   {"QCOLABORADOR", collaborator}, {"QFECHA", date},
                {"QENTRADA", entry},      {"QSALIDA", exit},             {"QNOMBRE", shortName, 10}};
     c.reportColumns = {{"Iden.", 0, 1200, "n13", "QIDENTIFICADOR", report::HAlign::Right},
@@ -135,7 +135,7 @@ void BrowseKVL91300() {
 }
 void ReporteKVL91300() { ReportCatalog(BitacoraDeAccesos()); }
 
-static ui::ProcedureRegistration reg("BrowseKVL91300", BrowseKVL91300);
+static const Registration reg(BitacoraDeAccesos, {{"BrowseKVL91300", BrowseKVL91300}, {"ReporteKVL91300", ReporteKVL91300}});
 
 // --- The purge --------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 // System options: the catalog trio over KVL91000 with three tabs, the third
 // limited to the module chosen in its drop list; the report's title names
 // the order or the module.
+#include <memory>
 #include <string>
 
 #include "frame/admin_lists.h"
@@ -8,7 +9,6 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
@@ -21,13 +21,17 @@ namespace d = ui::declare;
 
 enum : ui::ControlId { kModulePrompt = 60, kModule = 61 };
 
-// The module of tab 3 (Loc:Modulo) of the options list open on this thread.
-thread_local std::string t_module;
-
 // The modules as the list's drop list offers them.
 const std::vector<std::string> kListModules = {"Archivo", "Catálogos", "Cuentas por cobrar", "Ventas",
                                                "Tráfico", "Combustible", "Taxis",  "Llantas",
                                                "Mantenimiento", "Almacén", "Utilerías"};
+
+// The module tab 3 is held to (Loc:Modulo) in one open list.
+struct ModuleChosen : WindowState {
+  std::string module = kListModules.front();
+};
+
+const std::string& ModuleOf(const ListWindow& w) { return w.State<ModuleChosen>().module; }
 
 }  // namespace
 
@@ -35,11 +39,6 @@ const Member& OpcionesDelSistema() {
   static const Member m = [] {
     Member c{Access::KVL91000, Relate::KVL91000};
     c.title = "Opciones del Sistema";
-    c.listProcedure = "BrowseKVL91000";
-    c.reportProcedure = "ReporteKVL91000";
-    c.formProcedure = "UpdateKVL91000";
-    c.reportFn = ReporteKVL91000;
-    c.formFn = UpdateKVL91000;
     c.asksPermission = false;
     c.holdsRow = false;
     c.autoSize = false;
@@ -51,21 +50,22 @@ const Member& OpcionesDelSistema() {
     c.columns = {{"Iden.", 45, ui::Align::Right, "n_9", id},
                  {"Descripción", 200, ui::Align::Left, "s50", description},
                  {"Módulo", 127, ui::Align::Left, "s30", module}};
-    const int moduleField = Access::KVL91000->Stored().findField("KVL91002");
+    const int moduleField = desc::KVL91000.findField("KVL91002");
     c.tabs = {{"&1) Por Descripción", &KVL91000::AKDESCRIPCION, "Descripción:", "s50", LocatorKind::Contains},
               {"&2) Por Identificador", &KVL91000::PKIDENTIFICADOR, "Identificador:", "n_9b", LocatorKind::Incremental},
               {"&3) Por Módulo", &KVL91000::AKMODULO, "", "s50", LocatorKind::Incremental,
-               [moduleField](ViewManager& view) {
-                 view.AddRange(moduleField, [] { return SqlValue(std::string(text::Clip(t_module))); });
+               [moduleField](ViewManager& view, const ListWindow& w) {
+                 const std::string* module = &ModuleOf(w);
+                 view.AddRange(moduleField, [module] { return SqlValue(std::string(text::Clip(*module))); });
                }}};
     c.tipReport = "Catálogo de Opciones del Sistema";
     c.addControls = [](ui::WindowModel& model) {
       model.controls.push_back(d::Prompt(kModulePrompt, "Módulo:"));
       model.controls.push_back(d::DropList(kModule, "LOC:MODULO", kListModules));
     };
+    c.state = [] { return std::make_unique<ModuleChosen>(); };
     c.opened = [](ListWindow& w) {
-      t_module = kListModules.front();
-      w.window.Use(kModule, ui::Bind(t_module));
+      w.window.Use(kModule, ui::Bind(w.State<ModuleChosen>().module));
       w.window.Display(kModule);
     };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {
@@ -78,10 +78,10 @@ const Member& OpcionesDelSistema() {
       return true;
     };
     c.reportTitle = "Reporte de opciones del sistema";
-    c.titleSuffix = [](int order, const PrintData&) -> std::string {
+    c.titleSuffix = [](int order, const ListWindow& w) -> std::string {
       if (order == 1) return " ordenado por Descripción";
       if (order == 2) return " ordenado por Identificador";
-      return " del Módulo " + std::string(text::Clip(t_module));
+      return " del Módulo " + std::string(text::Clip(ModuleOf(w)));
     };
     c.print = {{"QIDENTIFICADOR", id}, {"QMODULO", module, 50}, {"QDESCRIPCION", description, 50}};
     c.reportColumns = {{"Iden.", 0, 800, "n_4", "QIDENTIFICADOR", report::HAlign::Right},
@@ -100,10 +100,6 @@ const Member& OpcionesDelSistema() {
   return m;
 }
 
-void BrowseKVL91000() { BrowseCatalog(OpcionesDelSistema()); }
-void ReporteKVL91000() { ReportCatalog(OpcionesDelSistema()); }
-void UpdateKVL91000() { UpdateCatalog(OpcionesDelSistema()); }
-
-static ui::ProcedureRegistration reg("BrowseKVL91000", BrowseKVL91000);
+KVL_CATALOG_PROCEDURES(KVL91000, OpcionesDelSistema);
 
 }  // namespace kvl

@@ -8,7 +8,6 @@
 #include "frame/admin_lists.h"
 #include "frame/passwords.h"
 #include "kavrel_managers.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -28,8 +27,6 @@ const Member& ClavesDeAcceso() {
     c.listProcedure = "BrowseKVL01600PAS";
     c.reportProcedure = "ReporteClaveAcceso";
     c.formProcedure = "UpdateKVL01600PAS";
-    c.reportFn = ReporteClaveAcceso;
-    c.formFn = UpdateKVL01600PAS;
     c.asksPermission = false;
     c.canInsert = false;
     c.holdsRow = false;
@@ -45,7 +42,7 @@ const Member& ClavesDeAcceso() {
     c.tabs = {{"&1) Por Identificador", &KVL01600::PKID_COLABORADOR, "Identificador:", "n_3b", LocatorKind::Incremental},
               {"&2) Por Nombre Corto", &KVL01600::AKCORTO, "Nombre:", "s10", LocatorKind::Prefix}};
     c.reportTitle = "Reporte de Claves de Acceso";
-    c.titleSuffix = [](int order, const PrintData&) -> std::string {
+    c.titleSuffix = [](int order, const ListWindow&) -> std::string {
       return order == 2 ? " ordenado por Nombre Corto" : " ordenado por Identificador";
     };
     c.print = {{"QIDENTIFICADOR", id},
@@ -62,6 +59,8 @@ const Member& ClavesDeAcceso() {
 void BrowseKVL01600PAS() { BrowseCatalog(ClavesDeAcceso()); }
 void ReporteClaveAcceso() { ReportCatalog(ClavesDeAcceso()); }
 
-static ui::ProcedureRegistration reg("BrowseKVL01600PAS", BrowseKVL01600PAS);
+static const Registration reg(ClavesDeAcceso, {{"BrowseKVL01600PAS", BrowseKVL01600PAS},
+                                              {"ReporteClaveAcceso", ReporteClaveAcceso},
+                                              {"UpdateKVL01600PAS", UpdateKVL01600PAS}});
 
 }  // namespace kvl

@@ -88,8 +88,10 @@ struct CatalogWindow : WindowManager {
   PickerPermission permission;
 
   MainListLayers* layers = nullptr;  // a main list's column layer and queries
+  ui::Procedure form, report;        // the member's, found when the list opens
+  std::unique_ptr<WindowState> state;
 
-  explicit CatalogWindow(const Member& m) : member(m) {}
+  explicit CatalogWindow(const Member& m) : member(m), form(m.Form()), report(m.Report()) {}
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -127,9 +129,9 @@ struct CatalogWindow : WindowManager {
 
   // Change or delete through the form without holding the row first.
   void AskUnheld(BYTE request) {
-    if (list->Rows().empty() || !member.formFn) return;
+    if (list->Rows().empty() || !form) return;
     if (!list->FetchRow(false)) return;
-    const BYTE response = CallWithRequest(request, member.formFn);
+    const BYTE response = CallWithRequest(request, form);
     if (response == Response::Completed && request != Request::Delete)
       list->ResetFromMark(list->View().MarkOfBuffer(member.access->Position()));
     else
@@ -200,7 +202,7 @@ struct CatalogWindow : WindowManager {
   }
 
   ListWindow Context() {
-    return ListWindow{*Win, *list, print, [this] { return Refused(); }};
+    return ListWindow{*Win, *list, print, [this] { return Refused(); }, state.get()};
   }
 
   int Kill() override {
@@ -235,7 +237,7 @@ struct CatalogWindow : WindowManager {
       return true;
     });
     const int order = list->CurrentOrder();
-    const std::string suffix = member.titleSuffix ? member.titleSuffix(order, print)
+    const std::string suffix = member.titleSuffix ? member.titleSuffix(order, Context())
                                                   : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(member.reportTitle)) + suffix;
     if (print.QIMPRIME.Records() == 0) {
@@ -243,7 +245,7 @@ struct CatalogWindow : WindowManager {
       return;
     }
     PrintInUse use(print);
-    if (member.reportFn) member.reportFn();
+    if (report) report();
   }
 };
 
@@ -390,6 +392,7 @@ void BrowseCatalog(const Member& m) {
   wm.Errors = KvlGenLibrary().errorsInUse;
   wm.ProcedureName = m.listProcedure;
   wm.CancelControl = kClose;
+  if (m.state) wm.state = m.state();
   if (m.relate->Open() != Level::Benign) {
     GLOBALRESPONSE = Response::Cancelled;
     return;
@@ -422,7 +425,8 @@ void BrowseCatalog(const Member& m) {
     for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
       parts.push_back(PartsFor(m, m.tabs[i]));
       const int order = list.AddSortOrder(*m.tabs[i].key, parts.back().step.get());
-      list.Sort(order).ranges = m.tabs[i].ranges;
+      if (m.tabs[i].ranges)
+        list.Sort(order).ranges = [&wm, &ranges = m.tabs[i].ranges](ViewManager& v) { ranges(v, wm.Context()); };
       list.AddLocator(*parts.back().locator, m.tabs[i].prompt.empty() ? 0 : TabControlsOf(i).locator);
       list.AddTab(TabControlsOf(i).tab, static_cast<int>(i) + 1);
     }
@@ -436,7 +440,7 @@ void BrowseCatalog(const Member& m) {
       if (m.canChange && m.holdsRow) list.ChangeControl = kChange;
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
-    list.UpdateProcedure = m.formFn;
+    list.UpdateProcedure = wm.form;
     list.ReportProcedure = [&wm] { wm.Report(); };
     wm.toolbar.Init(window);
     wm.toolbar.AddRecordButtons();
@@ -471,6 +475,7 @@ void BrowseCatalog(const Member& m) {
       ListWindow context = wm.Context();
       m.closing(context);
     }
+    wm.state.reset();
   }
   for (const Join& j : m.joins) j.table->Close();
   m.relate->Close();

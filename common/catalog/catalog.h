@@ -4,10 +4,10 @@
 // sort tabs with their locators, joined tables, the report's title, print
 // queue fields and columns, the form's entity and fields. The member's
 // procedures only hand their declaration to BrowseCatalog, ReportCatalog and
-// UpdateCatalog:
+// UpdateCatalog, and are named from the table's label:
 //
 //   const catalog::Member& Motivos();   // the values, built once
-//   void BrowseKVL00500() { catalog::BrowseCatalog(Motivos()); }
+//   KVL_CATALOG_PROCEDURES(KVL00500, Motivos)  // BrowseKVL00500, ReporteKVL00500, UpdateKVL00500
 //
 // The list: request 4 selects (select button shown, response 1 with the row
 // in the table's buffer), request 6 only shows; opened as a picker by a user
@@ -26,6 +26,8 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +39,7 @@
 #include "runtime/report/report.h"
 #include "runtime/report/texts.h"
 #include "runtime/ui/model.h"
+#include "runtime/ui/registry.h"
 
 namespace kvl {
 class FormManager;
@@ -83,6 +86,8 @@ struct ListColumn {
 // Contains: the typed text anywhere; Prefix: at the start (both ignore case).
 enum class LocatorKind { Incremental, Contains, Prefix };
 
+struct ListWindow;
+
 // A tab of the list: its order and its locator entry. The scroll step
 // follows the order's first field (numbers or texts).
 struct SortTab {
@@ -91,7 +96,8 @@ struct SortTab {
   std::string prompt;                // "Identificador:"
   std::string picture;               // of the locator entry ("n_3b")
   LocatorKind locator = LocatorKind::Incremental;
-  std::function<void(ViewManager&)> ranges{};  // limits of the tab's order
+  // Limits of the tab's order, set on the view of the open window.
+  std::function<void(ViewManager&, const ListWindow&)> ranges{};
 };
 
 // A table joined to the view: read by key, its components taking the
@@ -131,6 +137,14 @@ struct PrintData {
   Str<100> ENCAB;
 };
 
+// What a member keeps for one open list window (the module chosen, the row
+// a tab is held to): made by the member's `state` when the window opens and
+// dropped when it closes, so a list opened above another of the same member
+// keeps its own.
+struct WindowState {
+  virtual ~WindowState() = default;
+};
+
 // The open list window, handed to a member's own controls.
 struct ListWindow {
   ui::Window& window;
@@ -138,6 +152,13 @@ struct ListWindow {
   PrintData& print;
   // The kept permission answer refuses an action (the message is shown).
   std::function<bool()> refuses{};
+  WindowState* state = nullptr;
+
+  // The member's state of this window, of the type its `state` makes.
+  template <class T>
+  T& State() const {
+    return static_cast<T&>(*state);
+  }
 };
 
 // --- The form ---------------------------------------------------------------------
@@ -179,7 +200,9 @@ struct FormPart {
 
 // --- The member -------------------------------------------------------------------
 struct Member {
-  Member(AccessRef table, RelateRef relation) : access(table), relate(relation) {}
+  // The procedures are named from the table's label: "Browse", "Reporte" and
+  // "Update" followed by it.
+  Member(AccessRef table, RelateRef relation);
 
   AccessRef access;  // the catalog's table
   RelateRef relate;
@@ -188,8 +211,10 @@ struct Member {
   bool asksPermission = true;  // a picker that asks nothing sets false
   bool selectOnly = false;     // no insert, change, delete nor report
   std::string listProcedure, reportProcedure, formProcedure;
-  void (*reportFn)() = nullptr;  // the member's report procedure
-  void (*formFn)() = nullptr;    // the member's form procedure
+  // In place of the procedures registered under reportProcedure and
+  // formProcedure.
+  void (*reportFn)() = nullptr;
+  void (*formFn)() = nullptr;
 
   std::vector<ListColumn> columns;
   std::vector<SortTab> tabs;  // two, or more
@@ -220,6 +245,7 @@ struct Member {
   // The member's own controls, set up once the list is built, and their
   // events (true: handled).
   std::function<void(ui::WindowModel&)> addControls{};
+  std::function<std::unique_ptr<WindowState>()> state{};  // the window's own state
   std::function<void(ListWindow&)> opened{};
   std::function<bool(ListWindow&, const ui::Event&)> takeEvent{};
   // After the window has taken an event, and when it is closing.
@@ -227,9 +253,10 @@ struct Member {
   std::function<void(ListWindow&)> closing{};
 
   std::string reportTitle;  // "Reporte de motivos de baja"
-  // What follows the title, by the order showing, once the queue is filled;
-  // none: " en orden alfabético" for order 2, else " en orden numérico".
-  std::function<std::string(int order, const PrintData&)> titleSuffix{};
+  // What follows the title, by the order showing, once the window's print
+  // queue is filled; none: " en orden alfabético" for order 2, else
+  // " en orden numérico".
+  std::function<std::string(int order, const ListWindow&)> titleSuffix{};
   std::vector<PrintField> print;
   // The entries of the row read (none: one); add() makes one entry of the
   // print fields from the buffers as they are.
@@ -256,7 +283,40 @@ struct Member {
   const std::string& Option() const { return option.empty() ? title : option; }
   // The index of a print field, -1 when none.
   int PrintIndex(const char* name) const;
+  // The report and the form the list calls: the function given, else the
+  // procedure registered under the name (none when nothing is).
+  ui::Procedure Report() const;
+  ui::Procedure Form() const;
+  // The names of the procedures the member's windows start: the list, the
+  // report when it has one, the form when an action opens it, and the
+  // pickers of its look-ups.
+  std::vector<std::string> Calls() const;
 };
+
+// An id/description catalog, with an abbreviation when it names one: the
+// list shows them, locates by id and by any part of the description, prints
+// them and edits them.
+struct IdDescription {
+  std::string title;        // "Estados"
+  std::string entity;       // "Estado": "Identificador del Estado", "Descripción del Estado"
+  std::string reportTitle;  // "Reporte de estados"
+  const storage::KeyDesc* byId = nullptr;           // its first component is the id
+  const storage::KeyDesc* byDescription = nullptr;  // its first component is the description
+  const char* abbreviation = nullptr;               // the abbreviation's label
+  std::string idPicture = "n3";  // of the id's column and entry
+  int idWidth = 24;
+  bool checkId = true;  // the table's check runs when the id is accepted
+};
+Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription& values);
+
+// Registers a member's procedures under their names, and the member for the
+// checks that walk every member.
+class Registration {
+ public:
+  Registration(const Member& (*member)(), std::initializer_list<std::pair<const char*, ui::Procedure>> procedures);
+};
+// Every registered member.
+std::vector<const Member& (*)()> Members();
 
 // The three procedures of a member.
 void BrowseCatalog(const Member& member);
@@ -307,3 +367,16 @@ class PickerPermission {
 };
 
 }  // namespace kvl::catalog
+
+// The list, report and form procedures of a member named from its table's
+// label, and their registration (the member's header declares them):
+//
+//   KVL_CATALOG_PROCEDURES(KVL00500, MotivosDeBaja)
+//
+// defines BrowseKVL00500, ReporteKVL00500 and UpdateKVL00500 over MotivosDeBaja().
+#define KVL_CATALOG_PROCEDURES(label, member)                                                       \
+  void Browse##label() { ::kvl::catalog::BrowseCatalog(member()); }                                 \
+  void Reporte##label() { ::kvl::catalog::ReportCatalog(member()); }                                \
+  void Update##label() { ::kvl::catalog::UpdateCatalog(member()); }                                 \
+  static const ::kvl::catalog::Registration kvlCatalog##label(                                      \
+      member, {{"Browse" #label, Browse##label}, {"Reporte" #label, Reporte##label}, {"Update" #label, Update##label}})

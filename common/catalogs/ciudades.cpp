@@ -3,7 +3,6 @@
 // report prints the state's name where the list shows its abbreviation.
 #include "common/catalogs/catalogs.h"
 #include "kavrel_managers.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -13,11 +12,6 @@ const Member& Ciudades() {
   static const Member m = [] {
     Member c{Access::KVL01200, Relate::KVL01200};
     c.title = "Ciudades";
-    c.listProcedure = "BrowseKVL01200";
-    c.reportProcedure = "ReporteKVL01200";
-    c.formProcedure = "UpdateKVL01200";
-    c.reportFn = ReporteKVL01200;
-    c.formFn = UpdateKVL01200;
     const FieldRef id{Access::KVL01200, "KVL01201"}, description{Access::KVL01200, "KVL01202"},
         area{Access::KVL01200, "KVL01203"}, state{Access::KVL01200, "KVL01204"}, vat{Access::KVL01200, "KVL01205"};
     const FieldRef stateName{Access::KVL01300, "KVL01302"}, stateAbbreviation{Access::KVL01300, "KVL01303"},
@@ -60,10 +54,6 @@ const Member& Ciudades() {
   return m;
 }
 
-void BrowseKVL01200() { BrowseCatalog(Ciudades()); }
-void ReporteKVL01200() { ReportCatalog(Ciudades()); }
-void UpdateKVL01200() { UpdateCatalog(Ciudades()); }
-
-static ui::ProcedureRegistration reg("BrowseKVL01200", BrowseKVL01200);
+KVL_CATALOG_PROCEDURES(KVL01200, Ciudades);
 
 }  // namespace kvl

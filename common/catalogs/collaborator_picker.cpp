@@ -3,7 +3,6 @@
 // it. It only selects: no insert, change, delete, report or permission.
 #include "common/catalogs/collaborators.h"
 #include "kavrel_managers.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -17,7 +16,6 @@ const Member& SelectorDeColaboradores() {
     c.selectOnly = true;
     c.canInsert = c.canChange = c.canDelete = false;
     c.popupMenu = false;
-    c.listProcedure = "BrowseKVL01610";
     const FieldRef id{Access::KVL01610, "KVL01601"}, name{Access::KVL01610, "KVL01602"};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Nombre del Colaborador", 120, ui::Align::Left, "s30", name}};
@@ -30,6 +28,6 @@ const Member& SelectorDeColaboradores() {
 
 void BrowseKVL01610() { BrowseCatalog(SelectorDeColaboradores()); }
 
-static ui::ProcedureRegistration reg("BrowseKVL01610", BrowseKVL01610);
+static const Registration reg(SelectorDeColaboradores, {{"BrowseKVL01610", BrowseKVL01610}});
 
 }  // namespace kvl

@@ -82,9 +82,6 @@ const Member& Colaboradores() {
     c.title = kCollaboratorsTitle;
     c.listProcedure = "BrowseKVL01500";
     c.reportProcedure = "ReporteKVL01500";
-    c.formProcedure = "UpdateKVL01600";
-    c.reportFn = ReporteKVL01500;
-    c.formFn = UpdateKVL01600;
     const FieldRef typeId{Access::KVL01500, "KVL01501"}, typeName{Access::KVL01500, "KVL01502"};
     const FieldRef id{Access::KVL01600, "KVL01601"}, name{Access::KVL01600, "KVL01602"},
         type{Access::KVL01600, "KVL01603"}, shortName{Access::KVL01600, "KVL01604"},
@@ -355,7 +352,7 @@ void BrowseKVL01500() {
     types.Sheet = kSheet;
     types.ReportControl = kReport;
     types.ReportProcedure = [&wm] { wm.Report(); };
-    types.UpdateProcedure = t.formFn;
+    types.UpdateProcedure = t.Form();
 
     for (const ListColumn& c : m.columns)
       collaborators.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
@@ -397,6 +394,8 @@ void BrowseKVL01500() {
   Relate::KVL01500->Close();
 }
 
-static ui::ProcedureRegistration reg("BrowseKVL01500", BrowseKVL01500);
+static const Registration reg(Colaboradores, {{"BrowseKVL01500", BrowseKVL01500},
+                                             {"ReporteKVL01500", ReporteKVL01500},
+                                             {"UpdateKVL01600", UpdateKVL01600}});
 
 }  // namespace kvl

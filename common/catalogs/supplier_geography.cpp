@@ -9,7 +9,6 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -17,51 +16,41 @@ using namespace catalog;
 
 namespace {
 
-// What the three members share: names, pickers' select button and form titles.
-Member Base(AccessRef table, RelateRef relate, const char* label, void (*report)(), void (*form)()) {
-  Member c{table, relate};
-  c.listProcedure = std::string("Browse") + label;
-  c.reportProcedure = std::string("Reporte") + label;
-  c.formProcedure = std::string("Update") + label;
-  c.reportFn = report;
-  c.formFn = form;
+// What the three members share: the pickers' select button and the form's
+// titles and tips.
+void SupplierStyle(Member& c) {
   c.selectCaption = "Ele&gir";
   c.captionClose = "&Salir";
   c.insertTitle = "Insertando un registro";
   c.changeTitle = "Editando un registro";
   c.tipOk = "Aceptar";
   c.tipCancel = "Cancelar";
-  return c;
 }
 
-// The country and state lists' own captions.
+// The country and state lists' own captions; they ask no permission.
 void EditCaptions(Member& c) {
   c.captionInsert = "&Insertar";
   c.captionChange = "&Editar";
   c.captionDelete = "&Borrar";
+  c.asksPermission = false;
 }
 
 }  // namespace
 
 const Member& PaisesProveedor() {
   static const Member m = [] {
-    Member c = Base(Access::KVL06400, Relate::KVL06400, "KVL06400", ReporteKVL06400, UpdateKVL06400);
+    Member c = MakeIdDescription(Access::KVL06400, Relate::KVL06400, {.title = "Países", .entity = "País",
+        .reportTitle = "Reporte de países", .byId = &KVL06400::PKID_PAIS, .byDescription = &KVL06400::AKDESCRIP});
+    SupplierStyle(c);
     EditCaptions(c);
-    c.title = "Países";
-    c.asksPermission = false;
-    const FieldRef id{Access::KVL06400, "KVL06401"}, description{Access::KVL06400, "KVL06402"},
-        abbreviation{Access::KVL06400, "KVL06403"};
-    c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id}, {"Descripción", 200, ui::Align::Left, "s120", description}};
-    c.tabs = {{"&1) Por Identificador", &KVL06400::PKID_PAIS, "Identificador:", "n_3b", LocatorKind::Incremental},
-              {"&2) Por Descripción", &KVL06400::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains}};
-    c.reportTitle = "Reporte de países";
-    c.print = {{"QIDENTIFICADOR", id}, {"QDESCRIPCION", description, 120}, {"QABREVIA", abbreviation, 2}};
-    c.reportColumns = {{"Iden.", 0, 800, "n3", "QIDENTIFICADOR", report::HAlign::Right},
-                       {"Descripción", 1000, 4000, "s30", "QDESCRIPCION"},
-                       {"Abreviatura", 5200, 1000, "s2", "QABREVIA"}};
-    c.form = {{"Identificador:", id, "n3", "Identificador del País", true},
-              {"Descripción:", description, "s30", "Descripción del País"},
-              {"Abreviatura:", abbreviation, "s6", "Abreviatura"}};
+    const FieldRef abbreviation{Access::KVL06400, "KVL06403"};
+    c.columns[1].width = 200;
+    c.columns[1].picture = "s120";
+    c.print[1].width = 120;
+    c.print.push_back({"QABREVIA", abbreviation, 2});
+    c.reportColumns[0].picture = "n3";
+    c.reportColumns.push_back({"Abreviatura", 5200, 1000, "s2", "QABREVIA"});
+    c.form.push_back({"Abreviatura:", abbreviation, "s6", "Abreviatura"});
     return c;
   }();
   return m;
@@ -69,25 +58,14 @@ const Member& PaisesProveedor() {
 
 const Member& EstadosProveedor() {
   static const Member m = [] {
-    Member c = Base(Access::KVL06300, Relate::KVL06300, "KVL06300", ReporteKVL06300, UpdateKVL06300);
+    Member c = MakeIdDescription(Access::KVL06300, Relate::KVL06300, {.title = "Estados", .entity = "Estado",
+        .reportTitle = "Reporte de estados", .byId = &KVL06300::PKID_ESTADO, .byDescription = &KVL06300::AKDESCRIP,
+        .abbreviation = "KVL06303"});
+    SupplierStyle(c);
     EditCaptions(c);
-    c.title = "Estados";
-    c.asksPermission = false;
-    const FieldRef id{Access::KVL06300, "KVL06301"}, description{Access::KVL06300, "KVL06302"},
-        abbreviation{Access::KVL06300, "KVL06303"};
-    c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id},
-                 {"Descripción", 132, ui::Align::Left, "s30", description},
-                 {"Abreviatura", 48, ui::Align::Left, "s6", abbreviation}};
-    c.tabs = {{"&1) Por Clave", &KVL06300::PKID_ESTADO, "Identificador:", "n_3b", LocatorKind::Incremental},
-              {"&2) Por Descripción", &KVL06300::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains}};
-    c.reportTitle = "Reporte de estados";
-    c.print = {{"QIDENTIFICADOR", id}, {"QDESCRIPCION", description, 30}, {"QABREVIA", abbreviation, 20}};
-    c.reportColumns = {{"Iden.", 0, 800, "n3", "QIDENTIFICADOR", report::HAlign::Right},
-                       {"Descripción", 1000, 4000, "s30", "QDESCRIPCION"},
-                       {"Abreviatura", 5200, 1000, "s6", "QABREVIA"}};
-    c.form = {{"Identificador:", id, "n3", "Identificador del Estado", true},
-              {"Descripción:", description, "s30", "Descripción"},
-              {"Abreviatura:", abbreviation, "s6", "Abreviatura"}};
+    c.tabs[0].caption = "&1) Por Clave";
+    c.reportColumns[0].picture = "n3";
+    c.form[1].tip = "Descripción";
     return c;
   }();
   return m;
@@ -112,7 +90,8 @@ constexpr std::size_t kBorderCell = 5;  // the hidden border flag among the list
 
 const Member& CiudadesProveedor() {
   static const Member m = [] {
-    Member c = Base(Access::KVL06200, Relate::KVL06200, "KVL06200", ReporteKVL06200, UpdateKVL06200);
+    Member c{Access::KVL06200, Relate::KVL06200};
+    SupplierStyle(c);
     c.title = "Ciudades";
     const FieldRef id{Access::KVL06200, "KVL06201"}, description{Access::KVL06200, "KVL06202"},
         area{Access::KVL06200, "KVL06203"}, state{Access::KVL06200, "KVL06204"}, border{Access::KVL06200, "KVL06205"};
@@ -158,19 +137,8 @@ const Member& CiudadesProveedor() {
   return m;
 }
 
-void BrowseKVL06400() { BrowseCatalog(PaisesProveedor()); }
-void ReporteKVL06400() { ReportCatalog(PaisesProveedor()); }
-void UpdateKVL06400() { UpdateCatalog(PaisesProveedor()); }
-void BrowseKVL06300() { BrowseCatalog(EstadosProveedor()); }
-void ReporteKVL06300() { ReportCatalog(EstadosProveedor()); }
-void UpdateKVL06300() { UpdateCatalog(EstadosProveedor()); }
-void BrowseKVL06200() { BrowseCatalog(CiudadesProveedor()); }
-void ReporteKVL06200() { ReportCatalog(CiudadesProveedor()); }
-void UpdateKVL06200() { UpdateCatalog(CiudadesProveedor()); }
-
-// The supplier windows open the lists as pickers by name.
-static ui::ProcedureRegistration regCountries("BrowseKVL06400", BrowseKVL06400);
-static ui::ProcedureRegistration regStates("BrowseKVL06300", BrowseKVL06300);
-static ui::ProcedureRegistration regCities("BrowseKVL06200", BrowseKVL06200);
+KVL_CATALOG_PROCEDURES(KVL06400, PaisesProveedor);
+KVL_CATALOG_PROCEDURES(KVL06300, EstadosProveedor);
+KVL_CATALOG_PROCEDURES(KVL06200, CiudadesProveedor);
 
 }  // namespace kvl

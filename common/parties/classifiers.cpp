@@ -13,7 +13,6 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
@@ -119,8 +118,12 @@ struct ValuesBeside {
   }
 };
 
-// One per open classifier list of the thread (a list may open above another).
-thread_local std::vector<std::unique_ptr<ValuesBeside>> t_values;
+// The values beside the types of one open classifier list.
+struct ClassifierWindow : WindowState {
+  std::unique_ptr<ValuesBeside> values;
+};
+
+ValuesBeside& ValuesOf(const ListWindow& w) { return *w.State<ClassifierWindow>().values; }
 
 bool IsValueAction(const ui::Event& e) {
   if (e.kind == ui::EventKind::Accepted)
@@ -133,11 +136,6 @@ bool IsValueAction(const ui::Event& e) {
 Member Types() {
   Member c{Access::KVL01100, Relate::KVL01100};
   c.title = "Clasificadores";
-  c.listProcedure = "BrowseKVL01100";
-  c.reportProcedure = "ReporteKVL01100";
-  c.formProcedure = "UpdateKVL01100";
-  c.reportFn = ReporteKVL01100;
-  c.formFn = UpdateKVL01100;
   c.columns = {{"Tipo", 25, ui::Align::Right, "n_3", kTypeId},
                {"Descripción", 120, ui::Align::Left, "s30", kTypeDescription},
                {"¿ Es requerido ?", 0, ui::Align::Left, "n3", kRequired},
@@ -193,9 +191,12 @@ const Member& Clasificadores() {
         model.controls.push_back(b);
       }
     };
-    c.opened = [](ListWindow& w) { t_values.push_back(std::make_unique<ValuesBeside>(w.list.Window(), w.window)); };
+    c.state = [] { return std::make_unique<ClassifierWindow>(); };
+    c.opened = [](ListWindow& w) {
+      w.State<ClassifierWindow>().values = std::make_unique<ValuesBeside>(w.list.Window(), w.window);
+    };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {
-      ValuesBeside& values = *t_values.back();
+      ValuesBeside& values = ValuesOf(w);
       if (values.autosize.TakeEvent() == 1) return true;
       if (IsValueAction(e)) return w.refuses && w.refuses();
       // The select button and a chosen row answer with a value, never a type.
@@ -207,7 +208,7 @@ const Member& Clasificadores() {
              (e.key == ui::key::MouseLeft2 || e.key == ui::key::Enter);
     };
     c.afterEvent = [](ListWindow& w, const ui::Event& e) {
-      ValuesBeside& values = *t_values.back();
+      ValuesBeside& values = ValuesOf(w);
       // An action of the values list leaves it on its row; any other may
       // have changed the type or its values.
       const bool acted = e.kind == ui::EventKind::OpenWindow ||
@@ -216,10 +217,7 @@ const Member& Clasificadores() {
       values.Follow(w.list, acted);
       values.ShowSelect(w.window);
     };
-    c.closing = [](ListWindow&) {
-      t_values.back()->autosize.Kill();
-      t_values.pop_back();
-    };
+    c.closing = [](ListWindow& w) { ValuesOf(w).autosize.Kill(); };
     return c;
   }();
   return m;
@@ -242,7 +240,6 @@ const Member& TiposDeClasificador() {
 const Member& ValoresDeClasificador() {
   static const Member m = [] {
     Member c{Access::KVL01110, Relate::KVL01110};
-    c.formProcedure = "UpdateKVL01110";
     c.entity = "Clasificadores";
     // The type is not typed: its description stands in its place.
     c.form = {{"Tipo de Clasificador", kValueType, "n_3", "", false, false,
@@ -257,13 +254,11 @@ const Member& ValoresDeClasificador() {
   return m;
 }
 
-void BrowseKVL01100() { BrowseCatalog(Clasificadores()); }
+KVL_CATALOG_PROCEDURES(KVL01100, Clasificadores);
 void BrowseKVL01100A() { BrowseCatalog(TiposDeClasificador()); }
-void UpdateKVL01100() { UpdateCatalog(Clasificadores()); }
 void UpdateKVL01110() { UpdateCatalog(ValoresDeClasificador()); }
-void ReporteKVL01100() { ReportCatalog(Clasificadores()); }
 
-static ui::ProcedureRegistration regList("BrowseKVL01100", BrowseKVL01100);
-static ui::ProcedureRegistration regPicker("BrowseKVL01100A", BrowseKVL01100A);
+static const Registration regPicker(TiposDeClasificador, {{"BrowseKVL01100A", BrowseKVL01100A}});
+static const Registration regValues(ValoresDeClasificador, {{"UpdateKVL01110", UpdateKVL01110}});
 
 }  // namespace kvl

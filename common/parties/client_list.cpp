@@ -5,11 +5,9 @@
 #include "common/catalog/fields.h"
 #include "common/parties/client_list_parts.h"
 #include "kavrel_managers.h"
-#include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -120,25 +118,12 @@ const parties::PartyListValues& Values() {
   return v;
 }
 
-// The client form, while it is in the program.
-void ClientForm() {
-  if (const ui::Procedure form = ui::FindProcedure("UpdateKVL00100"))
-    form();
-  else
-    GLOBALRESPONSE = Response::Cancelled;
-}
-
 }  // namespace
 
 const Member& Clientes() {
   static const Member m = [] {
     Member c{Access::KVL00100, Relate::KVL00100};
     c.title = "Clientes";
-    c.listProcedure = "BrowseKVL00100";
-    c.reportProcedure = "ReporteKVL00100";
-    c.formProcedure = "UpdateKVL00100";
-    c.reportFn = ReporteKVL00100;
-    c.formFn = ClientForm;
     const auto f = [](const char* label) { return FieldRef{Access::KVL00100, label}; };
     c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL00109", "KVL01201"}}},
                {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL00110", "KVL01301"}}},
@@ -199,6 +184,6 @@ const Member& Clientes() {
 void BrowseKVL00100() { BrowseCatalog(Clientes()); }
 void ReporteKVL00100() { ReportCatalog(Clientes()); }
 
-static ui::ProcedureRegistration reg("BrowseKVL00100", BrowseKVL00100);
+static const Registration reg(Clientes, {{"BrowseKVL00100", BrowseKVL00100}, {"ReporteKVL00100", ReporteKVL00100}});
 
 }  // namespace kvl

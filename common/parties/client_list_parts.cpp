@@ -230,7 +230,7 @@ void MakePartyList(Member& m, const PartyListValues& values) {
   const std::size_t firstChosen = values.orderTitles.size();
   for (std::size_t i = 0; i < values.chosen.size() && firstChosen + i < m.tabs.size(); ++i) {
     const int field = values.party->Stored().findField(values.chosen[i].partyField);
-    m.tabs[firstChosen + i].ranges = [i, field](ViewManager& view) {
+    m.tabs[firstChosen + i].ranges = [i, field](ViewManager& view, const ListWindow&) {
       view.AddRange(field, [i] {
         const PartyWindow* w = Current();
         return SqlValue(w ? w->chosen[i].id : std::int64_t{0});
@@ -298,7 +298,7 @@ void MakePartyList(Member& m, const PartyListValues& values) {
   m.print = PartyPrintFields(values);
   m.printRows = [v](const std::function<void()>& add) { PartyEntries(*v, add); };
   m.reportColumns = PartyReportColumns();
-  m.titleSuffix = [v, firstChosen](int, const PrintData&) {
+  m.titleSuffix = [v, firstChosen](int, const ListWindow&) {
     const PartyWindow* w = Current();
     const std::size_t tab = w ? w->Tab() : 0;
     if (tab < firstChosen) return v->orderTitles[tab];

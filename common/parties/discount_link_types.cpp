@@ -4,7 +4,6 @@
 #include "common/parties/discount_link_types.h"
 
 #include "kavrel_managers.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -15,11 +14,6 @@ const Member& TiposDeDescuento() {
     Member c{Access::KVL00300, Relate::KVL00300};
     c.title = "Tipos de Descuento";
     c.option = "Tipos de Descuentos";  // the menu item's text
-    c.listProcedure = "BrowseKVL00300";
-    c.reportProcedure = "ReporteKVL00300";
-    c.formProcedure = "UpdateKVL00300";
-    c.reportFn = ReporteKVL00300;
-    c.formFn = UpdateKVL00300;
     const FieldRef id{Access::KVL00300, "KVL00301"}, description{Access::KVL00300, "KVL00302"};
     const FieldRef discount[] = {{Access::KVL00300, "KVL00303"}, {Access::KVL00300, "KVL00304"},
                                  {Access::KVL00300, "KVL00305"}};
@@ -57,19 +51,12 @@ const Member& TiposDeDescuento() {
   return m;
 }
 
-void BrowseKVL00300() { BrowseCatalog(TiposDeDescuento()); }
-void ReporteKVL00300() { ReportCatalog(TiposDeDescuento()); }
-void UpdateKVL00300() { UpdateCatalog(TiposDeDescuento()); }
+KVL_CATALOG_PROCEDURES(KVL00300, TiposDeDescuento);
 
 const Member& TiposDeEnlace() {
   static const Member m = [] {
     Member c{Access::KVL00200, Relate::KVL00200};
     c.title = "Tipos de Enlace";
-    c.listProcedure = "BrowseKVL00200";
-    c.reportProcedure = "ReporteKVL00200";
-    c.formProcedure = "UpdateKVL00200";
-    c.reportFn = ReporteKVL00200;
-    c.formFn = UpdateKVL00200;
     const FieldRef id{Access::KVL00200, "KVL00201"}, name{Access::KVL00200, "KVL00202"},
         kind{Access::KVL00200, "KVL00203"};
     c.columns = {{"Iden.", 20, ui::Align::Right, "n2", id},
@@ -92,11 +79,6 @@ const Member& TiposDeEnlace() {
   return m;
 }
 
-void BrowseKVL00200() { BrowseCatalog(TiposDeEnlace()); }
-void ReporteKVL00200() { ReportCatalog(TiposDeEnlace()); }
-void UpdateKVL00200() { UpdateCatalog(TiposDeEnlace()); }
-
-static ui::ProcedureRegistration regDiscounts("BrowseKVL00300", BrowseKVL00300);
-static ui::ProcedureRegistration regLinks("BrowseKVL00200", BrowseKVL00200);
+KVL_CATALOG_PROCEDURES(KVL00200, TiposDeEnlace);
 
 }  // namespace kvl

@@ -5,11 +5,9 @@
 #include "common/parties/client_list.h"
 #include "common/parties/client_list_parts.h"
 #include "kavrel_managers.h"
-#include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -112,25 +110,13 @@ const parties::PartyListValues& Values() {
   return v;
 }
 
-// The supplier form, while it is in the program.
-void SupplierForm() {
-  if (const ui::Procedure form = ui::FindProcedure("UpdateKVL00400"))
-    form();
-  else
-    GLOBALRESPONSE = Response::Cancelled;
-}
-
 }  // namespace
 
 const Member& Proveedores() {
   static const Member m = [] {
     Member c{Access::KVL00400, Relate::KVL00400};
     c.title = "Proveedores";
-    c.listProcedure = "BrowseKVL00400";
     c.reportProcedure = "ReporteKVL00100";
-    c.formProcedure = "UpdateKVL00400";
-    c.reportFn = ReporteKVL00100;
-    c.formFn = SupplierForm;
     const auto f = [](const char* label) { return FieldRef{Access::KVL00400, label}; };
     c.joins = {{Access::KVL06400, &KVL06400::PKID_PAIS, {{"KVL00411", "KVL06401"}}},
                {Access::KVL06300, &KVL06300::PKID_ESTADO, {{"KVL00410", "KVL06301"}}},
@@ -184,6 +170,6 @@ const Member& Proveedores() {
 
 void BrowseKVL00400() { BrowseCatalog(Proveedores()); }
 
-static ui::ProcedureRegistration reg("BrowseKVL00400", BrowseKVL00400);
+static const Registration reg(Proveedores, {{"BrowseKVL00400", BrowseKVL00400}});
 
 }  // namespace kvl

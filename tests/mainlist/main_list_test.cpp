@@ -57,7 +57,7 @@ std::unique_ptr<Member> DemoMember(const std::string& iniFile, const std::string
   c->tabs = {{"&1) Por Identificador", &KVL01200::PKID_CIUDAD, "Identificador:", "n4b", LocatorKind::Incremental},
              {"&2) Por Descripción", &KVL01200::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains},
              {"&3) Por Estado", &KVL01200::FKID_ESTADO, "", "", LocatorKind::Incremental,
-              [stateField](ViewManager& v) {
+              [stateField](ViewManager& v, const catalog::ListWindow&) {
                 v.AddRange(stateField, [] { return SqlValue{std::int64_t{g_state.load()}}; });
               }}};
   c->mainList = catalog::MainList{"BROWSEDEMOCIUD", definitions, iniFile};
