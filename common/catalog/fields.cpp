@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "runtime/abc/browse/field_binding.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -27,32 +28,8 @@ report::Value FieldValue(const storage::FieldDesc& field, const void* record, st
 }
 
 ui::Binding BindField(const FieldRef& ref) {
-  const storage::FieldDesc* f = &FieldOf(ref);
-  const AccessRef table = ref.table;
-  return {[f, table](const std::string& picture) -> std::string {
-            const void* buf = table->Buffer();
-            if (storage::IsText(f->type))
-              return picture.empty() ? std::string(text::Clip(f->getText(buf))) : Format(f->getText(buf), Picture::Of(picture));
-            const Number n = Number::FromScaled(f->getInt(buf), f->places);
-            return picture.empty() ? n.ToString() : Format(n, Picture::Of(picture));
-          },
-          [f, table](const std::string& typed, const std::string& picture) {
-            void* buf = table->Buffer();
-            if (storage::IsText(f->type)) {
-              // A text longer than the entry shows is kept unless the user changed it.
-              if (!picture.empty() &&
-                  text::Clip(typed) == text::Clip(Format(f->getText(buf), Picture::Of(picture))))
-                return true;
-              f->setText(buf, typed);
-              return true;
-            }
-            std::optional<Number> n = Deformat(typed, Picture::Of(picture));
-            if (!n) return false;
-            Int128 scaled = 0;
-            if (!n->ToScaled(f->places, Number::kMaxDigits, scaled)) return false;
-            if (scaled < INT64_MIN || scaled > INT64_MAX) return false;
-            return f->setInt(buf, static_cast<std::int64_t>(scaled));
-          }};
+  const storage::FieldDesc& f = FieldOf(ref);  // a mistyped label throws
+  return BindTableField(ref.table, static_cast<int>(&f - ref.table.table().stored().fields.data()));
 }
 
 }  // namespace kvl::catalog

@@ -2,6 +2,7 @@
 // thread's transaction over one or several folders' databases.
 #include "runtime/storage/session.h"
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 #include <chrono>
@@ -300,6 +301,8 @@ bool logout(int seconds, std::span<Table* const> tables) {
   if (!ok) return fail(ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
   s.active = true;
   s.txSerial = ++g_txSerial;
+  s.txNumber = s.txSerial;
+  s.savepoints = 0;
   s.txMain = main;
   s.txDatabases = std::set<Database*>(dbs.begin(), dbs.end());
   s.touched.clear();
@@ -313,8 +316,18 @@ bool logout(int seconds, std::initializer_list<Table*> tables) {
 
 namespace {
 
+// Tables written get back what they had before their writes at depth and
+// above, the latest writes undone first.
+void restoreTouched(Session& s, int depth) {
+  for (auto it = s.touched.rbegin(); it != s.touched.rend(); ++it)
+    if (it->depth >= depth) TableAccess::restore(*it->table, it->pos, it->chg);
+  std::erase_if(s.touched, [depth](const Session::Touched& t) { return t.depth >= depth; });
+}
+
 void endTransaction(Session& s) {
   s.active = false;
+  s.savepoints = 0;
+  s.txNumber = 0;
   s.txMain = nullptr;
   s.txDatabases.clear();
   s.touched.clear();
@@ -331,7 +344,7 @@ bool commit() {
     Error why = err;
     Error ignored;
     c->exec("ROLLBACK", ignored);
-    for (auto& t : s.touched) TableAccess::restore(*t.table, t.pos, t.chg);
+    restoreTouched(s, 0);
     endTransaction(s);
     err = why;
     err.text = "La transacción no se pudo confirmar y fue deshecha: " + why.text;
@@ -349,12 +362,77 @@ bool rollback() {
   Connection* c = s.txMain->home.get();
   // A transaction the database already undid (a failed write) counts as rolled back.
   bool ok = sqlite3_get_autocommit(c->db) || c->exec("ROLLBACK", err);
-  for (auto& t : s.touched) TableAccess::restore(*t.table, t.pos, t.chg);
+  restoreTouched(s, 0);
   endTransaction(s);
   if (ok) setError(err, ErrorCode::None);
   return ok;
 }
 
 bool inTransaction() { return session().active; }
+
+bool inTransactionWith(Table& table) {
+  Session& s = session();
+  return table.isOpen() && s.inTransactionWith(TableAccess::database(table));
+}
+
+std::uint64_t transactionNumber() {
+  const Session& s = session();
+  return s.active ? s.txNumber : 0;
+}
+
+namespace {
+std::string savepointName(int depth) { return "kvl_sp" + std::to_string(depth); }
+}  // namespace
+
+int savepoint() {
+  Session& s = session();
+  if (!s.active) {
+    fail(ErrorCode::NoLogout);
+    return 0;
+  }
+  Error& err = threadError();
+  if (!s.txMain->home->exec("SAVEPOINT " + savepointName(s.savepoints + 1), err)) return 0;
+  setError(err, ErrorCode::None);
+  return ++s.savepoints;
+}
+
+bool releaseSavepoint(int depth) {
+  Session& s = session();
+  if (!s.active || depth < 1 || depth > s.savepoints) return fail(ErrorCode::NoLogout);
+  Error& err = threadError();
+  if (!s.txMain->home->exec("RELEASE " + savepointName(depth), err)) return false;
+  s.savepoints = depth - 1;
+  // The writes since belong to the enclosing level now: a table it had
+  // written already keeps what it had before that level.
+  std::vector<Session::Touched> kept;
+  for (const Session::Touched& t : s.touched) {
+    Session::Touched moved = t;
+    if (moved.depth > s.savepoints) moved.depth = s.savepoints;
+    const bool known = std::any_of(kept.begin(), kept.end(), [&](const Session::Touched& k) {
+      return k.table == moved.table && k.depth == moved.depth;
+    });
+    if (!known) kept.push_back(moved);
+  }
+  s.touched = std::move(kept);
+  setError(err, ErrorCode::None);
+  return true;
+}
+
+bool rollbackToSavepoint(int depth) {
+  Session& s = session();
+  if (!s.active || depth < 1 || depth > s.savepoints) return fail(ErrorCode::NoLogout);
+  Error& err = threadError();
+  Connection* c = s.txMain->home.get();
+  // A transaction the database already undid cannot go back to a savepoint.
+  if (sqlite3_get_autocommit(c->db)) return fail(ErrorCode::NoLogout);
+  const std::string name = savepointName(depth);
+  if (!c->exec("ROLLBACK TO " + name, err) || !c->exec("RELEASE " + name, err)) return false;
+  s.savepoints = depth - 1;
+  restoreTouched(s, depth);
+  // What tables kept of their reads may have been undone.
+  s.txSerial = ++g_txSerial;
+  setError(err, ErrorCode::None);
+  return true;
+}
 
 }  // namespace kvl::storage

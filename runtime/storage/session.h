@@ -56,12 +56,19 @@ struct Session {
   bool active = false;
   Database* txMain = nullptr;
   std::set<Database*> txDatabases;
+  // The position and change counter of each table written, as they were
+  // before its first write at each savepoint depth (0: the transaction's own).
   struct Touched {
     Table* table;
     std::int64_t pos, chg;
+    int depth;
   };
   std::vector<Touched> touched;
-  std::uint64_t txSerial = 0;  // the current transaction's number, unique in the process
+  int savepoints = 0;          // savepoints open inside the transaction
+  std::uint64_t txNumber = 0;  // the current transaction's number, unique in the process
+  // Changes when anything may have been undone: what a table kept of its
+  // reads inside the transaction holds only while it stays the same.
+  std::uint64_t txSerial = 0;
 
   ~Session();
   // The database of folder (created when create; FileNotFound when it does not

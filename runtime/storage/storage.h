@@ -225,6 +225,19 @@ bool commit();
 // Undoes every write of the transaction.
 bool rollback();
 bool inTransaction();
+// The table's folder takes part in the thread's transaction.
+bool inTransactionWith(Table& table);
+// The number of the thread's transaction, unique in the process (0: none).
+std::uint64_t transactionNumber();
+// Savepoints inside the thread's transaction. savepoint() marks the writes so
+// far and answers its depth (1 for the first; 0 with NoLogout outside a
+// transaction). releaseSavepoint(depth) keeps the writes since it as part of
+// the transaction; rollbackToSavepoint(depth) undoes them alone (tables
+// written get back their position and change counter). Either ends the
+// savepoints at and above depth; a depth no longer open fails with NoLogout.
+int savepoint();
+bool releaseSavepoint(int depth);
+bool rollbackToSavepoint(int depth);
 
 // Wait for the database of other users while they write, in milliseconds
 // (default 10000), for connections a thread opens or takes over afterwards.

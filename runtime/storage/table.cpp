@@ -1231,8 +1231,8 @@ void Table::touch() {
   Session& s = session();
   if (!s.inTransactionWith(impl_->db)) return;
   for (auto& t : s.touched)
-    if (t.table == this) return;
-  s.touched.push_back({this, pos_, chg_});
+    if (t.table == this && t.depth == s.savepoints) return;
+  s.touched.push_back({this, pos_, chg_, s.savepoints});
 }
 
 // After a refused write: which unique key the buffer would repeat.

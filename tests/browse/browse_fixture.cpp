@@ -56,12 +56,16 @@ void BindTestRecords() {
     kvl::BindRecord(desc::BRW00300, []() -> void* { return &DOC; });
     kvl::BindRecord(desc::BRW00310, []() -> void* { return &LIN; });
     kvl::BindRecord(desc::BRW00400, []() -> void* { return &TIP; });
+    kvl::BindRecord(desc::BRW00500, []() -> void* { return &REM; });
+    kvl::BindRecord(desc::BRW00510, []() -> void* { return &PAR; });
+    kvl::BindRecord(desc::BRW00520, []() -> void* { return &CAR; });
   });
 }
 
 void SetSlots(const std::string& folder) {
-  const char* files[] = {"BRW00100.Kdt", "BRW00200.Kdt", "BRW00300.Kdt", "BRW00310.Kdt", "BRW00400.Kdt"};
-  for (int i = 0; i < 5; ++i) GLO.COM[i + 1] = folder + "/" + files[i];
+  const char* files[] = {"BRW00100.Kdt", "BRW00200.Kdt", "BRW00300.Kdt", "BRW00310.Kdt",
+                         "BRW00400.Kdt", "BRW00500.Kdt", "BRW00510.Kdt", "BRW00520.Kdt"};
+  for (int i = 0; i < 8; ++i) GLO.COM[i + 1] = folder + "/" + files[i];
 }
 
 const std::string& BigFolder() {

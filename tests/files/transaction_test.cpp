@@ -94,22 +94,107 @@ TEST_F(TransactionTest, ABusyFileIsReportedAndNothingBegins) {
   EXPECT_EQ(Count(Access::FIL00100), 1);
 }
 
-TEST_F(TransactionTest, ATableThatIsNotOpenOrASecondTransactionIsRefused) {
+TEST_F(TransactionTest, ATableThatIsNotOpenIsRefused) {
   {
     Transaction closed({Access::FIL00100, Access::FIL00110});
     EXPECT_FALSE(closed.Begun());
     EXPECT_EQ(sink.Count(), 1u);
   }
-  Transaction first({Access::FIL00100});
-  ASSERT_TRUE(first.Begun());
-  Transaction second({Access::FIL00600});
-  EXPECT_FALSE(second.Begun());
-  EXPECT_EQ(sink.Count(), 2u);
-  // The refused one leaves the first running.
-  EXPECT_TRUE(kvl::storage::inTransaction());
-  WriteBoth(1);
-  EXPECT_EQ(first.Commit(), Level::Benign);
-  EXPECT_EQ(Count(Access::FIL00600), 1);
+  EXPECT_FALSE(kvl::storage::inTransaction());
+}
+
+// A routine's own transaction inside another one is a savepoint of it: its
+// end decides its own writes only while the outer one goes on; the outer end
+// decides everything.
+TEST_F(TransactionTest, ATransactionInsideAnotherIsASavepointOfIt) {
+  enum class End { Commit, Rollback, Scope };
+  struct Case {
+    End inner, outer;
+    std::int64_t clients, sequence;  // stored at the end
+    const char* name;                // the client's name at the end: Renamed, Original, - none
+  };
+  const Case cases[] = {
+      {End::Commit, End::Commit, 1, 2, "R"},
+      {End::Rollback, End::Commit, 1, 1, "O"},
+      {End::Scope, End::Commit, 1, 1, "O"},
+      {End::Commit, End::Rollback, 0, 0, "-"},
+  };
+  ULONG id = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.inner) * 10 + static_cast<int>(c.outer));
+    const std::int64_t clientsBefore = Count(Access::FIL00100), sequenceBefore = Count(Access::FIL00600);
+    id += 10;
+    Transaction outer({Access::FIL00100, Access::FIL00600});
+    ASSERT_TRUE(outer.Begun());
+    WriteBoth(id);
+    const std::string original = "Cliente " + std::to_string(id), renamed = "Renombrado " + std::to_string(id);
+    {
+      Transaction inner({Access::FIL00600, Access::FIL00100});
+      ASSERT_TRUE(inner.Begun());
+      EXPECT_TRUE(inner.Nested());
+      Access::FIL00600->ClearBuffer();
+      SEQ.FIL00602 = "Interna " + std::to_string(id);
+      ASSERT_EQ(Access::FIL00600->TryInsert(), Level::Benign);
+      EXPECT_EQ(SEQ.FIL00601, id + 1);
+      CLI.FIL00102 = renamed;
+      ASSERT_EQ(Access::FIL00100->TryUpdate(), Level::Benign);
+      if (c.inner == End::Commit) {
+        EXPECT_EQ(inner.Commit(), Level::Benign);
+      }
+      if (c.inner == End::Rollback) inner.Rollback();
+    }
+    EXPECT_TRUE(kvl::storage::inTransaction());
+    if (c.inner != End::Commit) {
+      // What the savepoint undid is gone for the outer one too: the number
+      // is taken again, and the client read before it can still be written.
+      Access::FIL00600->ClearBuffer();
+      SEQ.FIL00602 = "Otra " + std::to_string(id);
+      ASSERT_EQ(Access::FIL00600->TryInsert(), Level::Benign);
+      EXPECT_EQ(SEQ.FIL00601, id + 1);
+      ASSERT_EQ(Access::FIL00600->TryDelete(), Level::Benign);
+      CLI.FIL00102 = original;
+      EXPECT_EQ(Access::FIL00100->TryUpdate(), Level::Benign);
+    }
+    if (c.outer == End::Commit) {
+      EXPECT_EQ(outer.Commit(), Level::Benign);
+    } else {
+      outer.Rollback();
+    }
+    EXPECT_FALSE(kvl::storage::inTransaction());
+    EXPECT_EQ(Count(Access::FIL00100) - clientsBefore, c.clients);
+    EXPECT_EQ(Count(Access::FIL00600) - sequenceBefore, c.sequence);
+    Access::FIL00100->ClearBuffer();
+    CLI.FIL00101 = id;
+    const bool found = Access::FIL00100->TryFetch(desc::FIL00100.keys[0]) == Level::Benign;
+    const std::string expected = *c.name == 'R' ? renamed : *c.name == 'O' ? original : "-";
+    EXPECT_EQ(found ? std::string(CLI.FIL00102.Clip()) : std::string("-"), expected);
+  }
+  EXPECT_EQ(sink.Count(), 0u);
+}
+
+// The inner transaction names a table of a folder the outer one does not
+// hold: refused as a second transaction, the outer one unharmed.
+TEST_F(TransactionTest, ATransactionInsideAnotherOverATableItDoesNotHoldIsRefused) {
+  const std::string other = folder + "/otra";
+  std::filesystem::create_directories(other);
+  GLO.COM[7] = other + "/FIL00700.Kdt";
+  ASSERT_EQ(Access::FIL00700->Open(), Level::Benign);
+  Transaction outer({Access::FIL00100});
+  ASSERT_TRUE(outer.Begun());
+  {
+    Transaction inner({Access::FIL00100, Access::FIL00700});
+    EXPECT_FALSE(inner.Begun());
+    ASSERT_EQ(sink.Count(), 1u);
+    EXPECT_EQ(LastTitle(), "Transacción Cancelada");
+    EXPECT_NE(LastText().find("FIL00700"), std::string::npos) << LastText();
+  }
+  EXPECT_TRUE(outer.Begun());
+  Access::FIL00100->ClearBuffer();
+  CLI.FIL00102 = "Cliente";
+  ASSERT_EQ(Access::FIL00100->TryInsert(), Level::Benign);
+  EXPECT_EQ(outer.Commit(), Level::Benign);
+  EXPECT_EQ(Count(Access::FIL00100), 1);
+  Access::FIL00700->Close();
 }
 
 }  // namespace

@@ -1,291 +1,315 @@
-// The document form: lines edited in memory, written in one transaction.
+// The document form: lines edited in memory, the save handed to SaveDocument.
 #include "runtime/abc/browse/document_form.h"
 
 #include <algorithm>
 
+#include "runtime/abc/browse/field_binding.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
 
 namespace kvl {
 
 namespace {
 constexpr const char* kErrorCaption = "Error!";
+
+std::vector<LineTable> OneList(RelationManager& lines, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links) {
+  return {LineTable{RelateRef(lines.Me().Desc()), &key, std::move(links)}};
+}
+
+DocumentTables OneListTables(RelationManager& header, RelationManager& lines, const storage::KeyDesc& key,
+                             std::vector<storage::LinkDesc> links) {
+  DocumentTables t{RelateRef(header.Me().Desc())};
+  t.lines = OneList(lines, key, std::move(links));
+  return t;
+}
+}  // namespace
+
+DocumentForm::DocumentForm(const DocumentTables& tables)
+    : FormManager(*tables.header), document_(std::make_unique<Document>(tables)), parts_(tables.lines.size()) {
+  LogoutSeconds = tables.logoutSeconds;
 }
 
 DocumentForm::DocumentForm(RelationManager& header, RelationManager& lines, const storage::KeyDesc& lineKey,
                            std::vector<storage::LinkDesc> links)
-    : FormManager(header), lines_(lines), lineKey_(lineKey), links_(std::move(links)) {}
+    : FormManager(header),
+      ownTables_(std::make_unique<DocumentTables>(OneListTables(header, lines, lineKey, std::move(links)))),
+      document_(std::make_unique<Document>(*ownTables_)),
+      parts_(1) {}
 
-void DocumentForm::AddLineColumn(std::function<std::string(const void*)> cell) { columns_.push_back(std::move(cell)); }
+DocumentForm::~DocumentForm() = default;
 
-void DocumentForm::AddLineColumn(int field, std::string picture) {
-  const storage::FieldDesc* f = &LineFile().Stored().fields[static_cast<std::size_t>(field)];
-  columns_.push_back([f, picture](const void* rec) -> std::string {
+DocumentForm::ListPart& DocumentForm::Part(std::size_t list) {
+  if (list == 0 && LinesList && !parts_[0].control) parts_[0].control = LinesList;
+  return parts_[list];
+}
+
+void DocumentForm::SetLinesList(std::size_t list, ui::ControlId control) {
+  Part(list).control = control;
+  if (list == 0) LinesList = control;
+}
+
+void DocumentForm::AddLineColumn(std::size_t list, std::function<std::string(const void*)> cell) {
+  Part(list).columns.push_back(std::move(cell));
+}
+
+void DocumentForm::AddLineColumn(std::size_t list, int field, std::string picture) {
+  const storage::FieldDesc* f = &LineFile(list).Stored().fields[static_cast<std::size_t>(field)];
+  AddLineColumn(list, [f, picture](const void* rec) -> std::string {
     if (picture.empty()) return std::string(text::Clip(storage::fieldText(*f, rec)));
     if (storage::IsText(f->type)) return Format(f->getText(rec), Picture::Of(picture));
     return Format(Number::FromScaled(f->getInt(rec), f->places), Picture::Of(picture));
   });
 }
 
-void DocumentForm::SetLinks(void* line) const {
-  const auto& hf = File().Stored().fields;
-  const auto& lf = LineFile().Stored().fields;
-  for (const storage::LinkDesc& l : links_)
-    storage::copyField(lf[static_cast<std::size_t>(l.dependantField)], line, hf[static_cast<std::size_t>(l.parentField)],
-                       File().Buffer());
-}
+void DocumentForm::AddLineEditor(std::size_t list, EditClass& editor) { Part(list).editors.push_back(&editor); }
 
 bool DocumentForm::LoadLines() {
-  lines_now_.clear();
-  deleted_.clear();
-  FileManager& lf = LineFile();
-  if (lf.UseFile() != Level::Benign) return false;
-  storage::Table* t = lf.Scratch();
-  if (!t) return false;
-  // The lines are read on a table instance of their own: the lines buffer
-  // and position the window may show stay as they are.
-  void* rec = t->record();
-  storage::ClearRecord(lf.Stored(), rec);
-  SetLinks(rec);
-  RecordCopy key(lf.Stored(), rec);
-  if (!t->setAt(lineKey_)) return false;
-  while (t->next()) {
-    bool same = true;
-    for (const storage::LinkDesc& l : links_) {
-      const storage::FieldDesc& f = lf.Stored().fields[static_cast<std::size_t>(l.dependantField)];
-      same = same && storage::compareField(f, rec, key.data(), &lineKey_) == 0;
-    }
-    if (!same) break;
-    Line line;
-    line.record = RecordCopy(lf.Stored(), rec);
-    line.original = line.record;
-    line.position = t->position();
-    line.state = Line::State::Loaded;
-    lines_now_.push_back(std::move(line));
-  }
+  const bool ok = document_->Load();
   ShowLines();
+  return ok;
+}
+
+int DocumentForm::AddLine(std::size_t list, const void* record) {
+  const int n = document_->Add(list, record);
+  ShowLines(list);
+  return n;
+}
+
+bool DocumentForm::ChangeLine(std::size_t list, int n, const void* record) {
+  if (!document_->Change(list, n, record)) return false;
+  ShowLines(list);
   return true;
 }
 
-int DocumentForm::AddLine(const void* record) {
-  Line line;
-  line.record = RecordCopy(LineFile().Stored(), record);
-  SetLinks(line.record.data());
-  line.state = Line::State::Added;
-  lines_now_.push_back(std::move(line));
-  ShowLines();
-  return static_cast<int>(lines_now_.size());
-}
-
-bool DocumentForm::ChangeLine(int n, const void* record) {
-  if (n < 1 || n > static_cast<int>(lines_now_.size())) return false;
-  Line& line = lines_now_[static_cast<std::size_t>(n - 1)];
-  line.record.CopyFrom(record);
-  SetLinks(line.record.data());
-  if (line.state == Line::State::Loaded && !line.original.Equal(line.record.data())) line.state = Line::State::Changed;
-  ShowLines();
-  return true;
-}
-
-bool DocumentForm::DeleteLine(int n, bool ask) {
-  if (n < 1 || n > static_cast<int>(lines_now_.size())) return false;
+bool DocumentForm::DeleteLine(std::size_t list, int n, bool ask) {
+  if (n < 1 || n > static_cast<int>(Lines(list).size())) return false;
   if (ask && ui::MESSAGE("¿ Está seguro que desea eliminar el registro seleccionado ?", "CONFIRMACION",
                          ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
                          ui::button::No) != ui::button::Yes)
     return false;
-  Line line = std::move(lines_now_[static_cast<std::size_t>(n - 1)]);
-  lines_now_.erase(lines_now_.begin() + (n - 1));
-  if (line.position) deleted_.push_back(std::move(line));
-  ShowLines();
+  document_->Remove(list, n);
+  ShowLines(list);
   return true;
 }
 
-bool DocumentForm::FetchLine(int n) {
-  if (n < 1 || n > static_cast<int>(lines_now_.size())) return false;
-  lines_now_[static_cast<std::size_t>(n - 1)].record.CopyTo(LineFile().Buffer());
-  return true;
-}
+bool DocumentForm::FetchLine(std::size_t list, int n) { return document_->Fetch(list, n); }
 
-bool DocumentForm::EditLine(int n) {
-  if (!Win || editors_.empty() || Request == Request::View) return false;
-  if (n < 0 || n > static_cast<int>(lines_now_.size())) return false;
-  FileManager& lf = LineFile();
+bool DocumentForm::EditLine(std::size_t list, int n) {
+  ListPart& part = Part(list);
+  if (!Win || part.editors.empty() || Request == Request::View) return false;
+  if (n < 0 || n > static_cast<int>(Lines(list).size())) return false;
+  FileManager& lf = LineFile(list);
   if (n == 0) {
     storage::ClearRecord(lf.Stored(), lf.Buffer());
-    SetLinks(lf.Buffer());
+    document_->SetLinks(list, lf.Buffer());
   } else {
-    FetchLine(n);
+    FetchLine(list, n);
   }
-  const ui::Control* list = Win->Find(LinesList);
-  const int row = n == 0 ? static_cast<int>(lines_now_.size()) : n - 1;
+  const ui::Control* control = Win->Find(part.control);
+  const int row = n == 0 ? static_cast<int>(Lines(list).size()) : n - 1;
   ui::Rect at;
-  if (list) at = {list->at.x, list->at.y + row * 10, 0, 10};
-  return EditInPlace(*Win, editors_, at, [&] {
-    if (!TakeEditors(*Win, editors_, &lf)) return false;
-    if (n == 0) Win->Set(LinesList, ui::Prop::Selected, std::int64_t{AddLine(lf.Buffer())});
-    else ChangeLine(n, lf.Buffer());
+  if (control) at = {control->at.x, control->at.y + row * 10, 0, 10};
+  return EditInPlace(*Win, part.editors, at, [&] {
+    if (!TakeEditors(*Win, part.editors, &lf)) return false;
+    if (n == 0) Win->Set(part.control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
+    else ChangeLine(list, n, lf.Buffer());
     return true;
   });
 }
 
 void DocumentForm::SetAlerts() {
   FormManager::SetAlerts();
-  if (Win && !editors_.empty()) {
-    Win->Alert(ui::key::Insert);
-    Win->Alert(ui::key::CtrlEnter);
-    Win->Alert(ui::key::Delete);
-  }
+  if (!Win) return;
+  for (std::size_t i = 0; i < parts_.size(); ++i)
+    if (!Part(i).editors.empty()) {
+      Win->Alert(ui::key::Insert);
+      Win->Alert(ui::key::CtrlEnter);
+      Win->Alert(ui::key::Delete);
+      return;
+    }
+}
+
+int DocumentForm::FocusedList() {
+  for (std::size_t i = 0; i < parts_.size(); ++i)
+    if (Part(i).control && Field() == Part(i).control) return static_cast<int>(i);
+  return -1;
 }
 
 int DocumentForm::TakeEvent() {
-  if (Win && LinesList && Field() == LinesList && !editors_.empty() && Request != Request::View) {
+  const int focused = Win ? FocusedList() : -1;
+  if (focused >= 0 && !parts_[static_cast<std::size_t>(focused)].editors.empty() && Request != Request::View) {
+    const std::size_t list = static_cast<std::size_t>(focused);
     const ui::Event& e = Win->Current();
-    const int row = Win->Selected(LinesList);
+    const int row = Win->Selected(parts_[list].control);
     if (e.kind == ui::EventKind::AlertKey) {
-      if (e.key == ui::key::Insert) EditLine(0);
-      else if (e.key == ui::key::CtrlEnter) EditLine(row);
-      else if (e.key == ui::key::Delete) DeleteLine(row);
+      if (e.key == ui::key::Insert) EditLine(list, 0);
+      else if (e.key == ui::key::CtrlEnter) EditLine(list, row);
+      else if (e.key == ui::key::Delete) DeleteLine(list, row);
       else return FormManager::TakeEvent();
       return Level::Notify;
     }
     if (e.kind == ui::EventKind::Accepted && e.key == ui::key::MouseLeft2) {
-      EditLine(row);
+      EditLine(list, row);
       return Level::Notify;
     }
   }
   return FormManager::TakeEvent();
 }
 
+int DocumentForm::TakeCloseEvent() {
+  if (AsksForLines && Event() != ui::EventKind::CloseDown && Response != Response::Completed &&
+      Request != Request::View && LinesChanged() && !Changed() &&
+      File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
+    SetResponse(0);
+    return Level::Notify;  // the form stays open
+  }
+  return FormManager::TakeCloseEvent();
+}
+
 void DocumentForm::ShowLines() {
-  if (!Win || !LinesList) return;
+  for (std::size_t i = 0; i < parts_.size(); ++i) ShowLines(i);
+}
+
+void DocumentForm::ShowLines(std::size_t list) {
+  const ListPart& part = Part(list);
+  if (!Win || !part.control) return;
   std::vector<ui::ListRow> rows;
-  for (const Line& l : lines_now_) {
+  for (const Line& l : Lines(list)) {
     ui::ListRow r;
-    for (const auto& c : columns_) {
+    for (const auto& c : part.columns) {
       ui::Cell cell;
       cell.text = c(l.record.data());
       r.cells.push_back(std::move(cell));
     }
     rows.push_back(std::move(r));
   }
-  Win->SetRows(LinesList, std::move(rows));
+  Win->SetRows(part.control, std::move(rows));
 }
 
 int DocumentForm::Init() {
   const BYTE request = GLOBALREQUEST;
   const int level = FormManager::Init();
-  headerPosition_ = File().Position();
+  document_->HeaderPosition = request == Request::Insert ? ReservedPosition() : File().Position();
   if (level == Level::Benign && request != Request::Insert) LoadLines();
   else ShowLines();
   return level;
 }
 
-void DocumentForm::AddSaveFile(FileManager& file) {
-  if (std::find(saveFiles_.begin(), saveFiles_.end(), &file) == saveFiles_.end()) saveFiles_.push_back(&file);
+int DocumentForm::SaveWithin(SaveFailure& failure) {
+  const auto& within = document_->Tables().within;
+  return !within || within(failure) ? Level::Benign : Level::Notify;
 }
 
-int DocumentForm::SaveWithin(SaveFailure&) { return Level::Benign; }
-
-bool DocumentForm::SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
-  if ((update ? file.TryUpdate() : file.TryInsert()) == Level::Benign) return true;
-  failure.file = &file;
-  failure.op = update ? FileManager::Op::Put : FileManager::Op::Add;
-  failure.error = file.File().error();
-  return false;
-}
-
-bool DocumentForm::SaveHeader(SaveFailure& failure) {
-  FileManager& hf = File();
-  if (!ReservedPosition() && Request == Request::Insert) return SaveWrite(hf, false, failure);
-  // The record read again where it is stored (or was reserved), with the
-  // values typed in the form.
-  const std::int64_t at = ReservedPosition() ? ReservedPosition() : headerPosition_;
-  if (hf.Position() != at) {
-    const RecordCopy typed = hf.SaveBuffer();
-    if (hf.TryReget(at) != Level::Benign) {
-      failure.text = "Cannot Reget Child Record";
-      return false;
-    }
-    hf.RestoreBuffer(typed);
+void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
+  if (failure.message && failure.file) {
+    failure.file->Errors().SetFile(failure.messageFile);
+    failure.file->Errors().Throw(failure.message);
+  } else if (failure.file) {
+    failure.file->ReportStorageError(failure.op, failure.error, failure.fromForm);
+  } else if (!failure.reported && !failure.text.empty()) {
+    ui::MESSAGE(failure.text, kErrorCaption, ui::MessageIcon::Hand);
   }
-  // A changed link is carried to the dependants, or refused with its message.
-  if (Relate().Update(true) != Level::Benign) {
-    failure.reported = true;
-    return false;
-  }
-  return true;
-}
-
-bool DocumentForm::SaveLines(SaveFailure& failure) {
-  FileManager& lf = LineFile();
-  // The changed lines, read again by position first, then the new ones; both
-  // belong to the header as saved.
-  for (Line& l : lines_now_) {
-    if (l.state != Line::State::Changed) continue;
-    if (lf.TryReget(l.position) != Level::Benign) {
-      failure.text = "Cannot Reget Child Record";
-      return false;
-    }
-    SetLinks(l.record.data());
-    l.record.CopyTo(lf.Buffer());
-    if (!SaveWrite(lf, true, failure)) return false;
-  }
-  for (Line& l : lines_now_) {
-    if (l.state != Line::State::Added) continue;
-    SetLinks(l.record.data());
-    l.record.CopyTo(lf.Buffer());
-    if (!SaveWrite(lf, false, failure)) return false;
-  }
-  return true;
 }
 
 int DocumentForm::SaveRecord() {
-  FileManager& hf = File();
-  FileManager& lf = LineFile();
-  if (lf.UseFile() != Level::Benign) return Level::Notify;
-  std::vector<storage::Table*> tables{&hf.File(), &lf.File()};
-  for (FileManager* f : saveFiles_) {
-    if (f == &hf || f == &lf) continue;
-    if (f->UseFile() != Level::Benign) return Level::Notify;
-    tables.push_back(&f->File());
-  }
-  if (!storage::logout(LogoutSeconds, tables)) {
-    ui::MESSAGE("Cannot LOGOUT files!||(Error #" + std::to_string(storage::lastError().number()) + ")",
-                kErrorCaption, ui::MessageIcon::Hand);
-    return Level::Notify;
-  }
-  const RecordCopy lineBuffer = lf.SaveBuffer();
+  document_->HeaderPosition = ReservedPosition() ? ReservedPosition() : document_->HeaderPosition;
+  const std::function<bool(SaveFailure&)> within = [this](SaveFailure& f) { return SaveWithin(f) == Level::Benign; };
+  // The save's wait is the form's.
+  auto& tables = const_cast<DocumentTables&>(document_->Tables());
+  tables.logoutSeconds = LogoutSeconds;
   SaveFailure failure;
-  auto removed = [&] {
-    for (const Line& l : deleted_)
-      if (lf.TryReget(l.position) != Level::Benign || lf.TryDelete() != Level::Benign) {
-        failure.text = "Cannot delete child records!";
-        return false;
+  if (SaveDocument(*document_, failure, &within)) return Level::Benign;
+  ReportSaveFailure(failure);
+  return Level::Notify;
+}
+
+// --- The declared form -------------------------------------------------------------
+
+namespace {
+
+// A declared editor with a look-up: the button runs it, and a typed value
+// must pass it before the line is taken.
+class LookUpCell : public EditEntryLUClass {
+ public:
+  LookUpCell(ui::ControlId control, ui::Binding binding, int field, std::string picture,
+             std::function<bool(bool)> lookUp)
+      : EditEntryLUClass(control, std::move(binding), field, std::move(picture)), check_(std::move(lookUp)) {
+    LookUp = [this] { check_(true); };
+  }
+  bool Take(ui::Window& w) override { return EditEntryLUClass::Take(w) && check_(false); }
+
+ private:
+  std::function<bool(bool)> check_;
+};
+
+ui::ControlId ListId(std::size_t list) { return static_cast<ui::ControlId>(kLineControls + 100 * list); }
+ui::ControlId EditorId(std::size_t list, std::size_t e) { return ListId(list) + 10 + static_cast<ui::ControlId>(e); }
+ui::ControlId ButtonId(std::size_t list, std::size_t e) { return ListId(list) + 50 + static_cast<ui::ControlId>(e); }
+
+}  // namespace
+
+void UpdateDocument(const DocumentDeclaration& d) {
+  namespace dc = ui::declare;
+  ui::WindowModel model;
+  model.title = d.procedure;
+  model.at = d.at;
+  if (d.declare) d.declare(model);
+  for (std::size_t i = 0; i < d.forms.size(); ++i) {
+    const LineListForm& f = d.forms[i];
+    std::vector<ui::Column> columns;
+    for (const LineColumn& c : f.columns) columns.push_back(dc::Col(c.header, c.width, c.picture));
+    model.controls.push_back(dc::At(dc::List(ListId(i), columns, f.name), f.at.x, f.at.y, f.at.w, f.at.h));
+    for (std::size_t e = 0; e < f.editors.size(); ++e) {
+      const LineEditor& ed = f.editors[e];
+      ui::Control c = ed.choices.empty() ? dc::Entry(EditorId(i, e), "", ed.picture)
+                                         : dc::DropList(EditorId(i, e), "", ed.choices);
+      model.controls.push_back(dc::Hidden(std::move(c), ed.name));
+      if (ed.lookUp) model.controls.push_back(dc::Hidden(dc::Button(ButtonId(i, e), "..."), ""));
+    }
+  }
+  model.controls.push_back(dc::Button(kDocumentOk, "&Acepta", true));
+  model.controls.push_back(dc::Button(kDocumentCancel, "&Cancela"));
+  ui::Window window(model);
+  if (d.bind) d.bind(window);
+
+  for (const LineTable& t : d.lines) t.table->Open();
+  for (const AccessRef& t : d.further) t->Open();
+  DocumentForm form(d);
+  std::vector<std::unique_ptr<EditClass>> editors;
+  for (std::size_t i = 0; i < d.forms.size() && i < form.ListCount(); ++i) {
+    const LineListForm& f = d.forms[i];
+    FileManager& lf = form.LineFile(i);
+    form.SetLinesList(i, ListId(i));
+    for (const LineColumn& c : f.columns) form.AddLineColumn(i, lf.FieldNumber(c.field) - 1, c.picture);
+    for (std::size_t e = 0; e < f.editors.size(); ++e) {
+      const LineEditor& ed = f.editors[e];
+      const int field = lf.FieldNumber(ed.field);
+      ui::Binding binding = BindTableField(AccessRef(lf.Desc()), field - 1);
+      if (ed.lookUp) {
+        auto cell = std::make_unique<LookUpCell>(EditorId(i, e), std::move(binding), field, ed.picture, ed.lookUp);
+        cell->LookUpButton = ButtonId(i, e);
+        editors.push_back(std::move(cell));
+      } else if (!ed.choices.empty()) {
+        auto cell = std::make_unique<EditDropListClass>(EditorId(i, e), std::move(binding), field, ed.picture);
+        cell->Items = ed.choices;
+        editors.push_back(std::move(cell));
+      } else {
+        editors.push_back(std::make_unique<EditEntryClass>(EditorId(i, e), std::move(binding), field, ed.picture));
       }
-    return true;
-  };
-  if (!removed() || !SaveHeader(failure) || SaveWithin(failure) != Level::Benign || !SaveLines(failure)) {
-    // Undone first, so that no one waits on the tables while the message shows.
-    storage::rollback();
-    lf.RestoreBuffer(lineBuffer);
-    if (failure.file)
-      failure.file->ReportStorageError(failure.op, failure.error, failure.op == FileManager::Op::Put);
-    else if (!failure.reported && !failure.text.empty())
-      ui::MESSAGE(failure.text, kErrorCaption, ui::MessageIcon::Hand);
-    return Level::Notify;
+      form.AddLineEditor(i, *editors.back());
+    }
   }
-  if (!storage::commit()) {
-    const storage::Error& e = storage::lastError();
-    lf.RestoreBuffer(lineBuffer);
-    ui::MESSAGE("Error Committing Update!||(# - " + std::to_string(e.number()) + " " + e.text + ")", kErrorCaption,
-                ui::MessageIcon::Hand);
-    return Level::Notify;
-  }
-  // The lines as stored now.
-  for (Line& l : lines_now_) l.state = Line::State::Loaded;
-  deleted_.clear();
-  lf.RestoreBuffer(lineBuffer);
-  return Level::Benign;
+  form.Win = &window;
+  form.AsksForLines = true;
+  form.Entity = d.entity;
+  form.ProcedureName = d.procedure;
+  form.OkControl = kDocumentOk;
+  form.CancelControl = kDocumentCancel;
+  for (const auto& [control, field] : d.fields) form.AddField(control, form.File().FieldNumber(field), true, true);
+  form.Run();
+  for (const AccessRef& t : d.further) t->Close();
+  for (const LineTable& t : d.lines) t.table->Close();
 }
 
 }  // namespace kvl

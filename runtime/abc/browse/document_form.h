@@ -1,112 +1,171 @@
 #pragma once
-// DocumentForm: a form over a header record and its detail lines.
+// DocumentForm: the window of a document (document.h): a form over the
+// header record with a list for each list of detail lines.
 //
-// The lines of the current document are read into the form when it opens,
-// each with a copy as loaded; lines are added, changed and deleted in the
-// form only (deleting asks "CONFIRMACION"), and the tables are written when
-// the form completes, in one transaction: removed lines deleted, the header
-// saved, the form's further writes (SaveWithin, over the tables given by
-// AddSaveFile), changed lines read again by position and updated, new lines
-// inserted, commit. Any failure rolls back the whole, is reported once the
-// transaction is undone, and the form stays open. A change of the header's
-// linked fields is carried to its dependants, the lines among them.
+// The lines of the current document are read into the form when it opens;
+// lines are added, changed and deleted in the form only, edited in place
+// with each list's column editors (Insert on the list: a new line; Ctrl+Enter
+// or a double click: the line under the cursor; Delete: deleting it, after
+// "CONFIRMACION"). On completion the form hands the document to SaveDocument
+// and shows its outcome: a failure is reported once everything is undone and
+// the form stays open.
+//
+// A form is declared as values (DocumentDeclaration, run by UpdateDocument):
+// the tables of the document, the header's controls, and for each list of
+// lines its list control, columns and editors. A form with departures of its
+// own derives from DocumentForm; the one-list members (LinesList, AddLine…)
+// act on the first list.
 //
 // Namespace: kvl.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/files/document.h"
 
 namespace kvl {
 
+// --- The declaration ------------------------------------------------------------
+struct LineColumn {
+  std::string header;
+  int width = 0;
+  const char* field = nullptr;  // of the lines' table
+  std::string picture{};        // of the cell ("n3"); blank: as stored
+};
+
+struct LineEditor {
+  const char* field = nullptr;        // the line's field it edits
+  std::string picture{};              // of the entry ("@s20")
+  std::vector<std::string> choices{};  // a drop list of these in place of the entry
+  // A look-up: a "..." button runs it (button true), and a typed value is
+  // checked by it when the line is taken (false keeps the cell in edit);
+  // true when the field holds a value it accepts.
+  std::function<bool(bool button)> lookUp{};
+  std::string name{};                 // of the editor's control ("?EdConcepto")
+};
+
+struct LineListForm {
+  std::string name;  // of the list control ("?Partidas")
+  ui::Rect at;
+  std::vector<LineColumn> columns;
+  std::vector<LineEditor> editors;
+};
+
+// Controls of the declared form: the header's from kHeaderControls up to
+// kLineControls; those of list i from kLineControls + 100 * i.
+inline constexpr ui::ControlId kDocumentOk = 1, kDocumentCancel = 2, kHeaderControls = 10, kLineControls = 1000;
+
+struct DocumentDeclaration : DocumentTables {
+  using DocumentTables::DocumentTables;
+  std::string procedure;  // the form's procedure name
+  std::string entity;     // "Agrega " / "Modifica " + entity
+  ui::Rect at;            // the window's size
+  // The header's controls and their bindings (ids from kHeaderControls);
+  // fields: control and 1-based field of the header checked when accepted.
+  std::function<void(ui::WindowModel&)> declare{};
+  std::function<void(ui::Window&)> bind{};
+  std::vector<std::pair<ui::ControlId, const char*>> fields{};
+  std::vector<LineListForm> forms;  // one per list of lines, in their order
+};
+
+// Opens the declared form over the header in its buffer, for GLOBALREQUEST.
+void UpdateDocument(const DocumentDeclaration& declaration);
+
+// --- The window -------------------------------------------------------------------
 class DocumentForm : public FormManager {
  public:
-  // links: header field -> line field (0-based indexes), the leading
-  // components of lineKey, which orders the lines.
+  explicit DocumentForm(const DocumentTables& tables);
+  // One list of lines: links header field -> line field (0-based indexes),
+  // the leading components of lineKey, which orders the lines.
   DocumentForm(RelationManager& header, RelationManager& lines, const storage::KeyDesc& lineKey,
                std::vector<storage::LinkDesc> links);
+  ~DocumentForm() override;
 
-  struct Line {
-    enum class State { Loaded, Added, Changed };
-    RecordCopy record;    // as edited
-    RecordCopy original;  // as loaded (empty for an added line)
-    std::int64_t position = 0;
-    State state = State::Added;
-  };
+  using Line = Document::Line;
+  using SaveFailure = kvl::SaveFailure;
 
-  FileManager& LineFile() const { return lines_.Me(); }
-  // The list showing the lines and its columns (text of a line record).
-  ui::ControlId LinesList = 0;
-  void AddLineColumn(std::function<std::string(const void* line)> cell);
-  void AddLineColumn(int field, std::string picture = "");
+  Document& Doc() { return *document_; }
+  std::size_t ListCount() const { return document_->ListCount(); }
+  FileManager& LineFile(std::size_t list = 0) const { return document_->LineFile(list); }
 
-  const std::vector<Line>& Lines() const { return lines_now_; }
-  int DeletedLines() const { return static_cast<int>(deleted_.size()); }
+  // The list control showing list i's lines, and its columns.
+  void SetLinesList(std::size_t list, ui::ControlId control);
+  void AddLineColumn(std::size_t list, std::function<std::string(const void* line)> cell);
+  void AddLineColumn(std::size_t list, int field, std::string picture = "");
+  // Column editors of list i, in the order Enter moves through them (not owned).
+  void AddLineEditor(std::size_t list, EditClass& editor);
+
+  const std::vector<Line>& Lines(std::size_t list = 0) const { return document_->Lines(list); }
+  int DeletedLines(std::size_t list = 0) const { return document_->Removed(list); }
   // Reads the document's lines (done by Init for change and view).
   bool LoadLines();
-  // Adds a line from a record of the lines table (its link fields are set
-  // from the header); answers its 1-based number in the list.
-  int AddLine(const void* record);
-  // Replaces line n (1-based) with record.
-  bool ChangeLine(int n, const void* record);
+  // Adds a line from a record of the list's table; answers its 1-based number.
+  int AddLine(std::size_t list, const void* record);
+  bool ChangeLine(std::size_t list, int n, const void* record);
   // Deletes line n after the confirmation (unless !ask); false when kept.
-  bool DeleteLine(int n, bool ask = true);
-  // Copies line n into the lines table's buffer.
-  bool FetchLine(int n);
-  // Column editors of the lines list (entry, entry with look-up, drop
-  // list): Insert on the list edits a new line in place, Ctrl+Enter or a
-  // double click the line under the cursor, Delete deletes it.
-  void AddLineEditor(EditClass& editor) { editors_.push_back(&editor); }
+  bool DeleteLine(std::size_t list, int n, bool ask = true);
+  // Copies line n into the list table's buffer.
+  bool FetchLine(std::size_t list, int n);
   // Edits line n (0: a new line) in place; true when taken into the form.
-  bool EditLine(int n);
+  bool EditLine(std::size_t list, int n);
+  // Lines added, changed or deleted.
+  bool LinesChanged() const { return document_->Changed(); }
+
+  // The first list.
+  ui::ControlId LinesList = 0;
+  void AddLineColumn(std::function<std::string(const void* line)> cell) { AddLineColumn(0, std::move(cell)); }
+  void AddLineColumn(int field, std::string picture = "") { AddLineColumn(0, field, std::move(picture)); }
+  void AddLineEditor(EditClass& editor) { AddLineEditor(0, editor); }
+  int AddLine(const void* record) { return AddLine(0, record); }
+  bool ChangeLine(int n, const void* record) { return ChangeLine(0, n, record); }
+  bool DeleteLine(int n, bool ask = true) { return DeleteLine(0, n, ask); }
+  bool FetchLine(int n) { return FetchLine(0, n); }
+  bool EditLine(int n) { return EditLine(0, n); }
+
   void SetAlerts() override;
   int TakeEvent() override;
-
+  // With AsksForLines, closing after changing lines alone asks as a changed
+  // header does.
+  int TakeCloseEvent() override;
+  bool AsksForLines = false;
   int Init() override;
   int SaveRecord() override;
   int LogoutSeconds = 10;
 
   // A further table written by SaveWithin: it is opened and waited for with
   // the header's and the lines' tables when the save's transaction begins.
-  void AddSaveFile(FileManager& file);
-
-  // A write of the save that failed, reported once the transaction is
-  // undone: the storage error of a manager, else a message of the form's own
-  // (caption "Error!"), else nothing when already reported.
-  struct SaveFailure {
-    FileManager* file = nullptr;
-    FileManager::Op op = FileManager::Op::Put;
-    storage::Error error;
-    std::string text;
-    bool reported = false;
-  };
+  void AddSaveFile(FileManager& file) { document_->AddFurther(file); }
+  // Shows what a save could not do.
+  static void ReportSaveFailure(const SaveFailure& failure);
 
  protected:
+  void ShowLines(std::size_t list);
   void ShowLines();
-  void SetLinks(void* line) const;
   // Further writes of the save, inside its transaction once the header is
   // saved and before the lines are; anything but Level::Benign undoes the
-  // whole save, reported as failure says.
+  // whole save, reported as failure says. By default the declared ones.
   virtual int SaveWithin(SaveFailure& failure);
-  // Updates (or inserts) file's buffer quietly; a failure is noted in failure.
-  static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure);
+  static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
+    return kvl::SaveWrite(file, update, failure);
+  }
 
  private:
-  RelationManager& lines_;
-  const storage::KeyDesc& lineKey_;
-  std::vector<storage::LinkDesc> links_;
-  std::vector<std::function<std::string(const void*)>> columns_;
-  std::vector<EditClass*> editors_;
-  std::vector<Line> lines_now_;
-  std::vector<Line> deleted_;
-  std::vector<FileManager*> saveFiles_;
-  std::int64_t headerPosition_ = 0;
+  struct ListPart {
+    ui::ControlId control = 0;
+    std::vector<std::function<std::string(const void*)>> columns;
+    std::vector<EditClass*> editors;
+  };
+  ListPart& Part(std::size_t list);
+  // The list whose control has the focus, or -1.
+  int FocusedList();
 
-  bool SaveHeader(SaveFailure& failure);
-  bool SaveLines(SaveFailure& failure);
+  std::unique_ptr<DocumentTables> ownTables_;  // for the one-list form
+  std::unique_ptr<Document> document_;
+  std::vector<ListPart> parts_;
 };
 
 }  // namespace kvl

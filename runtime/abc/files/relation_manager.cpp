@@ -263,7 +263,7 @@ bool RelationManager::Collect(bool forDelete, std::vector<RelationManager*>& see
   return true;
 }
 
-int RelationManager::BeginLogout(const std::vector<RelationManager*>& managers, bool& begun) {
+int RelationManager::BeginLogout(const std::vector<RelationManager*>& managers, bool& begun, UpdateFailure* quiet) {
   begun = false;
   if (!UseLogout || storage::inTransaction()) return Level::Benign;
   std::vector<storage::Table*> tables{&me_->File()};
@@ -273,14 +273,23 @@ int RelationManager::BeginLogout(const std::vector<RelationManager*>& managers, 
     if (scratch == nullptr) {
       manager->Me().SetError(storage::lastError().number(), storage::lastError().text);
       manager->Me().Errors().SetFile(manager->Me().FileName());
+      if (quiet) {
+        quiet->message = Msg::OpenFailed;
+        quiet->file = manager->Me().FileName();
+        return Level::Notify;
+      }
       return manager->Me().Errors().Throw(Msg::OpenFailed);
     }
     tables.push_back(scratch);
   }
   if (!storage::logout(LogoutSeconds, tables)) {
     storage::Error error = storage::lastError();
-    return me_->ReportStorageError(FileManager::Op::Delete,
-                                   storage::Error{ErrorCode::LogoutFailed, error.text, nullptr});
+    const storage::Error failure{ErrorCode::LogoutFailed, error.text, nullptr};
+    if (quiet) {
+      quiet->error = failure;
+      return Level::Notify;
+    }
+    return me_->ReportStorageError(FileManager::Op::Delete, failure);
   }
   begun = true;
   return Level::Benign;
@@ -534,10 +543,38 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
   return Level::Benign;
 }
 
-int RelationManager::Update(bool fromForm) {
+int RelationManager::Update(bool fromForm) { return UpdateServer(fromForm, nullptr); }
+
+int RelationManager::TryUpdate(UpdateFailure& failure) {
+  failure = {};
+  return UpdateServer(false, &failure);
+}
+
+int RelationManager::Report(const UpdateFailure& failure, bool fromForm) {
+  FileManager& fm = *me_;
+  if (failure.message != 0) {
+    fm.Errors().SetFile(failure.file);
+    return fm.Errors().Throw(failure.message);
+  }
+  if (failure.error) return fm.ReportStorageError(FileManager::Op::Put, failure.error, fromForm);
+  return Level::Notify;
+}
+
+// Update, with its failures shown (quiet null) or noted in quiet.
+int RelationManager::UpdateServer(bool fromForm, UpdateFailure* quiet) {
   if (!initialised_) Init();
   FileManager& fm = *me_;
-  if (fm.UseFile() != Level::Benign) return fm.Errors().Throw(Msg::UseClosedFile);
+  if (fm.UseFile() != Level::Benign) {
+    if (!quiet) return fm.Errors().Throw(Msg::UseClosedFile);
+    quiet->error = storage::Error{ErrorCode::NotOpen, std::string(storage::errorText(ErrorCode::NotOpen)), nullptr};
+    return Level::Notify;
+  }
+  auto plain = [&] {
+    if (!quiet) return fm.Update(fromForm);
+    const int level = fm.TryUpdate();
+    if (level != Level::Benign) quiet->error = fm.File().error();
+    return level;
+  };
   // Only a change of linked fields with a rule needs the dependants.
   EnsureRelations();
   const bool hasRules = std::any_of(relations_.begin(), relations_.end(), [](const Relation& r) {
@@ -545,7 +582,7 @@ int RelationManager::Update(bool fromForm) {
   });
   const std::int64_t position = fm.Position();
   storage::Table* scratch = hasRules && position != 0 ? fm.Scratch() : nullptr;
-  if (scratch == nullptr || !scratch->getPosition(position)) return fm.Update(fromForm);
+  if (scratch == nullptr || !scratch->getPosition(position)) return plain();
   RecordCopy stored(fm.Desc(), scratch->record());
   bool carries = false;
   for (const Relation& rel : relations_) {
@@ -557,31 +594,41 @@ int RelationManager::Update(bool fromForm) {
       }
     }
   }
-  if (!carries) return fm.Update(fromForm);
+  if (!carries) return plain();
 
   std::vector<RelationManager*> managers;
   Collect(false, managers);
   bool begun = false;
-  int level = BeginLogout(managers, begun);
+  int level = BeginLogout(managers, begun, quiet);
   if (level != Level::Benign) return level;
+  auto fail = [&](const storage::Error& failure) {
+    if (!quiet) return fm.ReportStorageError(FileManager::Op::Put, failure, fromForm);
+    quiet->error = failure;
+    return Level::Notify;
+  };
   RecordCopy changed(fm.Desc(), fm.Buffer());
   level = fm.TryUpdate();
   if (level != Level::Benign) {
     const storage::Error failure = fm.File().error();
     if (begun) storage::rollback();
-    return fm.ReportStorageError(FileManager::Op::Put, failure, fromForm);
+    return fail(failure);
   }
   std::string failedFile;
   level = CarryChange(stored.data(), changed.data(), 0, failedFile);
   if (level == Level::Benign && begun && !storage::commit()) {
     const storage::Error failure{ErrorCode::LogoutFailed, storage::lastError().text, nullptr};
     fm.File().getPosition(position);
-    return fm.ReportStorageError(FileManager::Op::Put, failure, fromForm);
+    return fail(failure);
   }
   if (level != Level::Benign) {
     if (begun) storage::rollback();
     // The record goes back to its stored values.
     if (!fm.File().getPosition(position)) stored.CopyTo(fm.Buffer());
+    if (quiet) {
+      quiet->message = Msg::RestrictUpdate;
+      quiet->file = failedFile;
+      return Level::Notify;
+    }
     fm.Errors().SetFile(failedFile);
     fm.Errors().Throw(Msg::RestrictUpdate);
     return Level::Notify;

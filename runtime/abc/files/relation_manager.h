@@ -89,6 +89,17 @@ class RelationManager {
   // Writes the buffer over the current record and carries a change of the
   // linked fields into the dependants.
   int Update(bool fromForm = false);
+  // What a quiet update could not do: the storage error of this table, or a
+  // message of the file layer (RestrictUpdate) naming the dependant's file.
+  struct UpdateFailure {
+    storage::Error error;
+    int message = 0;
+    std::string file;
+  };
+  // Update without messages (Level::Benign, else what failed in failure);
+  // Report shows it afterwards, e.g. once the caller's transaction is undone.
+  int TryUpdate(UpdateFailure& failure);
+  int Report(const UpdateFailure& failure, bool fromForm = false);
 
   FileManager& Me() const { return *me_; }
   // Runs the referential actions inside one transaction (on by default).
@@ -111,7 +122,8 @@ class RelationManager {
   int CarryChange(const void* oldRecord, const void* newRecord, int depth, std::string& failedFile);
   bool FindDependants(const Relation& relation, const void* parentRecord,
                       std::vector<std::int64_t>& positions, storage::Error& error);
-  int BeginLogout(const std::vector<RelationManager*>& managers, bool& begun);
+  int BeginLogout(const std::vector<RelationManager*>& managers, bool& begun, UpdateFailure* quiet = nullptr);
+  int UpdateServer(bool fromForm, UpdateFailure* quiet);
 
   FileManager* me_;
   std::unique_ptr<FileManager> owned_;
