@@ -28,8 +28,7 @@ report::Value FieldValue(const storage::FieldDesc& field, const void* record, st
 }
 
 ui::Binding BindField(const FieldRef& ref) {
-  const storage::FieldDesc& f = FieldOf(ref);  // a mistyped label throws
-  return BindTableField(ref.table, static_cast<int>(&f - ref.table.table().stored().fields.data()));
+  return BindTableField(ref.table, ref.field);
 }
 
 }  // namespace kvl::catalog

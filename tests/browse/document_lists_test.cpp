@@ -242,6 +242,22 @@ TEST_F(DocumentListsTest, TheSaveNeedsNoWindowAndWritesTheHeaderAndBothLists) {
   EXPECT_EQ(Charges(3), (Strings{"1:CASETA NUEVA:7.50"}));
 }
 
+// A new id for the header reaches the stored lines (carried by the header's
+// relations) and the edited and new ones: no line counts as changed by
+// another station for having followed its header.
+TEST_F(DocumentListsTest, ANewHeaderIdTakesBothListsAlong) {
+  auto doc = LoadFirst();
+  Edit(*doc, "CASETA");
+  REM.BRW00501 = 5;
+  SaveFailure failure;
+  ASSERT_TRUE(SaveDocument(*doc, failure)) << failure.text << failure.error.text << failure.message;
+  EXPECT_EQ(Header(1), "-");
+  EXPECT_EQ(Header(5), "REMISION UNO");
+  EXPECT_EQ(Items(1), Strings{});
+  EXPECT_EQ(Items(5), savedItems);
+  EXPECT_EQ(Charges(5), savedCharges);
+}
+
 // The second list's new charge repeats another document's conceptName: nothing
 // of the header, the first list or the second is stored, for a stored
 // document and for a new one, and the document keeps the edits to retry.

@@ -39,7 +39,7 @@ const DocumentDeclaration& Remision() {
       m.controls.push_back(d::Prompt(10, "Remisión:"));
       m.controls.push_back(d::Entry(11, "REM:BRW00502", "@s30"));
     };
-    r.bind = [](ui::Window& w) { w.Use(11, BindTableField(Access::BRW00500, 1)); };
+    r.bind = [](ui::Window& w) { w.Use(11, BindTableField(Access::BRW00500, "BRW00502")); };
     r.fields = {{11, "BRW00502"}};
     r.forms = {
         {"?Partidas",

@@ -2,6 +2,7 @@
 #include "runtime/abc/browse/document_form.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "runtime/abc/browse/field_binding.h"
 #include "runtime/core/picture.h"
@@ -215,9 +216,7 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
 int DocumentForm::SaveRecord() {
   document_->HeaderPosition = ReservedPosition() ? ReservedPosition() : document_->HeaderPosition;
   const std::function<bool(SaveFailure&)> within = [this](SaveFailure& f) { return SaveWithin(f) == Level::Benign; };
-  // The save's wait is the form's.
-  auto& tables = const_cast<DocumentTables&>(document_->Tables());
-  tables.logoutSeconds = LogoutSeconds;
+  document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
   if (SaveDocument(*document_, failure, &within)) return Level::Benign;
   ReportSaveFailure(failure);
@@ -242,6 +241,13 @@ class LookUpCell : public EditEntryLUClass {
  private:
   std::function<bool(bool)> check_;
 };
+
+// A field of a declared list by label; a mistyped one is the declaration's fault.
+int FieldIndex(const FileManager& file, const char* label) {
+  const int i = file.Stored().findField(label ? label : "");
+  if (i < 0) throw std::logic_error(std::string("no field ") + (label ? label : "") + " in " + file.Stored().label);
+  return i;
+}
 
 ui::ControlId ListId(std::size_t list) { return static_cast<ui::ControlId>(kLineControls + 100 * list); }
 ui::ControlId EditorId(std::size_t list, std::size_t e) { return ListId(list) + 10 + static_cast<ui::ControlId>(e); }
@@ -281,10 +287,10 @@ void UpdateDocument(const DocumentDeclaration& d) {
     const LineListForm& f = d.forms[i];
     FileManager& lf = form.LineFile(i);
     form.SetLinesList(i, ListId(i));
-    for (const LineColumn& c : f.columns) form.AddLineColumn(i, lf.FieldNumber(c.field) - 1, c.picture);
+    for (const LineColumn& c : f.columns) form.AddLineColumn(i, FieldIndex(lf, c.field), c.picture);
     for (std::size_t e = 0; e < f.editors.size(); ++e) {
       const LineEditor& ed = f.editors[e];
-      const int field = lf.FieldNumber(ed.field);
+      const int field = FieldIndex(lf, ed.field) + 1;
       ui::Binding binding = BindTableField(AccessRef(lf.Desc()), field - 1);
       if (ed.lookUp) {
         auto cell = std::make_unique<LookUpCell>(EditorId(i, e), std::move(binding), field, ed.picture, ed.lookUp);
@@ -306,7 +312,7 @@ void UpdateDocument(const DocumentDeclaration& d) {
   form.ProcedureName = d.procedure;
   form.OkControl = kDocumentOk;
   form.CancelControl = kDocumentCancel;
-  for (const auto& [control, field] : d.fields) form.AddField(control, form.File().FieldNumber(field), true, true);
+  for (const auto& [control, field] : d.fields) form.AddField(control, FieldIndex(form.File(), field) + 1, true, true);
   form.Run();
   for (const AccessRef& t : d.further) t->Close();
   for (const LineTable& t : d.lines) t.table->Close();

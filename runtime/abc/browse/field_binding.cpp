@@ -1,6 +1,8 @@
 #include "runtime/abc/browse/field_binding.h"
 
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -32,6 +34,12 @@ ui::Binding BindTableField(AccessRef table, int field) {
             if (scaled < INT64_MIN || scaled > INT64_MAX) return false;
             return f->setInt(buf, static_cast<std::int64_t>(scaled));
           }};
+}
+
+ui::Binding BindTableField(AccessRef table, const char* label) {
+  const int field = table.table().stored().findField(label);
+  if (field < 0) throw std::logic_error(std::string("no field ") + label + " in " + table.table().stored().label);
+  return BindTableField(table, field);
 }
 
 }  // namespace kvl

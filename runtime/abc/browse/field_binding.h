@@ -14,5 +14,7 @@ namespace kvl {
 // the picture) and store as typed, except that a text longer than the entry
 // shows is kept unless the user changed it; numbers go through the picture.
 ui::Binding BindTableField(AccessRef table, int field);
+// By the field's label ("KVL00102"); a label the table lacks throws std::logic_error.
+ui::Binding BindTableField(AccessRef table, const char* label);
 
 }  // namespace kvl

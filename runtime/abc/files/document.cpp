@@ -15,7 +15,7 @@ bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
   return false;
 }
 
-Document::Document(const DocumentTables& tables) : tables_(tables) {
+Document::Document(const DocumentTables& tables) : LogoutSeconds(tables.logoutSeconds), tables_(tables) {
   const storage::TableDesc& header = tables.header.table();
   for (const LineTable& t : tables.lines) {
     List l{t.table, t.key, t.links, {}, {}};
@@ -155,7 +155,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
   files.erase(std::unique(files.begin() + 1, files.end()), files.end());
   files.erase(std::remove(files.begin() + 1, files.end(), &hf), files.end());
 
-  Transaction t(files, doc.Tables().logoutSeconds, false);
+  Transaction t(files, doc.LogoutSeconds, false);
   if (!t.Begun()) {
     if (t.Failure().code == storage::ErrorCode::LogoutFailed) {
       failure.text = "Cannot LOGOUT files!||(Error #" + std::to_string(storage::lastError().number()) + ")";

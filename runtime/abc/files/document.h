@@ -101,6 +101,8 @@ class Document {
 
   // Where the header is stored (0: a new header, which the save inserts).
   std::int64_t HeaderPosition = 0;
+  // Seconds the save waits for its transaction to begin.
+  int LogoutSeconds;
 
   // Reads the lines of the header in its buffer into every list (or one),
   // as loaded; HeaderPosition becomes the header's position.
