@@ -66,13 +66,6 @@ struct BranchForm : DocumentForm {
     if (selected > 0) Win->Set(kRates, ui::Prop::Selected, std::int64_t{selected});
   }
 
-  bool RatesChanged() const {
-    if (DeletedLines() > 0) return true;
-    for (const Line& l : Lines())
-      if (l.state != Line::State::Loaded) return true;
-    return false;
-  }
-
   int Init() override {
     const BYTE request = GLOBALREQUEST;
     const int level = DocumentForm::Init();
@@ -111,16 +104,6 @@ struct BranchForm : DocumentForm {
     const int level = DocumentForm::SaveRecord();
     saving.Close();
     return level;
-  }
-
-  int TakeCloseEvent() override {
-    // Changed rates ask as a changed header does.
-    if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&
-        RatesChanged() && !Changed() && File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
-      SetResponse(0);
-      return Level::Notify;
-    }
-    return DocumentForm::TakeCloseEvent();
   }
 };
 
@@ -173,6 +156,7 @@ void UpdateKVL07500() {
     form.CancelControl = kCancel;
     form.FirstField = kName;
     form.LinesList = kRates;
+    form.AsksForLines = true;  // changed rates ask as a changed header does
     FileManager& header = *Access::KVL07500;
     for (auto [control, field] : {std::pair{kId, "KVL07501"}, {kName, "KVL07502"}, {kAbsences, "KVL07503"},
                                   {kDisabilities, "KVL07504"}, {kQuota, "KVL07505"}})

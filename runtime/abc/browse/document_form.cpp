@@ -214,7 +214,9 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
 }
 
 int DocumentForm::SaveRecord() {
-  document_->HeaderPosition = ReservedPosition() ? ReservedPosition() : document_->HeaderPosition;
+  // A new header is inserted, or completes the row reserved for it (a form
+  // may have given its reservation up).
+  if (Request == Request::Insert) document_->HeaderPosition = ReservedPosition();
   const std::function<bool(SaveFailure&)> within = [this](SaveFailure& f) { return SaveWithin(f) == Level::Benign; };
   document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
