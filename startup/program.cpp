@@ -11,6 +11,7 @@
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
 #include "startup/companies.h"
 #include "startup/login.h"
 
@@ -21,6 +22,10 @@ BYTE ControlFolderKnown = 0;
 namespace {
 
 std::string g_controlEntry;  // Control's folder entry
+
+// The program's main procedure under the program's name, for the scenario
+// runner ("start Kavrel").
+const ui::ProcedureRegistration registration("Kavrel", [] { Main(); });
 
 namespace d = ui::declare;
 enum : ui::ControlId { kFolder = 2, kBrowse = 3, kAccept = 4, kCancel = 5 };

@@ -13,9 +13,36 @@ bool SUPPORTED(const PrinterDevice& printer, PrintProperty property) {
   return false;
 }
 
+namespace {
+
+struct Sent {
+  std::mutex lock;
+  SentReport last;
+};
+Sent& TheSent() {
+  static Sent s;
+  return s;
+}
+
+}  // namespace
+
+void NoteSentReport(const Pages& pages) {
+  Sent& s = TheSent();
+  std::lock_guard lock(s.lock);
+  ++s.last.serial;
+  s.last.pages = pages;
+}
+
+SentReport LastSentReport() {
+  Sent& s = TheSent();
+  std::lock_guard lock(s.lock);
+  return s.last;
+}
+
 bool HANDLECOPIES(PrinterDevice& printer, const Pages& pages, int copies,
                   const std::string& jobName) {
   if (pages.empty()) return false;
+  NoteSentReport(pages);
   if (copies < 1) copies = 1;
   if (SUPPORTED(printer, PrintProperty::Copies)) return printer.PrintJob(pages, copies, jobName);
   bool ok = true;

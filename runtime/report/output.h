@@ -7,6 +7,7 @@
 // Namespace kvl::report.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +57,17 @@ class FileGenerator {
   virtual std::string Mask() const = 0;         // of the save dialog
   virtual bool Generate(const Pages& pages, const std::string& file) = 0;
 };
+
+// The last report sent to the previewer or the printer in this process: its
+// pages, and how many reports were sent so far (0: none yet), so a reader
+// can tell a new report from the one it saw. PRINTPREVIEW and HANDLECOPIES
+// note what they are given. Safe from any thread.
+struct SentReport {
+  std::uint64_t serial = 0;
+  Pages pages;
+};
+void NoteSentReport(const Pages& pages);
+SentReport LastSentReport();
 
 // Produces a file output from the page images: initialised with the pages
 // and the chosen generator, then asked to generate the document.

@@ -1,5 +1,6 @@
 #include "runtime/report/page.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -27,6 +28,33 @@ const TextItem* Page::FindText(std::string_view text) const {
   for (const Item& item : items_)
     if (const auto* t = std::get_if<TextItem>(&item); t && t->text == text) return t;
   return nullptr;
+}
+
+std::string ReadingText(const Page& page) {
+  std::vector<const TextItem*> texts;
+  for (const Item& item : page.Items())
+    if (const auto* t = std::get_if<TextItem>(&item); t && !text::Clip(text::TrimLeft(t->text)).empty())
+      texts.push_back(t);
+  std::stable_sort(texts.begin(), texts.end(), [](const TextItem* a, const TextItem* b) {
+    return a->box.y != b->box.y ? a->box.y < b->box.y : a->box.x < b->box.x;
+  });
+  std::string out;
+  std::size_t i = 0;
+  while (i < texts.size()) {
+    const TextItem& first = *texts[i];
+    const Units below = first.box.y + std::max<Units>(first.box.h / 2, 1);
+    std::size_t end = i;
+    while (end < texts.size() && texts[end]->box.y < below) ++end;
+    std::stable_sort(texts.begin() + static_cast<std::ptrdiff_t>(i), texts.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const TextItem* a, const TextItem* b) { return a->box.x < b->box.x; });
+    if (!out.empty()) out += '\n';
+    for (std::size_t j = i; j < end; ++j) {
+      if (j > i) out += ' ';
+      out += text::Clip(text::TrimLeft(texts[j]->text));
+    }
+    i = end;
+  }
+  return out;
 }
 
 namespace {

@@ -131,6 +131,12 @@ class Page {
 
 using Pages = std::vector<Page>;
 
+// The page's text as a reader takes it in: lines from the top down, texts
+// that start within half a text's height of a line's first text belonging
+// to that line, left to right, each without its surrounding blanks and
+// joined by one blank; lines joined by "\n". Empty texts are left out.
+std::string ReadingText(const Page& page);
+
 // The size of a picture of natural size (w, h) fitted into a box of
 // (boxW, boxH) keeping its proportions: both sides multiplied by the smaller
 // of boxW / w and boxH / h (a small picture is enlarged). Zero when w or h is

@@ -104,6 +104,7 @@ std::string Stamp(std::string s, const std::string& token, const std::string& wi
 
 bool PRINTPREVIEW(const Pages& pages, const ReportTexts& texts, int& copies, int zoom) {
   if (pages.empty()) return false;
+  NoteSentReport(pages);
   ui::WindowModel m;
   m.title = texts.prvwTitle;
   m.resizable = m.maximizable = true;

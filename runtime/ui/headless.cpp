@@ -385,6 +385,13 @@ std::string HeadlessServer::PendingDialog() const {
   }
 }
 
+bool HeadlessServer::PendingFolderDialog() const {
+  std::lock_guard lock(mutex_);
+  if (dialogs_.empty()) return false;
+  const auto* d = std::get_if<FileDialog>(&dialogs_.front());
+  return d != nullptr && d->mode == FileMode::Folder;
+}
+
 std::optional<WindowModel> HeadlessServer::Snapshot(const std::string& title) const {
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);
@@ -406,7 +413,7 @@ Outcome HeadlessServer::Post(const Shown& w, Event e) {
   SinkPtr sink = w.sink;
   mutex_.unlock();
   if (sink) sink->Post(std::move(e));
-  const bool settled = Settle();
+  const bool settled = Settle(Ms(action_timeout_.load()));
   mutex_.lock();
   if (!settled) return Outcome::Fail("the procedures did not settle in time");
   return {};
@@ -715,7 +722,7 @@ Outcome HeadlessServer::AnswerFront(std::unique_lock<std::mutex>& lock, SinkPtr 
   dialogs_.pop_front();
   lock.unlock();
   sink->Post(std::move(answer));
-  if (!Settle()) return Outcome::Fail("the procedures did not settle in time");
+  if (!Settle(Ms(action_timeout_.load()))) return Outcome::Fail("the procedures did not settle in time");
   return {};
 }
 

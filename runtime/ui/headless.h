@@ -14,6 +14,7 @@
 // Namespace kvl::ui.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -59,6 +60,10 @@ class HeadlessServer : public WindowServer {
   void Send(Message message) override;
   int Exec() override;
 
+  // How long an action waits for the procedures to handle it before it
+  // fails (kWait unless set).
+  void SetActionTimeout(Ms timeout) { action_timeout_ = timeout.count(); }
+
   // --- waiting ---
   // Until every procedure thread waits for the user.
   bool Settle(Ms timeout = kWait);
@@ -91,6 +96,8 @@ class HeadlessServer : public WindowServer {
   int Beeps() const;
   // The kind of dialog waiting: "message", "file", "date", "popup" or "".
   std::string PendingDialog() const;
+  // Whether the dialog waiting is a file dialog that chooses a folder.
+  bool PendingFolderDialog() const;
   std::optional<WindowModel> Snapshot(const std::string& title) const;
 
   // --- acting ---
@@ -185,6 +192,7 @@ class HeadlessServer : public WindowServer {
   std::uint64_t next_order_ = 1;
   bool quit_ = false;
   int quit_code_ = 0;
+  std::atomic<Ms::rep> action_timeout_{kWait.count()};
 };
 
 // Button names as a box shows them, and back.

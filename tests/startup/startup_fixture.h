@@ -17,7 +17,7 @@
 #include "runtime/core/password.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"
-#include "runtime/ui/scenario.h"
+#include "runtime/scenario/scenario.h"
 #include "startup/companies.h"
 #include "startup/program.h"
 #include "support/outcome.h"
@@ -58,7 +58,6 @@ class StartupTest : public ::testing::Test {
     UseWindowMessageSink();
     Program().errors.SetHaltHandler([](int) {});
     ProgramStart();
-    ui::RegisterProcedure("Kavrel", [] { Main(); });
     g_frames = 0;
     SetFrameProcedure([] { ++g_frames; });
     savedGlobals = GLO;
@@ -77,7 +76,7 @@ class StartupTest : public ::testing::Test {
   void RunFirstStart() {
     std::string text = ReadFile(fs::path(KAVREL_TEST_SOURCE) / "startup" / "first_start.scn");
     text.replace(text.find("{control}"), 9, Control());
-    const std::vector<std::string> failures = ui::RunScenario(text, "first_start.scn", *server);
+    const std::vector<std::string> failures = scenario::RunScenario(text, "first_start.scn", *server);
     for (const std::string& f : failures) ADD_FAILURE() << f;
   }
 

@@ -17,7 +17,7 @@
 #include "runtime/core/password.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"
-#include "runtime/ui/scenario.h"
+#include "runtime/scenario/scenario.h"
 #include "startup/backup.h"
 #include "startup/companies.h"
 #include "startup/login.h"

@@ -1,12 +1,25 @@
-// Scenarios run against the demo procedures: what passes, and the lines a
-// failing scenario prints.
+// Scenarios run against the demo procedures: what passes, the lines a
+// failing scenario prints, what cannot be read, includes, and the
+// expectations on files and printed pages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <random>
+
 #include "demo_fixture.h"
-#include "runtime/ui/scenario.h"
+#include "runtime/report/output.h"
+#include "runtime/scenario/scenario.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "runtime/ui/window.h"
 
 namespace kvl::ui {
 namespace {
+
+namespace fs = std::filesystem;
+using scenario::ParseKey;
+using scenario::RunScenario;
 
 TEST_F(HeadlessTest, ScenarioOfTheListAndItsFormPasses) {
   const std::string text = R"(
@@ -65,7 +78,13 @@ TEST_F(HeadlessTest, ScenarioFailureLinesNameTheLineAndWhatWasSeen) {
       {"start DemoList\nwait \"Elementos\"\npress \"&Imprime\"",
        "s:3: press \"&Imprime\": no control \"&Imprime\" in \"Elementos\""},
       {"start NoSuch", "s:1: no procedure is registered as \"NoSuch\""},
-      {"wait \"Nunca\" 0", "s:1: no window \"Nunca\" opened within 0 s"},
+      {"wait \"Nunca\" 0", "s:1: no window \"Nunca\" opened within 0 s, open: none"},
+      {"start DemoSecondList\nwait \"Segunda Lista\"\npress \"&Pregunta\"\nwait \"Nunca\" 0",
+       "s:4: no window \"Nunca\" opened within 0 s, open: \"Segunda Lista\"; a message box is waiting: "
+       "\"Pregunta\" \"¿Desea continuar?|Segunda línea\""},
+      {"start DemoSecondList\nwait \"Segunda Lista\"\npress \"&Pregunta\"\nexpect no message",
+       "s:4: expected no message box, one is waiting: \"Pregunta\" \"¿Desea continuar?|Segunda línea\""},
+      {"start DemoList\nwait \"Elementos\"\nin \"Reloj\"", "s:3: no window \"Reloj\" is open, open: \"Elementos\""},
       {"start DemoList\nwait \"Elementos\"\nfly away", "s:3: unknown command \"fly\""},
       {"start DemoList\nwait \"Elementos\"\nexpect rows 9", "s:3: expected 9 rows in \"Elementos\", got 3"},
       {"start DemoList\nwait \"Elementos\"\ntype \"Nombre:\" \"x", "s:3: a quoted text is not closed"},
@@ -92,6 +111,173 @@ TEST(ScenarioKeys, NamesWithModifiers) {
       {"F13", std::nullopt},          {"Hyper+X", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseKey(c.name), c.key) << c.name;
+}
+
+namespace scenario_files {
+
+// A folder of scenario files for one test, removed after it.
+struct Folder {
+  fs::path root = fs::temp_directory_path() / ("kvsc" + std::to_string(std::random_device{}()));
+  Folder() { fs::create_directories(root); }
+  ~Folder() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+  fs::path Write(const std::string& name, const std::string& text) const {
+    const fs::path p = root / name;
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+};
+
+}  // namespace scenario_files
+
+TEST_F(HeadlessTest, TheDemoScenarioFilesPassAndFailAsWritten) {
+  const fs::path here = fs::path(KAVREL_TEST_SOURCE) / "ui";
+  EXPECT_EQ(scenario::Run(scenario::ParseFile(here / "demo.scn"), *server), std::vector<std::string>{});
+  EXPECT_TRUE(server->Shutdown());
+  EXPECT_EQ(scenario::Run(scenario::ParseFile(here / "demo-wrong.scn"), *server),
+            (std::vector<std::string>{
+                "demo-wrong.scn:9: expected cell 1,2 of \"Elementos\" to be \"Martillo\", got \"Tornillo\""}));
+}
+
+TEST_F(HeadlessTest, AScenarioThatCannotBeReadIsNotRunAtAll) {
+  struct Case {
+    std::string last;
+    std::string error;
+  } cases[] = {
+      {"row two", "s:3: usage: row <n> [\"<list>\"]"},
+      {"key Hyper+X", "s:3: usage: key <key> [\"<control>\"]"},
+      {"answer Maybe", "s:3: usage: answer <button>"},
+      {"date 2026-13-01", "s:3: usage: date YYYY-MM-DD | date cancel"},
+      {"close now", "s:3: usage: close"},
+      {"expect rows", "s:3: usage: expect rows <n> [\"<list>\"]"},
+      {"expect file \"a\" holds \"b\"", "s:3: usage: expect file \"<path>\" [contains \"<text>\" | line <n> \"<text>\"]"},
+      {"expect printed page one \"a\"", "s:3: usage: expect printed [page <n>] \"<text>\""},
+      {"expect colour \"Azul\"", "s:3: unknown expectation \"colour\""},
+      {"expect", "s:3: usage: expect <what> …"},
+      {"\"press\" \"&Agrega\"", "s:3: unknown command \"press\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunScenario("start DemoList\nwait \"Elementos\"\n" + c.last, "s", *server),
+              std::vector<std::string>{c.error});
+    EXPECT_TRUE(server->Titles().empty()) << c.last << ": the scenario ran";
+  }
+}
+
+TEST_F(HeadlessTest, IncludedFilesAreReadFromTheirFolderAndNamedInFailures) {
+  scenario_files::Folder f;
+  const fs::path main = f.Write("main.scn", "include \"parts/open.scn\"\nexpect rows 9\n");
+  f.Write("parts/open.scn", "# opens the list\ninclude \"start.scn\"\nexpect cell 1 2 \"Martillo\"\n");
+  f.Write("parts/start.scn", "start DemoList\nwait \"Elementos\"\n");
+  EXPECT_EQ(scenario::Run(scenario::ParseFile(main), *server),
+            (std::vector<std::string>{
+                "parts/open.scn:3: expected cell 1,2 of \"Elementos\" to be \"Martillo\", got \"Tornillo\"",
+                "main.scn:2: expected 9 rows in \"Elementos\", got 3"}));
+  EXPECT_TRUE(server->Shutdown());
+
+  struct Case {
+    std::string file, text, error;
+  } cases[] = {
+      {"loop.scn", "start DemoList\ninclude \"parts/back.scn\"", "parts/back.scn:1: \"../loop.scn\" includes itself"},
+      {"missing.scn", "include \"none.scn\"", "missing.scn:1: cannot read the included file \"none.scn\""},
+      {"bad.scn", "\ninclude \"parts/bad.scn\"", "parts/bad.scn:2: unknown command \"fly\""},
+  };
+  f.Write("parts/back.scn", "include \"../loop.scn\"\n");
+  f.Write("parts/bad.scn", "start DemoList\nfly away\n");
+  for (const Case& c : cases) {
+    const scenario::Script s = scenario::ParseFile(f.Write(c.file, c.text));
+    EXPECT_EQ(s.error, c.error);
+    EXPECT_TRUE(s.steps.empty());
+  }
+}
+
+TEST_F(HeadlessTest, FileExpectationsReadWhatWasWritten) {
+  scenario_files::Folder f;
+  const std::string p = f.Write("salida.txt", "uno\r\ndos  \ntres|cuatro\n").string();
+  const std::string missing = (f.root / "otro.txt").string();
+  const std::string text = "expect file \"" + p + "\"\n" +
+                           "expect file \"" + p + "\" contains \"tres|cuatro\"\n" +
+                           "expect file \"" + p + "\" line 1 \"uno\"\n" +
+                           "expect file \"" + p + "\" line 2 \"dos\"\n" +
+                           "expect file \"" + p + "\" line 3 \"tres\"\n" +
+                           "expect file \"" + p + "\" line 5 \"cinco\"\n" +
+                           "expect file \"" + missing + "\"\n";
+  EXPECT_EQ(RunScenario(text, "f", *server),
+            (std::vector<std::string>{
+                "f:5: expected line 3 of \"" + p + "\" to be \"tres\", got \"tres|cuatro\"",
+                "f:6: expected line 5 of \"" + p + "\" to be \"cinco\", the file has 3 lines",
+                "f:7: expected the file \"" + missing + "\", there is none"}));
+  const auto failures = RunScenario("expect file \"" + p + "\" contains \"seis\"", "f", *server);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].rfind("f:1: expected the file \"" + p + "\" to contain \"seis\", it holds \"uno", 0), 0u)
+      << failures[0];
+}
+
+// Two pages as a report prints them: items in printing order, not in the
+// order a reader takes them in.
+report::Pages TwoPages() {
+  auto text = [](report::Units x, report::Units y, const std::string& t) {
+    report::TextItem i;
+    i.box = {x, y, 800, 140};
+    i.text = t;
+    return i;
+  };
+  report::Pages pages(2);
+  pages[0].Add(text(1000, 700, "Robo  "));
+  pages[0].Add(text(0, 700, "    2"));
+  pages[0].Add(text(0, 0, "Reporte de prueba"));
+  pages[0].Add(text(3000, 560, "Activo"));  // a little lower, on the same line
+  pages[0].Add(text(1000, 500, "Venta"));
+  pages[0].Add(text(0, 500, "    1"));
+  pages[0].Add(text(0, 900, "   "));
+  pages[1].Add(text(6500, 10000, "Pag.: 2"));
+  return pages;
+}
+
+TEST_F(HeadlessTest, PrintedExpectationsReadTheLastReportInReadingOrder) {
+  RegisterProcedure("PrintTwoPages", [] { report::NoteSentReport(TwoPages()); });
+  const std::string text =
+      "start PrintTwoPages\n"
+      "expect pages 2\n"
+      "expect printed \"1 Venta Activo|2 Robo\"\n"
+      "expect printed page 2 \"Pag.: 2\"\n"
+      "expect printed page 1 \"Pag.: 2\"\n"
+      "expect printed page 3 \"Robo\"\n"
+      "expect pages 1\n"
+      "expect printed \"Siniestro\"\n";
+  EXPECT_EQ(RunScenario(text, "p", *server),
+            (std::vector<std::string>{
+                "p:5: expected page 1 of the last report to show \"Pag.: 2\", it reads "
+                "\"Reporte de prueba|1 Venta Activo|2 Robo\"",
+                "p:6: expected page 3 of the last report, it has 2 pages",
+                "p:7: expected 1 pages in the last report, got 2",
+                "p:8: expected the last report to show \"Siniestro\", its first page reads "
+                "\"Reporte de prueba|1 Venta Activo|2 Robo\""}));
+}
+
+TEST_F(HeadlessTest, ANewFolderIsMadeInAFolderDialogOnly) {
+  scenario_files::Folder f;
+  static std::string chosen;
+  chosen.clear();
+  RegisterProcedure("ChooseFolder", [] {
+    std::string folder;
+    if (FILEDIALOG("Carpeta", folder, "", file::Directory)) chosen = folder;
+  });
+  RegisterProcedure("ChooseFile", [] {
+    std::string name;
+    FILEDIALOG("Archivo", name, "Texto|*.txt");
+  });
+  const std::string made = (f.root / "Control" / "Datos").string();
+  EXPECT_EQ(RunScenario("start ChooseFolder\nfile new \"" + made + "\"", "n", *server), std::vector<std::string>{});
+  EXPECT_TRUE(fs::is_directory(made));
+  EXPECT_TRUE(activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(chosen, made);
+  const std::string other = (f.root / "Otro").string();
+  EXPECT_EQ(RunScenario("start ChooseFile\nfile new \"" + other + "\"", "n", *server),
+            (std::vector<std::string>{"n:2: file new \"" + other + "\": the dialog waiting does not choose a folder"}));
+  EXPECT_FALSE(fs::exists(other));
 }
 
 }  // namespace
