@@ -357,9 +357,9 @@ struct Runner {
     return out;
   }
 
-  bool WaitDialog(const std::string& what) {
+  bool WaitDialog(const std::string& failure) {
     if (server.WaitDialog(kDefaultWait)) return true;
-    Fail("no " + what + " is waiting");
+    Fail(failure);
     return false;
   }
 
@@ -404,13 +404,13 @@ struct Runner {
         current = v(0);
         return true;
       case Op::Answer:
-        return WaitDialog("message box for " + v(0)) && Act(server.Answer(v(0)), "answer " + v(0));
+        return WaitDialog("no message box is waiting for " + v(0)) && Act(server.Answer(v(0)), "answer " + v(0));
       case Op::File:
-        return WaitDialog("file dialog") && Act(server.AnswerFile(v(0)), "file " + Q(v(0)));
+        return WaitDialog("no file dialog is waiting") && Act(server.AnswerFile(v(0)), "file " + Q(v(0)));
       case Op::FileCancel:
-        return WaitDialog("file dialog") && Act(server.AnswerFile(std::nullopt), "file cancel");
+        return WaitDialog("no file dialog is waiting") && Act(server.AnswerFile(std::nullopt), "file cancel");
       case Op::FileNew: {
-        if (!WaitDialog("folder dialog")) return false;
+        if (!WaitDialog("no folder dialog is waiting")) return false;
         if (!server.PendingFolderDialog()) {
           Fail("file new " + Q(v(0)) + ": the dialog waiting does not choose a folder");
           return false;
@@ -425,9 +425,9 @@ struct Runner {
         return Act(server.AnswerFile(v(0)), "file new " + Q(v(0)));
       }
       case Op::DateCancel:
-        return WaitDialog("calendar") && Act(server.AnswerDate(std::nullopt), "date cancel");
+        return WaitDialog("no calendar is waiting") && Act(server.AnswerDate(std::nullopt), "date cancel");
       case Op::Date:
-        return WaitDialog("calendar") && Act(server.AnswerDate(*ToDate(v(0))), "date " + v(0));
+        return WaitDialog("no calendar is waiting") && Act(server.AnswerDate(*ToDate(v(0))), "date " + v(0));
       case Op::Type:
         return NeedWindow() && Act(server.Type(current, v(0), v(1)), "type into " + Q(v(0)));
       case Op::Press:

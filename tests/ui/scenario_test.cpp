@@ -137,6 +137,7 @@ TEST_F(HeadlessTest, TheDemoScenarioFilesPassAndFailAsWritten) {
   const fs::path here = fs::path(KAVREL_TEST_SOURCE) / "ui";
   EXPECT_EQ(scenario::Run(scenario::ParseFile(here / "demo.scn"), *server), std::vector<std::string>{});
   EXPECT_TRUE(server->Shutdown());
+  demo::ResetStore();
   EXPECT_EQ(scenario::Run(scenario::ParseFile(here / "demo-wrong.scn"), *server),
             (std::vector<std::string>{
                 "demo-wrong.scn:9: expected cell 1,2 of \"Elementos\" to be \"Martillo\", got \"Tornillo\""}));
