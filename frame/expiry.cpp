@@ -1,13 +1,12 @@
 // The expiry windows (start-up notices and the menu's enquiry) and their
 // report.
 //
-// The list is fed by the window's notice list, not by a table view, so it
-// keeps its layout itself in the column layer's INI form (the library's INI
-// file, section = the procedure, keys = prefix + "?List1"): the columns as
-// shown, the declared ones, and the field and direction of the last header
-// sort, which is applied again when the window opens.
+// The list is the standard list over the window's notice list (a queue),
+// with the column layer.
+#include <algorithm>
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
 #include "frame/kvlven.h"
+#include "runtime/abc/browse/queue_source.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/abc/xplore/xplore.h"
 #include "runtime/core/datetime.h"
@@ -40,41 +40,33 @@ enum : ui::ControlId {
   kClose = 8,
 };
 
-// The ten fields of a row, in order: cell text (blank-when-0 columns show
-// nothing for 0) and the sort order of a header click.
+// The ten fields of a row, in order: their name in orders and filters, the
+// cell text (blank-when-0 columns show nothing for 0) and whether they are
+// numbers.
 std::string DateText(ULONG d) { return d ? Format(static_cast<LONG>(d), Picture::Of("@d6")) : std::string(); }
 std::string Blank0(ULONG v) { return v ? std::to_string(v) : std::string(); }
 
 struct FieldInfo {
+  const char* name;
   std::function<std::string(const Vencimiento&)> cell;
-  std::function<void(QValida&, bool)> sort;
+  std::function<std::int64_t(const Vencimiento&)> number;  // none: a text
 };
 
-template <class M>
-std::function<void(QValida&, bool)> SortBy(M member) {
-  return [member](QValida& q, bool descending) {
-    if (descending)
-      q.Sort(Desc(member));
-    else
-      q.Sort(Asc(member));
-  };
-}
+std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 const std::array<FieldInfo, 10>& Fields() {
+  using R = const Vencimiento&;
   static const std::array<FieldInfo, 10> fields = {{
-      {[](const Vencimiento& r) { return std::string(text::Clip(r.qTipo.View())); }, SortBy(&Vencimiento::qTipo)},
-      {[](const Vencimiento& r) { return DateText(r.qFecha); }, SortBy(&Vencimiento::qFecha)},
-      {[](const Vencimiento& r) { return Blank0(r.qDias); }, SortBy(&Vencimiento::qDias)},
-      {[](const Vencimiento& r) { return Blank0(r.qKilometraje); }, SortBy(&Vencimiento::qKilometraje)},
-      {[](const Vencimiento& r) { return Blank0(r.qKms); }, SortBy(&Vencimiento::qKms)},
-      {[](const Vencimiento& r) { return Blank0(r.qHoras); }, SortBy(&Vencimiento::qHoras)},
-      {[](const Vencimiento& r) { return Blank0(r.qHoras1); }, SortBy(&Vencimiento::qHoras1)},
-      {[](const Vencimiento& r) { return std::string(text::Clip(r.qEstatus.View())); },
-       SortBy(&Vencimiento::qEstatus)},
-      {[](const Vencimiento& r) { return std::string(text::Clip(r.qDescripcion.View())); },
-       SortBy(&Vencimiento::qDescripcion)},
-      {[](const Vencimiento& r) { return std::string(text::Clip(r.qObservaciones.View())); },
-       SortBy(&Vencimiento::qObservaciones)},
+      {"qTipo", [](R r) { return Clipped(r.qTipo.View()); }, {}},
+      {"qFecha", [](R r) { return DateText(r.qFecha); }, [](R r) { return std::int64_t{r.qFecha}; }},
+      {"qDias", [](R r) { return Blank0(r.qDias); }, [](R r) { return std::int64_t{r.qDias}; }},
+      {"qKilometraje", [](R r) { return Blank0(r.qKilometraje); }, [](R r) { return std::int64_t{r.qKilometraje}; }},
+      {"qKms", [](R r) { return Blank0(r.qKms); }, [](R r) { return std::int64_t{r.qKms}; }},
+      {"qHoras", [](R r) { return Blank0(r.qHoras); }, [](R r) { return std::int64_t{r.qHoras}; }},
+      {"qHoras1", [](R r) { return Blank0(r.qHoras1); }, [](R r) { return std::int64_t{r.qHoras1}; }},
+      {"qEstatus", [](R r) { return Clipped(r.qEstatus.View()); }, {}},
+      {"qDescripcion", [](R r) { return Clipped(r.qDescripcion.View()); }, {}},
+      {"qObservaciones", [](R r) { return Clipped(r.qObservaciones.View()); }, {}},
   }};
   return fields;
 }
@@ -103,98 +95,72 @@ std::vector<ui::Column> QueryColumns() {
   return c;
 }
 
-std::vector<xplore::ColumnLayout> LayoutOf(const std::vector<ui::Column>& columns) {
-  std::vector<xplore::ColumnLayout> layout;
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    layout.push_back({static_cast<int>(i) + 1, columns[i].width, columns[i].align, ui::None, ui::None,
-                      columns[i].hidden});
-  return layout;
-}
-
+// The notice list on the standard list with the column layer: layout and
+// header sort are the layer's, kept in the library's INI file under the
+// procedure's section and the list control's name, and the last header
+// sort is applied again when the window opens.
 struct ExpiryWindow : WindowManager {
   ExpiryMode mode = ExpiryMode::Notice;
   QValida list;
+  QueueSource<Vencimiento> rows{list};
+  std::unique_ptr<xplore::XploreBrowse> browse;
   Str<20> clasifica, estatus;
   std::string title;  // of the report
-  std::vector<ui::Column> declared;
-  std::vector<xplore::ColumnLayout> layout;
-  int sortField = 0;  // 1-based field of the header sort; 0 none
-  bool descending = false;
 
+  ExpiryWindow() {
+    for (const FieldInfo& f : Fields()) {
+      if (f.number)
+        rows.AddField(f.name, f.number);
+      else
+        rows.AddField(f.name, f.cell);
+    }
+  }
+
+  // The list and its columns on the open window's list control.
+  void MakeList(ui::Window& window, const std::vector<ui::Column>& declared) {
+    Win = &window;
+    browse = std::make_unique<xplore::XploreBrowse>(rows, *this, kList);
+    browse->AddSortOrder("");  // the notices' own order under a header sort
+    xplore::XploreClass& x = browse->Xplore;
+    x.Init(*browse, kIniFile, ProcedureName, kListName);
+    x.PopupMenu = false;
+    for (std::size_t i = 0; i < Fields().size(); ++i) {
+      const FieldInfo& f = Fields()[i];
+      xplore::FilterField field;
+      field.name = std::string("LOC:") + f.name;
+      field.prompt = declared[i].header;
+      field.picture = declared[i].picture;
+      field.kind = f.number ? xplore::FieldKind::Number : xplore::FieldKind::Text;
+      field.value = [this, &f] {
+        xplore::FieldValue v;
+        if (f.number)
+          v.number = Number::FromScaled(f.number(*list), 0);
+        else
+          v.text = f.cell(*list);
+        return v;
+      };
+      x.AddColumn([this, &f] { return f.cell(*list); }, std::move(field), f.name);
+    }
+  }
+
+  // The notices again from the tables, in the order shown.
   void Fill() {
     Llena(list, mode, clasifica.View(), estatus.View());
-    ApplySort();
-    Show();
+    rows.Resort();
+    ShowAll();
   }
 
-  void ApplySort() {
-    if (sortField >= 1 && sortField <= 10) Fields()[static_cast<std::size_t>(sortField - 1)].sort(list, descending);
+  // Every notice on the page: the list is short and the window scrolls it.
+  void ShowAll() {
+    if (!browse) return;
+    browse->LinesInPage = std::max(1, static_cast<int>(list.Records()));
+    browse->ResetFromStart();
   }
 
-  void Show() {
-    if (!Win) return;
-    std::vector<ui::ListRow> rows;
-    for (const Vencimiento& r : list.Rows()) {
-      ui::ListRow row;
-      for (const xplore::ColumnLayout& c : layout) {
-        ui::Cell cell;
-        cell.text = Fields()[static_cast<std::size_t>(c.field - 1)].cell(r);
-        row.cells.push_back(std::move(cell));
-      }
-      rows.push_back(std::move(row));
-    }
-    Win->SetRows(kList, std::move(rows));
-  }
-
-  // The stored layout, when it was stored for the same declaration.
-  void ReadLayout() {
-    const ini::IniFile ini(kIniFile);
-    const std::vector<xplore::ColumnLayout> own = LayoutOf(declared);
-    layout = own;
-    const std::string section = ProcedureName;
-    const std::string orig = ini.Get(section, std::string("XploreOrigFormatString-") + kListName);
-    if (orig != xplore::FormatLayout(own)) return;
-    if (auto stored = xplore::ParseLayout(ini.Get(section, std::string("XploreFormatString-") + kListName), 10))
-      layout = *stored;
-    sortField = static_cast<int>(ini.GetLong(section, std::string("XplorePrevCol-") + kListName, 0));
-    descending = ini.GetLong(section, std::string("XploreAscDesc-") + kListName, 0) == 1;
-  }
-
-  void WriteLayout() const {
-    const ini::IniFile ini(kIniFile);
-    const std::string section = ProcedureName;
-    ini.Put(section, std::string("XploreFormatString-") + kListName, xplore::FormatLayout(layout));
-    ini.Put(section, std::string("XploreOrigFormatString-") + kListName, xplore::FormatLayout(LayoutOf(declared)));
-    ini.PutLong(section, std::string("XplorePrevCol-") + kListName, sortField);
-    ini.PutLong(section, std::string("XploreAscDesc-") + kListName, descending ? 1 : 0);
-  }
-
-  // The list control's columns in the layout's order.
-  std::vector<ui::Column> ShownColumns() const {
-    std::vector<ui::Column> shown;
-    for (const xplore::ColumnLayout& c : layout) {
-      ui::Column col = declared[static_cast<std::size_t>(c.field - 1)];
-      col.width = c.width;
-      col.align = c.align;
-      col.hidden = c.hidden;
-      shown.push_back(std::move(col));
-    }
-    return shown;
-  }
-
-  int TakeEvent() override {
-    if (Event() == ui::EventKind::HeaderClick && Field() == kList) {
-      const auto at = static_cast<std::size_t>(Win->Current().value - 1);
-      if (at < layout.size()) {
-        const int field = layout[at].field;
-        descending = field == sortField ? !descending : false;
-        sortField = field;
-        ApplySort();
-        Show();
-      }
-      return Level::Notify;
-    }
-    return WindowManager::TakeEvent();
+  void Ask() override {
+    browse->Xplore.GetBBSize();
+    browse->Xplore.RestoreSort();
+    WindowManager::Ask();
   }
 
   int TakeNewSelection() override {
@@ -217,14 +183,13 @@ struct ExpiryWindow : WindowManager {
     return WindowManager::TakeAccepted();
   }
 
-  int Init() override {
-    const int level = WindowManager::Init();
-    if (level == Level::Benign) Show();
-    return level;
-  }
-
   int Kill() override {
-    if (Opened) WriteLayout();
+    if (Opened && browse) {
+      xplore::XploreClass& x = browse->Xplore;
+      x.GetColumnInfo();  // widths the user may have dragged
+      const int prev = x.ColumnSortActive() ? x.SortField() : 0;
+      x.PutIniX(prev, prev != 0 && x.Descending() ? 1 : 0);
+    }
     return WindowManager::Kill();
   }
 };
@@ -236,10 +201,8 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
   wm.ProcedureName = procedure;
   wm.Errors = KvlVenLoad().GlobalErrors();
   wm.CancelControl = kClose;
-  wm.declared = mode == ExpiryMode::Notice ? NoticeColumns() : QueryColumns();
   wm.clasifica = "Todos";
   wm.estatus = "Todos";
-  wm.ReadLayout();
   wm.Fill();
   // The start-up notices show nothing at all when nothing is due.
   if (mode == ExpiryMode::Notice && wm.list.Records() == 0) {
@@ -248,6 +211,7 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
     return;
   }
 
+  const std::vector<ui::Column> declared = mode == ExpiryMode::Notice ? NoticeColumns() : QueryColumns();
   ui::WindowModel m;
   m.title = kTitle;
   m.icon = "~Vorn.ico";
@@ -259,7 +223,7 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
                    "Refacciones"}),
       d::Prompt(kEstatusPrompt, "Estatus:"),
       d::DropList(kEstatus, "LOC:ESTATUS", {"Todos", "Por vencer", "Vencido"}),
-      d::List(kList, wm.ShownColumns(), kListName),
+      d::List(kList, declared, kListName),
       d::Button(kReport, "&Reporte"),
       d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
   ui::FindControl(m.controls, kClasifica)->tip = "Clasificación de Mantenimientos";
@@ -268,12 +232,13 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
   ui::Window window(m);
   window.Use(kClasifica, ui::Bind(wm.clasifica));
   window.Use(kEstatus, ui::Bind(wm.estatus));
-  wm.Win = &window;
+  wm.MakeList(window, declared);
+  wm.ShowAll();
   wm.Run();
 }
 
 // The report's detail values.
-std::string Cut(std::string_view s) { return std::string(text::Clip(s)); }
+std::string Cut(std::string_view s) { return Clipped(s); }
 
 }  // namespace
 

@@ -20,6 +20,9 @@
 #include "runtime/abc/windows/popup.h"
 #include "runtime/abc/windows/resize.h"
 #include "runtime/abc/windows/toolbar.h"
+#include "runtime/abc/files/record.h"
+#include "runtime/core/picture.h"
+#include "runtime/ui/registry.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
@@ -91,7 +94,74 @@ struct CatalogWindow : WindowManager {
   ui::Procedure form, report;        // the member's, found when the list opens
   std::unique_ptr<WindowState> state;
 
-  explicit CatalogWindow(const Member& m) : member(m), form(m.Form()), report(m.Report()) {}
+  // The row chosen for each chosen-row tab: the values its range holds the
+  // list's fields to, its description and the row itself.
+  struct Held {
+    std::vector<SqlValue> values;
+    std::string description;
+    std::optional<RecordCopy> row;
+  };
+  std::vector<Held> chosen;
+
+  explicit CatalogWindow(const Member& m) : member(m), form(m.Form()), report(m.Report()), chosen(m.tabs.size()) {
+    for (std::size_t i = 0; i < m.tabs.size(); ++i)
+      if (m.tabs[i].chosen)
+        for (const auto& [mine, theirs] : m.tabs[i].chosen->links) {
+          const storage::FieldDesc& f = FieldOf({m.access, mine});
+          chosen[i].values.push_back(storage::IsText(f.type) ? SqlValue(std::string()) : SqlValue(std::int64_t{0}));
+        }
+  }
+
+  // A chosen-row tab's button: its table's list as a picker; a row chosen
+  // there holds the tab.
+  void Choose(std::size_t tab) {
+    const ChosenRow& c = *member.tabs[tab].chosen;
+    Update();
+    if (const ui::Procedure picker = ui::FindProcedure(c.picker);
+        picker && CallWithRequest(Request::Select, picker) == Response::Completed) {
+      Held& held = chosen[tab];
+      for (std::size_t k = 0; k < c.links.size(); ++k) {
+        const FieldRef& theirs = c.links[k].second;
+        const storage::FieldDesc& f = FieldOf(theirs);
+        held.values[k] = storage::IsText(f.type)
+                             ? SqlValue(std::string(text::Clip(f.getText(theirs.table->Buffer()))))
+                             : SqlValue(f.getInt(theirs.table->Buffer()));
+      }
+      held.description = DescriptionOf(c);
+      held.row = c.description.table->SaveBuffer();
+      Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, held.description);
+    }
+    list->ResetSort(true);
+    list->ResetFromStart();
+  }
+
+  static std::string DescriptionOf(const ChosenRow& c) {
+    const storage::FieldDesc& f = FieldOf(c.description);
+    const void* buf = c.description.table->Buffer();
+    if (c.picture.empty()) return std::string(text::Clip(text::TrimLeft(storage::fieldText(f, buf))));
+    if (storage::IsText(f.type)) return Format(f.getText(buf), Picture::Of(c.picture));
+    return std::string(text::TrimLeft(Format(Number::FromScaled(f.getInt(buf), f.places), Picture::Of(c.picture))));
+  }
+
+  // The chosen rows back in their tables' buffers (after the report read them).
+  void RestoreChosen() {
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+      if (chosen[i].row) member.tabs[i].chosen->description.table->RestoreBuffer(*chosen[i].row);
+  }
+
+  // The tab's range: the member's own and a chosen row's.
+  std::function<void(ViewManager&)> TabRanges(std::size_t tab) {
+    const SortTab& t = member.tabs[tab];
+    if (!t.chosen && !t.ranges) return {};
+    std::vector<int> fields;
+    if (t.chosen)
+      for (const auto& [mine, theirs] : t.chosen->links) fields.push_back(member.access->Stored().findField(mine));
+    return [this, tab, fields, own = t.ranges](ViewManager& view) {
+      if (own) own(view, Context());
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        view.AddRange(fields[k], [this, tab, k] { return chosen[tab].values[k]; });
+    };
+  }
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -164,6 +234,12 @@ struct CatalogWindow : WindowManager {
         popup.Ask();
       return Level::Notify;
     }
+    if (e.kind == ui::EventKind::Accepted)
+      for (std::size_t i = 0; i < member.tabs.size() && i < kMaxTabs; ++i)
+        if (member.tabs[i].chosen && e.control == TabControlsOf(i).button) {
+          Choose(i);
+          return Level::Notify;
+        }
     if (const ui::ControlId action = ActionOf(e)) {
       Update();
       if (Refused()) {
@@ -214,6 +290,10 @@ struct CatalogWindow : WindowManager {
 
   // The report button: the print queue and title from the view, then the report.
   void Report() {
+    struct Restore {
+      CatalogWindow& w;
+      ~Restore() { w.RestoreChosen(); }
+    } restore{*this};
     print.QIMPRIME.Free();
     std::vector<const storage::FieldDesc*> fields;
     std::vector<const FileManager*> files;
@@ -237,8 +317,11 @@ struct CatalogWindow : WindowManager {
       return true;
     });
     const int order = list->CurrentOrder();
-    const std::string suffix = member.titleSuffix ? member.titleSuffix(order, Context())
-                                                  : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
+    const auto tab = static_cast<std::size_t>(std::max(order, 1) - 1);
+    const std::string suffix = tab < member.tabs.size() && member.tabs[tab].chosen
+                                   ? member.tabs[tab].chosen->title + chosen[tab].description
+                               : member.titleSuffix ? member.titleSuffix(order, Context())
+                                                    : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(member.reportTitle)) + suffix;
     if (print.QIMPRIME.Records() == 0) {
       ui::MESSAGE(kNothingToPrint, "", ui::MessageIcon::None, ui::button::Ok);
@@ -298,12 +381,18 @@ TabParts PartsFor(const Member& m, const SortTab& tab) {
     p.step = std::make_unique<StepStringClass>();
   else
     p.step = std::make_unique<StepRealClass>();
-  if (tab.locator == LocatorKind::Contains || tab.locator == LocatorKind::Prefix) {
-    auto filter = std::make_unique<FilterLocatorClass>();
-    filter->FloatRight = tab.locator == LocatorKind::Contains;
-    p.locator = std::move(filter);
-  } else
-    p.locator = std::make_unique<IncrementalLocatorClass>();
+  switch (tab.locator) {
+    case LocatorKind::Contains:
+    case LocatorKind::Prefix: {
+      auto filter = std::make_unique<FilterLocatorClass>();
+      filter->FloatRight = tab.locator == LocatorKind::Contains;
+      p.locator = std::move(filter);
+      break;
+    }
+    case LocatorKind::Step: p.locator = std::make_unique<StepLocatorClass>(); break;
+    case LocatorKind::Entry: p.locator = std::make_unique<EntryLocatorClass>(); break;
+    case LocatorKind::Incremental: p.locator = std::make_unique<IncrementalLocatorClass>(); break;
+  }
   return p;
 }
 
@@ -337,11 +426,14 @@ int Member::PrintIndex(const char* name) const {
 PrintData* CurrentPrint() { return t_print; }
 
 TabControls TabControlsOf(std::size_t index) {
-  constexpr TabControls first[] = {{kTab1, kPrompt1, kLocator1}, {kTab2, kPrompt2, kLocator2}, {kTab3, kPrompt3, kLocator3}};
-  if (index < 3) return first[index];
+  // A chosen-row tab's button and description above every other control.
+  const auto button = static_cast<ui::ControlId>(300 + 2 * index);
+  const auto shown = static_cast<ui::ControlId>(button + 1);
+  constexpr ui::ControlId first[][3] = {{kTab1, kPrompt1, kLocator1}, {kTab2, kPrompt2, kLocator2}, {kTab3, kPrompt3, kLocator3}};
+  if (index < 3) return {first[index][0], first[index][1], first[index][2], button, shown};
   // Further tabs above the member's and the main list's controls.
   const auto base = static_cast<ui::ControlId>(200 + 3 * (index - 3));
-  return {base, static_cast<ui::ControlId>(base + 1), static_cast<ui::ControlId>(base + 2)};
+  return {base, static_cast<ui::ControlId>(base + 1), static_cast<ui::ControlId>(base + 2), button, shown};
 }
 
 void BrowseCatalog(const Member& m) {
@@ -367,6 +459,13 @@ void BrowseCatalog(const Member& m) {
     if (!m.tabs[i].prompt.empty())
       locator = {d::Prompt(TabControlsOf(i).prompt, m.tabs[i].prompt),
                  d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture)};
+    if (const std::optional<ChosenRow>& c = m.tabs[i].chosen) {
+      // The button that chooses the tab's row and the row's description.
+      ui::Control b = d::Button(TabControlsOf(i).button, c->button);
+      b.tip = c->tip.empty() ? c->button : c->tip;
+      locator.push_back(std::move(b));
+      locator.push_back(d::String(TabControlsOf(i).shown, ""));
+    }
     tabs.push_back(d::Tab(TabControlsOf(i).tab, m.tabs[i].caption, std::move(locator)));
   }
   model.controls.push_back(d::Sheet(kSheet, tabs));
@@ -425,8 +524,7 @@ void BrowseCatalog(const Member& m) {
     for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
       parts.push_back(PartsFor(m, m.tabs[i]));
       const int order = list.AddSortOrder(*m.tabs[i].key, parts.back().step.get());
-      if (m.tabs[i].ranges)
-        list.Sort(order).ranges = [&wm, &ranges = m.tabs[i].ranges](ViewManager& v) { ranges(v, wm.Context()); };
+      list.Sort(order).ranges = wm.TabRanges(i);
       list.AddLocator(*parts.back().locator, m.tabs[i].prompt.empty() ? 0 : TabControlsOf(i).locator);
       list.AddTab(TabControlsOf(i).tab, static_cast<int>(i) + 1);
     }
@@ -481,6 +579,34 @@ void BrowseCatalog(const Member& m) {
   m.relate->Close();
 }
 
+// The totals band: a rule across, the count after its caption, each sum
+// under its column.
+static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t) {
+  report::Band& end = rep.ReportFooter();
+  end.SetHeight(400);
+  end.Add(report::Control::HLine(0, 60, 7500));
+  constexpr report::Units y = 150, h = 180;
+  if (!t.countCaption.empty()) {
+    end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, t.countCaption));
+    end.Add(report::Control::Str({t.countX, y, t.countWidth, h}, [](const void*) { return report::Value(); },
+                                 t.countPicture, report::HAlign::Right)
+                .Totalled(report::TotalKind::Count))
+        .Named("Count");
+  }
+  for (const ReportColumn& c : t.sums) {
+    const int index = m.PrintIndex(c.field);
+    if (index < 0) continue;
+    const auto i = static_cast<std::size_t>(index);
+    end.Add(report::Control::Str({c.x, y, c.width, h},
+                                 [i](const void* r) {
+                                   return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value();
+                                 },
+                                 c.picture, c.align)
+                .Totalled(report::TotalKind::Sum))
+        .Named(std::string("Sum") + c.field);
+  }
+}
+
 void ReportCatalog(const Member& m) {
   PrintData* data = CurrentPrint();
   GLOBALRESPONSE = Response::Cancelled;
@@ -502,14 +628,11 @@ void ReportCatalog(const Member& m) {
   // The report prints the queue: its table is opened for the run, as every
   // report does, but not read.
   if (m.reportOpensTable) m.access->Open();
-  report::ReportRunResult result;
-  if (m.groupColumns == 0 || m.groupColumns >= columns.size()) {
-    result = RunListReport(data->QIMPRIME, heading, columns, settings);
-  } else {
+  report::Report<PrintRow> rep;
+  report::Band& detail = BuildListReport(rep, heading, columns);
+  if (m.groupColumns != 0 && m.groupColumns < columns.size()) {
     // The leading columns move to a group heading printed when the first
     // print field changes.
-    report::Report<PrintRow> rep;
-    report::Band& detail = BuildListReport(rep, heading, columns);
     report::Break& group = rep.AddBreak("Group", [](const void* r) {
       return r ? static_cast<const PrintRow*>(r)->values.at(0) : report::Value();
     });
@@ -519,10 +642,11 @@ void ReportCatalog(const Member& m) {
     const auto moved = shown.begin() + static_cast<std::ptrdiff_t>(m.groupColumns);
     for (auto c = shown.begin(); c != moved; ++c) header.Add(*c);
     shown.erase(shown.begin(), moved);
-    report::WindowReportUi ui;
-    const auto printer = report::MakeDefaultPrinter();
-    result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
   }
+  if (m.totals) AddTotals(rep, m, *m.totals);
+  report::WindowReportUi ui;
+  const auto printer = report::MakeDefaultPrinter();
+  const report::ReportRunResult result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
   if (m.reportOpensTable) m.access->Close();
   GLOBALRESPONSE = static_cast<BYTE>(result.response);
 }

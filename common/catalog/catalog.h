@@ -1,8 +1,9 @@
 // The catalog trio: one list window, one report and one form that every
 // simple catalog shares. A catalog (a member) is a declaration of values:
-// its table, the list's title (also the permission option), columns, the two
-// sort tabs with their locators, joined tables, the report's title, print
-// queue fields and columns, the form's entity and fields. The member's
+// its table, the list's title (also the permission option), columns, the
+// sort tabs (up to kMaxTabs) with their locators and chosen rows, joined
+// tables, the report's title, print queue fields, columns and totals, the
+// form's entity and fields. The member's
 // procedures only hand their declaration to BrowseCatalog, ReportCatalog and
 // UpdateCatalog, and are named from the table's label:
 //
@@ -83,8 +84,40 @@ struct ListColumn {
   std::string order{};  // a computed cell's sort ("KVL00106, KVL00126"); blank: its source field
 };
 
-// Contains: the typed text anywhere; Prefix: at the start (both ignore case).
-enum class LocatorKind { Incremental, Contains, Prefix };
+// How a tab's locator finds rows by the order's first field:
+// - Incremental: each key typed (on the list or in the entry) adds to the
+//   value; the list goes to the first row not below it;
+// - Step: one key typed on the list goes to the first row that starts with
+//   it (the entry, accepted, to the first row not below its value);
+// - Entry: the entry's value, when it is accepted (keys typed on the list
+//   move nothing);
+// - Contains / Prefix: the list holds only the rows whose field has the
+//   typed text anywhere / at its start (both ignore case).
+enum class LocatorKind { Incremental, Contains, Prefix, Step, Entry };
+
+// A tab held to a row of another table picked with the tab's button: the
+// button opens that table's list as a picker (request 4) on the list's
+// thread; the row chosen is kept by the window, its description shown beside
+// the button and named in the report's title, and the tab's range holds the
+// list's fields to the row's. Until a row is chosen the fields are held to
+// 0 (blank). A cancelled picker keeps the choice. After the report the
+// chosen row is put back in its table's buffer and the list read again.
+struct ChosenRow {
+  std::string button;       // "Selecciona Ciudad"
+  std::string picker;       // "BrowseKVL01200"
+  FieldRef description;     // shown beside the button and in the title
+  // The list's fields held to the chosen row's: (list's field, chosen field).
+  std::vector<std::pair<const char*, FieldRef>> links;
+  std::string title;        // the title's words before the description: " de la ciudad "
+  std::string tip{};        // blank: the button's caption
+  std::string picture{};    // of the description ("N_3~%~"); blank: as stored
+};
+
+// A chosen-row tab held by one field of the list to the chosen row's id.
+inline ChosenRow Chosen(std::string button, std::string picker, FieldRef description, const char* field, FieldRef id,
+                        std::string title) {
+  return ChosenRow{std::move(button), std::move(picker), description, {{field, id}}, std::move(title)};
+}
 
 struct ListWindow;
 
@@ -98,6 +131,7 @@ struct SortTab {
   LocatorKind locator = LocatorKind::Incremental;
   // Limits of the tab's order, set on the view of the open window.
   std::function<void(ViewManager&, const ListWindow&)> ranges{};
+  std::optional<ChosenRow> chosen{};  // held to the row picked with its button
 };
 
 // A table joined to the view: read by key, its components taking the
@@ -123,6 +157,15 @@ struct ReportColumn {
   std::string picture;
   const char* field;  // the print field printed
   report::HAlign align = report::HAlign::Left;
+};
+
+// The band after a report's last entry: the entries counted and print
+// fields summed (exactly, as the queue holds them) under their columns.
+struct ReportTotals {
+  std::string countCaption;  // "Registros:"; blank: no count
+  report::Units captionX = 0, countX = 1200, countWidth = 800;
+  std::string countPicture = "N7";
+  std::vector<ReportColumn> sums{};  // print fields summed, each where its column prints
 };
 
 // One entry of the print queue, its values in the order of the member's
@@ -269,6 +312,7 @@ struct Member {
   // first print field changes (0: none); the others make the detail line.
   std::size_t groupColumns = 0;
   std::optional<report::Font> groupFont{};  // of the group heading; none: the detail's
+  std::optional<ReportTotals> totals{};     // the totals band; none: no totals
 
   std::string entity;  // "Motivo de Baja"
   // Titles of the form in place of "Agrega " / "Modifica " + entity.
@@ -324,11 +368,12 @@ void ReportCatalog(const Member& member);
 void UpdateCatalog(const Member& member);
 
 // The controls of a list's tab (0-based, up to kMaxTabs): the tab, its
-// locator's prompt and entry. A member hides a tab or reads the one showing
-// through them.
-inline constexpr std::size_t kMaxTabs = 8;
+// locator's prompt and entry, a chosen-row tab's button and the chosen
+// row's description. A member hides a tab or reads the one showing through
+// them.
+inline constexpr std::size_t kMaxTabs = 12;
 struct TabControls {
-  ui::ControlId tab, prompt, locator;
+  ui::ControlId tab, prompt, locator, button, shown;
 };
 TabControls TabControlsOf(std::size_t index);
 // The sheet of the list's tabs.

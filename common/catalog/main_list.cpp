@@ -73,13 +73,13 @@ void MainListLayers::Init() {
 }
 
 void MainListLayers::ApplyQuery() {
-  if (!queries_.ApplyFilter(list_.View(), fields_)) {
+  if (!queries_.ApplyFilter(list_.Source(), fields_)) {
     // A saved query this list cannot read (it names a field the list no
     // longer offers): said, and no query is in force, rather than showing
     // every row under the query's name.
     ui::MESSAGE(kQueryRefused, values_.queryPrompt, ui::MessageIcon::Exclamation);
     queries_.FilterText.clear();
-    queries_.ApplyFilter(list_.View(), fields_);
+    queries_.ApplyFilter(list_.Source(), fields_);
     if (wm_.Win) wm_.Win->Set(kQuery, ui::Prop::Selected, std::int64_t{1});
     queries_.TakeNewSelection(kQuery);  // the buttons follow the entry
   }

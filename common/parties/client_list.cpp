@@ -84,14 +84,6 @@ const parties::PartyListValues& Values() {
     p.keyTab = 2;
     p.keyWidth = 32;
     p.orderTitles = {kAlphabeticOrder, kNumericOrder, kNumericOrder};
-    p.chosen = {{"Selecciona Ciudad", "BrowseKVL01200", {Access::KVL01200, "KVL01201"}, {Access::KVL01200, "KVL01202"},
-                 "KVL00109", " de la ciudad "},
-                {"Selecciona Estado", "BrowseKVL01300", {Access::KVL01300, "KVL01301"}, {Access::KVL01300, "KVL01302"},
-                 "KVL00110", " del estado "},
-                {"Selecciona País", "BrowseKVL01400", {Access::KVL01400, "KVL01401"}, {Access::KVL01400, "KVL01402"},
-                 "KVL00111", " del país "},
-                {"Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, "KVL00501"},
-                 {Access::KVL00500, "KVL00502"}, "KVL00121", " del motivo de baja "}};
     p.linksKey = &KVL00110::FKID_CLIENTE;
     p.linkNumber = "KVL00111";
     p.linkKey = "KVL00111A";
@@ -162,10 +154,18 @@ const Member& Clientes() {
     c.tabs = {{"&1) Por Razón Social", &KVL00100::AKNOMBRE, "Razón Social:", "s50", LocatorKind::Contains},
               {"&2) Por Cliente", &KVL00100::AKNUM, "Identificador:", "n_6b", LocatorKind::Incremental},
               {"&2) Por Cliente", &KVL00100::AKALFA, "Identificador:", "s6", LocatorKind::Incremental},
-              {"&3) Por Ciudad", &KVL00100::FKCIUDAD, "", ""},
-              {"&4) Por Estado", &KVL00100::FKESTADO, "", ""},
-              {"&5) Por País", &KVL00100::FKID_PAIS, "", ""},
-              {"&6) Por Motivo de Baja", &KVL00100::FKMBAJA, "", ""}};
+              {"&3) Por Ciudad", &KVL00100::FKCIUDAD, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Ciudad", "BrowseKVL01200", {Access::KVL01200, "KVL01202"}, "KVL00109",
+                      {Access::KVL01200, "KVL01201"}, " de la ciudad ")},
+              {"&4) Por Estado", &KVL00100::FKESTADO, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Estado", "BrowseKVL01300", {Access::KVL01300, "KVL01302"}, "KVL00110",
+                      {Access::KVL01300, "KVL01301"}, " del estado ")},
+              {"&5) Por País", &KVL00100::FKID_PAIS, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona País", "BrowseKVL01400", {Access::KVL01400, "KVL01402"}, "KVL00111",
+                      {Access::KVL01400, "KVL01401"}, " del país ")},
+              {"&6) Por Motivo de Baja", &KVL00100::FKMBAJA, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, "KVL00502"}, "KVL00121",
+                      {Access::KVL00500, "KVL00501"}, " del motivo de baja ")}};
     // A deregistered client is drawn grey in every column.
     c.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
                 {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};

@@ -30,17 +30,10 @@ std::string TextOf(AccessRef table, const char* field) {
   return std::string(text::Clip(FieldOf({table, field}).getText(table->Buffer())));
 }
 
-// A chosen catalog row of one tab.
-struct Choice {
-  std::int64_t id = 0;
-  std::string description;
-};
-
 // One open party list window of the thread.
 struct PartyWindow {
   const PartyListValues& values;
   ui::Window& window;
-  std::vector<Choice> chosen;
   // The highlighted party, which the links follow.
   bool hasParty = false;
   std::int64_t number = 0;
@@ -51,7 +44,7 @@ struct PartyWindow {
   AutoSizeListBoxClass autosize;  // of the links' columns
 
   PartyWindow(const PartyListValues& v, ListWindow& w)
-      : values(v), window(w.window), chosen(v.chosen.size()), linksView(*v.links),
+      : values(v), window(w.window), linksView(*v.links),
         links(linksView, w.list.Window(), kLinksList) {
     FileManager& l = *v.links;
     linksView.AddJoin(*v.linkTypes, *v.linkTypesKey,
@@ -227,26 +220,7 @@ std::vector<ReportColumn> PartyReportColumns() {
 
 void MakePartyList(Member& m, const PartyListValues& values) {
   const PartyListValues* v = &values;
-  const std::size_t firstChosen = values.orderTitles.size();
-  for (std::size_t i = 0; i < values.chosen.size() && firstChosen + i < m.tabs.size(); ++i) {
-    const int field = values.party->Stored().findField(values.chosen[i].partyField);
-    m.tabs[firstChosen + i].ranges = [i, field](ViewManager& view, const ListWindow&) {
-      view.AddRange(field, [i] {
-        const PartyWindow* w = Current();
-        return SqlValue(w ? w->chosen[i].id : std::int64_t{0});
-      });
-    };
-  }
-  m.addControls = [v, firstChosen](ui::WindowModel& model) {
-    // A chosen-row tab holds the button that chooses its row and the row's name.
-    for (std::size_t i = 0; i < v->chosen.size(); ++i) {
-      ui::Control b = d::Button(static_cast<ui::ControlId>(kChosenButton + i), v->chosen[i].button);
-      b.tip = v->chosen[i].button;
-      ui::Control* tab = ui::FindControl(model.controls, TabControlsOf(firstChosen + i).tab);
-      std::vector<ui::Control>& into = tab ? tab->children : model.controls;
-      into.push_back(b);
-      into.push_back(d::String(static_cast<ui::ControlId>(kChosenText + i), ""));
-    }
+  m.addControls = [v](ui::WindowModel& model) {
     for (std::size_t i = 0; i < v->detail.size(); ++i) {
       model.controls.push_back(d::Prompt(static_cast<ui::ControlId>(kDetailText + 2 * i), v->detail[i].prompt));
       model.controls.push_back(d::String(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ""));
@@ -263,26 +237,7 @@ void MakePartyList(Member& m, const PartyListValues& values) {
     v->linkTypes->Open();
     t_windows.push_back(std::make_unique<PartyWindow>(*v, w));
   };
-  m.takeEvent = [v](ListWindow& w, const ui::Event& e) {
-    if (Current()->autosize.TakeEvent() == 1) return true;
-    if (e.kind != ui::EventKind::Accepted || e.control < kChosenButton ||
-        e.control >= kChosenButton + static_cast<ui::ControlId>(v->chosen.size()))
-      return false;
-    const std::size_t i = static_cast<std::size_t>(e.control - kChosenButton);
-    PartyWindow& pw = *Current();
-    const ChosenTab& tab = v->chosen[i];
-    w.list.Window().Update();
-    if (const ui::Procedure picker = ui::FindProcedure(tab.picker)) {
-      if (CallWithRequest(Request::Select, picker) == Response::Completed) {
-        pw.chosen[i].id = FieldOf(tab.id).getInt(tab.id.table->Buffer());
-        pw.chosen[i].description = std::string(text::Clip(FieldOf(tab.description).getText(tab.description.table->Buffer())));
-        w.window.Set(static_cast<ui::ControlId>(kChosenText + i), ui::Prop::Text, pw.chosen[i].description);
-      }
-    }
-    w.list.ResetSort(true);
-    w.list.ResetFromStart();
-    return true;
-  };
+  m.takeEvent = [](ListWindow&, const ui::Event&) { return Current()->autosize.TakeEvent() == 1; };
   m.afterEvent = [](ListWindow& w, const ui::Event& e) {
     PartyWindow& pw = *Current();
     if (e.kind == ui::EventKind::OpenWindow && pw.partyPosition == -2) pw.ShowKeyKind(w.list);
@@ -298,13 +253,10 @@ void MakePartyList(Member& m, const PartyListValues& values) {
   m.print = PartyPrintFields(values);
   m.printRows = [v](const std::function<void()>& add) { PartyEntries(*v, add); };
   m.reportColumns = PartyReportColumns();
-  m.titleSuffix = [v, firstChosen](int, const ListWindow&) {
+  m.titleSuffix = [v](int, const ListWindow&) {
     const PartyWindow* w = Current();
     const std::size_t tab = w ? w->Tab() : 0;
-    if (tab < firstChosen) return v->orderTitles[tab];
-    const std::size_t i = tab - firstChosen;
-    if (i >= v->chosen.size()) return std::string();
-    return v->chosen[i].title + w->chosen[i].description;
+    return tab < v->orderTitles.size() ? v->orderTitles[tab] : std::string();
   };
 }
 

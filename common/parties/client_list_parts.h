@@ -5,10 +5,6 @@
 // - The key kind of the installation's settings record (its first field,
 //   "Numérica" or anything else) hides the tab and the column of the key
 //   part not in use when the window opens.
-// - Tabs that show the parties of one catalog row (city, state, country,
-//   reason for leaving): a "Selecciona ..." button opens the catalog's list
-//   as a picker on the list's thread; the row chosen is kept by the window
-//   and its description shown; the tab's range holds the party's field to it.
 // - Under the list the detail of the highlighted party and the list of its
 //   contact links (their own order, held to the party's keys).
 // - The report's entries: one per contact link, the party's key and name on
@@ -28,16 +24,6 @@
 #include "common/catalog/catalog.h"
 
 namespace kvl::parties {
-
-// A tab showing the parties of one catalog row chosen in its picker.
-struct ChosenTab {
-  std::string button;               // "Selecciona Ciudad"
-  std::string picker;               // "BrowseKVL01200"
-  catalog::FieldRef id;             // the catalog's id
-  catalog::FieldRef description;    // shown on the tab and in the title
-  const char* partyField = nullptr;  // the party's field held to the id ("KVL00109")
-  std::string title;                // the title's words before the description (" de la ciudad ")
-};
 
 // A text of the detail panel: its prompt and its value for the party shown,
 // made with the party's row in its buffer and the highlighted row's cells
@@ -63,9 +49,9 @@ struct PartyListValues {
   std::size_t numberTab = 0, keyTab = 0;
   std::size_t numberColumn = 0, keyColumn = 1;
   int keyWidth = 32;
-  // Title words of the first tabs, by tab; the chosen tabs follow them.
+  // Title words of the tabs by tab, up to the chosen-row tabs (which are
+  // the member's own: catalog::ChosenRow).
   std::vector<std::string> orderTitles;
-  std::vector<ChosenTab> chosen;
   // The contact links: table, its key by party, the fields tying it to the
   // party, the link type, area code, phone and e-mail; the link types'
   // table, its key and id.
@@ -82,9 +68,8 @@ struct PartyListValues {
 };
 
 // Sets the member's overrides for a party list: its own controls, the key
-// kind when the window opens, the chosen tabs, the detail and links under
-// the list, the report's entries and its title. The chosen tabs' ranges
-// are set on member.tabs from the first tab after orderTitles on.
+// kind when the window opens, the detail and links under the list, the
+// report's entries and its title.
 void MakePartyList(catalog::Member& member, const PartyListValues& values);
 
 // The print queue of a party list; the report of both lists prints it.
@@ -104,9 +89,7 @@ struct QueryField {
 // The field-definition text of the saved queries.
 std::string QueryDefinitions(const std::vector<QueryField>& fields);
 
-// The control ids of a chosen tab's button and of the lower list.
-inline constexpr ui::ControlId kChosenButton = catalog::kMemberControls;       // + tab
-inline constexpr ui::ControlId kChosenText = catalog::kMemberControls + 5;     // + tab
+// The control ids of the lower list and the detail texts.
 inline constexpr ui::ControlId kLinksList = catalog::kMemberControls + 10;
 inline constexpr ui::ControlId kDetailText = catalog::kMemberControls + 20;    // + line
 

@@ -75,14 +75,6 @@ const parties::PartyListValues& Values() {
     p.keyTab = 1;
     p.keyWidth = 32;
     p.orderTitles = {kNumericOrder, kNumericOrder, kAlphabeticOrder};
-    p.chosen = {{"Selecciona Ciudad", "BrowseKVL06200", {Access::KVL06200, "KVL06201"}, {Access::KVL06200, "KVL06202"},
-                 "KVL00409", " de la ciudad "},
-                {"Selecciona Estado", "BrowseKVL06300", {Access::KVL06300, "KVL06301"}, {Access::KVL06300, "KVL06302"},
-                 "KVL00410", " del estado "},
-                {"Selecciona País", "BrowseKVL06400", {Access::KVL06400, "KVL06401"}, {Access::KVL06400, "KVL06402"},
-                 "KVL00411", " del país "},
-                {"Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, "KVL00501"},
-                 {Access::KVL00500, "KVL00502"}, "KVL00421", " del motivo de baja "}};
     p.linksKey = &KVL00410::FKID_PROVEEDOR;
     p.linkNumber = "KVL00411";
     p.linkKey = "KVL00411A";
@@ -152,10 +144,18 @@ const Member& Proveedores() {
     c.tabs = {{"&1) Por Proveedor", &KVL00400::PKID_PROVEEDOR, "Identificador:", "n_6b", LocatorKind::Incremental},
               {"&1) Por Proveedor", &KVL00400::AKALFA, "Identificador:", "s6", LocatorKind::Incremental},
               {"&2) Por Razón Social", &KVL00400::AKNOMBRE, "Razón Social:", "s50", LocatorKind::Contains},
-              {"&3) Por Ciudad", &KVL00400::FKID_CIUDAD, "", ""},
-              {"&4) Por Estado", &KVL00400::FKID_ESTADO, "", ""},
-              {"&5) Por País", &KVL00400::FKID_PAIS, "", ""},
-              {"&6) Por Motivo de Baja", &KVL00400::FKID_MBAJA, "", ""}};
+              {"&3) Por Ciudad", &KVL00400::FKID_CIUDAD, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Ciudad", "BrowseKVL06200", {Access::KVL06200, "KVL06202"}, "KVL00409",
+                      {Access::KVL06200, "KVL06201"}, " de la ciudad ")},
+              {"&4) Por Estado", &KVL00400::FKID_ESTADO, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Estado", "BrowseKVL06300", {Access::KVL06300, "KVL06302"}, "KVL00410",
+                      {Access::KVL06300, "KVL06301"}, " del estado ")},
+              {"&5) Por País", &KVL00400::FKID_PAIS, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona País", "BrowseKVL06400", {Access::KVL06400, "KVL06402"}, "KVL00411",
+                      {Access::KVL06400, "KVL06401"}, " del país ")},
+              {"&6) Por Motivo de Baja", &KVL00400::FKID_MBAJA, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, "KVL00502"}, "KVL00421",
+                      {Access::KVL00500, "KVL00501"}, " del motivo de baja ")}};
     c.tipInsert = "Agrega registro";
     c.tipChange = "Modifica registro";
     c.tipDelete = "Elimina registro";

@@ -381,6 +381,17 @@ class Queue {
     current_ = 0;
   }
 
+  // Stable sort by a comparison of two entries (true: a before b).
+  template <class Less>
+  void SortWith(Less less) {
+    Flush();
+    auto all = rows_.take();
+    std::stable_sort(all.begin(), all.end(),
+                     [&](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) { return less(*a, *b); });
+    rows_.assign(std::move(all));
+    current_ = 0;
+  }
+
   // Removes every entry (the buffer keeps its value).
   void Free() {
     rows_.clear();

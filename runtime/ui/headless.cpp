@@ -692,8 +692,9 @@ Outcome HeadlessServer::ClickHeader(const std::string& title, const std::string&
   KVL_USABLE_WINDOW(title);
   const Control* c = ListOf(w->model, list);
   if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
-  if (column < 1 || column > static_cast<int>(c->columns.size()))
-    return Outcome::Fail("no column " + std::to_string(column) + " in the list of " + Quote(title));
+  const auto shown = std::count_if(c->columns.begin(), c->columns.end(), [](const Column& k) { return !k.hidden; });
+  if (column < 1 || column > shown)
+    return Outcome::Fail("no column " + std::to_string(column) + " shown in the list of " + Quote(title));
   Event e;
   e.kind = EventKind::HeaderClick;
   e.control = c->id;

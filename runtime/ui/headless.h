@@ -123,7 +123,8 @@ class HeadlessServer : public WindowServer {
   Outcome Scroll(const std::string& title, const std::string& list, EventKind how);
   // A left click on an image control at a point in dialog units from its top left.
   Outcome ClickImage(const std::string& title, const std::string& control, int x, int y);
-  // A click on the header of a list column, as shown (1-based).
+  // A click on the header of a list column, as shown (1-based; hidden
+  // columns are not counted).
   Outcome ClickHeader(const std::string& title, const std::string& list, int column);
   Outcome CloseBox(const std::string& title);  // the close box of the frame
   Outcome PostTo(const std::string& title, EventKind kind);

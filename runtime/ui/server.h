@@ -76,7 +76,7 @@ enum class EventKind : int {
   Tray,          // a click on the window's tray icon; key: key::MouseLeft,
                  // MouseRight, MouseLeft2 or MouseRight2
   HeaderClick,   // a click on a list's column header; value: the column as
-                 // shown, 1-based
+                 // shown, 1-based (hidden columns not counted)
   User = 0x400,  // events a procedure posts: User + n
 };
 

@@ -611,8 +611,9 @@ TEST_F(ExpiryTest, StartUpNoticesListWhatIsDueAndKeepTheirLayout) {
   ASSERT_EQ(server->RowCount(kTitle, ""), 1);
   KVL_OK(server->Cell(kTitle, "", 1, 1));
   EXPECT_EQ(server->Cell(kTitle, "", 1, 1).text, "Licencia Estatal");
-  // Sorting by a header is kept with the layout for the next opening.
-  KVL_OK(server->ClickHeader(kTitle, "", 9));
+  // Sorting by a header is kept with the layout for the next opening
+  // ("Descripción" is the sixth column shown: three are hidden).
+  KVL_OK(server->ClickHeader(kTitle, "", 6));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press(kTitle, "&Cierra"));
   ASSERT_TRUE(WaitFor(done));
@@ -650,6 +651,69 @@ TEST_F(ExpiryTest, TheEnquiryIsOnTheMenuAndSortsByAHeader) {
   KVL_OK(server->Press(kTitle, "&Cierra"));
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->IsOpen(kTitle));
+}
+
+// Both windows reopen with the widths the user left and in the header sort
+// in force when they closed, the other way round included.
+TEST_F(ExpiryTest, BothListsReopenWithTheirLayoutAndHeaderSort) {
+  Traffic(1, 15, 15, R + 3);
+  Driver("ADAN", R + 3, 0);
+  Driver("BETO", R + 5, 0);
+  tables.reset();
+  struct Case {
+    void (*procedure)();
+    int descriptionShown;  // the header of "Descripción" among the columns shown
+  };
+  const Case cases[] = {{ValidaVencimientos, 6}, {ConsultaVencimientos, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.descriptionShown);
+    auto widths = [&] {
+      std::vector<int> out;
+      const std::optional<ui::WindowModel> shown = server->Snapshot(kTitle);
+      for (const ui::Column& col : ui::FindControl(shown->controls, ui::ControlId{6})->columns) out.push_back(col.width);
+      return out;
+    };
+    auto descriptions = [&] {
+      std::vector<std::string> out;
+      for (int r = 1; r <= server->RowCount(kTitle, ""); ++r) out.push_back(server->Cell(kTitle, "", r, 9).text);
+      return out;
+    };
+    std::atomic<bool> done = false;
+    ui::START([&] {
+      c.procedure();
+      done = true;
+    });
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+    const std::vector<int> declared = widths();
+    KVL_OK(server->ClickHeader(kTitle, "", c.descriptionShown));
+    KVL_OK(server->ClickHeader(kTitle, "", c.descriptionShown));
+    ASSERT_TRUE(server->Settle());
+    const std::vector<std::string> descending = descriptions();
+    ASSERT_EQ(descending.size(), 3u);
+    EXPECT_EQ(descending[0], "Póliza Global");
+    EXPECT_EQ(descending[2], "Operador ADAN");
+    KVL_OK(server->Key(kTitle, ui::key::Alt(ui::key::F(11)), ""));  // every width to its contents
+    ASSERT_TRUE(server->Settle());
+    const std::vector<int> fitted = widths();
+    EXPECT_NE(fitted, declared);
+    KVL_OK(server->Press(kTitle, "&Cierra"));
+    ASSERT_TRUE(WaitFor(done));
+
+    std::atomic<bool> again = false;
+    ui::START([&] {
+      c.procedure();
+      again = true;
+    });
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+    EXPECT_EQ(widths(), fitted);
+    EXPECT_EQ(descriptions(), descending);
+    // Changing the class fills the list again in the same order.
+    KVL_OK(server->PickEntry(kTitle, "LOC:CLASIFICA", "Licencias"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(descriptions(), (std::vector<std::string>{"Operador BETO", "Operador ADAN"}));
+    KVL_OK(server->Press(kTitle, "&Cierra"));
+    ASSERT_TRUE(WaitFor(again));
+  }
 }
 
 // A printer that keeps the pages of its jobs (the window's report prints on

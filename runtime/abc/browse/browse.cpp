@@ -18,36 +18,17 @@ constexpr const char* kBusyCaption = "A V I S O";
 
 bool Printable(int key) { return key >= 32 && key < 127 && (key & (ui::key::CtrlBit | ui::key::AltBit)) == 0; }
 
-// The shadow as a value of the order's first field.
-bool ShadowValue(BrowseClass& b, const std::string& shadow, SqlValue& out) {
-  const auto& order = b.View().Order();
-  if (order.empty()) return false;
-  const FileManager& fm = b.View().Primary();
-  const storage::FieldDesc& f = fm.Stored().fields[order[0].field];
-  if (storage::IsText(f.type)) {
-    out = std::string(text::Clip(shadow));
-    return true;
-  }
-  RecordCopy scratch(fm.Stored());
-  std::string_view s = text::Clip(text::TrimLeft(shadow));
-  if (s.empty()) return false;
-  if (!storage::setFieldText(f, scratch.data(), s)) return false;
-  out = f.getInt(scratch.data());
-  return true;
-}
 
 }  // namespace
 
 // --- Steps ------------------------------------------------------------------------------
 
 bool StepLongClass::ValueAt(int percent, BrowseClass& browse, SqlValue& value) {
-  ViewManager& v = browse.View();
-  if (v.Order().empty()) return false;
-  const int field = v.Order()[0].field;
+  RowSource& v = browse.Source();
   SqlValue first, last;
   bool haveFirst = false, haveLast = false;
-  v.Read(1, false, nullptr, false, [&](const ViewMark&) { first = v.ValueOf(field); haveFirst = true; return false; });
-  v.Read(1, true, nullptr, false, [&](const ViewMark&) { last = v.ValueOf(field); haveLast = true; return false; });
+  v.Read(1, false, nullptr, false, [&](const ViewMark&) { haveFirst = v.FirstOrderValue(first); return false; });
+  v.Read(1, true, nullptr, false, [&](const ViewMark&) { haveLast = v.FirstOrderValue(last); return false; });
   if (!haveFirst || !haveLast) return false;
   const auto* a = std::get_if<std::int64_t>(&first);
   const auto* b = std::get_if<std::int64_t>(&last);
@@ -92,7 +73,7 @@ void LocatorClass::Reset() {
 void LocatorClass::Locate() {
   if (!Browse) return;
   SqlValue v;
-  if (Shadow.empty() || !ShadowValue(*Browse, Shadow, v)) {
+  if (Shadow.empty() || !Browse->Source().TypedValue(Shadow, v)) {
     Browse->ResetFromStart();
     return;
   }
@@ -128,6 +109,26 @@ bool FilterLocatorClass::TakeKey(int) { return false; }
 
 void FilterLocatorClass::Locate() {
   if (!Browse) return;
+  if (!Browse->HasView()) {
+    // Rows in memory: the first order field's text is checked on each row.
+    RowSource& src = Browse->Source();
+    if (Shadow.empty()) {
+      src.ClearFilter(FilterName);
+    } else {
+      const std::string want = text::Fold(Shadow);
+      const bool anywhere = FloatRight;
+      src.SetFilter(FilterName, [&src, want, anywhere] {
+        SqlValue v;
+        if (!src.FirstOrderValue(v)) return false;
+        const std::string have = text::Fold(std::holds_alternative<std::string>(v) ? std::get<std::string>(v)
+                                                                                   : std::to_string(std::get<std::int64_t>(v)));
+        const std::size_t at = have.find(want);
+        return anywhere ? at != std::string::npos : at == 0;
+      });
+    }
+    Browse->ResetFromStart();
+    return;
+  }
   ViewManager& v = Browse->View();
   if (Shadow.empty() || v.Order().empty()) {
     v.ClearFilter(FilterName);
@@ -146,14 +147,19 @@ void FilterLocatorClass::Locate() {
 }
 
 void FilterLocatorClass::Reset() {
-  if (Browse && !Shadow.empty()) Browse->View().ClearFilter(FilterName);
+  if (Browse && !Shadow.empty()) Browse->Source().ClearFilter(FilterName);
   LocatorClass::Reset();
 }
 
 // --- The list ------------------------------------------------------------------------------
 
 BrowseClass::BrowseClass(ViewManager& view, WindowManager& window, ui::ControlId list)
-    : view_(view), wm_(window), list_(list) {
+    : source_(view), view_(&view), wm_(window), list_(list) {
+  wm_.AddItem(*this);
+}
+
+BrowseClass::BrowseClass(RowSource& source, WindowManager& window, ui::ControlId list)
+    : source_(source), view_(dynamic_cast<ViewManager*>(&source)), wm_(window), list_(list) {
   wm_.AddItem(*this);
 }
 
@@ -274,12 +280,14 @@ bool BrowseClass::ResetSort(bool force) {
     sorts_[static_cast<std::size_t>(current_ - 1)].locator->Reset();
   current_ = order;
   SortOrder& s = sorts_[static_cast<std::size_t>(order - 1)];
-  if (s.key)
-    view_.SetOrder(*s.key);
+  if (s.key && view_)
+    view_->SetOrder(*s.key);
   else
-    view_.SetOrder(s.expression);
-  view_.ClearRanges();
-  if (s.ranges) s.ranges(view_);
+    source_.SetOrder(s.expression);
+  if (view_) {
+    view_->ClearRanges();
+    if (s.ranges) s.ranges(*view_);
+  }
   return true;
 }
 
@@ -297,7 +305,7 @@ void BrowseClass::ApplyTabColours(int) {
 }
 
 void BrowseClass::Reset(bool force) {
-  const bool fieldsChanged = view_.ResetFieldsChanged();
+  const bool fieldsChanged = source_.ResetFieldsChanged();
   if (!force && loaded_ && !fieldsChanged) return;
   const bool sortChanged = ResetSort(!loaded_);
   if (!loaded_ || sortChanged || fieldsChanged || rows_.empty()) {
@@ -322,7 +330,7 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
-  return view_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
+  return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
     out.push_back(MakeRow(m));
     return true;
   });
@@ -365,9 +373,7 @@ void BrowseClass::ResetFromMark(const ViewMark& mark) {
   ShowPage();
 }
 
-void BrowseClass::ResetFromBuffer() {
-  ResetFromMark(view_.MarkOfBuffer(view_.Primary().Position()));
-}
+void BrowseClass::ResetFromBuffer() { ResetFromMark(source_.CurrentMark()); }
 
 void BrowseClass::SetSelection(int row) {
   selected_ = rows_.empty() ? 0 : std::clamp(row, 1, static_cast<int>(rows_.size()));
@@ -424,14 +430,14 @@ void BrowseClass::ScrollDrag(int percent) {
 }
 
 bool BrowseClass::FetchRow(bool hold) {
-  FileManager& fm = view_.Primary();
   bool ok = selected_ >= 1 && selected_ <= static_cast<int>(rows_.size());
   if (ok) {
     const std::int64_t pos = rows_[static_cast<std::size_t>(selected_ - 1)].mark.position;
-    ok = view_.Reget(pos);
-    if (ok && hold) {
+    ok = source_.Reget(pos);
+    if (ok && hold && view_) {
+      FileManager& fm = view_->Primary();
       ok = fm.File().hold(HoldSeconds);
-      if (ok && !view_.Reget(pos)) {
+      if (ok && !view_->Reget(pos)) {
         fm.Release();
         ok = false;
       }
@@ -442,9 +448,9 @@ bool BrowseClass::FetchRow(bool hold) {
 }
 
 BYTE BrowseClass::Ask(BYTE request) {
-  if (ViewMode() || !UpdateProcedure) return Response::Cancelled;
+  if (ViewMode() || !UpdateProcedure || !view_) return Response::Cancelled;
   if (request != Request::Insert && rows_.empty()) return Response::Cancelled;
-  FileManager& fm = view_.Primary();
+  FileManager& fm = view_->Primary();
   ViewMark place = selected_ >= 1 ? rows_[static_cast<std::size_t>(selected_ - 1)].mark : ViewMark{};
   BYTE response = Response::Cancelled;
   for (;;) {
@@ -458,7 +464,7 @@ BYTE BrowseClass::Ask(BYTE request) {
     fm.Release();
     const LONG vcr = VCRREQUEST;
     VCRREQUEST = 0;
-    if (response == Response::Completed && request != Request::Delete) place = view_.MarkOfBuffer(fm.Position());
+    if (response == Response::Completed && request != Request::Delete) place = view_->MarkOfBuffer(fm.Position());
     if (vcr == 0 || request == Request::Delete) break;
     // The form asks for the neighbouring row: the list moves and the form opens on it.
     if (response == Response::Completed && request != Request::Insert) ResetFromMark(place);
@@ -479,7 +485,7 @@ BYTE BrowseClass::Ask(BYTE request) {
 
 void BrowseClass::TakeSelect() {
   if (!SelectMode() || selected_ < 1) return;
-  if (!view_.Reget(rows_[static_cast<std::size_t>(selected_ - 1)].mark.position)) return;
+  if (!source_.Reget(rows_[static_cast<std::size_t>(selected_ - 1)].mark.position)) return;
   wm_.SetResponse(Response::Completed);
   if (wm_.Win) wm_.Win->Post(ui::EventKind::CloseWindow);
 }
@@ -489,7 +495,7 @@ int BrowseClass::ReadAll(const std::function<bool()>& each) {
   ViewMark last;
   bool more = true;
   while (more) {
-    int got = view_.Read(500, false, last.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+    int got = source_.Read(500, false, last.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
       last = m;
       ++total;
       if (!each()) {

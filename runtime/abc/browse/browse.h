@@ -1,12 +1,13 @@
 #pragma once
-// BrowseClass: a page-loaded list over a view on a window's list control.
+// BrowseClass: a page-loaded list over a row source (a view over a table, or
+// rows held in memory) on a window's list control.
 //
 // The list holds only the rows it shows (a page), each with its cells and its
 // mark in the view; moving past the page reads the next rows after (before)
 // the last (first) mark. Sort orders are chosen by the tab showing, each with
 // its scroll step (the thumb's positions) and its locator (type-ahead).
 //
-// Insert, change and delete go to the update procedure through the request
+// Over a view, insert, change and delete go to the update procedure through the request
 // protocol (GLOBALREQUEST / GLOBALRESPONSE); before a change or a delete the
 // row is held (3 seconds at most) and read again by position. A form answers
 // VCRREQUEST to move to the neighbouring row and edit it.
@@ -128,13 +129,19 @@ class BrowseClass : public WindowComponent {
     std::string expression;  // a free order when key is null
     StepClass* step = nullptr;
     LocatorClass* locator = nullptr;
-    std::function<void(ViewManager&)> ranges;  // sets the order's ranges (ClearRanges first)
+    std::function<void(ViewManager&)> ranges;  // sets the order's ranges (ClearRanges first); views only
   };
 
   BrowseClass(ViewManager& view, WindowManager& window, ui::ControlId list);
+  // A list over rows of another source (a queue): no update procedure, no
+  // holds, orders by expression only.
+  BrowseClass(RowSource& source, WindowManager& window, ui::ControlId list);
   ~BrowseClass() override;
 
-  ViewManager& View() const { return view_; }
+  RowSource& Source() const { return source_; }
+  // The view of a list over a table (HasView()).
+  bool HasView() const { return view_ != nullptr; }
+  ViewManager& View() const { return *view_; }
   WindowManager& Window() const { return wm_; }
   ui::ControlId ListControl() const { return list_; }
 
@@ -212,7 +219,8 @@ class BrowseClass : public WindowComponent {
   bool LocatorKey(int key);
   void TypedAlerts(bool on);
 
-  ViewManager& view_;
+  RowSource& source_;
+  ViewManager* view_;
   WindowManager& wm_;
   ui::ControlId list_;
   std::vector<std::function<std::string()>> columns_;

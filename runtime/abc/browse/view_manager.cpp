@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "runtime/abc/files/record.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/session.h"
@@ -36,6 +37,24 @@ std::string_view StripPrefix(std::string_view label, const storage::TableDesc& t
 }
 
 }  // namespace
+
+bool OpenTopBound(const SqlValue& high) {
+  const auto* s = std::get_if<std::string>(&high);
+  if (!s) return false;
+  const std::string_view t = text::Clip(*s);
+  if (t.empty()) return false;
+  for (std::size_t i = 0; i < t.size();) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (b == 0xFF) {  // the single-byte sentinel, not converted
+      ++i;
+      continue;
+    }
+    // U+00FF and above: C3 BF, or a lead byte of a higher code point.
+    if (b < 0xC3 || (b == 0xC3 && (i + 1 >= t.size() || static_cast<unsigned char>(t[i + 1]) != 0xBF))) return false;
+    i += std::max<std::size_t>(1, text::CharLen(t, i));
+  }
+  return true;
+}
 
 SqlCondition ContainsCondition(const std::string& column, std::string_view t, bool anywhere) {
   const std::string_view s = text::Clip(t);
@@ -229,6 +248,26 @@ ViewMark ViewManager::MarkOfBuffer(std::int64_t position) const {
   return m;
 }
 
+bool ViewManager::FirstOrderValue(SqlValue& out) const {
+  if (order_.empty()) return false;
+  out = ValueOf(order_[0].field);
+  return true;
+}
+
+bool ViewManager::TypedValue(std::string_view typed, SqlValue& out) const {
+  if (order_.empty()) return false;
+  const storage::FieldDesc& f = primary_.Stored().fields[static_cast<std::size_t>(order_[0].field)];
+  if (storage::IsText(f.type)) {
+    out = std::string(text::Clip(typed));
+    return true;
+  }
+  RecordCopy scratch(primary_.Stored());
+  const std::string_view s = text::Clip(text::TrimLeft(typed));
+  if (s.empty() || !storage::setFieldText(f, scratch.data(), s)) return false;
+  out = f.getInt(scratch.data());
+  return true;
+}
+
 ViewMark ViewManager::SeekMark(int n) const {
   ViewMark m;
   for (int i = 0; i < n && i < static_cast<int>(order_.size()); ++i) m.values.push_back(ValueOf(order_[i].field));
@@ -255,9 +294,14 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
       conds.push_back(c + " = ?");
       values.push_back(r->low());
     } else {
-      conds.push_back(c + " >= ? AND " + c + " <= ?");
       values.push_back(r->low());
-      values.push_back(r->high());
+      SqlValue high = r->high();
+      if (OpenTopBound(high)) {
+        conds.push_back(c + " >= ?");
+      } else {
+        conds.push_back(c + " >= ? AND " + c + " <= ?");
+        values.push_back(std::move(high));
+      }
     }
   }
   bool ok = true;
@@ -482,7 +526,9 @@ bool ViewManager::RowInView() {
   for (const auto& r : ranges_) {
     if (!r->high) {
       if (cmp(r->field, r->low()) != 0) return false;
-    } else if (cmp(r->field, r->low()) < 0 || cmp(r->field, r->high()) > 0) {
+    } else if (cmp(r->field, r->low()) < 0) {
+      return false;
+    } else if (const SqlValue high = r->high(); !OpenTopBound(high) && cmp(r->field, high) > 0) {
       return false;
     }
   }

@@ -25,18 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/abc/browse/row_source.h"
 #include "runtime/abc/browse/view_filter.h"
 #include "runtime/abc/files/file_manager.h"
 
 namespace kvl {
-
-// A row's place in the view's order.
-struct ViewMark {
-  std::vector<SqlValue> values;  // of the order's fields, leading ones at least
-  std::int64_t position = 0;     // stored position; 0: at the values
-  bool empty() const { return values.empty() && position == 0; }
-  friend bool operator==(const ViewMark&, const ViewMark&) = default;
-};
 
 // One field of an order: the primary table's field index, descending or not.
 struct OrderPart {
@@ -44,7 +37,10 @@ struct OrderPart {
   bool descending = false;
 };
 
-class ViewManager : public ViewColumns {
+// A text top bound that means "no bound" (see AddRange).
+bool OpenTopBound(const SqlValue& high);
+
+class ViewManager : public ViewColumns, public RowSource {
  public:
   explicit ViewManager(FileManager& primary);
   ~ViewManager() override;
@@ -64,13 +60,16 @@ class ViewManager : public ViewColumns {
   // (labels with or without the prefix; "-" descending, "+" ascending). The
   // stored position always ends the order. False when a field is unknown.
   void SetOrder(const storage::KeyDesc& key);
-  bool SetOrder(std::string_view expression);
+  bool SetOrder(std::string_view expression) override;
   const storage::KeyDesc* OrderKey() const { return key_; }
   const std::vector<OrderPart>& Order() const { return order_; }
 
   // --- Ranges ---------------------------------------------------------------------
   // A field held to a value, or between two (both included). The values are
-  // taken anew at every read.
+  // taken anew at every read. A top bound made only of the sentinel
+  // characters the data uses for "the end" ("ÿÿÿ", any character from U+00FF
+  // up, or the single byte 0xFF) is no bound: under a collation that folds
+  // "ÿ" to "Y" it would otherwise leave out every row from "Z" on.
   using ValueFn = std::function<SqlValue()>;
   void AddRange(int field, ValueFn value);
   void AddRange(int field, ValueFn low, ValueFn high);
@@ -80,15 +79,15 @@ class ViewManager : public ViewColumns {
   // Named filters; all must hold. Setting a name again replaces it; an empty
   // filter removes it.
   void SetFilter(const std::string& name, FilterPtr filter);
-  void SetFilter(const std::string& name, std::function<bool()> predicate);
-  void ClearFilter(const std::string& name);
-  bool HasFilter(const std::string& name) const;
+  void SetFilter(const std::string& name, std::function<bool()> predicate) override;
+  void ClearFilter(const std::string& name) override;
+  bool HasFilter(const std::string& name) const override;
 
   // --- Reset fields -----------------------------------------------------------------
   // Values the view depends on: ResetFieldsChanged() is true once after any
   // of them changed.
   void AddResetField(std::function<std::string()> value);
-  bool ResetFieldsChanged();
+  bool ResetFieldsChanged() override;
 
   // --- Reading ------------------------------------------------------------------------
   // Reads up to count rows in the order (backward: the reverse order), from
@@ -97,13 +96,18 @@ class ViewManager : public ViewColumns {
   // mark, and answers false to stop. Answers the rows handed over; -1 when the
   // view could not be read (message 43 shown once).
   int Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
-           const std::function<bool(const ViewMark&)>& each);
+           const std::function<bool(const ViewMark&)>& each) override;
   // The mark of the row in the primary buffer (position: the stored one).
   ViewMark MarkOfBuffer(std::int64_t position) const;
   // A seek mark from the leading n order fields of the buffer.
   ViewMark SeekMark(int n) const;
   // Reads a row again by stored position, with its joined rows.
-  bool Reget(std::int64_t position);
+  bool Reget(std::int64_t position) override;
+  ViewMark CurrentMark() const override { return MarkOfBuffer(primary_.Position()); }
+  // The first order field of the primary; a typed text as a whole number
+  // (a DECIMAL scaled) for a number field.
+  bool FirstOrderValue(SqlValue& out) const override;
+  bool TypedValue(std::string_view typed, SqlValue& out) const override;
   // Loads the joined rows for the record in the primary buffer.
   void LoadJoins();
   // True when the row in the buffers passes the ranges and every filter.

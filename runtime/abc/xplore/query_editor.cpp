@@ -456,7 +456,7 @@ void QueryDropList::DeleteSelected() {
   Changed();
 }
 
-bool QueryDropList::ApplyFilter(ViewManager& view, const std::vector<FilterField>& fields) const {
+bool QueryDropList::ApplyFilter(RowSource& source, const std::vector<FilterField>& fields) const {
   std::vector<FilterField> all = FilterFields(Fields.fields);
   for (FilterField& f : all) {
     for (const FilterField& g : fields) {
@@ -469,7 +469,7 @@ bool QueryDropList::ApplyFilter(ViewManager& view, const std::vector<FilterField
     }
   }
   const Filter filter = Filter::Parse(FilterText, all);
-  return SetViewFilter(view, FilterName, filter);
+  return SetViewFilter(source, FilterName, filter);
 }
 
 }  // namespace kvl::xplore

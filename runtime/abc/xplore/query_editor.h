@@ -75,10 +75,10 @@ class QueryDropList {
   bool TakeNewSelection(ui::ControlId control);
   bool TakeFieldEvent(ui::ControlId control, ui::EventKind event, int key);
 
-  // Sets the view's filter "6 Query" to the query in force (fields read
+  // Sets the list's filter "6 Query" to the query in force (fields read
   // through `fields`, e.g. TableField of the view's tables); false when the
   // text does not parse (no query filter then).
-  bool ApplyFilter(ViewManager& view, const std::vector<FilterField>& fields) const;
+  bool ApplyFilter(RowSource& source, const std::vector<FilterField>& fields) const;
 
   int Selected() const;
 

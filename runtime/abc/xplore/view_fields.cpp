@@ -50,16 +50,18 @@ class TextFilter : public CompiledFilter {
 
 FilterPtr ToViewFilter(Filter filter) { return std::make_shared<TextFilter>(std::move(filter)); }
 
-bool SetViewFilter(ViewManager& view, const std::string& name, const Filter& filter) {
+bool SetViewFilter(RowSource& source, const std::string& name, const Filter& filter) {
   if (!filter.ok() || filter.empty()) {
-    view.ClearFilter(name);
+    source.ClearFilter(name);
     return filter.ok();
   }
-  if (filter.Sql(&view).exact) {
-    view.SetFilter(name, ToViewFilter(filter));
+  auto* view = dynamic_cast<ViewManager*>(&source);
+  if (view && filter.Sql(view).exact) {
+    view->SetFilter(name, ToViewFilter(filter));
   } else {
+    // Checked on each row read: rows in memory, or what the database cannot take.
     auto held = std::make_shared<Filter>(filter);
-    view.SetFilter(name, std::function<bool()>([held] { return held->Matches(); }));
+    source.SetFilter(name, std::function<bool()>([held] { return held->Matches(); }));
   }
   return true;
 }

@@ -25,6 +25,6 @@ FilterPtr ToViewFilter(Filter filter);
 // Sets the view's filter `name`: in the database when the view can take the
 // whole of it, otherwise checked on every row read. A blank filter removes
 // the name. A filter with an error removes it too and answers false.
-bool SetViewFilter(ViewManager& view, const std::string& name, const Filter& filter);
+bool SetViewFilter(RowSource& source, const std::string& name, const Filter& filter);
 
 }  // namespace kvl::xplore

@@ -187,7 +187,7 @@ void XploreClass::AddField(const FileManager& file, int field, std::string pictu
     if (storage::IsText(f->type)) return Format(f->getText(buf), Picture::Of(picture));
     return Format(Number::FromScaled(f->getInt(buf), f->places), Picture::Of(picture));
   };
-  if (&file == &browse_->View().Primary()) c.orderLabel = f->label;
+  if (browse_->HasView() && &file == &browse_->View().Primary()) c.orderLabel = f->label;
   Declare(std::move(c));
 }
 
@@ -313,7 +313,7 @@ void XploreClass::ApplySort() {
     labels.emplace_back(label);
     expr += (expr.empty() ? "" : ", ") + std::string(down ? "-" : "") + std::string(label);
   }
-  if (tab.key) {
+  if (tab.key && browse_->HasView()) {
     const storage::TableDesc& t = tab.key->table->stored();
     for (const storage::KeyPart& p : tab.key->parts) {
       const std::string label = t.fields[static_cast<std::size_t>(p.field)].label;
@@ -323,15 +323,26 @@ void XploreClass::ApplySort() {
   } else if (!text::Clip(tab.expression).empty()) {
     expr += ", " + tab.expression;
   }
-  ViewManager& view = browse_->View();
-  if (!view.SetOrder(expr)) {
+  if (!browse_->Source().SetOrder(expr)) {
     sortField_ = 0;
     return;
   }
-  view.ClearRanges();
-  if (tab.ranges && SortKeepsRange) tab.ranges(view);
+  if (browse_->HasView()) {
+    ViewManager& view = browse_->View();
+    view.ClearRanges();
+    if (tab.ranges && SortKeepsRange) tab.ranges(view);
+  }
   if (ui::Window* w = browse_->Window().Win) w->Set(browse_->ListControl(), ui::Prop::Columns, ShownColumns());
   browse_->ResetFromStart();
+}
+
+void XploreClass::RestoreSort() {
+  if (!browse_ || storedPrev_ < 1 || storedPrev_ > Fields()) return;
+  browse_->ResetSort(false);  // the tab's order under the column's
+  sortField_ = storedPrev_;
+  descending_ = storedAscDesc_ == 1;
+  marked_ = true;
+  ApplySort();
 }
 
 void XploreClass::EraseVisual() {
@@ -399,7 +410,7 @@ bool XploreClass::SetFilter(std::string textIn) {
     Say(f.error());
     return false;
   }
-  SetViewFilter(browse_->View(), FilterName, f);
+  SetViewFilter(browse_->Source(), FilterName, f);
   filter_ = f.empty() ? std::string() : std::move(textIn);
   browse_->ResetFromStart();
   return true;
@@ -407,7 +418,7 @@ bool XploreClass::SetFilter(std::string textIn) {
 
 void XploreClass::ClearFilter() {
   if (!browse_) return;
-  browse_->View().ClearFilter(FilterName);
+  browse_->Source().ClearFilter(FilterName);
   filter_.clear();
   browse_->ResetFromStart();
 }
@@ -874,6 +885,9 @@ void XploreClass::InvokePopup() {
 
 XploreBrowse::XploreBrowse(ViewManager& view, WindowManager& window, ui::ControlId list, XploreClass* layer)
     : BrowseClass(view, window, list), Xplore(layer ? *layer : own_) {}
+
+XploreBrowse::XploreBrowse(RowSource& source, WindowManager& window, ui::ControlId list, XploreClass* layer)
+    : BrowseClass(source, window, list), Xplore(layer ? *layer : own_) {}
 
 void XploreBrowse::ShowPage() {
   BrowseClass::ShowPage();

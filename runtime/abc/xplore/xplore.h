@@ -99,6 +99,9 @@ class XploreClass : public WindowComponent {
   // tab's range is left out) and across tabs (false: a new tab keeps it).
   bool SortKeepsRange = true;
   bool TabEndsSort = true;
+  // The header sort stored with the layout (GetBBSize), applied again: a
+  // list that reopens in its last header sort.
+  void RestoreSort();
   // Takes the sort mark off the header (the sort itself stays).
   void EraseVisual();
   // The marks of an ascending and a descending header sort ("<", ">").
@@ -227,6 +230,8 @@ class XploreClass : public WindowComponent {
 class XploreBrowse : public BrowseClass {
  public:
   XploreBrowse(ViewManager& view, WindowManager& window, ui::ControlId list, XploreClass* layer = nullptr);
+  // Over rows of another source (a queue): columns through Xplore.AddColumn.
+  XploreBrowse(RowSource& source, WindowManager& window, ui::ControlId list, XploreClass* layer = nullptr);
   XploreClass& Xplore;
 
  protected:

@@ -455,9 +455,13 @@ class Builder {
                                    key::MouseLeft2);
                           })](const QModelIndex&) { fire(); });
         QObject::connect(v->horizontalHeader(), &QHeaderView::sectionClicked, v,
-                         [server = &server_, wid = w_.id, id](int section) {
+                         [server = &server_, wid = w_.id, id, v](int section) {
+                           // The column as shown: hidden columns before it are not counted.
+                           int shown = 1;
+                           for (int i = 0; i < section; ++i)
+                             if (!v->horizontalHeader()->isSectionHidden(i)) ++shown;
                            if (WindowRec* w = server->Window(wid))
-                             PostTo(*server, *w, id, EventKind::HeaderClick, true, section + 1, {});
+                             PostTo(*server, *w, id, EventKind::HeaderClick, true, shown, {});
                          });
         return v;
       }
