@@ -80,11 +80,16 @@ void TiposList(bool fromQueue) {
   StepStringClass byName, byContains;
   StepLocatorClass nameLocator;
   FilterLocatorClass containsLocator;
-  list->AddSortOrder("BRW00401", &byId);
+  // The same orders: the table's keys, the queue's fields (the
+  // descriptions without regard to case, as the key compares them).
+  auto order = [&](const storage::KeyDesc& key, const char* field, StepClass* step) {
+    fromQueue ? list->AddSortOrder(field, step) : list->AddSortOrder(key, step);
+  };
+  order(BRW00400::PKID, "BRW00401", &byId);
   list->AddLocator(idLocator, 21);
-  list->AddSortOrder("BRW00402", &byName);
+  order(BRW00400::AKDESCRIPCION, "BRW00402", &byName);
   list->AddLocator(nameLocator, 23);
-  list->AddSortOrder("BRW00402", &byContains);
+  order(BRW00400::AKDESCRIPCION, "BRW00402", &byContains);
   list->AddLocator(containsLocator, 25);
   list->Sheet = 10;
   list->AddTab(11, 1);
@@ -135,18 +140,18 @@ TEST_F(QueueListTest, AListOverAQueueShowsWhatTheSameListOverATableShows) {
     });
     ASSERT_TRUE(server->WaitWindow(fromQueue ? kFromQueue : kFromTable));
   }
-  using Step = std::function<Outcome(const char* title)>;
+  using Step = std::function<ui::Outcome(const char* title)>;
   auto scroll = [this](ui::EventKind how) { return [this, how](const char* t) { return server->Scroll(t, "", how); }; };
   auto keys = [this](std::string typed) {
     return [this, typed](const char* t) {
-      if (Outcome o = server->Enter(t, "?Lista"); !o) return o;
+      if (ui::Outcome o = server->Enter(t, "?Lista"); !o) return o;
       for (char c : typed)
-        if (Outcome o = server->Key(t, c, "?Lista"); !o) return o;
-      return Outcome{true, {}, {}};
+        if (ui::Outcome o = server->Key(t, c, "?Lista"); !o) return o;
+      return ui::Outcome{true, {}, {}};
     };
   };
   const std::pair<const char*, Step> steps[] = {
-      {"opened", [](const char*) { return Outcome{true, {}, {}}; }},
+      {"opened", [](const char*) { return ui::Outcome{true, {}, {}}; }},
       {"page down twice",
        [this](const char* t) {
          (void)server->Scroll(t, "", ui::EventKind::PageDown);
@@ -159,7 +164,7 @@ TEST_F(QueueListTest, AListOverAQueueShowsWhatTheSameListOverATableShows) {
       {"id typed", keys("25")},
       {"description tab", [this](const char* t) { return server->PickTab(t, "&2) Por Descripción"); }},
       {"step key M", keys("M")},
-      {"step key z", keys("z")},
+      {"step key Z", keys("Z")},
       {"step entry", [this](const char* t) { return server->Type(t, "Descripción:", "ca"); }},
       {"contains tab", [this](const char* t) { return server->PickTab(t, "&3) Contiene"); }},
       {"contains ar", [this](const char* t) { return server->Type(t, "Contiene:", "AR"); }},
@@ -207,7 +212,11 @@ TEST_F(QueueListTest, TheThumbLeadsBothListsToTheSameRows) {
         probe->LinesInPage = 4;
         probe->AddField(fromQueue ? std::function<std::string()>([] { return std::to_string(Rows()->id); })
                                   : std::function<std::string()>([] { return std::to_string(TIP.BRW00401); }));
-        probe->AddSortOrder(names ? "BRW00402" : "BRW00401", names ? static_cast<StepClass*>(&byName) : &byId);
+        StepClass* step = names ? static_cast<StepClass*>(&byName) : &byId;
+        if (fromQueue)
+          probe->AddSortOrder(names ? "BRW00402" : "BRW00401", step);
+        else
+          probe->AddSortOrder(names ? BRW00400::AKDESCRIPCION : BRW00400::PKID, step);
         probe->ResetSort(true);
         probe->ScrollDrag(percent);
         for (const auto& r : probe->Rows()) shown[fromQueue].push_back(r.cells[0]);

@@ -299,6 +299,26 @@ bool Click(WindowId window, ControlId control) {
   });
 }
 
+bool ClickHeader(WindowId window, ControlId list, int shown) {
+  return OnGui<bool>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v || !v->isVisible() || !v->isEnabled()) return false;
+    Settle();
+    QHeaderView* h = v->horizontalHeader();
+    int logical = -1;
+    for (int i = 0, n = 0; i < h->count() && logical < 0; ++i)
+      if (!h->isSectionHidden(i) && ++n == shown) logical = i;
+    if (logical < 0) return false;
+    const QPointF at(h->sectionViewportPosition(logical) + h->sectionSize(logical) / 2.0, h->height() / 2.0);
+    const QPointF global = h->viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(h->viewport(), &release);
+    return true;
+  });
+}
+
 bool ClickRow(WindowId window, ControlId list, int row, Clicks how) {
   return OnGui<bool>([=](QtServer& s) {
     auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));

@@ -73,6 +73,9 @@ bool Click(WindowId window, ControlId control);
 // button.
 enum class Clicks { Single, Double, Right };
 bool ClickRow(WindowId window, ControlId list, int row, Clicks how = Clicks::Single);
+// Clicks the header of a list's column as shown (1-based; hidden columns
+// not counted).
+bool ClickHeader(WindowId window, ControlId list, int shown);
 // Types `text` into an entry (replacing it) and leaves it.
 bool Type(WindowId window, ControlId control, const std::string& text);
 
