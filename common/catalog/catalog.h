@@ -333,7 +333,7 @@ struct Member {
   ui::Procedure Form() const;
   // The names of the procedures the member's windows start: the list, the
   // report when it has one, the form when an action opens it, and the
-  // pickers of its look-ups.
+  // pickers of its look-ups and chosen-row tabs.
   std::vector<std::string> Calls() const;
 };
 

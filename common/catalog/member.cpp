@@ -51,6 +51,8 @@ std::vector<std::string> Member::Calls() const {
   if (opensForm && !formFn) calls.push_back(formProcedure);
   for (const FormField& f : form)
     if (f.lookup && !f.lookup->picker.empty()) calls.push_back(f.lookup->picker);
+  for (const SortTab& t : tabs)
+    if (t.chosen) calls.push_back(t.chosen->picker);
   return calls;
 }
 

@@ -59,7 +59,16 @@ class MemberWalk {
       if (std::find(shown.begin(), shown.end(), &c.source.table.table().stored()) == shown.end())
         Mistake("column \"" + c.header + "\": its table is neither the member's nor joined");
     }
-    for (const catalog::SortTab& t : m_.tabs) Key(t.key, m_.access.table(), "tab \"" + t.caption + "\"");
+    for (const catalog::SortTab& t : m_.tabs) {
+      Key(t.key, m_.access.table(), "tab \"" + t.caption + "\"");
+      if (!t.chosen) continue;
+      const std::string where = "chosen row of tab \"" + t.caption + "\"";
+      Field(t.chosen->description, where);
+      for (const auto& [mine, theirs] : t.chosen->links) {
+        Field({m_.access, mine}, where);
+        Field(theirs, where);
+      }
+    }
     for (const catalog::PrintField& p : m_.print) Field(p.source, std::string("print field ") + p.name);
     for (const catalog::ReportColumn& c : m_.reportColumns)
       if (m_.PrintIndex(c.field) < 0) Mistake(std::string("report column prints no print field: ") + c.field);
