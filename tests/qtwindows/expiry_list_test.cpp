@@ -3,6 +3,7 @@
 // reopens in that sort.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 
 #include "data/frame/globals.h"
@@ -56,7 +57,11 @@ class QtExpiryTest : public QtWindowsTest {
 TEST_F(QtExpiryTest, AHeaderClickPastHiddenColumnsSortsThatColumnAndIsKept) {
   const std::vector<std::string> descending = {"Póliza Global", "Operador BETO", "Operador ADAN"};
   Drive([&] {
-    ui::START(ValidaVencimientos);
+    std::atomic<bool> done = false;
+    ui::START([&] {
+      ValidaVencimientos();
+      done = true;
+    });
     ui::WindowId w = WaitWindow(kTitle);
     ASSERT_NE(w, 0u);
     const ui::ControlId list = Named(w, "?List1");
@@ -69,7 +74,8 @@ TEST_F(QtExpiryTest, AHeaderClickPastHiddenColumnsSortsThatColumnAndIsKept) {
     EXPECT_EQ(Descriptions(w, list), descending);
     ASSERT_TRUE(probe::SavePng(w, OutputPath("qt_expiry_notices.png")));
     ASSERT_TRUE(probe::Click(w, Named(w, "&Cierra")));
-    ASSERT_TRUE(WaitClosed(kTitle));
+    // The layout is written as the procedure ends, after its window has gone.
+    ASSERT_TRUE(ui::qt::testing::Eventually([&] { return done.load(); }));
 
     ui::START(ValidaVencimientos);
     w = WaitWindow(kTitle);
