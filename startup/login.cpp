@@ -24,11 +24,28 @@ enum : ui::ControlId { kUser = 2, kPassword = 4, kAccept = 5, kClose = 6 };
 
 void SetInstallationSettings(INIClass* settings) { g_settings = settings; }
 
+namespace {
+
+// The initial password setting as a hash. A clear text written there by hand
+// is hashed and the setting rewritten as that hash, so it does not stay
+// readable and the administrator can log in with it.
+std::string InitialPasswordHash() {
+  if (!g_settings) return "";
+  const std::string value(text::Clip(g_settings->TryFetch(kAdministratorSection, kInitialPasswordKey)));
+  if (value.empty() || password::IsHash(value)) return value;
+  const std::optional<std::string> hash = password::Hash(value);
+  if (!hash) return "";
+  g_settings->Update(kAdministratorSection, kInitialPasswordKey, *hash);
+  return *hash;
+}
+
+}  // namespace
+
 DefaultAdministrator InstallationAdministrator() {
   DefaultAdministrator admin;
   if (g_settings) {
     admin.login = std::string(text::Clip(g_settings->TryFetch(kAdministratorSection, "Usuario")));
-    admin.passwordHash = std::string(text::Clip(g_settings->TryFetch(kAdministratorSection, "PasswordInicial")));
+    admin.passwordHash = InitialPasswordHash();
   }
   if (admin.login.empty()) admin.login = kShippedAdministrator;
   if (admin.passwordHash.empty()) admin.passwordHash = password::Hash(kShippedAdministrator).value_or("");
@@ -37,8 +54,7 @@ DefaultAdministrator InstallationAdministrator() {
 
 bool IsShippedPassword(const std::string& typed) {
   if (typed == kShippedAdministrator) return true;
-  const std::string initial =
-      g_settings ? std::string(text::Clip(g_settings->TryFetch(kAdministratorSection, "PasswordInicial"))) : "";
+  const std::string initial = InitialPasswordHash();
   return !initial.empty() && password::Verify(initial, typed);
 }
 

@@ -4,8 +4,9 @@
 // The administrator's login name and initial password are installation
 // settings, section "Administrador" of the program's settings file
 // ("Kavrel.INI" in the working folder): "Usuario" (the login name) and
-// "PasswordInicial" (a hash made by kvl::password::Hash, never the clear
-// text). Both missing: the shipped values, "PRYVE" and "PRYVE".
+// "PasswordInicial" (a hash made by kvl::password::Hash; a clear text found
+// there is hashed and the setting rewritten as its hash). Both missing: the
+// shipped values, "PRYVE" and "PRYVE".
 //
 // Namespace kvl.
 #pragma once
@@ -19,6 +20,7 @@ namespace kvl {
 
 inline constexpr const char* kShippedAdministrator = "PRYVE";
 inline constexpr const char* kAdministratorSection = "Administrador";
+inline constexpr const char* kInitialPasswordKey = "PasswordInicial";
 
 // Set to 1 by the login window only when the user confirms an accepted
 // login; the company list clears it before opening the window.

@@ -44,10 +44,15 @@ void ProgramStart() {
   p.fuzzy.SetOption(2, false);
   p.settings.Init("Kavrel.INI");
   SetInstallationSettings(&p.settings);
+  LoadWaybillMode(p.settings);
   // Full-window dragging is a setting of another desktop; nothing to switch here.
   KVLGEN_INIT(&p.errors, &p.settings);
   KVLVEN_INIT(&p.errors, &p.settings);
   KVLCOM_INIT(&p.errors, &p.settings);
+}
+
+void LoadWaybillMode(const INIClass& settings) {
+  GLO.SIS[3] = settings.FetchLong(kInstallationSection, kWaybillModeKey, 1) == 1 ? 1 : 0;
 }
 
 void ProgramEnd() {

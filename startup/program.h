@@ -22,6 +22,14 @@ struct ProgramObjects {
 };
 ProgramObjects& Program();
 
+// The installation's waybill-mode switch, entry "CartaPorte" of section
+// "Instalacion" of "Kavrel.INI": 1 (also when missing) is a carrier working
+// with waybills, anything else a workshop. Loaded into GLO.SIS[3] before the
+// frame lays out its menu.
+inline constexpr const char* kInstallationSection = "Instalacion";
+inline constexpr const char* kWaybillModeKey = "CartaPorte";
+void LoadWaybillMode(const INIClass& settings);
+
 // Steps before Main: process objects, start-up chain of the libraries.
 void ProgramStart();
 // Closing steps, after the company list's thread has ended.

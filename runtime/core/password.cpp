@@ -41,6 +41,10 @@ std::optional<std::string> Hash(std::string_view password) {
   return result;
 }
 
+bool IsHash(std::string_view stored) {
+  return stored.rfind(crypto_pwhash_argon2id_STRPREFIX, 0) == 0 && stored.size() < crypto_pwhash_STRBYTES;
+}
+
 bool Verify(std::string_view stored, std::string_view password) {
   if (!Ready()) return false;
   // The library wants a terminated text that fits its buffer.

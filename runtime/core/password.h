@@ -21,6 +21,9 @@ std::size_t HashLength();
 // one (out of memory).
 std::optional<std::string> Hash(std::string_view password);
 
+// True when stored has the form of a hash Hash() makes (whatever it verifies).
+bool IsHash(std::string_view stored);
+
 // True when password is the one hashed into stored. A stored text that is no
 // hash of this kind (blank, cut short, clear text) never verifies.
 bool Verify(std::string_view stored, std::string_view password);

@@ -154,5 +154,36 @@ TEST_F(StartupTest, BackupFolderNames) {
   for (const Case& c : cases) EXPECT_EQ(BackupFolderName(Date(c.m, c.d, c.y)), c.name);
 }
 
+TEST_F(StartupTest, AnInitialPasswordWrittenInClearIsHashedAndLetsTheAdministratorIn) {
+  ASSERT_TRUE(Program().settings.Update(kAdministratorSection, kInitialPasswordKey, "Secreta1"));
+  const DefaultAdministrator admin = InstallationAdministrator();
+  EXPECT_TRUE(password::Verify(admin.passwordHash, "Secreta1"));
+  EXPECT_TRUE(IsShippedPassword("Secreta1"));
+  EXPECT_FALSE(IsShippedPassword("Secreta2"));
+  // The setting now holds the hash, and no longer the clear text.
+  const std::string stored = ini::Get((root / "Trabajo" / "Kavrel.INI").string(), kAdministratorSection,
+                                      kInitialPasswordKey, "");
+  EXPECT_TRUE(password::IsHash(stored)) << stored;
+  EXPECT_EQ(stored.find("Secreta1"), std::string::npos);
+  EXPECT_TRUE(password::Verify(InstallationAdministrator().passwordHash, "Secreta1"));
+}
+
+TEST_F(StartupTest, TheInstallationIsACarrierUnlessItsSettingsSayWorkshop) {
+  // The fixture started the program without a "Kavrel.INI": waybill mode.
+  EXPECT_EQ(GLO.SIS[3], 1);
+  const struct {
+    const char* value;  // nullptr: no entry
+    BYTE mode;
+  } cases[] = {{nullptr, 1}, {"1", 1}, {"0", 0}, {"2", 0}};
+  for (const auto& c : cases) {
+    fs::remove(root / "Trabajo" / "Kavrel.INI");
+    INIClass settings("Kavrel.INI");
+    if (c.value) ASSERT_TRUE(settings.Update(kInstallationSection, kWaybillModeKey, c.value));
+    GLO.SIS[3] = 7;
+    LoadWaybillMode(settings);
+    EXPECT_EQ(GLO.SIS[3], c.mode) << (c.value ? c.value : "(missing)");
+  }
+}
+
 }  // namespace
 }  // namespace kvl
