@@ -235,9 +235,10 @@ bool PictureEngine::ParseDateTime(std::string_view s, Picture& p, bool date) {
 }
 
 bool PictureEngine::ParsePattern(std::string_view layout, bool blank, Picture& p) {
-  bool any = false;
-  for (char c : layout) any = any || c == '#' || c == '<';
-  if (!any) return false;
+  std::size_t places = 0;
+  for (char c : layout) places += (c == '#' || c == '<');
+  // More digit places than a number holds could never be read back.
+  if (places == 0 || places > static_cast<std::size_t>(kvl::Number::kMaxDigits)) return false;
   p.prefix_.assign(layout);
   p.blank_zero_ = blank;
   p.display_width_ = text::CharCount(layout);
@@ -418,8 +419,10 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
 std::optional<Number> PictureEngine::ReadNumber(std::string_view text, const Picture& p) {
   std::string_view s = Trim(text);
   if (s.empty()) return kvl::Number(0);
-  if (!p.prefix_.empty() && StartsWithNoCase(s, p.prefix_)) s = Trim(s.substr(p.prefix_.size()));
-  if (!p.suffix_.empty() && EndsWithNoCase(s, p.suffix_)) s = Trim(s.substr(0, s.size() - p.suffix_.size()));
+  // The literals as they stand in the trimmed text: " kg" shows as "12 kg".
+  const std::string_view prefix = Trim(p.prefix_), suffix = Trim(p.suffix_);
+  if (!prefix.empty() && StartsWithNoCase(s, prefix)) s = Trim(s.substr(prefix.size()));
+  if (!suffix.empty() && EndsWithNoCase(s, suffix)) s = Trim(s.substr(0, s.size() - suffix.size()));
   bool negative = false, paren = false, currency = false, point = false;
   std::size_t i = 0;
   auto skip_blanks = [&] {

@@ -184,7 +184,9 @@ TEST(NumberPicture, ReadsWhatUsersType) {
 TEST(NumberPicture, WhatIsShownReadsBackAsTheValue) {
   const std::vector<const char*> pictures = {"n_6", "n-14.2", "n10.2", "n04", "N_6.2~%~",
                                              "n$10.2", "N$-14.2", "n(10.2)", "n10.2-",
-                                             "N_7.2~°C~B", "n-15.8", "n-_10.2"};
+                                             "N_7.2~°C~B", "n-15.8", "n-_10.2",
+                                             // literals that start or end with a blank
+                                             "N_6.2~kg ~", "N~ US$~-10.2", "N_6.2~ kg~"};
   const std::vector<const char*> values = {"0", "1", "-1", "12.5", "-12.34", "999.99", "1234.5",
                                            "-4321.06", "0.01"};
   for (const char* picture : pictures) {
@@ -572,6 +574,13 @@ TEST(PictureText, TextThatIsNoPictureIsRefusedAndShowsPlainValues) {
                           "n1234567"}) {
     EXPECT_FALSE(Picture::Parse(bad).has_value()) << bad;
   }
+  // A layout with more digit places than a number holds is no picture; one
+  // at the limit reads back every place.
+  const std::string widest = "p" + std::string(37, '#') + "p", wider = "p" + std::string(38, '#') + "p";
+  EXPECT_FALSE(Picture::Parse(wider).has_value());
+  EXPECT_FALSE(Deformat(std::string(38, '9'), wider).has_value());
+  ASSERT_TRUE(Picture::Parse(widest).has_value());
+  EXPECT_EQ(Deformat(std::string(37, '9'), widest), std::optional<Number>(Number::Parse(std::string(37, '9'))));
   EXPECT_EQ(Format(-1234.5, "x12"), "-1234.5");
   EXPECT_EQ(Format("abc", "x12"), "abc");
   EXPECT_EQ(Deformat("12", "x12"), std::optional<Number>(Number(12)));
