@@ -35,6 +35,20 @@ namespace kvl {
 using LibraryInit = void (*)(ErrorClass* errors, INIClass* settings);
 using LibraryKill = void (*)();
 
+// The query editor's conditions and the first two entries of the query drop
+// lists, in Spanish.
+inline void SetQueryWizardTexts() {
+  static const char* const conditions[] = {
+      "Es Igual a", "No es Igual a", "Es Mayor que", "Es Menor que", "Es Mayor o Igual a",
+      "Es Menor o Igual a", "Comienza con", "Contiene", "No Comienza con", "No Contiene",
+      "Esta Seleccionado", "No Esta Seleccionado", "Está entre", "No esta entre",
+      "Es este día de la semana (n)", "Es este día del mes (nn)", "Es este año (nnnn)", "Es este mes (nn)"};
+  int number = 0;
+  for (const char* text : conditions) TC_SETQWDISPLAYTEXT(text, ++number);
+  TC_SETQWDISPLAYTEXT("Todos los Registros", xplore::kNoQueryText);
+  TC_SETQWDISPLAYTEXT("Crear Query...", xplore::kNewQueryText);
+}
+
 class LibraryLoad {
  public:
   // name: the library's name ("KvlCom"); its settings file is name + ".INI".
@@ -53,7 +67,7 @@ class LibraryLoad {
     fuzzy_.Init();
     fuzzy_.SetOption(FuzzyOption::CaseSensitive, false);
     fuzzy_.SetOption(FuzzyOption::WordOnly, false);
-    if (queryTexts_) TC_SETQWDISPLAYTEXT("Todos los Registros", "Crear Query...");
+    if (queryTexts_) SetQueryWizardTexts();
   }
 
   void Destruct() {

@@ -188,10 +188,10 @@ TEST_F(ClientListTest, ReportPrintsOneLinePerLinkWithKeyAndNameOnTheFirst) {
 TEST_F(ClientListTest, SavedQueryLimitsTheListAndThePrintedRows) {
   const std::string wizard = "Asistente de Consultas";
   Open(BrowseKVL00100, kTitle);
-  KVL_OK(server->PickEntry(kTitle, "Query:", "(Nueva Consulta...)"));
+  KVL_OK(server->PickEntry(kTitle, "Query:", "Crear Query..."));
   ASSERT_TRUE(server->IsOpen(wizard));
   KVL_OK(server->PickEntry(wizard, "Campo:", "Nombre del Cliente"));
-  KVL_OK(server->PickEntry(wizard, "Condición:", "Igual a"));
+  KVL_OK(server->PickEntry(wizard, "Condición:", "Es Igual a"));
   KVL_OK(server->Type(wizard, "Valor:", "Bodegas Unidas"));
   KVL_OK(server->Choose(wizard, "Y"));
   KVL_OK(server->Press(wizard, "Agregar Condición"));

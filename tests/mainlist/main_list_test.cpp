@@ -179,20 +179,20 @@ const std::vector<std::string> kAll = {"León",    "Guadalajara", "Celaya",     
 
 TEST_F(MainListTest, SavedQueryIsSavedAppliedEditedAndDeleted) {
   Open();
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query..."}));
   EXPECT_EQ(Entry(), 1);
   EXPECT_FALSE(Enabled("?QueryEdit"));
   EXPECT_FALSE(Enabled("?QueryDelete"));
   EXPECT_EQ(Names(), kAll);
 
   // A new query over a field the list does not show (the state's name, joined): saved.
-  KVL_OK(server->PickEntry(kTitle, "Querys:", "(Nueva Consulta...)"));
+  KVL_OK(server->PickEntry(kTitle, "Querys:", "Crear Query..."));
   ASSERT_TRUE(server->IsOpen(kWizard));
-  Condition("Nombre del Estado", "Igual a", "Jalisco");
+  Condition("Nombre del Estado", "Es Igual a", "Jalisco");
   KVL_OK(server->Type(kWizard, "Descripción:", "jalisco"));
   KVL_OK(server->Press(kWizard, "Guardar"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)", "jalisco"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query...", "jalisco"}));
   EXPECT_EQ(Entry(), 3);
   EXPECT_TRUE(Enabled("?QueryEdit"));
   EXPECT_TRUE(Enabled("?QueryDelete"));
@@ -208,26 +208,26 @@ TEST_F(MainListTest, SavedQueryIsSavedAppliedEditedAndDeleted) {
   Menu("Filtro", "Agregar Filtro por =");  // area 0
   EXPECT_EQ(Names(), (std::vector<std::string>{"San Pedro Tlaq."}));
   // Another entry: the column filter and the locator stay, the query goes.
-  KVL_OK(server->PickEntry(kTitle, "Querys:", "(Ninguna)"));
+  KVL_OK(server->PickEntry(kTitle, "Querys:", "Todos los Registros"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"San Pedro Tlaq."}));
   Menu("Filtro", "Filtro Nulo");
   KVL_OK(server->PickTab(kTitle, "&1) Por Identificador"));
   EXPECT_EQ(Names(), kAll);
 
   // A second query whose description differs only in case sorts beside the first.
-  KVL_OK(server->PickEntry(kTitle, "Querys:", "(Nueva Consulta...)"));
-  Condition("Area", "Mayor que", "400");
+  KVL_OK(server->PickEntry(kTitle, "Querys:", "Crear Query..."));
+  Condition("Area", "Es Mayor que", "400");
   KVL_OK(server->Type(kWizard, "Descripción:", "JALISCO lada"));
   KVL_OK(server->Press(kWizard, "Guardar"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)", "jalisco", "JALISCO lada"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query...", "jalisco", "JALISCO lada"}));
   EXPECT_EQ(Entry(), 4);
   EXPECT_EQ(Names(), (std::vector<std::string>{"León", "Celaya", "Irapuato"}));
 
   // Edited and applied without saving: entry 2 shows, the edited filter is in force.
   KVL_OK(server->Press(kTitle, "?QueryEdit"));
   ASSERT_TRUE(server->IsOpen(kWizard));
-  Condition("Area", "Menor que", "470");
+  Condition("Area", "Es Menor que", "470");
   KVL_OK(server->Press(kWizard, "Aplicar"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Entry(), 2);
@@ -245,7 +245,7 @@ TEST_F(MainListTest, SavedQueryIsSavedAppliedEditedAndDeleted) {
   KVL_OK(server->Key(kTitle, ui::key::Delete, "Querys:"));
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->PendingMessage()) << "the delete of a city was asked";
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)", "JALISCO lada"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query...", "JALISCO lada"}));
   EXPECT_EQ(Entry(), 1);
   EXPECT_EQ(Names(), kAll);
   EXPECT_EQ(Cities(), 7);
@@ -258,7 +258,7 @@ TEST_F(MainListTest, SavedQueryIsSavedAppliedEditedAndDeleted) {
   // A query saved elsewhere shows when the list next opens.
   ASSERT_GT(xplore::Queries().Save("BROWSEDEMOCIUD", 0, "Alfa", "CCIU:KVL01203 = 461"), 0);
   Open();
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)", "Alfa", "JALISCO lada"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query...", "Alfa", "JALISCO lada"}));
   KVL_OK(server->PickEntry(kTitle, "Querys:", "Alfa"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Celaya"}));
   Close();
@@ -337,10 +337,10 @@ TEST_F(MainListTest, FieldsTheEditorCannotTakeShowTheBoxAndTheListWorks) {
   EXPECT_EQ(server->PendingMessage()->text, "An error has prevented the Query Wizard from initializing.");
   KVL_OK(server->Answer("OK"));
   ASSERT_TRUE(server->WaitWindow(kTitle));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"(Ninguna)", "(Nueva Consulta...)"}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"Todos los Registros", "Crear Query..."}));
   EXPECT_EQ(Names(), kAll);
   // The field it took is offered; the list filters by it.
-  KVL_OK(server->PickEntry(kTitle, "Querys:", "(Nueva Consulta...)"));
+  KVL_OK(server->PickEntry(kTitle, "Querys:", "Crear Query..."));
   ASSERT_TRUE(server->IsOpen(kWizard));
   Condition("Descripción", "Contiene", "la");
   KVL_OK(server->Press(kWizard, "Aplicar"));

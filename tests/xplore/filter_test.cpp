@@ -54,6 +54,7 @@ struct Fields {
         [this] { return FieldValue{current->name, {}}; });
     add("CTE:KVL00105", "Saldo", "@n-14.2", FieldKind::Number, "t0.amount", false, 2,
         [this] { return FieldValue{{}, Number::FromScaled(current->amount, 2)}; });
+    list.back().digits = 9;
     add("CTE:KVL00119", "Fecha de Alta", "@d6", FieldKind::Number, "t0.day", false, 0,
         [this] { return FieldValue{{}, Number(current->date)}; });
     add("CIU:KVL00402", "Ciudad", "@s30", FieldKind::Text, "t1.city", true, 0,
@@ -181,7 +182,6 @@ TEST_F(FilterTest, DatabaseAndEvaluatorPickTheSameRows) {
       {"CTE:KVL00105 > 0.995", {1, 2, 6}, true},
       {"CTE:KVL00105 <= -2.505", {}, true},
       {"CTE:KVL00105 >= -2.505", {1, 2, 3, 4, 5, 6}, true},
-      {"CTE:KVL00105 < 99999999999999999999999", {1, 2, 3, 4, 5, 6}, true},
       {"CTE:KVL00105 < -5", {}, true},
       {"CTE:KVL00119 = '15/03/2024'", {1, 6}, true},
       {"CTE:KVL00119 = ''", {4}, true},                    // blank: no date
@@ -198,6 +198,21 @@ TEST_F(FilterTest, DatabaseAndEvaluatorPickTheSameRows) {
       {"LOC:Marca = 'par' AND CTE:KVL00105 > 0", {2, 6}, false},
       {"LOC:Marca = 'par' OR CTE:KVL00101 = 1", {1, 2, 4, 6}, false},
       {"NOT (LOC:Marca = 'par' AND CTE:KVL00101 < 5)", {1, 3, 5, 6}, false},
+      // starts with
+      {"CTE:KVL00102 ^= 'ACME'", {1}, true},
+      {"CTE:KVL00102 ^= 'águila'", {4}, true},
+      {"CTE:KVL00102 ^= '100%'", {6}, true},
+      {"NOT CTE:KVL00102 ^= 'ac'", {2, 3, 4, 5, 6}, true},
+      {"CIU:KVL00402 ^= 'mon'", {1, 5}, true},
+      {"CTE:KVL00105 ^= '1,2'", {1}, false},  // on the shown text
+      // parts of a date (0 = Sunday; no date: -1 and 0)
+      {"DIASEMANA(CTE:KVL00119) = 5", {1, 6}, true},
+      {"diasemana(CTE:KVL00119) = -1", {4}, true},
+      {"DIAMES(CTE:KVL00119) = 31", {5}, true},
+      {"MES(CTE:KVL00119) = 3", {1, 3, 6}, true},
+      {"ANIO(CTE:KVL00119) = 2024 AND NOT MES(CTE:KVL00119) = 3", {5}, true},
+      {"ANIO(CTE:KVL00119) < 2024", {2, 4}, true},
+      {"2024 = ANIO(CTE:KVL00119)", {1, 3, 5, 6}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -276,6 +291,12 @@ TEST_F(FilterTest, BadTextGivesASpanishErrorAndPassesNothing) {
       {"CTE:KVL00101 ! 1", "Carácter no válido"},
       {"'a' ~= CTE:KVL00102", "el campo va a la izquierda"},
       {"AND", "Se esperaba un campo o un valor"},
+      {"'a' ^= CTE:KVL00102", "el campo va a la izquierda"},
+      {"SEMANA(CTE:KVL00119) = 1", "Función desconocida en el filtro (posición 1): SEMANA."},
+      {"MES(CTE:KVL00102) = 1", "se aplica a un campo de fecha"},
+      {"MES(CTE:KVL00119 = 1", "Falta cerrar el paréntesis de MES"},
+      {"MES(CTE:KVL00119) ~= '1'", "se compara con un número"},
+      {"MES(CTE:KVL00119) = 'marzo'", "no es válido para MES"},
   };
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.text);
@@ -290,6 +311,32 @@ TEST_F(FilterTest, BadTextGivesASpanishErrorAndPassesNothing) {
   EXPECT_NE(Filter::Parse(deep, fields_.list).error().find("demasiados niveles"), std::string::npos);
   const std::string longText = "CTE:KVL00102 = '" + std::string(1010, 'a') + "'";
   EXPECT_EQ(Filter::Parse(longText, fields_.list).error(), "El filtro excede 1024 caracteres.");
+}
+
+TEST_F(FilterTest, ValuesBeyondTheFieldAreRefusedAndNothingIsFiltered) {
+  const struct {
+    const char* text;
+    bool ok;
+  } cases[] = {
+      {"CTE:KVL00105 < 123456789012345678901234567890123456", false},
+      {"CTE:KVL00105 >= -123456789012345678901234567890123456", false},
+      {"CTE:KVL00105 > 10000000", false},  // DECIMAL(9,2) holds 9,999,999.99
+      {"CTE:KVL00105 <= 9999999.99", true},
+      {"CTE:KVL00105 = '10,000,000.00'", false},
+      {"CTE:KVL00101 = 1234567890123456789", false},  // beyond a stored whole number
+      {"CTE:KVL00101 < 123456789012345678", true},
+      {"CTE:KVL00105 < 99999999999999999999999", false},
+      {"ANIO(CTE:KVL00119) = 12345678901234567890", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Filter f = Filter::Parse(c.text, fields_.list);
+    EXPECT_EQ(f.ok(), c.ok) << f.error();
+    if (c.ok) continue;
+    EXPECT_NE(f.error().find("está fuera del rango de"), std::string::npos) << f.error();
+    EXPECT_EQ(f.Sql(nullptr).condition.sql, "(0=1)");
+    EXPECT_TRUE(EvaluatorIds(f).empty());
+  }
 }
 
 TEST_F(FilterTest, BuiltTextsReadBackAsTheValueGiven) {

@@ -391,6 +391,89 @@ TEST_F(QueryDropListTest, SavedQueriesOfTheListShowSortedWhenItOpens) {
   KVL_OK(server->Press(kList, "&Cierra"));
 }
 
+TEST(QueryConditionsTest, EveryConditionBecomesFilterTextThatParses) {
+  auto field = [](const char* label, const char* picture, FieldKind kind, ValueControl control) {
+    QueryField f;
+    f.prompt = label;
+    f.label = label;
+    f.picture = picture;
+    f.kind = kind;
+    f.control = control;
+    return f;
+  };
+  const QueryField name = field("DEM:NOMBRE", "@s30", FieldKind::Text, ValueControl::Entry);
+  const QueryField amount = field("DEM:SALDO", "@n-14.2", FieldKind::Number, ValueControl::Entry);
+  const QueryField day = field("DEM:ALTA", "@d6", FieldKind::Number, ValueControl::Entry);
+  const QueryField check = field("DEM:ACTIVO", "@n1", FieldKind::Number, ValueControl::Check);
+  const QueryField kind = field("DEM:TIPO", "@s15", FieldKind::Text, ValueControl::DropList);
+  EXPECT_EQ(ConditionsFor(name).size(), 12u);
+  EXPECT_EQ(ConditionsFor(amount).size(), 12u);
+  EXPECT_EQ(ConditionsFor(day).size(), 16u);  // and the parts of a date
+  EXPECT_EQ(ConditionsFor(check), (std::vector<Condition>{Condition::Selected, Condition::NotSelected}));
+  EXPECT_EQ(ConditionsFor(kind), (std::vector<Condition>{Condition::Equal, Condition::NotEqual}));
+
+  using C = Condition;
+  const struct {
+    const QueryField& f;
+    Condition c;
+    const char* value;
+    const char* upper;
+    const char* text;
+  } cases[] = {
+      {name, C::Equal, "Acme", "", "DEM:NOMBRE = 'Acme'"},
+      {name, C::NotEqual, "O'Brien", "", "DEM:NOMBRE <> 'O''Brien'"},
+      {amount, C::Greater, "1,000.00", "", "DEM:SALDO > '1,000.00'"},
+      {amount, C::Less, "5", "", "DEM:SALDO < '5'"},
+      {amount, C::GreaterEqual, "5", "", "DEM:SALDO >= '5'"},
+      {amount, C::LessEqual, "5", "", "DEM:SALDO <= '5'"},
+      {name, C::StartsWith, "Ac", "", "DEM:NOMBRE ^= 'Ac'"},
+      {name, C::Contains, "me", "", "DEM:NOMBRE ~= 'me'"},
+      {name, C::NotStartsWith, "Ac", "", "NOT DEM:NOMBRE ^= 'Ac'"},
+      {name, C::NotContains, "me", "", "NOT DEM:NOMBRE ~= 'me'"},
+      {check, C::Selected, "", "", "DEM:ACTIVO = '1'"},
+      {check, C::NotSelected, "", "", "DEM:ACTIVO <> '1'"},
+      {day, C::Between, "01/03/2024", "31/03/2024", "(DEM:ALTA >= '01/03/2024' AND DEM:ALTA <= '31/03/2024')"},
+      {amount, C::NotBetween, "0", "100", "NOT (DEM:SALDO >= '0' AND DEM:SALDO <= '100')"},
+      {day, C::WeekDay, "1", "", "DIASEMANA(DEM:ALTA) = 1"},
+      {day, C::MonthDay, "15", "", "DIAMES(DEM:ALTA) = 15"},
+      {day, C::Year, "2024", "", "ANIO(DEM:ALTA) = 2024"},
+      {day, C::Month, "3", "", "MES(DEM:ALTA) = 3"},
+      {day, C::Month, "marzo", "", ""},  // a part of a date takes a whole number
+      {day, C::Year, "2024.5", "", ""},
+  };
+  const std::vector<FilterField> fields = FilterFields({name, amount, day, check, kind});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string text = ConditionText(c.f, c.c, c.value, c.upper);
+    EXPECT_EQ(text, c.text);
+    if (!text.empty()) EXPECT_TRUE(Filter::Parse(text, fields).ok()) << Filter::Parse(text, fields).error();
+  }
+}
+
+TEST_F(QueryDropListTest, ARangeAsksForItsUpperEnd) {
+  Open();
+  KVL_OK(server->PickEntry(kList, "Querys:", "(Nueva Consulta...)"));
+  ASSERT_TRUE(server->IsOpen(kWizard));
+  KVL_OK(server->PickEntry(kWizard, "Campo:", "Identificador"));
+  EXPECT_TRUE(server->State(kWizard, "hasta:")->hidden);
+  KVL_OK(server->PickEntry(kWizard, "Condición:", "Entre"));
+  EXPECT_FALSE(server->State(kWizard, "hasta:")->hidden);
+  KVL_OK(server->Type(kWizard, "Valor:", "2"));
+  KVL_OK(server->Type(kWizard, "hasta:", "x"));
+  KVL_OK(server->Press(kWizard, "Agregar Condición"));
+  ASSERT_TRUE(server->PendingMessage());
+  EXPECT_EQ(server->PendingMessage()->text, "El valor \"x\" no es válido para Identificador.");
+  KVL_OK(server->Answer("OK"));
+  KVL_OK(server->Type(kWizard, "hasta:", "3"));
+  KVL_OK(server->Press(kWizard, "Agregar Condición"));
+  EXPECT_EQ(server->Text(kWizard, "Consulta:").text, "(DEM:ID >= '2' AND DEM:ID <= '3')");
+  KVL_OK(server->PickEntry(kWizard, "Condición:", "No comienza con"));
+  EXPECT_TRUE(server->State(kWizard, "hasta:")->hidden);
+  KVL_OK(server->Press(kWizard, "Aplicar"));
+  EXPECT_EQ(Filter(), "(DEM:ID >= '2' AND DEM:ID <= '3')");
+  KVL_OK(server->Press(kList, "&Cierra"));
+}
+
 TEST_F(QueryDropListTest, BadDefinitionsShowTheBoxAndTheListStillOpens) {
   ui::START([] {
     QueryList l("DEM:Nombre¦0¦DEM:NOMBRE¦@s30¦30¦1¦1¦¦¦«DEM:Mal¦0¦DEM:X¦@s3¦3¦5¦1¦¦¦«");

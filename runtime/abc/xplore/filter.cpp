@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -16,6 +17,7 @@ struct Filter::Node {
   // for text fields and for "~=", else number). Constant: truth.
   int field = -1;
   CompareOp op = CompareOp::Equal;
+  DatePart part = DatePart::None;  // a part of the date instead of the whole
   std::string text;
   Number number;
   bool truth = true;
@@ -97,18 +99,19 @@ class Lexer {
       } else if (c == '-') {
         t.kind = Tok::Minus;
         ++i_;
-      } else if (c == '=' || c == '<' || c == '>' || c == '~') {
+      } else if (c == '=' || c == '<' || c == '>' || c == '~' || c == '^') {
         t.kind = Tok::Op;
         const char n = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
         if (c == '=') { t.op = CompareOp::Equal; i_ += 1; }
         else if (c == '~' && n == '=') { t.op = CompareOp::Contains; i_ += 2; }
+        else if (c == '^' && n == '=') { t.op = CompareOp::StartsWith; i_ += 2; }
         else if (c == '<' && n == '>') { t.op = CompareOp::NotEqual; i_ += 2; }
         else if (c == '<' && n == '=') { t.op = CompareOp::LessEqual; i_ += 2; }
         else if (c == '>' && n == '=') { t.op = CompareOp::GreaterEqual; i_ += 2; }
         else if (c == '<') { t.op = CompareOp::Less; i_ += 1; }
         else if (c == '>') { t.op = CompareOp::Greater; i_ += 1; }
         else {
-          error = "Operador no válido en el filtro" + Where(t.at) + ": se espera =, <>, ~=, <, <=, > o >=.";
+          error = "Operador no válido en el filtro" + Where(t.at) + ": se espera =, <>, ~=, ^=, <, <=, > o >=.";
           return false;
         }
       } else {
@@ -224,10 +227,11 @@ class Parser {
     return Compare(out);
   }
 
-  // A field or a value.
+  // A field (or a part of a date field) or a value.
   struct Operand {
     bool isField = false;
     int field = -1;
+    DatePart part = DatePart::None;
     bool isText = false;   // a quoted value
     std::string text;      // the value as written (number text with its sign)
     std::size_t at = 0;
@@ -236,6 +240,25 @@ class Parser {
   bool ReadOperand(Operand& o) {
     const Token& t = Peek();
     o.at = t.at;
+    if (t.kind == Tok::Name && toks_[pos_ + 1].kind == Tok::LParen) {
+      const DatePart part = PartNamed(t.text);
+      if (part == DatePart::None)
+        return Fail("Función desconocida en el filtro" + Where(t.at) + ": " + t.text + ".");
+      Take();
+      Take();
+      const Token& name = Peek();
+      const int f = name.kind == Tok::Name ? FindField(name.text) : -1;
+      if (f < 0) return Fail("Se esperaba un campo de fecha en el filtro" + Where(name.at) + ".");
+      if (fields_[static_cast<std::size_t>(f)].kind != FieldKind::Number)
+        return Fail(t.text + " se aplica a un campo de fecha" + Where(t.at) + ".");
+      Take();
+      if (Peek().kind != Tok::RParen) return Fail("Falta cerrar el paréntesis de " + t.text + Where(t.at) + ".");
+      Take();
+      o.isField = true;
+      o.field = f;
+      o.part = part;
+      return true;
+    }
     if (t.kind == Tok::Name) {
       const int f = FindField(t.text);
       if (f < 0) return Fail("Campo desconocido en el filtro" + Where(t.at) + ": " + t.text + ".");
@@ -265,6 +288,12 @@ class Parser {
     return Fail("Se esperaba un campo o un valor en el filtro" + Where(Peek().at) + ".");
   }
 
+  static DatePart PartNamed(std::string_view name) {
+    for (DatePart p : {DatePart::WeekDay, DatePart::MonthDay, DatePart::Month, DatePart::Year})
+      if (text::CompareFolded(DatePartName(p), name) == 0) return p;
+    return DatePart::None;
+  }
+
   int FindField(std::string_view name) const {
     for (std::size_t i = 0; i < fields_.size(); ++i)
       if (text::CompareFolded(fields_[i].name, name) == 0) return static_cast<int>(i);
@@ -283,9 +312,11 @@ class Parser {
     if (left.isField == right.isField)
       return Fail(left.isField ? "Se comparan dos campos en el filtro" + Where(left.at) + ": compare un campo con un valor."
                                : "Se comparan dos valores en el filtro" + Where(left.at) + ": falta el campo.");
+    const bool search = op == CompareOp::Contains || op == CompareOp::StartsWith;
     if (!left.isField) {
-      if (op == CompareOp::Contains)
-        return Fail("En una búsqueda por ~= el campo va a la izquierda" + Where(left.at) + ".");
+      if (search)
+        return Fail("En una búsqueda por " + std::string(OpText(op)) + " el campo va a la izquierda" +
+                    Where(left.at) + ".");
       std::swap(left, right);
       op = Flip(op);
     }
@@ -294,7 +325,20 @@ class Parser {
     out.kind = Node::Kind::Compare;
     out.field = left.field;
     out.op = op;
-    if (f.kind == FieldKind::Text || op == CompareOp::Contains) {
+    if (left.part != DatePart::None) {
+      const std::string name(DatePartName(left.part));
+      if (search) return Fail(name + " se compara con un número" + Where(right.at) + ".");
+      Number v;
+      Int128 whole = 0;
+      if (Number::TryParse(text::Clip(text::TrimLeft(right.text)), v) != DecimalStatus::Ok)
+        return Fail("El valor '" + right.text + "' no es válido para " + name + Where(right.at) + ".");
+      if (!v.ToScaled(0, 18, whole))
+        return Fail("El valor '" + right.text + "' está fuera del rango de " + name + Where(right.at) + ".");
+      out.part = left.part;
+      out.number = v;
+      return true;
+    }
+    if (f.kind == FieldKind::Text || search) {
       out.text = right.text;
       return true;
     }
@@ -307,9 +351,12 @@ class Parser {
       Number v;
       if (Number::TryParse(right.text, v) == DecimalStatus::Ok) n = v;
     }
-    if (!n)
-      return Fail("El valor '" + right.text + "' no es válido para " + (f.prompt.empty() ? f.name : f.prompt) +
-                  Where(right.at) + ".");
+    const std::string shown = f.prompt.empty() ? f.name : f.prompt;
+    if (!n) return Fail("El valor '" + right.text + "' no es válido para " + shown + Where(right.at) + ".");
+    // A value the field cannot hold is refused rather than compared.
+    Int128 scaled = 0;
+    if (!n->ToScaled(f.places, f.digits > 0 ? f.digits : 18, scaled))
+      return Fail("El valor '" + right.text + "' está fuera del rango de " + shown + Where(right.at) + ".");
     out.number = *n;
     return true;
   }
@@ -328,9 +375,30 @@ bool Holds(CompareOp op, int c) {
     case CompareOp::LessEqual: return c <= 0;
     case CompareOp::Greater: return c > 0;
     case CompareOp::GreaterEqual: return c >= 0;
-    case CompareOp::Contains: return c == 0;
+    case CompareOp::Contains:
+    case CompareOp::StartsWith: return c == 0;
   }
   return false;
+}
+
+bool StartsWith(std::string_view value, std::string_view part) {
+  const std::string p = text::Fold(part);
+  return text::Fold(value).rfind(p, 0) == 0;
+}
+
+// The part of a day number; no date gives -1 for the day of the week, else 0.
+int PartOf(DatePart part, const Number& day) {
+  Int128 d = 0;
+  const bool valid = day.ToScaled(0, 18, d) && d >= kFirstDate && d <= kLastDate;
+  const LONG date = valid ? static_cast<LONG>(d) : 0;
+  switch (part) {
+    case DatePart::WeekDay: return DayOfWeek(date);
+    case DatePart::MonthDay: return Day(date);
+    case DatePart::Month: return Month(date);
+    case DatePart::Year: return Year(date);
+    case DatePart::None: break;
+  }
+  return 0;
 }
 
 bool Contains(std::string_view value, std::string_view part) {
@@ -354,11 +422,17 @@ bool Eval(const Filter::Node& n, const std::vector<FilterField>& fields) {
     case K::Compare: {
       const FilterField& f = fields[static_cast<std::size_t>(n.field)];
       const FieldValue v = f.value ? f.value() : FieldValue{};
+      if (n.part != DatePart::None) {
+        const auto c = Number(PartOf(n.part, v.number)) <=> n.number;
+        return Holds(n.op, c < 0 ? -1 : (c > 0 ? 1 : 0));
+      }
       if (f.kind == FieldKind::Text) {
         if (n.op == CompareOp::Contains) return Contains(v.text, n.text);
+        if (n.op == CompareOp::StartsWith) return StartsWith(v.text, n.text);
         return Holds(n.op, text::CompareFolded(v.text, n.text));
       }
       if (n.op == CompareOp::Contains) return Contains(Format(v.number, f.picture), n.text);
+      if (n.op == CompareOp::StartsWith) return StartsWith(text::TrimLeft(Format(v.number, f.picture)), n.text);
       const auto c = v.number <=> n.number;
       return Holds(n.op, c < 0 ? -1 : (c > 0 ? 1 : 0));
     }
@@ -368,9 +442,9 @@ bool Eval(const Filter::Node& n, const std::vector<FilterField>& fields) {
 
 // GLOB pattern for "contains part" without regard to case: each letter as a
 // class of its two cases, GLOB's own signs as one-character classes.
-std::string ContainsPattern(std::string_view part) {
+std::string ContainsPattern(std::string_view part, bool anywhere = true) {
   const std::string up = text::Fold(part);
-  std::string out = "*";
+  std::string out = anywhere ? "*" : "";
   for (std::size_t i = 0; i < up.size();) {
     const std::size_t len = text::CharLen(up, i);
     const std::string_view c(up.data() + i, len);
@@ -400,9 +474,22 @@ std::string_view SqlOp(CompareOp op) {
     case CompareOp::LessEqual: return "<=";
     case CompareOp::Greater: return ">";
     case CompareOp::GreaterEqual: return ">=";
-    case CompareOp::Contains: return "GLOB";
+    case CompareOp::Contains:
+    case CompareOp::StartsWith: return "GLOB";
   }
   return "=";
+}
+
+// A date part of a day-number column, as the evaluator computes it.
+std::string PartSql(DatePart part, const std::string& expr) {
+  const std::string valid =
+      "(" + expr + " BETWEEN " + std::to_string(kFirstDate) + " AND " + std::to_string(kLastDate) + ")";
+  if (part == DatePart::WeekDay) return "(CASE WHEN " + valid + " THEN " + expr + " % 7 ELSE -1 END)";
+  // The Julian day of day number 0 at midnight, for the database's calendar.
+  static const std::string julian = std::to_string(2451544 - Date(1, 1, 2000)) + ".5";
+  const char* format = part == DatePart::MonthDay ? "%d" : part == DatePart::Month ? "%m" : "%Y";
+  return "(CASE WHEN " + valid + " THEN CAST(strftime('" + format + "', " + expr + " + " + julian +
+         ") AS INTEGER) ELSE 0 END)";
 }
 
 struct Part {
@@ -426,7 +513,12 @@ Part Truth(bool t) { return Part{true, t ? "(1=1)" : "(0=1)", {}, true}; }
 // number: the value scaled the same way, with a fractional rest folded into
 // the operator so the result is exact.
 Part NumberPart(const std::string& expr, CompareOp op, const Number& value, int places) {
-  Number scaled = value * Number::FromScaled(Pow10(places), 0);
+  Number scaled;
+  try {
+    scaled = value * Number::FromScaled(Pow10(places), 0);
+  } catch (const DecimalError&) {
+    return Part{};  // left to the evaluator
+  }
   Number whole = Int(scaled);
   const bool fraction = !(whole == scaled);
   if (fraction && scaled.Sign() < 0) whole = whole - Number(1);
@@ -507,18 +599,20 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
         const std::string expr = f.nullable ? "IFNULL(" + at.expr + ",'')" : at.expr;
         Part p;
         p.has = true;
-        if (n.op == CompareOp::Contains) {
+        if (n.op == CompareOp::Contains || n.op == CompareOp::StartsWith) {
           if (text::Fold(n.text).empty()) return Truth(true);
           p.sql = "(" + expr + " GLOB ?)";
-          p.args.emplace_back(ContainsPattern(n.text));
+          p.args.emplace_back(ContainsPattern(n.text, n.op == CompareOp::Contains));
         } else {
           p.sql = "(" + expr + " " + std::string(SqlOp(n.op)) + " ? COLLATE KVL_NOCASE)";
           p.args.emplace_back(std::string(text::Clip(n.text)));
         }
         return p;
       }
-      if (n.op == CompareOp::Contains) return Part{};  // on the text the picture shows
       const std::string expr = f.nullable ? "IFNULL(" + at.expr + ",0)" : at.expr;
+      if (n.part != DatePart::None) return NumberPart(PartSql(n.part, expr), n.op, n.number, 0);
+      // On the text the picture shows.
+      if (n.op == CompareOp::Contains || n.op == CompareOp::StartsWith) return Part{};
       return NumberPart(expr, n.op, n.number, at.places);
     }
   }
@@ -528,7 +622,20 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
 }  // namespace
 
 std::string_view OpText(CompareOp op) {
-  return op == CompareOp::Contains ? std::string_view("~=") : SqlOp(op);
+  if (op == CompareOp::Contains) return "~=";
+  if (op == CompareOp::StartsWith) return "^=";
+  return SqlOp(op);
+}
+
+std::string_view DatePartName(DatePart part) {
+  switch (part) {
+    case DatePart::WeekDay: return "DIASEMANA";
+    case DatePart::MonthDay: return "DIAMES";
+    case DatePart::Month: return "MES";
+    case DatePart::Year: return "ANIO";
+    case DatePart::None: break;
+  }
+  return "";
 }
 
 Filter::Filter() = default;
@@ -614,6 +721,11 @@ std::string QuoteValue(std::string_view value) {
 
 std::string Comparison(std::string_view field, CompareOp op, std::string_view value) {
   return std::string(field) + " " + std::string(OpText(op)) + " " + QuoteValue(value);
+}
+
+std::string PartComparison(DatePart part, std::string_view field, CompareOp op, long long value) {
+  return std::string(DatePartName(part)) + "(" + std::string(field) + ") " + std::string(OpText(op)) + " " +
+         std::to_string(value);
 }
 
 std::string AndFilters(std::string_view a, std::string_view b) {

@@ -8,16 +8,20 @@
 //   or         := and { OR and }
 //   and        := unary { AND unary }
 //   unary      := NOT unary | '(' or ')' | comparison
-//   comparison := field op value | value op field
-//   op         := '=' | '<>' | '~=' (contains) | '<' | '<=' | '>' | '>='
+//   comparison := operand op value | value op operand
+//   operand    := field | part '(' field ')'
+//   op         := '=' | '<>' | '~=' (contains) | '^=' (starts with) | '<' | '<=' | '>' | '>='
 //   value      := 'text' (a quote inside doubled: 'O''Brien') | [-]digits[.digits]
 //   field      := a name the list offers ("CTE:KVL00102"), compared as its kind
+//   part       := DIASEMANA | DIAMES | MES | ANIO: that part of a date field,
+//                 compared as a whole number (the day of the week 0 = Sunday
+//                 .. 6 = Saturday; no date: -1 for the day of the week, else 0)
 // Text fields compare without regard to case and trailing blanks, the way the
 // storage's keys do. A number field compares exactly; a quoted value for it is
 // read through the field's picture ('15/03/2024' under "@d6" is a day number,
 // '1,234.50' under "@n-14.2" a number; a blank one is 0), a bare number is the
 // stored value.
-// "~=" on a number field looks for the text in the value as its picture shows it.
+// "~=" and "^=" on a number field look at the value as its picture shows it.
 //
 // A filter is parsed once into a small tree. It goes to the database as an SQL
 // condition whose values are all bound arguments (a quote, a semicolon or a
@@ -69,6 +73,9 @@ struct FilterField {
   int places = 0;
   // Reads the field from the current record (for the evaluator).
   std::function<FieldValue()> value;
+  // Digits of a DECIMAL column, places included; 0: a whole number as the
+  // database stores it (18 digits once scaled by places).
+  int digits = 0;
 };
 
 // The condition a filter gives the database (values bound: SqlCondition of
@@ -80,7 +87,13 @@ struct FilterSql {
   bool exact = true;
 };
 
-enum class CompareOp : std::uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains };
+enum class CompareOp : std::uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Contains, StartsWith };
+
+// A part of a date field a comparison may take instead of the whole date.
+enum class DatePart : std::uint8_t { None, WeekDay, MonthDay, Month, Year };
+
+// The name a filter text gives a date part ("DIASEMANA"; blank for None).
+std::string_view DatePartName(DatePart part);
 
 // The operator as a filter text writes it ("=", "~=", …).
 std::string_view OpText(CompareOp op);
@@ -128,6 +141,8 @@ class Filter {
 std::string QuoteValue(std::string_view value);
 // "field op 'value'".
 std::string Comparison(std::string_view field, CompareOp op, std::string_view value);
+// "DIASEMANA(field) = 3": a date part compared with a whole number.
+std::string PartComparison(DatePart part, std::string_view field, CompareOp op, long long value);
 // Both conditions must hold; a blank side is left out.
 std::string AndFilters(std::string_view a, std::string_view b);
 

@@ -1,5 +1,7 @@
 #include "runtime/abc/xplore/query_editor.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
 
 #include "runtime/abc/error/request.h"
@@ -16,17 +18,31 @@ thread_local TCQW_STATE TCQW;
 
 namespace {
 
-struct Captions {
-  std::string none = "(Ninguna)";
-  std::string fresh = "(Nueva Consulta...)";
+// Set when a library loads and read by every list thread.
+struct DisplayTexts {
+  std::mutex mutex;
+  std::map<int, std::string> texts = {
+      {1, "Igual a"}, {2, "Diferente de"}, {3, "Mayor que"}, {4, "Menor que"},
+      {5, "Mayor o igual a"}, {6, "Menor o igual a"}, {7, "Comienza con"}, {8, "Contiene"},
+      {9, "No comienza con"}, {10, "No contiene"}, {11, "Marcado"}, {12, "No marcado"},
+      {13, "Entre"}, {14, "No entre"}, {15, "Día de la semana (0 a 6)"}, {16, "Día del mes"},
+      {17, "Año"}, {18, "Mes"}, {xplore::kNoQueryText, "(Ninguna)"},
+      {xplore::kNewQueryText, "(Nueva Consulta...)"},
+  };
 };
-thread_local Captions t_captions;
+DisplayTexts& Texts() {
+  static DisplayTexts texts;
+  return texts;
+}
 
 }  // namespace
 
-void TC_SETQWDISPLAYTEXT(std::string_view noQuery, std::string_view newQuery) {
-  if (!text::Clip(noQuery).empty()) t_captions.none = std::string(noQuery);
-  if (!text::Clip(newQuery).empty()) t_captions.fresh = std::string(newQuery);
+void TC_SETQWDISPLAYTEXT(std::string_view text, int number) {
+  if (text::Clip(text).empty()) return;
+  DisplayTexts& t = Texts();
+  std::lock_guard lock(t.mutex);
+  auto it = t.texts.find(number);
+  if (it != t.texts.end()) it->second = std::string(text);
 }
 
 }  // namespace kvl
@@ -35,17 +51,61 @@ namespace kvl::xplore {
 
 namespace d = ui::declare;
 
-std::string_view OpCaption(CompareOp op) {
-  switch (op) {
-    case CompareOp::Equal: return "Igual a";
-    case CompareOp::NotEqual: return "Diferente de";
-    case CompareOp::Less: return "Menor que";
-    case CompareOp::LessEqual: return "Menor o igual a";
-    case CompareOp::Greater: return "Mayor que";
-    case CompareOp::GreaterEqual: return "Mayor o igual a";
-    case CompareOp::Contains: return "Contiene";
+std::string QWDisplayText(int number) {
+  DisplayTexts& t = Texts();
+  std::lock_guard lock(t.mutex);
+  auto it = t.texts.find(number);
+  return it == t.texts.end() ? std::string() : it->second;
+}
+
+std::vector<Condition> ConditionsFor(const QueryField& f) {
+  using C = Condition;
+  if (f.control == ValueControl::Check) return {C::Selected, C::NotSelected};
+  if (f.control == ValueControl::DropList) return {C::Equal, C::NotEqual};
+  std::vector<Condition> out = {C::Equal,      C::NotEqual,   C::Greater,       C::Less,
+                                C::GreaterEqual, C::LessEqual, C::StartsWith,   C::Contains,
+                                C::NotStartsWith, C::NotContains, C::Between,   C::NotBetween};
+  if (f.kind == FieldKind::Number && Picture::Of(f.picture).kind() == Picture::Kind::Date)
+    out.insert(out.end(), {C::WeekDay, C::MonthDay, C::Year, C::Month});
+  return out;
+}
+
+std::string ConditionText(const QueryField& f, Condition c, const std::string& value, const std::string& value2) {
+  using C = Condition;
+  const std::string& l = f.label;
+  auto range = [&] {
+    return "(" + Comparison(l, CompareOp::GreaterEqual, value) + " AND " + Comparison(l, CompareOp::LessEqual, value2) +
+           ")";
+  };
+  auto part = [&](DatePart p) {
+    Number n;
+    Int128 whole = 0;
+    if (Number::TryParse(text::Clip(text::TrimLeft(value)), n) != DecimalStatus::Ok || !n.ToScaled(0, 18, whole) ||
+        !(Number::FromScaled(whole, 0) == n))
+      return std::string();
+    return PartComparison(p, l, CompareOp::Equal, static_cast<long long>(whole));
+  };
+  switch (c) {
+    case C::Equal: return Comparison(l, CompareOp::Equal, value);
+    case C::NotEqual: return Comparison(l, CompareOp::NotEqual, value);
+    case C::Greater: return Comparison(l, CompareOp::Greater, value);
+    case C::Less: return Comparison(l, CompareOp::Less, value);
+    case C::GreaterEqual: return Comparison(l, CompareOp::GreaterEqual, value);
+    case C::LessEqual: return Comparison(l, CompareOp::LessEqual, value);
+    case C::StartsWith: return Comparison(l, CompareOp::StartsWith, value);
+    case C::Contains: return Comparison(l, CompareOp::Contains, value);
+    case C::NotStartsWith: return "NOT " + Comparison(l, CompareOp::StartsWith, value);
+    case C::NotContains: return "NOT " + Comparison(l, CompareOp::Contains, value);
+    case C::Selected: return Comparison(l, CompareOp::Equal, "1");
+    case C::NotSelected: return Comparison(l, CompareOp::NotEqual, "1");
+    case C::Between: return range();
+    case C::NotBetween: return "NOT " + range();
+    case C::WeekDay: return part(DatePart::WeekDay);
+    case C::MonthDay: return part(DatePart::MonthDay);
+    case C::Year: return part(DatePart::Year);
+    case C::Month: return part(DatePart::Month);
   }
-  return "";
+  return {};
 }
 
 namespace {
@@ -53,16 +113,17 @@ namespace {
 constexpr const char* kTitle = "Asistente de Consultas";
 
 enum : ui::ControlId {
-  kField = 10, kOp = 12, kValue = 14, kValueCheck = 15, kValueList = 16, kJoin = 17,
+  kField = 10, kOp = 12, kValue = 14, kValueList = 16, kJoin = 17,
   kAdd = 20, kClear = 21, kFilter = 23, kDesc = 25, kSave = 26, kSaveNew = 27, kApply = 28, kCancel = 29,
+  kValue2Prompt = 30, kValue2 = 31,
 };
 
-// The comparisons a field's control allows.
-std::vector<CompareOp> OpsFor(const QueryField& f) {
-  if (f.control != ValueControl::Entry) return {CompareOp::Equal, CompareOp::NotEqual};
-  return {CompareOp::Equal, CompareOp::NotEqual, CompareOp::Contains, CompareOp::Less,
-          CompareOp::LessEqual, CompareOp::Greater, CompareOp::GreaterEqual};
+bool IsRange(Condition c) { return c == Condition::Between || c == Condition::NotBetween; }
+bool IsSearch(Condition c) {
+  return c == Condition::StartsWith || c == Condition::Contains || c == Condition::NotStartsWith ||
+         c == Condition::NotContains;
 }
+bool IsDatePart(Condition c) { return c >= Condition::WeekDay; }
 
 class Editor : public WindowManager {
  public:
@@ -104,6 +165,7 @@ class Editor : public WindowManager {
 
   int TakeNewSelection() override {
     if (Field() == kField) ShowField();
+    if (Field() == kOp) ShowRange();
     return WindowManager::TakeNewSelection();
   }
 
@@ -135,7 +197,7 @@ class Editor : public WindowManager {
         d::Prompt(9, "&Campo:"), d::DropList(kField, "", {}),
         d::Prompt(11, "C&ondición:"), d::DropList(kOp, "", {}),
         d::Prompt(13, "&Valor:"), value,
-        d::Named(d::Check(kValueCheck, ""), "?ValorMarca"),
+        d::Prompt(kValue2Prompt, "&hasta:"), d::Entry(kValue2, ""),
         d::Named(d::DropList(kValueList, "", {}), "?ValorLista"),
         d::Option(kJoin, "Unir con", "", {d::Radio(18, "&Y", "Y"), d::Radio(19, "&O", "O")}),
         d::Button(kAdd, "&Agregar Condición"), d::Button(kClear, "&Limpiar"),
@@ -153,27 +215,42 @@ class Editor : public WindowManager {
     return &fields_.fields[static_cast<std::size_t>(i - 1)];
   }
 
-  // Shows the value control the field asks for, and its comparisons.
+  // The condition picked for the current field.
+  std::optional<Condition> Picked() const {
+    const QueryField* f = Current();
+    if (!f) return std::nullopt;
+    const std::vector<Condition> all = ConditionsFor(*f);
+    const int o = window_.Selected(kOp);
+    if (o < 1 || o > static_cast<int>(all.size())) return std::nullopt;
+    return all[static_cast<std::size_t>(o - 1)];
+  }
+
+  // The upper end of a range shows only for a range.
+  void ShowRange() {
+    const std::optional<Condition> c = Picked();
+    const bool range = c && IsRange(*c);
+    window_.Set(kValue2Prompt, ui::Prop::Hide, !range);
+    window_.Set(kValue2, ui::Prop::Hide, !range);
+    if (!range) window_.Set(kValue2, ui::Prop::Value, std::string());
+  }
+
+  // Shows the value control the field asks for, and its conditions.
   void ShowField() {
     const QueryField* f = Current();
     std::vector<std::string> ops;
     if (f)
-      for (CompareOp op : OpsFor(*f)) ops.emplace_back(OpCaption(op));
+      for (Condition c : ConditionsFor(*f)) ops.emplace_back(QWDisplayText(static_cast<int>(c)));
     window_.Set(kOp, ui::Prop::Items, ops);
     window_.Set(kOp, ui::Prop::Selected, std::int64_t{ops.empty() ? 0 : 1});
     const ValueControl c = f ? f->control : ValueControl::Entry;
     window_.Set(kValue, ui::Prop::Hide, c != ValueControl::Entry);
-    window_.Set(kValueCheck, ui::Prop::Hide, c != ValueControl::Check);
     window_.Set(kValueList, ui::Prop::Hide, c != ValueControl::DropList);
     window_.Set(kValue, ui::Prop::Value, std::string());
-    if (f && c == ValueControl::Check) {
-      window_.Set(kValueCheck, ui::Prop::Text, f->choices.empty() ? f->prompt : f->choices.front());
-      window_.Set(kValueCheck, ui::Prop::Checked, false);
-    }
     if (f && c == ValueControl::DropList) {
       window_.Set(kValueList, ui::Prop::Items, f->choices);
       window_.Set(kValueList, ui::Prop::Selected, std::int64_t{f->choices.empty() ? 0 : 1});
     }
+    ShowRange();
   }
 
   void ShowText() { window_.Set(kFilter, ui::Prop::Value, text_); }
@@ -184,21 +261,20 @@ class Editor : public WindowManager {
 
   void AddCondition() {
     const QueryField* f = Current();
-    if (!f) return;
-    const std::vector<CompareOp> ops = OpsFor(*f);
-    const int o = window_.Selected(kOp);
-    if (o < 1 || o > static_cast<int>(ops.size())) return;
-    const CompareOp op = ops[static_cast<std::size_t>(o - 1)];
-    std::string value;
+    const std::optional<Condition> op = Picked();
+    if (!f || !op) return;
+    std::string value, upper;
+    auto bad = [&](const std::string& v) { Say("El valor \"" + v + "\" no es válido para " + f->prompt + "."); };
     switch (f->control) {
       case ValueControl::Entry:
         value = std::string(text::Clip(window_.Value(kValue)));
-        if (f->kind == FieldKind::Number && op != CompareOp::Contains && !Deformat(value, f->picture)) {
-          Say("El valor \"" + value + "\" no es válido para " + f->prompt + ".");
-          return;
+        upper = std::string(text::Clip(window_.Value(kValue2)));
+        if (f->kind == FieldKind::Number && !IsSearch(*op) && !IsDatePart(*op)) {
+          if (!Deformat(value, f->picture)) return bad(value);
+          if (IsRange(*op) && !Deformat(upper, f->picture)) return bad(upper);
         }
         break;
-      case ValueControl::Check: value = window_.Checked(kValueCheck) ? "1" : "0"; break;
+      case ValueControl::Check: break;  // the condition says it
       case ValueControl::DropList: {
         const int i = window_.Selected(kValueList);
         if (i < 1 || i > static_cast<int>(f->choices.size())) return;
@@ -207,7 +283,8 @@ class Editor : public WindowManager {
         break;
       }
     }
-    const std::string cond = Comparison(f->label, op, value);
+    const std::string cond = ConditionText(*f, *op, value, upper);
+    if (cond.empty()) return bad(value);  // a date part takes a whole number
     const std::string joined =
         text::Clip(text_).empty() ? cond : text_ + (window_.Selected(kJoin) == 2 ? " OR " : " AND ") + cond;
     if (text::CharCount(joined) > kFilterMaxChars) {
@@ -298,11 +375,11 @@ void QueryDropList::Init(std::string_view definitions, std::string_view classNam
     Win->Alert(ui::key::Delete);
   }
   Queries.Free();
-  Queries->Description = t_captions.none;
+  Queries->Description = QWDisplayText(kNoQueryText);
   Queries->Number = 0;
   Queries->SortKey = "1";
   Queries.Add();
-  Queries->Description = t_captions.fresh;
+  Queries->Description = QWDisplayText(kNewQueryText);
   Queries->Number = 0;
   Queries->SortKey = "2";
   Queries.Add();
@@ -465,6 +542,7 @@ bool QueryDropList::ApplyFilter(RowSource& source, const std::vector<FilterField
       f.sql = g.sql;
       f.nullable = g.nullable;
       f.places = g.places;
+      f.digits = g.digits;
       f.kind = g.kind;
     }
   }

@@ -2,9 +2,10 @@
 // drop list of the list windows ("Querys:").
 //
 // The editor builds a condition over the fields a list offers: the user picks
-// a field, a comparison and a value (an entry under the field's picture, a
-// check box or a drop list of its choices, as the field says), and adds it to
-// the condition with "Y" or "O". "&Guardar" saves the query under its
+// a field, a condition (Condition) and its value (an entry under the field's
+// picture, with a second one for the upper end of a range, or a drop list of
+// its choices, as the field says; a check box field's conditions need none),
+// and adds it to the condition with "Y" or "O". "&Guardar" saves the query under its
 // description and applies it, "&Aplicar" applies it without saving, "&Cancelar"
 // leaves everything as it was. TCQW.Response tells which: the saved query's
 // number, -1, or 0.
@@ -41,15 +42,38 @@ extern thread_local TCQW_STATE TCQW;
 void TC_QWIZARD(TCQW_FIELDSQUEUE& fields, std::string_view className, std::string& filter,
                 std::string& description, int mode, int newQuery, LONG number, int last);
 
-// The captions of entries 1 and 2 of the query drop lists of this thread.
-void TC_SETQWDISPLAYTEXT(std::string_view noQuery, std::string_view newQuery);
+// Sets display text `number` of the query editor and drop lists, for the
+// whole process: 1 to 18 the conditions (xplore::Condition), 302 entry 1 of
+// the drop lists (no query), 303 entry 2 (a new query). A blank text or
+// another number changes nothing.
+void TC_SETQWDISPLAYTEXT(std::string_view text, int number);
+
+namespace xplore {
+inline constexpr int kNoQueryText = 302;
+inline constexpr int kNewQueryText = 303;
+// Display text `number` as set, or the editor's own.
+std::string QWDisplayText(int number);
+}  // namespace xplore
 
 }  // namespace kvl
 
 namespace kvl::xplore {
 
-// Captions of the editor's comparisons, in the order of CompareOp.
-std::string_view OpCaption(CompareOp op);
+// The conditions the editor offers, numbered as their display texts. Each
+// becomes filter text: a comparison, a search ("^=", "~=", with NOT for the
+// negative ones), a check box's value, a range (both ends included) or a part
+// of a date compared with a whole number.
+enum class Condition : int {
+  Equal = 1, NotEqual, Greater, Less, GreaterEqual, LessEqual, StartsWith, Contains, NotStartsWith,
+  NotContains, Selected, NotSelected, Between, NotBetween, WeekDay, MonthDay, Year, Month,
+};
+
+// The conditions a field's control and picture allow, in the editor's order.
+std::vector<Condition> ConditionsFor(const QueryField& field);
+// The filter text of a condition on field with the value(s) as typed or
+// chosen (value2: the upper end of a range).
+std::string ConditionText(const QueryField& field, Condition condition, const std::string& value,
+                          const std::string& value2 = {});
 
 class QueryDropList {
  public:

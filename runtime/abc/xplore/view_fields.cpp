@@ -14,6 +14,7 @@ FilterField TableField(const FileManager& file, int field, std::string prompt, s
   f.picture = std::move(picture);
   f.kind = storage::IsText(d.type) ? FieldKind::Text : FieldKind::Number;
   f.places = d.type == storage::FieldType::Decimal ? d.places : 0;
+  f.digits = d.type == storage::FieldType::Decimal ? d.digits : 0;
   const FileManager* fm = &file;
   const storage::FieldDesc* desc = &d;
   f.value = [fm, desc]() {
