@@ -20,14 +20,14 @@ constexpr MenuEntry kEntries[] = {
     {MenuKind::Menu, 2, "&1. Archivo", "", "", "", 0, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 3, "Parámetros del Sistema", "Parámetros del Sistema", "UpdateKVL02000", "KvlVen", 25000, Shown::Always, false, false, StdItem::None},
     {MenuKind::Separator, 301, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 4, "&Configura Impresora ...", "Configura Impresora", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 4, "&Configura Impresora ...", "Configura Impresora", "", "", 0, Shown::Always, false, false, StdItem::PrintSetup},
     {MenuKind::Separator, 302, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 5, "&Salir", "Salir de la aplicación", "", "", 0, Shown::Always, false, false, StdItem::Close},
     {MenuKind::Menu, 6, "&2. Editar", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 7, "Cor&tar", "Cortar", "", "", 0, Shown::Always, false, false, StdItem::Other},
-    {MenuKind::Item, 8, "&Copiar", "Copiar", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 7, "Cor&tar", "Cortar", "", "", 0, Shown::Always, false, false, StdItem::Cut},
+    {MenuKind::Item, 8, "&Copiar", "Copiar", "", "", 0, Shown::Always, false, false, StdItem::Copy},
     {MenuKind::Separator, 303, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 9, "&Pegar", "Pegar", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 9, "&Pegar", "Pegar", "", "", 0, Shown::Always, false, false, StdItem::Paste},
     {MenuKind::Menu, 10, "&3. Catálogos", "", "", "", 0, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 11, "Operadores", "Operadores", "BrowseKVL03600", "KvlCom", 25000, Shown::Always, true, false, StdItem::None},
     {MenuKind::Item, 12, "Tipos de Operadores", "Tipos de Operadores", "BrowseKVL03620", "KvlCom", 25000, Shown::Waybill, true, false, StdItem::None},
@@ -251,15 +251,15 @@ constexpr MenuEntry kEntries[] = {
     {MenuKind::Item, 206, "Actualiza Password", "Actualiza Password", "BrowseKVL01600PAS", "KvlVen", 25000, Shown::Supervisor, false, false, StdItem::None},
     {MenuKind::Item, 207, "Cambia Password", "Cambia Password", "CambiaPassword", "KvlVen", 25000, Shown::Always, false, false, StdItem::None},
     {MenuKind::Menu, 208, "&B. Ventana", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 209, "&Mosaico", "Organiza todas las ventanas abiertas", "", "", 0, Shown::Always, false, false, StdItem::Other},
-    {MenuKind::Item, 210, "&Cascada", "Apila todas las ventanas abiertas", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 209, "&Mosaico", "Organiza todas las ventanas abiertas", "", "", 0, Shown::Always, false, false, StdItem::Tile},
+    {MenuKind::Item, 210, "&Cascada", "Apila todas las ventanas abiertas", "", "", 0, Shown::Always, false, false, StdItem::Cascade},
     {MenuKind::Separator, 328, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 211, "&Organizar Iconos", "Organiza todos los iconos de la ventanas minimizadas", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 211, "&Organizar Iconos", "Organiza todos los iconos de la ventanas minimizadas", "", "", 0, Shown::Always, false, false, StdItem::ArrangeIcons},
     {MenuKind::Menu, 212, "&C. Ayuda", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 213, "&Contenido", "Ver el contenido de la ayuda", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 213, "&Contenido", "Ver el contenido de la ayuda", "", "", 0, Shown::Always, false, false, StdItem::Help},
     {MenuKind::Separator, 329, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 214, "&Buscar ayuda sobre...", "Buscar ayuda sobre un tema", "", "", 0, Shown::Always, false, false, StdItem::Other},
-    {MenuKind::Item, 215, "Como &usar la ayuda", "Cómo usar la ayuda", "", "", 0, Shown::Always, false, false, StdItem::Other},
+    {MenuKind::Item, 214, "&Buscar ayuda sobre...", "Buscar ayuda sobre un tema", "", "", 0, Shown::Always, false, false, StdItem::Help},
+    {MenuKind::Item, 215, "Como &usar la ayuda", "Cómo usar la ayuda", "", "", 0, Shown::Always, false, false, StdItem::Help},
     {MenuKind::Separator, 216, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 217, "Acerca de ...", "", "AcercadeKavrel", "KvlVen", 25000, Shown::Always, false, false, StdItem::None},
 };
@@ -318,9 +318,22 @@ ui::Procedure MenuProcedureFor(std::string_view name) {
   return ui::FindProcedure(std::string(name));
 }
 
+ui::StdAction ServerActionOf(StdItem item) {
+  switch (item) {
+    case StdItem::Cut: return ui::StdAction::Cut;
+    case StdItem::Copy: return ui::StdAction::Copy;
+    case StdItem::Paste: return ui::StdAction::Paste;
+    case StdItem::Tile: return ui::StdAction::Tile;
+    case StdItem::Cascade: return ui::StdAction::Cascade;
+    case StdItem::ArrangeIcons: return ui::StdAction::ArrangeIcons;
+    default: return ui::StdAction::None;
+  }
+}
+
 bool MenuItemWorks(const MenuEntry& e) {
   return e.kind == MenuKind::Item &&
-         (e.standard == StdItem::Close ||
+         (e.standard == StdItem::Close || e.standard == StdItem::PrintSetup ||
+          ui::ServerAction(ServerActionOf(e.standard)) ||
           (e.procedure[0] != '\0' && static_cast<bool>(MenuProcedureFor(e.procedure))));
 }
 
@@ -346,6 +359,7 @@ std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
     ui::Control line = e.kind == MenuKind::Separator ? d::Separator(e.no) : d::Item(e.no, e.caption);
     line.hidden = !ShownBy(e.shown, layout);
     line.tip = e.message;
+    line.std = ServerActionOf(e.standard);
     if (e.kind == MenuKind::Item) line.disabled = !MenuItemWorks(e);
     bar.back().children.push_back(std::move(line));
   }

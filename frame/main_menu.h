@@ -31,8 +31,9 @@ enum class Shown {
   Never,
 };
 
-// Items the frame carries out itself.
-enum class StdItem { None, Close, Other };
+// Items the frame or the window server carries out without a procedure.
+// Help items have no help file behind them and stay disabled.
+enum class StdItem { None, Close, PrintSetup, Cut, Copy, Paste, Tile, Cascade, ArrangeIcons, Help };
 
 struct MenuEntry {
   MenuKind kind;

@@ -14,6 +14,7 @@
 #include "runtime/core/path.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/output.h"
 #include "runtime/ui/thread.h"
 
 namespace kvl {
@@ -125,6 +126,8 @@ struct Frame : WindowManager {
     // Sibling systems' items.
     EnableWhen("Ventas", "Afectación de Documentos", SiblingExists(1) && SiblingExists(2));
     ReadNouns();
+    if (INIClass* settings = KvlVenLoad().INIMgr())
+      report::SetDefaultPrinterName(std::string(text::Clip(settings->Fetch(kPrinterSection, kPrinterKey))));
     std::error_code ec;
     const std::string here = (std::filesystem::current_path(ec) / "Fondo.jpg").string();
     if (path::FileExists(here)) Win->Set(0, ui::Prop::File, here);
@@ -182,6 +185,8 @@ struct Frame : WindowManager {
       if (e->standard == StdItem::Close) {
         SetResponse(Response::Completed);
         Win->Close();
+      } else if (e->standard == StdItem::PrintSetup) {
+        ConfiguraImpresora();
       } else {
         DispatchMenuItem(e->no);
       }
@@ -192,6 +197,13 @@ struct Frame : WindowManager {
 };
 
 }  // namespace
+
+void ConfiguraImpresora() {
+  std::string printer = report::DefaultPrinterName();
+  if (!ui::PRINTERSETUP("Configura Impresora", printer)) return;
+  report::SetDefaultPrinterName(printer);
+  if (INIClass* settings = KvlVenLoad().INIMgr()) settings->Update(kPrinterSection, kPrinterKey, printer);
+}
 
 void ReadNouns() {
   FileManager& control = *Access::KVL09000;

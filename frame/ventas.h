@@ -24,4 +24,11 @@ inline constexpr const char* kDefaultNouns[4] = {"Unidad", "Remolque", "Operador
 // Reads the nouns of KVL09000 into GLO.NOMBRES (the defaults when it is empty).
 void ReadNouns();
 
+// "Configura Impresora": the printer set-up; the printer chosen is the one
+// reports go to, kept in the program's settings (section "Impresora", entry
+// "Nombre") and taken again when the frame opens.
+inline constexpr const char* kPrinterSection = "Impresora";
+inline constexpr const char* kPrinterKey = "Nombre";
+void ConfiguraImpresora();
+
 }  // namespace kvl

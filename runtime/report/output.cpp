@@ -88,6 +88,23 @@ void SetPrinterFactory(std::function<std::unique_ptr<PrinterDevice>()> factory) 
   PrinterFactory() = std::move(factory);
 }
 
+namespace {
+std::string& ChosenPrinter() {
+  static std::string name;
+  return name;
+}
+}  // namespace
+
+void SetDefaultPrinterName(std::string name) {
+  std::lock_guard lock(FactoryLock());
+  ChosenPrinter() = std::move(name);
+}
+
+std::string DefaultPrinterName() {
+  std::lock_guard lock(FactoryLock());
+  return ChosenPrinter();
+}
+
 std::unique_ptr<PrinterDevice> MakeDefaultPrinter() {
   std::function<std::unique_ptr<PrinterDevice>()> f;
   {

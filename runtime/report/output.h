@@ -93,6 +93,10 @@ class WMFDocumentParser {
 // offered. Safe from any thread.
 void SetPrinterFactory(std::function<std::unique_ptr<PrinterDevice>()> factory);
 std::unique_ptr<PrinterDevice> MakeDefaultPrinter();
+// The printer reports go to, as chosen in the printer set-up ("": the
+// system's default), for the whole process.
+void SetDefaultPrinterName(std::string name);
+std::string DefaultPrinterName();
 void SetPdfFactory(std::function<std::unique_ptr<FileGenerator>(const DocumentInfo&)> factory);
 // Null when no PDF output is installed.
 std::unique_ptr<FileGenerator> MakePdfGenerator(const DocumentInfo& info);

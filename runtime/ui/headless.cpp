@@ -100,7 +100,7 @@ bool IsItem(ControlKind k) { return k == ControlKind::Item || k == ControlKind::
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 const std::vector<WindowId>& BlocksOf(
-    const std::variant<MessageBox, FileDialog, DatePicker, PopupMenu>& d) {
+    const std::variant<MessageBox, FileDialog, DatePicker, PopupMenu, PrinterSetup>& d) {
   return std::visit([](const auto& x) -> const std::vector<WindowId>& { return x.blocks; }, d);
 }
 
@@ -168,7 +168,7 @@ void HeadlessServer::Send(Message message) {
             messages_.push_back({m.text, m.caption, m.icon, m.buttons, m.defaultButton});
             dialogs_.push_back(std::move(m));
           } else if constexpr (std::is_same_v<M, FileDialog> || std::is_same_v<M, DatePicker> ||
-                               std::is_same_v<M, PopupMenu>) {
+                               std::is_same_v<M, PopupMenu> || std::is_same_v<M, PrinterSetup>) {
             dialogs_.push_back(std::move(m));
           } else if constexpr (std::is_same_v<M, TrayIcon>) {
             auto it = windows_.find(m.window);
@@ -369,6 +369,11 @@ std::vector<ShownMessage> HeadlessServer::Messages() const {
   return messages_;
 }
 
+std::vector<StdAction> HeadlessServer::StandardActions() const {
+  std::lock_guard lock(mutex_);
+  return standardActions_;
+}
+
 int HeadlessServer::Beeps() const {
   std::lock_guard lock(mutex_);
   return beeps_;
@@ -381,7 +386,8 @@ std::string HeadlessServer::PendingDialog() const {
     case 0: return "message";
     case 1: return "file";
     case 2: return "date";
-    default: return "popup";
+    case 3: return "popup";
+    default: return "printer";
   }
 }
 
@@ -610,6 +616,10 @@ Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) 
   }
   if (Outcome o = CheckControl(w->model, item, path, title); !o) return o;
   if (item->kind != ControlKind::Item) return Outcome::Fail(Quote(path) + " is not a menu item");
+  if (ServerAction(item->std)) {
+    standardActions_.push_back(item->std);
+    return {};
+  }
   Event e;
   e.kind = EventKind::Accepted;
   e.control = item->id;
@@ -757,6 +767,19 @@ Outcome HeadlessServer::AnswerFile(std::optional<std::string> path) {
   e.request = d->request;
   e.value = path ? 1 : 0;
   e.text = path.value_or("");
+  return AnswerFront(lock, d->sink, std::move(e));
+}
+
+Outcome HeadlessServer::AnswerPrinter(std::optional<std::string> printer) {
+  std::unique_lock lock(mutex_);
+  if (dialogs_.empty()) return Outcome::Fail("no dialog is waiting");
+  auto* d = std::get_if<PrinterSetup>(&dialogs_.front());
+  if (!d) return Outcome::Fail("the dialog waiting is not the printer set-up");
+  Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = d->request;
+  e.value = printer ? 1 : 0;
+  e.text = printer.value_or("");
   return AnswerFront(lock, d->sink, std::move(e));
 }
 

@@ -94,7 +94,10 @@ class HeadlessServer : public WindowServer {
   std::vector<ShownMessage> Messages() const;
   // The beeps sounded so far.
   int Beeps() const;
-  // The kind of dialog waiting: "message", "file", "date", "popup" or "".
+  // The standard actions the server carried out for menu items, in order.
+  std::vector<StdAction> StandardActions() const;
+  // The kind of dialog waiting: "message", "file", "date", "popup", "printer"
+  // or "".
   std::string PendingDialog() const;
   // Whether the dialog waiting is a file dialog that chooses a folder.
   bool PendingFolderDialog() const;
@@ -135,6 +138,8 @@ class HeadlessServer : public WindowServer {
   // Answers the waiting file dialog (nothing: cancelled) or calendar.
   Outcome AnswerFile(std::optional<std::string> path);
   Outcome AnswerDate(std::optional<CivilDate> date);
+  // The printer chosen in the printer set-up (nothing: cancelled).
+  Outcome AnswerPrinter(std::optional<std::string> printer);
   // Chooses an item of the waiting right-click menu by its text (without
   // its "~" or "+" mark); "" dismisses the menu.
   Outcome AnswerPopup(const std::string& item);
@@ -175,7 +180,7 @@ class HeadlessServer : public WindowServer {
     ControlId focus = 0;
     bool allowEnd = true;
   };
-  using Dialog = std::variant<MessageBox, FileDialog, DatePicker, PopupMenu>;
+  using Dialog = std::variant<MessageBox, FileDialog, DatePicker, PopupMenu, PrinterSetup>;
 
   const Shown* FindWindow(const std::string& title) const;
   bool Blocked(WindowId id) const;
@@ -190,6 +195,7 @@ class HeadlessServer : public WindowServer {
   std::deque<Dialog> dialogs_;
   std::vector<ShownMessage> messages_;
   int beeps_ = 0;
+  std::vector<StdAction> standardActions_;
   std::uint64_t next_order_ = 1;
   bool quit_ = false;
   int quit_code_ = 0;

@@ -97,7 +97,12 @@ struct ListRow {
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
-enum class StdAction : int { None, Close, Cancel, Help, Print };
+// A control's standard action. Cut, Copy and Paste (on the focused control),
+// Tile, Cascade and ArrangeIcons (a frame's child windows) are carried out by
+// the window server itself when their menu item is chosen: the procedure is
+// not told.
+enum class StdAction : int { None, Close, Cancel, Help, Print, Cut, Copy, Paste, Tile, Cascade, ArrangeIcons };
+inline bool ServerAction(StdAction a) { return a >= StdAction::Cut && a <= StdAction::ArrangeIcons; }
 
 // One control and, for containers (option, sheet, tab, group, menu), its
 // children in declaration order. A prompt labels the first entry-like
@@ -118,7 +123,7 @@ struct Control {
   bool password = false;   // entry: what is typed is shown as dots, never read back
   bool multiLine = false;  // text
   bool isDefault = false;  // button: Enter presses it
-  StdAction std = StdAction::None;  // button
+  StdAction std = StdAction::None;  // button, menu item
   std::string icon;        // button, item, image
   bool checked = false;    // check, check item
   bool checkItem = false;  // menu item with a check mark

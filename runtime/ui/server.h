@@ -195,6 +195,17 @@ struct DatePicker {
   CivilDate date;
 };
 
+// The printer set-up dialog; answer: DialogAnswer with value 1 and text =
+// the printer chosen, or value 0 when cancelled.
+struct PrinterSetup {
+  RequestId request = 0;
+  SinkPtr sink;
+  WindowId owner = 0;
+  std::vector<WindowId> blocks;
+  std::string title;
+  std::string printer;            // the printer in use ("": the system's default)
+};
+
 // A right-click menu at the mouse; answer: DialogAnswer with value = the
 // chosen item's position among the items that are not separators (1-based),
 // 0 when dismissed. Items: text "-" is a separator; "~" in front disables an
@@ -236,7 +247,7 @@ struct Quit {
 
 using Message = std::variant<OpenWindow, CloseWindow, SetProperty, SetRows,
                              Focus, MessageBox, FileDialog, DatePicker, Quit,
-                             PopupMenu, TrayIcon, SessionEnd, Beep>;
+                             PopupMenu, TrayIcon, SessionEnd, Beep, PrinterSetup>;
 
 class WindowServer {
  public:

@@ -486,6 +486,19 @@ bool FILEDIALOG(const std::string& title, std::string& file, const std::string& 
   return true;
 }
 
+bool PRINTERSETUP(const std::string& title, std::string& printer) {
+  if (!GetWindowServer()) return false;
+  PrinterSetup d;
+  Address(d);
+  d.title = title;
+  d.printer = printer;
+  const RequestId request = d.request;
+  ui::Event answer = AskServer(std::move(d), request);
+  if (answer.value == 0) return false;
+  printer = answer.text;
+  return true;
+}
+
 int POPUP(const std::string& menu) {
   if (!GetWindowServer() || menu.empty()) return 0;
   PopupMenu p;

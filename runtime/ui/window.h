@@ -212,6 +212,9 @@ std::vector<FileMask> ParseMasks(const std::string& masks);
 // takes the path and the answer is true; cancelled: false, `file` unchanged.
 bool FILEDIALOG(const std::string& title, std::string& file,
                 const std::string& masks = "", int flags = 0);
+// The printer set-up dialog, starting on `printer` ("" the system's default);
+// true with the printer chosen, false when cancelled.
+bool PRINTERSETUP(const std::string& title, std::string& printer);
 // A right-click menu: items separated by "|" ("-" a separator, "~" in
 // front disables, "+" checks). Returns the chosen item's number counting
 // the items that are not separators, 0 when dismissed.

@@ -7,12 +7,14 @@
 #include <random>
 
 #include "data/frame/globals.h"
+#include "frame/kvlven.h"
 #include "frame/main_menu.h"
 #include "frame/ventas.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
+#include "runtime/report/output.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 #include "startup/binding.h"
@@ -104,6 +106,21 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
   EXPECT_FALSE(server->State(kTitle, "Clientes")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Motivos de Baja")->disabled);
   EXPECT_FALSE(server->State(kTitle, "&Salir")->disabled);
+  // The clipboard and window items are the window server's own; the help
+  // items have no help file and stay disabled.
+  const std::pair<const char*, ui::StdAction> standard[] = {
+      {"&2. Editar|Cor&tar", ui::StdAction::Cut},      {"&2. Editar|&Copiar", ui::StdAction::Copy},
+      {"&2. Editar|&Pegar", ui::StdAction::Paste},     {"&B. Ventana|&Mosaico", ui::StdAction::Tile},
+      {"&B. Ventana|&Cascada", ui::StdAction::Cascade}, {"&B. Ventana|&Organizar Iconos", ui::StdAction::ArrangeIcons},
+  };
+  std::vector<ui::StdAction> chosen;
+  for (const auto& [item, action] : standard) {
+    KVL_OK(server->Menu(kTitle, item));
+    chosen.push_back(action);
+  }
+  EXPECT_EQ(server->StandardActions(), chosen);
+  for (const char* help : {"&Contenido", "&Buscar ayuda sobre...", "Como &usar la ayuda"})
+    EXPECT_TRUE(server->State(kTitle, help)->disabled) << help;
 
   EXPECT_EQ(server->Status(kTitle, 2).text, "ANA");
   EXPECT_EQ(server->Status(kTitle, 4).text, Format(Today(), Picture::Of("@d4")));
@@ -204,6 +221,25 @@ TEST_F(FrameTest, CompanyNounsSettingsAndSiblingReceivablesShapeTheFrame) {
   EXPECT_EQ(GLO.KVLFECHA, 80002);
   KVL_OK(server->CloseBox(kTitle));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
+TEST_F(FrameTest, ThePrinterChosenInTheSetUpServesReportsAndTheNextOpening) {
+  report::SetDefaultPrinterName("");
+  for (const char* answer : {"Oficina Norte", static_cast<const char*>(nullptr)}) {
+    ui::START(Ventas);
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+    EXPECT_EQ(report::DefaultPrinterName(), answer ? "" : "Oficina Norte");
+    KVL_OK(server->Menu(kTitle, "&1. Archivo|&Configura Impresora ..."));
+    ASSERT_EQ(server->PendingDialog(), "printer");
+    // Cancelled, the printer stays as it was.
+    KVL_OK(server->AnswerPrinter(answer ? std::optional<std::string>(answer) : std::nullopt));
+    EXPECT_EQ(report::DefaultPrinterName(), "Oficina Norte");
+    KVL_OK(server->Menu(kTitle, "&1. Archivo|&Salir"));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+    report::SetDefaultPrinterName("");
+  }
+  EXPECT_EQ(KvlVenLoad().INIMgr()->Fetch(kPrinterSection, kPrinterKey), "Oficina Norte");
+  KvlVenLoad().INIMgr()->Update(kPrinterSection, kPrinterKey, "");
 }
 
 TEST_F(FrameTest, AnEmptyLogStartsAtOneAndADeletedRowIsLeftAlone) {

@@ -1,5 +1,6 @@
 // The application frame: menus, toolbar, status bar zones and wallpaper.
 #include "qt/qt_fixture.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 
 namespace kvl::ui::qt::testing {
@@ -203,6 +204,80 @@ TEST_F(QtFrameTest, PlacesAndSizesOfWindowsAreToldInDialogUnits) {
       EXPECT_NEAR(again.w, area.w, 2);
       EXPECT_NEAR(again.h, area.h, 2);
     }
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+Control StdItem(ControlId id, const char* text, StdAction action) {
+  Control c = declare::Item(id, text);
+  c.std = action;
+  return c;
+}
+
+// A child's place as its procedure was last told it.
+void FollowPlace(EventQueue& q, WindowId w, Rect& at) {
+  while (std::optional<Event> e = Next(q, w, [](const Event& e) { return e.kind == EventKind::Moved; },
+                                       std::chrono::milliseconds(300))) {
+    at.x = e->at.x;
+    at.y = e->at.y;
+  }
+}
+
+TEST_F(QtFrameTest, StandardItemsActOnTheFocusedEntryAndOnTheChildWindows) {
+  namespace F = form_ids;
+  constexpr WindowId kFrame = 130, kOne = 131, kTwo = 132;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel frame = DemoFrame();
+    frame.menubar.push_back(declare::Menu(930, "&Editar", {StdItem(931, "Cor&tar", StdAction::Cut),
+                                                          StdItem(932, "&Copiar", StdAction::Copy),
+                                                          StdItem(933, "&Pegar", StdAction::Paste)}));
+    frame.menubar.push_back(declare::Menu(940, "&Ventana", {StdItem(941, "&Mosaico", StdAction::Tile),
+                                                           StdItem(942, "&Cascada", StdAction::Cascade)}));
+    Open(kFrame, q, frame);
+    for (WindowId w : {kOne, kTwo}) {
+      WindowModel child = DemoForm();
+      child.kind = WindowKind::MdiChild;
+      child.at = Rect{0, 0, 260, 190};
+      Open(w, q, child, kFrame);
+    }
+
+    // Copy from one window's entry, paste into the other's, cut it there.
+    ASSERT_TRUE(probe::Type(kOne, F::NameEntry, "Acarreo"));
+    ASSERT_TRUE(probe::PressKey(kOne, F::NameEntry, key::Shift(key::Home)));
+    ASSERT_TRUE(probe::Click(kFrame, 932));
+    ASSERT_TRUE(probe::Type(kTwo, F::NameEntry, ""));
+    ASSERT_TRUE(probe::Click(kFrame, 933));
+    EXPECT_EQ(text::Clip(probe::Text(kTwo, F::NameEntry)), "Acarreo");
+    ASSERT_TRUE(probe::PressKey(kTwo, F::NameEntry, key::Shift(key::Home)));
+    ASSERT_TRUE(probe::Click(kFrame, 931));
+    EXPECT_EQ(text::Clip(probe::Text(kTwo, F::NameEntry)), "");
+    EXPECT_EQ(text::Clip(probe::Text(kOne, F::NameEntry)), "Acarreo");
+    // The items never reach the frame's procedure.
+    EXPECT_FALSE(Next(*q, kFrame, [](const Event& e) { return e.kind == EventKind::Accepted && e.control > 930; },
+                      std::chrono::milliseconds(200)));
+
+    // Both windows stand at the same place: tiled they stand apart, cascaded
+    // each one a step below and to the right of the other.
+    Rect one, two;
+    FollowPlace(*q, kOne, one);
+    FollowPlace(*q, kTwo, two);
+    EXPECT_EQ(one.x, two.x);
+    EXPECT_EQ(one.y, two.y);
+    ASSERT_TRUE(probe::Click(kFrame, 941));
+    FollowPlace(*q, kOne, one);
+    FollowPlace(*q, kTwo, two);
+    EXPECT_TRUE(one.x != two.x || one.y != two.y);
+    ASSERT_TRUE(probe::Click(kFrame, 942));
+    FollowPlace(*q, kOne, one);
+    FollowPlace(*q, kTwo, two);
+    EXPECT_NE(one.x, two.x);
+    EXPECT_NE(one.y, two.y);
   });
 }
 

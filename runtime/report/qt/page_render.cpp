@@ -238,7 +238,7 @@ std::unique_ptr<PrinterDevice> MakePrinter(const std::string& printerName,
 }
 
 void InstallReportOutputs() {
-  SetPrinterFactory([] { return MakePrinter(); });
+  SetPrinterFactory([] { return MakePrinter(DefaultPrinterName()); });
   SetPdfFactory([](const DocumentInfo& info) -> std::unique_ptr<FileGenerator> {
     return std::make_unique<PDFReportGenerator>(info);
   });

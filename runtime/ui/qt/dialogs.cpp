@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QPrinterInfo>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -288,6 +290,40 @@ QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
     *answered = true;
     if (result == QDialog::Accepted)
       done(true, S(cal->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))));
+    else
+      done(false, std::string());
+  });
+  dlg->show();
+  return dlg;
+}
+
+QWidget* OpenPrinterSetup(QWidget* parent, const PrinterSetup& m,
+                          std::function<void(bool, std::string)> done) {
+  auto* dlg = new QDialog(parent);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowModality(Qt::NonModal);
+  dlg->setWindowTitle(Q(m.title));
+  auto* layout = new QVBoxLayout(dlg);
+  auto* printers = new QComboBox(dlg);
+  printers->setObjectName(QStringLiteral("printers"));
+  // Entry 0 is the system's default printer; the others by name.
+  printers->addItem(QStringLiteral("(Impresora predeterminada del sistema)"), QString());
+  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers->addItem(name, name);
+  const int current = printers->findData(Q(m.printer));
+  printers->setCurrentIndex(current > 0 ? current : 0);
+  layout->addWidget(printers);
+  auto* buttons = new QDialogButtonBox(dlg);
+  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(dlg, &QDialog::finished, dlg, [printers, done, answered](int result) {
+    if (*answered) return;
+    *answered = true;
+    if (result == QDialog::Accepted)
+      done(true, S(printers->currentData().toString()));
     else
       done(false, std::string());
   });

@@ -286,6 +286,18 @@ void QtServer::Handle(DatePicker& m) {
   AddDialog(request, dlg, m.blocks);
 }
 
+void QtServer::Handle(PrinterSetup& m) {
+  RequestId request = m.request;
+  SinkPtr sink = m.sink;
+  WindowId owner = m.owner;
+  QWidget* dlg = OpenPrinterSetup(DialogParent(owner), m,
+                                  [this, request, sink, owner](bool ok, std::string printer) {
+                                    EndDialog(request);
+                                    Answer(sink, owner, request, true, ok ? 1 : 0, std::move(printer));
+                                  });
+  AddDialog(request, dlg, m.blocks);
+}
+
 void QtServer::Handle(PopupMenu& m) {
   RequestId request = m.request;
   SinkPtr sink = m.sink;

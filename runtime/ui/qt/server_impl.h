@@ -119,6 +119,7 @@ class QtServer : public QObject, public WindowServer {
   void Handle(MessageBox& m);
   void Handle(FileDialog& m);
   void Handle(DatePicker& m);
+  void Handle(PrinterSetup& m);
   void Handle(Quit& m);
   void Handle(PopupMenu& m);
   void Handle(TrayIcon& m);
@@ -168,6 +169,8 @@ QWidget* OpenFileDialog(QWidget* parent, const FileDialog& m,
 QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
                         std::function<void(bool, std::string)> done);
 QWidget* OpenPopupMenu(QWidget* parent, const PopupMenu& m, std::function<void(int)> done);
+QWidget* OpenPrinterSetup(QWidget* parent, const PrinterSetup& m,
+                          std::function<void(bool, std::string)> done);
 // Presses the button of a box that answers `button`.
 bool PressBoxButton(QWidget* box, int button);
 

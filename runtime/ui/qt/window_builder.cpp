@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -255,9 +256,57 @@ class Builder {
     if (c.shortcut) a->setShortcut(SequenceOf(c.shortcut));
     if (!c.icon.empty()) a->setIcon(IconOf(c.icon));
     ControlId id = c.id;
+    if (ServerAction(c.std)) {
+      const StdAction action = c.std;
+      QObject::connect(a, &QAction::triggered, a,
+                       [fire = Later([action](QtServer&, WindowRec& w) { Perform(w, action); })](bool) { fire(); });
+      return;
+    }
     QObject::connect(a, &QAction::triggered, a, [fire = Later([id, a](QtServer& s, WindowRec& w) {
                        PostTo(s, w, id, EventKind::Accepted, a->isCheckable(), a->isChecked() ? 1 : 0, {});
                      })](bool) { fire(); });
+  }
+
+  // A standard action of a menu item: the clipboard on the focused control,
+  // or the frame's child windows arranged.
+  static void Perform(WindowRec& w, StdAction action) {
+    QWidget* focused = QApplication::focusWidget();
+    if (auto* box = qobject_cast<QComboBox*>(focused)) focused = box->lineEdit();
+    switch (action) {
+      case StdAction::Cut:
+      case StdAction::Copy:
+      case StdAction::Paste:
+        if (auto* e = qobject_cast<QLineEdit*>(focused)) {
+          if (action == StdAction::Cut) e->cut();
+          else if (action == StdAction::Copy) e->copy();
+          else e->paste();
+        } else if (auto* t = qobject_cast<QPlainTextEdit*>(focused)) {
+          if (action == StdAction::Cut) t->cut();
+          else if (action == StdAction::Copy) t->copy();
+          else t->paste();
+        }
+        break;
+      case StdAction::Tile:
+        if (w.mdi) w.mdi->tileSubWindows();
+        break;
+      case StdAction::Cascade:
+        if (w.mdi) w.mdi->cascadeSubWindows();
+        break;
+      case StdAction::ArrangeIcons:
+        if (w.mdi) {
+          // Minimised windows side by side along the bottom of the frame.
+          int x = 0;
+          const int bottom = w.mdi->viewport()->height();
+          for (QMdiSubWindow* sub : w.mdi->subWindowList())
+            if (sub->isMinimized()) {
+              sub->move(x, bottom - sub->height());
+              x += sub->width();
+            }
+        }
+        break;
+      default:
+        break;
+    }
   }
 
   // Connects a signal of a widget to a handler that posts through the
