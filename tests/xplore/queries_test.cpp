@@ -446,7 +446,9 @@ TEST(QueryConditionsTest, EveryConditionBecomesFilterTextThatParses) {
     SCOPED_TRACE(c.text);
     const std::string text = ConditionText(c.f, c.c, c.value, c.upper);
     EXPECT_EQ(text, c.text);
-    if (!text.empty()) EXPECT_TRUE(Filter::Parse(text, fields).ok()) << Filter::Parse(text, fields).error();
+    if (!text.empty()) {
+      EXPECT_TRUE(Filter::Parse(text, fields).ok()) << Filter::Parse(text, fields).error();
+    }
   }
 }
 
