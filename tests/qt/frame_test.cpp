@@ -251,7 +251,7 @@ TEST_F(QtFrameTest, StandardItemsActOnTheFocusedEntryAndOnTheChildWindows) {
     ASSERT_TRUE(probe::Type(kOne, F::NameEntry, "Acarreo"));
     ASSERT_TRUE(probe::PressKey(kOne, F::NameEntry, key::Shift(key::Home)));
     ASSERT_TRUE(probe::Click(kFrame, 932));
-    ASSERT_TRUE(probe::Type(kTwo, F::NameEntry, ""));
+    ASSERT_TRUE(probe::PressKey(kTwo, F::NameEntry, key::End));  // into the other window's entry
     ASSERT_TRUE(probe::Click(kFrame, 933));
     EXPECT_EQ(text::Clip(probe::Text(kTwo, F::NameEntry)), "Acarreo");
     ASSERT_TRUE(probe::PressKey(kTwo, F::NameEntry, key::Shift(key::Home)));

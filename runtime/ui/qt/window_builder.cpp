@@ -270,7 +270,12 @@ class Builder {
   // A standard action of a menu item: the clipboard on the focused control,
   // or the frame's child windows arranged.
   static void Perform(WindowRec& w, StdAction action) {
+    // The control with the focus, or the one that had it last in the active
+    // child window (a menu may hold the focus for a while).
     QWidget* focused = QApplication::focusWidget();
+    if (!qobject_cast<QLineEdit*>(focused) && !qobject_cast<QPlainTextEdit*>(focused) &&
+        !qobject_cast<QComboBox*>(focused) && w.mdi && w.mdi->activeSubWindow())
+      focused = w.mdi->activeSubWindow()->focusWidget();
     if (auto* box = qobject_cast<QComboBox*>(focused)) focused = box->lineEdit();
     switch (action) {
       case StdAction::Cut:
