@@ -74,6 +74,7 @@ struct FieldIO {
   static bool setInt(void* r, std::int64_t v) { return Codec<F>::setInt(static_cast<C*>(r)->*M, v); }
   static std::string_view getText(const void* r) { return Codec<F>::getText(static_cast<const C*>(r)->*M); }
   static void setText(void* r, std::string_view v) { Codec<F>::setText(static_cast<C*>(r)->*M, v); }
+  static const void* address(const void* r) { return &(static_cast<const C*>(r)->*M); }
 };
 
 // Element I (1-based) of a DIM member.
@@ -86,6 +87,7 @@ struct ElemIO {
   static bool setInt(void* r, std::int64_t v) { return Codec<F>::setInt((static_cast<C*>(r)->*M)[I], v); }
   static std::string_view getText(const void* r) { return Codec<F>::getText((static_cast<const C*>(r)->*M)[I]); }
   static void setText(void* r, std::string_view v) { Codec<F>::setText((static_cast<C*>(r)->*M)[I], v); }
+  static const void* address(const void* r) { return &(static_cast<const C*>(r)->*M)[I]; }
 };
 
 // Field S of element I (1-based) of a DIM group G.
@@ -100,12 +102,14 @@ struct GroupIO {
   static bool setInt(void* r, std::int64_t v) { return Codec<F>::setInt(elem(r).*S, v); }
   static std::string_view getText(const void* r) { return Codec<F>::getText(elem(r).*S); }
   static void setText(void* r, std::string_view v) { Codec<F>::setText(elem(r).*S, v); }
+  static const void* address(const void* r) { return &(elem(r).*S); }
 };
 
 // The descriptor of one stored field with the accessors of IO.
 template <class IO>
 constexpr FieldDesc MakeField(const char* label, const char* column, FieldType type, int size, int digits, int places) {
-  return FieldDesc{label, column, type, size, digits, places, &IO::getInt, &IO::setInt, &IO::getText, &IO::setText};
+  return FieldDesc{label, column, type, size, digits, places, &IO::getInt, &IO::setInt, &IO::getText, &IO::setText,
+                   &IO::address};
 }
 
 }  // namespace kvl::storage

@@ -49,6 +49,8 @@ struct FieldDesc {
   bool (*setInt)(void* rec, std::int64_t v);
   std::string_view (*getText)(const void* rec);  // as held (trailing spaces kept)
   void (*setText)(void* rec, std::string_view v);  // cut to the field's size
+  // The member itself in the record buffer (a form binds a control to it).
+  const void* (*address)(const void* rec);
 };
 
 // One component of a key.

@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -20,6 +21,13 @@ FormManager::FormManager(RelationManager& relate) : relate_(relate) {}
 
 void FormManager::AddField(ui::ControlId control, int field, bool check, bool history) {
   fields_.push_back({control, field, check, history});
+}
+
+void FormManager::AddLookUp(FieldLookUp& lookUp) { lookUps_.push_back(&lookUp); }
+
+void FormManager::Reset(bool force) {
+  for (FieldLookUp* l : lookUps_) l->Fetch();
+  WindowManager::Reset(force);
 }
 
 const FormManager::FieldUse* FormManager::FieldOf(ui::ControlId control) const {
@@ -148,6 +156,16 @@ int FormManager::TakeAccepted() {
       return Level::Notify;
     }
   }
+  for (FieldLookUp* l : lookUps_) {
+    if (Field() == l->entry && Request != Request::View) {
+      if (l->Accepted(*this) != Level::Benign) return Level::Notify;
+      break;
+    }
+    if (Field() != 0 && Field() == l->button) {
+      if (Request != Request::View) l->Pressed(*this);
+      return Level::Notify;
+    }
+  }
   return WindowManager::TakeAccepted();
 }
 
@@ -164,6 +182,9 @@ int FormManager::TakeCompleted() {
   vcr_ = 0;
   VCRREQUEST = 0;
   Update();
+  // A key that names no row is asked again (a move waits for a saved record).
+  for (FieldLookUp* l : lookUps_)
+    if (!l->Confirm(*this)) return Level::Notify;
   if (ui::ControlId missing = ui::ControlId(IncompleteField(*Win))) {
     Win->Select(missing);
     return Level::Notify;

@@ -23,6 +23,8 @@
 
 namespace kvl {
 
+class FieldLookUp;
+
 class FormManager : public WindowManager {
  public:
   explicit FormManager(RelationManager& relate);
@@ -39,9 +41,15 @@ class FormManager : public WindowManager {
   // the table's check runs when the control is accepted; history: Ctrl+H
   // offers the value saved last.
   void AddField(ui::ControlId control, int field, bool check = true, bool history = false);
+  // A look-up field (form_fields.h): its entry accepted looks the key up,
+  // its button opens the picker, OK confirms it, Reset shows its
+  // description again.
+  void AddLookUp(FieldLookUp& lookUp);
+  const std::vector<FieldLookUp*>& LookUps() const { return lookUps_; }
 
   int Init() override;
   int Kill() override;
+  void Reset(bool force = false) override;
   void SetAlerts() override;
   int TakeEvent() override;
   int TakeAccepted() override;
@@ -69,6 +77,7 @@ class FormManager : public WindowManager {
 
   RelationManager& relate_;
   std::vector<FieldUse> fields_;
+  std::vector<FieldLookUp*> lookUps_;
   RecordCopy original_;
   std::int64_t reserved_ = 0;
   LONG vcr_ = 0;

@@ -2,6 +2,7 @@
 
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -205,6 +206,19 @@ BYTE CallWithRequest(BYTE request, const std::function<void()>& procedure) {
   GLOBALREQUEST = request;
   procedure();
   return GLOBALRESPONSE;
+}
+
+bool OpenPicker(const std::string& procedure) {
+  const ui::Procedure list = ui::FindProcedure(procedure);
+  if (!list) return false;
+  const BYTE request = GLOBALREQUEST, response = GLOBALRESPONSE;
+  GLOBALREQUEST = Request::Select;
+  GLOBALRESPONSE = 0;  // an earlier answer is not taken for this list's
+  list();
+  const bool chosen = GLOBALRESPONSE == Response::Completed;
+  GLOBALREQUEST = request;
+  GLOBALRESPONSE = response;
+  return chosen;
 }
 
 int WindowMessageSink::Show(const std::string& title, const std::string& text, Icon icon,

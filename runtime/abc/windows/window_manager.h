@@ -129,6 +129,13 @@ ui::ControlId IncompleteField(const ui::Window& window);
 // GLOBALREQUEST is set before the call, GLOBALRESPONSE read after it.
 BYTE CallWithRequest(BYTE request, const std::function<void()>& procedure);
 
+// Opens the list registered under `procedure` on this thread as a picker
+// (request 4); true when a row was chosen (the list leaves it in its table's
+// buffer). A list not in the program, or one that gives no answer, counts as
+// cancelled. GLOBALREQUEST and GLOBALRESPONSE are as they were before, on
+// every path.
+bool OpenPicker(const std::string& procedure);
+
 // A message sink that shows the runtime's boxes (the error manager's) as
 // modal boxes of the calling procedure's thread.
 class WindowMessageSink : public MessageSink {

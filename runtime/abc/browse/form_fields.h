@@ -1,0 +1,254 @@
+#pragma once
+// FormFields: a form's fields declared once. One call declares the control,
+// binds it to its variable, and, when the variable is a field of a table's
+// record buffer on this thread, knows it as that field: its USE name
+// ("CTE:KVL00109"), the table's check when accepted and the history key
+// (Ctrl+H) when it is a field of the form's own table.
+//
+//   FormFields f(kUnnamed);  // prompts and groups are numbered from here
+//   m.controls = {f.Group("Dirección", {
+//       f.Prompt("Ciudad:"),
+//       f.Entry(kCity, CTE.KVL00109, "@n4").Tip("Ciudad")
+//           .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)}),
+//       ...};
+//   ui::Window window(m);
+//   ThisForm form(...);
+//   f.Attach(window, form);
+//
+// A look-up field holds the key of a row of another table: a "..." button
+// beside it opens that table's list as a picker, and the row's description
+// is shown beside the button. A typed key is read in the table; a missing
+// one (or 0, while the entry is required) opens the picker; a chosen row's
+// key is taken. What a cancelled picker leaves is the field's choice: the
+// key as typed with the focus kept on the entry (the standard), the key
+// cleared, or cleared with the focus kept. When the form completes, every
+// look-up is confirmed the same way. The row read stays in the table's
+// buffer (a miss leaves it blank).
+//
+// Namespace: kvl.
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/str.h"
+#include "runtime/storage/schema.h"
+#include "runtime/ui/model.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+class FormManager;
+
+// The field of a table's record buffer on this thread at that address.
+struct BufferField {
+  const storage::TableDesc* table = nullptr;  // the buffer's table (an alias itself)
+  int field = -1;                             // index into table->stored().fields
+  const storage::FieldDesc& Desc() const { return table->stored().fields[static_cast<std::size_t>(field)]; }
+  // "CTE:KVL00109"
+  std::string Use() const;
+};
+std::optional<BufferField> FindBufferField(const void* variable);
+
+// A variable a control shows: its binding and its value as a number or a
+// text (a key copied to and from a table).
+class FieldVar {
+ public:
+  template <class T>
+    requires(!std::is_same_v<std::remove_cv_t<T>, FieldVar>)
+  FieldVar(T& variable)  // NOLINT: any bindable variable
+      : address_(&variable), bind_([&variable] { return ui::Bind(variable); }) {
+    if constexpr (std::is_integral_v<T>) {
+      getInt_ = [&variable] { return static_cast<std::int64_t>(variable); };
+      setInt_ = [&variable](std::int64_t v) { variable = static_cast<T>(v); };
+    } else if constexpr (requires { variable.View(); }) {
+      getText_ = [&variable] { return std::string(variable.View()); };
+      setText_ = [&variable](std::string_view v) { variable = v; };
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      getText_ = [&variable] { return variable; };
+      setText_ = [&variable](std::string_view v) { variable = std::string(v); };
+    }
+  }
+
+  const void* Address() const { return address_; }
+  ui::Binding Bind() const { return bind_(); }
+  bool IsNumber() const { return static_cast<bool>(getInt_); }
+  std::int64_t Int() const { return getInt_ ? getInt_() : 0; }
+  std::string Text() const { return getText_ ? getText_() : std::to_string(Int()); }
+  void SetInt(std::int64_t v) const {
+    if (setInt_) setInt_(v);
+    else if (setText_) setText_(v == 0 ? std::string() : std::to_string(v));
+  }
+  void SetText(std::string_view v) const {
+    if (setText_) setText_(v);
+  }
+  // Zero, or blank.
+  bool Empty() const;
+
+ private:
+  const void* address_;
+  std::function<ui::Binding()> bind_;
+  std::function<std::int64_t()> getInt_;
+  std::function<void(std::int64_t)> setInt_;
+  std::function<std::string()> getText_;
+  std::function<void(std::string_view)> setText_;
+};
+
+// What a cancelled picker leaves of a look-up's key.
+enum class WhenCancelled {
+  Refuse,          // the key as it was, the focus back on the entry
+  Clear,           // no key (0 or blank)
+  ClearAndRefuse,  // no key, the focus back on the entry
+};
+
+// One look-up field of an open form.
+class FieldLookUp {
+ public:
+  ui::ControlId entry = 0, button = 0, shown = 0;
+  std::vector<FieldVar> keys;  // the form's values of the key's components, in order
+  AccessRef table;
+  const storage::KeyDesc* key = nullptr;
+  std::string picker;  // blank: shown only, a missing key is kept
+  std::optional<FieldVar> description;  // the table's field shown beside
+  std::string text;                     // the description as shown
+  WhenCancelled cancelled = WhenCancelled::Refuse;
+  bool pickOnOk = true;  // OK opens the picker for a missing key; false: refuses at once
+  std::function<bool()> fits;  // the row read is one this field takes
+  std::string notice;          // shown before the picker opens
+  std::function<void()> then;  // after the key was taken or picked
+  bool checkAfter = false;     // the table's check, with its message, once looked up
+
+  explicit FieldLookUp(AccessRef t) : table(t) {}
+
+  // Reads the row of the key into the table's buffer and the description.
+  bool Fetch();
+  // The entry was accepted (its key typed): Level::Benign or Level::Notify
+  // (refused, the focus on the entry).
+  int Accepted(FormManager& form);
+  // The button: the picker positioned on the key.
+  void Pressed(FormManager& form);
+  // The form completes: false when refused (the focus on the entry).
+  bool Confirm(FormManager& form);
+
+ private:
+  bool KeyEmpty() const;
+  bool Required(FormManager& form) const;
+  bool Pick();
+  void Take();
+  void Clear();
+  int Missing(FormManager& form, bool completing);
+};
+
+class FormFields;
+class Field;
+
+// A field as declared: its control, variable and look-up.
+struct DeclaredField {
+  ui::Control control;
+  FieldVar var;
+  std::optional<BufferField> field;
+  bool check = true, history = true;
+  std::optional<FieldLookUp> lookUp{};
+  ui::Control button{}, shown{};
+};
+
+// A control and what follows it in the window (a look-up's button and
+// description).
+struct Piece {
+  std::vector<ui::Control> controls;
+  Piece(ui::Control c) { controls.push_back(std::move(c)); }  // NOLINT
+  Piece(const Field& f);                                       // NOLINT
+};
+std::vector<ui::Control> Controls(std::initializer_list<Piece> pieces);
+
+// A declared field: modifiers chain on it.
+class Field {
+ public:
+  Field(FormFields& fields, std::size_t index) : fields_(&fields), index_(index) {}
+
+  Field& Tip(std::string tip);
+  Field& Required(bool required = true);
+  Field& Upper();
+  Field& ReadOnly();
+  Field& Disabled();
+  // The control labelled for the code ("?Nombre"); hidden when asked.
+  Field& Named(std::string name);
+  Field& Hidden(std::string name = "");
+  Field& At(int x, int y, int w = 0, int h = 0);
+  // The USE name when the variable is no field of a buffer ("LOC:Saldo").
+  Field& Use(std::string use);
+  // The table's check does not run when accepted; Ctrl+H does not copy.
+  Field& NoCheck();
+  Field& NoHistory();
+
+  // The field holds the key of a row of table (its last component when the
+  // key has more; Within gives the leading ones).
+  Field& LookUp(AccessRef table, const storage::KeyDesc& key, std::string picker,
+                std::optional<FieldVar> description = std::nullopt);
+  Field& Within(FieldVar leading);
+  // The button: its tip and label ("?BuscaCiudad"); its id when the form
+  // refers to it (else the next free one).
+  Field& Button(std::string tip, std::string name = "", ui::ControlId id = 0);
+  Field& Shown(std::string picture, std::string name = "", ui::ControlId id = 0);
+  Field& WhenCancelled(kvl::WhenCancelled what);
+  Field& RefusedOnOk();
+  Field& Fits(std::function<bool()> fits, std::string notice = "");
+  Field& Then(std::function<void()> then);
+  Field& CheckAfterLookUp();
+
+  ui::ControlId Id() const;
+
+ private:
+  friend struct Piece;
+  DeclaredField& D() const;
+  FormFields* fields_;
+  std::size_t index_;
+};
+
+class FormFields {
+ public:
+  // Prompts, groups, buttons and descriptions without an id of their own
+  // are numbered from firstFree on.
+  explicit FormFields(ui::ControlId firstFree) : next_(firstFree) {}
+
+  ui::Control Prompt(std::string text);
+  ui::Control Group(std::string text, std::initializer_list<Piece> children);
+  ui::ControlId NextId() { return next_++; }
+
+  Field Entry(ui::ControlId id, FieldVar var, std::string picture);
+  Field Text(ui::ControlId id, FieldVar var);  // multi-line
+  Field Check(ui::ControlId id, std::string text, FieldVar var);
+  Field Spin(ui::ControlId id, FieldVar var, std::int64_t low, std::int64_t high, std::string picture);
+  Field DropList(ui::ControlId id, FieldVar var, std::vector<std::string> items);
+  Field String(ui::ControlId id, FieldVar var, std::string picture = "");  // shown only
+  // Any control bound to the variable.
+  Field Bound(ui::Control control, FieldVar var);
+
+  // Binds every control to its variable, registers the fields of the form's
+  // table with the form (check, history) and its look-ups.
+  void Attach(ui::Window& window, FormManager& form);
+  // The looked-up tables opened by Attach are closed again.
+  ~FormFields();
+  FormFields(const FormFields&) = delete;
+  FormFields& operator=(const FormFields&) = delete;
+
+  // The look-up of an entry (null when it has none), its button and text.
+  FieldLookUp* LookUpOf(ui::ControlId entry);
+  ui::ControlId ButtonOf(ui::ControlId entry);
+
+ private:
+  friend class Field;
+  Field Add(ui::Control control, FieldVar var);
+  std::deque<DeclaredField> declared_;
+  std::vector<FileManager*> opened_;
+  ui::ControlId next_;
+};
+
+}  // namespace kvl

@@ -1,0 +1,241 @@
+// A look-up field declared with FormFields: an article's family typed,
+// picked with the button, confirmed by OK; what the picker's answer leaves
+// of the key, the description and the focus, and that the request and
+// response variables of the form's thread are as they were on every path.
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "tests/browse/browse_fixture.h"
+
+namespace kvl::browse_schema {
+namespace {
+
+namespace d = ui::declare;
+
+constexpr const char* kTitle = "Agrega Artículo";
+constexpr const char* kPicker = "SeleccionaFamilia";
+constexpr BYTE kRequestMark = 77, kResponseMark = 88;
+
+// How the form declares the family and how the test's picker answers.
+struct Declared {
+  WhenCancelled cancelled = WhenCancelled::Refuse;
+  bool required = false;
+  bool listInProgram = true;
+};
+std::mutex declaredMutex;
+Declared declared;
+
+// The picker: chooses `chosen` (0: leaves without a choice), as a list
+// window does (the request taken, the answer given).
+std::atomic<unsigned> chosen{0};
+std::atomic<int> calls{0};
+std::atomic<int> requestSeen{0};
+void Picker() {
+  ++calls;
+  requestSeen = GLOBALREQUEST;
+  GLOBALREQUEST = 0;
+  if (chosen == 0) {
+    GLOBALRESPONSE = Response::Cancelled;
+    return;
+  }
+  Access::BRW00200->ClearBuffer();
+  FAM.BRW00201 = chosen;
+  GLOBALRESPONSE = Access::BRW00200->TryFetch(BRW00200::PKID) == Level::Benign ? Response::Completed
+                                                                               : Response::Cancelled;
+}
+
+// The request and response variables as the form's thread holds them after
+// each event (set to marks once the form is open).
+std::atomic<int> requestAfter{0}, responseAfter{0};
+struct ProbeForm : FormManager {
+  using FormManager::FormManager;
+  int Init() override {
+    const int level = FormManager::Init();
+    GLOBALREQUEST = kRequestMark;
+    GLOBALRESPONSE = kResponseMark;
+    return level;
+  }
+  int TakeEvent() override {
+    const int level = FormManager::TakeEvent();
+    requestAfter = GLOBALREQUEST;
+    responseAfter = GLOBALRESPONSE;
+    return level;
+  }
+};
+
+std::atomic<int> response{-1};
+void UpdateArticulo() {
+  Declared s;
+  {
+    std::lock_guard lock(declaredMutex);
+    s = declared;
+  }
+  FormFields f(100);
+  ui::WindowModel m;
+  m.controls = Controls({f.Prompt("Nombre:"), f.Entry(2, ART.BRW00102, "@s40"), f.Prompt("Familia:"),
+                         f.Entry(4, ART.BRW00103, "@n3")
+                             .Required(s.required)
+                             .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista",
+                                     FAM.BRW00202)
+                             .Button("Busca Familia", "?BuscaFamilia")
+                             .WhenCancelled(s.cancelled),
+                         d::Button(5, "&Acepta", true), d::Button(6, "&Cancela")});
+  ui::Window window(m);
+  ProbeForm form(*Relate::BRW00100);
+  form.Win = &window;
+  form.Entity = "Artículo";
+  form.ProcedureName = "UpdateArticulo";
+  form.OkControl = 5;
+  form.CancelControl = 6;
+  form.FirstField = 2;
+  f.Attach(window, form);
+  form.Run();
+}
+
+class LookUpFieldTest : public BrowseTest {
+ protected:
+  void SetUp() override {
+    BrowseTest::SetUp();
+    ui::RegisterProcedure(kPicker, Picker);
+    storage::Table families(desc::BRW00200, &fam);
+    ASSERT_TRUE(families.open());
+    for (auto [id, name] : {std::pair{1u, "TORNILLOS"}, std::pair{2u, "TUERCAS"}}) {
+      fam.BRW00201 = id;
+      fam.BRW00202 = name;
+      ASSERT_TRUE(families.add());
+    }
+    calls = 0;
+    chosen = 0;
+  }
+  void Open(const Declared& s) {
+    {
+      std::lock_guard lock(declaredMutex);
+      declared = s;
+    }
+    response = -1;
+    ui::START([] {
+      Relate::BRW00100->Open();
+      Access::BRW00100->PrimeRecord();
+      response = CallWithRequest(Request::Insert, UpdateArticulo);
+      Relate::BRW00100->Close();
+    });
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+    KVL_OK(server->Type(kTitle, "Nombre:", "ARANDELA"));
+  }
+  std::string Shown(const std::string& control) {
+    return std::string(text::Clip(text::TrimLeft(server->Text(kTitle, control).text)));
+  }
+  std::string Description() {
+    const auto model = server->Snapshot(kTitle);
+    std::string shown = "?";
+    if (model)
+      ui::ForEachControl(*model, [&](const ui::Control& c) {
+        if (c.use == "FAM:BRW00202") shown = std::string(text::Clip(c.value));
+        return true;
+      });
+    return shown;
+  }
+  void Close() {
+    KVL_OK(server->Press(kTitle, "&Cancela"));
+    if (server->PendingMessage()) KVL_OK(server->Answer(ui::button::Yes));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  }
+  BRW00200 fam;
+};
+
+// A key typed or taken with the button: what the picker's answer leaves.
+TEST_F(LookUpFieldTest, KeyTypedOrPickedAndWhatACancelledPickerLeaves) {
+  struct Case {
+    const char* what;
+    Declared declared;
+    bool button;         // the "..." button in place of typing
+    const char* typed;   // into the entry (before the button too)
+    unsigned choose;     // the picker's choice, 0: none
+    int opens;           // times the picker opens
+    const char* key;     // shown in the entry after
+    const char* description;
+    bool focusKept;      // the entry keeps the focus (refused)
+  };
+  const Case cases[] = {
+      {"a typed key on file", {}, false, "2", 0, 0, "2", "TUERCAS", false},
+      {"a missing key, chosen in the list", {}, false, "9", 1, 1, "1", "TORNILLOS", false},
+      {"a missing key, the list left", {}, false, "9", 0, 1, "9", "", true},
+      {"a missing key, no list in the program", {.listInProgram = false}, false, "9", 1, 0, "9", "", true},
+      {"a missing key, cleared when the list is left", {.cancelled = WhenCancelled::Clear}, false, "9", 0, 1, "0",
+       "", false},
+      {"a missing key, cleared and kept when the list is left", {.cancelled = WhenCancelled::ClearAndRefuse}, false,
+       "9", 0, 1, "0", "", true},
+      {"a zero key is no key", {}, false, "0", 2, 0, "0", "", false},
+      {"a zero key of a required entry opens the list", {.required = true}, false, "0", 2, 1, "2", "TUERCAS",
+       false},
+      {"the button, a row chosen", {}, true, "1", 2, 1, "2", "TUERCAS", false},
+      {"the button, the list left: the key stays", {}, true, "1", 0, 1, "1", "TORNILLOS", false},
+      {"the button, the list left, clearing", {.cancelled = WhenCancelled::Clear}, true, "1", 0, 1, "0", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Open(c.declared);
+    chosen = 0;
+    KVL_OK(server->Type(kTitle, "Familia:", c.typed));
+    calls = 0;
+    chosen = c.choose;
+    KVL_OK(server->Enter(kTitle, "Nombre:"));  // a refusal brings the focus back
+    if (c.button) {
+      KVL_OK(server->Press(kTitle, "?BuscaFamilia"));
+    } else {
+      KVL_OK(server->Type(kTitle, "Familia:", c.typed));
+    }
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(calls, c.opens);
+    if (c.opens > 0) {
+      EXPECT_EQ(requestSeen, Request::Select);
+    }
+    EXPECT_EQ(Shown("Familia:"), c.key);
+    EXPECT_EQ(Description(), c.description);
+    EXPECT_EQ(server->HasFocus(kTitle, "Familia:"), c.focusKept);
+    EXPECT_EQ(requestAfter, kRequestMark) << "the form's request as it was";
+    EXPECT_EQ(responseAfter, kResponseMark) << "the form's response as it was";
+    Close();
+  }
+}
+
+// OK confirms the key: a missing one opens the list again; left, the form
+// stays on the entry and nothing is saved; chosen, the article is saved
+// with the chosen family.
+TEST_F(LookUpFieldTest, OkAsksAgainForAMissingKey) {
+  Open({});
+  KVL_OK(server->Type(kTitle, "Familia:", "9"));
+  calls = 0;
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(server->IsOpen(kTitle));
+  EXPECT_TRUE(server->HasFocus(kTitle, "Familia:"));
+  EXPECT_EQ(requestAfter, kRequestMark);
+
+  chosen = 2;
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(response, Response::Completed);
+  BRW00100 art;
+  storage::Table articles(desc::BRW00100, &art);
+  ASSERT_TRUE(articles.open());
+  ASSERT_EQ(articles.records(), 1);
+  art.BRW00101 = 1;
+  ASSERT_TRUE(articles.get(BRW00100::PKID));
+  EXPECT_EQ(art.BRW00103, 2u);
+  EXPECT_EQ(text::Clip(art.BRW00102.View()), "ARANDELA");
+}
+
+}  // namespace
+}  // namespace kvl::browse_schema
