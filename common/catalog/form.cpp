@@ -9,6 +9,7 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/resize.h"
 #include "runtime/abc/windows/toolbar.h"
@@ -34,48 +35,13 @@ std::string UseOf(const FieldRef& ref) {
   return std::string(ref.table.table().prefix) + ":" + ref.field;
 }
 
+// A field of the member's tables, by label, in this thread's buffer.
+FieldVar VarOf(const FieldRef& ref) { return FieldVar(ref.table, catalog::FieldNumber(ref) - 1); }
+
 struct CatalogForm : FormManager {
   const Member& member;
-  bool completing = false;
 
   CatalogForm(RelationManager& relate, const Member& m) : FormManager(relate), member(m) {}
-
-  // The id the field holds (0 when none).
-  std::int64_t IdOf(const FormField& f) const { return catalog::FieldOf(f.field).getInt(f.field.table->Buffer()); }
-
-  // Reads the looked-up row of the field's id; a missing one leaves the
-  // buffer blank.
-  bool FetchLookup(const FormField& f) {
-    const Lookup& l = *f.lookup;
-    FileManager& t = *l.table;
-    t.ClearBuffer();
-    catalog::FieldOf({l.table, l.keyField}).setInt(t.Buffer(), IdOf(f));
-    if (t.TryFetch(*l.key) == Level::Benign) return true;
-    t.ClearBuffer();
-    return false;
-  }
-
-  // The look-up's list as a picker; true with the chosen id in the field.
-  bool Pick(const FormField& f) {
-    if (Request == Request::View) return false;
-    const Lookup& l = *f.lookup;
-    const ui::Procedure picker = ui::FindProcedure(l.picker);
-    if (!picker) return false;
-    if (CallWithRequest(Request::Select, picker) != Response::Completed) return false;
-    const std::int64_t chosen = catalog::FieldOf({l.table, l.keyField}).getInt(l.table->Buffer());
-    catalog::FieldOf(f.field).setInt(f.field.table->Buffer(), chosen);
-    return true;
-  }
-
-  // A typed id that does not exist is replaced from the picker; false when
-  // the user cancelled it (the entry takes the focus again).
-  bool CheckLookup(std::size_t i) {
-    const FormField& f = member.form[i];
-    if ((IdOf(f) == 0 && !f.lookup->required) || FetchLookup(f)) return true;
-    if (f.lookup->picker.empty() || Pick(f)) return true;  // shown only: kept as typed
-    Win->Select(EntryId(i));
-    return false;
-  }
 
   int Init() override {
     const int level = FormManager::Init();
@@ -87,55 +53,10 @@ struct CatalogForm : FormManager {
     return level;
   }
 
-  void Reset(bool force) override {
-    // The names beside the ids follow the ids, except while OK checks the fields.
-    if (!completing)
-      for (const FormField& f : member.form)
-        if (f.lookup) FetchLookup(f);
-    FormManager::Reset(force);
-  }
-
   int TakeAccepted() override {
     if (member.formPart.accepted && Field() >= kMemberControls && Field() < kFirst && member.formPart.accepted(*this))
       return Level::Notify;
-    for (std::size_t i = 0; i < member.form.size(); ++i) {
-      const FormField& f = member.form[i];
-      if (!f.lookup) continue;
-      if (Field() == EntryId(i)) {
-        const int level = FormManager::TakeAccepted();
-        if (level != Level::Benign) return level;
-        if (!CheckLookup(i)) return Level::Notify;
-        Reset(true);
-        return Level::Benign;
-      }
-      if (Field() == ButtonId(i)) {
-        Update();
-        if (Request != Request::View) {
-          const Lookup& l = *f.lookup;
-          catalog::FieldOf({l.table, l.keyField}).setInt(l.table->Buffer(), IdOf(f));
-          Pick(f);
-        }
-        Reset(true);
-        return Level::Notify;
-      }
-    }
     return FormManager::TakeAccepted();
-  }
-
-  int TakeCompleted() override {
-    if (Request != Request::View) {
-      Update();
-      completing = true;
-      for (std::size_t i = 0; i < member.form.size(); ++i)
-        if (member.form[i].lookup && !CheckLookup(i)) {
-          completing = false;
-          VCRREQUEST = 0;  // a move waits for a saved record: asked again
-          return Level::Notify;
-        }
-    }
-    const int level = FormManager::TakeCompleted();
-    completing = false;
-    return level;
   }
 };
 
@@ -157,6 +78,7 @@ void UpdateCatalog(const Member& m) {
   ui::WindowModel model;
   model.title = m.formProcedure;
   model.icon = "~Vorn.ico";
+  FormFields fields(kFirst + 10 * static_cast<ui::ControlId>(m.form.size()));
   for (std::size_t i = 0; i < m.form.size(); ++i) {
     const FormField& f = m.form[i];
     if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
@@ -169,15 +91,17 @@ void UpdateCatalog(const Member& m) {
     entry.tip = f.tip;
     entry.readOnly = f.readOnly;
     entry.hidden = f.hidden;
-    model.controls.push_back(entry);
-    if (f.lookup && !f.lookup->picker.empty()) {
-      ui::Control button = d::Button(ButtonId(i), "...");
-      button.tip = f.lookup->buttonTip;
-      model.controls.push_back(button);
-    }
+    entry.required = f.lookup && f.lookup->required;
+    Field field = fields.Bound(entry, VarOf(f.field));
+    if (!f.check) field.NoCheck();
+    if (!f.history) field.NoHistory();
     if (f.lookup) {
-      model.controls.push_back(d::String(ShownId(i), "", UseOf(f.lookup->shown), "@" + f.lookup->shownPicture));
+      const Lookup& l = *f.lookup;
+      field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
+      if (!l.picker.empty()) field.Button(l.buttonTip, "", ButtonId(i));
     }
+    const Piece piece(field);
+    model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
   }
   ui::Control ok = d::Button(kOk, "&Acepta", true);
   ok.tip = m.tipOk;
@@ -191,10 +115,6 @@ void UpdateCatalog(const Member& m) {
   DeclareRecordButtons(model);
 
   ui::Window window(model);
-  for (std::size_t i = 0; i < m.form.size(); ++i) {
-    window.Use(EntryId(i), BindField(m.form[i].field));
-    if (m.form[i].lookup) window.Use(ShownId(i), BindField(m.form[i].lookup->shown));
-  }
   CatalogForm form(*m.relate, m);
   form.Win = &window;
   form.Errors = KvlGenLibrary().errorsInUse;
@@ -205,12 +125,7 @@ void UpdateCatalog(const Member& m) {
   // The focus starts on the first field shown.
   for (std::size_t i = m.form.size(); i-- > 0;)
     if (!m.form[i].hidden) form.FirstField = EntryId(i);
-  for (std::size_t i = 0; i < m.form.size(); ++i)
-    form.AddField(EntryId(i), FieldNumber(m.form[i].field), m.form[i].check, m.form[i].history);
-  std::vector<FileManager*> opened;
-  if (GLOBALREQUEST != Request::Delete)
-    for (const FormField& f : m.form)
-      if (f.lookup && f.lookup->table->Open() == Level::Benign) opened.push_back(&*f.lookup->table);
+  fields.Attach(window, form);
   // A text field's proposal on insert, in the record the list primed.
   if (GLOBALREQUEST == Request::Insert)
     for (const FormField& f : m.form)
@@ -228,7 +143,6 @@ void UpdateCatalog(const Member& m) {
   form.AddItem(resizer);
   FocusHighlightClass focus(form, BrowseColours::OddRow);
   form.Run();
-  for (FileManager* t : opened) t->Close();
 }
 
 }  // namespace kvl::catalog

@@ -7,9 +7,9 @@
 
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
+#include "common/parties/client_save.h"
 #include "common/parties/party_support.h"
-#include "common/services/lookup.h"
-#include "common/services/lookup_support.h"
+#include "runtime/abc/windows/window_manager.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
@@ -17,6 +17,7 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
@@ -58,38 +59,6 @@ enum : ui::ControlId {
 constexpr const char* kNotice = "A V I S O";
 constexpr const char* kNumeric = "Numérica";
 
-// What the form keeps beside the client record while it is open: the sales
-// and collection terms and the invoicing data, written when it completes.
-struct Terms {
-  Str<100> fullName;
-  BYTE cpac = 0;
-  LONG creditDays = 0;
-  Decimal<11, 2> creditLimit{}, balance{};
-  ULONG priceList = 0, salesCollaborator = 0, discount = 0, addenda = 0, collectionCollaborator = 0;
-  BYTE lateInterest = 0;
-  std::string addendaName, salesName, discountName, collectionName;
-};
-
-// A catalog id of the client's address or deregistration: its entry and
-// button, the catalog's table, key and id field, and the catalog's list.
-struct Place {
-  ui::ControlId entry, button;
-  ULONG* value;
-  FileManager* table;
-  ULONG* id;
-  const storage::KeyDesc* key;
-  const char* picker;
-  bool required = false;
-};
-
-// A value of the terms looked up by table label.
-struct TermLookup {
-  ui::ControlId entry, button;
-  ULONG* value;
-  std::string* name;
-  const char* label;
-};
-
 // The route of a tariff line: 0 is no route, and one missing from the routes
 // is replaced from their list; a cancelled list keeps the cell in edit.
 class RouteCell : public EditEntryLUClass {
@@ -99,7 +68,7 @@ class RouteCell : public EditEntryLUClass {
     if (!EditEntryLUClass::Take(w) || TCTE.KVL00162 == 0) return false;
     if (FetchRoute(TCTE.KVL00162)) return true;
     RUTA.KVL03401 = TCTE.KVL00162;
-    if (!lookup::Pick("BrowseKVL03400")) return false;
+    if (!OpenPicker("BrowseKVL03400")) return false;
     TCTE.KVL00162 = RUTA.KVL03401;
     return true;
   }
@@ -127,23 +96,10 @@ std::vector<storage::LinkDesc> TariffLinks() {
 
 class ClientForm : public DocumentForm {
  public:
-  explicit ClientForm(Terms& terms)
+  explicit ClientForm(ClientTerms& terms)
       : DocumentForm(*Relate::KVL00100, *Relate::KVL00160, KVL00160::PKID_CLIENTE, TariffLinks()), terms_(terms) {
     for (FileManager* f : {&*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &*Access::KVL01000})
       AddSaveFile(*f);
-    places_ = {{kCity, kCityButton, &CTE.KVL00109, &*Access::KVL01200, &CCIU.KVL01201, &KVL01200::PKID_CIUDAD,
-                "BrowseKVL01200"},
-               {kState, kStateButton, &CTE.KVL00110, &*Access::KVL01300, &CEST.KVL01301, &KVL01300::PKID_ESTADO,
-                "BrowseKVL01300"},
-               {kCountry, kCountryButton, &CTE.KVL00111, &*Access::KVL01400, &PAIS.KVL01401, &KVL01400::PKID_PAIS,
-                "BrowseKVL01400"},
-               {kReason, kReasonButton, &CTE.KVL00121, &*Access::KVL00500, &MOT.KVL00501,
-                &KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500"}};
-    terms_lookups_ = {{kAddenda, kAddendaButton, &terms_.addenda, &terms_.addendaName, "KVL02510"},
-                      {kSalesCollab, kSalesCollabButton, &terms_.salesCollaborator, &terms_.salesName, "KVL01600"},
-                      {kDiscount, kDiscountButton, &terms_.discount, &terms_.discountName, "KVL00300"},
-                      {kCollectCollab, kCollectCollabButton, &terms_.collectionCollaborator, &terms_.collectionName,
-                       "KVL01600"}};
   }
 
   int Init() override {
@@ -165,10 +121,12 @@ class ClientForm : public DocumentForm {
     storedKey_ = CTE.KVL00101A;
     ShowKeyPart();
     if (Request != Request::Insert) {
-      LoadTerms();
+      terms_ = ReadClientTerms();
       ShowLogo();
+    } else {
+      storedNumber_ = 0;
+      storedKey_.Clear();
     }
-    Describe();
     ApplyDeregistration(false);
     if (GLO.SIS[3] != 1) Win->Hide(kTariffGroup);
     autosize_.Init();
@@ -201,27 +159,6 @@ class ClientForm : public DocumentForm {
 
   int TakeAccepted() override {
     const ui::ControlId field = Field();
-    for (Place& p : places_) {
-      if (field == p.entry) {
-        const int level = DocumentForm::TakeAccepted();
-        if (level != Level::Benign) return level;
-        return PlaceAccepted(p);
-      }
-      if (field == p.button) {
-        PlaceButton(p);
-        return Level::Notify;
-      }
-    }
-    for (TermLookup& t : terms_lookups_) {
-      if (field == t.entry) {
-        TermTyped(t);
-        return Level::Benign;
-      }
-      if (field == t.button) {
-        TermButton(t);
-        return Level::Notify;
-      }
-    }
     switch (field) {
       case kFullName:
         CTE.KVL00102 = terms_.fullName.View();
@@ -323,36 +260,6 @@ class ClientForm : public DocumentForm {
     key = CTE.KVL00101A.View();
   }
 
-  void LoadTerms() {
-    FileManager& sales = *Access::KVL00120;
-    sales.ClearBuffer();
-    SetClient(VCTE.KVL00121, VCTE.KVL00121A);
-    if (sales.TryFetch(KVL00120::PKID_CLIENTE) == Level::Benign) {
-      terms_.creditDays = VCTE.KVL00122;
-      terms_.creditLimit = VCTE.KVL00123;
-      terms_.balance = VCTE.KVL00124;
-      terms_.priceList = VCTE.KVL00125;
-      terms_.salesCollaborator = VCTE.KVL00126;
-      terms_.discount = VCTE.KVL00127;
-      terms_.addenda = VCTE.KVL00128;
-    }
-    FileManager& collection = *Access::KVL00130;
-    collection.ClearBuffer();
-    SetClient(CCLI.KVL00131, CCLI.KVL00131A);
-    if (collection.TryFetch(KVL00130::PKID_CLIENTE) == Level::Benign) {
-      terms_.collectionCollaborator = CCLI.KVL00132;
-      terms_.lateInterest = CCLI.KVL00133;
-    }
-    FileManager& invoicing = *Access::KVL00150;
-    invoicing.ClearBuffer();
-    SetClient(FCTE.KVL00151, FCTE.KVL00151A);
-    const bool found = invoicing.TryFetch(KVL00150::PKID_CLIENTE) == Level::Benign;
-    // A blank invoicing name would blank the client's name on saving.
-    terms_.fullName = found && !FCTE.KVL00156.Blank() ? FCTE.KVL00156.View() : CTE.KVL00102.View();
-    terms_.cpac = found ? FCTE.KVL00157 : BYTE{0};
-    for (TermLookup& t : terms_lookups_) Describe(t);
-  }
-
   void ShowLogo() {
     const std::string logo(CTE.KVL00114.Clip());
     if (!logo.empty()) Win->Set(kLogoImage, ui::Prop::File, logo);
@@ -373,44 +280,6 @@ class ClientForm : public DocumentForm {
 
   // --- Address and deregistration ---------------------------------------------
 
-  // Reads the catalog row of the place's id (a missing one leaves the buffer blank).
-  static bool FetchPlace(const Place& p) { return party::FetchCatalogRow(*p.table, *p.key, *p.id, *p.value); }
-
-  // The catalog's list positioned on the current id; true with the chosen id set.
-  bool PickPlace(const Place& p) { return party::PickCatalogRow(p.picker, *p.id, *p.value, Request == Request::View); }
-
-  // The descriptions beside the ids.
-  void Describe() {
-    for (const Place& p : places_)
-      if (!FetchPlace(p)) p.table->ClearBuffer();
-    Win->Display();
-  }
-
-  int PlaceAccepted(const Place& p) {
-    if (*p.value == 0 && !p.required) {
-      Describe();
-      return Level::Benign;
-    }
-    if (!FetchPlace(p) && !PickPlace(p)) {
-      Describe();
-      Win->Select(p.entry);
-      return Level::Notify;
-    }
-    // A city fills a state not given yet.
-    if (p.entry == kCity && CTE.KVL00109 != 0 && CTE.KVL00110 == 0) CTE.KVL00110 = CCIU.KVL01204;
-    Describe();
-    return Level::Benign;
-  }
-
-  void PlaceButton(const Place& p) {
-    Update();
-    if (PickPlace(p) && p.entry == kCity && CTE.KVL00110 == 0) {
-      PlaceAccepted(p);
-      return;
-    }
-    Describe();
-  }
-
   bool AskDate(LONG& date) {
     if (Request == Request::View) return false;
     Update();
@@ -423,35 +292,13 @@ class ClientForm : public DocumentForm {
 
   // A deregistration date asks for its reason; no date has none.
   void ApplyDeregistration(bool check) {
-    Place& reason = places_.back();
     const bool dated = CTE.KVL00120 != 0;
-    reason.required = dated;
     party::ApplyDeregistration(*Win, dated, CTE.KVL00121, kReason, kReasonButton, Request == Request::View);
-    Describe();
+    Reset(true);
     if (check && dated && CTE.KVL00120 < CTE.KVL00116) {
       ui::MESSAGE("Fecha de Baja incorrecta ...", kNotice, ui::MessageIcon::Exclamation);
       Win->Select(kDeregistered);
     }
-  }
-
-  // --- Terms --------------------------------------------------------------------
-
-  void Describe(const TermLookup& t) {
-    *t.name = *t.value == 0 ? std::string() : std::string(text::Clip(BuscaDescripcion(*t.value, t.label)));
-    Win->Display();
-  }
-
-  void TermTyped(const TermLookup& t) {
-    if (*t.value != 0 && Request != Request::View)
-      *t.value = static_cast<ULONG>(ValidaClave(*t.value, t.label, "", 0));
-    Describe(t);
-  }
-
-  void TermButton(const TermLookup& t) {
-    if (Request == Request::View) return;
-    Update();
-    *t.value = static_cast<ULONG>(ValidaClave(0, t.label, "", 0));
-    Describe(t);
   }
 
   // --- Contact links and classifier lines ---------------------------------------
@@ -486,7 +333,7 @@ class ClientForm : public DocumentForm {
     CallWithRequest(request, links ? UpdateKVL00110 : UpdateKVL00140);
     links ? RefreshLinks() : RefreshClassifiers();
     // The child forms read the cities: the descriptions shown here follow.
-    Describe();
+    Reset(true);
   }
 
   // Rows of a table keyed by client, for this client, in the key's order.
@@ -607,73 +454,19 @@ class ClientForm : public DocumentForm {
 
   // --- The save ----------------------------------------------------------------------
 
-  // Reads the row of a table keyed by client: by the client's key, or, when
-  // the key was changed, by the key it had (the row then takes the new one).
-  template <typename Number, typename Key>
-  bool FetchClientRow(FileManager& table, const storage::KeyDesc& key, Number& number, Key& alpha) {
-    table.ClearBuffer();
-    SetClient(number, alpha);
-    if (table.TryFetch(key) == Level::Benign) return true;
-    const bool keyChanged =
-        Request != Request::Insert && (storedNumber_ != CTE.KVL00101 || storedKey_.Clip() != CTE.KVL00101A.Clip());
-    if (keyChanged) {
-      table.ClearBuffer();
-      number = storedNumber_;
-      alpha = storedKey_.View();
-      if (table.TryFetch(key) == Level::Benign) {
-        SetClient(number, alpha);
-        return true;
-      }
-    }
-    // A miss leaves the buffer cleared: a new row for this client.
-    table.ClearBuffer();
-    SetClient(number, alpha);
-    return false;
-  }
-
-  bool WriteTerms(SaveFailure& failure) {
-    FileManager& sales = *Access::KVL00120;
-    const bool hasSales = FetchClientRow(sales, KVL00120::PKID_CLIENTE, VCTE.KVL00121, VCTE.KVL00121A);
-    VCTE.KVL00122 = terms_.creditDays;
-    VCTE.KVL00123 = terms_.creditLimit;
-    VCTE.KVL00125 = terms_.priceList;
-    VCTE.KVL00126 = terms_.salesCollaborator;
-    VCTE.KVL00127 = terms_.discount;
-    VCTE.KVL00128 = terms_.addenda;
-    if (!SaveWrite(sales, hasSales, failure)) return false;  // a new row starts with balance 0
-
-    FileManager& collection = *Access::KVL00130;
-    const bool hasCollection = FetchClientRow(collection, KVL00130::PKID_CLIENTE, CCLI.KVL00131, CCLI.KVL00131A);
-    CCLI.KVL00132 = terms_.collectionCollaborator;
-    CCLI.KVL00133 = terms_.lateInterest;
-    if (!SaveWrite(collection, hasCollection, failure)) return false;
-
-    FileManager& invoicing = *Access::KVL00150;
-    const bool hasInvoicing = FetchClientRow(invoicing, KVL00150::PKID_CLIENTE, FCTE.KVL00151, FCTE.KVL00151A);
-    if (!hasInvoicing) FCTE.KVL00152 = 1;
-    FCTE.KVL00156 = terms_.fullName.View();
-    FCTE.KVL00157 = terms_.cpac;
-    return SaveWrite(invoicing, hasInvoicing, failure);
-  }
-
-  // The settings' last client number, read again now and only ever raised.
-  bool RaiseCounter(SaveFailure& failure) {
-    FileManager& settings = *Access::KVL01000;
-    if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return true;
-    if (CCAR.KVL01001.Clip() != kNumeric || CCAR.KVL01002 == 0 || CTE.KVL00101 <= CCAR.KVL01003) return true;
-    CCAR.KVL01003 = CTE.KVL00101;
-    return SaveWrite(settings, true, failure);
-  }
-
   // Inside the save's transaction, the client saved: its terms, invoicing
   // data and the settings' counter.
   int SaveWithin(SaveFailure& failure) override {
-    return WriteTerms(failure) && RaiseCounter(failure) ? Level::Benign : Level::Notify;
+    ClientWriteFailure failed;
+    if (WriteClientTerms(terms_, {storedNumber_, storedKey_}, failed) && RaiseClientCounter(failed))
+      return Level::Benign;
+    failure.file = failed.file;
+    failure.op = failed.update ? FileManager::Op::Put : FileManager::Op::Add;
+    failure.error = failed.file->File().error();
+    return Level::Notify;
   }
 
-  Terms& terms_;
-  std::vector<Place> places_;
-  std::vector<TermLookup> terms_lookups_;
+  ClientTerms& terms_;
   AutoSizeListBoxClass autosize_;
   std::vector<std::int64_t> linkRows_, classifierRows_;
   ULONG storedNumber_ = 0;
@@ -682,12 +475,9 @@ class ClientForm : public DocumentForm {
   ULONG lastNumber_ = 0;
 };
 
-ui::WindowModel ClientWindow() {
-  ui::ControlId next = kUnnamed;
-  auto prompt = [&next](const char* text) { return d::Prompt(next++, text); };
-  auto group = [&next](const char* text, std::vector<ui::Control> children) {
-    return d::Group(next++, text, std::move(children));
-  };
+ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
+  auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   ui::Control logo = d::At(d::Image(kLogoImage, ""), 0, 0, 195, 127);
   logo.stretch = true;
 
@@ -696,85 +486,106 @@ ui::WindowModel ClientWindow() {
   ui::Column tonFull = tonSingle, tripFull = tripSingle;
   tonSingle.group = tripSingle.group = "Sencillo";
   tonFull.group = tripFull.group = "FULL";
+  // The terms' look-ups: a list left leaves no key.
+  auto term = [](Field field, AccessRef table, const storage::KeyDesc& key, const char* picker, FieldVar shown,
+                 const char* name, const char* tip, const char* use) -> Field {
+    return field.LookUp(table, key, picker, shown).Button(tip, name).Shown("@s30", "", 0, use).WhenCancelled(
+        WhenCancelled::Clear);
+  };
 
   ui::WindowModel m;
   m.title = "UpdateKVL00100";
-  m.controls = {
+  m.controls = Controls({
       d::Sheet(
           kSheet,
           {d::Tab(kTabGeneral, "&1) Datos Generales",
                   {group("Datos Generales",
-                         {prompt("Cliente:"), d::Entry(kNumber, "CTE:KVL00101", "@n_6"),
-                          d::Entry(kAlpha, "CTE:KVL00101A", "@s6"), prompt("Nombre del Cliente:"),
-                          d::Entry(kFullName, "LOC:NombreCompleto", "@s70"), prompt("Denominación:"),
-                          d::Entry(kShortName, "CTE:KVL00104", "@s20"), prompt("Grupo Empresarial:"),
-                          d::Entry(kBusinessGroup, "CTE:KVL00105", "@s30"), prompt("GLN:"),
-                          d::Entry(kGln, "CTE:KVL00125", "@s13"), prompt("Tipo de Cliente:"),
-                          d::DropList(kPersonType, "CTE:KVL00103", {"Persona Física", "Persona Moral"}),
-                          prompt("Reg. Fed. Cont.:"), d::Entry(kRfc, "CTE:KVL00113", "@s15"), prompt("C.U.R.P.:"),
-                          d::Entry(kCurp, "CTE:KVL00122", "@s20")}),
+                         {prompt("Cliente:"), f.Entry(kNumber, CTE.KVL00101, "@n_6").NoHistory(),
+                          f.Entry(kAlpha, CTE.KVL00101A, "@s6").NoHistory(), prompt("Nombre del Cliente:"),
+                          f.Entry(kFullName, terms.fullName, "@s70").Use("LOC:NombreCompleto"),
+                          prompt("Denominación:"), f.Entry(kShortName, CTE.KVL00104, "@s20"),
+                          prompt("Grupo Empresarial:"), f.Entry(kBusinessGroup, CTE.KVL00105, "@s30"), prompt("GLN:"),
+                          f.Entry(kGln, CTE.KVL00125, "@s13"), prompt("Tipo de Cliente:"),
+                          f.DropList(kPersonType, CTE.KVL00103, {"Persona Física", "Persona Moral"}),
+                          prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, CTE.KVL00113, "@s15"), prompt("C.U.R.P.:"),
+                          f.Entry(kCurp, CTE.KVL00122, "@s20")}),
                    group("Dirección",
-                         {prompt("Calle:"), d::Entry(kStreet, "CTE:KVL00106", "@s40"), prompt("Número:"),
-                          prompt("Exterior:"), d::Entry(kExterior, "CTE:KVL00126", "@n_6"), prompt("Interior:"),
-                          d::Entry(kInterior, "CTE:KVL00127", "@s6"), prompt("Entre calles:"),
-                          d::Entry(kBetween, "CTE:KVL00107", "@s40"), prompt("Colonia:"),
-                          d::Entry(kNeighbourhood, "CTE:KVL00108", "@s40"), prompt("Localidad:"),
-                          d::Entry(kLocality, "CTE:KVL00128", "@s40"), prompt("Ciudad:"),
-                          d::Entry(kCity, "CTE:KVL00109", "@n4"), d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
-                          d::String(kCityName, "", "CCIU:KVL01202", "@s30"), prompt("Estado:"),
-                          d::Entry(kState, "CTE:KVL00110", "@n3"), d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
-                          d::String(kStateName, "", "CEST:KVL01302", "@s30"), prompt("País:"),
-                          d::Entry(kCountry, "CTE:KVL00111", "@n_3"),
-                          d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
-                          d::String(kCountryName, "", "PAIS:KVL01402", "@s30"), prompt("Código Postal:"),
-                          d::Entry(kPostalCode, "CTE:KVL00112", "@n05")}),
+                         {prompt("Calle:"), f.Entry(kStreet, CTE.KVL00106, "@s40"), prompt("Número:"),
+                          prompt("Exterior:"), f.Entry(kExterior, CTE.KVL00126, "@n_6"), prompt("Interior:"),
+                          f.Entry(kInterior, CTE.KVL00127, "@s6"), prompt("Entre calles:"),
+                          f.Entry(kBetween, CTE.KVL00107, "@s40"), prompt("Colonia:"),
+                          f.Entry(kNeighbourhood, CTE.KVL00108, "@s40"), prompt("Localidad:"),
+                          f.Entry(kLocality, CTE.KVL00128, "@s40"), prompt("Ciudad:"),
+                          // A city fills a state not given yet.
+                          f.Entry(kCity, CTE.KVL00109, "@n4")
+                              .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
+                              .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
+                              .Then([] {
+                                if (CTE.KVL00109 != 0 && CTE.KVL00110 == 0) CTE.KVL00110 = CCIU.KVL01204;
+                              }),
+                          prompt("Estado:"),
+                          f.Entry(kState, CTE.KVL00110, "@n3")
+                              .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
+                              .Button("Busca Estado", "?BuscaEstado", kStateButton),
+                          prompt("País:"),
+                          f.Entry(kCountry, CTE.KVL00111, "@n_3")
+                              .LookUp(Access::KVL01400, KVL01400::PKID_PAIS, "BrowseKVL01400", PAIS.KVL01402)
+                              .Button("Busca País", "?BuscaPais", kCountryButton)
+                              .Shown("@s30"),
+                          prompt("Código Postal:"), f.Entry(kPostalCode, CTE.KVL00112, "@n05")}),
                    group("Fechas",
-                         {prompt("Fecha de Alta:"), d::Entry(kRegistered, "CTE:KVL00116", "@d06b"),
+                         {prompt("Fecha de Alta:"), f.Entry(kRegistered, CTE.KVL00116, "@d06b"),
                           d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
-                          prompt("Fecha de Ultimo Cambio:"), d::ReadOnly(d::Entry(kLastChange, "CTE:KVL00117", "@d06b")),
-                          prompt("Fecha de Ultimo Cargo:"), d::ReadOnly(d::Entry(kLastCharge, "CTE:KVL00118", "@d06b")),
-                          prompt("Fecha de Ultimo Crédito:"),
-                          d::ReadOnly(d::Entry(kLastCredit, "CTE:KVL00119", "@d06b")), prompt("Fecha de Baja:"),
-                          d::Entry(kDeregistered, "CTE:KVL00120", "@d06b"),
-                          d::Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"), prompt("Motivo de Baja:"),
-                          d::Entry(kReason, "CTE:KVL00121", "@n_3"),
-                          d::Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
-                          d::String(kReasonName, "", "MOT:KVL00502", "@s30")})}),
+                          prompt("Fecha de Ultimo Cambio:"), f.Entry(kLastChange, CTE.KVL00117, "@d06b").ReadOnly(),
+                          prompt("Fecha de Ultimo Cargo:"), f.Entry(kLastCharge, CTE.KVL00118, "@d06b").ReadOnly(),
+                          prompt("Fecha de Ultimo Crédito:"), f.Entry(kLastCredit, CTE.KVL00119, "@d06b").ReadOnly(),
+                          prompt("Fecha de Baja:"), f.Entry(kDeregistered, CTE.KVL00120, "@d06b"),
+                          d::Finder(kDeregisteredButton, "?CalendarioBaja", "Selecciona Fecha"),
+                          prompt("Motivo de Baja:"),
+                          f.Entry(kReason, CTE.KVL00121, "@n_3")
+                              .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
+                              .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)})}),
            d::Tab(kTabLinks, "&2) Clasificadores y Enlaces",
-                  {d::List(kLinks,
-                           {d::Col("Iden.", 20, "n_3"), d::Col("Tipo de Enlace", 80, "s30"),
-                            d::Col("Teléfono", 50, "P<<##-##-##Pb"), d::Col("e-mail", 100, "s50")},
-                           "?Enlaces"),
-                   d::Named(d::Button(kLinkAdd, "&Agrega"), "?AgregaEnlace"),
-                   d::Named(d::Button(kLinkChange, "&Modifica"), "?ModificaEnlace"),
-                   d::Named(d::Button(kLinkDelete, "&Elimina"), "?EliminaEnlace"), prompt("http:"),
-                   d::Entry(kWeb, "CTE:KVL00115", "@s50"),
-                   d::List(kClasses, {d::Col("Tipo de Clasificador", 100, "s30"), d::Col("Descripción", 100, "s30")},
-                           "?Clasificadores"),
-                   d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
-                   d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
-                   d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador")}),
+                  Controls({d::List(kLinks,
+                                    {d::Col("Iden.", 20, "n_3"), d::Col("Tipo de Enlace", 80, "s30"),
+                                     d::Col("Teléfono", 50, "P<<##-##-##Pb"), d::Col("e-mail", 100, "s50")},
+                                    "?Enlaces"),
+                            d::Named(d::Button(kLinkAdd, "&Agrega"), "?AgregaEnlace"),
+                            d::Named(d::Button(kLinkChange, "&Modifica"), "?ModificaEnlace"),
+                            d::Named(d::Button(kLinkDelete, "&Elimina"), "?EliminaEnlace"), prompt("http:"),
+                            f.Entry(kWeb, CTE.KVL00115, "@s50"),
+                            d::List(kClasses,
+                                    {d::Col("Tipo de Clasificador", 100, "s30"), d::Col("Descripción", 100, "s30")},
+                                    "?Clasificadores"),
+                            d::Named(d::Button(kClassAdd, "&Agrega"), "?AgregaClasificador"),
+                            d::Named(d::Button(kClassChange, "&Modifica"), "?ModificaClasificador"),
+                            d::Named(d::Button(kClassDelete, "&Elimina"), "?EliminaClasificador")})),
            d::Tab(kTabTerms, "&3) Ventas y Cobranza",
                   {group("Datos de Ventas",
-                         {prompt("Número de Proveedor:"), d::Entry(kSupplierNumber, "CTE:KVL00124", "@s8"),
-                          prompt("Tipo de Addenda:"), d::Entry(kAddenda, "LOC:TipoAddenda", "@n_6"),
-                          d::Finder(kAddendaButton, "?BuscaAddenda", "Busca Tipo de Addenda"),
-                          d::String(kAddendaName, "", "LOC:DescripcionAddenda", "@s30"), prompt("Días de Crédito:"),
-                          d::Entry(kCreditDays, "LOC:DiasCredito", "@n6"), prompt("Limite de Crédito:"),
-                          d::Entry(kCreditLimit, "LOC:LimiteCredito", "@n-15.2"), prompt("Colaborador:"),
-                          d::Entry(kSalesCollab, "LOC:ColaboradorVentas", "@n_3"),
-                          d::Finder(kSalesCollabButton, "?BuscaVentas", "Busca colaborador de ventas"),
-                          d::String(kSalesCollabName, "", "LOC:NombreVentas", "@s30"), prompt("Tipo de Descuento:"),
-                          d::Entry(kDiscount, "LOC:TipoDescuento", "@n_3"),
-                          d::Finder(kDiscountButton, "?BuscaDescuento", "Busca tipo de descuento"),
-                          d::String(kDiscountName, "", "LOC:DescripcionDescuento", "@s30"),
-                          d::Check(kCpac, "¿ Aplica CPAC ?", "LOC:CPAC"), prompt("Saldo Actual"),
-                          d::ReadOnly(d::Entry(kBalance, "LOC:Saldo", "@n-15.2"))}),
+                         {prompt("Número de Proveedor:"), f.Entry(kSupplierNumber, CTE.KVL00124, "@s8"),
+                          prompt("Tipo de Addenda:"),
+                          term(f.Entry(kAddenda, terms.addenda, "@n_6").Use("LOC:TipoAddenda"), Access::KVL02510,
+                               KVL02510::PKID_TADDENDA, "BrowseKVL02510", ETADD.KVL02512, "?BuscaAddenda",
+                               "Busca Tipo de Addenda", "LOC:DescripcionAddenda"),
+                          prompt("Días de Crédito:"), f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
+                          prompt("Limite de Crédito:"),
+                          f.Entry(kCreditLimit, terms.creditLimit, "@n-15.2").Use("LOC:LimiteCredito"),
+                          prompt("Colaborador:"),
+                          term(f.Entry(kSalesCollab, terms.salesCollaborator, "@n_3").Use("LOC:ColaboradorVentas"),
+                               Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602,
+                               "?BuscaVentas", "Busca colaborador de ventas", "LOC:NombreVentas"),
+                          prompt("Tipo de Descuento:"),
+                          term(f.Entry(kDiscount, terms.discount, "@n_3").Use("LOC:TipoDescuento"), Access::KVL00300,
+                               KVL00300::PKID_TIPODESCUENTO, "BrowseKVL00300", DCTO.KVL00302, "?BuscaDescuento",
+                               "Busca tipo de descuento", "LOC:DescripcionDescuento"),
+                          f.Check(kCpac, "¿ Aplica CPAC ?", terms.cpac).Use("LOC:CPAC"), prompt("Saldo Actual"),
+                          f.Entry(kBalance, terms.balance, "@n-15.2").Use("LOC:Saldo").ReadOnly()}),
                    group("Datos de Cobranza",
-                         {prompt("Colaborador:"), d::Entry(kCollectCollab, "LOC:ColaboradorCobranza", "@n_3"),
-                          d::Finder(kCollectCollabButton, "?BuscaCobranza", "Busca colaborador de cobranza"),
-                          d::String(kCollectCollabName, "", "LOC:NombreCobranza", "@s30"),
-                          d::Check(kLateInterest, "¿ Calcula Int. Mor. ?", "LOC:InteresMoratorio")}),
+                         {prompt("Colaborador:"),
+                          term(f.Entry(kCollectCollab, terms.collectionCollaborator, "@n_3").Use("LOC:ColaboradorCobranza"),
+                               Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602,
+                               "?BuscaCobranza", "Busca colaborador de cobranza", "LOC:NombreCobranza"),
+                          f.Check(kLateInterest, "¿ Calcula Int. Mor. ?", terms.lateInterest).Use("LOC:InteresMoratorio")}),
                    d::Group(kTariffGroup, "",
                             {d::List(kTariffs,
                                      {d::Col("Ruta", 30, "n_6"), d::Col("Descripción", 120, "s60"), tonSingle,
@@ -790,83 +601,28 @@ ui::WindowModel ClientWindow() {
                              d::Hidden(d::Entry(kEdTonFull, "", "@n-10.2"), "?EdTonFull"),
                              d::Hidden(d::Entry(kEdTripFull, "", "@n-14.2"), "?EdViajeFull")})}),
            d::Tab(kTabNotes, "&4) Observaciones y Logotipo",
-                  {prompt("Observaciones:"), d::Text(kNotes, "CTE:KVL00123"), prompt("Logo de Empresa:"),
-                   d::ReadOnly(d::Entry(kLogo, "CTE:KVL00114", "@s80")),
-                   d::Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"), logo})}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+                  Controls({prompt("Observaciones:"), f.Text(kNotes, CTE.KVL00123), prompt("Logo de Empresa:"),
+                            f.Entry(kLogo, CTE.KVL00114, "@s80").ReadOnly(),
+                            d::Finder(kLogoButton, "?BuscaLogo", "Busca Archivo de Logotipo"), logo}))}),
+      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
 
 }  // namespace
 
 void UpdateKVL00100() {
-  Terms terms;
-  ui::Window window(ClientWindow());
-  const std::pair<ui::ControlId, const char*> fields[] = {
-      {kNumber, "KVL00101"},   {kAlpha, "KVL00101A"},      {kShortName, "KVL00104"},     {kBusinessGroup, "KVL00105"},
-      {kGln, "KVL00125"},      {kPersonType, "KVL00103"},  {kRfc, "KVL00113"},           {kCurp, "KVL00122"},
-      {kStreet, "KVL00106"},   {kExterior, "KVL00126"},    {kInterior, "KVL00127"},      {kBetween, "KVL00107"},
-      {kNeighbourhood, "KVL00108"}, {kLocality, "KVL00128"}, {kCity, "KVL00109"},        {kState, "KVL00110"},
-      {kCountry, "KVL00111"},  {kPostalCode, "KVL00112"},  {kRegistered, "KVL00116"},    {kLastChange, "KVL00117"},
-      {kLastCharge, "KVL00118"}, {kLastCredit, "KVL00119"}, {kDeregistered, "KVL00120"}, {kReason, "KVL00121"},
-      {kWeb, "KVL00115"},      {kSupplierNumber, "KVL00124"}, {kNotes, "KVL00123"},      {kLogo, "KVL00114"},
-  };
-  window.Use(kNumber, ui::Bind(CTE.KVL00101));
-  window.Use(kAlpha, ui::Bind(CTE.KVL00101A));
-  window.Use(kFullName, ui::Bind(terms.fullName));
-  window.Use(kShortName, ui::Bind(CTE.KVL00104));
-  window.Use(kBusinessGroup, ui::Bind(CTE.KVL00105));
-  window.Use(kGln, ui::Bind(CTE.KVL00125));
-  window.Use(kPersonType, ui::Bind(CTE.KVL00103));
-  window.Use(kRfc, ui::Bind(CTE.KVL00113));
-  window.Use(kCurp, ui::Bind(CTE.KVL00122));
-  window.Use(kStreet, ui::Bind(CTE.KVL00106));
-  window.Use(kExterior, ui::Bind(CTE.KVL00126));
-  window.Use(kInterior, ui::Bind(CTE.KVL00127));
-  window.Use(kBetween, ui::Bind(CTE.KVL00107));
-  window.Use(kNeighbourhood, ui::Bind(CTE.KVL00108));
-  window.Use(kLocality, ui::Bind(CTE.KVL00128));
-  window.Use(kCity, ui::Bind(CTE.KVL00109));
-  window.Use(kCityName, ui::Bind(CCIU.KVL01202));
-  window.Use(kState, ui::Bind(CTE.KVL00110));
-  window.Use(kStateName, ui::Bind(CEST.KVL01302));
-  window.Use(kCountry, ui::Bind(CTE.KVL00111));
-  window.Use(kCountryName, ui::Bind(PAIS.KVL01402));
-  window.Use(kPostalCode, ui::Bind(CTE.KVL00112));
-  window.Use(kRegistered, ui::Bind(CTE.KVL00116));
-  window.Use(kLastChange, ui::Bind(CTE.KVL00117));
-  window.Use(kLastCharge, ui::Bind(CTE.KVL00118));
-  window.Use(kLastCredit, ui::Bind(CTE.KVL00119));
-  window.Use(kDeregistered, ui::Bind(CTE.KVL00120));
-  window.Use(kReason, ui::Bind(CTE.KVL00121));
-  window.Use(kReasonName, ui::Bind(MOT.KVL00502));
-  window.Use(kWeb, ui::Bind(CTE.KVL00115));
-  window.Use(kSupplierNumber, ui::Bind(CTE.KVL00124));
-  window.Use(kAddenda, ui::Bind(terms.addenda));
-  window.Use(kAddendaName, ui::Bind(terms.addendaName));
-  window.Use(kCreditDays, ui::Bind(terms.creditDays));
-  window.Use(kCreditLimit, ui::Bind(terms.creditLimit));
-  window.Use(kSalesCollab, ui::Bind(terms.salesCollaborator));
-  window.Use(kSalesCollabName, ui::Bind(terms.salesName));
-  window.Use(kDiscount, ui::Bind(terms.discount));
-  window.Use(kDiscountName, ui::Bind(terms.discountName));
-  window.Use(kCpac, ui::Bind(terms.cpac));
-  window.Use(kBalance, ui::Bind(terms.balance));
-  window.Use(kCollectCollab, ui::Bind(terms.collectionCollaborator));
-  window.Use(kCollectCollabName, ui::Bind(terms.collectionName));
-  window.Use(kLateInterest, ui::Bind(terms.lateInterest));
-  window.Use(kNotes, ui::Bind(CTE.KVL00123));
-  window.Use(kLogo, ui::Bind(CTE.KVL00114));
-
+  ClientTerms terms;
+  FormFields fields(kUnnamed);
+  ui::Window window(ClientWindow(fields, terms));
   std::vector<FileManager*> reads;
   if (GLOBALREQUEST != Request::Delete)
     reads = {&*Access::KVL00160, &*Access::KVL00110, &*Access::KVL00140, &*Access::KVL00120, &*Access::KVL00130,
-             &*Access::KVL00150, &*Access::KVL01000, &*Access::KVL01200, &*Access::KVL01300, &*Access::KVL01400,
-             &*Access::KVL00500, &*Access::KVL03400, &*Access::KVL00200, &*Access::KVL01100, &*Access::KVL01110,
-             &*Access::KVL02510, &*Access::KVL01600, &*Access::KVL00300};
+             &*Access::KVL00150, &*Access::KVL01000, &*Access::KVL03400, &*Access::KVL00200, &*Access::KVL01100,
+             &*Access::KVL01110};
   OpenTables open(reads);
 
   ClientForm form(terms);
+  fields.Attach(window, form);
   form.Win = &window;
   form.Errors = KvlComLoad().GlobalErrors();
   form.ProcedureName = "UpdateKVL00100";
@@ -874,12 +630,6 @@ void UpdateKVL00100() {
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.LinesList = kTariffs;
-  FileManager& client = form.File();
-  for (const auto& [control, label] : fields) {
-    // Ctrl+H never copies another client's key.
-    const bool history = control != kNumber && control != kAlpha;
-    form.AddField(control, client.FieldNumber(label), true, history);
-  }
   FileManager& tariffs = form.LineFile();
   form.AddLineColumn(tariffs.FieldNumber("KVL00162") - 1, "n_6");
   form.AddLineColumn([](const void* line) {
@@ -894,7 +644,7 @@ void UpdateKVL00100() {
   route.LookUpButton = kEdRouteButton;
   route.LookUp = [] {
     RUTA.KVL03401 = TCTE.KVL00162;
-    if (lookup::Pick("BrowseKVL03400")) TCTE.KVL00162 = RUTA.KVL03401;
+    if (OpenPicker("BrowseKVL03400")) TCTE.KVL00162 = RUTA.KVL03401;
   };
   EditEntryClass tonSingle(kEdTonSingle, ui::Bind(TCTE.KVL00163), tariffs.FieldNumber("KVL00163"), "@n-10.2");
   EditEntryClass tripSingle(kEdTripSingle, ui::Bind(TCTE.KVL00164), tariffs.FieldNumber("KVL00164"), "@n-14.2");

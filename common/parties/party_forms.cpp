@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/kvlcom.h"
-#include "common/services/lookup_support.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -78,12 +78,6 @@ void SetTip(ui::WindowModel& m, ui::ControlId id, const char* tip) {
   if (tip != nullptr) ui::FindControl(m.controls, id)->tip = tip;
 }
 
-// A picker opened from a form: nothing opens in view mode.
-bool PickFor(BYTE request, const char* picker) {
-  if (request == Request::View) return false;
-  return lookup::Pick(picker);
-}
-
 // ---------------------------------------------------------------------------
 // Contact links
 
@@ -137,22 +131,12 @@ class LinkForm : public FormManager {
   }
 
   int TakeAccepted() override {
-    if (Request != Request::View) {
-      switch (Field()) {
-        case kType:
-          if (TypeAccepted() != Level::Benign) return Level::Notify;
-          break;
-        case kTypeButton:
-          if (PickType()) row_.type = TENL.KVL00201;
-          FetchType();
-          Win->Display();
-          ApplyKind(true);
-          return Level::Notify;
-        default:
-          break;
-      }
-    }
-    return FormManager::TakeAccepted();
+    const ui::ControlId field = Field();
+    const int level = FormManager::TakeAccepted();
+    // The link's kind follows its type.
+    if (Request != Request::View && ((field == kType && row_.type != 0) || field == kTypeButton))
+      ApplyKind(field == kTypeButton || level == Level::Benign);
+    return level;
   }
 
   int TakeCompleted() override {
@@ -161,11 +145,6 @@ class LinkForm : public FormManager {
       // A phone shown under its layout reads "0" as no phone.
       if (phoneLink_ && row_.phone == 0) {
         Win->Select(kPhone);
-        return Level::Notify;
-      }
-      // A typed type whose picker was cancelled is no link type: not saved.
-      if (IncompleteField(*Win) == 0 && row_.type != 0 && !FetchType()) {
-        Win->Select(kType);
         return Level::Notify;
       }
     }
@@ -178,29 +157,6 @@ class LinkForm : public FormManager {
     Access::KVL00200->ClearBuffer();
     TENL.KVL00201 = row_.type;
     return Access::KVL00200->Fetch(KVL00200::PKID_TIPOENLACE) == Level::Benign;
-  }
-
-  // The link-type list, positioned on the current type.
-  bool PickType() {
-    TENL.KVL00201 = row_.type;
-    return PickFor(Request, "BrowseKVL00200");
-  }
-
-  int TypeAccepted() {
-    if (row_.type == 0) return Level::Benign;  // not required: nothing to look up
-    if (!FetchType()) {
-      if (!PickType()) {
-        FetchType();
-        Win->Display();
-        ApplyKind(false);
-        Win->Select(kType);
-        return Level::Notify;
-      }
-      row_.type = TENL.KVL00201;
-    }
-    Win->Display();
-    ApplyKind(true);
-    return Level::Benign;
   }
 
   // Phone links take a long-distance code and a phone, the others an e-mail.
@@ -250,37 +206,34 @@ class LinkForm : public FormManager {
 };
 
 void RunLinkForm(const LinkTable& t, const LinkRow& row) {
-  OpenTables reads({Access::KVL00200, t.client ? Access::KVL01200.get() : nullptr, t.settings});
+  OpenTables reads({t.client ? Access::KVL01200.get() : nullptr, t.settings});
   const bool numeric = NumericKeys(*t.settings, *t.keyKind);
   const std::string use = std::string(t.prefix) + ":" + t.field;
+  std::string ownerName = HandedPartyOwner().name;
+  FormFields f(kClassTypePrompt);
   ui::WindowModel m;
   m.controls = OwnerControls(t.ownerPrompt, use + "1", use + "1A");
-  for (ui::Control c :
-       {d::Prompt(kTypePrompt, "Tipo de Enlace:"), d::Entry(kType, use + "2", "@n2"),
-        d::Named(d::Button(kTypeButton, "..."), "?BuscaTipo"), d::String(kTypeName, "", "TENL:KVL00202", "@s30"),
-        d::String(kTypeKind, "", "TENL:KVL00203", "@s10"), d::Entry(kArea, use + "3", t.areaPicture),
-        d::Prompt(kPhonePrompt, "Teléfono:"), d::Entry(kPhone, use + "4", "@P<<##-##-##P"),
-        d::Prompt(kMailPrompt, "e-mail:"), d::Entry(kMail, use + "5", "@s50"), d::Button(kOk, "&Acepta", true),
-        d::Button(kCancel, "&Cancela")})
+  for (ui::Control c : Controls(
+           {d::Prompt(kTypePrompt, "Tipo de Enlace:"),
+            f.Entry(kType, row.type, "@n2")
+                .LookUp(Access::KVL00200, KVL00200::PKID_TIPOENLACE, "BrowseKVL00200", TENL.KVL00202)
+                .Button(t.typeTip, "?BuscaTipo", kTypeButton)
+                .Shown("", "", kTypeName)
+                .RefusedOnOk(),
+            f.String(kTypeKind, TENL.KVL00203, "@s10"),
+            f.Entry(kArea, row.area, t.areaPicture).Tip("Clave de Larga Distancia"),
+            d::Prompt(kPhonePrompt, "Teléfono:"), f.Entry(kPhone, row.phone, "@P<<##-##-##P"),
+            d::Prompt(kMailPrompt, "e-mail:"),
+            f.Entry(kMail, row.mail, "@s50").Tip("Dirección de correo electrónico"), d::Button(kOk, "&Acepta", true),
+            d::Button(kCancel, "&Cancela")}))
     m.controls.push_back(std::move(c));
-  SetTip(m, kTypeButton, t.typeTip);
-  SetTip(m, kArea, "Clave de Larga Distancia");
-  SetTip(m, kMail, "Dirección de correo electrónico");
   SetTip(m, kOk, t.okTip);
   SetTip(m, kCancel, t.cancelTip);
 
-  std::string ownerName = HandedPartyOwner().name;
   ui::Window window(m);
   window.Use(kOwnerNumber, ui::Bind(row.owner));
   window.Use(kOwnerKey, ui::Bind(row.ownerKey));
   window.Use(kOwnerName, ui::Bind(ownerName));
-  window.Use(kType, ui::Bind(row.type));
-  window.Use(kTypeName, ui::Bind(TENL.KVL00202));
-  window.Use(kTypeKind, ui::Bind(TENL.KVL00203));
-  window.Use(kArea, ui::Bind(row.area));
-  window.Use(kPhone, ui::Bind(row.phone));
-  window.Use(kMail, ui::Bind(row.mail));
-
   LinkForm form(t, row, numeric);
   form.Win = &window;
   form.Errors = KvlComLoad().GlobalErrors();
@@ -289,9 +242,7 @@ void RunLinkForm(const LinkTable& t, const LinkRow& row) {
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.FirstField = kType;
-  FileManager& file = form.File();
-  for (auto [control, digit] : {std::pair{kType, "2"}, {kArea, "3"}, {kPhone, "4"}, {kMail, "5"}})
-    form.AddField(control, file.FieldNumber(std::string(t.field) + digit), true, true);
+  f.Attach(window, form);
   form.Run();
 }
 
@@ -300,46 +251,21 @@ void RunLinkForm(const LinkTable& t, const LinkRow& row) {
 
 class ClassifierForm : public FormManager {
  public:
-  explicit ClassifierForm(bool numeric) : FormManager(*Relate::KVL00140), numeric_(numeric) {}
+  ClassifierForm(bool numeric, FieldLookUp& value) : FormManager(*Relate::KVL00140), numeric_(numeric), value_(value) {}
 
   int Init() override {
     const int level = FormManager::Init();
     if (level != Level::Benign) return level;
     ShowOwnerKey(*Win, numeric_);
-    Describe();
     return Level::Benign;
-  }
-
-  int TakeAccepted() override {
-    if (Request != Request::View) {
-      switch (Field()) {
-        case kClassType:
-          if (TypeAccepted() != Level::Benign) return Level::Notify;
-          break;
-        case kValue:
-          if (ValueAccepted() != Level::Benign) return Level::Notify;
-          break;
-        case kClassTypeButton:
-          if (PickType()) CCLA.KVL00142 = TCLA.KVL01101;
-          Describe();
-          return Level::Notify;
-        case kValueButton:
-          if (PickValue()) TakeChosenValue();
-          Describe();
-          return Level::Notify;
-        default:
-          break;
-      }
-    }
-    return FormManager::TakeAccepted();
   }
 
   int TakeCompleted() override {
     if (Request != Request::View && Win != nullptr) {
       Update();
       // The value must be one of the line's classifier type.
-      if (IncompleteField(*Win) == 0 && !FetchValue()) {
-        Describe();
+      if (IncompleteField(*Win) == 0 && !value_.Fetch()) {
+        Reset(true);
         Win->Select(kValue);
         return Level::Notify;
       }
@@ -348,69 +274,8 @@ class ClassifierForm : public FormManager {
   }
 
  private:
-  bool FetchType() {
-    Access::KVL01100->ClearBuffer();
-    TCLA.KVL01101 = CCLA.KVL00142;
-    return Access::KVL01100->Fetch(KVL01100::PKID_TIPOCLASIFICADOR) == Level::Benign;
-  }
-  bool FetchValue() {
-    Access::KVL01110->ClearBuffer();
-    MCLA.KVL01111 = CCLA.KVL00142;
-    MCLA.KVL01112 = CCLA.KVL00143;
-    return Access::KVL01110->Fetch(KVL01110::PKMCLASIFICADOR) == Level::Benign;
-  }
-  // The descriptions beside the type and the value.
-  void Describe() {
-    FetchType();
-    FetchValue();
-    Win->Display();
-  }
-
-  bool PickType() {
-    TCLA.KVL01101 = CCLA.KVL00142;
-    return PickFor(Request, "BrowseKVL01100A");
-  }
-  bool PickValue() {
-    MCLA.KVL01111 = CCLA.KVL00142;
-    MCLA.KVL01112 = CCLA.KVL00143;
-    return PickFor(Request, "BrowseKVL01100");
-  }
-  void TakeChosenValue() {
-    CCLA.KVL00142 = MCLA.KVL01111;
-    CCLA.KVL00143 = MCLA.KVL01112;
-  }
-
-  int TypeAccepted() {
-    if (CCLA.KVL00142 != 0 && !FetchType()) {
-      if (!PickType()) {
-        Describe();
-        Win->Select(kClassType);
-        return Level::Notify;
-      }
-      CCLA.KVL00142 = TCLA.KVL01101;
-    }
-    Describe();
-    return Level::Benign;
-  }
-
-  int ValueAccepted() {
-    if (CCLA.KVL00143 != 0) {
-      if (FetchValue()) {
-        CCLA.KVL00142 = MCLA.KVL01111;
-      } else if (PickValue()) {
-        TakeChosenValue();
-      } else {
-        CCLA.KVL00142 = 0;
-        Describe();
-        Win->Select(kValue);
-        return Level::Notify;
-      }
-    }
-    Describe();
-    return Level::Benign;
-  }
-
   bool numeric_;
+  FieldLookUp& value_;
 };
 
 }  // namespace
@@ -432,32 +297,37 @@ void UpdateKVL00410() {
 }
 
 void UpdateKVL00140() {
-  OpenTables reads({Access::KVL01100, Access::KVL01110, Access::KVL01000});
+  OpenTables reads({Access::KVL01000});
   const bool numeric = NumericKeys(*Access::KVL01000, CCAR.KVL01001);
+  std::string ownerName = HandedPartyOwner().name;
+  FormFields f(kValueName + 1);
   ui::WindowModel m;
   m.controls = OwnerControls("Cliente:", "CCLA:KVL00141", "CCLA:KVL00141A");
-  for (ui::Control c :
-       {d::Prompt(kClassTypePrompt, "Tipo de Clasificador:"), d::Entry(kClassType, "CCLA:KVL00142", "@n_3"),
-        d::Named(d::Button(kClassTypeButton, "..."), "?BuscaTipo"),
-        d::String(kClassTypeName, "", "TCLA:KVL01102", "@s30"), d::Prompt(kValuePrompt, "Clasificador:"),
-        d::Entry(kValue, "CCLA:KVL00143", "@n_3"), d::Named(d::Button(kValueButton, "..."), "?BuscaValor"),
-        d::String(kValueName, "", "MCLA:KVL01113", "@s30"), d::Button(kOk, "&Acepta", true),
-        d::Button(kCancel, "&Cancela")})
+  // A value chosen in the list brings its type; a list left leaves the line
+  // without one.
+  for (ui::Control c : Controls(
+           {d::Prompt(kClassTypePrompt, "Tipo de Clasificador:"),
+            f.Entry(kClassType, CCLA.KVL00142, "@n_3")
+                .LookUp(Access::KVL01100, KVL01100::PKID_TIPOCLASIFICADOR, "BrowseKVL01100A", TCLA.KVL01102)
+                .Button("Busca", "?BuscaTipo", kClassTypeButton)
+                .Shown("", "", kClassTypeName)
+                .RefusedOnOk(),
+            d::Prompt(kValuePrompt, "Clasificador:"),
+            f.Entry(kValue, CCLA.KVL00143, "@n_3")
+                .LookUp(Access::KVL01110, KVL01110::PKMCLASIFICADOR, "BrowseKVL01100", MCLA.KVL01113)
+                .Within(CCLA.KVL00142)
+                .Button("Busca", "?BuscaValor", kValueButton)
+                .Shown("", "", kValueName)
+                .WhenCancelled(WhenCancelled::ClearAndRefuse)
+                .RefusedOnOk(),
+            d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")}))
     m.controls.push_back(std::move(c));
-  SetTip(m, kClassTypeButton, "Busca");
-  SetTip(m, kValueButton, "Busca");
 
-  std::string ownerName = HandedPartyOwner().name;
   ui::Window window(m);
   window.Use(kOwnerNumber, ui::Bind(CCLA.KVL00141));
   window.Use(kOwnerKey, ui::Bind(CCLA.KVL00141A));
   window.Use(kOwnerName, ui::Bind(ownerName));
-  window.Use(kClassType, ui::Bind(CCLA.KVL00142));
-  window.Use(kClassTypeName, ui::Bind(TCLA.KVL01102));
-  window.Use(kValue, ui::Bind(CCLA.KVL00143));
-  window.Use(kValueName, ui::Bind(MCLA.KVL01113));
-
-  ClassifierForm form(numeric);
+  ClassifierForm form(numeric, *f.LookUpOf(kValue));
   form.Win = &window;
   form.Errors = KvlComLoad().GlobalErrors();
   form.ProcedureName = "UpdateKVL00140";
@@ -465,9 +335,7 @@ void UpdateKVL00140() {
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.FirstField = kClassType;
-  FileManager& file = form.File();
-  for (auto [control, label] : {std::pair{kClassType, "KVL00142"}, {kValue, "KVL00143"}})
-    form.AddField(control, file.FieldNumber(label), true, true);
+  f.Attach(window, form);
   form.Run();
 }
 

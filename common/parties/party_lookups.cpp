@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/services/lookup_support.h"
+#include "runtime/abc/windows/window_manager.h"
 #include "kavrel_managers.h"
 #include "runtime/core/text.h"
 
@@ -74,7 +75,7 @@ std::string BuscaCliente(double number, std::string_view key) {
 std::string ValidaCliente(double number, std::string_view key) {
   const std::string result = ArgumentKeyText(number, key);
   if (FetchClient(number, key)) return result;
-  if (!lookup::Pick("BrowseKVL00100")) return lookup::Fit("", kKeyWidth);
+  if (!OpenPicker("BrowseKVL00100")) return lookup::Fit("", kKeyWidth);
   return KeyText(CTE.KVL00101, CTE.KVL00101A);
 }
 
@@ -85,7 +86,7 @@ std::string BuscaProveedor(LONG number, std::string_view key) {
 std::string ValidaProveedor(LONG number, std::string_view key) {
   const std::string result = KeyText(number > 0 ? static_cast<ULONG>(number) : 0, key);
   if (FetchSupplier(number, key)) return result;
-  if (!lookup::Pick("BrowseKVL00400")) return lookup::Fit("", kKeyWidth);
+  if (!OpenPicker("BrowseKVL00400")) return lookup::Fit("", kKeyWidth);
   return KeyText(PRO.KVL00401, PRO.KVL00401A);
 }
 
@@ -99,7 +100,7 @@ double ValidaClasificador(double value, std::string_view type) {
   if (!FetchClassifierType(type)) return whole;
   if (FetchClassifierValue(value)) return whole;
   const ULONG wanted = TCLA.KVL01101;
-  if (!lookup::Pick("BrowseKVL01100")) return 0;
+  if (!OpenPicker("BrowseKVL01100")) return 0;
   // The list shows the values of every type: one of another type is no
   // answer for this one.
   if (MCLA.KVL01111 != wanted) return 0;

@@ -1,7 +1,6 @@
 // Rules the client and supplier forms share.
 #include "common/parties/party_support.h"
 
-#include "common/services/lookup_support.h"
 #include "runtime/core/text.h"
 
 namespace kvl::party {
@@ -11,20 +10,6 @@ constexpr const char* kLogoTitle = "Seleccione archivo de imagen";
 constexpr const char* kLogoMasks =
     "Todos los Formatos|*.JPG;*.GIF;*.BMP|JPEG|*.JPG|GIF|*.GIF|BitMap|*.BMP|Todos los archivos|*.*";
 }  // namespace
-
-bool FetchCatalogRow(FileManager& catalog, const storage::KeyDesc& key, ULONG& id, ULONG value) {
-  catalog.ClearBuffer();
-  id = value;
-  return catalog.TryFetch(key) == Level::Benign;
-}
-
-bool PickCatalogRow(const char* picker, ULONG& id, ULONG& value, bool view) {
-  if (view) return false;
-  id = value;
-  if (!lookup::Pick(picker)) return false;
-  value = id;
-  return true;
-}
 
 void ApplyDeregistration(ui::Window& w, bool dated, ULONG& reason, ui::ControlId entry, ui::ControlId button,
                          bool view) {

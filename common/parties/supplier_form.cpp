@@ -2,7 +2,6 @@
 // contact-link list and the purchase terms, saved in one transaction.
 #include "common/parties/supplier_form.h"
 
-#include <array>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
@@ -135,33 +135,12 @@ bool FetchTerms() {
   return t.TryFetch(KVL00420::PKID_PROVEEDOR) == Level::Benign;
 }
 
-// A field of the supplier that names a row of a catalog.
-struct LookupUse {
-  ui::ControlId entry, button;
-  ULONG& value;     // the supplier's field
-  AccessRef table;  // the catalog
-  ULONG& key;       // the catalog's id in its buffer
-  const storage::KeyDesc& order;
-  const char* picker;  // the catalog's list
-  const char* check;   // the supplier table's check run once accepted (with its message); null: none
-};
-
 class SupplierForm : public FormManager {
  public:
   SupplierForm(const Settings& settings, Terms& terms)
       : FormManager(*Relate::KVL00400),
         settings_(settings),
-        terms_(terms),
-        lookups_{{{kCity, kCityButton, PRO.KVL00409, Access::KVL06200, PCIU.KVL06201, KVL06200::PKID_CIUDAD,
-                   "BrowseKVL06200", "KVL00409"},
-                  {kState, kStateButton, PRO.KVL00410, Access::KVL06300, PEST.KVL06301, KVL06300::PKID_ESTADO,
-                   "BrowseKVL06300", "KVL00410"},
-                  {kCountry, kCountryButton, PRO.KVL00411, Access::KVL06400, PPAIS.KVL06401, KVL06400::PKID_PAIS,
-                   "BrowseKVL06400", nullptr},
-                  {kReason, kReasonButton, PRO.KVL00421, Access::KVL00500, MOT.KVL00501, KVL00500::PKID_MOTIVOBAJA,
-                   "BrowseKVL00500", nullptr},
-                  {kVat, kVatButton, PRO.KVL00426, Access::KVL00600, IVA.KVL00601, KVL00600::PKID_IVA, "BrowseKVL00600",
-                   nullptr}}} {}
+        terms_(terms) {}
 
   AutoSizeListBoxClass autosize;
 
@@ -199,13 +178,9 @@ class SupplierForm : public FormManager {
     return FormManager::Kill();
   }
 
-  // Every refresh shows the catalogs' descriptions and applies the
-  // deregistration rule.
+  // Every refresh applies the deregistration rule.
   void Reset(bool force) override {
-    if (Win != nullptr && Opened) {
-      for (const LookupUse& l : lookups_) Fetch(l);
-      ApplyLeaveRule();
-    }
+    if (Win != nullptr && Opened) ApplyLeaveRule();
     FormManager::Reset(force);
   }
 
@@ -233,16 +208,7 @@ class SupplierForm : public FormManager {
 
   int TakeAccepted() override {
     if (Request != Request::View) {
-      const ui::ControlId field = Field();
-      for (const LookupUse& l : lookups_) {
-        if (field == l.entry) return LookupAccepted(l);
-        if (field == l.button) {
-          if (Pick(l)) Win->Display(l.entry);
-          Reset(true);
-          return Level::Notify;
-        }
-      }
-      switch (field) {
+      switch (Field()) {
         case kNumber:
         case kKey: {
           // The link list follows the supplier's key.
@@ -272,21 +238,6 @@ class SupplierForm : public FormManager {
       }
     }
     return FormManager::TakeAccepted();
-  }
-
-  int TakeCompleted() override {
-    if (Request != Request::View && Win != nullptr) {
-      Update();
-      // A typed catalog id whose picker was cancelled names no row: the
-      // supplier is not saved with it.
-      for (const LookupUse& l : lookups_)
-        if (l.value != 0 && !Fetch(l) && !Pick(l)) {
-          Reset(true);
-          Win->Select(l.entry);
-          return Level::Notify;
-        }
-    }
-    return FormManager::TakeCompleted();
   }
 
   // The supplier, its terms and the number counter: all or nothing.
@@ -324,31 +275,6 @@ class SupplierForm : public FormManager {
       default:
         return false;
     }
-  }
-
-  // The catalog row the field names, read into the catalog's buffer (a blank
-  // buffer when there is none).
-  bool Fetch(const LookupUse& l) { return party::FetchCatalogRow(*l.table, l.order, l.key, l.value); }
-
-  // The catalog's list positioned on the field's value; true with the chosen
-  // row's id in the field.
-  bool Pick(const LookupUse& l) { return party::PickCatalogRow(l.picker, l.key, l.value, Request == Request::View); }
-
-  bool Required(const LookupUse& l) const { return l.entry == kReason && PRO.KVL00420 != 0; }
-
-  int LookupAccepted(const LookupUse& l) {
-    if ((l.value != 0 || Required(l)) && !Fetch(l) && !Pick(l)) {
-      // The typed value stays; the user corrects it.
-      Reset(true);
-      Win->Select(l.entry);
-      return Level::Notify;
-    }
-    Reset(true);
-    if (l.check != nullptr && File().ValidateField(File().FieldNumber(l.check)) != Level::Benign) {
-      Win->Select(l.entry);
-      return Level::Notify;
-    }
-    return Level::Benign;
   }
 
   // A "Persona Moral" has no CURP.
@@ -430,19 +356,17 @@ class SupplierForm : public FormManager {
 
   const Settings& settings_;
   Terms& terms_;
-  std::array<LookupUse, 5> lookups_;
 };
 
 }  // namespace
 
 void UpdateKVL00400() {
-  OpenTables reads({Access::KVL06000, Access::KVL06200, Access::KVL06300, Access::KVL06400, Access::KVL00500,
-                    Access::KVL00600, Access::KVL00200, Access::KVL00410, Access::KVL00420});
+  OpenTables reads({Access::KVL06000, Access::KVL00200, Access::KVL00410, Access::KVL00420});
   const Settings settings = CurrentSettings();
   Terms terms;
 
-  ui::ControlId prompt = kPrompts;
-  auto P = [&prompt](const char* text) { return d::Prompt(prompt++, text); };
+  FormFields f(kPrompts);
+  auto P = [&f](const char* text) { return f.Prompt(text); };
   ui::Control links = d::Named(
       d::List(kLinks, {d::Col("Tipo de Enlace", 80), d::Col("Teléfono", 80), d::Col("e-mail", 120)}), "?Enlaces");
   ui::Control logo = d::Named(d::At(d::Image(kLogoImage, ""), 0, 0, 195, 127), "?Logotipo");
@@ -450,93 +374,81 @@ void UpdateKVL00400() {
 
   ui::WindowModel m;
   m.title = "UpdateKVL00400";
-  m.controls = {
+  // Ctrl+H never copies another supplier's key; the city and state checks
+  // run with their messages once their look-up is done.
+  m.controls = Controls({
       d::Sheet(kSheet,
-               {d::Tab(kTabGeneral, "&1) Datos Generales",
-                       {d::Group(kGroupGeneral, "Datos Generales",
-                                 {P("Proveedor:"), d::Entry(kNumber, "PRO:KVL00401", "@n_6"),
-                                  d::Entry(kKey, "PRO:KVL00401A", "@s6"), P("Denominación:"),
-                                  d::Entry(kShortName, "PRO:KVL00404", "@s20"), P("Nombre del Proveedor:"),
-                                  d::Entry(kName, "PRO:KVL00402", "@s50"), P("Grupo Empresarial:"),
-                                  d::Entry(kBusinessGroup, "PRO:KVL00405", "@s30"), P("Tipo de Proveedor:"),
-                                  d::DropList(kPersonType, "PRO:KVL00403", {kPersonFisica, kPersonMoral}),
-                                  P("Reg. Fed. Cont.:"), d::Entry(kRfc, "PRO:KVL00413", "@s15"), P("C.U.R.P.:"),
-                                  d::Entry(kCurp, "PRO:KVL00422", "@s20")}),
-                        d::Group(kGroupAddress, "Dirección",
-                                 {P("Calle y Numero:"),
-                                  d::Entry(kStreet, "PRO:KVL00406", "@s40"),
-                                  P("Entre calles:"),
-                                  d::Entry(kBetween, "PRO:KVL00407", "@s40"),
-                                  P("Colonia:"),
-                                  d::Entry(kNeighbourhood, "PRO:KVL00408", "@s40"),
-                                  P("Ciudad:"),
-                                  d::Entry(kCity, "PRO:KVL00409", "@n3"),
-                                  d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"),
-                                  d::String(kCityName, "", "PCIU:KVL06202", "@s30"),
-                                  P("Estado:"),
-                                  d::Entry(kState, "PRO:KVL00410", "@n3"),
-                                  d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"),
-                                  d::String(kStateName, "", "PEST:KVL06302", "@s30"),
-                                  P("País:"),
-                                  d::Entry(kCountry, "PRO:KVL00411", "@n_3"),
-                                  d::Finder(kCountryButton, "?BuscaPais", "Busca País"),
-                                  d::String(kCountryName, "", "PPAIS:KVL06402", "@s40"),
-                                  P("Código Postal:"),
-                                  d::Entry(kPostalCode, "PRO:KVL00412", "@n05")}),
-                        d::Group(kGroupDates, "Fechas",
-                                 {P("Fecha de Alta:"), d::Entry(kRegistered, "PRO:KVL00416", "@d06b"),
-                                  d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
-                                  P("Fecha de Ultimo Cambio:"), d::ReadOnly(d::Entry(kChanged, "PRO:KVL00417", "@d06b")),
-                                  P("Fecha de Baja:"), d::Entry(kLeft, "PRO:KVL00420", "@d06b"),
-                                  d::Finder(kLeftButton, "?CalendarioBaja", "Calendario"), P("Motivo de Baja:"),
-                                  d::Entry(kReason, "PRO:KVL00421", "@n_3"),
-                                  d::Finder(kReasonButton, "?BuscaMotivo", "Busca Motivo de Baja"),
-                                  d::String(kReasonName, "", "MOT:KVL00502", "@s30")})}),
-                d::Tab(kTabLinks, "&2) Enlaces y Compras",
-                       {P("http:"), d::Entry(kWeb, "PRO:KVL00415", "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
-                        d::Button(kLinkChange, "&Modifica"), d::Button(kLinkDelete, "&Elimina"),
-                        d::Group(kGroupPurchases, "Datos de Compras",
-                                 {P("Días de Crédito:"), d::Entry(kCreditDays, "LOC:DiasCredito", "@n6"),
-                                  P("Tipo de I.V.A.:"), d::Entry(kVat, "PRO:KVL00426", "@n_3"),
-                                  d::Finder(kVatButton, "?BuscaIVA", "Busca Tipo de I.V.A."),
-                                  d::String(kVatName, "", "IVA:KVL00602", "@s20")})}),
-                d::Tab(kTabNotes, "&3) Observaciones y Logotipo",
-                       {P("Observaciones:"), d::Text(kNotes, "PRO:KVL00423"), P("Logo de Empresa:"),
-                        d::ReadOnly(d::Entry(kLogo, "PRO:KVL00414", "@s80")),
-                        d::Named(d::Button(kLogoButton, "Busca Archivo de Logotipo"), "?BuscaLogo"), logo})}),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+               Controls(
+                   {d::Tab(kTabGeneral, "&1) Datos Generales",
+                           Controls({d::Group(kGroupGeneral, "Datos Generales",
+                                              Controls({P("Proveedor:"), f.Entry(kNumber, PRO.KVL00401, "@n_6").NoHistory(),
+                                                        f.Entry(kKey, PRO.KVL00401A, "@s6").NoHistory(),
+                                                        P("Denominación:"), f.Entry(kShortName, PRO.KVL00404, "@s20"),
+                                                        P("Nombre del Proveedor:"), f.Entry(kName, PRO.KVL00402, "@s50"),
+                                                        P("Grupo Empresarial:"),
+                                                        f.Entry(kBusinessGroup, PRO.KVL00405, "@s30"),
+                                                        P("Tipo de Proveedor:"),
+                                                        f.DropList(kPersonType, PRO.KVL00403, {kPersonFisica, kPersonMoral}),
+                                                        P("Reg. Fed. Cont.:"), f.Entry(kRfc, PRO.KVL00413, "@s15"),
+                                                        P("C.U.R.P.:"), f.Entry(kCurp, PRO.KVL00422, "@s20")})),
+                                     d::Group(kGroupAddress, "Dirección",
+                                              Controls({P("Calle y Numero:"), f.Entry(kStreet, PRO.KVL00406, "@s40"),
+                                                        P("Entre calles:"), f.Entry(kBetween, PRO.KVL00407, "@s40"),
+                                                        P("Colonia:"), f.Entry(kNeighbourhood, PRO.KVL00408, "@s40"),
+                                                        P("Ciudad:"),
+                                                        f.Entry(kCity, PRO.KVL00409, "@n3")
+                                                            .LookUp(Access::KVL06200, KVL06200::PKID_CIUDAD,
+                                                                    "BrowseKVL06200", PCIU.KVL06202)
+                                                            .Button("Busca Ciudad", "?BuscaCiudad", kCityButton)
+                                                            .Shown("", "", kCityName)
+                                                            .CheckAfterLookUp(),
+                                                        P("Estado:"),
+                                                        f.Entry(kState, PRO.KVL00410, "@n3")
+                                                            .LookUp(Access::KVL06300, KVL06300::PKID_ESTADO,
+                                                                    "BrowseKVL06300", PEST.KVL06302)
+                                                            .Button("Busca Estado", "?BuscaEstado", kStateButton)
+                                                            .Shown("", "", kStateName)
+                                                            .CheckAfterLookUp(),
+                                                        P("País:"),
+                                                        f.Entry(kCountry, PRO.KVL00411, "@n_3")
+                                                            .LookUp(Access::KVL06400, KVL06400::PKID_PAIS,
+                                                                    "BrowseKVL06400", PPAIS.KVL06402)
+                                                            .Button("Busca País", "?BuscaPais", kCountryButton)
+                                                            .Shown("", "", kCountryName),
+                                                        P("Código Postal:"), f.Entry(kPostalCode, PRO.KVL00412, "@n05")})),
+                                     d::Group(kGroupDates, "Fechas",
+                                              Controls({P("Fecha de Alta:"), f.Entry(kRegistered, PRO.KVL00416, "@d06b"),
+                                                        d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
+                                                        P("Fecha de Ultimo Cambio:"),
+                                                        f.Entry(kChanged, PRO.KVL00417, "@d06b").ReadOnly().NoCheck().NoHistory(),
+                                                        P("Fecha de Baja:"), f.Entry(kLeft, PRO.KVL00420, "@d06b"),
+                                                        d::Finder(kLeftButton, "?CalendarioBaja", "Calendario"),
+                                                        P("Motivo de Baja:"),
+                                                        f.Entry(kReason, PRO.KVL00421, "@n_3")
+                                                            .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA,
+                                                                    "BrowseKVL00500", MOT.KVL00502)
+                                                            .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                                                            .Shown("", "", kReasonName)}))})),
+                    d::Tab(kTabLinks, "&2) Enlaces y Compras",
+                           Controls({P("http:"), f.Entry(kWeb, PRO.KVL00415, "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
+                                     d::Button(kLinkChange, "&Modifica"), d::Button(kLinkDelete, "&Elimina"),
+                                     d::Group(kGroupPurchases, "Datos de Compras",
+                                              Controls({P("Días de Crédito:"),
+                                                        f.Entry(kCreditDays, terms.creditDays, "@n6").Use("LOC:DiasCredito"),
+                                                        P("Tipo de I.V.A.:"),
+                                                        f.Entry(kVat, PRO.KVL00426, "@n_3")
+                                                            .LookUp(Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600",
+                                                                    IVA.KVL00602)
+                                                            .Button("Busca Tipo de I.V.A.", "?BuscaIVA", kVatButton)
+                                                            .Shown("@s20", "", kVatName)}))})),
+                    d::Tab(kTabNotes, "&3) Observaciones y Logotipo",
+                           Controls({P("Observaciones:"), f.Text(kNotes, PRO.KVL00423), P("Logo de Empresa:"),
+                                     f.Entry(kLogo, PRO.KVL00414, "@s80").ReadOnly(),
+                                     d::Named(d::Button(kLogoButton, "Busca Archivo de Logotipo"), "?BuscaLogo"),
+                                     logo}))})),
+      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
 
   ui::Window window(m);
-  window.Use(kNumber, ui::Bind(PRO.KVL00401));
-  window.Use(kKey, ui::Bind(PRO.KVL00401A));
-  window.Use(kShortName, ui::Bind(PRO.KVL00404));
-  window.Use(kName, ui::Bind(PRO.KVL00402));
-  window.Use(kBusinessGroup, ui::Bind(PRO.KVL00405));
-  window.Use(kPersonType, ui::Bind(PRO.KVL00403));
-  window.Use(kRfc, ui::Bind(PRO.KVL00413));
-  window.Use(kCurp, ui::Bind(PRO.KVL00422));
-  window.Use(kStreet, ui::Bind(PRO.KVL00406));
-  window.Use(kBetween, ui::Bind(PRO.KVL00407));
-  window.Use(kNeighbourhood, ui::Bind(PRO.KVL00408));
-  window.Use(kCity, ui::Bind(PRO.KVL00409));
-  window.Use(kCityName, ui::Bind(PCIU.KVL06202));
-  window.Use(kState, ui::Bind(PRO.KVL00410));
-  window.Use(kStateName, ui::Bind(PEST.KVL06302));
-  window.Use(kCountry, ui::Bind(PRO.KVL00411));
-  window.Use(kCountryName, ui::Bind(PPAIS.KVL06402));
-  window.Use(kPostalCode, ui::Bind(PRO.KVL00412));
-  window.Use(kRegistered, ui::Bind(PRO.KVL00416));
-  window.Use(kChanged, ui::Bind(PRO.KVL00417));
-  window.Use(kLeft, ui::Bind(PRO.KVL00420));
-  window.Use(kReason, ui::Bind(PRO.KVL00421));
-  window.Use(kReasonName, ui::Bind(MOT.KVL00502));
-  window.Use(kWeb, ui::Bind(PRO.KVL00415));
-  window.Use(kCreditDays, ui::Bind(terms.creditDays));
-  window.Use(kVat, ui::Bind(PRO.KVL00426));
-  window.Use(kVatName, ui::Bind(IVA.KVL00602));
-  window.Use(kNotes, ui::Bind(PRO.KVL00423));
-  window.Use(kLogo, ui::Bind(PRO.KVL00414));
-
   SupplierForm form(settings, terms);
   form.Win = &window;
   form.Errors = KvlComLoad().GlobalErrors();
@@ -545,20 +457,7 @@ void UpdateKVL00400() {
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.FirstField = settings.numeric ? kNumber : kKey;
-  FileManager& file = form.File();
-  // The city and state checks run with their messages once their look-up is done.
-  const std::pair<ui::ControlId, const char*> fields[] = {
-      {kNumber, "KVL00401"},        {kKey, "KVL00401A"},       {kShortName, "KVL00404"},     {kName, "KVL00402"},
-      {kBusinessGroup, "KVL00405"}, {kPersonType, "KVL00403"}, {kRfc, "KVL00413"},           {kCurp, "KVL00422"},
-      {kStreet, "KVL00406"},        {kBetween, "KVL00407"},    {kNeighbourhood, "KVL00408"}, {kCity, "KVL00409"},
-      {kState, "KVL00410"},         {kCountry, "KVL00411"},    {kPostalCode, "KVL00412"},    {kRegistered, "KVL00416"},
-      {kLeft, "KVL00420"},          {kReason, "KVL00421"},     {kWeb, "KVL00415"},           {kVat, "KVL00426"},
-      {kNotes, "KVL00423"},         {kLogo, "KVL00414"}};
-  for (const auto& [control, label] : fields) {
-    const bool key = control == kNumber || control == kKey;
-    const bool ownCheck = control == kCity || control == kState;
-    form.AddField(control, file.FieldNumber(label), !ownCheck, !key);
-  }
+  f.Attach(window, form);
 
   // The supplier's contact links in the order of the links' supplier key.
   ViewManager view(*Access::KVL00410);

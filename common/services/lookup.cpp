@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/services/lookup_support.h"
+#include "runtime/abc/windows/window_manager.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
@@ -108,7 +109,7 @@ bool FetchKey(const Bound& b, double key) {
   return b.access->Fetch(*b.primary) == Level::Benign;
 }
 
-bool Pick(const Bound& b) { return lookup::Pick(b.catalog->picker); }
+bool Pick(const Bound& b) { return OpenPicker(b.catalog->picker); }
 
 double ChosenId(const Bound& b) { return static_cast<double>(b.key->getInt(b.Buffer())); }
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/registry.h"
 
 namespace kvl::lookup {
 
@@ -15,18 +13,6 @@ bool WholeKey(double key, std::int64_t highest, std::int64_t& whole) {
   if (truncated < 0 || truncated > static_cast<double>(highest)) return false;
   whole = static_cast<std::int64_t>(truncated);
   return true;
-}
-
-bool Pick(const std::string& picker) {
-  GLOBALREQUEST = Request::Select;
-  GLOBALRESPONSE = 0;
-  if (const ui::Procedure list = ui::FindProcedure(picker)) {
-    list();
-  } else {
-    GLOBALREQUEST = 0;  // nobody took it
-    GLOBALRESPONSE = Response::Cancelled;
-  }
-  return GLOBALRESPONSE == Response::Completed;
 }
 
 std::string Fit(std::string_view text, std::size_t width) {

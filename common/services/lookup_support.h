@@ -15,12 +15,6 @@ namespace kvl::lookup {
 // it is no key at all (not a number, negative, above `highest`).
 bool WholeKey(double key, std::int64_t highest, std::int64_t& whole);
 
-// Opens the list registered under `picker` on this thread with the select
-// request; true when a row was chosen (it is in the list's record buffer).
-// A list not in the program counts as cancelled, and so does a list that
-// leaves no answer (an earlier answer is not taken for its own).
-bool Pick(const std::string& picker);
-
 // text in exactly `width` characters: cut when wider, padded with blanks.
 std::string Fit(std::string_view text, std::size_t width);
 

@@ -157,14 +157,16 @@ int FormManager::TakeAccepted() {
     }
   }
   for (FieldLookUp* l : lookUps_) {
-    if (Field() == l->entry && Request != Request::View) {
-      if (l->Accepted(*this) != Level::Benign) return Level::Notify;
-      break;
-    }
-    if (Field() != 0 && Field() == l->button) {
-      if (Request != Request::View) l->Pressed(*this);
-      return Level::Notify;
-    }
+    const bool typed = Field() == l->entry, pressed = Field() != 0 && Field() == l->button;
+    if (!typed && !pressed) continue;
+    if (Request == Request::View) return pressed ? Level::Notify : WindowManager::TakeAccepted();
+    const int level = typed ? l->Accepted(*this) : (l->Pressed(*this), Level::Notify);
+    // The other descriptions follow: a key may be part of another's.
+    for (FieldLookUp* other : lookUps_)
+      if (other != l) other->Fetch();
+    Win->Display();
+    if (level != Level::Benign) return Level::Notify;
+    break;
   }
   return WindowManager::TakeAccepted();
 }

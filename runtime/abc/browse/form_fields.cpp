@@ -1,6 +1,7 @@
 // A form's fields declared once, and their look-ups.
 #include "runtime/abc/browse/form_fields.h"
 
+#include "runtime/abc/browse/field_binding.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
@@ -23,6 +24,19 @@ std::optional<BufferField> FindBufferField(const void* variable) {
         return BufferField{t, static_cast<int>(i)};
   }
   return std::nullopt;
+}
+
+FieldVar::FieldVar(AccessRef table, int field)
+    : address_(table.table().stored().fields[static_cast<std::size_t>(field)].address(table->Buffer())),
+      bind_([table, field] { return BindTableField(table, field); }) {
+  const storage::FieldDesc* f = &table.table().stored().fields[static_cast<std::size_t>(field)];
+  if (storage::IsText(f->type)) {
+    getText_ = [f, table] { return std::string(f->getText(table->Buffer())); };
+    setText_ = [f, table](std::string_view v) { f->setText(table->Buffer(), v); };
+  } else {
+    getInt_ = [f, table] { return f->getInt(table->Buffer()); };
+    setInt_ = [f, table](std::int64_t v) { f->setInt(table->Buffer(), v); };
+  }
 }
 
 bool FieldVar::Empty() const { return IsNumber() ? Int() == 0 : text::Clip(Text()).empty(); }
@@ -321,8 +335,9 @@ Field& Field::Button(std::string tip, std::string name, ui::ControlId id) {
   return *this;
 }
 
-Field& Field::Shown(std::string picture, std::string name, ui::ControlId id) {
+Field& Field::Shown(std::string picture, std::string name, ui::ControlId id, std::string use) {
   DeclaredField& d = D();
+  if (!use.empty()) d.shown.use = std::move(use);
   if (!picture.empty()) d.shown.picture = std::move(picture);
   if (!name.empty()) d.shown.name = std::move(name);
   if (id != 0) d.shown.id = d.lookUp->shown = id;

@@ -57,6 +57,7 @@ struct BufferField {
 };
 std::optional<BufferField> FindBufferField(const void* variable);
 
+
 // A variable a control shows: its binding and its value as a number or a
 // text (a key copied to and from a table).
 class FieldVar {
@@ -76,6 +77,10 @@ class FieldVar {
       setText_ = [&variable](std::string_view v) { variable = std::string(v); };
     }
   }
+
+  // A field (index into the stored fields) of the table's buffer, reached
+  // through its manager each time.
+  FieldVar(AccessRef table, int field);
 
   const void* Address() const { return address_; }
   ui::Binding Bind() const { return bind_(); }
@@ -196,7 +201,8 @@ class Field {
   // The button: its tip and label ("?BuscaCiudad"); its id when the form
   // refers to it (else the next free one).
   Field& Button(std::string tip, std::string name = "", ui::ControlId id = 0);
-  Field& Shown(std::string picture, std::string name = "", ui::ControlId id = 0);
+  // The description: its picture, label, id and USE name when not the field's.
+  Field& Shown(std::string picture, std::string name = "", ui::ControlId id = 0, std::string use = "");
   Field& WhenCancelled(kvl::WhenCancelled what);
   Field& RefusedOnOk();
   Field& Fits(std::function<bool()> fits, std::string notice = "");
