@@ -14,14 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "common/parties/party_lookups.h"
-#include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
@@ -92,12 +91,12 @@ struct Working {
   bool hasReceivables = false;  // the record was on file when the window opened
   AccountStructure accounts;
   std::string accountFile;  // empty: the company is not on file, the file is not written
-  // descriptions and names shown beside keys
-  std::string iva, aseg, seguro, cpac, credit, area, loss, gain, whType, super, plan, collab, rent, save;
-  std::string cashName, cancelName;
 };
 
 bool IsNumeric(std::string_view kind) { return text::Clip(kind) == kNumeric; }
+
+// Which part of a client's key the installation types: decided when the window opens.
+bool ClientsNumeric(const Working& w) { return IsNumeric(w.car.KVL01001.View()) && w.hasReceivables; }
 
 // Reads the first record of a settings table into its buffer; false when
 // the table holds none (the buffer is then cleared).
@@ -134,103 +133,15 @@ int WriteSettings(FileManager& f, R& buffer, const R& work, std::initializer_lis
   return f.Insert();
 }
 
-// Opens a list of the program as a picker on this thread; true when a row
-// was chosen (it is in the thread's buffer of the list's table). A list not
-// in the program answers as cancelled.
-bool Pick(const char* procedure) {
-  GLOBALREQUEST = Request::Select;
-  GLOBALRESPONSE = 0;
-  if (const ui::Procedure picker = ui::FindProcedure(procedure)) {
-    picker();
-  } else {
-    GLOBALRESPONSE = Response::Cancelled;
-  }
-  return GLOBALRESPONSE == Response::Completed;
-}
-
-// A catalog key validated with ValidaClave and described with BuscaDescripcion.
-struct CatalogKey {
-  ui::ControlId entry, button;
-  ULONG* value;
-  std::string* description;
-  const char* label;
-  const char* kind;
-};
-
-// A key fetched in its own table, the table's list opening when missing.
-struct RowKey {
-  ui::ControlId entry, button;
-  ULONG* value;
-  std::string* description;
-  FileManager* (*file)();
-  const storage::KeyDesc* key;
-  const char* keyField;
-  const char* textField;
-  const char* picker;
-  bool buttonRefuses;  // a left picker of the button puts the focus back on the field
-};
-
-// A client by its numeric and alphanumeric parts.
-struct ClientKey {
-  ui::ControlId number, alpha, button;
-  ULONG* num;
-  Str<6>* key;
-  std::string* name;
-};
-
-std::int64_t NumberField(const FileManager& f, const char* label) {
-  const int i = f.Stored().findField(label);
-  return i < 0 ? 0 : f.Stored().fields[static_cast<std::size_t>(i)].getInt(f.Buffer());
-}
 std::string TextField(const FileManager& f, const char* label) {
   const int i = f.Stored().findField(label);
   return i < 0 ? std::string() : std::string(text::Clip(f.Stored().fields[static_cast<std::size_t>(i)].getText(f.Buffer())));
 }
 
-// The client with the key when on file; otherwise the one chosen in the
-// client list, or none (0, blank) when the list is left.
-void ClientFromKey(ULONG& num, Str<6>& key) {
-  if (text::Clip(ValidaCliente(num, key.View())).empty()) {
-    num = 0;
-    key.Clear();
-    return;
-  }
-  num = CTE.KVL00101;
-  key = CTE.KVL00101A;
-}
-
-std::string ClientName(ULONG num, const Str<6>& key) {
-  return std::string(text::Clip(BuscaCliente(num, key.View())));
-}
-
 class ParametersForm : public FormManager {
  public:
-  ParametersForm(Working& w, bool existed) : FormManager(*Relate::KVL02000), w_(w), existed_(existed) {
-    catalogKeys_ = {
-        {kIva, kIvaBtn, &CVTA.KVL02018, &w.iva, "KVL00600", ""},
-        {kAseg, kAsegBtn, &w.tra.KVL03018, &w.aseg, "KVL03500", ""},
-        {kCreditType, kCreditBtn, &CVTA.KVL02005, &w.credit, "KVL01700", "Crédito"},
-        {kArea, kAreaBtn, &w.tra.KVL03011, &w.area, "KVL07420", ""},
-        {kLoss, kLossBtn, &w.car.KVL01019, &w.loss, "KVL01700", "Crédito"},
-        {kGain, kGainBtn, &w.car.KVL01020, &w.gain, "KVL01700", "Cargo"},
-        {kWhType, kWhTypeBtn, &w.man.KVL09004, &w.whType, "KVL05700", ""},
-        {kSuper, kSuperBtn, &w.man.KVL09006, &w.super, "KVL01600", ""},
-        {kRentType, kRentTypeBtn, &w.tax.KVL20010, &w.rent, "KVL20700", ""},
-        {kSaveType, kSaveTypeBtn, &w.tax.KVL20011, &w.save, "KVL20700", ""},
-    };
-    rowKeys_ = {
-        {kSeguro, kSeguroBtn, &CVTA.KVL02024, &w.seguro, [] { return static_cast<FileManager*>(Access::KVL02200); },
-         &KVL02200::PKID_CONCEPTO, "KVL02201", "KVL02202", "BrowseKVL02200", false},
-        {kCpac, kCpacBtn, &w.tra.KVL03030, &w.cpac, [] { return static_cast<FileManager*>(Access::KVL02200); },
-         &KVL02200::PKID_CONCEPTO, "KVL02201", "KVL02202", "BrowseKVL02200", true},
-        {kPlan, kPlanBtn, &w.man.KVL09007, &w.plan, [] { return static_cast<FileManager*>(Access::KVL09400); },
-         &KVL09400::PKID_PLAN, "KVL09401", "KVL09402", "BrowseKVL09400", true},
-        {kCollab, kCollabBtn, &w.man.KVL09008, &w.collab, [] { return static_cast<FileManager*>(Access::KVL01610); },
-         &KVL01610::PKID_COLABORADOR, "KVL01601", "KVL01602", "BrowseKVL01610", true},
-    };
-    clients_ = {{kCashNum, kCashAlpha, kCashBtn, &CVTA.KVL02003, &CVTA.KVL02003A, &w.cashName},
-                {kCanNum, kCanAlpha, kCanBtn, &CVTA.KVL02014, &CVTA.KVL02014A, &w.cancelName}};
-  }
+  ParametersForm(Working& w, bool existed, FormFields& fields)
+      : FormManager(*Relate::KVL02000), w_(w), existed_(existed), fields_(fields) {}
 
   int Init() override {
     const int level = FormManager::Init();
@@ -244,15 +155,20 @@ class ParametersForm : public FormManager {
   int TakeAccepted() override {
     const ui::ControlId c = Field();
     if (c == OkControl || c == CancelControl) return FormManager::TakeAccepted();
-    if (Button(c)) return Level::Notify;
+    if (c == kCalendar) {
+      AskExpiry();
+      return Level::Notify;
+    }
+    // The look-ups take their keys here; the rules that follow a key run after.
     const int level = FormManager::TakeAccepted();
+    Follow(c);
+    const bool accepted = level == Level::Benign && Accept(c, false);
+    Reset();
     if (level != Level::Benign) return level;
-    if (!Accept(c, false)) {
-      Win->Display();
+    if (!accepted) {
       Win->Select(c);
       return Level::Notify;
     }
-    Win->Display();
     return Level::Benign;
   }
 
@@ -269,7 +185,7 @@ class ParametersForm : public FormManager {
       }
       return true;
     });
-    Win->Display();
+    Reset();
     if (refused) return Level::Notify;
     return FormManager::TakeCompleted();
   }
@@ -333,85 +249,17 @@ class ParametersForm : public FormManager {
 
   void Fill();
   bool Accept(ui::ControlId c, bool confirming);
-  bool Button(ui::ControlId c);
+  void Follow(ui::ControlId c);
+  void AskExpiry();
 
-  // --- look-up patterns ---
-  void Describe(const CatalogKey& k) { *k.description = *k.value ? BuscaDescripcion(*k.value, k.label) : ""; }
-  void AcceptCatalogKey(const CatalogKey& k) {
-    if (*k.value != 0) *k.value = static_cast<ULONG>(ValidaClave(*k.value, k.label, k.kind, 0));
-    Describe(k);
-  }
-  void PickCatalogKey(const CatalogKey& k) {
-    Update();
-    *k.value = static_cast<ULONG>(ValidaClave(0, k.label, k.kind, 0));
-    Describe(k);
-    Win->Display();
-  }
-  bool FetchRow(const RowKey& k) {
-    FileManager& f = *k.file();
-    f.ClearBuffer();
-    const int i = f.Stored().findField(k.keyField);
-    if (i < 0) return false;
-    f.Stored().fields[static_cast<std::size_t>(i)].setInt(f.Buffer(), *k.value);
-    if (f.TryFetch(*k.key) != Level::Benign) return false;
-    *k.description = TextField(f, k.textField);
-    return true;
-  }
-  // The picker of a row key; false when it was left (the key is then 0).
-  bool PickRow(const RowKey& k) {
-    FileManager& f = *k.file();
-    if (Pick(k.picker)) {
-      *k.value = static_cast<ULONG>(NumberField(f, k.keyField));
-      *k.description = TextField(f, k.textField);
-      return true;
-    }
-    *k.value = 0;
-    k.description->clear();
-    return false;
-  }
-  bool AcceptRowKey(const RowKey& k) {
-    if (*k.value == 0) {
-      k.description->clear();
-      return true;
-    }
-    if (FetchRow(k)) return true;
-    return PickRow(k);
-  }
-  void AcceptClientNumber(const ClientKey& k) {
-    if (*k.num != 0) {
-      k.key->Clear();
-      ClientFromKey(*k.num, *k.key);
-      *k.name = ClientName(*k.num, *k.key);
-    }
-  }
-  void AcceptClientAlpha(const ClientKey& k) {
-    if (!k.key->Blank()) {
-      *k.num = 0;
-      ClientFromKey(*k.num, *k.key);
-      *k.name = ClientName(*k.num, *k.key);
-    }
-  }
-  void PickClient(const ClientKey& k) {
-    Update();
-    ULONG num = 0;
-    Str<6> key;
-    ClientFromKey(num, key);
-    if (IsNumeric(w_.car.KVL01001.View())) {
-      *k.num = num;
-    } else {
-      *k.key = key;
-    }
-    *k.name = ClientName(*k.num, *k.key);
-    Win->Display();
-  }
   // Which part of a client key is typed, decided when the window opens.
-  void ClientEntries(const ClientKey& k, bool enabled) {
+  void ClientEntries(ui::ControlId number, ui::ControlId alpha, ui::ControlId button, bool enabled) {
     const bool numeric = clientsNumeric_;
-    Show(k.number, numeric);
-    Show(k.alpha, !numeric);
-    On(k.number, enabled && numeric);
-    On(k.alpha, enabled && !numeric);
-    On(k.button, enabled);
+    Show(number, numeric);
+    Show(alpha, !numeric);
+    On(number, enabled && numeric);
+    On(alpha, enabled && !numeric);
+    On(button, enabled);
   }
 
   // --- enabling rules ---
@@ -437,7 +285,6 @@ class ParametersForm : public FormManager {
       w_.tra.KVL03020.Clear();
       w_.tra.KVL03021 = 0;
       w_.tra.KVL03022 = 0;
-      w_.aseg.clear();
     }
     for (ui::ControlId c : {kPolizaTipo, kAsegBtn, kAseg, kCalendar, kPolizaVence, kPolizaCosto}) On(c, on);
   }
@@ -458,13 +305,11 @@ class ParametersForm : public FormManager {
   void Insurance() { Notices(w_.tra.KVL03006, w_.tra.KVL03015, w_.tra.KVL03017, kSegAviso, kSegDias); }
   void Licences() { Notices(w_.tra.KVL03005, w_.tra.KVL03014, w_.tra.KVL03016, kLicAviso, kLicDias); }
   void CancelledClient() {
-    const ClientKey& k = clients_[1];
     if (!CVTA.KVL02013) {
-      *k.num = 0;
-      k.key->Clear();
-      k.name->clear();
+      CVTA.KVL02014 = 0;
+      CVTA.KVL02014A.Clear();
     }
-    ClientEntries(k, CVTA.KVL02013 != 0);
+    ClientEntries(kCanNum, kCanAlpha, kCanBtn, CVTA.KVL02013 != 0);
   }
   void Waybill() {
     if (CVTA.KVL02019) {
@@ -475,17 +320,13 @@ class ParametersForm : public FormManager {
       CVTA.KVL02020 = 0;
       CVTA.KVL02021 = 0;
       CVTA.KVL02024 = 0;
-      w_.seguro.clear();
       for (ui::ControlId c : {kRetencion, kFactor, kSeguro, kSeguroBtn}) On(c, false);
       Required(kSeguro, false);
     }
   }
   void InsuranceConcept() {
     const bool on = CVTA.KVL02021 != 0;
-    if (!on) {
-      CVTA.KVL02024 = 0;
-      w_.seguro.clear();
-    }
+    if (!on) CVTA.KVL02024 = 0;
     On(kSeguro, on);
     On(kSeguroBtn, on);
     Required(kSeguro, on);
@@ -495,10 +336,7 @@ class ParametersForm : public FormManager {
     if (!client) CVTA.KVL02004 = 0;
     On(kAutoCredit, client);
     const bool credit = client && CVTA.KVL02004;
-    if (!credit) {
-      CVTA.KVL02005 = 0;
-      w_.credit.clear();
-    }
+    if (!credit) CVTA.KVL02005 = 0;
     On(kCreditType, credit);
     On(kCreditBtn, credit);
     Required(kCreditType, credit);
@@ -525,8 +363,6 @@ class ParametersForm : public FormManager {
     if (!exchange) {
       w_.car.KVL01019 = 0;
       w_.car.KVL01020 = 0;
-      w_.loss.clear();
-      w_.gain.clear();
     }
     for (ui::ControlId c : {kLoss, kLossBtn, kGain, kGainBtn}) On(c, exchange);
     Required(kLoss, exchange);
@@ -570,10 +406,8 @@ class ParametersForm : public FormManager {
 
   Working& w_;
   bool existed_;
+  FormFields& fields_;
   bool clientsNumeric_ = false;
-  std::vector<CatalogKey> catalogKeys_;
-  std::vector<RowKey> rowKeys_;
-  std::vector<ClientKey> clients_;
 };
 
 void ParametersForm::Fill() {
@@ -598,20 +432,14 @@ void ParametersForm::Fill() {
   if (nounInUse(w_.man.KVL09002.View())) On(kNoun2, false);
 
   // The CPAC concept that no longer exists is dropped.
-  for (const RowKey& k : rowKeys_)
-    if (*k.value != 0 && !FetchRow(k)) {
-      if (k.entry == kCpac) *k.value = 0;
-      k.description->clear();
-    }
-  for (const CatalogKey& k : catalogKeys_) Describe(k);
-  clientsNumeric_ = IsNumeric(w_.car.KVL01001.View()) && w_.hasReceivables;
-  for (const ClientKey& k : clients_) *k.name = ClientName(*k.num, *k.key);
+  if (w_.tra.KVL03030 != 0 && !fields_.LookUpOf(kCpac)->Fetch()) w_.tra.KVL03030 = 0;
+  clientsNumeric_ = ClientsNumeric(w_);
 
   Levels(false);
   AgingBrackets(false);
   RecoveryBrackets(false);
   Dollars();
-  ClientEntries(clients_[0], true);
+  ClientEntries(kCashNum, kCashAlpha, kCashBtn, true);
   CashSales();
   ClientFolio();
   SupplierFolio();
@@ -626,24 +454,31 @@ void ParametersForm::Fill() {
   // Receiving units belongs to the workshop.
   const bool workshop = GLO.SIS[3] == 0;
   for (ui::ControlId c : {kPlan, kPlanBtn, kCollab, kCollabBtn}) On(c, workshop);
-  Win->Display();
+  Reset();
+}
+
+// The rules that follow a look-up's key, typed or picked.
+void ParametersForm::Follow(ui::ControlId c) {
+  switch (c) {
+    case kGain:
+    case kLoss:
+      Dollars();
+      break;
+    case kCreditBtn:
+    case kCashNum:
+    case kCashAlpha:
+    case kCashBtn:
+      CashSales();
+      break;
+    case kSeguroBtn:
+      InsuranceConcept();
+      break;
+    default:
+      break;
+  }
 }
 
 bool ParametersForm::Accept(ui::ControlId c, bool confirming) {
-  for (const CatalogKey& k : catalogKeys_)
-    if (k.entry == c) {
-      AcceptCatalogKey(k);
-      if (c == kGain || c == kLoss) Dollars();
-      return true;
-    }
-  for (const RowKey& k : rowKeys_)
-    if (k.entry == c) return AcceptRowKey(k);
-  for (const ClientKey& k : clients_) {
-    if (k.number == c) AcceptClientNumber(k);
-    if (k.alpha == c) AcceptClientAlpha(k);
-    if ((k.number == c || k.alpha == c) && k.number == kCashNum) CashSales();
-    if (k.number == c || k.alpha == c) return true;
-  }
   switch (c) {
     case kProvKind:
     case kProvSug:
@@ -714,38 +549,13 @@ bool ParametersForm::Accept(ui::ControlId c, bool confirming) {
   return true;
 }
 
-bool ParametersForm::Button(ui::ControlId c) {
-  for (const CatalogKey& k : catalogKeys_)
-    if (k.button == c) {
-      PickCatalogKey(k);
-      if (c == kCreditBtn) CashSales();
-      return true;
-    }
-  for (const RowKey& k : rowKeys_)
-    if (k.button == c) {
-      Update();
-      if (!PickRow(k) && k.buttonRefuses) Win->Select(k.entry);
-      if (k.entry == kSeguro) InsuranceConcept();
-      Win->Display();
-      return true;
-    }
-  for (const ClientKey& k : clients_)
-    if (k.button == c) {
-      PickClient(k);
-      if (k.number == kCashNum) CashSales();
-      Win->Display();
-      return true;
-    }
-  if (c == kCalendar) {
-    Update();
-    CalendarClass calendar;
-    if (calendar.Ask("Selecciona Fecha", static_cast<LONG>(w_.tra.KVL03021))) {
-      w_.tra.KVL03021 = static_cast<ULONG>(calendar.SelectedDate);
-      Win->Display();
-    }
-    return true;
+void ParametersForm::AskExpiry() {
+  Update();
+  CalendarClass calendar;
+  if (calendar.Ask("Selecciona Fecha", static_cast<LONG>(w_.tra.KVL03021))) {
+    w_.tra.KVL03021 = static_cast<ULONG>(calendar.SelectedDate);
+    Win->Display();
   }
-  return false;
 }
 
 int ParametersForm::SaveRecord() {
@@ -911,34 +721,52 @@ void UpdateKVL02000() {
   ReadWorking(w);
   ReadFirst(sales);
 
-  std::vector<std::pair<ui::ControlId, ui::Binding>> uses;
-  ui::ControlId nextPrompt = kGroups;
-  auto P = [&](std::string text) { return d::Prompt(nextPrompt++, std::move(text)); };
-  auto E = [&](ui::ControlId id, const char* use, const char* picture, auto& var) {
-    uses.emplace_back(id, ui::Bind(var));
-    return d::Entry(id, use, picture);
+  FormFields decl(kGroups);
+  auto P = [&](std::string text) { return decl.Prompt(std::move(text)); };
+  auto E = [&](ui::ControlId id, const char* use, const char* picture, FieldVar var) {
+    return decl.Entry(id, std::move(var), picture).Use(use);
   };
   auto C = [&](ui::ControlId id, const char* text, const char* use, BYTE& var) {
-    uses.emplace_back(id, ui::Bind(var));
-    return d::Check(id, text, use);
+    return decl.Check(id, text, var).Use(use);
   };
   auto S = [&](ui::ControlId id, const char* use, std::int64_t low, std::int64_t high, const char* picture,
-               auto& var) {
-    uses.emplace_back(id, ui::Bind(var));
-    return d::Spin(id, use, low, high, picture);
+               FieldVar var) { return decl.Spin(id, std::move(var), low, high, picture).Use(use); };
+  auto K = [&](ui::ControlId id, const char* use, FieldVar var) {
+    return decl.DropList(id, std::move(var), {kNumeric, kAlpha}).Use(use);
   };
-  auto K = [&](ui::ControlId id, const char* use, auto& var) {
-    uses.emplace_back(id, ui::Bind(var));
-    return d::DropList(id, use, {kNumeric, kAlpha});
+  // A key of a catalog beside its button ("?Busca" + label) and description
+  // ("?Desc" + label); what a list left leaves is the key's own rule.
+  auto L = [&](ui::ControlId id, const char* use, const char* picture, FieldVar var, ui::ControlId button,
+               ui::ControlId shown, AccessRef table, const storage::KeyDesc& key, const char* picker,
+               FieldVar description, WhenCancelled cancelled) {
+    const std::string label = std::string(use).substr(std::string(use).find(':') + 1);
+    return E(id, use, picture, std::move(var))
+        .LookUp(table, key, picker, std::move(description))
+        .Button("", "?Busca" + label, button)
+        .Shown("", "?Desc" + label, shown)
+        .WhenCancelled(cancelled);
   };
-  auto T = [&](ui::ControlId id, const char* field, std::string& var) {
-    uses.emplace_back(id, ui::Bind(var));
-    return d::Named(d::String(id, ""), std::string("?Desc") + field);
+  // A receivable movement type of one nature, without parent.
+  auto Movement = [&](Field entry, const char* nature) {
+    return entry.Fits([nature] { return TMCAR.KVL01703.Clip() == nature && TMCAR.KVL01704 == 0; },
+                      std::string("Seleccione un tipo de movimiento ") + nature + " Hijo");
   };
-  auto B = [&](ui::ControlId id, const char* field) {
-    return d::Named(d::Button(id, "..."), std::string("?Busca") + field);
+  // A client by the part of its key the installation uses; a list left is no client.
+  const bool numericClients = ClientsNumeric(w);
+  auto Client = [&](ui::ControlId number, ui::ControlId alpha, ui::ControlId button, ui::ControlId shown,
+                    const char* label, ULONG& num, Str<6>& key) -> std::vector<ui::Control> {
+    const std::string prefix = std::string("CVTA:") + label;
+    Field numberEntry = E(number, prefix.c_str(), "@n6", num);
+    Field alphaEntry = E(alpha, (prefix + "A").c_str(), "@s6", key);
+    (numericClients ? numberEntry : alphaEntry)
+        .LookUp(Access::KVL00100, KVL00100::PKCLAVE, "BrowseKVL00100", CTE.KVL00102)
+        .Keys({num, key})
+        .Button("", std::string("?Busca") + label, button)
+        .Shown("", std::string("?Desc") + label, shown)
+        .WhenCancelled(WhenCancelled::Clear);
+    return Controls({numberEntry, alphaEntry});
   };
-
+  constexpr WhenCancelled kCleared = WhenCancelled::Clear, kRefused = WhenCancelled::ClearAndRefuse;
   static const char* const kDays[7] = {"Do", "Lu", "Ma", "Mi", "Ju", "Vi", "Sá"};
   std::vector<ui::Control> rentDays, saveDays;
   BYTE* rentFields[7] = {&w.tax.KVL20001, &w.tax.KVL20002, &w.tax.KVL20003, &w.tax.KVL20004,
@@ -950,19 +778,24 @@ void UpdateKVL02000() {
   static const char* const kSaveUses[7] = {"TCTRL:KVL20012", "TCTRL:KVL20013", "TCTRL:KVL20014", "TCTRL:KVL20015",
                                            "TCTRL:KVL20016", "TCTRL:KVL20017", "TCTRL:KVL20018"};
   for (int i = 0; i < 7; ++i) {
-    rentDays.push_back(C(kRent + i, kDays[i], kRentUses[i], *rentFields[i]));
-    saveDays.push_back(C(kSave + i, kDays[i], kSaveUses[i], *saveFields[i]));
+    rentDays.push_back(Piece(C(kRent + i, kDays[i], kRentUses[i], *rentFields[i])).controls[0]);
+    saveDays.push_back(Piece(C(kSave + i, kDays[i], kSaveUses[i], *saveFields[i])).controls[0]);
   }
   std::vector<ui::Control> rentGroup = {P("Días de Renta:")};
   rentGroup.insert(rentGroup.end(), rentDays.begin(), rentDays.end());
-  for (ui::Control c : {P("Renta Diaria:"), P("Importe:"), E(kRentAmount, "TCTRL:KVL20008", "@n-15.2", w.tax.KVL20008),
-                        P("Tipo de Movto:"), E(kRentType, "TCTRL:KVL20010", "@n3", w.tax.KVL20010),
-                        B(kRentTypeBtn, "KVL20010"), T(kRentTypeDesc, "KVL20010", w.rent), P("Días de Ahorro:")})
+  for (const ui::Control& c :
+       Controls({P("Renta Diaria:"), P("Importe:"), E(kRentAmount, "TCTRL:KVL20008", "@n-15.2", w.tax.KVL20008),
+                 P("Tipo de Movto:"),
+                 L(kRentType, "TCTRL:KVL20010", "@n3", w.tax.KVL20010, kRentTypeBtn, kRentTypeDesc, Access::KVL20700,
+                   KVL20700::PKID_TMOVTO, "BrowseKVL20700", TTMOV.KVL20702, kCleared),
+                 P("Días de Ahorro:")}))
     rentGroup.push_back(c);
   rentGroup.insert(rentGroup.end(), saveDays.begin(), saveDays.end());
-  for (ui::Control c : {P("Importe:"), E(kSaveAmount, "TCTRL:KVL20009", "@n-10.2", w.tax.KVL20009),
-                        P("Tipo de Movto:"), P("Fondo de Ahorro:"), E(kSaveType, "TCTRL:KVL20011", "@n3", w.tax.KVL20011),
-                        B(kSaveTypeBtn, "KVL20011"), T(kSaveTypeDesc, "KVL20011", w.save)})
+  for (const ui::Control& c :
+       Controls({P("Importe:"), E(kSaveAmount, "TCTRL:KVL20009", "@n-10.2", w.tax.KVL20009), P("Tipo de Movto:"),
+                 P("Fondo de Ahorro:"),
+                 L(kSaveType, "TCTRL:KVL20011", "@n3", w.tax.KVL20011, kSaveTypeBtn, kSaveTypeDesc, Access::KVL20700,
+                   KVL20700::PKID_TMOVTO, "BrowseKVL20700", TTMOV.KVL20702, kCleared)}))
     rentGroup.push_back(c);
 
   ui::WindowModel m;
@@ -972,7 +805,7 @@ void UpdateKVL02000() {
       d::Sheet(kSheet,
                {
                    d::Tab(kTab1, "&1) Parámetros Generales",
-                          {d::Group(nextPrompt++, "Datos Generales",
+                          Controls({decl.Group("Datos Generales",
                                     {P("Tipo de Clave de Proveedor:"), K(kProvKind, "CPRO:KVL06001", w.pro.KVL06001),
                                      C(kProvSug, "¿Sugiere Folio Consecutivo?", "CPRO:KVL06002", w.pro.KVL06002),
                                      P("Ultimo Folio Registrado:"),
@@ -981,34 +814,32 @@ void UpdateKVL02000() {
                                      P("Nombre Equipos:"), E(kNoun2, "MCTRL:KVL09002", "@s15", w.man.KVL09002),
                                      P("Nombre Choferes:"), E(kNoun3, "MCTRL:KVL09003", "@s15", w.man.KVL09003),
                                      P("Nombre Propietarios:"), E(kNoun4, "MCTRL:KVL09005", "@s15", w.man.KVL09005),
-                                     P("IVA de Aplicación General:"), E(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018),
-                                     B(kIvaBtn, "KVL02018"), T(kIvaDesc, "KVL02018", w.iva)}),
-                           d::Group(nextPrompt++, "Datos de Seguro",
+                                     P("IVA de Aplicación General:"), L(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018, kIvaBtn, kIvaDesc, Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00602, kCleared)}),
+                           decl.Group("Datos de Seguro",
                                     {P("Póliza:"), E(kPoliza, "CTRA:KVL03019", "@s20", w.tra.KVL03019),
                                      P("Tipo de Póliza:"), E(kPolizaTipo, "CTRA:KVL03020", "@s20", w.tra.KVL03020),
-                                     P("Aseguradora:"), E(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018),
-                                     B(kAsegBtn, "KVL03018"), T(kAsegDesc, "KVL03018", w.aseg), P("F.Vencimiento:"),
+                                     P("Aseguradora:"), L(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502, kCleared), P("F.Vencimiento:"),
                                      E(kPolizaVence, "CTRA:KVL03021", "@d6b", w.tra.KVL03021),
                                      d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
                                      E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)}),
-                           d::Group(nextPrompt++, "Seguros",
+                           decl.Group("Seguros",
                                     {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006",
                                        w.tra.KVL03006),
                                      C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
                                        w.tra.KVL03015),
                                      P("Días de anticipación:"),
                                      S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}),
-                           d::Group(nextPrompt++, "Licencias",
+                           decl.Group("Licencias",
                                     {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005",
                                        w.tra.KVL03005),
                                      C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
                                        w.tra.KVL03014),
                                      P("Días de anticipación:"),
                                      S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}),
-                           P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001), P("U.Eliminación"),
-                           E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002)}),
+                           P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001).NoCheck().NoHistory(), P("U.Eliminación"),
+                           E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
                    d::Tab(kTab2, "&2) Ventas",
-                          {d::Group(nextPrompt++, "Datos Generales",
+                          Controls({decl.Group("Datos Generales",
                                     {P("Tipo de Clave de Cliente"), K(kCliKind, "CCAR:KVL01001", w.car.KVL01001),
                                      C(kCliSug, "¿ Sugiere Folio Consecutivo ?", "CCAR:KVL01002", w.car.KVL01002),
                                      P("Ultimo Folio Registrado:"),
@@ -1017,39 +848,29 @@ void UpdateKVL02000() {
                                      E(kConsecutivo, "CVTA:KVL02015", "@n6", CVTA.KVL02015),
                                      C(kCancela, "¿ Cancelación de documentos ?", "CVTA:KVL02013", CVTA.KVL02013),
                                      P("Cliente Ventas Canceladas:"),
-                                     E(kCanNum, "CVTA:KVL02014", "@n6", CVTA.KVL02014),
-                                     E(kCanAlpha, "CVTA:KVL02014A", "@s6", CVTA.KVL02014A), B(kCanBtn, "KVL02014"),
-                                     T(kCanName, "KVL02014", w.cancelName),
+                                     Client(kCanNum, kCanAlpha, kCanBtn, kCanName, "KVL02014", CVTA.KVL02014, CVTA.KVL02014A),
                                      C(kConsolida, "¿ Consolidación de documentos ?", "CVTA:KVL02012",
                                        CVTA.KVL02012),
                                      P("Días pronto pago:"), E(kPronto1, "CVTA:KVL02006", "@n3", CVTA.KVL02006),
                                      E(kPronto2, "CVTA:KVL02007", "@n3", CVTA.KVL02007), P("Tipo de descuento:"),
-                                     [&] {
-                                       uses.emplace_back(kDescuento, ui::Bind(CVTA.KVL02016));
-                                       return d::DropList(kDescuento, "CVTA:KVL02016", {"Porcentaje", "Importe"});
-                                     }()}),
-                           d::Group(nextPrompt++, "",
+                                     decl.DropList(kDescuento, CVTA.KVL02016, {"Porcentaje", "Importe"})}),
+                           decl.Group("",
                                     {P("Retención de IVA:"), E(kRetencion, "CVTA:KVL02020", "@n6.2", CVTA.KVL02020),
                                      P("Seguro al Millar:"), E(kFactor, "CVTA:KVL02021", "@n2", CVTA.KVL02021),
-                                     P("Concepto de Seguro:"), E(kSeguro, "CVTA:KVL02024", "@n3", CVTA.KVL02024),
-                                     B(kSeguroBtn, "KVL02024"), T(kSeguroDesc, "KVL02024", w.seguro), P("Concepto de CPAC:"),
-                                     E(kCpac, "CTRA:KVL03030", "@n3", w.tra.KVL03030), B(kCpacBtn, "KVL03030"),
-                                     T(kCpacDesc, "KVL03030", w.cpac)}),
-                           d::Group(nextPrompt++, "Validaciones",
+                                     P("Concepto de Seguro:"), L(kSeguro, "CVTA:KVL02024", "@n3", CVTA.KVL02024, kSeguroBtn, kSeguroDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused), P("Concepto de CPAC:"),
+                                     L(kCpac, "CTRA:KVL03030", "@n3", w.tra.KVL03030, kCpacBtn, kCpacDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused)}),
+                           decl.Group("Validaciones",
                                     {C(kLinea, "¿ Linea de crédito ?", "CVTA:KVL02008", CVTA.KVL02008),
                                      C(kVencidos, "¿ Saldos vencidos ?", "CVTA:KVL02009", CVTA.KVL02009),
                                      C(kBajas, "¿ Clientes dados de baja ?", "CVTA:KVL02011", CVTA.KVL02011)}),
-                           d::Group(nextPrompt++, "Ventas de Contado",
+                           decl.Group("Ventas de Contado",
                                     {P("Cliente para ventas de contado:"),
-                                     E(kCashNum, "CVTA:KVL02003", "@n6", CVTA.KVL02003),
-                                     E(kCashAlpha, "CVTA:KVL02003A", "@s6", CVTA.KVL02003A), B(kCashBtn, "KVL02003"),
-                                     T(kCashName, "KVL02003", w.cashName),
+                                     Client(kCashNum, kCashAlpha, kCashBtn, kCashName, "KVL02003", CVTA.KVL02003, CVTA.KVL02003A),
                                      C(kAutoCredit, "¿ Genera crédito automáticamente ?", "CVTA:KVL02004",
                                        CVTA.KVL02004),
-                                     P("Tipo de movimiento:"), E(kCreditType, "CVTA:KVL02005", "@n3", CVTA.KVL02005),
-                                     B(kCreditBtn, "KVL02005"), T(kCreditDesc, "KVL02005", w.credit)})}),
+                                     P("Tipo de movimiento:"), Movement(L(kCreditType, "CVTA:KVL02005", "@n3", CVTA.KVL02005, kCreditBtn, kCreditDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito")})})),
                    d::Tab(kTab3, "&3) Tráfico",
-                          {d::Group(nextPrompt++, "Liquidaciones",
+                          Controls({decl.Group("Liquidaciones",
                                     {P("Ultimo Folio de Liquidaciones:"),
                                      E(kLiqFolio, "CTRA:KVL03003", "@n6", w.tra.KVL03003), P("% Comisión"),
                                      P("Sencillo:"), E(kComSencillo, "CTRA:KVL03004", "@n-7.2", w.tra.KVL03004),
@@ -1060,8 +881,7 @@ void UpdateKVL02000() {
                                      C(kNotasImporte, "¿ Incluye Importe de Notas de Combustible ?", "CTRA:KVL03035",
                                        w.tra.KVL03035),
                                      P("Retención de ISR:"), E(kIsr, "CTRA:KVL03010", "@n-7.2", w.tra.KVL03010),
-                                     P("Area Geográfica del D.F."), E(kArea, "CTRA:KVL03011", "@n3", w.tra.KVL03011),
-                                     B(kAreaBtn, "KVL03011"), T(kAreaDesc, "KVL03011", w.area), P("Comisión:"),
+                                     P("Area Geográfica del D.F."), L(kArea, "CTRA:KVL03011", "@n3", w.tra.KVL03011, kAreaBtn, kAreaDesc, Access::KVL07420, KVL07420::PKID_AREA, "BrowseKVL07420", TAGE.KVL07422, kCleared), P("Comisión:"),
                                      E(kComNombre, "CTRA:KVL03033", "@s15", w.tra.KVL03033), P("Dif. en Gastos:"),
                                      E(kDifGastos, "CTRA:KVL03036", "@s20", w.tra.KVL03036),
                                      C(kRetImss, "¿ Retiene Cuotas IMSS ?", "CTRA:KVL03012", w.tra.KVL03012),
@@ -1070,11 +890,8 @@ void UpdateKVL02000() {
                                      C(kUtilidad, "¿ Incluye Utilidad ?", "CTRA:KVL03028", w.tra.KVL03028),
                                      C(kRendimiento, "¿ Incluye Rendimiento ?", "CTRA:KVL03029", w.tra.KVL03029),
                                      P("Leyenda:"),
-                                     [&] {
-                                       uses.emplace_back(kLeyenda, ui::Bind(w.tra.KVL03034));
-                                       return d::Text(kLeyenda, "CTRA:KVL03034");
-                                     }()}),
-                           d::Group(nextPrompt++, "Notas de Combustible:",
+                                     decl.Text(kLeyenda, w.tra.KVL03034).Use("CTRA:KVL03034")}),
+                           decl.Group("Notas de Combustible:",
                                     {C(kFuelComision, "¿ Combustible Afecta Comisión ?", "CTRA:KVL03031",
                                        w.tra.KVL03031),
                                      C(kFuelImpuestos, "¿ Incluye Impuestos ?", "CTRA:KVL03032", w.tra.KVL03032),
@@ -1091,9 +908,9 @@ void UpdateKVL02000() {
                                    "?Ramos"),
                                  0, 0, 280, 100),
                            d::Button(kBranchAdd, "&Agrega"), d::Button(kBranchChange, "&Modifica"),
-                           d::Button(kBranchDelete, "&Elimina")}),
+                           d::Button(kBranchDelete, "&Elimina")})),
                    d::Tab(kTab4, "&4) Cuentas por Cobrar",
-                          {P("Días de Antigüedad de Saldos:"),
+                          Controls({P("Días de Antigüedad de Saldos:"),
                            S(kAging1, "CCAR:KVL01004", 0, 9999, "@n4", w.car.KVL01004),
                            S(kAging2, "CCAR:KVL01005", 0, 9999, "@n4", w.car.KVL01005),
                            S(kAging3, "CCAR:KVL01006", 0, 9999, "@n4", w.car.KVL01006),
@@ -1101,37 +918,31 @@ void UpdateKVL02000() {
                            S(kRecov1, "CCAR:KVL01007", 0, 9999, "@n4", w.car.KVL01007),
                            S(kRecov2, "CCAR:KVL01008", 0, 9999, "@n4", w.car.KVL01008),
                            S(kRecov3, "CCAR:KVL01009", 0, 9999, "@n4", w.car.KVL01009),
-                           d::Group(nextPrompt++, "Movimientos en Dólares",
+                           decl.Group("Movimientos en Dólares",
                                     {C(kDollars, "¿ Maneja Movimientos en Dólares ?", "CCAR:KVL01017", w.car.KVL01017),
                                      C(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", "CCAR:KVL01018",
                                        w.car.KVL01018),
-                                     P("Pérdida Cambiaria:"), E(kLoss, "CCAR:KVL01019", "@n3", w.car.KVL01019),
-                                     B(kLossBtn, "KVL01019"), T(kLossDesc, "KVL01019", w.loss), P("Utilidad Cambiaria:"),
-                                     E(kGain, "CCAR:KVL01020", "@n3", w.car.KVL01020), B(kGainBtn, "KVL01020"),
-                                     T(kGainDesc, "KVL01020", w.gain)}),
+                                     P("Pérdida Cambiaria:"), Movement(L(kLoss, "CCAR:KVL01019", "@n3", w.car.KVL01019, kLossBtn, kLossDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito"), P("Utilidad Cambiaria:"),
+                                     Movement(L(kGain, "CCAR:KVL01020", "@n3", w.car.KVL01020, kGainBtn, kGainDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Cargo")}),
                            P("Niveles:"), S(kLevels, "NIVELES", 1, 5, "@n1", w.accounts.levels), P("Nivel Uno:"),
                            S(kWidth1, "NIVEL1", 0, 5, "@n1", w.accounts.widths[0]), P("Nivel Dos:"),
                            S(kWidth2, "NIVEL2", 0, 5, "@n1", w.accounts.widths[1]), P("Nivel Tres:"),
                            S(kWidth3, "NIVEL3", 0, 5, "@n1", w.accounts.widths[2]), P("Nivel Cuatro:"),
                            S(kWidth4, "NIVEL4", 0, 5, "@n1", w.accounts.widths[3]), P("Nivel Cinco:"),
                            S(kWidth5, "NIVEL5", 0, 5, "@n1", w.accounts.widths[4]), P("Consecutivo:"),
-                           E(kJournal, "CONSECUTIVO", "@n6", w.accounts.consecutive)}),
+                           E(kJournal, "CONSECUTIVO", "@n6", w.accounts.consecutive)})),
                    d::Tab(kTab5, "&5) Mantenimiento",
-                          {P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
+                          Controls({P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
                            C(kArtSug, "¿ Sugiere Folio Consecutivo ?", "CALM:KVL05002", w.alm.KVL05002),
                            P("Ultimo Folio Registrado:"),
                            S(kArtLast, "CALM:KVL05003", 0, 999999999, "@n9", w.alm.KVL05003),
                            C(kStockNotice, "¿ Muestra Aviso de Existencias ?", "CALM:KVL05013", w.alm.KVL05013),
-                           P("Afectación al Almacén:"), E(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004),
-                           B(kWhTypeBtn, "KVL09004"), T(kWhTypeDesc, "KVL09004", w.whType), P("Supervisor de Mantenimientos:"),
-                           E(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006), B(kSuperBtn, "KVL09006"),
-                           T(kSuperName, "KVL09006", w.super),
-                           d::Group(nextPrompt++, "Recepción de Unidades",
-                                    {P("Plan de Recepción:"), E(kPlan, "MCTRL:KVL09007", "@n3", w.man.KVL09007),
-                                     B(kPlanBtn, "KVL09007"), T(kPlanDesc, "KVL09007", w.plan), P("Colaborador:"),
-                                     E(kCollab, "MCTRL:KVL09008", "@n3", w.man.KVL09008), B(kCollabBtn, "KVL09008"),
-                                     T(kCollabName, "KVL09008", w.collab)})}),
-                   d::Tab(kTab6, "&6) Taxis", {d::Group(nextPrompt++, "Control de Taxis", rentGroup)}),
+                           P("Afectación al Almacén:"), L(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004, kWhTypeBtn, kWhTypeDesc, Access::KVL05700, KVL05700::PKID_TMALMACEN, "BrowseKVL05700", TMALM.KVL05702, kCleared), P("Supervisor de Mantenimientos:"),
+                           L(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006, kSuperBtn, kSuperName, Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602, kCleared),
+                           decl.Group("Recepción de Unidades",
+                                    {P("Plan de Recepción:"), L(kPlan, "MCTRL:KVL09007", "@n3", w.man.KVL09007, kPlanBtn, kPlanDesc, Access::KVL09400, KVL09400::PKID_PLAN, "BrowseKVL09400", PMTO.KVL09402, kRefused), P("Colaborador:"),
+                                     L(kCollab, "MCTRL:KVL09008", "@n3", w.man.KVL09008, kCollabBtn, kCollabName, Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602, kRefused)})})),
+                   d::Tab(kTab6, "&6) Taxis", {d::Group(decl.NextId(), "Control de Taxis", rentGroup)}),
                }),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
 
@@ -1217,22 +1028,15 @@ void UpdateKVL02000() {
   for (ui::ControlId c : {kCaptura, kElimina}) ui::FindControl(m.controls, c)->readOnly = true;
 
   ui::Window window(m);
-  for (auto& [id, binding] : uses) window.Use(id, std::move(binding));
-  ParametersForm form(w, existed);
+  ParametersForm form(w, existed, decl);
+  // Ctrl+H offers the sales settings' last saved values.
+  decl.Attach(window, form);
   form.Win = &window;
   form.Errors = KvlVenLoad().GlobalErrors();
   form.ProcedureName = "UpdateKVL02000";
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.FirstField = kProvKind;
-  // Ctrl+H offers the sales settings' last saved values on tabs 1 and 2.
-  for (auto [control, field] :
-       {std::pair{kIva, "KVL02018"}, {kConsecutivo, "KVL02015"}, {kCancela, "KVL02013"}, {kCanNum, "KVL02014"},
-        {kCanAlpha, "KVL02014A"}, {kConsolida, "KVL02012"}, {kPronto1, "KVL02006"}, {kPronto2, "KVL02007"},
-        {kDescuento, "KVL02016"}, {kRetencion, "KVL02020"}, {kFactor, "KVL02021"}, {kSeguro, "KVL02024"},
-        {kLinea, "KVL02008"}, {kVencidos, "KVL02009"}, {kBajas, "KVL02011"}, {kCashNum, "KVL02003"},
-        {kCashAlpha, "KVL02003A"}, {kAutoCredit, "KVL02004"}, {kCreditType, "KVL02005"}})
-    form.AddField(control, sales.FieldNumber(field), true, true);
   {
     ViewManager view(*Access::KVL07500);
     BrowseClass branches(view, form, kBranches);

@@ -2,11 +2,10 @@
 
 #include <filesystem>
 
-#include "common/services/lookup.h"
-#include "common/services/lookup_support.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -137,18 +136,10 @@ enum : ui::ControlId {
   fOk = 250, fCancel = 251,
 };
 
-constexpr const char* kCollaborators = "KVL01600";
-
 struct CompanyForm : FormManager {
   using FormManager::FormManager;
 
-  std::string backupName;  // the backup user's name beside the id
   bool collaborators = false;
-
-  void ShowBackupName() {
-    backupName = KAVREL.KVL00032 == 0 ? std::string() : BuscaDescripcion(KAVREL.KVL00032, kCollaborators);
-    Win->Display(fBackupName);
-  }
 
   void ShowLogo() {
     const std::string logo(text::Clip(KAVREL.KVL00023.View()));
@@ -180,7 +171,6 @@ struct CompanyForm : FormManager {
       }
       if (Request == Request::Change) Win->SetTitle("Editando un  registro");
       ShowLogo();
-      if (collaborators) ShowBackupName();
     }
     EnableUsesVorn();
     return Level::Benign;
@@ -220,32 +210,6 @@ struct CompanyForm : FormManager {
     return true;
   }
 
-  // The id when the collaborator exists (read in the alias, so the form's
-  // own collaborator buffer is left alone); otherwise the one chosen in the
-  // collaborator picker, 0 when it was cancelled.
-  static ULONG ValidCollaborator(ULONG id) {
-    Access::KVL01610->ClearBuffer();
-    ACOL.KVL01601 = id;
-    if (Access::KVL01610->TryFetch(KVL01610::PKID_COLABORADOR) == Level::Benign) return id;
-    return lookup::Pick(kCollaboratorPicker) ? ACOL.KVL01601 : 0;
-  }
-
-  void PickBackupUser() {
-    // While the collaborator list is not in the program nothing is shown,
-    // so nothing changes.
-    if (!collaborators || !ui::FindProcedure(kCollaboratorPicker)) return;
-    KAVREL.KVL00032 = lookup::Pick(kCollaboratorPicker) ? ACOL.KVL01601 : 0;
-    Win->Display(fBackupUser);
-    ShowBackupName();
-  }
-
-  void ValidateBackupUser() {
-    if (!collaborators) return;
-    if (KAVREL.KVL00032 != 0) KAVREL.KVL00032 = ValidCollaborator(KAVREL.KVL00032);
-    Win->Display(fBackupUser);
-    ShowBackupName();
-  }
-
   // The area code by the table's own rule, with its message.
   bool AreaFits() {
     if (File().ValidateField(File().FieldNumber("KVL00007")) == Level::Benign) return true;
@@ -261,7 +225,7 @@ struct CompanyForm : FormManager {
       // Values that show elsewhere follow a copied field.
       if (field == fLogo) ShowLogo();
       if (field == fVorn) EnableUsesVorn();
-      if (field == fBackupUser && collaborators) ShowBackupName();
+      if (field == fBackupUser) Reset(true);
     }
     return level;
   }
@@ -298,12 +262,6 @@ struct CompanyForm : FormManager {
         if (ChooseFile(KAVREL.KVL00023, "Busca Archivo de Logotipo", "BMP|*.bmp|JPG|*.JPG|GIF|*.gif|JPEG|*.Jpeg"))
           ShowLogo();
         return Level::Notify;
-      case fBackupUserBtn:
-        PickBackupUser();
-        return Level::Notify;
-      case fBackupUser:
-        ValidateBackupUser();
-        return Level::Notify;
       case fArea:
         AreaFits();
         return Level::Notify;
@@ -321,132 +279,84 @@ struct CompanyForm : FormManager {
   }
 };
 
-// An entry for a folder or file field: shown, set only through its button.
-ui::Control Shown(ui::ControlId id, std::string use, std::string picture) {
-  ui::Control c = d::Entry(id, std::move(use), std::move(picture));
-  c.readOnly = true;
-  return c;
-}
-
 }  // namespace
 
 void UpdateKVL00000() {
+  FormFields f(300);
+  auto P = [&f](const char* text) { return f.Prompt(text); };
+  // A folder or file field: shown, set only through its button.
+  auto Shown = [&f](ui::ControlId id, auto& field, const char* picture) { return f.Entry(id, field, picture).ReadOnly(); };
   ui::Control logo = d::At(d::Image(fLogoImage, ""), 0, 0, 195, 127);
   logo.stretch = true;
-  ui::Control notes = d::Text(fNotes, "KAVREL:KVL00026");
   ui::WindowModel m;
   m.title = "Actualiza KVL00000";
-  m.controls = {
-      d::Sheet(fSheet,
-               {d::Tab(fTabGeneral, "&1) Datos Generales",
+  m.controls = Controls(
+      {d::Sheet(
+           fSheet,
+           {d::Tab(fTabGeneral, "&1) Datos Generales",
+                   Controls(
                        {d::Group(fGroupGeneral, "Datos Generales",
-                                 {d::Prompt(111, "Identificador:"), Shown(fId, "KAVREL:KVL00001", "@n_7"),
-                                  d::Prompt(113, "GLN:"), d::Entry(fGln, "KAVREL:KVL00053", "@s13"),
-                                  d::Prompt(115, "Denominación:"), d::Entry(fDenom, "KAVREL:KVL00002", "@s20"),
-                                  d::Prompt(117, "Razón social:"), d::Entry(fRazon, "KAVREL:KVL00003", "@s60"),
-                                  d::Prompt(119, "R.F.C.:"), d::Entry(fRfc, "KAVREL:KVL00015", "@s20"),
-                                  d::Prompt(121, "Rep. Legal:"), d::Entry(fRep, "KAVREL:KVL00020", "@s60"),
-                                  d::Prompt(123, "R.F.C.:"), d::Entry(fRepRfc, "KAVREL:KVL00021", "@s20"),
-                                  d::Prompt(125, "Porteador:"), d::Entry(fCarrier, "KAVREL:KVL00029", "@n_10"),
-                                  d::Prompt(127, "C.U.R.P.:"), d::Entry(fCurp, "KAVREL:KVL00022", "@s20")}),
+                                 // The identifier is numbered by the table: Ctrl+H never copies another company's.
+                                 Controls({P("Identificador:"), Shown(fId, KAVREL.KVL00001, "@n_7").NoHistory(),
+                                           P("GLN:"), f.Entry(fGln, KAVREL.KVL00053, "@s13"), P("Denominación:"),
+                                           f.Entry(fDenom, KAVREL.KVL00002, "@s20"), P("Razón social:"),
+                                           f.Entry(fRazon, KAVREL.KVL00003, "@s60"), P("R.F.C.:"),
+                                           f.Entry(fRfc, KAVREL.KVL00015, "@s20"), P("Rep. Legal:"),
+                                           f.Entry(fRep, KAVREL.KVL00020, "@s60"), P("R.F.C.:"),
+                                           f.Entry(fRepRfc, KAVREL.KVL00021, "@s20"), P("Porteador:"),
+                                           f.Entry(fCarrier, KAVREL.KVL00029, "@n_10"), P("C.U.R.P.:"),
+                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})),
+                        // The area code has its own check, with its message.
                         d::Group(fGroupPhones, "Telefónos",
-                                 {d::Prompt(131, "Area:"), d::Entry(fArea, "KAVREL:KVL00007", "@n_5"),
-                                  d::Prompt(133, "Tel.:"), d::Entry(fTel1, "KAVREL:KVL00008", "@n_10"),
-                                  d::Prompt(135, "Tel.:"), d::Entry(fTel2, "KAVREL:KVL00009", "@n_10"),
-                                  d::Prompt(137, "Tel.:"), d::Entry(fTel3, "KAVREL:KVL00010", "@n_10"),
-                                  d::Prompt(139, "Tel.:"), d::Entry(fTel4, "KAVREL:KVL00011", "@n_10"),
-                                  d::Prompt(141, "Tel.:"), d::Entry(fTel5, "KAVREL:KVL00012", "@n_10"),
-                                  d::Prompt(143, "Fax:"), d::Entry(fFax, "KAVREL:KVL00013", "@n_10")}),
-                        d::Prompt(145, "E-Mail:"), d::Entry(fMail, "KAVREL:KVL00014", "@s60"),
+                                 Controls({P("Area:"), f.Entry(fArea, KAVREL.KVL00007, "@n_5").NoCheck(), P("Tel.:"),
+                                           f.Entry(fTel1, KAVREL.KVL00008, "@n_10"), P("Tel.:"),
+                                           f.Entry(fTel2, KAVREL.KVL00009, "@n_10"), P("Tel.:"),
+                                           f.Entry(fTel3, KAVREL.KVL00010, "@n_10"), P("Tel.:"),
+                                           f.Entry(fTel4, KAVREL.KVL00011, "@n_10"), P("Tel.:"),
+                                           f.Entry(fTel5, KAVREL.KVL00012, "@n_10"), P("Fax:"),
+                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})),
+                        P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
                         d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
                         d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición"),
-                        d::Prompt(149, "Directorio de Utilerías de Seguridad:"),
-                        Shown(fSecurity, "KAVREL:KVL00049", "@s100"),
+                        P("Directorio de Utilerías de Seguridad:"), Shown(fSecurity, KAVREL.KVL00049, "@s100"),
                         d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
                         d::Group(fGroupRegs, "Registros Empresariales",
-                                 {d::Prompt(153, "Reg. de Ent.Fed.:"), d::Entry(fRegState, "KAVREL:KVL00016", "@s20"),
-                                  d::Prompt(155, "Registro de INFONAVIT:"),
-                                  d::Entry(fRegInfonavit, "KAVREL:KVL00017", "@s20"),
-                                  d::Prompt(157, "Registro Patronal del IMSS:"),
-                                  d::Entry(fRegImss, "KAVREL:KVL00018", "@s20"),
-                                  d::Prompt(159, "Registro ante la cámara:"),
-                                  d::Entry(fRegChamber, "KAVREL:KVL00019", "@s20")}),
-                        d::Prompt(161, "Archivo de Certificados Aprobados:"),
-                        Shown(fCertFile, "KAVREL:KVL00050", "@s100"),
+                                 Controls({P("Reg. de Ent.Fed.:"), f.Entry(fRegState, KAVREL.KVL00016, "@s20"),
+                                           P("Registro de INFONAVIT:"), f.Entry(fRegInfonavit, KAVREL.KVL00017, "@s20"),
+                                           P("Registro Patronal del IMSS:"), f.Entry(fRegImss, KAVREL.KVL00018, "@s20"),
+                                           P("Registro ante la cámara:"),
+                                           f.Entry(fRegChamber, KAVREL.KVL00019, "@s20")})),
+                        P("Archivo de Certificados Aprobados:"), Shown(fCertFile, KAVREL.KVL00050, "@s100"),
                         d::Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"),
-                        d::Prompt(164, "Archivo de Folios Aprobados:"), Shown(fFolioFile, "KAVREL:KVL00051", "@s100"),
+                        P("Archivo de Folios Aprobados:"), Shown(fFolioFile, KAVREL.KVL00051, "@s100"),
                         d::Finder(fFolioBtn, "?BuscaFolios", "Busca Archivo"),
-                        d::Prompt(167, "Esquema de Emisión de Comprobantes Fiscales:"),
-                        d::Spin(fScheme, "KAVREL:KVL00052", 0, 9, "@n1")}),
-                d::Tab(fTabNotes, "&2) Observaciones",
-                       {d::Prompt(201, "Directorio de KAVREL:"), Shown(fData, "KAVREL:KVL00025", "@s80"),
-                        d::Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"),
-                        d::Prompt(204, "Directorio de Vorn:"), Shown(fVorn, "KAVREL:KVL00030", "@s100"),
-                        d::Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
-                        d::Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", "KAVREL:KVL00031"),
-                        d::Prompt(fBackupPrompt, "Responsable de Respaldos:"),
-                        d::Entry(fBackupUser, "KAVREL:KVL00032", "@n_7"),
-                        d::String(fBackupName, "", "LOC:NombreRespaldo", "@s30"),
-                        d::Finder(fBackupUserBtn, "?BuscaColaborador", "Busca Colaborador"),
-                        d::Prompt(fBackupFolderPrompt, "Directorio de Respaldos:"),
-                        Shown(fBackupFolder, "KAVREL:KVL00033", "@s100"),
-                        d::Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
-                        d::Prompt(215, "Logotipo:"), Shown(fLogo, "KAVREL:KVL00023", "@s60"),
-                        d::Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), logo,
-                        d::Prompt(219, "Observaciones:"), notes})}),
-      d::Tip(d::Button(fOk, "&Aceptar", true), "Aceptar"), d::Tip(d::Button(fCancel, "&Cancelar"), "Cancelar")};
+                        P("Esquema de Emisión de Comprobantes Fiscales:"),
+                        f.Spin(fScheme, KAVREL.KVL00052, 0, 9, "@n1")})),
+            d::Tab(fTabNotes, "&2) Observaciones",
+                   Controls({P("Directorio de KAVREL:"), Shown(fData, KAVREL.KVL00025, "@s80"),
+                             d::Finder(fDataBtn, "?BuscaKavrel", "Busca Directorio de Datos"), P("Directorio de Vorn:"),
+                             Shown(fVorn, KAVREL.KVL00030, "@s100"),
+                             d::Finder(fVornBtn, "?BuscaVorn", "Busca Directorio de Datos"),
+                             f.Check(fUsesVorn, "¿ Usa Cartera de Vorn ?", KAVREL.KVL00031),
+                             d::Prompt(fBackupPrompt, "Responsable de Respaldos:"),
+                             // The collaborators of the company the list has bound; a list left is no user.
+                             f.Entry(fBackupUser, KAVREL.KVL00032, "@n_7")
+                                 .LookUp(Access::KVL01610, KVL01610::PKID_COLABORADOR, kCollaboratorPicker,
+                                         ACOL.KVL01602)
+                                 .Button("Busca Colaborador", "?BuscaColaborador", fBackupUserBtn)
+                                 .Shown("@s30", "", fBackupName, "LOC:NombreRespaldo")
+                                 .WhenCancelled(WhenCancelled::Clear)
+                                 .OpenedByForm(),
+                             d::Prompt(fBackupFolderPrompt, "Directorio de Respaldos:"),
+                             Shown(fBackupFolder, KAVREL.KVL00033, "@s100"),
+                             d::Finder(fBackupFolderBtn, "?BuscaRespaldos", "Busca Directorio de Respaldo"),
+                             P("Logotipo:"), Shown(fLogo, KAVREL.KVL00023, "@s60"),
+                             d::Finder(fLogoBtn, "?BuscaLogotipo", "Busca Archivo"), logo, P("Observaciones:"),
+                             f.Text(fNotes, KAVREL.KVL00026)}))}),
+       d::Tip(d::Button(fOk, "&Aceptar", true), "Aceptar"), d::Tip(d::Button(fCancel, "&Cancelar"), "Cancelar")});
   ui::Window window(m);
   CompanyForm form(*Relate::KVL00000);
-  const std::pair<ui::ControlId, const char*> fields[] = {
-      {fId, "KVL00001"},           {fGln, "KVL00053"},         {fDenom, "KVL00002"},      {fRazon, "KVL00003"},
-      {fRfc, "KVL00015"},          {fRep, "KVL00020"},         {fRepRfc, "KVL00021"},     {fCarrier, "KVL00029"},
-      {fCurp, "KVL00022"},         {fArea, "KVL00007"},        {fTel1, "KVL00008"},       {fTel2, "KVL00009"},
-      {fTel3, "KVL00010"},         {fTel4, "KVL00011"},        {fTel5, "KVL00012"},       {fFax, "KVL00013"},
-      {fMail, "KVL00014"},         {fSecurity, "KVL00049"},    {fRegState, "KVL00016"},   {fRegInfonavit, "KVL00017"},
-      {fRegImss, "KVL00018"},      {fRegChamber, "KVL00019"},  {fCertFile, "KVL00050"},   {fFolioFile, "KVL00051"},
-      {fScheme, "KVL00052"},       {fData, "KVL00025"},        {fVorn, "KVL00030"},       {fUsesVorn, "KVL00031"},
-      {fBackupUser, "KVL00032"},   {fBackupFolder, "KVL00033"}, {fLogo, "KVL00023"},      {fNotes, "KVL00026"},
-  };
-  FileManager& f = *Access::KVL00000;
-  for (const auto& [control, label] : fields) {
-    // The identifier is numbered by the table: Ctrl+H never copies another company's.
-    const bool history = control != fId;
-    // The area code has its own check, with its message.
-    form.AddField(control, f.FieldNumber(label), control != fArea, history);
-  }
-  window.Use(fId, ui::Bind(KAVREL.KVL00001));
-  window.Use(fGln, ui::Bind(KAVREL.KVL00053));
-  window.Use(fDenom, ui::Bind(KAVREL.KVL00002));
-  window.Use(fRazon, ui::Bind(KAVREL.KVL00003));
-  window.Use(fRfc, ui::Bind(KAVREL.KVL00015));
-  window.Use(fRep, ui::Bind(KAVREL.KVL00020));
-  window.Use(fRepRfc, ui::Bind(KAVREL.KVL00021));
-  window.Use(fCarrier, ui::Bind(KAVREL.KVL00029));
-  window.Use(fCurp, ui::Bind(KAVREL.KVL00022));
-  window.Use(fArea, ui::Bind(KAVREL.KVL00007));
-  window.Use(fTel1, ui::Bind(KAVREL.KVL00008));
-  window.Use(fTel2, ui::Bind(KAVREL.KVL00009));
-  window.Use(fTel3, ui::Bind(KAVREL.KVL00010));
-  window.Use(fTel4, ui::Bind(KAVREL.KVL00011));
-  window.Use(fTel5, ui::Bind(KAVREL.KVL00012));
-  window.Use(fFax, ui::Bind(KAVREL.KVL00013));
-  window.Use(fMail, ui::Bind(KAVREL.KVL00014));
-  window.Use(fSecurity, ui::Bind(KAVREL.KVL00049));
-  window.Use(fRegState, ui::Bind(KAVREL.KVL00016));
-  window.Use(fRegInfonavit, ui::Bind(KAVREL.KVL00017));
-  window.Use(fRegImss, ui::Bind(KAVREL.KVL00018));
-  window.Use(fRegChamber, ui::Bind(KAVREL.KVL00019));
-  window.Use(fCertFile, ui::Bind(KAVREL.KVL00050));
-  window.Use(fFolioFile, ui::Bind(KAVREL.KVL00051));
-  window.Use(fScheme, ui::Bind(KAVREL.KVL00052));
-  window.Use(fData, ui::Bind(KAVREL.KVL00025));
-  window.Use(fVorn, ui::Bind(KAVREL.KVL00030));
-  window.Use(fUsesVorn, ui::Bind(KAVREL.KVL00031));
-  window.Use(fBackupUser, ui::Bind(KAVREL.KVL00032));
-  window.Use(fBackupName, ui::Bind(form.backupName));
-  window.Use(fBackupFolder, ui::Bind(KAVREL.KVL00033));
-  window.Use(fLogo, ui::Bind(KAVREL.KVL00023));
-  window.Use(fNotes, ui::Bind(KAVREL.KVL00026));
+  f.Attach(window, form);
   form.Win = &window;
   form.Errors = &Program().errors;
   form.ProcedureName = "UpdateKVL00000";

@@ -181,6 +181,8 @@ TEST_F(LookUpFieldTest, KeyTypedOrPickedAndWhatACancelledPickerLeaves) {
       {"the button, a row chosen", {}, true, "1", 2, 1, "2", "TUERCAS", false},
       {"the button, the list left: the key stays", {}, true, "1", 0, 1, "1", "TORNILLOS", false},
       {"the button, the list left, clearing", {.cancelled = WhenCancelled::Clear}, true, "1", 0, 1, "0", "", false},
+      {"the button without a list in the program changes nothing",
+       {.cancelled = WhenCancelled::Clear, .listInProgram = false}, true, "1", 2, 0, "1", "TORNILLOS", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
 
 namespace kvl {
 
@@ -75,6 +76,8 @@ bool FieldLookUp::Required(FormManager& form) const {
 
 bool FieldLookUp::Fetch() {
   FileManager& t = *table;
+  text.clear();
+  if (!t.Opened()) return false;
   t.ClearBuffer();
   bool found = false;
   if (!KeyEmpty()) {
@@ -127,6 +130,7 @@ int FieldLookUp::Missing(FormManager& form, bool completing) {
 }
 
 int FieldLookUp::Accepted(FormManager& form) {
+  if (!table->Opened()) return Level::Benign;
   int level = Level::Benign;
   if (KeyEmpty() && !Required(form)) {
     Fetch();
@@ -151,6 +155,7 @@ int FieldLookUp::Accepted(FormManager& form) {
 }
 
 void FieldLookUp::Pressed(FormManager& form) {
+  if (!table->Opened() || !ui::FindProcedure(picker)) return;
   form.Update();
   if (Pick()) {
     Take();
@@ -164,7 +169,9 @@ void FieldLookUp::Pressed(FormManager& form) {
 }
 
 bool FieldLookUp::Confirm(FormManager& form) {
-  if (KeyEmpty() || Fetch()) return true;
+  const ui::Control* c = form.Win->Find(entry);
+  if (c == nullptr || c->disabled || c->hidden) return true;  // nothing the user could mend
+  if (!table->Opened() || KeyEmpty() || Fetch()) return true;
   const bool kept = Missing(form, true) == Level::Benign;
   form.Win->Display();
   if (kept && then) then();
@@ -239,7 +246,8 @@ void FormFields::Attach(ui::Window& window, FormManager& form) {
     if (!d.lookUp) continue;
     if (d.lookUp->description) window.Use(d.shown.id, ui::Bind(d.lookUp->text));
     form.AddLookUp(*d.lookUp);
-    if (!deleting && d.lookUp->table->Open() == Level::Benign) opened_.push_back(d.lookUp->table.get());
+    if (!deleting && d.lookUp->opens && d.lookUp->table->Open() == Level::Benign)
+      opened_.push_back(d.lookUp->table.get());
   }
 }
 
@@ -327,6 +335,11 @@ Field& Field::Within(FieldVar leading) {
   return *this;
 }
 
+Field& Field::Keys(std::vector<FieldVar> all) {
+  D().lookUp->keys = std::move(all);
+  return *this;
+}
+
 Field& Field::Button(std::string tip, std::string name, ui::ControlId id) {
   DeclaredField& d = D();
   d.button.tip = std::move(tip);
@@ -364,6 +377,11 @@ Field& Field::Then(std::function<void()> then) {
 Field& Field::CheckAfterLookUp() {
   D().lookUp->checkAfter = true;
   D().check = false;
+  return *this;
+}
+
+Field& Field::OpenedByForm() {
+  D().lookUp->opens = false;
   return *this;
 }
 

@@ -22,8 +22,9 @@
 // key is taken. What a cancelled picker leaves is the field's choice: the
 // key as typed with the focus kept on the entry (the standard), the key
 // cleared, or cleared with the focus kept. When the form completes, every
-// look-up is confirmed the same way. The row read stays in the table's
-// buffer (a miss leaves it blank).
+// look-up whose entry is shown and enabled is confirmed the same way. The row read stays in the table's
+// buffer (a miss leaves it blank). A look-up whose table is not open does
+// nothing, and a button whose list is not in the program changes nothing.
 //
 // Namespace: kvl.
 
@@ -129,6 +130,7 @@ class FieldLookUp {
   std::string notice;          // shown before the picker opens
   std::function<void()> then;  // after the key was taken or picked
   bool checkAfter = false;     // the table's check, with its message, once looked up
+  bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
 
   explicit FieldLookUp(AccessRef t) : table(t) {}
 
@@ -169,6 +171,7 @@ struct DeclaredField {
 struct Piece {
   std::vector<ui::Control> controls;
   Piece(ui::Control c) { controls.push_back(std::move(c)); }  // NOLINT
+  Piece(std::vector<ui::Control> c) : controls(std::move(c)) {}  // NOLINT
   Piece(const Field& f);                                       // NOLINT
 };
 std::vector<ui::Control> Controls(std::initializer_list<Piece> pieces);
@@ -198,6 +201,9 @@ class Field {
   Field& LookUp(AccessRef table, const storage::KeyDesc& key, std::string picker,
                 std::optional<FieldVar> description = std::nullopt);
   Field& Within(FieldVar leading);
+  // The form's values of every component, in the key's order (the field's
+  // own among them).
+  Field& Keys(std::vector<FieldVar> all);
   // The button: its tip and label ("?BuscaCiudad"); its id when the form
   // refers to it (else the next free one).
   Field& Button(std::string tip, std::string name = "", ui::ControlId id = 0);
@@ -208,6 +214,8 @@ class Field {
   Field& Fits(std::function<bool()> fits, std::string notice = "");
   Field& Then(std::function<void()> then);
   Field& CheckAfterLookUp();
+  // The form opens the looked-up table itself when it has one to open.
+  Field& OpenedByForm();
 
   ui::ControlId Id() const;
 
