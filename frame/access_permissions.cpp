@@ -63,8 +63,7 @@ void ShowTabValues(const ListWindow& w) {
 // again from its start.
 void PickForTab(ListWindow& w, const char* picker, void (*take)(HeldRows&)) {
   w.window.Update();
-  const ui::Procedure procedure = ui::FindProcedure(picker);
-  if (procedure && CallWithRequest(Request::Select, procedure) == Response::Completed) take(w.State<HeldRows>());
+  if (OpenPicker(picker)) take(w.State<HeldRows>());
   ShowTabValues(w);
   w.list.ResetFromStart();
 }

@@ -102,13 +102,11 @@ const Member& BitacoraDeAccesos() {
     c.state = [] { return std::make_unique<ChosenCollaborator>(); };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {
       if (e.kind != ui::EventKind::Accepted || e.control != kPickCollaborator) return false;
-      if (const ui::Procedure picker = ui::FindProcedure("BrowseKVL01610")) {
-        if (CallWithRequest(Request::Select, picker) == Response::Completed) {
-          ChosenCollaborator& chosen = w.State<ChosenCollaborator>();
-          chosen.id = ACOL.KVL01601;
-          chosen.name = std::string(text::Clip(ACOL.KVL01604.View()));
-          w.window.Set(kCollaboratorName, ui::Prop::Text, chosen.name);
-        }
+      if (OpenPicker("BrowseKVL01610")) {
+        ChosenCollaborator& chosen = w.State<ChosenCollaborator>();
+        chosen.id = ACOL.KVL01601;
+        chosen.name = std::string(text::Clip(ACOL.KVL01604.View()));
+        w.window.Set(kCollaboratorName, ui::Prop::Text, chosen.name);
       }
       w.list.ResetSort(true);
       w.list.ResetFromStart();

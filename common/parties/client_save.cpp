@@ -50,10 +50,7 @@ bool Write(FileManager& file, bool update, ClientWriteFailure& failure) {
 
 ClientTerms ReadClientTerms() {
   ClientTerms terms;
-  FileManager& sales = *Access::KVL00120;
-  sales.ClearBuffer();
-  SetClient(VCTE.KVL00121, VCTE.KVL00121A);
-  if (sales.TryFetch(KVL00120::PKID_CLIENTE) == Level::Benign) {
+  if (FetchClientRow(*Access::KVL00120, KVL00120::PKID_CLIENTE, VCTE.KVL00121, VCTE.KVL00121A, {})) {
     terms.creditDays = VCTE.KVL00122;
     terms.creditLimit = VCTE.KVL00123;
     terms.balance = VCTE.KVL00124;
@@ -62,17 +59,11 @@ ClientTerms ReadClientTerms() {
     terms.discount = VCTE.KVL00127;
     terms.addenda = VCTE.KVL00128;
   }
-  FileManager& collection = *Access::KVL00130;
-  collection.ClearBuffer();
-  SetClient(CCLI.KVL00131, CCLI.KVL00131A);
-  if (collection.TryFetch(KVL00130::PKID_CLIENTE) == Level::Benign) {
+  if (FetchClientRow(*Access::KVL00130, KVL00130::PKID_CLIENTE, CCLI.KVL00131, CCLI.KVL00131A, {})) {
     terms.collectionCollaborator = CCLI.KVL00132;
     terms.lateInterest = CCLI.KVL00133;
   }
-  FileManager& invoicing = *Access::KVL00150;
-  invoicing.ClearBuffer();
-  SetClient(FCTE.KVL00151, FCTE.KVL00151A);
-  const bool found = invoicing.TryFetch(KVL00150::PKID_CLIENTE) == Level::Benign;
+  const bool found = FetchClientRow(*Access::KVL00150, KVL00150::PKID_CLIENTE, FCTE.KVL00151, FCTE.KVL00151A, {});
   // A blank invoicing name would blank the client's name on saving.
   terms.fullName = found && !FCTE.KVL00156.Blank() ? FCTE.KVL00156.View() : CTE.KVL00102.View();
   terms.cpac = found ? FCTE.KVL00157 : BYTE{0};
