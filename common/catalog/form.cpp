@@ -91,7 +91,6 @@ void UpdateCatalog(const Member& m) {
     entry.tip = f.tip;
     entry.readOnly = f.readOnly;
     entry.hidden = f.hidden;
-    entry.required = f.lookup && f.lookup->required;
     Field field = fields.Bound(entry, VarOf(f.field));
     if (!f.check) field.NoCheck();
     if (!f.history) field.NoHistory();
@@ -99,6 +98,7 @@ void UpdateCatalog(const Member& m) {
       const Lookup& l = *f.lookup;
       field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
       if (!l.picker.empty()) field.Button(l.buttonTip, "", ButtonId(i));
+      if (l.required) field.KeyRequired();
     }
     const Piece piece(field);
     model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());

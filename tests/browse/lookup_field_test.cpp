@@ -29,7 +29,8 @@ constexpr BYTE kRequestMark = 77, kResponseMark = 88;
 // How the form declares the family and how the test's picker answers.
 struct Declared {
   WhenCancelled cancelled = WhenCancelled::Refuse;
-  bool required = false;
+  bool required = false;     // the entry
+  bool keyRequired = false;  // the look-up: no key is a missing one
   bool listInProgram = true;
 };
 std::mutex declaredMutex;
@@ -81,14 +82,14 @@ void UpdateArticulo() {
     s = declared;
   }
   FormFields f(100);
+  Field family = f.Entry(4, ART.BRW00103, "@n3")
+                     .Required(s.required)
+                     .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista", FAM.BRW00202)
+                     .Button("Busca Familia", "?BuscaFamilia")
+                     .WhenCancelled(s.cancelled);
+  if (s.keyRequired) family.KeyRequired();
   ui::WindowModel m;
-  m.controls = Controls({f.Prompt("Nombre:"), f.Entry(2, ART.BRW00102, "@s40"), f.Prompt("Familia:"),
-                         f.Entry(4, ART.BRW00103, "@n3")
-                             .Required(s.required)
-                             .LookUp(Access::BRW00200, BRW00200::PKID, s.listInProgram ? kPicker : "SinLista",
-                                     FAM.BRW00202)
-                             .Button("Busca Familia", "?BuscaFamilia")
-                             .WhenCancelled(s.cancelled),
+  m.controls = Controls({f.Prompt("Nombre:"), f.Entry(2, ART.BRW00102, "@s40"), f.Prompt("Familia:"), family,
                          d::Button(5, "&Acepta", true), d::Button(6, "&Cancela")});
   ui::Window window(m);
   ProbeForm form(*Relate::BRW00100);
@@ -178,6 +179,8 @@ TEST_F(LookUpFieldTest, KeyTypedOrPickedAndWhatACancelledPickerLeaves) {
       {"a zero key is no key", {}, false, "0", 2, 0, "0", "", false},
       {"a zero key of a required entry opens the list", {.required = true}, false, "0", 2, 1, "2", "TUERCAS",
        false},
+      {"a zero key where no key is a missing one opens the list", {.keyRequired = true}, false, "0", 2, 1, "2",
+       "TUERCAS", false},
       {"the button, a row chosen", {}, true, "1", 2, 1, "2", "TUERCAS", false},
       {"the button, the list left: the key stays", {}, true, "1", 0, 1, "1", "TORNILLOS", false},
       {"the button, the list left, clearing", {.cancelled = WhenCancelled::Clear}, true, "1", 0, 1, "0", "", false},
@@ -213,10 +216,10 @@ TEST_F(LookUpFieldTest, KeyTypedOrPickedAndWhatACancelledPickerLeaves) {
 
 // OK confirms the key: a missing one opens the list again; left, the form
 // stays on the entry and nothing is saved; chosen, the article is saved
-// with the chosen family.
+// with the chosen family. No key is confirmed only where it counts as missing.
 TEST_F(LookUpFieldTest, OkAsksAgainForAMissingKey) {
-  Open({});
-  KVL_OK(server->Type(kTitle, "Familia:", "9"));
+  Open({.keyRequired = true});
+  KVL_OK(server->Type(kTitle, "Familia:", "0"));
   calls = 0;
   KVL_OK(server->Press(kTitle, "&Acepta"));
   ASSERT_TRUE(server->Settle());

@@ -60,11 +60,11 @@ TEST_F(ClientSaveTest, TermsFollowTheClientsKeyAndKeepItsBalance) {
     ULONG number;  // of the client written
     ClientStoredKey stored;
     const char* balance;  // of the sales row under number
-    bool oldRowLeft;      // a sales row still under 15
+    bool oldRowLeft;      // a sales row still under 15 (the client is back there after the change)
   } const cases[] = {
       {"the same key updates the rows", 15, {15, {}}, "500.25", true},
       {"a changed key carries them", 16, {15, {}}, "500.25", false},
-      {"a new client gets rows of its own", 20, {}, "0.00", false},
+      {"a new client gets rows of its own", 20, {}, "0.00", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -132,7 +132,7 @@ int FieldLookUp::Missing(FormManager& form, bool completing) {
 int FieldLookUp::Accepted(FormManager& form) {
   if (!table->Opened()) return Level::Benign;
   int level = Level::Benign;
-  if (KeyEmpty() && !Required(form)) {
+  if (KeyEmpty() && !keyRequired && !Required(form)) {
     Fetch();
   } else if (!Fetch()) {
     level = Missing(form, false);
@@ -171,7 +171,7 @@ void FieldLookUp::Pressed(FormManager& form) {
 bool FieldLookUp::Confirm(FormManager& form) {
   const ui::Control* c = form.Win->Find(entry);
   if (c == nullptr || c->disabled || c->hidden) return true;  // nothing the user could mend
-  if (!table->Opened() || KeyEmpty() || Fetch()) return true;
+  if (!table->Opened() || (KeyEmpty() && !keyRequired) || Fetch()) return true;
   const bool kept = Missing(form, true) == Level::Benign;
   form.Win->Display();
   if (kept && then) then();
@@ -377,6 +377,11 @@ Field& Field::Then(std::function<void()> then) {
 Field& Field::CheckAfterLookUp() {
   D().lookUp->checkAfter = true;
   D().check = false;
+  return *this;
+}
+
+Field& Field::KeyRequired() {
+  D().lookUp->keyRequired = true;
   return *this;
 }
 

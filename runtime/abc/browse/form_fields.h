@@ -131,6 +131,7 @@ class FieldLookUp {
   std::function<void()> then;  // after the key was taken or picked
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
+  bool keyRequired = false;    // no key is a missing one too, typed or at OK
 
   explicit FieldLookUp(AccessRef t) : table(t) {}
 
@@ -216,6 +217,9 @@ class Field {
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();
+  // No key (0 or blank) is a missing key: the picker opens for it, typed or
+  // when OK is pressed.
+  Field& KeyRequired();
 
   ui::ControlId Id() const;
 
