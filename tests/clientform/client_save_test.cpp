@@ -18,7 +18,9 @@ class ClientSaveTest : public PartiesTest {
   void SetUp() override {
     PartiesTest::SetUp();
     for (FileManager* f : {&*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &*Access::KVL01000})
-      if (!f->Opened()) ASSERT_EQ(f->TryOpen(), Level::Benign);
+      if (!f->Opened()) {
+        ASSERT_EQ(f->TryOpen(), Level::Benign);
+      }
   }
   // The client in CTE as the form holds it.
   static void Client(ULONG number) {
