@@ -1,5 +1,6 @@
 #include "runtime/core/ini.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,8 +9,10 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <thread>
 #include <vector>
 
+#include "runtime/core/os_lock.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 
@@ -24,6 +27,34 @@ std::mutex& WriteLock() {
   static std::mutex m;
   return m;
 }
+
+// A write's hold on a settings file: the process's writes wait on the mutex,
+// other processes' (other stations') on a byte lock of the file's lock file
+// beside it ("<file>.lock", kept). Another station's write takes
+// milliseconds; one that holds the lock longer than the wait makes this write
+// fail, changing nothing.
+class WriteGuard {
+ public:
+  explicit WriteGuard(const fs::path& target) : lock_(WriteLock()) {
+    handle_ = os::openLockFile(target.string() + ".lock");
+    if (handle_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(held_ = os::tryLock(handle_, 0)) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ~WriteGuard() {
+    if (held_) os::unlock(handle_, 0);
+    if (handle_ >= 0) os::closeLockFile(handle_);
+  }
+  WriteGuard(const WriteGuard&) = delete;
+  WriteGuard& operator=(const WriteGuard&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  std::lock_guard<std::mutex> lock_;
+  std::intptr_t handle_ = -1;
+  bool held_ = false;
+};
 
 struct Line {
   std::string text;  // without its line end
@@ -188,17 +219,12 @@ void EndLastLine(Document& d) {
   if (!d.lines.empty() && d.lines.back().end.empty()) d.lines.back().end = d.eol;
 }
 
-}  // namespace
-
-std::string Get(std::string_view file, std::string_view section,
-                std::string_view key, std::string_view fallback) {
-  const auto text = ReadAll(Locate(file));
-  if (!text) return std::string(fallback);
-  const Document d = Parse(*text);
+// The value of a key as Get reads it, from a document.
+std::optional<std::string> ValueOf(const Document& d, std::string_view section, std::string_view key) {
   const auto r = FindSection(d, section);
-  if (!r) return std::string(fallback);
+  if (!r) return std::nullopt;
   const auto i = FindKey(d, *r, key);
-  if (!i) return std::string(fallback);
+  if (!i) return std::nullopt;
   const std::string_view t = Content(d, *i);
   std::string_view v = Trim(t.substr(t.find('=') + 1));
   if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') &&
@@ -207,12 +233,8 @@ std::string Get(std::string_view file, std::string_view section,
   return std::string(v);
 }
 
-std::int64_t GetLong(std::string_view file, std::string_view section,
-                     std::string_view key, std::int64_t fallback) {
-  // A marker no real value can hold tells a missing key from an empty one.
-  static const std::string kMissing("\x01missing\x01");
-  const std::string v = Get(file, section, key, kMissing);
-  if (v == kMissing) return fallback;
+// A whole number as GetLong reads it.
+std::int64_t NumberOf(std::string_view v) {
   std::string_view s = Trim(v);
   bool negative = false;
   if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
@@ -236,16 +258,18 @@ std::int64_t GetLong(std::string_view file, std::string_view section,
   return n > kMax ? INT64_MIN : -static_cast<std::int64_t>(n);
 }
 
-bool Put(std::string_view file, std::string_view section, std::string_view key,
-         std::string_view value) {
-  if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
-  std::lock_guard<std::mutex> lock(WriteLock());
-  const fs::path target = Locate(file);
+// Reads the file for a change (an absent file is empty); nullopt when it is
+// there but cannot be read.
+std::optional<Document> ReadForChange(const fs::path& target) {
   const auto text = ReadAll(target);
   std::error_code ec;
-  if (!text && fs::exists(target, ec)) return false;  // there but unreadable
-  Document d = Parse(text ? *text : std::string());
+  if (!text && fs::exists(target, ec)) return std::nullopt;
+  return Parse(text ? *text : std::string());
+}
 
+// Sets the key's line in the document and stores it.
+bool PutIn(const fs::path& target, Document& d, std::string_view section, std::string_view key,
+           std::string_view value) {
   const auto r = FindSection(d, section);
   if (!r) {
     EndLastLine(d);
@@ -274,15 +298,63 @@ bool Put(std::string_view file, std::string_view section, std::string_view key,
   return Store(target, d);
 }
 
+}  // namespace
+
+std::string Get(std::string_view file, std::string_view section,
+                std::string_view key, std::string_view fallback) {
+  const auto text = ReadAll(Locate(file));
+  if (!text) return std::string(fallback);
+  auto v = ValueOf(Parse(*text), section, key);
+  return v ? std::move(*v) : std::string(fallback);
+}
+
+std::int64_t GetLong(std::string_view file, std::string_view section,
+                     std::string_view key, std::int64_t fallback) {
+  const auto text = ReadAll(Locate(file));
+  if (!text) return fallback;
+  const auto v = ValueOf(Parse(*text), section, key);
+  return v ? NumberOf(*v) : fallback;
+}
+
+bool Put(std::string_view file, std::string_view section, std::string_view key,
+         std::string_view value) {
+  if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) return false;
+  const fs::path target = Locate(file);
+  WriteGuard guard(target);
+  if (!guard.held()) return false;
+  auto d = ReadForChange(target);
+  return d && PutIn(target, *d, section, key, value);
+}
+
 bool PutLong(std::string_view file, std::string_view section,
              std::string_view key, std::int64_t value) {
   return Put(file, section, key, std::to_string(value));
 }
 
+bool Raise(std::string_view file, std::string_view section, std::string_view key,
+           std::int64_t& value, std::int64_t by) {
+  if (!ValidSection(section) || !ValidKey(key)) return false;
+  const fs::path target = Locate(file);
+  WriteGuard guard(target);
+  if (!guard.held()) return false;
+  auto d = ReadForChange(target);
+  if (!d) return false;
+  const auto current = ValueOf(*d, section, key);
+  const std::int64_t n = current ? NumberOf(*current) : 0;
+  if ((by > 0 && n > INT64_MAX - by) || (by < 0 && n < INT64_MIN - by)) return false;
+  const std::int64_t raised = n + by;
+  if (!PutIn(target, *d, section, key, std::to_string(raised))) return false;
+  value = raised;
+  return true;
+}
+
 bool DeleteKey(std::string_view file, std::string_view section,
                std::string_view key) {
-  std::lock_guard<std::mutex> lock(WriteLock());
   const fs::path target = Locate(file);
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return true;
+  WriteGuard guard(target);
+  if (!guard.held()) return false;
   const auto text = ReadAll(target);
   if (!text) return true;
   Document d = Parse(*text);
@@ -295,8 +367,11 @@ bool DeleteKey(std::string_view file, std::string_view section,
 }
 
 bool DeleteSection(std::string_view file, std::string_view section) {
-  std::lock_guard<std::mutex> lock(WriteLock());
   const fs::path target = Locate(file);
+  std::error_code ec;
+  if (!fs::exists(target, ec)) return true;
+  WriteGuard guard(target);
+  if (!guard.held()) return false;
   const auto text = ReadAll(target);
   if (!text) return true;
   Document d = Parse(*text);

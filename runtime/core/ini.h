@@ -17,8 +17,11 @@
 //
 // A write goes to a temporary file beside the file, which then replaces it,
 // so a crash mid-write leaves the old file or the new one, never half of
-// one. Writes of all threads are serialised, so two threads changing the
-// same file never lose each other's change.
+// one. Writes of all threads, and of all processes through a lock file
+// beside the file ("<file>.lock", kept), are serialised, so two threads or
+// stations changing the same file never lose each other's change; a write
+// that cannot take the lock within 10 seconds changes nothing and reports
+// false.
 //
 // A section, key or value holding a line break (or a key holding "=", a
 // section holding "]") would break the file's structure: such a write is
@@ -46,6 +49,14 @@ bool Put(std::string_view file, std::string_view section, std::string_view key,
          std::string_view value);
 bool PutLong(std::string_view file, std::string_view section,
              std::string_view key, std::int64_t value);
+
+// Reads a whole number (as GetLong, 0 when missing), adds by and writes it
+// back, in one write: two threads or processes raising the same key never
+// get the same value. value gets the raised number; false (value and file
+// unchanged) when the file cannot be locked, read or written, or the sum
+// would overflow.
+bool Raise(std::string_view file, std::string_view section, std::string_view key,
+           std::int64_t& value, std::int64_t by = 1);
 
 // Removes the key's line; true also when there was no such key.
 bool DeleteKey(std::string_view file, std::string_view section,
@@ -77,6 +88,10 @@ class IniFile {
   bool PutLong(std::string_view section, std::string_view key,
                std::int64_t value) const {
     return ini::PutLong(file_, section, key, value);
+  }
+  bool Raise(std::string_view section, std::string_view key, std::int64_t& value,
+             std::int64_t by = 1) const {
+    return ini::Raise(file_, section, key, value, by);
   }
   bool DeleteKey(std::string_view section, std::string_view key) const {
     return ini::DeleteKey(file_, section, key);

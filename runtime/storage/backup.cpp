@@ -2,9 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <string>
 
 #include "runtime/core/path.h"
+#include "runtime/storage/internal.h"
 
 namespace kvl::storage {
 
@@ -12,6 +15,9 @@ namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
 constexpr int kReadWaitMs = 10000;  // a commit of another user is waited for
+constexpr int kStepPages = 256;     // pages first copied under one read lock
+constexpr auto kLongestStep = std::chrono::milliseconds(100);
+constexpr int kRestarts = 30;
 
 struct Db {
   sqlite3* db = nullptr;
@@ -23,6 +29,50 @@ struct Db {
 bool openDb(Db& d, const std::string& file, int flags) {
   if (sqlite3_open_v2(file.c_str(), &d.db, flags, nullptr) != SQLITE_OK) return false;
   return true;
+}
+
+// Copies the pages in steps, each under a read lock that ends with the step,
+// so a writer waits at most one step for its commit. A commit of another user
+// between steps makes the copy start again from the first page (the copy stays
+// one committed state); after each new start the steps grow, while one takes
+// less than kLongestStep, so that the copy can end between two commits. When
+// others keep committing through kRestarts new starts, or one holds the
+// database longer than the wait, the copy is left undone (SQLITE_BUSY).
+int copySteps(sqlite3_backup* b) {
+  using Clock = std::chrono::steady_clock;
+  int pages = kStepPages, remaining = -1, restarts = 0;
+  auto waitingSince = Clock::now();
+  for (;;) {
+    const auto start = Clock::now();
+    const int rc = sqlite3_backup_step(b, pages);
+    const auto took = Clock::now() - start;
+    if (rc == SQLITE_DONE) return rc;
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+      if (Clock::now() - waitingSince > std::chrono::milliseconds(kReadWaitMs)) return rc;
+      sqlite3_sleep(2);
+      continue;
+    }
+    if (rc != SQLITE_OK) return rc;
+    waitingSince = Clock::now();
+    const int left = sqlite3_backup_remaining(b);
+    if (remaining >= 0 && left >= remaining) {  // started again
+      if (++restarts > kRestarts) return SQLITE_BUSY;
+      if (took < kLongestStep && pages < (1 << 20)) pages *= 2;
+    }
+    remaining = left;
+  }
+}
+
+// Writes the copy's file through to the disk: a synced commit that rewrites
+// its header's version number unchanged.
+bool syncCopy(sqlite3* db) {
+  sqlite3_stmt* st = nullptr;
+  int version = 0;
+  if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) != SQLITE_OK) return false;
+  if (sqlite3_step(st) == SQLITE_ROW) version = sqlite3_column_int(st, 0);
+  sqlite3_finalize(st);
+  const std::string sql = "PRAGMA synchronous=FULL; PRAGMA user_version=" + std::to_string(version);
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
 void fail(Error& err, ErrorCode code, std::string text) {
@@ -71,7 +121,7 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
   err = {};
   const std::string source = folderDatabase(folder);
   if (source.empty()) {
-    fail(err, ErrorCode::FileNotFound, "no database in the folder");
+    fail(err, ErrorCode::FileNotFound, std::string(errorText(ErrorCode::FileNotFound)));
     return false;
   }
   const std::filesystem::path target = path::Resolve(targetFolder) / kDatabaseFile;
@@ -83,25 +133,27 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
     Db from, to;
     if (!openDb(from, source, SQLITE_OPEN_READONLY) ||
         !openDb(to, partial.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-      fail(err, ErrorCode::AccessDenied, "cannot open the database or its copy");
+      fail(err, ErrorCode::AccessDenied, std::string(errorText(ErrorCode::AccessDenied)));
     } else {
-      sqlite3_busy_timeout(from.db, kReadWaitMs);
+      sqlite3_busy_timeout(from.db, 0);  // the steps below wait for writers themselves
+      // The copy is a new file, thrown away unless complete: it needs no
+      // journal, and it is synced once, after the copy, outside the source's
+      // lock.
+      sqlite3_exec(to.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
+      sqlite3_exec(to.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
       sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
       if (!b) {
         fail(err, ErrorCode::DriverError, sqlite3_errmsg(to.db));
       } else {
-        // All pages in one step: the read lock is held throughout, so the copy
-        // is one committed state of the database.
-        int rc = sqlite3_backup_step(b, -1);
-        for (int tries = 0; (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < 100; ++tries) {
-          sqlite3_sleep(100);
-          rc = sqlite3_backup_step(b, -1);
-        }
+        const int rc = copySteps(b);
         sqlite3_backup_finish(b);
         if (rc == SQLITE_DONE) {
-          ok = true;
+          ok = syncCopy(to.db);
+          if (!ok) fail(err, ErrorCode::DriverError, sqlite3_errmsg(to.db));
+        } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+          fail(err, ErrorCode::LogoutFailed, internal::kBusyText);
         } else {
-          fail(err, rc == SQLITE_BUSY ? ErrorCode::LogoutFailed : ErrorCode::DriverError, sqlite3_errstr(rc));
+          fail(err, ErrorCode::DriverError, sqlite3_errstr(rc));
         }
       }
     }
@@ -109,7 +161,7 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
   if (ok) {
     std::filesystem::rename(partial, target, ec);
     if (ec) {
-      fail(err, ErrorCode::AccessDenied, ec.message());
+      fail(err, ErrorCode::AccessDenied, std::string(errorText(ErrorCode::AccessDenied)));
       ok = false;
     }
   }

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "runtime/storage/os_lock.h"
+#include "runtime/core/os_lock.h"
 
 namespace kvl::storage::holds {
 

@@ -27,6 +27,9 @@ std::string typeName(const FieldDesc& f);
 
 void setError(Error& e, ErrorCode code, std::string text = {});
 
+// The text of an error while another user holds the database, after the wait.
+inline constexpr const char* kBusyText = "Archivo ocupado por otro usuario";
+
 // Three-way comparison of two texts as case-insensitive keys order them
 // (text::CompareFolded: Spanish letters folded, trailing spaces ignored), with
 // a quick path over the leading characters the two share.

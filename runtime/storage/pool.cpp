@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/storage/os_lock.h"
+#include "runtime/core/os_lock.h"
 
 namespace kvl::storage::internal::pool {
 

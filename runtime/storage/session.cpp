@@ -12,7 +12,7 @@
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
-#include "runtime/storage/os_lock.h"
+#include "runtime/core/os_lock.h"
 #include "runtime/storage/pool.h"
 
 namespace kvl::storage {
@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kDatabaseName = "Kavrel.db";
 constexpr const char* kLockName = "Kavrel.holds";
 std::atomic<int> g_busyMs{10000};
+std::atomic<int> g_writeMemoryKiB{256 * 1024};  // changes a transaction keeps in memory
 std::atomic<std::uint64_t> g_txSerial{0};  // transactions begun in the process
 thread_local bool t_alive = false;
 
@@ -68,7 +69,7 @@ void sqliteError(Error& err, sqlite3* db, int rc) {
     case SQLITE_CANTOPEN: setError(err, ErrorCode::AccessDenied, msg); break;
     case SQLITE_CORRUPT: setError(err, ErrorCode::KeysMustBeRebuilt, msg); break;
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: setError(err, ErrorCode::DriverError, "Archivo ocupado por otro usuario: " + msg); break;
+    case SQLITE_LOCKED: setError(err, ErrorCode::DriverError, kBusyText); break;
     default: setError(err, ErrorCode::DriverError, msg); break;
   }
 }
@@ -138,6 +139,25 @@ bool sessionAlive() { return t_alive; }
 
 namespace {
 
+// A transaction's changed pages stay in memory until its commit, up to a
+// limit: a page written out early would lock the database against every reader
+// from then until the commit. Only a transaction that changes more than the
+// limit writes out early.
+bool keepWritesInMemory(Connection& c, const std::string& schema, Error& err) {
+  return c.exec("PRAGMA \"" + schema + "\".cache_spill=" + std::to_string(-c.writeMemoryKiB), err);
+}
+
+// Gives the connection's databases the limit now set.
+bool applyWriteMemory(Connection& c, Error& err) {
+  const int kib = g_writeMemoryKiB.load();
+  if (c.writeMemoryKiB == kib) return true;
+  c.writeMemoryKiB = kib;
+  if (!keepWritesInMemory(c, "main", err)) return false;
+  for (const auto& [file, schema] : c.attached)
+    if (!keepWritesInMemory(c, schema, err)) return false;
+  return true;
+}
+
 bool openConnection(Connection& c, const std::string& file, bool create, bool readOnly, Error& err) {
   int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
@@ -154,6 +174,7 @@ bool openConnection(Connection& c, const std::string& file, bool create, bool re
   // Rollback journal: a commit over several attached databases stays atomic.
   if (!c.exec("PRAGMA journal_mode=DELETE", err)) return false;
   if (!c.exec("PRAGMA synchronous=FULL", err)) return false;
+  if (!applyWriteMemory(c, err)) return false;
   if (!c.readOnly &&
       !c.exec("CREATE TABLE IF NOT EXISTS _kvl_tables(name TEXT PRIMARY KEY, version INTEGER NOT NULL, layout TEXT NOT NULL)", err))
     return false;
@@ -236,6 +257,8 @@ const Error& lastError() { return threadError(); }
 
 void setBusyTimeout(int milliseconds) { g_busyMs = milliseconds < 0 ? 0 : milliseconds; }
 
+void setTransactionMemory(int kib) { g_writeMemoryKiB = kib < 1 ? 1 : kib; }
+
 namespace {
 
 bool fail(ErrorCode code, std::string text = {}) {
@@ -262,25 +285,33 @@ bool logout(int seconds, std::span<Table* const> tables) {
   }
   if (dbs.empty()) return fail(ErrorCode::NotOpen);
   Error& err = threadError();
+  // A transaction locks its databases one after the other in the order of
+  // the connection's schemas (main, then the attached ones in the order they
+  // were attached). Every station takes them in one order, by file, whatever
+  // the caller's: two transactions over the same folders then never each hold
+  // one database while waiting for the other's.
+  std::sort(dbs.begin(), dbs.end(), [](const Database* a, const Database* b) { return a->file < b->file; });
   Database* main = dbs.front();
   Connection* c = main->home.get();
   if (c->readOnly) return fail(ErrorCode::AccessDenied);
-  // Attach the other folders' databases (never inside a transaction), and
-  // detach those of earlier transactions that this one does not name: a
-  // transaction locks every database attached to its connection.
-  for (auto it = c->attached.begin(); it != c->attached.end();) {
-    bool named = false;
-    for (Database* d : dbs) named = named || d->file == it->first;
-    if (named) {
-      ++it;
-      continue;
-    }
-    c->forget(it->second);
-    if (!c->exec("DETACH DATABASE \"" + it->second + "\"", err)) return false;
-    it = c->attached.erase(it);
+  for (std::size_t i = 1; i < dbs.size(); ++i)
+    if (dbs[i]->home->readOnly) return fail(ErrorCode::AccessDenied);
+  // Attach the other folders' databases (never inside a transaction). Those
+  // of earlier transactions stay while they come first in this one's order;
+  // the rest are detached (a transaction locks every database attached to its
+  // connection) and attached again after them.
+  std::vector<std::pair<int, std::string>> byAge;  // alias number, file
+  for (const auto& [file, schema] : c->attached) byAge.emplace_back(std::stoi(schema.substr(3)), file);
+  std::sort(byAge.begin(), byAge.end());
+  std::size_t kept = 0;
+  while (kept < byAge.size() && kept + 1 < dbs.size() && byAge[kept].second == dbs[kept + 1]->file) ++kept;
+  for (std::size_t k = kept; k < byAge.size(); ++k) {
+    const std::string schema = c->attached.at(byAge[k].second);
+    c->forget(schema);
+    if (!c->exec("DETACH DATABASE \"" + schema + "\"", err)) return false;
+    c->attached.erase(byAge[k].second);
   }
   for (std::size_t i = 1; i < dbs.size(); ++i) {
-    if (dbs[i]->home->readOnly) return fail(ErrorCode::AccessDenied);
     if (c->attached.count(dbs[i]->file)) continue;
     std::string schema = "kvl" + std::to_string(c->nextAlias++);
     sqlite3_stmt* st = c->prepare("ATTACH DATABASE ? AS \"" + schema + "\"", err);
@@ -293,7 +324,9 @@ bool logout(int seconds, std::span<Table* const> tables) {
       return false;
     }
     c->attached.emplace(dbs[i]->file, schema);
+    if (!keepWritesInMemory(*c, schema, err)) return false;
   }
+  if (!applyWriteMemory(*c, err)) return false;
   int waitMs = seconds > 0 ? seconds * 1000 : 10000;
   setBusy(*c, waitMs);
   bool ok = c->exec("BEGIN IMMEDIATE", err);

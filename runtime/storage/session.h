@@ -25,6 +25,7 @@ struct Connection {
   int nextAlias = 1;
   int busyMs = 0;  // how long a write of another user is waited for
   std::int64_t busySince = 0;
+  int writeMemoryKiB = -1;  // the changes a transaction keeps in memory, as last set
 
   ~Connection();
   // A prepared statement for sql, reset and with its bindings cleared; nullptr

@@ -154,6 +154,50 @@ std::string TextFile::format() const {
   return out;
 }
 
+namespace {
+
+// True when a comma-delimited record ends inside a quoted value, read as
+// TextFile::parse reads it: a quote opens a value only at its start, and two
+// quotes inside one stand for a quote.
+bool insideQuotes(std::string_view record) {
+  bool quoted = false, atStart = true;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char c = record[i];
+    if (quoted) {
+      if (c != '"') continue;
+      if (i + 1 < record.size() && record[i + 1] == '"') {
+        ++i;
+        continue;
+      }
+      quoted = false;
+    } else if (c == ',') {
+      atStart = true;
+      continue;
+    } else if (c == '"' && atStart) {
+      quoted = true;
+    }
+    atStart = false;
+  }
+  return quoted;
+}
+
+}  // namespace
+
+bool TextFile::readRecord(std::istream& in, std::string& record, std::uint64_t& size) const {
+  if (!std::getline(in, record)) return false;
+  size = record.size() + (in.eof() ? 0 : 1);
+  // A quoted value of a comma-delimited record goes on across line breaks,
+  // which stay part of it as written.
+  std::string more;
+  while (desc_.driver == Driver::Csv && !in.eof() && insideQuotes(record) && std::getline(in, more)) {
+    record += '\n';
+    record += more;
+    size += more.size() + (in.eof() ? 0 : 1);
+  }
+  if (!record.empty() && record.back() == '\r') record.pop_back();
+  return true;
+}
+
 bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
   std::ifstream in(file_, std::ios::binary);
   if (!in) {
@@ -162,12 +206,12 @@ bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
   }
   in.seekg(static_cast<std::streamoff>(offset));
   std::string line;
-  if (!in || !std::getline(in, line)) {
+  std::uint64_t size = 0;
+  if (!in || !readRecord(in, line, size)) {
     setError(err, ErrorCode::NotAvailable);
     return false;
   }
-  std::uint64_t after = offset + line.size() + (in.eof() ? 0 : 1);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
+  std::uint64_t after = offset + size;
   parse(line);
   pos = static_cast<std::int64_t>(offset) + 1;
   next_ = after;
@@ -222,7 +266,8 @@ std::int64_t TextFile::count(Error& err) {
   }
   std::int64_t n = 0;
   std::string line;
-  while (std::getline(in, line)) ++n;
+  std::uint64_t size = 0;
+  while (readRecord(in, line, size)) ++n;
   return n;
 }
 

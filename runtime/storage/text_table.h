@@ -1,10 +1,12 @@
 // Text-file tables (internal to the storage): a comma-delimited file (each line
-// a record, the n-th value in the n-th field, quoted values allowed) and a plain
-// line file (one field holding the line). Records are lines; a record's
-// position is its line's byte offset + 1. No file stays open between calls.
+// a record, the n-th value in the n-th field, quoted values allowed and going
+// on across line breaks) and a plain line file (one field holding the line). A
+// record's position is the byte offset of its first line + 1. No file stays
+// open between calls.
 #pragma once
 
 #include <cstdint>
+#include <istream>
 #include <string>
 
 #include "runtime/storage/storage.h"
@@ -33,6 +35,9 @@ class TextFile {
 
  private:
   bool readAt(std::uint64_t offset, std::int64_t& pos, Error& err);
+  // Reads the record at the stream's position (without its final line break);
+  // size gets the bytes it took.
+  bool readRecord(std::istream& in, std::string& record, std::uint64_t& size) const;
   const TableDesc& desc_;
   void* record_;
   std::string file_;

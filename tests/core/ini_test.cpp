@@ -3,16 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "core/temp_folder.h"
+#include "support/child_process.h"
 
 namespace kvl::ini {
 namespace {
 
 using test::TempFolder;
+
+// Files in the folder besides the settings files' kept lock files.
+int FilesBesideLocks(const std::filesystem::path& dir) {
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    if (e.path().extension() != ".lock") ++files;
+  return files;
+}
 
 const char* const kSample =
     "\xEF\xBB\xBF[Control]\r\n"
@@ -144,9 +155,7 @@ TEST(IniWrite, FileNameFoundWithoutRegardToCase) {
   EXPECT_EQ(Get(asNamed, "Tipo", "diesel"), "Refinados");
   ASSERT_TRUE(Put(asNamed, "Tipo", "GAS", "Gases"));
   EXPECT_EQ(dir.Read("KVL03111.KDT"), "[Tipo]\r\nDIESEL=Refinados\r\nGAS=Gases\r\n");
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Root())) ++files;
-  EXPECT_EQ(files, 1);  // no second file beside it
+  EXPECT_EQ(FilesBesideLocks(dir.Root()), 1);  // no second file beside it
 }
 
 TEST(IniWrite, DeletesKeysAndSections) {
@@ -219,9 +228,73 @@ TEST(IniWrite, ConcurrentWritersLoseNothingAndLeaveNoTemporaries) {
       ASSERT_EQ(GetLong(file, "S" + std::to_string(t % 2),
                         "K" + std::to_string(t) + "_" + std::to_string(k), -1),
                 t * 1000 + k);
-  int files = 0;
-  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.Root())) ++files;
-  EXPECT_EQ(files, 1);
+  EXPECT_EQ(FilesBesideLocks(dir.Root()), 1);
+}
+
+TEST(IniRaise, RaisesTheNumberAsGetLongReadsIt) {
+  struct Case {
+    const char* before;  // nullptr: no file
+    std::int64_t by;
+    bool ok;
+    std::int64_t value;
+    const char* after;  // the file after (nullptr: as before)
+  };
+  const Case cases[] = {
+      {nullptr, 1, true, 1, "[Cuentas]\r\nCONSECUTIVO=1\r\n"},
+      {"[CUENTAS]\nconsecutivo = 17 \n", 1, true, 18, "[CUENTAS]\nconsecutivo=18\n"},
+      {"[Cuentas]\r\nCONSECUTIVO=\"40\"\r\nOtra=1\r\n", 5, true, 45,
+       "[Cuentas]\r\nCONSECUTIVO=45\r\nOtra=1\r\n"},
+      {"[Cuentas]\r\nCONSECUTIVO=abc\r\n", 1, true, 1, "[Cuentas]\r\nCONSECUTIVO=1\r\n"},
+      {"[Cuentas]\r\nCONSECUTIVO=9223372036854775807\r\n", 1, false, -7, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before ? c.before : "(no file)");
+    TempFolder dir;
+    if (c.before) dir.Write("KvlCon.INI", c.before);
+    std::int64_t value = -7;
+    EXPECT_EQ(Raise(dir / "KvlCon.INI", "Cuentas", "CONSECUTIVO", value, c.by), c.ok);
+    EXPECT_EQ(value, c.value);
+    EXPECT_EQ(dir.Read("KvlCon.INI"), c.after ? c.after : c.before);
+  }
+  TempFolder dir;
+  std::int64_t value = 0;
+  EXPECT_FALSE(Raise(dir / "KvlCon.INI", "Cuentas", "A=B", value));
+  EXPECT_FALSE(Raise(dir / "missing/KvlCon.INI", "Cuentas", "CONSECUTIVO", value));
+}
+
+// Several stations raise one counter and write keys of their own into the
+// same file at once: no number is taken twice, none is skipped, no key lost.
+TEST(IniRaise, StationsNeverTakeOneNumber) {
+  TempFolder dir;
+  const std::string file = dir / "KvlCon.INI";
+  constexpr int kStations = 4, kRaises = 120;
+  std::vector<std::unique_ptr<test::Child>> stations;
+  for (int s = 0; s < kStations; ++s)
+    stations.push_back(std::make_unique<test::Child>(
+        [&, s] {
+          std::ofstream taken(dir / ("taken" + std::to_string(s)), std::ios::binary);
+          for (int i = 0; i < kRaises; ++i) {
+            std::int64_t n = 0;
+            if (!Raise(file, "Cuentas", "CONSECUTIVO", n)) return false;
+            taken << n << "\n";
+            if (!PutLong(file, "Estaciones", "E" + std::to_string(s) + "_" + std::to_string(i), n)) return false;
+          }
+          return true;
+        },
+        false));
+  for (auto& s : stations) EXPECT_TRUE(s->finished());
+  std::vector<int> seen(kStations * kRaises + 1, 0);
+  for (int s = 0; s < kStations; ++s) {
+    std::ifstream in(dir.Root() / ("taken" + std::to_string(s)));
+    for (std::int64_t n = 0; in >> n;) {
+      ASSERT_TRUE(n >= 1 && n <= kStations * kRaises) << n;
+      ++seen[static_cast<std::size_t>(n)];
+    }
+    for (int i = 0; i < kRaises; ++i)
+      EXPECT_NE(GetLong(file, "Estaciones", "E" + std::to_string(s) + "_" + std::to_string(i), 0), 0);
+  }
+  for (int n = 1; n <= kStations * kRaises; ++n) EXPECT_EQ(seen[static_cast<std::size_t>(n)], 1) << n;
+  EXPECT_EQ(GetLong(file, "Cuentas", "CONSECUTIVO"), kStations * kRaises);
 }
 
 }  // namespace

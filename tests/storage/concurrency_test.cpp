@@ -1,4 +1,5 @@
 // Several writers at once on one table: two processes and two threads.
+#include <chrono>
 #include <thread>
 
 #include "fixture.h"
@@ -58,6 +59,72 @@ TEST_F(Concurrency, TwoThreadsInsertingAtOnceKeepEveryRecord) {
   EXPECT_TRUE(okA);
   EXPECT_TRUE(okB);
   expectAll(600);
+}
+
+// Another station's transaction writes 200,000 records and has not committed:
+// a plain read here answers at once and sees only what was committed.
+TEST_F(Concurrency, AReaderGoesOnWhileALongTransactionWrites) {
+  constexpr int kRows = 200'000;
+  {
+    st::Table t(desc::TST00700, &BNC);
+    ASSERT_TRUE(t.open());
+    for (ULONG i = 1; i <= 3; ++i) {
+      BNC = TST00700{};
+      BNC.TST00701 = i;
+      BNC.TST00702 = "Antes " + std::to_string(i);
+      ASSERT_TRUE(t.add());
+    }
+  }
+  Child writer([] {
+    st::Table t(desc::TST00700, &BNC);
+    if (!t.open() || !st::logout(5, {&t})) return false;
+    for (int i = 1; i <= kRows; ++i) {
+      BNC = TST00700{};
+      BNC.TST00701 = static_cast<ULONG>(100 + i);
+      BNC.TST00702 = "Carga " + std::to_string(i);
+      BNC.TST00703 = i;
+      if (!t.add()) return false;
+    }
+    return true;  // stays in its transaction
+  });
+  ASSERT_TRUE(writer.ready());
+  const auto start = std::chrono::steady_clock::now();
+  st::Table t(desc::TST00700, &BNC);
+  ASSERT_TRUE(t.open()) << t.error().text;
+  EXPECT_EQ(t.records(), 3) << t.error().text;
+  BNC.TST00701 = 2;
+  ASSERT_TRUE(t.get(TST00700::PKID)) << t.error().text;
+  EXPECT_EQ(BNC.TST00702, "Antes 2");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+}
+
+// A station that finds the file held by another's write waits, then says so
+// in the storage's own words, and changes nothing.
+TEST_F(Concurrency, AWriteThatFindsTheFileBusySaysSoAndChangesNothing) {
+  st::setBusyTimeout(200);  // for this thread's connections
+  ASSERT_TRUE(insert(1, 1));
+  Child holder([] {
+    st::Table t(desc::TST00100, &EMP);
+    if (!t.open() || !st::logout(5, {&t})) return false;
+    EMP = TST00100{};
+    EMP.TST00101 = 2;
+    EMP.TST00102 = "Sin confirmar";
+    return t.add();  // and stays in its transaction
+  });
+  ASSERT_TRUE(holder.ready());
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  EMP = TST00100{};
+  EMP.TST00101 = 3;
+  EMP.TST00102 = "Otra";
+  EXPECT_FALSE(t.add());
+  EXPECT_EQ(t.error().code, st::ErrorCode::DriverError);
+  EXPECT_EQ(t.error().text, "Archivo ocupado por otro usuario");
+  EXPECT_FALSE(st::logout(1, {&t}));
+  EXPECT_EQ(st::lastError().text, "No se pudo iniciar la transacción: Archivo ocupado por otro usuario");
+  st::setBusyTimeout(10000);
+  holder.kill();
+  expectAll(1);
 }
 
 }  // namespace

@@ -86,6 +86,63 @@ TEST_F(TextTables, RecordsWrittenReadBackTheSame) {
   EXPECT_EQ(t.records(), 0);
 }
 
+// Values with line breaks are written quoted and read back whole: one record
+// stays one record, and the records after it keep their fields and positions.
+TEST_F(TextTables, QuotedValuesGoOnAcrossLineBreaks) {
+  const char* values[][2] = {{"dos\nlíneas", "x"},       {"a,\"b\"\r\nc", "\"\n\""},
+                             {"\n", "fin,\n"},          {"\"\",\"\"", "\r\n\r\n"},
+                             {"sin nada", "normal"}};
+  {
+    st::Table t(desc::TST00500, &CSV);
+    ASSERT_TRUE(t.open());
+    LONG n = 1;
+    for (auto& v : values) {
+      CSV.TST00501 = v[0];
+      CSV.TST00502 = v[1];
+      CSV.TST00503 = n++;
+      ASSERT_TRUE(t.add()) << t.error().text;
+    }
+  }
+  // A file written elsewhere: a line break inside quotes, one after the
+  // closing quote, and an unquoted value that ends its record at the break.
+  write("lines.csv", "\"uno\r\ndos\",b,1\r\nsuelto\r\nlibre,\"x\ny\"z,2\r\n");
+  st::Table t(desc::TST00500, &CSV);
+  ASSERT_TRUE(t.open());
+  EXPECT_EQ(t.records(), 5);
+  t.set();
+  std::vector<std::int64_t> positions;
+  LONG n = 1;
+  for (auto& v : values) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(t.next()) << t.error().text;
+    EXPECT_EQ(CSV.TST00501, v[0]);
+    EXPECT_EQ(CSV.TST00502, v[1]);
+    EXPECT_EQ(CSV.TST00503, n++);
+    positions.push_back(t.position());
+  }
+  EXPECT_FALSE(t.next());
+  ASSERT_TRUE(t.getPosition(positions[3]));
+  EXPECT_EQ(CSV.TST00503, 4);
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(CSV.TST00501, "sin nada");
+
+  st::Table other(desc::TST00500, &CSV);
+  ASSERT_TRUE(other.open(file("lines.csv")));
+  EXPECT_EQ(other.records(), 3);
+  other.set();
+  struct Row {
+    const char *a, *b;
+    LONG n;
+  } expect[] = {{"uno\r\ndos", "b", 1}, {"suelto", "", 0}, {"libre", "x\nyz", 2}};
+  for (const Row& r : expect) {
+    SCOPED_TRACE(r.a);
+    ASSERT_TRUE(other.next());
+    EXPECT_EQ(CSV.TST00501, r.a);
+    EXPECT_EQ(CSV.TST00502, r.b);
+    EXPECT_EQ(CSV.TST00503, r.n);
+  }
+}
+
 TEST_F(TextTables, PlainLinesHoldTheWholeLine) {
   write("lines.txt", "primera, con coma\r\n" + std::string(250, 'z') + "\nsin salto");
   st::Table t(desc::TST00600, &LIN);

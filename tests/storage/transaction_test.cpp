@@ -1,5 +1,7 @@
 // Transactions over tables of two folders: rolled back, committed, and a
 // process killed in the middle of one.
+#include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "fixture.h"
@@ -122,6 +124,76 @@ TEST_F(Transactions, BeginCommitAndRollbackAreChecked) {
   EXPECT_TRUE(st::commit());
 }
 
+// Two stations begin over the same two folders, naming them in opposite
+// orders, while a third write holds one of them: the station that named the
+// other first is waiting when the held folder comes free, and both must get
+// it in turn and commit. Taken in the callers' orders, whichever of the two
+// took the freed folder first would then wait for the other forever, which
+// happens about every other round. The held folder alternates, so that the
+// rounds also name the folders against any fixed order.
+TEST_F(Transactions, TwoStationsBeginningInOppositeOrdersBothCommit) {
+  ULONG next = 1;
+  for (int round = 0; round < 6; ++round) {
+    const bool empHeld = round % 2 == 0;
+    SCOPED_TRACE(std::string(empHeld ? "companies" : "movements") + " held, round " + std::to_string(round));
+    const fs::path go = dir / "go";
+    fs::remove(go);
+    const ULONG theirs = next++, mine = next++, third = next++;
+    // Companies and movements with one id.
+    const auto write = [](st::Table& e, st::Table& m, ULONG id) {
+      EMP = TST00100{};
+      EMP.TST00101 = id;
+      EMP.TST00102 = "E" + std::to_string(id);
+      MOV = TST00200{};
+      MOV.TST00201 = id;
+      MOV.TST00203 = "F" + std::to_string(id);
+      return e.add() && m.add();
+    };
+    // The other station, started before this process holds anything (a
+    // process forked inside a transaction would inherit its locks'
+    // bookkeeping); it begins, the free folder first, once the other is held.
+    Child station(
+        [&] {
+          st::Table e(desc::TST00100, &EMP), m(desc::TST00200, &MOV);
+          if (!e.open() || !m.open()) return false;
+          while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          const bool ok = (empHeld ? st::logout(2, {&m, &e}) : st::logout(2, {&e, &m})) && write(e, m, theirs) &&
+                          st::commit();
+          if (!ok) fprintf(stderr, "station: %s\n", st::lastError().text.c_str());
+          return ok;
+        },
+        false);
+    st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
+    ASSERT_TRUE(emp.open());
+    ASSERT_TRUE(mov.open());
+    st::Table& held = empHeld ? emp : mov;
+    ASSERT_TRUE(st::logout(5, {&held}));
+    if (empHeld) addEmp(emp, third);
+    else addMov(mov, 0, static_cast<int>(third));
+    std::ofstream{go};
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the station waits for the held folder
+    // A thread of this process begins over both, the held folder first.
+    bool ok = false;
+    std::thread mineThread([&] {
+      st::Table e(desc::TST00100, &EMP), m(desc::TST00200, &MOV);
+      ok = e.open() && m.open() && (empHeld ? st::logout(2, {&e, &m}) : st::logout(2, {&m, &e})) &&
+           write(e, m, mine) && st::commit();
+      if (!ok) fprintf(stderr, "this station: %s\n", st::lastError().text.c_str());
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(st::commit());
+    mineThread.join();
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(station.finished());
+    for (const ULONG id : {theirs, mine}) {
+      EMP.TST00101 = id;
+      EXPECT_TRUE(emp.get(TST00100::PKID)) << id;
+      MOV.TST00203 = "F" + std::to_string(id);
+      EXPECT_TRUE(mov.get(TST00200::AKFOLIO)) << id;
+    }
+  }
+}
+
 // The child writes enough records to both folders that the changes reach the
 // files, reports, and is killed before it commits: neither folder keeps any.
 TEST_F(Transactions, AProcessKilledInTheMiddleLeavesNoneOfIt) {
@@ -132,6 +204,7 @@ TEST_F(Transactions, AProcessKilledInTheMiddleLeavesNoneOfIt) {
     addEmp(emp, 1);
   }
   Child child([] {
+    st::setTransactionMemory(64);  // the changes reach the files before the commit
     st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
     if (!emp.open() || !mov.open() || !st::logout(5, {&emp, &mov})) {
       fprintf(stderr, "child: %s\n", st::lastError().text.c_str());

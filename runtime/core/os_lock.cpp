@@ -1,5 +1,5 @@
 // Byte locks on a lock file (POSIX fcntl locks; LockFileEx on Windows).
-#include "runtime/storage/os_lock.h"
+#include "runtime/core/os_lock.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 #endif
 
-namespace kvl::storage::os {
+namespace kvl::os {
 
 #ifdef _WIN32
 
@@ -18,6 +18,8 @@ std::intptr_t openLockFile(const std::string& path) {
                          nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   return h == INVALID_HANDLE_VALUE ? -1 : reinterpret_cast<std::intptr_t>(h);
 }
+
+void closeLockFile(std::intptr_t handle) { CloseHandle(reinterpret_cast<HANDLE>(handle)); }
 
 static OVERLAPPED at(std::uint64_t offset) {
   OVERLAPPED ov{};
@@ -53,6 +55,8 @@ std::intptr_t openLockFile(const std::string& path) {
   return fd;
 }
 
+void closeLockFile(std::intptr_t handle) { ::close(static_cast<int>(handle)); }
+
 static struct flock at(short type, std::uint64_t offset) {
   struct flock fl{};
   fl.l_type = type;
@@ -84,4 +88,4 @@ bool canWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 
 
 #endif
 
-}  // namespace kvl::storage::os
+}  // namespace kvl::os

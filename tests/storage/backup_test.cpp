@@ -1,0 +1,93 @@
+// Online copies of a large folder's database while another station writes.
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "fixture.h"
+#include "runtime/core/os_lock.h"
+#include "runtime/storage/backup.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+constexpr int kLargeRows = 300'000;
+
+// A folder whose database holds kLargeRows records, built once and kept
+// across runs (test processes that find it incomplete wait for the one that
+// fills it).
+const fs::path& LargeFolder() {
+  static const fs::path folder = [] {
+    const fs::path f = fs::path(KAVREL_TEST_OUTPUT) / "storage-large";
+    fs::create_directories(f);
+    const std::intptr_t lock = os::openLockFile((f.string() + ".lock"));
+    while (lock >= 0 && !os::tryLock(lock, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    {
+      st::Table t(desc::TST00700, &BNC);
+      if (t.open((f / "TST00700.Kdt").string()) && t.records() != kLargeRows && t.empty() && st::logout(30, {&t})) {
+        for (int i = 1; i <= kLargeRows; ++i) {
+          BNC = TST00700{};
+          BNC.TST00701 = static_cast<ULONG>(i);
+          BNC.TST00702 = "Registro " + std::to_string(i);
+          BNC.TST00703 = i;
+          BNC.TST00704.SetScaled(i * 7LL);
+          if (!t.add()) break;
+        }
+        st::commit();
+      }
+    }
+    if (lock >= 0) os::closeLockFile(lock);
+    return f;
+  }();
+  return folder;
+}
+
+class Backup : public StorageTest {};
+
+// A station writes a few records while the copy runs, waiting at most 50 ms
+// for each (a copy under one lock takes several times that): every write
+// commits, and the copy is one committed state.
+TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
+  const fs::path data = dir / "Datos", target = dir / "Respaldo";
+  fs::create_directories(data);
+  fs::create_directories(target);
+  fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
+  const fs::path go = dir / "go";
+  constexpr int kWrites = 5;
+  Child writer(
+      [&] {
+        st::setBusyTimeout(50);
+        st::Table t(desc::TST00100, &EMP);
+        if (!t.open((data / "TST00100.Kdt").string())) return false;
+        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 1; i <= kWrites; ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          EMP = TST00100{};
+          EMP.TST00101 = static_cast<ULONG>(i);
+          EMP.TST00102 = "Escrita " + std::to_string(i);
+          if (!t.add()) {
+            fprintf(stderr, "writer: %s\n", t.error().text.c_str());
+            return false;
+          }
+        }
+        return true;
+      },
+      false);
+  {
+    // The writer's table exists before the copy starts.
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+  }
+  std::ofstream{go};
+  st::Error err;
+  EXPECT_TRUE(st::backupDatabase(data.string() + "/", target.string() + "/", err)) << err.text;
+  EXPECT_TRUE(writer.finished());
+  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
+  ASSERT_TRUE(copy.open((target / "TST00700.Kdt").string()));
+  EXPECT_EQ(copy.records(), kLargeRows);
+  ASSERT_TRUE(written.open((target / "TST00100.Kdt").string()));
+  EXPECT_LE(written.records(), kWrites);
+  EXPECT_TRUE(written.checkKeys());
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
