@@ -3,20 +3,31 @@
 // record with next() in BM_PageFetch_KavrelNext) against the same page read
 // with one raw prepared SQLite statement (BM_PageFetch_RawSqlite).
 //
+// The daily backup of that folder (its database of about 1,000,000 records):
+// the online copy alone and while another station commits a record every
+// second, against a plain copy of the database file: the copy's time and the
+// longest wait of the writer for a commit (the stall), as ratios to the plain
+// copy's time (printed after the benchmarks; KAVREL_BENCH_NO_BACKUP skips it).
+//
 // The table is built once and kept in <build>/bench-data/storage/ (the folder
 // beside the program's bin/ folder, or KAVREL_BENCH_DATA when set), so later
-// runs start at once. The ratio is printed at the end.
+// runs start at once. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <random>
 #include <string>
 
 #include "runtime/core/text.h"
+#include "runtime/storage/backup.h"
 #include "runtime/storage/storage.h"
 #include "storage/test_globals.h"
 #include "storage_bench_schema.h"
@@ -172,6 +183,61 @@ class Reporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
 };
 
+double millisecondsSince(std::chrono::steady_clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// The daily backup's copy of the fixture's folder, against a plain file copy.
+void backupBench() {
+  const fs::path folder = fs::path(g_file).parent_path();
+  const fs::path target = folder.parent_path() / "storage-backup";
+  fs::create_directories(target);
+  std::error_code ec;
+  auto t0 = std::chrono::steady_clock::now();
+  fs::copy_file(folder / "Kavrel.db", target / "plain.db", fs::copy_options::overwrite_existing, ec);
+  const double plain = millisecondsSince(t0);
+  fs::remove(target / "plain.db", ec);
+  const double size = static_cast<double>(fs::file_size(folder / "Kavrel.db", ec)) / (1024.0 * 1024.0);
+
+  st::Error err;
+  t0 = std::chrono::steady_clock::now();
+  const bool aloneOk = st::backupDatabase(folder.string() + "/", target.string() + "/", err);
+  const double alone = millisecondsSince(t0);
+
+  // Another station adds a record every second, each its own commit.
+  std::atomic<bool> stop{false};
+  double longest = 0;
+  int commits = 0, failures = 0;
+  std::thread writer([&] {
+    st::Table t(desc::TST00100, &EMP);
+    if (!t.open((folder / "TST00100.Kdt").string())) return;
+    t.empty();
+    for (kvl::ULONG id = 1; !stop; ++id) {
+      EMP = TST00100{};
+      EMP.TST00101 = id;
+      EMP.TST00102 = "Respaldo " + std::to_string(id);
+      const auto a = std::chrono::steady_clock::now();
+      t.add() ? ++commits : ++failures;
+      longest = std::max(longest, millisecondsSince(a));
+      for (int i = 0; i < 100 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    t.empty();
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  t0 = std::chrono::steady_clock::now();
+  const bool busyOk = st::backupDatabase(folder.string() + "/", target.string() + "/", err);
+  const double busy = millisecondsSince(t0);
+  stop = true;
+  writer.join();
+  fs::remove(target / "Kavrel.db", ec);
+
+  std::printf("backup of a %.0f MiB folder: plain file copy %.0f ms\n", size, plain);
+  std::printf("backup alone: %.0f ms (%s), ratio to the plain copy %.2f\n", alone, aloneOk ? "ok" : "failed", alone / plain);
+  std::printf("backup with a writer committing every second: %.0f ms (%s), ratio %.2f; the writer's %d commits (%d failed), "
+              "longest %.0f ms, ratio of the longest stall to the plain copy %.2f\n",
+              busy, busyOk ? "ok" : err.text.c_str(), busy / plain, commits, failures, longest, longest / plain);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +253,7 @@ int main(int argc, char** argv) {
     if (t.count("BM_PageFetch_KavrelNext"))
       std::printf("ratio BM_PageFetch_KavrelNext / BM_PageFetch_RawSqlite = %.2f\n", t["BM_PageFetch_KavrelNext"] / raw);
   }
+  if (!std::getenv("KAVREL_BENCH_NO_BACKUP")) backupBench();
   benchmark::Shutdown();
   return 0;
 }

@@ -15,6 +15,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/output.h"
+#include "runtime/storage/backup.h"
 #include "runtime/ui/thread.h"
 
 namespace kvl {
@@ -23,10 +24,9 @@ namespace {
 
 const std::string kTitleTail = "           Kavrel     ";
 
-bool SiblingExists(int element) {
-  const std::string name(text::Clip(GLO.VORN[element].View()));
-  return !name.empty() && path::FileExists(name);
-}
+// A sibling system's table: stored in its folder's database, or the file
+// that system writes.
+bool SiblingExists(int element) { return storage::tableExists(GLO.VORN[element].View()); }
 
 void ShowTime(ui::Window& w) {
   w.SetStatus(3, Format(Clock(), Picture::Of("@t4")));

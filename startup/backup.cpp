@@ -94,10 +94,21 @@ void Busy(const std::string& file, bool configuration) {
 }
 
 // Copies a folder's database into a folder of today's backup; a folder
-// without a database gives nothing to copy.
-void CopyDatabase(const std::string& from, const std::string& to) {
+// without a database gives nothing to copy. A copy that fails says so, naming
+// the folder's first table as the lock pass does; false then.
+bool CopyDatabase(const std::string& from, const std::string& to, bool configuration) {
   storage::Error err;
-  if (!storage::folderDatabase(from).empty()) storage::backupDatabase(from, to, err);
+  if (storage::folderDatabase(from).empty() || storage::backupDatabase(from, to, err)) return true;
+  const std::vector<std::string> tables = storage::storedTables(from);
+  const std::string file = (tables.empty() ? std::string("Kavrel") : text::Upper(tables.front())) + ".KDT";
+  if (err.code == storage::ErrorCode::LogoutFailed) {
+    Busy(file, configuration);
+  } else {
+    ui::MESSAGE("El Archivo " + file + " no pudo respaldarse: " + err.text + "|haga el Respaldo Manualmente", "A V I S O",
+                ui::MessageIcon::Exclamation);
+    BackupBusy = 1;
+  }
+  return false;
 }
 
 }  // namespace
@@ -205,10 +216,17 @@ void RespaldoOn(LONG todayDate) {
     path::CreateFolder(building + "Datos/");
     path::CreateFolder(building + "Menu/");
     window.Status("Respaldando archivos de configuración...");
-    CopyDatabase(WorkingFolder() + "/", building + "Menu/");
-    window.Status("Respaldando Datos KAVREL...");
-    CopyDatabase(data, building + "Datos/");
+    bool copied = CopyDatabase(WorkingFolder() + "/", building + "Menu/", true);
+    if (copied) {
+      window.Status("Respaldando Datos KAVREL...");
+      copied = CopyDatabase(data, building + "Datos/", false);
+    }
     path::DeleteFile(data + kBackupMarker);
+    if (!copied) {
+      // Half a backup is none: today's folder is left for the next login.
+      path::RemoveFolder(building, true);
+      return;
+    }
     window.Status("Respaldo Terminado...");
     today = building;
   }

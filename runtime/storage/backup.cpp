@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <string>
 
 #include "runtime/core/path.h"
+#include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
 
 namespace kvl::storage {
@@ -14,9 +16,8 @@ namespace kvl::storage {
 namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
-constexpr int kReadWaitMs = 10000;  // a commit of another user is waited for
 constexpr int kStepPages = 256;     // pages first copied under one read lock
-constexpr auto kLongestStep = std::chrono::milliseconds(100);
+constexpr auto kLongestStep = std::chrono::milliseconds(250);  // steps grow while shorter
 constexpr int kRestarts = 30;
 
 struct Db {
@@ -48,7 +49,7 @@ int copySteps(sqlite3_backup* b) {
     const auto took = Clock::now() - start;
     if (rc == SQLITE_DONE) return rc;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-      if (Clock::now() - waitingSince > std::chrono::milliseconds(kReadWaitMs)) return rc;
+      if (Clock::now() - waitingSince > std::chrono::milliseconds(internal::busyTimeout())) return rc;
       sqlite3_sleep(2);
       continue;
     }
@@ -93,7 +94,7 @@ std::vector<std::string> storedTables(const std::string& folder) {
   const std::string file = folderDatabase(folder);
   Db d;
   if (file.empty() || !openDb(d, file, SQLITE_OPEN_READONLY)) return names;
-  sqlite3_busy_timeout(d.db, kReadWaitMs);
+  sqlite3_busy_timeout(d.db, internal::busyTimeout());
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, "SELECT name FROM _kvl_tables ORDER BY name", -1, &st, nullptr) == SQLITE_OK) {
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -101,6 +102,29 @@ std::vector<std::string> storedTables(const std::string& folder) {
   }
   sqlite3_finalize(st);
   return names;
+}
+
+bool tableExists(std::string_view fileName) {
+  const std::string name(text::Clip(fileName));
+  if (name.empty()) return false;
+  const std::filesystem::path native = path::Native(name);
+  std::string stem = native.stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string parent = native.parent_path().string();
+  const std::string file = folderDatabase(parent.empty() ? std::string(".") : parent);
+  Db d;
+  if (!file.empty() && openDb(d, file, SQLITE_OPEN_READONLY)) {
+    sqlite3_busy_timeout(d.db, internal::busyTimeout());
+    sqlite3_stmt* st = nullptr;
+    bool stored = false;
+    if (sqlite3_prepare_v2(d.db, "SELECT 1 FROM _kvl_tables WHERE name = ?", -1, &st, nullptr) == SQLITE_OK) {
+      sqlite3_bind_text(st, 1, stem.c_str(), -1, SQLITE_TRANSIENT);
+      stored = sqlite3_step(st) == SQLITE_ROW;
+    }
+    sqlite3_finalize(st);
+    if (stored) return true;
+  }
+  return path::FileExists(name);
 }
 
 bool writeInProgress(const std::string& folder) {

@@ -1,10 +1,11 @@
 // Online copies of a folder's database while other users may be writing,
-// and the test that no other user is writing to it.
+// the test that no other user is writing to it, and the tables it holds.
 //
 // Namespace kvl::storage.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/storage/storage.h"
@@ -18,6 +19,12 @@ std::string folderDatabase(const std::string& folder);
 // name order; empty when there is none.
 std::vector<std::string> storedTables(const std::string& folder);
 
+// Whether the table a name slot names ("…\SBA0100.Kdt") exists: stored in
+// its folder's database (the name's stem, without regard to case), or as
+// the named file itself, written by another program. Neither the database
+// nor the file is created; a blank name gives false.
+bool tableExists(std::string_view fileName);
+
 // True when another connection (of this or another process) is in a write
 // transaction on the folder's database. Asked once, without waiting.
 bool writeInProgress(const std::string& folder);
@@ -26,7 +33,12 @@ bool writeInProgress(const std::string& folder);
 // caller) under the database's own file name. The copy is one consistent
 // state of the database, taken while others may go on writing; it is written
 // under a temporary name and renamed only when complete, so a failed copy
-// leaves nothing that looks like one. False with err set on failure.
+// leaves nothing that looks like one. The pages are copied in short steps,
+// each under a read lock of its own, so a writer waits at most one step; when
+// others hold the database longer than the storage's wait (setBusyTimeout),
+// or keep committing so that the copy never ends, it fails with LogoutFailed
+// and the text "Archivo ocupado por otro usuario". False with err set on
+// failure.
 bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err);
 
 }  // namespace kvl::storage

@@ -27,6 +27,9 @@ std::string typeName(const FieldDesc& f);
 
 void setError(Error& e, ErrorCode code, std::string text = {});
 
+// How long a station waits for another user's hold on a database
+// (setBusyTimeout), in milliseconds.
+int busyTimeout();
 // The text of an error while another user holds the database, after the wait.
 inline constexpr const char* kBusyText = "Archivo ocupado por otro usuario";
 

@@ -48,6 +48,8 @@ int busyWait(void* p, int count) {
 
 }  // namespace
 
+int busyTimeout() { return g_busyMs.load(); }
+
 void setBusy(Connection& c, int ms) {
   c.busyMs = ms;
   sqlite3_busy_handler(c.db, ms > 0 ? &busyWait : nullptr, &c);

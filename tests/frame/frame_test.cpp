@@ -22,6 +22,11 @@
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/main_menu_fixture.h"
 #include "tests/frame/program_started.h"
+#include "support/scoped_procedure.h"
+#include "runtime/core/path.h"
+#include "runtime/storage/storage.h"
+#include <fstream>
+#include <tuple>
 
 namespace kvl {
 namespace {
@@ -269,6 +274,47 @@ TEST(NounCaptions, PluralsFollowTheLastLetter) {
       {"Bebé", "Bebées"},     {"pipa   ", "pipas"},
   };
   for (const auto& [noun, plural] : cases) EXPECT_EQ(NounPlural(noun), plural) << noun;
+}
+
+// The sibling systems' items follow their tables, which the storage keeps in
+// the sibling folders' databases; a table that another program wrote as a
+// file of its own counts as well.
+TEST_F(FrameTest, SiblingItemsFollowTheSiblingSystemsTables) {
+  test::ScopedProcedure documents("ParametrosAfectacion", [] {}), notes("AfectaNotas", [] {});
+  const auto itemsEnabled = [&](bool documentsOn, bool notesOn) {
+    ui::START(Ventas);
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+    EXPECT_EQ(!server->State(kTitle, "Afectación de Documentos")->disabled, documentsOn);
+    EXPECT_EQ(!server->State(kTitle, "Afectación de Notas")->disabled, notesOn);
+    KVL_OK(server->Menu(kTitle, "&1. Archivo|&Salir"));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  };
+  {
+    SCOPED_TRACE("no sibling tables");
+    itemsEnabled(false, false);
+  }
+  // The receivables' clients and movements, and the three supplier tables,
+  // stored as the storage stores tables (the system never creates them).
+  const std::tuple<int, const storage::TableDesc*, void*> stored[] = {
+      {1, &desc::SBA0100, &CTE1}, {2, &desc::SBB5000, &MOV1}, {4, &desc::SBD0100, &MPRO}, {5, &desc::SBD0900, &PPRO}};
+  for (const auto& [slot, declared, record] : stored) {
+    const std::string name(GLO.VORN[slot].Clip());
+    fs::create_directories(fs::path(path::Native(name)).parent_path());
+    storage::TableDesc creatable = *declared;
+    creatable.create = true;
+    storage::Table t(creatable, record);
+    ASSERT_TRUE(t.open(name)) << name << ": " << t.error().text;
+  }
+  {
+    SCOPED_TRACE("one supplier table missing");
+    itemsEnabled(true, false);
+  }
+  // The last supplier table as a file another program wrote.
+  std::ofstream(path::Native(std::string(GLO.VORN[6].Clip()))) << "x";
+  {
+    SCOPED_TRACE("all");
+    itemsEnabled(true, true);
+  }
 }
 
 }  // namespace

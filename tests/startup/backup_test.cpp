@@ -195,6 +195,48 @@ TEST_F(BackupTest, AnotherUserWritingGivesTheBusyMessageAndNothingIsCopied) {
   EXPECT_EQ(Rows(Rotation() / "Lunes 14" / "Datos", desc::KVL00500), 1);
 }
 
+// Another user's transaction holds the working folder's database against
+// readers (its changes outgrew memory) through the copy: the backup waits,
+// says which file is busy and leaves no part of today's folder.
+TEST_F(BackupTest, AFileHeldThroughTheCopyGivesTheBusyMessageAndNoHalfBackup) {
+  storage::setBusyTimeout(300);
+  storage::setTransactionMemory(64);
+  std::promise<bool> holding;
+  std::promise<void> release;
+  std::thread other([&] {
+    KVL91300 rec{};
+    storage::Table t(desc::KVL91300, &rec);
+    bool ok = t.open(GLO.COM[24].Clip()) && storage::logout(5, {&t});
+    for (ULONG i = 2; ok && i < 60000; ++i) {
+      storage::ClearRecord(desc::KVL91300, &rec);
+      rec.KVL91301 = i;
+      rec.KVL91302 = 1;
+      ok = t.add();
+    }
+    holding.set_value(ok);
+    release.get_future().wait();
+    storage::rollback();
+    t.close();
+  });
+  ASSERT_TRUE(holding.get_future().get());
+  ui::START([] { RespaldoOn(kMonday14); });
+  ASSERT_TRUE(server->WaitDialog(std::chrono::seconds(10)));
+  const auto shown = server->PendingMessage();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->caption, "A V I S O");
+  EXPECT_EQ(shown->text, "El Archivo KVL91300.KDT esta ocupado,\n haga el Respaldo Manualmente");
+  ASSERT_TRUE(server->Answer("OK").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  release.set_value();
+  other.join();
+  storage::setBusyTimeout(10000);
+  storage::setTransactionMemory(256 * 1024);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Rotation()), fs::directory_iterator()), 0);
+  EXPECT_FALSE(fs::exists(Folder("Datos") + kBackupMarker));
+  RunBackup(kMonday14);
+  EXPECT_EQ(Rows(Rotation() / "Lunes 14" / "Menu", desc::KVL91300), 1);
+}
+
 TEST_F(BackupTest, OnlyTheBackupUserTakesIt) {
   GLO.USUACLAENTRO = 2;
   RunBackup(kMonday14);

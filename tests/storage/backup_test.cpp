@@ -89,5 +89,38 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   EXPECT_TRUE(written.checkKeys());
 }
 
+// Whether a name slot's table exists: stored in the folder's database (the
+// stem without regard to case, the folder written either way), or as the
+// named file itself; nothing is created by asking.
+TEST_F(Backup, ATableExistsInItsFolderDatabaseOrAsAFileOfItsOwn) {
+  const fs::path data = dir / "Datos", other = dir / "Otro";
+  fs::create_directories(data);
+  fs::create_directories(other);
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+  }
+  std::ofstream(other / "SBA0100.Kdt") << "escrito por otro programa";
+  std::string windows = data.string() + "\\tst00100.KDT";
+  for (char& c : windows)
+    if (c == '/') c = '\\';
+  const struct {
+    std::string name;
+    bool exists;
+  } cases[] = {
+      {(data / "TST00100.Kdt").string(), true},
+      {windows + "   ", true},
+      {(data / "TST00200.Kdt").string(), false},   // not stored in that database
+      {(other / "SBA0100.Kdt").string(), true},    // a file of its own, no database
+      {(other / "sba0100.kdt").string(), true},
+      {(other / "TST00100.Kdt").string(), false},
+      {(dir / "Falta" / "TST00100.Kdt").string(), false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(st::tableExists(c.name), c.exists) << c.name;
+  EXPECT_FALSE(fs::exists(other / "Kavrel.db"));
+  EXPECT_FALSE(fs::exists(dir / "Falta"));
+}
+
 }  // namespace
 }  // namespace kvl::storage_schema
