@@ -16,9 +16,8 @@ namespace kvl::storage {
 namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
-constexpr int kStepPages = 256;     // pages first copied under one read lock
-constexpr auto kLongestStep = std::chrono::milliseconds(250);  // steps grow while shorter
-constexpr int kRestarts = 30;
+constexpr int kStepPages = 256;  // pages copied under one read lock (1 MiB)
+constexpr int kRestarts = 30;    // new starts of a copy before it gives up
 
 struct Db {
   sqlite3* db = nullptr;
@@ -33,20 +32,18 @@ bool openDb(Db& d, const std::string& file, int flags) {
 }
 
 // Copies the pages in steps, each under a read lock that ends with the step,
-// so a writer waits at most one step for its commit. A commit of another user
-// between steps makes the copy start again from the first page (the copy stays
-// one committed state); after each new start the steps grow, while one takes
-// less than kLongestStep, so that the copy can end between two commits. When
-// others keep committing through kRestarts new starts, or one holds the
-// database longer than the wait, the copy is left undone (SQLITE_BUSY).
+// so a writer waits at most one short step for its commit. A commit of
+// another user between steps makes the copy start again from the first page
+// (the copy stays one committed state). When others keep committing through
+// kRestarts new starts, or one holds the database longer than the storage's
+// wait, the copy is left undone (SQLITE_BUSY): a longer lock would make their
+// saves wait instead.
 int copySteps(sqlite3_backup* b) {
   using Clock = std::chrono::steady_clock;
-  int pages = kStepPages, remaining = -1, restarts = 0;
+  int remaining = -1, restarts = 0;
   auto waitingSince = Clock::now();
   for (;;) {
-    const auto start = Clock::now();
-    const int rc = sqlite3_backup_step(b, pages);
-    const auto took = Clock::now() - start;
+    const int rc = sqlite3_backup_step(b, kStepPages);
     if (rc == SQLITE_DONE) return rc;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
       if (Clock::now() - waitingSince > std::chrono::milliseconds(internal::busyTimeout())) return rc;
@@ -56,10 +53,7 @@ int copySteps(sqlite3_backup* b) {
     if (rc != SQLITE_OK) return rc;
     waitingSince = Clock::now();
     const int left = sqlite3_backup_remaining(b);
-    if (remaining >= 0 && left >= remaining) {  // started again
-      if (++restarts > kRestarts) return SQLITE_BUSY;
-      if (took < kLongestStep && pages < (1 << 20)) pages *= 2;
-    }
+    if (remaining >= 0 && left >= remaining && ++restarts > kRestarts) return SQLITE_BUSY;  // started again
     remaining = left;
   }
 }
