@@ -95,12 +95,14 @@ void Busy(const std::string& file, bool configuration) {
 
 // Copies a folder's database into a folder of today's backup; a folder
 // without a database gives nothing to copy. A copy that fails says so, naming
-// the folder's first table as the lock pass does; false then.
+// the folder's first table as the lock pass does (the database file when its
+// tables cannot be read); false then.
 bool CopyDatabase(const std::string& from, const std::string& to, bool configuration) {
   storage::Error err;
-  if (storage::folderDatabase(from).empty() || storage::backupDatabase(from, to, err)) return true;
+  const std::string database = storage::folderDatabase(from);
+  if (database.empty() || storage::backupDatabase(from, to, err)) return true;
   const std::vector<std::string> tables = storage::storedTables(from);
-  const std::string file = (tables.empty() ? std::string("Kavrel") : text::Upper(tables.front())) + ".KDT";
+  const std::string file = tables.empty() ? database : text::Upper(tables.front()) + ".KDT";
   if (err.code == storage::ErrorCode::LogoutFailed) {
     Busy(file, configuration);
   } else {

@@ -299,7 +299,7 @@ TEST_F(FrameTest, SiblingItemsFollowTheSiblingSystemsTables) {
       {1, &desc::SBA0100, &CTE1}, {2, &desc::SBB5000, &MOV1}, {4, &desc::SBD0100, &MPRO}, {5, &desc::SBD0900, &PPRO}};
   for (const auto& [slot, declared, record] : stored) {
     const std::string name(GLO.VORN[slot].Clip());
-    fs::create_directories(fs::path(path::Native(name)).parent_path());
+    std::filesystem::create_directories(std::filesystem::path(path::Native(name)).parent_path());
     storage::TableDesc creatable = *declared;
     creatable.create = true;
     storage::Table t(creatable, record);

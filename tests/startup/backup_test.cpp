@@ -224,7 +224,9 @@ TEST_F(BackupTest, AFileHeldThroughTheCopyGivesTheBusyMessageAndNoHalfBackup) {
   const auto shown = server->PendingMessage();
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->caption, "A V I S O");
-  EXPECT_EQ(shown->text, "El Archivo KVL91300.KDT esta ocupado,\n haga el Respaldo Manualmente");
+  // Its tables cannot be read either: the message names the database file.
+  EXPECT_EQ(shown->text, "El Archivo " + storage::folderDatabase(Folder("Trabajo")) +
+                             " esta ocupado,\n haga el Respaldo Manualmente");
   ASSERT_TRUE(server->Answer("OK").ok);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   release.set_value();
