@@ -10,7 +10,7 @@
 namespace kvl::storage_schema {
 namespace {
 
-constexpr int kLargeRows = 300'000;
+constexpr int kLargeRows = 600'000;
 
 // A folder whose database holds kLargeRows records, built once and kept
 // across runs (test processes that find it incomplete wait for the one that
@@ -43,7 +43,7 @@ const fs::path& LargeFolder() {
 
 class Backup : public StorageTest {};
 
-// A station writes a few records while the copy runs, waiting at most 50 ms
+// A station writes a few records while the copy runs, waiting at most 75 ms
 // for each (a copy under one lock takes several times that): every write
 // commits, and the copy is one committed state.
 TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
@@ -55,7 +55,7 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   constexpr int kWrites = 5;
   Child writer(
       [&] {
-        st::setBusyTimeout(50);
+        st::setBusyTimeout(75);
         st::Table t(desc::TST00100, &EMP);
         if (!t.open((data / "TST00100.Kdt").string())) return false;
         while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
