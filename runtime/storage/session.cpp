@@ -14,6 +14,7 @@
 #include "runtime/storage/internal.h"
 #include "runtime/core/os_lock.h"
 #include "runtime/storage/pool.h"
+#include "runtime/storage/tuning.h"
 
 namespace kvl::storage {
 

@@ -241,14 +241,7 @@ bool rollbackToSavepoint(int depth);
 
 // Wait for the database of other users while they write, in milliseconds
 // (default 10000), for connections a thread opens or takes over afterwards.
-// A station that still finds the database held after the wait fails with the
-// text "Archivo ocupado por otro usuario" and changes nothing.
 void setBusyTimeout(int milliseconds);
-// How much of a transaction's changes stays in memory until its commit, in
-// KiB (default 256 MiB), for transactions begun afterwards. Other stations go
-// on reading while a transaction writes; only one that changes more than this
-// locks them out from then until its commit.
-void setTransactionMemory(int kib);
 
 // --- Field values (for the managers and the drivers) --------------------------
 // Field value as text: numbers in plain form ("-12", "1234.50" with the

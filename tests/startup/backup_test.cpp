@@ -15,6 +15,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/storage/backup.h"
 #include "runtime/storage/storage.h"
+#include "runtime/storage/tuning.h"
 #include "runtime/ui/headless.h"
 #include "startup/backup.h"
 #include "startup/binding.h"

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "fixture.h"
+#include "runtime/storage/tuning.h"
 
 namespace kvl::storage_schema {
 namespace {
