@@ -14,28 +14,35 @@ constexpr int kLargeRows = 600'000;
 
 // A folder whose database holds kLargeRows records, built once and kept
 // across runs (test processes that find it incomplete wait for the one that
-// fills it).
+// fills it). It is filled in a child process: a test process that filled it
+// itself would fork its writer from a large heap, whose copy-on-write faults
+// slow the copy's steps.
 const fs::path& LargeFolder() {
   static const fs::path folder = [] {
     const fs::path f = fs::path(KAVREL_TEST_OUTPUT) / "storage-large";
     fs::create_directories(f);
     const std::intptr_t lock = os::openLockFile((f.string() + ".lock"));
     while (lock >= 0 && !os::tryLock(lock, 0)) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    {
-      st::Table t(desc::TST00700, &BNC);
-      if (t.open((f / "TST00700.Kdt").string()) && t.records() != kLargeRows && t.empty() && st::logout(30, {&t})) {
-        for (int i = 1; i <= kLargeRows; ++i) {
-          BNC = TST00700{};
-          BNC.TST00701 = static_cast<ULONG>(i);
-          BNC.TST00702 = "Registro " + std::to_string(i);
-          BNC.TST00703 = i;
-          BNC.TST00704.SetScaled(i * 7LL);
-          if (!t.add()) break;
-        }
-        st::commit();
-      }
-    }
+    Child filler(
+        [&] {
+          st::Table t(desc::TST00700, &BNC);
+          if (!t.open((f / "TST00700.Kdt").string())) return false;
+          if (t.records() == kLargeRows) return true;
+          if (!t.empty() || !st::logout(30, {&t})) return false;
+          for (int i = 1; i <= kLargeRows; ++i) {
+            BNC = TST00700{};
+            BNC.TST00701 = static_cast<ULONG>(i);
+            BNC.TST00702 = "Registro " + std::to_string(i);
+            BNC.TST00703 = i;
+            BNC.TST00704.SetScaled(i * 7LL);
+            if (!t.add()) return false;
+          }
+          return st::commit();
+        },
+        false);
+    const bool filled = filler.finished();
     if (lock >= 0) os::closeLockFile(lock);
+    EXPECT_TRUE(filled) << "no se pudo llenar " << f;
     return f;
   }();
   return folder;
