@@ -65,6 +65,13 @@ void DocumentForm::AddLineColumn(std::size_t list, int field, std::string pictur
 
 void DocumentForm::AddLineEditor(std::size_t list, EditClass& editor) { Part(list).editors.push_back(&editor); }
 
+void DocumentForm::SetLineButtons(std::size_t list, ui::ControlId insert, ui::ControlId change, ui::ControlId remove) {
+  ListPart& part = Part(list);
+  part.insert = insert;
+  part.change = change;
+  part.remove = remove;
+}
+
 bool DocumentForm::LoadLines() {
   const bool ok = document_->Load();
   ShowLines();
@@ -138,6 +145,20 @@ int DocumentForm::FocusedList() {
 }
 
 int DocumentForm::TakeEvent() {
+  if (Win && Request != Request::View && Win->Current().kind == ui::EventKind::Accepted) {
+    const ui::ControlId pressed = Win->Current().control;
+    for (std::size_t i = 0; i < parts_.size(); ++i) {
+      const ListPart& part = Part(i);
+      if (pressed == 0 || part.editors.empty()) continue;
+      const int row = Win->Selected(part.control);
+      if (pressed == part.insert) EditLine(i, 0);
+      else if (pressed == part.change) EditLine(i, row);
+      else if (pressed == part.remove) DeleteLine(i, row);
+      else continue;
+      Win->Select(part.control);
+      return Level::Notify;
+    }
+  }
   const int focused = Win ? FocusedList() : -1;
   if (focused >= 0 && !parts_[static_cast<std::size_t>(focused)].editors.empty() && Request != Request::View) {
     const std::size_t list = static_cast<std::size_t>(focused);
@@ -194,6 +215,10 @@ int DocumentForm::Init() {
   document_->HeaderPosition = request == Request::Insert ? ReservedPosition() : File().Position();
   if (level == Level::Benign && request != Request::Insert) LoadLines();
   else ShowLines();
+  if (Win && Request == Request::View)
+    for (const ListPart& part : parts_)
+      for (ui::ControlId b : {part.insert, part.change, part.remove})
+        if (b) Win->Set(b, ui::Prop::Disable, true);
   return level;
 }
 
@@ -254,19 +279,43 @@ int FieldIndex(const FileManager& file, const char* label) {
 ui::ControlId ListId(std::size_t list) { return static_cast<ui::ControlId>(kLineControls + 100 * list); }
 ui::ControlId EditorId(std::size_t list, std::size_t e) { return ListId(list) + 10 + static_cast<ui::ControlId>(e); }
 ui::ControlId ButtonId(std::size_t list, std::size_t e) { return ListId(list) + 50 + static_cast<ui::ControlId>(e); }
+// The list's own buttons: a new line, change, delete.
+ui::ControlId LineButtonId(std::size_t list, int which) { return ListId(list) + 90 + which; }
+
+// An editor whose line needs a value: none sounds a beep and keeps it in edit.
+template <class Base>
+class RequiredCell : public Base {
+ public:
+  RequiredCell(FileManager& lines, ui::ControlId control, ui::Binding binding, int field, std::string picture)
+      : Base(control, std::move(binding), field, std::move(picture)), lines_(lines) {}
+  bool Take(ui::Window& w) override {
+    if (!Base::Take(w)) return false;
+    const storage::FieldDesc& f = lines_.Stored().fields[static_cast<std::size_t>(this->Field - 1)];
+    const bool none = storage::IsText(f.type) ? text::Clip(f.getText(lines_.Buffer())).empty()
+                                              : f.getInt(lines_.Buffer()) == 0;
+    if (!none) return true;
+    ui::BEEP();
+    return false;
+  }
+
+ private:
+  FileManager& lines_;
+};
 
 }  // namespace
 
-void UpdateDocument(const DocumentDeclaration& d) {
+DeclaredLines::~DeclaredLines() = default;
+
+void DeclaredLines::Declare(ui::WindowModel& model) const {
   namespace dc = ui::declare;
-  ui::WindowModel model;
-  model.title = d.procedure;
-  model.at = d.at;
-  if (d.declare) d.declare(model);
-  for (std::size_t i = 0; i < d.forms.size(); ++i) {
-    const LineListForm& f = d.forms[i];
+  for (std::size_t i = 0; i < forms_.size(); ++i) {
+    const LineListForm& f = forms_[i];
     std::vector<ui::Column> columns;
-    for (const LineColumn& c : f.columns) columns.push_back(dc::Col(c.header, c.width, c.picture));
+    for (const LineColumn& c : f.columns) {
+      ui::Column col = dc::Col(c.header, c.width, c.picture, c.align);
+      col.hidden = c.width == 0;
+      columns.push_back(col);
+    }
     model.controls.push_back(dc::At(dc::List(ListId(i), columns, f.name), f.at.x, f.at.y, f.at.w, f.at.h));
     for (std::size_t e = 0; e < f.editors.size(); ++e) {
       const LineEditor& ed = f.editors[e];
@@ -275,18 +324,23 @@ void UpdateDocument(const DocumentDeclaration& d) {
       model.controls.push_back(dc::Hidden(std::move(c), ed.name));
       if (ed.lookUp) model.controls.push_back(dc::Hidden(dc::Button(ButtonId(i, e), "..."), ""));
     }
+    if (f.buttons) {
+      const std::pair<const std::string*, const std::string*> shown[] = {
+          {&f.buttons->insert, &f.buttons->insertTip}, {&f.buttons->change, &f.buttons->changeTip},
+          {&f.buttons->remove, &f.buttons->removeTip}};
+      for (int b = 0; b < 3; ++b) {
+        ui::Control button = dc::At(dc::Button(LineButtonId(i, b), *shown[b].first), f.at.x + 50 * b,
+                                    f.at.y + f.at.h + 4, 45, 14);
+        button.tip = *shown[b].second;
+        model.controls.push_back(std::move(button));
+      }
+    }
   }
-  model.controls.push_back(dc::Button(kDocumentOk, "&Acepta", true));
-  model.controls.push_back(dc::Button(kDocumentCancel, "&Cancela"));
-  ui::Window window(model);
-  if (d.bind) d.bind(window);
+}
 
-  for (const LineTable& t : d.lines) t.table->Open();
-  for (const AccessRef& t : d.further) t->Open();
-  DocumentForm form(d);
-  std::vector<std::unique_ptr<EditClass>> editors;
-  for (std::size_t i = 0; i < d.forms.size() && i < form.ListCount(); ++i) {
-    const LineListForm& f = d.forms[i];
+void DeclaredLines::Attach(DocumentForm& form) {
+  for (std::size_t i = 0; i < forms_.size() && i < form.ListCount(); ++i) {
+    const LineListForm& f = forms_[i];
     FileManager& lf = form.LineFile(i);
     form.SetLinesList(i, ListId(i));
     for (const LineColumn& c : f.columns) form.AddLineColumn(i, FieldIndex(lf, c.field), c.picture);
@@ -297,17 +351,40 @@ void UpdateDocument(const DocumentDeclaration& d) {
       if (ed.lookUp) {
         auto cell = std::make_unique<LookUpCell>(EditorId(i, e), std::move(binding), field, ed.picture, ed.lookUp);
         cell->LookUpButton = ButtonId(i, e);
-        editors.push_back(std::move(cell));
+        editors_.push_back(std::move(cell));
       } else if (!ed.choices.empty()) {
         auto cell = std::make_unique<EditDropListClass>(EditorId(i, e), std::move(binding), field, ed.picture);
         cell->Items = ed.choices;
-        editors.push_back(std::move(cell));
+        editors_.push_back(std::move(cell));
+      } else if (ed.required) {
+        editors_.push_back(
+            std::make_unique<RequiredCell<EditEntryClass>>(lf, EditorId(i, e), std::move(binding), field, ed.picture));
       } else {
-        editors.push_back(std::make_unique<EditEntryClass>(EditorId(i, e), std::move(binding), field, ed.picture));
+        editors_.push_back(std::make_unique<EditEntryClass>(EditorId(i, e), std::move(binding), field, ed.picture));
       }
-      form.AddLineEditor(i, *editors.back());
+      form.AddLineEditor(i, *editors_.back());
     }
+    if (f.buttons) form.SetLineButtons(i, LineButtonId(i, 0), LineButtonId(i, 1), LineButtonId(i, 2));
   }
+}
+
+void UpdateDocument(const DocumentDeclaration& d) {
+  namespace dc = ui::declare;
+  ui::WindowModel model;
+  model.title = d.procedure;
+  model.at = d.at;
+  if (d.declare) d.declare(model);
+  DeclaredLines lines(d.forms);
+  lines.Declare(model);
+  model.controls.push_back(dc::Button(kDocumentOk, "&Acepta", true));
+  model.controls.push_back(dc::Button(kDocumentCancel, "&Cancela"));
+  ui::Window window(model);
+  if (d.bind) d.bind(window);
+
+  for (const LineTable& t : d.lines) t.table->Open();
+  for (const AccessRef& t : d.further) t->Open();
+  DocumentForm form(d);
+  lines.Attach(form);
   form.Win = &window;
   form.AsksForLines = true;
   form.Entity = d.entity;

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,9 +33,10 @@ namespace kvl {
 // --- The declaration ------------------------------------------------------------
 struct LineColumn {
   std::string header;
-  int width = 0;
+  int width = 0;                // 0: not shown
   const char* field = nullptr;  // of the lines' table
   std::string picture{};        // of the cell ("n3"); blank: as stored
+  ui::Align align = ui::Align::Left;
 };
 
 struct LineEditor {
@@ -46,6 +48,15 @@ struct LineEditor {
   // true when the field holds a value it accepts.
   std::function<bool(bool button)> lookUp{};
   std::string name{};                 // of the editor's control ("?EdConcepto")
+  bool required = false;              // a line without a value (0, blank) is not
+                                      // taken: a beep, the cell kept in edit
+};
+
+// Buttons under a list of lines: a new line, the selected line edited, the
+// selected line deleted (disabled in view mode).
+struct LineButtons {
+  std::string insert = "&Agrega", change = "&Modifica", remove = "&Elimina";
+  std::string insertTip{}, changeTip{}, removeTip{};
 };
 
 struct LineListForm {
@@ -53,6 +64,7 @@ struct LineListForm {
   ui::Rect at;
   std::vector<LineColumn> columns;
   std::vector<LineEditor> editors;
+  std::optional<LineButtons> buttons{};
 };
 
 // Controls of the declared form: the header's from kHeaderControls up to
@@ -74,6 +86,26 @@ struct DocumentDeclaration : DocumentTables {
 
 // Opens the declared form over the header in its buffer, for GLOBALREQUEST.
 void UpdateDocument(const DocumentDeclaration& declaration);
+
+class DocumentForm;
+
+// Declared lists of lines on a form of one's own: their controls (ids from
+// kLineControls) added to the window's model, then their columns, editors
+// and buttons set on the form (which owns the lists' tables).
+class DeclaredLines {
+ public:
+  explicit DeclaredLines(const std::vector<LineListForm>& forms) : forms_(forms) {}
+  ~DeclaredLines();
+  DeclaredLines(const DeclaredLines&) = delete;
+  DeclaredLines& operator=(const DeclaredLines&) = delete;
+
+  void Declare(ui::WindowModel& model) const;
+  void Attach(DocumentForm& form);
+
+ private:
+  const std::vector<LineListForm>& forms_;
+  std::vector<std::unique_ptr<EditClass>> editors_;
+};
 
 // --- The window -------------------------------------------------------------------
 class DocumentForm : public FormManager {
@@ -98,6 +130,8 @@ class DocumentForm : public FormManager {
   void AddLineColumn(std::size_t list, int field, std::string picture = "");
   // Column editors of list i, in the order Enter moves through them (not owned).
   void AddLineEditor(std::size_t list, EditClass& editor);
+  // Buttons of list i: a new line, the selected one edited, deleted.
+  void SetLineButtons(std::size_t list, ui::ControlId insert, ui::ControlId change, ui::ControlId remove);
 
   const std::vector<Line>& Lines(std::size_t list = 0) const { return document_->Lines(list); }
   int DeletedLines(std::size_t list = 0) const { return document_->Removed(list); }
@@ -158,6 +192,7 @@ class DocumentForm : public FormManager {
     ui::ControlId control = 0;
     std::vector<std::function<std::string(const void*)>> columns;
     std::vector<EditClass*> editors;
+    ui::ControlId insert = 0, change = 0, remove = 0;
   };
   ListPart& Part(std::size_t list);
   // The list whose control has the focus, or -1.
