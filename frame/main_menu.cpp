@@ -366,13 +366,6 @@ std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
   return bar;
 }
 
-std::string NounPlural(std::string_view noun) {
-  std::string n(text::Clip(noun));
-  if (n.empty()) return n;
-  const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(n.back())));
-  return n + (std::strchr("AEIOU", last) != nullptr ? "s" : "es");
-}
-
 void RewriteNounCaptions(ui::Window& frame) {
   const std::string n1 = NounPlural(GLO.NOMBRES[1].View()), n2 = NounPlural(GLO.NOMBRES[2].View()),
                     n3 = NounPlural(GLO.NOMBRES[3].View()), n4 = NounPlural(GLO.NOMBRES[4].View());

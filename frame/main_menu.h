@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/frame/globals.h"  // NounPlural
 #include "runtime/ui/model.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -76,8 +77,6 @@ struct MenuLayout {
 // menus numbered, items without a procedure disabled.
 std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout);
 
-// A noun's plural: "s" after an unaccented vowel, "es" otherwise.
-std::string NounPlural(std::string_view noun);
 // Sets the captions that hold the nouns from GLO.NOMBRES.
 void RewriteNounCaptions(ui::Window& frame);
 

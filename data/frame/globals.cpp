@@ -1,6 +1,10 @@
 #include "data/frame/globals.h"
 
+#include <cctype>
 #include <charconv>
+#include <cstring>
+
+#include "runtime/core/text.h"
 
 namespace kvl {
 
@@ -37,6 +41,13 @@ FileSlot* GlobalSlot(std::string_view slotName) {
   const auto [end, error] = std::from_chars(slotName.data() + open + 1, slotName.data() + close, element);
   if (error != std::errc() || end != slotName.data() + close) return nullptr;
   return GlobalSlot(slotName.substr(4, open - 4), element);
+}
+
+std::string NounPlural(std::string_view noun) {
+  std::string n(text::Clip(noun));
+  if (n.empty()) return n;
+  const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(n.back())));
+  return n + (std::strchr("AEIOU", last) != nullptr ? "s" : "es");
 }
 
 }  // namespace kvl

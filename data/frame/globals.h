@@ -11,6 +11,7 @@
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 
+#include <string>
 #include <string_view>
 
 namespace kvl {
@@ -60,5 +61,9 @@ extern Globals GLO;
 // declaration gives it ("GLO:COM[12]"); nullptr when there is no such slot.
 FileSlot* GlobalSlot(std::string_view array, int element);
 FileSlot* GlobalSlot(std::string_view slotName);
+
+// A noun's plural (one of NOMBRES): "s" after an unaccented vowel, "es"
+// otherwise; trailing blanks left off.
+std::string NounPlural(std::string_view noun);
 
 }  // namespace kvl
