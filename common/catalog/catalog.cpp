@@ -301,15 +301,20 @@ struct CatalogWindow : WindowManager {
       files.push_back(&*p.source.table);
       fields.push_back(&FieldOf(p.source));
     }
+    bool repeat = false;  // an entry after the first of the row read
     const std::function<void()> add = [&] {
       print.QIMPRIME->values.clear();
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const PrintField& p = member.print[i];
-        print.QIMPRIME->values.push_back(p.value ? p.value() : FieldValue(*fields[i], files[i]->Buffer(), p.width));
+        report::Value v = p.value ? p.value() : FieldValue(*fields[i], files[i]->Buffer(), p.width);
+        if (repeat && i < member.blankRepeats) v = v.isNumber ? report::Value(Number()) : report::Value(std::string());
+        print.QIMPRIME->values.push_back(std::move(v));
       }
       print.QIMPRIME.Add();
+      repeat = true;
     };
     list->ReadAll([&] {
+      repeat = false;
       if (member.printRows)
         member.printRows(add);
       else
@@ -438,7 +443,7 @@ TabControls TabControlsOf(std::size_t index) {
 
 void BrowseCatalog(const Member& m) {
   ui::WindowModel model;
-  model.title = m.title;
+  model.title = m.shownTitle ? m.shownTitle() : m.title;
   model.icon = "~Vorn.ico";
   model.resizable = true;
   model.at = kListWindow;

@@ -21,7 +21,9 @@
 // The form: the standard form (reserved insert, delete without a window,
 // view, history key, checks) with the member's fields; a field may have a
 // look-up: a button, the looked-up table's description shown beside it, and
-// the table's list opened as a picker when the typed id does not exist.
+// the table's list opened as a picker when the typed id does not exist. A
+// member with detail lines edits them in place with the record and saves
+// both in one transaction (a document form).
 //
 // Namespace kvl::catalog.
 #pragma once
@@ -34,6 +36,7 @@
 #include <vector>
 
 #include "common/catalog/main_list.h"
+#include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
@@ -231,6 +234,16 @@ struct FormField {
   bool hidden = false;  // the entry not shown (a look-up's description in its place)
   std::string proposed{};  // a text field's value on insert
   bool checkBox = false;   // a check box captioned by the prompt: ticked 1, clear 0
+  bool required = false;   // the form is not completed while it is 0 or blank
+};
+
+// The detail lines of a form: a list of the lines of another table that
+// belong to the record, edited in place with the form and written in the
+// form's one transaction.
+struct FormLines {
+  RelateRef table;
+  const storage::KeyDesc* key = nullptr;  // orders the lines; its leading components the record's link
+  LineListForm list;                      // its list, columns, editors and buttons
 };
 
 // Controls a member adds to its form (ids from kMemberControls on) and the
@@ -250,6 +263,7 @@ struct Member {
   AccessRef access;  // the catalog's table
   RelateRef relate;
   std::string title;   // of the list window
+  std::function<std::string()> shownTitle{};  // the title as the window opens; none: title
   std::string option;  // permission option; blank: the title
   bool asksPermission = true;  // a picker that asks nothing sets false
   bool selectOnly = false;     // no insert, change, delete nor report
@@ -304,6 +318,9 @@ struct Member {
   // The entries of the row read (none: one); add() makes one entry of the
   // print fields from the buffers as they are.
   std::function<void(const std::function<void()>& add)> printRows{};
+  // The leading print fields left blank on the entries after the first of
+  // each row read (only the first line of a row names it).
+  std::size_t blankRepeats = 0;
   std::vector<ReportColumn> reportColumns;
   std::string askText{report::kAskPreviewText};
   std::string askTitle{report::kAskPreviewTitle};
@@ -320,6 +337,7 @@ struct Member {
   std::string tipOk = "Acepta", tipCancel = "Cancela";
   std::vector<FormField> form;
   FormPart formPart;
+  std::optional<FormLines> lines{};
 
   // The column layer and the saved queries (main_list.h); none: a plain list.
   std::optional<MainList> mainList{};

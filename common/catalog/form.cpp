@@ -38,84 +38,54 @@ std::string UseOf(const FieldRef& ref) {
 // A field of the member's tables, by label, in this thread's buffer.
 FieldVar VarOf(const FieldRef& ref) { return FieldVar(ref.table, catalog::FieldNumber(ref) - 1); }
 
-struct CatalogForm : FormManager {
+// The form over the member's table; with detail lines, a document form.
+template <class Base>
+struct CatalogForm : Base {
   const Member& member;
 
-  CatalogForm(RelationManager& relate, const Member& m) : FormManager(relate), member(m) {}
+  template <class... A>
+  CatalogForm(const Member& m, A&&... args) : Base(std::forward<A>(args)...), member(m) {}
 
   int Init() override {
-    const int level = FormManager::Init();
+    const int level = Base::Init();
     // A member's own titles replace "Agrega " / "Modifica " + entity.
-    if (level == Level::Benign && Win) {
-      if (Request == Request::Insert && !member.insertTitle.empty()) Win->SetTitle(member.insertTitle);
-      if (Request == Request::Change && !member.changeTitle.empty()) Win->SetTitle(member.changeTitle);
+    if (level == Level::Benign && this->Win) {
+      if (this->Request == Request::Insert && !member.insertTitle.empty()) this->Win->SetTitle(member.insertTitle);
+      if (this->Request == Request::Change && !member.changeTitle.empty()) this->Win->SetTitle(member.changeTitle);
     }
     return level;
   }
 
   int TakeAccepted() override {
-    if (member.formPart.accepted && Field() >= kMemberControls && Field() < kFirst && member.formPart.accepted(*this))
+    const ui::ControlId field = this->Field();
+    if (member.formPart.accepted && field >= kMemberControls && field < kFirst && member.formPart.accepted(*this))
       return Level::Notify;
-    return FormManager::TakeAccepted();
+    return Base::TakeAccepted();
   }
 };
 
+DocumentTables LinesOf(const Member& m) {
+  DocumentTables t{m.relate};
+  t.lines = {LineTable{m.lines->table, m.lines->key}};
+  return t;
+}
+
 // The designed size of the form (also its smallest): room for the fields
-// and the buttons, and for every control placed beyond it.
+// and the buttons, and for every control placed beyond it with the buttons'
+// row, which flows below the controls placed.
 ui::Rect FormSize(const ui::WindowModel& model, std::size_t fields) {
   ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(fields))};
   ui::ForEachControl(model, [&at](const ui::Control& c) {
     at.w = std::max(at.w, c.at.x + c.at.w);
-    at.h = std::max(at.h, c.at.y + c.at.h);
+    if (c.at.h > 0) at.h = std::max(at.h, c.at.y + c.at.h + 24);
     return true;
   });
   return at;
 }
 
-}  // namespace
-
-void UpdateCatalog(const Member& m) {
-  ui::WindowModel model;
-  model.title = m.formProcedure;
-  model.icon = "~Vorn.ico";
-  FormFields fields(kFirst + 10 * static_cast<ui::ControlId>(m.form.size()));
-  for (std::size_t i = 0; i < m.form.size(); ++i) {
-    const FormField& f = m.form[i];
-    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
-    ui::Control entry =
-        f.checkBox           ? d::Check(EntryId(i), f.prompt, UseOf(f.field))
-        : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
-                            : d::DropList(EntryId(i), UseOf(f.field), f.choices);
-    // A memo is edited in a multi-line text box.
-    if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
-    entry.tip = f.tip;
-    entry.readOnly = f.readOnly;
-    entry.hidden = f.hidden;
-    Field field = fields.Bound(entry, VarOf(f.field));
-    if (!f.check) field.NoCheck();
-    if (!f.history) field.NoHistory();
-    if (f.lookup) {
-      const Lookup& l = *f.lookup;
-      field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
-      if (!l.picker.empty()) field.Button(l.buttonTip, "", ButtonId(i));
-      if (l.required) field.KeyRequired();
-    }
-    const Piece piece(field);
-    model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
-  }
-  ui::Control ok = d::Button(kOk, "&Acepta", true);
-  ok.tip = m.tipOk;
-  ui::Control cancel = d::Button(kCancel, "&Cancela");
-  cancel.tip = m.tipCancel;
-  model.controls.push_back(ok);
-  model.controls.push_back(cancel);
-  if (m.formPart.declare) m.formPart.declare(model);
-  model.resizable = true;
-  model.at = FormSize(model, m.form.size());
-  DeclareRecordButtons(model);
-
-  ui::Window window(model);
-  CatalogForm form(*m.relate, m);
+// Runs the form in the window: its fields, toolbar, resizer and focus tint.
+template <class Form>
+void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form) {
   form.Win = &window;
   form.Errors = KvlGenLibrary().errorsInUse;
   form.ProcedureName = m.formProcedure;
@@ -143,6 +113,70 @@ void UpdateCatalog(const Member& m) {
   form.AddItem(resizer);
   FocusHighlightClass focus(form, BrowseColours::OddRow);
   form.Run();
+}
+
+}  // namespace
+
+void UpdateCatalog(const Member& m) {
+  ui::WindowModel model;
+  model.title = m.formProcedure;
+  model.icon = "~Vorn.ico";
+  FormFields fields(kFirst + 10 * static_cast<ui::ControlId>(m.form.size()));
+  for (std::size_t i = 0; i < m.form.size(); ++i) {
+    const FormField& f = m.form[i];
+    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
+    ui::Control entry =
+        f.checkBox           ? d::Check(EntryId(i), f.prompt, UseOf(f.field))
+        : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
+                            : d::DropList(EntryId(i), UseOf(f.field), f.choices);
+    // A memo is edited in a multi-line text box.
+    if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
+    entry.tip = f.tip;
+    entry.readOnly = f.readOnly;
+    entry.hidden = f.hidden;
+    Field field = fields.Bound(entry, VarOf(f.field));
+    if (!f.check) field.NoCheck();
+    if (!f.history) field.NoHistory();
+    if (f.required) field.Required();
+    if (f.lookup) {
+      const Lookup& l = *f.lookup;
+      field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
+      if (!l.picker.empty()) field.Button(l.buttonTip, "", ButtonId(i));
+      if (l.required) field.KeyRequired();
+    }
+    const Piece piece(field);
+    model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
+  }
+  std::vector<LineListForm> lineLists;
+  if (m.lines) lineLists.push_back(m.lines->list);
+  DeclaredLines lines(lineLists);
+  lines.Declare(model);
+  ui::Control ok = d::Button(kOk, "&Acepta", true);
+  ok.tip = m.tipOk;
+  ui::Control cancel = d::Button(kCancel, "&Cancela");
+  cancel.tip = m.tipCancel;
+  model.controls.push_back(ok);
+  model.controls.push_back(cancel);
+  if (m.formPart.declare) m.formPart.declare(model);
+  model.resizable = true;
+  model.at = FormSize(model, m.form.size());
+  DeclareRecordButtons(model);
+
+  ui::Window window(model);
+  if (!m.lines) {
+    CatalogForm<FormManager> form(m, *m.relate);
+    RunForm(m, window, fields, form);
+    return;
+  }
+  const DocumentTables tables = LinesOf(m);
+  m.lines->table->Open();
+  {
+    CatalogForm<DocumentForm> form(m, tables);
+    lines.Attach(form);
+    form.AsksForLines = true;
+    RunForm(m, window, fields, form);
+  }
+  m.lines->table->Close();
 }
 
 }  // namespace kvl::catalog
