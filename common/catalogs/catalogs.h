@@ -1,5 +1,5 @@
-// The reasons-for-leaving and geography catalogs: each one's list (also its
-// picker, request 4), report and form.
+// The reasons-for-leaving, geography and packaging catalogs: each one's list
+// (also its picker, request 4), report and form.
 //
 // Namespace kvl.
 #pragma once
@@ -31,5 +31,11 @@ const catalog::Member& Ciudades();
 void BrowseKVL01200();
 void ReporteKVL01200();
 void UpdateKVL01200();
+
+// Packaging types (KVL02400).
+const catalog::Member& TiposDeEmbalaje();
+void BrowseKVL02400();
+void ReporteKVL02400();
+void UpdateKVL02400();
 
 }  // namespace kvl

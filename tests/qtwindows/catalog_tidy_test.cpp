@@ -73,7 +73,10 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL01100", "Clasificadores"},
                                            ListCase{"BrowseKVL01500", "Colaboradores"},
                                            ListCase{"BrowseKVL00100", "Clientes"},
-                                           ListCase{"BrowseKVL00400", "Proveedores"}),
+                                           ListCase{"BrowseKVL00400", "Proveedores"},
+                                           ListCase{"BrowseKVL03620", "Tipos de Operadores"},
+                                           ListCase{"BrowseKVL07420", "Areas Geográficas"},
+                                           ListCase{"BrowseKVL02400", "Tipos de Embalaje"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
 
 }  // namespace

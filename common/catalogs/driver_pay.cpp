@@ -1,0 +1,123 @@
+// Driver types, wage areas with their wage history, and the deposit-bank form.
+#include "common/catalogs/driver_pay.h"
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "runtime/core/text.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+const FieldRef kArea{Access::KVL07420, "KVL07421"}, kAreaName{Access::KVL07420, "KVL07422"};
+const FieldRef kWageDate{Access::KVL07430, "KVL07432"}, kWage{Access::KVL07430, "KVL07433"};
+
+// The entries of an area: one per history line, oldest first; the area alone
+// (date and wage blank) when it has none.
+void AreaWithHistory(const std::function<void()>& add) {
+  FileManager& history = *Access::KVL07430;
+  const ULONG area = TAGE.KVL07421;
+  bool any = false;
+  history.ClearBuffer();
+  SAGE.KVL07431 = area;
+  if (history.SetAt(KVL07430::PKSALARIO) == Level::Benign)
+    while (history.TryNext() == Level::Benign && SAGE.KVL07431 == area) {
+      any = true;
+      add();
+    }
+  if (!any) {
+    history.ClearBuffer();
+    add();
+  }
+}
+
+}  // namespace
+
+const Member& TiposDeOperador() {
+  static const Member m = [] {
+    Member c = MakeIdDescription(Access::KVL03620, Relate::KVL03620, {.title = "Tipos de Operadores",
+        .entity = "Tipo de Operador", .reportTitle = "Reporte de tipos de operadores",
+        .byId = &KVL03620::PKID_TOPERA, .byDescription = &KVL03620::AKDESCRIPCION, .idPicture = "n_3",
+        .idWidth = 25, .checkId = false});
+    // The permission keeps the option's name; the window names the drivers
+    // by the noun the installation uses.
+    c.option = c.title;
+    c.shownTitle = [] {
+      const std::string_view noun = text::Clip(GLO.NOMBRES[3].View());
+      return "Tipos de " + NounPlural(noun.empty() ? "Operador" : noun);
+    };
+    const FieldRef times{Access::KVL03620, "KVL03623"};
+    c.columns[1].width = 185;
+    c.columns.push_back({"Veces SMAG", 32, ui::Align::Right, "n-8.3", times});
+    c.print.push_back({"QVECES", times});
+    c.reportColumns.push_back({"Veces SMAG", 5200, 1000, "N-8.3B", "QVECES", report::HAlign::Right});
+    c.form[0].tip = c.form[1].tip = "";
+    c.form.push_back({"Veces SMAG:", times, "n-8.3", "Veces SMAG"});
+    return c;
+  }();
+  return m;
+}
+
+const Member& AreasGeograficas() {
+  static const Member m = [] {
+    Member c = MakeIdDescription(Access::KVL07420, Relate::KVL07420, {.title = "Areas Geográficas",
+        .entity = "Area Geográfica", .reportTitle = "Reporte de areas geográficas", .byId = &KVL07420::PKID_AREA,
+        .byDescription = &KVL07420::AKDESCRIPCION, .idPicture = "n_3", .idWidth = 25, .checkId = false});
+    c.columns[1].width = 120;
+    c.print = {{"QIDENTIFICADOR", kArea}, {"QDESCRIPCION", kAreaName, 30}, {"QFECHA", kWageDate}, {"QSALARIO", kWage}};
+    c.printRows = AreaWithHistory;
+    c.blankRepeats = 2;  // the area named on its first line only
+    c.reportColumns = {{"Iden.", 0, 800, "n_3b", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Descripción", 1000, 3000, "s30", "QDESCRIPCION"},
+                       {"Fecha", 4200, 1100, "d06b", "QFECHA", report::HAlign::Right},
+                       {"Salario", 5500, 1200, "n-9.2b", "QSALARIO", report::HAlign::Right}};
+    c.form[0].tip = c.form[1].tip = "";
+    // The history, listed by date.
+    LineListForm history{"?Salarios",
+                         {10, 46, 200, 100},
+                         {{"Identificador", 0, "KVL07431", "n_3"},
+                          {"Fecha", 50, "KVL07432", "d6", ui::Align::Right},
+                          {"Salario Mínimo", 40, "KVL07433", "n-10.2", ui::Align::Right}},
+                         {{"KVL07432", "@d6", {}, {}, "?EdFecha", true},
+                          {"KVL07433", "@n-10.2", {}, {}, "?EdSalario", true}},
+                         LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
+                                     "Elimina Registro"}};
+    c.lines = FormLines{Relate::KVL07430, &KVL07430::PKSALARIO, std::move(history)};
+    return c;
+  }();
+  return m;
+}
+
+const Member& BancosDeDeposito() {
+  static const Member m = [] {
+    Member c{Access::KVL03700, Relate::KVL03700};
+    c.entity = "Banco de Depósito";
+    c.form = {{"Identificador:", {Access::KVL03700, "KVL03701"}, "n_3", "Identificador del Banco"},
+              {"Descripción:", {Access::KVL03700, "KVL03702"}, "s30", "Descripción del Banco"}};
+    for (FormField& f : c.form) f.required = true;
+    return c;
+  }();
+  return m;
+}
+
+KVL_CATALOG_PROCEDURES(KVL03620, TiposDeOperador);
+KVL_CATALOG_PROCEDURES(KVL07420, AreasGeograficas);
+void UpdateKVL03700() { UpdateCatalog(BancosDeDeposito()); }
+static const Registration regBanks(BancosDeDeposito, {{"UpdateKVL03700", UpdateKVL03700}});
+
+std::optional<Decimal<7, 2>> MinimumWageAt(ULONG area, LONG date) {
+  FileManager& history = *Access::KVL07430;
+  if (history.Open() != Level::Benign) return std::nullopt;
+  std::optional<Decimal<7, 2>> wage;
+  history.ClearBuffer();
+  SAGE.KVL07431 = area;
+  if (history.SetAt(KVL07430::PKSALARIO) == Level::Benign)
+    while (history.TryNext() == Level::Benign && SAGE.KVL07431 == area && SAGE.KVL07432 <= date)
+      wage = SAGE.KVL07433;
+  history.Close();
+  return wage;
+}
+
+}  // namespace kvl

@@ -1,0 +1,85 @@
+// The small catalogs' tests: rows stored as another station stores them, a
+// permission granted, and the lines of the last report printed.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kavrel_managers.h"
+#include "runtime/report/page.h"
+#include "support/catalog_fixture.h"
+
+namespace kvl::test {
+
+class SmallCatalogTest : public CatalogWindowsTest {
+ protected:
+  // A row stored by "another station" (this thread's managers).
+  void Store(const AccessRef& table, const std::function<void()>& fill, bool filled = false) {
+    FileManager& f = *table;
+    f.Open();
+    f.ClearBuffer();
+    if (filled) FillRecord(f.Desc(), f.Buffer());
+    fill();
+    ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label << ": " << f.GetErrorText();
+    f.Close();
+  }
+  // Reads every row of a table in a key's order, keeping what get makes of each.
+  template <class T>
+  std::vector<T> Rows(const AccessRef& table, const storage::KeyDesc& key, const std::function<T()>& get) {
+    FileManager& f = *table;
+    f.Open();
+    std::vector<T> rows;
+    f.ClearBuffer();
+    if (f.Set(&key) == Level::Benign)
+      while (f.TryNext() == Level::Benign) rows.push_back(get());
+    f.Close();
+    return rows;
+  }
+  // The user 7 granted the option of the group "Catálogos".
+  void Grant(const std::string& option) {
+    Store(Access::KVL91000, [&] {
+      OPC.KVL91001 = 5;
+      OPC.KVL91002 = "Catálogos";
+      OPC.KVL91003 = option;
+    });
+    Store(Access::KVL91100, [&] {
+      ACC.KVL91101 = 7;
+      ACC.KVL91102 = 5;
+      ACC.KVL91103 = 1;
+    });
+  }
+  // The pages of the last report printed, line by line.
+  std::vector<std::string> LastPrintedLines() {
+    std::lock_guard l(printed.lock);
+    std::vector<std::string> lines;
+    if (printed.jobs.empty()) return lines;
+    for (const report::Page& p : printed.jobs.back()) {
+      const std::string page = report::ReadingText(p);
+      std::size_t from = 0;
+      while (from <= page.size()) {
+        const std::size_t end = std::min(page.find('\n', from), page.size());
+        lines.emplace_back(text::Clip(page.substr(from, end - from)));
+        from = end + 1;
+      }
+    }
+    return lines;
+  }
+  // The lines printed after the one that holds heading (the column captions).
+  std::vector<std::string> PrintedAfter(const std::string& heading) {
+    const std::vector<std::string> lines = LastPrintedLines();
+    std::vector<std::string> after;
+    bool found = false;
+    for (const std::string& l : lines) {
+      if (found && !l.empty()) after.push_back(l);
+      if (l.find(heading) != std::string::npos) found = true;
+    }
+    return after;
+  }
+  void Finish(const std::string& title) {
+    KVL_OK(server->Press(title, "&Cierra"));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  }
+};
+
+}  // namespace kvl::test
