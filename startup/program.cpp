@@ -142,6 +142,9 @@ void Control() {
 }
 
 bool Main() {
+  // Read again as the program's first window opens, so the menu follows the
+  // settings file as it is now.
+  LoadWaybillMode(Program().settings);
   ControlFolderKnown = 0;
   std::string folder = ReadControlFolder();
   if (!text::Clip(folder).empty()) {

@@ -21,7 +21,7 @@ using ui::Outcome;
 
 enum class Op : int {
   Start, Wait, In, Type, Press, Check, Choose, Tab, Row, Activate, Select, Pick, Menu, Key,
-  Scroll, Close, Answer, FileNew, FileCancel, File, DateCancel, Date, Include,
+  Scroll, Close, Answer, FileNew, FileCancel, File, DateCancel, Date, Include, Write,
   ExWindow, ExNoWindow, ExNoMessage, ExTitles, ExTitle, ExText, ExCell, ExRows, ExTab, ExStatus,
   ExMessage, ExState, ExFocus, ExBlocked, ExFile, ExFileContains, ExFileLine, ExPrinted,
   ExPrintedPage, ExPages,
@@ -139,6 +139,7 @@ const std::vector<Command>& Commands() {
        {{"new T", Op::FileNew}, {"cancel", Op::FileCancel}, {"T", Op::File}}},
       {"date", "date YYYY-MM-DD | date cancel", {{"cancel", Op::DateCancel}, {"D", Op::Date}}},
       {"include", "include \"<file>\"", {{"T", Op::Include}}},
+      {"write", "write \"<path>\" \"<line>\" …", {{"T T*", Op::Write}}},
       {"expect window", "expect window \"<title>\"", {{"T", Op::ExWindow}}},
       {"expect no", "expect no window \"<title>\" | expect no message",
        {{"window T", Op::ExNoWindow}, {"message", Op::ExNoMessage}}},
@@ -458,6 +459,17 @@ struct Runner {
         return NeedWindow() && Act(server.CloseBox(current), "close " + Q(current));
       case Op::Include:
         return true;  // read with the scenario
+      case Op::Write: {
+        // A file put in place before the program reads it (a settings file).
+        std::ofstream out(fs::path(v(0)), std::ios::binary | std::ios::trunc);
+        for (std::size_t i = 1; i < s.values.size(); ++i) out << s.values[i].text << '\n';
+        out.close();
+        if (!out) {
+          Fail("write " + Q(v(0)) + ": the file cannot be written");
+          return false;
+        }
+        return true;
+      }
       default:
         return Expect(s);
     }
