@@ -460,7 +460,9 @@ BYTE BrowseClass::Ask(BYTE request) {
       return Response::Cancelled;
     }
     VCRREQUEST = 0;
+    if (UpdateHooks) UpdateHooks->BeforeUpdate(request);
     response = CallWithRequest(request, UpdateProcedure);
+    if (UpdateHooks) UpdateHooks->AfterUpdate(response);
     fm.Release();
     const LONG vcr = VCRREQUEST;
     VCRREQUEST = 0;

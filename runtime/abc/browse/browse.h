@@ -116,6 +116,15 @@ class FilterLocatorClass : public LocatorClass {
 };
 
 // --- The list -----------------------------------------------------------------------
+// Called around the update form of each insert, change and delete (an editor
+// in place that reshapes the list while the form is open).
+class BrowseUpdateHooks {
+ public:
+  virtual ~BrowseUpdateHooks() = default;
+  virtual void BeforeUpdate(BYTE request) = 0;
+  virtual void AfterUpdate(BYTE response) = 0;
+};
+
 class BrowseClass : public WindowComponent {
  public:
   // One row of the page.
@@ -166,6 +175,8 @@ class BrowseClass : public WindowComponent {
   std::function<void()> ReportProcedure;
   // Rows of a page (0: the list control's height in rows of 10 units, at least 1).
   int LinesInPage = 0;
+  // Runs around the update form (none: the form alone).
+  BrowseUpdateHooks* UpdateHooks = nullptr;
 
   // --- Operations (WindowComponent) --------------------------------------------------
   int TakeEvent() override;
@@ -199,6 +210,10 @@ class BrowseClass : public WindowComponent {
 
   // --- State --------------------------------------------------------------------------
   const std::vector<Row>& Rows() const { return rows_; }
+  // The page as held, for a caller that places rows in it while a form is
+  // open; ShowRows puts it on the list again.
+  std::vector<Row>& PageRows() { return rows_; }
+  void ShowRows() { ShowPage(); }
   int Selection() const { return selected_; }
   void SetSelection(int row);
   bool SelectMode() const { return wm_.Request == Request::Select; }

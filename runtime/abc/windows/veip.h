@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,41 @@ void AddAt(Queue<T>& q, std::size_t position, const T& row) {
   q.Add(row);
   for (const T& r : tail) q.Add(r);
   q.Get(position);
+}
+
+// Where an inserted row goes on a list holding `rows` rows, `page` of them
+// shown, row `selected` (0: none) highlighted: the position, and whether the
+// page is full so that its first row leaves the list while the form is open
+// (the new row then shows as the last visible one). Nothing for a strategy
+// it does not know.
+struct InsertPlace {
+  LONG position = 1;
+  bool pageFull = false;
+};
+inline std::optional<InsertPlace> PlaceInsert(const std::string& strategy, LONG rows, LONG selected, LONG page) {
+  const std::string s = text::Fold(strategy);
+  const InsertPlace full{page, true};
+  if (s == "BEFORE") return InsertPlace{rows > 0 && selected > 0 ? selected : 1, false};
+  if (s == "AFTER") {
+    if (rows == 0) return InsertPlace{1, false};
+    return selected < page ? InsertPlace{selected + 1, false} : full;
+  }
+  if (s == "TOP") return InsertPlace{1, false};
+  if (s == "BOTTOM" || s == "EOF") return rows < page ? InsertPlace{rows + 1, false} : full;
+  return std::nullopt;
+}
+
+// Where the new row goes once the list holds its rows again (`previous`: the
+// row highlighted before the insert, `firstVisible`: the list's top row).
+inline std::optional<LONG> PlaceInsertAfter(const std::string& strategy, LONG rows, LONG previous, LONG firstVisible,
+                                            LONG page) {
+  const std::string s = text::Fold(strategy);
+  if (s == "BEFORE") return rows > 0 && previous > 0 ? previous : 1;
+  if (s == "AFTER") return rows > 0 ? previous + 1 : 1;
+  if (s == "TOP") return 1;
+  if (s == "EOF") return rows + 1;
+  if (s == "BOTTOM") return std::min<LONG>(firstVisible + page, rows + 1);
+  return std::nullopt;
 }
 
 template <class T>
@@ -188,28 +224,15 @@ class VEIPQueueClass {
     const LONG P = Page();
     const LONG S = R > 0 ? Selection() : 0;
     PreviousChoice = S;
-    auto full_page = [&] {
-      // the page is full: the first row leaves for a while, so the new one
-      // shows as the last visible row
-      InsertPos = P;
-      **SaveQ = Q->At(1);
-      SaveQ->Free();
-      SaveQ->Add();
-      SaveQueueUsed = 1;
-      Q->Delete(1);
-    };
-    const std::string s = text::Fold(Strategy);
-    if (s == "BEFORE") {
-      InsertPos = R > 0 && S > 0 ? S : 1;
-    } else if (s == "AFTER") {
-      if (R == 0) InsertPos = 1;
-      else if (S < P) InsertPos = S + 1;
-      else full_page();
-    } else if (s == "TOP") {
-      InsertPos = 1;
-    } else if (s == "BOTTOM" || s == "EOF") {
-      if (R < P) InsertPos = R + 1;
-      else full_page();
+    if (const std::optional<InsertPlace> place = PlaceInsert(Strategy, R, S, P)) {
+      InsertPos = place->position;
+      if (place->pageFull) {
+        **SaveQ = Q->At(1);
+        SaveQ->Free();
+        SaveQ->Add();
+        SaveQueueUsed = 1;
+        Q->Delete(1);
+      }
     }
     AddAt(*Q, static_cast<std::size_t>(InsertPos), T{});  // the row being typed
     Select(InsertPos);
@@ -227,14 +250,8 @@ class VEIPQueueClass {
         SaveQueueUsed = 0;
       }
       // where the new row goes in the queue as it is again
-      const std::string s = text::Fold(Strategy);
-      const LONG R = Rows();
       const LONG prev = PreviousChoice;
-      if (s == "BEFORE") InsertPos = R > 0 && prev > 0 ? prev : 1;
-      else if (s == "AFTER") InsertPos = R > 0 ? prev + 1 : 1;
-      else if (s == "TOP") InsertPos = 1;
-      else if (s == "EOF") InsertPos = R + 1;
-      else if (s == "BOTTOM") InsertPos = std::min<LONG>(FirstVisible + Page(), R + 1);
+      if (const std::optional<LONG> at = PlaceInsertAfter(Strategy, Rows(), prev, FirstVisible, Page())) InsertPos = *at;
       if (Response != Response::Completed) Select(prev > 0 ? prev : 1);
     }
     if (ui::Window* w = Win(); w && UseVCRRequest != 1) {
