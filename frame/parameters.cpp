@@ -7,10 +7,14 @@
 // OK, each is read again and only the fields the window shows are copied
 // into it (or a new record is made of them). All seven records are written
 // in one transaction: a failure writes none of them.
+//
+// An older, reduced edition of the window (general data and taxis) runs on
+// the same code and writes fewer fields.
 #include "frame/parameters.h"
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +84,15 @@ enum : ui::ControlId {
 
 constexpr ui::ControlId kWidths[5] = {kWidth1, kWidth2, kWidth3, kWidth4, kWidth5};
 
+// The form comes in two editions over the same records: the full one, and
+// an older one with general data and taxis only, which writes fewer fields.
+struct Edition {
+  const char* name;  // the exported procedure
+  bool full;
+};
+constexpr Edition kFullEdition{"UpdateKVL02000", true};
+constexpr Edition kReducedEdition{"UpdateKVL12000", false};
+
 // The settings records held while the window is open.
 struct Working {
   KVL01000 car{};
@@ -109,7 +122,7 @@ bool ReadFirst(FileManager& f) {
 }
 
 // Copies the named fields of a record of f's table from one buffer to another.
-void CopyFields(const FileManager& f, void* to, const void* from, std::initializer_list<const char*> fields) {
+void CopyFields(const FileManager& f, void* to, const void* from, const std::vector<const char*>& fields) {
   const storage::TableDesc& t = f.Stored();
   for (const char* label : fields) {
     const int i = t.findField(label);
@@ -123,7 +136,7 @@ void CopyFields(const FileManager& f, void* to, const void* from, std::initializ
 // given copied into it, or, with an empty table, a new record made of them
 // (onNew completing it).
 template <typename R>
-int WriteSettings(FileManager& f, R& buffer, const R& work, std::initializer_list<const char*> fields,
+int WriteSettings(FileManager& f, R& buffer, const R& work, const std::vector<const char*>& fields,
                   const std::function<void(R&)>& onNew = {}) {
   const bool found = ReadFirst(f);
   if (!found) buffer = R{};
@@ -140,8 +153,8 @@ std::string TextField(const FileManager& f, const char* label) {
 
 class ParametersForm : public FormManager {
  public:
-  ParametersForm(Working& w, bool existed, FormFields& fields)
-      : FormManager(*Relate::KVL02000), w_(w), existed_(existed), fields_(fields) {}
+  ParametersForm(const Edition& edition, Working& w, bool existed, FormFields& fields)
+      : FormManager(*Relate::KVL02000), edition_(edition), w_(w), existed_(existed), fields_(fields) {}
 
   int Init() override {
     const int level = FormManager::Init();
@@ -404,6 +417,7 @@ class ParametersForm : public FormManager {
     return false;
   }
 
+  const Edition& edition_;
   Working& w_;
   bool existed_;
   FormFields& fields_;
@@ -430,6 +444,18 @@ void ParametersForm::Fill() {
   };
   if (nounInUse(w_.man.KVL09001.View())) On(kNoun1, false);
   if (nounInUse(w_.man.KVL09002.View())) On(kNoun2, false);
+
+  if (!edition_.full) {
+    // The reduced edition shows the folios, the expiry checks and the policy
+    // of the first tab only.
+    SupplierFolio();
+    ArticleFolio();
+    Licences();
+    Insurance();
+    Policy();
+    Reset();
+    return;
+  }
 
   // The CPAC concept that no longer exists is dropped.
   if (w_.tra.KVL03030 != 0 && !fields_.LookUpOf(kCpac)->Fetch()) w_.tra.KVL03030 = 0;
@@ -565,41 +591,51 @@ int ParametersForm::SaveRecord() {
   w_.car.KVL01023 = retention > 0 ? static_cast<ULONG>(retention / 100) : 0;
   w_.tra.KVL03001 = CVTA.KVL02001;
 
+  // The fields each settings record gets from the window; the reduced
+  // edition writes the traffic fields up to the fuel-note folio only, and
+  // neither the stock notice nor the unit reception.
+  const std::vector<const char*> receivables = {"KVL01001", "KVL01002", "KVL01003", "KVL01004", "KVL01005",
+                                                "KVL01006", "KVL01007", "KVL01008", "KVL01009", "KVL01011",
+                                                "KVL01017", "KVL01018", "KVL01019", "KVL01020", "KVL01023"};
+  std::vector<const char*> warehouse = {"KVL05001", "KVL05002", "KVL05003"};
+  std::vector<const char*> traffic = {"KVL03001", "KVL03003", "KVL03004", "KVL03005", "KVL03006", "KVL03007",
+                                      "KVL03008", "KVL03009", "KVL03010", "KVL03011", "KVL03012", "KVL03013",
+                                      "KVL03014", "KVL03015", "KVL03016", "KVL03017", "KVL03018", "KVL03019",
+                                      "KVL03020", "KVL03021", "KVL03022", "KVL03023", "KVL03024", "KVL03025",
+                                      "KVL03026"};
+  std::vector<const char*> maintenance = {"KVL09001", "KVL09002", "KVL09003", "KVL09004", "KVL09005", "KVL09006"};
+  if (edition_.full) {
+    warehouse.push_back("KVL05013");
+    traffic.insert(traffic.begin(), "KVL03034");
+    for (const char* f : {"KVL03027", "KVL03028", "KVL03029", "KVL03030", "KVL03031", "KVL03032", "KVL03033",
+                          "KVL03035", "KVL03036", "KVL03037"})
+      traffic.push_back(f);
+    maintenance.push_back("KVL09007");
+    maintenance.push_back("KVL09008");
+  }
+  const std::vector<const char*> taxis = {"KVL20001", "KVL20002", "KVL20003", "KVL20004", "KVL20005", "KVL20006",
+                                          "KVL20007", "KVL20008", "KVL20009", "KVL20010", "KVL20011", "KVL20012",
+                                          "KVL20013", "KVL20014", "KVL20015", "KVL20016", "KVL20017", "KVL20018"};
+
   Transaction save({Access::KVL02000, Access::KVL01000, Access::KVL05000, Access::KVL06000, Access::KVL03000,
                     Access::KVL09000, Access::KVL20000});
   int level = save.Begun() ? Level::Benign : Level::Notify;
   if (level == Level::Benign) level = FormManager::SaveRecord();
+  if (level == Level::Benign) level = WriteSettings(*Access::KVL01000, CCAR, w_.car, receivables);
   if (level == Level::Benign)
-    level = WriteSettings(*Access::KVL01000, CCAR, w_.car,
-                          {"KVL01001", "KVL01002", "KVL01003", "KVL01004", "KVL01005", "KVL01006", "KVL01007",
-                           "KVL01008", "KVL01009", "KVL01011", "KVL01017", "KVL01018", "KVL01019", "KVL01020",
-                           "KVL01023"});
-  if (level == Level::Benign)
-    level = WriteSettings<KVL05000>(*Access::KVL05000, CALM, w_.alm, {"KVL05001", "KVL05002", "KVL05003", "KVL05013"},
+    level = WriteSettings<KVL05000>(*Access::KVL05000, CALM, w_.alm, warehouse,
                                     [](KVL05000& r) { r.KVL05004 = "General"; });
   if (level == Level::Benign)
     level = WriteSettings<KVL06000>(*Access::KVL06000, CPRO, w_.pro, {"KVL06001", "KVL06002", "KVL06003"},
                                     [](KVL06000& r) { r.KVL06021 = "Proveedores"; });
-  if (level == Level::Benign)
-    level = WriteSettings(
-        *Access::KVL03000, CTRA, w_.tra,
-        {"KVL03034", "KVL03001", "KVL03003", "KVL03004", "KVL03005", "KVL03006", "KVL03007", "KVL03008", "KVL03009",
-         "KVL03010", "KVL03011", "KVL03012", "KVL03013", "KVL03014", "KVL03015", "KVL03016", "KVL03017", "KVL03018",
-         "KVL03019", "KVL03020", "KVL03021", "KVL03022", "KVL03023", "KVL03024", "KVL03025", "KVL03026", "KVL03027",
-         "KVL03028", "KVL03029", "KVL03030", "KVL03031", "KVL03032", "KVL03033", "KVL03035", "KVL03036",
-         "KVL03037"});
-  if (level == Level::Benign)
-    level = WriteSettings(*Access::KVL09000, MCTRL, w_.man,
-                          {"KVL09001", "KVL09002", "KVL09003", "KVL09004", "KVL09005", "KVL09006", "KVL09007",
-                           "KVL09008"});
-  if (level == Level::Benign)
-    level = WriteSettings(*Access::KVL20000, TCTRL, w_.tax,
-                          {"KVL20001", "KVL20002", "KVL20003", "KVL20004", "KVL20005", "KVL20006", "KVL20007",
-                           "KVL20008", "KVL20009", "KVL20010", "KVL20011", "KVL20012", "KVL20013", "KVL20014",
-                           "KVL20015", "KVL20016", "KVL20017", "KVL20018"});
+  if (level == Level::Benign) level = WriteSettings(*Access::KVL03000, CTRA, w_.tra, traffic);
+  if (level == Level::Benign) level = WriteSettings(*Access::KVL09000, MCTRL, w_.man, maintenance);
+  if (level == Level::Benign) level = WriteSettings(*Access::KVL20000, TCTRL, w_.tax, taxis);
   if (level == Level::Benign && save.Commit() == Level::Benign) {
     // The file is written once the records are: a failed save changes nothing.
-    if (!w_.accountFile.empty()) WriteAccountStructure(w_.accountFile, w_.accounts);
+    // The reduced edition has no panel for it and leaves the file as it is
+    // (its journal counter is raised by other stations meanwhile).
+    if (edition_.full && !w_.accountFile.empty()) WriteAccountStructure(w_.accountFile, w_.accounts);
     GLO.NOMBRES[1] = w_.man.KVL09001;
     GLO.NOMBRES[2] = w_.man.KVL09002;
     GLO.NOMBRES[3] = w_.man.KVL09003;
@@ -695,10 +731,10 @@ void ReadWorking(Working& w) {
   w.tax = ReadFirst(*Access::KVL20000) ? TCTRL : KVL20000{};
 }
 
-}  // namespace
-
-void UpdateKVL02000() {
-  if (ErrorClass* errors = KvlVenLoad().GlobalErrors()) errors->SetProcedureName("UpdateKVL02000");
+// Creates the sales settings record when missing and runs the edition's
+// window until it is closed.
+void RunParameters(const Edition& edition) {
+  if (ErrorClass* errors = KvlVenLoad().GlobalErrors()) errors->SetProcedureName(edition.name);
   FileManager& sales = *Access::KVL02000;
   if (sales.Open() != Level::Benign) return;
   const bool existed = ReadFirst(sales);
@@ -798,46 +834,100 @@ void UpdateKVL02000() {
                    KVL20700::PKID_TMOVTO, "BrowseKVL20700", TTMOV.KVL20702, kCleared)}))
     rentGroup.push_back(c);
 
+  // Pieces the two editions share.
+  auto SupplierKind = [&] {
+    return Controls({P("Tipo de Clave de Proveedor:"), K(kProvKind, "CPRO:KVL06001", w.pro.KVL06001),
+                     C(kProvSug, "¿Sugiere Folio Consecutivo?", "CPRO:KVL06002", w.pro.KVL06002),
+                     P("Ultimo Folio Registrado:"), S(kProvLast, "CPRO:KVL06003", 0, 999999, "@n6", w.pro.KVL06003)});
+  };
+  auto ArticleKind = [&] {
+    return Controls({P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
+                     C(kArtSug, "¿ Sugiere Folio Consecutivo ?", "CALM:KVL05002", w.alm.KVL05002),
+                     P("Ultimo Folio Registrado:"),
+                     S(kArtLast, "CALM:KVL05003", 0, 999999999, "@n9", w.alm.KVL05003)});
+  };
+  auto Nouns = [&] {
+    return Controls({P("Nombre Unidades:"), E(kNoun1, "MCTRL:KVL09001", "@s15", w.man.KVL09001),
+                     P("Nombre Equipos:"), E(kNoun2, "MCTRL:KVL09002", "@s15", w.man.KVL09002),
+                     P("Nombre Choferes:"), E(kNoun3, "MCTRL:KVL09003", "@s15", w.man.KVL09003),
+                     P("Nombre Propietarios:"), E(kNoun4, "MCTRL:KVL09005", "@s15", w.man.KVL09005)});
+  };
+  auto Vat = [&] {
+    return Controls({P("IVA de Aplicación General:"),
+                     L(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018, kIvaBtn, kIvaDesc, Access::KVL00600,
+                       KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00602, kCleared)});
+  };
+  auto Policy = [&] {
+    return decl.Group("Datos de Seguro",
+                      {P("Póliza:"), E(kPoliza, "CTRA:KVL03019", "@s20", w.tra.KVL03019),
+                       P("Tipo de Póliza:"), E(kPolizaTipo, "CTRA:KVL03020", "@s20", w.tra.KVL03020),
+                       P("Aseguradora:"),
+                       L(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500,
+                         KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502, kCleared),
+                       P("F.Vencimiento:"), E(kPolizaVence, "CTRA:KVL03021", "@d6b", w.tra.KVL03021),
+                       d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
+                       E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)});
+  };
+  auto Expiries = [&] {
+    return Controls({decl.Group("Seguros",
+                                {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006", w.tra.KVL03006),
+                                 C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
+                                   w.tra.KVL03015),
+                                 P("Días de anticipación:"),
+                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}),
+                     decl.Group("Licencias",
+                                {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005", w.tra.KVL03005),
+                                 C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
+                                   w.tra.KVL03014),
+                                 P("Días de anticipación:"),
+                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)})});
+  };
+  // The capture date is changed by the capture-date dialog alone.
+  auto CaptureDate = [&] {
+    return Controls({P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001).NoCheck().NoHistory()});
+  };
+  auto StockNotice = [&] {
+    return C(kStockNotice, "¿ Muestra Aviso de Existencias ?", "CALM:KVL05013", w.alm.KVL05013);
+  };
+  auto WarehouseType = [&] {
+    return Controls({P("Afectación al Almacén:"),
+                     L(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004, kWhTypeBtn, kWhTypeDesc, Access::KVL05700,
+                       KVL05700::PKID_TMALMACEN, "BrowseKVL05700", TMALM.KVL05702, kCleared)});
+  };
+  auto Supervisor = [&] {
+    return Controls({P("Supervisor de Mantenimientos:"),
+                     L(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006, kSuperBtn, kSuperName, Access::KVL01600,
+                       KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602, kCleared)});
+  };
+  // The fuel notes; the full edition adds how fuel counts in a settlement.
+  auto FuelNotes = [&](bool full) {
+    std::vector<ui::Control> shown;
+    if (full)
+      shown = Controls({C(kFuelComision, "¿ Combustible Afecta Comisión ?", "CTRA:KVL03031", w.tra.KVL03031),
+                        C(kFuelImpuestos, "¿ Incluye Impuestos ?", "CTRA:KVL03032", w.tra.KVL03032)});
+    for (ui::Control& c :
+         Controls({C(kFuelComprobante, "¿ Requiere Comprobante ?", "CTRA:KVL03025", w.tra.KVL03025),
+                   P("Folio de Notas:"), E(kFuelFolio, "CTRA:KVL03026", "@n6", w.tra.KVL03026),
+                   P("Crédito a Proveedores:"), E(kFuelCredito, "CTRA:KVL03023", "@n3", w.tra.KVL03023),
+                   P("Cargo a Proveedores:"), E(kFuelCargo, "CTRA:KVL03024", "@n3", w.tra.KVL03024)}))
+      shown.push_back(std::move(c));
+    return decl.Group("Notas de Combustible:", {Piece(std::move(shown))});
+  };
+  auto Taxis = [&](ui::ControlId tab, const char* caption) {
+    return d::Tab(tab, caption, {d::Group(decl.NextId(), "Control de Taxis", rentGroup)});
+  };
+
   ui::WindowModel m;
   m.title = kTitle;
   m.icon = "~Vorn.ico";
-  m.controls = {
-      d::Sheet(kSheet,
-               {
-                   d::Tab(kTab1, "&1) Parámetros Generales",
-                          Controls({decl.Group("Datos Generales",
-                                    {P("Tipo de Clave de Proveedor:"), K(kProvKind, "CPRO:KVL06001", w.pro.KVL06001),
-                                     C(kProvSug, "¿Sugiere Folio Consecutivo?", "CPRO:KVL06002", w.pro.KVL06002),
-                                     P("Ultimo Folio Registrado:"),
-                                     S(kProvLast, "CPRO:KVL06003", 0, 999999, "@n6", w.pro.KVL06003),
-                                     P("Nombre Unidades:"), E(kNoun1, "MCTRL:KVL09001", "@s15", w.man.KVL09001),
-                                     P("Nombre Equipos:"), E(kNoun2, "MCTRL:KVL09002", "@s15", w.man.KVL09002),
-                                     P("Nombre Choferes:"), E(kNoun3, "MCTRL:KVL09003", "@s15", w.man.KVL09003),
-                                     P("Nombre Propietarios:"), E(kNoun4, "MCTRL:KVL09005", "@s15", w.man.KVL09005),
-                                     P("IVA de Aplicación General:"), L(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018, kIvaBtn, kIvaDesc, Access::KVL00600, KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00602, kCleared)}),
-                           decl.Group("Datos de Seguro",
-                                    {P("Póliza:"), E(kPoliza, "CTRA:KVL03019", "@s20", w.tra.KVL03019),
-                                     P("Tipo de Póliza:"), E(kPolizaTipo, "CTRA:KVL03020", "@s20", w.tra.KVL03020),
-                                     P("Aseguradora:"), L(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502, kCleared), P("F.Vencimiento:"),
-                                     E(kPolizaVence, "CTRA:KVL03021", "@d6b", w.tra.KVL03021),
-                                     d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
-                                     E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)}),
-                           decl.Group("Seguros",
-                                    {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006",
-                                       w.tra.KVL03006),
-                                     C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
-                                       w.tra.KVL03015),
-                                     P("Días de anticipación:"),
-                                     S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}),
-                           decl.Group("Licencias",
-                                    {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005",
-                                       w.tra.KVL03005),
-                                     C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
-                                       w.tra.KVL03014),
-                                     P("Días de anticipación:"),
-                                     S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}),
-                           P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001).NoCheck().NoHistory(), P("U.Eliminación"),
-                           E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
+  if (edition.full) {
+    m.controls = {
+        d::Sheet(kSheet,
+                 {
+                     d::Tab(kTab1, "&1) Parámetros Generales",
+                            Controls({decl.Group("Datos Generales", {SupplierKind(), Nouns(), Vat()}), Policy(),
+                                      Expiries(), CaptureDate(), P("U.Eliminación"),
+                                      E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
                    d::Tab(kTab2, "&2) Ventas",
                           Controls({decl.Group("Datos Generales",
                                     {P("Tipo de Clave de Cliente"), K(kCliKind, "CCAR:KVL01001", w.car.KVL01001),
@@ -891,15 +981,7 @@ void UpdateKVL02000() {
                                      C(kRendimiento, "¿ Incluye Rendimiento ?", "CTRA:KVL03029", w.tra.KVL03029),
                                      P("Leyenda:"),
                                      decl.Text(kLeyenda, w.tra.KVL03034).Use("CTRA:KVL03034")}),
-                           decl.Group("Notas de Combustible:",
-                                    {C(kFuelComision, "¿ Combustible Afecta Comisión ?", "CTRA:KVL03031",
-                                       w.tra.KVL03031),
-                                     C(kFuelImpuestos, "¿ Incluye Impuestos ?", "CTRA:KVL03032", w.tra.KVL03032),
-                                     C(kFuelComprobante, "¿ Requiere Comprobante ?", "CTRA:KVL03025", w.tra.KVL03025),
-                                     P("Folio de Notas:"), E(kFuelFolio, "CTRA:KVL03026", "@n6", w.tra.KVL03026),
-                                     P("Crédito a Proveedores:"),
-                                     E(kFuelCredito, "CTRA:KVL03023", "@n3", w.tra.KVL03023),
-                                     P("Cargo a Proveedores:"), E(kFuelCargo, "CTRA:KVL03024", "@n3", w.tra.KVL03024)}),
+                           FuelNotes(true),
                            d::At(d::List(kBranches,
                                    {d::Col("Iden.", 22, "@n3", ui::Align::Right), d::Col("Ramo del IMSS", 160, "@s50"),
                                     d::Col("¿ Considera Faltas ?", 0, "@n1"),
@@ -932,19 +1014,26 @@ void UpdateKVL02000() {
                            S(kWidth5, "NIVEL5", 0, 5, "@n1", w.accounts.widths[4]), P("Consecutivo:"),
                            E(kJournal, "CONSECUTIVO", "@n6", w.accounts.consecutive)})),
                    d::Tab(kTab5, "&5) Mantenimiento",
-                          Controls({P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
-                           C(kArtSug, "¿ Sugiere Folio Consecutivo ?", "CALM:KVL05002", w.alm.KVL05002),
-                           P("Ultimo Folio Registrado:"),
-                           S(kArtLast, "CALM:KVL05003", 0, 999999999, "@n9", w.alm.KVL05003),
-                           C(kStockNotice, "¿ Muestra Aviso de Existencias ?", "CALM:KVL05013", w.alm.KVL05013),
-                           P("Afectación al Almacén:"), L(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004, kWhTypeBtn, kWhTypeDesc, Access::KVL05700, KVL05700::PKID_TMALMACEN, "BrowseKVL05700", TMALM.KVL05702, kCleared), P("Supervisor de Mantenimientos:"),
-                           L(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006, kSuperBtn, kSuperName, Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602, kCleared),
+                          Controls({ArticleKind(), StockNotice(), WarehouseType(), Supervisor(),
                            decl.Group("Recepción de Unidades",
                                     {P("Plan de Recepción:"), L(kPlan, "MCTRL:KVL09007", "@n3", w.man.KVL09007, kPlanBtn, kPlanDesc, Access::KVL09400, KVL09400::PKID_PLAN, "BrowseKVL09400", PMTO.KVL09402, kRefused), P("Colaborador:"),
                                      L(kCollab, "MCTRL:KVL09008", "@n3", w.man.KVL09008, kCollabBtn, kCollabName, Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602, kRefused)})})),
-                   d::Tab(kTab6, "&6) Taxis", {d::Group(decl.NextId(), "Control de Taxis", rentGroup)}),
-               }),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+                     Taxis(kTab6, "&6) Taxis"),
+                 }),
+        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+  } else {
+    m.controls = {
+        d::Sheet(kSheet,
+                 {
+                     d::Tab(kTab1, "&1) Datos Generales",
+                            Controls({decl.Group("Datos Generales",
+                                                 {ArticleKind(), SupplierKind(), CaptureDate(), Vat(), Nouns()}),
+                                      decl.Group("Almacén", {WarehouseType(), StockNotice(), Supervisor()}),
+                                      FuelNotes(false), Policy(), Expiries()})),
+                     Taxis(kTab2, "&2) Taxis"),
+                 }),
+        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
+  }
 
   const std::pair<ui::ControlId, const char*> tips[] = {
       {kOk, "Acepta Parametros del Sistema"},
@@ -1024,41 +1113,53 @@ void UpdateKVL02000() {
     ui::FindControl(m.controls, kRent + i)->tip = kDayNames[i];
     ui::FindControl(m.controls, kSave + i)->tip = kDayNames[i];
   }
-  for (ui::Column& c : ui::FindControl(m.controls, kBranches)->columns) c.hidden = c.width == 0;
-  for (ui::ControlId c : {kCaptura, kElimina}) ui::FindControl(m.controls, c)->readOnly = true;
+  if (ui::Control* branches = ui::FindControl(m.controls, kBranches))
+    for (ui::Column& c : branches->columns) c.hidden = c.width == 0;
+  for (ui::ControlId id : {kCaptura, kElimina})
+    if (ui::Control* c = ui::FindControl(m.controls, id)) c->readOnly = true;
 
   ui::Window window(m);
-  ParametersForm form(w, existed, decl);
+  ParametersForm form(edition, w, existed, decl);
   // Ctrl+H offers the sales settings' last saved values.
   decl.Attach(window, form);
   form.Win = &window;
   form.Errors = KvlVenLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL02000";
+  form.ProcedureName = edition.name;
   form.OkControl = kOk;
   form.CancelControl = kCancel;
-  form.FirstField = kProvKind;
+  form.FirstField = edition.full ? kProvKind : kArtKind;
   {
-    ViewManager view(*Access::KVL07500);
-    BrowseClass branches(view, form, kBranches);
-    FileManager& f = *Access::KVL07500;
-    branches.AddField(f, f.FieldNumber("KVL07501") - 1, "@n3");
-    branches.AddField(f, f.FieldNumber("KVL07502") - 1);
-    branches.AddField(f, f.FieldNumber("KVL07503") - 1, "@n1");
-    branches.AddField(f, f.FieldNumber("KVL07504") - 1, "@n1");
-    branches.AddField(f, f.FieldNumber("KVL07505") - 1);
-    branches.AddSortOrder(KVL07500::PKID_RAMO);
-    branches.InsertControl = kBranchAdd;
-    branches.ChangeControl = kBranchChange;
-    branches.DeleteControl = kBranchDelete;
-    branches.UpdateProcedure = UpdateKVL07500;
+    std::optional<ViewManager> view;
+    std::optional<BrowseClass> branches;
+    if (edition.full) {
+      view.emplace(*Access::KVL07500);
+      branches.emplace(*view, form, kBranches);
+      FileManager& f = *Access::KVL07500;
+      branches->AddField(f, f.FieldNumber("KVL07501") - 1, "@n3");
+      branches->AddField(f, f.FieldNumber("KVL07502") - 1);
+      branches->AddField(f, f.FieldNumber("KVL07503") - 1, "@n1");
+      branches->AddField(f, f.FieldNumber("KVL07504") - 1, "@n1");
+      branches->AddField(f, f.FieldNumber("KVL07505") - 1);
+      branches->AddSortOrder(KVL07500::PKID_RAMO);
+      branches->InsertControl = kBranchAdd;
+      branches->ChangeControl = kBranchChange;
+      branches->DeleteControl = kBranchDelete;
+      branches->UpdateProcedure = UpdateKVL07500;
+    }
     GLOBALREQUEST = Request::Change;
     form.Run();
   }
   sales.Close();
 }
 
+}  // namespace
+
+void UpdateKVL02000() { RunParameters(kFullEdition); }
+void UpdateKVL12000() { RunParameters(kReducedEdition); }
+
 namespace {
 ui::ProcedureRegistration registration("UpdateKVL02000", UpdateKVL02000);
+ui::ProcedureRegistration reducedRegistration("UpdateKVL12000", UpdateKVL12000);
 }  // namespace
 
 }  // namespace kvl

@@ -15,6 +15,9 @@ namespace kvl {
 // runs the form until it is closed; OK saves every settings record in one
 // transaction.
 void UpdateKVL02000();
+// The older, reduced edition of the same form: general data and taxis only,
+// over the same records.
+void UpdateKVL12000();
 
 // The account structure file ("KVL01010.Kdt", INI text): section "CUENTAS",
 // keys "NIVELES", "NIVEL1" to "NIVEL5" and "CONSECUTIVO".

@@ -552,6 +552,102 @@ TEST_F(ParametersTest, ThePanelProposesMissingWidthsAndClearsLevelsGivenUp) {
   }
 }
 
+// Another station changes the first record of a settings table.
+template <class R, class Change>
+void ChangeStored(const storage::TableDesc& table, Change change) {
+  R rec{};
+  storage::Table t(table, &rec);
+  ASSERT_TRUE(t.open());
+  ASSERT_TRUE(t.set());
+  ASSERT_TRUE(t.next());
+  change(rec);
+  ASSERT_TRUE(t.put());
+}
+
+class ReducedParametersTest : public ParametersTest {
+ protected:
+  void OpenReduced() {
+    ui::START(UpdateKVL12000);
+    ASSERT_TRUE(server->WaitWindow(kTitle));
+  }
+};
+
+TEST_F(ReducedParametersTest, TheOlderEditionShowsTwoTabsAndWritesFewerFields) {
+  StoreAllSettings();
+  ini::PutLong(AccountFile(), "CUENTAS", "CONSECUTIVO", 40);
+  ASSERT_TRUE(ui::FindProcedure("UpdateKVL12000")) << "started by its exported name";
+  OpenReduced();
+  const std::optional<ui::WindowModel> shown = server->Snapshot(kTitle);
+  ASSERT_TRUE(shown);
+  std::vector<std::string> tabs;
+  for (const ui::Control& tab : shown->controls.front().children) tabs.push_back(tab.text);
+  EXPECT_EQ(tabs, (std::vector<std::string>{"&1) Datos Generales", "&2) Taxis"}));
+  EXPECT_TRUE(State("CVTA:KVL02001").readOnly);
+  EXPECT_FALSE(server->State(kTitle, "?Ramos").has_value()) << "no branch list";
+
+  KVL_OK(server->Type(kTitle, "MCTRL:KVL09002", "Pipa"));
+  KVL_OK(server->SetCheck(kTitle, "CALM:KVL05013", true));
+  KVL_OK(server->Type(kTitle, "CTRA:KVL03026", "77"));
+  KVL_OK(server->PickTab(kTitle, "&2) Taxis"));
+  KVL_OK(server->Type(kTitle, "TCTRL:KVL20008", "80.25"));
+
+  // Meanwhile other stations change what this edition does not show, and
+  // raise the journal counter.
+  ChangeStored<KVL03000>(desc::KVL03000, [](KVL03000& r) {
+    r.KVL03031 = 1;
+    r.KVL03033 = "Otra";
+  });
+  ChangeStored<KVL09000>(desc::KVL09000, [](KVL09000& r) { r.KVL09008 = 12; });
+  std::int64_t journal = 0;
+  ASSERT_TRUE(ini::Raise(AccountFile(), "CUENTAS", "CONSECUTIVO", journal));
+  ASSERT_EQ(journal, 41);
+
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  Closed();
+  Read(*Access::KVL03000);
+  EXPECT_EQ(CTRA.KVL03026, 77u);
+  EXPECT_EQ(CTRA.KVL03001, 80000) << "traffic capture date follows sales";
+  EXPECT_EQ(CTRA.KVL03003, 10u);
+  EXPECT_EQ(CTRA.KVL03031, 1) << "fields past the fuel-note folio are not written";
+  EXPECT_EQ(Clip(CTRA.KVL03033.View()), "Otra");
+  Read(*Access::KVL05000);
+  EXPECT_EQ(CALM.KVL05013, 0) << "the stock notice is shown, not written";
+  Read(*Access::KVL09000);
+  EXPECT_EQ(Clip(MCTRL.KVL09002.View()), "Pipa");
+  EXPECT_EQ(MCTRL.KVL09008, 12u) << "the unit reception is not written";
+  Read(*Access::KVL20000);
+  EXPECT_EQ(TCTRL.KVL20008.ToString(), "80.25");
+  EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "CONSECUTIVO"), 41) << "the counter is not taken back";
+  EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "NIVELES", -1), -1);
+  EXPECT_EQ(Clip(GLO.NOMBRES[2].View()), "Pipa");
+  EXPECT_EQ(GLO.VENFECHA, 80000);
+}
+
+TEST_F(ReducedParametersTest, AnEmptyCompanyGetsEveryRecordWithTheTypedNouns) {
+  OpenReduced();
+  ASSERT_EQ(Read(*Access::KVL02000), 1);
+  EXPECT_EQ(CVTA.KVL02019, 1);
+  EXPECT_EQ(CVTA.KVL02020.ToString(), "4.00");
+  EXPECT_EQ(Trim(State("MCTRL:KVL09001").value), "Unidad");
+  KVL_OK(server->Type(kTitle, "MCTRL:KVL09001", "Tractor"));
+  KVL_OK(server->Type(kTitle, "MCTRL:KVL09005", "Permisionario"));
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  Closed();
+  ASSERT_EQ(Read(*Access::KVL09000), 1);
+  EXPECT_EQ(Clip(MCTRL.KVL09001.View()), "Tractor");
+  EXPECT_EQ(Clip(MCTRL.KVL09005.View()), "Permisionario");
+  EXPECT_EQ(Clip(GLO.NOMBRES[1].View()), "Tractor");
+  ASSERT_EQ(Read(*Access::KVL05000), 1);
+  EXPECT_EQ(Clip(CALM.KVL05004.View()), "General");
+  ASSERT_EQ(Read(*Access::KVL06000), 1);
+  EXPECT_EQ(Clip(CPRO.KVL06021.View()), "Proveedores");
+  ASSERT_EQ(Read(*Access::KVL03000), 1);
+  EXPECT_EQ(CTRA.KVL03017, 60);
+  EXPECT_EQ(Read(*Access::KVL01000), 1);
+  EXPECT_EQ(Read(*Access::KVL20000), 1);
+  EXPECT_FALSE(fs::exists(AccountFile()));
+}
+
 TEST(AccountStructureFile, MissingKeysReadAsZeroAndDefaultsFillTheFirstLevels) {
   const fs::path file = fs::temp_directory_path() / ("kva" + std::to_string(std::random_device{}() % 1000000) + ".Kdt");
   {

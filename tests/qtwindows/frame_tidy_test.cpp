@@ -143,6 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}},
         WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true,
                    "the traffic tab holds more rows than a screen is high: its groups want two columns"},
+        WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}},
         WindowCase{"social_security", AddBranch, "Agrega Ramos del IMSS", {}},
         WindowCase{"passwords", BrowseKVL01600PAS, "Actualiza Claves de Acceso", {}},
         WindowCase{"password_form", ChangeUserPassword, "Modifica Registro", {}},
