@@ -281,5 +281,45 @@ TEST_F(QtFrameTest, StandardItemsActOnTheFocusedEntryAndOnTheChildWindows) {
   });
 }
 
+TEST_F(QtFrameTest, ArrangeIconsLinesTheMinimisedChildrenUpAlongTheFoot) {
+  constexpr WindowId kFrame = 150, kOne = 151, kTwo = 152;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel frame = DemoFrame();
+    frame.menubar.push_back(
+        declare::Menu(950, "&Ventana", {StdItem(951, "&Organizar Iconos", StdAction::ArrangeIcons)}));
+    Open(kFrame, q, frame);
+    for (WindowId w : {kOne, kTwo}) {
+      WindowModel child = DemoForm();
+      child.kind = WindowKind::MdiChild;
+      child.at = Rect{0, 0, 260, 190};
+      Open(w, q, child, kFrame);
+    }
+    // The place and size each icon was last told.
+    auto follow = [&](WindowId w, Rect& at) {
+      while (std::optional<Event> e = Next(*q, w, [](const Event& e) { return e.kind == EventKind::Moved; },
+                                           std::chrono::milliseconds(300)))
+        at = e->at;
+    };
+    Rect one, two;
+    for (WindowId w : {kOne, kTwo}) {
+      ASSERT_TRUE(probe::ShowAs(w, probe::Show::Minimized));
+      ASSERT_TRUE(NextOf(*q, w, EventKind::Iconized));
+    }
+    follow(kOne, one);
+    follow(kTwo, two);
+    ASSERT_EQ(one.y, two.y);
+    // One icon is put up near the top of the frame, as a user drags it.
+    ASSERT_TRUE(probe::DragBy(kOne, 40, -200));
+    follow(kOne, one);
+    ASSERT_NE(one.y, two.y) << "the icon moved away";
+    ASSERT_TRUE(probe::Click(kFrame, 951));
+    follow(kOne, one);
+    follow(kTwo, two);
+    EXPECT_EQ(one.y, two.y) << "in one row";
+    EXPECT_NE(one.x, two.x) << "side by side";
+  });
+}
+
 }  // namespace
 }  // namespace kvl::ui::qt::testing

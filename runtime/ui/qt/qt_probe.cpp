@@ -436,6 +436,16 @@ bool DragSize(WindowId window, int dx, int dy) {
   });
 }
 
+bool DragBy(WindowId window, int dx, int dy) {
+  return OnGui<bool>([=](QtServer& s) {
+    QWidget* w = WidgetOf(s, window, 0);
+    if (!w || !w->isVisible()) return false;
+    w->move(w->pos() + QPoint(dx, dy));
+    Settle();
+    return true;
+  });
+}
+
 bool Visible(WindowId window) {
   return OnGui<bool>([=](QtServer& s) {
     QWidget* w = WidgetOf(s, window, 0);

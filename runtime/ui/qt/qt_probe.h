@@ -92,6 +92,9 @@ enum class Show { Minimized, Maximized, Normal };
 bool ShowAs(WindowId window, Show how);
 // Acts as the user dragging the window's corner: dx, dy pixels larger.
 bool DragSize(WindowId window, int dx, int dy);
+// Acts as the user dragging the window (or its icon) by its title: dx, dy
+// pixels further.
+bool DragBy(WindowId window, int dx, int dy);
 // Whether the window is shown on the desktop (not hidden, e.g. in the tray).
 bool Visible(WindowId window);
 // The tooltip of the window's tray icon; nothing when it has none.
