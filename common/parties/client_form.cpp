@@ -100,6 +100,7 @@ class ClientForm : public DocumentForm {
       : DocumentForm(*Relate::KVL00100, *Relate::KVL00160, KVL00160::PKID_CLIENTE, TariffLinks()), terms_(terms) {
     for (FileManager* f : {&*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &*Access::KVL01000})
       AddSaveFile(*f);
+    DeleteLineQuestion = "¿ Esta seguro que desea eliminar el registro seleccionado ?";
   }
 
   int Init() override {

@@ -542,7 +542,9 @@ TEST_F(ClientFormTest, TariffLinesWithAChangedNumber) {
   KVL_OK(server->Key(kChange, ui::key::Enter, "?EdViajeFull"));
   KVL_OK(server->PickRow(kChange, "?Tarifas", 2));
   KVL_OK(server->Press(kChange, "?EliminaTarifa"));
-  EXPECT_EQ(Box("Yes").caption, "CONFIRMACION");
+  const ui::ShownMessage asked = Box("Yes");
+  EXPECT_EQ(asked.caption, "CONFIRMACION");
+  EXPECT_EQ(asked.text, "¿ Esta seguro que desea eliminar el registro seleccionado ?");
   ASSERT_EQ(server->RowCount(kChange, "?Tarifas"), 1);
 
   // A line needs a route that exists; a closed route list keeps the cell in edit.

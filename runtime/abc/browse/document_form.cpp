@@ -92,7 +92,7 @@ bool DocumentForm::ChangeLine(std::size_t list, int n, const void* record) {
 
 bool DocumentForm::DeleteLine(std::size_t list, int n, bool ask) {
   if (n < 1 || n > static_cast<int>(Lines(list).size())) return false;
-  if (ask && ui::MESSAGE("¿ Está seguro que desea eliminar el registro seleccionado ?", "CONFIRMACION",
+  if (ask && ui::MESSAGE(DeleteLineQuestion, "CONFIRMACION",
                          ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
                          ui::button::No) != ui::button::Yes)
     return false;

@@ -142,6 +142,8 @@ class DocumentForm : public FormManager {
   bool ChangeLine(std::size_t list, int n, const void* record);
   // Deletes line n after the confirmation (unless !ask); false when kept.
   bool DeleteLine(std::size_t list, int n, bool ask = true);
+  // The confirmation's question (caption "CONFIRMACION").
+  std::string DeleteLineQuestion = "¿ Está seguro que desea eliminar el registro seleccionado ?";
   // Copies line n into the list table's buffer.
   bool FetchLine(std::size_t list, int n);
   // Edits line n (0: a new line) in place; true when taken into the form.
