@@ -5,7 +5,7 @@
 //
 // The daily backup of that folder (its database of about 1,000,000 records):
 // the online copy alone and while another station commits a record every
-// second, against a plain copy of the database file: the copy's time and the
+// second (KAVREL_BENCH_WRITER_MS sets another pause), against a plain copy of the database file: the copy's time and the
 // longest wait of the writer for a commit (the stall), as ratios to the plain
 // copy's time (printed after the benchmarks; KAVREL_BENCH_NO_BACKUP skips it).
 //
@@ -204,7 +204,10 @@ void backupBench() {
   const bool aloneOk = st::backupDatabase(folder.string() + "/", target.string() + "/", err);
   const double alone = millisecondsSince(t0);
 
-  // Another station adds a record every second, each its own commit.
+  // Another station adds a record every second (or as set), each its own
+  // commit.
+  const char* pauseSetting = std::getenv("KAVREL_BENCH_WRITER_MS");
+  const int pause = pauseSetting && std::atoi(pauseSetting) > 0 ? std::atoi(pauseSetting) : 1000;
   std::atomic<bool> stop{false};
   double longest = 0;
   int commits = 0, failures = 0;
@@ -219,7 +222,8 @@ void backupBench() {
       const auto a = std::chrono::steady_clock::now();
       t.add() ? ++commits : ++failures;
       longest = std::max(longest, millisecondsSince(a));
-      for (int i = 0; i < 100 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      for (int waited = 0; waited < pause && !stop; waited += 10)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     t.empty();
   });
@@ -233,9 +237,9 @@ void backupBench() {
 
   std::printf("backup of a %.0f MiB folder: plain file copy %.0f ms\n", size, plain);
   std::printf("backup alone: %.0f ms (%s), ratio to the plain copy %.2f\n", alone, aloneOk ? "ok" : "failed", alone / plain);
-  std::printf("backup with a writer committing every second: %.0f ms (%s), ratio %.2f; the writer's %d commits (%d failed), "
+  std::printf("backup with a writer committing every %d ms: %.0f ms (%s), ratio %.2f; the writer's %d commits (%d failed), "
               "longest %.0f ms, ratio of the longest stall to the plain copy %.2f\n",
-              busy, busyOk ? "ok" : err.text.c_str(), busy / plain, commits, failures, longest, longest / plain);
+              pause, busy, busyOk ? "ok" : err.text.c_str(), busy / plain, commits, failures, longest, longest / plain);
 }
 
 }  // namespace
