@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
 constexpr int kStepPages = 256;  // pages copied under one read lock (1 MiB)
-constexpr int kRestarts = 30;    // new starts of a copy before it gives up
+constexpr int kShortRestarts = 8;  // new starts of a copy before its steps grow
 
 struct Db {
   sqlite3* db = nullptr;
@@ -32,18 +32,18 @@ bool openDb(Db& d, const std::string& file, int flags) {
 }
 
 // Copies the pages in steps, each under a read lock that ends with the step,
-// so a writer waits at most one short step for its commit. A commit of
-// another user between steps makes the copy start again from the first page
-// (the copy stays one committed state). When others keep committing through
-// kRestarts new starts, or one holds the database longer than the storage's
-// wait, the copy is left undone (SQLITE_BUSY): a longer lock would make their
-// saves wait instead.
+// so a writer waits at most one step for its commit. A commit of another user
+// between steps makes the copy start again from the first page (the copy stays
+// one committed state); after a few new starts each one doubles the step, so
+// under constant commits the copy still ends, at worst in one step under one
+// lock. Only a user who holds the database longer than the storage's wait
+// leaves the copy undone (SQLITE_BUSY).
 int copySteps(sqlite3_backup* b) {
   using Clock = std::chrono::steady_clock;
-  int remaining = -1, restarts = 0;
+  int remaining = -1, step = kStepPages, restarts = 0;
   auto waitingSince = Clock::now();
   for (;;) {
-    const int rc = sqlite3_backup_step(b, kStepPages);
+    const int rc = sqlite3_backup_step(b, step);
     if (rc == SQLITE_DONE) return rc;
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
       if (Clock::now() - waitingSince > std::chrono::milliseconds(internal::busyTimeout())) return rc;
@@ -53,7 +53,8 @@ int copySteps(sqlite3_backup* b) {
     if (rc != SQLITE_OK) return rc;
     waitingSince = Clock::now();
     const int left = sqlite3_backup_remaining(b);
-    if (remaining >= 0 && left >= remaining && ++restarts > kRestarts) return SQLITE_BUSY;  // started again
+    if (remaining >= 0 && left >= remaining && step > 0 && ++restarts > kShortRestarts)  // started again
+      step = step >= sqlite3_backup_pagecount(b) ? -1 : step * 2;
     remaining = left;
   }
 }

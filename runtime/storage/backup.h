@@ -34,9 +34,10 @@ bool writeInProgress(const std::string& folder);
 // state of the database, taken while others may go on writing; it is written
 // under a temporary name and renamed only when complete, so a failed copy
 // leaves nothing that looks like one. The pages are copied in short steps,
-// each under a read lock of its own, so a writer waits at most one step; when
-// others hold the database longer than the storage's wait (setBusyTimeout),
-// or keep committing so that the copy never ends, it fails with LogoutFailed
+// each under a read lock of its own, so a writer waits at most one step; a
+// commit between steps starts the copy again with steps twice as long, so
+// constant commits cannot keep it from ending. When others hold the database
+// longer than the storage's wait (setBusyTimeout) it fails with LogoutFailed
 // and the text "Archivo ocupado por otro usuario". False with err set on
 // failure.
 bool backupDatabase(const std::string& folder, const std::string& targetFolder, Error& err);

@@ -96,6 +96,48 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   EXPECT_TRUE(written.checkKeys());
 }
 
+// A station that commits every few milliseconds for as long as the copy runs
+// keeps starting it again; the copy still ends, with every commit taken.
+TEST_F(Backup, ACopyEndsWhileAnotherStationKeepsCommitting) {
+  const fs::path data = dir / "Datos", target = dir / "Respaldo";
+  fs::create_directories(data);
+  fs::create_directories(target);
+  fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
+  const fs::path go = dir / "go", stop = dir / "stop";
+  Child writer(
+      [&] {
+        st::Table t(desc::TST00100, &EMP);
+        if (!t.open((data / "TST00100.Kdt").string())) return false;
+        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (ULONG i = 1; !fs::exists(stop); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          EMP = TST00100{};
+          EMP.TST00101 = i;
+          EMP.TST00102 = "Escrita " + std::to_string(i);
+          if (!t.add()) {
+            fprintf(stderr, "writer: %s\n", t.error().text.c_str());
+            return false;
+          }
+        }
+        return true;
+      },
+      false);
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+  }
+  std::ofstream{go};
+  st::Error err;
+  EXPECT_TRUE(st::backupDatabase(data.string() + "/", target.string() + "/", err)) << err.text;
+  std::ofstream{stop};
+  EXPECT_TRUE(writer.finished());
+  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
+  ASSERT_TRUE(copy.open((target / "TST00700.Kdt").string()));
+  EXPECT_EQ(copy.records(), kLargeRows);
+  ASSERT_TRUE(written.open((target / "TST00100.Kdt").string()));
+  EXPECT_TRUE(written.checkKeys());
+}
+
 // Whether a name slot's table exists: stored in the folder's database (the
 // stem without regard to case, the folder written either way), or as the
 // named file itself; nothing is created by asking.
