@@ -50,9 +50,9 @@ const fs::path& LargeFolder() {
 
 class Backup : public StorageTest {};
 
-// A station writes a few records while the copy runs, waiting at most 75 ms
-// for each (a copy under one lock takes several times that): every write
-// commits, and the copy is one committed state.
+// A station writes a few records just after the copy starts: every write
+// commits while the copy runs (a copy under one lock would hold them all until
+// its end, and hold none of them), and the copy is one committed state.
 TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   const fs::path data = dir / "Datos", target = dir / "Respaldo";
   fs::create_directories(data);
@@ -62,7 +62,6 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   constexpr int kWrites = 5;
   Child writer(
       [&] {
-        st::setBusyTimeout(75);
         st::Table t(desc::TST00100, &EMP);
         if (!t.open((data / "TST00100.Kdt").string())) return false;
         while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -92,6 +91,7 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   ASSERT_TRUE(copy.open((target / "TST00700.Kdt").string()));
   EXPECT_EQ(copy.records(), kLargeRows);
   ASSERT_TRUE(written.open((target / "TST00100.Kdt").string()));
+  EXPECT_GT(written.records(), 0);
   EXPECT_LE(written.records(), kWrites);
   EXPECT_TRUE(written.checkKeys());
 }
