@@ -183,8 +183,9 @@ struct Frame : WindowManager {
     const MenuEntry* e = MainMenuEntry(Field());
     if (e != nullptr && e->kind == MenuKind::Item) {
       if (e->standard == StdItem::Close) {
+        // As the close box: the child windows close first.
         SetResponse(Response::Completed);
-        Win->Close();
+        Win->Post(ui::EventKind::CloseWindow);
       } else if (e->standard == StdItem::PrintSetup) {
         ConfiguraImpresora();
       } else {
@@ -235,10 +236,14 @@ void Ventas() {
   m.menubar = BuildMainMenu(layout);
   m.status = {{200, ""}, {80, ""}, {60, ""}, {0, ""}};
   ui::Window window(m);
+  // The clock goes on behind the frame's own modal windows and boxes.
+  window.KeepTicking([&window] { ShowTime(window); });
   Frame frame;
   frame.Win = &window;
   frame.Errors = KvlVenLoad().GlobalErrors();
   frame.ProcedureName = "Ventas";
+  // The frame opens where, as large and as maximised as it was last closed.
+  frame.INIMgr = KvlVenLoad().INIMgr();
   frame.Run();
 }
 

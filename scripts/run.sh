@@ -12,5 +12,7 @@ mkdir -p "$home/Trabajo" "$home/Control"
 if [ ! -f "$home/Trabajo/KvlCon.dll" ]; then
   printf '[CONTROL]\r\nRUTA=%s/Control/\r\n' "$home" > "$home/Trabajo/KvlCon.dll"
 fi
+# The installation's texts of the reports and the previewer, in Spanish.
+[ -f "$home/Trabajo/Prevesp.ini" ] || cp install/Prevesp.ini "$home/Trabajo/Prevesp.ini"
 cd "$home/Trabajo"
 exec "$root/${KAVREL_BUILD:-build}/bin/Kavrel"

@@ -157,7 +157,13 @@ bool Main() {
   const std::string prefix(text::Clip(folder));
   GLO.GEN[1] = prefix + "KVL00000.KDT";
   GLO.GEN[3] = prefix + "KVL91000.KDT";
-  ui::START(BrowseKVL00000, 25000);
+  // Closing the company list ends the program: what is still open closes down.
+  ui::START(
+      [] {
+        BrowseKVL00000();
+        ui::CloseDownWindows(0);
+      },
+      25000);
   return true;
 }
 

@@ -109,6 +109,8 @@ bool PRINTPREVIEW(const Pages& pages, const ReportTexts& texts, int& copies, int
   m.title = texts.prvwTitle;
   m.resizable = m.maximizable = true;
   m.maximized = true;
+  // A page at 100 % is larger than the screen: the window scrolls to it all.
+  m.hscroll = m.vscroll = true;
   m.at = {0, 0, 600, 400};
   m.controls = {
       d::At(d::Button(pv::First, texts.prvwFirst), 4, 4, 40, 14),

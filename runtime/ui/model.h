@@ -175,6 +175,8 @@ struct WindowModel {
   Rect at;
   bool centred = true, resizable = false, maximizable = false,
        iconizable = false, maximized = false;
+  // Scroll bars across and down when the controls reach past the window.
+  bool hscroll = false, vscroll = false;
   std::string icon;
   std::string wallpaper;   // frame background image
   Colour back = None;

@@ -64,12 +64,15 @@ thread_local std::shared_ptr<EventQueue> thread_queue;
 struct WindowEntry {
   int thread = 0;
   std::weak_ptr<EventQueue> queue;
+  WindowId frame = 0;
+  std::uint64_t order = 0;  // when it opened
 };
 
 struct Registry {
   std::mutex mutex;
   std::map<WindowId, WindowEntry> windows;
   std::map<int, std::weak_ptr<EventQueue>> threads;
+  std::uint64_t opened = 0;
 };
 
 Registry& TheRegistry() {
@@ -309,6 +312,13 @@ std::shared_ptr<EventQueue> QueueOf(int thread) {
 
 }  // namespace
 
+bool PostToThread(int thread, Event event) {
+  std::shared_ptr<EventQueue> queue = QueueOf(thread);
+  if (!queue) return false;
+  queue->Post(std::move(event));
+  return true;
+}
+
 bool POST(EventKind kind, ControlId control, int thread) {
   std::shared_ptr<EventQueue> queue = QueueOf(thread);
   if (!queue) return false;
@@ -331,16 +341,29 @@ bool NOTIFY(int code, int thread, std::uint64_t parameter) {
   return true;
 }
 
-void RegisterWindow(WindowId window, int thread, std::weak_ptr<EventQueue> queue) {
+void RegisterWindow(WindowId window, int thread, std::weak_ptr<EventQueue> queue, WindowId frame) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
-  r.windows[window] = {thread, std::move(queue)};
+  r.windows[window] = {thread, std::move(queue), frame, ++r.opened};
 }
 
 void UnregisterWindow(WindowId window) {
   Registry& r = TheRegistry();
   std::lock_guard lock(r.mutex);
   r.windows.erase(window);
+}
+
+std::vector<OpenWindowInfo> OpenWindowsNow() {
+  std::vector<std::pair<std::uint64_t, OpenWindowInfo>> open;
+  {
+    Registry& r = TheRegistry();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [id, e] : r.windows) open.push_back({e.order, {id, e.thread, e.frame}});
+  }
+  std::sort(open.begin(), open.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<OpenWindowInfo> out;
+  for (const auto& [order, info] : open) out.push_back(info);
+  return out;
 }
 
 WindowId NewWindowId() { return next_window_id++; }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "runtime/ui/server.h"
 
@@ -70,10 +71,22 @@ bool POST(EventKind kind, ControlId control = 0, int thread = 0);
 // in `value`, the sending thread in `key` and the parameter in `request`.
 bool NOTIFY(int code, int thread, std::uint64_t parameter = 0);
 
-// Window registry, kept by the window layer.
+// Posts an event to a thread's queue as it is (thread 0: the calling one);
+// false when that thread has ended.
+bool PostToThread(int thread, Event event);
+
+// Window registry, kept by the window layer. `frame`: the frame whose child
+// the window is (0: none).
 void RegisterWindow(WindowId window, int thread,
-                    std::weak_ptr<EventQueue> queue);
+                    std::weak_ptr<EventQueue> queue, WindowId frame = 0);
 void UnregisterWindow(WindowId window);
+struct OpenWindowInfo {
+  WindowId window = 0;
+  int thread = 0;
+  WindowId frame = 0;
+};
+// The windows open now, in the order they opened.
+std::vector<OpenWindowInfo> OpenWindowsNow();
 WindowId NewWindowId();
 RequestId NewRequestId();
 

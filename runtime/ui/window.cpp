@@ -81,7 +81,8 @@ void Window::Open(WindowId parent) {
   queue_ = ThreadQueue();
   thread_ = THREAD();
   blocked_ = OpenWindowIds();
-  RegisterWindow(id_, thread_, queue_);
+  RegisterWindow(id_, thread_, queue_,
+                 model_.kind == WindowKind::MdiChild ? (parent != 0 ? parent : open_frame.load()) : 0);
   thread_windows.push_back(this);
   open_ = true;
   closing_ = false;
@@ -103,6 +104,9 @@ void Window::Close() {
   open_ = false;
   WindowId frame = id_;
   open_frame.compare_exchange_strong(frame, 0);
+  // A frame closed by its procedure takes its children with it.
+  if (model_.kind == WindowKind::Frame) CloseDownWindows(id_);
+  if (close_ask_ != 0) AnswerCloseAsk(true);
   Send(CloseWindow{id_});
   UnregisterWindow(id_);
   queue_->Discard(id_);
@@ -114,10 +118,46 @@ bool Window::Accepts(const ui::Event& e) const {
   return e.window == 0 && e.kind != EventKind::DialogAnswer && TopWindow() == this;
 }
 
+std::optional<ui::Event> Window::WaitEvent(EventQueue& queue,
+                                          const std::function<bool(const ui::Event&)>& want,
+                                          std::optional<SteadyClock::time_point> deadline,
+                                          const Window* taker) {
+  for (;;) {
+    // The earliest tick of the windows this wait holds up.
+    Window* ticking = nullptr;
+    for (Window* w : thread_windows)
+      if (w != taker && w->tick_ && w->timer_ > 0 && (!ticking || w->next_tick_ < ticking->next_tick_))
+        ticking = w;
+    std::optional<SteadyClock::time_point> until = deadline;
+    if (ticking && (!until || ticking->next_tick_ < *until)) until = ticking->next_tick_;
+    std::optional<ui::Event> e = queue.Take(want, until);
+    if (e || !ticking || until != ticking->next_tick_) return e;
+    ticking->next_tick_ = SteadyClock::now() + std::chrono::milliseconds(ticking->timer_ * 10);
+    std::function<void()> tick = ticking->tick_;
+    tick();
+  }
+}
+
+void Window::AnswerCloseAsk(bool closed) {
+  ui::Event e;
+  e.kind = EventKind::DialogAnswer;
+  e.request = close_ask_;
+  e.hasValue = true;
+  e.value = closed ? 1 : 0;
+  PostToThread(close_asker_, std::move(e));
+  close_ask_ = 0;
+  close_asker_ = 0;
+}
+
 void Window::DefaultAction() {
   switch (current_.kind) {
     case EventKind::CloseWindow:
+      // A frame closes once its children have; one that stays keeps it open.
+      if (model_.kind == WindowKind::Frame && !CloseChildWindows(id_)) break;
+      closing_ = true;
+      break;
     case EventKind::CloseDown:
+      if (model_.kind == WindowKind::Frame) CloseDownWindows(id_);
       closing_ = true;
       break;
     case EventKind::Accepted:
@@ -144,8 +184,15 @@ bool Window::Accept() {
   for (;;) {
     std::optional<SteadyClock::time_point> deadline;
     if (timer_ > 0) deadline = next_tick_;
-    std::optional<ui::Event> e =
-        queue_->Take([this](const ui::Event& ev) { return Accepts(ev); }, deadline);
+    const auto accepts = [this](const ui::Event& ev) { return Accepts(ev); };
+    std::optional<ui::Event> e;
+    if (close_ask_ != 0) {
+      // Asked to close, handled that and still open with nothing more to
+      // do: the window stays, and the one that asked is told so.
+      e = queue_->Take(accepts, SteadyClock::now());
+      if (!e) AnswerCloseAsk(false);
+    }
+    if (!e) e = WaitEvent(*queue_, accepts, deadline, this);
     if (!e) {
       // the next tick a whole period after this one, however late it came
       next_tick_ = SteadyClock::now() + std::chrono::milliseconds(timer_ * 10);
@@ -156,8 +203,15 @@ bool Window::Accept() {
       return true;
     }
     e->window = id_;
+    if (e->kind == EventKind::CloseWindow && e->request != 0) {
+      if (close_ask_ != 0) AnswerCloseAsk(false);
+      close_ask_ = e->request;
+      close_asker_ = e->key;
+    }
     if ((e->kind == EventKind::Sized || e->kind == EventKind::Moved) && e->control == 0)
       model_.at = e->at;  // where the user put the window
+    if (e->kind == EventKind::Maximized || e->kind == EventKind::Restored)
+      model_.maximized = e->kind == EventKind::Maximized;
     ApplyUserValue(*e);
     current_ = std::move(*e);
     has_current_ = true;
@@ -375,6 +429,64 @@ const std::vector<Window*>& ThreadWindows() { return thread_windows; }
 
 Window* TopWindow() { return thread_windows.empty() ? nullptr : thread_windows.back(); }
 
+namespace {
+
+// The child windows of `frame` on other threads than the calling one
+// (frame 0: every window of other threads), in the order they opened.
+std::vector<OpenWindowInfo> OthersOf(WindowId frame) {
+  std::vector<OpenWindowInfo> out;
+  const int self = THREAD();
+  for (const OpenWindowInfo& w : OpenWindowsNow())
+    if (w.thread != self && (frame == 0 || w.frame == frame)) out.push_back(w);
+  return out;
+}
+
+bool StillOpen(WindowId window) {
+  for (const OpenWindowInfo& w : OpenWindowsNow())
+    if (w.window == window) return true;
+  return false;
+}
+
+}  // namespace
+
+bool CloseChildWindows(WindowId frame) {
+  auto queue = ThreadQueue();
+  for (;;) {
+    std::vector<OpenWindowInfo> children = OthersOf(frame);
+    if (children.empty()) return true;
+    // The newest window takes its thread's input: it is asked first.
+    const WindowId asked = children.back().window;
+    ui::Event close;
+    close.kind = EventKind::CloseWindow;
+    close.request = NewRequestId();
+    close.key = THREAD();
+    const RequestId request = close.request;
+    if (!PostToWindow(asked, std::move(close))) continue;
+    for (;;) {
+      std::optional<ui::Event> answer = Window::WaitEvent(
+          *queue,
+          [request](const ui::Event& e) {
+            return e.kind == EventKind::DialogAnswer && e.request == request;
+          },
+          SteadyClock::now() + std::chrono::milliseconds(250), nullptr);
+      if (answer) {
+        if (answer->value == 0) return false;
+        break;
+      }
+      // A window that went without answering (its thread ended) counts as closed.
+      if (!StillOpen(asked)) break;
+    }
+  }
+}
+
+void CloseDownWindows(WindowId frame) {
+  for (const OpenWindowInfo& w : OthersOf(frame)) {
+    ui::Event e;
+    e.kind = EventKind::CloseDown;
+    PostToWindow(w.window, std::move(e));
+  }
+}
+
 bool ACCEPT() {
   Window* w = TopWindow();
   return w && w->Accept();
@@ -410,11 +522,12 @@ ui::Event AskServer(Message m, RequestId request) {
   auto server = GetWindowServer();
   auto queue = ThreadQueue();
   server->Send(std::move(m));
-  std::optional<ui::Event> answer = queue->Take(
+  std::optional<ui::Event> answer = Window::WaitEvent(
+      *queue,
       [request](const ui::Event& e) {
         return e.kind == EventKind::DialogAnswer && e.request == request;
       },
-      std::nullopt);
+      std::nullopt, nullptr);
   return *answer;
 }
 

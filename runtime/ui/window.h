@@ -137,6 +137,17 @@ class Window {
   // Window timer, in hundredths of a second (0: off).
   void SetTimer(int hundredths);
   int Timer() const { return timer_; }
+  // While a later window or a box of this thread holds the thread, the
+  // window's timer calls `tick` in place of its Timer events (a clock in a
+  // status bar keeps going behind a modal box).
+  void KeepTicking(std::function<void()> tick) { tick_ = std::move(tick); }
+  // The thread's wait for an event that `want` accepts, until `deadline`;
+  // meanwhile the timers of the thread's other windows that keep ticking
+  // run. `taker`: the window that waits (null: a box or dialog).
+  static std::optional<ui::Event> WaitEvent(EventQueue& queue,
+                                            const std::function<bool(const ui::Event&)>& want,
+                                            std::optional<SteadyClock::time_point> deadline,
+                                            const Window* taker);
   void Alert(int key);
   // Queues an event for this window.
   void Post(EventKind kind, ControlId control = 0);
@@ -150,6 +161,7 @@ class Window {
   void DefaultAction();
   void Send(Message m);
   bool Accepts(const ui::Event& e) const;
+  void AnswerCloseAsk(bool closed);
 
   WindowModel model_;
   WindowId id_;
@@ -163,9 +175,23 @@ class Window {
   std::vector<std::pair<ControlId, std::vector<ListRow>>> rows_;
   int timer_ = 0;
   SteadyClock::time_point next_tick_;
+  std::function<void()> tick_;
   std::shared_ptr<EventQueue> queue_;
   std::vector<WindowId> blocked_;
+  // Another window asked this one to close (CloseChildWindows) and waits
+  // for the answer: the request and the asking thread.
+  RequestId close_ask_ = 0;
+  int close_asker_ = 0;
 };
+
+// The child windows of a frame, asked on the frame's thread when the frame
+// takes its close event: each closes as if the user closed it (a changed
+// form asks first), the newest first and one at a time. True once none is
+// left; false as soon as one stays open, and then the frame stays too.
+bool CloseChildWindows(WindowId frame);
+// Closes down, without asking, every window still open on other threads
+// (frame 0), or every child window of `frame`.
+void CloseDownWindows(WindowId frame);
 
 // Runs a program's procedures on a window server: installs the server,
 // starts `first` on a thread of its own and runs the server on the calling

@@ -319,3 +319,42 @@ TEST_F(FrameTest, SiblingItemsFollowTheSiblingSystemsTables) {
 
 }  // namespace
 }  // namespace kvl
+
+namespace kvl {
+namespace {
+
+using test::FrameTest;
+using test::kTitle;
+
+// Where the user left the frame, how large and whether maximised, is where
+// and how it opens the next time (the program's settings store).
+TEST_F(FrameTest, TheFrameOpensWhereAndAsItWasLastClosed) {
+  INIClass& settings = *KvlVenLoad().INIMgr();
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  EXPECT_TRUE(server->Snapshot(kTitle)->centred) << "the first opening has nothing kept";
+  KVL_OK(server->Place(kTitle, ui::Rect{12, 34, 560, 380}));
+  KVL_OK(server->Maximize(kTitle));
+  KVL_OK(server->Menu(kTitle, "&1. Archivo|&Salir"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(settings.FetchLong("Ventas", "XPos"), 12);
+  EXPECT_EQ(settings.FetchLong("Ventas", "Height"), 380);
+  EXPECT_EQ(settings.FetchLong("Ventas", "Maximize"), 1);
+
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  const std::optional<ui::WindowModel> again = server->Snapshot(kTitle);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->at, (ui::Rect{12, 34, 560, 380}));
+  EXPECT_TRUE(again->maximized);
+  EXPECT_FALSE(again->centred);
+  // Restored before closing: it is kept restored.
+  KVL_OK(server->PostTo(kTitle, ui::EventKind::Restored));
+  KVL_OK(server->CloseBox(kTitle));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(settings.FetchLong("Ventas", "Maximize", 1), 0);
+  for (const char* key : {"XPos", "YPos", "Width", "Height", "Maximize"}) settings.Update("Ventas", key, "");
+}
+
+}  // namespace
+}  // namespace kvl

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 #include "qt/qt_fixture.h"
 
 namespace kvl::ui::qt::testing {
@@ -144,6 +146,36 @@ TEST_F(QtDialogsTest, PopupMenuAnswersTheItemsPositionWithoutSeparators) {
       EXPECT_EQ(answer->value, c.value);
       EXPECT_TRUE(Eventually([&] { return probe::AcceptsInput(kList); }));
     }
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// The toolkit's own dialog speaks the program's language: the folder chooser
+// has Spanish captions and labels, none of the toolkit's English ones.
+TEST_F(QtDialogsTest, FolderDialogShowsTheToolkitsOwnTextsInSpanish) {
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    FileDialog d;
+    d.request = 120;
+    d.sink = q;
+    d.mode = FileMode::Folder;
+    d.title = "Seleccione Ruta de Datos";
+    d.file = OutputPath("");
+    Server().Send(d);
+    probe::Box shown = OnlyDialog();
+    EXPECT_EQ(shown.caption, "Seleccione Ruta de Datos");
+    EXPECT_THAT(shown.buttons, ::testing::Contains("Cancelar"));
+    for (const char* english : {"Cancel", "&Choose", "Choose", "&Open"})
+      EXPECT_THAT(shown.buttons, ::testing::Not(::testing::Contains(english)));
+    for (const char* english : {"Look in:", "Directory:", "Files of type:"})
+      EXPECT_EQ(shown.text.find(english), std::string::npos) << shown.text;
+    ASSERT_TRUE(probe::AnswerDialog(120, false));
+    EXPECT_TRUE(Next(*q, 0, [](const Event& e) { return e.request == 120; }));
   });
 }
 

@@ -13,10 +13,14 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSystemTrayIcon>
 #include <QToolBar>
@@ -453,6 +457,76 @@ bool Visible(WindowId window) {
   });
 }
 
+bool BringToFront(WindowId window) {
+  return OnGui<bool>([=](QtServer& s) {
+    WindowRec* w = s.Window(window);
+    if (!w || !w->top) return false;
+    if (w->sub) {
+      if (QMdiArea* area = w->sub->mdiArea()) area->setActiveSubWindow(w->sub);
+      return true;
+    }
+    w->top->raise();
+    w->top->activateWindow();
+    return true;
+  });
+}
+
+WindowId FrontWindow() {
+  return OnGui<WindowId>([](QtServer& s) -> WindowId {
+    QWidget* active = QApplication::activeWindow();
+    if (!active) return 0;
+    for (WindowId id : s.WindowIds()) {
+      WindowRec* w = s.Window(id);
+      if (!w || w->top != active) continue;
+      if (w->mdi)
+        if (QMdiSubWindow* sub = w->mdi->activeSubWindow())
+          if (QVariant child = sub->property("kvlWindow"); child.isValid()) return child.toULongLong();
+      return id;
+    }
+    return 0;
+  });
+}
+
+RequestId FrontBox() {
+  return OnGui<RequestId>([](QtServer& s) -> RequestId {
+    QWidget* active = QApplication::activeWindow();
+    for (const auto& d : s.Dialogs())
+      if (d.widget && d.widget == active) return d.request;
+    return 0;
+  });
+}
+
+namespace {
+QScrollArea* ScrollerOf(QtServer& s, WindowId window) {
+  WindowRec* w = s.Window(window);
+  if (!w || !w->canvas || !w->canvas->parentWidget()) return nullptr;
+  auto* area = qobject_cast<QScrollArea*>(w->canvas->parentWidget()->parentWidget());
+  return area && area->widget() == w->canvas ? area : nullptr;
+}
+}  // namespace
+
+Rect ScrollRange(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) -> Rect {
+    Settle();
+    QScrollArea* area = ScrollerOf(s, window);
+    if (!area) return {};
+    return {0, 0, area->horizontalScrollBar()->maximum(), area->verticalScrollBar()->maximum()};
+  });
+}
+
+Rect ScrollToEnd(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) -> Rect {
+    Settle();
+    QScrollArea* area = ScrollerOf(s, window);
+    if (!area) return {};
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    QWidget* outer = WidgetOf(s, window, 0);
+    const QPoint at = area->viewport()->mapTo(outer, QPoint(0, 0));
+    return {at.x(), at.y(), area->viewport()->width(), area->viewport()->height()};
+  });
+}
+
 std::optional<std::string> TrayTip(WindowId window) {
   return OnGui<std::optional<std::string>>([=](QtServer& s) -> std::optional<std::string> {
     WindowRec* w = s.Window(window);
@@ -487,6 +561,10 @@ std::vector<Box> Boxes() {
         for (QAbstractButton* button : m->buttons()) b.buttons.push_back(S(button->text()));
       } else if (auto* files = qobject_cast<QFileDialog*>(d.widget.data())) {
         for (const QString& f : files->nameFilters()) b.filters.push_back(S(f));
+        for (QAbstractButton* button : files->findChildren<QPushButton*>())
+          if (button->isVisible()) b.buttons.push_back(S(button->text()));
+        for (QLabel* label : files->findChildren<QLabel*>())
+          if (label->isVisible() && !label->text().isEmpty()) b.text += S(label->text()) + "\n";
         b.filter = S(files->selectedNameFilter());
       } else if (auto* menu = qobject_cast<QMenu*>(d.widget.data())) {
         for (QAction* a : menu->actions())

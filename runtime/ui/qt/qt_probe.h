@@ -97,6 +97,20 @@ bool DragSize(WindowId window, int dx, int dy);
 bool DragBy(WindowId window, int dx, int dy);
 // Whether the window is shown on the desktop (not hidden, e.g. in the tray).
 bool Visible(WindowId window);
+// Brings the window to the front as a click on it does (a child of the
+// frame: made the frame's active child); false when it is not open.
+bool BringToFront(WindowId window);
+// The window in front: the active child of the frame when the frame is the
+// active window (0: none of the server's windows).
+WindowId FrontWindow();
+// The request of the box in front, when a box is the active window (0: none).
+RequestId FrontBox();
+// How far a window that scrolls reaches past what it shows, in pixels
+// across and down (0, 0 when it does not scroll or needs not).
+Rect ScrollRange(WindowId window);
+// Scrolls such a window as far right and down as it goes; then gives where
+// its controls show, as ControlRect places them.
+Rect ScrollToEnd(WindowId window);
 // The tooltip of the window's tray icon; nothing when it has none.
 std::optional<std::string> TrayTip(WindowId window);
 // Clicks the window's tray icon (key::MouseLeft, MouseRight, MouseLeft2).
@@ -105,7 +119,7 @@ bool ClickTray(WindowId window, int button);
 // The dialogs the server shows now, oldest first.
 struct Box {
   RequestId request = 0;
-  std::string caption, text;
+  std::string caption, text;         // a file dialog's text: its labels, a line each
   std::vector<std::string> buttons;  // captions (menu items), in order
   std::vector<std::string> filters;  // a file dialog's masks as shown
   std::string filter;                // the mask selected

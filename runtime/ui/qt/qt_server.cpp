@@ -1,9 +1,15 @@
 #include "runtime/ui/qt/qt_server.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTimer>
+#include <QTranslator>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,6 +39,14 @@ void EnsureApplication() {
   static char* argv[] = {name, nullptr};
   auto* app = new QApplication(argc, argv);
   app->setQuitOnLastWindowClosed(false);
+  // A Spanish program: the toolkit's own dialogs and buttons speak it too.
+  QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+  auto* toolkit = new QTranslator(app);
+  if (toolkit->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app->installTranslator(toolkit);
+  else
+    delete toolkit;
   // One look on every desktop, so the colours the windows set are the
   // colours painted.
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app->setStyle(fusion);
@@ -384,6 +398,35 @@ void QtServer::ApplyEnabled(WindowRec& w) {
     w.top->setEnabled(enable);
 }
 
+void QtServer::RaiseBlocker(WindowId id) {
+  QPointer<QWidget> front;
+  QPointer<QMdiSubWindow> sub;
+  for (auto it = dialogs_.rbegin(); it != dialogs_.rend() && !front; ++it)
+    if (it->widget && std::find(it->blocks.begin(), it->blocks.end(), id) != it->blocks.end()) front = it->widget;
+  if (!front) {
+    // Windows of a thread open one over another: the newest is in front.
+    for (auto it = blocking_.rbegin(); it != blocking_.rend(); ++it) {
+      if (std::find(it->second.begin(), it->second.end(), id) == it->second.end()) continue;
+      WindowRec* w = Window(it->first);
+      if (!w || w->model.hidden) continue;
+      front = OuterWidget(*w);
+      sub = w->sub;
+      break;
+    }
+  }
+  if (!front) return;
+  // After the toolkit has finished bringing the blocked one forward.
+  QTimer::singleShot(0, this, [front, sub]() {
+    if (!front) return;
+    if (sub) {
+      if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+      return;
+    }
+    front->raise();
+    front->activateWindow();
+  });
+}
+
 WindowRec* QtServer::WindowOfWidget(QObject* o, ControlId* control) {
   if (control) *control = 0;
   for (QObject* p = o; p; p = p->parent()) {
@@ -491,7 +534,16 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
                                                        : EventKind::Restored;
         if (kind == w->state) kind = EventKind::None;
         else w->state = kind;
-        if (kind != EventKind::None) PostEvent(*w, MakeEvent(kind));
+        if (kind != EventKind::None) {
+          PostEvent(*w, MakeEvent(kind));
+          // The place and size it keeps for when it is restored.
+          if (!w->sub && outer->isVisible())
+            for (EventKind told : {EventKind::Moved, EventKind::Sized}) {
+              Event e = MakeEvent(told);
+              e.at = ModelRect(*w);
+              PostEvent(*w, e);
+            }
+        }
       }
       return false;
     }
@@ -499,6 +551,7 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::WindowDeactivate: {
       for (auto& [id, w] : windows_) {
         if (watched != w->top.data() || w->sub) continue;
+        if (event->type() == QEvent::WindowActivate && w->blockedBy > 0 && !w->frame) RaiseBlocker(id);
         PostEvent(*w, MakeEvent(event->type() == QEvent::WindowActivate ? EventKind::GainFocus
                                                                     : EventKind::LoseFocus));
       }

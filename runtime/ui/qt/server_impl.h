@@ -28,6 +28,11 @@ namespace kvl::ui::qt {
 
 class CaptionTabWidget;
 
+// The frame's size in pixels when its model gives none (its first opening):
+// it fits a screen of 1366 by 768, and every window of the program fits in
+// it.
+inline constexpr int kFrameWidth = 1024, kFrameHeight = 720;
+
 // An event of a kind, for a control, with the key behind it.
 inline Event MakeEvent(EventKind kind, ControlId control = 0, int key = 0) {
   Event e;
@@ -106,6 +111,10 @@ class QtServer : public QObject, public WindowServer {
     std::vector<WindowId> blocks;
   };
   const std::vector<DialogRec>& Dialogs() const { return dialogs_; }
+  // Brings forward the newest window or box that blocks window `id`, which
+  // the user has just brought to the front: a blocking window stays above
+  // the windows it blocks.
+  void RaiseBlocker(WindowId id);
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -149,6 +158,8 @@ void ApplyProperty(WindowRec& w, const SetProperty& m);
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
 // Shows every control as its own and its containers' states say.
 void RefreshStates(WindowRec& w);
+// In a window that scrolls: the controls' area as large as the controls.
+void FitScrolledControls(WindowRec& w);
 // Places the controls declared without a place (flow_layout.cpp); gives the
 // width and height they take in the window's canvas (empty: there are none).
 QSize FlowControls(WindowRec& w);

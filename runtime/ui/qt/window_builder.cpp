@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -753,9 +754,10 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
       }
     });
     RefreshStates(w);
-    int wd = model.at.w > 0 ? DluX(main, model.at.w) : 1024;
-    int ht = model.at.h > 0 ? DluY(main, model.at.h) : 720;
+    int wd = model.at.w > 0 ? DluX(main, model.at.w) : kFrameWidth;
+    int ht = model.at.h > 0 ? DluY(main, model.at.h) : kFrameHeight;
     main->resize(wd, ht);
+    if (!model.centred) main->move(DluX(main, model.at.x), DluY(main, model.at.y));
     if (model.hidden)
       return;
     if (model.maximized)
@@ -808,9 +810,26 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   });
   if (!model.resizable) canvas->setMinimumSize(size);
 
+  // A window that scrolls shows its controls in a scroll area as large as
+  // the window; the controls' area grows to hold them all.
+  QWidget* body = canvas;
+  if (model.hscroll || model.vscroll) {
+    auto* scroller = new QScrollArea;
+    scroller->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+    scroller->setFont(canvas->font());
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setHorizontalScrollBarPolicy(model.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(model.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(canvas);
+    FitScrolledControls(w);
+    scroller->resize(size);
+    body = scroller;
+  }
+
   // A window with a toolbar of its own shows it as a strip above its
   // controls, which keep their places below it.
-  QWidget* outer = canvas;
+  QWidget* outer = body;
   if (!model.toolbar.empty()) {
     outer = new QWidget;
     outer->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
@@ -822,7 +841,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     tb->setMovable(false);
     b.Toolbar(tb, model.toolbar);
     column->addWidget(tb);
-    column->addWidget(canvas, 1);
+    column->addWidget(body, 1);
     RefreshStates(w);
     size.setHeight(size.height() + tb->sizeHint().height());
     outer->resize(size);
@@ -936,6 +955,16 @@ void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
   v->SelectRow(keep);
 }
 
+void FitScrolledControls(WindowRec& w) {
+  if (!w.canvas || !w.canvas->parentWidget()) return;
+  auto* scroller = qobject_cast<QScrollArea*>(w.canvas->parentWidget()->parentWidget());
+  if (!scroller || scroller->widget() != w.canvas) return;
+  QRect all;
+  for (QWidget* child : w.canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) all = all.united(child->geometry());
+  w.canvas->setMinimumSize(all.right() + DluX(w.canvas, 4), all.bottom() + DluY(w.canvas, 4));
+}
+
 QWidget* OuterWidget(const WindowRec& w) { return w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data(); }
 
 QWidget* SizedArea(const WindowRec& w) {
@@ -948,6 +977,14 @@ Rect ModelRect(const WindowRec& w) {
   QWidget* area = SizedArea(w);
   if (!outer || !area) return {};
   QWidget* ref = w.canvas ? w.canvas.data() : outer;
+  // A window of its own that fills the screen is told where it stands when
+  // restored: that is the place and size to keep.
+  if (!w.sub && area == outer && (outer->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) {
+    const QRect normal = outer->normalGeometry();
+    if (normal.isValid())
+      return Rect{PixelsToDluX(ref, normal.x()), PixelsToDluY(ref, normal.y()), PixelsToDluX(ref, normal.width()),
+                  PixelsToDluY(ref, normal.height())};
+  }
   return Rect{PixelsToDluX(ref, outer->x()), PixelsToDluY(ref, outer->y()), PixelsToDluX(ref, area->width()),
               PixelsToDluY(ref, area->height())};
 }
@@ -1171,6 +1208,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
                             r->w > 0 ? DluX(ref, r->w) : widget->sizeHint().width(),
                             r->h > 0 ? DluY(ref, r->h) : widget->sizeHint().height());
         FlowControls(w);
+        FitScrolledControls(w);
       }
       break;
     case Prop::Low:
