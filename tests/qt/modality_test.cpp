@@ -43,6 +43,9 @@ TEST_F(QtModalityTest, BlockingWindowAndItsBoxStayInFrontOfTheWindowsTheyBlock) 
     Open(kList, q, Small("Empresas"));
     Open(kLogin, q, Small("Usuario y Password"), 0, {kList});
     ASSERT_TRUE(Eventually([] { return probe::Visible(kLogin); }));
+    // The login, opened last, takes the front first; on a loaded machine its
+    // activation arrives late and would otherwise take it from the next one.
+    ASSERT_TRUE(ComesAndStaysInFront(kLogin));
 
     // Another thread's window comes forward: the toolkit does bring windows
     // forward here.
