@@ -1,4 +1,4 @@
-// The reasons-for-leaving, geography and packaging catalogs: each one's list
+// The reasons-for-leaving, geography, packaging and tax catalogs: each one's list
 // (also its picker, request 4), report and form.
 //
 // Namespace kvl.
@@ -37,5 +37,19 @@ const catalog::Member& TiposDeEmbalaje();
 void BrowseKVL02400();
 void ReporteKVL02400();
 void UpdateKVL02400();
+
+// VAT types (KVL00600), IEPS types (KVL00610) and price lists (KVL00700).
+const catalog::Member& TiposDeIva();
+void BrowseKVL00600();
+void ReporteKVL00600();
+void UpdateKVL00600();
+const catalog::Member& TiposDeIeps();
+void BrowseKVL00610();
+void ReporteKVL00610();
+void UpdateKVL00610();
+const catalog::Member& ListasDePrecios();
+void BrowseKVL00700();
+void ReporteKVL00700();
+void UpdateKVL00700();
 
 }  // namespace kvl

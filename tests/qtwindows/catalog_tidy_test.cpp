@@ -76,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL00400", "Proveedores"},
                                            ListCase{"BrowseKVL03620", "Tipos de Operadores"},
                                            ListCase{"BrowseKVL07420", "Areas Geográficas"},
-                                           ListCase{"BrowseKVL02400", "Tipos de Embalaje"}),
+                                           ListCase{"BrowseKVL02400", "Tipos de Embalaje"},
+                                           ListCase{"BrowseKVL00600", "Tipos de IVA"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
 
 }  // namespace
