@@ -52,4 +52,14 @@ void BrowseKVL00700();
 void ReporteKVL00700();
 void UpdateKVL00700();
 
+// Units of measure (KVL00900), and the same list and form over its second
+// buffer (KVL00910), printing through the first one's report.
+const catalog::Member& UnidadesDeMedida();
+void BrowseKVL00900();
+void ReporteKVL00900();
+void UpdateKVL00900();
+const catalog::Member& UnidadesDeMedidaAlias();
+void BrowseKVL00910();
+void UpdateKVL00910();
+
 }  // namespace kvl

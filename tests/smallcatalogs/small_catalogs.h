@@ -36,6 +36,50 @@ class SmallCatalogTest : public CatalogWindowsTest {
     f.Close();
     return rows;
   }
+  void Empty(const AccessRef& table) {
+    FileManager& f = *table;
+    f.Open();
+    while (f.Set() == Level::Benign && f.TryNext() == Level::Benign) f.TryDelete();
+    f.Close();
+  }
+  // One row of each table the parent's relations name, its linked fields
+  // holding id (what was stored there before is removed).
+  void StoreDependants(const storage::TableDesc& parent, std::int64_t id) {
+    ASSERT_FALSE(parent.relations.empty());
+    for (const storage::RelationDesc& r : parent.relations) Empty(AccessRef(*r.dependant));
+    for (const storage::RelationDesc& r : parent.relations) {
+      const AccessRef dependant(*r.dependant);
+      Store(
+          dependant,
+          [&] {
+            for (const storage::LinkDesc& l : r.links)
+              r.dependant->fields[static_cast<std::size_t>(l.dependantField)].setInt(dependant->Buffer(), id);
+          },
+          true);
+    }
+  }
+  // What the linked fields of every dependant row hold, "label=value".
+  std::vector<std::string> DependantIds(const storage::TableDesc& parent) {
+    std::vector<std::string> ids;
+    for (const storage::RelationDesc& r : parent.relations) {
+      FileManager& f = *AccessRef(*r.dependant);
+      f.Open();
+      f.ClearBuffer();
+      if (f.Set() == Level::Benign)
+        while (f.TryNext() == Level::Benign)
+          for (const storage::LinkDesc& l : r.links)
+            ids.push_back(std::string(r.dependant->label) + "=" +
+                          std::to_string(r.dependant->fields[static_cast<std::size_t>(l.dependantField)].getInt(f.Buffer())));
+      f.Close();
+    }
+    return ids;
+  }
+  std::vector<std::string> DependantIdsAll(const storage::TableDesc& parent, std::int64_t id) {
+    std::vector<std::string> ids;
+    for (const storage::RelationDesc& r : parent.relations)
+      for (std::size_t i = 0; i < r.links.size(); ++i) ids.push_back(std::string(r.dependant->label) + "=" + std::to_string(id));
+    return ids;
+  }
   // The user 7 granted the option of the group "Catálogos".
   void Grant(const std::string& option) {
     Store(Access::KVL91000, [&] {

@@ -48,12 +48,6 @@ class TaxTypesTest : public SmallCatalogTest {
       });
     return headers;
   }
-  void Empty(const AccessRef& table) {
-    FileManager& f = *table;
-    f.Open();
-    while (f.Set() == Level::Benign && f.TryNext() == Level::Benign) f.TryDelete();
-    f.Close();
-  }
   // The tip of the control bound to use ("IVA:KVL00603").
   std::string TipOf(const std::string& title, const std::string& use) {
     std::string tip = "<none>";
@@ -266,20 +260,7 @@ TEST_F(TaxTypesTest, AChangedIdIsCarriedToEveryDependantAndADependantKeepsTheRow
     SCOPED_TRACE(c.title);
     c.store();
     const storage::TableDesc& parent = c.table.table().stored();
-    ASSERT_FALSE(parent.relations.empty());
-    for (const storage::RelationDesc& r : parent.relations) Empty(AccessRef(*r.dependant));
-    // One row of each dependant naming id 1.
-    for (const storage::RelationDesc& r : parent.relations) {
-      SCOPED_TRACE(r.dependant->label);
-      const AccessRef dependant(*r.dependant);
-      Store(
-          dependant,
-          [&] {
-            for (const storage::LinkDesc& l : r.links)
-              r.dependant->fields[static_cast<std::size_t>(l.dependantField)].setInt(dependant->Buffer(), 1);
-          },
-          true);
-    }
+    StoreDependants(parent, 1);
     ui::START(c.list);
     ASSERT_TRUE(server->WaitWindow(c.title));
     ASSERT_TRUE(server->Settle());
@@ -299,17 +280,7 @@ TEST_F(TaxTypesTest, AChangedIdIsCarriedToEveryDependantAndADependantKeepsTheRow
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(Column(c.title, 1), (std::vector<std::string>{"9"}));
     Finish(c.title);
-    for (const storage::RelationDesc& r : parent.relations) {
-      SCOPED_TRACE(r.dependant->label);
-      const AccessRef dependant(*r.dependant);
-      FileManager& f = *dependant;
-      f.Open();
-      ASSERT_EQ(f.Set(), Level::Benign);
-      ASSERT_EQ(f.TryNext(), Level::Benign);
-      for (const storage::LinkDesc& l : r.links)
-        EXPECT_EQ(r.dependant->fields[static_cast<std::size_t>(l.dependantField)].getInt(f.Buffer()), 9);
-      f.Close();
-    }
+    EXPECT_EQ(DependantIds(parent), DependantIdsAll(parent, 9));
   }
 }
 
