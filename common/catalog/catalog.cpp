@@ -265,6 +265,16 @@ struct CatalogWindow : WindowManager {
         return Level::Notify;
       }
     }
+    if (e.kind == ui::EventKind::Accepted && e.control >= kRowButtons &&
+        e.control < kRowButtons + static_cast<ui::ControlId>(member.rowButtons.size())) {
+      Update();
+      if (!list->Rows().empty() && list->FetchRow(false)) {
+        ListWindow context = Context();
+        member.rowButtons[static_cast<std::size_t>(e.control - kRowButtons)].action(context);
+      }
+      list->Reset(true);
+      return Level::Notify;
+    }
     if (member.takeEvent) {
       ListWindow context = Context();
       if (member.takeEvent(context, e)) return Level::Notify;
@@ -347,6 +357,9 @@ class CatalogList : public xplore::XploreBrowse {
   void ShowPage() override {
     XploreBrowse::ShowPage();
     ui::Window* w = Window().Win;
+    if (w)
+      for (std::size_t i = 0; i < member_.rowButtons.size(); ++i)
+        w->Set(static_cast<ui::ControlId>(kRowButtons + i), ui::Prop::Disable, Rows().empty());
     if (!member_.rowStyle || !w) return;
     std::vector<ui::ListRow> shown = w->Rows(ListControl());
     bool styled = false;
@@ -480,8 +493,13 @@ void BrowseCatalog(const Member& m) {
   if (m.canInsert) model.controls.push_back(d::Button(kInsert, m.captionInsert));
   if (m.canChange) model.controls.push_back(d::Button(kChange, m.captionChange));
   if (m.canDelete) model.controls.push_back(d::Button(kDelete, m.captionDelete));
-  if (!m.selectOnly) model.controls.push_back(d::Button(kReport, "&Reporte"));
+  if (!m.selectOnly && m.canReport) model.controls.push_back(d::Button(kReport, "&Reporte"));
   model.controls.push_back(d::Button(kClose, m.captionClose, false, ui::StdAction::Close));
+  for (std::size_t i = 0; i < m.rowButtons.size(); ++i) {
+    ui::Control b = d::Button(static_cast<ui::ControlId>(kRowButtons + i), m.rowButtons[i].caption);
+    b.tip = m.rowButtons[i].tip;
+    model.controls.push_back(std::move(b));
+  }
   if (m.mainList) MainListLayers::Declare(*m.mainList, model.controls);
   const std::pair<ui::ControlId, const std::string*> tips[] = {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
@@ -535,7 +553,7 @@ void BrowseCatalog(const Member& m) {
     }
     list.Sheet = kSheet;
     list.SelectControl = kSelect;
-    if (!m.selectOnly && !m.reportAlwaysEnabled) list.ReportControl = kReport;
+    if (!m.selectOnly && m.canReport && !m.reportAlwaysEnabled) list.ReportControl = kReport;
     // The list's own insert, change and delete; the window takes over the
     // ones that depart (the member's delete action, no hold).
     if (GLOBALREQUEST != Request::View && !m.selectOnly) {
@@ -544,6 +562,14 @@ void BrowseCatalog(const Member& m) {
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
     list.UpdateProcedure = wm.form;
+    if (m.primeInsert && wm.form)
+      list.UpdateProcedure = [&wm, &m] {
+        if (GLOBALREQUEST == Request::Insert) {
+          ListWindow context = wm.Context();
+          m.primeInsert(context);
+        }
+        wm.form();
+      };
     list.ReportProcedure = [&wm] { wm.Report(); };
     wm.toolbar.Init(window);
     wm.toolbar.AddRecordButtons();
@@ -561,10 +587,13 @@ void BrowseCatalog(const Member& m) {
       for (auto [text, button] : {std::pair{&m.selectCaption, kSelect}, {&m.captionInsert, kInsert},
                                   {&m.captionChange, kChange}, {&m.captionDelete, kDelete}})
         wm.popup.AddItemMirror(wm.popup.AddItem(*text), button);
-      if (!m.selectOnly) {
+      if (!m.selectOnly && m.canReport) {
         wm.popup.AddItem("-");
         wm.popup.AddItemMirror(wm.popup.AddItem("&Reporte"), kReport);
       }
+      for (std::size_t i = 0; i < m.rowButtons.size(); ++i)
+        wm.popup.AddItemMirror(wm.popup.AddItem(m.rowButtons[i].caption),
+                               static_cast<ui::ControlId>(kRowButtons + i));
       window.Alert(ui::key::MouseRight);
     }
     if (m.mainList && !m.popupMenu) window.Alert(ui::key::MouseRight);  // the column layer's menu

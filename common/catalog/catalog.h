@@ -297,8 +297,20 @@ struct Member {
   bool popupMenu = true;      // the right-click menu with "&Reporte"
   bool reportAlwaysEnabled = false;  // also with the list empty
   bool canInsert = true, canChange = true, canDelete = true;  // buttons shown
+  bool canReport = true;  // the report button and its menu entry shown
   // The delete button's own action in place of the form (the list is read again after).
   std::function<void()> deleteAction{};
+  // An inserted record's values beyond its table's primes, set before the form opens.
+  std::function<void(ListWindow&)> primeInsert{};
+  // Buttons acting on the row under the cursor, after the list's own:
+  // disabled while the list shows no row, repeated in the right-click menu;
+  // pressed, the row is read into the buffers, the action runs and the list
+  // is read again.
+  struct RowButton {
+    std::string caption, tip;
+    std::function<void(ListWindow&)> action;
+  };
+  std::vector<RowButton> rowButtons{};
   // The member's own controls, set up once the list is built, and their
   // events (true: handled).
   std::function<void(ui::WindowModel&)> addControls{};
@@ -398,6 +410,8 @@ TabControls TabControlsOf(std::size_t index);
 inline constexpr ui::ControlId kTabSheet = 10;
 // The list and its select button, for members' own controls.
 inline constexpr ui::ControlId kListControl = 20, kSelectControl = 30;
+// The member's row buttons, in order.
+inline constexpr ui::ControlId kRowButtons = 40;
 
 // The print queue and title of the list window whose report is running on
 // this thread (null when none).

@@ -46,7 +46,7 @@ ui::Procedure Member::Form() const { return ByName(formFn, formProcedure); }
 std::vector<std::string> Member::Calls() const {
   std::vector<std::string> calls;
   if (!listProcedure.empty() && !columns.empty()) calls.push_back(listProcedure);
-  if (!selectOnly && !reportFn && !columns.empty()) calls.push_back(reportProcedure);
+  if (!selectOnly && canReport && !reportFn && !columns.empty()) calls.push_back(reportProcedure);
   const bool opensForm = !form.empty() || (!selectOnly && (canInsert || canChange || (canDelete && !deleteAction)));
   if (opensForm && !formFn) calls.push_back(formProcedure);
   for (const FormField& f : form)

@@ -1,4 +1,4 @@
-// The reasons-for-leaving, geography, packaging and tax catalogs: each one's list
+// The reasons-for-leaving, geography, packaging, tax and unit catalogs: each one's list
 // (also its picker, request 4), report and form.
 //
 // Namespace kvl.
@@ -61,5 +61,20 @@ void UpdateKVL00900();
 const catalog::Member& UnidadesDeMedidaAlias();
 void BrowseKVL00910();
 void UpdateKVL00910();
+
+// Suppliers' tax classes: third party types (KVL00800), operation types
+// (KVL00810) and the operation types valid for a third party type
+// (KVL00820), listed from the third party type's row.
+const catalog::Member& TiposDeTerceros();
+void BrowseKVL00800();
+void ReporteKVL00800();
+void UpdateKVL00800();
+const catalog::Member& TiposDeOperaciones();
+void BrowseKVL00810();
+void ReporteKVL00810();
+void UpdateKVL00810();
+const catalog::Member& OperacionesValidas();
+void BrowseKVL00820();
+void UpdateKVL00820();
 
 }  // namespace kvl

@@ -120,8 +120,8 @@ class SmallCatalogTest : public CatalogWindowsTest {
     }
     return after;
   }
-  void Finish(const std::string& title) {
-    KVL_OK(server->Press(title, "&Cierra"));
+  void Finish(const std::string& title, const std::string& close = "&Cierra") {
+    KVL_OK(server->Press(title, close));
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   }
 };
