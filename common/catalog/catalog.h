@@ -252,7 +252,14 @@ inline constexpr ui::ControlId kMemberControls = 50;
 struct FormPart {
   std::function<void(ui::WindowModel&)> declare{};
   std::function<bool(FormManager&)> accepted{};
+  // Once the window has opened (no field) and after each of the member's
+  // fields is accepted (its index, the value in the record): the member may
+  // change the record and the controls; the window then shows the record.
+  // Not in view mode.
+  std::function<void(FormManager&, std::optional<std::size_t> field)> react{};
 };
+// The entry (or check box, or drop list) of the member's form field.
+ui::ControlId FormEntry(std::size_t field);
 
 // --- The member -------------------------------------------------------------------
 struct Member {

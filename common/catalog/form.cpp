@@ -60,7 +60,22 @@ struct CatalogForm : Base {
     const ui::ControlId field = this->Field();
     if (member.formPart.accepted && field >= kMemberControls && field < kFirst && member.formPart.accepted(*this))
       return Level::Notify;
-    return Base::TakeAccepted();
+    const int level = Base::TakeAccepted();
+    for (std::size_t i = 0; i < member.form.size(); ++i)
+      if (field == EntryId(i)) React(i);
+    return level;
+  }
+
+  int TakeWindowEvent() override {
+    const int level = Base::TakeWindowEvent();
+    if (this->Event() == ui::EventKind::OpenWindow) React(std::nullopt);
+    return level;
+  }
+
+  void React(std::optional<std::size_t> field) {
+    if (!member.formPart.react || this->Request == Request::View || !this->Win) return;
+    member.formPart.react(*this, field);
+    this->Win->Display();
   }
 };
 
@@ -116,6 +131,8 @@ void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form
 }
 
 }  // namespace
+
+ui::ControlId FormEntry(std::size_t field) { return EntryId(field); }
 
 void UpdateCatalog(const Member& m) {
   ui::WindowModel model;
