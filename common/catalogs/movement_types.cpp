@@ -107,6 +107,8 @@ const Member& ReporteDeTiposDeMovimiento() {
     c.askText = "¿ Desea ver presentación preliminar ?";
     c.askTitle = "PRELIMINAR";
     c.reportOpensTable = false;
+    // The report alone: no list nor form of its own.
+    c.canInsert = c.canChange = c.canDelete = false;
     return c;
   }();
   return m;
