@@ -77,7 +77,12 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03620", "Tipos de Operadores"},
                                            ListCase{"BrowseKVL07420", "Areas Geográficas"},
                                            ListCase{"BrowseKVL02400", "Tipos de Embalaje"},
-                                           ListCase{"BrowseKVL00600", "Tipos de IVA"}),
+                                           ListCase{"BrowseKVL00600", "Tipos de IVA"},
+                                           ListCase{"BrowseKVL00610", "Tipos de IEPS"},
+                                           ListCase{"BrowseKVL00700", "Listas de Precios"},
+                                           ListCase{"BrowseKVL00900", "Unidades de Medida"},
+                                           ListCase{"BrowseKVL00800", "Tipos de Terceros"},
+                                           ListCase{"BrowseKVL05700", "Tipos de Movimientos"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
 
 }  // namespace
