@@ -9,6 +9,7 @@
 
 #include "common/catalog/fields.h"
 #include "common/catalog/list_report.h"
+#include "common/nouns/nouns.h"
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
@@ -337,7 +338,7 @@ struct CatalogWindow : WindowManager {
                                    ? member.tabs[tab].chosen->title + chosen[tab].description
                                : member.titleSuffix ? member.titleSuffix(order, Context())
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
-    print.ENCAB = std::string(text::Clip(member.reportTitle)) + suffix;
+    print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
     if (print.QIMPRIME.Records() == 0) {
       ui::MESSAGE(kNothingToPrint, "", ui::MessageIcon::None, ui::button::Ok);
       return;
@@ -456,7 +457,7 @@ TabControls TabControlsOf(std::size_t index) {
 
 void BrowseCatalog(const Member& m) {
   ui::WindowModel model;
-  model.title = m.shownTitle ? m.shownTitle() : m.title;
+  model.title = WithNouns(m.title);
   model.icon = "~Vorn.ico";
   model.resizable = true;
   model.at = kListWindow;
@@ -464,7 +465,7 @@ void BrowseCatalog(const Member& m) {
   DeclareRecordButtons(model);
   std::vector<ui::Column> columns;
   for (const ListColumn& c : m.columns) {
-    ui::Column col = d::Col(c.header, c.width, c.picture, c.align);
+    ui::Column col = d::Col(WithNouns(c.header), c.width, c.picture, c.align);
     col.hidden = c.width == 0;
     col.group = c.group;
     columns.push_back(col);
@@ -475,7 +476,7 @@ void BrowseCatalog(const Member& m) {
   for (std::size_t i = 0; i < m.tabs.size() && i < kMaxTabs; ++i) {
     std::vector<ui::Control> locator;
     if (!m.tabs[i].prompt.empty())
-      locator = {d::Prompt(TabControlsOf(i).prompt, m.tabs[i].prompt),
+      locator = {d::Prompt(TabControlsOf(i).prompt, WithNouns(m.tabs[i].prompt)),
                  d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture)};
     if (const std::optional<ChosenRow>& c = m.tabs[i].chosen) {
       // The button that chooses the tab's row and the row's description.
@@ -484,7 +485,7 @@ void BrowseCatalog(const Member& m) {
       locator.push_back(std::move(b));
       locator.push_back(d::String(TabControlsOf(i).shown, ""));
     }
-    tabs.push_back(d::Tab(TabControlsOf(i).tab, m.tabs[i].caption, std::move(locator)));
+    tabs.push_back(d::Tab(TabControlsOf(i).tab, WithNouns(m.tabs[i].caption), std::move(locator)));
   }
   model.controls.push_back(d::Sheet(kSheet, tabs));
   model.controls.push_back(d::At(d::List(kList, columns, "?Browse:1"), 0, 40, 300, 200));
@@ -505,7 +506,7 @@ void BrowseCatalog(const Member& m) {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
       {kSelect, &m.tipSelect}, {kReport, &m.tipReport}, {kClose, &m.tipClose}};
   for (const auto& [id, tip] : tips)
-    if (ui::Control* c = ui::FindControl(model.controls, id)) c->tip = *tip;
+    if (ui::Control* c = ui::FindControl(model.controls, id)) c->tip = WithNouns(*tip);
   if (m.addControls) m.addControls(model);
 
   ui::Window window(std::move(model));

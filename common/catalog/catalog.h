@@ -25,6 +25,11 @@
 // member with detail lines edits them in place with the record and saves
 // both in one transaction (a document form).
 //
+// Texts shown (titles, entity, captions, tips) may carry the marks of the
+// configurable nouns ("Tipos de {Unidades}", common/nouns/nouns.h): they read
+// the nouns in use each time a window opens; the permission option is the
+// title as the default nouns read it.
+//
 // Namespace kvl::catalog.
 #pragma once
 
@@ -270,7 +275,6 @@ struct Member {
   AccessRef access;  // the catalog's table
   RelateRef relate;
   std::string title;   // of the list window
-  std::function<std::string()> shownTitle{};  // the title as the window opens; none: title
   std::string option;  // permission option; blank: the title
   bool asksPermission = true;  // a picker that asks nothing sets false
   bool selectOnly = false;     // no insert, change, delete nor report
@@ -351,8 +355,9 @@ struct Member {
   std::optional<ReportTotals> totals{};     // the totals band; none: no totals
 
   std::string entity;  // "Motivo de Baja"
-  // Titles of the form in place of "Agrega " / "Modifica " + entity.
-  std::string insertTitle, changeTitle;
+  // Titles of the form in place of "Agrega " / "Modifica " + entity and of
+  // the standard view title.
+  std::string insertTitle, changeTitle, viewTitle;
   std::string tipOk = "Acepta", tipCancel = "Cancela";
   std::vector<FormField> form;
   FormPart formPart;
@@ -361,7 +366,8 @@ struct Member {
   // The column layer and the saved queries (main_list.h); none: a plain list.
   std::optional<MainList> mainList{};
 
-  const std::string& Option() const { return option.empty() ? title : option; }
+  // The permission option: as given, else the title under the default nouns.
+  std::string Option() const;
   // The index of a print field, -1 when none.
   int PrintIndex(const char* name) const;
   // The report and the form the list calls: the function given, else the

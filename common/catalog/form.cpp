@@ -5,6 +5,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/fields.h"
+#include "common/nouns/nouns.h"
 #include "data/frame/kvlgen.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/focus_highlight.h"
@@ -50,8 +51,11 @@ struct CatalogForm : Base {
     const int level = Base::Init();
     // A member's own titles replace "Agrega " / "Modifica " + entity.
     if (level == Level::Benign && this->Win) {
-      if (this->Request == Request::Insert && !member.insertTitle.empty()) this->Win->SetTitle(member.insertTitle);
-      if (this->Request == Request::Change && !member.changeTitle.empty()) this->Win->SetTitle(member.changeTitle);
+      if (this->Request == Request::Insert && !member.insertTitle.empty())
+        this->Win->SetTitle(WithNouns(member.insertTitle));
+      if (this->Request == Request::Change && !member.changeTitle.empty())
+        this->Win->SetTitle(WithNouns(member.changeTitle));
+      if (this->Request == Request::View && !member.viewTitle.empty()) this->Win->SetTitle(WithNouns(member.viewTitle));
     }
     return level;
   }
@@ -104,7 +108,7 @@ void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form
   form.Win = &window;
   form.Errors = KvlGenLibrary().errorsInUse;
   form.ProcedureName = m.formProcedure;
-  form.Entity = m.entity;
+  form.Entity = WithNouns(m.entity);
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   // The focus starts on the first field shown.
@@ -141,14 +145,15 @@ void UpdateCatalog(const Member& m) {
   FormFields fields(kFirst + 10 * static_cast<ui::ControlId>(m.form.size()));
   for (std::size_t i = 0; i < m.form.size(); ++i) {
     const FormField& f = m.form[i];
-    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), f.prompt));
+    const std::string prompt = WithNouns(f.prompt);
+    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), prompt));
     ui::Control entry =
-        f.checkBox           ? d::Check(EntryId(i), f.prompt, UseOf(f.field))
+        f.checkBox           ? d::Check(EntryId(i), prompt, UseOf(f.field))
         : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
                             : d::DropList(EntryId(i), UseOf(f.field), f.choices);
     // A memo is edited in a multi-line text box.
     if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
-    entry.tip = f.tip;
+    entry.tip = WithNouns(f.tip);
     entry.readOnly = f.readOnly;
     entry.hidden = f.hidden;
     Field field = fields.Bound(entry, VarOf(f.field));
@@ -158,7 +163,7 @@ void UpdateCatalog(const Member& m) {
     if (f.lookup) {
       const Lookup& l = *f.lookup;
       field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
-      if (!l.picker.empty()) field.Button(l.buttonTip, "", ButtonId(i));
+      if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "", ButtonId(i));
       if (l.required) field.KeyRequired();
     }
     const Piece piece(field);

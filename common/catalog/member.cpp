@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/nouns/nouns.h"
 
 namespace kvl::catalog {
 
@@ -39,6 +40,8 @@ Member::Member(AccessRef table, RelateRef relation) : access(table), relate(rela
   reportProcedure = "Reporte" + label;
   formProcedure = "Update" + label;
 }
+
+std::string Member::Option() const { return option.empty() ? WithDefaultNouns(title) : option; }
 
 ui::Procedure Member::Report() const { return ByName(reportFn, reportProcedure); }
 ui::Procedure Member::Form() const { return ByName(formFn, formProcedure); }

@@ -37,17 +37,12 @@ void AreaWithHistory(const std::function<void()>& add) {
 
 const Member& TiposDeOperador() {
   static const Member m = [] {
-    Member c = MakeIdDescription(Access::KVL03620, Relate::KVL03620, {.title = "Tipos de Operadores",
+    Member c = MakeIdDescription(Access::KVL03620, Relate::KVL03620, {.title = "Tipos de {Operadores}",
         .entity = "Tipo de Operador", .reportTitle = "Reporte de tipos de operadores",
         .byId = &KVL03620::PKID_TOPERA, .byDescription = &KVL03620::AKDESCRIPCION, .idPicture = "n_3",
         .idWidth = 25, .checkId = false});
-    // The permission keeps the option's name; the window names the drivers
-    // by the noun the installation uses.
-    c.option = c.title;
-    c.shownTitle = [] {
-      const std::string_view noun = text::Clip(GLO.NOMBRES[3].View());
-      return "Tipos de " + NounPlural(noun.empty() ? "Operador" : noun);
-    };
+    // The window names the drivers by the noun the installation uses; the
+    // permission keeps the option's name.
     const FieldRef times{Access::KVL03620, "KVL03623"};
     c.columns[1].width = 185;
     c.columns.push_back({"Veces SMAG", 32, ui::Align::Right, "n-8.3", times});

@@ -272,6 +272,9 @@ TEST(NounCaptions, PluralsFollowTheLastLetter) {
       {"Unidad", "Unidades"}, {"Remolque", "Remolques"}, {"Operador", "Operadores"},
       {"Socio", "Socios"},    {"Tractor", "Tractores"},  {"Pipa", "Pipas"},
       {"Bebé", "Bebées"},     {"pipa   ", "pipas"},
+      // An accented last vowel counts as a consonant; blank is no noun.
+      {"Camión", "Camiónes"}, {"GRÚA", "GRÚAs"},     {"Contenedor", "Contenedores"},
+      {"Caja", "Cajas"},      {"", ""},              {"   ", ""},
   };
   for (const auto& [noun, plural] : cases) EXPECT_EQ(NounPlural(noun), plural) << noun;
 }
