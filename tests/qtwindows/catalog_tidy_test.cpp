@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL00700", "Listas de Precios"},
                                            ListCase{"BrowseKVL00900", "Unidades de Medida"},
                                            ListCase{"BrowseKVL00800", "Tipos de Terceros"},
-                                           ListCase{"BrowseKVL05700", "Tipos de Movimientos"}),
+                                           ListCase{"BrowseKVL05700", "Tipos de Movimientos"},
+                                           ListCase{"BrowseKVL03200", "Tipos de Unidades"},
+                                           ListCase{"BrowseKVL03300", "Tipos de Remolques"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
 
 }  // namespace
