@@ -233,3 +233,53 @@ const Control* LocateControl(const WindowModel& m, std::string_view what,
 }
 
 }  // namespace kvl::ui
+
+namespace kvl::ui {
+
+namespace {
+// Controls in declaration order with the tab each stands on (nullptr: none)
+// and whether a container above it is hidden or disabled.
+struct Placed {
+  const Control* control;
+  const Control* tab;
+  bool off;
+};
+void Flatten(const std::vector<Control>& list, const Control* tab, bool off, std::vector<Placed>& out) {
+  for (const Control& c : list) {
+    out.push_back({&c, tab, off});
+    Flatten(c.children, c.kind == ControlKind::Tab ? &c : tab, off || c.hidden || c.disabled, out);
+  }
+}
+bool TakesTyping(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
+    case ControlKind::Spin: case ControlKind::DropList: case ControlKind::List:
+    case ControlKind::Check:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+ControlId NextInput(const WindowModel& model, ControlId after) {
+  std::vector<Placed> flat;
+  Flatten(model.controls, nullptr, false, flat);
+  std::size_t at = flat.size();
+  for (std::size_t i = 0; i < flat.size(); ++i)
+    if (flat[i].control->id == after) at = i;
+  if (at == flat.size()) return 0;
+  // Past what the control holds (a group's or a tab's own controls).
+  std::vector<Placed> inside;
+  Flatten(flat[at].control->children, nullptr, false, inside);
+  for (std::size_t i = at + 1 + inside.size(); i < flat.size(); ++i) {
+    const Placed& p = flat[i];
+    if (p.tab != flat[at].tab) continue;
+    const Control& c = *p.control;
+    if (p.off || c.hidden || c.disabled || c.readOnly || !TakesTyping(c.kind)) continue;
+    return c.id;
+  }
+  return 0;
+}
+
+}  // namespace kvl::ui

@@ -260,4 +260,8 @@ bool SameCaption(std::string_view a, std::string_view b);
 const Control* LocateControl(const WindowModel& model, std::string_view what,
                              bool (*want)(ControlKind) = nullptr);
 
+// The control that takes input next after `after` in declaration order,
+// on the same tab, shown, enabled and not read-only (0: none).
+ControlId NextInput(const WindowModel& model, ControlId after);
+
 }  // namespace kvl::ui

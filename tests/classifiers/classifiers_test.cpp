@@ -283,19 +283,23 @@ TEST_F(ClassifiersTest, PickersReturnAValueOrAType) {
     ASSERT_TRUE(server->Settle());
     EXPECT_FALSE(server->State(kList, "&Selecciona")->hidden);
     EXPECT_TRUE(server->State(kList, "&Selecciona")->disabled) << "type 1 has no values";
-    for (const char* action : {"&Agrega", "?Insert:2", "?Change:2", "&Reporte"}) {
+    EXPECT_TRUE(server->State(kList, "?Change:2")->disabled) << "no value to change";
+    auto refused = [&](const char* action) {
       SCOPED_TRACE(action);
       KVL_OK(server->Press(kList, action));
-      const ui::ShownMessage refused = Box();
-      EXPECT_EQ(refused.text, "Verifique sus Permisos de Accesos...");
-      EXPECT_EQ(refused.caption, "AVISO");
+      const ui::ShownMessage box = Box();
+      EXPECT_EQ(box.text, "Verifique sus Permisos de Accesos...");
+      EXPECT_EQ(box.caption, "AVISO");
       ASSERT_TRUE(server->Settle());
-    }
+    };
+    for (const char* action : {"&Agrega", "?Insert:2", "&Reporte"}) refused(action);
     // A double click on a type chooses nothing.
     KVL_OK(server->ActivateRow(kList, kTypes, 2));
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(run.response, -1);
     EXPECT_FALSE(server->State(kList, "&Selecciona")->disabled);
+    // Type 2 has values to change, and the change is refused to this user.
+    refused("?Change:2");
     KVL_OK(server->PickRow(kList, kValues, 2));
     KVL_OK(server->Press(kList, "&Selecciona"));
     ASSERT_TRUE(run.Wait());

@@ -62,7 +62,8 @@ TEST_F(CatalogTest, ReasonsFromTheMenuAddChangeDeleteLocateAndPrint) {
   ASSERT_TRUE(server->WaitWindow(kReasons));
   EXPECT_EQ(Descriptions(kReasons), (std::vector<std::string>{"Venta", "Robo", "Siniestro"}));
   EXPECT_TRUE(server->State(kReasons, "&Selecciona")->hidden);
-  EXPECT_FALSE(server->State(kReasons, "&Reporte")->disabled);
+  for (const char* action : {"&Reporte", "&Modifica", "&Elimina"})
+    EXPECT_FALSE(server->State(kReasons, action)->disabled) << action;
   // Odd rows tinted, even rows white, text dark blue.
   const auto row1 = server->Row(kReasons, "?Browse:1", 1), row2 = server->Row(kReasons, "?Browse:1", 2);
   ASSERT_TRUE(row1 && row2);
@@ -184,7 +185,10 @@ TEST_F(CatalogTest, ReasonsFromTheMenuAddChangeDeleteLocateAndPrint) {
   EXPECT_EQ(nothing.caption, "");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(server->RowCount(kReasons, "?Browse:1"), 0);
-  EXPECT_TRUE(server->State(kReasons, "&Reporte")->disabled);
+  // An empty list has nothing to print, change or delete; adding stays.
+  for (const char* action : {"&Reporte", "&Modifica", "&Elimina"})
+    EXPECT_TRUE(server->State(kReasons, action)->disabled) << action;
+  EXPECT_FALSE(server->State(kReasons, "&Agrega")->disabled);
 
   KVL_OK(server->Press(kReasons, "&Cierra"));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));

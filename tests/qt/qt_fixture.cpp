@@ -1,8 +1,13 @@
 #include "qt/qt_fixture.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "runtime/ui/declare.h"
 
@@ -240,6 +245,88 @@ std::string OutputPath(const std::string& name) {
   std::filesystem::path dir(KAVREL_TEST_OUTPUT);
   std::filesystem::create_directories(dir);
   return (dir / name).string();
+}
+
+namespace {
+
+// Runs `f` on the GUI thread and waits for it (the test's procedure thread
+// calls while the server runs there).
+bool OnGuiThread(const std::function<bool()>& f) {
+  if (!qApp) return false;
+  bool result = false;
+  if (QThread::currentThread() == qApp->thread())
+    result = f();
+  else
+    QMetaObject::invokeMethod(qApp, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+  return result;
+}
+
+QWidget* KeyboardTarget() {
+  if (QWidget* popup = QApplication::activePopupWidget()) return popup->focusWidget() ? popup->focusWidget() : popup;
+  if (QWidget* focus = QApplication::focusWidget()) return focus;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  // A desktop gives the activation back to the window under a closed menu;
+  // the test platform leaves none active: the frame takes it.
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && top->inherits("QMainWindow")) {
+      top->activateWindow();
+      return top->focusWidget() ? top->focusWidget() : top;
+    }
+  return nullptr;
+}
+
+struct QtKey {
+  Qt::Key key;
+  Qt::KeyboardModifiers mods;
+};
+
+std::optional<QtKey> ToQt(int code) {
+  const int base = code & 0xFF;
+  Qt::KeyboardModifiers mods;
+  if (code & key::ShiftBit) mods |= Qt::ShiftModifier;
+  if (code & key::CtrlBit) mods |= Qt::ControlModifier;
+  if (code & key::AltBit) mods |= Qt::AltModifier;
+  if ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9')) return QtKey{static_cast<Qt::Key>(base), mods};
+  static const std::pair<int, Qt::Key> named[] = {
+      {key::Enter, Qt::Key_Return}, {key::Esc, Qt::Key_Escape}, {key::Tab, Qt::Key_Tab},
+      {key::Space, Qt::Key_Space},  {key::BackSpace, Qt::Key_Backspace}, {key::Up, Qt::Key_Up},
+      {key::Down, Qt::Key_Down},    {key::Left, Qt::Key_Left},   {key::Right, Qt::Key_Right},
+      {key::Home, Qt::Key_Home},    {key::End, Qt::Key_End},     {key::Delete, Qt::Key_Delete},
+      {key::Insert, Qt::Key_Insert}, {key::PgUp, Qt::Key_PageUp}, {key::PgDn, Qt::Key_PageDown}};
+  for (const auto& [k, q] : named)
+    if (k == base) {
+      // Shift+Tab comes from the keyboard as the back-tab key.
+      if (q == Qt::Key_Tab && (mods & Qt::ShiftModifier)) return QtKey{Qt::Key_Backtab, mods};
+      return QtKey{q, mods};
+    }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool PressKeys(int code) {
+  const std::optional<QtKey> k = ToQt(code);
+  if (!k) return false;
+  return OnGuiThread([&] {
+    QWidget* target = KeyboardTarget();
+    if (!target) return false;
+    QTest::keyClick(target, k->key, k->mods);
+    return true;
+  });
+}
+
+bool TypeKeys(const std::string& text) {
+  return OnGuiThread([&] {
+    for (QChar ch : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
+      QWidget* target = KeyboardTarget();
+      if (!target) return false;
+      if (ch.unicode() < 0x80)
+        QTest::keyClick(target, static_cast<char>(ch.unicode()));
+      else  // a letter of its own on the keyboard (á, ñ): its text alone
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    return true;
+  });
 }
 
 }  // namespace kvl::ui::qt::testing

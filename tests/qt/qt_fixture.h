@@ -92,6 +92,14 @@ bool Inside(const Rect& inner, const Rect& outer);
 // false) and none over another, but for a container over what it holds.
 void ExpectTidy(WindowId window, bool inside = true, const std::vector<ControlId>& layered = {});
 
+// The keyboard as a person uses it: QTest key events to the widget that has
+// the focus now (a popup's, else the focused widget, else the active
+// window), through the toolkit's shortcuts and mnemonics. `code` is a key::
+// code with its modifier bits; false when nothing has the focus.
+bool PressKeys(int code);
+// Types `text` there, one character after another.
+bool TypeKeys(const std::string& text);
+
 // Writes a small 24-bit BMP of one colour (images and wallpapers).
 void WriteBmp(const std::string& path, int width, int height, Colour colour);
 

@@ -538,9 +538,14 @@ void BrowseClass::ShowPage() {
     w->Set(SelectControl, ui::Prop::Hide, !SelectMode());
     w->Set(SelectControl, ui::Prop::Disable, empty || !SelectMode());
   }
-  if (ViewMode())
+  if (ViewMode()) {
     for (ui::ControlId c : {InsertControl, ChangeControl, DeleteControl})
       if (c) w->Set(c, ui::Prop::Disable, true);
+  } else {
+    // An empty list has no row to change or delete.
+    for (ui::ControlId c : {ChangeControl, DeleteControl})
+      if (c) w->Set(c, ui::Prop::Disable, empty);
+  }
 }
 
 bool BrowseClass::LocatorKey(int key) {

@@ -159,6 +159,8 @@ void FieldLookUp::Pressed(FormManager& form) {
   form.Update();
   if (Pick()) {
     Take();
+    // The user goes on with what follows the look-up.
+    if (const ui::ControlId next = ui::NextInput(form.Win->Model(), button)) form.Win->Select(next);
   } else {
     if (cancelled != WhenCancelled::Refuse) Clear();
     else Fetch();

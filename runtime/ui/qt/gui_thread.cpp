@@ -51,7 +51,9 @@ int PixelsToDluY(const QWidget* w, int pixels) { return Round(pixels / UnitY(w))
 namespace {
 
 bool TakesHighlight(const QWidget* w) {
-  return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w) ||
+  // A read-only entry keeps its read-only look.
+  if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  return qobject_cast<const QTextEdit*>(w) ||
          qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QComboBox*>(w);
 }

@@ -242,6 +242,15 @@ std::string Text(WindowId window, ControlId control) {
   });
 }
 
+int CursorPosition(WindowId window, ControlId control) {
+  return OnGui<int>(
+      [=](QtServer& s) {
+        auto* e = qobject_cast<QLineEdit*>(WidgetOf(s, window, control));
+        return e ? e->cursorPosition() : -1;
+      },
+      -1);
+}
+
 namespace {
 // A menu item or toolbar button the user can choose now.
 bool ActionUsable(const ControlRec& c) {
@@ -328,7 +337,10 @@ bool ClickRow(WindowId window, ControlId list, int row, Clicks how) {
     auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
     if (!v || !v->isVisible() || !v->isEnabled()) return false;
     Settle();
-    QRect cell = v->visualRect(v->Table()->index(row - 1, 0));
+    // On the first column shown (a hidden one has no place).
+    int column = 0;
+    while (column < v->Table()->columnCount() && v->isColumnHidden(column)) ++column;
+    QRect cell = v->visualRect(v->Table()->index(row - 1, column));
     if (!cell.isValid()) return false;
     QPointF at = cell.center();
     QPointF global = v->viewport()->mapToGlobal(at);

@@ -59,6 +59,9 @@ int SelectedRow(WindowId window, ControlId list);
 
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
+// Where the cursor of an entry stands (0: before its first character, so
+// that its text shows from its start); -1 when the control is no entry.
+int CursorPosition(WindowId window, ControlId control);
 // The text of status bar zone `zone` (1-based) of a frame.
 std::string Status(WindowId window, int zone);
 // True when the user can work with the control now (0: the window): it is

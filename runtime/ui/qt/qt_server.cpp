@@ -19,6 +19,7 @@
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QToolBar>
+#include <algorithm>
 
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
@@ -192,11 +193,29 @@ void QtServer::Destroy(WindowRec& w) {
 void QtServer::Handle(CloseWindow& m) {
   auto it = windows_.find(m.id);
   if (it == windows_.end()) return;
+  // The window in front hands the activation to the newest window it kept
+  // from input, as a desktop gives it back to a dialog's owner.
+  WindowRec& closing = *it->second;
+  QWidget* active = QApplication::activeWindow();
+  const bool inFront = closing.sub ? closing.sub->mdiArea() && closing.sub->mdiArea()->activeSubWindow() == closing.sub
+                                   : active && active == closing.top;
   auto blocked = blocking_.find(m.id);
   if (blocked != blocking_.end()) {
     std::vector<WindowId> list = blocked->second;
     blocking_.erase(blocked);
     Block(list, -1);
+    for (auto owner = list.rbegin(); inFront && owner != list.rend(); ++owner) {
+      WindowRec* o = Window(*owner);
+      if (!o || o->blockedBy != 0 || o->disabled || o->frame) continue;
+      if (o->sub && o->sub->mdiArea()) {
+        o->sub->mdiArea()->setActiveSubWindow(o->sub);
+      } else if (o->top && o->top->isVisible()) {
+        o->top->raise();
+        o->top->activateWindow();
+      }
+      if (o->focusWhileBlocked) o->focusWhileBlocked->setFocus(Qt::OtherFocusReason);
+      break;
+    }
   }
   std::unique_ptr<WindowRec> w = std::move(it->second);
   windows_.erase(it);
@@ -215,8 +234,14 @@ void QtServer::Handle(SetRows& m) {
 }
 
 void QtServer::Handle(Focus& m) {
+  WindowRec* w = Window(m.window);
   ControlRec* c = ControlOf(m.window, m.control);
-  if (c && c->widget) c->widget->setFocus(Qt::OtherFocusReason);
+  if (!w || !c || !c->widget) return;
+  // A window that takes no input now gets the focus there when it does.
+  w->focusWhileBlocked = c->widget;
+  QWidget* outer = OuterWidget(*w);
+  if (outer && !outer->isEnabled()) return;
+  c->widget->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* QtServer::DialogParent(WindowId owner) {
@@ -392,10 +417,19 @@ void QtServer::ApplyEnabled(WindowRec& w) {
     for (QToolBar* tb : w.frame->findChildren<QToolBar*>()) tb->setEnabled(enable);
     return;
   }
-  if (w.sub)
-    w.sub->setEnabled(enable);
-  else if (w.top)
-    w.top->setEnabled(enable);
+  QWidget* outer = w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data();
+  if (!outer || outer->isEnabled() == enable) return;
+  // Disabled, it loses the focus to the window that blocks it; enabled
+  // again, the focus is back where it was, or where its procedure put it
+  // meanwhile.
+  if (!enable) {
+    QWidget* focus = QApplication::focusWidget();
+    w.focusWhileBlocked = focus && outer->isAncestorOf(focus) ? focus : outer->focusWidget();
+  }
+  outer->setEnabled(enable);
+  if (enable && w.focusWhileBlocked && outer->isAncestorOf(w.focusWhileBlocked) &&
+      w.focusWhileBlocked->isEnabled() && w.focusWhileBlocked->isVisible())
+    w.focusWhileBlocked->setFocus(Qt::OtherFocusReason);
 }
 
 void QtServer::RaiseBlocker(WindowId id) {
@@ -436,6 +470,9 @@ WindowRec* QtServer::WindowOfWidget(QObject* o, ControlId* control) {
     }
     QVariant win = p->property("kvlWindow");
     if (win.isValid()) return Window(win.toULongLong());
+    // A dialog or popup of its own (a message box, the calendar, a menu)
+    // is not the window it stands above.
+    if (auto* widget = qobject_cast<QWidget*>(p); widget && widget->isWindow()) return nullptr;
   }
   return nullptr;
 }
@@ -468,13 +505,15 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       if (!w) return false;
       auto* key = static_cast<QKeyEvent*>(event);
       if (event->type() == QEvent::ShortcutOverride) {
-        // An alerted key belongs to the window, not to a shortcut.
+        // An alerted key belongs to the window, not to a shortcut; so does
+        // a mnemonic of its own.
         int code = KeyCode(key);
-        for (int a : w->alerts)
-          if (a == code) {
-            event->accept();
-            return true;
-          }
+        bool claimed = std::find(w->alerts.begin(), w->alerts.end(), code) != w->alerts.end() ||
+                       ClaimsShortcut(*w, key);
+        if (claimed) {
+          event->accept();
+          return true;
+        }
         return false;
       }
       return KeyPress(*w, widget, key);

@@ -140,6 +140,8 @@ RowTableView::RowTableView(QWidget* parent)
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the next control.
+  setTabKeyNavigation(false);
   setShowGrid(false);
   setWordWrap(false);
   setAlternatingRowColors(false);

@@ -78,6 +78,7 @@ struct WindowRec {
   int blockedBy = 0;               // windows and dialogs that block it
   bool disabled = false;           // disabled by its procedure
   bool closing = false;
+  QPointer<QWidget> focusWhileBlocked;  // the focus to give back when it takes input again
   QPointer<QSystemTrayIcon> tray;
   bool allowSessionEnd = true;     // may the system log off while it is open
   EventKind state = EventKind::Restored;  // last minimised/maximised/restored told
@@ -142,6 +143,7 @@ class QtServer : public QObject, public WindowServer {
   void Destroy(WindowRec& w);
   void FocusChanged(QWidget* old, QWidget* now);
   bool KeyPress(WindowRec& w, QWidget* target, QKeyEvent* key);
+  bool ClaimsShortcut(WindowRec& w, QKeyEvent* key);
   WindowRec* WindowOfWidget(QObject* o, ControlId* control);
 
   std::map<WindowId, std::unique_ptr<WindowRec>> windows_;

@@ -32,6 +32,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "runtime/core/text.h"
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/row_table.h"
@@ -120,6 +121,38 @@ int StringPictureLength(const std::string& picture) {
   for (size_t i = 2; i < picture.size() && picture[i] >= '0' && picture[i] <= '9'; ++i)
     n = n * 10 + (picture[i] - '0');
   return n;
+}
+
+// An entry shows its value without the blanks that pad it to its field,
+// from its first character. An unchanged text is left as it is, with the
+// cursor where the user has it.
+void ShowEntryText(QLineEdit* e, const std::string& value) {
+  const QString text = Q(std::string(text::Clip(value)));
+  if (e->text() == text) return;
+  e->setText(text);
+  e->setCursorPosition(0);
+}
+
+// A read-only entry looks it: its field in the window's colour.
+void ShowReadOnly(QLineEdit* e, bool on) {
+  e->setReadOnly(on);
+  if (on == e->property("kvlReadOnlyLook").toBool()) return;
+  e->setProperty("kvlReadOnlyLook", on);
+  // The focus highlight gives back the colour saved when the entry took
+  // the focus: that colour is the one that changes while it has it.
+  const char* saved = e->property("kvlBaseBeforeFocus").isValid() ? "kvlBaseBeforeFocus" : nullptr;
+  QPalette p = e->palette();
+  const QColor own = saved ? e->property(saved).value<QColor>() : p.color(QPalette::Base);
+  QColor base;
+  if (on) {
+    e->setProperty("kvlBaseBeforeReadOnly", own);
+    base = p.color(QPalette::Window);
+  } else {
+    base = e->property("kvlBaseBeforeReadOnly").value<QColor>();
+  }
+  if (saved) e->setProperty(saved, base);
+  p.setColor(QPalette::Base, base);
+  e->setPalette(p);
 }
 
 std::int64_t Clamp(std::int64_t v) {
@@ -386,8 +419,9 @@ class Builder {
         return l;
       }
       case ControlKind::Entry: {
-        auto* e = new QLineEdit(Q(c.value), canvas);
-        e->setReadOnly(c.readOnly);
+        auto* e = new QLineEdit(canvas);
+        ShowEntryText(e, c.value);
+        ShowReadOnly(e, c.readOnly);
         if (int n = StringPictureLength(c.picture)) e->setMaxLength(n);
         if (c.password) e->setEchoMode(QLineEdit::Password);
         if (c.upper) {
@@ -403,6 +437,8 @@ class Builder {
           ControlRec& r = w.controls[id];
           std::string now = S(e->text());
           if (now == r.shown) return;
+          // A value shown without its padding is the value it was.
+          if (text::Clip(now) == text::Clip(r.shown)) return;
           r.shown = now;
           PostTo(s, w, id, EventKind::Accepted, true, 0, now);
         });
@@ -568,7 +604,7 @@ class Builder {
         else if (!c.value.empty()) {
           int at = b->findText(Q(c.value));
           if (at >= 0) b->setCurrentIndex(at);
-          else if (editable) b->setEditText(Q(c.value));
+          else if (editable) b->setEditText(Q(std::string(text::Clip(c.value))));
         }
         QObject::connect(b, &QComboBox::activated, b,
                          [fire = Later([id, b](QtServer& s, WindowRec& w) {
@@ -1120,13 +1156,13 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
     case Prop::Value: {
       std::string s = AsString(v);
       c.shown = s;
-      if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setText(Q(s));
+      if (auto* e = qobject_cast<QLineEdit*>(widget)) ShowEntryText(e, s);
       else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setPlainText(Q(s));
       else if (auto* sp = qobject_cast<QSpinBox*>(widget)) sp->setValue(Q(s).trimmed().toInt());
       else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
         int at = cb->findText(Q(s));
         if (at >= 0) cb->setCurrentIndex(at);
-        else if (cb->isEditable()) cb->setEditText(Q(s));
+        else if (cb->isEditable()) cb->setEditText(Q(std::string(text::Clip(s))));
       } else if (c.kind == ControlKind::Option) {
         for (ControlId r : c.children) {
           ControlRec& radio = w.controls[r];
@@ -1143,7 +1179,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       break;
     }
     case Prop::ReadOnly:
-      if (auto* e = qobject_cast<QLineEdit*>(widget)) e->setReadOnly(AsBool(v));
+      if (auto* e = qobject_cast<QLineEdit*>(widget)) ShowReadOnly(e, AsBool(v));
       else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setReadOnly(AsBool(v));
       else if (auto* sp = qobject_cast<QAbstractSpinBox*>(widget)) sp->setReadOnly(AsBool(v));
       break;
@@ -1307,6 +1343,93 @@ int KeyCode(const QKeyEvent* e) {
   return base;
 }
 
+namespace {
+
+// The letter or digit after the single "&" of a caption, upper-cased (a
+// null character when it has none; "&&" is a plain "&").
+QChar MnemonicOf(const QString& text) {
+  for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != QLatin1Char('&')) continue;
+    if (text[i + 1] == QLatin1Char('&')) {
+      ++i;
+      continue;
+    }
+    return text[i + 1].toUpper();
+  }
+  return {};
+}
+
+// The base of an Alt+letter or Alt+digit key; a null character otherwise.
+QChar MnemonicKey(int code) {
+  if ((code & (key::AltBit | key::CtrlBit)) != key::AltBit) return {};
+  const int base = code & 0xFF;
+  if ((base >= 'A' && base <= 'Z') || (base >= '0' && base <= '9')) return QChar(base);
+  return {};
+}
+
+// What the mnemonic `ch` of a window does now: the first control shown and
+// enabled whose caption carries it (a prompt's goes to its entry, a tab's
+// selects the tab). Empty when no control of the window has it.
+std::function<void()> MnemonicAction(WindowRec& w, QChar ch) {
+  if (ch.isNull() || w.frame) return {};
+  for (auto& [id, c] : w.controls) {
+    if (c.kind == ControlKind::Tab) {
+      auto sheet = w.controls.find(c.parent);
+      auto* t = sheet == w.controls.end() ? nullptr : qobject_cast<QTabWidget*>(sheet->second.widget.data());
+      if (!t || !t->isVisible() || !t->isEnabled() || !t->isTabVisible(c.tabIndex) ||
+          !t->isTabEnabled(c.tabIndex) || MnemonicOf(t->tabText(c.tabIndex)) != ch)
+        continue;
+      QPointer<QTabWidget> sheetWidget = t;
+      const int index = c.tabIndex;
+      return [sheetWidget, index] {
+        if (!sheetWidget) return;
+        sheetWidget->setCurrentIndex(index);
+        // The focus stays where it was unless the tab left took it away.
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || !focus->isVisible()) sheetWidget->tabBar()->setFocus(Qt::ShortcutFocusReason);
+      };
+    }
+    QWidget* widget = c.widget;
+    if (!widget || !widget->isVisible() || !widget->isEnabled()) continue;
+    if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
+      if (MnemonicOf(b->text()) != ch) continue;
+      QPointer<QAbstractButton> button = b;
+      return [button] {
+        if (!button) return;
+        button->setFocus(Qt::ShortcutFocusReason);
+        button->click();
+      };
+    }
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+      QWidget* buddy = l->buddy();
+      if (!buddy || !buddy->isVisible() || !buddy->isEnabled() || MnemonicOf(l->text()) != ch) continue;
+      QPointer<QWidget> to = buddy;
+      return [to] {
+        if (to) to->setFocus(Qt::ShortcutFocusReason);
+      };
+    }
+  }
+  return {};
+}
+
+// The window's default button as shown now (enabled or not); null when it
+// shows none.
+QPushButton* DefaultButton(WindowRec& w) {
+  for (auto& [id, c] : w.controls) {
+    auto* b = qobject_cast<QPushButton*>(c.widget.data());
+    if (b && b->property("kvlDefault").toBool() && b->isVisible()) return b;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool QtServer::ClaimsShortcut(WindowRec& w, QKeyEvent* key) {
+  // A window's own mnemonics win over the frame's menu while it has the
+  // focus.
+  return static_cast<bool>(MnemonicAction(w, MnemonicKey(KeyCode(key))));
+}
+
 bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   // Keys of a drop-down's list belong to it.
   if (target->window()->windowType() == Qt::Popup) return false;
@@ -1323,6 +1446,12 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
     PostEvent(w, ev);
     return true;
   }
+  // The frame's own keys (its menus) are the toolkit's; Esc never closes it.
+  if (w.frame) return false;
+  if (auto action = MnemonicAction(w, MnemonicKey(code))) {
+    action();
+    return true;
+  }
   auto* list = qobject_cast<RowTableView*>(target);
   if (code == key::Esc) {
     PostEvent(w, MakeEvent(EventKind::CloseWindow, 0, code));
@@ -1331,6 +1460,12 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   if (code == key::Enter) {
     if (qobject_cast<QPlainTextEdit*>(target)) return false;
     if (list) {
+      // The window's default button takes Enter from its list; a list in
+      // a window without one takes Enter itself.
+      if (QPushButton* def = DefaultButton(w)) {
+        if (def->isEnabled()) def->click();
+        return true;
+      }
       Event ev;
       ev.kind = EventKind::Accepted;
       ev.control = control;
@@ -1345,8 +1480,13 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
       focused->click();
       return true;
     }
-    // The entry is taken first, then the default button is pressed.
-    if (auto* edit = qobject_cast<QLineEdit*>(target)) emit edit->editingFinished();
+    // The entry is taken first, by Enter, then the default button is
+    // pressed (a drop-down's entry is only left: Enter would add its text
+    // to the drop-down's list).
+    if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+      if (qobject_cast<QComboBox*>(edit->parentWidget())) emit edit->editingFinished();
+      else emit edit->returnPressed();
+    }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) emit spin->editingFinished();
     for (auto& [id, c] : w.controls) {
       auto* b = qobject_cast<QPushButton*>(c.widget.data());

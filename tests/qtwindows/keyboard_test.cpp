@@ -1,0 +1,354 @@
+// The program's windows worked from the keyboard as a person does: keys go
+// to the widget that has the focus, through the toolkit's own shortcuts.
+// Entries take typing and show their values from the start; Enter presses
+// a window's default button; Esc closes the window in front, never the
+// frame; a window's mnemonics win over the frame's menu; Tab leaves a list;
+// after a look-up the user goes on with the next entry.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "common/catalogs/catalogs.h"
+#include "data/frame/globals.h"
+#include "frame/passwords.h"
+#include "frame/ventas.h"
+#include "kavrel_managers.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/core/password.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/thread.h"
+#include "runtime/ui/window.h"
+#include "startup/companies.h"
+#include "startup/company_form.h"
+#include "startup/login.h"
+#include "support/reasons.h"
+#include "tests/frame/program_started.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+namespace key = ui::key;
+using ui::qt::testing::Eventually;
+using ui::qt::testing::OutputPath;
+using ui::qt::testing::PressKeys;
+using ui::qt::testing::TypeKeys;
+
+const std::string kCompanies = "Empresas", kLogin = "Usuario y Password", kCompanyForm = "Editando un  registro";
+
+class QtKeyboardTest : public QtWindowsTest {
+ protected:
+  void SetUp() override {
+    StartProgramOnce();
+    QtWindowsTest::SetUp();
+  }
+  void TearDown() override {
+    SetFrameProcedure(Ventas);
+    QtWindowsTest::TearDown();
+  }
+
+  // A company whose data folder is the test's.
+  void StoreCompany() {
+    Access::KVL00000->Open();
+    Access::KVL00000->ClearBuffer();
+    KAVREL.KVL00001 = 1;
+    KAVREL.KVL00002 = "UNO";
+    KAVREL.KVL00003 = "Transportes Uno SA";
+    KAVREL.KVL00014 = "ventas@uno.mx";
+    KAVREL.KVL00025 = folder;
+    ASSERT_EQ(Access::KVL00000->TryInsert(), Level::Benign);
+    Access::KVL00000->Close();
+  }
+
+  void StoreCollaborator(ULONG id, const std::string& name, const std::string& login, const std::string& typed) {
+    Access::KVL01600->Open();
+    Access::KVL01600->ClearBuffer();
+    COL.KVL01601 = id;
+    COL.KVL01602 = name;
+    COL.KVL01603 = 1;
+    COL.KVL01604 = login;
+    COL.KVL01607 = password::Hash(typed).value_or("");
+    ASSERT_EQ(Access::KVL01600->TryInsert(), Level::Benign);
+    Access::KVL01600->Close();
+  }
+
+  // The colour an entry's field is painted in, beside its right border.
+  static ui::Colour FieldColour(ui::WindowId window, ui::ControlId entry) {
+    const probe::Image img = probe::Grab(window, entry);
+    return img.At(img.width - 4, img.height / 2);
+  }
+};
+
+// Enter on the company list selects the company; the login takes the user,
+// Tab, the password and Enter, then Enter on "&Acepta".
+TEST_F(QtKeyboardTest, EnterSelectsTheCompanyAndTheLoginIsTyped) {
+  ASSERT_NO_FATAL_FAILURE(StoreCompany());
+  std::atomic<int> frames{0};
+  SetFrameProcedure([&frames] { ++frames; });
+  Drive([&] {
+    ui::START(BrowseKVL00000);
+    const ui::WindowId list = WaitWindow(kCompanies);
+    ASSERT_NE(list, 0u);
+    const ui::ControlId rows = Named(list, "?Browse:1");
+    ASSERT_TRUE(probe::ClickRow(list, rows, 1));
+    ASSERT_TRUE(Settle());
+    // Enter is the default button's, not the change of the row.
+    ASSERT_TRUE(PressKeys(key::Enter));
+    const ui::WindowId login = WaitWindow(kLogin);
+    ASSERT_NE(login, 0u);
+    EXPECT_EQ(probe::WindowTitled(kCompanyForm), 0u);
+    const ui::ControlId user = Named(login, "Usuario:"), typed = Named(login, "Password:"),
+                        accept = Named(login, "&Acepta");
+    EXPECT_EQ(probe::Focused(login), user);
+    EXPECT_EQ(probe::Text(login, user), "");
+    EXPECT_EQ(probe::Text(login, typed), "") << "an empty password shows no dots";
+    ASSERT_TRUE(probe::SavePng(login, OutputPath("qt_keyboard_login.png")));
+
+    ASSERT_TRUE(TypeKeys("PRYVE"));
+    ASSERT_TRUE(PressKeys(key::Tab));
+    EXPECT_EQ(probe::Focused(login), typed);
+    ASSERT_TRUE(TypeKeys("PRYVE"));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe::Text(login, user), "PRYVE");
+    EXPECT_TRUE(probe::AcceptsInput(login, accept));
+    EXPECT_EQ(probe::Focused(login), accept);
+    EXPECT_EQ(GLO.USUANOMENTRO, "PRYVE");
+    ASSERT_TRUE(PressKeys(key::Enter));
+    // The notice of the installation's password, closed by Enter.
+    std::optional<probe::Box> notice = WaitBox();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->caption, "A V I S O");
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Eventually([&] { return frames.load() == 1; }));
+    ASSERT_TRUE(WaitClosed(kLogin));
+    ASSERT_TRUE(Eventually([&] { return probe::Visible(list); }));
+    ASSERT_TRUE(probe::Click(list, Named(list, "Cierra")));
+    EXPECT_TRUE(WaitClosed(kCompanies));
+  });
+}
+
+// The company form opened with Alt+M: values shown from their start, the
+// read-only entries looking it, typing taken, the fiscal address typed and
+// kept, the tab chosen by its mnemonic and the focus after the look-up.
+TEST_F(QtKeyboardTest, CompanyFormTakesTypingAndKeepsTheFocusWhereTheUserGoesOn) {
+  ASSERT_NO_FATAL_FAILURE(StoreCompany());
+  ASSERT_NO_FATAL_FAILURE(StoreCollaborator(7, "ANA LOPEZ", "ANA", "clave1"));
+  Drive([&] {
+    ui::START(BrowseKVL00000);
+    const ui::WindowId list = WaitWindow(kCompanies);
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(probe::ClickRow(list, Named(list, "?Browse:1"), 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PressKeys(key::Alt('M')));
+    const ui::WindowId form = WaitWindow(kCompanyForm);
+    ASSERT_NE(form, 0u);
+    ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_keyboard_company_form.png")));
+
+    // Stored values without their padding, shown from their first character.
+    for (const auto& [prompt, value] : {std::pair<const char*, const char*>{"Denominación:", "UNO"},
+                                        {"E-Mail:", "ventas@uno.mx"},
+                                        {"Razón social:", "Transportes Uno SA"}}) {
+      const ui::ControlId entry = Named(form, prompt);
+      EXPECT_EQ(probe::Text(form, entry), value) << prompt;
+      EXPECT_EQ(probe::CursorPosition(form, entry), 0) << prompt;
+    }
+    // A read-only entry is painted as the window, an editable one is not.
+    const ui::ControlId id = Named(form, "Identificador:"), legal = Named(form, "Razón social:");
+    EXPECT_FALSE(probe::Type(form, id, "9")) << "the identifier takes no typing";
+    EXPECT_NE(FieldColour(form, id), FieldColour(form, legal));
+    EXPECT_EQ(FieldColour(form, id), probe::Grab(form).At(2, probe::Grab(form).height - 2));
+
+    // The first entry has the focus and takes what is typed.
+    const ui::ControlId gln = Named(form, "GLN:");
+    EXPECT_EQ(probe::Focused(form), gln);
+    ASSERT_TRUE(TypeKeys("7501234567890"));
+    EXPECT_EQ(probe::Text(form, gln), "7501234567890");
+
+    // A street typed into the fiscal address is kept and shown again.
+    const std::string fiscal = "Captura Dirección Fiscal";
+    for (int round = 1; round <= 2; ++round) {
+      SCOPED_TRACE(round);
+      ASSERT_TRUE(probe::Click(form, Named(form, "Dirección Fiscal")));
+      const ui::WindowId address = WaitWindow(fiscal);
+      ASSERT_NE(address, 0u);
+      const ui::ControlId street = Named(address, "Calle:");
+      EXPECT_EQ(probe::Focused(address), street);
+      if (round == 1) {
+        EXPECT_EQ(probe::Text(address, street), "");
+        ASSERT_TRUE(TypeKeys("Av. Juárez 12"));
+        ASSERT_TRUE(PressKeys(key::Enter));
+      } else {
+        EXPECT_EQ(probe::Text(address, street), "Av. Juárez 12");
+        EXPECT_EQ(probe::CursorPosition(address, street), 0);
+        ASSERT_TRUE(PressKeys(key::Esc));
+      }
+      ASSERT_TRUE(WaitClosed(fiscal));
+      ASSERT_TRUE(Settle());
+    }
+    // The user is back where the dialog was opened from.
+    EXPECT_EQ(probe::Focused(form), gln);
+
+    // Alt+2 chooses the second tab.
+    ASSERT_TRUE(PressKeys(key::Alt('2')));
+    ASSERT_TRUE(Settle());
+    const ui::ControlId notes = Named(form, "Observaciones:");
+    EXPECT_TRUE(probe::AcceptsInput(form, notes));
+    EXPECT_FALSE(probe::AcceptsInput(form, gln));
+
+    // The look-up's list picks a collaborator; the user goes on with the
+    // entry after the look-up.
+    ASSERT_TRUE(probe::Click(form, Named(form, "?BuscaColaborador")));
+    const ui::WindowId picker = WaitWindow("Colaboradores");
+    ASSERT_NE(picker, 0u);
+    ASSERT_TRUE(probe::ClickRow(picker, Named(picker, "?Browse:1"), 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(WaitClosed("Colaboradores"));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(std::string(text::TrimLeft(probe::Text(form, Named(form, "Responsable de Respaldos:")))), "7");
+    EXPECT_EQ(probe::Focused(form), notes);
+    ASSERT_TRUE(TypeKeys("Oficina"));
+    EXPECT_EQ(probe::Text(form, notes), "Oficina");
+
+    // Esc cancels the changed form, after its question.
+    ASSERT_TRUE(PressKeys(key::Esc));
+    std::optional<probe::Box> question = WaitBox();
+    ASSERT_TRUE(question);
+    ASSERT_TRUE(probe::AnswerBox(question->request, ui::button::Yes));
+    ASSERT_TRUE(WaitClosed(kCompanyForm));
+    ASSERT_TRUE(probe::Click(list, Named(list, "Cierra")));
+    EXPECT_TRUE(WaitClosed(kCompanies));
+  });
+}
+
+// Cambia Password typed from end to end: the current password and Enter,
+// the new one twice, each with Enter, and Enter on "&Acepta".
+TEST_F(QtKeyboardTest, APasswordIsChangedFromTheKeyboard) {
+  ASSERT_NO_FATAL_FAILURE(StoreCollaborator(7, "ANA LOPEZ", "ANA", "clave1"));
+  Drive([&] {
+    ui::START(CambiaPassword);
+    const ui::WindowId w = WaitWindow("Cambia Password");
+    ASSERT_NE(w, 0u);
+    const ui::ControlId current = Named(w, "Password:"), fresh = Named(w, "Nuevo:"), confirm = Named(w, "Confirme:");
+    EXPECT_EQ(probe::Focused(w), current);
+    for (ui::ControlId c : {current, fresh, confirm}) EXPECT_EQ(probe::Text(w, c), "");
+    ASSERT_TRUE(TypeKeys("clave1"));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe::Focused(w), fresh);
+    ASSERT_TRUE(TypeKeys("Nueva22"));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe::Focused(w), confirm);
+    ASSERT_TRUE(TypeKeys("Nueva22"));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(probe::Focused(w), Named(w, "&Acepta"));
+    ASSERT_TRUE(PressKeys(key::Enter));
+    ASSERT_TRUE(WaitClosed("Cambia Password"));
+  });
+  Access::KVL01600->Open();
+  Access::KVL01600->ClearBuffer();
+  COL.KVL01601 = 7;
+  ASSERT_EQ(Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR), Level::Benign);
+  EXPECT_TRUE(password::Verify(COL.KVL01607.Clip(), "Nueva22"));
+  Access::KVL01600->Close();
+}
+
+// A frame whose menus take Alt+A (twice) and Alt+2, as the program's do.
+ui::WindowModel Frame() {
+  namespace d = ui::declare;
+  ui::WindowModel m = ui::qt::testing::DemoFrame();
+  m.menubar.push_back(d::Menu(930, "&2. Editar", {d::Item(931, "Cor&tar"), d::Item(932, "&Copiar")}));
+  return m;
+}
+
+// Keys in a catalog inside the frame: Tab leaves the list, the window's own
+// Alt+2 and Alt+A beat the frame's menus, Esc closes the form and the list
+// in turn; Esc never closes the frame, after a menu or in the calendar.
+TEST_F(QtKeyboardTest, CatalogKeysWinOverTheFrameAndEscNeverClosesIt) {
+  StoreReason(1, "Venta");
+  StoreReason(2, "Robo");
+  const std::string reasons = "Motivos de Baja", add = "Agrega Motivo de Baja";
+  std::atomic<ui::WindowId> frameId{0};
+  std::atomic<bool> frameClosed{false};
+  Drive([&] {
+    ui::START([&] {
+      ui::Window frame(Frame());
+      frame.Open();
+      frameId = frame.Id();
+      while (frame.Accept()) {
+      }
+      frameClosed = true;
+    });
+    ASSERT_TRUE(Eventually([&] { return frameId != 0 && probe::Visible(frameId); }));
+    auto frameOpen = [&] {
+      Settle();
+      const std::vector<ui::WindowId> open = probe::OpenWindows();
+      return !frameClosed && std::find(open.begin(), open.end(), frameId.load()) != open.end();
+    };
+
+    ui::START(BrowseKVL00500);
+    const ui::WindowId list = WaitWindow(reasons);
+    ASSERT_NE(list, 0u);
+    const ui::ControlId rows = Named(list, "?Browse:1");
+    ASSERT_TRUE(probe::ClickRow(list, rows, 1));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PressKeys(key::Tab));
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(probe::Focused(list), rows) << "Tab leaves the list";
+    EXPECT_NE(probe::Focused(list), 0);
+    EXPECT_EQ(probe::SelectedRow(list, rows), 1);
+
+    ASSERT_TRUE(probe::ClickRow(list, rows, 2));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(PressKeys(key::Alt('2')));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(probe::AcceptsInput(list, Named(list, "Descripción:"))) << "the second tab shows";
+    EXPECT_NE(probe::Focused(list), 0) << "no menu took the focus";
+
+    ASSERT_TRUE(PressKeys(key::Alt('A')));
+    const ui::WindowId form = WaitWindow(add);
+    ASSERT_NE(form, 0u) << "Alt+A is the list's \"&Agrega\"";
+    ASSERT_TRUE(PressKeys(key::Esc));
+    ASSERT_TRUE(WaitClosed(add));
+    EXPECT_TRUE(frameOpen());
+    EXPECT_NE(probe::Focused(list), 0) << "the list has the focus again";
+    ASSERT_TRUE(PressKeys(key::Esc));
+    ASSERT_TRUE(WaitClosed(reasons));
+    EXPECT_TRUE(frameOpen());
+
+    // The frame alone: Esc, a menu opened and closed by Esc, and Esc again.
+    ASSERT_TRUE(PressKeys(key::Esc));
+    EXPECT_TRUE(frameOpen());
+    ASSERT_TRUE(PressKeys(key::Alt('2')));
+    ASSERT_TRUE(PressKeys(key::Esc));
+    ASSERT_TRUE(PressKeys(key::Esc));
+    ASSERT_TRUE(PressKeys(key::Esc));
+    EXPECT_TRUE(frameOpen());
+
+    // The calendar of the frame's own thread: one Esc closes it, and only it.
+    std::atomic<int> answered{0};
+    ui::START([&] {
+      const bool picked = ui::PickDate("Fecha de Captura", ui::CivilDate{2026, 12, 17}).has_value();
+      answered = picked ? 2 : 1;
+    });
+    ASSERT_TRUE(Eventually([] { return !probe::Boxes().empty(); }));
+    ASSERT_TRUE(PressKeys(key::Esc));
+    ASSERT_TRUE(Eventually([&] { return answered.load() != 0; }));
+    EXPECT_EQ(answered.load(), 1) << "cancelled";
+    EXPECT_TRUE(probe::Boxes().empty());
+    EXPECT_TRUE(frameOpen());
+    ASSERT_TRUE(PressKeys(key::Esc));
+    EXPECT_TRUE(frameOpen());
+
+    ASSERT_TRUE(probe::PressCloseBox(frameId));
+    EXPECT_TRUE(Eventually([&] { return frameClosed.load(); }));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::test
