@@ -51,8 +51,10 @@ int PixelsToDluY(const QWidget* w, int pixels) { return Round(pixels / UnitY(w))
 namespace {
 
 bool TakesHighlight(const QWidget* w) {
-  // A read-only entry keeps its read-only look.
+  // A read-only control keeps its read-only look.
   if (auto* e = qobject_cast<const QLineEdit*>(w)) return !e->isReadOnly();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(w)) return !t->isReadOnly();
+  if (auto* sp = qobject_cast<const QAbstractSpinBox*>(w)) return !sp->isReadOnly();
   return qobject_cast<const QTextEdit*>(w) ||
          qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
          qobject_cast<const QComboBox*>(w);

@@ -133,9 +133,13 @@ void ShowEntryText(QLineEdit* e, const std::string& value) {
   e->setCursorPosition(0);
 }
 
-// A read-only entry looks it: its field in the window's colour.
-void ShowReadOnly(QLineEdit* e, bool on) {
-  e->setReadOnly(on);
+// A read-only entry, text box or spin box looks it: its field in the
+// window's colour.
+void ShowReadOnly(QWidget* e, bool on) {
+  if (auto* line = qobject_cast<QLineEdit*>(e)) line->setReadOnly(on);
+  else if (auto* text = qobject_cast<QPlainTextEdit*>(e)) text->setReadOnly(on);
+  else if (auto* spin = qobject_cast<QAbstractSpinBox*>(e)) spin->setReadOnly(on);
+  else return;
   if (on == e->property("kvlReadOnlyLook").toBool()) return;
   e->setProperty("kvlReadOnlyLook", on);
   // The focus highlight gives back the colour saved when the entry took
@@ -455,7 +459,7 @@ class Builder {
       case ControlKind::Text: {
         auto* t = new TextBox(canvas);
         t->setPlainText(Q(c.value));
-        t->setReadOnly(c.readOnly);
+        ShowReadOnly(t, c.readOnly);
         t->setLineWrapMode(c.multiLine ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
         t->setTabChangesFocus(true);
         t->left = Later([id, t](QtServer& s, WindowRec& w) {
@@ -630,7 +634,7 @@ class Builder {
         sp->setRange(static_cast<int>(Clamp(c.low)), static_cast<int>(Clamp(c.high)));
         sp->setSingleStep(static_cast<int>(Clamp(c.step > 0 ? c.step : 1)));
         sp->setValue(Q(c.value).trimmed().toInt());
-        sp->setReadOnly(c.readOnly);
+        ShowReadOnly(sp, c.readOnly);
         QObject::connect(sp, &QSpinBox::valueChanged, sp,
                          [fire = Later([id, sp](QtServer& s, WindowRec& w) {
                             PostTo(s, w, id, EventKind::NewSelection, true, sp->value(),
@@ -1179,9 +1183,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       break;
     }
     case Prop::ReadOnly:
-      if (auto* e = qobject_cast<QLineEdit*>(widget)) ShowReadOnly(e, AsBool(v));
-      else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setReadOnly(AsBool(v));
-      else if (auto* sp = qobject_cast<QAbstractSpinBox*>(widget)) sp->setReadOnly(AsBool(v));
+      ShowReadOnly(widget, AsBool(v));
       break;
     case Prop::Checked:
       if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setChecked(AsBool(v));
