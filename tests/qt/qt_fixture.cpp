@@ -302,11 +302,17 @@ std::optional<QtKey> ToQt(int code) {
   return std::nullopt;
 }
 
+// A desktop gives a window shown the focus a moment later: waits for a
+// widget to take the keys.
+bool WaitKeyboardTarget() {
+  return Eventually([] { return OnGuiThread([] { return KeyboardTarget() != nullptr; }); });
+}
+
 }  // namespace
 
 bool PressKeys(int code) {
   const std::optional<QtKey> k = ToQt(code);
-  if (!k) return false;
+  if (!k || !WaitKeyboardTarget()) return false;
   return OnGuiThread([&] {
     QWidget* target = KeyboardTarget();
     if (!target) return false;
@@ -316,6 +322,7 @@ bool PressKeys(int code) {
 }
 
 bool TypeKeys(const std::string& text) {
+  if (!WaitKeyboardTarget()) return false;
   return OnGuiThread([&] {
     for (QChar ch : QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))) {
       QWidget* target = KeyboardTarget();
