@@ -19,7 +19,6 @@
 #include <QStyleFactory>
 #include <QSystemTrayIcon>
 #include <QToolBar>
-#include <algorithm>
 
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
