@@ -869,18 +869,19 @@ void RunParameters(const Edition& edition) {
                        E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)});
   };
   auto Expiries = [&] {
-    return Controls({decl.Group("Seguros",
+    // The insurance and the licences side by side.
+    return Controls({d::Sized(decl.Group("Seguros",
                                 {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006", w.tra.KVL03006),
                                  C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
                                    w.tra.KVL03015),
                                  P("Días de anticipación:"),
-                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}),
-                     decl.Group("Licencias",
+                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}), 230),
+                     d::Sized(decl.Group("Licencias",
                                 {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005", w.tra.KVL03005),
                                  C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
                                    w.tra.KVL03014),
                                  P("Días de anticipación:"),
-                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)})});
+                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}), 230)});
   };
   // The capture date is changed by the capture-date dialog alone.
   auto CaptureDate = [&] {
@@ -925,8 +926,8 @@ void RunParameters(const Edition& edition) {
         d::Sheet(kSheet,
                  {
                      d::Tab(kTab1, "&1) Parámetros Generales",
-                            Controls({decl.Group("Datos Generales", {SupplierKind(), Nouns(), Vat()}), Policy(),
-                                      Expiries(), CaptureDate(), P("U.Eliminación"),
+                            Controls({d::Sized(decl.Group("Datos Generales", {SupplierKind(), Nouns(), Vat()}), 230),
+                                      d::Sized(Policy(), 200), Expiries(), CaptureDate(), P("U.Eliminación"),
                                       E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
                    d::Tab(kTab2, "&2) Ventas",
                           Controls({decl.Group("Datos Generales",
@@ -960,7 +961,8 @@ void RunParameters(const Edition& edition) {
                                        CVTA.KVL02004),
                                      P("Tipo de movimiento:"), Movement(L(kCreditType, "CVTA:KVL02005", "@n3", CVTA.KVL02005, kCreditBtn, kCreditDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito")})})),
                    d::Tab(kTab3, "&3) Tráfico",
-                          Controls({decl.Group("Liquidaciones",
+                          // Two columns: the settlements' settings beside the fuel notes and the branches.
+                          Controls({d::Sized(decl.Group("Liquidaciones",
                                     {P("Ultimo Folio de Liquidaciones:"),
                                      E(kLiqFolio, "CTRA:KVL03003", "@n6", w.tra.KVL03003), P("% Comisión"),
                                      P("Sencillo:"), E(kComSencillo, "CTRA:KVL03004", "@n-7.2", w.tra.KVL03004),
@@ -980,17 +982,17 @@ void RunParameters(const Edition& edition) {
                                      C(kUtilidad, "¿ Incluye Utilidad ?", "CTRA:KVL03028", w.tra.KVL03028),
                                      C(kRendimiento, "¿ Incluye Rendimiento ?", "CTRA:KVL03029", w.tra.KVL03029),
                                      P("Leyenda:"),
-                                     decl.Text(kLeyenda, w.tra.KVL03034).Use("CTRA:KVL03034")}),
-                           FuelNotes(true),
-                           d::At(d::List(kBranches,
+                                     decl.Text(kLeyenda, w.tra.KVL03034).Use("CTRA:KVL03034")}), 260),
+                           d::Sized(decl.Group("", {FuelNotes(true),
+                           d::Sized(d::List(kBranches,
                                    {d::Col("Iden.", 22, "@n3", ui::Align::Right), d::Col("Ramo del IMSS", 160, "@s50"),
                                     d::Col("¿ Considera Faltas ?", 0, "@n1"),
                                     d::Col("¿ Considera Incapacidades ?", 0, "@n1"),
                                     d::Col("Tipo de Cuota", 80, "@s20")},
                                    "?Ramos"),
-                                 0, 0, 280, 100),
+                                 0, 100),
                            d::Button(kBranchAdd, "&Agrega"), d::Button(kBranchChange, "&Modifica"),
-                           d::Button(kBranchDelete, "&Elimina")})),
+                           d::Button(kBranchDelete, "&Elimina")}), 220)})),
                    d::Tab(kTab4, "&4) Cuentas por Cobrar",
                           Controls({P("Días de Antigüedad de Saldos:"),
                            S(kAging1, "CCAR:KVL01004", 0, 9999, "@n4", w.car.KVL01004),
@@ -1026,10 +1028,12 @@ void RunParameters(const Edition& edition) {
         d::Sheet(kSheet,
                  {
                      d::Tab(kTab1, "&1) Datos Generales",
-                            Controls({decl.Group("Datos Generales",
-                                                 {ArticleKind(), SupplierKind(), CaptureDate(), Vat(), Nouns()}),
-                                      decl.Group("Almacén", {WarehouseType(), StockNotice(), Supervisor()}),
-                                      FuelNotes(false), Policy(), Expiries()})),
+                            // The general data beside the warehouse, fuel notes and policy.
+                            Controls({d::Sized(decl.Group("Datos Generales",
+                                                 {ArticleKind(), SupplierKind(), CaptureDate(), Vat(), Nouns()}), 230),
+                                      d::Sized(decl.Group("", {decl.Group("Almacén", {WarehouseType(), StockNotice(), Supervisor()}),
+                                                               FuelNotes(false), Policy()}), 230),
+                                      Expiries()})),
                      Taxis(kTab2, "&2) Taxis"),
                  }),
         d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};

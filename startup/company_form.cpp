@@ -286,7 +286,7 @@ void UpdateKVL00000() {
   auto P = [&f](const char* text) { return f.Prompt(text); };
   // A folder or file field: shown, set only through its button.
   auto Shown = [&f](ui::ControlId id, auto& field, const char* picture) { return f.Entry(id, field, picture).ReadOnly(); };
-  ui::Control logo = d::At(d::Image(fLogoImage, ""), 0, 0, 195, 127);
+  ui::Control logo = d::Sized(d::Image(fLogoImage, ""), 195, 127);
   logo.stretch = true;
   ui::WindowModel m;
   m.title = "Actualiza KVL00000";
@@ -295,7 +295,8 @@ void UpdateKVL00000() {
            fSheet,
            {d::Tab(fTabGeneral, "&1) Datos Generales",
                    Controls(
-                       {d::Group(fGroupGeneral, "Datos Generales",
+                       // The general data and the telephones side by side.
+                       {d::Sized(d::Group(fGroupGeneral, "Datos Generales",
                                  // The identifier is numbered by the table: Ctrl+H never copies another company's.
                                  Controls({P("Identificador:"), Shown(fId, KAVREL.KVL00001, "@n_7").NoHistory(),
                                            P("GLN:"), f.Entry(fGln, KAVREL.KVL00053, "@s13"), P("Denominación:"),
@@ -305,16 +306,16 @@ void UpdateKVL00000() {
                                            f.Entry(fRep, KAVREL.KVL00020, "@s60"), P("R.F.C.:"),
                                            f.Entry(fRepRfc, KAVREL.KVL00021, "@s20"), P("Porteador:"),
                                            f.Entry(fCarrier, KAVREL.KVL00029, "@n_10"), P("C.U.R.P.:"),
-                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})),
+                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})), 240),
                         // The area code has its own check, with its message.
-                        d::Group(fGroupPhones, "Telefónos",
+                        d::Sized(d::Group(fGroupPhones, "Telefónos",
                                  Controls({P("Area:"), f.Entry(fArea, KAVREL.KVL00007, "@n_5").NoCheck(), P("Tel.:"),
                                            f.Entry(fTel1, KAVREL.KVL00008, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel2, KAVREL.KVL00009, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel3, KAVREL.KVL00010, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel4, KAVREL.KVL00011, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel5, KAVREL.KVL00012, "@n_10"), P("Fax:"),
-                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})),
+                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})), 100),
                         P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
                         d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
                         d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición"),

@@ -479,7 +479,7 @@ class ClientForm : public DocumentForm {
 ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
-  ui::Control logo = d::At(d::Image(kLogoImage, ""), 0, 0, 195, 127);
+  ui::Control logo = d::Sized(d::Image(kLogoImage, ""), 195, 127);
   logo.stretch = true;
 
   ui::Column tonSingle = d::Col("Tonelada", 40, "n-10.2", ui::Align::Right);
@@ -510,7 +510,8 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
                           f.DropList(kPersonType, CTE.KVL00103, {"Persona Física", "Persona Moral"}),
                           prompt("Reg. Fed. Cont.:"), f.Entry(kRfc, CTE.KVL00113, "@s15"), prompt("C.U.R.P.:"),
                           f.Entry(kCurp, CTE.KVL00122, "@s20")}),
-                   group("Dirección",
+                   // The address and the dates side by side.
+                   d::Sized(group("Dirección",
                          {prompt("Calle:"), f.Entry(kStreet, CTE.KVL00106, "@s40"), prompt("Número:"),
                           prompt("Exterior:"), f.Entry(kExterior, CTE.KVL00126, "@n_6"), prompt("Interior:"),
                           f.Entry(kInterior, CTE.KVL00127, "@s6"), prompt("Entre calles:"),
@@ -533,8 +534,8 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
                               .LookUp(Access::KVL01400, KVL01400::PKID_PAIS, "BrowseKVL01400", PAIS.KVL01402)
                               .Button("Busca País", "?BuscaPais", kCountryButton)
                               .Shown("@s30"),
-                          prompt("Código Postal:"), f.Entry(kPostalCode, CTE.KVL00112, "@n05")}),
-                   group("Fechas",
+                          prompt("Código Postal:"), f.Entry(kPostalCode, CTE.KVL00112, "@n05")}), 230),
+                   d::Sized(group("Fechas",
                          {prompt("Fecha de Alta:"), f.Entry(kRegistered, CTE.KVL00116, "@d06b"),
                           d::Finder(kRegisteredButton, "?CalendarioAlta", "Selecciona Fecha"),
                           prompt("Fecha de Ultimo Cambio:"), f.Entry(kLastChange, CTE.KVL00117, "@d06b").ReadOnly(),
@@ -545,7 +546,7 @@ ui::WindowModel ClientWindow(FormFields& f, ClientTerms& terms) {
                           prompt("Motivo de Baja:"),
                           f.Entry(kReason, CTE.KVL00121, "@n_3")
                               .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500", MOT.KVL00502)
-                              .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)})}),
+                              .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)}), 170)}),
            d::Tab(kTabLinks, "&2) Clasificadores y Enlaces",
                   Controls({d::List(kLinks,
                                     {d::Col("Iden.", 20, "n_3"), d::Col("Tipo de Enlace", 80, "s30"),

@@ -369,7 +369,7 @@ void UpdateKVL00400() {
   auto P = [&f](const char* text) { return f.Prompt(text); };
   ui::Control links = d::Named(
       d::List(kLinks, {d::Col("Tipo de Enlace", 80), d::Col("Teléfono", 80), d::Col("e-mail", 120)}), "?Enlaces");
-  ui::Control logo = d::Named(d::At(d::Image(kLogoImage, ""), 0, 0, 195, 127), "?Logotipo");
+  ui::Control logo = d::Named(d::Sized(d::Image(kLogoImage, ""), 195, 127), "?Logotipo");
   logo.stretch = true;
 
   ui::WindowModel m;
@@ -391,7 +391,8 @@ void UpdateKVL00400() {
                                                         f.DropList(kPersonType, PRO.KVL00403, {kPersonFisica, kPersonMoral}),
                                                         P("Reg. Fed. Cont.:"), f.Entry(kRfc, PRO.KVL00413, "@s15"),
                                                         P("C.U.R.P.:"), f.Entry(kCurp, PRO.KVL00422, "@s20")})),
-                                     d::Group(kGroupAddress, "Dirección",
+                                     // The address and the dates side by side.
+                                     d::Sized(d::Group(kGroupAddress, "Dirección",
                                               Controls({P("Calle y Numero:"), f.Entry(kStreet, PRO.KVL00406, "@s40"),
                                                         P("Entre calles:"), f.Entry(kBetween, PRO.KVL00407, "@s40"),
                                                         P("Colonia:"), f.Entry(kNeighbourhood, PRO.KVL00408, "@s40"),
@@ -415,8 +416,8 @@ void UpdateKVL00400() {
                                                                     "BrowseKVL06400", PPAIS.KVL06402)
                                                             .Button("Busca País", "?BuscaPais", kCountryButton)
                                                             .Shown("", "", kCountryName),
-                                                        P("Código Postal:"), f.Entry(kPostalCode, PRO.KVL00412, "@n05")})),
-                                     d::Group(kGroupDates, "Fechas",
+                                                        P("Código Postal:"), f.Entry(kPostalCode, PRO.KVL00412, "@n05")})), 230),
+                                     d::Sized(d::Group(kGroupDates, "Fechas",
                                               Controls({P("Fecha de Alta:"), f.Entry(kRegistered, PRO.KVL00416, "@d06b"),
                                                         d::Finder(kRegisteredButton, "?CalendarioAlta", "Calendario"),
                                                         P("Fecha de Ultimo Cambio:"),
@@ -428,7 +429,7 @@ void UpdateKVL00400() {
                                                             .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA,
                                                                     "BrowseKVL00500", MOT.KVL00502)
                                                             .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                                                            .Shown("", "", kReasonName)}))})),
+                                                            .Shown("", "", kReasonName)})), 200)})),
                     d::Tab(kTabLinks, "&2) Enlaces y Compras",
                            Controls({P("http:"), f.Entry(kWeb, PRO.KVL00415, "@s50"), links, d::Button(kLinkAdd, "&Agrega"),
                                      d::Button(kLinkChange, "&Modifica"), d::Button(kLinkDelete, "&Elimina"),

@@ -148,6 +148,12 @@ Control At(Control c, int x, int y, int w, int h) {
   return c;
 }
 
+Control Sized(Control c, int w, int h) {
+  c.at = {0, 0, w, h};
+  c.flows = true;
+  return c;
+}
+
 Control Tip(Control c, std::string tip) {
   c.tip = std::move(tip);
   return c;

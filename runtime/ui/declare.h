@@ -50,6 +50,8 @@ ListRow Row(std::vector<std::string> texts);
 // Sets a control's label ("?Acepta") and returns it.
 Control Named(Control c, std::string name);
 Control At(Control c, int x, int y, int w = 0, int h = 0);
+// A size with no place: the window's layout places it, that large (0: its own).
+Control Sized(Control c, int w, int h = 0);
 // The control with a tip, read-only, or hidden under a label.
 Control Tip(Control c, std::string tip);
 Control ReadOnly(Control c);

@@ -118,6 +118,7 @@ struct Control {
   std::string picture;
   std::string tip;
   Rect at;
+  bool flows = false;      // a size with no place: the layout places it, that large
   bool hidden = false, disabled = false;
   bool readOnly = false, required = false, upper = false;  // entry, text, combo
   bool password = false;   // entry: what is typed is shown as dots, never read back

@@ -225,6 +225,15 @@ void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& laye
   for (ControlId id : probe::ShownControls(window))
     if (std::find(layered.begin(), layered.end(), id) == layered.end()) shown.push_back({id, probe::ControlRect(window, id)});
   ASSERT_FALSE(shown.empty());
+  // A sheet's controls stand below its tabs' captions.
+  for (const auto& [sheet, at] : shown) {
+    const Rect caption = probe::TabRect(window, sheet, 1);
+    if (caption.w == 0) continue;
+    const int below = at.y + caption.y + caption.h;
+    for (const auto& [id, r] : shown)
+      if (Holds(window, sheet, id))
+        EXPECT_GE(r.y, below) << "control " << id << " covers the captions of sheet " << sheet;
+  }
   for (size_t i = 0; i < shown.size(); ++i) {
     const Rect& r = shown[i].second;
     EXPECT_TRUE(!inside || Inside(r, r.y < area.y ? all : area))

@@ -96,6 +96,59 @@ TEST_F(QtRenderTest, ListWindowPaintsStripesSelectionAndTabCaptionsAsTheModelSay
   });
 }
 
+// The columns of ink a cell's text takes across.
+int InkSpan(const probe::Image& img, const Rect& r) {
+  int left = -1, right = -1;
+  for (int x = r.x; x < r.x + r.w; ++x)
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      Colour c = img.At(x, y);
+      if (c != None && ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 300) {
+        if (left < 0) left = x;
+        right = x;
+        break;
+      }
+    }
+  return left < 0 ? 0 : right - left + 1;
+}
+
+// A column declared narrower than its picture shows is as wide as the
+// picture: its text shows whole, as in a column wide enough by its width.
+TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
+  constexpr WindowId kList = 5;
+  constexpr ControlId kRows = 2;
+  struct Case {
+    const char* picture;
+    const char* text;
+  } cases[] = {{"@s5", "PRYVE"}, {"@d6", "31/12/2026"}, {"@n9.2", "123456.78"}};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel m;
+    m.title = "Columnas";
+    m.kind = WindowKind::Window;
+    m.at = Rect{0, 0, 500, 80};
+    std::vector<Column> columns;
+    std::vector<std::string> texts;
+    for (const Case& c : cases) {
+      columns.push_back(declare::Col("A", 4, c.picture));  // narrow by its width
+      columns.push_back(declare::Col("B", 60));            // wide enough
+      texts.push_back(c.text);
+      texts.push_back(c.text);
+    }
+    m.controls = {declare::At(declare::List(kRows, columns), 4, 4, 492, 70)};
+    Open(kList, q, m);
+    Server().Send(SetRows{kList, kRows, {declare::Row(texts)}});
+    ASSERT_TRUE(probe::AcceptsInput(kList));
+    const probe::Image img = probe::Grab(kList, kRows);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(cases[i].picture);
+      const int wide = InkSpan(img, probe::CellRect(kList, kRows, 1, 2 * i + 2));
+      ASSERT_GT(wide, 0);
+      EXPECT_EQ(InkSpan(img, probe::CellRect(kList, kRows, 1, 2 * i + 1)), wide);
+    }
+    ASSERT_TRUE(probe::SavePng(kList, OutputPath("qt_list_picture_columns.png")));
+  });
+}
+
 TEST_F(QtRenderTest, ListStylesColourCellsThatGiveNoColourOfTheirOwn) {
   constexpr WindowId kList = 4;
   constexpr Colour kYellow = Rgb(255, 255, 0), kGreen = Rgb(0, 160, 0);

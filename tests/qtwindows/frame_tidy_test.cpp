@@ -46,9 +46,11 @@ struct WindowCase {
   // False for the catalog lists, checked as the catalog lists are: the
   // list moved once open pushes the rows below it past the window's foot.
   bool inside = true;
-  // A fault of the window's layout not mended yet: its pictures are saved,
-  // the check is skipped with this said.
-  const char* knownFault = nullptr;
+  // False for a window, and for the form it opens, still higher than a
+  // frame of its default size gives room for (the system parameters, the
+  // company form); every other window must fit.
+  bool fits = true;
+  bool formFits = true;
 };
 
 // Shown by its name in the test runner's lines.
@@ -91,10 +93,11 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
   // Checks the window as it shows now and each of its tabs; `what` names
   // the pictures.
   static void CheckEveryTab(ui::WindowId window, const std::string& what, const std::vector<const char*>& tabs,
-                            const WindowCase& c) {
+                            const WindowCase& c, bool fits = true) {
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + ".png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+    if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     int n = 1;
     for (const char* tab : tabs) {
       SCOPED_TRACE(tab);
@@ -102,7 +105,17 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
       Settle();
       ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + "_tab" + std::to_string(++n) + ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+      if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     }
+  }
+
+  // The window stands whole in a frame of its default size.
+  static void ExpectFitsFrame(ui::WindowId window) {
+    const ui::Rect room = probe::ChildRoom();
+    const ui::Rect whole = probe::WholeSize(window);
+    ASSERT_GT(room.h, 0);
+    EXPECT_LE(whole.w, room.w) << "wider than the frame's room";
+    EXPECT_LE(whole.h, room.h) << "higher than the frame's room";
   }
 };
 
@@ -112,38 +125,30 @@ TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
     ui::START(c.open);
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
-    if (c.knownFault) {
-      for (const char* tab : c.tabs) ASSERT_TRUE(probe::Click(window, Named(window, tab)));
-      Settle();
-      ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_frame_") + c.name + ".png")));
-      return;
-    }
-    ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c));
+    ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c, c.fits));
     if (c.opens) {
       ASSERT_TRUE(probe::Click(window, Named(window, c.opens)));
       const ui::WindowId form = NewerThan(window);
       ASSERT_NE(form, 0u);
-      ASSERT_NO_FATAL_FAILURE(CheckEveryTab(form, std::string(c.name) + "_form", c.formTabs, WindowCase{}));
+      ASSERT_NO_FATAL_FAILURE(CheckEveryTab(form, std::string(c.name) + "_form", c.formTabs, WindowCase{}, c.formFits));
     }
   });
-  if (c.knownFault) GTEST_SKIP() << c.title << ": " << c.knownFault;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     StartupAndFrame, QtFrameTidyTest,
     ::testing::Values(
         WindowCase{"companies", BrowseKVL00000, "Empresas", {"&2) Por Denominación"}, "&Agrega",
-                   {"&2) Observaciones"}},
+                   {"&2) Observaciones"}, {}, true, true, false},
         WindowCase{"login", Password_Acceso, "Usuario y Password", {}},
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
         WindowCase{"parameters",
                    UpdateKVL02000,
                    "Parámetros del sistema",
-                   {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}},
-        WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true,
-                   "the traffic tab holds more rows than a screen is high: its groups want two columns"},
-        WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}},
+                   {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}, nullptr, {}, {}, true, false},
+        WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true, false},
+        WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}, nullptr, {}, {}, true, false},
         WindowCase{"social_security", AddBranch, "Agrega Ramos del IMSS", {}},
         WindowCase{"passwords", BrowseKVL01600PAS, "Actualiza Claves de Acceso", {}},
         WindowCase{"password_form", ChangeUserPassword, "Modifica Registro", {}},

@@ -1,6 +1,7 @@
 // Places the controls a window declares without a place: row by row from the
 // top of their container, a prompt and the control it labels on one row,
-// buttons side by side, lists, sheets and text boxes across the width. Hidden
+// buttons side by side, lists, sheets and text boxes across the width, a
+// control declared with a size that large (wide ones side by side). Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
 // stands above one declared before it.
@@ -45,6 +46,20 @@ bool Labelled(ControlKind k) {
       return false;
   }
 }
+
+// Lists, sheets, text boxes, groups: across the width of their container.
+bool Wide(const ControlRec& c) {
+  switch (c.kind) {
+    case ControlKind::List: case ControlKind::Sheet: case ControlKind::Text:
+    case ControlKind::Group: case ControlKind::Option: case ControlKind::Progress:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A wide control of a declared width: such ones stand side by side.
+bool SideBySide(const ControlRec& c) { return c.autoPlace && Wide(c) && c.declaredW > 0; }
 
 // A button that belongs to the control before it ("...").
 bool FollowsField(const ControlRec& c) {
@@ -103,7 +118,18 @@ class Flow {
         row.push_back({&r, QRect(at, 0, s.width(), s.height())});
         return at + s.width() + margin_;
       };
-      if (c.kind == ControlKind::Button && !FollowsField(c)) {
+      if (SideBySide(c)) {
+        // Wide controls of a declared width stand side by side, tops level.
+        size_t j = i;
+        for (ControlRec* b = &c; b && SideBySide(*b);) {
+          if (!row.empty() && x + DluX(canvas_, b->declaredW) > right) break;
+          x = take(*b, x);
+          while (++j < kids.size() && !Shown(*kids[j])) {
+          }
+          b = j < kids.size() && kids[j]->autoPlace ? kids[j] : nullptr;
+        }
+        i = j - 1;
+      } else if (c.kind == ControlKind::Button && !FollowsField(c)) {
         // Buttons side by side, on as many rows as they need.
         size_t j = i;
         for (ControlRec* b = &c; b && b->kind == ControlKind::Button && !FollowsField(*b);) {
@@ -149,8 +175,9 @@ class Flow {
         }
       }
       for (auto& [r, rect] : row) {
-        // Centred on the row's height.
-        r->widget->setGeometry(rect.x(), y + (h - rect.height()) / 2, rect.width(), rect.height());
+        // Centred on the row's height; wide ones level at the top.
+        const int dy = Wide(*r) ? 0 : (h - rect.height()) / 2;
+        r->widget->setGeometry(rect.x(), y + dy, rect.width(), rect.height());
         Inside(*r);
       }
       y += h + gap_;
@@ -179,22 +206,26 @@ class Flow {
     const QFontMetrics fm = wd.fontMetrics();
     return std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
   }
-  static bool Shown(const ControlRec& c) { return c.widget && !c.widget->isHidden(); }
-  static bool Wide(const ControlRec& c) {
-    switch (c.kind) {
-      case ControlKind::List: case ControlKind::Sheet: case ControlKind::Text:
-      case ControlKind::Group: case ControlKind::Option: case ControlKind::Progress:
-        return true;
-      default:
-        return false;
-    }
+  // Shown now; while a sheet is measured, shown once its tab is the current one.
+  bool Shown(const ControlRec& c) const {
+    return c.widget && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
   }
 
   // The size of a control on its row, `room` wide at most.
   QSize SizeOf(ControlRec& c, int room, const QRect& area) {
+    QSize s = OwnSizeOf(c, room, area);
+    // A declared size wins, as far as the room goes.
+    if (c.declaredW > 0) s.setWidth(std::min(DluX(canvas_, c.declaredW), std::max(room, DluX(canvas_, 20))));
+    if (c.declaredH > 0) s.setHeight(DluY(canvas_, c.declaredH));
+    return s;
+  }
+
+  // The size a control takes by its kind and what it shows.
+  QSize OwnSizeOf(ControlRec& c, int room, const QRect& area) {
     QWidget* wd = c.widget;
     const QSize natural = wd->sizeHint();
-    const int full = std::max(room, DluX(canvas_, 20));
+    const int full = c.declaredW > 0 ? std::min(DluX(canvas_, c.declaredW), std::max(room, DluX(canvas_, 20)))
+                                     : std::max(room, DluX(canvas_, 20));
     switch (c.kind) {
       case ControlKind::Entry: case ControlKind::Spin: case ControlKind::Combo:
       case ControlKind::DropList: {
@@ -230,10 +261,15 @@ class Flow {
         // The tabs' own controls below the captions, the tallest tab's height.
         int inner = 0;
         const QRect page(area.left() + margin_, 0, full, 0);
+        // Every tab's controls count, not the current one's only: the sheet,
+        // and what stands below it, keep their size and place across tabs.
+        const bool was = measuringTabs_;
+        measuringTabs_ = true;
         for (ControlId tab : c.children) {
           ControlRec& r = w_.controls[tab];
-          inner = std::max(inner, Measure(r.children, page));
+          if (!r.hidden) inner = std::max(inner, Measure(r.children, page));
         }
+        measuringTabs_ = was;
         return {full, bar + std::max(inner, DluY(canvas_, 4))};
       }
       case ControlKind::Group: case ControlKind::Option: {
@@ -272,9 +308,34 @@ class Flow {
   WindowRec& w_;
   QWidget* canvas_;
   int margin_ = 0, gap_ = 0, rowHeight_ = 0;
+  bool measuringTabs_ = false;
 };
 
 }  // namespace
+
+namespace {
+
+int WantedWidth(const WindowRec& w, const std::vector<ControlId>& ids) {
+  const int margin = DluX(w.canvas, 4);
+  // Two of them side by side; more than two take as many rows as the room
+  // for two gives.
+  int wanted = 0, before = 0;
+  for (ControlId id : ids) {
+    auto it = w.controls.find(id);
+    if (it == w.controls.end()) continue;
+    const ControlRec& c = it->second;
+    const int own = SideBySide(c) ? DluX(w.canvas, c.declaredW) + margin : 0;
+    wanted = std::max(wanted, before + own + margin);
+    before = own;
+    // A container holds what its own controls want, inside its borders.
+    if (!c.children.empty()) wanted = std::max(wanted, WantedWidth(w, c.children) + 2 * margin);
+  }
+  return wanted;
+}
+
+}  // namespace
+
+int SideBySideWidth(const WindowRec& w) { return w.canvas ? WantedWidth(w, w.roots) : 0; }
 
 QSize FlowControls(WindowRec& w) {
   if (!w.canvas) return {};

@@ -15,6 +15,10 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStyle>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -459,6 +463,42 @@ bool DragBy(WindowId window, int dx, int dy) {
     w->move(w->pos() + QPoint(dx, dy));
     Settle();
     return true;
+  });
+}
+
+namespace {
+// The height of a child window's title and borders.
+int ChildDecoration(const QStyle* style) {
+  return style->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+}
+}  // namespace
+
+Rect ChildRoom() {
+  return OnGui<Rect>([](QtServer&) {
+    // A frame as the program opens one: a menu, a status line, the area.
+    QMainWindow frame;
+    frame.menuBar()->addMenu(QStringLiteral("&Archivo"));
+    frame.statusBar()->addWidget(new QLabel(QStringLiteral("00:00")));
+    auto* area = new QMdiArea;
+    frame.setCentralWidget(area);
+    frame.setAttribute(Qt::WA_DontShowOnScreen);
+    frame.resize(kFrameWidth, kFrameHeight);
+    frame.show();
+    Settle();
+    const QSize room = area->viewport()->size();
+    frame.hide();
+    return Rect{0, 0, room.width(), room.height()};
+  });
+}
+
+Rect WholeSize(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) {
+    WindowRec* w = s.Window(window);
+    if (!w || !w->top) return Rect{};
+    Settle();
+    if (w->sub) return Rect{0, 0, w->sub->width(), w->sub->height()};
+    const int side = 2 * w->top->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    return Rect{0, 0, w->top->width() + side, w->top->height() + ChildDecoration(w->top->style())};
   });
 }
 

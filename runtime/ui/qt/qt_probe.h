@@ -114,6 +114,11 @@ Rect ScrollRange(WindowId window);
 // Scrolls such a window as far right and down as it goes; then gives where
 // its controls show, as ControlRect places them.
 Rect ScrollToEnd(WindowId window);
+// The room, in pixels, a frame of its default size gives a child window
+// whole (its title and borders too), and the window's own whole size as
+// it would stand there (a start-up window with a child's title and borders).
+Rect ChildRoom();
+Rect WholeSize(WindowId window);
 // The tooltip of the window's tray icon; nothing when it has none.
 std::optional<std::string> TrayTip(WindowId window);
 // Clicks the window's tray icon (key::MouseLeft, MouseRight, MouseLeft2).

@@ -1,9 +1,13 @@
 #include "runtime/ui/qt/row_table.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <algorithm>
 
+#include "runtime/core/picture.h"
 #include "runtime/ui/qt/gui_thread.h"
 
 namespace kvl::ui::qt {
@@ -157,7 +161,15 @@ void RowTableView::ApplyColumns() {
   for (size_t i = 0; i < cols.size(); ++i) {
     int c = static_cast<int>(i);
     setColumnHidden(c, cols[i].hidden);
-    if (cols[i].width > 0) setColumnWidth(c, DluX(this, cols[i].width));
+    // As wide as declared, and never narrower than what its picture shows.
+    int width = cols[i].width > 0 ? DluX(this, cols[i].width) : 0;
+    if (const std::size_t chars = Picture::Of(cols[i].picture).Width(); chars > 0) {
+      const QFontMetrics fm = fontMetrics();
+      const int cell = std::max(fm.averageCharWidth(), fm.horizontalAdvance(QLatin1Char('0')));
+      const int shown = cell * static_cast<int>(chars) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6;
+      width = std::max(width, cols[i].width > 0 ? shown : std::max(shown, horizontalHeader()->defaultSectionSize()));
+    }
+    if (width > 0) setColumnWidth(c, width);
     horizontalHeader()->setSectionResizeMode(
         c, cols[i].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   }

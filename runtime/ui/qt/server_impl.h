@@ -59,6 +59,7 @@ struct ControlRec {
   bool upper = false;
   std::string picture;             // entry, spin, combo
   bool autoPlace = false;          // declared without a place: the flow places it
+  int declaredW = 0, declaredH = 0;  // the size it was declared with (dialog units)
 };
 
 struct WindowRec {
@@ -165,6 +166,8 @@ void FitScrolledControls(WindowRec& w);
 // Places the controls declared without a place (flow_layout.cpp); gives the
 // width and height they take in the window's canvas (empty: there are none).
 QSize FlowControls(WindowRec& w);
+// The width the controls of a declared width that stand side by side want.
+int SideBySideWidth(const WindowRec& w);
 // The window as the model places it, in dialog units: where its outer frame
 // stands, and the size of the area its controls are placed in (a frame: its
 // whole size). OuterWidget is that frame, SizedArea that area.

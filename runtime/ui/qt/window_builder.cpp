@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDir>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -281,7 +283,11 @@ class Builder {
     rec.shown = c.value;
     rec.picture = c.picture;
     // Tabs stand in their sheet, radios where their option's flow puts them.
-    rec.autoPlace = c.at == Rect{} && c.kind != ControlKind::Tab;
+    rec.autoPlace = (c.at == Rect{} || c.flows) && c.kind != ControlKind::Tab;
+    if (c.flows) {
+      rec.declaredW = c.at.w;
+      rec.declaredH = c.at.h;
+    }
     if (parent) w_.controls[parent].children.push_back(c.id);
     return rec;
   }
@@ -832,7 +838,8 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   QSize size(model.at.w > 0 ? DluX(canvas, model.at.w) : 0, model.at.h > 0 ? DluY(canvas, model.at.h) : 0);
   // Controls without a place flow in the width the window has (a form's
   // width when the model gives none), and the window holds them all.
-  canvas->resize(size.width() > 0 ? size.width() : DluX(canvas, 260), std::max(size.height(), 1));
+  canvas->resize(size.width() > 0 ? size.width() : std::max(DluX(canvas, 260), SideBySideWidth(w)),
+                 std::max(size.height(), 1));
   const QSize flowed = FlowControls(w);
   if (size.width() == 0 || size.height() == 0) {
     QRect all;
@@ -842,6 +849,13 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     if (size.height() == 0) size.setHeight(all.bottom() + 8);
   }
   if (!flowed.isEmpty()) size = size.expandedTo(QSize(flowed.width() + DluX(canvas, 4), flowed.height()));
+  // Wide enough for its title beside the title bar's icon and buttons.
+  if (!model.title.empty()) {
+    QFont bold = canvas->font();
+    bold.setBold(true);
+    const int bar = canvas->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(Q(model.title)) + 5 * bar));
+  }
   canvas->resize(size);
   canvas->SetDesigned(size);
   // A window made larger or smaller places them again.
