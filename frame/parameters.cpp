@@ -875,13 +875,13 @@ void RunParameters(const Edition& edition) {
                                  C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
                                    w.tra.KVL03015),
                                  P("Días de anticipación:"),
-                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}), 230),
+                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}), 250),
                      d::Sized(decl.Group("Licencias",
                                 {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005", w.tra.KVL03005),
                                  C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
                                    w.tra.KVL03014),
                                  P("Días de anticipación:"),
-                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}), 230)});
+                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}), 250)});
   };
   // The capture date is changed by the capture-date dialog alone.
   auto CaptureDate = [&] {
