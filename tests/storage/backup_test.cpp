@@ -1,6 +1,8 @@
 // Online copies of a large folder's database while another station writes.
 #include <chrono>
+#include <cstdint>
 #include <fstream>
+#include <string>
 #include <thread>
 
 #include "fixture.h"
@@ -50,23 +52,27 @@ const fs::path& LargeFolder() {
 
 class Backup : public StorageTest {};
 
-// A station writes a few records just after the copy starts: every write
-// commits while the copy runs (a copy under one lock would hold them all until
-// its end, and hold none of them), and the copy is one committed state.
-TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
-  const fs::path data = dir / "Datos", target = dir / "Respaldo";
+// What a copy of the large folder saw while another station wrote records.
+struct CopyWhileWriting {
+  bool copied = false, writerCommittedAll = false, keysSound = false;
+  std::string error;
+  std::int64_t copiedRecords = 0, writtenInCopy = 0;
+};
+
+// Copies a fresh copy of the large folder while a child station writes a
+// record every pauseMs: `writes` records, or with writes 0 until the copy ends.
+CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs, int writes) {
+  const fs::path data = dir / "Datos", target = dir / "Respaldo", go = dir / "go", stop = dir / "stop";
   fs::create_directories(data);
   fs::create_directories(target);
   fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
-  const fs::path go = dir / "go";
-  constexpr int kWrites = 5;
   Child writer(
       [&] {
         st::Table t(desc::TST00100, &EMP);
         if (!t.open((data / "TST00100.Kdt").string())) return false;
         while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (int i = 1; i <= kWrites; ++i) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 1; writes ? i <= writes : !fs::exists(stop); ++i) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
           EMP = TST00100{};
           EMP.TST00101 = static_cast<ULONG>(i);
           EMP.TST00102 = "Escrita " + std::to_string(i);
@@ -78,64 +84,49 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
         return true;
       },
       false);
+  CopyWhileWriting seen;
   {
     // The writer's table exists before the copy starts.
     st::Table t(desc::TST00100, &EMP);
-    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
+    if (!t.open((data / "TST00100.Kdt").string())) return seen;
   }
   std::ofstream{go};
   st::Error err;
-  EXPECT_TRUE(st::backupDatabase(data.string() + "/", target.string() + "/", err)) << err.text;
-  EXPECT_TRUE(writer.finished());
+  seen.copied = st::backupDatabase(data.string() + "/", target.string() + "/", err);
+  seen.error = err.text;
+  std::ofstream{stop};
+  seen.writerCommittedAll = writer.finished();
   st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
-  ASSERT_TRUE(copy.open((target / "TST00700.Kdt").string()));
-  EXPECT_EQ(copy.records(), kLargeRows);
-  ASSERT_TRUE(written.open((target / "TST00100.Kdt").string()));
-  EXPECT_GT(written.records(), 0);
-  EXPECT_LE(written.records(), kWrites);
-  EXPECT_TRUE(written.checkKeys());
+  if (copy.open((target / "TST00700.Kdt").string())) seen.copiedRecords = copy.records();
+  if (written.open((target / "TST00100.Kdt").string())) {
+    seen.writtenInCopy = written.records();
+    seen.keysSound = written.checkKeys();
+  }
+  return seen;
+}
+
+// A station writes a few records just after the copy starts: every write
+// commits while the copy runs (a copy under one lock would hold them all until
+// its end, and hold none of them), and the copy is one committed state.
+TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
+  constexpr int kWrites = 5;
+  const CopyWhileWriting seen = CopyWhileAnotherStationWrites(dir, 10, kWrites);
+  EXPECT_TRUE(seen.copied) << seen.error;
+  EXPECT_TRUE(seen.writerCommittedAll);
+  EXPECT_EQ(seen.copiedRecords, kLargeRows);
+  EXPECT_GT(seen.writtenInCopy, 0);
+  EXPECT_LE(seen.writtenInCopy, kWrites);
+  EXPECT_TRUE(seen.keysSound);
 }
 
 // A station that commits every few milliseconds for as long as the copy runs
 // keeps starting it again; the copy still ends, with every commit taken.
 TEST_F(Backup, ACopyEndsWhileAnotherStationKeepsCommitting) {
-  const fs::path data = dir / "Datos", target = dir / "Respaldo";
-  fs::create_directories(data);
-  fs::create_directories(target);
-  fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
-  const fs::path go = dir / "go", stop = dir / "stop";
-  Child writer(
-      [&] {
-        st::Table t(desc::TST00100, &EMP);
-        if (!t.open((data / "TST00100.Kdt").string())) return false;
-        while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (ULONG i = 1; !fs::exists(stop); ++i) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(5));
-          EMP = TST00100{};
-          EMP.TST00101 = i;
-          EMP.TST00102 = "Escrita " + std::to_string(i);
-          if (!t.add()) {
-            fprintf(stderr, "writer: %s\n", t.error().text.c_str());
-            return false;
-          }
-        }
-        return true;
-      },
-      false);
-  {
-    st::Table t(desc::TST00100, &EMP);
-    ASSERT_TRUE(t.open((data / "TST00100.Kdt").string()));
-  }
-  std::ofstream{go};
-  st::Error err;
-  EXPECT_TRUE(st::backupDatabase(data.string() + "/", target.string() + "/", err)) << err.text;
-  std::ofstream{stop};
-  EXPECT_TRUE(writer.finished());
-  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
-  ASSERT_TRUE(copy.open((target / "TST00700.Kdt").string()));
-  EXPECT_EQ(copy.records(), kLargeRows);
-  ASSERT_TRUE(written.open((target / "TST00100.Kdt").string()));
-  EXPECT_TRUE(written.checkKeys());
+  const CopyWhileWriting seen = CopyWhileAnotherStationWrites(dir, 5, 0);
+  EXPECT_TRUE(seen.copied) << seen.error;
+  EXPECT_TRUE(seen.writerCommittedAll);
+  EXPECT_EQ(seen.copiedRecords, kLargeRows);
+  EXPECT_TRUE(seen.keysSound);
 }
 
 // Whether a name slot's table exists: stored in the folder's database (the
