@@ -1,7 +1,10 @@
 // The application frame: menus, toolbar, status bar zones and wallpaper.
+#include <atomic>
+
 #include "qt/qt_fixture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/window.h"
 
 namespace kvl::ui::qt::testing {
 namespace {
@@ -318,6 +321,56 @@ TEST_F(QtFrameTest, ArrangeIconsLinesTheMinimisedChildrenUpAlongTheFoot) {
     follow(kTwo, two);
     EXPECT_EQ(one.y, two.y) << "in one row";
     EXPECT_NE(one.x, two.x) << "side by side";
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// A frame declared with no size, closed without being moved or sized, leaves
+// its procedure the place and size it stood at: opened again at them, it
+// stands as large as before.
+TEST_F(QtFrameTest, AFrameNeverMovedOrSizedStillTellsItsPlaceAndSize) {
+  WindowModel frame = DemoFrame();
+  frame.at = Rect{};
+  struct Shown {
+    std::atomic<WindowId> id{0};
+    std::atomic<bool> closed{false};
+    Rect kept;
+  };
+  auto openAndKeep = [&frame](Shown& s) {
+    START([&frame, &s] {
+      Window w(frame);
+      w.Open();
+      s.id = w.Id();
+      while (w.Accept()) {
+      }
+      s.kept = w.Model().at;
+      s.closed = true;
+    });
+  };
+  Shown first, again;
+  openAndKeep(first);
+  Run([&] {
+    ASSERT_TRUE(Eventually([&] { return first.id != 0 && probe::Visible(first.id); }));
+    const Rect area = probe::ControlRect(first.id, 0);
+    ASSERT_GT(area.w, 0);
+    ASSERT_TRUE(probe::PressCloseBox(first.id));
+    ASSERT_TRUE(Eventually([&] { return first.closed.load(); }));
+    EXPECT_GT(first.kept.w, 0);
+    EXPECT_GT(first.kept.h, 0);
+
+    frame.at = first.kept;
+    openAndKeep(again);
+    ASSERT_TRUE(Eventually([&] { return again.id != 0 && probe::Visible(again.id); }));
+    const Rect reopened = probe::ControlRect(again.id, 0);
+    EXPECT_NEAR(reopened.w, area.w, 2);
+    EXPECT_NEAR(reopened.h, area.h, 2);
+    ASSERT_TRUE(probe::PressCloseBox(again.id));
+    ASSERT_TRUE(Eventually([&] { return again.closed.load(); }));
   });
 }
 

@@ -560,6 +560,22 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       }
       return false;
     }
+    case QEvent::Show: {
+      // A window of its own declared with no size (the frame) gets one from
+      // the toolkit while still hidden, when no size is told: it tells its
+      // place and size once shown, so that a procedure keeping them has them.
+      for (auto& [id, w] : windows_) {
+        if (w->sub || w->placeTold || watched != OuterWidget(*w)) continue;
+        if (w->model.at.w > 0 && w->model.at.h > 0) continue;
+        w->placeTold = true;
+        for (EventKind told : {EventKind::Moved, EventKind::Sized}) {
+          Event e = MakeEvent(told);
+          e.at = ModelRect(*w);
+          PostEvent(*w, e);
+        }
+      }
+      return false;
+    }
     case QEvent::WindowStateChange: {
       for (auto& [id, w] : windows_) {
         QWidget* outer = OuterWidget(*w);

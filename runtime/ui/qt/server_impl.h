@@ -83,6 +83,7 @@ struct WindowRec {
   QPointer<QSystemTrayIcon> tray;
   bool allowSessionEnd = true;     // may the system log off while it is open
   EventKind state = EventKind::Restored;  // last minimised/maximised/restored told
+  bool placeTold = false;          // its place and size told once it first showed
   WindowModel model;               // as opened, with the properties set since
 };
 
