@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/tab_children.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
@@ -157,18 +158,13 @@ const Member& PermisosDeAccesos() {
       collaboratorButton.tip = "Busca Colaborador";
       ui::Control optionButton = d::Button(kPickOption, "Selecciona Opción");
       optionButton.tip = "Busca Opción";
-      // Each on its tab (on the window when the sheet is not found).
-      std::vector<ui::Control>* onTab2 = &model.controls;
-      std::vector<ui::Control>* onTab3 = &model.controls;
-      for (ui::Control& c : model.controls)
-        if (c.kind == ui::ControlKind::Sheet && c.children.size() >= 3) {
-          onTab2 = &c.children[1].children;
-          onTab3 = &c.children[2].children;
-        }
-      onTab2->push_back(collaboratorButton);
-      onTab2->push_back(d::String(kCollaboratorShown, "", "", "@s10"));
-      onTab3->push_back(optionButton);
-      onTab3->push_back(d::String(kOptionShown, "", "", "@s50"));
+      // Each on its tab.
+      std::vector<ui::Control>& onTab2 = TabChildren(model, 1);
+      onTab2.push_back(collaboratorButton);
+      onTab2.push_back(d::String(kCollaboratorShown, "", "", "@s10"));
+      std::vector<ui::Control>& onTab3 = TabChildren(model, 2);
+      onTab3.push_back(optionButton);
+      onTab3.push_back(d::String(kOptionShown, "", "", "@s50"));
     };
     c.state = [] { return std::make_unique<HeldRows>(); };
     c.opened = [](ListWindow& w) { ShowTabValues(w); };

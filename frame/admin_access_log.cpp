@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/catalog/tab_children.h"
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
 #include "frame/admin_lists.h"
@@ -96,8 +97,10 @@ const Member& BitacoraDeAccesos() {
     c.addControls = [](ui::WindowModel& model) {
       ui::Control pick = d::Button(kPickCollaborator, "Selecciona Colaborador");
       pick.tip = "Selecciona Colaborador";
-      model.controls.push_back(pick);
-      model.controls.push_back(d::String(kCollaboratorName, ""));
+      // On the tab it holds the list to.
+      std::vector<ui::Control>& onTab3 = TabChildren(model, 2);
+      onTab3.push_back(pick);
+      onTab3.push_back(d::String(kCollaboratorName, "", "", "@s10"));
     };
     c.state = [] { return std::make_unique<ChosenCollaborator>(); };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/catalog/tab_children.h"
 #include "frame/admin_lists.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
@@ -60,8 +61,10 @@ const Member& OpcionesDelSistema() {
                }}};
     c.tipReport = "Catálogo de Opciones del Sistema";
     c.addControls = [](ui::WindowModel& model) {
-      model.controls.push_back(d::Prompt(kModulePrompt, "Módulo:"));
-      model.controls.push_back(d::DropList(kModule, "LOC:MODULO", kListModules));
+      // On the tab it holds the list to.
+      std::vector<ui::Control>& onTab3 = TabChildren(model, 2);
+      onTab3.push_back(d::Prompt(kModulePrompt, "Módulo:"));
+      onTab3.push_back(d::DropList(kModule, "LOC:MODULO", kListModules));
     };
     c.state = [] { return std::make_unique<ModuleChosen>(); };
     c.opened = [](ListWindow& w) {

@@ -9,6 +9,7 @@
 
 #include "common/catalog/fields.h"
 #include "common/catalog/list_report.h"
+#include "common/catalog/tab_children.h"
 #include "common/nouns/nouns.h"
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
@@ -443,6 +444,11 @@ int Member::PrintIndex(const char* name) const {
 }
 
 PrintData* CurrentPrint() { return t_print; }
+
+std::vector<ui::Control>& TabChildren(ui::WindowModel& model, std::size_t index) {
+  ui::Control* tab = ui::FindControl(model.controls, TabControlsOf(index).tab);
+  return tab && tab->kind == ui::ControlKind::Tab ? tab->children : model.controls;
+}
 
 TabControls TabControlsOf(std::size_t index) {
   // A chosen-row tab's button and description above every other control.

@@ -173,13 +173,14 @@ void UpdateCatalog(const Member& m) {
   if (m.lines) lineLists.push_back(m.lines->list);
   DeclaredLines lines(lineLists);
   lines.Declare(model);
+  // A member's own controls stand with the fields, above the buttons.
+  if (m.formPart.declare) m.formPart.declare(model);
   ui::Control ok = d::Button(kOk, "&Acepta", true);
   ok.tip = m.tipOk;
   ui::Control cancel = d::Button(kCancel, "&Cancela");
   cancel.tip = m.tipCancel;
   model.controls.push_back(ok);
   model.controls.push_back(cancel);
-  if (m.formPart.declare) m.formPart.declare(model);
   model.resizable = true;
   model.at = FormSize(model, m.form.size());
   DeclareRecordButtons(model);

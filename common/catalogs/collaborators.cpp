@@ -295,11 +295,12 @@ void BrowseKVL01500() {
   typeId.hidden = true;
   typeColumns.push_back(typeId);
   for (const ListColumn& c : m.columns) collaboratorColumns.push_back(d::Col(c.header, c.width, c.picture, c.align));
-  model.controls.push_back(d::Sheet(kSheet, {d::Tab(kTab1, t.tabs[0].caption), d::Tab(kTab2, t.tabs[1].caption)}));
-  model.controls.push_back(d::Prompt(kPrompt1, t.tabs[0].prompt));
-  model.controls.push_back(d::Entry(kLocator1, "?Locator1", "@" + t.tabs[0].picture));
-  model.controls.push_back(d::Prompt(kPrompt2, t.tabs[1].prompt));
-  model.controls.push_back(d::Entry(kLocator2, "?Locator2", "@" + t.tabs[1].picture));
+  // Each tab holds its own locator.
+  model.controls.push_back(d::Sheet(
+      kSheet, {d::Tab(kTab1, t.tabs[0].caption,
+                      {d::Prompt(kPrompt1, t.tabs[0].prompt), d::Entry(kLocator1, "?Locator1", "@" + t.tabs[0].picture)}),
+               d::Tab(kTab2, t.tabs[1].caption,
+                      {d::Prompt(kPrompt2, t.tabs[1].prompt), d::Entry(kLocator2, "?Locator2", "@" + t.tabs[1].picture)})}));
   model.controls.push_back(d::At(d::List(kTypes, typeColumns, "?Browse:1"), 0, 40, 150, 200));
   model.controls.push_back(d::Named(d::Button(kTypeInsert, "&Agrega"), "?InsertTipo"));
   model.controls.push_back(d::Named(d::Button(kTypeChange, "&Modifica"), "?ChangeTipo"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 
 #include "common/catalog/catalog.h"
 #include "qtwindows/qt_windows_fixture.h"
@@ -45,6 +46,14 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
     ASSERT_NE(window, 0u) << c.title;
     ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + ".png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, false));
+    // Each tab's locator stands in its tab, not under the tab strip.
+    for (int i = 1;; ++i) {
+      const ui::ControlId locator = probe::ControlNamed(window, "?Locator" + std::to_string(i));
+      if (locator == 0) break;
+      const ui::ControlId tab = probe::Parent(window, locator);
+      EXPECT_NE(tab, 0u) << "locator " << i << " stands on the window";
+      EXPECT_NE(probe::Parent(window, tab), 0u) << "locator " << i << " is not in a tab";
+    }
 
     ASSERT_TRUE(probe::Click(window, Named(window, "&Agrega")));
     const ui::WindowId form = NewerThan(window);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalogs/collaborators.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
 #include "frame/admin_lists.h"
@@ -51,6 +52,10 @@ struct WindowCase {
   // company form); every other window must fit.
   bool fits = true;
   bool formFits = true;
+  // Controls (by name) a list adds for one of its tabs: they stand in a tab.
+  std::vector<const char*> onTabs = {};
+  // A form whose "&Acepta" and "&Cancela" stand below all its other controls.
+  bool buttonsAtFoot = false;
 };
 
 // Shown by its name in the test runner's lines.
@@ -63,6 +68,14 @@ void AddBranch() {
   Access::KVL07500->ClearBuffer();
   CallWithRequest(Request::Insert, UpdateKVL07500);
   Relate::KVL07500->Close();
+}
+
+// The collaborator form, as the collaborators list adds with it.
+void AddCollaborator() {
+  Relate::KVL01600->Open();
+  Access::KVL01600->ClearBuffer();
+  CallWithRequest(Request::Insert, UpdateKVL01600);
+  Relate::KVL01600->Close();
 }
 
 // The password form on the logged-in user, as the passwords list opens it.
@@ -126,6 +139,18 @@ TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
     ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c, c.fits));
+    if (c.buttonsAtFoot) {
+      const ui::ControlId ok = Named(window, "&Acepta"), cancel = Named(window, "&Cancela");
+      const int top = std::min(probe::ControlRect(window, ok).y, probe::ControlRect(window, cancel).y);
+      for (ui::ControlId id : probe::ShownControls(window)) {
+        const ui::Rect r = probe::ControlRect(window, id);
+        if (id != ok && id != cancel && r.y > 0) EXPECT_LE(r.y + r.h, top) << "control " << id << " below the buttons";
+      }
+    }
+    for (const char* name : c.onTabs) {
+      const ui::ControlId tab = probe::Parent(window, Named(window, name));
+      EXPECT_TRUE(tab != 0 && probe::Parent(window, tab) != 0) << name << " stands outside the tabs";
+    }
     if (c.opens) {
       ASSERT_TRUE(probe::Click(window, Named(window, c.opens)));
       const ui::WindowId form = NewerThan(window);
@@ -150,12 +175,17 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true, false},
         WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}, nullptr, {}, {}, true, false},
         WindowCase{"social_security", AddBranch, "Agrega Ramos del IMSS", {}},
+        WindowCase{"collaborator_form", AddCollaborator, "Agrega Colaborador", {}, nullptr, {}, {}, true, true, true,
+                   {}, true},
         WindowCase{"passwords", BrowseKVL01600PAS, "Actualiza Claves de Acceso", {}},
         WindowCase{"password_form", ChangeUserPassword, "Modifica Registro", {}},
         WindowCase{"own_password", CambiaPassword, "Cambia Password", {}},
-        WindowCase{"options", BrowseKVL91000, "Opciones del Sistema", {}, "&Agrega", {}, {}, false},
-        WindowCase{"permissions", BrowseKVL91100, "Permisos de Accesos", {}, "&Agrega", {}, {}, false},
-        WindowCase{"access_log", BrowseKVL91300, "Bitácora de Accesos", {}, nullptr, {}, {}, false},
+        WindowCase{"options", BrowseKVL91000, "Opciones del Sistema", {"&3) Por Módulo"}, "&Agrega", {}, {}, false,
+                   true, true, {"Módulo:"}},
+        WindowCase{"permissions", BrowseKVL91100, "Permisos de Accesos", {"&2) Por Colaborador", "&3) Por Opción"},
+                   "&Agrega", {}, {}, false, true, true, {"Selecciona Colaborador", "Selecciona Opción"}},
+        WindowCase{"access_log", BrowseKVL91300, "Bitácora de Accesos", {"&3) Por Colaborador"}, nullptr, {}, {}, false,
+                   true, true, {"Selecciona Colaborador"}},
         WindowCase{"access_log_purge", EliminaBitacora, "Elimina Bitácora", {}},
         WindowCase{"about", AcercadeKavrel, "Acerca de Kavrel", {}, nullptr, {}, {5}},
         WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}}),
