@@ -42,6 +42,7 @@
 
 #include "common/catalog/main_list.h"
 #include "runtime/abc/browse/document_form.h"
+#include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
@@ -224,6 +225,10 @@ struct Lookup {
   FieldRef shown;                        // the description shown beside
   std::string shownPicture;              // "s30"
   bool required = false;  // 0 is no id either: the picker opens, OK stops
+  kvl::WhenCancelled cancelled = kvl::WhenCancelled::Refuse;  // what a cancelled picker leaves
+  // Fields of the form's table that take the values of the row looked up,
+  // (form's field, looked-up table's field): 0 or blank while no row is.
+  std::vector<std::pair<const char*, const char*>> takes{};
 };
 
 struct FormField {
@@ -240,6 +245,8 @@ struct FormField {
   std::string proposed{};  // a text field's value on insert
   bool checkBox = false;   // a check box captioned by the prompt: ticked 1, clear 0
   bool required = false;   // the form is not completed while it is 0 or blank
+  // Asked as the form opens: false hides the field (with its look-up).
+  std::function<bool()> shownWhen{};
 };
 
 // The detail lines of a form: a list of the lines of another table that

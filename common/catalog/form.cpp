@@ -14,6 +14,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/resize.h"
 #include "runtime/abc/windows/toolbar.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -146,7 +147,8 @@ void UpdateCatalog(const Member& m) {
   for (std::size_t i = 0; i < m.form.size(); ++i) {
     const FormField& f = m.form[i];
     const std::string prompt = WithNouns(f.prompt);
-    if (!f.checkBox) model.controls.push_back(d::Prompt(PromptId(i), prompt));
+    const bool shown = !f.shownWhen || f.shownWhen();
+    if (!f.checkBox && shown) model.controls.push_back(d::Prompt(PromptId(i), prompt));
     ui::Control entry =
         f.checkBox           ? d::Check(EntryId(i), prompt, UseOf(f.field))
         : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
@@ -155,7 +157,7 @@ void UpdateCatalog(const Member& m) {
     if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
     entry.tip = WithNouns(f.tip);
     entry.readOnly = f.readOnly;
-    entry.hidden = f.hidden;
+    entry.hidden = f.hidden || !shown;
     Field field = fields.Bound(entry, VarOf(f.field));
     if (!f.check) field.NoCheck();
     if (!f.history) field.NoHistory();
@@ -163,10 +165,28 @@ void UpdateCatalog(const Member& m) {
     if (f.lookup) {
       const Lookup& l = *f.lookup;
       field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
-      if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "", ButtonId(i));
+      // Named after its field ("?Busca:SOC:KVL03118"): two look-ups may share a tip.
+      if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "?Busca:" + UseOf(f.field), ButtonId(i));
       if (l.required) field.KeyRequired();
+      field.WhenCancelled(l.cancelled);
+      if (!l.takes.empty()) {
+        // Both after a row was found or picked and after none was.
+        const auto take = [table = m.access, looked = l.table, takes = l.takes] {
+          for (const auto& [mine, theirs] : takes) {
+            const storage::FieldDesc& to = FieldOf({table, mine});
+            const storage::FieldDesc& from = FieldOf({looked, theirs});
+            if (storage::IsText(to.type))
+              to.setText(table->Buffer(), text::Clip(from.getText(looked->Buffer())));
+            else
+              to.setInt(table->Buffer(), from.getInt(looked->Buffer()));
+          }
+        };
+        field.Then(take).Cleared(take);
+      }
     }
-    const Piece piece(field);
+    Piece piece(field);
+    if (!shown)
+      for (ui::Control& c : piece.controls) c.hidden = true;
     model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
   }
   std::vector<LineListForm> lineLists;

@@ -20,4 +20,35 @@ void BrowseKVL03300();
 void ReporteKVL03300();
 void UpdateKVL03300();
 
+// Insurers (KVL03500).
+const catalog::Member& Aseguradoras();
+void BrowseKVL03500();
+void ReporteKVL03500();
+void UpdateKVL03500();
+
+// Partners (KVL03100), shown with their city, state and country.
+const catalog::Member& Socios();
+void BrowseKVL03100();
+void ReporteKVL03100();
+void UpdateKVL03100();
+
+// Taximeters (KVL20200) and radio frequencies (KVL20300), twins.
+const catalog::Member& Taximetros();
+void BrowseKVL20200();
+void ReporteKVL20200();
+void UpdateKVL20200();
+const catalog::Member& Frecuencias();
+void BrowseKVL20300();
+void ReporteKVL20300();
+void UpdateKVL20300();
+
+// Taxi movement types (KVL20700) and the picker over their alias KVL20710,
+// which only chooses and leaves the KVL20700 buffer as it was.
+const catalog::Member& TiposDeMovimientosTaxi();
+void BrowseKVL20700();
+void ReporteKVL20700();
+void UpdateKVL20700();
+const catalog::Member& TiposDeMovimientosTaxiAlias();
+void BrowseKVL20710();
+
 }  // namespace kvl

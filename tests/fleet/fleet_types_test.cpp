@@ -85,23 +85,34 @@ struct Noun {
   std::string title, add, idTip, report;
   const char* option;  // the permission option, whatever the noun
   int reportTab;
+  const char* idUse;
 };
 
 const Noun kNouns[] = {
     {"unit noun as installed", BrowseKVL03200, 1, "Unidad", "Tipos de Unidades", "Agrega Tipo de Unidad",
-     "Identificador del Tipo de Unidad", "Reporte de Tipos de Unidad en orden numérico", "Tipos de Unidades", 1},
+     "Identificador del Tipo de Unidad", "Reporte de Tipos de Unidad en orden numérico", "Tipos de Unidades", 1, "TUNI:KVL03201"},
     {"unit noun changed", BrowseKVL03200, 1, "Tractor", "Tipos de Tractores", "Agrega Tipo de Tractor",
-     "Identificador del Tipo de Tractor", "Reporte de Tipos de Tractor en orden numérico", "Tipos de Unidades", 1},
+     "Identificador del Tipo de Tractor", "Reporte de Tipos de Tractor en orden numérico", "Tipos de Unidades", 1, "TUNI:KVL03201"},
     {"trailer noun as installed", BrowseKVL03300, 2, "Remolque", "Tipos de Remolques", "Agrega Tipo de Remolque",
-     "Identificador de Tipo de Remolque", "Reporte de Tipos de Remolque en orden alfabético", "Tipos de Remolques", 2},
+     "Identificador de Tipo de Remolque", "Reporte de Tipos de Remolque en orden alfabético", "Tipos de Remolques", 2, "TREM:KVL03301"},
     {"trailer noun changed", BrowseKVL03300, 2, "Contenedor", "Tipos de Contenedores", "Agrega Tipo de Contenedor",
      "Identificador de Tipo de Contenedor", "Reporte de Tipos de Contenedor en orden alfabético",
-     "Tipos de Remolques", 2},
+     "Tipos de Remolques", 2, "TREM:KVL03301"},
+    {"partner noun as installed", BrowseKVL03100, 4, "Socio", "Socios", "Agrega Socio", "Identificador de Socio",
+     "Reporte de Socio en orden numérico", "Socios", 1, "SOC:KVL03101"},
+    {"partner noun changed", BrowseKVL03100, 4, "Dueño", "Dueños", "Agrega Dueño", "Identificador de Dueño",
+     "Reporte de Dueño en orden numérico", "Socios", 1, "SOC:KVL03101"},
+    {"partner noun ending in a consonant", BrowseKVL03100, 4, "Arrendador", "Arrendadores", "Agrega Arrendador",
+     "Identificador de Arrendador", "Reporte de Arrendador en orden numérico", "Socios", 1, "SOC:KVL03101"},
 };
 
 TEST_F(FleetTypesTest, TitlesFollowTheNounsAndThePermissionOptionStaysFixed) {
   StoreUnitType(1, "Tracto");
   StoreTrailerType(1, "Caja Seca");
+  Store(Access::KVL03100, [] {
+    SOC.KVL03101 = 1;
+    SOC.KVL03102 = "Juan Pérez";
+  });
   for (const Noun& n : kNouns) {
     SCOPED_TRACE(n.what);
     GLO.NOMBRES[n.slot] = n.noun;
@@ -111,7 +122,7 @@ TEST_F(FleetTypesTest, TitlesFollowTheNounsAndThePermissionOptionStaysFixed) {
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->Press(n.title, "&Agrega"));
     ASSERT_TRUE(server->WaitWindow(n.add));
-    EXPECT_EQ(TipOf(n.add, n.slot == 1 ? "TUNI:KVL03201" : "TREM:KVL03301"), n.idTip);
+    EXPECT_EQ(TipOf(n.add, n.idUse), n.idTip);
     KVL_OK(server->Press(n.add, "&Cancela"));
     if (server->PendingMessage()) KVL_OK(server->Answer("Yes"));
     ASSERT_TRUE(server->WaitWindow(n.title));
@@ -148,15 +159,46 @@ TEST_F(FleetTypesTest, PickerRefusesTheActionsButChoosesARow) {
   StoreUnitType(2, "Torton");
   StoreTrailerType(1, "Caja Seca");
   StoreTrailerType(2, "Plataforma");
+  for (ULONG id : {1u, 2u}) {
+    const std::string n = std::to_string(id);
+    Store(Access::KVL03500, [&] {
+      ASEG.KVL03501 = id;
+      ASEG.KVL03502 = "Aseguradora " + n;
+    });
+    Store(Access::KVL03100, [&] {
+      SOC.KVL03101 = id;
+      SOC.KVL03102 = "Socio " + n;
+    });
+    Store(Access::KVL20200, [&] {
+      TTAX.KVL20201 = id;
+      TTAX.KVL20202 = "T-" + n;
+    });
+    Store(Access::KVL20300, [&] {
+      TFRE.KVL20301 = id;
+      TFRE.KVL20302 = "F-" + n;
+    });
+    Store(Access::KVL20700, [&] {
+      TTMOV.KVL20701 = id;
+      TTMOV.KVL20702 = "Renta " + n;
+      TTMOV.KVL20703 = "Cargo";
+    });
+  }
   GLO.ENTROSUPER = 0;
   struct Case {
     void (*list)();
-    std::string title;
+    std::string title, change;
     long (*chosen)();
   };
   const Case cases[] = {
-      {BrowseKVL03200, "Tipos de Unidades", [] { return static_cast<long>(TUNI.KVL03201); }},
-      {BrowseKVL03300, "Tipos de Remolques", [] { return static_cast<long>(TREM.KVL03301); }},
+      {BrowseKVL03200, "Tipos de Unidades", "Modifica Tipo de Unidad", [] { return static_cast<long>(TUNI.KVL03201); }},
+      {BrowseKVL03300, "Tipos de Remolques", "Modifica Tipo de Remolque",
+       [] { return static_cast<long>(TREM.KVL03301); }},
+      {BrowseKVL03500, "Aseguradoras", "Modifica Aseguradora", [] { return static_cast<long>(ASEG.KVL03501); }},
+      {BrowseKVL03100, "Socios", "Modifica Socio", [] { return static_cast<long>(SOC.KVL03101); }},
+      {BrowseKVL20200, "Taximetros", "Modifica Taximetro", [] { return static_cast<long>(TTAX.KVL20201); }},
+      {BrowseKVL20300, "Frecuencias", "Modifica Frecuencia", [] { return static_cast<long>(TFRE.KVL20301); }},
+      {BrowseKVL20700, "Tipos de Movimientos", "Modifica Tipo de Movimiento",
+       [] { return static_cast<long>(TTMOV.KVL20701); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -179,15 +221,14 @@ TEST_F(FleetTypesTest, PickerRefusesTheActionsButChoosesARow) {
     EXPECT_EQ(run.chosen, 2);
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 
-    // From the menu the same user adds freely.
+    // From the menu the same user changes freely.
     ui::START(c.list);
     ASSERT_TRUE(server->WaitWindow(c.title));
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->Press(c.title, "&Modifica"));
-    ASSERT_FALSE(server->PendingMessage());
-    ASSERT_TRUE(server->WaitWindow(c.title == "Tipos de Unidades" ? "Modifica Tipo de Unidad" : "Modifica Tipo de Remolque"));
-    KVL_OK(server->Press(c.title == "Tipos de Unidades" ? "Modifica Tipo de Unidad" : "Modifica Tipo de Remolque",
-                         "&Cancela"));
+    ASSERT_TRUE(server->WaitWindow(c.change));
+    EXPECT_FALSE(server->PendingMessage());
+    KVL_OK(server->Press(c.change, "&Cancela"));
     if (server->PendingMessage()) KVL_OK(server->Answer("Yes"));
     ASSERT_TRUE(server->WaitWindow(c.title));
     Close(c.title);

@@ -114,6 +114,7 @@ void FieldLookUp::Clear() {
   for (const FieldVar& k : keys) k.SetInt(0);
   table->ClearBuffer();
   text.clear();
+  if (cleared) cleared();
 }
 
 int FieldLookUp::Missing(FormManager& form, bool completing) {
@@ -374,6 +375,10 @@ Field& Field::Fits(std::function<bool()> fits, std::string notice) {
 }
 Field& Field::Then(std::function<void()> then) {
   D().lookUp->then = std::move(then);
+  return *this;
+}
+Field& Field::Cleared(std::function<void()> cleared) {
+  D().lookUp->cleared = std::move(cleared);
   return *this;
 }
 Field& Field::CheckAfterLookUp() {

@@ -129,6 +129,7 @@ class FieldLookUp {
   std::function<bool()> fits;  // the row read is one this field takes
   std::string notice;          // shown before the picker opens
   std::function<void()> then;  // after the key was taken or picked
+  std::function<void()> cleared;  // after a cancelled picker cleared the key
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
   bool keyRequired = false;    // no key is a missing one too, typed or at OK
@@ -214,6 +215,7 @@ class Field {
   Field& RefusedOnOk();
   Field& Fits(std::function<bool()> fits, std::string notice = "");
   Field& Then(std::function<void()> then);
+  Field& Cleared(std::function<void()> cleared);
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();

@@ -1,0 +1,118 @@
+// Partners: the catalog trio named after the partner noun, joined to city,
+// state and country; tabs 3 to 5 hold the list to the city, state or country
+// chosen with their button. The form keys the client to invoice by the part
+// of the client key the installation uses and stores both parts of the
+// client found.
+#include "common/fleet/fleet_catalogs.h"
+#include "kavrel_managers.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+// The receivables settings key clients by number.
+bool ClientsByNumber() {
+  FileManager& settings = *Access::KVL01000;
+  if (settings.Open() != Level::Benign) return false;
+  settings.ClearBuffer();
+  const bool numeric = settings.Set() == Level::Benign && settings.TryNext() == Level::Benign &&
+                       CCAR.KVL01001.Clip() == "Numérica";
+  settings.Close();
+  return numeric;
+}
+
+}  // namespace
+
+const Member& Socios() {
+  static const Member m = [] {
+    Member c{Access::KVL03100, Relate::KVL03100};
+    c.title = "{Socios}";
+    c.entity = "{Socio}";
+    c.viewTitle = "Consulta {Socio}";
+    const auto f = [](const char* label) { return FieldRef{Access::KVL03100, label}; };
+    const FieldRef id = f("KVL03101"), name = f("KVL03102"), contact = f("KVL03103"), rfc = f("KVL03111"),
+                   phone = f("KVL03116"), city = f("KVL03107"), state = f("KVL03108"), country = f("KVL03109");
+    const FieldRef cityName{Access::KVL01200, "KVL01202"}, stateName{Access::KVL01300, "KVL01302"},
+        countryName{Access::KVL01400, "KVL01402"}, clientName{Access::KVL00100, "KVL00102"};
+    c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL03107", "KVL01201"}}},
+               {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL03108", "KVL01301"}}},
+               {Access::KVL01400, &KVL01400::PKID_PAIS, {{"KVL03109", "KVL01401"}}}};
+    c.columns = {{"Iden.", 24, ui::Align::Right, "n_3", id},
+                 {"Razón Social", 120, ui::Align::Left, "s50", name},
+                 {"Contacto", 120, ui::Align::Left, "s50", contact},
+                 {"R.F.C.", 65, ui::Align::Left, "s15", rfc},
+                 {"Calle y Número", 0, ui::Align::Left, "s40", f("KVL03104")},
+                 {"Entre Calles", 0, ui::Align::Left, "s40", f("KVL03105")},
+                 {"Colonia", 0, ui::Align::Left, "s40", f("KVL03106")},
+                 {"Teléfono", 44, ui::Align::Right, "P<<##-##-##P", phone},
+                 {"Id Ciudad", 0, ui::Align::Left, "n3", city},
+                 {"Ciudad", 120, ui::Align::Left, "s30", cityName},
+                 {"Id. Estado", 0, ui::Align::Left, "n3", state},
+                 {"Estado", 120, ui::Align::Left, "s30", stateName},
+                 {"Id País", 0, ui::Align::Left, "n_3", country},
+                 {"País", 120, ui::Align::Left, "s30", countryName}};
+    SortTab byCity{"&3) Por Ciudad", &KVL03100::FKID_CIUDAD, "", "", LocatorKind::Incremental};
+    byCity.chosen = Chosen("Selecciona Ciudad", "BrowseKVL01200", cityName, "KVL03107", {Access::KVL01200, "KVL01201"},
+                           " de la ciudad ");
+    byCity.chosen->tip = "Busca Ciudad";
+    SortTab byState{"&4) Por Estado", &KVL03100::FKID_ESTADO, "", "", LocatorKind::Incremental};
+    byState.chosen = Chosen("Selecciona Estado", "BrowseKVL01300", stateName, "KVL03108",
+                            {Access::KVL01300, "KVL01301"}, " del estado ");
+    byState.chosen->tip = "Busca Estado";
+    SortTab byCountry{"&5) Por Pais", &KVL03100::FKID_PAIS, "", "", LocatorKind::Incremental};
+    byCountry.chosen = Chosen("Selecciona Pais", "BrowseKVL01400", countryName, "KVL03109",
+                              {Access::KVL01400, "KVL01401"}, " del país ");
+    byCountry.chosen->tip = "Busca Pais";
+    c.tabs = {{"&1) Por Identificador", &KVL03100::PKID_SOCIO, "Identficador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Nombre", &KVL03100::AKNOMBRE, "Nombre:", "s50", LocatorKind::Contains},
+              byCity, byState, byCountry};
+    c.reportTitle = "Reporte de {Socio}";
+    c.print = {{"QIDENTIFICADOR", id}, {"QNOMBRE", name, 50}, {"QRFC", rfc, 15}, {"QCONTACTO", contact, 50}};
+    c.reportColumns = {{"Iden.", 0, 450, "n_3", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Nombre", 600, 3000, "s50", "QNOMBRE"},
+                       {"R.F.C.", 3700, 1100, "s15", "QRFC"},
+                       {"Contacto", 4900, 2600, "s50", "QCONTACTO"}};
+
+    // The client to invoice: the part of its key the installation uses is
+    // shown; either part found stores both.
+    Lookup byNumber{Access::KVL00100, "KVL00101", &KVL00100::AKNUM, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    byNumber.cancelled = WhenCancelled::ClearAndRefuse;
+    byNumber.takes = {{"KVL03118A", "KVL00101A"}};
+    Lookup byKey{Access::KVL00100, "KVL00101A", &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    byKey.cancelled = WhenCancelled::ClearAndRefuse;
+    byKey.takes = {{"KVL03118", "KVL00101"}};
+    c.form = {{"Identificador:", id, "n_3", "Identificador de {Socio}"},
+              {"Nombre o Razón Social:", name, "s50", "Nombre o Razón Social"},
+              {"Contacto:", contact, "s50", "Contacto"},
+              {"R.F.C.:", rfc, "s15", "Registro Federal de Contribuyentes"},
+              {"Porteador:", f("KVL03117"), "n05", "Clave del Porteador"},
+              {"Cliente:", f("KVL03118"), "n_6", "Cliente a Facturar", false, true, byNumber},
+              {"Cliente:", f("KVL03118A"), "s6", "Cliente a Facturar", false, true, byKey},
+              {"Calle y Número:", f("KVL03104"), "s40", "Dirección (Calle y Número)"},
+              {"Entre Calles:", f("KVL03105"), "s40", "Dirección (Entre Calles)"},
+              {"Colonia:", f("KVL03106"), "s40", "Dirección (Colonia)"},
+              {"Ciudad:", city, "n4", "Identificador de Ciudad", false, true,
+               Lookup{Access::KVL01200, "KVL01201", &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName,
+                      "s30"}},
+              {"Estado:", state, "n3", "Identificador de Estado", false, true,
+               Lookup{Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado", stateName,
+                      "s30"}},
+              {"País:", country, "n_3", "Identificador del País", false, true,
+               Lookup{Access::KVL01400, "KVL01401", &KVL01400::PKID_PAIS, "BrowseKVL01400", "Busca País", countryName,
+                      "s30"}},
+              {"Código Postal:", f("KVL03110"), "n05", "Código Postal"},
+              {"", f("KVL03115"), "P(<<#)Pb", "Clave de Larga Distancia"},
+              {"Teléfono:", phone, "P<<##-##-##P", "Teléfono"}};
+    c.form[1].required = true;
+    c.form[5].shownWhen = [] { return ClientsByNumber(); };
+    c.form[6].shownWhen = [] { return !ClientsByNumber(); };
+    return c;
+  }();
+  return m;
+}
+
+KVL_CATALOG_PROCEDURES(KVL03100, Socios);
+
+}  // namespace kvl
