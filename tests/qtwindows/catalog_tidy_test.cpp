@@ -93,7 +93,12 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL00800", "Tipos de Terceros"},
                                            ListCase{"BrowseKVL05700", "Tipos de Movimientos"},
                                            ListCase{"BrowseKVL03200", "Tipos de Unidades"},
-                                           ListCase{"BrowseKVL03300", "Tipos de Remolques"}),
+                                           ListCase{"BrowseKVL03300", "Tipos de Remolques"},
+                                           ListCase{"BrowseKVL03500", "Aseguradoras"},
+                                           ListCase{"BrowseKVL03100", "Socios"},
+                                           ListCase{"BrowseKVL20200", "Taximetros"},
+                                           ListCase{"BrowseKVL20300", "Frecuencias"},
+                                           ListCase{"BrowseKVL20700", "Tipos de Movimientos"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
 
 }  // namespace
