@@ -1,5 +1,7 @@
 // The demo list and form rendered offscreen: the PNG files are written for a
 // person to look at, and the pixels show what the model says.
+#include <QApplication>
+#include <QFontMetrics>
 #include <filesystem>
 
 #include "qt/qt_fixture.h"
@@ -146,6 +148,27 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirPicture) {
       EXPECT_EQ(InkSpan(img, probe::CellRect(kList, kRows, 1, 2 * i + 1)), wide);
     }
     ASSERT_TRUE(probe::SavePng(kList, OutputPath("qt_list_picture_columns.png")));
+  });
+}
+
+// A column declared narrower than its caption, by its width and its
+// picture, still shows the caption whole.
+TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirCaption) {
+  constexpr WindowId kList = 6;
+  constexpr ControlId kRows = 2;
+  const int caption = QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Iniciales"));
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel m;
+    m.title = "Columnas";
+    m.kind = WindowKind::Window;
+    m.at = Rect{0, 0, 300, 80};
+    m.controls = {declare::At(
+        declare::List(kRows, {declare::Col("Iniciales", 4, "@s3"), declare::Col("Nombre", 60, "@s20")}), 4, 4, 292, 70)};
+    Open(kList, q, m);
+    Server().Send(SetRows{kList, kRows, {declare::Row({"ANA", "ANA LOPEZ"})}});
+    ASSERT_TRUE(probe::AcceptsInput(kList));
+    EXPECT_GT(probe::CellRect(kList, kRows, 1, 1).w, caption);
   });
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
@@ -110,6 +111,7 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + ".png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+    ASSERT_NO_FATAL_FAILURE(ExpectTabsAboveList(window));
     if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     int n = 1;
     for (const char* tab : tabs) {
@@ -118,8 +120,21 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
       Settle();
       ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + "_tab" + std::to_string(++n) + ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+      ASSERT_NO_FATAL_FAILURE(ExpectTabsAboveList(window));
       if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     }
+  }
+
+  // A list window's tabs, and what each holds, stand above the list they
+  // order, not below it.
+  static void ExpectTabsAboveList(ui::WindowId window) {
+    const std::vector<ui::ControlId> shown = probe::ShownControls(window);
+    const auto has = [&](ui::ControlId id) { return std::find(shown.begin(), shown.end(), id) != shown.end(); };
+    using catalog::kListControl;
+    using catalog::kTabSheet;
+    if (!has(kTabSheet) || !has(kListControl) || probe::TabRect(window, kTabSheet, 1).w == 0) return;
+    const ui::Rect sheet = probe::ControlRect(window, kTabSheet), list = probe::ControlRect(window, kListControl);
+    EXPECT_LE(sheet.y + sheet.h, list.y) << "the tabs stand at " << sheet.y << ", the list at " << list.y;
   }
 
   // The window stands whole in a frame of its default size.

@@ -4,7 +4,8 @@
 // control declared with a size that large (wide ones side by side). Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
-// stands above one declared before it.
+// stands above one declared before it: a placed control declared after a
+// row that would overlap it moves down below the row instead.
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -84,6 +85,13 @@ class Flow {
       auto it = w_.controls.find(id);
       if (it != w_.controls.end()) kids.push_back(&it->second);
     }
+    // Placed controls moved down the last time start from their own place
+    // again, unless moved since.
+    for (ControlRec* c : kids) {
+      if (c->autoPlace || c->flowShift == 0 || !c->widget) continue;
+      if (c->widget->y() == c->flowTop) c->widget->move(c->widget->x(), c->widget->y() - c->flowShift);
+      c->flowShift = 0;
+    }
     // Entries line up after the widest prompt.
     int label = 0;
     for (ControlRec* c : kids)
@@ -91,6 +99,8 @@ class Flow {
         label = std::max(label, c->widget->sizeHint().width());
     const int column = area.left() + margin_ + (label > 0 ? label + margin_ : 0);
     int y = area.top() + gap_;
+    // The foot of the placed controls a row pushed down.
+    int pushed = 0;
     for (size_t i = 0; i < kids.size(); ++i) {
       ControlRec& c = *kids[i];
       if (!Shown(c)) continue;
@@ -160,18 +170,41 @@ class Flow {
       }
       int h = 0;
       for (auto& [r, rect] : row) h = std::max(h, rect.height());
-      // Below every control the window placed itself that the row would
-      // overlap.
+      // A control the window placed itself that the row would overlap: one
+      // declared before the row keeps its place and the row goes below it;
+      // one declared after it goes below the row, and the placed controls
+      // below it with it, as far.
+      const auto hits = [&](const ControlRec& other) {
+        if (other.autoPlace || !Shown(other)) return false;
+        const QRect g = other.widget->geometry();
+        for (auto& [r, rect] : row)
+          if (g.intersects(QRect(rect.x(), y, rect.width(), h))) return true;
+        return false;
+      };
       for (bool moved = true; moved;) {
         moved = false;
-        for (ControlRec* other : kids) {
-          if (other->autoPlace || !Shown(*other)) continue;
-          const QRect g = other->widget->geometry();
-          for (auto& [r, rect] : row)
-            if (g.intersects(QRect(rect.x(), y, rect.width(), h))) {
-              y = g.bottom() + 1 + gap_;
-              moved = true;
-            }
+        for (size_t k = 0; k < i; ++k)
+          if (hits(*kids[k])) {
+            y = kids[k]->widget->geometry().bottom() + 1 + gap_;
+            moved = true;
+          }
+      }
+      int top = -1;
+      for (size_t k = i + 1; k < kids.size(); ++k)
+        if (hits(*kids[k])) {
+          const int t = kids[k]->widget->geometry().top();
+          top = top < 0 ? t : std::min(top, t);
+        }
+      if (top >= 0) {
+        const int by = y + h + gap_ - top;
+        for (size_t m = i + 1; m < kids.size(); ++m) {
+          ControlRec& below = *kids[m];
+          if (below.autoPlace || !Shown(below) || below.widget->y() < top) continue;
+          below.widget->move(below.widget->x(), below.widget->y() + by);
+          below.flowShift += by;
+          below.flowTop = below.widget->y();
+          Inside(below);
+          pushed = std::max(pushed, below.widget->geometry().bottom() + 1 + gap_);
         }
       }
       for (auto& [r, rect] : row) {
@@ -182,7 +215,7 @@ class Flow {
       }
       y += h + gap_;
     }
-    return y - area.top();
+    return std::max(y, pushed) - area.top();
   }
 
  private:

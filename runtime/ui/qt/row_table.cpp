@@ -169,6 +169,8 @@ void RowTableView::ApplyColumns() {
       const int shown = cell * static_cast<int>(chars) + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 6;
       width = std::max(width, cols[i].width > 0 ? shown : std::max(shown, horizontalHeader()->defaultSectionSize()));
     }
+    // Nor narrower than its header's caption.
+    if (width > 0 && !cols[i].hidden) width = std::max(width, horizontalHeader()->sectionSizeHint(c));
     if (width > 0) setColumnWidth(c, width);
     horizontalHeader()->setSectionResizeMode(
         c, cols[i].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);

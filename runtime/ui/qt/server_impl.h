@@ -60,6 +60,9 @@ struct ControlRec {
   std::string picture;             // entry, spin, combo
   bool autoPlace = false;          // declared without a place: the flow places it
   int declaredW = 0, declaredH = 0;  // the size it was declared with (dialog units)
+  // A placed control the flow moved down below a row: by how much, and the
+  // top it gave it (moved since by anyone else, the shift is forgotten).
+  int flowShift = 0, flowTop = 0;
 };
 
 struct WindowRec {
