@@ -262,6 +262,31 @@ QWidget* OpenFileDialog(QWidget* parent, const FileDialog& m,
   return dlg;
 }
 
+namespace {
+
+// Gives a dialog its "&Aceptar" and "&Cancelar" row and answers done once:
+// accepted with value(), otherwise cancelled with no text.
+void AnswerWithText(QDialog* dlg, QBoxLayout* layout, std::function<void(bool, std::string)> done,
+                    std::function<std::string()> value) {
+  auto* buttons = new QDialogButtonBox(dlg);
+  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
+  layout->addWidget(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(dlg, &QDialog::finished, dlg, [done, value, answered](int result) {
+    if (*answered) return;
+    *answered = true;
+    if (result == QDialog::Accepted)
+      done(true, value());
+    else
+      done(false, std::string());
+  });
+}
+
+}  // namespace
+
 QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
                         std::function<void(bool, std::string)> done) {
   auto* dlg = new QDialog(parent);
@@ -277,22 +302,9 @@ QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
   QDate start(m.date.year, m.date.month, m.date.day);
   cal->setSelectedDate(start.isValid() ? start : QDate::currentDate());
   layout->addWidget(cal);
-  auto* buttons = new QDialogButtonBox(dlg);
-  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
   QObject::connect(cal, &QCalendarWidget::activated, dlg, &QDialog::accept);
-  auto answered = std::make_shared<bool>(false);
-  QObject::connect(dlg, &QDialog::finished, dlg, [cal, done, answered](int result) {
-    if (*answered) return;
-    *answered = true;
-    if (result == QDialog::Accepted)
-      done(true, S(cal->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))));
-    else
-      done(false, std::string());
-  });
+  AnswerWithText(dlg, layout, std::move(done),
+                 [cal] { return S(cal->selectedDate().toString(QStringLiteral("yyyy-MM-dd"))); });
   dlg->show();
   return dlg;
 }
@@ -312,21 +324,7 @@ QWidget* OpenPrinterSetup(QWidget* parent, const PrinterSetup& m,
   const int current = printers->findData(Q(m.printer));
   printers->setCurrentIndex(current > 0 ? current : 0);
   layout->addWidget(printers);
-  auto* buttons = new QDialogButtonBox(dlg);
-  buttons->addButton(QStringLiteral("&Aceptar"), QDialogButtonBox::AcceptRole);
-  buttons->addButton(QStringLiteral("&Cancelar"), QDialogButtonBox::RejectRole);
-  layout->addWidget(buttons);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
-  auto answered = std::make_shared<bool>(false);
-  QObject::connect(dlg, &QDialog::finished, dlg, [printers, done, answered](int result) {
-    if (*answered) return;
-    *answered = true;
-    if (result == QDialog::Accepted)
-      done(true, S(printers->currentData().toString()));
-    else
-      done(false, std::string());
-  });
+  AnswerWithText(dlg, layout, std::move(done), [printers] { return S(printers->currentData().toString()); });
   dlg->show();
   return dlg;
 }

@@ -300,41 +300,23 @@ void QtServer::Handle(MessageBox& m) {
   AddDialog(request, box, m.blocks);
 }
 
-void QtServer::Handle(FileDialog& m) {
+template <typename Dialog, typename Open>
+void QtServer::OpenTextDialog(Dialog& m, Open open) {
   RequestId request = m.request;
   SinkPtr sink = m.sink;
   WindowId owner = m.owner;
-  QWidget* dlg = OpenFileDialog(DialogParent(owner), m,
-                                [this, request, sink, owner](bool ok, std::string path) {
-                                  EndDialog(request);
-                                  Answer(sink, owner, request, true, ok ? 1 : 0, std::move(path));
-                                });
+  QWidget* dlg = open(DialogParent(owner), m, [this, request, sink, owner](bool ok, std::string text) {
+    EndDialog(request);
+    Answer(sink, owner, request, true, ok ? 1 : 0, std::move(text));
+  });
   AddDialog(request, dlg, m.blocks);
 }
 
-void QtServer::Handle(DatePicker& m) {
-  RequestId request = m.request;
-  SinkPtr sink = m.sink;
-  WindowId owner = m.owner;
-  QWidget* dlg = OpenDatePicker(DialogParent(owner), m,
-                                [this, request, sink, owner](bool ok, std::string date) {
-                                  EndDialog(request);
-                                  Answer(sink, owner, request, true, ok ? 1 : 0, std::move(date));
-                                });
-  AddDialog(request, dlg, m.blocks);
-}
+void QtServer::Handle(FileDialog& m) { OpenTextDialog(m, OpenFileDialog); }
 
-void QtServer::Handle(PrinterSetup& m) {
-  RequestId request = m.request;
-  SinkPtr sink = m.sink;
-  WindowId owner = m.owner;
-  QWidget* dlg = OpenPrinterSetup(DialogParent(owner), m,
-                                  [this, request, sink, owner](bool ok, std::string printer) {
-                                    EndDialog(request);
-                                    Answer(sink, owner, request, true, ok ? 1 : 0, std::move(printer));
-                                  });
-  AddDialog(request, dlg, m.blocks);
-}
+void QtServer::Handle(DatePicker& m) { OpenTextDialog(m, OpenDatePicker); }
+
+void QtServer::Handle(PrinterSetup& m) { OpenTextDialog(m, OpenPrinterSetup); }
 
 void QtServer::Handle(PopupMenu& m) {
   RequestId request = m.request;

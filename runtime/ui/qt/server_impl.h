@@ -144,6 +144,10 @@ class QtServer : public QObject, public WindowServer {
 
   void Block(const std::vector<WindowId>& windows, int delta);
   void AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks);
+  // Opens a dialog answered with a text (a path, a date, a printer) by open(parent, m, done);
+  // its answer reaches the request's sink.
+  template <typename Dialog, typename Open>
+  void OpenTextDialog(Dialog& m, Open open);
   void EndDialog(RequestId request);
   void Destroy(WindowRec& w);
   void FocusChanged(QWidget* old, QWidget* now);
