@@ -195,6 +195,7 @@ struct CatalogWindow : WindowManager {
     if (Event() == ui::EventKind::OpenWindow && !asked) {
       asked = true;
       if (member.asksPermission) permission.Ask(member.Option(), list->SelectMode());
+      if (member.asksPermission && member.warnsOnOpen) permission.Refused(list->SelectMode(), member.refusedText);
     }
     return level;
   }
@@ -486,8 +487,8 @@ void BrowseCatalog(const Member& m) {
                  d::Entry(TabControlsOf(i).locator, "?Locator" + std::to_string(i + 1), "@" + m.tabs[i].picture)};
     if (const std::optional<ChosenRow>& c = m.tabs[i].chosen) {
       // The button that chooses the tab's row and the row's description.
-      ui::Control b = d::Button(TabControlsOf(i).button, c->button);
-      b.tip = c->tip.empty() ? c->button : c->tip;
+      ui::Control b = d::Button(TabControlsOf(i).button, WithNouns(c->button));
+      b.tip = WithNouns(c->tip.empty() ? c->button : c->tip);
       locator.push_back(std::move(b));
       locator.push_back(d::String(TabControlsOf(i).shown, ""));
     }
@@ -507,7 +508,11 @@ void BrowseCatalog(const Member& m) {
     b.tip = m.rowButtons[i].tip;
     model.controls.push_back(std::move(b));
   }
-  if (m.mainList) MainListLayers::Declare(*m.mainList, model.controls);
+  if (m.mainList) {
+    // The query row and its buttons flow under the list's buttons.
+    MainListLayers::Declare(*m.mainList, model.controls);
+    model.at.h = std::max(model.at.h, kListWindow.h + 80);
+  }
   const std::pair<ui::ControlId, const std::string*> tips[] = {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
       {kSelect, &m.tipSelect}, {kReport, &m.tipReport}, {kClose, &m.tipClose}};

@@ -112,7 +112,7 @@ enum class LocatorKind { Incremental, Contains, Prefix, Step, Entry };
 // 0 (blank). A cancelled picker keeps the choice. After the report the
 // chosen row is put back in its table's buffer and the list read again.
 struct ChosenRow {
-  std::string button;       // "Selecciona Ciudad"
+  std::string button;       // "Selecciona Ciudad" (may carry noun marks, as the tip)
   std::string picker;       // "BrowseKVL01200"
   FieldRef description;     // shown beside the button and in the title
   // The list's fields held to the chosen row's: (list's field, chosen field).
@@ -284,6 +284,7 @@ struct Member {
   std::string title;   // of the list window
   std::string option;  // permission option; blank: the title
   bool asksPermission = true;  // a picker that asks nothing sets false
+  bool warnsOnOpen = false;    // a refused picker also shows the refusal as it opens
   bool selectOnly = false;     // no insert, change, delete nor report
   std::string listProcedure, reportProcedure, formProcedure;
   // In place of the procedures registered under reportProcedure and

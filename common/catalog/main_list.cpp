@@ -10,6 +10,23 @@ namespace kvl::catalog {
 
 namespace d = ui::declare;
 
+std::string QueryDefinitions(const std::vector<QueryField>& fields) {
+  static constexpr const char* kRecord = "\xC2\xAB";  // «
+  static constexpr const char* kField = "\xC2\xA6";   // ¦
+  std::string out;
+  for (const QueryField& f : fields) {
+    const std::string picture = f.picture;
+    const bool textual = picture.size() > 1 && (picture[1] == 's' || picture[1] == 'S');
+    const char* control = f.checkBox ? "2" : f.choices[0] != '\0' ? "3" : "1";
+    for (const std::string& part :
+         {std::string(f.prompt), std::string("0"), std::string(f.field), picture, std::to_string(f.size),
+          std::string(textual ? "1" : "2"), std::string(control), std::string(), std::string(f.choices)})
+      out += part + kField;
+    out += kRecord;
+  }
+  return out;
+}
+
 void MainListLayers::Declare(const MainList& values, std::vector<ui::Control>& controls) {
   controls.push_back(d::Prompt(kQueryPrompt, values.queryPrompt));
   controls.push_back(d::DropList(kQuery, "?QueryDrop", {}));

@@ -52,6 +52,21 @@ struct MainList {
   bool tabEndsSort = true;
 };
 
+// A field the saved queries offer: its prompt ("CTE:Nombre del Cliente"),
+// "PREFIX:LABEL", picture and size; a number (type 2) unless the picture is
+// a text's; a drop list of the choices ("A|B") when it has some, or a check
+// box captioned by them.
+struct QueryField {
+  const char* prompt;
+  const char* field;
+  const char* picture;
+  int size;
+  const char* choices = "";
+  bool checkBox = false;
+};
+// The field-definition text of the saved queries (MainList::definitions).
+std::string QueryDefinitions(const std::vector<QueryField>& fields);
+
 // The two layers on one open catalog list window (the catalog list builds
 // and drives it; members do not use it).
 class MainListLayers {

@@ -87,10 +87,15 @@ const Member& AreasGeograficas() {
 
 const Member& BancosDeDeposito() {
   static const Member m = [] {
-    Member c{Access::KVL03700, Relate::KVL03700};
-    c.entity = "Banco de Depósito";
-    c.form = {{"Identificador:", {Access::KVL03700, "KVL03701"}, "n_3", "Identificador del Banco"},
-              {"Descripción:", {Access::KVL03700, "KVL03702"}, "s30", "Descripción del Banco"}};
+    Member c = MakeIdDescription(Access::KVL03700, Relate::KVL03700, {.title = "Banco de Depósito",
+        .entity = "Banco de Depósito", .reportTitle = "Reporte de bancos de depósito", .byId = &KVL03700::PKID_BANCO,
+        .byDescription = &KVL03700::AKDESCRIPCION, .idPicture = "n_3", .idWidth = 24, .checkId = false});
+    // The title is singular; the permission option is the menu item's text.
+    c.option = "Bancos de Depósito";
+    c.warnsOnOpen = true;
+    c.columns[1].width = 120;
+    c.form[0].tip = "Identificador del Banco";
+    c.form[1].tip = "Descripción del Banco";
     for (FormField& f : c.form) f.required = true;
     return c;
   }();
@@ -99,8 +104,7 @@ const Member& BancosDeDeposito() {
 
 KVL_CATALOG_PROCEDURES(KVL03620, TiposDeOperador);
 KVL_CATALOG_PROCEDURES(KVL07420, AreasGeograficas);
-void UpdateKVL03700() { UpdateCatalog(BancosDeDeposito()); }
-static const Registration regBanks(BancosDeDeposito, {{"UpdateKVL03700", UpdateKVL03700}});
+KVL_CATALOG_PROCEDURES(KVL03700, BancosDeDeposito);
 
 std::optional<Decimal<7, 2>> MinimumWageAt(ULONG area, LONG date) {
   FileManager& history = *Access::KVL07430;

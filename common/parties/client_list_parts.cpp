@@ -181,23 +181,6 @@ void PartyEntries(const PartyListValues& v, const std::function<void()>& add) {
 
 }  // namespace
 
-std::string QueryDefinitions(const std::vector<QueryField>& fields) {
-  static constexpr const char* kRecord = "\xC2\xAB";  // «
-  static constexpr const char* kField = "\xC2\xA6";   // ¦
-  std::string out;
-  for (const QueryField& f : fields) {
-    const std::string picture = f.picture;
-    const bool textual = picture.size() > 1 && (picture[1] == 's' || picture[1] == 'S');
-    const bool drop = f.choices[0] != '\0';
-    for (const std::string& part :
-         {std::string(f.prompt), std::string("0"), std::string(f.field), picture, std::to_string(f.size),
-          std::string(textual ? "1" : "2"), std::string(drop ? "3" : "1"), std::string(), std::string(f.choices)})
-      out += part + kField;
-    out += kRecord;
-  }
-  return out;
-}
-
 std::vector<PrintField> PartyPrintFields(const PartyListValues& v) {
   return {{"QIDENTIFICADOR", {v.party, v.number}, 0, [] { return report::Value(t_line.number); }},
           {"QIDENTALFA", {v.party, v.key}, 0, [] { return report::Value(t_line.key); }},

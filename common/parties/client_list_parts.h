@@ -76,18 +76,9 @@ void MakePartyList(catalog::Member& member, const PartyListValues& values);
 std::vector<catalog::PrintField> PartyPrintFields(const PartyListValues& values);
 std::vector<catalog::ReportColumn> PartyReportColumns();
 
-// A field the saved queries offer: its prompt, "PREFIX:LABEL", picture and
-// size; numbers (type 2) when the picture is not a text's; a drop list when
-// it has choices.
-struct QueryField {
-  const char* prompt;
-  const char* field;
-  const char* picture;
-  int size;
-  const char* choices = "";
-};
-// The field-definition text of the saved queries.
-std::string QueryDefinitions(const std::vector<QueryField>& fields);
+// The saved queries' fields, as every main list offers them.
+using catalog::QueryDefinitions;
+using catalog::QueryField;
 
 // The control ids of the lower list and the detail texts.
 inline constexpr ui::ControlId kLinksList = catalog::kMemberControls + 10;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/catalog/catalog.h"
+#include "data/frame/globals.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -23,6 +24,7 @@ using ui::qt::testing::OutputPath;
 struct ListCase {
   const char* procedure;
   const char* title;
+  bool waybill = false;  // opened in waybill mode (the tabs of that mode shown)
 };
 
 class QtCatalogTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<ListCase> {};
@@ -31,6 +33,12 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
   const ListCase c = GetParam();
   ui::Procedure list = ui::FindProcedure(c.procedure);
   ASSERT_TRUE(list) << c.procedure;
+  const BYTE mode = GLO.SIS[3];
+  GLO.SIS[3] = c.waybill ? 1 : 0;
+  struct Restore {
+    BYTE mode;
+    ~Restore() { GLO.SIS[3] = mode; }
+  } restore{mode};
   Drive([&] {
     std::atomic<ui::WindowId> frameId{0};
     ui::START([&frameId] {
@@ -44,7 +52,7 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
     ui::START(list);
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
-    ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + ".png")));
+    ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + (c.waybill ? "_waybill" : "") + ".png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, false));
     // Each tab's locator stands in its tab, not under the tab strip.
     for (int i = 1;; ++i) {
@@ -55,17 +63,21 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
       EXPECT_NE(probe::Parent(window, tab), 0u) << "locator " << i << " is not in a tab";
     }
 
-    ASSERT_TRUE(probe::Click(window, Named(window, "&Agrega")));
-    const ui::WindowId form = NewerThan(window);
-    ASSERT_NE(form, 0u);
-    Settle();
-    ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + c.procedure + ".png")));
-    ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
-    ASSERT_TRUE(probe::PressCloseBox(form));
-    // A question about leaving unsaved is answered yes.
-    Eventually([&] { return probe::OpenWindows().back() == window || !probe::Boxes().empty(); });
-    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == window; }));
+    // The form, where it is built (a list may land before its form).
+    const std::string formName = "Update" + std::string(c.procedure).substr(6);
+    if (ui::FindProcedure(formName)) {
+      ASSERT_TRUE(probe::Click(window, Named(window, "&Agrega")));
+      const ui::WindowId form = NewerThan(window);
+      ASSERT_NE(form, 0u);
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + c.procedure + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+      ASSERT_TRUE(probe::PressCloseBox(form));
+      // A question about leaving unsaved is answered yes.
+      Eventually([&] { return probe::OpenWindows().back() == window || !probe::Boxes().empty(); });
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == window; }));
+    }
     ASSERT_TRUE(probe::Click(window, Named(window, "&Cierra")));
     ASSERT_TRUE(WaitClosed(c.title));
     EXPECT_TRUE(probe::PressCloseBox(frameId));
@@ -98,8 +110,13 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03100", "Socios"},
                                            ListCase{"BrowseKVL20200", "Taximetros"},
                                            ListCase{"BrowseKVL20300", "Frecuencias"},
-                                           ListCase{"BrowseKVL20700", "Tipos de Movimientos"}),
-                         [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.procedure); });
+                                           ListCase{"BrowseKVL20700", "Tipos de Movimientos"},
+                                           ListCase{"BrowseKVL03600", "Operadores"},
+                                           ListCase{"BrowseKVL03600", "Operadores", true},
+                                           ListCase{"BrowseKVL03700", "Banco de Depósito"}),
+                         [](const ::testing::TestParamInfo<ListCase>& info) {
+                           return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
+                         });
 
 }  // namespace
 }  // namespace kvl::test

@@ -1,0 +1,223 @@
+// The driver list: a main list over the drivers and the six catalogs they
+// name, rows coloured by the driver's leaving date and licence expiries.
+#include "common/drivers/driver_list.h"
+
+#include <charconv>
+
+#include "common/catalog/main_list.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/model.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+// Every field of the drivers' table, in record order, for the saved queries.
+const std::vector<QueryField> kQueryFields = {
+    {"TOPE:Identificador del Operador", "TOPE:KVL03601", "@n_3", 4},
+    {"TOPE:Nombre del Operador", "TOPE:KVL03402", "@s60", 60},
+    {"TOPE:Apellido Paterno", "TOPE:KVL034021", "@s20", 20},
+    {"TOPE:Apellido Materno", "TOPE:KVL034022", "@s20", 20},
+    {"TOPE:Nombre(s)", "TOPE:KVL036023", "@s20", 20},
+    {"TOPE:Apodo", "TOPE:KVL03603", "@s40", 40},
+    {"TOPE:Dirección (Calle y Número)", "TOPE:KVL03604", "@s40", 40},
+    {"TOPE:Dirección (Entre Calles)", "TOPE:KVL03605", "@s40", 40},
+    {"TOPE:Dirección (Colonia)", "TOPE:KVL03606", "@s40", 40},
+    {"TOPE:Identificador de Ciudad", "TOPE:KVL03607", "@n_3", 4},
+    {"TOPE:Identificador de Estado", "TOPE:KVL03608", "@n_3", 4},
+    {"TOPE:Código Postal", "TOPE:KVL03609", "@n05", 4},
+    {"TOPE:Clave de Larga Distancia", "TOPE:KVL03610", "@n3", 4},
+    {"TOPE:Teléfono", "TOPE:KVL03611", "@P<<##-##-##P", 4},
+    {"TOPE:Reg. Fed. Cont.", "TOPE:KVL03612", "@s15", 15},
+    {"TOPE:C.U.R.P.", "TOPE:KVL03613", "@s20", 20},
+    {"TOPE:Número de Afiliación al IMSS", "TOPE:KVL03614", "@s15", 15},
+    {"TOPE:Nombre de algún familiar", "TOPE:KVL03615", "@s40", 40},
+    {"TOPE:Parentesco", "TOPE:KVL03616", "@s20", 20},
+    {"TOPE:Clave de Larga Distancia", "TOPE:KVL03617", "@n3", 4},
+    {"TOPE:Teléfono", "TOPE:KVL03618", "@P<<##-##-##P", 4},
+    {"TOPE:Número de licencia estatal", "TOPE:KVL03619", "@s20", 20},
+    {"TOPE:Clase de Licencia", "TOPE:KVL03620", "@s20", 20},
+    {"TOPE:Fecha de vencimiento", "TOPE:KVL03621", "@d06b", 4},
+    {"TOPE:Número de licencia federal", "TOPE:KVL03622", "@s20", 20},
+    {"TOPE:Clase de Licencia", "TOPE:KVL03623", "@s20", 20},
+    {"TOPE:Fecha de vencimiento", "TOPE:KVL03624", "@d06b", 4},
+    {"TOPE:Identificador del Banco de Depósito", "TOPE:KVL03625", "@n_3", 4},
+    {"TOPE:Cuenta Bancaria", "TOPE:KVL03626", "@s30", 30},
+    {"TOPE:Limite de Depósitos", "TOPE:KVL03627", "@n-14.2", 11},
+    {"TOPE:Fecha de Alta", "TOPE:KVL03628", "@d06b", 4},
+    {"TOPE:Fecha del Ultimo Depósito", "TOPE:KVL03629", "@d06b", 4},
+    {"TOPE:Fecha de Baja", "TOPE:KVL03630", "@d06b", 4},
+    {"TOPE:Identificador del Motivo de Baja", "TOPE:KVL03631", "@n_3", 4},
+    {"TOPE:Archivo de Fotografía", "TOPE:KVL03632", "@s100", 100},
+    {"TOPE:Observaciones", "TOPE:KVL03633", "@s255", 10000},
+    {"TOPE:Salario Diario", "TOPE:KVL03634", "@n-12.2", 9},
+    {"TOPE:Salario Diario Integrado", "TOPE:KVL03635", "@n-12.2", 9},
+    {"TOPE:Tipo de crédito INFONAVIT", "TOPE:KVL03636", "@s20", 20, "Ninguno|Porcentaje|Monetaria|Veces SMDF"},
+    {"TOPE:Base para el calculo de INFONAVIT", "TOPE:KVL03637", "@n-14.4", 11},
+    {"TOPE:Numero de Crédito", "TOPE:KVL03638", "@s15", 15},
+    {"TOPE:Fecha de Inicio", "TOPE:KVL03639", "@d06b", 4},
+    {"TOPE:Saldo del Crédito INFONAVIT", "TOPE:KVL03640", "@n-14.2", 11},
+    {"TOPE:Ultima Liquidación Registrada", "TOPE:KVL03641", "@n_6", 4},
+    {"TOPE:Fecha de la Ultima Liquidación", "TOPE:KVL03642", "@d06b", 4},
+    {"TOPE:Identificador de Tipo de Operador", "TOPE:KVL03643", "@n_3", 4},
+    {"TOPE:Identificador de Area Geográfica", "TOPE:KVL03644", "@n_3", 4},
+    {"TOPE:¿ Aplica Tabla de Impuestos Anual ?", "TOPE:KVL03645", "@n3", 1, "¿ Aplica Tabla de Impuestos Anual ?",
+     true},
+    {"TOPE:¿ Aplica Tabla de Subsisio para el Empleo ?", "TOPE:KVL03646", "@n3", 1,
+     "¿ Aplica Tabla de Subsisio para el Empleo ?", true},
+    {"TOPE:Ajuste de Moneda", "TOPE:KVL03647", "@n-10.2", 7},
+    {"TOPE:Días de Vacaciones Gozadas", "TOPE:KVL03648", "@n-10.2", 7},
+    {"TOPE:Días de Vacaciones Pagadas", "TOPE:KVL03649", "@n-10.2", 7},
+    {"TOPE:Sexo", "TOPE:KVL03650", "@s20", 20, "Masculino|Femenino"},
+    {"TOPE:Estado Civil", "TOPE:KVL03651", "@s20", 20, "Soltero|Casado|Viudo|Divorciado|Unión libre"},
+    {"TOPE:Tipo de Salario", "TOPE:KVL03652", "@s10", 10, "Fijo|Variable|Mixto"},
+    {"TOPE:Tipo de Trabajador", "TOPE:KVL03653", "@s30", 30, "Permanente|Eventual|Eventual de la Construcción"},
+    {"TOPE:Tipo de Pago", "TOPE:KVL03654", "@n2", 4},
+    {"TOPE:Fecha de Nacimiento", "TOPE:KVL03655", "@d06b", 4},
+    {"TOPE:Nombre del Padre", "TOPE:KVL03656", "@s50", 50},
+    {"TOPE:Nombre de la Madre", "TOPE:KVL03657", "@s50", 50},
+    {"TOPE:Unidad Médica Familiar", "TOPE:KVL03658", "@n_6", 4},
+    {"TOPE:Estado de Nacimiento", "TOPE:KVL03659", "@n_3", 4},
+    {"TOPE:Tipo de Pensión", "TOPE:KVL03660", "@s20", 20, "Ninguna|Invalidez y Vida|Cesantía y Vejez"},
+    {"TOPE:Identificador de Registro Patronal", "TOPE:KVL03661", "@n_6", 4},
+    {"TOPE:Importe Diario de ISSS", "TOPE:KVL03662", "@n-14.2", 11},
+    {"TOPE:Importe Diario de IMSS", "TOPE:KVL03663", "@n-14.2", 11},
+    {"TOPE:Porcentaje de Comisión de operadores (Sencillo)", "TOPE:KVL03664", "@n-7.2", 5},
+    {"TOPE:Porcentaje de comisión de operadores (FULL)", "TOPE:KVL03665", "@n-7.2", 5},
+};
+
+// The hidden columns the row style reads: leaving date and licence expiries
+// as day numbers.
+constexpr std::size_t kLeavingColumn = 12, kStateColumn = 13, kFederalColumn = 14;
+// The tabs shown only in waybill mode (0-based): bank, driver type, wage area.
+constexpr std::size_t kWaybillTabs[] = {5, 6, 7};
+
+// The warning period of the row colours, read from the traffic settings when
+// a driver list opens on this thread.
+thread_local int t_warningDays = 0;
+
+int WarningDays() {
+  FileManager& settings = *Access::KVL03000;
+  if (settings.Open() != Level::Benign) return 0;
+  int days = 0;
+  if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) days = CTRA.KVL03016;
+  settings.Close();
+  return days;
+}
+
+LONG DayOf(const std::vector<std::string>& cells, std::size_t i) {
+  if (i >= cells.size()) return 0;
+  const std::string_view v = text::Clip(text::TrimLeft(cells[i]));
+  LONG day = 0;
+  std::from_chars(v.data(), v.data() + v.size(), day);
+  return day;
+}
+
+}  // namespace
+
+int DriverRowStyle(LONG leaving, LONG stateExpiry, LONG federalExpiry, LONG captureDate, int warningDays) {
+  if (leaving != 0) return 2;
+  const auto expired = [&](LONG day) { return day != 0 && day < captureDate; };
+  const auto soon = [&](LONG day) {
+    return day != 0 && day >= captureDate && static_cast<long long>(day) - captureDate < warningDays;
+  };
+  if (expired(stateExpiry) || expired(federalExpiry)) return 3;
+  if (soon(stateExpiry) || soon(federalExpiry)) return 4;
+  return 1;
+}
+
+const Member& Operadores() {
+  static const Member m = [] {
+    Member c{Access::KVL03600, Relate::KVL03600};
+    c.title = "{Operadores}";
+    c.option = "Operadores";
+    const auto f = [](const char* label) { return FieldRef{Access::KVL03600, label}; };
+    const FieldRef city{Access::KVL01200, "KVL01202"}, state{Access::KVL01300, "KVL01302"},
+        reason{Access::KVL00500, "KVL00502"}, bank{Access::KVL03700, "KVL03702"}, type{Access::KVL03620, "KVL03622"},
+        area{Access::KVL07420, "KVL07422"};
+    c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL03607", "KVL01201"}}},
+               {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL03608", "KVL01301"}}},
+               {Access::KVL00500, &KVL00500::PKID_MOTIVOBAJA, {{"KVL03631", "KVL00501"}}},
+               {Access::KVL03700, &KVL03700::PKID_BANCO, {{"KVL03625", "KVL03701"}}},
+               {Access::KVL03620, &KVL03620::PKID_TOPERA, {{"KVL03643", "KVL03621"}}},
+               {Access::KVL07420, &KVL07420::PKID_AREA, {{"KVL03644", "KVL07421"}}}};
+    using ui::Align;
+    c.columns = {{"Iden.", 30, Align::Right, "n_6", f("KVL03601")},
+                 {"Nombre", 182, Align::Left, "s60", f("KVL03402")},
+                 {"Teléfono", 44, Align::Right, "P<<##-##-##PB", f("KVL03611")},
+                 {"Afiliación al IMSS", 65, Align::Left, "s15", f("KVL03614")},
+                 {"F.V.Estatal", 48, Align::Right, "d06b", f("KVL03621")},
+                 {"F.V.Federal", 48, Align::Right, "d06b", f("KVL03624")},
+                 {"Ciudad", 120, Align::Left, "s30", city},
+                 {"Estado", 120, Align::Left, "s30", state},
+                 {"Motivo de Baja", 120, Align::Left, "s30", reason},
+                 {"Banco de Depósito", 120, Align::Left, "s30", bank},
+                 {"Tipo de {Operador}", 120, Align::Left, "s30", type},
+                 {"Area Greográfica", 120, Align::Left, "s30", area},
+                 {"Fecha de Baja", 0, Align::Right, "n_8", f("KVL03630")},
+                 {"Vencimiento Estatal", 0, Align::Right, "n_8", f("KVL03621")},
+                 {"Vencimiento Federal", 0, Align::Right, "n_8", f("KVL03624")}};
+    c.tabs = {{"&1) Por Identificador", &KVL03600::PKID_OPERADOR, "Identificador:", "n_3b", LocatorKind::Incremental},
+              {"&2) Por Nombre", &KVL03600::AKNOMBRE, "Nombre:", "s60", LocatorKind::Contains},
+              {"&3) Por Ciudad", &KVL03600::FKID_CIUDAD, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Ciudad", "BrowseKVL01200", city, "KVL03607", {Access::KVL01200, "KVL01201"},
+                      " de la ciudad ")},
+              {"&4) Por Estado", &KVL03600::FKID_ESTADO, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Estado", "BrowseKVL01300", state, "KVL03608", {Access::KVL01300, "KVL01301"},
+                      " del estado ")},
+              {"&6) Por Motivo de Baja", &KVL03600::FKID_MBAJA, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Motivo de Baja", "BrowseKVL00500", reason, "KVL03631",
+                      {Access::KVL00500, "KVL00501"}, " del motivo de baja ")},
+              {"&5) Por Banco de Depósito", &KVL03600::FKID_BANCO, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Banco", "BrowseKVL03700", bank, "KVL03625", {Access::KVL03700, "KVL03701"},
+                      " del banco de depósito ")},
+              {"&7) Por Tipo de {Operador}", &KVL03600::FKID_TOPERA, "", "", LocatorKind::Incremental, {},
+               Chosen("Tipo de {Operador}", "BrowseKVL03620", type, "KVL03643", {Access::KVL03620, "KVL03621"},
+                      " del tipo de operador ")},
+              {"&8) Por Area Geográfica", &KVL03600::FKID_AREA, "", "", LocatorKind::Incremental, {},
+               Chosen("Selecciona Area Geográfica", "BrowseKVL07420", area, "KVL03644",
+                      {Access::KVL07420, "KVL07421"}, " del área geográfica ")}};
+    c.tabs[2].chosen->tip = "Busca Ciudad";
+    c.tabs[3].chosen->tip = "Busca Estado";
+    c.tabs[4].chosen->tip = "Busca Motivo de Baja";
+    c.tabs[5].chosen->tip = "Busca Banco de Depósito";
+    c.tabs[6].chosen->tip = "Busca Tipo de {Operador}";
+    c.tabs[7].chosen->tip = "Busca Area Geográfica";
+    c.tipSelect = "Selecciona el registro";
+    // Every cell of a row in the colour of the driver's state.
+    const auto style = [](int number, ui::Colour colour) {
+      return ui::ListStyle{number, colour, ui::None, ui::None, colour, 400};
+    };
+    c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(192, 192, 192)), style(3, ui::Rgb(255, 0, 0)),
+                style(4, ui::Rgb(128, 0, 128))};
+    c.rowStyle = [](const std::vector<std::string>& cells) {
+      return DriverRowStyle(DayOf(cells, kLeavingColumn), DayOf(cells, kStateColumn), DayOf(cells, kFederalColumn),
+                            GLO.KVLFECHA, t_warningDays);
+    };
+    c.addControls = [](ui::WindowModel& model) {
+      if (GLO.SIS[3] != 1)
+        for (std::size_t tab : kWaybillTabs)
+          if (ui::Control* t = ui::FindControl(model.controls, TabControlsOf(tab).tab)) t->hidden = true;
+    };
+    c.opened = [](ListWindow&) { t_warningDays = WarningDays(); };
+    static const std::string definitions = QueryDefinitions(kQueryFields);
+    c.mainList = MainList{"BROWSEKVL03600", definitions, "KvlCom.INI"};
+    c.reportTitle = "Reporte de {Operador}";
+    c.print = {{"QIDENTIFICADOR", f("KVL03601")}, {"QNOMBRE", f("KVL03402"), 50},
+               {"QRFC", f("KVL03612")},           {"QIMSS", f("KVL03614")},
+               {"QAREA", f("KVL03610")},          {"QTELEFONO", f("KVL03611")},
+               {"QESTATAL", f("KVL03621")},       {"QFEDERAL", f("KVL03624")}};
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL03600() { BrowseCatalog(Operadores()); }
+
+static const Registration reg(Operadores, {{"BrowseKVL03600", BrowseKVL03600}});
+
+}  // namespace kvl
