@@ -1,0 +1,316 @@
+// The driver list over 200,000 drivers, each joined to its city, state,
+// reason for leaving, bank, driver type and wage area and drawn in the
+// colour of its licences, as a user works it through the headless window
+// server: the window opening to its first page, and a "contains" locator on
+// the name answering with its first page. Each against the same page read by
+// one raw prepared SQL statement joining the same six tables in the same
+// database; the window opens on a thread of its own with its own
+// connection, so its opening is also set against a new thread opening the
+// database and reading the joined page. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "bench_names.h"
+#include "common/drivers/driver_list.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+
+namespace {
+
+constexpr int kDrivers = 200000;
+constexpr kvl::LONG kToday = 80000;
+const std::string kTitle = "Operadores";
+const char* kContains = "QUINCE 00";
+
+std::map<std::string, double> seconds;  // per iteration, by case
+
+struct Ratios {
+  ~Ratios() {
+    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_JoinFirstPage"},
+                                                         {"List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"},
+                                                         {"List_ContainsPage", "Raw_JoinContainsPage"}};
+    for (const auto& [list, raw] : cases) {
+      auto v = seconds.find(list), r = seconds.find(raw);
+      if (v != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("%s%s: driver list / raw SQL join = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
+                    std::string(raw).find("Thread") != std::string::npos ? " (new thread and connection)" : "",
+                    v->second / r->second, v->second * 1e6, r->second * 1e6);
+    }
+  }
+} ratios;
+
+using kvl::bench::Name;
+
+// A catalog of n rows, "<what> <i>".
+template <class Rec, class F>
+void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
+  Rec rec;
+  kvl::storage::Table t(desc, &rec);
+  t.open(file);
+  if (t.records() == n) return;
+  t.empty();
+  for (int i = 1; i <= n; ++i) {
+    set(rec, i);
+    t.add();
+  }
+}
+
+// The company's tables in a temporary folder, filled once.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+  std::string base;
+  std::string file;  // the database file
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-driver-list-bench";
+    std::filesystem::create_directories(folder);
+    base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    using namespace kvl;
+    FillCatalog<KVL01200>(desc::KVL01200, base + "KVL01200.Kdt", 40, [](KVL01200& r, int i) {
+      r.KVL01201 = static_cast<ULONG>(i);
+      r.KVL01202 = "Ciudad " + std::to_string(i);
+    });
+    FillCatalog<KVL01300>(desc::KVL01300, base + "KVL01300.Kdt", 32, [](KVL01300& r, int i) {
+      r.KVL01301 = static_cast<ULONG>(i);
+      r.KVL01302 = "Estado " + std::to_string(i);
+    });
+    FillCatalog<KVL00500>(desc::KVL00500, base + "KVL00500.Kdt", 10, [](KVL00500& r, int i) {
+      r.KVL00501 = static_cast<ULONG>(i);
+      r.KVL00502 = "Motivo " + std::to_string(i);
+    });
+    FillCatalog<KVL03700>(desc::KVL03700, base + "KVL03700.Kdt", 20, [](KVL03700& r, int i) {
+      r.KVL03701 = static_cast<ULONG>(i);
+      r.KVL03702 = "Banco " + std::to_string(i);
+    });
+    FillCatalog<KVL03620>(desc::KVL03620, base + "KVL03620.Kdt", 5, [](KVL03620& r, int i) {
+      r.KVL03621 = static_cast<ULONG>(i);
+      r.KVL03622 = "Tipo " + std::to_string(i);
+    });
+    FillCatalog<KVL07420>(desc::KVL07420, base + "KVL07420.Kdt", 8, [](KVL07420& r, int i) {
+      r.KVL07421 = static_cast<ULONG>(i);
+      r.KVL07422 = "Area " + std::to_string(i);
+    });
+    {
+      KVL03000 rec;
+      storage::Table t(desc::KVL03000, &rec);
+      t.open(base + "KVL03000.Kdt");
+      if (t.records() != 1) {
+        t.empty();
+        rec.KVL03016 = 30;
+        t.add();
+      }
+    }
+    {
+      // Every fifth driver without a city, every seventh gone; licences
+      // spread from expired to far ahead.
+      KVL03600 rec;
+      storage::Table t(desc::KVL03600, &rec);
+      t.open(base + "KVL03600.Kdt");
+      if (t.records() != kDrivers) {
+        t.empty();
+        storage::logout(60, {&t});
+        for (int i = 1; i <= kDrivers; ++i) {
+          rec.KVL03601 = static_cast<ULONG>(i);
+          rec.KVL03402 = Name(i);
+          rec.KVL03611 = 4150000 + i;
+          rec.KVL03614 = std::to_string(10000000 + i);
+          rec.KVL03607 = i % 5 == 0 ? 0 : static_cast<ULONG>(i % 40 + 1);
+          rec.KVL03608 = static_cast<ULONG>(i % 32 + 1);
+          rec.KVL03631 = i % 7 == 0 ? static_cast<ULONG>(i % 10 + 1) : 0;
+          rec.KVL03630 = i % 7 == 0 ? kToday - 100 : 0;
+          rec.KVL03625 = static_cast<ULONG>(i % 20 + 1);
+          rec.KVL03643 = static_cast<ULONG>(i % 5 + 1);
+          rec.KVL03644 = static_cast<ULONG>(i % 8 + 1);
+          rec.KVL03621 = kToday - 50 + (i % 400);
+          rec.KVL03624 = i % 3 == 0 ? 0 : kToday + (i % 90);
+          rec.KVL03636 = "Ninguno";
+          t.add();
+        }
+        storage::commit();
+      }
+    }
+    Access::KVL03600->Open();
+    auto* d = storage::TableAccess::database(Access::KVL03600->File());
+    db = storage::internal::session().route(d).conn->db;
+    file = d->file;
+    GLO.ENTROSUPER = 1;
+    GLO.SIS[3] = 1;
+    GLO.KVLFECHA = kToday;
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// One raw page: every column shown taken out.
+void RawPage(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      benchmark::DoNotOptimize(v.data());
+    }
+    ++n;
+  }
+  sqlite3_reset(st);
+  benchmark::DoNotOptimize(n);
+}
+
+std::string JoinSql(const std::string& where, const std::string& order) {
+  return
+      "SELECT o._pos, o.KVL03601, o.KVL03402, o.KVL03611, o.KVL03614, o.KVL03621, o.KVL03624, o.KVL03630,"
+      " c.KVL01202, e.KVL01302, m.KVL00502, b.KVL03702, t.KVL03622, a.KVL07422"
+      " FROM \"main\".\"KVL03600\" o"
+      " LEFT JOIN \"main\".\"KVL01200\" c ON c.KVL01201 = o.KVL03607"
+      " LEFT JOIN \"main\".\"KVL01300\" e ON e.KVL01301 = o.KVL03608"
+      " LEFT JOIN \"main\".\"KVL00500\" m ON m.KVL00501 = o.KVL03631"
+      " LEFT JOIN \"main\".\"KVL03700\" b ON b.KVL03701 = o.KVL03625"
+      " LEFT JOIN \"main\".\"KVL03620\" t ON t.KVL03621 = o.KVL03643"
+      " LEFT JOIN \"main\".\"KVL07420\" a ON a.KVL07421 = o.KVL03644" +
+      where + " ORDER BY " + order + ", o._pos LIMIT 20";
+}
+
+sqlite3_stmt* PrepareJoin(const std::string& where, const std::string& order) {
+  Data& d = data();
+  const std::string sql = JoinSql(where, order);
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
+  return st;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const char* name, F&& f) {
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+  }
+  seconds[name] = total / static_cast<double>(state.iterations());
+}
+
+void BM_Raw_JoinFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = PrepareJoin("", "o.KVL03601");
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  Timed(state, "Raw_JoinFirstPage", [&] { RawPage(st); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What a newly opened window has to do at the least: a thread of its own
+// opening the database and reading the joined first page.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  Data& d = data();
+  const std::string sql = JoinSql("", "o.KVL03601");
+  Timed(state, "Raw_ThreadConnectJoinFirstPage", [&] {
+    std::thread reader([&] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) RawPage(st);
+        sqlite3_finalize(st);
+      }
+      sqlite3_close_v2(db);
+    });
+    reader.join();
+  });
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The list started as the menu starts it, until its first page shows in
+// the colours of its rows.
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  Data& d = data();
+  int rows = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    kvl::ui::START(kvl::BrowseKVL03600);
+    d.server->WaitWindow(kTitle);
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+    d.server->Press(kTitle, "&Cierra");
+    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  }
+  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinContainsPage(benchmark::State& state) {
+  sqlite3_stmt* st = PrepareJoin(" WHERE o.KVL03402 LIKE ? ESCAPE '\\'", "o.KVL03402 COLLATE KVL_NOCASE");
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  const std::string patterns[] = {std::string("%") + kContains + "%", "%QUINCE 01%"};
+  bool flip = false;
+  Timed(state, "Raw_JoinContainsPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The name tab's locator: the text typed, until the list shows its page.
+void BM_List_ContainsPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL03600);
+  d.server->WaitWindow(kTitle);
+  d.server->PickTab(kTitle, "&2) Por Nombre");
+  d.server->Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, "List_ContainsPage", [&] {
+    // Two texts in turn, so that every iteration changes the filter.
+    flip = !flip;
+    d.server->Type(kTitle, "Nombre:", flip ? kContains : "QUINCE 01");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
