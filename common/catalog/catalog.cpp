@@ -501,7 +501,7 @@ void BrowseCatalog(const Member& m) {
   if (m.canInsert) model.controls.push_back(d::Button(kInsert, m.captionInsert));
   if (m.canChange) model.controls.push_back(d::Button(kChange, m.captionChange));
   if (m.canDelete) model.controls.push_back(d::Button(kDelete, m.captionDelete));
-  if (!m.selectOnly && m.canReport) model.controls.push_back(d::Button(kReport, "&Reporte"));
+  if (!m.selectOnly && m.canReport) model.controls.push_back(d::Button(kReport, m.captionReport));
   model.controls.push_back(d::Button(kClose, m.captionClose, false, ui::StdAction::Close));
   for (std::size_t i = 0; i < m.rowButtons.size(); ++i) {
     ui::Control b = d::Button(static_cast<ui::ControlId>(kRowButtons + i), m.rowButtons[i].caption);
@@ -601,7 +601,7 @@ void BrowseCatalog(const Member& m) {
         wm.popup.AddItemMirror(wm.popup.AddItem(*text), button);
       if (!m.selectOnly && m.canReport) {
         wm.popup.AddItem("-");
-        wm.popup.AddItemMirror(wm.popup.AddItem("&Reporte"), kReport);
+        wm.popup.AddItemMirror(wm.popup.AddItem(m.captionReport), kReport);
       }
       for (std::size_t i = 0; i < m.rowButtons.size(); ++i)
         wm.popup.AddItemMirror(wm.popup.AddItem(m.rowButtons[i].caption),
@@ -688,6 +688,16 @@ void ReportCatalog(const Member& m) {
     const auto moved = shown.begin() + static_cast<std::ptrdiff_t>(m.groupColumns);
     for (auto c = shown.begin(); c != moved; ++c) header.Add(*c);
     shown.erase(shown.begin(), moved);
+  }
+  if (m.reportBlock) {
+    // The block's lines under the detail line, to the right edge of the body.
+    const int index = m.PrintIndex(m.reportBlock->field);
+    if (index >= 0) {
+      const auto i = static_cast<std::size_t>(index);
+      const report::Units x = m.reportBlock->x;
+      detail.Add(report::Control::Wrap({x, kDetailHeight, rep.Body().w - x, 140},
+                                       report::Report<PrintRow>::Field([i](const PrintRow& r) { return r.values.at(i); })));
+    }
   }
   if (m.totals) AddTotals(rep, m, *m.totals);
   report::WindowReportUi ui;

@@ -304,7 +304,7 @@ struct Member {
   std::string tipReport = "Imprime Reporte";
   std::string tipClose = "Cierra la Ventana";
   std::string captionInsert = "&Agrega", captionChange = "&Modifica", captionDelete = "&Elimina",
-              captionClose = "&Cierra";
+              captionClose = "&Cierra", captionReport = "&Reporte";  // the report's also in the right-click menu
   std::string refusedText = kRefusedText;  // the box of an action refused to a picker
   // Row styles: those the list declares and the style of a row from its
   // cells' texts (hidden columns included); 0 keeps the standard colours.
@@ -361,6 +361,14 @@ struct Member {
   std::size_t groupColumns = 0;
   std::optional<report::Font> groupFont{};  // of the group heading; none: the detail's
   std::optional<ReportTotals> totals{};     // the totals band; none: no totals
+  // A print field printed under each detail line as a block of text from x
+  // to the right edge, broken between words into as many lines as it needs
+  // (blank: no line); none: the detail line alone.
+  struct ReportBlock {
+    const char* field;
+    report::Units x = 0;
+  };
+  std::optional<ReportBlock> reportBlock{};
 
   std::string entity;  // "Motivo de Baja"
   // Titles of the form in place of "Agrega " / "Modifica " + entity and of

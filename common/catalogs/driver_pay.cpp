@@ -1,6 +1,7 @@
 // Driver types, wage areas with their wage history, and the deposit-bank form.
 #include "common/catalogs/driver_pay.h"
 
+#include "common/catalog/dated_lines.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/core/text.h"
@@ -17,20 +18,7 @@ const FieldRef kWageDate{Access::KVL07430, "KVL07432"}, kWage{Access::KVL07430, 
 // The entries of an area: one per history line, oldest first; the area alone
 // (date and wage blank) when it has none.
 void AreaWithHistory(const std::function<void()>& add) {
-  FileManager& history = *Access::KVL07430;
-  const ULONG area = TAGE.KVL07421;
-  bool any = false;
-  history.ClearBuffer();
-  SAGE.KVL07431 = area;
-  if (history.SetAt(KVL07430::PKSALARIO) == Level::Benign)
-    while (history.TryNext() == Level::Benign && SAGE.KVL07431 == area) {
-      any = true;
-      add();
-    }
-  if (!any) {
-    history.ClearBuffer();
-    add();
-  }
+  EachLineOrNone(*Access::KVL07430, KVL07430::PKSALARIO, TAGE.KVL07421, add);
 }
 
 }  // namespace
@@ -107,16 +95,8 @@ KVL_CATALOG_PROCEDURES(KVL07420, AreasGeograficas);
 KVL_CATALOG_PROCEDURES(KVL03700, BancosDeDeposito);
 
 std::optional<Decimal<7, 2>> MinimumWageAt(ULONG area, LONG date) {
-  FileManager& history = *Access::KVL07430;
-  if (history.Open() != Level::Benign) return std::nullopt;
-  std::optional<Decimal<7, 2>> wage;
-  history.ClearBuffer();
-  SAGE.KVL07431 = area;
-  if (history.SetAt(KVL07430::PKSALARIO) == Level::Benign)
-    while (history.TryNext() == Level::Benign && SAGE.KVL07431 == area && SAGE.KVL07432 <= date)
-      wage = SAGE.KVL07433;
-  history.Close();
-  return wage;
+  if (!LineInForce(*Access::KVL07430, KVL07430::PKSALARIO, area, date)) return std::nullopt;
+  return SAGE.KVL07433;
 }
 
 }  // namespace kvl

@@ -25,6 +25,100 @@ Number Value::AsNumber() const {
   return n;
 }
 
+// --- Text width and wrapping ------------------------------------------------
+
+namespace {
+
+TextMeasure& Measure() {
+  static TextMeasure measure;
+  return measure;
+}
+
+// The characters (code points) of a UTF-8 text.
+std::size_t Characters(std::string_view t) {
+  std::size_t n = 0;
+  for (const char ch : t)
+    if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// The length of the UTF-8 character that starts at t[i].
+std::size_t CharacterLength(std::string_view t, std::size_t i) {
+  std::size_t n = 1;
+  while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80) ++n;
+  return n;
+}
+
+// Breaks one line of text (no line ends in it) into lines; runs of blanks
+// between words print as one.
+void WrapLine(const Font& font, std::string_view t, Units width, std::vector<std::string>& lines) {
+  std::string line;
+  std::size_t i = 0;
+  while (i < t.size()) {
+    if (t[i] == ' ') {
+      ++i;
+      continue;
+    }
+    std::size_t end = t.find(' ', i);
+    if (end == std::string_view::npos) end = t.size();
+    std::string_view word = t.substr(i, end - i);
+    i = end;
+    std::string joined = line.empty() ? std::string(word) : line + " " + std::string(word);
+    if (TextWidth(font, joined) <= width) {
+      line = std::move(joined);
+      continue;
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    // A word wider than the line: as many of its characters as fit (one at least).
+    while (TextWidth(font, word) > width) {
+      std::size_t taken = CharacterLength(word, 0);
+      while (taken < word.size()) {
+        const std::size_t next = taken + CharacterLength(word, taken);
+        if (TextWidth(font, word.substr(0, next)) > width) break;
+        taken = next;
+      }
+      lines.emplace_back(word.substr(0, taken));
+      word.remove_prefix(taken);
+    }
+    line = std::string(word);
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+Units TextWidth(const Font& font, std::string_view text) {
+  return Measure() ? Measure()(font, text) : EstimatedTextWidth(font, text);
+}
+
+Units EstimatedTextWidth(const Font& font, std::string_view text) {
+  // On the generous side: each character 0.6 of the font's size (a point is
+  // 1000/72 thousandths of an inch), bold ones a tenth wider.
+  const long long perMille = font.weight >= static_cast<int>(Weight::Bold) ? 660 : 600;
+  return static_cast<Units>(static_cast<long long>(Characters(text)) * font.size * perMille * 1000 / (72 * 1000));
+}
+
+void SetTextMeasure(TextMeasure measure) { Measure() = std::move(measure); }
+
+std::vector<std::string> WrapText(const Font& font, std::string_view text, Units width) {
+  std::vector<std::string> lines;
+  // Trailing blanks and line ends print nothing.
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+  std::size_t start = 0;
+  while (start <= text.size() && !text.empty()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view one = text.substr(start, end - start);
+    if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+    const std::size_t before = lines.size();
+    WrapLine(font, one, width, lines);
+    if (lines.size() == before) lines.emplace_back();  // an empty line stays one
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 // --- Control builders -------------------------------------------------------
 
 Control Control::Str(Rect at, Getter value, std::string picture, HAlign align) {
@@ -68,6 +162,14 @@ Control Control::Frame(Rect at, Units pen, Colour fill) {
   c.at = at;
   c.penWidth = pen;
   c.fill = fill;
+  return c;
+}
+
+Control Control::Wrap(Rect at, Getter value) {
+  Control c;
+  c.kind = ControlKind::Wrapped;
+  c.at = at;
+  c.value = std::move(value);
   return c;
 }
 
@@ -278,15 +380,30 @@ void ReportEngine::PrintFlowing(Band& band, const void* row) {
   if (band.FixedY()) {
     Place(band, body_.x, *band.FixedY(), row);
   } else {
-    if (cursor_ + band.Height() > body_.Bottom() && bodyUsed_) {
+    const Units height = HeightFor(band, row);
+    if (cursor_ + height > body_.Bottom() && bodyUsed_) {
       FinishPage();
       NewPage(row);
     }
     Place(band, body_.x, cursor_, row);
-    cursor_ += band.Height();
+    cursor_ += height;
   }
   bodyUsed_ = true;
   if (band.NewPageAfter()) FinishPage();
+}
+
+const Font& ReportEngine::FontOf(const Band& band, const Control& c) const {
+  return c.font ? *c.font : band.GetFont() ? *band.GetFont() : font_;
+}
+
+Units ReportEngine::HeightFor(const Band& band, const void* row) const {
+  Units h = band.Height();
+  for (const Control& c : band.Controls()) {
+    if (c.hidden || c.kind != ControlKind::Wrapped || !c.value) continue;
+    const auto lines = static_cast<Units>(WrapText(FontOf(band, c), c.value(row).text, c.at.w).size());
+    if (lines > 0) h = std::max(h, c.at.y + lines * c.at.h);
+  }
+  return h;
 }
 
 void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
@@ -295,7 +412,7 @@ void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
   for (const Control& c : band.Controls()) {
     if (c.hidden) continue;
     const Rect at{x + c.at.x, y + c.at.y, c.at.w, c.at.h};
-    const Font& font = c.font ? *c.font : band.GetFont() ? *band.GetFont() : font_;
+    const Font& font = FontOf(band, c);
     auto text = [&](std::string s) {
       TextItem t;
       t.box = at;
@@ -330,6 +447,21 @@ void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
       case ControlKind::Text:
         text(c.text);
         break;
+      case ControlKind::Wrapped: {
+        if (!c.value) break;
+        Units lineY = at.y;
+        for (std::string& line : WrapText(font, c.value(row).text, c.at.w)) {
+          TextItem t;
+          t.box = {at.x, lineY, at.w, at.h};
+          t.text = std::move(line);
+          t.font = font;
+          t.align = HAlign::Left;
+          t.background = c.fill;
+          page.Add(std::move(t));
+          lineY += at.h;
+        }
+        break;
+      }
       case ControlKind::PageNumber:
         text(c.picture.empty() ? std::to_string(pages_.size())
                                : Format(static_cast<std::int64_t>(pages_.size()), c.picture));

@@ -27,6 +27,10 @@
 // the detail rows printed since its band last printed; a control in the report
 // footer totals the whole report. Sums are exact decimals.
 //
+// Wrapped text: a wrapped control prints its value's text in as many lines
+// of its height as it needs, broken between words to fit its width, and the
+// band it is in grows to hold them (an empty text takes no line).
+//
 // Page numbers: PageNumber controls show the page being printed;
 // PageOfPages controls hold a pattern with "{page}" and "{pages}" stamped
 // after the last page (ASSGNPGOFPG), or left blank when the report has
@@ -83,6 +87,8 @@ enum class ControlKind : int {
   Box,          // border and fill
   PageNumber,   // the page being printed, with picture
   PageOfPages,  // pattern with "{page}" and "{pages}", stamped at the end
+  Wrapped,      // a value's text in lines of the control's height, broken
+                // between words to fit its width; the band grows to hold them
 };
 
 enum class TotalKind : int { None, Sum, Count, Average, Minimum, Maximum };
@@ -120,12 +126,26 @@ struct Control {
   static Control PageNo(Rect at, std::string picture, HAlign align = HAlign::Left);
   static Control PageOf(Rect at, std::string pattern, std::string picture = {},
                         HAlign align = HAlign::Left);
+  // at.h is the height of one line; an empty text prints no line.
+  static Control Wrap(Rect at, Getter value);
   // Fluent setters.
   Control& Named(std::string n) { name = std::move(n); return *this; }
   Control& WithFont(Font f) { font = std::move(f); return *this; }
   Control& Totalled(TotalKind k) { total = k; return *this; }
   Control& Hidden(bool h = true) { hidden = h; return *this; }
 };
+
+// The width a text takes in the font (thousandths of an inch). Reports
+// measure with an estimate from the font's size unless a renderer installs
+// its own measure (null restores the estimate).
+using TextMeasure = std::function<Units(const Font&, std::string_view)>;
+Units TextWidth(const Font& font, std::string_view text);
+void SetTextMeasure(TextMeasure measure);
+// The estimate: each character 0.6 of the font's size, bold ones wider.
+Units EstimatedTextWidth(const Font& font, std::string_view text);
+// The text broken into lines no wider than width: at its line ends, else
+// between words, a word wider than the line between its characters.
+std::vector<std::string> WrapText(const Font& font, std::string_view text, Units width);
 
 class Band {
  public:
@@ -250,6 +270,10 @@ class ReportEngine {
   void NewPage(const void* row);
   void FinishPage();
   void PrintFlowing(Band& band, const void* row);
+  // The height the band takes for the row: its own, or more where the lines
+  // of a wrapped control reach further down.
+  Units HeightFor(const Band& band, const void* row) const;
+  const Font& FontOf(const Band& band, const Control& c) const;
   void Place(Band& band, Units x, Units y, const void* row);
   void Tally(const Band& detail, const void* row);
   void ResetTotals(const Band& band);

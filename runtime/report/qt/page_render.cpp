@@ -1,7 +1,11 @@
 #include "runtime/report/qt/page_render.h"
 
+#include <cmath>
+
 #include <QApplication>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -13,6 +17,7 @@
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report.h"
 #include "runtime/ui/qt/gui_thread.h"
 
 namespace kvl::report::qt {
@@ -34,6 +39,19 @@ QFont ToQFont(const Font& f) {
   font.setUnderline(f.underline);
   return font;
 }
+
+// Wrapped report texts are measured as this renderer draws them, on a
+// device of a thousand dots per inch (one dot a report unit), once a Qt
+// application exists; before that the engine's estimate stands.
+Units MeasuredWidth(const Font& f, std::string_view text) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return EstimatedTextWidth(f, text);
+  QImage device(1, 1, QImage::Format_ARGB32);
+  device.setDotsPerMeterX(39370);
+  device.setDotsPerMeterY(39370);
+  const QFontMetricsF metrics(ToQFont(f), &device);
+  return static_cast<Units>(std::ceil(metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())))));
+}
+[[maybe_unused]] const bool kMeasureInstalled = (SetTextMeasure(MeasuredWidth), true);
 
 // Draws one page; dpi is the device's resolution, (0, 0) its top left.
 void Paint(QPainter& p, const Page& page, double dpi) {
