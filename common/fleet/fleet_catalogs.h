@@ -4,7 +4,10 @@
 // Namespace kvl.
 #pragma once
 
+#include <optional>
+
 #include "common/catalog/catalog.h"
+#include "runtime/core/decimal.h"
 
 namespace kvl {
 
@@ -50,5 +53,30 @@ void ReporteKVL20700();
 void UpdateKVL20700();
 const catalog::Member& TiposDeMovimientosTaxiAlias();
 void BrowseKVL20710();
+
+// Fuel types (KVL03820) with their dated prices (KVL03830), edited and
+// saved with the fuel type.
+const catalog::Member& TiposDeCombustible();
+void BrowseKVL03820();
+void ReporteKVL03820();
+void UpdateKVL03820();
+
+// A fuel's price line: from which date its price per litre and IEPS figure apply.
+struct FuelPrice {
+  LONG from = 0;
+  Decimal<11, 5> price;
+  Decimal<5, 2> ieps;
+};
+// The price of the fuel in force at the date (a day number): its line with
+// the latest date not after it; none when the fuel has no such line. Reads
+// KVL03830 on this thread.
+std::optional<FuelPrice> FuelPriceAt(ULONG fuel, LONG date);
+
+// Paperwork types (KVL03120), shown with their responsible collaborator;
+// the report prints each type's notes under it.
+const catalog::Member& TiposDeTramites();
+void BrowseKVL03120();
+void ReporteKVL03120();
+void UpdateKVL03120();
 
 }  // namespace kvl

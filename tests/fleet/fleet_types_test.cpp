@@ -182,12 +182,18 @@ TEST_F(FleetTypesTest, PickerRefusesTheActionsButChoosesARow) {
       TTMOV.KVL20702 = "Renta " + n;
       TTMOV.KVL20703 = "Cargo";
     });
+    StoreFuel(id, "Combustible " + n);
+    Store(Access::KVL03120, [&] {
+      TTRA.KVL03121 = id;
+      TTRA.KVL03122 = "Trámite " + n;
+    });
   }
   GLO.ENTROSUPER = 0;
   struct Case {
     void (*list)();
     std::string title, change;
     long (*chosen)();
+    std::string report = "&Reporte";
   };
   const Case cases[] = {
       {BrowseKVL03200, "Tipos de Unidades", "Modifica Tipo de Unidad", [] { return static_cast<long>(TUNI.KVL03201); }},
@@ -199,6 +205,10 @@ TEST_F(FleetTypesTest, PickerRefusesTheActionsButChoosesARow) {
       {BrowseKVL20300, "Frecuencias", "Modifica Frecuencia", [] { return static_cast<long>(TFRE.KVL20301); }},
       {BrowseKVL20700, "Tipos de Movimientos", "Modifica Tipo de Movimiento",
        [] { return static_cast<long>(TTMOV.KVL20701); }},
+      {BrowseKVL03820, "Tipos de Combustible", "Modifica Tipo de Combustible",
+       [] { return static_cast<long>(TCOM.KVL03821); }},
+      {BrowseKVL03120, "Tipos de Trámites", "Modifica Tipo de Trámite", [] { return static_cast<long>(TTRA.KVL03121); },
+       "Reporte"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
@@ -206,7 +216,7 @@ TEST_F(FleetTypesTest, PickerRefusesTheActionsButChoosesARow) {
     run.Start(c.list, c.chosen);
     ASSERT_TRUE(server->WaitWindow(c.title));
     ASSERT_TRUE(server->Settle());
-    for (const char* action : {"&Agrega", "&Modifica", "&Elimina", "&Reporte"}) {
+    for (const std::string& action : {std::string("&Agrega"), std::string("&Modifica"), std::string("&Elimina"), c.report}) {
       SCOPED_TRACE(action);
       KVL_OK(server->Press(c.title, action));
       const ui::ShownMessage box = Box();

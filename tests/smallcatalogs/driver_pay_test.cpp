@@ -6,6 +6,7 @@
 
 #include "common/catalogs/catalogs.h"
 #include "common/catalogs/driver_pay.h"
+#include "common/fleet/fleet_catalogs.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/datetime.h"
 #include "tests/smallcatalogs/small_catalogs.h"
@@ -187,6 +188,8 @@ TEST_F(DriverPayTest, APickerAsksItsOptionAndTheMenuListAsksNothing) {
       {BrowseKVL03620, kDriverTypes, "Tipos de Operadores", "Agrega Tipo de Operador"},
       {BrowseKVL07420, kAreas, "Areas Geográficas", "Agrega Area Geográfica"},
       {BrowseKVL02400, kPackaging, "Tipos de Embalaje", "Agrega Tipo de Embalaje"},
+      {BrowseKVL03820, "Tipos de Combustible", "Tipos de Combustible", "Agrega Tipo de Combustible"},
+      {BrowseKVL03120, "Tipos de Trámites", "Tipos de Trámites", "Agrega Tipo de Trámite"},
   };
   GLO.ENTROSUPER = 0;
   for (const Case& c : cases) {
