@@ -113,7 +113,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL20700", "Tipos de Movimientos"},
                                            ListCase{"BrowseKVL03600", "Operadores"},
                                            ListCase{"BrowseKVL03600", "Operadores", true},
-                                           ListCase{"BrowseKVL03700", "Banco de Depósito"}),
+                                           ListCase{"BrowseKVL03700", "Banco de Depósito"},
+                                           ListCase{"BrowseKVL03820", "Tipos de Combustible"},
+                                           ListCase{"BrowseKVL03120", "Tipos de Trámites"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
