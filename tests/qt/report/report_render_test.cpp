@@ -3,6 +3,7 @@
 // job sent to a printer that writes PDF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,6 +141,51 @@ TEST_F(ReportRender, PageRenderedOffscreenToPng) {
   };
   EXPECT_GT(inked(96 * 1800 / 1000, 96 * 1500 / 1000, 96 * 4000 / 1000, 96 * 1700 / 1000), 20);
   EXPECT_EQ(inked(0, 0, 40, 1056), 0);
+}
+
+// Wrapped lines are measured as the renderer draws them: each line drawn
+// without its clip keeps its ink inside the block's width, and fills most of
+// it (capitals and small letters alike).
+TEST_F(ReportRender, WrappedLinesAreDrawnWithinTheirWidth) {
+  const std::string words =
+      "MANTENIMIENTO PREVENTIVO del tractocamión: llevar la tarjeta de circulación, la póliza vigente y "
+      "el último comprobante de verificación WWWW MMMM al módulo de la Secretaría ";
+  Report<Line> report;
+  report.SetBody({500, 500, 7500, 9500});
+  Font detail;
+  detail.name = "Trebuchet MS";
+  detail.size = 8;
+  Band& band = report.AddDetail("Detail", 167);
+  band.SetFont(detail);
+  constexpr Units kX = 1000, kWidth = 3000;
+  band.Add(Control::Wrap({kX, 0, kWidth, 140}, Report<Line>::Field([](const Line& l) { return l.name; })));
+  report.Open();
+  report.Print(band, Line{1, words + words + words});
+  report.Close();
+  Pages pages = report.TakePages();
+  ASSERT_EQ(pages.size(), 1u);
+  Page& page = pages[0];
+  int lines = 0;
+  for (Item& item : page.Items())
+    if (auto* t = std::get_if<TextItem>(&item)) {
+      t->box.w = 8000 - t->box.x;  // room to the right, drawn unclipped
+      t->clip = false;
+      ++lines;
+    }
+  ASSERT_GT(lines, 5);
+  constexpr int kDpi = 200;
+  const qt::Raster image = qt::RenderPage(page, kDpi);
+  const int right = (500 + kX + kWidth) * kDpi / 1000;
+  int beyond = 0, rightmost = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint32_t c = image.At(x, y);
+      if (((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) >= 3 * 128) continue;
+      if (x > right + 1) ++beyond;
+      rightmost = std::max(rightmost, x);
+    }
+  EXPECT_EQ(beyond, 0) << "ink right of the block";
+  EXPECT_GT(rightmost, right - kWidth * kDpi / 1000 / 5) << "lines broken far too early";
 }
 
 TEST_F(ReportRender, PrintJobOnAPrinterThatWritesPdf) {
