@@ -256,6 +256,7 @@ struct FormLines {
   RelateRef table;
   const storage::KeyDesc* key = nullptr;  // orders the lines; its leading components the record's link
   LineListForm list;                      // its list, columns, editors and buttons
+  int waitSeconds = 10;                   // for the save's transaction to begin
 };
 
 // Controls a member adds to its form (ids from kMemberControls on) and the

@@ -87,6 +87,7 @@ struct CatalogForm : Base {
 DocumentTables LinesOf(const Member& m) {
   DocumentTables t{m.relate};
   t.lines = {LineTable{m.lines->table, m.lines->key}};
+  t.logoutSeconds = m.lines->waitSeconds;
   return t;
 }
 

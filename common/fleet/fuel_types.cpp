@@ -54,7 +54,8 @@ const Member& TiposDeCombustible() {
                          {"KVL03834", "@n-7.2", {}, {}, "?EdIEPS"}},
                         LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                     "Elimina Registro"}};
-    c.lines = FormLines{Relate::KVL03830, &KVL03830::PKID_TIPOFECHA, std::move(prices)};
+    // The save gives up when its transaction cannot begin within 2 seconds.
+    c.lines = FormLines{Relate::KVL03830, &KVL03830::PKID_TIPOFECHA, std::move(prices), 2};
     return c;
   }();
   return m;
