@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/catalog/fields.h"
+#include "common/catalog/key_kind.h"
 #include "common/services/lookup.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
@@ -91,39 +92,10 @@ struct PartyWindow {
   }
 
   // The key part of the settings: the other part's tab and column hidden.
-  void ShowKeyKind(BrowseClass& list) {
-    FileManager& s = *values.settings;
-    const bool opened = s.Open() == Level::Benign;
-    const bool numeric = opened && s.Set() == Level::Benign && s.TryNext() == Level::Benign &&
-                         TextOf(values.settings, values.kindField) == "Numérica";
-    if (opened) s.Close();
-    const std::size_t hiddenTab = numeric ? values.keyTab : values.numberTab;
-    window.Set(TabControlsOf(hiddenTab).tab, ui::Prop::Hide, true);
-    // Showing the hidden tab (the first one): the tab of the key in use instead.
-    if (Tab() == hiddenTab)
-      window.Set(kTabSheet, ui::Prop::Selected, static_cast<std::int64_t>((numeric ? values.numberTab : values.keyTab) + 1));
-    const std::size_t shown = numeric ? values.numberColumn : values.keyColumn,
-                      hidden = numeric ? values.keyColumn : values.numberColumn;
-    if (auto* x = dynamic_cast<xplore::XploreBrowse*>(&list)) {
-      // The column layer keeps the layout: widths go through it.
-      x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
-      x->Xplore.SetWidth(static_cast<int>(shown) + 1, values.keyWidth);
-      x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);
-      x->Xplore.HideColumn(static_cast<int>(hidden) + 1);
-    } else if (const ui::Control* c = window.Find(kListControl)) {
-      std::vector<ui::Column> columns = c->columns;
-      if (shown < columns.size()) {
-        columns[shown].width = values.keyWidth;
-        columns[shown].hidden = false;
-      }
-      if (hidden < columns.size()) {
-        columns[hidden].width = 0;
-        columns[hidden].hidden = true;
-      }
-      window.Set(kListControl, ui::Prop::Columns, columns);
-    }
-    list.ResetSort(true);
-    list.ResetFromStart();
+  void ShowKeyKind(const ListWindow& w) {
+    ShowKeyPart(w, NumericKeys(values.settings, values.kindField),
+                {values.numberTab, values.keyTab, values.numberColumn, values.keyColumn, values.keyWidth,
+                 values.keyWidth});
   }
 };
 
@@ -223,7 +195,7 @@ void MakePartyList(Member& m, const PartyListValues& values) {
   m.takeEvent = [](ListWindow&, const ui::Event&) { return Current()->autosize.TakeEvent() == 1; };
   m.afterEvent = [](ListWindow& w, const ui::Event& e) {
     PartyWindow& pw = *Current();
-    if (e.kind == ui::EventKind::OpenWindow && pw.partyPosition == -2) pw.ShowKeyKind(w.list);
+    if (e.kind == ui::EventKind::OpenWindow && pw.partyPosition == -2) pw.ShowKeyKind(w);
     const bool acted = e.kind == ui::EventKind::OpenWindow || e.kind == ui::EventKind::AlertKey ||
                        (e.kind == ui::EventKind::Accepted && e.control != kLinksList);
     pw.Follow(w.list, acted);

@@ -19,10 +19,12 @@ void ApplyDeregistration(ui::Window& w, bool dated, ULONG& reason, ui::ControlId
   for (ui::ControlId c : {entry, button}) w.Set(c, ui::Prop::Disable, !dated);
 }
 
-bool ChooseLogoFile(std::string& path) {
+bool ChooseLogoFile(std::string& path) { return ChooseImageFile(path, kLogoTitle, kLogoMasks); }
+
+bool ChooseImageFile(std::string& path, const char* title, const char* masks) {
   std::string chosen = path;
   // The dialog leaves the working folder as it was.
-  if (!ui::FILEDIALOG(kLogoTitle, chosen, kLogoMasks, ui::file::KeepDir)) return false;
+  if (!ui::FILEDIALOG(title, chosen, masks, ui::file::KeepDir)) return false;
   if (text::Clip(chosen).empty()) return false;
   path = chosen;
   return true;

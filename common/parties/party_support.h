@@ -22,5 +22,7 @@ void ApplyDeregistration(ui::Window& w, bool dated, ULONG& reason, ui::ControlId
 // chosen, non-blank path in it; a cancelled dialog or a blank choice leaves
 // path as it was.
 bool ChooseLogoFile(std::string& path);
+// The same with the dialog's own title and masks ("Caption|*.EXT|...").
+bool ChooseImageFile(std::string& path, const char* title, const char* masks);
 
 }  // namespace kvl::party

@@ -8,6 +8,7 @@
 
 #include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/error/request.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -84,6 +85,33 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
   });
 }
 
+// The article form's three tabs, each shown in turn: no control over another
+// and every one inside the window.
+TEST_F(QtWindowsTest, ArticleFormTabsAreTidy) {
+  ui::Procedure form = ui::FindProcedure("UpdateKVL05100");
+  ASSERT_TRUE(form);
+  Drive([&] {
+    ui::START([form] {
+      GLOBALREQUEST = Request::Insert;
+      form();
+    });
+    const ui::WindowId window = WaitWindow("Agrega Refacción");
+    ASSERT_NE(window, 0u);
+    int n = 0;
+    for (const char* tab : {"&1) Datos Generales", "&2) Existencias y Clasificadores", "&3) Observaciones y Fotografía"}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(window, Named(window, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_article_form_tab" + std::to_string(++n) + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+    }
+    ASSERT_TRUE(probe::PressCloseBox(window));
+    Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(WaitClosed("Agrega Refacción"));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                          ::testing::Values(ListCase{"BrowseKVL00500", "Motivos de Baja"},
                                            ListCase{"BrowseKVL01200", "Ciudades"},
@@ -115,7 +143,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03600", "Operadores", true},
                                            ListCase{"BrowseKVL03700", "Banco de Depósito"},
                                            ListCase{"BrowseKVL03820", "Tipos de Combustible"},
-                                           ListCase{"BrowseKVL03120", "Tipos de Trámites"}),
+                                           ListCase{"BrowseKVL03120", "Tipos de Trámites"},
+                                           ListCase{"BrowseKVL05100", "Refacciones"},
+                                           ListCase{"BrowseKVL05200", "Clasificadores"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

@@ -243,9 +243,10 @@ int DocumentForm::SaveRecord() {
   // may have given its reservation up).
   if (Request == Request::Insert) document_->HeaderPosition = ReservedPosition();
   const std::function<bool(SaveFailure&)> within = [this](SaveFailure& f) { return SaveWithin(f) == Level::Benign; };
+  const std::function<bool(SaveFailure&)> before = [this](SaveFailure& f) { return SaveBefore(f) == Level::Benign; };
   document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
-  if (SaveDocument(*document_, failure, &within)) return Level::Benign;
+  if (SaveDocument(*document_, failure, &within, &before)) return Level::Benign;
   ReportSaveFailure(failure);
   return Level::Notify;
 }

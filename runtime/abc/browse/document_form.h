@@ -185,6 +185,10 @@ class DocumentForm : public FormManager {
   // saved and before the lines are; anything but Level::Benign undoes the
   // whole save, reported as failure says. By default the declared ones.
   virtual int SaveWithin(SaveFailure& failure);
+  // Inside the save's transaction, before the header is saved (it may still
+  // change the header in its buffer); anything but Level::Benign undoes the
+  // whole save. Nothing by default.
+  virtual int SaveBefore(SaveFailure&) { return Level::Benign; }
   static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
     return kvl::SaveWrite(file, update, failure);
   }

@@ -145,7 +145,8 @@ bool StillAsLoaded(FileManager& lf, const std::vector<Document::Line>& lines, Sa
 
 }  // namespace
 
-bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within) {
+bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within,
+                  const std::function<bool(SaveFailure&)>* before) {
   failure = {};
   FileManager& hf = doc.Header();
   std::vector<FileManager*> files{&hf};
@@ -186,6 +187,10 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
           failure.text = kCannotDeleteLines;
           return false;
         }
+    }
+    if (before && *before && !(*before)(failure)) {
+      if (!failure) failure.reported = true;
+      return false;
     }
     if (doc.HeaderPosition == 0) {
       if (!SaveWrite(hf, false, failure)) return false;

@@ -124,7 +124,8 @@ class Document {
   void SetLinks(std::size_t list, void* line) const;
 
  private:
-  friend bool SaveDocument(Document&, SaveFailure&, const std::function<bool(SaveFailure&)>*);
+  friend bool SaveDocument(Document&, SaveFailure&, const std::function<bool(SaveFailure&)>*,
+                           const std::function<bool(SaveFailure&)>*);
   struct List {
     RelateRef table;
     const storage::KeyDesc* key;
@@ -138,8 +139,11 @@ class Document {
 
 // The save (see above): true when committed, with every line now as stored;
 // false with failure filled and nothing stored. within: the further writes in
-// place of the declared ones.
+// place of the declared ones. before: writes (or changes of the header in its
+// buffer) inside the transaction before the header is saved; false undoes
+// the whole save as failure says.
 bool SaveDocument(Document& document, SaveFailure& failure,
-                  const std::function<bool(SaveFailure&)>* within = nullptr);
+                  const std::function<bool(SaveFailure&)>* within = nullptr,
+                  const std::function<bool(SaveFailure&)>* before = nullptr);
 
 }  // namespace kvl

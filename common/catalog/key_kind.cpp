@@ -1,0 +1,53 @@
+// The key kind of two-part references on a catalog list.
+#include "common/catalog/key_kind.h"
+
+#include "common/catalog/fields.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/xplore/xplore.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::catalog {
+
+bool NumericKeys(AccessRef settings, const char* kindField) {
+  FileManager& s = *settings;
+  const bool opened = s.Open() == Level::Benign;
+  const bool numeric = opened && s.Set() == Level::Benign && s.TryNext() == Level::Benign &&
+                       text::Clip(FieldOf({settings, kindField}).getText(s.Buffer())) == "Numérica";
+  if (opened) s.Close();
+  return numeric;
+}
+
+void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
+  ui::Window& window = w.window;
+  const std::size_t hiddenTab = numeric ? p.keyTab : p.numberTab;
+  window.Set(TabControlsOf(hiddenTab).tab, ui::Prop::Hide, true);
+  const int t = window.Selected(kTabSheet);
+  const std::size_t showing = t < 1 ? 0 : static_cast<std::size_t>(t - 1);
+  if (showing == hiddenTab)
+    window.Set(kTabSheet, ui::Prop::Selected, static_cast<std::int64_t>((numeric ? p.numberTab : p.keyTab) + 1));
+  const std::size_t shown = numeric ? p.numberColumn : p.keyColumn, hidden = numeric ? p.keyColumn : p.numberColumn;
+  const int width = numeric ? p.numberWidth : p.keyWidth;
+  if (auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list)) {
+    // The column layer keeps the layout: widths go through it.
+    x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
+    x->Xplore.SetWidth(static_cast<int>(shown) + 1, width);
+    x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);
+    x->Xplore.HideColumn(static_cast<int>(hidden) + 1);
+  } else if (const ui::Control* c = window.Find(kListControl)) {
+    std::vector<ui::Column> columns = c->columns;
+    if (shown < columns.size()) {
+      columns[shown].width = width;
+      columns[shown].hidden = false;
+    }
+    if (hidden < columns.size()) {
+      columns[hidden].width = 0;
+      columns[hidden].hidden = true;
+    }
+    window.Set(kListControl, ui::Prop::Columns, columns);
+  }
+  w.list.ResetSort(true);
+  w.list.ResetFromStart();
+}
+
+}  // namespace kvl::catalog
