@@ -41,14 +41,14 @@ std::string ArticleKeyText(double number, std::string_view key) {
   return lookup::Fit(key, kKeyWidth);
 }
 
-std::string ValidaArticulo(double numericKey, std::string alphaKey) {
+std::string ValidaArticulo(double numericKey, std::string_view alphaKey) {
   const std::string result = ArticleKeyText(numericKey, alphaKey);
   if (FetchArticle(numericKey, alphaKey)) return result;
   if (!OpenPicker("BrowseKVL05100")) return lookup::Fit("", kKeyWidth);
   return ArticleKeyText(ART.KVL05101, ART.KVL05101A.View());
 }
 
-std::string BuscaArticulo(double numericKey, std::string alphaKey) {
+std::string BuscaArticulo(double numericKey, std::string_view alphaKey) {
   return lookup::Fit(FetchArticle(numericKey, alphaKey) ? ART.KVL05103.View() : "", kDescriptionWidth);
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/catalog/catalog.h"
 #include "runtime/abc/files/document.h"
@@ -36,9 +37,9 @@ std::string ArticleKeyText(double number, std::string_view key);
 // exists, else the key of the article picked from the list (request 4),
 // blanks when the list is left. The article found or picked stays in the
 // thread's KVL05100 buffer.
-std::string ValidaArticulo(double numericKey, std::string alphaKey);
+std::string ValidaArticulo(double numericKey, std::string_view alphaKey);
 // The article's description, blank when there is none.
-std::string BuscaArticulo(double numericKey, std::string alphaKey);
+std::string BuscaArticulo(double numericKey, std::string_view alphaKey);
 
 // The stock of an article over every warehouse: units and values, initial,
 // entered, issued and final, and the average cost.

@@ -503,5 +503,41 @@ TEST_F(ArticleFormTest, CancellingThePhotoDialogKeepsThePath) {
   EXPECT_EQ(ART.KVL05105.Clip(), "fotos/nueva.jpg");
 }
 
+// An exempt article keeps its VAT type; with alphanumeric supplier keys the
+// supplier's key is shown and its button fills it.
+TEST_F(ArticleFormTest, ExemptVatAndTheSupplierKeyInUse) {
+  Settings("Numérica", 0, 0);
+  Store(Access::KVL06000, [] { CPRO.KVL06001 = "Alfanumérica"; });
+  Store(Access::KVL00400, [] {
+    PRO.KVL00401A = "PRV01";
+    PRO.KVL00402 = "Refaccionaria del Norte";
+  });
+  StoreArticle(3, "", "Aceite", [] { ART.KVL05117 = 1; });
+  StoreArticle(4, "", "Grasa");
+  PickerDouble suppliers("BrowseKVL00400", Access::KVL00400, KVL00400::PKID_PROVEEDOR);
+  struct Case {
+    ULONG article;
+    bool exempt;
+  };
+  for (const Case& c : {Case{3, true}, Case{4, false}}) {
+    SCOPED_TRACE(c.article);
+    OpenForm(Request::Change, c.article);
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    EXPECT_EQ(server->State(kChange, "Tipo de I.V.A.:")->disabled, c.exempt);
+    EXPECT_EQ(server->State(kChange, "?BuscaIVA")->disabled, c.exempt);
+    EXPECT_TRUE(server->State(kChange, "ART:KVL05120")->hidden);
+    EXPECT_FALSE(server->State(kChange, "ART:KVL05120A")->hidden);
+    suppliers.Choose([] { PRO.KVL00401A = "PRV01"; });
+    KVL_OK(server->Press(kChange, "?BuscaProveedorAlfa"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kChange, "ART:KVL05120A"), "PRV01");
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    ASSERT_TRUE(Finished());
+    ASSERT_TRUE(ArticleStored(c.article));
+    EXPECT_EQ(ART.KVL05120A.Clip(), "PRV01");
+    EXPECT_EQ(ART.KVL05120, 0u);
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -8,6 +8,7 @@
 
 #include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
+#include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/ui/registry.h"
@@ -90,6 +91,14 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
 TEST_F(QtWindowsTest, ArticleFormTabsAreTidy) {
   ui::Procedure form = ui::FindProcedure("UpdateKVL05100");
   ASSERT_TRUE(form);
+  // Numbers proposed: the new article has its key.
+  FileManager& settings = *Access::KVL05000;
+  settings.Open();
+  settings.ClearBuffer();
+  CALM.KVL05001 = "Numérica";
+  CALM.KVL05002 = 1;
+  ASSERT_EQ(settings.TryInsert(), Level::Benign);
+  settings.Close();
   Drive([&] {
     ui::START([form] {
       GLOBALREQUEST = Request::Insert;
@@ -105,6 +114,19 @@ TEST_F(QtWindowsTest, ArticleFormTabsAreTidy) {
       ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_article_form_tab" + std::to_string(++n) + ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
     }
+    // The classifier line form, opened once the article has a description.
+    ASSERT_TRUE(probe::Click(window, Named(window, "&1) Datos Generales")));
+    ASSERT_TRUE(probe::Type(window, Named(window, "Descripción:"), "Filtro"));
+    ASSERT_TRUE(probe::Click(window, Named(window, "&2) Existencias y Clasificadores")));
+    Settle();
+    ASSERT_TRUE(probe::Click(window, Named(window, "?AgregaClasificador")));
+    const ui::WindowId line = NewerThan(window);
+    ASSERT_NE(line, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(line, OutputPath("qt_article_classifier_line.png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(line));
+    ASSERT_TRUE(probe::PressCloseBox(line));
+    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == window; }));
     ASSERT_TRUE(probe::PressCloseBox(window));
     Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
     for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
