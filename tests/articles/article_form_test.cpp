@@ -503,6 +503,39 @@ TEST_F(ArticleFormTest, CancellingThePhotoDialogKeepsThePath) {
   EXPECT_EQ(ART.KVL05105.Clip(), "fotos/nueva.jpg");
 }
 
+// Deleting an article takes its classifier lines and stock records with it;
+// one a work order used is kept.
+TEST_F(ArticleFormTest, DeletingTakesLinesAndStockUnlessAWorkOrderUsedIt) {
+  Settings("Numérica", 0, 0);
+  for (ULONG a : {1u, 2u}) {
+    StoreArticle(a, "", "Articulo " + std::to_string(a));
+    Store(Access::KVL05140, [a] {
+      ACLA.KVL05141 = a;
+      ACLA.KVL05142 = 1;
+      ACLA.KVL05143 = 1;
+    });
+    Store(Access::KVL05400, [a] { EXIS.KVL05401 = a; });
+  }
+  Store(Access::KVL09900, [] {
+    RMAN.KVL09901 = 1;
+    RMAN.KVL09903 = 2;
+  });
+  struct Case {
+    ULONG article;
+    bool deleted;
+  };
+  for (const Case& c : {Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.article);
+    OpenForm(Request::Delete, c.article);
+    EXPECT_EQ(Box("Yes").caption, "Confirmar Eliminación");  // the file layer's question
+    if (!c.deleted) Box();                            // the referential refusal
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(ArticleStored(c.article), !c.deleted);
+    EXPECT_EQ(StoredLines(c.article).empty(), c.deleted);
+    EXPECT_EQ(Levels(c.article, 0) == "<none>", c.deleted);
+  }
+}
+
 // An exempt article keeps its VAT type; with alphanumeric supplier keys the
 // supplier's key is shown and its button fills it.
 TEST_F(ArticleFormTest, ExemptVatAndTheSupplierKeyInUse) {
