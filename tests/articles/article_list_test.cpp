@@ -184,6 +184,21 @@ TEST_F(ArticleListTest, LocatorsChosenRowsAndReportTitles) {
   Close();
 }
 
+// As a picker the list answers the chosen article in its buffer.
+TEST_F(ArticleListTest, PickerAnswersTheChosenArticle) {
+  Settings("Numérica", 0, 0);
+  Articles();
+  PickerRun run;
+  run.Start(BrowseKVL05100, [] { return static_cast<long>(ART.KVL05101); });
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kTitle, "?Browse:1", 2));
+  KVL_OK(server->Press(kTitle, "&Selecciona"));
+  ASSERT_TRUE(run.Wait());
+  EXPECT_EQ(run.response, Response::Completed);
+  EXPECT_EQ(run.chosen, 2);
+}
+
 // A saved query holds together with the chosen unit: the list and the
 // report show only the unit's articles the query lets through.
 TEST_F(ArticleListTest, SavedQueryOnTheUnitTab) {
