@@ -140,6 +140,8 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
       } else if (c->kind == ControlKind::DropList || c->kind == ControlKind::Combo) {
         if (c->selected >= 1 && c->selected <= static_cast<int>(c->items.size()))
           c->value = c->items[c->selected - 1];
+        else if (c->kind == ControlKind::DropList)
+          c->value.clear();  // nothing chosen shows nothing
       }
       break;
     case Prop::Items:
@@ -148,6 +150,7 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::Icon: c->icon = AsText(value); break;
     case Prop::File: c->file = AsText(value); break;
     case Prop::Tip: c->tip = AsText(value); break;
+    case Prop::Picture: c->picture = AsText(value); break;
     case Prop::Fore: c->fore = static_cast<Colour>(AsInt(value)); break;
     case Prop::Back: c->back = static_cast<Colour>(AsInt(value)); break;
     case Prop::FontWeight: c->fontWeight = static_cast<int>(AsInt(value)); break;

@@ -218,6 +218,7 @@ enum class Prop : int {
   Alerts,      // vector<int>: alert keys of the window (control 0)
   StatusText,  // string: status zone `index` (1-based) of the window
   Cursor,      // int: 0 normal, 1 wait (control 0)
+  Picture,     // string: the picture an entry shows and reads its value with
 };
 
 using PropValue = std::variant<bool, std::int64_t, std::string,

@@ -15,6 +15,34 @@ bool Quiet(EventQueue& q, WindowId w, EventKind kind) {
   return !NextOf(q, w, kind, std::chrono::milliseconds(30));
 }
 
+TEST_F(QtInputTest, AnEntryWhosePictureChangesTakesWhatTheNewPictureHolds) {
+  constexpr WindowId kForm = 47;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, DemoForm());
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    // A text picture holds so many characters; a number picture no fewer
+    // than it shows.
+    struct Case {
+      const char* picture;
+      const char* typed;
+      const char* taken;
+    };
+    const Case cases[] = {{"@s4", "Frenos de aire", "Fren"},
+                          {"@s30", "Frenos de aire", "Frenos de aire"},
+                          {"@n9.4", "123456789.1234", "123456789.1234"},
+                          {"@s2", "Frenos", "Fr"}};
+    for (const Case& c : cases) {
+      Server().Send(SetProperty{kForm, F::NameEntry, Prop::Picture, 0, std::string(c.picture)});
+      Server().Send(SetProperty{kForm, F::NameEntry, Prop::Value, 0, std::string()});
+      ASSERT_TRUE(probe::Type(kForm, F::NameEntry, c.typed));
+      std::optional<Event> e = NextOf(*q, kForm, EventKind::Accepted);
+      ASSERT_TRUE(e) << c.picture;
+      EXPECT_EQ(e->text, c.taken) << c.picture;
+    }
+  });
+}
+
 TEST_F(QtInputTest, EntriesChecksRadiosAndDropListsReportTheUsersValues) {
   constexpr WindowId kForm = 40;
   Run([&] {

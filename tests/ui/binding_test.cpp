@@ -26,6 +26,31 @@ std::pair<std::string, bool> ShowThenStore(T& var, const std::string& picture,
   return {shown, w.Update()};
 }
 
+// A picture changed while the window is open: the value is shown under the
+// new one, and what is typed is read with it.
+TEST(Binding, AnEntryShowsAndReadsUnderThePictureSetLast) {
+  Decimal<11, 4> base = Decimal<11, 4>::FromScaled(123456);  // 12.3456
+  WindowModel m;
+  m.controls = {d::Entry(1, "TOPE:KVL03637", "@n-13.4")};
+  Window w(std::move(m));
+  w.Use(1, Bind(base));
+  struct Case {
+    const char* picture;
+    const char* shown;
+  };
+  const Case cases[] = {{"@n9.2", "    12.35"}, {"@n5.2", "12.35"}, {"@n9.4", "  12.3456"}};
+  for (const Case& c : cases) {
+    w.Set(1, Prop::Picture, std::string(c.picture));
+    w.Display();
+    EXPECT_EQ(w.Value(1), c.shown) << c.picture;
+    EXPECT_EQ(w.Find(1)->picture, c.picture);
+  }
+  w.Set(1, Prop::Picture, std::string("@n9.2"));
+  w.Set(1, Prop::Value, std::string("7.12"));
+  ASSERT_TRUE(w.Update());
+  EXPECT_EQ(base.Scaled(), 71200);
+}
+
 TEST(Binding, NumbersAreShownUnderTheirPictureAndReadBack) {
   struct Case {
     long initial;

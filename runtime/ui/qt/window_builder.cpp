@@ -1236,6 +1236,16 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
     case Prop::Tip:
       widget->setToolTip(Q(AsString(v)));
       break;
+    case Prop::Picture:
+      // The entry takes as many characters as the new picture shows; the
+      // procedure shows the value again under it.
+      c.picture = AsString(v);
+      if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+        const int n = StringPictureLength(c.picture);
+        e->setMaxLength(n > 0 ? n : 32767);
+      }
+      if (c.autoPlace) FlowControls(w);
+      break;
     case Prop::Fore:
     case Prop::Back: {
       QColor col = ToQColor(static_cast<Colour>(AsInt(v)));
