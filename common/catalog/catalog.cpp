@@ -666,7 +666,7 @@ void ReportCatalog(const Member& m) {
         c.caption, c.x, c.width, c.picture, [i](const PrintRow& r) { return r.values.at(i); }, c.align));
   }
   const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),
-                        std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
+                        std::string(text::Clip(GLO.LOGO.View())), Today(), Clock(), m.overCaptions};
   report::ReportRunSettings settings;
   settings.procedure = m.reportProcedure;
   settings.askText = m.askText;

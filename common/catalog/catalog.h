@@ -40,6 +40,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/list_report.h"
 #include "common/catalog/main_list.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -370,6 +371,7 @@ struct Member {
     report::Units x = 0;
   };
   std::optional<ReportBlock> reportBlock{};
+  std::vector<OverCaption> overCaptions{};  // above the column captions
 
   std::string entity;  // "Motivo de Baja"
   // Titles of the form in place of "Agrega " / "Modifica " + entity and of

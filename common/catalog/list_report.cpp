@@ -49,6 +49,8 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const std::v
   header.Add(Control::Frame({0, 1448 - 302, 7500, 302})).Named("HeadingBox");
   for (const LayoutColumn& c : columns)
     header.Add(Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align));
+  for (const OverCaption& o : heading.over)
+    header.Add(Control::Txt({o.x, 1448 - 302 - 210, o.width, 200}, o.text, HAlign::Centre)).Named("Over");
 
   Band& detail = report.AddDetail("Detail", kDetailHeight);
   detail.SetFont(Trebuchet(8));

@@ -27,12 +27,20 @@
 
 namespace kvl::catalog {
 
+// A caption above the column captions, over the columns it names
+// ("- - - Licencias - - -").
+struct OverCaption {
+  std::string text;
+  report::Units x = 0, width = 0;
+};
+
 struct Heading {
   std::string company;  // the company's legal name
   std::string title;    // the report title (up to 100 characters)
   std::string logo;     // path of the company logo; blank for none
   LONG runDate = 0;     // day number
   LONG runTime = 0;     // time number
+  std::vector<OverCaption> over{};
 };
 
 struct LayoutColumn {

@@ -72,6 +72,10 @@ void DocumentForm::SetLineButtons(std::size_t list, ui::ControlId insert, ui::Co
   part.remove = remove;
 }
 
+void DocumentForm::SetLineStyle(std::size_t list, std::function<int(const void* line)> style) {
+  Part(list).style = std::move(style);
+}
+
 bool DocumentForm::LoadLines() {
   const bool ok = document_->Load();
   ShowLines();
@@ -118,8 +122,11 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
   const int row = n == 0 ? static_cast<int>(Lines(list).size()) : n - 1;
   ui::Rect at;
   if (control) at = {control->at.x, control->at.y + row * 10, 0, 10};
-  return EditInPlace(*Win, part.editors, at, [&] {
-    if (!TakeEditors(*Win, part.editors, &lf)) return false;
+  std::vector<EditClass*> editors;
+  for (EditClass* e : part.editors)
+    if (n == 0 || !e->OnlyNew) editors.push_back(e);
+  return EditInPlace(*Win, editors, at, [&] {
+    if (!TakeEditors(*Win, editors, &lf)) return false;
     if (n == 0) Win->Set(part.control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
     else ChangeLine(list, n, lf.Buffer());
     return true;
@@ -199,9 +206,14 @@ void DocumentForm::ShowLines(std::size_t list) {
   std::vector<ui::ListRow> rows;
   for (const Line& l : Lines(list)) {
     ui::ListRow r;
+    const int style = part.style ? part.style(l.record.data()) : 0;
     for (const auto& c : part.columns) {
       ui::Cell cell;
       cell.text = c(l.record.data());
+      if (part.style) {
+        cell.style = style;
+        cell.background = rows.size() % 2 == 0 ? BrowseColours::OddRow : BrowseColours::EvenRow;
+      }
       r.cells.push_back(std::move(cell));
     }
     rows.push_back(std::move(r));
@@ -227,6 +239,11 @@ int DocumentForm::SaveWithin(SaveFailure& failure) {
   return !within || within(failure) ? Level::Benign : Level::Notify;
 }
 
+int DocumentForm::SaveAfterLines(SaveFailure& failure) {
+  const auto& after = document_->Tables().after;
+  return !after || after(failure) ? Level::Benign : Level::Notify;
+}
+
 void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
   if (failure.message && failure.file) {
     failure.file->Errors().SetFile(failure.messageFile);
@@ -234,7 +251,8 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
   } else if (failure.file) {
     failure.file->ReportStorageError(failure.op, failure.error, failure.fromForm);
   } else if (!failure.reported && !failure.text.empty()) {
-    ui::MESSAGE(failure.text, kErrorCaption, ui::MessageIcon::Hand);
+    ui::MESSAGE(failure.text, failure.caption.empty() ? std::string(kErrorCaption) : failure.caption,
+                ui::MessageIcon::Hand);
   }
 }
 
@@ -244,9 +262,10 @@ int DocumentForm::SaveRecord() {
   if (Request == Request::Insert) document_->HeaderPosition = ReservedPosition();
   const std::function<bool(SaveFailure&)> within = [this](SaveFailure& f) { return SaveWithin(f) == Level::Benign; };
   const std::function<bool(SaveFailure&)> before = [this](SaveFailure& f) { return SaveBefore(f) == Level::Benign; };
+  const std::function<bool(SaveFailure&)> after = [this](SaveFailure& f) { return SaveAfterLines(f) == Level::Benign; };
   document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
-  if (SaveDocument(*document_, failure, &within, &before)) return Level::Benign;
+  if (SaveDocument(*document_, failure, &within, &before, &after)) return Level::Benign;
   ReportSaveFailure(failure);
   return Level::Notify;
 }

@@ -132,6 +132,9 @@ class DocumentForm : public FormManager {
   void AddLineEditor(std::size_t list, EditClass& editor);
   // Buttons of list i: a new line, the selected one edited, deleted.
   void SetLineButtons(std::size_t list, ui::ControlId insert, ui::ControlId change, ui::ControlId remove);
+  // The style of every cell of a line's row (a number of the list's
+  // styles, 0 none), on the list's alternating row backgrounds.
+  void SetLineStyle(std::size_t list, std::function<int(const void* line)> style);
 
   const std::vector<Line>& Lines(std::size_t list = 0) const { return document_->Lines(list); }
   int DeletedLines(std::size_t list = 0) const { return document_->Removed(list); }
@@ -146,7 +149,8 @@ class DocumentForm : public FormManager {
   std::string DeleteLineQuestion = "¿ Está seguro que desea eliminar el registro seleccionado ?";
   // Copies line n into the list table's buffer.
   bool FetchLine(std::size_t list, int n);
-  // Edits line n (0: a new line) in place; true when taken into the form.
+  // Edits line n (0: a new line) in place, with the editors that edit it
+  // (a line already there: those not OnlyNew); true when taken into the form.
   bool EditLine(std::size_t list, int n);
   // Lines added, changed or deleted.
   bool LinesChanged() const { return document_->Changed(); }
@@ -189,6 +193,8 @@ class DocumentForm : public FormManager {
   // change the header in its buffer); anything but Level::Benign undoes the
   // whole save. Nothing by default.
   virtual int SaveBefore(SaveFailure&) { return Level::Benign; }
+  // Writes of the save that follow the lines, the same way.
+  virtual int SaveAfterLines(SaveFailure& failure);
   static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
     return kvl::SaveWrite(file, update, failure);
   }
@@ -199,6 +205,7 @@ class DocumentForm : public FormManager {
     std::vector<std::function<std::string(const void*)>> columns;
     std::vector<EditClass*> editors;
     ui::ControlId insert = 0, change = 0, remove = 0;
+    std::function<int(const void*)> style;
   };
   ListPart& Part(std::size_t list);
   // The list whose control has the focus, or -1.

@@ -17,6 +17,8 @@ void EditClass::Show(ui::Window& w, ui::Rect at) {
 
 bool EditClass::Take(ui::Window& w) { return binding_.store(w.Value(Control), PictureText); }
 
+void EditClass::Refresh(ui::Window& w) { w.Set(Control, ui::Prop::Value, binding_.show(PictureText)); }
+
 void EditClass::Hide(ui::Window& w) { w.Hide(Control); }
 
 void EditEntryLUClass::Show(ui::Window& w, ui::Rect at) {
@@ -118,6 +120,10 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
       // Enter or Tab on an editor moves to the next; Enter on the last one saves.
       for (std::size_t i = 0; i < editors.size(); ++i) {
         if (editors[i]->Control != e.control) continue;
+        if (!editors[i]->Leave(w)) {
+          w.Select(editors[i]->Control);
+          break;
+        }
         if (i + 1 < editors.size())
           w.Select(editors[i + 1]->Control);
         else if (e.key == ui::key::Enter)

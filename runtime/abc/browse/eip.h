@@ -40,6 +40,14 @@ class EditClass {
   virtual void Hide(ui::Window& w);
   // An event of the editor's own controls (a look-up button); true when taken.
   virtual bool TakeEvent(ui::Window&, const ui::Event&) { return false; }
+  // The user leaves the editor for the next one (Enter or Tab): false keeps
+  // the focus on it. By default what was typed is taken at the end alone.
+  virtual bool Leave(ui::Window&) { return true; }
+  // Shows the field's value again, where the editor stands (another
+  // editor changed it).
+  void Refresh(ui::Window& w);
+  // Edits a new line only: a line already there keeps its value.
+  bool OnlyNew = false;
 
  protected:
   ui::Binding binding_;

@@ -146,7 +146,8 @@ bool StillAsLoaded(FileManager& lf, const std::vector<Document::Line>& lines, Sa
 }  // namespace
 
 bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within,
-                  const std::function<bool(SaveFailure&)>* before) {
+                  const std::function<bool(SaveFailure&)>* before,
+                  const std::function<bool(SaveFailure&)>* after) {
   failure = {};
   FileManager& hf = doc.Header();
   std::vector<FileManager*> files{&hf};
@@ -245,6 +246,11 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
         if (!SaveWrite(lf, false, failure)) return false;
         added[i].emplace_back(lf.Position(), lf.SaveBuffer());
       }
+    }
+    const std::function<bool(SaveFailure&)>& following = after ? *after : doc.Tables().after;
+    if (following && !following(failure)) {
+      if (!failure) failure.reported = true;
+      return false;
     }
     return true;
   };

@@ -19,7 +19,8 @@
 // lines, saves the header (inserted when it has no stored position, else
 // written where it is stored, a change of its linked fields carried to its
 // dependants), runs the further writes, writes the changed lines (read again
-// by position) and inserts the new ones, each list in turn, and commits. Any
+// by position) and inserts the new ones, each list in turn, runs the writes
+// that follow the lines, and commits. Any
 // failure undoes everything before it answers, so nothing waits on the tables
 // while the caller reports it; the buffers are then as they were. Called
 // inside another transaction, the save is a savepoint of it.
@@ -47,6 +48,7 @@ struct SaveFailure {
   int message = 0;
   std::string messageFile;
   std::string text;
+  std::string caption;  // of the text's box; blank: the standard error caption
   bool reported = false;
   explicit operator bool() const { return file != nullptr || message != 0 || !text.empty() || reported; }
 };
@@ -74,6 +76,8 @@ struct DocumentTables {
   // Further writes, once the header is saved and before the lines are;
   // false undoes the whole save, as failure says.
   std::function<bool(SaveFailure&)> within{};
+  // Writes that follow the lines (what the saved lines lead to), the same way.
+  std::function<bool(SaveFailure&)> after{};
   int logoutSeconds = 10;
 };
 
@@ -125,7 +129,7 @@ class Document {
 
  private:
   friend bool SaveDocument(Document&, SaveFailure&, const std::function<bool(SaveFailure&)>*,
-                           const std::function<bool(SaveFailure&)>*);
+                           const std::function<bool(SaveFailure&)>*, const std::function<bool(SaveFailure&)>*);
   struct List {
     RelateRef table;
     const storage::KeyDesc* key;
@@ -141,9 +145,11 @@ class Document {
 // false with failure filled and nothing stored. within: the further writes in
 // place of the declared ones. before: writes (or changes of the header in its
 // buffer) inside the transaction before the header is saved; false undoes
-// the whole save as failure says.
+// the whole save as failure says. after: the writes that follow the lines in
+// place of the declared ones.
 bool SaveDocument(Document& document, SaveFailure& failure,
                   const std::function<bool(SaveFailure&)>* within = nullptr,
-                  const std::function<bool(SaveFailure&)>* before = nullptr);
+                  const std::function<bool(SaveFailure&)>* before = nullptr,
+                  const std::function<bool(SaveFailure&)>* after = nullptr);
 
 }  // namespace kvl

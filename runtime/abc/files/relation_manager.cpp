@@ -211,6 +211,18 @@ bool RelationManager::ReachDeclared(std::vector<RelationManager*>& reached) {
   return !reached.empty();
 }
 
+std::vector<FileManager*> RelationManager::DependantReach() {
+  std::vector<RelationManager*> reached{this};
+  std::unordered_set<RelationManager*> seen{this};
+  for (std::size_t i = 0; i < reached.size(); ++i)
+    for (const Relation& rel : reached[i]->Relations())
+      if (rel.parentSide && rel.other && seen.insert(rel.other).second) reached.push_back(rel.other);
+  std::vector<FileManager*> files;
+  files.reserve(reached.size());
+  for (RelationManager* r : reached) files.push_back(&r->Me());
+  return files;
+}
+
 int RelationManager::Open() {
   if (!initialised_) Init();
   const int level = me_->Open();

@@ -102,6 +102,11 @@ class RelationManager {
   int Report(const UpdateFailure& failure, bool fromForm = false);
 
   FileManager& Me() const { return *me_; }
+  // The tables a change or a deletion of this table's records may reach:
+  // this table, then its dependants and theirs through the relations held
+  // as the parent, each once, in the order the walk meets them. A save that
+  // writes the table opens its transaction over these.
+  std::vector<FileManager*> DependantReach();
   // Runs the referential actions inside one transaction (on by default).
   bool UseLogout = true;
   // Seconds a transaction waits to begin.
