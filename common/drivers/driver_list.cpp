@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "common/catalog/main_list.h"
+#include "common/drivers/driver_reports.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/core/text.h"
@@ -207,10 +208,8 @@ const Member& Operadores() {
     static const std::string definitions = QueryDefinitions(kQueryFields);
     c.mainList = MainList{"BROWSEKVL03600", definitions, "KvlCom.INI"};
     c.reportTitle = "Reporte de {Operador}";
-    c.print = {{"QIDENTIFICADOR", f("KVL03601")}, {"QNOMBRE", f("KVL03402"), 50},
-               {"QRFC", f("KVL03612")},           {"QIMSS", f("KVL03614")},
-               {"QAREA", f("KVL03610")},          {"QTELEFONO", f("KVL03611")},
-               {"QESTATAL", f("KVL03621")},       {"QFEDERAL", f("KVL03624")}};
+    // The queue the driver catalog report prints.
+    c.print = DriverCatalogReport().print;
     return c;
   }();
   return m;

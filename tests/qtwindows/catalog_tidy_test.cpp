@@ -10,6 +10,7 @@
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/window_manager.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -131,6 +132,46 @@ TEST_F(QtWindowsTest, ArticleFormTabsAreTidy) {
     Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
     for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
     ASSERT_TRUE(WaitClosed("Agrega Refacción"));
+  });
+}
+
+// The driver form, opened for a new driver as its list opens it: each of
+// its tabs shown with every control in its own place.
+TEST_F(QtWindowsTest, DriverFormShowsEachTabTidily) {
+  Drive([&] {
+    std::atomic<ui::WindowId> frameId{0};
+    ui::START([&frameId] {
+      ui::Window frame(ui::qt::testing::DemoFrame());
+      frame.Open();
+      frameId = frame.Id();
+      while (frame.Accept()) {
+      }
+    });
+    ASSERT_TRUE(Eventually([&] { return frameId != 0; }));
+    ui::START([] {
+      Relate::KVL03600->Open();
+      Access::KVL03600->ClearBuffer();
+      Access::KVL03600->PrimeRecord();
+      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03600"));
+      Relate::KVL03600->Close();
+    });
+    const ui::WindowId form = WaitWindow("Agrega Operador");
+    ASSERT_NE(form, 0u);
+    const char* tabs[] = {"&1) Datos Generales", "&2) Datos Complementarios", "&3) Trámites", "&4) Datos del Aval",
+                          "&5) Observaciones"};
+    int n = 0;
+    for (const char* tab : tabs) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(form, Named(form, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateKVL03600_" + std::to_string(++n) + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+    }
+    ASSERT_TRUE(probe::PressCloseBox(form));
+    Eventually([&] { return probe::OpenWindows().back() == frameId || !probe::Boxes().empty(); });
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == frameId; }));
+    EXPECT_TRUE(probe::PressCloseBox(frameId));
   });
 }
 

@@ -1,0 +1,68 @@
+// The driver catalog report and a driver's paperwork report.
+#include "common/drivers/driver_reports.h"
+
+#include "common/paperwork/paperwork_lines.h"
+#include "kavrel_managers.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+// A report over a queue alone: no list and no form of its own.
+Member QueueReport(AccessRef table, RelateRef relate) {
+  Member m{table, relate};
+  m.canInsert = m.canChange = m.canDelete = false;
+  return m;
+}
+
+}  // namespace
+
+const Member& DriverCatalogReport() {
+  static const Member m = [] {
+    Member c = QueueReport(Access::KVL03600, Relate::KVL03600);
+    const auto field = [](const char* label) { return FieldRef{Access::KVL03600, label}; };
+    c.print = {{"QIDENTIFICADOR", field("KVL03601")}, {"QNOMBRE", field("KVL03402"), 50},
+               {"QRFC", field("KVL03612")},           {"QIMSS", field("KVL03614")},
+               {"QAREA", field("KVL03610")},          {"QTELEFONO", field("KVL03611")},
+               {"QESTATAL", field("KVL03621")},       {"QFEDERAL", field("KVL03624")}};
+    c.reportColumns = {{"Iden.", 21, 380, "n_6", "QIDENTIFICADOR", report::HAlign::Right},
+                       {"Nombre", 417, 3280, "s50", "QNOMBRE"},
+                       {"R.F.C.", 3719, 890, "s15", "QRFC"},
+                       {"I.M.S.S.", 4625, 890, "s15", "QIMSS"},
+                       {"Teléfono", 5531, 220, "P(<<#)PB", "QAREA"},
+                       {"", 5760, 530, "P<<##-##-##PB", "QTELEFONO"},
+                       {"Estatal", 6302, 550, "d06b", "QESTATAL", report::HAlign::Right},
+                       {"Federal", 6865, 600, "d06b", "QFEDERAL", report::HAlign::Right}};
+    c.overCaptions = {{"- - - Licencias - - -", 6302, 1163}};
+    return c;
+  }();
+  return m;
+}
+
+const Member& DriverPaperworkReport() {
+  static const Member m = [] {
+    Member c = QueueReport(Access::KVL03640, Relate::KVL03640);
+    c.print = paperwork::PrintFieldsOf(Access::KVL03640);
+    c.reportColumns = {{"Tipo de Trámite", 83, 230, "n_3", "QIDEN", report::HAlign::Right},
+                       {"", 323, 1800, "s30", "QDESCRIP"},
+                       {"Colaborador", 2135, 240, "n_3", "QID_COLABORA", report::HAlign::Right},
+                       {"", 2385, 1650, "s30", "QCOLABORADOR"},
+                       {"Costo", 4052, 1000, "n-14.2b", "QCOSTO", report::HAlign::Right},
+                       {"F.Oper", 5688, 590, "d06b", "QFOPER", report::HAlign::Right},
+                       {"F.Promesa", 6292, 570, "d06b", "QFPROMESA", report::HAlign::Right},
+                       {"F.Trámite", 6875, 620, "d06b", "QFTRAMITE", report::HAlign::Right}};
+    c.totals = ReportTotals{"TOTAL DE TRAMITES", 83, 2135, 800, "n-6"};
+    return c;
+  }();
+  return m;
+}
+
+void ReporteKVL03600() { ReportCatalog(DriverCatalogReport()); }
+void ReporteKVL03640() { ReportCatalog(DriverPaperworkReport()); }
+
+static const Registration regDriverCatalog(DriverCatalogReport, {{"ReporteKVL03600", ReporteKVL03600}});
+static const Registration regDriverPaperwork(DriverPaperworkReport, {{"ReporteKVL03640", ReporteKVL03640}});
+
+}  // namespace kvl
