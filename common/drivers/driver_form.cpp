@@ -198,16 +198,6 @@ class DriverForm : public DocumentForm {
     return DocumentForm::TakeCloseEvent();
   }
 
-  // The save, a small window saying so while it lasts.
-  int SaveRecord() override {
-    ui::WindowModel m;
-    m.controls = {d::String(1, "Grabando ...")};
-    ui::Window saving(m);
-    saving.Open();
-    const int level = DocumentForm::SaveRecord();
-    saving.Close();
-    return level;
-  }
 
  protected:
   // Once the lines are written: what the leaving date closes and the taxi
@@ -571,6 +561,7 @@ void UpdateKVL03600() {
   form.OkControl = kOk;
   form.CancelControl = kCancel;
   form.AsksForLines = true;
+  form.SavingText = "Grabando ...";
   FocusHighlightClass focus(form, BrowseColours::OddRow);
   form.Run();
 }

@@ -101,6 +101,7 @@ class ClientForm : public DocumentForm {
     for (FileManager* f : {&*Access::KVL00120, &*Access::KVL00130, &*Access::KVL00150, &*Access::KVL01000})
       AddSaveFile(*f);
     DeleteLineQuestion = "¿ Esta seguro que desea eliminar el registro seleccionado ?";
+    SavingText = "Grabando";
   }
 
   int Init() override {
@@ -217,17 +218,6 @@ class ClientForm : public DocumentForm {
       return Level::Notify;
     }
     return DocumentForm::TakeCloseEvent();
-  }
-
-  // The save, a box saying so while it lasts.
-  int SaveRecord() override {
-    ui::WindowModel m;
-    m.controls = {d::String(1, "Grabando")};
-    ui::Window saving(m);
-    saving.Open();
-    const int level = DocumentForm::SaveRecord();
-    saving.Close();
-    return level;
   }
 
  private:

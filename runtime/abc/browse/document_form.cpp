@@ -2,6 +2,7 @@
 #include "runtime/abc/browse/document_form.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/abc/browse/field_binding.h"
@@ -265,7 +266,16 @@ int DocumentForm::SaveRecord() {
   const std::function<bool(SaveFailure&)> after = [this](SaveFailure& f) { return SaveAfterLines(f) == Level::Benign; };
   document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
-  if (SaveDocument(*document_, failure, &within, &before, &after)) return Level::Benign;
+  std::optional<ui::Window> saving;
+  if (!SavingText.empty()) {
+    ui::WindowModel m;
+    m.controls = {ui::declare::String(1, SavingText)};
+    saving.emplace(m);
+    saving->Open();
+  }
+  const bool saved = SaveDocument(*document_, failure, &within, &before, &after);
+  if (saving) saving->Close();
+  if (saved) return Level::Benign;
   ReportSaveFailure(failure);
   return Level::Notify;
 }

@@ -175,6 +175,8 @@ class DocumentForm : public FormManager {
   int Init() override;
   int SaveRecord() override;
   int LogoutSeconds = 10;
+  // Not blank: a small window showing it stands while the save lasts.
+  std::string SavingText;
 
   // A further table written by SaveWithin: it is opened and waited for with
   // the header's and the lines' tables when the save's transaction begins.
