@@ -1,5 +1,7 @@
 // Controls declared without a place: the server places them row by row, none
 // over another or outside the window, hidden ones taking no room.
+#include <set>
+
 #include "qt/qt_fixture.h"
 #include "runtime/ui/declare.h"
 
@@ -147,6 +149,122 @@ TEST_F(QtFlowTest, RowsDeclaredAfterAPlacedListStandBelowItEvenWithRoomAbove) {
     for (ControlId id : {kOk, kCancel, kClose, kCodePrompt, kCode})
       EXPECT_GT(probe::ControlRect(kWindow, id).y, list.y + list.h) << "control " << id;
     EXPECT_GT(probe::ControlRect(kWindow, kCode).y, probe::ControlRect(kWindow, kOk).y);
+  });
+}
+
+// A list window whose list the procedure moves once open (a saved layout)
+// and whose query row it shows then: the window grows to hold them, as far
+// as its room goes, and the procedure goes on knowing the size it gave.
+TEST_F(QtFlowTest, WindowGrowsWithinItsRoomForControlsPlacedOrShownAfterOpening) {
+  constexpr WindowId kFrame = 1, kChild = 2, kTop = 3;
+  WindowModel m = UnplacedList(WindowKind::MdiChild);
+  m.resizable = false;
+  Control prompt = Prompt(kCodePrompt, "Querys:"), drop = DropList(kCode, "Q", {"Todos los Registros"});
+  prompt.hidden = drop.hidden = true;
+  m.controls.push_back(prompt);
+  m.controls.push_back(drop);
+  WindowModel top = m;
+  top.kind = WindowKind::Window;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    Open(kChild, q, m, kFrame);
+    Open(kTop, q, top);
+    const Rect room = probe::ChildRoom();
+    for (WindowId window : {kChild, kTop}) {
+      SCOPED_TRACE(window == kChild ? "in the frame" : "on its own");
+      ASSERT_TRUE(probe::AcceptsInput(window));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      const int high = probe::ControlRect(window, 0).h;
+      // Shown after opening: the row below the buttons.
+      for (ControlId id : {kCodePrompt, kCode}) Server().Send(SetProperty{window, id, Prop::Hide, 0, false});
+      ASSERT_GT(probe::ControlRect(window, kCode).w, 0);
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      EXPECT_GT(probe::ControlRect(window, 0).h, high);
+      // Placed lower after opening: the list, and the rows below it with it.
+      Server().Send(SetProperty{window, kList, Prop::At, 0, Rect{0, 70, 300, 200}});
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      // Placed far below: the window grows as far as the frame's area.
+      Server().Send(SetProperty{window, kList, Prop::At, 0, Rect{0, 70, 300, 2000}});
+      if (window == kChild) EXPECT_LE(probe::WholeSize(window).h, room.h);
+      const Rect list = probe::ControlRect(window, kList);
+      EXPECT_GT(list.h, 0);
+    }
+    // What the server added is its own: a procedure that sized its list by
+    // the window would otherwise grow it without end.
+    for (WindowId window : {kChild, kTop}) {
+      std::set<int> told;
+      while (std::optional<Event> e = Next(*q, window, [](const Event& e) { return e.kind == EventKind::Sized; },
+                                           std::chrono::milliseconds(200)))
+        told.insert(e->at.h);
+      EXPECT_LE(told.size(), 1u) << "window " << window << " told " << told.size() << " heights";
+    }
+  });
+}
+
+// A window declared without a height is as high as the controls it shows:
+// rows hidden once it opens (the parameters' other key kind) leave no
+// blank foot, and shown again they have their room back.
+TEST_F(QtFlowTest, WindowOfNoDeclaredHeightFollowsTheRowsItShows) {
+  constexpr WindowId kForm = 7;
+  WindowModel m = UnplacedForm();
+  m.at = Rect{};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    const int high = probe::ControlRect(kForm, 0).h;
+    const Rect ok = probe::ControlRect(kForm, kOk);
+    EXPECT_LE(high - (ok.y + ok.h), 20) << "a blank foot below the buttons";
+    for (ControlId id : {kNamePrompt, kName, kFind, kShown}) Server().Send(SetProperty{kForm, id, Prop::Hide, 0, true});
+    const Rect okNow = probe::ControlRect(kForm, kOk);
+    EXPECT_LT(okNow.y, ok.y);
+    EXPECT_EQ(probe::ControlRect(kForm, 0).h - (okNow.y + okNow.h), high - (ok.y + ok.h)) << "the foot as it was";
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    for (ControlId id : {kNamePrompt, kName, kFind, kShown}) Server().Send(SetProperty{kForm, id, Prop::Hide, 0, false});
+    EXPECT_EQ(probe::ControlRect(kForm, 0).h, high);
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+  });
+}
+
+// The check boxes one prompt labels (the days of a week) stand on its row
+// side by side; those that do not fit go on below, and a check box after
+// another field keeps a row of its own.
+TEST_F(QtFlowTest, ChecksOfOnePromptStandSideBySide) {
+  constexpr WindowId kForm = 8;
+  static const char* const kDays[7] = {"Do", "Lu", "Ma", "Mi", "Ju", "Vi", "Sá"};
+  WindowModel m;
+  m.title = "Días";
+  m.controls = {Prompt(kNamePrompt, "Días de Renta:")};
+  for (ControlId i = 0; i < 7; ++i) m.controls.push_back(Check(static_cast<ControlId>(40 + i), kDays[i]));
+  m.controls.push_back(Prompt(kCodePrompt, "Importe:"));
+  m.controls.push_back(Entry(kCode, "I", "@n-10.2"));
+  m.controls.push_back(Check(kActive, "¿ Activo ?"));
+  m.controls.push_back(Check(kShown, "¿ Vigente ?"));
+  m.controls.push_back(Button(kOk, "&Acepta", true));
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    const Rect prompt = probe::ControlRect(kForm, kNamePrompt);
+    for (ControlId i = 0; i < 7; ++i) {
+      const Rect day = probe::ControlRect(kForm, static_cast<ControlId>(40 + i));
+      EXPECT_LT(std::abs((day.y + day.h / 2) - (prompt.y + prompt.h / 2)), 4) << kDays[i] << " on the prompt's row";
+      if (i > 0) EXPECT_GT(day.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << kDays[i];
+    }
+    const Rect active = probe::ControlRect(kForm, kActive), code = probe::ControlRect(kForm, kCode);
+    EXPECT_GT(active.y, code.y) << "a check after an entry takes a row of its own";
+    EXPECT_GT(probe::ControlRect(kForm, kShown).y, active.y);
+  });
+  // In a narrow window the days that do not fit go on below, none cut.
+  m.at = Rect{0, 0, 80, 0};
+  constexpr WindowId kNarrow = 9;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kNarrow, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kNarrow));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kNarrow));
   });
 }
 

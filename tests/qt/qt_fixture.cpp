@@ -106,7 +106,7 @@ WindowModel DemoFrame() {
   WindowModel m;
   m.title = "Kavrel";
   m.kind = WindowKind::Frame;
-  m.at = Rect{0, 0, 560, 360};
+  // No size: the default size the program's frame opens at.
   m.menubar = {Menu(900, "&Archivo", {Item(901, "&Clientes"), Separator(902), Item(903, "&Salir")}),
                Menu(910, "&Ayuda", {Item(911, "&Acerca de", 0, true)})};
   m.toolbar = {Button(920, "Clientes")};

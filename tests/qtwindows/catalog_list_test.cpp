@@ -78,7 +78,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     EXPECT_EQ(probe::SelectedRow(list, rows), 1);
     ASSERT_TRUE(probe::SavePng(list, OutputPath("qt_reasons_list.png")));
     // No control over another (the sheet holds its tabs).
-    ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(list, false));
+    ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(list));
     // The record toolbar moves the selection.
     ASSERT_TRUE(probe::Click(list, Named(list, "Siguiente")));
     ASSERT_TRUE(Settle());
@@ -179,7 +179,7 @@ TEST_F(QtCatalogTest, CityFormPicksAMissingStateFromTheStateList) {
     EXPECT_FALSE(probe::AcceptsInput(form));
     EXPECT_TRUE(probe::AcceptsInput(picker, Named(picker, "&Selecciona")));
     ASSERT_TRUE(probe::SavePng(picker, OutputPath("qt_state_picker.png")));
-    ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(picker, false));
+    ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(picker));
     const ui::ControlId rows = Named(picker, "?Browse:1");
     EXPECT_EQ(probe::ColumnTexts(picker, rows, 2).size(), 2u);
     ASSERT_TRUE(probe::ClickRow(picker, rows, 2));

@@ -28,6 +28,9 @@ struct ListCase {
   const char* procedure;
   const char* title;
   bool waybill = false;  // opened in waybill mode (the tabs of that mode shown)
+  // False for a list declared larger than the frame's room (the party
+  // lists: 615 by 335 dialog units), whose foot the frame cuts.
+  bool inside = true;
 };
 
 class QtCatalogTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<ListCase> {};
@@ -56,7 +59,7 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
     ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + (c.waybill ? "_waybill" : "") + ".png")));
-    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, false));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside));
     // Each tab's locator stands in its tab, not under the tab strip.
     for (int i = 1;; ++i) {
       const ui::ControlId locator = probe::ControlNamed(window, "?Locator" + std::to_string(i));
@@ -184,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL00200", "Tipos de Enlace"},
                                            ListCase{"BrowseKVL01100", "Clasificadores"},
                                            ListCase{"BrowseKVL01500", "Colaboradores"},
-                                           ListCase{"BrowseKVL00100", "Clientes"},
-                                           ListCase{"BrowseKVL00400", "Proveedores"},
+                                           ListCase{"BrowseKVL00100", "Clientes", false, false},
+                                           ListCase{"BrowseKVL00400", "Proveedores", false, false},
                                            ListCase{"BrowseKVL03620", "Tipos de Operadores"},
                                            ListCase{"BrowseKVL07420", "Areas Geográficas"},
                                            ListCase{"BrowseKVL02400", "Tipos de Embalaje"},

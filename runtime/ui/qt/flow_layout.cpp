@@ -1,7 +1,8 @@
 // Places the controls a window declares without a place: row by row from the
 // top of their container, a prompt and the control it labels on one row,
 // buttons side by side, lists, sheets and text boxes across the width, a
-// control declared with a size that large (wide ones side by side). Hidden
+// control declared with a size that large (wide ones side by side), the
+// check boxes a prompt labels side by side on its row. Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
 // stands above one declared before it: a placed control declared after a
@@ -157,6 +158,15 @@ class Flow {
           if (ControlRec* field = next(i + 1); field && Labelled(field->kind)) {
             i = IndexOf(kids, field);
             x = take(*field, std::max(x, column), Buttons(kids, i + 1, area));
+            // The check boxes one prompt labels ("Días:" Do Lu Ma …) stand
+            // side by side on its row, as far as the row goes.
+            for (ControlRec* more = next(i + 1); field->kind == ControlKind::Check && more &&
+                                                 more->kind == ControlKind::Check;
+                 more = next(i + 1)) {
+              if (x + SizeOf(*more, right - x, area).width() > right) break;
+              x = take(*more, x);
+              i = IndexOf(kids, more);
+            }
           }
         } else {
           x = take(c, label > 0 && Labelled(c.kind) && !Wide(c) ? column : x, Buttons(kids, i + 1, area));

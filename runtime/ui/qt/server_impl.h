@@ -87,6 +87,16 @@ struct WindowRec {
   bool allowSessionEnd = true;     // may the system log off while it is open
   EventKind state = EventKind::Restored;  // last minimised/maximised/restored told
   bool placeTold = false;          // its place and size told once it first showed
+  // The size the server last gave the controls' area to hold its controls
+  // (invalid while the window is built); another size is the user's or
+  // the procedure's own, which the server then only makes larger.
+  QSize fitted;
+  bool heightOfControls = false;   // declared without a height
+  // Pixels the server added to the controls' area to hold controls placed
+  // or shown after it opened: its own, not told to the procedure, whose
+  // window keeps the size it knows (a list that grows with its window
+  // would otherwise grow it again and again).
+  QSize grown{0, 0};
   WindowModel model;               // as opened, with the properties set since
 };
 
@@ -171,6 +181,10 @@ void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
 void RefreshStates(WindowRec& w);
 // In a window that scrolls: the controls' area as large as the controls.
 void FitScrolledControls(WindowRec& w);
+// A window that does not scroll grows, within the room it has (the frame's
+// area, the screen), to hold the controls it shows; one sized by the
+// controls it was declared with becomes as high as they need again.
+void FitToControls(WindowRec& w);
 // Places the controls declared without a place (flow_layout.cpp); gives the
 // width and height they take in the window's canvas (empty: there are none).
 QSize FlowControls(WindowRec& w);

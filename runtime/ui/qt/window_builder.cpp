@@ -947,6 +947,10 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
       outer->show();
     }
   }
+  w.fitted = canvas->size();
+  w.heightOfControls = model.at.h <= 0;
+  // Shown in the frame, its rows may flow again in the width it was given.
+  FitToControls(w);
 }
 
 void RefreshStates(WindowRec& w) {
@@ -991,8 +995,9 @@ void RefreshStates(WindowRec& w) {
     c.widget->setVisible(visible);
     c.widget->setEnabled(enabled);
   }
-  // A control shown or hidden gives or takes room in the flow.
+  // A control shown or hidden gives or takes room in the flow, and in the window.
   FlowControls(w);
+  FitToControls(w);
 }
 
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
@@ -1019,6 +1024,61 @@ void FitScrolledControls(WindowRec& w) {
   w.canvas->setMinimumSize(all.right() + DluX(w.canvas, 4), all.bottom() + DluY(w.canvas, 4));
 }
 
+void FitToControls(WindowRec& w) {
+  QWidget* canvas = w.canvas;
+  QWidget* outer = OuterWidget(w);
+  if (!canvas || !outer || w.mdi || !w.fitted.isValid()) return;
+  // A window that scrolls holds its controls in its scrolled area.
+  if (canvas->parentWidget() && qobject_cast<QScrollArea*>(canvas->parentWidget()->parentWidget())) {
+    FitScrolledControls(w);
+    return;
+  }
+  QRect all;
+  for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    if (!child->isHidden()) all = all.united(child->geometry());
+  if (all.isEmpty()) return;
+  const QSize now = canvas->size(), need(all.right() + 8, all.bottom() + 8);
+  // Sized by the server alone since it opened: a window declared without
+  // a height is as high as its controls need, no more.
+  const bool own = now == w.fitted;
+  QSize want = now.expandedTo(need);
+  if (own && w.heightOfControls) want.setHeight(need.height());
+  // It grows as far as the frame's area (a child) or the screen goes.
+  QSize room;
+  if (w.sub && w.sub->mdiArea()) room = w.sub->mdiArea()->viewport()->size();
+  else if (QScreen* screen = outer->screen()) room = screen->availableGeometry().size();
+  const QSize extra = outer->size() - now;
+  if (room.isValid()) {
+    if (want.width() > now.width()) want.setWidth(std::max(now.width(), std::min(want.width(), room.width() - extra.width())));
+    if (want.height() > now.height())
+      want.setHeight(std::max(now.height(), std::min(want.height(), room.height() - extra.height())));
+  }
+  if (want == now) return;
+  const QSize by = want - now;
+  // What a window of no declared height sheds or takes is its own height.
+  w.grown += QSize(by.width(), own && w.heightOfControls ? 0 : by.height());
+  static_cast<DesignedWidget*>(canvas)->SetDesigned(want);
+  // Its least size, and what holds it up to the window's own frame, follow.
+  for (QWidget* p = canvas; p; p = p->parentWidget()) {
+    if (p == w.sub) break;
+    const bool fixed = p->minimumSize() == p->maximumSize();
+    if (fixed) p->setFixedSize(p->size() + by);
+    else if (!p->minimumSize().isNull()) p->setMinimumSize(p->minimumSize() + by);
+    if (p == outer) break;
+  }
+  if (outer->size() != now + extra + by) outer->resize(now + extra + by);
+  // Moved up or left as far as it must to stand whole in its room.
+  if (room.isValid()) {
+    QPoint at = outer->pos();
+    if (!w.sub)
+      if (QScreen* screen = outer->screen()) at -= screen->availableGeometry().topLeft();
+    const int dx = std::min(at.x(), std::max(0, at.x() + outer->width() - room.width()));
+    const int dy = std::min(at.y(), std::max(0, at.y() + outer->height() - room.height()));
+    if (dx > 0 || dy > 0) outer->move(outer->x() - dx, outer->y() - dy);
+  }
+  if (own) w.fitted = canvas->size();
+}
+
 QWidget* OuterWidget(const WindowRec& w) { return w.sub ? static_cast<QWidget*>(w.sub.data()) : w.top.data(); }
 
 QWidget* SizedArea(const WindowRec& w) {
@@ -1039,8 +1099,11 @@ Rect ModelRect(const WindowRec& w) {
       return Rect{PixelsToDluX(ref, normal.x()), PixelsToDluY(ref, normal.y()), PixelsToDluX(ref, normal.width()),
                   PixelsToDluY(ref, normal.height())};
   }
-  return Rect{PixelsToDluX(ref, outer->x()), PixelsToDluY(ref, outer->y()), PixelsToDluX(ref, area->width()),
-              PixelsToDluY(ref, area->height())};
+  // The room the server added for its controls is not the window's own.
+  const int wide = area->width() - w.grown.width();
+  const int high = area->height() - w.grown.height();
+  return Rect{PixelsToDluX(ref, outer->x()), PixelsToDluY(ref, outer->y()), PixelsToDluX(ref, std::max(1, wide)),
+              PixelsToDluY(ref, std::max(1, high))};
 }
 
 void ApplyProperty(WindowRec& w, const SetProperty& m) {
@@ -1081,6 +1144,8 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
           QWidget* ref = w.canvas ? w.canvas.data() : outer;
           QWidget* area = SizedArea(w);
           const QSize extra = outer->size() - area->size();
+          // The procedure's own size: nothing of it is the server's any more.
+          w.grown = QSize(0, 0);
           outer->setGeometry(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w) + std::max(0, extra.width()),
                              DluY(ref, r->h) + std::max(0, extra.height()));
         }
@@ -1168,7 +1233,10 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setText(text);
       else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(text);
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(text);
-      if (c.autoPlace) FlowControls(w);
+      if (c.autoPlace) {
+        FlowControls(w);
+        FitToControls(w);
+      }
       break;
     }
     case Prop::Value: {
@@ -1193,7 +1261,10 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       else if (auto* pb = qobject_cast<QProgressBar*>(widget)) pb->setValue(static_cast<int>(Clamp(AsInt(v))));
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(Q(s));
       // A text placed by the flow gets the room its new text takes.
-      if (c.autoPlace && qobject_cast<QLabel*>(widget)) FlowControls(w);
+      if (c.autoPlace && qobject_cast<QLabel*>(widget)) {
+        FlowControls(w);
+        FitToControls(w);
+      }
       break;
     }
     case Prop::ReadOnly:
@@ -1270,7 +1341,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
                             r->w > 0 ? DluX(ref, r->w) : widget->sizeHint().width(),
                             r->h > 0 ? DluY(ref, r->h) : widget->sizeHint().height());
         FlowControls(w);
-        FitScrolledControls(w);
+        FitToControls(w);
       }
       break;
     case Prop::Low:
