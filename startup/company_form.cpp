@@ -128,7 +128,7 @@ enum : ui::ControlId {
   fGroupPhones = 130, fArea = 132, fTel1 = 134, fTel2 = 136, fTel3 = 138, fTel4 = 140, fTel5 = 142, fFax = 144,
   fMail = 146, fFiscalBtn = 147, fIssueBtn = 148, fSecurity = 150, fSecurityBtn = 151,
   fGroupRegs = 152, fRegState = 154, fRegInfonavit = 156, fRegImss = 158, fRegChamber = 160,
-  fCertFile = 162, fCertBtn = 163, fFolioFile = 165, fFolioBtn = 166, fScheme = 168,
+  fCertFile = 162, fCertBtn = 163, fFolioFile = 165, fFolioBtn = 166, fScheme = 168, fColumnLeft = 169, fColumnRight = 170,
   // second tab
   fData = 202, fDataBtn = 203, fVorn = 205, fVornBtn = 206, fUsesVorn = 207, fBackupPrompt = 208,
   fBackupUser = 209, fBackupName = 210, fBackupUserBtn = 211, fBackupFolderPrompt = 212, fBackupFolder = 213,
@@ -295,8 +295,9 @@ void UpdateKVL00000() {
            fSheet,
            {d::Tab(fTabGeneral, "&1) Datos Generales",
                    Controls(
-                       // The general data and the telephones side by side.
-                       {d::Sized(d::Group(fGroupGeneral, "Datos Generales",
+                       // Two columns: the general data, the e-mail and the addresses beside the
+                       // telephones and the registrations.
+                       {d::Sized(d::Group(fColumnLeft, "", Controls({d::Group(fGroupGeneral, "Datos Generales",
                                  // The identifier is numbered by the table: Ctrl+H never copies another company's.
                                  Controls({P("Identificador:"), Shown(fId, KAVREL.KVL00001, "@n_7").NoHistory(),
                                            P("GLN:"), f.Entry(fGln, KAVREL.KVL00053, "@s13"), P("Denominación:"),
@@ -306,27 +307,30 @@ void UpdateKVL00000() {
                                            f.Entry(fRep, KAVREL.KVL00020, "@s60"), P("R.F.C.:"),
                                            f.Entry(fRepRfc, KAVREL.KVL00021, "@s20"), P("Porteador:"),
                                            f.Entry(fCarrier, KAVREL.KVL00029, "@n_10"), P("C.U.R.P.:"),
-                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})), 240),
-                        // The area code has its own check, with its message.
-                        d::Sized(d::Group(fGroupPhones, "Telefónos",
+                                           f.Entry(fCurp, KAVREL.KVL00022, "@s20")})),
+                                  P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
+                                  d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
+                                  d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición")})),
+                                 240),
+                        // Beside them the telephones (the area code has its own check, with
+                        // its message) above the company's registrations.
+                        d::Sized(d::Group(fColumnRight, "",
+                                 {d::Group(fGroupPhones, "Telefónos",
                                  Controls({P("Area:"), f.Entry(fArea, KAVREL.KVL00007, "@n_5").NoCheck(), P("Tel.:"),
                                            f.Entry(fTel1, KAVREL.KVL00008, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel2, KAVREL.KVL00009, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel3, KAVREL.KVL00010, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel4, KAVREL.KVL00011, "@n_10"), P("Tel.:"),
                                            f.Entry(fTel5, KAVREL.KVL00012, "@n_10"), P("Fax:"),
-                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})), 100),
-                        P("E-Mail:"), f.Entry(fMail, KAVREL.KVL00014, "@s60"),
-                        d::Tip(d::Button(fFiscalBtn, "Dirección Fiscal"), "Captura Dirección Fiscal"),
-                        d::Tip(d::Button(fIssueBtn, "Lugar de Expedición"), "Captura Lugar de Expedición"),
-                        P("Directorio de Utilerías de Seguridad:"), Shown(fSecurity, KAVREL.KVL00049, "@s100"),
-                        d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
-                        d::Group(fGroupRegs, "Registros Empresariales",
+                                           f.Entry(fFax, KAVREL.KVL00013, "@n_10")})),
+                                  d::Group(fGroupRegs, "Registros Empresariales",
                                  Controls({P("Reg. de Ent.Fed.:"), f.Entry(fRegState, KAVREL.KVL00016, "@s20"),
                                            P("Registro de INFONAVIT:"), f.Entry(fRegInfonavit, KAVREL.KVL00017, "@s20"),
                                            P("Registro Patronal del IMSS:"), f.Entry(fRegImss, KAVREL.KVL00018, "@s20"),
                                            P("Registro ante la cámara:"),
-                                           f.Entry(fRegChamber, KAVREL.KVL00019, "@s20")})),
+                                           f.Entry(fRegChamber, KAVREL.KVL00019, "@s20")}))}), 200),
+                        P("Directorio de Utilerías de Seguridad:"), Shown(fSecurity, KAVREL.KVL00049, "@s100"),
+                        d::Finder(fSecurityBtn, "?BuscaUtilerias", "Busca Directorio de Datos"),
                         P("Archivo de Certificados Aprobados:"), Shown(fCertFile, KAVREL.KVL00050, "@s100"),
                         d::Finder(fCertBtn, "?BuscaCertificados", "Busca Archivo"),
                         P("Archivo de Folios Aprobados:"), Shown(fFolioFile, KAVREL.KVL00051, "@s100"),

@@ -45,14 +45,6 @@ struct WindowCase {
   // Controls the window lays over another on purpose (a mouse-sensitive
   // area over the line it makes clickable).
   std::vector<ui::ControlId> layered = {};
-  // False for the catalog lists, checked as the catalog lists are: the
-  // list moved once open pushes the rows below it past the window's foot.
-  bool inside = true;
-  // False for a window, and for the form it opens, still higher than a
-  // frame of its default size gives room for (the system parameters, the
-  // company form); every other window must fit.
-  bool fits = true;
-  bool formFits = true;
   // Controls (by name) a list adds for one of its tabs: they stand in a tab.
   std::vector<const char*> onTabs = {};
   // A form whose "&Acepta" and "&Cancela" stand below all its other controls.
@@ -107,21 +99,21 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
   // Checks the window as it shows now and each of its tabs; `what` names
   // the pictures.
   static void CheckEveryTab(ui::WindowId window, const std::string& what, const std::vector<const char*>& tabs,
-                            const WindowCase& c, bool fits = true) {
+                            const WindowCase& c) {
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + ".png")));
-    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, true, c.layered));
     ASSERT_NO_FATAL_FAILURE(ExpectTabsAboveList(window));
-    if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
+    ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     int n = 1;
     for (const char* tab : tabs) {
       SCOPED_TRACE(tab);
       ASSERT_TRUE(probe::Click(window, Named(window, tab)));
       Settle();
       ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_frame_" + what + "_tab" + std::to_string(++n) + ".png")));
-      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside, c.layered));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, true, c.layered));
       ASSERT_NO_FATAL_FAILURE(ExpectTabsAboveList(window));
-      if (fits) ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
+      ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     }
   }
 
@@ -153,7 +145,7 @@ TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
     ui::START(c.open);
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
-    ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c, c.fits));
+    ASSERT_NO_FATAL_FAILURE(CheckEveryTab(window, c.name, c.tabs, c));
     if (c.buttonsAtFoot) {
       const ui::ControlId ok = Named(window, "&Acepta"), cancel = Named(window, "&Cancela");
       const int top = std::min(probe::ControlRect(window, ok).y, probe::ControlRect(window, cancel).y);
@@ -170,7 +162,7 @@ TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
       ASSERT_TRUE(probe::Click(window, Named(window, c.opens)));
       const ui::WindowId form = NewerThan(window);
       ASSERT_NE(form, 0u);
-      ASSERT_NO_FATAL_FAILURE(CheckEveryTab(form, std::string(c.name) + "_form", c.formTabs, WindowCase{}, c.formFits));
+      ASSERT_NO_FATAL_FAILURE(CheckEveryTab(form, std::string(c.name) + "_form", c.formTabs, WindowCase{}));
     }
   });
 }
@@ -179,28 +171,27 @@ INSTANTIATE_TEST_SUITE_P(
     StartupAndFrame, QtFrameTidyTest,
     ::testing::Values(
         WindowCase{"companies", BrowseKVL00000, "Empresas", {"&2) Por Denominación"}, "&Agrega",
-                   {"&2) Observaciones"}, {}, true, true, false},
+                   {"&2) Observaciones"}},
         WindowCase{"login", Password_Acceso, "Usuario y Password", {}},
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
         WindowCase{"parameters",
                    UpdateKVL02000,
                    "Parámetros del sistema",
-                   {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}, nullptr, {}, {}, true, false},
-        WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}, nullptr, {}, {}, true, false},
-        WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}, nullptr, {}, {}, true, false},
+                   {"&2) Ventas", "&4) Cuentas por Cobrar", "&5) Mantenimiento", "&6) Taxis"}},
+        WindowCase{"parameters_traffic", UpdateKVL02000, "Parámetros del sistema", {"&3) Tráfico"}},
+        WindowCase{"parameters_reduced", UpdateKVL12000, "Parámetros del sistema", {"&2) Taxis"}},
         WindowCase{"social_security", AddBranch, "Agrega Ramos del IMSS", {}},
-        WindowCase{"collaborator_form", AddCollaborator, "Agrega Colaborador", {}, nullptr, {}, {}, true, true, true,
-                   {}, true},
+        WindowCase{"collaborator_form", AddCollaborator, "Agrega Colaborador", {}, nullptr, {}, {}, {}, true},
         WindowCase{"passwords", BrowseKVL01600PAS, "Actualiza Claves de Acceso", {}},
         WindowCase{"password_form", ChangeUserPassword, "Modifica Registro", {}},
         WindowCase{"own_password", CambiaPassword, "Cambia Password", {}},
-        WindowCase{"options", BrowseKVL91000, "Opciones del Sistema", {"&3) Por Módulo"}, "&Agrega", {}, {}, false,
-                   true, true, {"Módulo:"}},
+        WindowCase{"options", BrowseKVL91000, "Opciones del Sistema", {"&3) Por Módulo"}, "&Agrega", {}, {},
+                   {"Módulo:"}},
         WindowCase{"permissions", BrowseKVL91100, "Permisos de Accesos", {"&2) Por Colaborador", "&3) Por Opción"},
-                   "&Agrega", {}, {}, false, true, true, {"Selecciona Colaborador", "Selecciona Opción"}},
-        WindowCase{"access_log", BrowseKVL91300, "Bitácora de Accesos", {"&3) Por Colaborador"}, nullptr, {}, {}, false,
-                   true, true, {"Selecciona Colaborador"}},
+                   "&Agrega", {}, {}, {"Selecciona Colaborador", "Selecciona Opción"}},
+        WindowCase{"access_log", BrowseKVL91300, "Bitácora de Accesos", {"&3) Por Colaborador"}, nullptr, {}, {},
+                   {"Selecciona Colaborador"}},
         WindowCase{"access_log_purge", EliminaBitacora, "Elimina Bitácora", {}},
         WindowCase{"about", AcercadeKavrel, "Acerca de Kavrel", {}, nullptr, {}, {5}},
         WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}}),
