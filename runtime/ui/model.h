@@ -10,8 +10,9 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -66,7 +67,9 @@ struct Column {
   std::string header;
   int width = 0;
   Align align = Align::Left;
-  Align headerAlign = Align::Left;
+  // The caption's own alignment; none: aligned as the column's values, so
+  // that a caption stands over them however wide the column is.
+  std::optional<Align> headerAlign;
   std::string picture;     // the picture the procedure formats the cell with
   std::string group;       // header of the column group it belongs to, if any
   bool resizable = true;

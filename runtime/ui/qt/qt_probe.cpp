@@ -195,6 +195,27 @@ Rect CellRect(WindowId window, ControlId list, int row, int column) {
   });
 }
 
+Rect HeaderRect(WindowId window, ControlId list, int column) {
+  return OnGui<Rect>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return Rect{};
+    Settle();
+    QHeaderView* header = v->horizontalHeader();
+    const int section = column - 1;
+    if (section < 0 || section >= header->count() || header->isSectionHidden(section) || !header->isVisible())
+      return Rect{};
+    const QPoint at = header->mapTo(v, QPoint(header->sectionViewportPosition(section), 0));
+    return Rect{at.x(), at.y(), header->sectionSize(section), header->height()};
+  });
+}
+
+int TextWidth(WindowId window, ControlId list, const std::string& text) {
+  return OnGui<int>([=](QtServer& s) {
+    QWidget* v = WidgetOf(s, window, list);
+    return v ? v->fontMetrics().horizontalAdvance(Q(text)) : 0;
+  });
+}
+
 Rect TabRect(WindowId window, ControlId sheet, int tab) {
   return OnGui<Rect>([=](QtServer& s) {
     auto* t = qobject_cast<CaptionTabWidget*>(WidgetOf(s, window, sheet));
@@ -499,6 +520,17 @@ Rect WholeSize(WindowId window) {
     if (w->sub) return Rect{0, 0, w->sub->width(), w->sub->height()};
     const int side = 2 * w->top->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
     return Rect{0, 0, w->top->width() + side, w->top->height() + ChildDecoration(w->top->style())};
+  });
+}
+
+Rect Placement(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) {
+    WindowRec* w = s.Window(window);
+    QWidget* outer = w ? OuterWidget(*w) : nullptr;
+    if (!outer) return Rect{};
+    Settle();
+    const QRect g = outer->geometry();
+    return Rect{g.x(), g.y(), g.width(), g.height()};
   });
 }
 

@@ -48,6 +48,11 @@ bool SavePng(WindowId window, const std::string& path);
 // cell (row and column 1-based) and a sheet's tab (1-based).
 Rect CellRect(WindowId window, ControlId list, int row, int column);
 Rect TabRect(WindowId window, ControlId sheet, int tab);
+// Inside Grab(window, list) too: the header of a list column (1-based,
+// hidden ones counted), empty when it is not shown; and the pixels the
+// column's text `text` takes in the list's font.
+Rect HeaderRect(WindowId window, ControlId list, int column);
+int TextWidth(WindowId window, ControlId list, const std::string& text);
 // A control's pixel rectangle inside Grab(window) (a toolbar button's too;
 // control 0: the area the controls stand in); empty when it is not shown.
 Rect ControlRect(WindowId window, ControlId control);
@@ -119,6 +124,9 @@ Rect ScrollToEnd(WindowId window);
 // it would stand there (a start-up window with a child's title and borders).
 Rect ChildRoom();
 Rect WholeSize(WindowId window);
+// Where a window of its own stands on the screen and its size, without the
+// desktop's title and borders.
+Rect Placement(WindowId window);
 // The tooltip of the window's tray icon; nothing when it has none.
 std::optional<std::string> TrayTip(WindowId window);
 // Clicks the window's tray icon (key::MouseLeft, MouseRight, MouseLeft2).

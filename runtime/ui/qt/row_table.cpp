@@ -121,7 +121,7 @@ QVariant RowTableModel::headerData(int section, Qt::Orientation o, int role) con
     return QAbstractTableModel::headerData(section, o, role);
   const Column& c = columns_[static_cast<size_t>(section)];
   if (role == Qt::DisplayRole) return Q(c.header);
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ToQAlign(c.headerAlign));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ToQAlign(c.headerAlign.value_or(c.align)));
   return {};
 }
 
