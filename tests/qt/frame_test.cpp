@@ -4,6 +4,7 @@
 #include "qt/qt_fixture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/qt/server_impl.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::ui::qt::testing {
@@ -168,6 +169,25 @@ TEST_F(QtFrameTest, AWindowsOwnToolbarStandsAboveItsControlsAndReachesItsThread)
 
 namespace kvl::ui::qt::testing {
 namespace {
+
+// A frame of no saved size opens at the program's default size, with or
+// without a window manager, and keeps it once shown.
+TEST_F(QtFrameTest, FrameOfNoSizeOpensAtTheDefaultSize) {
+  constexpr WindowId kFrame = 98;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kFrame, q, DemoFrame());
+    ASSERT_TRUE(Eventually([&] { return probe::Visible(kFrame); }));
+    const Rect at = probe::Placement(kFrame);
+    EXPECT_EQ(at.w, kFrameWidth);
+    EXPECT_EQ(at.h, kFrameHeight);
+    std::optional<Event> told = NextOf(*q, kFrame, EventKind::Sized);
+    ASSERT_TRUE(told);
+    const Rect again = probe::Placement(kFrame);
+    EXPECT_EQ(again.w, at.w) << "the frame changed its size after it showed";
+    EXPECT_EQ(again.h, at.h);
+  });
+}
 
 // The procedures place windows in dialog units and the user's moves and
 // sizes come back in them: a size set comes back as given, and one the user
