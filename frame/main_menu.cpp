@@ -54,7 +54,7 @@ constexpr MenuEntry kEntries[] = {
     {MenuKind::Item, 33, "Tipos de IVA", "Tipos de IVA", "BrowseKVL00600", "KvlCom", 25000, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 34, "Motivos de Baja", "Motivos de Baja", "BrowseKVL00500", "KvlCom", 25000, Shown::Always, false, false, StdItem::None},
     {MenuKind::Separator, 35, "", "", "", "", 0, Shown::Always, false, false, StdItem::None},
-    {MenuKind::Item, 36, "Tipos de Documentos", "Catálogo de Tipos de Documentos", "BrowseKVL02100", "KvlDoc", 50000, Shown::Always, false, false, StdItem::None},
+    {MenuKind::Item, 36, "Tipos de Documentos", "Catálogo de Tipos de Documentos", "BrowseKVL02100", "KvlDoc", 50000, Shown::Always, true, false, StdItem::None},
     {MenuKind::Item, 37, "Conceptos de Venta", "", "BrowseKVL02200", "KvlDoc", 25000, Shown::Always, false, false, StdItem::None},
     {MenuKind::Item, 38, "Tipos de Embalaje", "Tipos de Embalaje", "BrowseKVL02400", "KvlCom", 25000, Shown::Waybill, false, false, StdItem::None},
     {MenuKind::Item, 39, "Oficinas", "Oficinas", "BrowseKVL03810", "KvlLiq", 25000, Shown::Waybill, false, false, StdItem::None},

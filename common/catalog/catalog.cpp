@@ -662,8 +662,10 @@ void ReportCatalog(const Member& m) {
     const int index = m.PrintIndex(c.field);
     if (index < 0) continue;
     const auto i = static_cast<std::size_t>(index);
+    // A check box's column prints its caption only; the box is drawn below.
     columns.push_back(Column<PrintRow>(
-        c.caption, c.x, c.width, c.picture, [i](const PrintRow& r) { return r.values.at(i); }, c.align));
+        c.caption, c.x, c.width, c.picture,
+        [i, box = c.checkBox](const PrintRow& r) { return box ? report::Value() : r.values.at(i); }, c.align));
   }
   const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),
                         std::string(text::Clip(GLO.LOGO.View())), Today(), Clock(), m.overCaptions};
@@ -676,6 +678,16 @@ void ReportCatalog(const Member& m) {
   if (m.reportOpensTable) m.access->Open();
   report::Report<PrintRow> rep;
   report::Band& detail = BuildListReport(rep, heading, columns);
+  for (const ReportColumn& c : m.reportColumns) {
+    const int index = m.PrintIndex(c.field);
+    if (!c.checkBox || index < 0) continue;
+    constexpr report::Units side = 120;
+    const auto i = static_cast<std::size_t>(index);
+    for (const report::Control& box : report::Control::CheckBox(
+             {c.x + (c.width - side) / 2, (kDetailHeight - side) / 2, c.width, side},
+             [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); }))
+      detail.Add(box);
+  }
   if (m.groupColumns != 0 && m.groupColumns < columns.size()) {
     // The leading columns move to a group heading printed when the first
     // print field changes.

@@ -167,6 +167,7 @@ struct ReportColumn {
   std::string picture;
   const char* field;  // the print field printed
   report::HAlign align = report::HAlign::Left;
+  bool checkBox = false;  // printed as a check box, ticked for a non-zero value
 };
 
 // The band after a report's last entry: the entries counted and print

@@ -156,6 +156,16 @@ Control Control::HLine(Units x, Units y, Units w, Units pen) {
   return c;
 }
 
+std::vector<Control> Control::CheckBox(Rect at, Getter value) {
+  const Rect square{at.x, at.y, at.h, at.h};
+  Control ticked = Str(square, [value](const void* row) {
+    const Value v = value(row);
+    return Value(std::string(v.isNumber && !v.number.IsZero() ? "X" : ""));
+  }, {}, HAlign::Centre);
+  ticked.valign = VAlign::Centre;
+  return {Frame(square, 10), ticked};
+}
+
 Control Control::Frame(Rect at, Units pen, Colour fill) {
   Control c;
   c.kind = ControlKind::Box;

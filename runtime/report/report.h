@@ -128,6 +128,9 @@ struct Control {
                         HAlign align = HAlign::Left);
   // at.h is the height of one line; an empty text prints no line.
   static Control Wrap(Rect at, Getter value);
+  // A check box: a square of side at.h at the left of at, with a cross
+  // drawn in it while the value is a non-zero number.
+  static std::vector<Control> CheckBox(Rect at, Getter value);
   // Fluent setters.
   Control& Named(std::string n) { name = std::move(n); return *this; }
   Control& WithFont(Font f) { font = std::move(f); return *this; }

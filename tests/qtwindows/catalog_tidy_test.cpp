@@ -211,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03820", "Tipos de Combustible"},
                                            ListCase{"BrowseKVL03120", "Tipos de Trámites"},
                                            ListCase{"BrowseKVL05100", "Refacciones"},
-                                           ListCase{"BrowseKVL05200", "Clasificadores"}),
+                                           ListCase{"BrowseKVL05200", "Clasificadores"},
+                                           ListCase{"BrowseKVL02100", "Tipos de Documentos"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

@@ -63,7 +63,7 @@ int FormManager::Init() {
     return Level::Notify;
   }
   const BYTE request = GLOBALREQUEST;
-  if (request == Request::Insert) {
+  if (request == Request::Insert && !InMemory) {
     // The number is taken now, so no other station gets it while the form is open.
     if (fm.TryInsert() == Level::Benign) reserved_ = fm.Position();
   }
@@ -197,7 +197,7 @@ int FormManager::TakeCompleted() {
       return Level::Notify;
     }
   if (File().ValidateRecord() != Level::Benign) return Level::Notify;
-  if (SaveRecord() != Level::Benign) return Level::Notify;
+  if (!InMemory && SaveRecord() != Level::Benign) return Level::Notify;
   reserved_ = 0;
   HistoryRecords()[ProcedureName] = File().SaveBuffer();
   VCRREQUEST = vcr;

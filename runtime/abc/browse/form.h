@@ -56,6 +56,11 @@ class FormManager : public WindowManager {
   int TakeCompleted() override;
   int TakeCloseEvent() override;
 
+  // The record is edited in its buffer only, as a line its caller keeps
+  // with a document of its own: an insert reserves nothing and completion
+  // writes nothing (the checks still run).
+  bool InMemory = false;
+
   // The record differs from what it was when the form opened.
   bool Changed();
   // The id reserved for an insert (0 when none).

@@ -1,0 +1,346 @@
+#include "common/accounting/definition_forms.h"
+
+#include "common/accounting/definition_rules.h"
+#include "common/kvlcom.h"
+#include "common/parties/party_lookups.h"
+#include "common/services/lookup.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::accounting {
+
+namespace {
+
+namespace d = ui::declare;
+
+constexpr std::size_t kListLimit = 1000;  // characters of a drop list's items
+
+// Every description of a table in the order of a key, after the fixed items,
+// as long as the items fit the drop list.
+std::vector<std::string> WithDescriptions(std::vector<std::string> items, AccessRef table,
+                                          const storage::KeyDesc& key, const char* field) {
+  FileManager& f = *table;
+  const bool opened = !f.Opened();
+  if (opened && f.TryOpen() != Level::Benign) return items;
+  std::size_t length = 0;
+  for (const std::string& i : items) length += i.size() + 1;
+  const int n = f.FieldNumber(field);
+  f.ClearBuffer();
+  if (n > 0 && f.Set(&key) == Level::Benign)
+    while (f.TryNext() == Level::Benign) {
+      std::string d(text::Clip(text::TrimLeft(table.table().fields[static_cast<std::size_t>(n - 1)].getText(f.Buffer()))));
+      if (length + d.size() + 1 > kListLimit) break;
+      length += d.size() + 1;
+      items.push_back(std::move(d));
+    }
+  if (opened) f.Close();
+  return items;
+}
+
+std::vector<std::string> WithClassifiers(std::vector<std::string> items) {
+  return WithDescriptions(std::move(items), Access::KVL01100, KVL01100::AKDESCRIPCION, "KVL01102");
+}
+
+int Index(AccessRef t, const char* label) { return t->FieldNumber(label) - 1; }
+FieldVar Var(AccessRef t, const char* label) { return FieldVar(t, Index(t, label)); }
+std::string TextOf(AccessRef t, const char* label) {
+  return std::string(text::Clip(t.table().fields[static_cast<std::size_t>(Index(t, label))].getText(t->Buffer())));
+}
+std::int64_t IntOf(AccessRef t, const char* label) {
+  return t.table().fields[static_cast<std::size_t>(Index(t, label))].getInt(t->Buffer());
+}
+void SetText(AccessRef t, const char* label, std::string_view v) {
+  t.table().fields[static_cast<std::size_t>(Index(t, label))].setText(t->Buffer(), v);
+}
+void SetInt(AccessRef t, const char* label, std::int64_t v) {
+  t.table().fields[static_cast<std::size_t>(Index(t, label))].setInt(t->Buffer(), v);
+}
+
+// A form whose record lives in its table's buffer only.
+struct MemoryForm : FormManager {
+  using FormManager::FormManager;
+  std::function<void()> opened, rules;
+  std::function<bool(ui::ControlId)> accepted;
+  std::string viewTitle;
+
+  int Init() override {
+    InMemory = true;
+    const int level = FormManager::Init();
+    if (level == Level::Benign) {
+      if (Request == Request::View && !viewTitle.empty()) Win->SetTitle(viewTitle);
+      if (opened) opened();
+      if (rules) rules();
+      Win->Display();
+    }
+    return level;
+  }
+  int TakeAccepted() override {
+    const int level = FormManager::TakeAccepted();
+    if (accepted && Request != Request::View && accepted(Field())) Win->Display();
+    return level;
+  }
+};
+
+// --- The line form ------------------------------------------------------------------
+
+enum : ui::ControlId {
+  lOwner = 10, lOwnerName, lNumber, lNature, lReference, lAuto, lDescription, lMovement, lAmount, lStatus,
+  lLevels = 30,  // source, search, account of each level: 30 + 3 * i
+  lOk = 1, lCancel = 2, lUnnamed = 100,
+};
+
+const char* const kLevelNames[] = {"uno", "dos", "tres", "cuatro", "cinco"};
+
+}  // namespace
+
+HandOver& OwnerHandOver() {
+  thread_local HandOver area;
+  return area;
+}
+
+std::vector<std::string> LevelSources() {
+  return WithClassifiers({"Cuenta", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio",
+                          "Colaborador de Ventas"});
+}
+std::vector<std::string> References() {
+  return WithClassifiers({"Ninguna", "Documento", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio",
+                          "Colaborador de Ventas"});
+}
+std::vector<std::string> MovementKinds() {
+  return WithDescriptions({"General", "Documento", "Otros Cargos"}, Access::KVL02200, KVL02200::AKDESCRIPCION,
+                          "KVL02202");
+}
+std::vector<std::string> ParameterKinds() {
+  return WithClassifiers({"Cliente", "Operador", "Unidad", "Ruta", "Socio", "Ciudad", "Estado",
+                          "Colaborador de Ventas"});
+}
+
+std::string CatalogOfKind(std::string_view kind) {
+  static const std::pair<const char*, const char*> kinds[] = {
+      {"Operador", "KVL03600"}, {"Unidad", "KVL03210"}, {"Ruta", "KVL03400"}, {"Socio", "KVL03100"},
+      {"Ciudad", "KVL01200"},   {"Estado", "KVL01300"}, {"Colaborador de Ventas", "KVL01600"}};
+  for (const auto& [name, label] : kinds)
+    if (kind == name) return label;
+  return {};
+}
+
+void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
+  const AccessRef t(f.table.table());
+  const HandOver owner = OwnerHandOver();
+  std::string ownerName = owner.ownerName;
+  FormFields fields(lUnnamed);
+  ui::WindowModel m;
+  m.title = procedure;
+  std::vector<ui::Control> c = Controls(
+      {fields.Prompt("Tipo de Documento:"), fields.Entry(lOwner, Var(t, f.owner), "@s4").ReadOnly().NoCheck(),
+       fields.String(lOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Partida:"),
+       fields.Entry(lNumber, Var(t, f.number), "@n_3"), fields.Prompt("Naturaleza:"),
+       fields.DropList(lNature, Var(t, f.nature), {"Cargo", "Abono"}), fields.Prompt("Referencia"),
+       fields.DropList(lReference, Var(t, f.reference), References()),
+       fields.Check(lAuto, "¿ Descripción Automática ?", Var(t, f.autoDescription)).Tip("¿ Aplica Descripción Automática ?"),
+       fields.Prompt("Descripción:"), fields.Entry(lDescription, Var(t, f.description), "@s40"),
+       fields.Prompt("Tipo de Movimiento:"), fields.DropList(lMovement, Var(t, f.movementKind), MovementKinds()),
+       fields.Prompt("Tipo de Importe:"), fields.DropList(lAmount, Var(t, f.amountKind), AmountKinds("General"))});
+  const std::vector<std::string> sources = LevelSources();
+  for (std::size_t i = 0; i < 5; ++i) {
+    const ui::ControlId at = static_cast<ui::ControlId>(lLevels + 3 * i);
+    const std::string name = std::string("Nivel ") + kLevelNames[i];
+    std::vector<ui::Control> level = Controls(
+        {fields.Prompt(name + ":"), fields.DropList(at, Var(t, f.sources[i]), sources).Tip(name),
+         fields.Check(at + 1, "¿ Busca Cuenta ?", Var(t, f.searches[i])).Tip("¿ Busca cuenta segun parámetro ?"),
+         fields.Prompt("Cuenta:"), fields.Entry(at + 2, Var(t, f.accounts[i]), "@n_5b")});
+    c.insert(c.end(), level.begin(), level.end());
+  }
+  std::vector<ui::Control> tail = Controls({fields.Prompt("Estatus del Documento:"),
+                                            fields.DropList(lStatus, Var(t, f.status), {"Registro", "Cancelación"})});
+  c.insert(c.end(), tail.begin(), tail.end());
+  c.push_back(d::Button(lOk, "&Acepta", true));
+  c.push_back(d::Button(lCancel, "&Cancela"));
+  m.controls = std::move(c);
+  ui::Window window(m);
+
+  if (GLOBALREQUEST == Request::Insert) {
+    t->ClearBuffer();
+    SetText(t, f.owner, owner.owner);
+    SetInt(t, f.number, owner.proposedLine);
+    SetText(t, f.nature, "Cargo");
+    SetText(t, f.status, "Registro");
+    SetText(t, f.reference, "Ninguna");
+    SetInt(t, f.autoDescription, 1);
+    SetText(t, f.movementKind, "Documento");
+    SetText(t, f.amountKind, "Total");
+    for (const char* s : f.sources) SetText(t, s, "Cuenta");
+  }
+  MemoryForm form(*f.table);
+  const auto rules = [&] {
+    if (IntOf(t, f.autoDescription)) {
+      SetText(t, f.description, "");
+      window.Disable(lDescription);
+    } else {
+      window.Enable(lDescription);
+    }
+    // The amount kind stays when the offer changes.
+    window.Set(lAmount, ui::Prop::Items, AmountKinds(TextOf(t, f.movementKind)));
+    for (std::size_t i = 0; i < 5; ++i) {
+      const ui::ControlId at = static_cast<ui::ControlId>(lLevels + 3 * i);
+      BYTE search = static_cast<BYTE>(IntOf(t, f.searches[i]));
+      ULONG account = static_cast<ULONG>(IntOf(t, f.accounts[i]));
+      const LevelLocks locks = ApplyLevelRule(TextOf(t, f.sources[i]), search, account);
+      SetInt(t, f.searches[i], search);
+      SetInt(t, f.accounts[i], account);
+      window.Set(at + 1, ui::Prop::Disable, !locks.searchEnabled);
+      window.Set(at + 2, ui::Prop::Disable, !locks.accountEnabled);
+    }
+  };
+  form.rules = rules;
+  form.accepted = [&](ui::ControlId id) {
+    const bool level = id >= lLevels && id < lLevels + 15 && (id - lLevels) % 3 == 0;
+    if (id != lMovement && !level) return false;
+    rules();
+    return true;
+  };
+  form.viewTitle = "Consulta Registro";
+  fields.Attach(window, form);
+  form.Win = &window;
+  form.Errors = KvlComLoad().GlobalErrors();
+  form.ProcedureName = procedure;
+  form.Entity = "Registro";
+  form.OkControl = lOk;
+  form.CancelControl = lCancel;
+  form.FirstField = lNumber;
+  OpenTables open({&*Access::KVL01100, &*Access::KVL02200});
+  form.Run();
+}
+
+// --- The parameter-account form ---------------------------------------------------------
+
+namespace {
+enum : ui::ControlId {
+  pOwner = 10, pOwnerName, pKind, pAlpha, pId, pButton, pName, pAccounts = 20, pOk = 1, pCancel = 2, pUnnamed = 100,
+};
+
+bool NumericClients() {
+  FileManager& settings = *Access::KVL01000;
+  const bool opened = !settings.Opened();
+  if (opened && settings.TryOpen() != Level::Benign) return false;
+  const bool numeric =
+      settings.Set() == Level::Benign && settings.TryNext() == Level::Benign && CCAR.KVL01001.Clip() == "Numérica";
+  if (opened) settings.Close();
+  return numeric;
+}
+}  // namespace
+
+void EditParameterAccount(const ParameterFields& f, const std::string& procedure) {
+  const AccessRef t(f.table.table());
+  const HandOver owner = OwnerHandOver();
+  std::string ownerName = owner.ownerName;
+  Str<40> description;
+  const bool numeric = NumericClients();
+  FormFields fields(pUnnamed);
+  ui::WindowModel m;
+  m.title = procedure;
+  std::vector<ui::Control> c = Controls(
+      {fields.Prompt("Tipo de Documento"),
+       fields.Entry(pOwner, Var(t, f.owner), "@s4").ReadOnly().NoCheck().Tip("Identificador del Tipo de Movimiento"),
+       fields.String(pOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Tipo de Parámetro:"),
+       fields.DropList(pKind, Var(t, f.kind), ParameterKinds()).Tip("Tipo de Parámetro"),
+       fields.Entry(pAlpha, Var(t, f.alpha), "@s6").Tip("Identificador del Cliente"), fields.Prompt("Parámetro:"),
+       fields.Entry(pId, Var(t, f.id), "@n_6").Tip("Identificador del Parámetro"),
+       fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro"),
+       fields.Prompt("Cuenta Contable:")});
+  c.push_back(d::Button(pButton, "Busca Parámetro"));
+  for (std::size_t i = 0; i < 5; ++i) {
+    std::vector<ui::Control> level =
+        Controls({fields.Entry(static_cast<ui::ControlId>(pAccounts + i), Var(t, f.accounts[i]), "@n_5b")});
+    c.insert(c.end(), level.begin(), level.end());
+  }
+  c.push_back(d::Button(pOk, "&Acepta", true));
+  c.push_back(d::Button(pCancel, "&Cancela"));
+  m.controls = std::move(c);
+  ui::Window window(m);
+  if (GLOBALREQUEST == Request::Insert) {
+    t->ClearBuffer();
+    SetText(t, f.owner, owner.owner);
+    SetText(t, f.kind, "Cliente");
+  }
+  MemoryForm form(*f.table);
+  const auto kind = [&] { return TextOf(t, f.kind); };
+  const auto alphaShown = [&] { return kind() == "Cliente" && !numeric; };
+  // Only the identifier the kind uses is shown and required.
+  const auto showIdentifier = [&] {
+    const bool alpha = alphaShown();
+    const ui::ControlId shown = alpha ? pAlpha : pId, hidden = alpha ? pId : pAlpha;
+    window.Unhide(shown);
+    window.Set(shown, ui::Prop::Required, true);
+    if (form.Request != Request::View) window.Enable(shown);
+    window.Hide(hidden);
+    window.Disable(hidden);
+    window.Set(hidden, ui::Prop::Required, false);
+  };
+  const auto describe = [&] {
+    const std::string k = kind();
+    const ULONG id = static_cast<ULONG>(IntOf(t, f.id));
+    const std::string alpha = TextOf(t, f.alpha);
+    if (k == "Cliente") description = (id != 0 || !alpha.empty()) ? BuscaCliente(id, alpha) : std::string();
+    else if (!CatalogOfKind(k).empty()) description = id != 0 ? BuscaDescripcion(id, CatalogOfKind(k)) : std::string();
+    else description = id != 0 ? BuscaClasificador(id, k) : std::string();
+  };
+  // The identifier checked against the kind's catalog (its list when missing).
+  const auto validate = [&](bool picker) {
+    const std::string k = kind();
+    if (k == "Cliente") {
+      const std::string key = ValidaCliente(picker ? 0 : (numeric ? IntOf(t, f.id) : 0),
+                                            picker ? std::string_view() : (numeric ? "" : TextOf(t, f.alpha)));
+      if (numeric) {
+        SetText(t, f.alpha, "");
+        SetInt(t, f.id, key.empty() ? 0 : std::stoll(key));
+      } else {
+        SetInt(t, f.id, 0);
+        SetText(t, f.alpha, key);
+      }
+    } else if (!CatalogOfKind(k).empty()) {
+      SetInt(t, f.id, static_cast<std::int64_t>(ValidaClave(picker ? 0 : IntOf(t, f.id), CatalogOfKind(k), "", 0)));
+    } else {
+      SetInt(t, f.id, static_cast<std::int64_t>(ValidaClasificador(picker ? 0 : IntOf(t, f.id), k)));
+    }
+    describe();
+  };
+  form.opened = [&] {
+    showIdentifier();
+    if (form.Request == Request::Change) validate(false);
+    else describe();
+  };
+  form.accepted = [&](ui::ControlId id) {
+    if (id == pKind) {
+      showIdentifier();
+      validate(false);
+    } else if (id == pId) {
+      validate(false);
+    } else if (id == pButton) {
+      validate(true);
+    } else {
+      return false;
+    }
+    return true;
+  };
+  fields.Attach(window, form);
+  form.Win = &window;
+  form.Errors = KvlComLoad().GlobalErrors();
+  form.ProcedureName = procedure;
+  form.Entity = "Definición Contable";
+  form.OkControl = pOk;
+  form.CancelControl = pCancel;
+  form.FirstField = pKind;
+  OpenTables open({&*Access::KVL01000, &*Access::KVL00100, &*Access::KVL01100, &*Access::KVL01110, &*Access::KVL03600,
+                   &*Access::KVL03210, &*Access::KVL03400, &*Access::KVL03100, &*Access::KVL01200, &*Access::KVL01300,
+                   &*Access::KVL01600});
+  form.Run();
+}
+
+}  // namespace kvl::accounting

@@ -1,0 +1,70 @@
+// The two small forms of an accounting definition: a line (its nature,
+// reference, description, movement and amount kinds, five account levels
+// and the document status it applies to) and a parameter account (the
+// levels of one value of a parameter: a client, a driver, a classifier
+// value …). The same forms serve every kind of owner through the labels of
+// its tables' fields.
+//
+// The owner's form keeps the lines and parameter accounts with its own
+// document and saves them with itself: these forms edit the row in its
+// table's buffer (request 1 add, 2 change, 6 view) and write nothing; on
+// "&Acepta" (response 1) the owner takes the row. Before each call the owner
+// hands over its code, its description and, for a new line, the number it
+// proposes; the hand-over is the calling thread's.
+//
+// Namespace kvl::accounting.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/core/types.h"
+
+namespace kvl::accounting {
+
+struct LineFields {
+  RelateRef table;
+  const char* owner;
+  const char* number;
+  const char* nature;
+  const char* reference;
+  const char* autoDescription;
+  const char* description;
+  const char* movementKind;
+  const char* amountKind;
+  std::array<const char*, 5> sources, accounts, searches;
+  const char* status;
+};
+
+struct ParameterFields {
+  RelateRef table;
+  const char* owner;
+  const char* kind;
+  const char* id;
+  const char* alpha;
+  std::array<const char*, 5> accounts;
+};
+
+struct HandOver {
+  std::string owner, ownerName;
+  USHORT proposedLine = 0;
+};
+HandOver& OwnerHandOver();
+
+// The line form over the line table's buffer, for GLOBALREQUEST.
+void EditDefinitionLine(const LineFields& f, const std::string& procedure);
+// The parameter-account form likewise.
+void EditParameterAccount(const ParameterFields& f, const std::string& procedure);
+
+// The choices of the forms' drop lists.
+std::vector<std::string> LevelSources();     // "Cuenta" … then the classifier types
+std::vector<std::string> References();       // "Ninguna" … then the classifier types
+std::vector<std::string> MovementKinds();    // "General", "Documento", "Otros Cargos", the sales concepts
+std::vector<std::string> ParameterKinds();   // "Cliente" … then the classifier types
+
+// The table label of a parameter kind's catalog ("KVL03600" for
+// "Operador"); blank for "Cliente" and for classifier types.
+std::string CatalogOfKind(std::string_view kind);
+
+}  // namespace kvl::accounting

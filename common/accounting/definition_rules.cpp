@@ -1,0 +1,49 @@
+#include "common/accounting/definition_rules.h"
+
+#include <algorithm>
+
+namespace kvl::accounting {
+
+HeaderLocks ApplyHeaderRules(HeaderSwitches& s, std::string& description) {
+  HeaderLocks locks;
+  if (s.perMovement) s.perDay = 0;
+  locks.perDayEnabled = !s.perMovement;
+  if (s.perDay) s.perMovement = 0;
+  locks.perMovementEnabled = !s.perDay;
+  if (s.autoDescription) description.clear();
+  locks.descriptionEnabled = !s.autoDescription;
+  return locks;
+}
+
+std::vector<std::string> NumberingOffer(bool perMovement, bool perDay) {
+  if (perMovement) return {"Contable", "Folio"};
+  if (perDay) return {"Contable", "Mes+Día", "Día+Mes"};
+  return {"Contable", "Año+Mes", "Mes+Año"};
+}
+
+std::vector<std::string> AmountKinds(std::string_view movementKind) {
+  if (movementKind == "General") return {"Flete", "Descuentos", "Subtotal", "Otros Cargos", "I.V.A.", "Retención", "Total"};
+  if (movementKind == "Documento") return {"Flete", "Descuentos", "Subtotal", "I.V.A.", "Retención", "Total"};
+  return {"Subtotal", "I.V.A.", "Retención", "Total"};
+}
+
+LevelLocks ApplyLevelRule(std::string_view source, BYTE& search, ULONG& account) {
+  LevelLocks locks;
+  if (source == "Cuenta") {
+    search = 0;
+    locks.searchEnabled = false;
+    locks.accountEnabled = true;
+    return locks;
+  }
+  locks.searchEnabled = true;
+  locks.accountEnabled = false;
+  if (search) account = 0;
+  return locks;
+}
+
+USHORT NextLineNumber(const std::vector<USHORT>& numbers) {
+  const USHORT highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
+  return static_cast<USHORT>(highest + 1);
+}
+
+}  // namespace kvl::accounting
