@@ -17,6 +17,8 @@ void KVLDOC_KILL();
 // Sets GLO.VERSION to this library's version number.
 void AcercaDeKvlDoc();
 inline constexpr USHORT KvlDocVersion = 1;
+// An empty window titled "Caption" that nothing starts.
+void KvlDocPaso();
 
 // The library's load-time objects and start-up state.
 LibraryLoad& KvlDocLoad();

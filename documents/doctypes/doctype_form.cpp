@@ -704,24 +704,24 @@ ui::WindowModel Window(FormFields& f, Shown& s) {
        prompt("Tipo de Comprobante:"),
        f.DropList(kVoucher, TDOC.KVL02157, {"ingreso", "egreso", "traslado"}).Tip("Tipo de Comprobante"),
        prompt("Serie Fiscal:"), f.Entry(kSeries, TDOC.KVL02161, "@s10").Tip("Serie Fiscal"),
-       f.Group("Aprobación:", {prompt("Año:"), f.Entry(kYear, TDOC.KVL02124, "@n04").Tip("Año de Aprobación"),
-                               prompt("Número:"), f.Entry(kApproval, TDOC.KVL02125, "@s10").Tip("Número de Aprobación")}),
-       f.Group("Vigencia:", {prompt("Inicio:"), f.Entry(kStart, TDOC.KVL02126, "@d06b").Tip("Fecha de inicio de Vigencia"),
+       d::Sized(f.Group("Aprobación:", {prompt("Año:"), f.Entry(kYear, TDOC.KVL02124, "@n04").Tip("Año de Aprobación"),
+                               prompt("Número:"), f.Entry(kApproval, TDOC.KVL02125, "@s10").Tip("Número de Aprobación")}), 120),
+       d::Sized(f.Group("Vigencia:", {prompt("Inicio:"), f.Entry(kStart, TDOC.KVL02126, "@d06b").Tip("Fecha de inicio de Vigencia"),
                              d::Finder(kStartButton, "?CalendarioInicio", "Calendario"), prompt("Termino:"),
                              f.Entry(kEnd, TDOC.KVL02127, "@d06b").Tip("Fecha de Termino de Vigencia"),
-                             d::Finder(kEndButton, "?CalendarioTermino", "Calendario")}),
-       f.Group("Folios Aprobados:", {prompt("Inicial:"), f.Entry(kFirstFolio, TDOC.KVL02128, "@n_6").Tip("Folio Inicial Aprobado"),
-                                     prompt("Final:"), f.Entry(kLastFolio, TDOC.KVL02129, "@n_6").Tip("Folio Final Aprobado")}),
-       f.Group("Ultimo Documento:",
+                             d::Finder(kEndButton, "?CalendarioTermino", "Calendario")}), 140),
+       d::Sized(f.Group("Folios Aprobados:", {prompt("Inicial:"), f.Entry(kFirstFolio, TDOC.KVL02128, "@n_6").Tip("Folio Inicial Aprobado"),
+                                     prompt("Final:"), f.Entry(kLastFolio, TDOC.KVL02129, "@n_6").Tip("Folio Final Aprobado")}), 120),
+       d::Sized(f.Group("Ultimo Documento:",
                {prompt("Fecha:"), f.Entry(kLastDate, TDOC.KVL02130, "@d06b").Tip("Fecha del Ultimo Documento Registrado"),
-                prompt("Hora:"), f.Entry(kLastTime, TDOC.KVL02131, "@t04b").Tip("Hora del Ultimo Documento Registrado")}),
+                prompt("Hora:"), f.Entry(kLastTime, TDOC.KVL02131, "@t04b").Tip("Hora del Ultimo Documento Registrado")}), 120),
        f.Check(kWarns, "¿ Avisa Vencimiento ?", TDOC.KVL02158).Tip("¿ Muestra aviso de vencimiento de folios ?"),
        prompt("Días:"), f.Entry(kDays, TDOC.KVL02159, "@n_3").Tip("Días de Anticipación"), prompt("Folios:"),
        f.Entry(kFolios, TDOC.KVL02160, "@n_6").Tip("Folios de Anticipación"),
        d::Tip(d::Button(kFiscalButton, "Dirección Fiscal"), "Captura Dirección Fiscal"),
        d::Tip(d::Button(kIssueButton, "Lugar de Expedición"), "Captura Lugar de Expedición")});
-  invoice.push_back(d::Group(f.NextId(), "Dirección Fiscal", fiscal));
-  invoice.push_back(d::Group(f.NextId(), "Lugar de Expedición", issue));
+  invoice.push_back(d::Sized(d::Group(f.NextId(), "Dirección Fiscal", fiscal), 250));
+  invoice.push_back(d::Sized(d::Group(f.NextId(), "Lugar de Expedición", issue), 250));
 
   ui::WindowModel m;
   m.title = "UpdateKVL02100";

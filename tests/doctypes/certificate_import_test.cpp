@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "core/temp_folder.h"
 #include "doctypes/certificate_fixture.h"
 #include "runtime/core/datetime.h"
@@ -117,7 +119,9 @@ TEST(CertificateImportParts, ApprovalOfTheCompanysFiscalSeries) {
 class CertificateImport : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    root_ = new fs::path(fs::path(KAVREL_TEST_OUTPUT) / "doctypes" / "CertificateImportFiles");
+    // Each test runs in a process of its own, several at once: a folder each.
+    root_ = new fs::path(fs::path(KAVREL_TEST_OUTPUT) / "doctypes" /
+                         ("CertificateImportFiles" + std::to_string(::getpid())));
     fs::remove_all(*root_);
     files_ = new test::CertificateFiles(test::MakeCertificate(*root_ / "sat"));
   }

@@ -194,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Selecciona Colaborador"}},
         WindowCase{"access_log_purge", EliminaBitacora, "Elimina Bitácora", {}},
         WindowCase{"about", AcercadeKavrel, "Acerca de Kavrel", {}, nullptr, {}, {5}},
-        WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}}),
+        WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}},
+        WindowCase{"document_types", [] { ui::FindProcedure("BrowseKVL02100")(); }, "Tipos de Documentos", {"&2) Por Descripción"}, "&Agrega",
+                   {"&2) Configuración de Impresión", "&3) Facturación Electrónica", "&4) Certificado y Llaves",
+                    "&5) Definición Contable", "&6) Cuentas por Párametro"},
+                   {}, false, true, false}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
