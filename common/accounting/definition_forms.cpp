@@ -320,7 +320,8 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
     if (id == pKind) {
       showIdentifier();
       validate(false);
-    } else if (id == pId) {
+    } else if (id == pId || id == pAlpha) {
+      // A typed client key is checked as a typed number is.
       validate(false);
     } else if (id == pButton) {
       validate(true);

@@ -303,6 +303,45 @@ TEST_F(DocumentTypeFormTest, TheAddressDialogsChangeTheTypeOnlyWhenAccepted) {
   }
 }
 
+TEST_F(DocumentTypeFormTest, ATypedClientKeyOfAParameterAccountIsChecked) {
+  ASSERT_EQ(Access::KVL00100->TryOpen(), Level::Benign);
+  Access::KVL00100->ClearBuffer();
+  CTE.KVL00101A = "ABC";
+  CTE.KVL00102 = "Cliente ABC";
+  ASSERT_EQ(Access::KVL00100->TryInsert(), Level::Benign);
+  std::atomic<int> listed{0};
+  ScopedProcedure clients("BrowseKVL00100", [&] {
+    ++listed;
+    GLOBALRESPONSE = Response::Cancelled;
+  });
+  constexpr const char* kParameter = "Agrega Definición Contable";
+  Open(Request::Insert);
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  KVL_OK(server->Type(kAdd, "TDOC:KVL02101", "FAC"));
+  KVL_OK(server->PickTab(kAdd, "&6) Cuentas por Párametro"));
+  KVL_OK(server->Press(kAdd, "?AgregaParametro"));
+  ASSERT_TRUE(server->WaitWindow(kParameter));
+  // The installation keys its clients alphanumerically (no settings row).
+  ASSERT_TRUE(server->State(kParameter, "PCDOC:KVL02143A"));
+  EXPECT_FALSE(server->State(kParameter, "PCDOC:KVL02143A")->hidden);
+  EXPECT_TRUE(server->State(kParameter, "PCDOC:KVL02143")->hidden);
+  KVL_OK(server->Type(kParameter, "PCDOC:KVL02143A", "ZZZ"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(listed, 1) << "a key that names no client opens the clients' list";
+  EXPECT_EQ(Shown(kParameter, "PCDOC:KVL02143A"), "");
+  KVL_OK(server->Type(kParameter, "PCDOC:KVL02143A", "ABC"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(listed, 1);
+  EXPECT_EQ(Shown(kParameter, "LOC:DescripcionParametro"), "Cliente ABC");
+  KVL_OK(server->Press(kParameter, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, "?Parametros"), 1);
+  EXPECT_EQ(Count(Access::KVL02140), 0);
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Count(Access::KVL02140), 1);
+}
+
 // The certificate import from the form, with the system's openssl replaced
 // on the search path by a stand-in that records what it is given.
 class DocumentTypeImportTest : public DocumentTypeFormTest {
