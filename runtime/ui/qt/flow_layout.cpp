@@ -394,7 +394,11 @@ QSize FlowControls(WindowRec& w) {
     right = std::max(right, c.widget->geometry().right() + 1);
     // A sheet wants room for every tab's caption.
     if (auto* t = qobject_cast<CaptionTabWidget*>(c.widget.data()))
-      right = std::max(right, c.widget->x() + t->Bar()->sizeHint().width() + DluX(w.canvas, 4));
+    {
+      int bar = t->Bar()->sizeHint().width() + DluX(w.canvas, 4);
+      if (w.captionRoom > 0) bar = std::min(bar, w.captionRoom - c.widget->x());
+      right = std::max(right, c.widget->x() + bar);
+    }
   }
   return {right, used};
 }

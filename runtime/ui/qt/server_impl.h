@@ -91,6 +91,9 @@ struct WindowRec {
   // (invalid while the window is built); another size is the user's or
   // the procedure's own, which the server then only makes larger.
   QSize fitted;
+  // The widest a sheet's tab strip may make the window as it opens: the
+  // room of the frame's area (or the screen); past it the strip scrolls.
+  int captionRoom = 0;
   bool heightOfControls = false;   // declared without a height
   // Pixels the server added to the controls' area to hold controls placed
   // or shown after it opened: its own, not told to the procedure, whose

@@ -568,6 +568,7 @@ class Builder {
       }
       case ControlKind::Sheet: {
         auto* t = new CaptionTabWidget(canvas);
+        t->setUsesScrollButtons(true);
         // Tabs first, so their indexes are known; their controls follow.
         for (const Control& tab : c.children) {
           if (tab.kind != ControlKind::Tab) continue;
@@ -840,6 +841,14 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   // width when the model gives none), and the window holds them all.
   canvas->resize(size.width() > 0 ? size.width() : std::max(DluX(canvas, 260), SideBySideWidth(w)),
                  std::max(size.height(), 1));
+  {
+    // A child stands in the frame's area: its decorations take a little of it.
+    QSize room;
+    if (frame && frame->mdi) room = frame->mdi->viewport()->size();
+    else if (QScreen* screen = canvas->screen()) room = screen->availableGeometry().size();
+    const int decorations = 2 * canvas->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + DluX(canvas, 8);
+    if (room.width() > decorations) w.captionRoom = room.width() - decorations;
+  }
   const QSize flowed = FlowControls(w);
   if (size.width() == 0 || size.height() == 0) {
     QRect all;
