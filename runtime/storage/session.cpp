@@ -14,6 +14,7 @@
 #include "runtime/storage/internal.h"
 #include "runtime/core/os_lock.h"
 #include "runtime/storage/pool.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/storage/tuning.h"
 
 namespace kvl::storage {
@@ -108,6 +109,29 @@ bool Connection::exec(const std::string& sql, Error& err) {
     return false;
   }
   return true;
+}
+
+ConnectionRead::ConnectionRead(Connection* c) : c_(c) {
+  if (!sqlite3_get_autocommit(c->db)) return;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(c->db, nullptr); st; st = sqlite3_next_stmt(c->db, st))
+    if (sqlite3_stmt_busy(st)) return;
+  began_ = step("BEGIN");
+}
+
+void ConnectionRead::end() {
+  if (!began_) return;
+  began_ = false;
+  if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
+}
+
+// Runs one of the connection's kept statements.
+bool ConnectionRead::step(const char* sql) {
+  Error ignored;
+  sqlite3_stmt* st = c_->prepare(sql, ignored);
+  if (!st) return false;
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE;
 }
 
 void Connection::forget(const std::string& schema) {
@@ -403,6 +427,22 @@ bool rollback() {
   if (ok) setError(err, ErrorCode::None);
   return ok;
 }
+
+ReadTogether::ReadTogether(std::span<Table* const> tables) {
+  Session& s = session();
+  Database* db = nullptr;
+  for (Table* t : tables) {
+    if (!t || !t->isOpen() || t->desc().stored().driver != Driver::Keyed) continue;
+    Database* d = TableAccess::database(*t);
+    if (!d || (db && d != db) || s.inTransactionWith(d)) return;
+    db = d;
+  }
+  if (db) read_ = std::make_unique<ConnectionRead>(db->home.get());
+}
+
+ReadTogether::~ReadTogether() = default;
+
+bool ReadTogether::began() const { return read_ && read_->began(); }
 
 bool inTransaction() { return session().active; }
 

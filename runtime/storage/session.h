@@ -92,6 +92,26 @@ void setBusy(Connection& c, int ms);
 // Maps an SQLite result to the storage's codes.
 void sqliteError(Error& err, sqlite3* db, int rc);
 
+// Reads on a connection under one shared lock, in a read transaction of
+// their own while the object lives; nothing when the connection is in a
+// transaction already (its reads share it) or another of its statements is
+// still reading. Nothing inside may write or begin a transaction.
+class ConnectionRead {
+ public:
+  explicit ConnectionRead(Connection* c);
+  ~ConnectionRead() { end(); }
+  ConnectionRead(const ConnectionRead&) = delete;
+  ConnectionRead& operator=(const ConnectionRead&) = delete;
+  // Ends the read transaction (before a write, or when the reads are done).
+  void end();
+  bool began() const { return began_; }
+
+ private:
+  bool step(const char* sql);
+  Connection* c_;
+  bool began_ = false;
+};
+
 }  // namespace kvl::storage::internal
 
 namespace kvl::storage {
@@ -99,5 +119,8 @@ namespace kvl::storage {
 struct TableAccess {
   static internal::Database* database(Table& t);
   static void restore(Table& t, std::int64_t pos, std::int64_t chg);
+  // The current record's position and change counter.
+  static std::int64_t position(const Table& t) { return t.pos_; }
+  static std::int64_t change(const Table& t) { return t.chg_; }
 };
 }  // namespace kvl::storage

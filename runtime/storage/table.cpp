@@ -364,43 +364,6 @@ bool storedVersion(Connection* c, const std::string& schema, const std::string& 
   return found;
 }
 
-// The checks of an opening read under one shared lock, in a read
-// transaction of their own; not when the connection is in a transaction
-// already or another statement of it is still reading.
-class ReadTogether {
- public:
-  explicit ReadTogether(Connection* c) : c_(c) {
-    if (!sqlite3_get_autocommit(c->db)) return;
-    for (sqlite3_stmt* st = sqlite3_next_stmt(c->db, nullptr); st; st = sqlite3_next_stmt(c->db, st))
-      if (sqlite3_stmt_busy(st)) return;
-    began_ = step("BEGIN");
-  }
-  ~ReadTogether() { end(); }
-  ReadTogether(const ReadTogether&) = delete;
-  ReadTogether& operator=(const ReadTogether&) = delete;
-
-  // Ends the transaction (before a write, or when the checks are done).
-  void end() {
-    if (!began_) return;
-    began_ = false;
-    if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
-  }
-
- private:
-  // Runs one of the connection's kept statements.
-  bool step(const char* sql) {
-    Error ignored;
-    sqlite3_stmt* st = c_->prepare(sql, ignored);
-    if (!st) return false;
-    const int rc = sqlite3_step(st);
-    sqlite3_reset(st);
-    return rc == SQLITE_DONE;
-  }
-
-  Connection* c_;
-  bool began_ = false;
-};
-
 // The stored definitions of a table's indexes, by name; false when they
 // cannot be read (err set).
 bool storedIndexes(Connection* c, const std::string& schema, const std::string& table,
@@ -525,7 +488,7 @@ bool Table::prepareStored(const OpenOptions& options) {
     int version = 0;
     std::string layout;
     bool failed = false;
-    ReadTogether read(c);
+    ConnectionRead read(c);
     bool found = storedVersion(c, r.schema, im.name, version, layout, error_, failed);
     if (failed) return false;
     if (!found) {

@@ -1,10 +1,13 @@
 // The view over the million articles and over small tables: pages in order
 // across marks, seeks, ranges, filters, joins and free orders.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <set>
 
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/storage.h"
 #include "tests/browse/browse_fixture.h"
 
 namespace kvl::browse_schema {
@@ -226,6 +229,73 @@ TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
   v.SetFilter("par", [] { return ART.BRW00101 >= 6; });
   EXPECT_EQ(v.Read(1, false, nullptr, false, [](const ViewMark&) { return true; }), 1);
   EXPECT_EQ(ART.BRW00101, 6u);
+}
+
+// Another station's write to the folder, committed without waiting for a
+// lock: true when nothing was in its way.
+bool OtherStationCommitsAtOnce(const std::string& folder) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2((folder + "/Kavrel.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS other_station(x); "
+                              "INSERT INTO other_station VALUES(1); COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  return rc == SQLITE_OK;
+}
+
+// A page's rows and joined rows are read under one lock, released before the
+// rows are handed over: while the caller works on each row, another station
+// commits. Each row still has its own joined row.
+TEST_F(ViewTest, RowsAreHandedOverWithNoLockHeldEachWithItsJoinedRow) {
+  AddArticles({{1, "UNO", 1, 100}, {2, "DOS", 2, 200}, {3, "TRES", 9, 300}, {4, "CUATRO", 1, 400}});
+  for (const auto& [id, name] : std::vector<std::pair<unsigned, std::string>>{{1, "FAMILIA A"}, {2, "FAMILIA B"}}) {
+    FAM.BRW00201 = id;
+    FAM.BRW00202 = name;
+    ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  }
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  for (const bool filtered : {false, true}) {
+    if (filtered) v.SetFilter("par", [] { return ART.BRW00101 != 2; });
+    std::vector<std::string> rows;
+    int committed = 0;
+    ASSERT_EQ(v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      rows.push_back(std::to_string(ART.BRW00101) + ":" + std::string(text::Clip(FAM.BRW00202.View())));
+      committed += OtherStationCommitsAtOnce(folder);
+      return true;
+    }), filtered ? 3 : 4);
+    EXPECT_EQ(committed, static_cast<int>(rows.size()));
+    const std::vector<std::string> expect =
+        filtered ? std::vector<std::string>{"1:FAMILIA A", "3:", "4:FAMILIA A"}
+                 : std::vector<std::string>{"1:FAMILIA A", "2:FAMILIA B", "3:", "4:FAMILIA A"};
+    EXPECT_EQ(rows, expect);
+    EXPECT_TRUE(OtherStationCommitsAtOnce(folder));
+  }
+}
+
+// A page read while this station writes in a transaction reads its
+// uncommitted rows and leaves the transaction open: the rollback undoes them.
+TEST_F(ViewTest, APageInsideTheStationsTransactionSeesItsWritesAndLeavesItOpen) {
+  AddArticles({{1, "UNO", 1, 100}, {2, "DOS", 3, 200}});
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  auto families = [&] {
+    std::vector<std::string> out;
+    EXPECT_EQ(v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      out.push_back(std::to_string(ART.BRW00101) + ":" + std::string(text::Clip(FAM.BRW00202.View())));
+      return true;
+    }), 2);
+    return out;
+  };
+  ASSERT_TRUE(storage::logout(5, {&Access::BRW00100->File(), &Access::BRW00200->File()})) << storage::lastError().text;
+  FAM.BRW00201 = 3;
+  FAM.BRW00202 = "SIN CONFIRMAR";
+  ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+  EXPECT_EQ(families(), (std::vector<std::string>{"1:", "2:SIN CONFIRMAR"}));
+  EXPECT_TRUE(storage::inTransaction());
+  ASSERT_TRUE(storage::rollback()) << storage::lastError().text;
+  EXPECT_EQ(families(), (std::vector<std::string>{"1:", "2:"}));
+  EXPECT_TRUE(OtherStationCommitsAtOnce(folder));
 }
 
 TEST_F(ViewTest, TextsOrderAsTheirKeyComparesThem) {

@@ -10,6 +10,7 @@
 #include "runtime/abc/files/record.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/storage/session.h"
 
 namespace kvl {
@@ -414,6 +415,60 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   bool hasPredicates = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f.second->rowCheck(); });
   ViewMark cursor = from ? *from : ViewMark{};
   const int chunk = hasPredicates ? std::max(count, 64) : count;
+  // The tables a page reads; the joined ones are opened before the page's
+  // read lock is taken (opening may write).
+  std::vector<storage::Table*> pageTables{&table};
+  for (const auto& j : joins_)
+    if (j->file->UseFile() == kvl::Level::Benign) pageTables.push_back(&j->file->File());
+  // The joined rows as loaded for one row (each table's current record and
+  // its buffer), kept while the page is read and put back as it is handed over.
+  auto saveJoins = [&](std::vector<SqlValue>& out) {
+    for (const auto& j : joins_) {
+      FileManager& r = *j->file;
+      if (!r.Opened()) {
+        out.emplace_back(std::int64_t{0});
+        continue;
+      }
+      const storage::Table& joined = r.File();
+      out.emplace_back(std::int64_t{1});
+      out.emplace_back(storage::TableAccess::position(joined));
+      out.emplace_back(storage::TableAccess::change(joined));
+      const void* rec = r.Buffer();
+      for (const storage::FieldDesc& f : r.Stored().fields) {
+        if (storage::IsText(f.type))
+          out.emplace_back(std::string(f.getText(rec)));
+        else
+          out.emplace_back(f.getInt(rec));
+      }
+    }
+  };
+  auto putJoins = [&](const std::vector<SqlValue>& in, std::size_t& at) {
+    for (const auto& j : joins_) {
+      if (std::get<std::int64_t>(in[at++]) == 0) continue;
+      FileManager& r = *j->file;
+      const std::int64_t pos = std::get<std::int64_t>(in[at++]);
+      const std::int64_t chg = std::get<std::int64_t>(in[at++]);
+      storage::TableAccess::restore(r.File(), pos, chg);
+      void* rec = r.Buffer();
+      for (const storage::FieldDesc& f : r.Stored().fields) {
+        const SqlValue& v = in[at++];
+        if (storage::IsText(f.type))
+          f.setText(rec, std::get<std::string>(v));
+        else
+          f.setInt(rec, std::get<std::int64_t>(v));
+      }
+    }
+  };
+  const std::size_t width = t.fields.size() + 1;
+  void* buf = primary_.Buffer();
+  auto toBuffer = [&](const SqlValue* row) {
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (storage::IsText(t.fields[i].type))
+        t.fields[i].setText(buf, std::get<std::string>(row[i + 1]));
+      else
+        t.fields[i].setInt(buf, std::get<std::int64_t>(row[i + 1]));
+    }
+  };
   while (more && handed < count) {
     std::vector<SqlValue> vals;
     std::string sql;
@@ -433,51 +488,58 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       sql += " LIMIT ?";
       vals.push_back(static_cast<std::int64_t>(chunk));
     }
-    sqlite3_stmt* st = route.conn->prepare(sql, err);
-    if (!st) {
-      primary_.SetError(err.number(), err.text);
-      return -1;
-    }
-    for (std::size_t i = 0; i < vals.size(); ++i) Bind(st, static_cast<int>(i) + 1, vals[i]);
-    // The rows are taken out of the statement before they are handed over.
-    const std::size_t width = t.fields.size() + 1;
+    // The rows and their joined rows are read under one read lock and taken
+    // out before they are handed over: the lock is not held while the caller
+    // works on them.
     std::vector<SqlValue> cells;
-    cells.reserve(static_cast<std::size_t>(chunk) * width);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, 0)));
-      for (std::size_t i = 0; i < t.fields.size(); ++i) {
-        int col = static_cast<int>(i) + 1;
-        if (storage::IsText(t.fields[i].type)) {
-          const unsigned char* p = sqlite3_column_text(st, col);
-          cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
-                             static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-        } else {
-          cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+    std::vector<SqlValue> joined;
+    {
+      storage::ReadTogether together(pageTables);
+      sqlite3_stmt* st = route.conn->prepare(sql, err);
+      if (!st) {
+        primary_.SetError(err.number(), err.text);
+        return -1;
+      }
+      for (std::size_t i = 0; i < vals.size(); ++i) Bind(st, static_cast<int>(i) + 1, vals[i]);
+      cells.reserve(static_cast<std::size_t>(chunk) * width);
+      int rc;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, 0)));
+        for (std::size_t i = 0; i < t.fields.size(); ++i) {
+          int col = static_cast<int>(i) + 1;
+          if (storage::IsText(t.fields[i].type)) {
+            const unsigned char* p = sqlite3_column_text(st, col);
+            cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
+                               static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+          } else {
+            cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+          }
+        }
+      }
+      sqlite3_reset(st);
+      if (rc != SQLITE_DONE) {
+        storage::internal::sqliteError(err, route.conn->db, rc);
+        primary_.SetError(err.number(), err.text);
+        return -1;
+      }
+      if (!joins_.empty()) {
+        for (std::size_t r = 0; r < cells.size() / width; ++r) {
+          toBuffer(&cells[r * width]);
+          LoadJoins();
+          saveJoins(joined);
         }
       }
     }
-    sqlite3_reset(st);
-    if (rc != SQLITE_DONE) {
-      storage::internal::sqliteError(err, route.conn->db, rc);
-      primary_.SetError(err.number(), err.text);
-      return -1;
-    }
     const std::size_t got = cells.size() / width;
     more = static_cast<int>(got) == chunk && hasPredicates;
-    void* buf = primary_.Buffer();
+    std::size_t nextJoined = 0;
     for (std::size_t r = 0; r < got; ++r) {
       const SqlValue* row = &cells[r * width];
-      for (std::size_t i = 0; i < t.fields.size(); ++i) {
-        if (storage::IsText(t.fields[i].type))
-          t.fields[i].setText(buf, std::get<std::string>(row[i + 1]));
-        else
-          t.fields[i].setInt(buf, std::get<std::int64_t>(row[i + 1]));
-      }
+      toBuffer(row);
       const std::int64_t pos = std::get<std::int64_t>(row[0]);
       ViewMark mark = MarkOfBuffer(pos);
       cursor = mark;
-      LoadJoins();
+      if (!joins_.empty()) putJoins(joined, nextJoined);
       bool pass = true;
       for (const auto& [name, f] : filters_)
         if (!f->passes()) {
@@ -538,6 +600,11 @@ bool ViewManager::RowInView() {
 }
 
 bool ViewManager::Reget(std::int64_t position) {
+  std::vector<storage::Table*> rowTables;
+  if (primary_.UseFile() == Level::Benign) rowTables.push_back(&primary_.File());
+  for (const auto& j : joins_)
+    if (j->file->UseFile() == Level::Benign) rowTables.push_back(&j->file->File());
+  storage::ReadTogether together(rowTables);
   if (primary_.TryReget(position) != Level::Benign) return false;
   LoadJoins();
   return true;
