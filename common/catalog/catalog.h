@@ -121,6 +121,7 @@ struct ChosenRow {
   std::string title;        // the title's words before the description: " de la ciudad "
   std::string tip{};        // blank: the button's caption
   std::string picture{};    // of the description ("N_3~%~"); blank: as stored
+  bool inTitle = true;      // false: the report's title takes the member's suffix instead
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.
@@ -272,6 +273,9 @@ struct FormPart {
   // change the record and the controls; the window then shows the record.
   // Not in view mode.
   std::function<void(FormManager&, std::optional<std::size_t> field)> react{};
+  // Once the form's window exists, before it opens: components the member
+  // adds to the form (FormManager::AddItem), kept for the form's life.
+  std::function<std::shared_ptr<void>(FormManager&, ui::Window&)> attach{};
 };
 // The entry (or check box, or drop list) of the member's form field.
 ui::ControlId FormEntry(std::size_t field);
@@ -379,6 +383,9 @@ struct Member {
   // the standard view title.
   std::string insertTitle, changeTitle, viewTitle;
   std::string tipOk = "Acepta", tipCancel = "Cancela";
+  // A new record's id reserved as the form opens; false numbers it when it
+  // is stored (an id numbered within fields the form fills).
+  bool reservesInsert = true;
   std::vector<FormField> form;
   FormPart formPart;
   std::optional<FormLines> lines{};

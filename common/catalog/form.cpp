@@ -117,6 +117,8 @@ void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form
   for (std::size_t i = m.form.size(); i-- > 0;)
     if (!m.form[i].hidden) form.FirstField = EntryId(i);
   fields.Attach(window, form);
+  form.ReservesInsert = m.reservesInsert;
+  const std::shared_ptr<void> attached = m.formPart.attach ? m.formPart.attach(form, window) : nullptr;
   // A text field's proposal on insert, in the record the list primed.
   if (GLOBALREQUEST == Request::Insert)
     for (const FormField& f : m.form)

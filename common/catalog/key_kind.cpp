@@ -20,16 +20,19 @@ bool NumericKeys(AccessRef settings, const char* kindField) {
 
 void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
   ui::Window& window = w.window;
-  const std::size_t hiddenTab = numeric ? p.keyTab : p.numberTab;
-  window.Set(TabControlsOf(hiddenTab).tab, ui::Prop::Hide, true);
-  const int t = window.Selected(kTabSheet);
-  const std::size_t showing = t < 1 ? 0 : static_cast<std::size_t>(t - 1);
-  if (showing == hiddenTab)
-    window.Set(kTabSheet, ui::Prop::Selected, static_cast<std::int64_t>((numeric ? p.numberTab : p.keyTab) + 1));
+  if (p.tabs) {
+    const std::size_t hiddenTab = numeric ? p.keyTab : p.numberTab;
+    window.Set(TabControlsOf(hiddenTab).tab, ui::Prop::Hide, true);
+    const int t = window.Selected(kTabSheet);
+    const std::size_t showing = t < 1 ? 0 : static_cast<std::size_t>(t - 1);
+    if (showing == hiddenTab)
+      window.Set(kTabSheet, ui::Prop::Selected, static_cast<std::int64_t>((numeric ? p.numberTab : p.keyTab) + 1));
+  }
   const std::size_t shown = numeric ? p.numberColumn : p.keyColumn, hidden = numeric ? p.keyColumn : p.numberColumn;
   const int width = numeric ? p.numberWidth : p.keyWidth;
-  if (auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list)) {
-    // The column layer keeps the layout: widths go through it.
+  // The column layer, when the list has one, keeps the layout: widths go through it.
+  auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list);
+  if (x && x->Xplore.Fields() > 0) {
     x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
     x->Xplore.SetWidth(static_cast<int>(shown) + 1, width);
     x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);

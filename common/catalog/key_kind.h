@@ -22,9 +22,10 @@ struct KeyParts {
   std::size_t numberTab = 0, keyTab = 0;
   std::size_t numberColumn = 0, keyColumn = 1;
   int numberWidth = 32, keyWidth = 32;
+  bool tabs = true;  // false: the list has no tab per part, only the columns
 };
 
-// Hides the tab and the column of the part not in use (another tab showing
+// Hides the tab (when it has one) and the column of the part not in use (another tab showing
 // when the hidden one was) and reads the list again.
 void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& parts);
 

@@ -212,7 +212,10 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03120", "Tipos de Trámites"},
                                            ListCase{"BrowseKVL05100", "Refacciones"},
                                            ListCase{"BrowseKVL05200", "Clasificadores"},
-                                           ListCase{"BrowseKVL02100", "Tipos de Documentos"}),
+                                           ListCase{"BrowseKVL02100", "Tipos de Documentos"},
+                                           ListCase{"BrowseKVL02200", "Conceptos de Venta"},
+                                           ListCase{"BrowseKVL02300", "Consignatarios"},
+                                           ListCase{"BrowseKVL01210", "Selecciona Ciudades"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

@@ -299,7 +299,7 @@ void BrowseClass::ApplyTabColours(int) {
   const ui::ControlId showing = ShowingTab(*w, Sheet);
   for (const ui::Control& t : s->children) {
     const bool on = t.id == showing;
-    w->Set(t.id, ui::Prop::Fore, std::int64_t{on ? BrowseColours::TabSelected : ui::None});
+    w->Set(t.id, ui::Prop::Fore, std::int64_t{on ? Colours.tab : ui::None});
     w->Set(t.id, ui::Prop::FontWeight, std::int64_t{on ? 700 : 400});
   }
 }
@@ -517,15 +517,15 @@ void BrowseClass::ShowPage() {
   std::vector<ui::ListRow> out;
   out.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
-    const ui::Colour back = (i % 2 == 0) ? BrowseColours::OddRow : BrowseColours::EvenRow;
+    const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
     ui::ListRow r;
     for (const std::string& t : rows_[i].cells) {
       ui::Cell c;
       c.text = t;
-      c.textColour = BrowseColours::Text;
+      c.textColour = Colours.text;
       c.background = back;
-      c.selectedText = back;
-      c.selectedBackground = BrowseColours::SelectedBack;
+      c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
+      c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
       r.cells.push_back(std::move(c));
     }
     out.push_back(std::move(r));

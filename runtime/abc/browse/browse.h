@@ -165,6 +165,15 @@ class BrowseClass : public WindowComponent {
   void AddLocator(LocatorClass& locator, ui::ControlId entry = 0);
   // Tabs of a sheet choose the order: tab control -> order number.
   ui::ControlId Sheet = 0;
+  // The colours the rows and the selected tab are drawn in. A selected
+  // row's text or background of None takes the row's own background.
+  struct Palette {
+    ui::Colour text = BrowseColours::Text;
+    ui::Colour oddRow = BrowseColours::OddRow, evenRow = BrowseColours::EvenRow;
+    ui::Colour selectedText = ui::None, selectedBackground = BrowseColours::SelectedBack;
+    ui::Colour tab = BrowseColours::TabSelected;
+  };
+  Palette Colours{};
   void AddTab(ui::ControlId tab, int order);
 
   ui::ControlId InsertControl = 0, ChangeControl = 0, DeleteControl = 0;

@@ -63,7 +63,7 @@ int FormManager::Init() {
     return Level::Notify;
   }
   const BYTE request = GLOBALREQUEST;
-  if (request == Request::Insert && !InMemory) {
+  if (request == Request::Insert && ReservesInsert && !InMemory) {
     // The number is taken now, so no other station gets it while the form is open.
     if (fm.TryInsert() == Level::Benign) reserved_ = fm.Position();
   }

@@ -37,6 +37,11 @@ class FormManager : public WindowManager {
   // Buttons that save the record and ask the list for the next / previous
   // row (VCRREQUEST), on which the form opens again.
   ui::ControlId NextControl = 0, PreviousControl = 0;
+  // An insert reserves its autonumbered id as the form opens; false adds the
+  // record only when it is saved, numbered then within the key's leading
+  // components as the form filled them (the number proposed is renumbered
+  // when another station stored it meanwhile).
+  bool ReservesInsert = true;
   // A control showing field (1-based number of the table's field). check:
   // the table's check runs when the control is accepted; history: Ctrl+H
   // offers the value saved last.
