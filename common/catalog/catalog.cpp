@@ -100,7 +100,7 @@ struct CatalogWindow : WindowManager {
   // list's fields to, its description and the row itself.
   struct Held {
     std::vector<SqlValue> values;
-    std::string description;
+    std::string description, title;
     std::optional<RecordCopy> row;
   };
   std::vector<Held> chosen;
@@ -129,7 +129,8 @@ struct CatalogWindow : WindowManager {
                              ? SqlValue(std::string(text::Clip(f.getText(theirs.table->Buffer()))))
                              : SqlValue(f.getInt(theirs.table->Buffer()));
       }
-      held.description = DescriptionOf(c);
+      held.description = DescriptionOf(c.description, c.picture);
+      held.title = c.titled ? DescriptionOf(*c.titled, c.titledPicture) : held.description;
       held.row = c.description.table->SaveBuffer();
       Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, held.description);
     }
@@ -137,12 +138,12 @@ struct CatalogWindow : WindowManager {
     list->ResetFromStart();
   }
 
-  static std::string DescriptionOf(const ChosenRow& c) {
-    const storage::FieldDesc& f = FieldOf(c.description);
-    const void* buf = c.description.table->Buffer();
-    if (c.picture.empty()) return std::string(text::Clip(text::TrimLeft(storage::fieldText(f, buf))));
-    if (storage::IsText(f.type)) return Format(f.getText(buf), Picture::Of(c.picture));
-    return std::string(text::TrimLeft(Format(Number::FromScaled(f.getInt(buf), f.places), Picture::Of(c.picture))));
+  static std::string DescriptionOf(const FieldRef& field, const std::string& picture) {
+    const storage::FieldDesc& f = FieldOf(field);
+    const void* buf = field.table->Buffer();
+    if (picture.empty()) return std::string(text::Clip(text::TrimLeft(storage::fieldText(f, buf))));
+    if (storage::IsText(f.type)) return Format(f.getText(buf), Picture::Of(picture));
+    return std::string(text::TrimLeft(Format(Number::FromScaled(f.getInt(buf), f.places), Picture::Of(picture))));
   }
 
   // The chosen rows back in their tables' buffers (after the report read them).
@@ -337,7 +338,7 @@ struct CatalogWindow : WindowManager {
     const int order = list->CurrentOrder();
     const auto tab = static_cast<std::size_t>(std::max(order, 1) - 1);
     const std::string suffix = tab < member.tabs.size() && member.tabs[tab].chosen && member.tabs[tab].chosen->inTitle
-                                   ? member.tabs[tab].chosen->title + chosen[tab].description
+                                   ? member.tabs[tab].chosen->title + chosen[tab].title
                                : member.titleSuffix ? member.titleSuffix(order, Context())
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
@@ -511,7 +512,7 @@ void BrowseCatalog(const Member& m) {
   if (m.mainList) {
     // The query row and its buttons flow under the list's buttons.
     MainListLayers::Declare(*m.mainList, model.controls);
-    model.at.h = std::max(model.at.h, kListWindow.h + 80);
+    if (m.mainList->queries) model.at.h = std::max(model.at.h, kListWindow.h + 80);
   }
   const std::pair<ui::ControlId, const std::string*> tips[] = {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
@@ -565,6 +566,7 @@ void BrowseCatalog(const Member& m) {
     }
     list.Sheet = kSheet;
     list.SelectControl = kSelect;
+    list.RowColours = m.rowColours;
     if (!m.selectOnly && m.canReport && !m.reportAlwaysEnabled) list.ReportControl = kReport;
     // The list's own insert, change and delete; the window takes over the
     // ones that depart (the member's delete action, no hold).
@@ -630,7 +632,7 @@ void BrowseCatalog(const Member& m) {
 static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t) {
   report::Band& end = rep.ReportFooter();
   end.SetHeight(400);
-  end.Add(report::Control::HLine(0, 60, 7500));
+  end.Add(report::Control::HLine(0, 60, rep.Body().w));
   constexpr report::Units y = 150, h = 180;
   if (!t.countCaption.empty()) {
     end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, t.countCaption));
@@ -677,7 +679,8 @@ void ReportCatalog(const Member& m) {
   // report does, but not read.
   if (m.reportOpensTable) m.access->Open();
   report::Report<PrintRow> rep;
-  report::Band& detail = BuildListReport(rep, heading, columns);
+  report::Band& detail =
+      BuildListReport(rep, heading, columns, m.landscape ? report::Orientation::Landscape : report::Orientation::Portrait);
   for (const ReportColumn& c : m.reportColumns) {
     const int index = m.PrintIndex(c.field);
     if (!c.checkBox || index < 0) continue;

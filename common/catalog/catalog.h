@@ -122,6 +122,10 @@ struct ChosenRow {
   std::string tip{};        // blank: the button's caption
   std::string picture{};    // of the description ("N_3~%~"); blank: as stored
   bool inTitle = true;      // false: the report's title takes the member's suffix instead
+  // The chosen row's field the title names in place of the description,
+  // with its picture ("N_3~%~").
+  std::optional<FieldRef> titled{};
+  std::string titledPicture{};
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.
@@ -254,13 +258,44 @@ struct FormField {
 
 // The detail lines of a form: a list of the lines of another table that
 // belong to the record, edited in place with the form and written in the
-// form's one transaction.
+// form's one transaction. A form may hold several, each on a tab of its own
+// (all written in the one transaction, in their order).
 struct FormLines {
   RelateRef table;
   const storage::KeyDesc* key = nullptr;  // orders the lines; its leading components the record's link
   LineListForm list;                      // its list, columns, editors and buttons
   int waitSeconds = 10;                   // for the save's transaction to begin
+  std::string tab{};                      // the caption of the tab it stands on; blank: on the form
 };
+// The tab sheet of a form's line tabs and the controls of a line tab
+// (0-based, in the order of the member's lines): a member places its own
+// controls on a tab through them.
+inline constexpr ui::ControlId kLineSheet = 40;
+ui::ControlId LineTab(std::size_t lines);
+
+// A line's field holding the id of a row of another table, looked up as its
+// cell is taken: an id of 0 (blank) beeps and keeps the cell in edit, unless
+// the look-up accepts none; a missing one opens the table's list as a
+// picker (a cancelled picker keeps the cell in edit, a choice replaces the
+// id); the cell's button opens the picker at once. The line's `takes` fields
+// follow the row found or chosen. The row read stays in the table's buffer.
+struct LineLookup {
+  AccessRef lines;
+  const char* field;                      // the line's field holding the id
+  AccessRef table;
+  const storage::KeyDesc* key = nullptr;  // the table's key the id is read by
+  const char* keyField;                   // the key's field the id fills
+  std::string picker;                     // "BrowseKVL03200"
+  bool acceptsNone = false;               // 0 or blank is taken without a look-up
+  std::vector<std::pair<const char*, const char*>> takes{};  // (line's field, table's field)
+};
+std::function<bool(bool button)> LookUpLine(const LineLookup& l);
+// The cell of a line column showing a field of the row a line names: the row
+// read by key, its components from the line's fields (line's field, table's
+// field); blank when there is none.
+std::function<std::string(const void* line)> LineShows(AccessRef lines, AccessRef table, const storage::KeyDesc* key,
+                                                      std::vector<std::pair<const char*, const char*>> by,
+                                                      const char* shown);
 
 // Controls a member adds to its form (ids from kMemberControls on) and the
 // handling of those it takes when accepted (true when taken).
@@ -276,9 +311,15 @@ struct FormPart {
   // Once the form's window exists, before it opens: components the member
   // adds to the form (FormManager::AddItem), kept for the form's life.
   std::function<std::shared_ptr<void>(FormManager&, ui::Window&)> attach{};
+  std::vector<ui::ControlId> disabledInView{};  // the member's controls a view disables
 };
 // The entry (or check box, or drop list) of the member's form field.
 ui::ControlId FormEntry(std::size_t field);
+
+// The installation keys a two-part reference (client, supplier, article) by
+// number: the kind field of the settings table's first record reads
+// "Numérica"; any other value, or no record, keys it by the alphanumeric key.
+bool KeysByNumber(AccessRef settings, const char* kindField);
 
 // --- The member -------------------------------------------------------------------
 struct Member {
@@ -324,6 +365,8 @@ struct Member {
   bool reportAlwaysEnabled = false;  // also with the list empty
   bool canInsert = true, canChange = true, canDelete = true;  // buttons shown
   bool canReport = true;  // the report button and its menu entry shown
+  bool rowColours = true;  // the standard row colours; false: the list's default ones
+  bool landscape = false;  // the report prints on a landscape page
   // The delete button's own action in place of the form (the list is read again after).
   std::function<void()> deleteAction{};
   // An inserted record's values beyond its table's primes, set before the form opens.
@@ -388,7 +431,8 @@ struct Member {
   bool reservesInsert = true;
   std::vector<FormField> form;
   FormPart formPart;
-  std::optional<FormLines> lines{};
+  std::vector<FormLines> lines{};
+  std::string lineDeleteQuestion{};  // "CONFIRMACION"'s question; blank: the form's own
 
   // The column layer and the saved queries (main_list.h); none: a plain list.
   std::optional<MainList> mainList{};

@@ -73,7 +73,11 @@ struct CatalogForm : Base {
 
   int TakeWindowEvent() override {
     const int level = Base::TakeWindowEvent();
-    if (this->Event() == ui::EventKind::OpenWindow) React(std::nullopt);
+    if (this->Event() == ui::EventKind::OpenWindow) {
+      if (this->Request == Request::View && this->Win)
+        for (ui::ControlId c : member.formPart.disabledInView) this->Win->Set(c, ui::Prop::Disable, true);
+      React(std::nullopt);
+    }
     return level;
   }
 
@@ -86,16 +90,47 @@ struct CatalogForm : Base {
 
 DocumentTables LinesOf(const Member& m) {
   DocumentTables t{m.relate};
-  t.lines = {LineTable{m.lines->table, m.lines->key}};
-  t.logoutSeconds = m.lines->waitSeconds;
+  // The save waits for its transaction as long as the most patient list.
+  int seconds = 0;
+  for (const FormLines& l : m.lines) {
+    t.lines.push_back(LineTable{l.table, l.key});
+    seconds = std::max(seconds, l.waitSeconds);
+  }
+  if (!m.lines.empty()) t.logoutSeconds = seconds;
   return t;
+}
+
+// The line lists that stand on tabs move onto them, in one sheet placed
+// where the first of them was declared.
+void PutLinesOnTabs(const Member& m, ui::WindowModel& model) {
+  std::vector<ui::Control> tabs;
+  std::size_t at = model.controls.size();
+  for (std::size_t i = 0; i < m.lines.size(); ++i) {
+    if (m.lines[i].tab.empty()) continue;
+    const auto first = static_cast<ui::ControlId>(kLineControls + 100 * i);
+    std::vector<ui::Control> children;
+    for (std::size_t k = 0; k < model.controls.size();) {
+      const ui::ControlId id = model.controls[k].id;
+      if (id >= first && id < first + 100) {
+        at = std::min(at, k);
+        children.push_back(std::move(model.controls[k]));
+        model.controls.erase(model.controls.begin() + static_cast<std::ptrdiff_t>(k));
+      } else {
+        ++k;
+      }
+    }
+    tabs.push_back(d::Tab(LineTab(i), m.lines[i].tab, std::move(children)));
+  }
+  if (!tabs.empty())
+    model.controls.insert(model.controls.begin() + static_cast<std::ptrdiff_t>(at), d::Sheet(kLineSheet, std::move(tabs)));
 }
 
 // The designed size of the form (also its smallest): room for the fields
 // and the buttons, and for every control placed beyond it with the buttons'
 // row, which flows below the controls placed.
-ui::Rect FormSize(const ui::WindowModel& model, std::size_t fields) {
-  ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(fields))};
+ui::Rect FormSize(const ui::WindowModel& model, std::size_t fields, bool lineTabs) {
+  // Line tabs flow below the fields: room for their captions, list and buttons.
+  ui::Rect at{0, 0, 260, std::max(60, 30 + 16 * static_cast<int>(fields)) + (lineTabs ? 130 : 0)};
   ui::ForEachControl(model, [&at](const ui::Control& c) {
     at.w = std::max(at.w, c.at.x + c.at.w);
     if (c.at.h > 0) at.h = std::max(at.h, c.at.y + c.at.h + 24);
@@ -141,6 +176,7 @@ void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form
 }  // namespace
 
 ui::ControlId FormEntry(std::size_t field) { return EntryId(field); }
+ui::ControlId LineTab(std::size_t lines) { return kLineSheet + 1 + static_cast<ui::ControlId>(lines); }
 
 void UpdateCatalog(const Member& m) {
   ui::WindowModel model;
@@ -193,9 +229,10 @@ void UpdateCatalog(const Member& m) {
     model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
   }
   std::vector<LineListForm> lineLists;
-  if (m.lines) lineLists.push_back(m.lines->list);
+  for (const FormLines& l : m.lines) lineLists.push_back(l.list);
   DeclaredLines lines(lineLists);
   lines.Declare(model);
+  PutLinesOnTabs(m, model);
   // A member's own controls stand with the fields, above the buttons.
   if (m.formPart.declare) m.formPart.declare(model);
   ui::Control ok = d::Button(kOk, "&Acepta", true);
@@ -205,24 +242,26 @@ void UpdateCatalog(const Member& m) {
   model.controls.push_back(ok);
   model.controls.push_back(cancel);
   model.resizable = true;
-  model.at = FormSize(model, m.form.size());
+  model.at = FormSize(model, m.form.size(),
+                      std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); }));
   DeclareRecordButtons(model);
 
   ui::Window window(model);
-  if (!m.lines) {
+  if (m.lines.empty()) {
     CatalogForm<FormManager> form(m, *m.relate);
     RunForm(m, window, fields, form);
     return;
   }
   const DocumentTables tables = LinesOf(m);
-  m.lines->table->Open();
+  for (const FormLines& l : m.lines) l.table->Open();
   {
     CatalogForm<DocumentForm> form(m, tables);
     lines.Attach(form);
     form.AsksForLines = true;
+    if (!m.lineDeleteQuestion.empty()) form.DeleteLineQuestion = m.lineDeleteQuestion;
     RunForm(m, window, fields, form);
   }
-  m.lines->table->Close();
+  for (const FormLines& l : m.lines) l.table->Close();
 }
 
 }  // namespace kvl::catalog

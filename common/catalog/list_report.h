@@ -62,9 +62,12 @@ LayoutColumn Column(std::string caption, report::Units x, report::Units width, s
 inline constexpr report::Units kLogoBox = 750;
 inline constexpr report::Units kDetailHeight = 167;
 
-// Lays the list report out in report; returns its detail band.
+// Lays the list report out in report, on a portrait or a landscape letter
+// page (the same margins, the body as wide as the page allows); returns its
+// detail band.
 report::Band& BuildListReport(report::ReportEngine& report, const Heading& heading,
-                              const std::vector<LayoutColumn>& columns);
+                              const std::vector<LayoutColumn>& columns,
+                              report::Orientation orientation = report::Orientation::Portrait);
 
 // Runs the list report over the queue, in its order (the queue itself is
 // left as it was but for its current entry).

@@ -28,6 +28,7 @@ std::string QueryDefinitions(const std::vector<QueryField>& fields) {
 }
 
 void MainListLayers::Declare(const MainList& values, std::vector<ui::Control>& controls) {
+  if (!values.queries) return;
   controls.push_back(d::Prompt(kQueryPrompt, values.queryPrompt));
   controls.push_back(d::DropList(kQuery, "?QueryDrop", {}));
   // Named: the list's own "&Modifica" and "&Elimina" have the same captions.
@@ -81,6 +82,7 @@ void MainListLayers::AddColumns(ui::ControlId report) {
 }
 
 void MainListLayers::Init() {
+  if (!values_.queries) return;
   queries_.Win = wm_.Win;
   queries_.DropList = kQuery;
   queries_.EditButton = kQueryEdit;
@@ -120,12 +122,14 @@ void MainListLayers::Kill() {
 
 void MainListLayers::Popup() { list_.Xplore.InvokePopup(); }
 
-bool MainListLayers::TakeAccepted(ui::ControlId control) { return queries_.TakeAccepted(control); }
+bool MainListLayers::TakeAccepted(ui::ControlId control) { return values_.queries && queries_.TakeAccepted(control); }
 
-bool MainListLayers::TakeNewSelection(ui::ControlId control) { return queries_.TakeNewSelection(control); }
+bool MainListLayers::TakeNewSelection(ui::ControlId control) {
+  return values_.queries && queries_.TakeNewSelection(control);
+}
 
 bool MainListLayers::TakeFieldEvent(ui::ControlId control, ui::EventKind event, int key) {
-  return queries_.TakeFieldEvent(control, event, key);
+  return values_.queries && queries_.TakeFieldEvent(control, event, key);
 }
 
 }  // namespace kvl::catalog

@@ -22,6 +22,10 @@
 //
 //   m.mainList = catalog::MainList{"BROWSEKVL00100", kQueryFields, "KvlCom.INI"};
 //
+// or the column layer alone, leaving the queries out:
+//
+//   m.mainList = catalog::MainList{.iniFile = "KvlCom.INI", .queries = false};
+//
 // Namespace kvl::catalog.
 #pragma once
 
@@ -50,6 +54,9 @@ struct MainList {
   // every row of the view in the column's order, whatever tab is selected).
   bool sortKeepsTabRange = true;
   bool tabEndsSort = true;
+  // false: the column layer alone, without the query drop list and its
+  // buttons (className and definitions unused).
+  bool queries = true;
 };
 
 // A field the saved queries offer: its prompt ("CTE:Nombre del Cliente"),

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/fields.h"
 #include "common/nouns/nouns.h"
+#include "runtime/core/text.h"
 
 namespace kvl::catalog {
 
@@ -82,6 +84,16 @@ Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription&
     c.form.push_back({"Abreviatura:", abbreviation, "s6", "Abreviatura"});
   }
   return c;
+}
+
+bool KeysByNumber(AccessRef settings, const char* kindField) {
+  FileManager& f = *settings;
+  if (f.Open() != Level::Benign) return false;
+  f.ClearBuffer();
+  const bool numeric = f.Set() == Level::Benign && f.TryNext() == Level::Benign &&
+                       text::Clip(FieldOf({settings, kindField}).getText(f.Buffer())) == "Numérica";
+  f.Close();
+  return numeric;
 }
 
 Registration::Registration(const Member& (*member)(),

@@ -67,7 +67,7 @@ const Member& AreasGeograficas() {
                           {"KVL07433", "@n-10.2", {}, {}, "?EdSalario", true}},
                          LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                      "Elimina Registro"}};
-    c.lines = FormLines{Relate::KVL07430, &KVL07430::PKSALARIO, std::move(history)};
+    c.lines = {FormLines{Relate::KVL07430, &KVL07430::PKSALARIO, std::move(history)}};
     return c;
   }();
   return m;

@@ -55,7 +55,7 @@ const Member& TiposDeCombustible() {
                         LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                     "Elimina Registro"}};
     // The save gives up when its transaction cannot begin within 2 seconds.
-    c.lines = FormLines{Relate::KVL03830, &KVL03830::PKID_TIPOFECHA, std::move(prices), 2};
+    c.lines = {FormLines{Relate::KVL03830, &KVL03830::PKID_TIPOFECHA, std::move(prices), 2}};
     return c;
   }();
   return m;

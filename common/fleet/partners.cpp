@@ -13,15 +13,7 @@ using namespace catalog;
 namespace {
 
 // The receivables settings key clients by number.
-bool ClientsByNumber() {
-  FileManager& settings = *Access::KVL01000;
-  if (settings.Open() != Level::Benign) return false;
-  settings.ClearBuffer();
-  const bool numeric = settings.Set() == Level::Benign && settings.TryNext() == Level::Benign &&
-                       CCAR.KVL01001.Clip() == "Numérica";
-  settings.Close();
-  return numeric;
-}
+bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, "KVL01001"); }
 
 }  // namespace
 

@@ -81,11 +81,12 @@ class MemberWalk {
       Field(f.lookup->shown, where + " look-up");
       Key(f.lookup->key, f.lookup->table.table(), where + " look-up");
     }
-    if (m_.lines) {
-      const AccessRef lines(m_.lines->table.table());
-      Key(m_.lines->key, lines.table(), "form lines");
-      for (const LineColumn& c : m_.lines->list.columns) Field({lines, c.field}, "line column \"" + c.header + "\"");
-      for (const LineEditor& e : m_.lines->list.editors) Field({lines, e.field}, "line editor");
+    for (const catalog::FormLines& l : m_.lines) {
+      const AccessRef lines(l.table.table());
+      Key(l.key, lines.table(), "form lines");
+      for (const LineColumn& c : l.list.columns)
+        if (!c.cell) Field({lines, c.field}, "line column \"" + c.header + "\"");
+      for (const LineEditor& e : l.list.editors) Field({lines, e.field}, "line editor");
     }
     for (const std::string& name : m_.Calls())
       if (!ui::FindProcedure(name)) unbuilt_[name].insert("member " + Name());

@@ -522,10 +522,12 @@ void BrowseClass::ShowPage() {
     for (const std::string& t : rows_[i].cells) {
       ui::Cell c;
       c.text = t;
-      c.textColour = Colours.text;
-      c.background = back;
-      c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
-      c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
+      if (RowColours) {
+        c.textColour = Colours.text;
+        c.background = back;
+        c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
+        c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
+      }
       r.cells.push_back(std::move(c));
     }
     out.push_back(std::move(r));

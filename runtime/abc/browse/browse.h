@@ -178,6 +178,8 @@ class BrowseClass : public WindowComponent {
 
   ui::ControlId InsertControl = 0, ChangeControl = 0, DeleteControl = 0;
   ui::ControlId SelectControl = 0, ReportControl = 0;
+  // The standard colours on every row; false: the list's own default colours.
+  bool RowColours = true;
   // The form called for insert, change and delete.
   std::function<void()> UpdateProcedure;
   // Runs on the report button with the list not empty.

@@ -161,7 +161,7 @@ int DocumentForm::TakeEvent() {
       const int row = Win->Selected(part.control);
       if (pressed == part.insert) EditLine(i, 0);
       else if (pressed == part.change) EditLine(i, row);
-      else if (pressed == part.remove) DeleteLine(i, row);
+      else if (pressed == part.remove) DeleteLine(i, row, part.asks);
       else continue;
       Win->Select(part.control);
       return Level::Notify;
@@ -175,7 +175,7 @@ int DocumentForm::TakeEvent() {
     if (e.kind == ui::EventKind::AlertKey) {
       if (e.key == ui::key::Insert) EditLine(list, 0);
       else if (e.key == ui::key::CtrlEnter) EditLine(list, row);
-      else if (e.key == ui::key::Delete) DeleteLine(list, row);
+      else if (e.key == ui::key::Delete) DeleteLine(list, row, parts_[list].asks);
       else return FormManager::TakeEvent();
       return Level::Notify;
     }
@@ -334,6 +334,15 @@ class RequiredCell : public Base {
 
 }  // namespace
 
+DeclaredLines::DeclaredLines(const std::vector<LineListForm>& forms) : forms_(forms) {
+  for (const LineListForm& f : forms) {
+    std::vector<bool>& columns = columnShown_.emplace_back();
+    for (const LineColumn& c : f.columns) columns.push_back(!c.shownWhen || c.shownWhen());
+    std::vector<bool>& editors = editorShown_.emplace_back();
+    for (const LineEditor& e : f.editors) editors.push_back(!e.shownWhen || e.shownWhen());
+  }
+}
+
 DeclaredLines::~DeclaredLines() = default;
 
 void DeclaredLines::Declare(ui::WindowModel& model) const {
@@ -341,14 +350,24 @@ void DeclaredLines::Declare(ui::WindowModel& model) const {
   for (std::size_t i = 0; i < forms_.size(); ++i) {
     const LineListForm& f = forms_[i];
     std::vector<ui::Column> columns;
-    for (const LineColumn& c : f.columns) {
-      ui::Column col = dc::Col(c.header, c.width, c.picture, c.align);
-      col.hidden = c.width == 0;
+    for (std::size_t k = 0; k < f.columns.size(); ++k) {
+      const LineColumn& c = f.columns[k];
+      const bool shown = columnShown_[i][k];
+      ui::Column col = dc::Col(c.header, shown ? c.width : 0, c.picture, c.align);
+      col.hidden = c.width == 0 || !shown;
+      col.group = c.group;
       columns.push_back(col);
     }
-    model.controls.push_back(dc::At(dc::List(ListId(i), columns, f.name), f.at.x, f.at.y, f.at.w, f.at.h));
+    // A list without a place flows where it is declared (on a tab, say), its
+    // buttons in a row below it.
+    const bool placed = f.at.x != 0 || f.at.y != 0;
+    ui::Control list = dc::List(ListId(i), columns, f.name);
+    if (placed) list = dc::At(std::move(list), f.at.x, f.at.y, f.at.w, f.at.h);
+    else if (f.at.w != 0 || f.at.h != 0) list = dc::Sized(std::move(list), f.at.w, f.at.h);
+    model.controls.push_back(std::move(list));
     for (std::size_t e = 0; e < f.editors.size(); ++e) {
       const LineEditor& ed = f.editors[e];
+      if (!editorShown_[i][e]) continue;
       ui::Control c = ed.choices.empty() ? dc::Entry(EditorId(i, e), "", ed.picture)
                                          : dc::DropList(EditorId(i, e), "", ed.choices);
       model.controls.push_back(dc::Hidden(std::move(c), ed.name));
@@ -359,9 +378,12 @@ void DeclaredLines::Declare(ui::WindowModel& model) const {
           {&f.buttons->insert, &f.buttons->insertTip}, {&f.buttons->change, &f.buttons->changeTip},
           {&f.buttons->remove, &f.buttons->removeTip}};
       for (int b = 0; b < 3; ++b) {
-        ui::Control button = dc::At(dc::Button(LineButtonId(i, b), *shown[b].first), f.at.x + 50 * b,
-                                    f.at.y + f.at.h + 4, 45, 14);
+        ui::Control button = dc::Button(LineButtonId(i, b), *shown[b].first);
+        if (placed) button = dc::At(std::move(button), f.at.x + 50 * b, f.at.y + f.at.h + 4, 45, 14);
         button.tip = *shown[b].second;
+        // Named after the list, as several lists have buttons of one caption.
+        static const char* const kWhich[] = {":Agrega", ":Modifica", ":Elimina"};
+        if (!f.name.empty()) button.name = f.name + kWhich[b];
         model.controls.push_back(std::move(button));
       }
     }
@@ -373,9 +395,16 @@ void DeclaredLines::Attach(DocumentForm& form) {
     const LineListForm& f = forms_[i];
     FileManager& lf = form.LineFile(i);
     form.SetLinesList(i, ListId(i));
-    for (const LineColumn& c : f.columns) form.AddLineColumn(i, FieldIndex(lf, c.field), c.picture);
+    for (const LineColumn& c : f.columns) {
+      if (c.cell)
+        form.AddLineColumn(i, c.cell);
+      else
+        form.AddLineColumn(i, FieldIndex(lf, c.field), c.picture);
+    }
+    if (!f.asksDelete) form.DeleteWithoutAsking(i);
     for (std::size_t e = 0; e < f.editors.size(); ++e) {
       const LineEditor& ed = f.editors[e];
+      if (!editorShown_[i][e]) continue;
       const int field = FieldIndex(lf, ed.field) + 1;
       ui::Binding binding = BindTableField(AccessRef(lf.Desc()), field - 1);
       if (ed.lookUp) {

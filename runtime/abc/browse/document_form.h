@@ -37,6 +37,11 @@ struct LineColumn {
   const char* field = nullptr;  // of the lines' table
   std::string picture{};        // of the cell ("n3"); blank: as stored
   ui::Align align = ui::Align::Left;
+  // A computed cell of the line (in place of the field's).
+  std::function<std::string(const void* line)> cell{};
+  std::string group{};  // heading of the column group it stands under
+  // Asked as the form opens: false hides the column.
+  std::function<bool()> shownWhen{};
 };
 
 struct LineEditor {
@@ -50,10 +55,14 @@ struct LineEditor {
   std::string name{};                 // of the editor's control ("?EdConcepto")
   bool required = false;              // a line without a value (0, blank) is not
                                       // taken: a beep, the cell kept in edit
+  // Asked as the form opens: false leaves the editor out (its field is not
+  // edited).
+  std::function<bool()> shownWhen{};
 };
 
 // Buttons under a list of lines: a new line, the selected line edited, the
-// selected line deleted (disabled in view mode).
+// selected line deleted (disabled in view mode); named after the list
+// ("?Partidas:Agrega", "?Partidas:Modifica", "?Partidas:Elimina").
 struct LineButtons {
   std::string insert = "&Agrega", change = "&Modifica", remove = "&Elimina";
   std::string insertTip{}, changeTip{}, removeTip{};
@@ -61,10 +70,11 @@ struct LineButtons {
 
 struct LineListForm {
   std::string name;  // of the list control ("?Partidas")
-  ui::Rect at;
+  ui::Rect at;       // at 0,0: a size only (or none), the list and its buttons flow
   std::vector<LineColumn> columns;
   std::vector<LineEditor> editors;
   std::optional<LineButtons> buttons{};
+  bool asksDelete = true;  // a line is deleted after "CONFIRMACION"; false: at once
 };
 
 // Controls of the declared form: the header's from kHeaderControls up to
@@ -94,7 +104,7 @@ class DocumentForm;
 // and buttons set on the form (which owns the lists' tables).
 class DeclaredLines {
  public:
-  explicit DeclaredLines(const std::vector<LineListForm>& forms) : forms_(forms) {}
+  explicit DeclaredLines(const std::vector<LineListForm>& forms);
   ~DeclaredLines();
   DeclaredLines(const DeclaredLines&) = delete;
   DeclaredLines& operator=(const DeclaredLines&) = delete;
@@ -104,6 +114,8 @@ class DeclaredLines {
 
  private:
   const std::vector<LineListForm>& forms_;
+  // What each list's columns and editors answered as the form opened.
+  std::vector<std::vector<bool>> columnShown_, editorShown_;
   std::vector<std::unique_ptr<EditClass>> editors_;
 };
 
@@ -135,6 +147,8 @@ class DocumentForm : public FormManager {
   // The style of every cell of a line's row (a number of the list's
   // styles, 0 none), on the list's alternating row backgrounds.
   void SetLineStyle(std::size_t list, std::function<int(const void* line)> style);
+  // List i deletes its lines without asking.
+  void DeleteWithoutAsking(std::size_t list) { Part(list).asks = false; }
 
   const std::vector<Line>& Lines(std::size_t list = 0) const { return document_->Lines(list); }
   int DeletedLines(std::size_t list = 0) const { return document_->Removed(list); }
@@ -208,6 +222,7 @@ class DocumentForm : public FormManager {
     std::vector<EditClass*> editors;
     ui::ControlId insert = 0, change = 0, remove = 0;
     std::function<int(const void*)> style;
+    bool asks = true;
   };
   ListPart& Part(std::size_t list);
   // The list whose control has the focus, or -1.
