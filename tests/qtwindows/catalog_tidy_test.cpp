@@ -215,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL02100", "Tipos de Documentos"},
                                            ListCase{"BrowseKVL02200", "Conceptos de Venta"},
                                            ListCase{"BrowseKVL02300", "Consignatarios"},
-                                           ListCase{"BrowseKVL01210", "Selecciona Ciudades"}),
+                                           ListCase{"BrowseKVL01210", "Selecciona Ciudades"},
+                                           ListCase{"BrowseKVL43400", "Casetas de Cobro"},
+                                           ListCase{"BrowseKVL03400", "Rutas"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
