@@ -208,6 +208,8 @@ const Member& Rutas() {
                        {"Tarifa 2", 6950, 950, "n-16.8b", "QCUOTAXLT2", report::HAlign::Right},
                        {"Cargado", 7920, 1000, "n-15.2b", "QCOMSION", report::HAlign::Right},
                        {"Vacío", 8940, 1000, "n-15.2b", "QVACIO", report::HAlign::Right}};
+    // The fees per litre and the commissions under their headings.
+    c.overCaptions = {{"Cuota por Litro", 5980, 1920}, {"Comisión", 7920, 2020}};
     c.totals = ReportTotals{.countCaption = "TOTAL DE RUTAS", .countX = 2000};
 
     // The form: the header, then the four tabs of lines.

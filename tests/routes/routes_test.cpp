@@ -428,6 +428,8 @@ TEST_F(RoutesFormTest, TheReportPrintsWideFeesWhole) {
   const std::vector<std::string> lines = PrintedAfter("Vacío");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front(), "1 MTY Monterrey - Laredo X 230 12,345.12345678 123,456,789.25");
+  // The fees per litre and the commissions under their group headings.
+  EXPECT_TRUE(Has(LastPrintedLines(), "Cuota por Litro Comisión"));
   Finish(kRoutes);
 }
 
