@@ -180,12 +180,16 @@ void MakePartyList(Member& m, const PartyListValues& values) {
       model.controls.push_back(d::Prompt(static_cast<ui::ControlId>(kDetailText + 2 * i), v->detail[i].prompt));
       model.controls.push_back(d::String(static_cast<ui::ControlId>(kDetailText + 2 * i + 1), ""));
     }
-    model.controls.push_back(d::At(d::List(kLinksList, v->linkColumns, "?Browse:2"), 310, 250, 300, 80));
-    // Room for the contact links below the list, beside the details; the list
-    // takes the width.
-    model.at.w = std::max(model.at.w, 615);
-    model.at.h = std::max(model.at.h, 335);
-    if (ui::Control* list = ui::FindControl(model.controls, kListControl)) list->at.w = 610;
+    // The contact links below the list, beside its buttons and the details;
+    // the list takes the width. The window stays inside a 1024 by 720 frame:
+    // a lower list leaves the details their rows.
+    model.controls.push_back(d::At(d::List(kLinksList, v->linkColumns, "?Browse:2"), 280, 210, 246, 95));
+    model.at.w = std::max(model.at.w, 530);
+    model.at.h = std::max(model.at.h, 300);
+    if (ui::Control* list = ui::FindControl(model.controls, kListControl)) {
+      list->at.w = 525;
+      list->at.h = 160;
+    }
   };
   m.opened = [v](ListWindow& w) {
     v->links->Open();

@@ -215,6 +215,14 @@ bool Holds(WindowId window, ControlId outer, ControlId inner) {
 }
 }  // namespace
 
+void ExpectFitsFrame(WindowId window) {
+  const Rect room = probe::ChildRoom();
+  const Rect whole = probe::WholeSize(window);
+  ASSERT_GT(room.h, 0);
+  EXPECT_LE(whole.w, room.w) << "wider than the frame's room";
+  EXPECT_LE(whole.h, room.h) << "higher than the frame's room";
+}
+
 void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& layered) {
   // The controls' area, and the whole window for a toolbar above it.
   const Rect area = probe::ControlRect(window, 0);

@@ -91,6 +91,8 @@ bool Inside(const Rect& inner, const Rect& outer);
 // Every control shown stands inside the window's area (unless `inside` is
 // false) and none over another, but for a container over what it holds.
 void ExpectTidy(WindowId window, bool inside = true, const std::vector<ControlId>& layered = {});
+// The window stands whole in a frame of its default size.
+void ExpectFitsFrame(WindowId window);
 
 // The keyboard as a person uses it: QTest key events to the widget that has
 // the focus now (a popup's, else the focused widget, else the active

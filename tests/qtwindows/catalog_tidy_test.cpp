@@ -1,6 +1,7 @@
 // Each catalog list of the menu and the form it adds with, on the Qt server
-// inside the frame: shown with no control over another, the form's controls
-// all inside it. The pictures are written for a person to look at.
+// inside the frame: shown whole in the frame's room with no control over
+// another, the controls all inside the window. The pictures are written for
+// a person to look at.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@ namespace {
 
 namespace probe = ui::qt::probe;
 using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectFitsFrame;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
 
@@ -28,9 +30,6 @@ struct ListCase {
   const char* procedure;
   const char* title;
   bool waybill = false;  // opened in waybill mode (the tabs of that mode shown)
-  // False for a list declared larger than the frame's room (the party
-  // lists: 615 by 335 dialog units), whose foot the frame cuts.
-  bool inside = true;
 };
 
 class QtCatalogTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<ListCase> {};
@@ -59,7 +58,8 @@ TEST_P(QtCatalogTidyTest, ListAndItsFormShowEveryControlInItsOwnPlace) {
     const ui::WindowId window = WaitWindow(c.title);
     ASSERT_NE(window, 0u) << c.title;
     ASSERT_TRUE(probe::SavePng(window, OutputPath(std::string("qt_list_") + c.procedure + (c.waybill ? "_waybill" : "") + ".png")));
-    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window, c.inside));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+    ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
     // Each tab's locator stands in its tab, not under the tab strip.
     for (int i = 1;; ++i) {
       const ui::ControlId locator = probe::ControlNamed(window, "?Locator" + std::to_string(i));
@@ -187,8 +187,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL00200", "Tipos de Enlace"},
                                            ListCase{"BrowseKVL01100", "Clasificadores"},
                                            ListCase{"BrowseKVL01500", "Colaboradores"},
-                                           ListCase{"BrowseKVL00100", "Clientes", false, false},
-                                           ListCase{"BrowseKVL00400", "Proveedores", false, false},
+                                           ListCase{"BrowseKVL00100", "Clientes"},
+                                           ListCase{"BrowseKVL00400", "Proveedores"},
                                            ListCase{"BrowseKVL03620", "Tipos de Operadores"},
                                            ListCase{"BrowseKVL07420", "Areas Geográficas"},
                                            ListCase{"BrowseKVL02400", "Tipos de Embalaje"},

@@ -32,6 +32,7 @@ namespace {
 
 namespace probe = ui::qt::probe;
 using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectFitsFrame;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
 
@@ -127,15 +128,6 @@ class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterfa
     if (!has(kTabSheet) || !has(kListControl) || probe::TabRect(window, kTabSheet, 1).w == 0) return;
     const ui::Rect sheet = probe::ControlRect(window, kTabSheet), list = probe::ControlRect(window, kListControl);
     EXPECT_LE(sheet.y + sheet.h, list.y) << "the tabs stand at " << sheet.y << ", the list at " << list.y;
-  }
-
-  // The window stands whole in a frame of its default size.
-  static void ExpectFitsFrame(ui::WindowId window) {
-    const ui::Rect room = probe::ChildRoom();
-    const ui::Rect whole = probe::WholeSize(window);
-    ASSERT_GT(room.h, 0);
-    EXPECT_LE(whole.w, room.w) << "wider than the frame's room";
-    EXPECT_LE(whole.h, room.h) << "higher than the frame's room";
   }
 };
 
