@@ -1,0 +1,208 @@
+// A document type's code changed through its save, with the documents of
+// that type carried to the new code in the same transaction, against raw
+// SQL UPDATEs of the same rows in one transaction on the same database.
+// The documents are made afresh in a temporary folder by one raw INSERT;
+// KAVREL_BENCH_ROWS sets how many (200000 unless given). Each iteration
+// moves every document from one code to the other, so the rows change every
+// time. The ratio is printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/frame/globals.h"
+#include "documents/doctypes/doctype_save.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+
+namespace {
+
+const char* const kCodes[] = {"CPT", "CPX"};
+
+std::map<std::string, double> seconds;  // per iteration, by case
+
+int RowsWanted() {
+  const char* v = std::getenv("KAVREL_BENCH_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 200000;
+}
+
+struct Ratio {
+  ~Ratio() {
+    auto s = seconds.find("Save_CodeChange"), r = seconds.find("Raw_CodeChange");
+    if (s != seconds.end() && r != seconds.end() && r->second > 0)
+      std::printf("CodeChange: type save / raw SQL = %.2f (save %.1f ms, raw %.1f ms)\n", s->second / r->second,
+                  s->second * 1e3, r->second * 1e3);
+  }
+} ratio;
+
+// The company's tables in a temporary folder: one document type and its
+// documents.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  sqlite3* db = nullptr;
+  std::string schema;
+  int rows = RowsWanted();
+  int current = 0;  // the index of the code the documents carry now
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-doctype-cascade-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    for (kvl::AccessRef t : {kvl::Access::KVL02100, kvl::Access::KVL02110, kvl::Access::KVL02120,
+                             kvl::Access::KVL02130, kvl::Access::KVL02140, kvl::Access::KVL02800})
+      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
+    auto route = [](kvl::AccessRef t) {
+      return kvl::storage::internal::session().route(kvl::storage::TableAccess::database(t->File()));
+    };
+    const auto types = route(kvl::Access::KVL02100), documents = route(kvl::Access::KVL02800);
+    if (types.conn != documents.conn || types.schema != documents.schema)
+      std::fprintf(stderr, "the types and the documents are not in one database\n");
+    db = documents.conn->db;
+    schema = "\"" + documents.schema + "\"";
+
+    kvl::Access::KVL02100->ClearBuffer();
+    kvl::TDOC.KVL02101 = kCodes[0];
+    kvl::TDOC.KVL02102 = "Carta Porte";
+    kvl::TDOC.KVL02116 = "Carta Porte";
+    kvl::TDOC.KVL02103 = 20;
+    if (kvl::Access::KVL02100->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add the type\n");
+    Fill();
+  }
+
+  void Exec(const std::string& sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      sqlite3_free(message);
+    }
+  }
+
+  // The documents of the type: folios 1..rows over 500 clients and a year
+  // of dates, each with a description and an amount.
+  void Fill() const {
+    Exec("BEGIN IMMEDIATE");
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+         ") INSERT INTO " + schema +
+         ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02804, KVL02805, KVL02810, KVL02821, KVL02834) "
+         "SELECT '" + kCodes[0] + "', i, i % 500 + 1, i % 7, 80000 + i % 365, 'Carta porte ' || i, i * 137, i / 3 "
+         "FROM n");
+    Exec("COMMIT");
+  }
+
+  // The documents that carry code.
+  long long Count(const char* code) const {
+    sqlite3_stmt* st = nullptr;
+    const std::string sql = "SELECT count(*) FROM " + schema + ".\"KVL02800\" WHERE KVL02801 = ?";
+    sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    sqlite3_bind_text(st, 1, code, -1, SQLITE_STATIC);
+    const long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+    sqlite3_finalize(st);
+    return n;
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+template <class F>
+void Timed(benchmark::State& state, const char* name, F&& change) {
+  Data& d = data();
+  double total = 0;
+  for (auto _ : state) {
+    const char* from = kCodes[d.current];
+    const char* to = kCodes[1 - d.current];
+    const double s = change(from, to);
+    if (s < 0) {
+      state.SkipWithError("the change failed");
+      break;
+    }
+    state.SetIterationTime(s);
+    total += s;
+    d.current = 1 - d.current;
+    if (d.Count(to) != d.rows) {
+      state.SkipWithError("not every document carries the new code");
+      break;
+    }
+  }
+  state.counters["rows"] = d.rows;
+  if (state.iterations() > 0) seconds[name] = total / static_cast<double>(state.iterations());
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The type read and loaded as its form does, the code changed and saved.
+void BM_Save_CodeChange(benchmark::State& state) {
+  Timed(state, "Save_CodeChange", [](const char* from, const char* to) {
+    kvl::Access::KVL02100->ClearBuffer();
+    kvl::TDOC.KVL02101 = from;
+    if (kvl::Access::KVL02100->TryFetch(kvl::KVL02100::PKID_TIPODOCTO) != kvl::Level::Benign) return -1.0;
+    kvl::Document doc(kvl::doctypes::DocumentTypeTables());
+    if (!doc.Load()) return -1.0;
+    kvl::TDOC.KVL02101 = to;
+    kvl::SaveFailure failure;
+    const auto start = std::chrono::steady_clock::now();
+    const bool saved = kvl::doctypes::SaveDocumentType(doc, kvl::accounting::HeaderValues{}, failure);
+    const double s = Since(start);
+    if (!saved) std::fprintf(stderr, "save refused: %s %s\n", failure.text.c_str(), failure.error.text.c_str());
+    return saved ? s : -1.0;
+  });
+}
+BENCHMARK(BM_Save_CodeChange)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+// The type's row and its documents' rows changed by two prepared UPDATEs.
+void BM_Raw_CodeChange(benchmark::State& state) {
+  Data& d = data();
+  sqlite3_stmt* type = nullptr;
+  sqlite3_stmt* documents = nullptr;
+  sqlite3_prepare_v2(d.db, ("UPDATE " + d.schema + ".\"KVL02100\" SET KVL02101 = ?1, _chg = _chg + 1 WHERE KVL02101 = ?2").c_str(),
+                     -1, &type, nullptr);
+  sqlite3_prepare_v2(d.db, ("UPDATE " + d.schema + ".\"KVL02800\" SET KVL02801 = ?1, _chg = _chg + 1 WHERE KVL02801 = ?2").c_str(),
+                     -1, &documents, nullptr);
+  Timed(state, "Raw_CodeChange", [&](const char* from, const char* to) {
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = sqlite3_exec(d.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    for (sqlite3_stmt* st : {type, documents}) {
+      sqlite3_bind_text(st, 1, to, -1, SQLITE_STATIC);
+      sqlite3_bind_text(st, 2, from, -1, SQLITE_STATIC);
+      ok = ok && sqlite3_step(st) == SQLITE_DONE;
+      sqlite3_reset(st);
+    }
+    ok = sqlite3_exec(d.db, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
+    const double s = Since(start);
+    if (!ok) std::fprintf(stderr, "raw update: %s\n", sqlite3_errmsg(d.db));
+    return ok ? s : -1.0;
+  });
+  sqlite3_finalize(type);
+  sqlite3_finalize(documents);
+}
+BENCHMARK(BM_Raw_CodeChange)->UseManualTime()->Iterations(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
