@@ -1,5 +1,6 @@
 #include "frame/ventas.h"
 
+#include <array>
 #include <filesystem>
 
 #include "data/frame/globals.h"
@@ -107,6 +108,20 @@ struct Frame : WindowManager {
     return found;
   }
 
+  static std::array<std::string, 4> NounsShown() {
+    return {std::string(GLO.NOMBRES[1].View()), std::string(GLO.NOMBRES[2].View()),
+            std::string(GLO.NOMBRES[3].View()), std::string(GLO.NOMBRES[4].View())};
+  }
+
+  // The noun-built captions after the nouns in force, remembered so the
+  // timer relabels only when they change.
+  void Relabel() {
+    shownNouns_ = NounsShown();
+    RewriteNounCaptions(*Win);
+  }
+
+  std::array<std::string, 4> shownNouns_{};
+
   static LONG FirstDate(FileManager& f, const LONG& field) {
     LONG date = 0;
     if (f.TryOpen() == Level::Benign) {
@@ -151,7 +166,7 @@ struct Frame : WindowManager {
       ValidaVencimientos();
     // The seeding thread may have stored the nouns meanwhile.
     ReadNouns();
-    RewriteNounCaptions(*Win);
+    Relabel();
     Win->SetStatus(2, std::string(text::Clip(GLO.USUANOMENTRO.View())));
     ShowTime(*Win);
     if (Win->Timer() < 1 || Win->Timer() > 100) Win->SetTimer(100);
@@ -168,10 +183,12 @@ struct Frame : WindowManager {
     switch (Event()) {
       case ui::EventKind::Timer:
         ShowTime(*Win);
+        // A noun stored meanwhile ("Parámetros del Sistema") relabels the menu.
+        if (NounsShown() != shownNouns_) Relabel();
         break;
       case ui::EventKind::GainFocus:
         ReadSalesSettings();
-        RewriteNounCaptions(*Win);
+        Relabel();
         break;
       default:
         break;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <random>
 
 #include "data/frame/globals.h"
@@ -224,6 +225,21 @@ TEST_F(FrameTest, CompanyNounsSettingsAndSiblingReceivablesShapeTheFrame) {
   EXPECT_EQ(GLO.CARTAPORTE, 1);
   EXPECT_EQ(GLO.CARFECHA, 80001);
   EXPECT_EQ(GLO.KVLFECHA, 80002);
+
+  // A noun stored while the frame is open (as the system parameters store
+  // it) relabels the menu without a new start.
+  GLO.NOMBRES[1] = "Camion";
+  bool relabelled = false;
+  for (int i = 0; i < 100 && !relabelled; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::optional<ui::WindowModel> now = server->Snapshot(kTitle);
+    ASSERT_TRUE(now);
+    std::vector<std::string> names;
+    std::map<std::string, bool> on;
+    Flatten(now->menubar, names, on);
+    relabelled = on.count("&3. Catálogos>Camiones") && on.count("&3. Catálogos>Tipos de Camiones");
+  }
+  EXPECT_TRUE(relabelled);
   KVL_OK(server->CloseBox(kTitle));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
