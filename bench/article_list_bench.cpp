@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_names.h"
+#include "bench_timing.h"
 #include "common/articles/articles.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -41,7 +42,8 @@ const std::string kTitle = "Refacciones";
 const char* kContains = "QUINCE 00";
 const char* kQuery = "NO EXENTOS";
 
-std::map<std::string, double> seconds;  // per iteration, by case
+using kvl::bench::seconds;
+using kvl::bench::Timed;
 
 struct Ratios {
   ~Ratios() {
@@ -194,19 +196,6 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
   return st;
-}
-
-template <class F>
-void Timed(benchmark::State& state, const char* name, F&& f) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
-  seconds[name] = total / static_cast<double>(state.iterations());
 }
 
 // The list opened from the menu, the saved query chosen and the unit tab

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "bench_names.h"
+#include "bench_timing.h"
 #include "common/catalogs/catalogs.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -37,7 +38,8 @@ constexpr int kRows = 1000000;
 const std::string kTitle = "Motivos de Baja";
 const char* kContains = "QUINCE 00";
 
-std::map<std::string, double> seconds;  // per iteration, by case
+using kvl::bench::seconds;
+using kvl::bench::Timed;
 
 struct Ratios {
   ~Ratios() {
@@ -133,19 +135,6 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(d.db));
   return st;
-}
-
-template <class F>
-void Timed(benchmark::State& state, const char* name, F&& f) {
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
-  seconds[name] = total / static_cast<double>(state.iterations());
 }
 
 void BM_Raw_OpenFirstPage(benchmark::State& state) {
