@@ -62,40 +62,46 @@ bool WriteTaxiData(ULONG driver, const KVL20400& row, SaveFailure& failure) {
   return SaveWrite(rows, stored, quiet) || Fail(failure, kTaxiDataNotWritten);
 }
 
+bool DeliverUnit(ULONG unit, ULONG driver, LONG date, ULONG reason, SaveFailure& failure) {
+  FileManager& taxi = *Access::KVL20100;
+  FileManager& assignments = *Access::KVL20500;
+  SaveFailure quiet;
+  taxi.ClearBuffer();
+  DAUNI.KVL20101 = unit;
+  const bool stored = taxi.TryFetch(KVL20100::PKID_UNIDAD) == Level::Benign;
+  if (!stored) {
+    taxi.ClearBuffer();
+    DAUNI.KVL20101 = unit;
+  }
+  DAUNI.KVL20106 = static_cast<ULONG>(date);
+  if (!SaveWrite(taxi, stored, quiet)) return Fail(failure, kUnitsNotWritten);
+  // Where the unit's assignments are stored, in key order; each is read
+  // again by its place before it is written.
+  assignments.ClearBuffer();
+  TAUNI.KVL20506 = unit;
+  std::vector<std::int64_t> his;
+  if (assignments.SetAt(KVL20500::FKID_UNIDAD) == Level::Benign)
+    while (assignments.TryNext() == Level::Benign && TAUNI.KVL20506 == unit) his.push_back(assignments.Position());
+  for (const std::int64_t at : his) {
+    if (assignments.TryReget(at) != Level::Benign) return Fail(failure, kAssignmentsNotWritten);
+    if (TAUNI.KVL20505 != driver || TAUNI.KVL20511 != 0) continue;
+    TAUNI.KVL20511 = static_cast<ULONG>(date);
+    TAUNI.KVL20512 = reason;
+    if (!SaveWrite(assignments, true, quiet)) return Fail(failure, kAssignmentsNotWritten);
+  }
+  return true;
+}
+
 bool CloseUnitsOfLeavingDriver(ULONG driver, LONG leaving, ULONG reason, SaveFailure& failure) {
   if (leaving == 0) return true;
   FileManager& units = *Access::KVL03210;
-  FileManager& taxi = *Access::KVL20100;
-  FileManager& assignments = *Access::KVL20500;
   units.ClearBuffer();
   UNI.KVL03220 = driver;
   std::vector<ULONG> driven;
   if (units.SetAt(KVL03210::FKID_OPERADOR) == Level::Benign)
     while (units.TryNext() == Level::Benign && UNI.KVL03220 == driver) driven.push_back(UNI.KVL03211);
-  assignments.ClearBuffer();
-  TAUNI.KVL20505 = driver;
-  std::vector<std::int64_t> his;  // where his assignments are stored
-  if (assignments.SetAt(KVL20500::FKID_OPERADOR) == Level::Benign)
-    while (assignments.TryNext() == Level::Benign && TAUNI.KVL20505 == driver) his.push_back(assignments.Position());
-  SaveFailure quiet;
-  for (const ULONG unit : driven) {
-    taxi.ClearBuffer();
-    DAUNI.KVL20101 = unit;
-    const bool stored = taxi.TryFetch(KVL20100::PKID_UNIDAD) == Level::Benign;
-    if (!stored) {
-      taxi.ClearBuffer();
-      DAUNI.KVL20101 = unit;
-    }
-    DAUNI.KVL20106 = static_cast<ULONG>(leaving);
-    if (!SaveWrite(taxi, stored, quiet)) return Fail(failure, kUnitsNotWritten);
-    for (const std::int64_t at : his) {
-      if (assignments.TryReget(at) != Level::Benign) return Fail(failure, kAssignmentsNotWritten);
-      if (TAUNI.KVL20506 != unit || TAUNI.KVL20511 != 0) continue;
-      TAUNI.KVL20511 = static_cast<ULONG>(leaving);
-      TAUNI.KVL20512 = reason;
-      if (!SaveWrite(assignments, true, quiet)) return Fail(failure, kAssignmentsNotWritten);
-    }
-  }
+  for (const ULONG unit : driven)
+    if (!DeliverUnit(unit, driver, leaving, reason, failure)) return false;
   return true;
 }
 

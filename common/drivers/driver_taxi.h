@@ -28,11 +28,16 @@ bool ReadTaxiData(ULONG driver, KVL20400& row);
 // empty), else written over his row, also when everything was cleared.
 bool WriteTaxiData(ULONG driver, const KVL20400& row, SaveFailure& failure);
 
-// For every unit whose assigned driver he is: the unit's delivery date
-// becomes the leaving date (its taxi-data row made when missing), and his
-// assignments of that unit still open are delivered on that date with his
-// reason for leaving. The units of other drivers and assignments already
-// delivered stay as they are.
+// The unit is delivered back on `date`: its taxi-data row (KVL20100) takes
+// the date as its delivery date (a row holding only the unit and the date
+// is made when it has none), and the unit's assignments to `driver` still
+// open (KVL20500, no delivery date) are delivered on that date for
+// `reason`. Assignments of other drivers and those delivered already stay
+// as they are. Used by the driver's leaving and the unit's write-off.
+bool DeliverUnit(ULONG unit, ULONG driver, LONG date, ULONG reason, SaveFailure& failure);
+
+// For every unit whose assigned driver he is: the unit is delivered on the
+// leaving date for his reason for leaving (DeliverUnit).
 bool CloseUnitsOfLeavingDriver(ULONG driver, LONG leaving, ULONG reason, SaveFailure& failure);
 
 // Texts of the failures.
