@@ -36,6 +36,29 @@ std::optional<secret::Key> InstallationKey(bool create, std::string& error) {
   return secret::LoadKey(path::Resolve(InstallationKeyFile()).string(), create, error);
 }
 
+std::string OpensslProgram() {
+  INIClass* settings = KvlComLoad().INIMgr();
+  const std::string named = settings ? std::string(text::Clip(settings->Fetch(kSection, kProgramEntry, ""))) : "";
+  return named.empty() ? "openssl" : named;
+}
+
+std::optional<std::string> OpenPrivateKey(std::string_view stored, std::string& error) {
+  stored = text::Clip(stored);
+  if (stored.empty()) {
+    error = "El tipo de documento no tiene llave privada.";
+    return std::nullopt;
+  }
+  if (!secret::IsSealed(stored)) {
+    error = "La llave privada del tipo de documento no está cifrada; impórtela de nuevo.";
+    return std::nullopt;
+  }
+  const std::optional<secret::Key> key = InstallationKey(false, error);
+  if (!key) return std::nullopt;
+  std::optional<std::string> pem = secret::Open(stored, *key);
+  if (!pem) error = "La llave privada del tipo de documento no se pudo descifrar con la llave de esta instalación.";
+  return pem;
+}
+
 std::optional<std::string> NormalizedPrivateKey(std::string_view text) {
   static constexpr std::string_view kinds[] = {"PRIVATE KEY", "RSA PRIVATE KEY", "EC PRIVATE KEY"};
   for (std::string_view kind : kinds) {

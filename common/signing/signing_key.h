@@ -19,6 +19,10 @@ namespace kvl::signing {
 inline constexpr const char* kSection = "Seguridad";
 inline constexpr const char* kKeyEntry = "LlaveInstalacion";
 inline constexpr const char* kKeyFileName = "Kavrel.key";
+// The program that makes seals and reads certificates: entry "OpenSSL" of
+// the same section, a program name looked up on the search path or a full
+// name; "openssl" by default. Never a program named by the company's data.
+inline constexpr const char* kProgramEntry = "OpenSSL";
 
 // The installation key file, as the settings name it.
 std::string InstallationKeyFile();
@@ -26,6 +30,14 @@ std::string InstallationKeyFile();
 // The installation key; with create, made when missing (storing a key).
 // Nothing with error saying why.
 std::optional<secret::Key> InstallationKey(bool create, std::string& error);
+
+// The openssl program, as the settings name it.
+std::string OpensslProgram();
+
+// The clear PEM of a private key stored sealed; nothing, with error saying
+// why, when there is none, the installation key is missing, or it does not
+// open (a key stored in clear is refused too).
+std::optional<std::string> OpenPrivateKey(std::string_view stored, std::string& error);
 
 // A private key in PEM, in the form the seal needs: its BEGIN line, its
 // Base64 body in lines of 64, its END line, each ended by a line break,

@@ -1,7 +1,7 @@
 // The import of a document type's electronic-invoice certificate and signing
 // key ("Párametros" of the document type form), callable without a window.
 //
-// The system's `openssl` (found on the search path) converts the DER
+// The system's `openssl` (the program the settings name) converts the DER
 // certificate to PEM and prints its validity dates and public key, and
 // converts the password-protected PKCS#8 DER key to PEM. Everything passes
 // through its standard input and output: no work file is written anywhere,

@@ -443,6 +443,7 @@ class DocumentTypeForm : public DocumentForm {
     sources.rfc = KAVREL.KVL00015.Clip();
     sources.approvedCertificates = KAVREL.KVL00050.Clip();
     sources.approvedFolios = KAVREL.KVL00051.Clip();
+    sources.program = signing::OpensslProgram();
     doctypes::ImportValues v;
     v.certificate = TDOC.KVL02153.Clip();
     v.publicKey = TDOC.KVL02155.Clip();
