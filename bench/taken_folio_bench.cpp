@@ -1,0 +1,166 @@
+// The taken-folio check of a new document (is the folio stored for its
+// type, and if so the type's highest folio) over the documents of one type,
+// against the same two raw SQLite queries on the same database. The
+// documents are made afresh in a temporary folder by one raw INSERT in one
+// transaction; KAVREL_BENCH_ROWS sets how many (1000000 unless given). Each
+// iteration checks 1000 folios, taken ones and free ones. The ratio is
+// printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench_timing.h"
+#include "data/frame/globals.h"
+#include "documents/folios.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+
+namespace {
+
+constexpr int kChecks = 1000;
+
+int RowsWanted() {
+  const char* v = std::getenv("KAVREL_BENCH_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 1000000;
+}
+
+struct Ratio {
+  ~Ratio() {
+    auto& s = kvl::bench::seconds;
+    auto c = s.find("Check_TakenFolio"), r = s.find("Raw_TakenFolio");
+    if (c != s.end() && r != s.end() && r->second > 0)
+      std::printf("TakenFolio: check / raw SQL = %.2f (check %.2f ms, raw %.2f ms per %d folios)\n",
+                  c->second / r->second, c->second * 1e3, r->second * 1e3, kChecks);
+  }
+} ratio;
+
+// The company's tables in a temporary folder: the documents of type "CP"
+// (folios 1..rows, every tenth left free) and a few of the types beside it.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  sqlite3* db = nullptr;
+  std::string schema;
+  int rows = RowsWanted();
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-taken-folio-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    for (kvl::AccessRef t : {kvl::Access::KVL02800, kvl::Access::KVL02850})
+      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
+    const auto route = kvl::storage::internal::session().route(
+        kvl::storage::TableAccess::database(kvl::Access::KVL02800->File()));
+    db = route.conn->db;
+    schema = "\"" + route.schema + "\"";
+    Exec("BEGIN IMMEDIATE");
+    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+         ") INSERT INTO " + schema + ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02810, KVL02821) "
+         "SELECT 'CP', i, i % 500 + 1, 80000 + i % 365, 'Carta porte ' || i, i * 137 FROM n WHERE i % 10 <> 0");
+    Exec("INSERT INTO " + schema + ".\"KVL02800\"(KVL02801, KVL02802) VALUES ('CO', 5000000), ('CPA', 9000000)");
+    Exec("COMMIT");
+  }
+
+  void Exec(const std::string& sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      sqlite3_free(message);
+    }
+  }
+
+  // The folio of check i: spread over the type, one in ten free.
+  kvl::ULONG Folio(int i) const { return static_cast<kvl::ULONG>(1 + (static_cast<long long>(i) * 7919) % rows); }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// The expected answer of a check, to make sure both sides agree.
+kvl::ULONG Expected(const Data& d, kvl::ULONG folio) {
+  const kvl::ULONG highest = d.rows % 10 == 0 ? d.rows - 1 : d.rows;
+  return folio % 10 == 0 ? 0 : highest + 1;
+}
+
+void BM_Check_TakenFolio(benchmark::State& state) {
+  Data& d = data();
+  bool right = true;
+  kvl::bench::Timed(state, "Check_TakenFolio", [&] {
+    for (int i = 0; i < kChecks; ++i) {
+      const kvl::ULONG folio = d.Folio(i);
+      const auto replacement = kvl::folios::TakenFolioReplacement("CP", folio);
+      right = right && replacement.value_or(0) == Expected(d, folio);
+    }
+  });
+  if (!right) state.SkipWithError("a check answered wrongly");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Check_TakenFolio)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// The same by two prepared queries: the document by its key, then the
+// type's highest folio.
+void BM_Raw_TakenFolio(benchmark::State& state) {
+  Data& d = data();
+  sqlite3_stmt* taken = nullptr;
+  sqlite3_stmt* highest = nullptr;
+  sqlite3_prepare_v2(d.db,
+                     ("SELECT rowid FROM " + d.schema +
+                      ".\"KVL02800\" WHERE KVL02801 = ?1 COLLATE KVL_NOCASE AND KVL02802 = ?2")
+                         .c_str(),
+                     -1, &taken, nullptr);
+  sqlite3_prepare_v2(
+      d.db, ("SELECT max(KVL02802) FROM " + d.schema + ".\"KVL02800\" WHERE KVL02801 = ?1 COLLATE KVL_NOCASE").c_str(),
+      -1, &highest, nullptr);
+  if (taken == nullptr || highest == nullptr) {
+    state.SkipWithError(sqlite3_errmsg(d.db));
+    return;
+  }
+  bool right = true;
+  kvl::bench::Timed(state, "Raw_TakenFolio", [&] {
+    for (int i = 0; i < kChecks; ++i) {
+      const kvl::ULONG folio = d.Folio(i);
+      sqlite3_bind_text(taken, 1, "CP", -1, SQLITE_STATIC);
+      sqlite3_bind_int64(taken, 2, folio);
+      kvl::ULONG answer = 0;
+      if (sqlite3_step(taken) == SQLITE_ROW) {
+        sqlite3_bind_text(highest, 1, "CP", -1, SQLITE_STATIC);
+        if (sqlite3_step(highest) == SQLITE_ROW)
+          answer = static_cast<kvl::ULONG>(sqlite3_column_int64(highest, 0)) + 1;
+        sqlite3_reset(highest);
+      }
+      sqlite3_reset(taken);
+      right = right && answer == Expected(d, folio);
+    }
+  });
+  sqlite3_finalize(taken);
+  sqlite3_finalize(highest);
+  if (!right) state.SkipWithError("a query answered wrongly");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_TakenFolio)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+}  // namespace

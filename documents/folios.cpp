@@ -1,0 +1,112 @@
+#include "documents/folios.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+
+namespace kvl::folios {
+
+bool UsesGeneralCounter(const KVL02100& type) { return type.KVL02104 != 0; }
+
+ULONG NextFolio(const KVL02100& type, ULONG generalCounter) {
+  return (UsesGeneralCounter(type) ? generalCounter : type.KVL02105) + 1;
+}
+
+bool IsCertified(const KVL02100& type) { return !type.KVL02121.Blank(); }
+
+bool ValidForNewDocument(const KVL02100& type, LONG date, ULONG generalCounter) {
+  if (!IsCertified(type)) return true;
+  const std::int64_t day = date;
+  if (type.KVL02126 != 0 && day < static_cast<std::int64_t>(type.KVL02126)) return false;
+  if (type.KVL02127 != 0 && day > static_cast<std::int64_t>(type.KVL02127)) return false;
+  const ULONG next = NextFolio(type, generalCounter);
+  return next >= type.KVL02128 && next <= type.KVL02129;
+}
+
+std::vector<std::string> ValidDocumentTypes(LONG date, ULONG generalCounter) {
+  std::vector<std::string> codes;
+  FileManager& types = *Access::KVL02100;
+  if (types.UseFile() != Level::Benign) return codes;
+  storage::Table* all = types.Scratch();
+  if (all == nullptr || !all->set(&KVL02100::PKID_TIPODOCTO)) return codes;
+  while (all->next()) {
+    const auto& type = *static_cast<const KVL02100*>(all->record());
+    if (ValidForNewDocument(type, date, generalCounter)) codes.emplace_back(type.KVL02101.Clip());
+  }
+  return codes;
+}
+
+std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio) {
+  FileManager& stored = *Access::KVL02850;
+  if (stored.UseFile() != Level::Benign) return std::nullopt;
+  stored.ClearBuffer();
+  AMDOC.KVL02801 = type;
+  AMDOC.KVL02802 = folio;
+  if (stored.TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return std::nullopt;
+  // The highest folio of the type, read from the key's index at once.
+  std::int64_t highest = folio;
+  if (!stored.File().highest(KVL02800::PKDOCUMENTO, 1, highest)) highest = folio;
+  return static_cast<ULONG>(std::max<std::int64_t>(highest, folio) + 1);
+}
+
+std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replacement) {
+  const std::string code = text::Left(type, 4);
+  return "El folio ya está registrado:  " + code + Format(folio, "n_6") + "| Folio Nuevo:         " + code +
+         Format(replacement, "n_6");
+}
+
+void StampLastDocument(KVL02100& type, LONG date, LONG time) {
+  const std::int64_t last = type.KVL02130;
+  if (date > last) {
+    type.KVL02130 = static_cast<ULONG>(date);
+    type.KVL02131 = static_cast<ULONG>(time);
+  } else if (date == last) {
+    type.KVL02131 = std::max<ULONG>(type.KVL02131, static_cast<ULONG>(time));
+  }
+}
+
+namespace {
+
+bool CounterNotSaved(SaveFailure& failure) {
+  failure.text = kCounterNotSaved;
+  failure.caption = kNotice;
+  return false;
+}
+
+// The general counter as stored now, raised to folio; a missing settings
+// record is added with it.
+bool RaiseGeneralCounter(ULONG folio) {
+  FileManager& settings = *Access::KVL02000;
+  if (settings.UseFile() != Level::Benign) return false;
+  settings.Set();
+  if (settings.TryNext() != Level::Benign) {
+    if (settings.PrimeRecord() != Level::Benign) return false;
+    CVTA.KVL02015 = folio;
+    return settings.TryInsert() == Level::Benign;
+  }
+  if (folio <= CVTA.KVL02015) return true;
+  CVTA.KVL02015 = folio;
+  return settings.TryUpdate() == Level::Benign;
+}
+
+}  // namespace
+
+bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure) {
+  FileManager& types = *Access::KVL02100;
+  if (types.UseFile() != Level::Benign) return CounterNotSaved(failure);
+  types.ClearBuffer();
+  TDOC.KVL02101 = saved.type;
+  if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return true;
+  if (saved.stampLast) StampLastDocument(TDOC, saved.date, saved.time);
+  if (UsesGeneralCounter(TDOC)) {
+    if (!RaiseGeneralCounter(saved.folio)) return CounterNotSaved(failure);
+  } else {
+    TDOC.KVL02105 = std::max(TDOC.KVL02105, saved.folio);
+  }
+  if (types.TryUpdate() != Level::Benign) return CounterNotSaved(failure);
+  return true;
+}
+
+}  // namespace kvl::folios

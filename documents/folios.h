@@ -1,0 +1,92 @@
+// Folios of documents, kept the one way every producer of documents keeps
+// them. A folio is unique within its document type. A type numbers from its
+// own counter or, with "¿ Usa consecutivo general ?", from the general
+// counter of the sales settings, which all such types share.
+//
+// - A new document is offered the counter + 1.
+// - A folio already stored for the type is replaced by the highest folio
+//   stored for it + 1 (one seek on the document key, whatever the number of
+//   documents), with TakenFolioNotice.
+// - Saving a new document raises the counter to the saved folio, never
+//   lowers it; the counter is read again inside the save's transaction, so a
+//   counter another station raised meanwhile is kept.
+//
+// Also the document types a new document may take: a type with a
+// certificate only while the capture date lies in its validity and its next
+// folio in its approved range.
+//
+// No window: the callers show the notices. Namespace kvl::folios.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrel_managers.h"
+#include "runtime/abc/files/document.h"
+#include "runtime/core/types.h"
+
+namespace kvl::folios {
+
+// Notice of a failed counter write (the save is undone).
+inline constexpr const char* kCounterNotSaved = "No se actualizo consecutivo de documentos . . . ";
+inline constexpr const char* kNotice = "A V I S O";
+
+// The type numbers from the general counter.
+bool UsesGeneralCounter(const KVL02100& type);
+
+// The folio offered to a new document of the type: the general counter + 1
+// (the value the caller read, e.g. when its window opened) or the type's own
+// counter + 1.
+ULONG NextFolio(const KVL02100& type, ULONG generalCounter);
+
+// A type with a certificate issues electronic invoices.
+bool IsCertified(const KVL02100& type);
+
+// A new document dated date may take the type: always without a
+// certificate; with one only when date lies in the validity (0 leaves a side
+// open, both ends included) and the next folio in the approved range (both
+// limits included).
+bool ValidForNewDocument(const KVL02100& type, LONG date, ULONG generalCounter);
+
+// The codes (trimmed) of every type a new document dated date may take, in
+// the order of the type codes. Reads the thread's document types (the TDOC
+// buffer is left as it was).
+std::vector<std::string> ValidDocumentTypes(LONG date, ULONG generalCounter);
+
+// When a document of type with folio is stored: the folio that replaces it,
+// the highest stored for the type + 1. Nothing when the folio is free. Reads
+// through the alias of the documents (the header being edited is not
+// touched); the alias must be open.
+std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio);
+
+// "El folio ya está registrado:  " type folio "| Folio Nuevo:         " type
+// replacement, the type in four characters and each folio in six positions.
+std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replacement);
+
+// The time of the document saved last with the type: a later date takes date
+// and time; the same date keeps the later time; an earlier one changes
+// nothing.
+void StampLastDocument(KVL02100& type, LONG date, LONG time);
+
+// When and what the save registers.
+struct SavedDocument {
+  std::string type;
+  ULONG folio = 0;
+  LONG date = 0;  // operation date of the document
+  LONG time = 0;  // time of the save
+  // Also keep the type's date and time of the last document registered.
+  bool stampLast = true;
+};
+
+// The counter step of a new document's save, inside the caller's write
+// transaction (it must take part with the document types and the sales
+// settings): fetches the type into the thread's TDOC buffer, stamps it,
+// raises its own or the general counter to the folio and writes what
+// changed (the type always). A type that does not exist moves nothing and
+// answers true. A failed write answers false with kCounterNotSaved in
+// failure.
+bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure);
+
+}  // namespace kvl::folios
