@@ -296,6 +296,20 @@ TEST_F(Pricing, TheCpacQuestionsNameTheConceptAndTheAmount) {
   EXPECT_EQ(Text(charges[0].KVL02824), "1050.00") << "the second question's default is No";
 }
 
+TEST_F(Pricing, ACpacAmountPastNinetyNineThousandIsOfferedWhole) {
+  loc.ACPAC = 1;
+  loc.CCPAC = 3;
+  loc.TXTCPAC = "CPAC";
+  loc.FCPAC = Decimal<11, 2>("999.99");
+  loc.RKMS = 700;
+  ScriptedDialogue script;
+  std::vector<KVL02820> charges = {Charge(3, "0", "0")};
+  ASSERT_TRUE(waybill::CalculaCPAC(mod, loc, doc, {}, charges, script.Get()));
+  ASSERT_EQ(script.asked.size(), 1u);
+  EXPECT_EQ(script.asked[0], "¿ Desea aplicar cargo CPAC por    $699,993.00 ?");
+  EXPECT_EQ(Text(charges[0].KVL02824), "699993.00");
+}
+
 struct KeyCase {
   const char* what;
   int key;  // 9, 10 or 11
