@@ -16,7 +16,7 @@
 
 #include "bench_timing.h"
 #include "data/frame/globals.h"
-#include "documents/folios.h"
+#include "common/folios/folios.h"
 #include "kavrel_managers.h"
 #include "kavrel_schema.h"
 #include "runtime/abc/error/error_class.h"

@@ -1,6 +1,6 @@
 #include "documents/waybill/document_type.h"
 
-#include "documents/folios.h"
+#include "common/folios/folios.h"
 #include "runtime/core/text.h"
 
 namespace kvl::waybill {

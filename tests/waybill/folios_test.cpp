@@ -1,7 +1,7 @@
 // Folios of documents: the types a new document may take, the folio
 // offered, a taken folio replaced and the counters kept by the save, also
 // by two stations saving at once.
-#include "documents/folios.h"
+#include "common/folios/folios.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "documents/folios.h"
+#include "common/folios/folios.h"
 
 #include <algorithm>
 #include <cstdint>
