@@ -66,21 +66,6 @@ bool ReadText(const std::string& name, std::string& text) {
   return true;
 }
 
-// What openssl said on its standard error, its first lines.
-std::string Said(const process::Result& r) {
-  if (!r.started) return r.error;
-  if (r.timedOut) return "no terminó a tiempo";
-  std::string said;
-  int lines = 0;
-  for (std::string_view line : Lines(r.errors)) {
-    if (Blank(line)) continue;
-    if (!said.empty()) said += "\n";
-    said += text::Clip(line);
-    if (++lines == 3) break;
-  }
-  return said.empty() ? "terminó con el código " + std::to_string(r.exitCode) : said;
-}
-
 struct Runner {
   const ImportSources& sources;
   std::vector<std::string>& failures;
@@ -94,7 +79,7 @@ struct Runner {
     process::Result r = process::Run(sources.program, arguments, options);
     if (options.input) std::fill(options.input->begin(), options.input->end(), '\0');
     if (r.Ok() && r.output.find(expect) != std::string::npos) return std::move(r.output);
-    failures.push_back("No se pudo " + std::string(step) + ":\n" + Said(r));
+    failures.push_back("No se pudo " + std::string(step) + ":\n" + process::Explain(r));
     return std::nullopt;
   }
 };

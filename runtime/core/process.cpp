@@ -13,6 +13,7 @@ Result Run(const std::string&, const std::vector<std::string>&, const Options&) 
 }
 bool OpenDocument(std::string_view) { return false; }
 bool OpenDocument(std::string_view, const std::string&) { return false; }
+std::string StandardInputName() { return {}; }
 }  // namespace kvl::process
 
 #else
@@ -291,6 +292,8 @@ std::string FindProgram(const std::string& name) {
 
 }  // namespace
 
+std::string StandardInputName() { return "/dev/stdin"; }
+
 bool OpenDocument(std::string_view fileOrUrl) {
   return OpenDocument(fileOrUrl, "xdg-open");
 }
@@ -350,3 +353,27 @@ bool OpenDocument(std::string_view fileOrUrl, const std::string& opener) {
 }  // namespace kvl::process
 
 #endif
+
+namespace kvl::process {
+
+std::string Explain(const Result& r) {
+  if (!r.started) return r.error;
+  if (r.timedOut) return "no terminó a tiempo";
+  std::string said;
+  int lines = 0;
+  std::string_view rest = r.errors;
+  while (!rest.empty() && lines < 3) {
+    const std::size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    if (line.find_first_not_of(' ') == std::string_view::npos) continue;
+    if (!said.empty()) said += "\n";
+    said += line;
+    ++lines;
+  }
+  return said.empty() ? "terminó con el código " + std::to_string(r.exitCode) : said;
+}
+
+}  // namespace kvl::process

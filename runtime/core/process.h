@@ -43,6 +43,16 @@ struct Result {
 Result Run(const std::string& program, const std::vector<std::string>& arguments,
            const Options& options = {});
 
+// What went wrong with a run, for the user: why it could not start, that
+// it ran out of time, or the first lines (at most three) of what it wrote
+// to its standard error, else its exit code.
+std::string Explain(const Result& r);
+
+// A file name under which a started program reads its standard input, for a
+// program that takes some input only as a file; empty where the system has
+// none.
+std::string StandardInputName();
+
 // Opens a file or a URL with the program the desktop associates with it
 // (xdg-open here). Returns at once, without waiting for that program; false
 // when there is no such program, it cannot be started, or the file does not
