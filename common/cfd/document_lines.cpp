@@ -1,0 +1,75 @@
+#include "common/cfd/document_lines.h"
+
+#include "common/cfd/rows.h"
+#include "common/cfd/value_text.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
+
+namespace kvl::cfd {
+
+std::vector<KVL02500> DesignRows(const storage::KeyDesc& key) {
+  const OpenTables open({Access::KVL02500});
+  std::vector<KVL02500> rows = RowsAt<KVL02500>(*Access::KVL02500, key, 0);
+  if (&key == &KVL02500::AKCO) std::erase_if(rows, [](const KVL02500& r) { return r.KVL02507 == 0; });
+  return rows;
+}
+
+bool IsLineRow(const KVL02500& row) { return text::Clip(row.KVL02502) == kLinesNode; }
+
+std::vector<KVL02500> LineRows() {
+  std::vector<KVL02500> rows = DesignRows(KVL02500::AKCO);
+  std::erase_if(rows, [](const KVL02500& r) { return !IsLineRow(r); });
+  return rows;
+}
+
+bool LeftOut(std::string_view use, std::string_view value) {
+  value = text::Clip(value);
+  return text::Clip(use) == "Opcional" && (value.empty() || value == "0");
+}
+
+std::vector<Line> DocumentLines() {
+  const OpenTables open({Access::KVL02910, Access::KVL02900});
+  std::vector<Line> lines;
+  Access::KVL02910->ClearBuffer();
+  DCPOR.KVL02911 = MDOC.KVL02801;
+  DCPOR.KVL02912 = MDOC.KVL02802;
+  for (const KVL02910& g : RowsAt<KVL02910>(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2)) {
+    if (Number(g.KVL02915).IsZero() && g.KVL02914.Blank() && Number(g.KVL02920).IsZero()) continue;
+    Line line;
+    line.goodsLine = g;
+    lines.push_back(line);
+  }
+  if (!lines.empty()) return lines;
+  Access::KVL02900->ClearBuffer();
+  DDOC.KVL02901 = MDOC.KVL02801;
+  DDOC.KVL02902 = MDOC.KVL02802;
+  for (const KVL02900& d : RowsAt<KVL02900>(*Access::KVL02900, KVL02900::FKID_DOCTO, 2)) {
+    Line line;
+    line.goods = false;
+    line.itemLine = d;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::vector<ConceptEntry> ConceptEntries() {
+  const OpenTables open({Access::KVL02820, Access::KVL02200});
+  std::vector<ConceptEntry> entries;
+  Access::KVL02820->ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801;
+  VDOC.KVL02822 = MDOC.KVL02802;
+  for (const KVL02820& row : RowsAt<KVL02820>(*Access::KVL02820, KVL02820::FKID_DOCTO, 2)) {
+    Access::KVL02200->ClearBuffer();
+    VCON.KVL02201 = row.KVL02823;
+    if (Access::KVL02200->TryFetch(KVL02200::PKID_CONCEPTO) != Level::Benign) continue;
+    const std::string amount = Amount(row.KVL02824);
+    entries.push_back({"SER", std::string(VCON.KVL02202.Clip()), amount});
+  }
+  const bool percentages = !Number(MDOC.KVL02813).IsZero() || !Number(MDOC.KVL02814).IsZero() ||
+                           !Number(MDOC.KVL02815).IsZero();
+  if (!percentages && !Number(MDOC.KVL02822).IsZero())
+    entries.push_back({"DESC", "DESCUENTO PROPORCIONAL DEL FLETE", "-" + Amount(MDOC.KVL02822)});
+  return entries;
+}
+
+}  // namespace kvl::cfd

@@ -1,0 +1,46 @@
+// The rules the original string and the XML file share: which design rows
+// they read, which rows are left out, which lines of the document they walk
+// and the entries of its sales concepts and discount.
+//
+// Namespace kvl::cfd.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/cfd/value_sources.h"
+
+namespace kvl::cfd {
+
+// The node whose design rows describe one line of the document.
+inline constexpr std::string_view kLinesNode = "Conceptos";
+
+// The design rows in the order of key: by order (PKID_CFD) every row, by
+// position in the original string (AKCO) the rows with a position.
+std::vector<KVL02500> DesignRows(const storage::KeyDesc& key);
+// The rows of the lines' node, by position.
+std::vector<KVL02500> LineRows();
+bool IsLineRow(const KVL02500& row);
+
+// An optional row whose value (trailing blanks removed) is empty or "0"
+// gives nothing at all; any other row always enters, also when empty.
+bool LeftOut(std::string_view use, std::string_view value);
+
+// The document's goods lines, leaving out those without quantity,
+// description and freight; when none remains, its item lines.
+std::vector<Line> DocumentLines();
+
+// One entry after the lines: a sales concept of the document ("SER") or its
+// discount ("DESC", its amount with a leading "-"). Amounts as two-decimal
+// amounts.
+struct ConceptEntry {
+  std::string unit;
+  std::string description;
+  std::string amount;
+};
+// One entry per amount of a sales concept that exists, then the discount
+// when the document has a discount amount and no discount percentage.
+std::vector<ConceptEntry> ConceptEntries();
+
+}  // namespace kvl::cfd

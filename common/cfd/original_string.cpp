@@ -1,0 +1,57 @@
+#include "common/cfd/original_string.h"
+
+#include "common/cfd/document_lines.h"
+#include "common/cfd/normalize.h"
+#include "kavrel_managers.h"
+#include "runtime/core/text.h"
+
+namespace kvl::cfd {
+
+namespace {
+
+// Appends a field: the text so far and the value without trailing blanks.
+void Field(std::string& s, std::string_view value) {
+  s.resize(text::Clip(s).size());
+  s += '|';
+  s += text::Clip(value);
+}
+
+}  // namespace
+
+std::string LinePart() {
+  const std::vector<KVL02500> rows = LineRows();
+  std::string part;
+  const auto add = [&part](std::string_view value) {
+    if (!part.empty()) part += '|';
+    part += text::Clip(value);
+  };
+  for (const Line& line : DocumentLines()) {
+    LineValues values(line);
+    for (const KVL02500& row : rows) {
+      const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
+      if (!LeftOut(row.KVL02508.View(), value)) add(ImprimeCaracteres(value, 1));
+    }
+  }
+  for (const ConceptEntry& e : ConceptEntries())
+    add("1|" + e.unit + "|" + e.description + "|" + e.amount + "|" + e.amount);
+  return part;
+}
+
+std::string OriginalString() {
+  std::string s = "|";
+  std::string lines;
+  for (const KVL02500& row : DesignRows(KVL02500::AKCO)) {
+    if (IsLineRow(row)) {
+      if (!lines.empty()) continue;
+      lines = LinePart();
+      Field(s, lines);
+      continue;
+    }
+    const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
+    if (!LeftOut(row.KVL02508.View(), value)) Field(s, ImprimeCaracteres(value, 1));
+  }
+  if (s != "||") s += "||";
+  return s;
+}
+
+}  // namespace kvl::cfd

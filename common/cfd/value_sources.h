@@ -1,0 +1,43 @@
+// The values of an electronic invoice's design rows for one document: the
+// document master (MDOC), its type (TDOC), waybill data (CPOR) and
+// electronic-invoice data (FEDOC), and the company (KAVREL), as the caller
+// positioned them in this thread's buffers; the other tables are read here.
+// The original string and the XML file both take their values from here, so
+// they always carry the same ones. A missing row gives an empty value.
+//
+// Namespace kvl::cfd.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "kavrel_schema.h"
+
+namespace kvl::cfd {
+
+// The value of a design row or addenda design row whose node is not the
+// lines' node: "Fijo" gives the value to show itself; "Empresa", "Tipo de
+// Documentos", "Cliente que Paga", "Remitente", "Destinatario" and "Maestro de
+// Documentos" look the value name up; any other source gives nothing.
+std::string DesignValue(std::string_view source, std::string_view name);
+
+// One line of the document: a goods line of the waybill, or an item line.
+struct Line {
+  bool goods = true;
+  KVL02910 goodsLine{};
+  KVL02900 itemLine{};
+};
+
+// The values of the lines' design rows for one line, asked in position
+// order: what a fixed row gives depends on the rows asked before it.
+class LineValues {
+ public:
+  explicit LineValues(const Line& line) : line_(line) {}
+  std::string Value(std::string_view source, std::string_view name, std::string_view use);
+
+ private:
+  const Line& line_;
+  bool fixedSeen_ = false;
+};
+
+}  // namespace kvl::cfd

@@ -1,0 +1,93 @@
+#include "cfd/cfd_fixture.h"
+
+#include "../data/data_fixture.cpp"
+
+namespace kvl::test {
+
+void CfdTest::Design(const char* node, const char* source, const char* value, ULONG position, const char* use,
+                     const char* element, const char* attribute, const char* section) {
+  Add(Access::KVL02500, TCFD, [&](KVL02500& r) {
+    r.KVL02502 = node;
+    r.KVL02503 = source;
+    r.KVL02504 = element;
+    r.KVL02505 = attribute;
+    r.KVL02506 = value;
+    r.KVL02507 = position;
+    r.KVL02508 = use;
+    r.KVL02509 = section;
+  });
+}
+
+void CfdTest::PositionDocument() {
+  KAVREL = KVL00000();
+  KAVREL.KVL00003 = "Transportes Ñandú, S.A. de C.V.";
+  KAVREL.KVL00015 = "TÑA-010101-ab1";
+  TDOC = KVL02100();
+  TDOC.KVL02101 = "CP";
+  TDOC.KVL02161 = "A";
+  MDOC = KVL02800();
+  MDOC.KVL02801 = "CP";
+  MDOC.KVL02802 = 123;
+  MDOC.KVL02803 = 20;
+  MDOC.KVL02805 = Date(3, 5, 2011);
+  CPOR = KVL02830();
+  CPOR.KVL02831 = "CP";
+  CPOR.KVL02832 = 123;
+  CPOR.KVL02833 = 20;
+  CPOR.KVL02834 = 30;
+  CPOR.KVL02847 = "Remitente";
+  FEDOC = KVL02860();
+  FEDOC.KVL02861 = "CP";
+  FEDOC.KVL02862 = 123;
+  FEDOC.KVL02863 = static_cast<ULONG>(Time(9, 7, 5));
+  FEDOC.KVL02873 = "A";
+}
+
+void CfdTest::GoodsLine(ULONG line, const char* contents, const char* quantity, ULONG packaging,
+                        const char* freight) {
+  Add(Access::KVL02910, DCPOR, [&](KVL02910& r) {
+    r.KVL02911 = "CP";
+    r.KVL02912 = 123;
+    r.KVL02913 = line;
+    r.KVL02914 = contents;
+    r.KVL02915 = Decimal<11, 3>(quantity);
+    r.KVL02916 = packaging;
+    r.KVL02920 = Decimal<11, 2>(freight);
+  });
+}
+
+void CfdTest::ItemLine(ULONG line, const char* description, const char* quantity, const char* price,
+                       const char* subtotal) {
+  Add(Access::KVL02900, DDOC, [&](KVL02900& r) {
+    r.KVL02901 = "CP";
+    r.KVL02902 = 123;
+    r.KVL02903 = line;
+    r.KVL02905 = description;
+    r.KVL02906 = "PZA";
+    r.KVL02911 = Decimal<11, 3>(quantity);
+    r.KVL02910 = Decimal<13, 5>(price);
+    r.KVL02918 = Decimal<11, 2>(subtotal);
+  });
+}
+
+void CfdTest::ConceptAmount(ULONG concept_, const char* description, const char* amount, const char* vat) {
+  Access::KVL02200->Open();
+  Access::KVL02200->ClearBuffer();
+  VCON.KVL02201 = concept_;
+  const bool known = Access::KVL02200->TryFetch(KVL02200::PKID_CONCEPTO) == Level::Benign;
+  Access::KVL02200->Close();
+  if (!known)
+    Add(Access::KVL02200, VCON, [&](KVL02200& r) {
+      r.KVL02201 = concept_;
+      r.KVL02202 = description;
+    });
+  Add(Access::KVL02820, VDOC, [&](KVL02820& r) {
+    r.KVL02821 = "CP";
+    r.KVL02822 = 123;
+    r.KVL02823 = concept_;
+    r.KVL02824 = Decimal<11, 2>(amount);
+    r.KVL02825 = Decimal<11, 2>(vat);
+  });
+}
+
+}  // namespace kvl::test
