@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "common/catalog/catalog.h"
@@ -138,6 +139,60 @@ TEST_F(QtWindowsTest, ArticleFormTabsAreTidy) {
   });
 }
 
+// The design row forms of the invoice and of an addenda with a row whose
+// value is a name of its source: the drop list in the entry's place.
+TEST_F(QtWindowsTest, DesignRowFormsShowTheValueNamesInTheEntrysPlace) {
+  struct Form {
+    const char* procedure;
+    std::function<void()> row;
+  };
+  const Form forms[] = {{"UpdateKVL02500",
+                         [] {
+                           Relate::KVL02500->Open();
+                           Access::KVL02500->ClearBuffer();
+                           TCFD.KVL02501 = 1;
+                           TCFD.KVL02503 = "Empresa";
+                           TCFD.KVL02506 = "Razón Social";
+                           TCFD.KVL02508 = "Requerido";
+                         }},
+                        {"UpdateKVL02520", [] {
+                           Relate::KVL02520->Open();
+                           Access::KVL02520->ClearBuffer();
+                           ETADD.KVL02512 = "Soriana";
+                           DTADD.KVL02521 = 1;
+                           DTADD.KVL02522 = 1;
+                           DTADD.KVL02524 = "Empresa";
+                           DTADD.KVL02527 = "GLN";
+                         }}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.procedure);
+    Drive([&] {
+      std::atomic<ui::WindowId> frameId{0};
+      ui::START([&frameId] {
+        ui::Window frame(ui::qt::testing::DemoFrame());
+        frame.Open();
+        frameId = frame.Id();
+        while (frame.Accept()) {
+        }
+      });
+      ASSERT_TRUE(Eventually([&] { return frameId != 0; }));
+      ui::START([&f] {
+        f.row();
+        CallWithRequest(Request::Change, ui::FindProcedure(f.procedure));
+      });
+      const ui::WindowId form = WaitWindow("Modifica Registro");
+      ASSERT_NE(form, 0u);
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + f.procedure + "_names.png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+      EXPECT_NE(probe::ControlNamed(form, "?Valores"), 0u);
+      ASSERT_TRUE(probe::PressCloseBox(form));
+      ASSERT_TRUE(WaitClosed("Modifica Registro"));
+      EXPECT_TRUE(probe::PressCloseBox(frameId));
+    });
+  }
+}
+
 // The driver form, opened for a new driver as its list opens it: each of
 // its tabs shown with every control in its own place.
 TEST_F(QtWindowsTest, DriverFormShowsEachTabTidily) {
@@ -217,7 +272,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL02300", "Consignatarios"},
                                            ListCase{"BrowseKVL01210", "Selecciona Ciudades"},
                                            ListCase{"BrowseKVL43400", "Casetas de Cobro"},
-                                           ListCase{"BrowseKVL03400", "Rutas"}),
+                                           ListCase{"BrowseKVL03400", "Rutas"},
+                                           ListCase{"BrowseKVL02500", "Diseño de Comprobante Fiscal Digital"},
+                                           ListCase{"BrowseKVL02510", "Tipos de Addendas"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
