@@ -10,7 +10,10 @@ const DocumentTables& DocumentTypeTables() {
     d.lines = {LineTable{Relate::KVL02110, &KVL02110::FKID_TIPODOCTO},
                LineTable{Relate::KVL02130, &KVL02130::PKDETALLEDEFINICION},
                LineTable{Relate::KVL02140, &KVL02140::PKPARAMETROCUENTA}};
-    d.further = {Access::KVL02120};
+    // The transaction takes in every table a change of the type's code
+    // reaches: its accounting header among them, written with the type.
+    for (FileManager* f : Relate::KVL02100->DependantReach())
+      if (&f->Desc() != &Access::KVL02100.table()) d.further.push_back(AccessRef(f->Desc()));
     return d;
   }();
   return t;
@@ -36,7 +39,12 @@ bool SaveDocumentType(Document& doc, const accounting::HeaderValues& header, Sav
   const std::function<bool(SaveFailure&)> within = [&](SaveFailure& f) {
     return WriteDocumentTypeHeader(doc, header, f);
   };
-  return SaveDocument(doc, failure, &within);
+  // The type's relations open every table its save may reach.
+  RelationManager& types = *Relate::KVL02100;
+  const bool opened = types.Open() == Level::Benign;
+  const bool saved = SaveDocument(doc, failure, &within);
+  if (opened) types.Close();
+  return saved;
 }
 
 }  // namespace kvl::doctypes
