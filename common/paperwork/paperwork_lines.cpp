@@ -198,8 +198,12 @@ class PaperworkLines::Cell : public EditEntryLUClass {
 
 // --- The piece ------------------------------------------------------------------------
 
-PaperworkLines::PaperworkLines(RelateRef table, const storage::KeyDesc& ownerKey, ui::ControlId first)
-    : table_(table), ownerKey_(ownerKey), first_(first), base_(std::string(table.table().label).substr(0, 6)) {}
+PaperworkLines::PaperworkLines(RelateRef table, const storage::KeyDesc& ownerKey, ui::ControlId first, LinesLook look)
+    : table_(table),
+      ownerKey_(ownerKey),
+      first_(first),
+      look_(std::move(look)),
+      base_(std::string(table.table().label).substr(0, 6)) {}
 
 PaperworkLines::~PaperworkLines() = default;
 
@@ -234,14 +238,14 @@ void PaperworkLines::SetValues(void* record, const LineValues& v) const {
 std::vector<ui::Control> PaperworkLines::Controls() const {
   ui::Control list = d::List(first_,
                              {d::Col("Trámite", 0, "n_6"), d::Col("Trámite", 30, "n_3", ui::Align::Right),
-                              d::Col("Descripción", 120, "s30"), d::Col("Unidad", 0, "n_6"),
+                              d::Col("Descripción", 120, "s30"), d::Col(look_.owner, 0, "n_6"),
                               d::Col("F.Operación", 50, "d06b", ui::Align::Right),
                               d::Col("F.Promesa", 50, "d06b", ui::Align::Right),
                               d::Col("F.Trámite", 50, "d06b", ui::Align::Right),
                               d::Col("Colaborador", 30, "n_3b", ui::Align::Right), d::Col("Colaborador", 120, "s30"),
                               d::Col("Costo", 56, "n-14.2", ui::Align::Right), d::Col("Observaciones", 1020, "s255")},
                              "?ListaTramites");
-  list.styles = LineStyles();
+  if (look_.coloured) list.styles = LineStyles();
   for (ui::Column& c : list.columns) c.hidden = c.width == 0;
   const auto button = [&](ui::ControlId id, const char* caption, const char* tip, const char* name) {
     ui::Control b = d::Named(d::Button(id, caption), name);
@@ -249,8 +253,9 @@ std::vector<ui::Control> PaperworkLines::Controls() const {
     return b;
   };
   const ui::ControlId f = first_;
-  return {list,
-          button(ReportButton(), "&Reporte", "Imprime Reporte de Trámites", "?ReporteTramites"),
+  std::vector<ui::Control> controls{list};
+  if (look_.report) controls.push_back(button(ReportButton(), "&Reporte", "Imprime Reporte de Trámites", "?ReporteTramites"));
+  for (ui::Control& c : std::vector<ui::Control>{
           button(f + kAdd, "&Agrega", "Agrega Registro", "?AgregaTramite"),
           button(f + kChange, "&Modifica", "Modifica Registro", "?ModificaTramite"),
           button(f + kDelete, "&Elimina", "Elimina Registro", "?EliminaTramite"),
@@ -261,7 +266,9 @@ std::vector<ui::Control> PaperworkLines::Controls() const {
           d::Hidden(d::Entry(f + kEdDone, "", "@d06b"), "?EdFTramite"),
           d::Hidden(d::Entry(f + kEdCollaborator, "", "@n_3b"), "?EdColaborador"),
           d::Hidden(d::Button(f + kEdCollaboratorButton, "..."), "?EdBuscaColaborador"),
-          d::Hidden(d::Entry(f + kEdCost, "", "@n-14.2"), "?EdCosto")};
+          d::Hidden(d::Entry(f + kEdCost, "", "@n-14.2"), "?EdCosto")})
+    controls.push_back(std::move(c));
+  return controls;
 }
 
 void PaperworkLines::Attach(DocumentForm& form, std::size_t list) {
@@ -280,10 +287,11 @@ void PaperworkLines::Attach(DocumentForm& form, std::size_t list) {
   form.AddLineColumn(list, [this](const void* line) { return CollaboratorName(Values(line).collaborator); });
   form.AddLineColumn(list, field(48), "n-14.2");
   form.AddLineColumn(list, [this](const void* line) { return std::string(text::Clip(Values(line).notes)).substr(0, 255); });
-  form.SetLineStyle(list, [this](const void* line) {
-    const LineValues v = Values(line);
-    return LineStyle(v.promised, v.done, GLO.KVLFECHA);
-  });
+  if (look_.coloured)
+    form.SetLineStyle(list, [this](const void* line) {
+      const LineValues v = Values(line);
+      return LineStyle(v.promised, v.done, GLO.KVLFECHA);
+    });
   form.SetLineButtons(list, first_ + kAdd, first_ + kChange, first_ + kDelete);
 
   using Kind = Cell::Kind;

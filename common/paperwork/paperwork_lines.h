@@ -69,11 +69,18 @@ std::vector<ui::ListStyle> LineStyles();
 // cut to 5,000 characters, QOBSERVA. Fill makes the entries in this order.
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table);
 
+// How a form shows its lines.
+struct LinesLook {
+  std::string owner = "Unidad";  // heading of the hidden owner column
+  bool report = true;            // the "&Reporte" button
+  bool coloured = true;          // lines drawn as done, overdue or pending
+};
+
 class PaperworkLines {
  public:
   // The lines' table and the owner's key that orders them; the piece's
   // controls are numbered from first (up to first + 30).
-  PaperworkLines(RelateRef table, const storage::KeyDesc& ownerKey, ui::ControlId first);
+  PaperworkLines(RelateRef table, const storage::KeyDesc& ownerKey, ui::ControlId first, LinesLook look = {});
   ~PaperworkLines();
   PaperworkLines(const PaperworkLines&) = delete;
   PaperworkLines& operator=(const PaperworkLines&) = delete;
@@ -103,6 +110,7 @@ class PaperworkLines {
   RelateRef table_;
   const storage::KeyDesc& ownerKey_;
   ui::ControlId first_;
+  LinesLook look_;
   std::string base_;  // "KVL036"
   DocumentForm* form_ = nullptr;
   std::size_t list_ = 0;
