@@ -146,6 +146,19 @@ int DeleteEquipment(RelationManager& equipment, const char* kind, ULONG id) {
   return Level::Notify;
 }
 
+int DeleteRequest(FormManager& form, const char* kind, ULONG id) {
+  form.Request = form.OriginalRequest = GLOBALREQUEST;
+  GLOBALREQUEST = 0;
+  GLOBALRESPONSE = 0;
+  const bool named = form.Errors && !form.ProcedureName.empty();
+  if (named) form.Errors->SetProcedureName(form.ProcedureName);
+  const int level = DeleteEquipment(form.Relate(), kind, id);
+  if (named) form.Errors->ClearProcedureName();
+  form.SetResponse(level == Level::Benign ? Response::Completed : Response::Cancelled);
+  form.Dead = true;
+  return Level::Notify;
+}
+
 bool NumericSuppliers() { return catalog::NumericKeys(Access::KVL06000, "KVL06001"); }
 
 // --- The tab -------------------------------------------------------------------------
@@ -164,6 +177,11 @@ std::vector<ui::Control> DepreciationTab::Controls(FormFields& f) {
   const auto entry = [&f](ui::ControlId c, FieldVar var, const char* picture, const char* use, const char* tip) {
     return f.Entry(c, var, picture).Use(use).Tip(tip);
   };
+  // Entries that stand side by side after their prompt.
+  const auto beside = [&f](ui::ControlId c, FieldVar var, const char* picture, int width, const std::string& use,
+                           const std::string& tip) {
+    return f.Bound(d::Sized(d::Entry(c, use, picture), width), var).Tip(tip);
+  };
   KVL03230& r = row_;
   const char* levels[] = {"Uno", "Dos", "Tres", "Cuatro", "Cinco"};
   ULONG* depreciationLevels[] = {&r.KVL032431, &r.KVL032432, &r.KVL032433, &r.KVL032434, &r.KVL032435};
@@ -175,8 +193,9 @@ std::vector<ui::Control> DepreciationTab::Controls(FormFields& f) {
       entry(id + kSupplierKey, r.KVL03234A, "@s6", "TDEP:KVL03234A", "Identificador del Proveedor"),
       d::Finder(id + kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.String(id + kSupplierName, supplierName_, "@s50").Use("LOC:TXTPROVEE"), prompt("Documento:"),
-      entry(id + kSeries, r.KVL03235, "@s4", "TDEP:KVL03235", "Serie de la Factura"),
-      entry(id + kFolio, r.KVL03236, "@n_6", "TDEP:KVL03236", "Folio de la Factura"), prompt("Fecha de Adquisición:"),
+      beside(id + kSeries, r.KVL03235, "@s4", 30, "TDEP:KVL03235", "Serie de la Factura"),
+      beside(id + kFolio, r.KVL03236, "@n_6", 40, "TDEP:KVL03236", "Folio de la Factura"),
+      prompt("Fecha de Adquisición:"),
       entry(id + kAcquired, r.KVL03237, "@d06b", "TDEP:KVL03237", "Fecha de Adquisición"),
       calendar(id + kAcquiredButton, "?CalendarioAdquisicion"), prompt("M.O.I.:"),
       entry(id + kInvestment, r.KVL03238, "@n-14.2", "TDEP:KVL03238", "Monto Original de la Inversión"),
@@ -196,7 +215,7 @@ std::vector<ui::Control> DepreciationTab::Controls(FormFields& f) {
                               (expenseAccount ? "Gastos" : "Depreciación");
       const ui::ControlId c = id + (expenseAccount ? kExpenseLevel : kDepreciationLevel) + i;
       ULONG& level = *(expenseAccount ? expenseLevels : depreciationLevels)[i];
-      for (ui::Control& piece : Piece(f.Entry(c, level, "@n_5b").Use(use).Tip(tip)).controls)
+      for (ui::Control& piece : Piece(beside(c, level, "@n_5b", 26, use, tip)).controls)
         controls.push_back(std::move(piece));
     }
   }

@@ -19,7 +19,8 @@
 //   TakeAccepted: if (depreciation.TakeAccepted(*this, Field())) return Level::Notify;
 //   inside the save (SaveWithin or SaveAfterLines):
 //     if (!depreciation.Save(id, failure)) return Level::Notify;
-//   a delete request (DeleteRecord): depreciation::DeleteEquipment(Relate(), kind, id).
+//   Init, first: if (GLOBALREQUEST == Request::Delete)
+//     return depreciation::DeleteRequest(*this, kind, id);
 //
 // Namespace kvl::depreciation.
 #pragma once
@@ -67,6 +68,11 @@ bool Remove(const char* kind, ULONG equipment, SaveFailure& failure);
 // one transaction; a refusal or failure is shown once all is undone.
 // Level::Benign when deleted.
 int DeleteEquipment(RelationManager& equipment, const char* kind, ULONG id);
+
+// A form's delete request, taken in its Init in place of the standard one:
+// the form shows no window and answers completed when DeleteEquipment
+// deleted the equipment positioned in its buffer, else cancelled.
+int DeleteRequest(FormManager& form, const char* kind, ULONG id);
 
 // The numeric supplier key is in use (the supplier settings say "Numérica").
 bool NumericSuppliers();

@@ -55,7 +55,7 @@ class TrailerForm : public DocumentForm {
   }
 
   int Init() override {
-    if (GLOBALREQUEST == Request::Delete) return DeleteRequest();
+    if (GLOBALREQUEST == Request::Delete) return depreciation::DeleteRequest(*this, depreciation::kTrailer, REM.KVL03311);
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     const bool view = Request == Request::View;
@@ -110,22 +110,6 @@ class TrailerForm : public DocumentForm {
   }
 
  private:
-  // A delete request: no window; the trailer and its depreciation row go
-  // together or not at all.
-  int DeleteRequest() {
-    Request = OriginalRequest = GLOBALREQUEST;
-    GLOBALREQUEST = 0;
-    GLOBALRESPONSE = 0;
-    if (Errors && !ProcedureName.empty()) {
-      Errors->SetProcedureName(ProcedureName);
-      registered_ = true;
-    }
-    const int level = depreciation::DeleteEquipment(Relate(), depreciation::kTrailer, REM.KVL03311);
-    SetResponse(level == Level::Benign ? Response::Completed : Response::Cancelled);
-    Dead = true;
-    return Level::Notify;
-  }
-
   bool AskDate(auto& date) {
     if (Request == Request::View) return false;
     Update();

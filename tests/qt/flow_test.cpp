@@ -268,6 +268,36 @@ TEST_F(QtFlowTest, ChecksOfOnePromptStandSideBySide) {
   });
 }
 
+// The entries declared with a size that follow a prompt's one (the five
+// levels of an account) stand on its row side by side; an entry without a
+// size of its own after a prompt's one keeps a row of its own.
+TEST_F(QtFlowTest, SizedEntriesOfOnePromptStandSideBySide) {
+  constexpr WindowId kForm = 10;
+  WindowModel m;
+  m.title = "Cuentas";
+  m.controls = {Prompt(kNamePrompt, "Cuenta de Gastos:")};
+  for (ControlId i = 0; i < 5; ++i)
+    m.controls.push_back(Sized(Entry(static_cast<ControlId>(40 + i), "N" + std::to_string(i), "@n_5b"), 26));
+  m.controls.push_back(Prompt(kCodePrompt, "Teléfono:"));
+  m.controls.push_back(Entry(kCode, "L", "@n3"));
+  m.controls.push_back(Entry(kName, "T", "@n8"));
+  m.controls.push_back(Button(kOk, "&Acepta", true));
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+    const Rect prompt = probe::ControlRect(kForm, kNamePrompt);
+    for (ControlId i = 0; i < 5; ++i) {
+      const Rect level = probe::ControlRect(kForm, static_cast<ControlId>(40 + i));
+      EXPECT_LT(std::abs((level.y + level.h / 2) - (prompt.y + prompt.h / 2)), 4) << i << " on the prompt's row";
+      if (i > 0) EXPECT_GT(level.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << i;
+    }
+    EXPECT_GT(probe::ControlRect(kForm, kName).y, probe::ControlRect(kForm, kCode).y)
+        << "an entry without a size keeps its own row";
+  });
+}
+
 TEST_F(QtFlowTest, TextSizedByItsPictureHoldsThatManyDigits) {
   // The text comes once the window is open: the room its picture gives
   // must hold it whole (digits are wider than the font's average).

@@ -2,7 +2,9 @@
 // top of their container, a prompt and the control it labels on one row,
 // buttons side by side, lists, sheets and text boxes across the width, a
 // control declared with a size that large (wide ones side by side), the
-// check boxes a prompt labels side by side on its row. Hidden
+// check boxes a prompt labels side by side on its row, and so the entries
+// declared with a size that follow a prompt's one (an account's levels).
+// Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
 // stands above one declared before it: a placed control declared after a
@@ -62,6 +64,9 @@ bool Wide(const ControlRec& c) {
 
 // A wide control of a declared width: such ones stand side by side.
 bool SideBySide(const ControlRec& c) { return c.autoPlace && Wide(c) && c.declaredW > 0; }
+
+// An entry declared with a size of its own.
+bool SizedEntry(const ControlRec& c) { return c.kind == ControlKind::Entry && c.declaredW > 0; }
 
 // A button that belongs to the control before it ("...").
 bool FollowsField(const ControlRec& c) {
@@ -158,11 +163,14 @@ class Flow {
           if (ControlRec* field = next(i + 1); field && Labelled(field->kind)) {
             i = IndexOf(kids, field);
             x = take(*field, std::max(x, column), Buttons(kids, i + 1, area));
-            // The check boxes one prompt labels ("Días:" Do Lu Ma …) stand
-            // side by side on its row, as far as the row goes.
-            for (ControlRec* more = next(i + 1); field->kind == ControlKind::Check && more &&
-                                                 more->kind == ControlKind::Check;
-                 more = next(i + 1)) {
+            // The check boxes one prompt labels ("Días:" Do Lu Ma …), or its
+            // sized entries, stand side by side on its row, as far as the
+            // row goes.
+            const auto alike = [field](const ControlRec& more) {
+              return (field->kind == ControlKind::Check && more.kind == ControlKind::Check) ||
+                     (SizedEntry(*field) && SizedEntry(more));
+            };
+            for (ControlRec* more = next(i + 1); more && alike(*more); more = next(i + 1)) {
               if (x + SizeOf(*more, right - x, area).width() > right) break;
               x = take(*more, x);
               i = IndexOf(kids, more);
