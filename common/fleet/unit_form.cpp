@@ -168,6 +168,16 @@ class UnitForm : public DocumentForm {
   }
 
   int TakeCompleted() override {
+    // A model year out of the table's range says so, with the focus on it.
+    if (Request != Request::View) {
+      Update();
+      const int year = File().FieldNumber("KVL03214");
+      if (File().TryValidateField(year) != Level::Benign) {
+        File().ValidateField(year);
+        Win->Select(kYear);
+        return Level::Notify;
+      }
+    }
     completing_ = true;
     const int level = DocumentForm::TakeCompleted();
     completing_ = false;
@@ -356,11 +366,13 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
 
   ui::WindowModel m;
   m.title = "Actualiza KVL03210";
+  m.at.w = 548;  // room for three groups side by side
   m.controls = Controls({
       d::Sheet(
           kSheet,
           {d::Tab(kTabGeneral, "&1) Datos Generales",
-                  Controls({group("Datos Generales",
+                  Controls({// Two rows of three groups side by side.
+                   d::Sized(group("Datos Generales",
                          {prompt("Identificador:"),
                           f.Entry(kId, UNI.KVL03211, "@n_6").Tip("Identificador de " + unit).ReadOnly().NoHistory(),
                           prompt("Número económico:"),
@@ -396,8 +408,8 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
                               .Shown("@s20", "", kDriverName)
                               .Then([&form] {
                                 if (form) form->DriverTaken();
-                              })}),
-                   group(NounPlural(trailer),
+                              })}), 195),
+                   d::Sized(group(NounPlural(trailer),
                          {f.Check(kTrailers, "¿Requiere " + trailer + "?", UNI.KVL03234).Tip("¿Requiere " + trailer + "?"),
                           prompt(trailer + " Uno"),
                           trailerEntry(kTrailerOne, UNI.KVL03235, "Uno", kTrailerOneButton, kTrailerOneName,
@@ -407,8 +419,38 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
                                        "?BuscaRemolqueEnlace"),
                           prompt(trailer + " Dos"),
                           trailerEntry(kTrailerTwo, UNI.KVL03237, "Dos", kTrailerTwoButton, kTrailerTwoName,
-                                       "?BuscaRemolqueDos")}),
-                   group("Datos de Taxi",
+                                       "?BuscaRemolqueDos")}), 150),
+                   d::Sized(group("Datos Técnicos",
+                         {prompt("Número de Serie:"), f.Entry(kSerial, UNI.KVL03218, "@s20").Tip("Número de Serie"),
+                          prompt("Tipo de Motor:"), f.Entry(kEngine, UNI.KVL03221, "@s20").Tip("Tipo de Motor"),
+                          prompt("Capacidad de Carga:"),
+                          f.Entry(kLoad, UNI.KVL03225, "@s20").Tip("Capacidad de Carga"),
+                          prompt("Tipo de Combustible:"),
+                          f.Entry(kFuel, UNI.KVL03222, "@n1")
+                              .Tip("Tipo de Combustible")
+                              .LookUp(Access::KVL03820, KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820", TCOM.KVL03822)
+                              .Button("Busca Tipo de Combustible", "?BuscaCombustible", kFuelButton)
+                              .Shown("@s12", "", kFuelName),
+                          prompt("Cap. de Combustible:"),
+                          f.Entry(kFuelCapacity, UNI.KVL03223, "@n10").Tip("Capacidad de Combustible"),
+                          prompt("Rendimiento:"), f.Entry(kYield, UNI.KVL03224, "@n-13.4").Tip("Rendimiento"),
+                          prompt("Horas Acum.:"), f.Entry(kHours, UNI.KVL03239, "@n_6").Tip("Horas Acumuladas"),
+                          prompt(":"), f.Entry(kMinutes, UNI.KVL03240, "@n02").Tip("Minutos Acumulados"),
+                          prompt("U. Kilometraje:"),
+                          f.Entry(kOdometer, UNI.KVL03238, "@n13").Tip("Ultimo Kilometraje Registrado")}), 170),
+                   d::Sized(group("Datos del Seguro",
+                         {prompt("Póliza:"), f.Entry(kPolicy, UNI.KVL03227, "@s20").Tip("Número de Póliza"),
+                          prompt("Tipo de Póliza:"), f.Entry(kPolicyType, UNI.KVL03228, "@s20").Tip("Tipo de Póliza"),
+                          prompt("F. Vencimiento:"),
+                          f.Entry(kExpiry, UNI.KVL03229, "@d06b").Tip("Fecha de vencimiento"),
+                          calendar(kExpiryButton, "?CalendarioVencimiento"), prompt("Aseguradora:"),
+                          f.Entry(kInsurer, UNI.KVL03226, "@n_3")
+                              .Tip("Identificador de la Aseguradora")
+                              .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502)
+                              .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
+                              .Shown("@s20", "", kInsurerName),
+                          prompt("Costo:"), f.Entry(kPolicyCost, UNI.KVL03230, "@n-14.2").Tip("Costo de la Póliza")}), 195),
+                   d::Sized(group("Datos de Taxi",
                          {prompt("Renta Diaria:"),
                           f.Entry(kRent, taxi.KVL20102, "@n-10.2").Use("DAUNI:KVL20102").Tip("Importe de Renta Diaria"),
                           prompt("Taximetro:"),
@@ -428,38 +470,8 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
                               .Shown("@s20", "", kFrequencyName)
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("F.Asignación:"), f.String(kAssigned, taxi.KVL20105, "@d06b").Use("DAUNI:KVL20105"),
-                          prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use("DAUNI:KVL20106")}),
-                   prompt("Observaciones:"), f.Text(kNotes, UNI.KVL03231),
-                   group("Datos del Seguro",
-                         {prompt("Póliza:"), f.Entry(kPolicy, UNI.KVL03227, "@s20").Tip("Número de Póliza"),
-                          prompt("Tipo de Póliza:"), f.Entry(kPolicyType, UNI.KVL03228, "@s20").Tip("Tipo de Póliza"),
-                          prompt("F. Vencimiento:"),
-                          f.Entry(kExpiry, UNI.KVL03229, "@d06b").Tip("Fecha de vencimiento"),
-                          calendar(kExpiryButton, "?CalendarioVencimiento"), prompt("Aseguradora:"),
-                          f.Entry(kInsurer, UNI.KVL03226, "@n_3")
-                              .Tip("Identificador de la Aseguradora")
-                              .LookUp(Access::KVL03500, KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502)
-                              .Button("Busca Aseguradora", "?BuscaAseguradora", kInsurerButton)
-                              .Shown("@s20", "", kInsurerName),
-                          prompt("Costo:"), f.Entry(kPolicyCost, UNI.KVL03230, "@n-14.2").Tip("Costo de la Póliza")}),
-                   group("Datos Técnicos",
-                         {prompt("Número de Serie:"), f.Entry(kSerial, UNI.KVL03218, "@s20").Tip("Número de Serie"),
-                          prompt("Tipo de Motor:"), f.Entry(kEngine, UNI.KVL03221, "@s20").Tip("Tipo de Motor"),
-                          prompt("Capacidad de Carga:"),
-                          f.Entry(kLoad, UNI.KVL03225, "@s20").Tip("Capacidad de Carga"),
-                          prompt("Tipo de Combustible:"),
-                          f.Entry(kFuel, UNI.KVL03222, "@n1")
-                              .Tip("Tipo de Combustible")
-                              .LookUp(Access::KVL03820, KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820", TCOM.KVL03822)
-                              .Button("Busca Tipo de Combustible", "?BuscaCombustible", kFuelButton)
-                              .Shown("@s12", "", kFuelName),
-                          prompt("Cap. de Combustible:"),
-                          f.Entry(kFuelCapacity, UNI.KVL03223, "@n10").Tip("Capacidad de Combustible"),
-                          prompt("Rendimiento:"), f.Entry(kYield, UNI.KVL03224, "@n-13.4").Tip("Rendimiento"),
-                          prompt("Horas Acum.:"), f.Entry(kHours, UNI.KVL03239, "@n_6").Tip("Horas Acumuladas"),
-                          prompt(":"), f.Entry(kMinutes, UNI.KVL03240, "@n02").Tip("Minutos Acumulados"),
-                          prompt("U. Kilometraje:"),
-                          f.Entry(kOdometer, UNI.KVL03238, "@n13").Tip("Ultimo Kilometraje Registrado")})})),
+                          prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use("DAUNI:KVL20106")}), 150),
+                   d::Sized(group("Observaciones", {f.Text(kNotes, UNI.KVL03231)}), 175)})),
            d::Tab(kTabDepreciation, "&2) Datos de Depreciación",
                   Controls({group("Baja",
                                   {prompt("Fecha de Baja:"),

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
@@ -193,9 +195,49 @@ TEST_F(QtWindowsTest, DesignRowFormsShowTheValueNamesInTheEntrysPlace) {
   }
 }
 
-// The driver form, opened for a new driver as its list opens it: each of
-// its tabs shown with every control in its own place.
-TEST_F(QtWindowsTest, DriverFormShowsEachTabTidily) {
+// A row stored with what fill puts in the table's buffer.
+void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
+  FileManager& f = *table;
+  f.Open();
+  f.ClearBuffer();
+  fill();
+  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
+  f.Close();
+}
+
+// The forms with tabs of their own, each opened for a new record as its
+// list opens it (the unit naming rows of its catalogs with long names):
+// every tab shown with each control in its own place.
+TEST_F(QtWindowsTest, DocumentFormsShowEachTabTidily) {
+  struct FormCase {
+    const char* procedure;
+    RelateRef table;
+    const char* title;
+    std::vector<const char*> tabs;
+    std::function<void()> fill{};  // the new record's values
+  };
+  const std::string longName(30, 'W');
+  StoreRow(Access::KVL03200, [&] { TUNI.KVL03201 = 1; TUNI.KVL03202 = longName; TUNI.KVL03203 = 1; });
+  StoreRow(Access::KVL03820, [&] { TCOM.KVL03821 = 1; TCOM.KVL03822 = longName; });
+  StoreRow(Access::KVL03100, [&] { SOC.KVL03101 = 1; SOC.KVL03102 = longName; });
+  StoreRow(Access::KVL03600, [&] { TOPE.KVL03601 = 1; TOPE.KVL03402 = longName; });
+  StoreRow(Access::KVL03500, [&] { ASEG.KVL03501 = 1; ASEG.KVL03502 = longName; });
+  StoreRow(Access::KVL03310, [&] { REM.KVL03311 = 1; REM.KVL03312 = "WWWWWWWWWW"; REM.KVL03314 = 2020; });
+  StoreRow(Access::KVL00500, [&] { MOT.KVL00501 = 1; MOT.KVL00502 = longName; });
+  const FormCase cases[] = {
+      {"UpdateKVL03600", Relate::KVL03600, "Agrega Operador",
+       {"&1) Datos Generales", "&2) Datos Complementarios", "&3) Trámites", "&4) Datos del Aval", "&5) Observaciones"}},
+      {"UpdateKVL03210", Relate::KVL03210, "Agrega Unidad",
+       {"&1) Datos Generales", "&2) Datos de Depreciación", "&3) Trámites"}, [] {
+         UNI.KVL03213 = UNI.KVL03219 = UNI.KVL03220 = UNI.KVL03226 = 1;
+         UNI.KVL03222 = 1;
+         UNI.KVL03227 = "POLIZA";
+         UNI.KVL03234 = 1;
+         UNI.KVL03235 = UNI.KVL03236 = UNI.KVL03237 = 1;
+         UNI.KVL03232 = 100;
+         UNI.KVL03233 = 1;
+       }},
+  };
   Drive([&] {
     std::atomic<ui::WindowId> frameId{0};
     ui::START([&frameId] {
@@ -206,29 +248,33 @@ TEST_F(QtWindowsTest, DriverFormShowsEachTabTidily) {
       }
     });
     ASSERT_TRUE(Eventually([&] { return frameId != 0; }));
-    ui::START([] {
-      Relate::KVL03600->Open();
-      Access::KVL03600->ClearBuffer();
-      Access::KVL03600->PrimeRecord();
-      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03600"));
-      Relate::KVL03600->Close();
-    });
-    const ui::WindowId form = WaitWindow("Agrega Operador");
-    ASSERT_NE(form, 0u);
-    const char* tabs[] = {"&1) Datos Generales", "&2) Datos Complementarios", "&3) Trámites", "&4) Datos del Aval",
-                          "&5) Observaciones"};
-    int n = 0;
-    for (const char* tab : tabs) {
-      SCOPED_TRACE(tab);
-      ASSERT_TRUE(probe::Click(form, Named(form, tab)));
-      Settle();
-      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateKVL03600_" + std::to_string(++n) + ".png")));
-      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+    for (const FormCase& c : cases) {
+      SCOPED_TRACE(c.procedure);
+      ui::START([c] {
+        c.table->Open();
+        c.table->Me().ClearBuffer();
+        c.table->Me().PrimeRecord();
+        if (c.fill) c.fill();
+        CallWithRequest(Request::Insert, ui::FindProcedure(c.procedure));
+        c.table->Close();
+      });
+      // Generous waits: a loaded machine opens and closes them slowly.
+      const std::chrono::seconds slow(30);
+      ui::WindowId form = 0;
+      ASSERT_TRUE(Eventually([&] { return (form = probe::WindowTitled(c.title)) != 0; }, slow)) << c.title;
+      int n = 0;
+      for (const char* tab : c.tabs) {
+        SCOPED_TRACE(tab);
+        ASSERT_TRUE(probe::Click(form, Named(form, tab)));
+        Settle();
+        ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + c.procedure + "_" + std::to_string(++n) + ".png")));
+        ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+      }
+      ASSERT_TRUE(probe::PressCloseBox(form));
+      Eventually([&] { return probe::OpenWindows().back() == frameId || !probe::Boxes().empty(); }, slow);
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == frameId; }, slow));
     }
-    ASSERT_TRUE(probe::PressCloseBox(form));
-    Eventually([&] { return probe::OpenWindows().back() == frameId || !probe::Boxes().empty(); });
-    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == frameId; }));
     EXPECT_TRUE(probe::PressCloseBox(frameId));
   });
 }

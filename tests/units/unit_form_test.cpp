@@ -560,6 +560,42 @@ TEST_F(UnitFormTest, ThePaperworkRelationGetsTheFormsLinesAndTitle) {
   EXPECT_EQ(Lines().size(), 1u);
 }
 
+// The model year within 1900 .. 2100 is saved; outside it the save is
+// refused with the range message and the focus on the year.
+TEST_F(UnitFormTest, TheModelYearIsKeptWithinItsRange) {
+  struct Case {
+    const char* year;
+    bool saved;
+  };
+  const Case cases[] = {{"1899", false}, {"1900", true}, {"2100", true}, {"2101", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.year);
+    Empty(Access::KVL03210);
+    StoreUnit(1, "ECO-1");
+    Open(Request::Change, 1);
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    KVL_OK(server->Type(kChange, "UNI:KVL03214", c.year));
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    if (c.saved) {
+      ASSERT_TRUE(Closed());
+      EXPECT_EQ(response, Response::Completed);
+      const auto years = Rows<ULONG>(Access::KVL03210, KVL03210::PKID_UNIDAD, [] { return UNI.KVL03214; });
+      EXPECT_EQ(years, std::vector<ULONG>{static_cast<ULONG>(std::stoul(c.year))});
+      continue;
+    }
+    const ui::ShownMessage box = Box();
+    EXPECT_EQ(box.caption, "Error de rangos");
+    EXPECT_NE(box.text.find("1900 .. 2100"), std::string::npos) << box.text;
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->HasFocus(kChange, "UNI:KVL03214"));
+    KVL_OK(server->Press(kChange, "&Cancela"));
+    Box("Yes");
+    ASSERT_TRUE(Closed());
+    const auto years = Rows<ULONG>(Access::KVL03210, KVL03210::PKID_UNIDAD, [] { return UNI.KVL03214; });
+    EXPECT_EQ(years, std::vector<ULONG>{2020});
+  }
+}
+
 TEST(UnitPaperworkTitle, TheNounInCapitalsAndTheNumberCut) {
   struct Case {
     const char* noun;
