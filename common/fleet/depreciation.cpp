@@ -280,15 +280,8 @@ bool DepreciationTab::TakeAccepted(FormManager& form, ui::ControlId control) {
   OpenTables open({&*Access::KVL00400});
   switch (control - first_) {
     case kSupplier:
-      if (row_.KVL03234 != 0)
-        row_.KVL03234 = static_cast<ULONG>(std::strtoul(std::string(text::Clip(ValidaProveedor(
-                                                             static_cast<LONG>(row_.KVL03234), ""))).c_str(),
-                                                         nullptr, 10));
-      ShowSupplier(form);
-      return true;
     case kSupplierKey:
-      if (!row_.KVL03234A.Blank()) row_.KVL03234A = text::Clip(ValidaProveedor(0, row_.KVL03234A.View()));
-      ShowSupplier(form);
+      LookUpSupplier(form);
       return true;
     case kSupplierButton: {
       form.Win->Update();
@@ -302,6 +295,21 @@ bool DepreciationTab::TakeAccepted(FormManager& form, ui::ControlId control) {
     }
     default: return false;
   }
+}
+
+void DepreciationTab::LookUpSupplier(FormManager& form) {
+  OpenTables open({&*Access::KVL00400});
+  if (numeric_ && row_.KVL03234 != 0)
+    row_.KVL03234 = static_cast<ULONG>(std::strtoul(
+        std::string(text::Clip(ValidaProveedor(static_cast<LONG>(row_.KVL03234), ""))).c_str(), nullptr, 10));
+  if (!numeric_ && !row_.KVL03234A.Blank()) row_.KVL03234A = text::Clip(ValidaProveedor(0, row_.KVL03234A.View()));
+  ShowSupplier(form);
+}
+
+void DepreciationTab::Confirm(FormManager& form) {
+  if (form.Request == Request::View) return;
+  form.Win->Update();
+  LookUpSupplier(form);
 }
 
 bool DepreciationTab::Save(ULONG equipment, SaveFailure& failure) const {

@@ -17,6 +17,7 @@
 //   its constructor: AddSaveFile(*Access::KVL03230) (Remove and Save write it);
 //   Init, once the window is open: depreciation.Open(*this, id, insert);
 //   TakeAccepted: if (depreciation.TakeAccepted(*this, Field())) return Level::Notify;
+//   TakeCompleted, first: depreciation.Confirm(*this);
 //   inside the save (SaveWithin or SaveAfterLines):
 //     if (!depreciation.Save(id, failure)) return Level::Notify;
 //   Init, first: if (GLOBALREQUEST == Request::Delete)
@@ -89,6 +90,9 @@ class DepreciationTab {
   void Open(FormManager& form, ULONG equipment, bool newEquipment);
   // A control of the tab accepted: true when it was one (handled).
   bool TakeAccepted(FormManager& form, ui::ControlId control);
+  // The form completes: the supplier key is looked up once more, as when
+  // it was typed (a missing one opens the suppliers' list).
+  void Confirm(FormManager& form);
   // Inside the form's save.
   bool Save(ULONG equipment, SaveFailure& failure) const;
   // What the user changed since it was read.
@@ -101,6 +105,7 @@ class DepreciationTab {
 
  private:
   void ShowSupplier(FormManager& form);
+  void LookUpSupplier(FormManager& form);
   bool AskDate(FormManager& form, ULONG& date);
 
   const char* kind_;

@@ -91,6 +91,11 @@ class TrailerForm : public DocumentForm {
     return level;
   }
 
+  int TakeCompleted() override {
+    depreciation_.Confirm(*this);
+    return DocumentForm::TakeCompleted();
+  }
+
   int TakeCloseEvent() override {
     // Depreciation data changed alone asks as a changed trailer does.
     if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&

@@ -450,6 +450,31 @@ TEST_F(TrailerFormTest, TheSupplierEntryFollowsTheInstallation) {
   }
 }
 
+// "&Acepta" looks the supplier up once more: one that no longer exists
+// opens the suppliers' list, and the one chosen is stored.
+TEST_F(TrailerFormTest, AcceptingLooksTheSupplierUpAgain) {
+  StoreTrailer(5, "R-5");
+  Store(Access::KVL03230, [] {
+    TDEP.KVL03231 = "Remolque";
+    TDEP.KVL03232 = 5;
+    TDEP.KVL03234 = 9;  // a supplier deleted since
+  });
+  std::atomic<int> picks{0};
+  ScopedProcedure suppliers("BrowseKVL00400", [&picks] {
+    ++picks;
+    Access::KVL00400->ClearBuffer();
+    PRO.KVL00401 = 3;
+    GLOBALRESPONSE = Response::Completed;
+  });
+  Open(Request::Change, 5);
+  ASSERT_TRUE(server->WaitWindow(kChange));
+  EXPECT_EQ(picks, 0);
+  KVL_OK(server->Press(kChange, "&Acepta"));
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(picks, 1);
+  EXPECT_EQ(Depreciation(), (std::vector<std::string>{"Remolque 5 3 |0  0"}));
+}
+
 // Viewed, the trailer shows its data read-only and "&Acepta" writes nothing.
 TEST_F(TrailerFormTest, ViewModeWritesNothing) {
   StoreTrailer(5, "R-5", [] { REM.KVL03325 = 2; });
