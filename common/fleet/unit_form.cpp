@@ -6,6 +6,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/drivers/driver_taxi.h"
+#include "common/fleet/depreciation.h"
 #include "common/kvlcom.h"
 #include "common/nouns/nouns.h"
 #include "common/paperwork/paperwork_lines.h"
@@ -97,8 +98,9 @@ enum : ui::ControlId {
   kFrequencyName, kAssigned, kDelivered, kNotes, kPolicy, kPolicyType, kExpiry, kExpiryButton, kInsurer,
   kInsurerButton, kInsurerName, kPolicyCost, kSerial, kEngine, kLoad, kFuel, kFuelButton, kFuelName, kFuelCapacity,
   kYield, kHours, kMinutes, kOdometer,
-  // second tab
-  kWriteOff = 200, kWriteOffButton, kReason, kReasonButton, kReasonName,
+  // second tab: the depreciation tab's own, then the write-off
+  kDepreciation = 200,
+  kWriteOff = 250, kWriteOffButton, kReason, kReasonButton, kReasonName,
   // third tab: the paperwork lines' own
   kPaperwork = 300,
   kUnnamed = 600,  // prompts and groups are numbered from here
@@ -108,18 +110,20 @@ constexpr const char* kNotice = "A V I S O";
 
 class UnitForm : public DocumentForm {
  public:
-  UnitForm(const DocumentTables& tables, FormFields& fields, paperwork::PaperworkLines& lines, KVL20100& taxi)
-      : DocumentForm(tables), fields_(fields), lines_(lines), taxi_(taxi) {
+  UnitForm(const DocumentTables& tables, FormFields& fields, depreciation::DepreciationTab& depreciation,
+           paperwork::PaperworkLines& lines, KVL20100& taxi)
+      : DocumentForm(tables), fields_(fields), depreciation_(depreciation), lines_(lines), taxi_(taxi) {
     // The save's transaction takes in every table a cascade from the unit
-    // may write (its taxi data and assignments among them) and the alias
-    // the driver is looked for in.
+    // may write (its taxi data and assignments among them), the depreciation
+    // row and the alias the driver is looked for in.
     for (FileManager* f : Relate::KVL03210->DependantReach())
       if (f != &File()) AddSaveFile(*f);
+    AddSaveFile(*Access::KVL03230);
     AddSaveFile(*Access::KVL03220);
   }
 
   int Init() override {
-    if (GLOBALREQUEST == Request::Delete) return DocumentForm::Init();
+    if (GLOBALREQUEST == Request::Delete) return DeleteRequest();
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     const std::string unit = Noun(1);
@@ -128,6 +132,7 @@ class UnitForm : public DocumentForm {
     ApplyPolicy(false);
     ApplyTrailers(false);
     ApplyWriteOff(false);
+    depreciation_.Open(*this, UNI.KVL03211, Request == Request::Insert);
     fleet::ReadUnitTaxi(UNI.KVL03211, taxi_);
     taxiLoaded_ = taxi_;
     ShowLines();
@@ -156,6 +161,7 @@ class UnitForm : public DocumentForm {
       PrintLines();
       return Level::Notify;
     }
+    if (depreciation_.TakeAccepted(*this, field)) return Level::Notify;
     const int level = DocumentForm::TakeAccepted();
     if (Request == Request::View) return level;
     switch (field) {
@@ -185,10 +191,11 @@ class UnitForm : public DocumentForm {
   }
 
   int TakeCloseEvent() override {
-    // Taxi data changed alone asks as a changed unit does (changed lines
-    // ask by themselves).
+    // Taxi or depreciation data changed alone ask as a changed unit does
+    // (changed lines ask by themselves).
     if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&
-        !Changed() && !LinesChanged() && TaxiChanged() && File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
+        !Changed() && !LinesChanged() && (TaxiChanged() || depreciation_.Changed()) &&
+        File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
       SetResponse(0);
       return Level::Notify;
     }
@@ -235,10 +242,12 @@ class UnitForm : public DocumentForm {
     return DocumentForm::SaveBefore(failure);
   }
 
-  // Once the lines are written: the taxi data, then the write-off carried
-  // to it and to the driver's open assignments, in the same transaction.
+  // Once the lines are written: the depreciation row, the taxi data, then
+  // the write-off carried to it and to the driver's open assignments, in
+  // the same transaction.
   int SaveAfterLines(SaveFailure& failure) override {
     const ULONG unit = UNI.KVL03211;
+    if (!depreciation_.Save(unit, failure)) return Level::Notify;
     if (!fleet::WriteUnitTaxi(unit, taxi_, failure)) return Level::Notify;
     if (UNI.KVL03232 != 0 &&
         !drivers::DeliverUnit(unit, UNI.KVL03220, UNI.KVL03232, UNI.KVL03233, failure))
@@ -247,6 +256,21 @@ class UnitForm : public DocumentForm {
   }
 
  private:
+  // A delete request: no window; the unit (with its taxi data) and its
+  // depreciation row go together or not at all.
+  int DeleteRequest() {
+    Request = OriginalRequest = GLOBALREQUEST;
+    GLOBALREQUEST = 0;
+    GLOBALRESPONSE = 0;
+    const bool named = Errors && !ProcedureName.empty();
+    if (named) Errors->SetProcedureName(ProcedureName);
+    const int level = depreciation::DeleteEquipment(Relate(), depreciation::kUnit, UNI.KVL03211);
+    if (named) Errors->ClearProcedureName();
+    SetResponse(level == Level::Benign ? Response::Completed : Response::Cancelled);
+    Dead = true;
+    return Level::Notify;
+  }
+
   void ShowLines() {
     lines_.Show();
     // The relation prints only where its report is in the program.
@@ -338,6 +362,7 @@ class UnitForm : public DocumentForm {
   }
 
   FormFields& fields_;
+  depreciation::DepreciationTab& depreciation_;
   paperwork::PaperworkLines& lines_;
   KVL20100& taxi_;
   KVL20100 taxiLoaded_{};
@@ -345,7 +370,8 @@ class UnitForm : public DocumentForm {
   bool completing_ = false, driverTaken_ = false;
 };
 
-ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL20100& taxi, UnitForm*& form) {
+ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreciation,
+                           paperwork::PaperworkLines& lines, KVL20100& taxi, UnitForm*& form) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto group = [&f](const std::string& text, std::initializer_list<Piece> children) {
     return f.Group(text, children);
@@ -363,6 +389,19 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
         .Shown("@s10", "", shown)
         .WhenCancelled(WhenCancelled::Clear);
   };
+
+  // The depreciation data, and the write-off below them.
+  std::vector<ui::Control> depreciationTab = depreciation.Controls(f);
+  for (ui::Control& c : Controls({prompt("Fecha de Baja:"),
+                                   f.Entry(kWriteOff, UNI.KVL03232, "@d06b").Tip("Fecha de Baja"),
+                                   calendar(kWriteOffButton, "?CalendarioBaja"), prompt("Motivo de Baja:"),
+                                   f.Entry(kReason, UNI.KVL03233, "@n_3")
+                                       .Tip("Identificador del Motivo de Baja")
+                                       .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500",
+                                               MOT.KVL00502)
+                                       .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
+                                       .Shown("@s30", "", kReasonName)}))
+    depreciationTab.push_back(std::move(c));
 
   ui::WindowModel m;
   m.title = "Actualiza KVL03210";
@@ -472,17 +511,7 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
                           prompt("F.Asignación:"), f.String(kAssigned, taxi.KVL20105, "@d06b").Use("DAUNI:KVL20105"),
                           prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use("DAUNI:KVL20106")}), 150),
                    d::Sized(group("Observaciones", {f.Text(kNotes, UNI.KVL03231)}), 175)})),
-           d::Tab(kTabDepreciation, "&2) Datos de Depreciación",
-                  Controls({group("Baja",
-                                  {prompt("Fecha de Baja:"),
-                                   f.Entry(kWriteOff, UNI.KVL03232, "@d06b").Tip("Fecha de Baja"),
-                                   calendar(kWriteOffButton, "?CalendarioBaja"), prompt("Motivo de Baja:"),
-                                   f.Entry(kReason, UNI.KVL03233, "@n_3")
-                                       .Tip("Identificador del Motivo de Baja")
-                                       .LookUp(Access::KVL00500, KVL00500::PKID_MOTIVOBAJA, "BrowseKVL00500",
-                                               MOT.KVL00502)
-                                       .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
-                                       .Shown("@s30", "", kReasonName)})})),
+           d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
            d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls())}),
       d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
@@ -493,19 +522,21 @@ ui::WindowModel UnitWindow(FormFields& f, paperwork::PaperworkLines& lines, KVL2
 void UpdateKVL03210() {
   const BYTE request = GLOBALREQUEST;
   KVL20100 taxi{};
+  depreciation::DepreciationTab depreciation(depreciation::kUnit, kDepreciation);
   paperwork::PaperworkLines lines(Relate::KVL03240, KVL03240::FKID_UNIDAD, kPaperwork);
   DocumentTables tables(Relate::KVL03210);
   tables.lines.push_back(lines.Table());
   FormFields fields(kUnnamed);
   UnitForm* form = nullptr;
-  ui::Window window(UnitWindow(fields, lines, taxi, form));
+  ui::Window window(UnitWindow(fields, depreciation, lines, taxi, form));
   std::vector<FileManager*> reads;
   if (request != Request::Delete)
     reads = {&*Access::KVL03240, &*Access::KVL20100, &*Access::KVL20500, &*Access::KVL03000,
-             &*Access::KVL03120, &*Access::KVL01600, &*Access::KVL03220};
+             &*Access::KVL03120, &*Access::KVL01600, &*Access::KVL03220, &*Access::KVL03230,
+             &*Access::KVL06000, &*Access::KVL00400};
   OpenTables open(reads);
 
-  UnitForm unitForm(tables, fields, lines, taxi);
+  UnitForm unitForm(tables, fields, depreciation, lines, taxi);
   form = &unitForm;
   fields.Attach(window, unitForm);
   lines.Attach(unitForm, 0);

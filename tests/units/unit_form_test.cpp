@@ -172,6 +172,13 @@ class UnitFormTest : public SmallCatalogTest {
              std::to_string(DAUNI.KVL20106);
     });
   }
+  // "kind id series folio" of each depreciation row.
+  std::vector<std::string> Depreciation() {
+    return Rows<std::string>(Access::KVL03230, KVL03230::PKEQUIPODEPRECIA, [] {
+      return std::string(TDEP.KVL03231.Clip()) + " " + std::to_string(TDEP.KVL03232) + " " +
+             std::string(TDEP.KVL03235.Clip()) + " " + std::to_string(TDEP.KVL03236);
+    });
+  }
   // "driver unit delivered reason" of each assignment, in the order stored.
   std::vector<std::string> Assignments() {
     return Rows<std::string>(Access::KVL20500, KVL20500::PKID_ASIGNACION, [] {
@@ -270,6 +277,11 @@ TEST_F(UnitFormTest, ANewUnitIsStoredWholeAndItsTrailersAndPolicyFollowTheirSwit
   EXPECT_TRUE(server->HasFocus(kAdd, "UNI:KVL03229")) << "the expiry is required with a policy";
   KVL_OK(server->Type(kAdd, "UNI:KVL03229", "31/12/2026"));
 
+  // Depreciation data: a folio alone makes the row, under the kind "Unidad".
+  KVL_OK(server->PickTab(kAdd, kWriteOffTab));
+  KVL_OK(server->Type(kAdd, "TDEP:KVL03236", "555"));
+  KVL_OK(server->PickTab(kAdd, kGeneralTab));
+
   // Taxi data and a paperwork line primed from its type.
   KVL_OK(server->Type(kAdd, "DAUNI:KVL20102", "150.00"));
   KVL_OK(server->Type(kAdd, "DAUNI:KVL20103", "3"));
@@ -285,6 +297,7 @@ TEST_F(UnitFormTest, ANewUnitIsStoredWholeAndItsTrailersAndPolicyFollowTheirSwit
   EXPECT_EQ(Lines(), (std::vector<std::string>{"41: 1 " + std::to_string(Date(3, 10, 2026)) + " " +
                                                std::to_string(Date(4, 9, 2026)) + " 80.00"}));
   EXPECT_EQ(Taxi(), (std::vector<std::string>{"41 150.00 3 0 0 0"}));
+  EXPECT_EQ(Depreciation(), (std::vector<std::string>{"Unidad 41  555"}));
 
   // Reopened: the box cleared keeps only the link trailer; the policy
   // number emptied disables its data, which are saved as they were.
@@ -366,12 +379,14 @@ TEST_F(UnitFormTest, AFailureInsideTheSaveLeavesNothingOfTheUnit) {
     const char* message;
   };
   const Case cases[] = {
+      {"the depreciation row", "KVL03230", "INSERT", "No se pudo actualizar tabla de control de depreciaciones ..."},
       {"the taxi data", "KVL20100", "INSERT", "No se pudo actualizar tabla de datos adicionales ..."},
       {"an assignment", "KVL20500", "UPDATE", "No se pudo actualizar la tabla de asignaciones ..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const AccessRef& t : {Access::KVL03210, Access::KVL03240, Access::KVL20100, Access::KVL20500}) Empty(t);
+    for (const AccessRef& t : {Access::KVL03210, Access::KVL03240, Access::KVL03230, Access::KVL20100, Access::KVL20500})
+      Empty(t);
     StoreAssignment(5, 1, 0);  // of the unit the form numbers 1
     const std::vector<std::string> assignments = Assignments();
     Refuse(c.table, c.write);
@@ -387,6 +402,7 @@ TEST_F(UnitFormTest, AFailureInsideTheSaveLeavesNothingOfTheUnit) {
     KVL_OK(server->Type(kAdd, "DAUNI:KVL20102", "99.00"));
     AddLine(kAdd);
     KVL_OK(server->PickTab(kAdd, kWriteOffTab));
+    KVL_OK(server->Type(kAdd, "TDEP:KVL03236", "555"));
     KVL_OK(server->Type(kAdd, "UNI:KVL03232", "20/05/2026"));
     KVL_OK(server->Type(kAdd, "UNI:KVL03233", "2"));
     KVL_OK(server->Press(kAdd, "&Acepta"));
@@ -396,6 +412,7 @@ TEST_F(UnitFormTest, AFailureInsideTheSaveLeavesNothingOfTheUnit) {
     ASSERT_TRUE(server->Settle());
     EXPECT_TRUE(server->IsOpen(kAdd));
     EXPECT_EQ(Lines(), std::vector<std::string>{});
+    EXPECT_EQ(Depreciation(), std::vector<std::string>{});
     EXPECT_EQ(Taxi(), std::vector<std::string>{});
     EXPECT_EQ(Assignments(), assignments);
     KVL_OK(server->Press(kAdd, "&Cancela"));
@@ -475,9 +492,9 @@ TEST_F(UnitFormTest, TwoStationsGivingOneDriverTwoUnitsSaveOnce) {
 }
 
 // Deleting: refused while the unit has paperwork lines; a unit without
-// them goes with its taxi data, so the next new unit, which gets its
-// number again, starts without taxi data.
-TEST_F(UnitFormTest, DeletingIsRefusedWithLinesAndTakesTheTaxiDataAlong) {
+// them goes with its taxi data and depreciation row, so the next new unit,
+// which gets its number again, starts without either.
+TEST_F(UnitFormTest, DeletingIsRefusedWithLinesAndTakesTaxiAndDepreciationDataAlong) {
   StoreUnit(1, "ECO-1");
   StoreUnit(2, "ECO-2");
   StoreLine(1);
@@ -485,6 +502,12 @@ TEST_F(UnitFormTest, DeletingIsRefusedWithLinesAndTakesTheTaxiDataAlong) {
     Store(Access::KVL20100, [&] {
       DAUNI.KVL20101 = unit;
       DAUNI.KVL20102 = Number::Parse("250.00");
+    });
+  for (ULONG unit : {1u, 2u})
+    Store(Access::KVL03230, [&] {
+      TDEP.KVL03231 = "Unidad";
+      TDEP.KVL03232 = unit;
+      TDEP.KVL03236 = 900 + unit;
     });
 
   Open(Request::Delete, 1);
@@ -500,13 +523,53 @@ TEST_F(UnitFormTest, DeletingIsRefusedWithLinesAndTakesTheTaxiDataAlong) {
   ASSERT_TRUE(Closed());
   EXPECT_EQ(response, Response::Completed);
   EXPECT_EQ(Taxi(), (std::vector<std::string>{"1 250.00 0 0 0 0"}));
+  EXPECT_EQ(Depreciation(), (std::vector<std::string>{"Unidad 1  901"}));
 
   Open(Request::Insert);
   ASSERT_TRUE(server->WaitWindow(kAdd));
   EXPECT_EQ(Shown(kAdd, "UNI:KVL03211"), "2");
   EXPECT_EQ(Shown(kAdd, "DAUNI:KVL20102"), "0.00");
+  KVL_OK(server->PickTab(kAdd, kWriteOffTab));
+  EXPECT_EQ(Shown(kAdd, "TDEP:KVL03236"), "0");
   KVL_OK(server->Press(kAdd, "&Cancela"));
   ASSERT_TRUE(Closed());
+}
+
+// The taxi data: a stored row emptied is stored empty, not ignored; a
+// unit that never had one gets none for nothing typed.
+TEST_F(UnitFormTest, TaxiDataStoreWhatTheUserLeft) {
+  struct Case {
+    const char* what;
+    bool stored;
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"a stored row emptied", true, {"1 0.00 0 0 0 0"}},
+      {"no row and nothing typed", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Empty(Access::KVL03210);
+    Empty(Access::KVL20100);
+    StoreUnit(1, "ECO-1");
+    if (c.stored)
+      Store(Access::KVL20100, [] {
+        DAUNI.KVL20101 = 1;
+        DAUNI.KVL20102 = Number::Parse("250.00");
+        DAUNI.KVL20103 = 3;
+      });
+    Open(Request::Change, 1);
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    if (c.stored) {
+      EXPECT_EQ(Shown(kChange, "DAUNI:KVL20102"), "250.00");
+      KVL_OK(server->Type(kChange, "DAUNI:KVL20102", "0"));
+      KVL_OK(server->Type(kChange, "DAUNI:KVL20103", "0"));
+    }
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    ASSERT_TRUE(Closed());
+    EXPECT_EQ(response, Response::Completed);
+    EXPECT_EQ(Taxi(), c.after);
+  }
 }
 
 // Viewed under other nouns: the titles and captions follow the nouns, every
