@@ -686,10 +686,9 @@ void ReportCatalog(const Member& m) {
     if (!c.checkBox || index < 0) continue;
     constexpr report::Units side = 120;
     const auto i = static_cast<std::size_t>(index);
-    for (const report::Control& box : report::Control::CheckBox(
-             {c.x + (c.width - side) / 2, (kDetailHeight - side) / 2, c.width, side},
-             [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); }))
-      detail.Add(box);
+    detail.Add(report::Control::CheckBox(
+        {c.x + (c.width - side) / 2, (kDetailHeight - side) / 2, c.width, side},
+        [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); }));
   }
   if (m.groupColumns != 0 && m.groupColumns < columns.size()) {
     // The leading columns move to a group heading printed when the first

@@ -156,14 +156,12 @@ Control Control::HLine(Units x, Units y, Units w, Units pen) {
   return c;
 }
 
-std::vector<Control> Control::CheckBox(Rect at, Getter value) {
-  const Rect square{at.x, at.y, at.h, at.h};
-  Control ticked = Str(square, [value](const void* row) {
-    const Value v = value(row);
-    return Value(std::string(v.isNumber && !v.number.IsZero() ? "X" : ""));
-  }, {}, HAlign::Centre);
-  ticked.valign = VAlign::Centre;
-  return {Frame(square, 10), ticked};
+Control Control::CheckBox(Rect at, Getter value) {
+  Control c;
+  c.kind = ControlKind::CheckBox;
+  c.at = at;
+  c.value = std::move(value);
+  return c;
 }
 
 Control Control::Frame(Rect at, Units pen, Colour fill) {
@@ -501,6 +499,20 @@ void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
       case ControlKind::Box:
         page.Add(BoxItem{at, c.penWidth, c.colour, c.fill, false});
         break;
+      case ControlKind::CheckBox: {
+        const Rect square{at.x, at.y, at.h, at.h};
+        page.Add(BoxItem{square, c.penWidth, c.colour, c.fill, false});
+        if (c.value && !c.value(row).AsNumber().IsZero()) {
+          TextItem cross;
+          cross.box = square;
+          cross.text = "X";
+          cross.font = font;
+          cross.align = HAlign::Centre;
+          cross.valign = VAlign::Centre;
+          page.Add(std::move(cross));
+        }
+        break;
+      }
     }
   }
 }

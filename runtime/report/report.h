@@ -89,6 +89,8 @@ enum class ControlKind : int {
   PageOfPages,  // pattern with "{page}" and "{pages}", stamped at the end
   Wrapped,      // a value's text in lines of the control's height, broken
                 // between words to fit its width; the band grows to hold them
+  CheckBox,     // a square of side at.h at the left of at, crossed while the
+                // value is a number other than 0 (text read as a number)
 };
 
 enum class TotalKind : int { None, Sum, Count, Average, Minimum, Maximum };
@@ -128,9 +130,9 @@ struct Control {
                         HAlign align = HAlign::Left);
   // at.h is the height of one line; an empty text prints no line.
   static Control Wrap(Rect at, Getter value);
-  // A check box: a square of side at.h at the left of at, with a cross
-  // drawn in it while the value is a non-zero number.
-  static std::vector<Control> CheckBox(Rect at, Getter value);
+  // A check box: a square of side at.h at the left of at, ticked (a cross
+  // drawn in it) while the value is not 0, else empty.
+  static Control CheckBox(Rect at, Getter value);
   // Fluent setters.
   Control& Named(std::string n) { name = std::move(n); return *this; }
   Control& WithFont(Font f) { font = std::move(f); return *this; }

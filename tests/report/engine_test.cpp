@@ -186,6 +186,53 @@ TEST(ReportEngine, ControlsHiddenAndMovedAtRunTime) {
   EXPECT_EQ(moved->box, (Rect{500 + 4000, 1000 + 200 + 200 + 50, 2000, 150}));
 }
 
+// A check box prints its square on every line and a cross in it only while
+// its value is not 0, whether the value comes as a number or as text; hidden
+// by name, it prints nothing at all.
+TEST(ReportEngine, CheckBoxTickedOrEmptyFromItsValue) {
+  struct Case {
+    const char* what;
+    Value value;
+    bool ticked;
+  };
+  const Case cases[] = {
+      {"one", Value(1), true},           {"zero", Value(0), false},
+      {"two", Value(2), true},           {"negative", Value(-1), true},
+      {"text one", Value("1"), true},    {"text zero", Value("0"), false},
+      {"blank", Value(""), false},       {"not a number", Value("S"), false},
+      {"exact zero", Value(Number::Parse("0.00")), false},
+  };
+  for (const bool hidden : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (hidden ? ", hidden" : ""));
+      Report<Value> report;
+      report.SetBody({500, 1000, 7500, 2000});
+      Band& detail = report.AddDetail("Detail", 200);
+      detail.Add(Control::CheckBox({1000, 40, 600, 120}, Report<Value>::Field([](const Value& v) { return v; })))
+          .Named("Box");
+      report.Open();
+      if (hidden) report.HideControl("Box");
+      report.Print(detail, c.value);
+      report.Close();
+      ASSERT_EQ(report.GetPages().size(), 1u);
+      const Page& page = report.GetPages()[0];
+      std::vector<Rect> boxes;
+      for (const Item& item : page.Items())
+        if (const auto* b = std::get_if<BoxItem>(&item)) boxes.push_back(b->box);
+      if (hidden) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(page.Texts().empty());
+        continue;
+      }
+      // A square of the control's height at its left, in the band's place.
+      EXPECT_EQ(boxes, (std::vector<Rect>{{1500, 1040, 120, 120}}));
+      const TextItem* cross = page.FindText("X");
+      EXPECT_EQ(cross != nullptr, c.ticked);
+      if (cross) EXPECT_EQ(cross->box, (Rect{1500, 1040, 120, 120}));
+      EXPECT_EQ(page.Texts().size(), c.ticked ? 1u : 0u);
+    }
+}
+
 // A document layout: every document on a new page, its footing at a fixed
 // place of the page its last row printed on.
 TEST(ReportEngine, NewPagePerGroupAndFixedFooting) {
