@@ -519,6 +519,13 @@ void BrowseCatalog(const Member& m) {
       {kSelect, &m.tipSelect}, {kReport, &m.tipReport}, {kClose, &m.tipClose}};
   for (const auto& [id, tip] : tips)
     if (ui::Control* c = ui::FindControl(model.controls, id)) c->tip = WithNouns(*tip);
+  // Insert, change and delete stay disabled while the form they open is not
+  // built (a delete action of the member's own needs none).
+  const bool formBuilt = static_cast<bool>(m.Form());
+  if (!formBuilt)
+    for (const ui::ControlId id : {kInsert, kChange, kDelete})
+      if (ui::Control* c = ui::FindControl(model.controls, id); c && !(id == kDelete && m.deleteAction))
+        c->disabled = true;
   if (m.addControls) m.addControls(model);
 
   ui::Window window(std::move(model));
@@ -570,7 +577,7 @@ void BrowseCatalog(const Member& m) {
     if (!m.selectOnly && m.canReport && !m.reportAlwaysEnabled) list.ReportControl = kReport;
     // The list's own insert, change and delete; the window takes over the
     // ones that depart (the member's delete action, no hold).
-    if (GLOBALREQUEST != Request::View && !m.selectOnly) {
+    if (GLOBALREQUEST != Request::View && !m.selectOnly && formBuilt) {
       if (m.canInsert) list.InsertControl = kInsert;
       if (m.canChange && m.holdsRow) list.ChangeControl = kChange;
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
@@ -627,13 +634,35 @@ void BrowseCatalog(const Member& m) {
   m.relate->Close();
 }
 
-// The totals band: a rule across, the count after its caption, each sum
-// under its column.
+// The totals band: a rule across, the captioned sums each on a line of its
+// own, then the count after its caption; the other sums under their columns.
 static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t) {
   report::Band& end = rep.ReportFooter();
-  end.SetHeight(400);
+  if (t.font) end.SetFont(t.font);
   end.Add(report::Control::HLine(0, 60, rep.Body().w));
-  constexpr report::Units y = 150, h = 180;
+  constexpr report::Units top = 150, h = 180;
+  report::Units y = top;
+  const auto sum = [&](const ReportColumn& c, report::Rect at) {
+    const int index = m.PrintIndex(c.field);
+    if (index < 0) return;
+    const auto i = static_cast<std::size_t>(index);
+    end.Add(report::Control::Str(at,
+                                 [i](const void* r) {
+                                   return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value();
+                                 },
+                                 c.picture, c.align)
+                .Totalled(report::TotalKind::Sum))
+        .Named(std::string("Sum") + c.field);
+  };
+  for (const ReportColumn& c : t.sums) {
+    if (c.caption.empty()) {
+      sum(c, {c.x, top, c.width, h});
+      continue;
+    }
+    end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, c.caption));
+    sum(c, {t.countX, y, t.countWidth, h});
+    y += h;
+  }
   if (!t.countCaption.empty()) {
     end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, t.countCaption));
     end.Add(report::Control::Str({t.countX, y, t.countWidth, h}, [](const void*) { return report::Value(); },
@@ -641,18 +670,7 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
                 .Totalled(report::TotalKind::Count))
         .Named("Count");
   }
-  for (const ReportColumn& c : t.sums) {
-    const int index = m.PrintIndex(c.field);
-    if (index < 0) continue;
-    const auto i = static_cast<std::size_t>(index);
-    end.Add(report::Control::Str({c.x, y, c.width, h},
-                                 [i](const void* r) {
-                                   return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value();
-                                 },
-                                 c.picture, c.align)
-                .Totalled(report::TotalKind::Sum))
-        .Named(std::string("Sum") + c.field);
-  }
+  end.SetHeight(std::max<report::Units>(400, y + h + 70));
 }
 
 void ReportCatalog(const Member& m) {

@@ -176,12 +176,16 @@ struct ReportColumn {
 };
 
 // The band after a report's last entry: the entries counted and print
-// fields summed (exactly, as the queue holds them) under their columns.
+// fields summed (exactly, as the queue holds them). A sum without a caption
+// prints on the first line where its column prints; a captioned one on a
+// line of its own, caption and sum where the count's are, the count on the
+// line after them.
 struct ReportTotals {
   std::string countCaption;  // "Registros:"; blank: no count
   report::Units captionX = 0, countX = 1200, countWidth = 800;
   std::string countPicture = "N7";
-  std::vector<ReportColumn> sums{};  // print fields summed, each where its column prints
+  std::vector<ReportColumn> sums{};  // print fields summed
+  std::optional<report::Font> font{};  // of the band; none: the report's
 };
 
 // One entry of the print queue, its values in the order of the member's
@@ -475,6 +479,10 @@ class Registration {
 };
 // Every registered member.
 std::vector<const Member& (*)()> Members();
+
+// A member that is a report over a queue its caller fills: no list of its
+// own and no form.
+Member QueueReport(AccessRef table, RelateRef relate);
 
 // The three procedures of a member.
 void BrowseCatalog(const Member& member);

@@ -47,6 +47,7 @@ MainListLayers::MainListLayers(const Member& member, WindowManager& window, xplo
   };
   addAll(*member.access);
   for (const Join& j : member.joins) addAll(*j.table);
+  for (const AccessRef& r : values_.records) addAll(*r);
 }
 
 void MainListLayers::AddColumns(ui::ControlId report) {
@@ -76,9 +77,10 @@ void MainListLayers::AddColumns(ui::ControlId report) {
   x.TabEndsSort = values_.tabEndsSort;
   // The list's own "&Reporte", as its button (refusals and all).
   if (values_.reportInMenu)
-    x.AddPopupItem("&Reporte", [this, report] {
-      if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report);
-    });
+    x.AddPopupItem(
+        "&Reporte", [this, report] { if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report); },
+        // It follows the button (disabled while the list is empty).
+        [this, report] { return wm_.Win && !wm_.Win->Disabled(report); });
 }
 
 void MainListLayers::Init() {

@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/xplore/query_editor.h"
 #include "runtime/abc/xplore/xplore.h"
 #include "runtime/ui/model.h"
@@ -57,6 +58,10 @@ struct MainList {
   // false: the column layer alone, without the query drop list and its
   // buttons (className and definitions unused).
   bool queries = true;
+  // Tables outside the view whose record, as the list holds it in their
+  // buffer (a settings record read when the window opens), the saved
+  // queries may name too.
+  std::vector<AccessRef> records{};
 };
 
 // A field the saved queries offer: its prompt ("CTE:Nombre del Cliente"),

@@ -61,6 +61,12 @@ std::vector<std::string> Member::Calls() const {
   return calls;
 }
 
+Member QueueReport(AccessRef table, RelateRef relate) {
+  Member m{table, relate};
+  m.canInsert = m.canChange = m.canDelete = false;
+  return m;
+}
+
 Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription& v) {
   Member c{table, relate};
   c.title = v.title;

@@ -2,8 +2,7 @@
 // name, rows coloured by the driver's leaving date and licence expiries.
 #include "common/drivers/driver_list.h"
 
-#include <charconv>
-
+#include "common/catalog/expiry_rows.h"
 #include "common/catalog/main_list.h"
 #include "common/drivers/driver_reports.h"
 #include "data/frame/globals.h"
@@ -101,34 +100,10 @@ constexpr std::size_t kWaybillTabs[] = {5, 6, 7};
 // a driver list opens on this thread.
 thread_local int t_warningDays = 0;
 
-int WarningDays() {
-  FileManager& settings = *Access::KVL03000;
-  if (settings.Open() != Level::Benign) return 0;
-  int days = 0;
-  if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) days = CTRA.KVL03016;
-  settings.Close();
-  return days;
-}
-
-LONG DayOf(const std::vector<std::string>& cells, std::size_t i) {
-  if (i >= cells.size()) return 0;
-  const std::string_view v = text::Clip(text::TrimLeft(cells[i]));
-  LONG day = 0;
-  std::from_chars(v.data(), v.data() + v.size(), day);
-  return day;
-}
-
 }  // namespace
 
 int DriverRowStyle(LONG leaving, LONG stateExpiry, LONG federalExpiry, LONG captureDate, int warningDays) {
-  if (leaving != 0) return 2;
-  const auto expired = [&](LONG day) { return day != 0 && day < captureDate; };
-  const auto soon = [&](LONG day) {
-    return day != 0 && day >= captureDate && static_cast<long long>(day) - captureDate < warningDays;
-  };
-  if (expired(stateExpiry) || expired(federalExpiry)) return 3;
-  if (soon(stateExpiry) || soon(federalExpiry)) return 4;
-  return 1;
+  return ExpiryStyle(leaving, {stateExpiry, federalExpiry}, captureDate, warningDays);
 }
 
 const Member& Operadores() {
@@ -190,21 +165,17 @@ const Member& Operadores() {
     c.tabs[7].chosen->tip = "Busca Area Geográfica";
     c.tipSelect = "Selecciona el registro";
     // Every cell of a row in the colour of the driver's state.
-    const auto style = [](int number, ui::Colour colour) {
-      return ui::ListStyle{number, colour, ui::None, ui::None, colour, 400};
-    };
-    c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(192, 192, 192)), style(3, ui::Rgb(255, 0, 0)),
-                style(4, ui::Rgb(128, 0, 128))};
+    c.styles = ExpiryStyles();
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return DriverRowStyle(DayOf(cells, kLeavingColumn), DayOf(cells, kStateColumn), DayOf(cells, kFederalColumn),
-                            GLO.KVLFECHA, t_warningDays);
+      return DriverRowStyle(DayInCell(cells, kLeavingColumn), DayInCell(cells, kStateColumn),
+                            DayInCell(cells, kFederalColumn), GLO.KVLFECHA, t_warningDays);
     };
     c.addControls = [](ui::WindowModel& model) {
       if (GLO.SIS[3] != 1)
         for (std::size_t tab : kWaybillTabs)
           if (ui::Control* t = ui::FindControl(model.controls, TabControlsOf(tab).tab)) t->hidden = true;
     };
-    c.opened = [](ListWindow&) { t_warningDays = WarningDays(); };
+    c.opened = [](ListWindow&) { t_warningDays = TrafficWarningDays("KVL03016"); };
     static const std::string definitions = QueryDefinitions(kQueryFields);
     c.mainList = MainList{"BROWSEKVL03600", definitions, "KvlCom.INI"};
     c.reportTitle = "Reporte de {Operador}";

@@ -8,17 +8,6 @@ namespace kvl {
 
 using namespace catalog;
 
-namespace {
-
-// A report over a queue alone: no list and no form of its own.
-Member QueueReport(AccessRef table, RelateRef relate) {
-  Member m{table, relate};
-  m.canInsert = m.canChange = m.canDelete = false;
-  return m;
-}
-
-}  // namespace
-
 const Member& DriverCatalogReport() {
   static const Member m = [] {
     Member c = QueueReport(Access::KVL03600, Relate::KVL03600);
@@ -42,20 +31,7 @@ const Member& DriverCatalogReport() {
 }
 
 const Member& DriverPaperworkReport() {
-  static const Member m = [] {
-    Member c = QueueReport(Access::KVL03640, Relate::KVL03640);
-    c.print = paperwork::PrintFieldsOf(Access::KVL03640);
-    c.reportColumns = {{"Tipo de Trámite", 83, 230, "n_3", "QIDEN", report::HAlign::Right},
-                       {"", 323, 1800, "s30", "QDESCRIP"},
-                       {"Colaborador", 2135, 240, "n_3", "QID_COLABORA", report::HAlign::Right},
-                       {"", 2385, 1650, "s30", "QCOLABORADOR"},
-                       {"Costo", 4052, 1000, "n-14.2b", "QCOSTO", report::HAlign::Right},
-                       {"F.Oper", 5688, 590, "d06b", "QFOPER", report::HAlign::Right},
-                       {"F.Promesa", 6292, 570, "d06b", "QFPROMESA", report::HAlign::Right},
-                       {"F.Trámite", 6875, 620, "d06b", "QFTRAMITE", report::HAlign::Right}};
-    c.totals = ReportTotals{"TOTAL DE TRAMITES", 83, 2135, 800, "n-6"};
-    return c;
-  }();
+  static const Member m = paperwork::PaperworkReport(Access::KVL03640, Relate::KVL03640);
   return m;
 }
 

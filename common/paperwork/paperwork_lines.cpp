@@ -353,6 +353,22 @@ std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table) {
           {"QOBSERVA", {table, l[6].c_str()}, 5000}};
 }
 
+catalog::Member PaperworkReport(AccessRef table, RelateRef relate, const ReportPictures& pictures) {
+  using catalog::ReportColumn;
+  catalog::Member c = catalog::QueueReport(table, relate);
+  c.print = PrintFieldsOf(table);
+  c.reportColumns = {{"Tipo de Trámite", 83, 230, "n_3", "QIDEN", report::HAlign::Right},
+                     {"", 323, 1800, "s30", "QDESCRIP"},
+                     {"Colaborador", 2135, 240, pictures.collaborator, "QID_COLABORA", report::HAlign::Right},
+                     {"", 2385, 1650, "s30", "QCOLABORADOR"},
+                     {"Costo", 4052, 1000, pictures.cost, "QCOSTO", report::HAlign::Right},
+                     {"F.Oper", 5688, 590, "d06b", "QFOPER", report::HAlign::Right},
+                     {"F.Promesa", 6292, 570, "d06b", "QFPROMESA", report::HAlign::Right},
+                     {"F.Trámite", 6875, 620, "d06b", "QFTRAMITE", report::HAlign::Right}};
+  c.totals = catalog::ReportTotals{"TOTAL DE TRAMITES", 83, 2135, 800, pictures.count};
+  return c;
+}
+
 bool PaperworkLines::Fill(catalog::PrintData& print) const {
   print.QIMPRIME.Free();
   if (!form_) return false;

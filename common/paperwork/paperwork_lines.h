@@ -69,6 +69,17 @@ std::vector<ui::ListStyle> LineStyles();
 // cut to 5,000 characters, QOBSERVA. Fill makes the entries in this order.
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table);
 
+// The report of one owner's paperwork, printing the queue its caller
+// filled with PrintFieldsOf's fields: the type and its description, the
+// collaborator and name, the cost and the three dates, one line an entry;
+// then "TOTAL DE TRAMITES" and the number of lines (the costs are not added
+// up). The pictures of the collaborator, the cost and the count differ
+// between owners.
+struct ReportPictures {
+  std::string collaborator = "n_3", cost = "n-14.2b", count = "n-6";
+};
+catalog::Member PaperworkReport(AccessRef table, RelateRef relate, const ReportPictures& pictures = {});
+
 // How a form shows its lines.
 struct LinesLook {
   std::string owner = "Unidad";  // heading of the hidden owner column

@@ -761,8 +761,8 @@ void XploreClass::ShowGraph(int field) {
 
 // --- The right-click menu ------------------------------------------------------------------------
 
-void XploreClass::AddPopupItem(std::string textIn, std::function<void()> action) {
-  own_.emplace_back(std::move(textIn), std::move(action));
+void XploreClass::AddPopupItem(std::string textIn, std::function<void()> action, std::function<bool()> enabled) {
+  own_.push_back({std::move(textIn), std::move(action), std::move(enabled)});
 }
 
 void XploreClass::InvokePopup() {
@@ -786,7 +786,7 @@ void XploreClass::InvokePopup() {
   std::vector<std::string> top = {"Columna: " + Header(col), "Ajustar a todos los anchos", "Ordenar por", "Propiedades",
                                   "Ocultar Columna", "Predeterminado", "-", "Salida", "Filtro"};
   if (!own_.empty()) top.push_back("-");
-  for (const auto& [t, a] : own_) top.push_back(t);
+  for (const OwnItem& o : own_) top.push_back((o.enabled && !o.enabled() ? "~" : "") + o.text);
   const std::string choice = pick(top);
   if (choice.empty()) return;
   auto columnsMenu = [&](bool sortable) {
@@ -876,8 +876,9 @@ void XploreClass::InvokePopup() {
       if (AskValues("Filtro del Usuario", {"Filtro:"}, v)) SetFilterText(v[0]);
     } else if (p == "Filtro Nulo") ClearFilter();
   } else {
-    for (const auto& [t, a] : own_)
-      if (t == choice && a) a();
+    // A disabled item reads "~" first and is never the one chosen.
+    for (const OwnItem& o : own_)
+      if (o.text == choice && o.action) o.action();
   }
 }
 

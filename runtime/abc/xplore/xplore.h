@@ -169,8 +169,9 @@ class XploreClass : public WindowComponent {
   void ShowGraph(int field);
 
   // --- The right-click menu ------------------------------------------------------------------
-  // An item of the list's own ("&Reporte"), shown last.
-  void AddPopupItem(std::string text, std::function<void()> action);
+  // An item of the list's own ("&Reporte"), shown last; disabled while
+  // `enabled` (when given) answers false.
+  void AddPopupItem(std::string text, std::function<void()> action, std::function<bool()> enabled = {});
   void InvokePopup();
   // False: the list has no right-click menu (Alt+M and InvokePopup do nothing).
   bool PopupMenu = true;
@@ -221,7 +222,12 @@ class XploreClass : public WindowComponent {
   bool hscroll_ = false, vscroll_ = true;
   bool marked_ = true;  // the sort mark shows on the header
   std::string ascToken_ = "<", descToken_ = ">";
-  std::vector<std::pair<std::string, std::function<void()>>> own_;
+  struct OwnItem {
+    std::string text;
+    std::function<void()> action;
+    std::function<bool()> enabled;
+  };
+  std::vector<OwnItem> own_;
 };
 
 // A list shown through its column layer: columns in the layer's order and
