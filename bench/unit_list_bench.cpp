@@ -1,0 +1,294 @@
+// The unit list over 100,000 units, each joined to its unit type, driver,
+// partner and insurer and drawn in the colour of its write-off and policy,
+// as a user works it through the headless window server: the window opening
+// to its first page, a "contains" locator on the economic number answering
+// with its first page, and the report button filling the print queue with
+// every unit (trailers looked up by their economic numbers). Each against
+// the same rows read by one raw prepared SQL statement joining the same
+// tables in the same database. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench_names.h"
+#include "bench_timing.h"
+#include "common/catalog/catalog.h"
+#include "common/fleet/unit_list.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+
+namespace {
+
+constexpr int kUnits = 100000;
+constexpr int kTrailers = 2000;
+constexpr kvl::LONG kToday = 80000;
+const std::string kTitle = "Unidades";
+
+using kvl::bench::seconds;
+using kvl::bench::Timed;
+
+struct Ratios {
+  ~Ratios() {
+    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_JoinFirstPage"},
+                                                         {"List_ContainsPage", "Raw_JoinContainsPage"},
+                                                         {"List_ReportQueue", "Raw_JoinEveryRow"}};
+    for (const auto& [list, raw] : cases) {
+      auto v = seconds.find(list), r = seconds.find(raw);
+      if (v != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("%s: unit list / raw SQL join = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
+                    v->second / r->second, v->second * 1e6, r->second * 1e6);
+    }
+  }
+} ratios;
+
+// A catalog of n rows.
+template <class Rec, class F>
+void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
+  Rec rec;
+  kvl::storage::Table t(desc, &rec);
+  t.open(file);
+  if (t.records() == n) return;
+  t.empty();
+  kvl::storage::logout(60, {&t});
+  for (int i = 1; i <= n; ++i) {
+    set(rec, i);
+    t.add();
+  }
+  kvl::storage::commit();
+}
+
+// The company's tables in a temporary folder, filled once.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+  std::atomic<std::size_t> queued{0};  // entries the report found in its queue
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-unit-list-bench";
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    using namespace kvl;
+    FillCatalog<KVL03200>(desc::KVL03200, base + "KVL03200.Kdt", 12, [](KVL03200& r, int i) {
+      r.KVL03201 = static_cast<ULONG>(i);
+      r.KVL03202 = "Tipo " + std::to_string(i);
+    });
+    FillCatalog<KVL03100>(desc::KVL03100, base + "KVL03100.Kdt", 60, [](KVL03100& r, int i) {
+      r.KVL03101 = static_cast<ULONG>(i);
+      r.KVL03102 = "Socio " + std::to_string(i);
+    });
+    FillCatalog<KVL03500>(desc::KVL03500, base + "KVL03500.Kdt", 15, [](KVL03500& r, int i) {
+      r.KVL03501 = static_cast<ULONG>(i);
+      r.KVL03502 = "Aseguradora " + std::to_string(i);
+    });
+    FillCatalog<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", 5000, [](KVL03600& r, int i) {
+      r.KVL03601 = static_cast<ULONG>(i);
+      r.KVL03402 = kvl::bench::Name(i);
+      r.KVL03636 = "Ninguno";
+    });
+    FillCatalog<KVL03310>(desc::KVL03310, base + "KVL03310.Kdt", kTrailers, [](KVL03310& r, int i) {
+      r.KVL03311 = static_cast<ULONG>(i);
+      r.KVL03312 = "R-" + std::to_string(i);
+    });
+    FillCatalog<KVL03000>(desc::KVL03000, base + "KVL03000.Kdt", 1, [](KVL03000& r, int) { r.KVL03017 = 30; });
+    // Every sixth unit without a driver, every ninth written off; a trailer
+    // pair on every fourth; policies from expired to far ahead.
+    FillCatalog<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
+      r.KVL03211 = static_cast<ULONG>(i);
+      r.KVL03212 = "U" + std::to_string((static_cast<long long>(i) * 7919) % 1000003);
+      r.KVL03217 = "P" + std::to_string(i % 100000);
+      r.KVL03213 = static_cast<ULONG>(i % 12 + 1);
+      r.KVL03220 = i % 6 == 0 ? 0 : static_cast<ULONG>(i % 5000 + 1);
+      r.KVL03219 = static_cast<ULONG>(i % 60 + 1);
+      r.KVL03226 = static_cast<ULONG>(i % 15 + 1);
+      r.KVL03214 = 2000 + static_cast<ULONG>(i % 25);
+      r.KVL03215 = "Kenworth";
+      r.KVL03229 = static_cast<ULONG>(kToday - 50 + (i % 400));
+      r.KVL03232 = i % 9 == 0 ? kToday - 10 : 0;
+      r.KVL03235 = i % 4 == 0 ? static_cast<ULONG>(i % kTrailers + 1) : 0;
+      r.KVL03237 = i % 4 == 0 ? static_cast<ULONG>((i + 1) % kTrailers + 1) : 0;
+    });
+    Access::KVL03210->Open();
+    auto* d = storage::TableAccess::database(Access::KVL03210->File());
+    db = storage::internal::session().route(d).conn->db;
+    GLO.ENTROSUPER = 1;
+    GLO.KVLFECHA = kToday;
+    GLO.NOMBRES[1] = "Unidad";
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+    // The report stands in: it only counts what the list queued.
+    ui::RegisterProcedure("ReporteKVL03210", [this] {
+      if (const catalog::PrintData* print = catalog::CurrentPrint()) queued = print->QIMPRIME.Records();
+    });
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// Every column of the rows taken out.
+int RawRows(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      benchmark::DoNotOptimize(v.data());
+    }
+    ++n;
+  }
+  sqlite3_reset(st);
+  return n;
+}
+
+// The shown columns (and the trailers' numbers when the report needs them)
+// of the units joined to their four catalogs.
+std::string JoinSql(const std::string& where, const std::string& order, const std::string& limit, bool trailers) {
+  return std::string("SELECT u._pos, u.KVL03211, u.KVL03212, u.KVL03217, u.KVL03213, u.KVL03214, u.KVL03215,"
+                     " u.KVL03216, u.KVL03218, u.KVL03219, u.KVL03229, u.KVL03232, t.KVL03202, s.KVL03102,"
+                     " o.KVL03402, a.KVL03502") +
+         (trailers ? ", r1.KVL03312, r2.KVL03312, r3.KVL03312, u.KVL03227" : "") +
+         " FROM \"main\".\"KVL03210\" u"
+         " LEFT JOIN \"main\".\"KVL03200\" t ON t.KVL03201 = u.KVL03213"
+         " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = u.KVL03220"
+         " LEFT JOIN \"main\".\"KVL03100\" s ON s.KVL03101 = u.KVL03219"
+         " LEFT JOIN \"main\".\"KVL03500\" a ON a.KVL03501 = u.KVL03226" +
+         (trailers ? " LEFT JOIN \"main\".\"KVL03310\" r1 ON r1.KVL03311 = u.KVL03235"
+                     " LEFT JOIN \"main\".\"KVL03310\" r2 ON r2.KVL03311 = u.KVL03237"
+                     " LEFT JOIN \"main\".\"KVL03310\" r3 ON r3.KVL03311 = u.KVL03236"
+                   : "") +
+         where + " ORDER BY " + order + ", u._pos" + limit;
+}
+
+sqlite3_stmt* Prepare(const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+  return st;
+}
+
+void BM_Raw_JoinFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", " LIMIT 20", false));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(RawRows(st)); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The list started as the menu starts it, until its first page shows in
+// the colours of its rows.
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  Data& d = data();
+  int rows = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    kvl::ui::START(kvl::BrowseKVL03210);
+    d.server->WaitWindow(kTitle);
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+    d.server->Press(kTitle, "&Cierra");
+    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  }
+  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinContainsPage(benchmark::State& state) {
+  sqlite3_stmt* st =
+      Prepare(JoinSql(" WHERE u.KVL03212 LIKE ? ESCAPE '\\'", "u.KVL03212 COLLATE KVL_NOCASE", " LIMIT 20", false));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  const char* patterns[] = {"%u12%", "%u13%"};
+  bool flip = false;
+  Timed(state, "Raw_JoinContainsPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1], -1, SQLITE_STATIC);
+    benchmark::DoNotOptimize(RawRows(st));
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The economic-number tab's locator: the text typed, until the list shows
+// its page.
+void BM_List_ContainsPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL03210);
+  d.server->WaitWindow(kTitle);
+  d.server->PickTab(kTitle, "&2) Por No. Económico");
+  d.server->Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, "List_ContainsPage", [&] {
+    flip = !flip;
+    d.server->Type(kTitle, "No. económico:", flip ? "u12" : "u13");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinEveryRow(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", "", true));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  int rows = 0;
+  Timed(state, "Raw_JoinEveryRow", [&] { rows = RawRows(st); });
+  state.counters["rows"] = rows;
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinEveryRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The report button: every unit of the view into the print queue, until the
+// report is called with it.
+void BM_List_ReportQueue(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL03210);
+  d.server->WaitWindow(kTitle);
+  d.server->Settle();
+  Timed(state, "List_ReportQueue", [&] {
+    d.queued = 0;
+    d.server->Press(kTitle, "&Reporte");
+    d.server->Settle();
+  });
+  state.counters["rows"] = static_cast<double>(d.queued.load());
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_ReportQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
