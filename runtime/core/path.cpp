@@ -3,6 +3,8 @@
 #include "runtime/core/text.h"
 
 #include <algorithm>
+#include <fstream>
+#include <random>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -164,6 +166,36 @@ bool Rename(std::string_view from, std::string_view to) {
   if (!fs::exists(src, ec)) return false;
   fs::rename(src, Resolve(to), ec);
   return !ec;
+}
+
+bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& error) {
+  const fs::path target = Resolve(name);
+  if (target.empty()) {
+    error = "no se indicó el nombre del archivo";
+    return false;
+  }
+  std::random_device random;
+  const fs::path beside =
+      target.parent_path() / ("." + target.filename().string() + "." + std::to_string(random()) + ".nuevo");
+  std::error_code ec;
+  {
+    std::ofstream out(beside, std::ios::binary | std::ios::trunc);
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+      fs::remove(beside, ec);
+      error = "no se pudo escribir " + beside.string();
+      return false;
+    }
+  }
+  fs::rename(beside, target, ec);
+  if (ec) {
+    error = "no se pudo reemplazar " + target.string() + ": " + ec.message();
+    std::error_code ignored;
+    fs::remove(beside, ignored);
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::uintmax_t> FileSize(std::string_view name) {

@@ -63,6 +63,11 @@ bool CopyFile(std::string_view from, std::string_view to, bool overwrite = true)
 bool DeleteFile(std::string_view name);
 // Renames or moves a file or folder; an existing target file is replaced.
 bool Rename(std::string_view from, std::string_view to);
+// Writes a file whole: the bytes go to a new file beside it, which then
+// takes its name, so the file is either as it was or completely new, never
+// half-written. False, with error saying why, when it cannot (the file is
+// then as it was and nothing is left beside it).
+bool ReplaceFile(std::string_view name, std::string_view bytes, std::string& error);
 
 // Size in bytes of a file; nothing when it does not exist.
 std::optional<std::uintmax_t> FileSize(std::string_view name);
