@@ -30,10 +30,7 @@ bool LeftOut(std::string_view use, std::string_view value) {
 std::vector<Line> DocumentLines() {
   const OpenTables open({Access::KVL02910, Access::KVL02900});
   std::vector<Line> lines;
-  Access::KVL02910->ClearBuffer();
-  DCPOR.KVL02911 = MDOC.KVL02801;
-  DCPOR.KVL02912 = MDOC.KVL02802;
-  for (const KVL02910& g : RowsAt<KVL02910>(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2)) {
+  for (const KVL02910& g : StoredGoodsLines()) {
     if (Number(g.KVL02915).IsZero() && g.KVL02914.Blank() && Number(g.KVL02920).IsZero()) continue;
     Line line;
     line.goodsLine = g;
@@ -55,10 +52,7 @@ std::vector<Line> DocumentLines() {
 std::vector<ConceptEntry> ConceptEntries() {
   const OpenTables open({Access::KVL02820, Access::KVL02200});
   std::vector<ConceptEntry> entries;
-  Access::KVL02820->ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801;
-  VDOC.KVL02822 = MDOC.KVL02802;
-  for (const KVL02820& row : RowsAt<KVL02820>(*Access::KVL02820, KVL02820::FKID_DOCTO, 2)) {
+  for (const KVL02820& row : StoredConceptAmounts()) {
     Access::KVL02200->ClearBuffer();
     VCON.KVL02201 = row.KVL02823;
     if (Access::KVL02200->TryFetch(KVL02200::PKID_CONCEPTO) != Level::Benign) continue;

@@ -3,6 +3,7 @@
 #include "common/cfd/document_lines.h"
 #include "common/cfd/normalize.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
 
 namespace kvl::cfd {
@@ -38,6 +39,7 @@ std::string LinePart() {
 }
 
 std::string OriginalString() {
+  const OpenTables open(SourceTables());
   std::string s = "|";
   std::string lines;
   for (const KVL02500& row : DesignRows(KVL02500::AKCO)) {

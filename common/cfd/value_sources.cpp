@@ -24,13 +24,6 @@ std::string Description(std::int64_t id, const char* label) {
   return id == 0 ? std::string() : Clip(BuscaDescripcion(static_cast<double>(id), label));
 }
 
-std::vector<FileManager*> SourceTables() {
-  return {Access::KVL00100, Access::KVL00110, Access::KVL01100, Access::KVL01110, Access::KVL01200,
-          Access::KVL01300, Access::KVL01400, Access::KVL02200, Access::KVL02400, Access::KVL02700,
-          Access::KVL02810, Access::KVL02820, Access::KVL02840, Access::KVL02910, Access::KVL03210,
-          Access::KVL03310, Access::KVL03400, Access::KVL03600, Access::KVL03960};
-}
-
 // --- "Empresa" and "Tipo de Documentos" -------------------------------------------
 
 const Values& CompanyValues() {
@@ -117,23 +110,14 @@ std::string Area() {
   return {};
 }
 
-// The party a party source names: its header kind and client.
-struct Party {
-  std::string kind;
-  ULONG number = 0;
-  std::string alpha;
-};
+Party Shipper() { return {"Origen", CPOR.KVL02833, Clip(CPOR.KVL02833A)}; }
+Party Consignee() { return {"Destino", CPOR.KVL02834, Clip(CPOR.KVL02834A)}; }
 
+// The party a party source names.
 Party PartyOf(std::string_view source) {
-  const Party shipper{"Origen", CPOR.KVL02833, Clip(CPOR.KVL02833A)};
-  const Party consignee{"Destino", CPOR.KVL02834, Clip(CPOR.KVL02834A)};
-  if (source == "Remitente") return shipper;
-  if (source == "Destinatario") return consignee;
-  const std::string_view pays = text::Clip(CPOR.KVL02847);
-  if (pays == "Cliente") return {"Cliente", MDOC.KVL02803, Clip(MDOC.KVL02803A)};
-  if (pays == "Remitente") return shipper;
-  if (pays == "Destinatario") return consignee;
-  return {};
+  if (source == "Remitente") return Shipper();
+  if (source == "Destinatario") return Consignee();
+  return PayingParty();
 }
 
 std::string PartyValue(std::string_view source, std::string_view name) {
@@ -180,22 +164,6 @@ std::string PartyValue(std::string_view source, std::string_view name) {
 }
 
 // --- "Maestro de Documentos" ------------------------------------------------------
-
-void AtDocument(FileManager& table, Str<4>& type, ULONG& folio) {
-  table.ClearBuffer();
-  type = MDOC.KVL02801;
-  folio = MDOC.KVL02802;
-}
-
-std::vector<KVL02820> ConceptAmounts() {
-  AtDocument(*Access::KVL02820, VDOC.KVL02821, VDOC.KVL02822);
-  return RowsAt<KVL02820>(*Access::KVL02820, KVL02820::FKID_DOCTO, 2);
-}
-
-std::vector<KVL02910> GoodsLines() {
-  AtDocument(*Access::KVL02910, DCPOR.KVL02911, DCPOR.KVL02912);
-  return RowsAt<KVL02910>(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2);
-}
 
 bool FetchUnit() {
   Access::KVL03210->ClearBuffer();
@@ -278,7 +246,7 @@ const Values& DocumentValues() {
       {"Subtotal",
        [] {
          Number sum = Number(MDOC.KVL02821) - Number(MDOC.KVL02822);
-         for (const KVL02820& row : ConceptAmounts()) sum = sum + Number(row.KVL02824);
+         for (const KVL02820& row : StoredConceptAmounts()) sum = sum + Number(row.KVL02824);
          return DecimalText(sum);
        }},
       {"Descuento", [] { return DecimalText(MDOC.KVL02822); }},
@@ -319,7 +287,7 @@ const Values& DocumentValues() {
       {"Cantidad de Bultos",
        [] {
          Number sum = Number(Decimal<11, 3>());
-         for (const KVL02910& line : GoodsLines()) sum = sum + Number(line.KVL02915);
+         for (const KVL02910& line : StoredGoodsLines()) sum = sum + Number(line.KVL02915);
          return DecimalText(sum);
        }},
   };
@@ -387,6 +355,38 @@ std::string DocumentValue(std::string_view name) {
 std::string Packaging(ULONG id) { return Description(id, "KVL02400"); }
 
 }  // namespace
+
+std::vector<FileManager*> SourceTables() {
+  return {Access::KVL00100, Access::KVL00110, Access::KVL00120, Access::KVL01100, Access::KVL01110,
+          Access::KVL01200, Access::KVL01300, Access::KVL01400, Access::KVL02200, Access::KVL02400,
+          Access::KVL02500, Access::KVL02520, Access::KVL02700, Access::KVL02810, Access::KVL02820,
+          Access::KVL02840, Access::KVL02900, Access::KVL02910, Access::KVL03210, Access::KVL03310,
+          Access::KVL03400, Access::KVL03600, Access::KVL03960};
+}
+
+std::vector<KVL02910> StoredGoodsLines() {
+  const OpenTables open({Access::KVL02910});
+  Access::KVL02910->ClearBuffer();
+  DCPOR.KVL02911 = MDOC.KVL02801;
+  DCPOR.KVL02912 = MDOC.KVL02802;
+  return RowsAt<KVL02910>(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2);
+}
+
+std::vector<KVL02820> StoredConceptAmounts() {
+  const OpenTables open({Access::KVL02820});
+  Access::KVL02820->ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801;
+  VDOC.KVL02822 = MDOC.KVL02802;
+  return RowsAt<KVL02820>(*Access::KVL02820, KVL02820::FKID_DOCTO, 2);
+}
+
+Party PayingParty() {
+  const std::string_view pays = text::Clip(CPOR.KVL02847);
+  if (pays == "Cliente") return {"Cliente", MDOC.KVL02803, Clip(MDOC.KVL02803A)};
+  if (pays == "Remitente") return Shipper();
+  if (pays == "Destinatario") return Consignee();
+  return {};
+}
 
 std::string DesignValue(std::string_view source, std::string_view name) {
   source = text::Clip(source);

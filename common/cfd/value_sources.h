@@ -10,16 +10,38 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kavrel_schema.h"
+#include "runtime/abc/files/file_manager.h"
 
 namespace kvl::cfd {
+
+// The tables the values read, for a caller that asks for many values to
+// hold open meanwhile (OpenTables).
+std::vector<FileManager*> SourceTables();
+
+// The document's goods lines and its amounts per sales concept, as stored.
+std::vector<KVL02910> StoredGoodsLines();
+std::vector<KVL02820> StoredConceptAmounts();
 
 // The value of a design row or addenda design row whose node is not the
 // lines' node: "Fijo" gives the value to show itself; "Empresa", "Tipo de
 // Documentos", "Cliente que Paga", "Remitente", "Destinatario" and "Maestro de
 // Documentos" look the value name up; any other source gives nothing.
 std::string DesignValue(std::string_view source, std::string_view name);
+
+// A party of the document: the kind of its party header ("Cliente",
+// "Origen", "Destino") and its client's key.
+struct Party {
+  std::string kind;
+  ULONG number = 0;
+  std::string alpha;
+};
+// The party who pays, by the waybill's who pays: the third client
+// ("Cliente"), the shipper ("Remitente") or the consignee ("Destinatario");
+// a blank kind for any other value.
+Party PayingParty();
 
 // One line of the document: a goods line of the waybill, or an item line.
 struct Line {

@@ -1,0 +1,258 @@
+#include "common/cfd/xml_file.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "common/cfd/document_lines.h"
+#include "common/cfd/normalize.h"
+#include "common/cfd/rows.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/path.h"
+#include "runtime/core/text.h"
+
+namespace kvl::cfd {
+
+namespace {
+
+constexpr std::string_view kArticlesNode = "Articulos";
+constexpr std::size_t kShortValue = 200;
+constexpr std::size_t kWrapAt = 80;
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+
+// A value as an attribute's text.
+std::string AttributeText(std::string_view value) {
+  value = text::Clip(value);
+  return text::CharCount(value) <= kShortValue ? ImprimeCaracteres(value, 0) : text::EscapeMarkup(value);
+}
+
+// The writer's state as the layout rules keep it.
+class Writer {
+ public:
+  std::string Text() {
+    std::string out;
+    for (const std::string& line : lines_) out += line + "\r\n";
+    return out;
+  }
+
+  void Main() {
+    Emit("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>");
+    line_ = "<Comprobante";
+    const std::vector<KVL02500> rows = DesignRows(KVL02500::PKID_CFD);
+    for (const KVL02500& row : rows) {
+      const std::string node = Clip(row.KVL02502), element = Clip(row.KVL02504), section = Clip(row.KVL02509);
+      lastElement_ = element;
+      if (node != node_) {
+        CloseOpenElement();
+        if (!node_.empty()) Emit("  </" + node_ + ">");
+        else Emit(line_ + ">");
+        TakeNode(node, element, section);
+        if (!node_.empty()) line_ = "  <" + node_;
+        if (!element_.empty()) EmitAndClear(">");
+        if (!section_.empty()) EmitAndClear(">");
+      }
+      if (element != element_) ChangeElement(element, section);
+      if (section != section_) {
+        Emit("   <" + element_ + ">");
+        line_ = "    <" + section;
+        section_ = section;
+      }
+      Indent(node, element, section);
+      if (text::CharCount(text::Clip(line_)) > kWrapAt) EmitAndClear("");
+      if (IsLineRow(row)) {
+        if (!linesWritten_) LinesBlock(element);
+        continue;
+      }
+      const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
+      if (LeftOut(row.KVL02508.View(), value)) continue;
+      Attribute(Clip(row.KVL02505), AttributeText(value));
+    }
+    if (!section_.empty() && !line_.empty()) {
+      Emit(line_ + (element_.empty() ? ">" : "/>"));
+      Emit("   </" + element_ + ">");
+      Emit("  </" + node_ + ">");
+    }
+  }
+
+  void Addenda() {
+    const Party paying = PayingParty();
+    if (paying.kind.empty()) return;
+    const OpenTables open({Access::KVL00120, Access::KVL02520});
+    Access::KVL00120->ClearBuffer();
+    VCTE.KVL00121 = paying.number;
+    VCTE.KVL00121A = paying.alpha;
+    if (Access::KVL00120->TryFetch(KVL00120::PKID_CLIENTE) != Level::Benign || VCTE.KVL00128 == 0) return;
+    line_ = " <Addenda>";
+    TakeNode("", "", "");
+    linesWritten_ = false;
+    Access::KVL02520->ClearBuffer();
+    DTADD.KVL02521 = VCTE.KVL00128;
+    const std::vector<KVL02520> rows = RowsAt<KVL02520>(*Access::KVL02520, KVL02520::FKID_TADDENDA, 1);
+    bool first = true;
+    for (const KVL02520& row : rows) {
+      const std::string node = Clip(row.KVL02523), element = Clip(row.KVL02525), section = Clip(row.KVL02528),
+                        attribute = Clip(row.KVL02526);
+      if (first && !(node.empty() && element.empty() && section.empty() && attribute.empty())) EmitAndClear("");
+      first = false;
+      if (node != node_) {
+        if (!section_.empty()) {
+          Emit(line_ + "/>");
+          Emit("</" + element_ + ">");
+        } else if (!element_.empty() && count_ != 0) {
+          Emit(line_ + "/>");
+        }
+        if (!node_.empty()) Emit("</" + node_ + ">");
+        TakeNode(node, element, section);
+        if (!node_.empty()) line_ = "  <" + node_;
+        if (!element_.empty()) {
+          Emit(line_ + ">");
+          line_ = "  <" + element_;
+        }
+        if (!section_.empty()) EmitAndClear(">");
+      }
+      if (element != element_) ChangeElement(element, section);
+      if (section != section_ && !line_.empty()) {
+        EmitAndClear(">");
+        section_ = section;
+      }
+      Indent(node, element, section);
+      if (node == kArticlesNode) {
+        if (!linesWritten_) LinesBlock(lastElement_);
+        continue;
+      }
+      const std::string value = text::EscapeMarkup(text::Clip(DesignValue(row.KVL02524.View(), row.KVL02527.View())));
+      if (!attribute.empty() && attribute != section_) {
+        Attribute(attribute, value);
+        continue;
+      }
+      if (!attribute.empty()) {
+        Emit(indent_ + "<" + attribute + ">" + value + "</" + attribute + ">");
+        line_.clear();
+      } else {
+        if (count_ != 0) line_ += "|";
+        line_ += value;
+      }
+      ++count_;
+    }
+    if (!node_.empty() || !element_.empty() || !section_.empty()) {
+      if (!line_.empty()) Emit(line_ + (element_.empty() ? "/>" : ">"));
+      if (!element_.empty()) Emit("   </" + element_ + ">");
+      Emit("  </" + node_ + ">");
+      line_ = " </Addenda>";
+    } else {
+      line_ += " </Addenda>";
+    }
+    Emit(line_);
+  }
+
+  void End() { Emit("</Comprobante>"); }
+
+ private:
+  void Emit(const std::string& line) { lines_.push_back(std::string(text::Clip(line))); }
+  void EmitAndClear(const char* end) {
+    Emit(line_ + end);
+    line_.clear();
+  }
+
+  void TakeNode(const std::string& node, const std::string& element, const std::string& section) {
+    node_ = node;
+    element_ = element;
+    section_ = section;
+    count_ = 0;
+  }
+
+  // Closes the element (and its section) whose attributes are open.
+  void CloseOpenElement() {
+    if (!section_.empty()) {
+      Emit(line_ + "/>");
+      Emit("   </" + element_ + ">");
+    } else if (!element_.empty() && count_ != 0) {
+      Emit(line_ + "/>");
+    }
+  }
+
+  void ChangeElement(const std::string& element, const std::string& section) {
+    if (!section_.empty()) {
+      Emit(line_ + "/>");
+      Emit("   </" + element_ + ">");
+    } else if (count_ != 0) {
+      Emit(line_ + (element_.empty() ? ">" : "/>"));
+    }
+    line_ = "   <" + element;
+    if (!section.empty()) {
+      Emit("   <" + element + ">");
+      line_ = "    <" + section;
+    }
+    element_ = element;
+    section_ = section;
+    count_ = 0;
+  }
+
+  void Indent(const std::string& node, const std::string& element, const std::string& section) {
+    if (section.empty()) indent_ = "    ";
+    else if (element.empty()) indent_ = "   ";
+    else if (node.empty()) indent_ = "  ";
+  }
+
+  void Attribute(const std::string& name, const std::string& text) {
+    if (line_.empty()) line_ = indent_;
+    line_ += " " + name + "=\"" + text + "\"";
+    ++count_;
+  }
+
+  // The document's lines, then its sales concepts and discount.
+  void LinesBlock(const std::string& element) {
+    const std::vector<KVL02500> rows = LineRows();
+    for (const Line& line : DocumentLines()) {
+      line_ = "   <" + element;
+      LineValues values(line);
+      for (const KVL02500& row : rows) {
+        const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
+        if (LeftOut(row.KVL02508.View(), value)) continue;
+        line_ += " " + Clip(row.KVL02505) + "=\"" + ImprimeCaracteres(value, 0) + "\"";
+        ++count_;
+      }
+      if (count_ != 0) Emit(line_ + "/>");
+    }
+    for (const ConceptEntry& e : ConceptEntries())
+      Emit("   <Concepto cantidad=\"1\" unidad=\"" + e.unit + "\" descripcion=\"" + text::EscapeMarkup(e.description) +
+           "\" valorUnitario =\"" + e.amount + "\" importe=\"" + e.amount + "\" />");
+    line_.clear();
+    count_ = 0;
+    linesWritten_ = true;
+  }
+
+  std::vector<std::string> lines_;
+  std::string line_, node_, element_, section_, indent_, lastElement_;
+  int count_ = 0;
+  bool linesWritten_ = false;
+};
+
+}  // namespace
+
+std::string XmlFileName() {
+  char folio[16];
+  std::snprintf(folio, sizeof folio, "%06u", static_cast<unsigned>(MDOC.KVL02802));
+  return Clip(TDOC.KVL02132) + Clip(TDOC.KVL02101) + folio + ".xml";
+}
+
+std::string XmlText() {
+  const OpenTables open(SourceTables());
+  Writer w;
+  w.Main();
+  w.Addenda();
+  w.End();
+  return w.Text();
+}
+
+bool WriteXmlFile(std::string& error) {
+  const std::string name = XmlFileName();
+  if (!path::ReplaceFile(name, XmlText(), error)) {
+    error = "No se pudo escribir el archivo XML " + name + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kvl::cfd

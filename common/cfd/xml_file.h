@@ -1,0 +1,30 @@
+// The XML file of an electronic invoice, laid out by the design rows: one
+// attribute per row in the rows' order, consecutive rows of one node,
+// element and section sharing an element; the document's lines under the
+// lines' node; the addenda of the client who pays; "</Comprobante>". For the
+// document in this thread's buffers (master, type, waybill data,
+// electronic-invoice data with its new original string and seal, company).
+//
+// The file is real UTF-8 with CR LF line ends. Every value is escaped for
+// XML and written whole on its line: values of up to 200 characters are
+// normalised as the original string's values are, longer ones (the
+// certificate, the seal, the original string) are kept exactly as stored.
+//
+// Namespace kvl::cfd.
+#pragma once
+
+#include <string>
+
+namespace kvl::cfd {
+
+// The type's XML folder, the type code, the folio in 6 digits, ".xml".
+std::string XmlFileName();
+
+// The file's text.
+std::string XmlText();
+
+// Writes the file, replacing a former one whole; false, with error saying
+// why, when it cannot be written (a former file then stays as it was).
+bool WriteXmlFile(std::string& error);
+
+}  // namespace kvl::cfd

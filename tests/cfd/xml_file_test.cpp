@@ -1,0 +1,273 @@
+// The XML file of a document: its bytes for a small design, read back by an
+// XML parser, the addenda of the client who pays, and the file replaced whole.
+#include "common/cfd/xml_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "cfd/cfd_fixture.h"
+#include "doctypes/certificate_fixture.h"
+
+namespace kvl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kCertificate = std::string(290, 'Q') + " Ñ  &<>";
+
+class XmlFileTest : public CfdTest {
+ protected:
+  void SetUp() override {
+    CfdTest::SetUp();
+    PositionDocument();
+    KAVREL.KVL00004 = "Av. Hidalgo 10";
+    KAVREL.KVL00039 = 6700;
+    MDOC.KVL02824 = Decimal<11, 2>("296");
+    FEDOC.KVL02866 = kCertificate;
+    FEDOC.KVL02869 = "SELLO+/=";
+    Add(Access::KVL00100, CTE, [](KVL00100& r) {
+      r.KVL00101 = 20;
+      r.KVL00102 = "Remitente";
+    });
+    Add(Access::KVL00100, CTE, [](KVL00100& r) {
+      r.KVL00101 = 30;
+      r.KVL00102 = "Destinatario";
+    });
+    Add(Access::KVL02840, ENCA, [](KVL02840& r) {
+      r.KVL02841 = "CP";
+      r.KVL02842 = 123;
+      r.KVL02843 = "Origen";
+      r.KVL02844 = "Remitente & Peña";
+      r.KVL02845 = "Calle 5";
+      r.KVL02851 = "REM010101AB1";
+    });
+    GoodsLine(1, "Cemento", "3", 0, "1000");
+    GoodsLine(2, "Cal", "2.5", 0, "500");
+    ConceptAmount(1, "Flete & Maniobras", "1500");
+    const struct {
+      const char *node, *source, *element, *attribute, *value;
+      ULONG position;
+      const char *use = "Requerido", *section = "";
+    } rows[] = {
+        {"", "Fijo", "", "version", "2.0", 1},
+        {"", "Fijo", "", "serie", "A", 2},
+        {"", "Maestro de Documentos", "", "folio", "Folio del Documento", 3},
+        {"", "Maestro de Documentos", "", "fecha", "Fecha de Operación", 4},
+        {"", "Maestro de Documentos", "", "sello", "Sello Digital", 0},
+        {"", "Maestro de Documentos", "", "descuento", "Descuento", 0, "Opcional"},
+        {"", "Maestro de Documentos", "", "certificado", "Certificado Digital", 0},
+        {"Emisor", "Empresa", "", "rfc", "Reg.Fed.Contr.", 5},
+        {"Emisor", "Empresa", "", "nombre", "Razón Social", 6},
+        {"Emisor", "Empresa", "DomicilioFiscal", "calle", "Calle Fiscal", 7},
+        {"Emisor", "Empresa", "DomicilioFiscal", "codigoPostal", "Código Postal Fiscal", 8},
+        {"Receptor", "Cliente que Paga", "", "rfc", "Reg.Fed.Contr.", 9},
+        {"Receptor", "Cliente que Paga", "", "nombre", "Razón Social", 10},
+        {"Receptor", "Cliente que Paga", "Domicilio", "calle", "Calle", 11},
+        {"Conceptos", "Detalle de Documentos", "Concepto", "cantidad", "Cantidad", 12},
+        {"Conceptos", "Detalle de Documentos", "Concepto", "descripcion", "Dice que contiene", 13},
+        {"Conceptos", "Detalle de Documentos", "Concepto", "importe", "Importe del Flete", 14},
+        {"Impuestos", "Maestro de Documentos", "", "totalImpuestosTrasladados", "I.V.A.", 15},
+        {"Impuestos", "Fijo", "Traslados", "impuesto", "IVA", 16, "Requerido", "Traslado"},
+        {"Impuestos", "Maestro de Documentos", "Traslados", "importe", "I.V.A.", 17, "Requerido", "Traslado"},
+    };
+    for (const auto& r : rows) Design(r.node, r.source, r.value, r.position, r.use, r.element, r.attribute, r.section);
+    // Two addenda types: one laid out in elements, one as a line of values.
+    const auto addenda = [this](ULONG type, const char* node, const char* element, const char* attribute,
+                                const char* source, const char* value) {
+      Add(Access::KVL02520, DTADD, [&](KVL02520& r) {
+        r.KVL02521 = type;
+        r.KVL02523 = node;
+        r.KVL02524 = source;
+        r.KVL02525 = element;
+        r.KVL02526 = attribute;
+        r.KVL02527 = value;
+      });
+    };
+    addenda(1, "Pedido", "", "numero", "Fijo", "PO-77");
+    addenda(1, "Pedido", "Proveedor", "nombre", "Empresa", "Razón Social");
+    addenda(1, "Pedido", "Proveedor", "contacto", "Fijo", "O'Brien & Co");
+    addenda(2, "", "", "", "Fijo", "ORDEN");
+    addenda(2, "", "", "", "Maestro de Documentos", "Folio del Documento");
+    const auto terms = [this](ULONG client, ULONG type) {
+      Add(Access::KVL00120, VCTE, [&](KVL00120& r) {
+        r.KVL00121 = client;
+        r.KVL00128 = type;
+      });
+    };
+    terms(20, 1);
+    terms(30, 2);
+  }
+};
+
+const char* const kHead[] = {
+    R"(<?xml version="1.0" encoding="UTF-8" ?>)",
+    R"(<Comprobante version="2.0" serie="A" folio="123" fecha="2011-03-05T09:07:05" sello="SELLO+/=")",
+};
+const char* const kBody[] = {
+    R"(  <Emisor rfc="TA0101011" nombre="Transportes Nandu, S.A. de C.V.">)",
+    R"(   <DomicilioFiscal calle="Av. Hidalgo 10" codigoPostal="06700"/>)",
+    R"(  </Emisor>)",
+    R"(  <Receptor rfc="REM010101AB1" nombre="Remitente &amp; Pena">)",
+    R"(   <Domicilio calle="Calle 5"/>)",
+    R"(  </Receptor>)",
+    R"(  <Conceptos>)",
+    R"(   <Concepto cantidad="3" descripcion="Cemento" importe="1000.00"/>)",
+    R"(   <Concepto cantidad="2.5" descripcion="Cal" importe="500.00"/>)",
+    R"(   <Concepto cantidad="1" unidad="SER" descripcion="Flete &amp; Maniobras" valorUnitario ="1500.00" importe="1500.00" />)",
+    R"(  </Conceptos>)",
+    R"(  <Impuestos totalImpuestosTrasladados="296">)",
+    R"(   <Traslados>)",
+    R"(    <Traslado impuesto="IVA" importe="296"/>)",
+    R"(   </Traslados>)",
+    R"(  </Impuestos>)",
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const std::string& l : lines) s += l + "\r\n";
+  return s;
+}
+
+std::vector<std::string> Expected(const std::vector<std::string>& addenda) {
+  std::vector<std::string> lines(std::begin(kHead), std::end(kHead));
+  lines.push_back("     certificado=\"" + std::string(290, 'Q') + " Ñ  &amp;&lt;&gt;\">");
+  lines.insert(lines.end(), std::begin(kBody), std::end(kBody));
+  lines.insert(lines.end(), addenda.begin(), addenda.end());
+  lines.push_back("</Comprobante>");
+  return lines;
+}
+
+TEST_F(XmlFileTest, TheDesignLaysTheFileOutByteForByte) {
+  const std::vector<std::string> pedido = {
+      " <Addenda>",
+      R"(  <Pedido numero="PO-77">)",
+      R"(   <Proveedor nombre="Transportes Ñandú, S.A. de C.V." contacto="O&#39;Brien &amp; Co">)",
+      "   </Proveedor>",
+      "  </Pedido>",
+      " </Addenda>",
+  };
+  struct Case {
+    const char* pays;
+    ULONG client;
+    std::vector<std::string> addenda;
+  } cases[] = {
+      {"Remitente", 20, pedido},
+      {"Cliente", 20, pedido},
+      {"Destinatario", 30, {" <Addenda>ORDEN|123 </Addenda>"}},
+      {"Cliente", 31, {}},
+      {"", 20, {}},
+  };
+  for (const Case& c : cases) {
+    CPOR.KVL02847 = c.pays;
+    MDOC.KVL02803 = c.client;
+    // The receiver is who pays; only the shipper's header is stored.
+    std::vector<std::string> expected = Expected(c.addenda);
+    if (std::string_view(c.pays) != "Remitente") {
+      for (std::string& l : expected) {
+        if (l.rfind("  <Receptor", 0) == 0) l = R"(  <Receptor rfc="" nombre="">)";
+        else if (l.rfind("   <Domicilio ", 0) == 0) l = R"(   <Domicilio calle=""/>)";
+      }
+    }
+    EXPECT_EQ(cfd::XmlText(), Joined(expected)) << c.pays << " " << c.client;
+  }
+}
+
+// Every element's attributes, as a parser reads them, by element name.
+std::multimap<std::string, std::map<std::string, std::string>> Parsed(const std::string& text, std::string& error) {
+  std::multimap<std::string, std::map<std::string, std::string>> elements;
+  QXmlStreamReader xml(QByteArray::fromStdString(text));
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    std::map<std::string, std::string> attributes;
+    for (const QXmlStreamAttribute& a : xml.attributes())
+      attributes[a.name().toString().toStdString()] = a.value().toString().toStdString();
+    elements.emplace(xml.name().toString().toStdString(), std::move(attributes));
+  }
+  if (xml.hasError()) error = xml.errorString().toStdString();
+  return elements;
+}
+
+TEST_F(XmlFileTest, AParserReadsTheValuesOfTheirSources) {
+  std::string error;
+  const auto elements = Parsed(cfd::XmlText(), error);
+  ASSERT_EQ(error, "");
+  const auto& root = elements.find("Comprobante")->second;
+  EXPECT_EQ(root.at("certificado"), kCertificate) << "a long value is kept exactly";
+  EXPECT_EQ(root.at("sello"), "SELLO+/=");
+  EXPECT_EQ(root.at("fecha"), "2011-03-05T09:07:05");
+  EXPECT_EQ(root.count("descuento"), 0u) << "an optional 0 is left out";
+  EXPECT_EQ(elements.find("Receptor")->second.at("nombre"), "Remitente & Pena");
+  EXPECT_EQ(elements.count("Concepto"), 3u);
+  const auto range = elements.equal_range("Concepto");
+  auto concept_ = range.first;
+  EXPECT_EQ(concept_->second.at("descripcion"), "Cemento");
+  EXPECT_EQ((++concept_)->second.at("cantidad"), "2.5");
+  EXPECT_EQ((++concept_)->second.at("descripcion"), "Flete & Maniobras");
+  EXPECT_EQ(concept_->second.at("valorUnitario"), "1500.00");
+  EXPECT_EQ(elements.find("Proveedor")->second.at("contacto"), "O'Brien & Co");
+  EXPECT_EQ(elements.find("Proveedor")->second.at("nombre"), "Transportes Ñandú, S.A. de C.V.");
+
+  // A long stored text goes in whole, accents, blanks and all.
+  std::string original = "||";
+  for (int i = 0; i < 400; ++i) original += "Peña  & <Cía>|";
+  FEDOC.KVL02866 = original;
+  const auto again = Parsed(cfd::XmlText(), error);
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(again.find("Comprobante")->second.at("certificado"), std::string(FEDOC.KVL02866.Clip()));
+}
+
+TEST_F(XmlFileTest, ShortValuesAreNormalisedAndLongOnesKeptAsStored) {
+  struct Case {
+    std::size_t letters;  // "ñ" + letters - 1 blanks-free characters
+    const char* first;    // how the "ñ" reads back
+  } cases[] = {{150, "n"}, {200, "n"}, {201, "ñ"}, {1000, "ñ"}};
+  for (const Case& c : cases) {
+    const std::string value = "ñ" + std::string(c.letters - 1, 'x');
+    FEDOC.KVL02869 = value;
+    std::string error;
+    const auto elements = Parsed(cfd::XmlText(), error);
+    ASSERT_EQ(error, "") << c.letters;
+    EXPECT_EQ(elements.find("Comprobante")->second.at("sello"), c.first + std::string(c.letters - 1, 'x'))
+        << c.letters;
+  }
+}
+
+TEST_F(XmlFileTest, WithoutLinesTheConceptsGiveOneLineEach) {
+  Empty(Access::KVL02910);
+  std::string error;
+  const auto elements = Parsed(cfd::XmlText(), error);
+  ASSERT_EQ(error, "");
+  ASSERT_EQ(elements.count("Concepto"), 1u);
+  EXPECT_EQ(elements.find("Concepto")->second.at("unidad"), "SER");
+  EXPECT_EQ(elements.find("Concepto")->second.at("importe"), "1500.00");
+}
+
+TEST_F(XmlFileTest, TheFileIsReplacedWholeAndAFailureIsSaid) {
+  const fs::path xml = fs::path(folder) / "xml";
+  fs::create_directories(xml);
+  TDOC.KVL02132 = xml.string() + "/";
+  EXPECT_EQ(cfd::XmlFileName(), xml.string() + "/CP000123.xml");
+  std::ofstream(xml / "CP000123.xml") << std::string(100000, 'x');
+  std::string error;
+  ASSERT_TRUE(cfd::WriteXmlFile(error)) << error;
+  std::ifstream in(xml / "CP000123.xml", std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  EXPECT_EQ(bytes.str(), cfd::XmlText());
+  EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});
+
+  TDOC.KVL02132 = (xml / "no-existe").string() + "/";
+  EXPECT_FALSE(cfd::WriteXmlFile(error));
+  EXPECT_NE(error.find("No se pudo escribir el archivo XML"), std::string::npos) << error;
+  EXPECT_NE(error.find("CP000123.xml"), std::string::npos) << error;
+  EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});
+}
+
+}  // namespace
+}  // namespace kvl::test
