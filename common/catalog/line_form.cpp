@@ -11,7 +11,27 @@ namespace {
 
 ui::ControlId ListOf(std::size_t list) { return static_cast<ui::ControlId>(kLineControls + 100 * list); }
 
+// The unique key of the lines' table that line repeats with another line of
+// the list than line n (null when none).
+const storage::KeyDesc* Repeated(DocumentForm& owner, const LineInForm& l, int n, const void* line) {
+  const storage::TableDesc& t = owner.LineFile(l.list).Stored();
+  int at = 0;
+  for (const DocumentForm::Line& other : owner.Lines(l.list)) {
+    if (++at == n) continue;
+    for (const storage::KeyDesc& k : t.keys) {
+      if (!k.unique()) continue;
+      bool same = true;
+      for (const storage::KeyPart& p : k.parts)
+        same = same && storage::compareField(t.fields[static_cast<std::size_t>(p.field)], line, other.record.data(), &k) == 0;
+      if (same) return &k;
+    }
+  }
+  return nullptr;
+}
+
 // Edits line n (0: a new one) in the line's form; true when it was taken.
+// A line that repeats a unique key of another is refused as the table
+// refuses it (message 15) and edited again as typed.
 bool Edit(DocumentForm& owner, const LineInForm& l, int n) {
   FileManager& lf = owner.LineFile(l.list);
   if (n == 0) {
@@ -25,7 +45,13 @@ bool Edit(DocumentForm& owner, const LineInForm& l, int n) {
   } else if (!owner.FetchLine(l.list, n)) {
     return false;
   }
-  if (CallWithRequest(n == 0 ? Request::Insert : Request::Change, l.form) != Response::Completed) return false;
+  for (BYTE request = n == 0 ? Request::Insert : Request::Change;; request = Request::Change) {
+    if (CallWithRequest(request, l.form) != Response::Completed) return false;
+    const storage::KeyDesc* key = Repeated(owner, l, n, lf.Buffer());
+    if (!key) break;
+    lf.ReportStorageError(FileManager::Op::Add, storage::Error{storage::ErrorCode::DuplicateKey,
+                                                               std::string(storage::errorText(storage::ErrorCode::DuplicateKey)), key});
+  }
   if (n == 0)
     owner.Win->Set(ListOf(l.list), ui::Prop::Selected, std::int64_t{owner.AddLine(l.list, lf.Buffer())});
   else

@@ -3,7 +3,9 @@
 // and delete a line. The line's form edits the line in its table's buffer
 // (request 1 a new line, cleared, linked to the record and primed; 2 the line
 // chosen) and writes nothing; on "completed" the owner's form keeps the line,
-// and saves it with its record in its one transaction.
+// and saves it with its record in its one transaction. A line that repeats
+// a unique key of another line is refused as the table refuses it, and its
+// form opens again on the line as typed.
 //
 // Namespace kvl::catalog.
 #pragma once

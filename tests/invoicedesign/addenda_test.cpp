@@ -161,6 +161,44 @@ TEST_F(AddendaTest, RowsOfAStoredTypeChangeWithItsSave) {
   Finish(kList);
 }
 
+// A row whose order repeats another row's of the type is refused as a
+// duplicate of "Por Detalle" as it is taken, and its form opens again on it
+// as typed; renumbered it is taken, and stored with the type.
+TEST_F(AddendaTest, ARepeatedOrderIsRefusedAndTheRowEditedAgain) {
+  StoreType(1, "Soriana", {"proveedor"});
+  Open();
+  KVL_OK(server->Press(kList, "&Modifica"));
+  Wait(kChangeType);
+  KVL_OK(server->Press(kChangeType, "?Renglones:Agrega"));
+  Wait(kAddRow);
+  KVL_OK(server->Type(kAddRow, "Orden:", "1"));
+  KVL_OK(server->Type(kAddRow, "Atributo:", "tienda"));
+  KVL_OK(server->Press(kAddRow, "&Acepta"));
+  const ui::ShownMessage duplicate = Box();
+  EXPECT_EQ(duplicate.text, "Agregar este registro crearía un duplicado en la llave: Por Detalle");
+  Wait(kChangeRow);
+  EXPECT_EQ(Shown(kChangeRow, "Atributo:"), "tienda");
+  EXPECT_EQ(server->RowCount(kChangeType, "?Renglones"), 1);
+  KVL_OK(server->Type(kChangeRow, "Orden:", "5"));
+  KVL_OK(server->Press(kChangeRow, "&Acepta"));
+  Wait(kChangeType);
+  // A row changed to the order of another is refused the same way; cancelled, it stays as it was.
+  KVL_OK(server->PickRow(kChangeType, "?Renglones", 1));
+  KVL_OK(server->Press(kChangeType, "?Renglones:Modifica"));
+  Wait(kChangeRow);
+  KVL_OK(server->Type(kChangeRow, "Orden:", "5"));
+  KVL_OK(server->Press(kChangeRow, "&Acepta"));
+  EXPECT_EQ(Box().text, "Agregar este registro crearía un duplicado en la llave: Por Detalle");
+  Wait(kChangeRow);
+  KVL_OK(server->Press(kChangeRow, "&Cancela"));
+  Wait(kChangeType);
+  EXPECT_EQ(ListColumn(*server, kChangeType, 2, "?Renglones"), (std::vector<std::string>{"1", "5"}));
+  KVL_OK(server->Press(kChangeType, "&Acepta"));
+  Wait(kList);
+  EXPECT_EQ(DesignRows(), (std::vector<std::string>{"1/1 proveedor Fijo x", "1/5 tienda Fijo "}));
+  Finish(kList);
+}
+
 // A type a client's sales terms name is not deleted, nor are its rows; one
 // no client names goes with its rows.
 TEST_F(AddendaTest, DeletionIsRefusedWhileAClientNamesTheType) {
