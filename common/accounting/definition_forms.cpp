@@ -1,5 +1,7 @@
 #include "common/accounting/definition_forms.h"
 
+#include <charconv>
+
 #include "common/accounting/definition_rules.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_lookups.h"
@@ -55,8 +57,17 @@ std::string TextOf(AccessRef t, const char* label) {
 std::int64_t IntOf(AccessRef t, const char* label) {
   return t.table().fields[static_cast<std::size_t>(Index(t, label))].getInt(t->Buffer());
 }
+// A text into a field; a number field takes the number the text holds
+// (an owner's code handed over as text).
 void SetText(AccessRef t, const char* label, std::string_view v) {
-  t.table().fields[static_cast<std::size_t>(Index(t, label))].setText(t->Buffer(), v);
+  const storage::FieldDesc& f = t.table().fields[static_cast<std::size_t>(Index(t, label))];
+  if (storage::IsText(f.type)) {
+    f.setText(t->Buffer(), v);
+    return;
+  }
+  std::int64_t n = 0;
+  std::from_chars(v.data(), v.data() + v.size(), n);
+  f.setInt(t->Buffer(), n);
 }
 void SetInt(AccessRef t, const char* label, std::int64_t v) {
   t.table().fields[static_cast<std::size_t>(Index(t, label))].setInt(t->Buffer(), v);
@@ -104,50 +115,95 @@ HandOver& OwnerHandOver() {
   return area;
 }
 
-std::vector<std::string> LevelSources() {
-  return WithClassifiers({"Cuenta", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio",
-                          "Colaborador de Ventas"});
+const Vocabulary& DocumentVocabulary() {
+  static const Vocabulary w = [] {
+    Vocabulary v;
+    v.ownerPrompt = "Tipo de Documento:";
+    v.parameterOwnerPrompt = "Tipo de Documento";
+    v.ownerPicture = "@s4";
+    v.lineEntity = "Registro";
+    v.sources = {"Cuenta", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio", "Colaborador de Ventas"};
+    v.references = {"Ninguna", "Documento", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio",
+                    "Colaborador de Ventas"};
+    v.parameterKinds = {"Cliente", "Operador", "Unidad", "Ruta", "Socio", "Ciudad", "Estado", "Colaborador de Ventas"};
+    v.catalogs = {{"Operador", "KVL03600"}, {"Unidad", "KVL03210"}, {"Ruta", "KVL03400"}, {"Socio", "KVL03100"},
+                  {"Ciudad", "KVL01200"},   {"Estado", "KVL01300"}, {"Colaborador de Ventas", "KVL01600"}};
+    v.amountKinds = [](std::string_view kind) { return AmountKinds(kind); };
+    v.primedAmount = "Total";
+    v.primedMovement = "Documento";
+    return v;
+  }();
+  return w;
 }
-std::vector<std::string> References() {
-  return WithClassifiers({"Ninguna", "Documento", "Cliente", "Operador", "Unidad", "Centro de Costo", "Ruta", "Socio",
-                          "Colaborador de Ventas"});
+
+const Vocabulary& MovementTypeVocabulary() {
+  static const Vocabulary w = [] {
+    Vocabulary v;
+    v.ownerPrompt = v.parameterOwnerPrompt = "Tipo de Movimiento:";
+    v.ownerPicture = "@n_3";
+    v.lineEntity = "Definición Contable";
+    v.sources = {"Cuenta", "Cliente", "Ciudad", "Estado", "Colaborador de Ventas", "Colaborador de Cobranza"};
+    v.references = {"Ninguna", "Serie y Folio", "Cliente"};
+    v.referencesWithClassifiers = false;
+    v.parameterKinds = {"Cliente", "Ciudad", "Estado", "Colaborador de Ventas", "Colaborador de Cobranza"};
+    v.catalogs = {{"Ciudad", "KVL01200"},
+                  {"Estado", "KVL01300"},
+                  {"Colaborador de Ventas", "KVL01600"},
+                  {"Colaborador de Cobranza", "KVL01600"}};
+    v.amountKinds = [](std::string_view) -> std::vector<std::string> {
+      return {"Total en Pesos",    "Total en Dolares",  "Complementario",     "Subtotal",          "I.V.A.",
+              "Retención de I.V.A.", "Total Utilidad",  "Subtotal Utilidad",  "I.V.A. Utilidad",   "Retención Utilidad",
+              "Total Perdida",     "Subtotal Perdida",  "I.V.A. Perdida",     "Retención Perdida"};
+    };
+    v.primedAmount = "Total en Pesos";
+    return v;
+  }();
+  return w;
+}
+
+std::vector<std::string> LevelSources(const Vocabulary& w) { return WithClassifiers(w.sources); }
+std::vector<std::string> References(const Vocabulary& w) {
+  return w.referencesWithClassifiers ? WithClassifiers(w.references) : w.references;
 }
 std::vector<std::string> MovementKinds() {
   return WithDescriptions({"General", "Documento", "Otros Cargos"}, Access::KVL02200, KVL02200::AKDESCRIPCION,
                           "KVL02202");
 }
-std::vector<std::string> ParameterKinds() {
-  return WithClassifiers({"Cliente", "Operador", "Unidad", "Ruta", "Socio", "Ciudad", "Estado",
-                          "Colaborador de Ventas"});
-}
+std::vector<std::string> ParameterKinds(const Vocabulary& w) { return WithClassifiers(w.parameterKinds); }
 
-std::string CatalogOfKind(std::string_view kind) {
-  static const std::pair<const char*, const char*> kinds[] = {
-      {"Operador", "KVL03600"}, {"Unidad", "KVL03210"}, {"Ruta", "KVL03400"}, {"Socio", "KVL03100"},
-      {"Ciudad", "KVL01200"},   {"Estado", "KVL01300"}, {"Colaborador de Ventas", "KVL01600"}};
-  for (const auto& [name, label] : kinds)
+std::string CatalogOfKind(std::string_view kind, const Vocabulary& w) {
+  for (const auto& [name, label] : w.catalogs)
     if (kind == name) return label;
   return {};
 }
 
 void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
   const AccessRef t(f.table.table());
+  const Vocabulary& w = *f.words;
   const HandOver owner = OwnerHandOver();
   std::string ownerName = owner.ownerName;
   FormFields fields(lUnnamed);
   ui::WindowModel m;
   m.title = procedure;
   std::vector<ui::Control> c = Controls(
-      {fields.Prompt("Tipo de Documento:"), fields.Entry(lOwner, Var(t, f.owner), "@s4").ReadOnly().NoCheck(),
+      {fields.Prompt(w.ownerPrompt), fields.Entry(lOwner, Var(t, f.owner), w.ownerPicture).ReadOnly().NoCheck(),
        fields.String(lOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Partida:"),
        fields.Entry(lNumber, Var(t, f.number), "@n_3"), fields.Prompt("Naturaleza:"),
        fields.DropList(lNature, Var(t, f.nature), {"Cargo", "Abono"}), fields.Prompt("Referencia"),
-       fields.DropList(lReference, Var(t, f.reference), References()),
+       fields.DropList(lReference, Var(t, f.reference), References(w)),
        fields.Check(lAuto, "¿ Descripción Automática ?", Var(t, f.autoDescription)).Tip("¿ Aplica Descripción Automática ?"),
-       fields.Prompt("Descripción:"), fields.Entry(lDescription, Var(t, f.description), "@s40"),
-       fields.Prompt("Tipo de Movimiento:"), fields.DropList(lMovement, Var(t, f.movementKind), MovementKinds()),
-       fields.Prompt("Tipo de Importe:"), fields.DropList(lAmount, Var(t, f.amountKind), AmountKinds("General"))});
-  const std::vector<std::string> sources = LevelSources();
+       fields.Prompt("Descripción:"), fields.Entry(lDescription, Var(t, f.description), "@s40")});
+  if (f.movementKind) {
+    std::vector<ui::Control> kind = Controls({fields.Prompt("Tipo de Movimiento:"),
+                                              fields.DropList(lMovement, Var(t, f.movementKind), MovementKinds())});
+    c.insert(c.end(), kind.begin(), kind.end());
+  }
+  {
+    std::vector<ui::Control> amount = Controls(
+        {fields.Prompt("Tipo de Importe:"), fields.DropList(lAmount, Var(t, f.amountKind), w.amountKinds("General"))});
+    c.insert(c.end(), amount.begin(), amount.end());
+  }
+  const std::vector<std::string> sources = LevelSources(w);
   for (std::size_t i = 0; i < 5; ++i) {
     const ui::ControlId at = static_cast<ui::ControlId>(lLevels + 3 * i);
     const std::string name = std::string("Nivel ") + kLevelNames[i];
@@ -157,9 +213,11 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
          fields.Prompt("Cuenta:"), fields.Entry(at + 2, Var(t, f.accounts[i]), "@n_5b")});
     c.insert(c.end(), level.begin(), level.end());
   }
-  std::vector<ui::Control> tail = Controls({fields.Prompt("Estatus del Documento:"),
-                                            fields.DropList(lStatus, Var(t, f.status), {"Registro", "Cancelación"})});
-  c.insert(c.end(), tail.begin(), tail.end());
+  if (f.status) {
+    std::vector<ui::Control> tail = Controls({fields.Prompt("Estatus del Documento:"),
+                                              fields.DropList(lStatus, Var(t, f.status), {"Registro", "Cancelación"})});
+    c.insert(c.end(), tail.begin(), tail.end());
+  }
   c.push_back(d::Button(lOk, "&Acepta", true));
   c.push_back(d::Button(lCancel, "&Cancela"));
   m.controls = std::move(c);
@@ -170,11 +228,11 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
     SetText(t, f.owner, owner.owner);
     SetInt(t, f.number, owner.proposedLine);
     SetText(t, f.nature, "Cargo");
-    SetText(t, f.status, "Registro");
+    if (f.status) SetText(t, f.status, "Registro");
     SetText(t, f.reference, "Ninguna");
     SetInt(t, f.autoDescription, 1);
-    SetText(t, f.movementKind, "Documento");
-    SetText(t, f.amountKind, "Total");
+    if (f.movementKind) SetText(t, f.movementKind, w.primedMovement);
+    SetText(t, f.amountKind, w.primedAmount);
     for (const char* s : f.sources) SetText(t, s, "Cuenta");
   }
   MemoryForm form(*f.table);
@@ -186,7 +244,7 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
       window.Enable(lDescription);
     }
     // The amount kind stays when the offer changes.
-    window.Set(lAmount, ui::Prop::Items, AmountKinds(TextOf(t, f.movementKind)));
+    if (f.movementKind) window.Set(lAmount, ui::Prop::Items, w.amountKinds(TextOf(t, f.movementKind)));
     for (std::size_t i = 0; i < 5; ++i) {
       const ui::ControlId at = static_cast<ui::ControlId>(lLevels + 3 * i);
       BYTE search = static_cast<BYTE>(IntOf(t, f.searches[i]));
@@ -210,7 +268,7 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
   form.Win = &window;
   form.Errors = KvlComLoad().GlobalErrors();
   form.ProcedureName = procedure;
-  form.Entity = "Registro";
+  form.Entity = w.lineEntity;
   form.OkControl = lOk;
   form.CancelControl = lCancel;
   form.FirstField = lNumber;
@@ -238,6 +296,7 @@ bool NumericClients() {
 
 void EditParameterAccount(const ParameterFields& f, const std::string& procedure) {
   const AccessRef t(f.table.table());
+  const Vocabulary& w = *f.words;
   const HandOver owner = OwnerHandOver();
   std::string ownerName = owner.ownerName;
   Str<40> description;
@@ -246,10 +305,10 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
   ui::WindowModel m;
   m.title = procedure;
   std::vector<ui::Control> c = Controls(
-      {fields.Prompt("Tipo de Documento"),
-       fields.Entry(pOwner, Var(t, f.owner), "@s4").ReadOnly().NoCheck().Tip("Identificador del Tipo de Movimiento"),
+      {fields.Prompt(w.parameterOwnerPrompt),
+       fields.Entry(pOwner, Var(t, f.owner), w.ownerPicture).ReadOnly().NoCheck().Tip("Identificador del Tipo de Movimiento"),
        fields.String(pOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Tipo de Parámetro:"),
-       fields.DropList(pKind, Var(t, f.kind), ParameterKinds()).Tip("Tipo de Parámetro"),
+       fields.DropList(pKind, Var(t, f.kind), ParameterKinds(w)).Tip("Tipo de Parámetro"),
        fields.Entry(pAlpha, Var(t, f.alpha), "@s6").Tip("Identificador del Cliente"), fields.Prompt("Parámetro:"),
        fields.Entry(pId, Var(t, f.id), "@n_6").Tip("Identificador del Parámetro"),
        fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro"),
@@ -288,7 +347,7 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
     const ULONG id = static_cast<ULONG>(IntOf(t, f.id));
     const std::string alpha = TextOf(t, f.alpha);
     if (k == "Cliente") description = (id != 0 || !alpha.empty()) ? BuscaCliente(id, alpha) : std::string();
-    else if (!CatalogOfKind(k).empty()) description = id != 0 ? BuscaDescripcion(id, CatalogOfKind(k)) : std::string();
+    else if (!CatalogOfKind(k, w).empty()) description = id != 0 ? BuscaDescripcion(id, CatalogOfKind(k, w)) : std::string();
     else description = id != 0 ? BuscaClasificador(id, k) : std::string();
   };
   // The identifier checked against the kind's catalog (its list when missing).
@@ -304,8 +363,8 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
         SetInt(t, f.id, 0);
         SetText(t, f.alpha, key);
       }
-    } else if (!CatalogOfKind(k).empty()) {
-      SetInt(t, f.id, static_cast<std::int64_t>(ValidaClave(picker ? 0 : IntOf(t, f.id), CatalogOfKind(k), "", 0)));
+    } else if (!CatalogOfKind(k, w).empty()) {
+      SetInt(t, f.id, static_cast<std::int64_t>(ValidaClave(picker ? 0 : IntOf(t, f.id), CatalogOfKind(k, w), "", 0)));
     } else {
       SetInt(t, f.id, static_cast<std::int64_t>(ValidaClasificador(picker ? 0 : IntOf(t, f.id), k)));
     }

@@ -16,12 +16,37 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/core/types.h"
 
 namespace kvl::accounting {
+
+// What the forms of one kind of owner name and offer.
+struct Vocabulary {
+  std::string ownerPrompt;    // "Tipo de Documento:"
+  std::string parameterOwnerPrompt;  // the same on the parameter-account form
+  std::string ownerPicture;   // of the owner's entry ("@s4")
+  std::string lineEntity;     // "Agrega " / "Modifica " + it
+  // The drop lists' fixed texts, each followed by the classifier types.
+  std::vector<std::string> sources, references, parameterKinds;
+  bool referencesWithClassifiers = true;
+  // The catalog of each parameter kind that names one (kind, table label).
+  std::vector<std::pair<std::string, std::string>> catalogs;
+  // The amount kinds offered for a movement kind (blank: the line has none).
+  std::function<std::vector<std::string>(std::string_view movementKind)> amountKinds;
+  // A new line's values.
+  std::string primedAmount, primedMovement;
+};
+// A document type's.
+const Vocabulary& DocumentVocabulary();
+// A receivable movement type's.
+const Vocabulary& MovementTypeVocabulary();
 
 struct LineFields {
   RelateRef table;
@@ -34,7 +59,8 @@ struct LineFields {
   const char* movementKind;
   const char* amountKind;
   std::array<const char*, 5> sources, accounts, searches;
-  const char* status;
+  const char* status;  // nullptr: the table has none (nor a movement kind, when that is nullptr)
+  const Vocabulary* words = &DocumentVocabulary();
 };
 
 struct ParameterFields {
@@ -44,6 +70,7 @@ struct ParameterFields {
   const char* id;
   const char* alpha;
   std::array<const char*, 5> accounts;
+  const Vocabulary* words = &DocumentVocabulary();
 };
 
 struct HandOver {
@@ -58,13 +85,13 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure);
 void EditParameterAccount(const ParameterFields& f, const std::string& procedure);
 
 // The choices of the forms' drop lists.
-std::vector<std::string> LevelSources();     // "Cuenta" … then the classifier types
-std::vector<std::string> References();       // "Ninguna" … then the classifier types
+std::vector<std::string> LevelSources(const Vocabulary& w = DocumentVocabulary());  // "Cuenta" … then the classifier types
+std::vector<std::string> References(const Vocabulary& w = DocumentVocabulary());    // "Ninguna" … (then the classifier types)
 std::vector<std::string> MovementKinds();    // "General", "Documento", "Otros Cargos", the sales concepts
-std::vector<std::string> ParameterKinds();   // "Cliente" … then the classifier types
+std::vector<std::string> ParameterKinds(const Vocabulary& w = DocumentVocabulary());  // "Cliente" … then the classifier types
 
 // The table label of a parameter kind's catalog ("KVL03600" for
 // "Operador"); blank for "Cliente" and for classifier types.
-std::string CatalogOfKind(std::string_view kind);
+std::string CatalogOfKind(std::string_view kind, const Vocabulary& w = DocumentVocabulary());
 
 }  // namespace kvl::accounting

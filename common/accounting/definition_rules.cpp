@@ -15,10 +15,22 @@ HeaderLocks ApplyHeaderRules(HeaderSwitches& s, std::string& description) {
   return locks;
 }
 
-std::vector<std::string> NumberingOffer(bool perMovement, bool perDay) {
-  if (perMovement) return {"Contable", "Folio"};
-  if (perDay) return {"Contable", "Mes+Día", "Día+Mes"};
-  return {"Contable", "Año+Mes", "Mes+Año"};
+const NumberingKinds& DocumentNumbering() {
+  static const NumberingKinds k{{"Contable", "Folio"}, {"Contable", "Mes+Día", "Día+Mes"}, {"Contable", "Año+Mes", "Mes+Año"}};
+  return k;
+}
+
+const NumberingKinds& MovementTypeNumbering() {
+  static const NumberingKinds k{{"Contable", "Folio"},
+                                {"Contable", "Concepto+Día", "Día+Concepto"},
+                                {"Contable", "Concepo+Mes", "Mes+Concepto"}};
+  return k;
+}
+
+std::vector<std::string> NumberingOffer(bool perMovement, bool perDay, const NumberingKinds& kinds) {
+  if (perMovement) return kinds.perMovement;
+  if (perDay) return kinds.perDay;
+  return kinds.neither;
 }
 
 std::vector<std::string> AmountKinds(std::string_view movementKind) {

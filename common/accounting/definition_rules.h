@@ -28,8 +28,18 @@ struct HeaderLocks {
 // (description cleared).
 HeaderLocks ApplyHeaderRules(HeaderSwitches& s, std::string& description);
 
+// The kinds of journal numbering an owner offers: with one journal per
+// movement, per day, and with neither.
+struct NumberingKinds {
+  std::vector<std::string> perMovement, perDay, neither;
+};
+// A document type's.
+const NumberingKinds& DocumentNumbering();
+// A receivable movement type's.
+const NumberingKinds& MovementTypeNumbering();
+
 // The kinds of journal numbering offered for the switches.
-std::vector<std::string> NumberingOffer(bool perMovement, bool perDay);
+std::vector<std::string> NumberingOffer(bool perMovement, bool perDay, const NumberingKinds& kinds = DocumentNumbering());
 
 // The amount kinds a line may take from its movement kind ("General",
 // "Documento", or other charges and sales concepts).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/accounting/definition_forms.h"
+#include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
 #include "common/kvlcom.h"
 #include "common/services/lookup.h"
@@ -602,70 +603,25 @@ class DocumentTypeForm : public DocumentForm {
     Win->Set(kNumbering, ui::Prop::Items, accounting::NumberingOffer(sw.perMovement, sw.perDay));
   }
 
-  static std::string Cell(const storage::FieldDesc& f, const void* rec, const char* picture = nullptr) {
-    if (storage::IsText(f.type)) return std::string(text::Clip(f.getText(rec)));
-    const std::int64_t v = f.getInt(rec);
-    if (picture) return Format(v, Picture::Of(picture));
-    return std::to_string(v);
-  }
-
   void ShowAccounting() {
-    const auto fill = [this](std::size_t list, ui::ControlId control, const std::vector<const char*>& labels,
-                             const std::vector<const char*>& pictures) {
-      FileManager& lf = LineFile(list);
-      const storage::TableDesc& t = lf.Desc();
-      std::vector<ui::ListRow> rows;
-      for (const Line& l : Lines(list)) {
-        std::vector<std::string> cells;
-        for (std::size_t i = 0; i < labels.size(); ++i)
-          cells.push_back(Cell(t.fields[static_cast<std::size_t>(lf.FieldNumber(labels[i]) - 1)], l.record.data(),
-                               pictures[i]));
-        rows.push_back(d::Row(std::move(cells)));
-        Paint(rows.back(), rows.size() - 1);
-      }
-      Win->SetRows(control, std::move(rows));
-    };
-    fill(kAccountingLines, kAccountLines,
-         {"KVL02131", "KVL02132", "KVL02133", "KVL02134", "KVL02136", "KVL02138", "KVL021391", "KVL021392",
-          "KVL021393", "KVL021394", "KVL021395", "KVL021401", "KVL021402", "KVL021403", "KVL021404", "KVL021405",
-          "KVL021411", "KVL021412", "KVL021413", "KVL021414", "KVL021415"},
-         {nullptr, "n_3", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "n_5b",
-          "n_5b", "n_5b", "n_5b", "n_5b", "n1", "n1", "n1", "n1", "n1"});
-    fill(kParameterAccounts, kParameterList,
-         {"KVL02141", "KVL02142", "KVL02143", "KVL02143A", "KVL021441", "KVL021442", "KVL021443", "KVL021444",
-          "KVL021445"},
-         {nullptr, nullptr, "n_6", nullptr, "n_5b", "n_5b", "n_5b", "n_5b", "n_5b"});
+    accounting::ShowDefinitionList(
+        *this, kAccountingLines, kAccountLines,
+        {{"KVL02131"}, {"KVL02132", "n_3"}, {"KVL02133"}, {"KVL02134"}, {"KVL02136"}, {"KVL02138"}, {"KVL021391"},
+         {"KVL021392"}, {"KVL021393"}, {"KVL021394"}, {"KVL021395"}, {"KVL021401", "n_5b"}, {"KVL021402", "n_5b"},
+         {"KVL021403", "n_5b"}, {"KVL021404", "n_5b"}, {"KVL021405", "n_5b"}, {"KVL021411", "n1"},
+         {"KVL021412", "n1"}, {"KVL021413", "n1"}, {"KVL021414", "n1"}, {"KVL021415", "n1"}});
+    accounting::ShowDefinitionList(*this, kParameterAccounts, kParameterList,
+                                   {{"KVL02141"}, {"KVL02142"}, {"KVL02143", "n_6"}, {"KVL02143A"},
+                                    {"KVL021441", "n_5b"}, {"KVL021442", "n_5b"}, {"KVL021443", "n_5b"},
+                                    {"KVL021444", "n_5b"}, {"KVL021445", "n_5b"}});
   }
 
-  // The line and parameter forms work on a row the form keeps; the lines'
-  // new number is the highest shown + 1.
+  // The line and parameter forms work on a row the form keeps.
   void Child(std::size_t list, BYTE request) {
-    if (Request == Request::View) return;
-    Update();
-    const ui::ControlId control = list == kAccountingLines ? kAccountLines : kParameterList;
-    const int row = Win->Selected(control);
-    const int count = static_cast<int>(Lines(list).size());
-    if (request != Request::Insert && (row < 1 || row > count)) return;
-    if (request == Request::Delete) {
-      DeleteLine(list, row);
-      ShowAccounting();
-      return;
-    }
-    accounting::HandOver& hand = accounting::OwnerHandOver();
-    hand.owner = TDOC.KVL02101.Clip();
-    hand.ownerName = TDOC.KVL02102.Clip();
-    if (list == kAccountingLines) {
-      std::vector<USHORT> numbers;
-      for (const Line& l : Lines(list)) numbers.push_back(static_cast<const KVL02130*>(l.record.data())->KVL02132);
-      hand.proposedLine = accounting::NextLineNumber(numbers);
-    }
-    if (request == Request::Change) FetchLine(list, row);
-    const BYTE response = CallWithRequest(request, list == kAccountingLines ? UpdateKVL02130 : UpdateKVL02140);
-    if (response == Response::Completed) {
-      FileManager& lf = LineFile(list);
-      if (request == Request::Insert) Win->Set(control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
-      else ChangeLine(list, row, lf.Buffer());
-    }
+    const bool lines = list == kAccountingLines;
+    accounting::EditDefinitionRow(*this, list, lines ? kAccountLines : kParameterList, request,
+                                  std::string(TDOC.KVL02101.Clip()), std::string(TDOC.KVL02102.Clip()),
+                                  lines ? "KVL02132" : nullptr, lines ? UpdateKVL02130 : UpdateKVL02140);
     ShowAccounting();
   }
 

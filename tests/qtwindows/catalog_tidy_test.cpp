@@ -317,6 +317,54 @@ TEST_F(QtWindowsTest, TrailerFormShowsEachTabTidily) {
   });
 }
 
+// The receivable movement type form, each of its tabs, and the form of an
+// accounting line of the type: every control in its own place.
+TEST_F(QtWindowsTest, MovementTypeFormShowsEachTabTidily) {
+  Drive([&] {
+    ui::START([] {
+      Relate::KVL01700->Open();
+      Access::KVL01700->ClearBuffer();
+      Access::KVL01700->PrimeRecord();
+      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL01700"));
+      Relate::KVL01700->Close();
+    });
+    const ui::WindowId form = WaitWindow("Agrega Tipo de Movimiento");
+    ASSERT_NE(form, 0u);
+    int n = 0;
+    for (const char* tab : {"&1) Datos Generales", "&2) Definición Contable", "&3) Cuentas por Parámetro"}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(form, Named(form, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateKVL01700_" + std::to_string(++n) + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+    }
+    ASSERT_TRUE(probe::Click(form, Named(form, "&2) Definición Contable")));
+    Settle();
+    ASSERT_TRUE(probe::Click(form, Named(form, "?AgregaPartida")));
+    const ui::WindowId line = NewerThan(form);
+    ASSERT_NE(line, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(line, OutputPath("qt_form_UpdateKVL01730.png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(line));
+    ASSERT_TRUE(probe::PressCloseBox(line));
+    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == form; }));
+    ASSERT_TRUE(probe::Click(form, Named(form, "&3) Cuentas por Parámetro")));
+    Settle();
+    ASSERT_TRUE(probe::Click(form, Named(form, "?AgregaParametro")));
+    const ui::WindowId parameter = NewerThan(form);
+    ASSERT_NE(parameter, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(parameter, OutputPath("qt_form_UpdateKVL01740.png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(parameter));
+    ASSERT_TRUE(probe::PressCloseBox(parameter));
+    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == form; }));
+    ASSERT_TRUE(probe::PressCloseBox(form));
+    Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(WaitClosed("Agrega Tipo de Movimiento"));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                          ::testing::Values(ListCase{"BrowseKVL00500", "Motivos de Baja"},
                                            ListCase{"BrowseKVL01200", "Ciudades"},
@@ -361,7 +409,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL43400", "Casetas de Cobro"},
                                            ListCase{"BrowseKVL03400", "Rutas"},
                                            ListCase{"BrowseKVL02500", "Diseño de Comprobante Fiscal Digital"},
-                                           ListCase{"BrowseKVL02510", "Tipos de Addendas"}),
+                                           ListCase{"BrowseKVL02510", "Tipos de Addendas"},
+                                           ListCase{"BrowseKVL01700", "Tipos de Movimientos"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

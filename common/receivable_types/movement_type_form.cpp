@@ -1,0 +1,331 @@
+// The receivable movement type form: the type's data, its accounting
+// definition header and lines, and its parameter accounts, saved together.
+#include "common/receivable_types/movement_type_form.h"
+
+#include <string>
+#include <vector>
+
+#include "common/accounting/definition_forms.h"
+#include "common/accounting/definition_owner.h"
+#include "common/accounting/definition_rules.h"
+#include "common/kvlcom.h"
+#include "common/receivable_types/movement_type_save.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/document_form.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+namespace {
+
+namespace d = ui::declare;
+using receivables::kDefinitionLines;
+using receivables::kParameterAccounts;
+
+enum : ui::ControlId {
+  kSheet = 10, kTabGeneral, kTabAccounting, kTabParameters,
+  kOk = 1, kCancel = 2,
+  kId = 100, kName, kNature, kParent, kVat, kRetention, kMonetary, kSales, kCost, kControlsVat, kDollars,
+  kConsecutive, kLastFolio,
+  kPerMovement = 200, kPerDay, kJournalType, kNumbering, kAutoDescription, kDescription, kLines, kLineAdd,
+  kLineChange, kLineDelete,
+  kParameters = 300, kParameterAdd, kParameterChange, kParameterDelete,
+  kUnnamed = 400,
+};
+
+constexpr const char* kHeaderFailed = "No se pudo actulizar tabla de definición contable ...";
+
+class MovementTypeForm : public DocumentForm {
+ public:
+  explicit MovementTypeForm(accounting::HeaderValues& header)
+      : DocumentForm(receivables::MovementTypeTables()), header_(header) {
+    AsksForLines = true;
+  }
+
+  int Init() override {
+    const int level = DocumentForm::Init();
+    if (level != Level::Benign || Request == Request::Delete) return level;
+    if (Request == Request::Insert) Win->SetTitle("Agrega Tipo de Movimiento");
+    else if (Request == Request::Change) Win->SetTitle("Modifica Tipo de Movimiento");
+    ReadSettings();
+    inUse_ = Request != Request::Insert && receivables::MovementTypeInUse();
+    header_ = accounting::ReadHeader(receivables::MovementTypeAccounting(), std::to_string(TMCAR.KVL01701));
+    loaded_ = header_;
+    ShowLists();
+    for (ui::ControlId list : {kLines, kParameters})
+      if (!Win->Rows(list).empty()) Win->Set(list, ui::Prop::Selected, std::int64_t{1});
+    if (Request == Request::View) {
+      Win->Display();
+      return Level::Benign;
+    }
+    VatRules();
+    DollarRules();
+    if (Request == Request::Insert) {
+      Win->Disable(kMonetary);
+      Win->Disable(kCost);
+    } else {
+      if (!TMCAR.KVL01707) Win->Disable(kCost);
+      if (Nature() == "Cargo") Win->Disable(kMonetary);
+    }
+    ConsecutiveRules();
+    UseLocks();
+    HeaderRules();
+    Win->Display();
+    return Level::Benign;
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId field = Field();
+    if (Request == Request::View && field != kOk && field != kCancel) return DocumentForm::TakeAccepted();
+    switch (field) {
+      case kNature:
+        Update();
+        if (Nature() == "Cargo") {
+          TMCAR.KVL01706 = 0;
+          Win->Disable(kMonetary);
+        } else {
+          Win->Enable(kMonetary);
+        }
+        UseLocks();
+        Win->Display();
+        return Level::Benign;
+      case kVat: Update(); VatRules(); UseLocks(); Win->Display(); return Level::Benign;
+      case kSales:
+        Update();
+        if (TMCAR.KVL01707) {
+          Win->Enable(kCost);
+        } else {
+          TMCAR.KVL01708 = 0;
+          Win->Disable(kCost);
+        }
+        Win->Display();
+        return Level::Benign;
+      case kConsecutive: Update(); ConsecutiveRules(); Win->Display(); return Level::Benign;
+      case kPerMovement:
+      case kPerDay:
+      case kAutoDescription: Update(); HeaderRules(); Win->Display(); return Level::Benign;
+      case kLineAdd: Child(kDefinitionLines, Request::Insert); return Level::Notify;
+      case kLineChange: Child(kDefinitionLines, Request::Change); return Level::Notify;
+      case kLineDelete: Child(kDefinitionLines, Request::Delete); return Level::Notify;
+      case kParameterAdd: Child(kParameterAccounts, Request::Insert); return Level::Notify;
+      case kParameterChange: Child(kParameterAccounts, Request::Change); return Level::Notify;
+      case kParameterDelete: Child(kParameterAccounts, Request::Delete); return Level::Notify;
+      default: return DocumentForm::TakeAccepted();
+    }
+  }
+
+  int TakeCloseEvent() override {
+    // A changed accounting header asks as a changed record does.
+    if (Event() != ui::EventKind::CloseDown && Response != Response::Completed && Request != Request::View &&
+        !Changed() && !LinesChanged() && HeaderChanged() &&
+        File().Errors().Throw(Msg::ConfirmCancel) != Level::Benign) {
+      SetResponse(0);
+      return Level::Notify;
+    }
+    return DocumentForm::TakeCloseEvent();
+  }
+
+  int SaveRecord() override {
+    const int level = DocumentForm::SaveRecord();
+    if (level != Level::Benign && headerFailed_)
+      ui::MESSAGE(kHeaderFailed, "A V I S O", ui::MessageIcon::Exclamation);
+    headerFailed_ = false;
+    return level;
+  }
+
+ protected:
+  int SaveWithin(SaveFailure& failure) override {
+    if (receivables::WriteMovementTypeHeader(header_, failure)) return Level::Benign;
+    headerFailed_ = true;
+    return Level::Notify;
+  }
+
+ private:
+  static std::string Nature() { return std::string(text::Clip(TMCAR.KVL01703.View())); }
+
+  void ReadSettings() {
+    FileManager& settings = *Access::KVL01000;
+    settings.ClearBuffer();
+    if (settings.Set() == Level::Benign) settings.TryNext();
+    retention_ = CCAR.KVL01023 != 0;
+    dollars_ = CCAR.KVL01017 != 0;
+  }
+
+  // Retention needs VAT and a retention percentage in the settings.
+  void VatRules() {
+    if (retention_ && TMCAR.KVL01705) {
+      Win->Enable(kRetention);
+    } else {
+      TMCAR.KVL01713 = 0;
+      Win->Disable(kRetention);
+    }
+  }
+
+  void DollarRules() {
+    if (dollars_) return;
+    TMCAR.KVL01710 = 0;
+    Win->Disable(kDollars);
+  }
+
+  void ConsecutiveRules() {
+    if (TMCAR.KVL01711) {
+      Win->Enable(kLastFolio);
+    } else {
+      TMCAR.KVL01712 = 0;
+      Win->Disable(kLastFolio);
+    }
+  }
+
+  // A type with movements keeps what its movements were made with.
+  void UseLocks() {
+    if (!inUse_) return;
+    for (ui::ControlId c : {kNature, kParent, kVat, kRetention, kDollars}) Win->Disable(c);
+  }
+
+  bool HeaderChanged() const {
+    const accounting::HeaderValues& a = header_;
+    const accounting::HeaderValues& b = loaded_;
+    return a.perMovement != b.perMovement || a.perDay != b.perDay || a.autoDescription != b.autoDescription ||
+           a.registerType != b.registerType || a.numbering != b.numbering || a.description != b.description;
+  }
+
+  void HeaderRules() {
+    accounting::HeaderSwitches sw{header_.perMovement, header_.perDay, header_.autoDescription};
+    const accounting::HeaderLocks locks = accounting::ApplyHeaderRules(sw, header_.description);
+    header_.perMovement = sw.perMovement;
+    header_.perDay = sw.perDay;
+    Win->Set(kPerMovement, ui::Prop::Disable, !locks.perMovementEnabled);
+    Win->Set(kPerDay, ui::Prop::Disable, !locks.perDayEnabled);
+    Win->Set(kDescription, ui::Prop::Disable, !locks.descriptionEnabled);
+    Win->Set(kNumbering, ui::Prop::Items,
+             accounting::NumberingOffer(sw.perMovement, sw.perDay, accounting::MovementTypeNumbering()));
+  }
+
+  void ShowLists() {
+    accounting::ShowDefinitionList(*this, kDefinitionLines, kLines,
+                                   {{"KVL01731"}, {"KVL01732", "n_3"}, {"KVL01733"}, {"KVL01737"}, {"KVL017381"},
+                                    {"KVL017382"}, {"KVL017383"}, {"KVL017384"}, {"KVL017385"}, {"KVL01734"}});
+    accounting::ShowDefinitionList(*this, kParameterAccounts, kParameters,
+                                   {{"KVL01741"}, {"KVL01742"}, {"KVL01743", "n_6"}, {"KVL017441", "n_5b"},
+                                    {"KVL017442", "n_5b"}, {"KVL017443", "n_5b"}, {"KVL017444", "n_5b"},
+                                    {"KVL017445", "n_5b"}});
+  }
+
+  void Child(std::size_t list, BYTE request) {
+    const bool lines = list == kDefinitionLines;
+    accounting::EditDefinitionRow(*this, list, lines ? kLines : kParameters, request,
+                                  std::to_string(TMCAR.KVL01701), std::string(TMCAR.KVL01702.Clip()),
+                                  lines ? "KVL01732" : nullptr, lines ? UpdateKVL01730 : UpdateKVL01740);
+    ShowLists();
+  }
+
+  accounting::HeaderValues& header_;
+  accounting::HeaderValues loaded_;
+  bool retention_ = false, dollars_ = false, inUse_ = false, headerFailed_ = false;
+};
+
+ui::WindowModel Window(FormFields& f, accounting::HeaderValues& h) {
+  auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  std::vector<ui::Column> lineColumns = {d::Col("Identificador", 0, "n_3"), d::Col("Partida", 30, "n_3", ui::Align::Right),
+                                         d::Col("Naturaleza", 40, "s10"), d::Col("Tipo de Importe", 70, "s20")};
+  for (const char* n : {"Nivel uno", "Nivel dos", "Nivel tres", "Nivel cuatro", "Nivel cinco"})
+    lineColumns.push_back(d::Col(n, 60, "s30"));
+  lineColumns.push_back(d::Col("Referencia", 60, "s20"));
+  std::vector<ui::Column> parameterColumns = {d::Col("Identificador", 0, "n_3"), d::Col("Tipo de Parámetro", 100, "s30"),
+                                              d::Col("Iden.", 36, "n_6", ui::Align::Right)};
+  for (const char* n : {"N.Uno", "N.Dos", "N.Tres", "N.Cuatro", "N.Cinco"})
+    parameterColumns.push_back(d::Col(n, 34, "n_5b", ui::Align::Right));
+
+  ui::WindowModel m;
+  m.title = "UpdateKVL01700";
+  m.controls = Controls({
+      d::Sheet(
+          kSheet,
+          {d::Tab(kTabGeneral, "&1) Datos Generales",
+                  Controls({prompt("Identificador:"), f.Entry(kId, TMCAR.KVL01701, "@n_3").ReadOnly().NoCheck(),
+                            prompt("Nombre:"), f.Entry(kName, TMCAR.KVL01702, "@s30"),
+                            prompt("Tipo de Movimiento:"), f.DropList(kNature, TMCAR.KVL01703, {"Cargo", "Crédito"}),
+                            f.Check(kParent, "¿Es Movimiento Padre?", TMCAR.KVL01704),
+                            f.Check(kVat, "¿Aplica I.V.A.?", TMCAR.KVL01705),
+                            f.Check(kRetention, "¿Aplica Retención de I.V.A.?", TMCAR.KVL01713),
+                            f.Check(kMonetary, "¿Es Crédito Monetario?", TMCAR.KVL01706),
+                            f.Check(kSales, "¿Afecta Estadisticas de Ventas?", TMCAR.KVL01707),
+                            f.Check(kCost, "¿Afecta Est. Costo de Vtas. Net.?", TMCAR.KVL01708),
+                            f.Check(kControlsVat, "¿Controla IVA?", TMCAR.KVL01709),
+                            f.Check(kDollars, "¿Movimento en Dólares?", TMCAR.KVL01710),
+                            f.Check(kConsecutive, "¿Desea Folio Consecutivo?", TMCAR.KVL01711),
+                            prompt("Ultimo Folio Consecutivo:"), f.Entry(kLastFolio, TMCAR.KVL01712, "@n_6")})),
+           d::Tab(kTabAccounting, "&2) Definición Contable",
+                  Controls({f.Check(kPerMovement, "¿ Póliza por Movimiento ?", h.perMovement).Use("LOC:KVL01722"),
+                            f.Check(kPerDay, "¿ Póliza por Día ?", h.perDay).Use("LOC:KVL01723"),
+                            prompt("Tipo de Póliza:"), f.Entry(kJournalType, h.registerType, "@s2").Use("LOC:KVL01724"),
+                            prompt("Tipo de Consecutivo:"),
+                            f.DropList(kNumbering, h.numbering, {"Contable", "Concepo+Mes", "Mes+Concepto"}).Use("LOC:KVL01725"),
+                            f.Check(kAutoDescription, "¿ Descripción Automática ?", h.autoDescription).Use("LOC:KVL01726"),
+                            prompt("Descripción:"), f.Entry(kDescription, h.description, "@s40").Use("LOC:KVL01727"),
+                            d::List(kLines, lineColumns, "?Partidas"),
+                            d::Named(d::Button(kLineAdd, "&Agrega"), "?AgregaPartida"),
+                            d::Named(d::Button(kLineChange, "&Modifica"), "?ModificaPartida"),
+                            d::Named(d::Button(kLineDelete, "&Elimina"), "?EliminaPartida")})),
+           d::Tab(kTabParameters, "&3) Cuentas por Parámetro",
+                  Controls({d::List(kParameters, parameterColumns, "?Parametros"),
+                            d::Named(d::Button(kParameterAdd, "&Agrega"), "?AgregaParametro"),
+                            d::Named(d::Button(kParameterChange, "&Modifica"), "?ModificaParametro"),
+                            d::Named(d::Button(kParameterDelete, "&Elimina"), "?EliminaParametro")}))}),
+      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+  return m;
+}
+
+}  // namespace
+
+void UpdateKVL01700() {
+  accounting::HeaderValues header;
+  FormFields fields(kUnnamed);
+  ui::Window window(Window(fields, header));
+  std::vector<FileManager*> reads;
+  if (GLOBALREQUEST != Request::Delete)
+    reads = {&*Access::KVL01720, &*Access::KVL01730, &*Access::KVL01740, &*Access::KVL01000,
+             &*Access::KVL01800, &*Access::KVL01820, &*Access::KVL01100};
+  OpenTables open(reads);
+  MovementTypeForm form(header);
+  fields.Attach(window, form);
+  form.Win = &window;
+  form.Errors = KvlComLoad().GlobalErrors();
+  form.ProcedureName = "UpdateKVL01700";
+  form.Entity = "Tipo de Movimiento";
+  form.OkControl = kOk;
+  form.CancelControl = kCancel;
+  form.FirstField = kName;
+  form.Run();
+}
+
+void UpdateKVL01730() {
+  static const accounting::LineFields fields{
+      Relate::KVL01730, "KVL01731", "KVL01732", "KVL01733", "KVL01734", "KVL01735", "KVL01736", nullptr, "KVL01737",
+      {"KVL017381", "KVL017382", "KVL017383", "KVL017384", "KVL017385"},
+      {"KVL017391", "KVL017392", "KVL017393", "KVL017394", "KVL017395"},
+      {"KVL017401", "KVL017402", "KVL017403", "KVL017404", "KVL017405"},
+      nullptr, &accounting::MovementTypeVocabulary()};
+  accounting::EditDefinitionLine(fields, "UpdateKVL01730");
+}
+
+void UpdateKVL01740() {
+  static const accounting::ParameterFields fields{
+      Relate::KVL01740, "KVL01741", "KVL01742", "KVL01743", "KVL01743A",
+      {"KVL017441", "KVL017442", "KVL017443", "KVL017444", "KVL017445"}, &accounting::MovementTypeVocabulary()};
+  accounting::EditParameterAccount(fields, "UpdateKVL01740");
+}
+
+namespace {
+ui::ProcedureRegistration registerForm("UpdateKVL01700", UpdateKVL01700);
+ui::ProcedureRegistration registerLine("UpdateKVL01730", UpdateKVL01730);
+ui::ProcedureRegistration registerParameter("UpdateKVL01740", UpdateKVL01740);
+}  // namespace
+
+}  // namespace kvl
