@@ -670,6 +670,9 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
                 .Totalled(report::TotalKind::Count))
         .Named("Count");
   }
+  // Uncaptioned sums under a caption of their own, when nothing is counted.
+  if (t.countCaption.empty() && !t.sumsCaption.empty())
+    end.Add(report::Control::Txt({t.captionX, top, t.countX - t.captionX, h}, t.sumsCaption));
   end.SetHeight(std::max<report::Units>(400, y + h + 70));
 }
 

@@ -185,6 +185,7 @@ struct ReportTotals {
   report::Units captionX = 0, countX = 1200, countWidth = 800;
   std::string countPicture = "N7";
   std::vector<ReportColumn> sums{};  // print fields summed
+  std::string sumsCaption{};  // "Total:" before the uncaptioned sums, when nothing is counted
   std::optional<report::Font> font{};  // of the band; none: the report's
 };
 

@@ -102,7 +102,12 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
   const std::vector<int> alertsBefore = w.Model().alerts;
   w.Alert(ui::key::Esc);
   w.Alert(ui::key::Enter);
-  if (!editors.empty()) w.Select(editors.front()->Control);
+  // Enter and Tab pass over an editor its owner has disabled.
+  const auto nextOpen = [&](std::size_t from) {
+    while (from < editors.size() && w.Disabled(editors[from]->Control)) ++from;
+    return from;
+  };
+  if (const std::size_t first = nextOpen(0); first < editors.size()) w.Select(editors[first]->Control);
   bool completed = false;
   bool done = false;
   while (!done && w.Accept()) {
@@ -117,15 +122,16 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
     } else if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Enter) {
       done = completed = save();
     } else if (e.kind == ui::EventKind::Accepted) {
-      // Enter or Tab on an editor moves to the next; Enter on the last one saves.
+      // Enter or Tab on an editor moves to the next open one; Enter on the
+      // last one saves.
       for (std::size_t i = 0; i < editors.size(); ++i) {
         if (editors[i]->Control != e.control) continue;
         if (!editors[i]->Leave(w)) {
           w.Select(editors[i]->Control);
           break;
         }
-        if (i + 1 < editors.size())
-          w.Select(editors[i + 1]->Control);
+        if (const std::size_t next = nextOpen(i + 1); next < editors.size())
+          w.Select(editors[next]->Control);
         else if (e.key == ui::key::Enter)
           done = completed = save();
       }

@@ -1,8 +1,8 @@
 // The account structure file: where it is, how it is read and written.
 #include <string_view>
 
+#include "common/accounting/account_structure.h"
 #include "data/frame/globals.h"
-#include "frame/parameters.h"
 #include "kavrel_managers.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"

@@ -1,0 +1,203 @@
+// The journal entries' list over 1,000,000 journals of three origins, a
+// third of them transferred (drawn in silver), as a user works it through
+// the headless window server: the window opening to its first page by
+// journal, and the origin tab's page as its origin is changed. Each against
+// the same page read by one raw prepared SQL statement on the same
+// database. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bench_timing.h"
+#include "common/journals/journal_list.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+
+namespace {
+
+constexpr int kJournals = 1000000;
+const std::string kTitle = "Cambios y Bajas de Pólizas";
+const char* const kOrigins[] = {"Cuentas por cobrar", "Tráfico", "Documentos"};
+
+using kvl::bench::seconds;
+using kvl::bench::Timed;
+
+struct Ratios {
+  ~Ratios() {
+    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_FirstPage"},
+                                                         {"List_OriginPage", "Raw_OriginPage"}};
+    for (const auto& [list, raw] : cases) {
+      auto v = seconds.find(list), r = seconds.find(raw);
+      if (v != seconds.end() && r != seconds.end() && r->second > 0)
+        std::printf("%s: journal list / raw SQL = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
+                    v->second / r->second, v->second * 1e6, r->second * 1e6);
+    }
+  }
+} ratios;
+
+// The company's tables in a temporary folder; the journals written once, in
+// one transaction, and kept for the next run.
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-journal-list-bench";
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    using namespace kvl;
+    {
+      KVL01880 rec;
+      storage::Table t(desc::KVL01880, &rec);
+      t.open(base + "KVL01880.Kdt");
+      if (t.records() != kJournals) {
+        t.empty();
+        storage::logout(60, {&t});
+        const char* const types[] = {"DI", "EG", "IN", "CC"};
+        for (int i = 0; i < kJournals; ++i) {
+          rec.KVL01881 = types[i % 4];
+          rec.KVL01882 = static_cast<ULONG>(i / 4 + 1);
+          rec.KVL01883 = 80000 + i % 365;
+          rec.KVL01884 = "Poliza " + std::to_string(i);
+          rec.KVL01885 = Number(i % 1000);
+          rec.KVL01886 = Number(i % 1000);
+          rec.KVL01887 = i % 3 == 0 ? 1 : 0;
+          rec.KVL01888 = types[i % 4];
+          rec.KVL01889 = static_cast<ULONG>(i);
+          rec.KVL01890 = kOrigins[i % 3];
+          rec.KVL01891 = "Tipo " + std::to_string(i % 20);
+          t.add();
+        }
+        storage::commit();
+      }
+    }
+    Access::KVL01880->Open();
+    auto* d = storage::TableAccess::database(Access::KVL01880->File());
+    db = storage::internal::session().route(d).conn->db;
+    GLO.ENTROSUPER = 1;
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// One raw page: every column shown taken out.
+void RawPage(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      benchmark::DoNotOptimize(v.data());
+    }
+    ++n;
+  }
+  sqlite3_reset(st);
+  benchmark::DoNotOptimize(n);
+}
+
+sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
+  const std::string sql =
+      "SELECT _pos, KVL01881, KVL01882, KVL01888, KVL01889, KVL01883, KVL01884, KVL01885, KVL01886, KVL01887,"
+      " KVL01890, KVL01891 FROM \"main\".\"KVL01880\"" +
+      where + " ORDER BY " + order + ", _pos LIMIT 20";
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+  return st;
+}
+
+void BM_Raw_FirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare("", "KVL01881, KVL01882");
+  if (st == nullptr) return state.SkipWithError("the page does not prepare");
+  Timed(state, "Raw_FirstPage", [&] { RawPage(st); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The list started as the menu starts it, until its first page shows.
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  Data& d = data();
+  int rows = 0;
+  double total = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    kvl::ui::START(kvl::BrowseKVL01880);
+    d.server->WaitWindow(kTitle);
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.SetIterationTime(s);
+    total += s;
+    d.server->Press(kTitle, "&Cierra");
+    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  }
+  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_OriginPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" WHERE KVL01890 = ?", "KVL01890");
+  if (st == nullptr) return state.SkipWithError("the page does not prepare");
+  bool flip = false;
+  Timed(state, "Raw_OriginPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, kOrigins[flip ? 1 : 0], -1, SQLITE_STATIC);
+    RawPage(st);
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The origin tab: another origin chosen, until the list shows its page.
+void BM_List_OriginPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL01880);
+  d.server->WaitWindow(kTitle);
+  d.server->PickTab(kTitle, "&3) Por Origen");
+  d.server->Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, "List_OriginPage", [&] {
+    flip = !flip;
+    d.server->PickEntry(kTitle, "LOC:ORIGEN", flip ? "Tráfico" : "Cuentas por Cobrar");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  d.server->Press(kTitle, "&Cierra");
+  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+}
+BENCHMARK(BM_List_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace

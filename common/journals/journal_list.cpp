@@ -1,0 +1,246 @@
+// "Cambios y Bajas de Pólizas": the journal entries with the column layer,
+// by journal, date, origin or movement type, printed with their lines.
+#include "common/journals/journal_list.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/catalog/catalog.h"
+#include "common/journals/journal_form.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId { kOrigin = 60, kMovement = 61 };
+
+// The filters of one open list.
+struct JournalWindow : WindowState {
+  Str<20> origin;
+  Str<30> movement;
+};
+
+std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
+
+// Every text of a table's field in the order of a key, for the rows that
+// `kept` accepts (the row in the table's buffer).
+void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::KeyDesc& key, const char* field,
+              const std::function<bool()>& kept) {
+  FileManager& f = *table;
+  OpenTables open({&f});
+  const int n = f.FieldNumber(field);
+  f.ClearBuffer();
+  if (n <= 0 || f.Set(&key) != Level::Benign) return;
+  while (f.TryNext() == Level::Benign)
+    if (kept()) out.push_back(Trimmed(table.table().fields[static_cast<std::size_t>(n - 1)].getText(f.Buffer())));
+}
+
+bool Exists(FileManager& f, const storage::KeyDesc& key) {
+  OpenTables open({&f});
+  return f.TryFetch(key) == Level::Benign;
+}
+
+constexpr const char* kTrafficKinds[] = {"Liquidaciones",   "Anticipos",       "Préstamos",
+                                         "Notas de Combustible", "Mantenimiento", "Llantas Compras",
+                                         "Llantas Mantenimiento"};
+
+}  // namespace
+
+namespace journals {
+
+std::string StoredOrigin(std::string_view shown) {
+  return shown == "Cuentas por Cobrar" ? std::string("Cuentas por cobrar") : std::string(shown);
+}
+
+std::vector<std::string> MovementChoices(std::string_view origin) {
+  std::vector<std::string> out;
+  const bool all = origin == "Todos";
+  if (all || origin == "Cuentas por Cobrar")
+    AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, "KVL01702", [] {
+      const ULONG id = TMCAR.KVL01701;
+      Access::KVL01720->ClearBuffer();
+      ECCON.KVL01721 = id;
+      return Exists(*Access::KVL01720, KVL01720::PKID_TMOVIMIENTO);
+    });
+  if (all || origin == "Tráfico") {
+    for (ULONG id = 1001; id <= 1007; ++id) {
+      Access::KVL08100->ClearBuffer();
+      ETCON.KVL08101 = id;
+      if (Exists(*Access::KVL08100, KVL08100::PKID_TMOVIMIENTO)) out.push_back(kTrafficKinds[id - 1001]);
+    }
+    AddTexts(out, Access::KVL03800, KVL03800::AKDESCRIPCION, "KVL03802", [] {
+      const ULONG id = CLIQ.KVL03801;
+      Access::KVL08100->ClearBuffer();
+      ETCON.KVL08101 = id;
+      return Exists(*Access::KVL08100, KVL08100::PKID_TMOVIMIENTO);
+    });
+  }
+  if (all || origin == "Documentos")
+    AddTexts(out, Access::KVL02100, KVL02100::AKDESCRIPCION, "KVL02102", [] {
+      const std::string code(TDOC.KVL02101.View());
+      Access::KVL02120->ClearBuffer();
+      ECDOC.KVL02121 = code;
+      return Exists(*Access::KVL02120, KVL02120::PKID_TIPODOCTO);
+    });
+  return out;
+}
+
+}  // namespace journals
+
+const Member& PolizasDeLigas() {
+  static const Member m = [] {
+    Member c{Access::KVL01880, Relate::KVL01880};
+    const auto f = [](const char* label) { return FieldRef{Access::KVL01880, label}; };
+    const auto line = [](const char* label) { return FieldRef{Access::KVL01890, label}; };
+    c.title = "Cambios y Bajas de Pólizas";
+    c.asksPermission = false;
+    c.columns = {{"Tipo", 16, ui::Align::Left, "s2", f("KVL01881"), {}, "Póliza Ligas"},
+                 {"Número", 30, ui::Align::Right, "n_6", f("KVL01882"), {}, "Póliza Ligas"},
+                 {"Tipo", 16, ui::Align::Left, "s2", f("KVL01888"), {}, "Póliza Contable"},
+                 {"Número", 30, ui::Align::Right, "n_6", f("KVL01889"), {}, "Póliza Contable"},
+                 {"Fecha", 44, ui::Align::Right, "d06b", f("KVL01883")},
+                 {"Concepto", 120, ui::Align::Left, "s40", f("KVL01884")},
+                 {"Cargos", 60, ui::Align::Right, "n-17.2", f("KVL01885")},
+                 {"Créditos", 60, ui::Align::Right, "n-17.2", f("KVL01886")},
+                 {"¿ Transferida ?", 40, ui::Align::Centre, "n1", f("KVL01887")},
+                 {"Origen de Pólizas", 70, ui::Align::Left, "s20", f("KVL01890")},
+                 {"Tipo de Movimiento", 100, ui::Align::Left, "s30", f("KVL01891")}};
+    SortTab byOrigin{"&3) Por Origen", &KVL01880::AKORIGEN, "Origen:", "s20"};
+    byOrigin.ranges = [](ViewManager& v, const ListWindow& w) {
+      const JournalWindow* s = &w.State<JournalWindow>();
+      v.AddRange(Access::KVL01880->Stored().findField("KVL01890"),
+                 [s] { return SqlValue(journals::StoredOrigin(text::Clip(s->origin.View()))); });
+    };
+    SortTab byMovement{"&4) Por Tipo de Movimiento", &KVL01880::AKTMOVTO, "Tipo de Movimiento:", "s30"};
+    byMovement.ranges = [](ViewManager& v, const ListWindow& w) {
+      const JournalWindow* s = &w.State<JournalWindow>();
+      v.AddRange(Access::KVL01880->Stored().findField("KVL01891"),
+                 [s] { return SqlValue(std::string(text::Clip(s->movement.View()))); });
+    };
+    c.tabs = {{"&1) Por Póliza", &KVL01880::PKID_POLIZA, "Tipo de Póliza:", "s2"},
+              {"&2) Por Fecha", &KVL01880::AKFECHA, "Fecha:", "d06b"},
+              byOrigin,
+              byMovement};
+    // The column layer without saved queries.
+    MainList layer;
+    layer.iniFile = "KvlCom.INI";
+    layer.queries = false;
+    c.mainList = layer;
+    // Transferred journals in silver.
+    const auto style = [](int number, ui::Colour colour) {
+      return ui::ListStyle{number, colour, ui::None, ui::None, ui::None, 400};
+    };
+    c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(192, 192, 192))};
+    c.rowStyle = [](const std::vector<std::string>& cells) {
+      return cells.size() > 8 && Trimmed(cells[8]) != "0" && !Trimmed(cells[8]).empty() ? 2 : 1;
+    };
+    c.state = [] { return std::make_unique<JournalWindow>(); };
+    c.addControls = [](ui::WindowModel& model) {
+      if (ui::Control* t = ui::FindControl(model.controls, TabControlsOf(2).tab))
+        t->children.push_back(d::Named(d::DropList(kOrigin, "LOC:ORIGEN", {"Cuentas por Cobrar", "Tráfico", "Documentos"}),
+                                       "LOC:ORIGEN"));
+      if (ui::Control* t = ui::FindControl(model.controls, TabControlsOf(3).tab))
+        t->children.push_back(d::Named(d::DropList(kMovement, "LOC:TMOVTO", {}), "LOC:TMOVTO"));
+    };
+    c.opened = [](ListWindow& w) {
+      JournalWindow& s = w.State<JournalWindow>();
+      Access::KVL01890->Open();
+      s.origin = "Cuentas por Cobrar";
+      const std::vector<std::string> choices = journals::MovementChoices("Todos");
+      w.window.Set(kMovement, ui::Prop::Items, choices);
+      s.movement = choices.empty() ? std::string() : choices.front();
+      w.window.Use(kOrigin, ui::Bind(s.origin));
+      w.window.Use(kMovement, ui::Bind(s.movement));
+      w.window.Display(kOrigin);
+      w.window.Display(kMovement);
+    };
+    c.takeEvent = [](ListWindow& w, const ui::Event& e) {
+      if (e.kind != ui::EventKind::Accepted || (e.control != kOrigin && e.control != kMovement)) return false;
+      w.list.ResetFromStart();
+      return true;
+    };
+    c.closing = [](ListWindow&) { Access::KVL01890->Close(); };
+    c.holdsRow = false;
+    c.formFn = UpdateKVL01880;
+
+    c.reportTitle = "Reporte de Pólizas";
+    c.titleSuffix = [](int order, const ListWindow&) -> std::string {
+      switch (order) {
+        case 2: return " por Fecha";
+        case 3: return " por Origen";
+        case 4: return " por Tipo de Movimiento";
+        default: return "";
+      }
+    };
+    const auto journal = [](const Str<2>& type, ULONG number) {
+      return report::Value(std::string(text::Clip(type.View())) + " " + std::to_string(number));
+    };
+    c.print = {{"QFECHA", f("KVL01883")},
+               {"QPOLIZACONTABLE", f("KVL01888"), 0, [journal] { return journal(MCPOL.KVL01888, MCPOL.KVL01889); }},
+               {"QCUENTA", line("KVL01894"), 20},
+               {"QDESCRIPCION", line("KVL01895"), 40},
+               {"QREFERENCIA", line("KVL01896"), 7},
+               {"QCARGOS", line("KVL01897")},
+               {"QABONOS", line("KVL01898"),
+                0, [] { return DCPOL.KVL01897.IsZero() ? report::Value(DCPOL.KVL01898) : report::Value(Number()); }},
+               {"QTRANSFERIDA", f("KVL01887"), 0, [] { return report::Value(MCPOL.KVL01887 ? "S" : "N"); }},
+               {"QPOLIZA", f("KVL01881"), 0, [journal] { return journal(MCPOL.KVL01881, MCPOL.KVL01882); }}};
+    // One entry per line of the journal, in line order.
+    c.printRows = [](const std::function<void()>& add) {
+      FileManager& lines = *Access::KVL01890;
+      const std::string type(text::Clip(MCPOL.KVL01881.View()));
+      const ULONG number = MCPOL.KVL01882;
+      lines.ClearBuffer();
+      DCPOL.KVL01891 = type;
+      DCPOL.KVL01892 = number;
+      DCPOL.KVL01893 = 1;
+      if (lines.SetAt(KVL01890::PKPOLIZA) != Level::Benign) return;
+      while (lines.TryNext() == Level::Benign && text::Clip(DCPOL.KVL01891.View()) == type && DCPOL.KVL01892 == number)
+        add();
+    };
+    c.reportColumns = {{"Fecha", 0, 700, "d05", "QFECHA"},
+                       {"Póliza ", 720, 900, "s12", "QPOLIZACONTABLE"},
+                       {"Cuenta", 1640, 1500, "s20", "QCUENTA"},
+                       {"Descripción", 3160, 3000, "s40", "QDESCRIPCION"},
+                       {"Refer.", 6180, 600, "s7", "QREFERENCIA"},
+                       {"Cargos", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
+                       {"Abonos", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right},
+                       {"¿T?", 9440, 250, "s1", "QTRANSFERIDA", report::HAlign::Centre},
+                       {"Póliza ", 9710, 900, "s12", "QPOLIZA"}};
+    ReportTotals totals;
+    totals.captionX = 5000;
+    totals.countX = 6700;
+    totals.sums = {{"", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
+                   {"", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right}};
+    totals.sumsCaption = "Total:";
+    c.totals = totals;
+    c.landscape = true;
+    c.captionReport = "Reporte";
+    c.tipClose = "Cierra la ventana";
+    c.entity = "Póliza";
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL01880() { BrowseCatalog(PolizasDeLigas()); }
+void ReporteKVL01880() { ReportCatalog(PolizasDeLigas()); }
+
+namespace {
+const Registration registerList(PolizasDeLigas,
+                                {{"BrowseKVL01880", BrowseKVL01880}, {"ReporteKVL01880", ReporteKVL01880}});
+}  // namespace
+
+}  // namespace kvl
