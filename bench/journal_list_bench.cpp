@@ -137,7 +137,8 @@ sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
 }
 
 void BM_Raw_FirstPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare("", "KVL01881, KVL01882");
+  // In the key's own order (its text in the storage's collation).
+  sqlite3_stmt* st = Prepare("", "KVL01881 COLLATE KVL_NOCASE, KVL01882");
   if (st == nullptr) return state.SkipWithError("the page does not prepare");
   Timed(state, "Raw_FirstPage", [&] { RawPage(st); });
   sqlite3_finalize(st);
@@ -167,7 +168,7 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_OriginPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare(" WHERE KVL01890 = ?", "KVL01890");
+  sqlite3_stmt* st = Prepare(" WHERE KVL01890 = ? COLLATE KVL_NOCASE", "KVL01890 COLLATE KVL_NOCASE");
   if (st == nullptr) return state.SkipWithError("the page does not prepare");
   bool flip = false;
   Timed(state, "Raw_OriginPage", [&] {
