@@ -1,0 +1,95 @@
+#include "common/parties/client_checks.h"
+
+#include "runtime/core/text.h"
+
+namespace kvl::party {
+
+SalesRestrictions RestrictionsOf(const KVL02000& settings) {
+  SalesRestrictions r;
+  r.deregistered = settings.KVL02011 != 0;
+  r.overdue = settings.KVL02009 != 0;
+  r.creditLimit = settings.KVL02008 != 0;
+  r.cancelledSalesClient = settings.KVL02014;
+  r.cancelledSalesAlpha = std::string(text::Clip(settings.KVL02014A.View()));
+  return r;
+}
+
+bool ClientNotices::Any() const {
+  return !deregistered.empty() || !cancelledSales.empty() || !creditLimit.empty() || !overdue.empty();
+}
+
+std::string ClientNotices::Box() const {
+  std::string box(text::Clip(deregistered));
+  for (const std::string* next : {&cancelledSales, &creditLimit, &overdue})
+    if (!text::Clip(*next).empty()) box += "|" + std::string(text::Clip(*next));
+  return box;
+}
+
+namespace {
+
+bool SameKey(ULONG number, std::string_view alpha, ULONG otherNumber, std::string_view otherAlpha) {
+  return number == otherNumber && text::CompareFolded(alpha, otherAlpha) == 0;
+}
+
+}  // namespace
+
+Number OverdueBalance(ULONG number, std::string_view alpha, LONG date, DueOnDate dueOnDate) {
+  Number sum;
+  FileManager& f = *Access::KVL01800;
+  if (f.UseFile() != Level::Benign) return sum;
+  const std::string key(alpha);
+  f.ClearBuffer();
+  MPCAR.KVL01801 = number;
+  MPCAR.KVL01801A = key;
+  if (f.SetAt(KVL01800::FKID_CLIENTE) != Level::Benign) return sum;
+  while (f.TryNext() == Level::Benign && SameKey(MPCAR.KVL01801, MPCAR.KVL01801A.View(), number, key)) {
+    const LONG due = MPCAR.KVL01806;
+    if (due == 0 || due > date || (due == date && dueOnDate == DueOnDate::NotYet)) continue;
+    sum = sum + Number(MPCAR.KVL01813);
+  }
+  return sum;
+}
+
+ClientNotices CheckClient(ULONG number, std::string_view alpha, const SalesRestrictions& restrictions,
+                          const ClientCheck& check) {
+  ClientNotices notices;
+  const std::string key(alpha);
+  FileManager& clients = *Access::KVL00100;
+  bool found = false;
+  if (clients.UseFile() == Level::Benign) {
+    clients.ClearBuffer();
+    CTE.KVL00101 = number;
+    CTE.KVL00101A = key;
+    found = clients.TryFetch(KVL00100::PKCLAVE) == Level::Benign;
+  }
+  if (!found) {
+    notices.deregistered = kClientNotRegistered;
+    return notices;
+  }
+  if (!check.newDocument) return notices;
+
+  if (restrictions.deregistered && CTE.KVL00120 != 0 && CTE.KVL00120 < check.captureDate)
+    notices.deregistered = kClientDeregistered;
+  if (number == restrictions.cancelledSalesClient &&
+      text::CompareClipped(key, restrictions.cancelledSalesAlpha) == 0)
+    notices.cancelledSales = kClientForCancelledSales;
+  if (!check.pays) return notices;
+
+  if (restrictions.overdue && !OverdueBalance(number, key, check.captureDate, check.dueOnDate).IsZero())
+    notices.overdue = kClientOverdue;
+  if (restrictions.creditLimit) {
+    FileManager& terms = *Access::KVL00120;
+    if (terms.UseFile() == Level::Benign) {
+      terms.ClearBuffer();
+      VCTE.KVL00121 = number;
+      VCTE.KVL00121A = key;
+      if (terms.TryFetch(KVL00120::PKID_CLIENTE) == Level::Benign) {
+        const Number limit(VCTE.KVL00123);
+        if (!limit.IsZero() && Number(VCTE.KVL00124) >= limit) notices.creditLimit = kClientCreditExceeded;
+      }
+    }
+  }
+  return notices;
+}
+
+}  // namespace kvl::party
