@@ -1,7 +1,8 @@
 // The values a waybill form shares with the small dialogs it opens (the
-// parties, the discount kind, the dialogs' answers) and the work values of
-// its pricing. Each open form owns one of each, so two forms on two threads
-// never share them; every value starts blank (numbers 0).
+// parties, the discount kind, the dialogs' answers), the work values of its
+// pricing and the unit of its trip. Each open form owns one of each, so two
+// forms on two threads never share them; every value starts blank (numbers
+// 0).
 //
 // Namespace kvl::waybill.
 #pragma once
@@ -77,6 +78,16 @@ struct ModVariables {
   BYTE TDESCTO = 0;
   // Acceptance of the percentages, parameters and client dialogs.
   BYTE APORCENTAJES = 0, APARAMETROS = 0, ACEPTA = 0;
+};
+
+// The unit, driver and trailers of the trip, with their descriptions.
+struct UnitVariables {
+  ULONG UNIDAD = 0;
+  Str<15> TXTUNIDAD;
+  ULONG OPERADOR = 0;
+  Str<15> TXTOPERADOR;
+  ULONG REMUNO = 0, REMDOS = 0;  // first and second trailer
+  Str<12> TXTREMUNO, TXTREMDOS;
 };
 
 // The form's own work values of the freight, charge and tax calculation.

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <vector>
 
 #include "waybill_fixture.h"
@@ -16,25 +15,6 @@ namespace {
 using waybill::FreightVariables;
 using waybill::KeyOutcome;
 using waybill::ModVariables;
-
-// Answers questions in turn from a script (missing answers: the default)
-// and keeps every question and notice.
-struct ScriptedDialogue {
-  std::deque<bool> answers;
-  std::vector<std::string> asked, told;
-  waybill::Dialogue Get() {
-    waybill::Dialogue d;
-    d.ask = [this](const std::string& q, bool yes) {
-      asked.push_back(q);
-      if (answers.empty()) return yes;
-      const bool a = answers.front();
-      answers.pop_front();
-      return a;
-    };
-    d.notify = [this](const std::string& n) { told.push_back(n); };
-    return d;
-  }
-};
 
 // Concepts of the tests: 1 retained, 2 plain, 3 the CPAC concept, 4 exempt,
 // 5 with a VAT type that does not exist.

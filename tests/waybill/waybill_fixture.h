@@ -1,13 +1,35 @@
 // Fresh table files with the catalogs a waybill is priced and numbered from.
 #pragma once
 
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "../data/data_fixture.h"
+#include "documents/waybill/freight.h"
 #include "kavrel_managers.h"
 #include "runtime/core/decimal.h"
 
 namespace kvl::test {
+
+// Answers questions in turn from a script (missing answers: the default)
+// and keeps every question and notice.
+struct ScriptedDialogue {
+  std::deque<bool> answers;
+  std::vector<std::string> asked, told;
+  waybill::Dialogue Get() {
+    waybill::Dialogue d;
+    d.ask = [this](const std::string& q, bool yes) {
+      asked.push_back(q);
+      if (answers.empty()) return yes;
+      const bool a = answers.front();
+      answers.pop_front();
+      return a;
+    };
+    d.notify = [this](const std::string& n) { told.push_back(n); };
+    return d;
+  }
+};
 
 class WaybillTest : public DataTest {
  protected:
