@@ -1,6 +1,9 @@
 #include "common/parties/client_checks.h"
 
+#include <array>
+
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 
 namespace kvl::party {
 
@@ -42,6 +45,9 @@ Number OverdueBalance(ULONG number, std::string_view alpha, LONG date, DueOnDate
   MPCAR.KVL01801 = number;
   MPCAR.KVL01801A = key;
   if (f.SetAt(KVL01800::FKID_CLIENTE) != Level::Benign) return sum;
+  // A client may have many movements: one read lock for all of them.
+  const std::array<storage::Table*, 1> tables{&f.File()};
+  storage::ReadTogether together(tables);
   while (f.TryNext() == Level::Benign && SameKey(MPCAR.KVL01801, MPCAR.KVL01801A.View(), number, key)) {
     const LONG due = MPCAR.KVL01806;
     if (due == 0 || due > date || (due == date && dueOnDate == DueOnDate::NotYet)) continue;
