@@ -107,11 +107,28 @@ struct CatalogWindow : WindowManager {
 
   explicit CatalogWindow(const Member& m) : member(m), form(m.Form()), report(m.Report()), chosen(m.tabs.size()) {
     for (std::size_t i = 0; i < m.tabs.size(); ++i)
-      if (m.tabs[i].chosen)
+      if (m.tabs[i].chosen) {
         for (const auto& [mine, theirs] : m.tabs[i].chosen->links) {
           const storage::FieldDesc& f = FieldOf({m.access, mine});
           chosen[i].values.push_back(storage::IsText(f.type) ? SqlValue(std::string()) : SqlValue(std::int64_t{0}));
         }
+        if (m.tabs[i].chosen->fromBuffer) Hold(i);
+      }
+  }
+
+  // The tab held to the row in its table's buffer.
+  void Hold(std::size_t tab) {
+    const ChosenRow& c = *member.tabs[tab].chosen;
+    Held& held = chosen[tab];
+    for (std::size_t k = 0; k < c.links.size(); ++k) {
+      const FieldRef& theirs = c.links[k].second;
+      const storage::FieldDesc& f = FieldOf(theirs);
+      held.values[k] = storage::IsText(f.type) ? SqlValue(std::string(text::Clip(f.getText(theirs.table->Buffer()))))
+                                               : SqlValue(f.getInt(theirs.table->Buffer()));
+    }
+    held.description = DescriptionOf(c.description, c.picture);
+    held.title = c.titled ? DescriptionOf(*c.titled, c.titledPicture) : held.description;
+    held.row = c.description.table->SaveBuffer();
   }
 
   // A chosen-row tab's button: its table's list as a picker; a row chosen
@@ -121,18 +138,8 @@ struct CatalogWindow : WindowManager {
     Update();
     if (const ui::Procedure picker = ui::FindProcedure(c.picker);
         picker && CallWithRequest(Request::Select, picker) == Response::Completed) {
-      Held& held = chosen[tab];
-      for (std::size_t k = 0; k < c.links.size(); ++k) {
-        const FieldRef& theirs = c.links[k].second;
-        const storage::FieldDesc& f = FieldOf(theirs);
-        held.values[k] = storage::IsText(f.type)
-                             ? SqlValue(std::string(text::Clip(f.getText(theirs.table->Buffer()))))
-                             : SqlValue(f.getInt(theirs.table->Buffer()));
-      }
-      held.description = DescriptionOf(c.description, c.picture);
-      held.title = c.titled ? DescriptionOf(*c.titled, c.titledPicture) : held.description;
-      held.row = c.description.table->SaveBuffer();
-      Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, held.description);
+      Hold(tab);
+      Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
     }
     list->ResetSort(true);
     list->ResetFromStart();
@@ -195,6 +202,9 @@ struct CatalogWindow : WindowManager {
     const int level = WindowManager::TakeWindowEvent();
     if (Event() == ui::EventKind::OpenWindow && !asked) {
       asked = true;
+      for (std::size_t i = 0; i < member.tabs.size() && i < kMaxTabs; ++i)
+        if (member.tabs[i].chosen && member.tabs[i].chosen->fromBuffer)
+          Win->Set(TabControlsOf(i).shown, ui::Prop::Text, chosen[i].description);
       if (member.asksPermission) permission.Ask(member.Option(), list->SelectMode());
       if (member.asksPermission && member.warnsOnOpen) permission.Refused(list->SelectMode(), member.refusedText);
     }

@@ -110,7 +110,7 @@ enum class LocatorKind { Incremental, Contains, Prefix, Step, Entry };
 // thread; the row chosen is kept by the window, its description shown beside
 // the button and named in the report's title, and the tab's range holds the
 // list's fields to the row's. Until a row is chosen the fields are held to
-// 0 (blank). A cancelled picker keeps the choice. After the report the
+// 0 (blank), or to the buffer's row (fromBuffer). A cancelled picker keeps the choice. After the report the
 // chosen row is put back in its table's buffer and the list read again.
 struct ChosenRow {
   std::string button;       // "Selecciona Ciudad" (may carry noun marks, as the tip)
@@ -126,6 +126,9 @@ struct ChosenRow {
   // with its picture ("N_3~%~").
   std::optional<FieldRef> titled{};
   std::string titledPicture{};
+  // Until a row is chosen the tab holds to the row its table's buffer holds
+  // as the list opens (the caller's last read), in place of 0.
+  bool fromBuffer = false;
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.

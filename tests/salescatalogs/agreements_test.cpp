@@ -6,6 +6,7 @@
 // client, route, origin or destination; the client key kind.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <optional>
 #include <thread>
 
@@ -454,6 +455,101 @@ TEST_F(AgreementsTest, ClientKeyKindPicksTheColumnAndTheEntry) {
     return std::to_string(MCCTE.KVL02703) + "/" + std::string(text::Clip(MCCTE.KVL02703A.View()));
   });
   EXPECT_EQ(clients, (std::vector<std::string>{"10/", "20/", "0/VID"}));
+}
+
+// --- The picker of the document forms ----------------------------------------------------
+
+// The picker lists the caller's client's agreements only; its route,
+// origin and destination tabs start from the rows the caller's buffers
+// hold; an agreement added there and chosen comes back by its id; closed,
+// nothing comes back.
+TEST_F(AgreementsTest, PickerListsTheCallersClientAndGivesBackTheChosenId) {
+  Settings({});
+  StoreAgreement({.id = 1, .reference = "A1", .client = 10, .route = 5, .origin = 1, .destination = 2});
+  StoreAgreement({.id = 2, .reference = "A2", .client = 10, .route = 6, .origin = 2, .destination = 3});
+  StoreAgreement({.id = 3, .reference = "A3", .client = 20, .route = 6, .origin = 2, .destination = 3});
+  StoreAgreement({.id = 4, .reference = "A4", .client = 20, .route = 0, .origin = 1, .destination = 3});
+  const std::string kPicker = "Selecciona Convenios";
+  struct Run {
+    std::atomic<int> response{-1};
+    std::atomic<long> chosen{-1};
+  };
+  const auto start = [](Run& run) {
+    ui::START([&run] {
+      OpenTables open({&*Access::KVL03400, &*Access::KVL01200, &*Access::KVL01210});
+      // What the caller read last: route 6, origin 1, no destination.
+      Access::KVL03400->ClearBuffer();
+      RUTA.KVL03401 = 6;
+      Access::KVL03400->TryFetch(KVL03400::PKID_RUTA);
+      Access::KVL01200->ClearBuffer();
+      CCIU.KVL01201 = 1;
+      Access::KVL01200->TryFetch(KVL01200::PKID_CIUDAD);
+      Access::KVL01210->ClearBuffer();
+      agreements::PickValues values;
+      values.NCONVENIO = 20;
+      values.CONVENIO = 77;
+      agreements::PickInUse use(values);
+      GLOBALREQUEST = Request::Select;
+      SeleccionaKVL02700();
+      run.response = GLOBALRESPONSE;
+      run.chosen = values.CONVENIO;
+    });
+  };
+
+  Run first;
+  start(first);
+  ASSERT_TRUE(server->WaitWindow(kPicker));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kPicker, 2), (std::vector<std::string>{"A3", "A4"}));
+  const std::optional<ui::ListRow> row = server->Row(kPicker, "?Browse:1", 1);
+  ASSERT_TRUE(row && !row->cells.empty());
+  EXPECT_EQ(row->cells[0].background, BrowseColours::EvenRow);
+  struct Tab {
+    const char* caption;
+    std::size_t index;
+    std::string shown;
+    std::vector<std::string> rows;
+  };
+  const Tab tabs[] = {{"&2) Por Ruta", 1, "Saltillo - Torreón", {"A3"}},
+                      {"&3) Por Origen", 2, "Monterrey", {"A4"}},
+                      {"&4) Por Destino", 3, "", {}}};
+  for (const Tab& t : tabs) {
+    SCOPED_TRACE(t.caption);
+    KVL_OK(server->PickTab(kPicker, t.caption));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Column(kPicker, 2), t.rows);
+    EXPECT_EQ(TextOf(kPicker, catalog::TabControlsOf(t.index).shown), t.shown);
+  }
+  PickerDouble destinations("BrowseKVL01210", Access::KVL01210, KVL01210::PKID_CIUDAD);
+  destinations.Choose([] { ACCIU.KVL01201 = 3; });
+  KVL_OK(server->Press(kPicker, "Selecciona Destino"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kPicker, 2), (std::vector<std::string>{"A3", "A4"}));
+
+  // An agreement added from the picker, then chosen.
+  KVL_OK(server->PickTab(kPicker, "&1) Por Convenio"));
+  KVL_OK(server->Press(kPicker, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  ASSERT_TRUE(server->Settle());
+  TypeIn(kAdd, "?Cliente", "20");
+  TypeIn(kAdd, "Referencia:", "A5");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kPicker, 2), (std::vector<std::string>{"A3", "A4", "A5"}));
+  KVL_OK(server->PickRow(kPicker, "?Browse:1", 3));
+  KVL_OK(server->Press(kPicker, "&Selecciona"));
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(first.response, Response::Completed);
+  EXPECT_EQ(first.chosen, 5);
+
+  Run second;
+  start(second);
+  ASSERT_TRUE(server->WaitWindow(kPicker));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kPicker, "&Cierra"));
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(second.response, Response::Cancelled);
+  EXPECT_EQ(second.chosen, 77);
 }
 
 }  // namespace
