@@ -123,7 +123,10 @@ class UnitForm : public DocumentForm {
   }
 
   int Init() override {
-    if (GLOBALREQUEST == Request::Delete) return DeleteRequest();
+    // A delete request: no window; the unit (its taxi data with it) and its
+    // depreciation row go together or not at all.
+    if (GLOBALREQUEST == Request::Delete)
+      return depreciation::DeleteRequest(*this, depreciation::kUnit, UNI.KVL03211);
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     const std::string unit = Noun(1);
@@ -256,21 +259,6 @@ class UnitForm : public DocumentForm {
   }
 
  private:
-  // A delete request: no window; the unit (with its taxi data) and its
-  // depreciation row go together or not at all.
-  int DeleteRequest() {
-    Request = OriginalRequest = GLOBALREQUEST;
-    GLOBALREQUEST = 0;
-    GLOBALRESPONSE = 0;
-    const bool named = Errors && !ProcedureName.empty();
-    if (named) Errors->SetProcedureName(ProcedureName);
-    const int level = depreciation::DeleteEquipment(Relate(), depreciation::kUnit, UNI.KVL03211);
-    if (named) Errors->ClearProcedureName();
-    SetResponse(level == Level::Benign ? Response::Completed : Response::Cancelled);
-    Dead = true;
-    return Level::Notify;
-  }
-
   void ShowLines() {
     lines_.Show();
     // The relation prints only where its report is in the program.

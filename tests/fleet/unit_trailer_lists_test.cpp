@@ -19,6 +19,7 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/xplore/queries.h"
 #include "support/procedure_double.h"
+#include "support/scoped_procedure.h"
 
 namespace kvl::test {
 namespace {
@@ -582,9 +583,9 @@ TEST_F(FleetListsTest, TheTrailerAndPaperworkReportsPrintTheirQueues) {
   }
 }
 
-// An empty list: the report button and its menu entry disabled. While the
-// forms are not there, insert, change and delete stay disabled; with a form
-// they call it.
+// An empty list: the report button and its menu entry disabled. A list
+// whose form is not there keeps insert, change and delete disabled; with
+// its form they call it.
 TEST_F(FleetListsTest, EmptyListsAndMissingForms) {
   struct Case {
     void (*list)();
@@ -594,14 +595,16 @@ TEST_F(FleetListsTest, EmptyListsAndMissingForms) {
                         {BrowseKVL03310, "Remolques", "UpdateKVL03310"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    Open(c.list, c.title);
-    EXPECT_TRUE(Disabled(c.title, "&Reporte"));
-    const std::vector<std::string> menu = MenuOf(c.title);
-    ASSERT_FALSE(menu.empty());
-    EXPECT_EQ(menu.back(), "~&Reporte");
-    if (!ui::FindProcedure(c.form))
+    {
+      ScopedProcedure missing(c.form, ui::Procedure());
+      Open(c.list, c.title);
+      EXPECT_TRUE(Disabled(c.title, "&Reporte"));
+      const std::vector<std::string> menu = MenuOf(c.title);
+      ASSERT_FALSE(menu.empty());
+      EXPECT_EQ(menu.back(), "~&Reporte");
       for (const char* button : {"&Agrega", "&Modifica", "&Elimina"}) EXPECT_TRUE(Disabled(c.title, button)) << button;
-    Close(c.title);
+      Close(c.title);
+    }
 
     if (c.list == BrowseKVL03210)
       StoreUnit({1, "T-1", "A1"});
