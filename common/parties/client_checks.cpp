@@ -21,10 +21,21 @@ bool ClientNotices::Any() const {
   return !deregistered.empty() || !cancelledSales.empty() || !creditLimit.empty() || !overdue.empty();
 }
 
+SalesRestrictions ReadSalesRestrictions() {
+  FileManager& settings = *Access::KVL02000;
+  settings.ClearBuffer();
+  if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return {};
+  return RestrictionsOf(CVTA);
+}
+
 std::string ClientNotices::Box() const {
-  std::string box(text::Clip(deregistered));
-  for (const std::string* next : {&cancelledSales, &creditLimit, &overdue})
-    if (!text::Clip(*next).empty()) box += "|" + std::string(text::Clip(*next));
+  std::string box;
+  for (const std::string* notice : {&deregistered, &cancelledSales, &creditLimit, &overdue}) {
+    const std::string_view text = text::Clip(*notice);
+    if (text.empty()) continue;
+    if (!box.empty()) box += "|";
+    box += text;
+  }
   return box;
 }
 

@@ -35,6 +35,9 @@ struct SalesRestrictions {
   std::string cancelledSalesAlpha;
 };
 SalesRestrictions RestrictionsOf(const KVL02000& settings);
+// Those of the settings' first record, through the thread's buffer (none
+// when there is no record).
+SalesRestrictions ReadSalesRestrictions();
 
 // Whether a movement due on the capture date itself is overdue already.
 enum class DueOnDate { Overdue, NotYet };
@@ -54,8 +57,9 @@ struct ClientNotices {
   std::string overdue;
 
   bool Any() const;
-  // The box text: the first notice, then each other one that is set after
-  // "|" (a new line): cancelled sales, credit limit, overdue.
+  // The box text: the notices that are set, in the order deregistration,
+  // cancelled sales, credit limit, overdue, each after the first on a line
+  // of its own ("|"); no empty line for a check that passed.
   std::string Box() const;
 };
 

@@ -14,7 +14,7 @@
 #include "common/catalog/catalog.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_lookups.h"
-#include "common/parties/sales_check.h"
+#include "common/parties/client_checks.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "documents/agreements/agreements.h"
@@ -180,16 +180,19 @@ class AgreementForm : public DocumentForm {
       MCCTE.KVL02703A = key;
       MCCTE.KVL02703 = 0;
     }
-    const party::ClientRefusal refusal =
-        party::CheckSaleClient(MCCTE.KVL02703, MCCTE.KVL02703A.View(), inserting_, rules_, GLO.VENFECHA);
-    if (!refusal.Accepted()) {
-      ui::MESSAGE(refusal.Text(), kNotice, ui::MessageIcon::Asterisk);
+    // The agreement's client pays; a movement due on the capture date is overdue.
+    const party::ClientNotices refusal =
+        party::CheckClient(MCCTE.KVL02703, MCCTE.KVL02703A.View(), rules_,
+                           {.newDocument = inserting_, .pays = true, .captureDate = GLO.VENFECHA,
+                            .dueOnDate = party::DueOnDate::Overdue});
+    if (refusal.Any()) {
+      ui::MESSAGE(refusal.Box(), kNotice, ui::MessageIcon::Asterisk);
       MCCTE.KVL02703 = 0;
       MCCTE.KVL02703A.Clear();
     }
     ShowClient();
     Win->Display();
-    if (!refusal.Accepted()) Win->Select(numeric_ ? kClient : kClientKey);
+    if (refusal.Any()) Win->Select(numeric_ ? kClient : kClientKey);
   }
 
   // --- The route --------------------------------------------------------------------

@@ -81,8 +81,8 @@ TEST_F(ClientChecks, TheNoticesMakeOneBoxInAFixedOrder) {
   const std::vector<BoxCase> cases = {
       {"none", {}, ""},
       {"all four", {d, c, l, o}, d + "|" + c + "|" + l + "|" + o},
-      {"only overdue: an empty first line", {"", "", "", o}, "|" + o},
-      {"overdue and credit: credit first", {"", "", l, o}, "|" + l + "|" + o},
+      {"only overdue: no empty first line", {"", "", "", o}, o},
+      {"overdue and credit: credit first", {"", "", l, o}, l + "|" + o},
       {"trailing blanks trimmed", {d + "   ", "", "", o + "  "}, d + "|" + o},
   };
   for (const BoxCase& x : cases) {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <thread>
 
-#include "common/parties/sales_check.h"
+#include "common/parties/client_checks.h"
 #include "documents/agreements/agreements.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/storage/storage.h"
@@ -207,10 +207,12 @@ TEST_F(AgreementsTest, ClientCheckOfANewAgreement) {
       });
     Settings(c.on, c.cancelledClient ? 30 : 99);
     OpenTables open({&*Access::KVL00100, &*Access::KVL00120, &*Access::KVL01800, &*Access::KVL02000});
-    const party::ClientRefusal r =
-        party::CheckSaleClient(c.client, "", c.newSale, party::ReadSalesRestrictions(), kToday);
-    EXPECT_EQ(r.Text(), c.expected);
-    EXPECT_EQ(r.Accepted(), c.expected.empty());
+    const party::ClientNotices r =
+        party::CheckClient(c.client, "", party::ReadSalesRestrictions(),
+                           {.newDocument = c.newSale, .pays = true, .captureDate = kToday,
+                            .dueOnDate = party::DueOnDate::Overdue});
+    EXPECT_EQ(r.Box(), c.expected);
+    EXPECT_EQ(r.Any(), !c.expected.empty());
   }
 }
 
