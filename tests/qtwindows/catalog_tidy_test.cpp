@@ -237,6 +237,8 @@ TEST_F(QtWindowsTest, DocumentFormsShowEachTabTidily) {
          UNI.KVL03232 = 100;
          UNI.KVL03233 = 1;
        }},
+      {"UpdateKVL03310", Relate::KVL03310, "Agrega Remolque",
+       {"&1) Datos Generales", "&2) Datos de Depreciación", "&3) Trámites"}},
   };
   Drive([&] {
     std::atomic<ui::WindowId> frameId{0};
@@ -275,44 +277,6 @@ TEST_F(QtWindowsTest, DocumentFormsShowEachTabTidily) {
       for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
       ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == frameId; }, slow));
     }
-    EXPECT_TRUE(probe::PressCloseBox(frameId));
-  });
-}
-
-// The trailer form, opened for a new trailer as its list opens it: each of
-// its tabs shown with every control in its own place.
-TEST_F(QtWindowsTest, TrailerFormShowsEachTabTidily) {
-  Drive([&] {
-    std::atomic<ui::WindowId> frameId{0};
-    ui::START([&frameId] {
-      ui::Window frame(ui::qt::testing::DemoFrame());
-      frame.Open();
-      frameId = frame.Id();
-      while (frame.Accept()) {
-      }
-    });
-    ASSERT_TRUE(Eventually([&] { return frameId != 0; }));
-    ui::START([] {
-      Relate::KVL03310->Open();
-      Access::KVL03310->ClearBuffer();
-      Access::KVL03310->PrimeRecord();
-      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03310"));
-      Relate::KVL03310->Close();
-    });
-    const ui::WindowId form = WaitWindow("Agrega Remolque");
-    ASSERT_NE(form, 0u);
-    int n = 0;
-    for (const char* tab : {"&1) Datos Generales", "&2) Datos de Depreciación", "&3) Trámites"}) {
-      SCOPED_TRACE(tab);
-      ASSERT_TRUE(probe::Click(form, Named(form, tab)));
-      Settle();
-      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateKVL03310_" + std::to_string(++n) + ".png")));
-      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
-    }
-    ASSERT_TRUE(probe::PressCloseBox(form));
-    Eventually([&] { return probe::OpenWindows().back() == frameId || !probe::Boxes().empty(); });
-    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == frameId; }));
     EXPECT_TRUE(probe::PressCloseBox(frameId));
   });
 }
