@@ -1,0 +1,18 @@
+// Texts for files that other programs read in the single-byte Western
+// European code page (Windows-1252).
+//
+// Namespace kvl::text.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace kvl::text {
+
+// s (UTF-8) in Windows-1252. False when a character has no byte there (or s
+// is not UTF-8): bad is then that character's 0-based index and out is left
+// as it was.
+bool ToWindows1252(std::string_view s, std::string& out, std::size_t& bad);
+
+}  // namespace kvl::text
