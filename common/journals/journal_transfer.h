@@ -102,7 +102,5 @@ bool CopyTransferFile(const std::string& source, const std::string& folder, cons
 
 inline constexpr const char* kUpdateFailed = "No se pudo actualizar tabla de pólizas ...";
 inline constexpr const char* kBeginFailed = "Otra estación está transfiriendo pólizas; intente más tarde ...";
-inline constexpr const char* kCopyFailed = "No se pudo copiar el archivo ...";
-inline constexpr const char* kFinished = "   Proceso Terminado ";
 
 }  // namespace kvl::journals

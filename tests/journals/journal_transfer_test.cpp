@@ -317,6 +317,8 @@ TEST_F(JournalTransferTest, TheSelectedJournalsAreWrittenInDateOrderAndMarked) {
   Journal("CI", 4, Date(4, 1, 2026));  // after the final date
   JournalLine("CI", 4, 1, "1105", 100, 0);
   Journal("XX", 5, Date(3, 7, 2026));  // no lines: marked, nothing written
+  Journal("CI", 6, Date(2, 28, 2026));  // before the first date
+  JournalLine("CI", 6, 1, "1105", 100, 0);
   JournalLine("CI", 2, 9, "9999", 0, 0);  // no amount: a credit of 0
 
   const TransferResult r = TransferJournals(Request());
@@ -331,7 +333,7 @@ TEST_F(JournalTransferTest, TheSelectedJournalsAreWrittenInDateOrderAndMarked) {
             "20260305D    09999        L\xEDnea 9" + pad + "       F         0.00  0FPL   2  \r\n"
             "20260320D    01105        L\xEDnea 2" + pad + "       T       100.00  0FPL   1  \r\n"
             "20260320D    02101        L\xEDnea 1" + pad + "       F       100.00  0FPL   1  \r\n");
-  EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 1}, {2, 1}, {3, 1}, {4, 0}, {5, 1}}));
+  EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 1}, {2, 1}, {3, 1}, {4, 0}, {5, 1}, {6, 0}}));
   // Nothing is left to take: the next run marks nothing and leaves no file.
   const TransferResult again = TransferJournals(Request());
   EXPECT_TRUE(again.done);
