@@ -4,12 +4,22 @@
 
 namespace kvl::text {
 
+namespace {
+
+// The code page's bytes 0x80 to 0x9F (0: none); the others are Latin-1.
+constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+}  // namespace
+
+char32_t FromWindows1252(unsigned char byte) {
+  if (byte < 0x80 || byte >= 0xA0) return byte;
+  return kHigh[byte - 0x80] ? kHigh[byte - 0x80] : char32_t{0xFFFD};
+}
+
 bool ToWindows1252(std::string_view s, std::string& out, std::size_t& bad) {
-  // The code page's bytes 0x80 to 0x9F (0: none).
-  static constexpr char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string result;
   result.reserve(s.size());
   std::size_t index = 0;

@@ -1,5 +1,5 @@
-// Texts for files that other programs read in the single-byte Western
-// European code page (Windows-1252).
+// Texts for files that other programs read or write in the single-byte
+// Western European code page (Windows-1252).
 //
 // Namespace kvl::text.
 #pragma once
@@ -14,5 +14,9 @@ namespace kvl::text {
 // is not UTF-8): bad is then that character's 0-based index and out is left
 // as it was.
 bool ToWindows1252(std::string_view s, std::string& out, std::size_t& bad);
+
+// The character of a Windows-1252 byte (U+FFFD for the five bytes the code
+// page leaves unassigned).
+char32_t FromWindows1252(unsigned char byte);
 
 }  // namespace kvl::text

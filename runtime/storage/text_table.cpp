@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "runtime/core/codepage.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
@@ -42,22 +43,13 @@ void appendUtf8(std::string& out, unsigned cp) {
   }
 }
 
-// Windows-1252 characters 0x80..0x9F (0 where the code page has none).
-constexpr unsigned kCp1252[32] = {0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-                                  0x2039, 0x0152, 0, 0x017D, 0, 0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                  0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
-
 }  // namespace
 
 std::string toUtf8(std::string_view bytes) {
   if (validUtf8(bytes)) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() * 2);
-  for (char ch : bytes) {
-    unsigned c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 && c < 0xA0) c = kCp1252[c - 0x80] ? kCp1252[c - 0x80] : 0xFFFD;
-    appendUtf8(out, c);
-  }
+  for (char ch : bytes) appendUtf8(out, text::FromWindows1252(static_cast<unsigned char>(ch)));
   return out;
 }
 
