@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_company.h"
+#include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
 #include "common/articles/articles.h"
@@ -62,28 +64,15 @@ using kvl::bench::Name;
 
 // The company's tables in a temporary folder, the articles made once.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-article-list-bench"};
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-article-list-bench";
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
+    const std::string& base = company.base;
     Fill(base);
     // The saved query: the articles that are not exempt (half of them).
-    std::filesystem::current_path(folder);
+    std::filesystem::current_path(company.folder);
     kvl::xplore::SetQueryStore(base + "KvlQuerys.INI");
     kvl::xplore::QueryStore store = kvl::xplore::Queries();
     if (store.List("BROWSEKVL05100").empty()) store.Save("BROWSEKVL05100", 0, kQuery, "ART:KVL05117 = 0");
@@ -95,8 +84,7 @@ struct Data {
       kvl::GLOBALRESPONSE = found ? kvl::Response::Completed : kvl::Response::Cancelled;
     });
     kvl::Access::KVL05100->Open();
-    auto* d = kvl::storage::TableAccess::database(kvl::Access::KVL05100->File());
-    db = kvl::storage::internal::session().route(d).conn->db;
+    db = kvl::bench::Company::Raw(kvl::Access::KVL05100).conn->db;
     kvl::GLO.ENTROSUPER = 1;
     server = std::make_shared<kvl::ui::HeadlessServer>();
     kvl::ui::SetWindowServer(server);
@@ -214,8 +202,7 @@ void OpenOnUnitWithQuery() {
 
 void CloseList() {
   Data& d = data();
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 
 void BM_Raw_RangeQueryFirstPage(benchmark::State& state) {
@@ -232,19 +219,18 @@ void BM_List_RangeQueryFirstPage(benchmark::State& state) {
   Data& d = data();
   OpenOnUnitWithQuery();
   int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    d.server->PickTab(kTitle, "&5) Por Tipo de I.V.A.");
-    d.server->Settle();
-    const auto start = std::chrono::steady_clock::now();
-    d.server->PickTab(kTitle, "&4) Por Unidad de Medida");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
-  seconds["List_RangeQueryFirstPage"] = total / static_cast<double>(state.iterations());
+  Timed(
+      state, "List_RangeQueryFirstPage",
+      [&] {
+        d.server->PickTab(kTitle, "&5) Por Tipo de I.V.A.");
+        d.server->Settle();
+      },
+      [&] {
+        d.server->PickTab(kTitle, "&4) Por Unidad de Medida");
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
   state.counters["rows"] = rows;
   CloseList();
 }

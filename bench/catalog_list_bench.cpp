@@ -17,6 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "bench_company.h"
+#include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
 #include "common/catalogs/catalogs.h"
@@ -61,27 +63,14 @@ using kvl::bench::Name;
 
 // The company's tables in a temporary folder, the reasons filled once.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-catalog-list-bench"};
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
   std::string table;
   std::string file;  // the database file
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-catalog-list-bench";
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
+    const std::string& base = company.base;
     {
       kvl::KVL00500 rec;
       kvl::storage::Table t(kvl::desc::KVL00500, &rec);
@@ -98,9 +87,8 @@ struct Data {
       }
     }
     kvl::Access::KVL00500->Open();
-    auto* d = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File());
-    db = kvl::storage::internal::session().route(d).conn->db;
-    file = d->file;
+    db = kvl::bench::Company::Raw(kvl::Access::KVL00500).conn->db;
+    file = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File())->file;
     table = "\"main\".\"KVL00500\"";
     kvl::GLO.ENTROSUPER = 1;
     server = std::make_shared<kvl::ui::HeadlessServer>();
@@ -166,23 +154,7 @@ BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicr
 
 // The list window started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {
-  Data& d = data();
-  int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    kvl::ui::START(kvl::BrowseKVL00500);
-    d.server->WaitWindow(kTitle);
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-    d.server->Press(kTitle, "&Cierra");
-    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
-  }
-  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
-  state.counters["rows"] = rows;
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL00500, kTitle);
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -195,22 +167,20 @@ void BM_List_FirstPageRead(benchmark::State& state) {
   d.server->WaitWindow(kTitle);
   d.server->Settle();
   int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    d.server->PickTab(kTitle, "&2) Por Descripción");
-    d.server->Settle();
-    const auto start = std::chrono::steady_clock::now();
-    d.server->PickTab(kTitle, "&1) Por Identificador");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-  }
-  seconds["List_FirstPageRead"] = total / static_cast<double>(state.iterations());
+  Timed(
+      state, "List_FirstPageRead",
+      [&] {
+        d.server->PickTab(kTitle, "&2) Por Descripción");
+        d.server->Settle();
+      },
+      [&] {
+        d.server->PickTab(kTitle, "&1) Por Identificador");
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
   state.counters["rows"] = rows;
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_FirstPageRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -244,8 +214,7 @@ void BM_List_ContainsPage(benchmark::State& state) {
     rows = d.server->RowCount(kTitle, "?Browse:1");
   });
   state.counters["rows"] = rows;
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

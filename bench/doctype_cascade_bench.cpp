@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_company.h"
 #include "data/frame/globals.h"
 #include "documents/doctypes/doctype_save.h"
 #include "kavrel_managers.h"
@@ -50,35 +51,17 @@ struct Ratio {
 // The company's tables in a temporary folder: one document type and its
 // documents.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-doctype-cascade-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
   int rows = RowsWanted();
   int current = 0;  // the index of the code the documents carry now
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-doctype-cascade-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
-    for (kvl::AccessRef t : {kvl::Access::KVL02100, kvl::Access::KVL02110, kvl::Access::KVL02120,
-                             kvl::Access::KVL02130, kvl::Access::KVL02140, kvl::Access::KVL02800})
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
-    auto route = [](kvl::AccessRef t) {
-      return kvl::storage::internal::session().route(kvl::storage::TableAccess::database(t->File()));
-    };
-    const auto types = route(kvl::Access::KVL02100), documents = route(kvl::Access::KVL02800);
+    kvl::bench::Company::Open({kvl::Access::KVL02100, kvl::Access::KVL02110, kvl::Access::KVL02120,
+                               kvl::Access::KVL02130, kvl::Access::KVL02140, kvl::Access::KVL02800});
+    const auto types = kvl::bench::Company::Raw(kvl::Access::KVL02100),
+               documents = kvl::bench::Company::Raw(kvl::Access::KVL02800);
     if (types.conn != documents.conn || types.schema != documents.schema)
       std::fprintf(stderr, "the types and the documents are not in one database\n");
     db = documents.conn->db;

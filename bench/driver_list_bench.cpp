@@ -18,6 +18,8 @@
 #include <string>
 #include <thread>
 
+#include "bench_company.h"
+#include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
 #include "common/drivers/driver_list.h"
@@ -75,27 +77,14 @@ void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, i
 
 // The company's tables in a temporary folder, filled once.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-driver-list-bench"};
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
   std::string base;
   std::string file;  // the database file
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-driver-list-bench";
-    std::filesystem::create_directories(folder);
-    base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
+    base = company.base;
     using namespace kvl;
     FillCatalog<KVL01200>(desc::KVL01200, base + "KVL01200.Kdt", 40, [](KVL01200& r, int i) {
       r.KVL01201 = static_cast<ULONG>(i);
@@ -161,9 +150,8 @@ struct Data {
       }
     }
     Access::KVL03600->Open();
-    auto* d = storage::TableAccess::database(Access::KVL03600->File());
-    db = storage::internal::session().route(d).conn->db;
-    file = d->file;
+    db = kvl::bench::Company::Raw(Access::KVL03600).conn->db;
+    file = storage::TableAccess::database(Access::KVL03600->File())->file;
     GLO.ENTROSUPER = 1;
     GLO.SIS[3] = 1;
     GLO.KVLFECHA = kToday;
@@ -246,23 +234,7 @@ BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::k
 // The list started as the menu starts it, until its first page shows in
 // the colours of its rows.
 void BM_List_OpenFirstPage(benchmark::State& state) {
-  Data& d = data();
-  int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    kvl::ui::START(kvl::BrowseKVL03600);
-    d.server->WaitWindow(kTitle);
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-    d.server->Press(kTitle, "&Cierra");
-    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
-  }
-  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
-  state.counters["rows"] = rows;
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03600, kTitle);
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -297,8 +269,7 @@ void BM_List_ContainsPage(benchmark::State& state) {
     rows = d.server->RowCount(kTitle, "?Browse:1");
   });
   state.counters["rows"] = rows;
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_company.h"
+#include "bench_list.h"
 #include "bench_timing.h"
 #include "common/journals/journal_list.h"
 #include "data/frame/globals.h"
@@ -51,25 +53,12 @@ struct Ratios {
 // The company's tables in a temporary folder; the journals written once, in
 // one transaction, and kept for the next run.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-journal-list-bench"};
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-journal-list-bench";
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
+    const std::string& base = company.base;
     using namespace kvl;
     {
       KVL01880 rec;
@@ -97,8 +86,7 @@ struct Data {
       }
     }
     Access::KVL01880->Open();
-    auto* d = storage::TableAccess::database(Access::KVL01880->File());
-    db = storage::internal::session().route(d).conn->db;
+    db = kvl::bench::Company::Raw(Access::KVL01880).conn->db;
     GLO.ENTROSUPER = 1;
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);
@@ -147,23 +135,7 @@ BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The list started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {
-  Data& d = data();
-  int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    kvl::ui::START(kvl::BrowseKVL01880);
-    d.server->WaitWindow(kTitle);
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-    d.server->Press(kTitle, "&Cierra");
-    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
-  }
-  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
-  state.counters["rows"] = rows;
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL01880, kTitle);
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -196,8 +168,7 @@ void BM_List_OriginPage(benchmark::State& state) {
     rows = d.server->RowCount(kTitle, "?Browse:1");
   });
   state.counters["rows"] = rows;
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

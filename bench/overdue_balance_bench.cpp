@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_company.h"
 #include "bench_timing.h"
 #include "common/parties/client_checks.h"
 #include "data/frame/globals.h"
@@ -45,31 +46,15 @@ struct Ratio {
 } ratio;
 
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-overdue-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
   int rows = RowsWanted();
   long long expected = 0;  // the sum in cents
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-overdue-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
-    if (kvl::Access::KVL01800->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open KVL01800\n");
-    const auto route = kvl::storage::internal::session().route(
-        kvl::storage::TableAccess::database(kvl::Access::KVL01800->File()));
+    kvl::bench::Company::Open({kvl::Access::KVL01800});
+    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL01800);
     db = route.conn->db;
     schema = "\"" + route.schema + "\"";
     const std::string n = std::to_string(rows);

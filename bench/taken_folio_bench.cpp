@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_company.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "common/folios/folios.h"
@@ -48,31 +49,14 @@ struct Ratio {
 // The company's tables in a temporary folder: the documents of type "CP"
 // (folios 1..rows, every tenth left free) and a few of the types beside it.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-taken-folio-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
   int rows = RowsWanted();
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-taken-folio-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
-    for (kvl::AccessRef t : {kvl::Access::KVL02800, kvl::Access::KVL02850})
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
-    const auto route = kvl::storage::internal::session().route(
-        kvl::storage::TableAccess::database(kvl::Access::KVL02800->File()));
+    kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02850});
+    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02800);
     db = route.conn->db;
     schema = "\"" + route.schema + "\"";
     Exec("BEGIN IMMEDIATE");

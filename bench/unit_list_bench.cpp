@@ -16,6 +16,8 @@
 #include <memory>
 #include <string>
 
+#include "bench_company.h"
+#include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
 #include "common/catalog/catalog.h"
@@ -74,26 +76,13 @@ void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, i
 
 // The company's tables in a temporary folder, filled once.
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-unit-list-bench"};
   std::shared_ptr<kvl::ui::HeadlessServer> server;
   sqlite3* db = nullptr;
   std::atomic<std::size_t> queued{0};  // entries the report found in its queue
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-unit-list-bench";
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
+    const std::string& base = company.base;
     using namespace kvl;
     FillCatalog<KVL03200>(desc::KVL03200, base + "KVL03200.Kdt", 12, [](KVL03200& r, int i) {
       r.KVL03201 = static_cast<ULONG>(i);
@@ -135,8 +124,7 @@ struct Data {
       r.KVL03237 = i % 4 == 0 ? static_cast<ULONG>((i + 1) % kTrailers + 1) : 0;
     });
     Access::KVL03210->Open();
-    auto* d = storage::TableAccess::database(Access::KVL03210->File());
-    db = storage::internal::session().route(d).conn->db;
+    db = kvl::bench::Company::Raw(Access::KVL03210).conn->db;
     GLO.ENTROSUPER = 1;
     GLO.KVLFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";
@@ -206,23 +194,7 @@ BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The list started as the menu starts it, until its first page shows in
 // the colours of its rows.
 void BM_List_OpenFirstPage(benchmark::State& state) {
-  Data& d = data();
-  int rows = 0;
-  double total = 0;
-  for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    kvl::ui::START(kvl::BrowseKVL03210);
-    d.server->WaitWindow(kTitle);
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    state.SetIterationTime(s);
-    total += s;
-    d.server->Press(kTitle, "&Cierra");
-    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
-  }
-  seconds["List_OpenFirstPage"] = total / static_cast<double>(state.iterations());
-  state.counters["rows"] = rows;
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03210, kTitle);
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -258,8 +230,7 @@ void BM_List_ContainsPage(benchmark::State& state) {
     rows = d.server->RowCount(kTitle, "?Browse:1");
   });
   state.counters["rows"] = rows;
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -286,8 +257,7 @@ void BM_List_ReportQueue(benchmark::State& state) {
     d.server->Settle();
   });
   state.counters["rows"] = static_cast<double>(d.queued.load());
-  d.server->Press(kTitle, "&Cierra");
-  kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  kvl::bench::CloseList(*d.server, kTitle);
 }
 BENCHMARK(BM_List_ReportQueue)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

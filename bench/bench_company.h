@@ -1,0 +1,61 @@
+// The company's database as the benchmarks set it up: every table's slot
+// bound to a file in a temporary folder, errors recorded instead of shown,
+// the dictionary started afresh; and the raw SQLite connection beneath a
+// table, for the raw operation each case is compared with.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+
+namespace kvl::bench {
+
+struct Company {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::filesystem::path folder;
+  std::string base;  // the folder, ending in its separator
+
+  // name: the folder's under the temporary one; fresh: emptied first, else
+  // the tables made by an earlier run are kept.
+  explicit Company(const std::string& name, bool fresh = false)
+      : folder(std::filesystem::temp_directory_path() / name) {
+    if (fresh) std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+  }
+
+  // Opens each table, saying on stderr which would not open.
+  static void Open(std::initializer_list<kvl::AccessRef> tables) {
+    for (kvl::AccessRef t : tables)
+      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t.table().label);
+  }
+
+  // The connection and schema an open table's statements go to.
+  static kvl::storage::internal::Route Raw(kvl::AccessRef t) {
+    return kvl::storage::internal::session().route(kvl::storage::TableAccess::database(t->File()));
+  }
+};
+
+}  // namespace kvl::bench
