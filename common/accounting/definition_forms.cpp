@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "common/accounting/definition_rules.h"
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
@@ -264,13 +265,7 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
     return true;
   };
   form.viewTitle = "Consulta Registro";
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = procedure;
-  form.Entity = w.lineEntity;
-  form.OkControl = lOk;
-  form.CancelControl = lCancel;
+  catalog::StartForm(form, fields, window, {procedure, w.lineEntity, lOk, lCancel});
   form.FirstField = lNumber;
   OpenTables open({&*Access::KVL01100, &*Access::KVL02200});
   form.Run();
@@ -389,13 +384,7 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
     }
     return true;
   };
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = procedure;
-  form.Entity = "Definición Contable";
-  form.OkControl = pOk;
-  form.CancelControl = pCancel;
+  catalog::StartForm(form, fields, window, {procedure, "Definición Contable", pOk, pCancel});
   form.FirstField = pKind;
   OpenTables open({&*Access::KVL01000, &*Access::KVL00100, &*Access::KVL01100, &*Access::KVL01110, &*Access::KVL03600,
                    &*Access::KVL03210, &*Access::KVL03400, &*Access::KVL03100, &*Access::KVL01200, &*Access::KVL01300,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/articles/articles.h"
+#include "common/catalog/custom_form.h"
 #include "common/catalog/key_kind.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_support.h"
@@ -595,13 +596,7 @@ void UpdateKVL05140() {
   ui::Window window(ClassifierLineWindow(fields));
   OpenTables open({&*Access::KVL05200, &*Access::KVL05210});
   ClassifierLineForm form;
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL05140";
-  form.Entity = "Clasificador";
-  form.OkControl = kLineOk;
-  form.CancelControl = kLineCancel;
+  catalog::StartForm(form, fields, window, {"UpdateKVL05140", "Clasificador", kLineOk, kLineCancel});
   form.Run();
 }
 
@@ -617,15 +612,8 @@ void UpdateKVL05100() {
   OpenTables open(reads);
 
   ArticleForm form(summary, levels);
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL05100";
-  form.Entity = "Refacción";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::StartForm(form, fields, window, {"UpdateKVL05100", "Refacción", kOk, kCancel});
+  catalog::RunHighlighted(form);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/custom_form.h"
 #include "common/drivers/driver_reports.h"
 #include "common/drivers/driver_taxi.h"
 #include "common/kvlcom.h"
@@ -552,18 +553,9 @@ void UpdateKVL03600() {
   OpenTables open(reads);
 
   DriverForm form(tables, fields, lines, taxi);
-  fields.Attach(window, form);
+  catalog::StartForm(form, fields, window, {"UpdateKVL03600", "Operador", kOk, kCancel});
   lines.Attach(form, 0);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL03600";
-  form.Entity = "Operador";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
-  form.AsksForLines = true;
-  form.SavingText = "Grabando ...";
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::RunWithLines(form);
 }
 
 namespace {

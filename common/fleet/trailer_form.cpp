@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/custom_form.h"
 #include "common/fleet/depreciation.h"
 #include "common/kvlcom.h"
 #include "common/nouns/nouns.h"
@@ -253,18 +254,9 @@ void UpdateKVL03310() {
   OpenTables open(reads);
 
   TrailerForm form(tables, fields, depreciation, lines);
-  fields.Attach(window, form);
+  catalog::StartForm(form, fields, window, {"UpdateKVL03310", Noun(2), kOk, kCancel});
   lines.Attach(form, 0);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL03310";
-  form.Entity = Noun(2);
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
-  form.AsksForLines = true;
-  form.SavingText = "Grabando ...";
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::RunWithLines(form);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/custom_form.h"
 #include "common/drivers/driver_taxi.h"
 #include "common/fleet/depreciation.h"
 #include "common/kvlcom.h"
@@ -526,18 +527,9 @@ void UpdateKVL03210() {
 
   UnitForm unitForm(tables, fields, depreciation, lines, taxi);
   form = &unitForm;
-  fields.Attach(window, unitForm);
+  catalog::StartForm(unitForm, fields, window, {"UpdateKVL03210", Noun(1), kOk, kCancel});
   lines.Attach(unitForm, 0);
-  unitForm.Win = &window;
-  unitForm.Errors = KvlComLoad().GlobalErrors();
-  unitForm.ProcedureName = "UpdateKVL03210";
-  unitForm.Entity = Noun(1);
-  unitForm.OkControl = kOk;
-  unitForm.CancelControl = kCancel;
-  unitForm.AsksForLines = true;
-  unitForm.SavingText = "Grabando ...";
-  FocusHighlightClass focus(unitForm, BrowseColours::OddRow);
-  unitForm.Run();
+  catalog::RunWithLines(unitForm);
 }
 
 namespace {

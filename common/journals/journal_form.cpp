@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/custom_form.h"
 #include "common/journals/journal_rules.h"
 #include "common/kvlcom.h"
 #include "kavrel_managers.h"
@@ -279,13 +280,7 @@ void UpdateKVL01880() {
   FormFields fields(kUnnamed);
   ui::Window window(Window(fields, shown));
   JournalForm form(edit, shown);
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL01880";
-  form.Entity = "Póliza";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, fields, window, {"UpdateKVL01880", "Póliza", kOk, kCancel});
   form.FirstField = kType;
   form.SavingText = "Grabando ...";
   form.DeleteLineQuestion = "¿ Esta seguro que desea eliminar el registro ?";

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
 #include "common/parties/client_save.h"
@@ -614,13 +615,7 @@ void UpdateKVL00100() {
   OpenTables open(reads);
 
   ClientForm form(terms);
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL00100";
-  form.Entity = "Cliente";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, fields, window, {"UpdateKVL00100", "Cliente", kOk, kCancel});
   form.LinesList = kTariffs;
   FileManager& tariffs = form.LineFile();
   form.AddLineColumn(tariffs.FieldNumber("KVL00162") - 1, "n_6");
@@ -646,8 +641,7 @@ void UpdateKVL00100() {
                        static_cast<EditClass*>(&tripSingle), static_cast<EditClass*>(&tonFull),
                        static_cast<EditClass*>(&tripFull)})
     form.AddLineEditor(*e);
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::RunHighlighted(form);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
@@ -235,14 +236,8 @@ void RunLinkForm(const LinkTable& t, const LinkRow& row) {
   window.Use(kOwnerKey, ui::Bind(row.ownerKey));
   window.Use(kOwnerName, ui::Bind(ownerName));
   LinkForm form(t, row, numeric);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = t.procedure;
-  form.Entity = t.entity;
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, f, window, {t.procedure, t.entity, kOk, kCancel});
   form.FirstField = kType;
-  f.Attach(window, form);
   form.Run();
 }
 
@@ -328,14 +323,8 @@ void UpdateKVL00140() {
   window.Use(kOwnerKey, ui::Bind(CCLA.KVL00141A));
   window.Use(kOwnerName, ui::Bind(ownerName));
   ClassifierForm form(numeric, *f.LookUpOf(kValue));
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL00140";
-  form.Entity = "Clasificadores";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, f, window, {"UpdateKVL00140", "Clasificadores", kOk, kCancel});
   form.FirstField = kClassType;
-  f.Attach(window, form);
   form.Run();
 }
 

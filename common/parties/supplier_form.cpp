@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
 #include "common/parties/party_support.h"
@@ -451,14 +452,8 @@ void UpdateKVL00400() {
 
   ui::Window window(m);
   SupplierForm form(settings, terms);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL00400";
-  form.Entity = "Proveedor";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, f, window, {"UpdateKVL00400", "Proveedor", kOk, kCancel});
   form.FirstField = settings.numeric ? kNumber : kKey;
-  f.Attach(window, form);
 
   // The supplier's contact links in the order of the links' supplier key.
   ViewManager view(*Access::KVL00410);

@@ -8,6 +8,7 @@
 #include "common/accounting/definition_forms.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/receivable_types/movement_type_save.h"
 #include "kavrel_managers.h"
@@ -294,13 +295,7 @@ void UpdateKVL01700() {
              &*Access::KVL01800, &*Access::KVL01820, &*Access::KVL01100};
   OpenTables open(reads);
   MovementTypeForm form(header);
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL01700";
-  form.Entity = "Tipo de Movimiento";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, fields, window, {"UpdateKVL01700", "Tipo de Movimiento", kOk, kCancel});
   form.FirstField = kName;
   form.Run();
 }

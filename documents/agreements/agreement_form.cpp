@@ -12,6 +12,7 @@
 #include <string>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_lookups.h"
 #include "common/parties/client_checks.h"
@@ -364,17 +365,10 @@ void UpdateKVL02700() {
   OpenTables open(reads);
 
   AgreementForm form(AgreementTables(), fields, shown);
-  fields.Attach(window, form);
+  catalog::StartForm(form, fields, window, {"UpdateKVL02700", "Convenio", kOk, kCancel});
   lines.Attach(form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL02700";
-  form.Entity = "Convenio";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
   form.FirstField = kReference;
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::RunHighlighted(form);
 }
 
 namespace {

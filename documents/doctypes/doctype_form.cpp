@@ -8,6 +8,7 @@
 #include "common/accounting/definition_forms.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
+#include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/services/lookup.h"
 #include "common/signing/signing_key.h"
@@ -776,13 +777,7 @@ void UpdateKVL02100() {
   OpenTables open(reads);
 
   DocumentTypeForm form(shown);
-  fields.Attach(window, form);
-  form.Win = &window;
-  form.Errors = KvlComLoad().GlobalErrors();
-  form.ProcedureName = "UpdateKVL02100";
-  form.Entity = "Tipo de Documento";
-  form.OkControl = kOk;
-  form.CancelControl = kCancel;
+  catalog::StartForm(form, fields, window, {"UpdateKVL02100", "Tipo de Documento", kOk, kCancel});
   form.FirstField = kCode;
   form.SetLinesList(kConceptLines, kConcepts);
   FileManager& concepts = form.LineFile(kConceptLines);
@@ -796,8 +791,7 @@ void UpdateKVL02100() {
     if (OpenPicker("BrowseKVL02200")) CDOC.KVL02112 = VCON.KVL02201;
   };
   form.AddLineEditor(kConceptLines, conceptCell);
-  FocusHighlightClass focus(form, BrowseColours::OddRow);
-  form.Run();
+  catalog::RunHighlighted(form);
   shown.typedKey = std::string(5000, ' ');
   shown.typedKey.Clear();
 }
