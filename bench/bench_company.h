@@ -4,6 +4,9 @@
 // table, for the raw operation each case is compared with.
 #pragma once
 
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <initializer_list>
@@ -57,5 +60,21 @@ struct Company {
     return kvl::storage::internal::session().route(kvl::storage::TableAccess::database(t->File()));
   }
 };
+
+// The rows a raw statement answers, every column taken out as text; the
+// statement reset for the next run.
+inline int RawRows(sqlite3_stmt* st) {
+  int n = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c) {
+      const unsigned char* t = sqlite3_column_text(st, c);
+      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+      benchmark::DoNotOptimize(v.data());
+    }
+    ++n;
+  }
+  sqlite3_reset(st);
+  return n;
+}
 
 }  // namespace kvl::bench

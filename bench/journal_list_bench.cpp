@@ -99,19 +99,7 @@ Data& data() {
 }
 
 // One raw page: every column shown taken out.
-void RawPage(sqlite3_stmt* st) {
-  int n = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const unsigned char* t = sqlite3_column_text(st, c);
-      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-      benchmark::DoNotOptimize(v.data());
-    }
-    ++n;
-  }
-  sqlite3_reset(st);
-  benchmark::DoNotOptimize(n);
-}
+void RawPage(sqlite3_stmt* st) { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); }
 
 sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   const std::string sql =

@@ -42,6 +42,7 @@ constexpr kvl::LONG kToday = 80000;
 const std::string kTitle = "Unidades";
 
 using kvl::bench::seconds;
+using kvl::bench::RawRows;
 using kvl::bench::Timed;
 
 struct Ratios {
@@ -140,21 +141,6 @@ struct Data {
 Data& data() {
   static Data d;
   return d;
-}
-
-// Every column of the rows taken out.
-int RawRows(sqlite3_stmt* st) {
-  int n = 0;
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-      const unsigned char* t = sqlite3_column_text(st, c);
-      std::string v(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-      benchmark::DoNotOptimize(v.data());
-    }
-    ++n;
-  }
-  sqlite3_reset(st);
-  return n;
 }
 
 // The shown columns (and the trailers' numbers when the report needs them)
