@@ -68,9 +68,16 @@ class Writer {
       if (LeftOut(row.KVL02508.View(), value)) continue;
       Attribute(Clip(row.KVL02505), AttributeText(value));
     }
+    // The element still open at the end is closed too, so the file is well
+    // formed whatever the design's last rows are.
     if (!section_.empty() && !line_.empty()) {
       Emit(line_ + (element_.empty() ? ">" : "/>"));
       Emit("   </" + element_ + ">");
+      Emit("  </" + node_ + ">");
+    } else if (node_.empty()) {
+      if (!line_.empty()) Emit(line_ + ">");
+    } else {
+      if (!line_.empty()) Emit(line_ + (element_.empty() || count_ == 0 ? ">" : "/>"));
       Emit("  </" + node_ + ">");
     }
   }
@@ -246,9 +253,10 @@ std::string XmlText() {
   return w.Text();
 }
 
-bool WriteXmlFile(std::string& error) {
-  const std::string name = XmlFileName();
-  if (!path::ReplaceFile(name, XmlText(), error)) {
+bool WriteXmlFile(std::string& error) { return WriteXmlFile(XmlFileName(), XmlText(), error); }
+
+bool WriteXmlFile(const std::string& name, std::string_view text, std::string& error) {
+  if (!path::ReplaceFile(name, text, error)) {
     error = "No se pudo escribir el archivo XML " + name + ": " + error;
     return false;
   }

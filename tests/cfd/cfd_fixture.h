@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "../data/data_fixture.h"
+#include "doctypes/certificate_fixture.h"
 #include "runtime/core/datetime.h"
 
 namespace kvl::test {
@@ -44,6 +48,29 @@ class CfdTest : public DataTest {
   void GoodsLine(ULONG line, const char* contents, const char* quantity, ULONG packaging, const char* freight);
   void ItemLine(ULONG line, const char* description, const char* quantity, const char* price, const char* subtotal);
   void ConceptAmount(ULONG concept_, const char* description, const char* amount, const char* vat = "0");
+};
+
+// Runs the system's openssl, expecting it to succeed; its output.
+std::string RunOpenssl(const std::vector<std::string>& args, std::optional<std::string> input = std::nullopt);
+
+// A key and certificate made by openssl, the key stored (sealed) in the
+// document type "CP" as the type's form stores it, and the system's
+// temporary folder one of the test's own, to see what stays behind.
+class SigningTest : public CfdTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // openssl's own check of a seal over the string's bytes.
+  bool Verifies(const std::string& seal, const std::string& original, const std::string& digest);
+
+  std::vector<std::string> Left() { return FilesUnder(temp_); }
+  bool TempEmpty() { return std::filesystem::is_empty(temp_); }
+
+  std::filesystem::path temp_;
+  std::string savedTemp_, savedPath_;
+  CertificateFiles files_;
+  std::string publicKey_, storedKey_;
 };
 
 }  // namespace kvl::test

@@ -25,75 +25,7 @@ namespace fs = std::filesystem;
 // A string with letters outside ASCII: signed as its UTF-8 bytes.
 const std::string kOriginal = "||A-123|2011-01-01T09:00:00|Peña Ávila ÜBER ç °|1|SER|Flete|1500.00|1500.00||";
 
-std::string RunOpenssl(const std::vector<std::string>& args, std::optional<std::string> input = std::nullopt) {
-  process::Options o;
-  o.input = std::move(input);
-  o.timeout = std::chrono::seconds(120);
-  const process::Result r = process::Run("openssl", args, o);
-  EXPECT_TRUE(r.Ok()) << process::Explain(r);
-  return r.output;
-}
-
-class SealTest : public CfdTest {
- protected:
-  void SetUp() override {
-    CfdTest::SetUp();
-    // Private folders are made here, so the test sees what stays behind.
-    temp_ = fs::path(folder) / "tmp";
-    fs::create_directories(temp_);
-    savedTemp_ = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
-    setenv("TMPDIR", temp_.c_str(), 1);
-    savedPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
-
-    files_ = MakeCertificate(fs::path(folder) / "sat", 1024);
-    publicKey_ = (fs::path(folder) / "sat" / "pub.pem").string();
-    std::ofstream(publicKey_) << RunOpenssl({"x509", "-inform", "DER", "-in", files_.certificate, "-pubkey", "-noout"});
-
-    // The key stored in the document type as the type's form stores it.
-    std::string error;
-    const std::optional<secret::Key> key = signing::InstallationKey(true, error);
-    ASSERT_TRUE(key) << error;
-    Add(Access::KVL02100, TDOC, [&](KVL02100& r) {
-      r.KVL02101 = "CP";
-      r.KVL02102 = "Carta Porte";
-      r.KVL02156 = secret::Seal(files_.keyPem, *key);
-    });
-    Access::KVL02100->Open();
-    TDOC.KVL02101 = "CP";
-    ASSERT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
-    Access::KVL02100->Close();
-    storedKey_ = std::string(TDOC.KVL02156.Clip());
-    ASSERT_EQ(storedKey_.find("PRIVATE"), std::string::npos);
-  }
-  void TearDown() override {
-    setenv("PATH", savedPath_.c_str(), 1);
-    if (savedTemp_.empty()) unsetenv("TMPDIR");
-    else setenv("TMPDIR", savedTemp_.c_str(), 1);
-    CfdTest::TearDown();
-  }
-
-  // openssl's own check of a seal over the string's bytes.
-  bool Verifies(const std::string& seal, const std::string& original, const std::string& digest) {
-    const fs::path dir = fs::path(folder) / "check";
-    fs::create_directories(dir);
-    std::ofstream(dir / "data.txt", std::ios::binary) << original;
-    std::ofstream(dir / "sig.bin", std::ios::binary) << RunOpenssl({"base64", "-d", "-A"}, seal);
-    process::Options o;
-    o.timeout = std::chrono::seconds(120);
-    const process::Result r = process::Run(
-        "openssl", {"dgst", digest, "-verify", publicKey_, "-signature", (dir / "sig.bin").string(), (dir / "data.txt").string()},
-        o);
-    return r.Ok() && r.output.find("Verified OK") != std::string::npos;
-  }
-
-  std::vector<std::string> Left() { return FilesUnder(temp_); }
-  bool TempEmpty() { return fs::is_empty(temp_); }
-
-  fs::path temp_;
-  std::string savedTemp_, savedPath_;
-  CertificateFiles files_;
-  std::string publicKey_, storedKey_;
-};
+using SealTest = SigningTest;
 
 TEST_F(SealTest, SealsVerifyOnBothSidesOfTheDigestDate) {
   struct Case {

@@ -238,6 +238,30 @@ TEST_F(XmlFileTest, ShortValuesAreNormalisedAndLongOnesKeptAsStored) {
   }
 }
 
+// Designs whose last rows are in the root, a node's own attributes or an
+// element without section: the element open at the end is closed.
+TEST_F(XmlFileTest, EveryDesignEndGivesAWellFormedFile) {
+  struct Row {
+    const char *node, *element, *attribute;
+  };
+  const std::vector<std::vector<Row>> designs = {
+      {{"", "", "version"}, {"", "", "sello"}},
+      {{"", "", "version"}, {"Emisor", "", "rfc"}},
+      {{"", "", "version"}, {"Emisor", "", "rfc"}, {"Emisor", "DomicilioFiscal", "calle"}},
+  };
+  for (const std::vector<Row>& design : designs) {
+    Empty(Access::KVL02500);
+    for (const Row& r : design) Design(r.node, "Fijo", "X", 0, "Requerido", r.element, r.attribute);
+    std::string error;
+    const auto elements = Parsed(cfd::XmlText(), error);
+    EXPECT_EQ(error, "") << design.back().attribute << "\n" << cfd::XmlText();
+    const Row& last = design.back();
+    const std::string holder = *last.element ? last.element : *last.node ? last.node : "Comprobante";
+    ASSERT_EQ(elements.count(holder), 1u) << holder;
+    EXPECT_EQ(elements.find(holder)->second.at(last.attribute), "X") << holder;
+  }
+}
+
 TEST_F(XmlFileTest, WithoutLinesTheConceptsGiveOneLineEach) {
   Empty(Access::KVL02910);
   std::string error;

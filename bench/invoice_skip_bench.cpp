@@ -1,0 +1,143 @@
+// The electronic-invoice generator over KAVREL_BENCH_ROWS documents (10000
+// unless given) whose stored original strings are already the ones it
+// builds, so it skips every one; against raw SQLite reads of the same
+// documents' master, waybill data and electronic-invoice data rows by key.
+// The documents are made afresh in a temporary folder by raw INSERTs in one
+// transaction. The ratio is printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "bench_timing.h"
+#include "common/cfd/generator.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "kavrel_schema.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+
+namespace {
+
+int RowsWanted() {
+  const char* v = std::getenv("KAVREL_BENCH_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : 10000;
+}
+
+struct Ratio {
+  ~Ratio() {
+    auto& s = kvl::bench::seconds;
+    auto c = s.find("Generator_Skip"), r = s.find("Raw_Reads");
+    if (c != s.end() && r != s.end() && r->second > 0)
+      std::printf("InvoiceSkip: generator / raw SQL = %.2f (generator %.2f ms, raw %.2f ms)\n", c->second / r->second,
+                  c->second * 1e3, r->second * 1e3);
+  }
+} ratio;
+
+struct Data {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  sqlite3* db = nullptr;
+  std::string schema;
+  int rows = RowsWanted();
+
+  Data() {
+    const auto folder = std::filesystem::temp_directory_path() / "kavrel-invoice-skip-bench";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string base = folder.string() + "/";
+    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
+      std::string_view slot = t->slotName;
+      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
+      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
+    }
+    errors.SetSink(&sink);
+    errors.SetHaltHandler([](int) {});
+    kvl::DictionaryKill();
+    kvl::SetErrorsInUse(&errors);
+    kvl::DictionaryInit();
+    for (kvl::FileManager* t : {&*kvl::Access::KVL02800, &*kvl::Access::KVL02830, &*kvl::Access::KVL02860,
+                                &*kvl::Access::KVL02100, &*kvl::Access::KVL02500})
+      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t->File().fileName().c_str());
+    const auto route = kvl::storage::internal::session().route(
+        kvl::storage::TableAccess::database(kvl::Access::KVL02860->File()));
+    db = route.conn->db;
+    schema = "\"" + route.schema + "\"";
+    const std::string n = std::to_string(rows);
+    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
+    Exec("BEGIN IMMEDIATE");
+    Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02121) VALUES ('CP', 'Carta Porte', 'cp.cer')");
+    Exec("INSERT INTO " + schema + ".\"KVL02500\"(KVL02501, KVL02503, KVL02505, KVL02506, KVL02507, KVL02508) VALUES "
+         "(1, 'Fijo', 'version', '2.0', 1, 'Requerido'), "
+         "(2, 'Maestro de Documentos', 'folio', 'Folio del Documento', 2, 'Requerido')");
+    Exec(numbers + "INSERT INTO " + schema + ".\"KVL02800\"(KVL02801, KVL02802, KVL02805) SELECT 'CP', i, 81000 FROM n");
+    Exec(numbers + "INSERT INTO " + schema + ".\"KVL02830\"(KVL02831, KVL02832, KVL02847) SELECT 'CP', i, 'Remitente' FROM n");
+    Exec(numbers + "INSERT INTO " + schema +
+         ".\"KVL02860\"(KVL02861, KVL02862, KVL02868, KVL02869) SELECT 'CP', i, '||2.0|' || i || '||', 'SELLO' FROM n");
+    Exec("COMMIT");
+  }
+
+  void Exec(const std::string& sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      sqlite3_free(message);
+    }
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+void BM_Generator_Skip(benchmark::State& state) {
+  Data& d = data();
+  bool right = true;
+  kvl::bench::Timed(state, "Generator_Skip", [&] {
+    const kvl::cfd::GenerateOutcome o = kvl::cfd::Generate("CP", 1, 0);
+    right = right && o.sealed.empty() && o.unchanged.size() == static_cast<std::size_t>(d.rows);
+  });
+  if (!right) state.SkipWithError("not every document was skipped as unchanged");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Generator_Skip)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_Reads(benchmark::State& state) {
+  Data& d = data();
+  const char* tables[][2] = {{"KVL02800", "KVL02801 = 'CP' AND KVL02802 = ?1"},
+                             {"KVL02830", "KVL02831 = 'CP' AND KVL02832 = ?1"},
+                             {"KVL02860", "KVL02861 = 'CP' AND KVL02862 = ?1"}};
+  sqlite3_stmt* s[3] = {};
+  for (int t = 0; t < 3; ++t) {
+    const std::string q = "SELECT * FROM " + d.schema + ".\"" + tables[t][0] + "\" WHERE " + tables[t][1];
+    if (sqlite3_prepare_v2(d.db, q.c_str(), -1, &s[t], nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(d.db));
+      return;
+    }
+  }
+  bool right = true;
+  kvl::bench::Timed(state, "Raw_Reads", [&] {
+    int found = 0;
+    for (int i = 1; i <= d.rows; ++i)
+      for (sqlite3_stmt* st : s) {
+        sqlite3_bind_int64(st, 1, i);
+        if (sqlite3_step(st) == SQLITE_ROW) ++found;
+        sqlite3_reset(st);
+      }
+    right = right && found == 3 * d.rows;
+  });
+  for (sqlite3_stmt* st : s) sqlite3_finalize(st);
+  if (!right) state.SkipWithError("a row is missing");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_Reads)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,200 @@
+#include "common/cfd/generator.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "common/cfd/original_string.h"
+#include "common/cfd/value_sources.h"
+#include "common/cfd/xml_file.h"
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::cfd {
+
+namespace {
+
+constexpr const char* kUpdateFailed = "No se pudo actualizar tabla de documentos ...";
+
+// What one changed document stores and writes.
+struct Sealed {
+  ULONG folio = 0;
+  std::string storedString;  // the string read, to see that nobody sealed it meanwhile
+  ULONG year = 0;
+  std::string number, certificate, certificateNumber, original, seal;
+  std::string xmlName, xmlText;
+};
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+
+std::string DocumentName(std::string_view type, ULONG folio) {
+  return Clip(type) + " " + std::to_string(folio) + ": ";
+}
+
+// The folios of the type from first on (to last unless 0), in key order.
+std::vector<ULONG> Folios(std::string_view type, LONG first, LONG last) {
+  std::vector<ULONG> folios;
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = type;
+  MDOC.KVL02802 = static_cast<ULONG>(first < 0 ? 0 : first);
+  const std::string wanted = text::Fold(type);
+  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
+  while (documents.TryNext() == Level::Benign) {
+    if (text::Fold(MDOC.KVL02801.View()) != wanted) break;
+    if (last != 0 && MDOC.KVL02802 > static_cast<ULONG>(last)) break;
+    folios.push_back(MDOC.KVL02802);
+  }
+  return folios;
+}
+
+bool FetchDocument(std::string_view type, ULONG folio) {
+  Access::KVL02800->ClearBuffer();
+  MDOC.KVL02801 = type;
+  MDOC.KVL02802 = folio;
+  if (Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return false;
+  Access::KVL02830->ClearBuffer();
+  CPOR.KVL02831 = MDOC.KVL02801.View();
+  CPOR.KVL02832 = folio;
+  if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) return false;
+  return true;
+}
+
+bool FetchInvoiceData(std::string_view type, ULONG folio) {
+  Access::KVL02860->ClearBuffer();
+  FEDOC.KVL02861 = type;
+  FEDOC.KVL02862 = folio;
+  return Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign;
+}
+
+// The document's own approval and certificate data, else the type's.
+void FillFromType() {
+  if (FEDOC.KVL02864 == 0) FEDOC.KVL02864 = TDOC.KVL02124;
+  if (FEDOC.KVL02865.Blank()) FEDOC.KVL02865 = TDOC.KVL02125.View();
+  if (FEDOC.KVL02866.Blank()) FEDOC.KVL02866 = TDOC.KVL02153.View();
+  if (FEDOC.KVL02867.Blank()) FEDOC.KVL02867 = TDOC.KVL02154.View();
+}
+
+void PositionCompany() {
+  KAVREL = KVL00000();
+  KAVREL.KVL00003 = GLO.NOMBRE.View();
+  if (Access::KVL00000->TryFetch(KVL00000::AKRAZON) != Level::Benign) KAVREL = KVL00000();
+}
+
+using StringField = decltype(KVL02860::KVL02868);
+
+}  // namespace
+
+GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options) {
+  GenerateOutcome outcome;
+  std::vector<FileManager*> tables = SourceTables();
+  for (FileManager* t : {&*Access::KVL02800, &*Access::KVL02100, &*Access::KVL02830, &*Access::KVL02860,
+                         &*Access::KVL00000})
+    tables.push_back(t);
+  const OpenTables open(tables);
+
+  Access::KVL02100->ClearBuffer();
+  TDOC.KVL02101 = type;
+  if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign || TDOC.KVL02121.Blank())
+    return outcome;
+  PositionCompany();
+
+  // The strings, seals and files, read only.
+  std::vector<Sealed> changed;
+  for (const ULONG folio : Folios(type, firstFolio, lastFolio)) {
+    if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
+    Sealed s;
+    s.folio = folio;
+    s.storedString = Clip(FEDOC.KVL02868.View());
+    FillFromType();
+    const std::string original = OriginalString();
+    if (text::Clip(original) == s.storedString) {
+      outcome.unchanged.push_back(folio);
+      continue;
+    }
+    if (text::CharCount(original) > StringField::kSize) {
+      outcome.failures.push_back(DocumentName(type, folio) + "la cadena original tiene más de " +
+                                 std::to_string(StringField::kSize) + " caracteres.");
+      continue;
+    }
+    const SealOutcome seal = Seal(original, TDOC.KVL02101.View(), TDOC.KVL02156.Clip(), MDOC.KVL02805, options.seal);
+    if (!seal.Ok()) {
+      outcome.failures.push_back(DocumentName(type, folio) + seal.failure);
+      continue;
+    }
+    FEDOC.KVL02868 = original;
+    FEDOC.KVL02869 = seal.seal;
+    s.year = FEDOC.KVL02864;
+    s.number = FEDOC.KVL02865.Get();
+    s.certificate = FEDOC.KVL02866.Get();
+    s.certificateNumber = FEDOC.KVL02867.Get();
+    s.original = original;
+    s.seal = seal.seal;
+    s.xmlName = XmlFileName();
+    s.xmlText = XmlText();
+    changed.push_back(std::move(s));
+  }
+  if (changed.empty()) return outcome;
+
+  // Every changed row in one transaction.
+  FileManager& rows = *Access::KVL02860;
+  std::vector<Sealed*> written;
+  {
+    Transaction t({&rows}, options.waitSeconds);
+    if (!t.Begun()) {
+      outcome.stored = false;
+      outcome.failures.push_back(kUpdateFailed);
+      return outcome;
+    }
+    for (Sealed& s : changed) {
+      if (!FetchInvoiceData(type, s.folio)) continue;  // deleted meanwhile
+      // Sealed meanwhile by another run, which writes its own file.
+      if (Clip(FEDOC.KVL02868.View()) != s.storedString) continue;
+      FEDOC.KVL02864 = s.year;
+      FEDOC.KVL02865 = s.number;
+      FEDOC.KVL02866 = s.certificate;
+      FEDOC.KVL02867 = s.certificateNumber;
+      FEDOC.KVL02868 = s.original;
+      FEDOC.KVL02869 = s.seal;
+      if (rows.TryUpdate() != Level::Benign) {
+        const storage::Error error = rows.File().error();
+        t.Rollback();
+        rows.ReportStorageError(FileManager::Op::Put, error);
+        outcome.stored = false;
+        outcome.failures.push_back(kUpdateFailed);
+        return outcome;
+      }
+      written.push_back(&s);
+    }
+    if (t.Commit() != Level::Benign) {
+      outcome.stored = false;
+      outcome.failures.push_back(kUpdateFailed);
+      return outcome;
+    }
+  }
+
+  // The files, once the rows are committed.
+  for (const Sealed* s : written) {
+    std::string error;
+    if (!WriteXmlFile(s->xmlName, s->xmlText, error)) outcome.failures.push_back(DocumentName(type, s->folio) + error);
+    outcome.sealed.push_back(s->folio);
+  }
+  return outcome;
+}
+
+}  // namespace kvl::cfd
+
+namespace kvl {
+
+void GeneraCFD(std::string_view type, LONG firstFolio, LONG lastFolio) {
+  const cfd::GenerateOutcome outcome = cfd::Generate(type, firstFolio, lastFolio);
+  if (outcome.failures.empty()) return;
+  std::string text;
+  for (const std::string& f : outcome.failures) text += (text.empty() ? "" : "|") + f;
+  ui::MESSAGE(text, "A V I S O", ui::MessageIcon::Exclamation);
+}
+
+}  // namespace kvl

@@ -1,0 +1,52 @@
+// The electronic-invoice generator: for every document of one type within a
+// folio range, the original string built from the design, its seal, the
+// approval and certificate data stored with the document's electronic-invoice
+// data, and its XML file.
+//
+// A document is skipped when its type issues no electronic invoices (blank
+// certificate file), when it has no waybill data or no electronic-invoice
+// data, and when its rebuilt original string equals the stored one: then
+// nothing of it is written and its XML file stays.
+//
+// The strings and seals are made first, outside any transaction; then every
+// changed row is written in one transaction (begun within a second; when it
+// cannot begin nothing is written); the XML files are written only once it
+// has committed. A document whose seal could not be made is neither stored
+// nor written: the failure is reported and the next call seals it. A failed
+// write undoes every row of the call and writes no XML file.
+//
+// Namespace kvl (GeneraCFD), kvl::cfd (the run with its outcome).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/cfd/seal.h"
+#include "runtime/core/types.h"
+
+namespace kvl::cfd {
+
+struct GenerateOptions {
+  SealOptions seal;
+  int waitSeconds = 1;  // for the transaction to begin
+};
+
+struct GenerateOutcome {
+  std::vector<ULONG> sealed;           // folios stored and written
+  std::vector<ULONG> unchanged;        // folios whose string was already stored
+  std::vector<std::string> failures;   // for the user, one per document or write
+  bool stored = true;                  // false: the writes were undone (or never began)
+};
+
+GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options = {});
+
+}  // namespace kvl::cfd
+
+namespace kvl {
+
+// lastFolio 0: every folio of the type from firstFolio on. Failures are shown
+// in one box once everything is written or undone.
+void GeneraCFD(std::string_view type, LONG firstFolio, LONG lastFolio);
+
+}  // namespace kvl

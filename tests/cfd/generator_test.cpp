@@ -1,0 +1,320 @@
+// The electronic-invoice generator over a range of documents: what it seals,
+// stores and writes, what it leaves alone, and what a failure leaves.
+#include "common/cfd/generator.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "cfd/cfd_fixture.h"
+#include "common/cfd/seal.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/storage/storage.h"
+
+namespace kvl::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Folios = std::vector<ULONG>;
+
+struct Stored {
+  bool found = false;
+  ULONG year = 0;
+  std::string number, certificate, original, seal;
+};
+
+class GeneratorTest : public SigningTest {
+ protected:
+  void SetUp() override {
+    SigningTest::SetUp();
+    xml_ = fs::path(folder) / "xml";
+    fs::create_directories(xml_);
+    // The type issues electronic invoices: a certificate file and its folder.
+    ASSERT_EQ(Access::KVL02100->Open(), Level::Benign);
+    TDOC.KVL02101 = "CP";
+    ASSERT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
+    TDOC.KVL02121 = "cp.cer";
+    TDOC.KVL02124 = 2010;
+    TDOC.KVL02125 = "12345";
+    TDOC.KVL02153 = "CERTIFICADO";
+    TDOC.KVL02154 = "00001000000100000800";
+    TDOC.KVL02132 = xml_.string() + "/";
+    ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
+    Access::KVL02100->Close();
+
+    Design("", "Fijo", "2.0", 1, "Requerido", "", "version");
+    Design("", "Maestro de Documentos", "Folio del Documento", 2, "Requerido", "", "folio");
+    Design("", "Maestro de Documentos", "Fecha de Operación", 3, "Requerido", "", "fecha");
+    Design("", "Maestro de Documentos", "Número de Aprobación", 4, "Requerido", "", "noAprobacion");
+    Design("", "Maestro de Documentos", "Sello Digital", 0, "Requerido", "", "sello");
+  }
+
+  // A saved document: master, waybill data and electronic-invoice data.
+  void Document(ULONG folio, LONG date, bool waybill = true, bool invoice = true, const char* type = "CP",
+                const char* approval = "") {
+    Add(Access::KVL02800, MDOC, [&](KVL02800& r) {
+      r.KVL02801 = type;
+      r.KVL02802 = folio;
+      r.KVL02805 = date;
+    });
+    if (waybill)
+      Add(Access::KVL02830, CPOR, [&](KVL02830& r) {
+        r.KVL02831 = type;
+        r.KVL02832 = folio;
+        r.KVL02847 = "Remitente";
+      });
+    if (invoice)
+      Add(Access::KVL02860, FEDOC, [&](KVL02860& r) {
+        r.KVL02861 = type;
+        r.KVL02862 = folio;
+        r.KVL02863 = static_cast<ULONG>(Time(9, 0, 0));
+        r.KVL02865 = approval;
+      });
+  }
+
+  Stored Read(ULONG folio, const char* type = "CP") {
+    const OpenTables open({Access::KVL02860});
+    FEDOC.KVL02861 = type;
+    FEDOC.KVL02862 = folio;
+    Stored s;
+    s.found = Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign;
+    s.year = FEDOC.KVL02864;
+    s.number = FEDOC.KVL02865.Get();
+    s.certificate = FEDOC.KVL02866.Get();
+    s.original = FEDOC.KVL02868.Get();
+    s.seal = FEDOC.KVL02869.Get();
+    return s;
+  }
+
+  fs::path Xml(ULONG folio) {
+    char name[32];
+    std::snprintf(name, sizeof name, "CP%06u.xml", static_cast<unsigned>(folio));
+    return xml_ / name;
+  }
+  std::string FileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Marks every XML file, to see which ones the next call rewrites.
+  void MarkFiles() {
+    for (const auto& e : fs::directory_iterator(xml_)) std::ofstream(e.path(), std::ios::binary) << "marca";
+  }
+
+  // Each stored seal verifies over its stored string with the digest of its
+  // document's date, and its XML file carries both.
+  void ExpectSealed(ULONG folio, LONG date) {
+    const Stored s = Read(folio);
+    ASSERT_TRUE(s.found) << folio;
+    EXPECT_FALSE(s.seal.empty()) << folio;
+    EXPECT_NE(s.original.find("|" + std::to_string(folio) + "|"), std::string::npos) << s.original;
+    EXPECT_TRUE(Verifies(s.seal, s.original, cfd::DigestOption(date))) << folio;
+    const std::string xml = FileText(Xml(folio));
+    EXPECT_NE(xml.find("sello=\"" + s.seal + "\""), std::string::npos) << xml;
+  }
+
+  // A trigger in the data folder's database that refuses writes, as a full
+  // disk or a broken file would.
+  void Refuse(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string text = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+  }
+
+  fs::path xml_;
+};
+
+const LONG kOld = Date(12, 31, 2010), kNew = Date(1, 1, 2011);
+
+TEST_F(GeneratorTest, TheRangeAndTheSkippedDocuments) {
+  Document(2, kOld, true, true, "CP", "77777");
+  Document(3, kNew);
+  Document(5, kNew, false);         // no waybill data
+  Document(6, kNew, true, false);   // no electronic-invoice data
+  Document(7, kNew);
+  Document(9, kNew);
+  Document(1, kNew, true, true, "FA");  // another type, no certificate file
+  struct Case {
+    LONG first, last;
+    Folios sealed;
+  } cases[] = {
+      {1, 2, {2}},     // the first folio missing: from the next one
+      {3, 3, {3}},
+      {4, 0, {7, 9}},  // 0: to the type's last folio, skipping 5 and 6
+      {8, 8, {}},
+  };
+  for (const Case& c : cases) {
+    const cfd::GenerateOutcome o = cfd::Generate("CP", c.first, c.last);
+    EXPECT_EQ(o.sealed, c.sealed) << c.first << "-" << c.last;
+    EXPECT_TRUE(o.failures.empty()) << o.failures.front();
+  }
+  ExpectSealed(2, kOld);
+  ExpectSealed(3, kNew);
+  ExpectSealed(7, kNew);
+  EXPECT_FALSE(Read(6).found);
+  EXPECT_TRUE(Read(5).seal.empty() && Read(5).original.empty());
+  EXPECT_FALSE(fs::exists(Xml(5)));
+  // Approval data: its own kept, a blank one the type's.
+  EXPECT_EQ(Read(2).number, "77777");
+  EXPECT_NE(Read(2).original.find("|77777|"), std::string::npos);
+  EXPECT_EQ(Read(3).number, "12345");
+  EXPECT_EQ(Read(3).year, 2010u);
+  EXPECT_EQ(Read(3).certificate, "CERTIFICADO");
+
+  // A type without a certificate file does nothing.
+  EXPECT_TRUE(cfd::Generate("FA", 1, 1).sealed.empty());
+  EXPECT_TRUE(Read(1, "FA").seal.empty());
+  EXPECT_TRUE(TempEmpty()) << "no key file remains";
+}
+
+TEST_F(GeneratorTest, UnchangedDocumentsAreUntouchedAndADesignChangeReseals) {
+  for (ULONG f = 1; f <= 3; ++f) Document(f, f == 1 ? kOld : kNew);
+  EXPECT_EQ(cfd::Generate("CP", 1, 3).sealed, Folios({1, 2, 3}));
+  const Stored before = Read(2);
+
+  MarkFiles();
+  const cfd::GenerateOutcome again = cfd::Generate("CP", 1, 0);
+  EXPECT_TRUE(again.sealed.empty());
+  EXPECT_EQ(again.unchanged, Folios({1, 2, 3}));
+  EXPECT_EQ(FileText(Xml(2)), "marca") << "the file is not rewritten";
+  EXPECT_EQ(Read(2).seal, before.seal);
+
+  // A design row of the string changes: every document is sealed again.
+  ASSERT_EQ(Access::KVL02500->Open(), Level::Benign);
+  ASSERT_EQ(Access::KVL02500->Set(&KVL02500::PKID_CFD), Level::Benign);
+  ASSERT_EQ(Access::KVL02500->TryNext(), Level::Benign);
+  ASSERT_EQ(TCFD.KVL02506.Clip(), "2.0");
+  TCFD.KVL02506 = "3.0";
+  ASSERT_EQ(Access::KVL02500->TryUpdate(), Level::Benign);
+  Access::KVL02500->Close();
+  EXPECT_EQ(cfd::Generate("CP", 1, 3).sealed, Folios({1, 2, 3}));
+  for (ULONG f = 1; f <= 3; ++f) {
+    ExpectSealed(f, f == 1 ? kOld : kNew);
+    EXPECT_EQ(Read(f).original.rfind("||3.0|", 0), 0u) << Read(f).original;
+  }
+  EXPECT_NE(Read(2).seal, before.seal);
+}
+
+TEST_F(GeneratorTest, AFailedWriteMidRangeLeavesNothingStoredOrWritten) {
+  for (ULONG f = 1; f <= 3; ++f) Document(f, kNew);
+  Refuse("CREATE TRIGGER refuse_third BEFORE UPDATE ON KVL02860 WHEN NEW.KVL02862 = 3"
+         " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  const cfd::GenerateOutcome failed = cfd::Generate("CP", 1, 3);
+  EXPECT_FALSE(failed.stored);
+  EXPECT_TRUE(failed.sealed.empty());
+  ASSERT_FALSE(failed.failures.empty());
+  EXPECT_EQ(failed.failures.back(), "No se pudo actualizar tabla de documentos ...");
+  EXPECT_GE(sink.Count(), 1u) << "the file layer reports the write";
+  for (ULONG f = 1; f <= 3; ++f) {
+    EXPECT_TRUE(Read(f).original.empty() && Read(f).seal.empty()) << f;
+    EXPECT_FALSE(fs::exists(Xml(f))) << f;
+  }
+  EXPECT_TRUE(fs::is_empty(xml_));
+
+  Refuse("DROP TRIGGER refuse_third");
+  EXPECT_EQ(cfd::Generate("CP", 1, 3).sealed, Folios({1, 2, 3}));
+  for (ULONG f = 1; f <= 3; ++f) ExpectSealed(f, kNew);
+}
+
+TEST_F(GeneratorTest, AFailedSealIsReportedAndTheNextCallSeals) {
+  Document(1, kNew);
+  Document(2, kNew);
+  setenv("PATH", "", 1);
+  const cfd::GenerateOutcome failed = cfd::Generate("CP", 1, 2);
+  setenv("PATH", savedPath_.c_str(), 1);
+  EXPECT_TRUE(failed.sealed.empty());
+  ASSERT_EQ(failed.failures.size(), 2u);
+  EXPECT_EQ(failed.failures[0].rfind("CP 1: No se pudo sellar el documento", 0), 0u) << failed.failures[0];
+  for (ULONG f = 1; f <= 2; ++f) {
+    EXPECT_TRUE(Read(f).original.empty() && Read(f).seal.empty()) << "nothing stored empty";
+    EXPECT_FALSE(fs::exists(Xml(f)));
+  }
+  EXPECT_TRUE(TempEmpty());
+  EXPECT_EQ(cfd::Generate("CP", 1, 2).sealed, Folios({1, 2}));
+  ExpectSealed(1, kNew);
+  ExpectSealed(2, kNew);
+}
+
+TEST_F(GeneratorTest, ALongStringIsKeptWholeAndNotSealedAgain) {
+  // Certificate and serial number in the string: far past 8,000 characters.
+  Design("", "Maestro de Documentos", "Certificado Digital", 5, "Requerido", "", "certificado");
+  Design("", "Maestro de Documentos", "Número de Serie", 6, "Requerido", "", "noCertificado");
+  ASSERT_EQ(Access::KVL02100->Open(), Level::Benign);
+  TDOC.KVL02101 = "CP";
+  ASSERT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
+  TDOC.KVL02153 = std::string(4900, 'C');
+  TDOC.KVL02154 = std::string(4900, 'N');
+  ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
+  Access::KVL02100->Close();
+  Document(1, kNew);
+  EXPECT_EQ(cfd::Generate("CP", 1, 1).sealed, Folios({1}));
+  const Stored s = Read(1);
+  EXPECT_GT(s.original.size(), 9800u);
+  EXPECT_EQ(s.original.substr(s.original.size() - 6), "NNNN||");
+  ExpectSealed(1, kNew);
+  MarkFiles();
+  const cfd::GenerateOutcome again = cfd::Generate("CP", 1, 1);
+  EXPECT_EQ(again.unchanged, Folios({1}));
+  EXPECT_EQ(FileText(Xml(1)), "marca");
+}
+
+// A data folder of an older installation, whose electronic-invoice data
+// held strings of at most 5,000 characters: opened, it is converted with its
+// rows, and a changed document is sealed with its string whole.
+TEST_F(GeneratorTest, AnOlderFolderIsWidenedWithItsRows) {
+  std::vector<storage::FieldDesc> fields(desc::KVL02860.fields.begin(), desc::KVL02860.fields.end());
+  for (storage::FieldDesc& f : fields)
+    if (std::string_view(f.label) == "KVL02868") f.size = 5000;
+  storage::TableDesc older = desc::KVL02860;
+  older.version = 5;
+  older.fields = fields;
+  {
+    auto rec = std::make_unique<KVL02860>();
+    storage::Table table(older, rec.get());
+    ASSERT_TRUE(table.open(std::string(GLO.VEN[17]))) << table.error().text;
+    rec->KVL02861 = "CP";
+    rec->KVL02862 = 1;
+    rec->KVL02865 = "55555";
+    rec->KVL02868 = std::string(5000, 'V');
+    ASSERT_TRUE(table.add()) << table.error().text;
+    table.close();
+  }
+  Document(1, kNew, true, false);
+  EXPECT_EQ(Read(1).number, "55555");
+  EXPECT_EQ(Read(1).original, std::string(5000, 'V'));
+  EXPECT_EQ(cfd::Generate("CP", 1, 1).sealed, Folios({1}));
+  ExpectSealed(1, kNew);
+  EXPECT_EQ(Read(1).number, "55555");
+}
+
+TEST_F(GeneratorTest, TwoThreadsSealingAtOnceBothVerify) {
+  for (ULONG f = 1; f <= 8; ++f) Document(f, f % 2 ? kOld : kNew);
+  cfd::GenerateOutcome outcomes[2];
+  const auto run = [&outcomes](int i, LONG first, LONG last) {
+    DictionaryInit();
+    outcomes[i] = cfd::Generate("CP", first, last, {{}, 30});
+    DictionaryKill();
+  };
+  std::thread a(run, 0, 1, 4), b(run, 1, 5, 8);
+  a.join();
+  b.join();
+  EXPECT_EQ(outcomes[0].sealed, Folios({1, 2, 3, 4}));
+  EXPECT_EQ(outcomes[1].sealed, Folios({5, 6, 7, 8}));
+  for (ULONG f = 1; f <= 8; ++f) ExpectSealed(f, f % 2 ? kOld : kNew);
+  EXPECT_TRUE(TempEmpty());
+}
+
+}  // namespace
+}  // namespace kvl::test
