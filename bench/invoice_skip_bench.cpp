@@ -112,9 +112,9 @@ BENCHMARK(BM_Generator_Skip)->UseManualTime()->Iterations(5)->Unit(benchmark::kM
 
 void BM_Raw_Reads(benchmark::State& state) {
   Data& d = data();
-  const char* tables[][2] = {{"KVL02800", "KVL02801 = 'CP' AND KVL02802 = ?1"},
-                             {"KVL02830", "KVL02831 = 'CP' AND KVL02832 = ?1"},
-                             {"KVL02860", "KVL02861 = 'CP' AND KVL02862 = ?1"}};
+  const char* tables[][2] = {{"KVL02800", "KVL02801 = 'CP' COLLATE KVL_NOCASE AND KVL02802 = ?1"},
+                             {"KVL02830", "KVL02831 = 'CP' COLLATE KVL_NOCASE AND KVL02832 = ?1"},
+                             {"KVL02860", "KVL02861 = 'CP' COLLATE KVL_NOCASE AND KVL02862 = ?1"}};
   sqlite3_stmt* s[3] = {};
   for (int t = 0; t < 3; ++t) {
     const std::string q = "SELECT * FROM " + d.schema + ".\"" + tables[t][0] + "\" WHERE " + tables[t][1];
