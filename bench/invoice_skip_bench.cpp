@@ -9,19 +9,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench_company.h"
 #include "bench_timing.h"
 #include "common/cfd/generator.h"
-#include "data/frame/globals.h"
 #include "kavrel_managers.h"
-#include "kavrel_schema.h"
-#include "runtime/abc/error/error_class.h"
-#include "runtime/abc/error/recording_sink.h"
-#include "runtime/abc/files/dictionary.h"
-#include "runtime/storage/session.h"
-#include "runtime/storage/storage.h"
 
 namespace {
 
@@ -42,32 +35,15 @@ struct Ratio {
 } ratio;
 
 struct Data {
-  kvl::ErrorClass errors;
-  kvl::RecordingSink sink;
+  kvl::bench::Company company{"kavrel-invoice-skip-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
   int rows = RowsWanted();
 
   Data() {
-    const auto folder = std::filesystem::temp_directory_path() / "kavrel-invoice-skip-bench";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string base = folder.string() + "/";
-    for (const kvl::storage::TableDesc* t : kvl::schemaTables()) {
-      std::string_view slot = t->slotName;
-      if (slot.starts_with("GLO:VORN") || slot.starts_with("GLO:CRM")) continue;
-      if (kvl::FileSlot* element = kvl::GlobalSlot(slot)) *element = base + t->stored().label + ".Kdt";
-    }
-    errors.SetSink(&sink);
-    errors.SetHaltHandler([](int) {});
-    kvl::DictionaryKill();
-    kvl::SetErrorsInUse(&errors);
-    kvl::DictionaryInit();
-    for (kvl::FileManager* t : {&*kvl::Access::KVL02800, &*kvl::Access::KVL02830, &*kvl::Access::KVL02860,
-                                &*kvl::Access::KVL02100, &*kvl::Access::KVL02500})
-      if (t->TryOpen() != kvl::Level::Benign) std::fprintf(stderr, "cannot open %s\n", t->File().fileName().c_str());
-    const auto route = kvl::storage::internal::session().route(
-        kvl::storage::TableAccess::database(kvl::Access::KVL02860->File()));
+    kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02860,
+                               kvl::Access::KVL02100, kvl::Access::KVL02500});
+    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02860);
     db = route.conn->db;
     schema = "\"" + route.schema + "\"";
     const std::string n = std::to_string(rows);
