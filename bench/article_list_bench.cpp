@@ -47,18 +47,9 @@ const char* kQuery = "NO EXENTOS";
 using kvl::bench::seconds;
 using kvl::bench::Timed;
 
-struct Ratios {
-  ~Ratios() {
-    const std::pair<const char*, const char*> cases[] = {{"List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
-                                                         {"List_ContainsPage", "Raw_ContainsPage"}};
-    for (const auto& [list, raw] : cases) {
-      auto v = seconds.find(list), r = seconds.find(raw);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: article list / raw SQL = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
-                    v->second / r->second, v->second * 1e6, r->second * 1e6);
-    }
-  }
-} ratios;
+kvl::bench::Ratios ratios{"article list",
+                             {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
+                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
 
 using kvl::bench::Name;
 

@@ -5,8 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace kvl::bench {
 
@@ -33,5 +36,36 @@ template <class F>
 void Timed(benchmark::State& state, const char* name, F&& f) {
   Timed(state, name, [] {}, f, [] {});
 }
+
+// The rows a benchmark builds: KAVREL_BENCH_ROWS when given, else fallback.
+inline int RowsWanted(int fallback) {
+  const char* v = std::getenv("KAVREL_BENCH_ROWS");
+  const int n = v ? std::atoi(v) : 0;
+  return n > 0 ? n : fallback;
+}
+
+// A case's time over its raw operation's, by their names in `seconds`.
+struct RatioCase {
+  std::string label;  // printed first
+  const char* measured;
+  const char* raw;
+};
+
+// Printed as the program ends (a static of the benchmark), for each case
+// whose two times are known: "label: what / raw SQL = r (times)".
+struct Ratios {
+  std::string what;  // "unit list"
+  std::vector<RatioCase> cases;
+  double scale = 1e6;       // seconds to the printed unit
+  const char* unit = "us";
+  ~Ratios() {
+    for (const RatioCase& c : cases) {
+      auto m = seconds.find(c.measured), r = seconds.find(c.raw);
+      if (m == seconds.end() || r == seconds.end() || r->second <= 0) continue;
+      std::printf("%s: %s / raw SQL = %.2f (%.1f %s against %.1f %s raw)\n", c.label.c_str(), what.c_str(),
+                  m->second / r->second, m->second * scale, unit, r->second * scale, unit);
+    }
+  }
+};
 
 }  // namespace kvl::bench

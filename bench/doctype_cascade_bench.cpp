@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "documents/doctypes/doctype_save.h"
 #include "kavrel_managers.h"
@@ -31,22 +32,7 @@ namespace {
 
 const char* const kCodes[] = {"CPT", "CPX"};
 
-std::map<std::string, double> seconds;  // per iteration, by case
-
-int RowsWanted() {
-  const char* v = std::getenv("KAVREL_BENCH_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 200000;
-}
-
-struct Ratio {
-  ~Ratio() {
-    auto s = seconds.find("Save_CodeChange"), r = seconds.find("Raw_CodeChange");
-    if (s != seconds.end() && r != seconds.end() && r->second > 0)
-      std::printf("CodeChange: type save / raw SQL = %.2f (save %.1f ms, raw %.1f ms)\n", s->second / r->second,
-                  s->second * 1e3, r->second * 1e3);
-  }
-} ratio;
+kvl::bench::Ratios ratios{"type save", {{"CodeChange", "Save_CodeChange", "Raw_CodeChange"}}, 1e3, "ms"};
 
 // The company's tables in a temporary folder: one document type and its
 // documents.
@@ -54,7 +40,7 @@ struct Data {
   kvl::bench::Company company{"kavrel-doctype-cascade-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
-  int rows = RowsWanted();
+  int rows = kvl::bench::RowsWanted(200000);
   int current = 0;  // the index of the code the documents carry now
 
   Data() {
@@ -134,7 +120,7 @@ void Timed(benchmark::State& state, const char* name, F&& change) {
     }
   }
   state.counters["rows"] = d.rows;
-  if (state.iterations() > 0) seconds[name] = total / static_cast<double>(state.iterations());
+  if (state.iterations() > 0) kvl::bench::seconds[name] = total / static_cast<double>(state.iterations());
 }
 
 double Since(std::chrono::steady_clock::time_point start) {

@@ -44,20 +44,11 @@ const char* kContains = "QUINCE 00";
 using kvl::bench::seconds;
 using kvl::bench::Timed;
 
-struct Ratios {
-  ~Ratios() {
-    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_JoinFirstPage"},
-                                                         {"List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"},
-                                                         {"List_ContainsPage", "Raw_JoinContainsPage"}};
-    for (const auto& [list, raw] : cases) {
-      auto v = seconds.find(list), r = seconds.find(raw);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s%s: driver list / raw SQL join = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
-                    std::string(raw).find("Thread") != std::string::npos ? " (new thread and connection)" : "",
-                    v->second / r->second, v->second * 1e6, r->second * 1e6);
-    }
-  }
-} ratios;
+kvl::bench::Ratios ratios{"driver list",
+                             {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
+                              {"OpenFirstPage (new thread and connection)", "List_OpenFirstPage",
+                               "Raw_ThreadConnectJoinFirstPage"},
+                              {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"}}};
 
 using kvl::bench::Name;
 

@@ -18,27 +18,13 @@
 
 namespace {
 
-int RowsWanted() {
-  const char* v = std::getenv("KAVREL_BENCH_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 10000;
-}
-
-struct Ratio {
-  ~Ratio() {
-    auto& s = kvl::bench::seconds;
-    auto c = s.find("Generator_Skip"), r = s.find("Raw_Reads");
-    if (c != s.end() && r != s.end() && r->second > 0)
-      std::printf("InvoiceSkip: generator / raw SQL = %.2f (generator %.2f ms, raw %.2f ms)\n", c->second / r->second,
-                  c->second * 1e3, r->second * 1e3);
-  }
-} ratio;
+kvl::bench::Ratios ratios{"generator", {{"InvoiceSkip", "Generator_Skip", "Raw_Reads"}}, 1e3, "ms"};
 
 struct Data {
   kvl::bench::Company company{"kavrel-invoice-skip-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
-  int rows = RowsWanted();
+  int rows = kvl::bench::RowsWanted(10000);
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02860,

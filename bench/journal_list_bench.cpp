@@ -37,18 +37,9 @@ const char* const kOrigins[] = {"Cuentas por cobrar", "Tráfico", "Documentos"};
 using kvl::bench::seconds;
 using kvl::bench::Timed;
 
-struct Ratios {
-  ~Ratios() {
-    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_FirstPage"},
-                                                         {"List_OriginPage", "Raw_OriginPage"}};
-    for (const auto& [list, raw] : cases) {
-      auto v = seconds.find(list), r = seconds.find(raw);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: journal list / raw SQL = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
-                    v->second / r->second, v->second * 1e6, r->second * 1e6);
-    }
-  }
-} ratios;
+kvl::bench::Ratios ratios{"journal list",
+                             {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
+                              {"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
 
 // The company's tables in a temporary folder; the journals written once, in
 // one transaction, and kept for the next run.

@@ -29,27 +29,13 @@ namespace {
 
 constexpr kvl::LONG kDate = 81000;
 
-int RowsWanted() {
-  const char* v = std::getenv("KAVREL_BENCH_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 100000;
-}
-
-struct Ratio {
-  ~Ratio() {
-    auto& s = kvl::bench::seconds;
-    auto c = s.find("Check_OverdueSum"), r = s.find("Raw_OverdueSum");
-    if (c != s.end() && r != s.end() && r->second > 0)
-      std::printf("OverdueSum: check / raw SQL = %.2f (check %.2f ms, raw %.2f ms)\n", c->second / r->second,
-                  c->second * 1e3, r->second * 1e3);
-  }
-} ratio;
+kvl::bench::Ratios ratios{"check", {{"OverdueSum", "Check_OverdueSum", "Raw_OverdueSum"}}, 1e3, "ms"};
 
 struct Data {
   kvl::bench::Company company{"kavrel-overdue-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
-  int rows = RowsWanted();
+  int rows = kvl::bench::RowsWanted(100000);
   long long expected = 0;  // the sum in cents
 
   Data() {

@@ -30,21 +30,11 @@ namespace {
 
 constexpr int kChecks = 1000;
 
-int RowsWanted() {
-  const char* v = std::getenv("KAVREL_BENCH_ROWS");
-  const int n = v ? std::atoi(v) : 0;
-  return n > 0 ? n : 1000000;
-}
-
-struct Ratio {
-  ~Ratio() {
-    auto& s = kvl::bench::seconds;
-    auto c = s.find("Check_TakenFolio"), r = s.find("Raw_TakenFolio");
-    if (c != s.end() && r != s.end() && r->second > 0)
-      std::printf("TakenFolio: check / raw SQL = %.2f (check %.2f ms, raw %.2f ms per %d folios)\n",
-                  c->second / r->second, c->second * 1e3, r->second * 1e3, kChecks);
-  }
-} ratio;
+kvl::bench::Ratios ratios{"check",
+                             {{"TakenFolio (" + std::to_string(kChecks) + " folios)", "Check_TakenFolio",
+                               "Raw_TakenFolio"}},
+                             1e3,
+                             "ms"};
 
 // The company's tables in a temporary folder: the documents of type "CP"
 // (folios 1..rows, every tenth left free) and a few of the types beside it.
@@ -52,7 +42,7 @@ struct Data {
   kvl::bench::Company company{"kavrel-taken-folio-bench", true};
   sqlite3* db = nullptr;
   std::string schema;
-  int rows = RowsWanted();
+  int rows = kvl::bench::RowsWanted(1000000);
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02850});

@@ -45,19 +45,10 @@ using kvl::bench::seconds;
 using kvl::bench::RawRows;
 using kvl::bench::Timed;
 
-struct Ratios {
-  ~Ratios() {
-    const std::pair<const char*, const char*> cases[] = {{"List_OpenFirstPage", "Raw_JoinFirstPage"},
-                                                         {"List_ContainsPage", "Raw_JoinContainsPage"},
-                                                         {"List_ReportQueue", "Raw_JoinEveryRow"}};
-    for (const auto& [list, raw] : cases) {
-      auto v = seconds.find(list), r = seconds.find(raw);
-      if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: unit list / raw SQL join = %.2f (list %.1f us, raw %.1f us)\n", list + 5,
-                    v->second / r->second, v->second * 1e6, r->second * 1e6);
-    }
-  }
-} ratios;
+kvl::bench::Ratios ratios{"unit list",
+                             {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
+                              {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"},
+                              {"ReportQueue", "List_ReportQueue", "Raw_JoinEveryRow"}}};
 
 // A catalog of n rows.
 template <class Rec, class F>
