@@ -78,6 +78,32 @@ struct ModVariables {
   BYTE TDESCTO = 0;
   // Acceptance of the percentages, parameters and client dialogs.
   BYTE APORCENTAJES = 0, APARAMETROS = 0, ACEPTA = 0;
+
+  // The side dialogs' values ("Impuestos", "Parámetros del Documento",
+  // "Informes", "Detalle de Documento"): the form copies them from the
+  // document before a dialog and back after it.
+  Decimal<11, 2> IMPIVA, IMPRETENCION;
+  LONG FECHA = 0, VFECHA = 0;  // operation and due dates
+  ULONG DCREDITO = 0;          // credit days
+  BYTE IMPRESO = 0, CANCELA = 0;
+  LONG FCANCELA = 0, HCANCELA = 0;  // cancellation date and time
+  Str<1000> MCANCELA;               // cancellation reason
+  ULONG CCAR = 0;                   // receivable movement type
+  Str<4> TREFER;                    // reference document type and folio
+  ULONG FREFER = 0;
+  Str<4> TINFORME;  // trip report office and folio
+  ULONG FINFORME = 0;
+  LONG RECEPCION = 0;                 // reception date
+  Str<30> TRAMO;                      // the leg of a goods line
+  Str<10> INFORMEUNO, INFORMEDOS;     // its two trip-report references
+  Str<520> RENGLONES;                 // the description lines as one text
+};
+
+// The cargo values of the waybill data that no other set holds.
+struct CargoVariables {
+  Str<20> POLIZA;         // insurance policy
+  Decimal<11, 2> VALOR;   // declared value
+  Str<20> CONUNO, CONDOS;  // containers
 };
 
 // The unit, driver and trailers of the trip, with their descriptions.
