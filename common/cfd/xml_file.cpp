@@ -47,10 +47,11 @@ class Writer {
         CloseOpenElement();
         if (!node_.empty()) Emit("  </" + node_ + ">");
         else Emit(line_ + ">");
-        TakeNode(node, element, section);
-        if (!node_.empty()) line_ = "  <" + node_;
-        if (!element_.empty()) EmitAndClear(">");
-        if (!section_.empty()) EmitAndClear(">");
+        // A first row that names an element closes the node's start tag;
+        // the element is then opened as any later one is.
+        TakeNode(node, "", element.empty() ? section : "");
+        if (!node_.empty()) OpenNode("  <" + node_);
+        if (!element.empty() || !section.empty()) CloseNodeTag();
       }
       if (element != element_) ChangeElement(element, section);
       if (section != section_) {
@@ -61,23 +62,22 @@ class Writer {
       Indent(node, element, section);
       if (text::CharCount(text::Clip(line_)) > kWrapAt) EmitAndClear("");
       if (IsLineRow(row)) {
-        if (!linesWritten_) LinesBlock(element);
+        if (!linesWritten_) {
+          if (nodeOpen_) CloseNodeTag();  // lines node rows without an element
+          LinesBlock(element);
+        }
         continue;
       }
       const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
       if (LeftOut(row.KVL02508.View(), value)) continue;
       Attribute(Clip(row.KVL02505), AttributeText(value));
     }
-    // The element still open at the end is closed too, so the file is well
-    // formed whatever the design's last rows are.
-    if (!section_.empty() && !line_.empty()) {
-      Emit(line_ + (element_.empty() ? ">" : "/>"));
-      Emit("   </" + element_ + ">");
-      Emit("  </" + node_ + ">");
-    } else if (node_.empty()) {
-      if (!line_.empty()) Emit(line_ + ">");
+    // What is open at the end is closed too, so the file is well formed
+    // whatever the design's last rows are.
+    if (node_.empty()) {
+      Emit(line_ + ">");
     } else {
-      if (!line_.empty()) Emit(line_ + (element_.empty() || count_ == 0 ? ">" : "/>"));
+      CloseOpenElement();
       Emit("  </" + node_ + ">");
     }
   }
@@ -104,16 +104,21 @@ class Writer {
       first = false;
       if (node != node_) {
         if (!section_.empty()) {
-          Emit(line_ + "/>");
+          if (!line_.empty()) Emit(line_ + "/>");
           Emit("</" + element_ + ">");
-        } else if (!element_.empty() && count_ != 0) {
+        } else if (elementOpen_) {
+          Emit("</" + element_ + ">");
+        } else if (element_.empty()) {
+          if (nodeOpen_) CloseNodeTag();
+        } else if (count_ != 0) {
           Emit(line_ + "/>");
         }
         if (!node_.empty()) Emit("</" + node_ + ">");
         TakeNode(node, element, section);
-        if (!node_.empty()) line_ = "  <" + node_;
+        if (!node_.empty()) OpenNode("  <" + node_);
         if (!element_.empty()) {
           Emit(line_ + ">");
+          nodeOpen_ = false;
           line_ = "  <" + element_;
         }
         if (!section_.empty()) EmitAndClear(">");
@@ -125,7 +130,15 @@ class Writer {
       }
       Indent(node, element, section);
       if (node == kArticlesNode) {
-        if (!linesWritten_) LinesBlock(lastElement_);
+        if (!linesWritten_) {
+          // The lines go inside the start tag still open on the line (the
+          // node's, or its element's, closed after them).
+          if (!line_.empty()) {
+            elementOpen_ = !nodeOpen_ && !element_.empty() && section_.empty();
+            CloseNodeTag();
+          }
+          LinesBlock(lastElement_);
+        }
         continue;
       }
       const std::string value = text::EscapeMarkup(text::Clip(DesignValue(row.KVL02524.View(), row.KVL02527.View())));
@@ -143,7 +156,7 @@ class Writer {
       ++count_;
     }
     if (!node_.empty() || !element_.empty() || !section_.empty()) {
-      if (!line_.empty()) Emit(line_ + (element_.empty() ? "/>" : ">"));
+      if (!line_.empty()) Emit(line_ + (element_.empty() && !nodeOpen_ ? "/>" : ">"));
       if (!element_.empty()) Emit("   </" + element_ + ">");
       Emit("  </" + node_ + ">");
       line_ = " </Addenda>";
@@ -167,14 +180,29 @@ class Writer {
     element_ = element;
     section_ = section;
     count_ = 0;
+    nodeOpen_ = elementOpen_ = false;
   }
 
-  // Closes the element (and its section) whose attributes are open.
+  // A node's start tag begun on the line; it is closed by ">" before
+  // anything inside it, attributes or none, since its end tag follows.
+  void OpenNode(std::string tag) {
+    line_ = std::move(tag);
+    nodeOpen_ = true;
+  }
+  void CloseNodeTag() {
+    EmitAndClear(">");
+    nodeOpen_ = false;
+  }
+
+  // Closes the element (and its section) whose attributes are open, or the
+  // start tag of a node that has only attributes of its own.
   void CloseOpenElement() {
     if (!section_.empty()) {
       Emit(line_ + "/>");
       Emit("   </" + element_ + ">");
-    } else if (!element_.empty() && count_ != 0) {
+    } else if (element_.empty()) {
+      if (nodeOpen_) CloseNodeTag();
+    } else if (count_ != 0) {
       Emit(line_ + "/>");
     }
   }
@@ -183,6 +211,11 @@ class Writer {
     if (!section_.empty()) {
       Emit(line_ + "/>");
       Emit("   </" + element_ + ">");
+    } else if (elementOpen_) {
+      Emit("</" + element_ + ">");
+      elementOpen_ = false;
+    } else if (element_.empty() && nodeOpen_) {
+      CloseNodeTag();
     } else if (count_ != 0) {
       Emit(line_ + (element_.empty() ? ">" : "/>"));
     }
@@ -234,6 +267,8 @@ class Writer {
   std::string line_, node_, element_, section_, indent_, lastElement_;
   int count_ = 0;
   bool linesWritten_ = false;
+  bool nodeOpen_ = false;     // the node's start tag is on the line, not closed
+  bool elementOpen_ = false;  // the element holds the lines: its end tag is owed
 };
 
 }  // namespace

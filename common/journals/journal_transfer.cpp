@@ -268,7 +268,9 @@ TransferResult TransferJournals(const TransferRequest& request) {
 
   std::string bytes;
   ULONG sequence = 0;
+  const std::size_t step = std::max<std::size_t>(1, chosen.size() / 100);
   for (const Chosen& c : chosen) {
+    if (request.progress && result.marked % step == 0) request.progress(static_cast<std::size_t>(result.marked), chosen.size());
     headers.ClearBuffer();
     MCPOL.KVL01881 = c.type;
     MCPOL.KVL01882 = c.number;

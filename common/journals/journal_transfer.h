@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +83,8 @@ struct TransferRequest {
   std::string folder;       // where the file and "Empresas.Ini" go
   std::string companyName;  // key of the company in "Empresas.Ini"
   OlvanixCompany company;
+  // Told now and then how many of the chosen journals are done.
+  std::function<void(std::size_t done, std::size_t total)> progress;
 };
 struct TransferResult {
   bool done = false;    // committed and the file in place
@@ -99,6 +103,11 @@ TransferResult TransferJournals(const TransferRequest& request);
 // The file copied into a folder as name + ".Txt" (not when the target is the
 // source itself); false when it cannot be copied.
 bool CopyTransferFile(const std::string& source, const std::string& folder, const std::string& name);
+
+// The windows: "Transferencia de Pólizas", and "Copiar Información" on the
+// file of the last run of this thread.
+void TransfierePolizas();
+void CopiaLigas();
 
 inline constexpr const char* kUpdateFailed = "No se pudo actualizar tabla de pólizas ...";
 inline constexpr const char* kBeginFailed = "Otra estación está transfiriendo pólizas; intente más tarde ...";

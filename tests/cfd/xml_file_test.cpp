@@ -7,6 +7,7 @@
 #include <QString>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -259,6 +260,134 @@ TEST_F(XmlFileTest, EveryDesignEndGivesAWellFormedFile) {
     const std::string holder = *last.element ? last.element : *last.node ? last.node : "Comprobante";
     ASSERT_EQ(elements.count(holder), 1u) << holder;
     EXPECT_EQ(elements.find(holder)->second.at(last.attribute), "X") << holder;
+  }
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  return lines;
+}
+
+// Designs outside the usual pattern: a node whose first row names an
+// element (with or without a section), a node of its own attributes only,
+// a node whose own attribute is left out; long attributes wrap with the
+// continuation indent.
+TEST_F(XmlFileTest, NodesOutsideTheUsualPatternAreLaidOutWellFormed) {
+  const std::string r40(40, 'R'), n40(40, 'N');
+  struct Row {
+    const char *node, *element, *attribute, *value, *use = "Requerido", *section = "";
+  };
+  struct Case {
+    const char* what;
+    std::vector<Row> rows;
+    std::vector<std::string> lines;  // between the declaration and "</Comprobante>"
+  } cases[] = {
+      {"first row names an element; a node of attributes only, wrapped",
+       {{"", "", "version", "2.0"},
+        {"Emisor", "DomicilioFiscal", "calle", "C"},
+        {"Emisor", "DomicilioFiscal", "numero", "5"},
+        {"Receptor", "", "rfc", r40.c_str()},
+        {"Receptor", "", "nombre", n40.c_str()},
+        {"Receptor", "", "calle", "X"}},
+       {R"(<Comprobante version="2.0">)", "  <Emisor>", R"(   <DomicilioFiscal calle="C" numero="5"/>)",
+        "  </Emisor>", "  <Receptor rfc=\"" + r40 + "\" nombre=\"" + n40 + "\"", R"(     calle="X">)",
+        "  </Receptor>"}},
+      {"first row names an element and a section",
+       {{"", "", "version", "2.0"},
+        {"Impuestos", "Traslados", "impuesto", "IVA", "Requerido", "Traslado"},
+        {"Impuestos", "Traslados", "tasa", "16", "Requerido", "Traslado"}},
+       {R"(<Comprobante version="2.0">)", "  <Impuestos>", "   <Traslados>", R"(    <Traslado impuesto="IVA" tasa="16"/>)",
+        "   </Traslados>", "  </Impuestos>"}},
+      {"the node's own attribute left out",
+       {{"", "", "version", "2.0"}, {"Emisor", "", "rfc", "", "Opcional"}, {"Emisor", "Domicilio", "calle", "C"}},
+       {R"(<Comprobante version="2.0">)", "  <Emisor>", R"(   <Domicilio calle="C"/>)", "  </Emisor>"}},
+  };
+  CPOR.KVL02847 = "";  // no addenda
+  for (const Case& c : cases) {
+    Empty(Access::KVL02500);
+    for (const Row& r : c.rows) Design(r.node, "Fijo", r.value, 0, r.use, r.element, r.attribute, r.section);
+    std::vector<std::string> expected = {R"(<?xml version="1.0" encoding="UTF-8" ?>)"};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    expected.push_back("</Comprobante>");
+    const std::string text = cfd::XmlText();
+    EXPECT_EQ(SplitLines(text), expected) << c.what;
+    std::string error;
+    const auto elements = Parsed(text, error);
+    EXPECT_EQ(error, "") << c.what << "\n" << text;
+    for (const Row& r : c.rows) {
+      if (!*r.value) continue;
+      const std::string holder = *r.section ? r.section : *r.element ? r.element : *r.node ? r.node : "Comprobante";
+      ASSERT_EQ(elements.count(holder), 1u) << c.what << " " << holder;
+      EXPECT_EQ(elements.find(holder)->second.at(r.attribute), r.value) << c.what << " " << holder;
+    }
+  }
+}
+
+// The document's lines inside the addenda: in the lines node itself, or in
+// the element its row names, closed before the next node begins.
+TEST_F(XmlFileTest, TheLinesInsideTheAddendaAreEnclosed) {
+  const auto addenda = [this](ULONG type, const char* node, const char* element, const char* attribute,
+                              const char* value) {
+    Add(Access::KVL02520, DTADD, [&](KVL02520& r) {
+      r.KVL02521 = type;
+      r.KVL02523 = node;
+      r.KVL02524 = "Fijo";
+      r.KVL02525 = element;
+      r.KVL02526 = attribute;
+      r.KVL02527 = value;
+    });
+  };
+  addenda(3, "Pedido", "", "numero", "PO-1");
+  addenda(3, "Articulos", "", "", "");
+  addenda(3, "Entrega", "", "fecha", "HOY");
+  addenda(4, "Articulos", "Lista", "", "");
+  addenda(4, "Pedido", "", "numero", "PO-2");
+  for (ULONG type : {3u, 4u})
+    Add(Access::KVL00120, VCTE, [&](KVL00120& r) {
+      r.KVL00121 = 40 + type;
+      r.KVL00128 = type;
+    });
+  // The lines take the element of the design's last row.
+  const std::vector<std::string> lines = {
+      R"(   <Traslados cantidad="3" descripcion="Cemento" importe="1000.00"/>)",
+      R"(   <Traslados cantidad="2.5" descripcion="Cal" importe="500.00"/>)",
+      R"(   <Concepto cantidad="1" unidad="SER" descripcion="Flete &amp; Maniobras" valorUnitario ="1500.00" importe="1500.00" />)",
+  };
+  const auto with = [&](std::vector<std::string> head, std::vector<std::string> tail) {
+    head.insert(head.end(), lines.begin(), lines.end());
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+  };
+  struct Case {
+    ULONG type;
+    std::vector<std::string> addenda;
+  } cases[] = {
+      {3, with({" <Addenda>", R"(  <Pedido numero="PO-1">)", "</Pedido>", "  <Articulos>"},
+               {"</Articulos>", R"(  <Entrega fecha="HOY">)", "  </Entrega>", " </Addenda>"})},
+      {4, with({" <Addenda>", "  <Articulos>", "  <Lista>"},
+               {"</Lista>", "</Articulos>", R"(  <Pedido numero="PO-2">)", "  </Pedido>", " </Addenda>"})},
+  };
+  CPOR.KVL02847 = "Cliente";
+  for (const Case& c : cases) {
+    MDOC.KVL02803 = 40 + c.type;
+    const std::string text = cfd::XmlText();
+    std::vector<std::string> got = SplitLines(text);
+    const auto begin = std::find(got.begin(), got.end(), " <Addenda>");
+    ASSERT_NE(begin, got.end()) << c.type;
+    std::vector<std::string> expected = c.addenda;
+    expected.push_back("</Comprobante>");
+    EXPECT_EQ(std::vector<std::string>(begin, got.end()), expected) << c.type;
+    std::string error;
+    const auto elements = Parsed(text, error);
+    EXPECT_EQ(error, "") << c.type << "\n" << text;
+    EXPECT_EQ(elements.count("Traslados"), 3u) << c.type;  // the main pass's and the addenda's two lines
+    EXPECT_EQ(elements.count("Concepto"), 4u) << c.type;
   }
 }
 

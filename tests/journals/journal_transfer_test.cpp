@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,7 +17,10 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/codepage.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/headless.h"
+#include "support/outcome.h"
 
 namespace kvl::test {
 namespace {
@@ -451,6 +455,234 @@ TEST_F(JournalTransferTest, TheFileIsCopiedIntoAChosenFolderUnderItsFullPath) {
   EXPECT_EQ(Read(same + "Ligas.Txt"), "propio");
   // A folder that does not exist.
   EXPECT_FALSE(CopyTransferFile(source, out + "no/existe/", "Ligas"));
+}
+
+// The windows of the transfer, driven as a user drives them.
+class TransferWindowTest : public JournalTransferTest {
+ protected:
+  static constexpr const char* kTransfer = "Transferencia de Pólizas";
+  static constexpr const char* kCopy = "Copiar Información";
+
+  void SetUp() override {
+    JournalTransferTest::SetUp();
+    GLO.NOMBRE = "Transportes Uno";
+    GLO.CARFECHA = Date(3, 5, 2026);
+  }
+  void Open() {
+    ui::START(TransfierePolizas);
+    ASSERT_TRUE(server->WaitWindow(kTransfer));
+  }
+  static std::string Day(LONG date) { return Format(date, Picture::Of("@d06")); }
+  // What a control shows, without the blanks its picture pads it with.
+  std::string Shown(const char* title, const char* control) {
+    return std::string(text::Clip(text::TrimLeft(server->Text(title, control).text)));
+  }
+  bool Hidden(const char* title, const char* control) {
+    const auto s = server->State(title, control);
+    return s && s->hidden;
+  }
+  std::string Message() {
+    const auto m = server->PendingMessage();
+    return m ? m->text : "";
+  }
+  // The progress bar as the window shows it (-1: hidden).
+  std::int64_t Progress() {
+    std::int64_t shown = -1;
+    if (const std::optional<ui::WindowModel> m = server->Snapshot(kTransfer))
+      ui::ForEachControl(*m, [&](const ui::Control& c) {
+        if (c.name != "?Avance") return true;
+        shown = c.hidden ? -1 : c.progress;
+        return false;
+      });
+    return shown;
+  }
+};
+
+TEST_F(TransferWindowTest, OpensOnTheCaptureMonthWithTheOfferedChoices) {
+  ASSERT_EQ(Access::KVL08100->TryOpen(), Level::Benign);
+  Store(Access::KVL08100, [] { ETCON.KVL08101 = 1002; });
+  ini::Put(folder + "Empresas.Ini", "Empresas", "Transportes Uno", "EMP07");
+  ini::Put(folder + "Empresas.Ini", "Usuario", "Transportes Uno", "31");
+  GLO.CARFECHA = Date(2, 10, 2100);  // no leap year
+  Open();
+  EXPECT_EQ(Shown(kTransfer, "Fecha Inicial:"), Day(Date(2, 1, 2100)));
+  EXPECT_EQ(Shown(kTransfer, "Fecha Final:"), Day(Date(2, 28, 2100)));
+  EXPECT_EQ(Shown(kTransfer, "LOC:FORMATO"), "VORN");
+  EXPECT_EQ(Items(kTransfer, "LOC:TMOVTO"), (std::vector<std::string>{"Todos", "Anticipos"}));
+  EXPECT_EQ(Shown(kTransfer, "LOC:EMPRESA"), "EMP07");
+  EXPECT_EQ(Shown(kTransfer, "LOC:USUARIO"), "31");
+  EXPECT_EQ(Progress(), -1);
+  // The company and user of the outside product only for it.
+  for (const char* format : {"OLVANIX", "VORN"})
+    {
+    KVL_OK(server->PickEntry(kTransfer, "LOC:FORMATO", format));
+    const bool off = std::string_view(format) == "VORN";
+    for (const char* c : {"LOC:EMPRESA", "Usuario:", "LOC:USUARIO"}) EXPECT_EQ(Disabled(kTransfer, c), off) << format << c;
+  }
+  // Each origin offers its own movement types; "Todos" again offers all.
+  const struct {
+    const char* origin;
+    std::vector<std::string> items;
+  } origins[] = {{"Cuentas por Cobrar", {"Todos"}}, {"Tráfico", {"Todos", "Anticipos"}}, {"Todos", {"Todos", "Anticipos"}}};
+  for (const auto& o : origins) {
+    KVL_OK(server->PickEntry(kTransfer, "LOC:ORIGEN", o.origin));
+    EXPECT_EQ(Items(kTransfer, "LOC:TMOVTO"), o.items) << o.origin;
+    EXPECT_EQ(Shown(kTransfer, "LOC:TMOVTO"), "Todos") << o.origin;
+  }
+  // The number labels go once a number is given; a final number below the
+  // first is taken back to zero.
+  KVL_OK(server->Type(kTransfer, "Número Inicial:", "5"));
+  EXPECT_TRUE(Hidden(kTransfer, "Inicial"));
+  KVL_OK(server->Type(kTransfer, "Número Final:", "3"));
+  EXPECT_EQ(Shown(kTransfer, "Número Final:"), "0");
+  EXPECT_FALSE(Hidden(kTransfer, "Final"));
+  KVL_OK(server->Type(kTransfer, "Número Final:", "9"));
+  EXPECT_TRUE(Hidden(kTransfer, "Final"));
+  KVL_OK(server->Press(kTransfer, "&Cierra"));
+  EXPECT_FALSE(server->IsOpen(kTransfer));
+}
+
+TEST_F(TransferWindowTest, TheDatesStayInOneMonthOfOneYear) {
+  Open();
+  const LONG first = Date(3, 10, 2026);
+  const struct {
+    LONG typed;
+    const char* message;  // "" when the date stands
+  } cases[] = {
+      {Date(3, 5, 2026), "La Fecha Final debe ser mayor a la Fecha Inicial . . . "},
+      {Date(4, 1, 2026), "La fechas deben corresponder al mismo mes . . . "},
+      {Date(3, 20, 2027), "La fechas deben corresponder al mismo ejercicio . . . "},
+      {Date(3, 25, 2026), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Day(c.typed));
+    KVL_OK(server->Type(kTransfer, "Fecha Inicial:", Day(first)));
+    KVL_OK(server->Type(kTransfer, "Fecha Final:", Day(c.typed)));
+    EXPECT_EQ(Message(), c.message);
+    if (*c.message) KVL_OK(server->Answer("OK"));
+    EXPECT_EQ(Shown(kTransfer, "Fecha Final:"), Day(*c.message ? first : c.typed));
+  }
+  // A first date in another month takes the final date to its month's end.
+  KVL_OK(server->Type(kTransfer, "Fecha Inicial:", Day(Date(2, 3, 2028))));
+  EXPECT_EQ(Shown(kTransfer, "Fecha Final:"), Day(Date(2, 29, 2028)));
+  EXPECT_EQ(Message(), "");
+  // The calendar button of the final date checks what it gives as typing does.
+  KVL_OK(server->Press(kTransfer, "?CalendarioFinal"));
+  KVL_OK(server->AnswerDate(ui::CivilDate{2028, 3, 1}));
+  EXPECT_EQ(Message(), "La fechas deben corresponder al mismo mes . . . ");
+  KVL_OK(server->Answer("OK"));
+  EXPECT_EQ(Shown(kTransfer, "Fecha Final:"), Day(Date(2, 3, 2028)));
+  KVL_OK(server->Press(kTransfer, "&Cierra"));
+}
+
+// A run writes the file, marks its journals, opens the copy window on the
+// file and says it is done; the copy goes into the folder chosen or typed.
+TEST_F(TransferWindowTest, ARunOffersItsFileForCopyingAndSaysItIsDone) {
+  const std::string chosen = folder + "copia/";
+  std::filesystem::create_directories(chosen);
+  const struct {
+    const char* what;
+    bool pick;                 // the folder picked in the dialog, else typed
+    std::string target;
+    const char* copyFailure;   // "" when the copy is made
+  } cases[] = {
+      {"picked", true, chosen, ""},
+      {"typed, missing, longer than sixty", false, folder + std::string(40, 'x') + "/no/existe/",
+       "No se pudo copiar el archivo ..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DELETE FROM KVL01880; DELETE FROM KVL01890");
+    std::filesystem::remove(chosen + "Ligas.Txt");
+    for (ULONG n = 1; n <= 3; ++n) {
+      Journal("CI", n, Date(3, static_cast<int>(n), 2026), "Tráfico", "Anticipos", 0, n);
+      JournalLine("CI", n, 1, "1105", 100, 0);
+    }
+    Open();
+    KVL_OK(server->Press(kTransfer, "&Acepta"));
+    ASSERT_TRUE(server->WaitWindow(kCopy));
+    EXPECT_EQ(Shown(kCopy, "LOC:ARCHIVO"), "Ligas");
+    EXPECT_EQ(Shown(kCopy, "Ruta:"), folder);
+    EXPECT_EQ(Message(), "") << "nothing said before the copy";
+    if (c.pick) {
+      // A cancelled picker beeps and keeps the folder.
+      const int beeps = server->Beeps();
+      KVL_OK(server->Press(kCopy, "Busca Ruta"));
+      KVL_OK(server->AnswerFile(std::nullopt));
+      EXPECT_EQ(server->Beeps(), beeps + 1);
+      EXPECT_EQ(Shown(kCopy, "Ruta:"), folder);
+      KVL_OK(server->Press(kCopy, "Busca Ruta"));
+      KVL_OK(server->AnswerFile(chosen.substr(0, chosen.size() - 1)));
+    } else {
+      KVL_OK(server->Type(kCopy, "Ruta:", c.target));
+    }
+    EXPECT_EQ(Shown(kCopy, "Ruta:"), c.target);
+    KVL_OK(server->Press(kCopy, "&Acepta"));
+    if (*c.copyFailure) {
+      EXPECT_EQ(Message(), c.copyFailure);
+      KVL_OK(server->Answer("OK"));
+    }
+    EXPECT_FALSE(server->IsOpen(kCopy));
+    EXPECT_EQ(Message(), "   Proceso Terminado ");
+    EXPECT_EQ(Progress(), 100);
+    KVL_OK(server->Answer("OK"));
+    EXPECT_FALSE(server->IsOpen(kTransfer));
+    const std::string written = Read(folder + "Ligas.txt");
+    EXPECT_EQ(Split(written, '\n').size(), 3u);
+    EXPECT_EQ(std::filesystem::exists(chosen + "Ligas.Txt"), c.pick);
+    if (c.pick) {
+      EXPECT_EQ(Read(chosen + "Ligas.Txt"), written);
+    }
+    EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 1}, {2, 1}, {3, 1}}));
+  }
+}
+
+// A run that fails says why and that nothing was transferred; one that
+// selects nothing is done without a copy window.
+TEST_F(TransferWindowTest, AFailedOrEmptyRunOpensNoCopy) {
+  const struct {
+    const char* what;
+    ULONG refused;
+    const char* origin;
+    std::string message;
+  } cases[] = {
+      {"refused update", 2, "Todos", std::string(kUpdateFailed) + "\nNo se transfirió ninguna póliza."},
+      {"nothing of the origin", 0, "Documentos", "   Proceso Terminado "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Exec("DROP TRIGGER IF EXISTS refuse_mark; DELETE FROM KVL01880; DELETE FROM KVL01890");
+    for (ULONG n = 1; n <= 3; ++n) {
+      Journal("CI", n, Date(3, static_cast<int>(n), 2026), "Tráfico", "Anticipos", 0, n);
+      JournalLine("CI", n, 1, "1105", 100, 0);
+    }
+    if (c.refused) RefuseMarking(c.refused);
+    Open();
+    KVL_OK(server->PickEntry(kTransfer, "LOC:ORIGEN", c.origin));
+    KVL_OK(server->Press(kTransfer, "&Acepta"));
+    EXPECT_FALSE(server->IsOpen(kCopy));
+    EXPECT_EQ(Message(), c.message);
+    KVL_OK(server->Answer("OK"));
+    EXPECT_EQ(Message(), "") << "no second box";
+    EXPECT_FALSE(server->IsOpen(kTransfer));
+    EXPECT_FALSE(std::filesystem::exists(folder + "Ligas.txt"));
+    EXPECT_EQ(Flags(), (std::map<ULONG, int>{{1, 0}, {2, 0}, {3, 0}}));
+  }
+}
+
+TEST_F(JournalTransferTest, ALongRunTellsItsProgress) {
+  for (ULONG n = 1; n <= 250; ++n) Journal("CI", n, Date(3, static_cast<int>(n % 28) + 1, 2026));
+  TransferRequest request = Request();
+  std::vector<std::size_t> told;
+  request.progress = [&](std::size_t done, std::size_t total) {
+    EXPECT_EQ(total, 250u);
+    told.push_back(done);
+  };
+  ASSERT_TRUE(TransferJournals(request).done);
+  ASSERT_GE(told.size(), 50u);
+  EXPECT_EQ(told.front(), 0u);
+  EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+  EXPECT_LT(told.back(), 250u);
 }
 
 }  // namespace

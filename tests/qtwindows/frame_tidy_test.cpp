@@ -10,6 +10,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
+#include "common/journals/journal_transfer.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
 #include "frame/admin_lists.h"
@@ -187,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"access_log_purge", EliminaBitacora, "Elimina Bitácora", {}},
         WindowCase{"about", AcercadeKavrel, "Acerca de Kavrel", {}, nullptr, {}, {5}},
         WindowCase{"expiry", ConsultaVencimientos, "Consulta Vencimientos", {}},
+        WindowCase{"journal_transfer", journals::TransfierePolizas, "Transferencia de Pólizas", {}},
+        WindowCase{"journal_copy", journals::CopiaLigas, "Copiar Información", {}},
         WindowCase{"document_types", [] { ui::FindProcedure("BrowseKVL02100")(); }, "Tipos de Documentos", {"&2) Por Descripción"}, "&Agrega",
                    {"&2) Configuración de Impresión", "&3) Facturación Electrónica", "&4) Certificado y Llaves",
                     "&5) Definición Contable", "&6) Cuentas por Párametro"},
