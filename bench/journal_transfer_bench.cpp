@@ -24,6 +24,8 @@
 namespace {
 
 using namespace kvl::journals;
+using kvl::LONG;
+using kvl::ULONG;
 
 kvl::bench::Ratios ratios{"journal transfer", {{"JournalTransfer", "Transfer", "Raw_Transfer"}}, 1e3, "ms"};
 
@@ -42,18 +44,21 @@ struct Data {
     schema = "\"" + route.schema + "\"";
     const std::string n = std::to_string(rows);
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
+    // A journal number has four places in the file: the journals go by
+    // 999 in each of their two-letter types.
+    const std::string type = "char(65 + (i / 999) / 26) || char(65 + (i / 999) % 26)", number = "i % 999 + 1";
     Exec("BEGIN IMMEDIATE");
     // Amounts are stored in hundredths.
     Exec(numbers + "INSERT INTO " + schema +
          ".\"KVL01880\"(KVL01881, KVL01882, KVL01883, KVL01884, KVL01885, KVL01886, KVL01887, KVL01888, KVL01889, "
-         "KVL01890, KVL01891) SELECT 'CI', i, " + std::to_string(kFirst) +
+         "KVL01890, KVL01891) SELECT " + type + ", " + number + ", " + std::to_string(kFirst) +
          " + i % 28, 'Cobranza ' || i, 150000, 150000, 0, 'D', i % 9000, 'Cuentas por cobrar', 'Abono' FROM n");
     Exec(numbers + "INSERT INTO " + schema +
          ".\"KVL01890\"(KVL01891, KVL01892, KVL01893, KVL01894, KVL018941, KVL018942, KVL018943, KVL018944, "
          "KVL018945, KVL01895, KVL01896, KVL01897, KVL01898, KVL01899) "
-         "SELECT 'CI', i, 1, '2101001', 2101, 1, 1, 0, 0, 'IVA trasladado', 'F' || (i % 100000), 0, 150000, 0 FROM n "
-         "UNION ALL SELECT 'CI', i, 2, '1105001', 1105, 1, 2, 0, 0, 'Clientes', 'F' || (i % 100000), 150000, 0, 0 "
-         "FROM n");
+         "SELECT " + type + ", " + number + ", 1, '2101001', 2101, 1, 1, 0, 0, 'IVA trasladado', 'F' || i, 0, 150000, "
+         "0 FROM n UNION ALL SELECT " + type + ", " + number + ", 2, '1105001', 1105, 1, 2, 0, 0, 'Clientes', "
+         "'F' || i, 150000, 0, 0 FROM n");
     Exec("COMMIT");
   }
 
@@ -101,15 +106,17 @@ void BM_Transfer(benchmark::State& state) {
   request.selection.lastDate = MonthEnd(kFirst);
   request.folder = d.Folder();
   bool right = true;
+  std::string failure;
   kvl::bench::Timed(
       state, "Transfer", [&] { d.Unmark(); },
       [&] {
         const TransferResult r = TransferJournals(request);
+        if (!r.failure.empty()) failure = r.failure;
         right = right && r.done && r.marked == d.rows;
       },
       [] {});
   transferred = Read(d.Folder() + "Ligas.txt");
-  if (!right) state.SkipWithError("not every journal was transferred");
+  if (!right) state.SkipWithError(("not every journal was transferred: " + failure).c_str());
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Transfer)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -118,11 +125,13 @@ void BM_Raw_Transfer(benchmark::State& state) {
   Data& d = data();
   const std::string headers = "SELECT KVL01881, KVL01882, KVL01883, KVL01884, KVL01885, KVL01886, KVL01888, "
                               "KVL01889 FROM " + d.schema + ".\"KVL01880\" WHERE KVL01883 BETWEEN ?1 AND ?2 AND "
-                              "KVL01887 = 0 ORDER BY KVL01883";
+                              "KVL01887 = 0 ORDER BY KVL01883, _pos";
+  // Compared as the keys compare, so the keys' indexes serve.
   const std::string lines = "SELECT KVL01894, KVL018941, KVL018942, KVL018943, KVL018944, KVL01895, KVL01896, "
-                            "KVL01897, KVL01898 FROM " + d.schema + ".\"KVL01890\" WHERE KVL01891 = ?1 AND "
-                            "KVL01892 = ?2 ORDER BY KVL01899, KVL01894";
-  const std::string mark = "UPDATE " + d.schema + ".\"KVL01880\" SET KVL01887 = 1 WHERE KVL01881 = ?1 AND KVL01882 = ?2";
+                            "KVL01897, KVL01898 FROM " + d.schema + ".\"KVL01890\" WHERE KVL01891 = ?1 COLLATE KVL_NOCASE AND "
+                            "KVL01892 = ?2 ORDER BY KVL01899, KVL01894 COLLATE KVL_NOCASE, _pos";
+  const std::string mark = "UPDATE " + d.schema + ".\"KVL01880\" SET KVL01887 = 1 WHERE KVL01881 = ?1 COLLATE KVL_NOCASE AND "
+                           "KVL01882 = ?2";
   sqlite3_stmt* s[3] = {};
   const std::string* sql[3] = {&headers, &lines, &mark};
   for (int i = 0; i < 3; ++i)
