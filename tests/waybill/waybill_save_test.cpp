@@ -294,6 +294,20 @@ TEST_F(WaybillSave, EmptyChargesAreDroppedFromANewWaybillOnly) {
   AddCharge(*stored, 4, "0");
   ASSERT_TRUE(Save(*stored, false, failure)) << failure.text;
   EXPECT_EQ(charges(), (std::vector<ULONG>{1, 4})) << "a changed waybill keeps its rows";
+
+  // A type no longer stored moves no counter; the rest of the save runs.
+  NewHeader(2);
+  MDOC.KVL02801 = "XX";
+  Document orphan(WaybillTables());
+  AddCharge(orphan, 5, "0");
+  ASSERT_TRUE(Save(orphan, true, failure)) << failure.text;
+  EXPECT_EQ(Count(Access::KVL02820), 2) << "its empty charge dropped too";
+  Access::KVL02860->ClearBuffer();
+  FEDOC.KVL02861 = "XX";
+  FEDOC.KVL02862 = 2;
+  ASSERT_EQ(Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO), Level::Benign);
+  EXPECT_TRUE(FEDOC.KVL02873.Blank());
+  EXPECT_EQ(Count(Access::KVL02100), 1);
 }
 
 struct PartyCase {
@@ -588,6 +602,20 @@ TEST_F(WaybillSave, ThePreTripRowsTakeThePricedLinesThenTheDocumentsFreight) {
   save(3, false);
   EXPECT_EQ(Trip("OF1", 100).KVL03933, 2u);
   EXPECT_EQ(Count(Access::KVL03910), 1);
+}
+
+TEST_F(WaybillSave, TheDriversFeeIsExactAndRoundedToCents) {
+  const struct {
+    const char *freight, *percent, *fee;
+  } cases[] = {
+      {"1000.00", "10.00", "100.00"},
+      {"333.33", "7.50", "25.00"},  // 24.99975
+      {"0.05", "10.00", "0.01"},    // half a cent rounds away from zero
+      {"0.04", "10.00", "0.00"},
+      {"1234.56", "0.00", "0.00"},  // no driver percentage
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(waybill::DriverFee(Number::Parse(c.freight), Number::Parse(c.percent)).ToString(), c.fee) << c.freight;
 }
 
 struct RefusalCase {
