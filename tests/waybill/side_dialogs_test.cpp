@@ -128,8 +128,11 @@ TEST_F(SideDialogs, AcceptRaisesTheFlagAndCancelLeavesItDown) {
       mod = ModVariables{};
       c.before(mod);
       ASSERT_NO_FATAL_FAILURE(Open(c.dialog, c.title));
-      if (c.dialog == waybill::MImpuestos) EXPECT_EQ(Shown(c.title, "Importe de I.V.A."), "16.00");
-      if (c.dialog == waybill::MInformes) EXPECT_EQ(Shown(c.title, "Tramo:"), "Guadalajara - Colima");
+      if (c.dialog == waybill::MImpuestos) {
+        EXPECT_EQ(Shown(c.title, "Importe de I.V.A."), "16.00");
+      } else {
+        EXPECT_EQ(Shown(c.title, "Tramo:"), "Guadalajara - Colima");
+      }
       for (const auto& [control, text] : c.typed) KVL_OK(server->Type(c.title, control, text));
       KVL_OK(server->Press(c.title, button));
       ASSERT_TRUE(Finished());
@@ -284,7 +287,9 @@ TEST_F(SideDialogs, AcceptRefusesIncompleteOrEarlierCancellation) {
       EXPECT_EQ(shown.caption, "A V I S O");
       ASSERT_TRUE(server->Settle());
       EXPECT_TRUE(server->IsOpen(kParameters));
-      if (c.cancelled) EXPECT_TRUE(server->HasFocus(kParameters, c.cursor)) << server->Focused(kParameters);
+      if (c.cancelled) {
+        EXPECT_TRUE(server->HasFocus(kParameters, c.cursor)) << server->Focused(kParameters);
+      }
       KVL_OK(server->Press(kParameters, "&Cancela"));
     }
     ASSERT_TRUE(Finished());
