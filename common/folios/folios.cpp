@@ -16,13 +16,19 @@ ULONG NextFolio(const KVL02100& type, ULONG generalCounter) {
 
 bool IsCertified(const KVL02100& type) { return !type.KVL02121.Blank(); }
 
-bool ValidForNewDocument(const KVL02100& type, LONG date, ULONG generalCounter) {
-  if (!IsCertified(type)) return true;
+bool WithinValidity(const KVL02100& type, LONG date) {
   const std::int64_t day = date;
   if (type.KVL02126 != 0 && day < static_cast<std::int64_t>(type.KVL02126)) return false;
-  if (type.KVL02127 != 0 && day > static_cast<std::int64_t>(type.KVL02127)) return false;
-  const ULONG next = NextFolio(type, generalCounter);
-  return next >= type.KVL02128 && next <= type.KVL02129;
+  return type.KVL02127 == 0 || day <= static_cast<std::int64_t>(type.KVL02127);
+}
+
+bool WithinApprovedFolios(const KVL02100& type, ULONG folio) {
+  return folio >= type.KVL02128 && folio <= type.KVL02129;
+}
+
+bool ValidForNewDocument(const KVL02100& type, LONG date, ULONG generalCounter) {
+  if (!IsCertified(type)) return true;
+  return WithinValidity(type, date) && WithinApprovedFolios(type, NextFolio(type, generalCounter));
 }
 
 std::vector<std::string> ValidDocumentTypes(LONG date, ULONG generalCounter) {

@@ -44,6 +44,13 @@ ULONG NextFolio(const KVL02100& type, ULONG generalCounter);
 // A type with a certificate issues electronic invoices.
 bool IsCertified(const KVL02100& type);
 
+// The date lies in the type's validity (0 leaves a side open; both ends
+// included).
+bool WithinValidity(const KVL02100& type, LONG date);
+// The folio lies in the type's approved range (both limits included; 0 and 0
+// let none in).
+bool WithinApprovedFolios(const KVL02100& type, ULONG folio);
+
 // A new document dated date may take the type: always without a
 // certificate; with one only when date lies in the validity (0 leaves a side
 // open, both ends included) and the next folio in the approved range (both
