@@ -210,10 +210,14 @@ void Run(const DialogKind& kind, ModVariables& mod) {
     m.controls = {prompt("Cliente:"), tip(d::Entry(kNumber, use.number, "@n_6"), "Cliente"),
                   tip(d::Entry(kAlpha, use.alpha, "@s6"), "Cliente"),
                   d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente")};
+  const auto add = [&m](std::initializer_list<ui::Control> controls) {
+    m.controls.insert(m.controls.end(), controls.begin(), controls.end());
+  };
+  add({prompt("Razón Social:"), tip(d::Entry(kName, use.name, "@s100"), "Razón Social"),
+       prompt("Calle:"), tip(d::Entry(kStreet, use.street, "@s40"), "Dirección Uno")});
+  if (!client) add({prompt("Número:")});
   const std::vector<ui::Control> fields = {
-      prompt("Razón Social:"), tip(d::Entry(kName, use.name, "@s100"), "Razón Social"),
-      prompt("Calle:"), tip(d::Entry(kStreet, use.street, "@s40"), "Dirección Uno"),
-      prompt("Número:"), prompt("Exterior:"), tip(d::Entry(kExterior, use.exterior, "@n_6"), "Número Exterior"),
+      prompt("Exterior:"), tip(d::Entry(kExterior, use.exterior, "@n_6"), "Número Exterior"),
       prompt("Interior:"), tip(d::Entry(kInterior, use.interior, "@s6"), "Número Interior"),
       prompt("Entre Calles:"), d::Entry(kBetween, use.between, "@s40"),
       prompt("Colonia:"), tip(d::Entry(kColony, use.colony, "@s40"), "Dirección Dos"),
