@@ -3,6 +3,8 @@
 // back, another client in a party's place, and the look-ups.
 #include "documents/waybill/party_dialogs.h"
 
+#include "documents/waybill/parties.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"
 #include "support/scoped_procedure.h"
@@ -391,6 +394,50 @@ TEST_F(PartyDialogs, CaptureClientCopiesTheCatalogAndComposesItsLine) {
     }
   }
   EXPECT_EQ(cities.opened, 0);
+}
+
+// The shipper of a new waybill resolved on the form's thread with the form's
+// own box and dialog: a client not in the catalog is refused in one "A V I S O"
+// box; an existing one opens "Captura Remitente" filled from the catalog, and
+// what the user types there is what the document keeps.
+TEST_F(PartyDialogs, NewShipperThroughTheFormsBoxAndCaptureDialog) {
+  std::atomic<int> rejected{-1};
+  KVL02800 doc{};
+  const auto resolve = [this, &rejected, &doc](ULONG key) {
+    done = false;
+    rejected = -1;
+    ui::START([this, &rejected, &doc, key] {
+      OpenTables open({&*Access::KVL00100, &*Access::KVL00120, &*Access::KVL00140, &*Access::KVL00150,
+                       &*Access::KVL00300, &*Access::KVL00600, &*Access::KVL01200, &*Access::KVL01300,
+                       &*Access::KVL01800, &*Access::KVL02000, &*Access::KVL02840});
+      waybill::PartySettings settings = waybill::ReadPartySettings(true);
+      waybill::FreightVariables loc;
+      loc.COBRAR = "Remitente";
+      mod.NORIGEN = key;
+      rejected = waybill::BuscaRemitente(mod, loc, doc, settings, {}, waybill::FormPartyCalls()).rejected;
+      done = true;
+    });
+  };
+  resolve(99);
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, party::kClientNotRegistered);
+  EXPECT_EQ(box.caption, "A V I S O");
+  for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(rejected, 1);
+  EXPECT_EQ(mod.NORIGEN, 0u);
+
+  resolve(20);
+  const std::string kTitle = "Captura Remitente";
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  EXPECT_EQ(Shown(kTitle, "Razón Social:"), "Vidrios Saltillo, S.A. de C.V.");
+  EXPECT_EQ(Shown(kTitle, "Recoger en:"), "MISMO");
+  KVL_OK(server->Type(kTitle, "Recoger en:", "Puerta 2"));
+  ASSERT_NO_FATAL_FAILURE(Close(kTitle, "&Acepta"));
+  EXPECT_EQ(rejected, 0);
+  EXPECT_EQ(S(mod.RECOGER.View()), "Puerta 2");
+  EXPECT_EQ(S(mod.CPCDEDO.View()), "25000 - Saltillo Coahuila");
+  EXPECT_EQ(doc.KVL02803, 20u) << "the shipper pays: the document's client";
+  EXPECT_EQ(server->Messages().size(), 1u) << "one box in all";
 }
 
 }  // namespace
