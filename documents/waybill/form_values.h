@@ -97,6 +97,11 @@ struct ModVariables {
   Str<30> TRAMO;                      // the leg of a goods line
   Str<10> INFORMEUNO, INFORMEDOS;     // its two trip-report references
   Str<520> RENGLONES;                 // the description lines as one text
+
+  // The parties resolution and the client dialog: the captured client's
+  // city and state names, and the VAT percentage of each party's city.
+  Str<30> TXTCIUDAD, TXTESTADO;
+  Decimal<7, 2> RIVA, DIVA, CIVA;
 };
 
 // The cargo values of the waybill data that no other set holds.
@@ -132,6 +137,11 @@ struct FreightVariables {
   ULONG RETENCION = 0;       // VAT retention percentage, whole
   Decimal<11, 2> IRETENCION; // VAT retention amount
   Decimal<11, 6> COTIZA;     // exchange rate as last priced
+
+  // Set by the parties resolution (the paying party's terms): the credit
+  // days and the VAT type of each party's city (0: none).
+  LONG DIAS = 0;
+  ULONG TRIVA = 0, TDIVA = 0, TCIVA = 0;
 };
 
 }  // namespace kvl::waybill
