@@ -157,8 +157,13 @@ TEST_F(QtInputTest, ASpinBoxShowsAStoredValueOutsideItsRangeBlankUntilTheUserSte
     std::optional<Event> e = NextOf(*q, kForm, EventKind::Accepted);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->text, "1900");
-    while (NextOf(*q, kForm, EventKind::NewSelection, std::chrono::milliseconds(30))) {
-    }
+    // A range set after the value leaves it blank too, and one that takes it
+    // in shows it again.
+    Server().Send(SetProperty{kForm, F::Count, Prop::Value, 0, std::string("1950")});
+    Server().Send(SetProperty{kForm, F::Count, Prop::Low, 0, std::int64_t{1990}});
+    EXPECT_EQ(probe::Text(kForm, F::Count), "");
+    Server().Send(SetProperty{kForm, F::Count, Prop::Low, 0, std::int64_t{1900}});
+    EXPECT_EQ(probe::Text(kForm, F::Count), "1950");
   });
 }
 

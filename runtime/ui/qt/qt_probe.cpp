@@ -288,16 +288,17 @@ Rect ControlRect(WindowId window, ControlId control) {
 
 bool TextCut(WindowId window, ControlId control) {
   return OnGui<bool>([=](QtServer& s) {
-    QWidget* w = WidgetOf(s, window, control);
+    ControlRec* c = s.ControlOf(window, control);
+    QWidget* w = c ? c->widget.data() : nullptr;
     if (!w || !w->isVisible()) return false;
     Settle();
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
       return CaptionWidth(static_cast<QAbstractButton*>(w)) > w->width();
-    if (auto* l = qobject_cast<QLabel*>(w)) {
-      if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull() || l->textFormat() == Qt::RichText) return false;
-      return l->fontMetrics().horizontalAdvance(WithoutMnemonic(l->text())) > l->contentsRect().width() - 2 * l->margin();
-    }
-    return false;
+    // A prompt's caption; a screen text shows values as wide as its picture.
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || c->kind != ControlKind::Prompt || l->wordWrap() || l->textFormat() == Qt::RichText) return false;
+    const QString shown = WithoutMnemonic(l->text()).trimmed();
+    return l->fontMetrics().horizontalAdvance(shown) > l->contentsRect().width() - 2 * l->margin();
   });
 }
 

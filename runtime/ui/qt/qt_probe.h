@@ -72,7 +72,8 @@ std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column
 int SelectedRow(WindowId window, ControlId list);
 
 // True when the caption of a check box, radio button or prompt needs more
-// width than the control has, so that part of it is cut off.
+// width than the control has, so that part of it is cut off (blanks at its
+// ends not counted).
 bool TextCut(WindowId window, ControlId control);
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);

@@ -1413,8 +1413,14 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
     case Prop::Low:
     case Prop::High: {
       int n = static_cast<int>(Clamp(AsInt(v)));
-      if (auto* sp = qobject_cast<QSpinBox*>(widget)) {
-        if (m.prop == Prop::Low) sp->setMinimum(n); else sp->setMaximum(n);
+      if (auto* sp = dynamic_cast<StoredSpinBox*>(widget)) {
+        // The value shown stays, blank when the new range leaves it out.
+        const QString was = sp->Shown();
+        {
+          QSignalBlocker block(sp);
+          if (m.prop == Prop::Low) sp->setMinimum(n); else sp->setMaximum(n);
+        }
+        sp->ShowStored(was);
       } else if (auto* pb = qobject_cast<QProgressBar*>(widget)) {
         if (m.prop == Prop::Low) pb->setMinimum(n); else pb->setMaximum(n);
       }
