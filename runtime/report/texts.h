@@ -46,18 +46,19 @@ struct ReportTexts {
   std::string dynLblErrTitle;
   std::string dynLblErrText1;
   std::string dynLblErrText2;
-  // The previewer window.
-  std::string prvwTitle = "Print Preview";
-  std::string prvwPrint = "&Print";
-  std::string prvwFirst = "&First";
-  std::string prvwPrior = "P&rior";
-  std::string prvwNext = "&Next";
-  std::string prvwLast = "&Last";
-  std::string prvwZoomIn = "Zoom &In";
-  std::string prvwZoomOut = "Zoom &Out";
-  std::string prvwCopies = "Copies:";
-  std::string prvwClose = "&Close";
-  std::string prvwPageOf = "Page {page} of {pages}";
+  // The previewer window: the platform's own, so Spanish unless the file
+  // gives other texts.
+  std::string prvwTitle = "Presentación preliminar";
+  std::string prvwPrint = "&Imprimir";
+  std::string prvwFirst = "&Primera";
+  std::string prvwPrior = "&Anterior";
+  std::string prvwNext = "&Siguiente";
+  std::string prvwLast = "&Última";
+  std::string prvwZoomIn = "A&mpliar";
+  std::string prvwZoomOut = "&Reducir";
+  std::string prvwCopies = "Copias:";
+  std::string prvwClose = "&Cerrar";
+  std::string prvwPageOf = "Página {page} de {pages}";
 
   // The texts with the report's preview question (most reports give
   // "¿ Desea ver presentación preliminar ?" and "Preliminar").

@@ -102,6 +102,10 @@ TEST_F(QtDialogsTest, CalendarStartsOnTheGivenDateAndAnswersTheChosenOne) {
       Server().Send(d);
       probe::Box shown = OnlyDialog();
       EXPECT_EQ(shown.caption, "Selecciona Fecha");
+      // The month, the months to choose and the days' names in Spanish.
+      EXPECT_NE(shown.text.find("diciembre"), std::string::npos) << shown.text;
+      for (const char* english : {"December", "January", "Sunday", "Sun", "Mon"})
+        EXPECT_EQ(shown.text.find(english), std::string::npos) << shown.text;
       ASSERT_TRUE(probe::AnswerDialog(shown.request, c.accept, c.choose));
       std::optional<Event> answer = Next(*q, 0, [&](const Event& e) { return e.request == request; });
       ASSERT_TRUE(answer);
@@ -165,9 +169,18 @@ TEST_F(QtDialogsTest, FolderDialogShowsTheToolkitsOwnTextsInSpanish) {
     d.sink = q;
     d.mode = FileMode::Folder;
     d.title = "Seleccione Ruta de Datos";
-    d.file = OutputPath("");
+    // A folder holding a folder, so that the chooser lists one.
+    const std::filesystem::path root = std::filesystem::path(OutputPath("folder_dialog"));
+    std::filesystem::create_directories(root / "Empresa1");
+    d.file = root.string();
     Server().Send(d);
     probe::Box shown = OnlyDialog();
+    // The list of folders says what each one is in Spanish.
+    ASSERT_TRUE(Eventually([&] { return OnlyDialog().text.find("Empresa1") != std::string::npos; })) << shown.text;
+    shown = OnlyDialog();
+    EXPECT_NE(shown.text.find("Carpeta"), std::string::npos) << shown.text;
+    for (const char* english : {"Folder", "Name", "Type", "Date Modified", "Size"})
+      EXPECT_EQ(shown.text.find(std::string("\n") + english + "\n"), std::string::npos) << shown.text;
     EXPECT_EQ(shown.caption, "Seleccione Ruta de Datos");
     EXPECT_THAT(shown.buttons, ::testing::Contains("Cancelar"));
     for (const char* english : {"Cancel", "&Choose", "Choose", "&Open"})

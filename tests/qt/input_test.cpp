@@ -113,6 +113,60 @@ TEST_F(QtInputTest, EntriesChecksRadiosAndDropListsReportTheUsersValues) {
   });
 }
 
+TEST_F(QtInputTest, ASpinBoxShowsAStoredValueOutsideItsRangeBlankUntilTheUserStepsOrTypes) {
+  constexpr WindowId kForm = 48;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, DemoForm());
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    Server().Send(SetProperty{kForm, F::Count, Prop::Low, 0, std::int64_t{1900}});
+    Server().Send(SetProperty{kForm, F::Count, Prop::High, 0, std::int64_t{2100}});
+    struct Case {
+      const char* stored;
+      const char* opened;    // on screen as stored
+      int key;               // what the user does on the box (0: leaves it)
+      const char* shown;     // then on screen
+      const char* reported;  // the value reported on leaving; null: none
+    };
+    const Case cases[] = {{"0", "", 0, "", nullptr},
+                          {"0", "", key::Up, "1900", "1900"},
+                          {"0", "", key::Down, "2100", "2100"},
+                          {"2005", "2005", 0, "2005", nullptr},
+                          {"2005", "2005", key::Up, "2006", "2006"},
+                          {"2101", "", 0, "", nullptr}};
+    for (const Case& c : cases) {
+      Server().Send(SetProperty{kForm, F::Count, Prop::Value, 0, std::string(c.stored)});
+      EXPECT_EQ(probe::Text(kForm, F::Count), c.opened) << c.stored;
+      if (c.key) ASSERT_TRUE(probe::PressKey(kForm, F::Count, c.key));
+      ASSERT_TRUE(probe::PressKey(kForm, F::Count, key::Tab));
+      EXPECT_EQ(probe::Text(kForm, F::Count), c.shown) << c.stored << " " << c.key;
+      std::optional<Event> e = NextOf(*q, kForm, EventKind::Accepted, std::chrono::milliseconds(c.reported ? 2000 : 60));
+      if (!c.reported) {
+        EXPECT_FALSE(e) << c.stored << ": an untouched box reports no change";
+        continue;
+      }
+      ASSERT_TRUE(e) << c.stored << " " << c.key;
+      EXPECT_EQ(e->text, c.reported);
+      EXPECT_EQ(e->value, std::stoi(c.reported));
+    }
+    // Digits typed over the blank are the value, also the lowest one.
+    Server().Send(SetProperty{kForm, F::Count, Prop::Value, 0, std::string("0")});
+    for (int k : {int{'1'}, int{'9'}, int{'0'}, int{'0'}}) ASSERT_TRUE(probe::PressKey(kForm, F::Count, k));
+    ASSERT_TRUE(probe::PressKey(kForm, F::Count, key::Tab));
+    EXPECT_EQ(probe::Text(kForm, F::Count), "1900");
+    std::optional<Event> e = NextOf(*q, kForm, EventKind::Accepted);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->text, "1900");
+    // A range set after the value leaves it blank too, and one that takes it
+    // in shows it again.
+    Server().Send(SetProperty{kForm, F::Count, Prop::Value, 0, std::string("1950")});
+    Server().Send(SetProperty{kForm, F::Count, Prop::Low, 0, std::int64_t{1990}});
+    EXPECT_EQ(probe::Text(kForm, F::Count), "");
+    Server().Send(SetProperty{kForm, F::Count, Prop::Low, 0, std::int64_t{1900}});
+    EXPECT_EQ(probe::Text(kForm, F::Count), "1950");
+  });
+}
+
 TEST_F(QtInputTest, KeysGoToTheWindowAsItsAlertsSay) {
   constexpr WindowId kForm = 41;
   Run([&] {

@@ -242,6 +242,20 @@ void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& laye
       if (Holds(window, sheet, id))
         EXPECT_GE(r.y, below) << "control " << id << " covers the captions of sheet " << sheet;
   }
+  // Captions whole.
+  for (const auto& [id, at] : shown)
+    EXPECT_FALSE(probe::TextCut(window, id)) << "the caption of control " << id << " (\"" << probe::Text(window, id)
+                                              << "\") is cut: " << at.w << " px wide";
+  // A list's column groups each have their heading over their columns.
+  for (const auto& [list, at] : shown)
+    for (const probe::HeaderGroup& g : probe::HeaderGroups(window, list)) {
+      const Rect first = probe::HeaderRect(window, list, g.first), last = probe::HeaderRect(window, list, g.last);
+      EXPECT_GT(g.rect.w, 0) << "the heading \"" << g.text << "\" of list " << list << " is not drawn";
+      if (g.rect.w == 0) continue;
+      EXPECT_TRUE(g.rect.x == first.x && g.rect.x + g.rect.w == last.x + last.w && g.rect.y + g.rect.h <= first.y)
+          << "the heading \"" << g.text << "\" of list " << list << " stands off its columns";
+      EXPECT_LE(probe::TextWidth(window, list, g.text), g.rect.w) << "the heading \"" << g.text << "\" is cut";
+    }
   for (size_t i = 0; i < shown.size(); ++i) {
     const Rect& r = shown[i].second;
     EXPECT_TRUE(!inside || Inside(r, r.y < area.y ? all : area))

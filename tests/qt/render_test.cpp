@@ -172,6 +172,66 @@ TEST_F(QtRenderTest, ListColumnsAreAsWideAsTheirCaption) {
   });
 }
 
+// Column groups draw one heading above the captions of their neighbouring
+// columns; a hidden column inside a group does not split it, and a list
+// without groups keeps a header of one row.
+TEST_F(QtRenderTest, ListColumnGroupsHaveTheirHeadingOverTheirColumns) {
+  constexpr WindowId kList = 7;
+  constexpr ControlId kGrouped = 2, kPlain = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    const auto col = [](const char* caption, const char* group, bool hidden = false) {
+      Column c = declare::Col(caption, 30, "@n_6", Align::Right);
+      c.group = group;
+      c.hidden = hidden;
+      return c;
+    };
+    WindowModel m;
+    m.title = "Grupos";
+    m.kind = WindowKind::Window;
+    m.at = Rect{0, 0, 320, 160};
+    m.controls = {declare::At(declare::List(kGrouped, {col("Tipo", "Póliza Ligas"), col("Número", "Póliza Ligas"),
+                                                       col("Tipo", "Póliza Contable"), col("Oculta", "Póliza Contable", true),
+                                                       col("Número", "Póliza Contable"), col("Fecha", "")}),
+                              4, 4, 312, 70),
+                  declare::At(declare::List(kPlain, {col("Tipo", ""), col("Número", "")}), 4, 80, 312, 70)};
+    Open(kList, q, m);
+    ASSERT_TRUE(probe::AcceptsInput(kList));
+    ASSERT_TRUE(probe::SavePng(kList, OutputPath("qt_list_column_groups.png")));
+    const std::vector<probe::HeaderGroup> groups = probe::HeaderGroups(kList, kGrouped);
+    struct Want {
+      const char* text;
+      int first, last;
+    };
+    const Want want[] = {{"Póliza Ligas", 1, 2}, {"Póliza Contable", 3, 5}};
+    ASSERT_EQ(groups.size(), std::size(want));
+    for (size_t i = 0; i < groups.size(); ++i) {
+      const probe::HeaderGroup& g = groups[i];
+      SCOPED_TRACE(g.text);
+      EXPECT_EQ(g.text, want[i].text);
+      EXPECT_EQ(g.first, want[i].first);
+      EXPECT_EQ(g.last, want[i].last);
+      const Rect first = probe::HeaderRect(kList, kGrouped, g.first);
+      const Rect last = probe::HeaderRect(kList, kGrouped, g.last);
+      ASSERT_GT(g.rect.w, 0) << "declared but not drawn";
+      EXPECT_EQ(g.rect.x, first.x);
+      EXPECT_EQ(g.rect.x + g.rect.w, last.x + last.w);
+      EXPECT_LE(g.rect.y + g.rect.h, first.y) << "the heading stands above the captions";
+      EXPECT_GT(first.h, 0);
+    }
+    // A column of no group has its caption over both rows.
+    const Rect ungrouped = probe::HeaderRect(kList, kGrouped, 6);
+    EXPECT_EQ(ungrouped.y, groups[0].rect.y);
+    EXPECT_EQ(ungrouped.h, groups[0].rect.h + probe::HeaderRect(kList, kGrouped, 1).h);
+    // The captions' row is as high as a list's without groups.
+    EXPECT_TRUE(probe::HeaderGroups(kList, kPlain).empty());
+    EXPECT_EQ(probe::HeaderRect(kList, kPlain, 1).h, probe::HeaderRect(kList, kGrouped, 1).h);
+    // A heading's text has its ink in the heading.
+    const probe::Image img = probe::Grab(kList, kGrouped);
+    EXPECT_GT(Ink(img, groups[1].rect), 20);
+  });
+}
+
 TEST_F(QtRenderTest, ListStylesColourCellsThatGiveNoColourOfTheirOwn) {
   constexpr WindowId kList = 4;
   constexpr Colour kYellow = Rgb(255, 255, 0), kGreen = Rgb(0, 160, 0);

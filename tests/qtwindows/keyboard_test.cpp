@@ -10,10 +10,13 @@
 #include <atomic>
 
 #include "common/catalogs/catalogs.h"
+#include "common/fleet/unit_form.h"
 #include "data/frame/globals.h"
 #include "frame/passwords.h"
 #include "frame/ventas.h"
 #include "kavrel_managers.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/window_manager.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"
@@ -355,6 +358,35 @@ TEST_F(QtKeyboardTest, CatalogKeysWinOverTheFrameAndEscNeverClosesIt) {
 
     ASSERT_TRUE(probe::PressCloseBox(frameId));
     EXPECT_TRUE(Eventually([&] { return frameClosed.load(); }));
+  });
+}
+
+// A new unit's model year is stored as 0, outside the year's range: the
+// box shows it blank, and "&Acepta" untouched refuses that blank with the
+// range message; Up then starts the year at the range's first.
+TEST_F(QtKeyboardTest, AYearOutsideItsRangeShowsBlankAndTheRangeMessageMatchesTheScreen) {
+  Drive([&] {
+    ui::START([] {
+      Relate::KVL03210->Open();
+      Access::KVL03210->ClearBuffer();
+      Access::KVL03210->PrimeRecord();
+      CallWithRequest(Request::Insert, UpdateKVL03210);
+      Relate::KVL03210->Close();
+    });
+    const ui::WindowId form = WaitWindow("Agrega Unidad");
+    ASSERT_NE(form, 0u);
+    const ui::ControlId year = Named(form, "Año:");
+    EXPECT_EQ(probe::Text(form, year), "");
+    ASSERT_TRUE(probe::Click(form, Named(form, "&Acepta")));
+    const std::optional<probe::Box> box = WaitBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Error de rangos");
+    EXPECT_NE(box->text.find("1900 .. 2100"), std::string::npos) << box->text;
+    EXPECT_EQ(probe::Text(form, year), "") << "the screen shows what was checked";
+    ASSERT_TRUE(probe::AnswerBox(box->request, ui::button::Ok));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(probe::PressKey(form, year, key::Up));
+    EXPECT_EQ(probe::Text(form, year), "1900");
   });
 }
 

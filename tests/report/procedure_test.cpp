@@ -226,7 +226,9 @@ TEST(ReportProcedure, TextsFromThePreviewerTextsFile) {
             "ButtonYesNoCancel=&Sí|&No|&Cancelar\r\n"
             "ProgWinTitlePrvw=Generando Reporte\r\n"
             "ProgWinPctText=% Terminado\r\n"
-            "NothingToPrvwText=Nada que mostrar.\r\n");
+            "NothingToPrvwText=Nada que mostrar.\r\n"
+            "PrvwTitle=Vista Previa\r\n"
+            "PrvwPageOf=Hoja {page} / {pages}\r\n");
   CatalogRun run(0);
   run.settings.textsFile = dir / "Prevesp.ini";
   run.ui.answers = {1};
@@ -240,6 +242,10 @@ TEST(ReportProcedure, TextsFromThePreviewerTextsFile) {
   ASSERT_EQ(run.ui.notes.size(), 1u);
   EXPECT_EQ(run.ui.notes[0].text, "Nada que mostrar.");
   EXPECT_EQ(run.ui.notes[0].caption, "NOTE...");  // a key the file lacks keeps its default
+  const ReportTexts given = ReportTexts::Load(dir / "Prevesp.ini", kAskPreviewText, kAskPreviewTitle);
+  EXPECT_EQ(given.prvwTitle, "Vista Previa");
+  EXPECT_EQ(given.prvwPageOf, "Hoja {page} / {pages}");
+  EXPECT_EQ(given.prvwNext, "&Siguiente");
 
   // Every key with its default when there is no file.
   const ReportTexts d = ReportTexts::Load(dir / "none.ini", kAskPreviewText, kAskPreviewTitle);
@@ -262,6 +268,18 @@ TEST(ReportProcedure, TextsFromThePreviewerTextsFile) {
       {d.buttonYesNo, "&Yes|&No"},
       {d.buttonYesNoIgnore, "&Yes|&No|&Ignore"},
       {d.buttonOk, "&Ok"},
+      // The previewer's own window speaks Spanish without the file.
+      {d.prvwTitle, "Presentación preliminar"},
+      {d.prvwPrint, "&Imprimir"},
+      {d.prvwFirst, "&Primera"},
+      {d.prvwPrior, "&Anterior"},
+      {d.prvwNext, "&Siguiente"},
+      {d.prvwLast, "&Última"},
+      {d.prvwZoomIn, "A&mpliar"},
+      {d.prvwZoomOut, "&Reducir"},
+      {d.prvwCopies, "Copias:"},
+      {d.prvwClose, "&Cerrar"},
+      {d.prvwPageOf, "Página {page} de {pages}"},
   };
   for (const auto& [got, want] : defaults) EXPECT_EQ(got, want);
 }

@@ -20,6 +20,7 @@
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/server_impl.h"
+#include "runtime/ui/qt/widgets.h"
 
 namespace kvl::ui::qt {
 
@@ -268,6 +269,10 @@ class Flow {
     // A declared size wins, as far as the room goes.
     if (c.declaredW > 0) s.setWidth(std::min(DluX(canvas_, c.declaredW), std::max(room, DluX(canvas_, 20))));
     if (c.declaredH > 0) s.setHeight(DluY(canvas_, c.declaredH));
+    // A check box or radio button shows its caption whole: the window grows
+    // for it rather than cut it.
+    if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
+      if (auto* b = qobject_cast<QAbstractButton*>(c.widget.data())) s.setWidth(std::max(s.width(), CaptionWidth(b)));
     return s;
   }
 

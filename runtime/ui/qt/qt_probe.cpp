@@ -11,7 +11,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QCheckBox>
 #include <QLabel>
+#include <QAbstractItemView>
+#include <QTableView>
+#include <QTreeView>
+#include <QToolButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +25,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -34,6 +41,7 @@
 
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/widgets.h"
 #include "runtime/ui/qt/row_table.h"
 #include "runtime/ui/qt/server_impl.h"
 
@@ -204,8 +212,42 @@ Rect HeaderRect(WindowId window, ControlId list, int column) {
     const int section = column - 1;
     if (section < 0 || section >= header->count() || header->isSectionHidden(section) || !header->isVisible())
       return Rect{};
-    const QPoint at = header->mapTo(v, QPoint(header->sectionViewportPosition(section), 0));
-    return Rect{at.x(), at.y(), header->sectionSize(section), header->height()};
+    QRect caption(header->sectionViewportPosition(section), 0, header->sectionSize(section), header->height());
+    if (auto* grouped = qobject_cast<GroupedHeader*>(header)) caption = grouped->CaptionRect(section);
+    const QPoint at = header->viewport()->mapTo(v, caption.topLeft());
+    return Rect{at.x(), at.y(), caption.width(), caption.height()};
+  });
+}
+
+std::vector<HeaderGroup> HeaderGroups(WindowId window, ControlId list) {
+  return OnGui<std::vector<HeaderGroup>>([=](QtServer& s) {
+    std::vector<HeaderGroup> out;
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return out;
+    Settle();
+    auto* header = qobject_cast<GroupedHeader*>(v->horizontalHeader());
+    // What the list declares, each group of neighbouring shown columns once.
+    const std::vector<Column>& cols = v->Table()->Columns();
+    for (size_t i = 0; i < cols.size(); ++i) {
+      if (cols[i].group.empty() || cols[i].hidden) continue;
+      if (!out.empty() && out.back().text == cols[i].group) {
+        bool between = true;
+        for (size_t j = static_cast<size_t>(out.back().last); j < i; ++j) between = between && cols[j].hidden;
+        if (between) {
+          out.back().last = static_cast<int>(i) + 1;
+          continue;
+        }
+      }
+      out.push_back(HeaderGroup{cols[i].group, static_cast<int>(i) + 1, static_cast<int>(i) + 1, {}});
+    }
+    if (!header || !header->isVisible()) return out;
+    for (const GroupedHeader::Span& span : header->Spans())
+      for (HeaderGroup& g : out)
+        if (g.first == span.first + 1 && Q(g.text) == span.text) {
+          const QPoint at = header->viewport()->mapTo(v, span.rect.topLeft());
+          g.rect = Rect{at.x(), at.y(), span.rect.width(), span.rect.height()};
+        }
+    return out;
   });
 }
 
@@ -241,6 +283,22 @@ Rect ControlRect(WindowId window, ControlId control) {
     if (!shown || !shown->isVisibleTo(outer)) return Rect{};
     QPoint at = shown->mapTo(outer, QPoint(0, 0));
     return Rect{at.x(), at.y(), shown->width(), shown->height()};
+  });
+}
+
+bool TextCut(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    QWidget* w = c ? c->widget.data() : nullptr;
+    if (!w || !w->isVisible()) return false;
+    Settle();
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+      return CaptionWidth(static_cast<QAbstractButton*>(w)) > w->width();
+    // A prompt's caption; a screen text shows values as wide as its picture.
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l || c->kind != ControlKind::Prompt || l->wordWrap() || l->textFormat() == Qt::RichText) return false;
+    const QString shown = WithoutMnemonic(l->text()).trimmed();
+    return l->fontMetrics().horizontalAdvance(shown) > l->contentsRect().width() - 2 * l->margin();
   });
 }
 
@@ -649,7 +707,29 @@ std::vector<Box> Boxes() {
           if (button->isVisible()) b.buttons.push_back(S(button->text()));
         for (QLabel* label : files->findChildren<QLabel*>())
           if (label->isVisible() && !label->text().isEmpty()) b.text += S(label->text()) + "\n";
+        // What its views show: the captions and every cell of the files.
+        for (QAbstractItemView* view : files->findChildren<QAbstractItemView*>()) {
+          if (!view->isVisible() || !view->model()) continue;
+          if (auto* tree = qobject_cast<QTreeView*>(view))
+            for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
+              if (!tree->isColumnHidden(c))
+                b.text += S(view->model()->headerData(c, Qt::Horizontal).toString()) + "\n";
+          for (int r = 0; r < view->model()->rowCount(view->rootIndex()); ++r)
+            for (int c = 0; c < view->model()->columnCount(view->rootIndex()); ++c)
+              b.text += S(view->model()->index(r, c, view->rootIndex()).data().toString()) + "\n";
+        }
         b.filter = S(files->selectedNameFilter());
+      } else if (auto* cal = d.widget->findChild<QCalendarWidget*>()) {
+        // The month and year shown, the months to choose and the days' names.
+        for (QToolButton* button : cal->findChildren<QToolButton*>()) {
+          if (!button->isVisible()) continue;
+          if (!button->text().isEmpty()) b.text += S(button->text()) + "\n";
+          if (QMenu* months = button->menu())
+            for (QAction* a : months->actions()) b.text += S(a->text()) + "\n";
+        }
+        if (auto* days = cal->findChild<QTableView*>())
+          for (int c = 0; c < days->model()->columnCount(); ++c)
+            b.text += S(days->model()->index(0, c).data().toString()) + "\n";
       } else if (auto* menu = qobject_cast<QMenu*>(d.widget.data())) {
         for (QAction* a : menu->actions())
           if (!a->isSeparator()) b.buttons.push_back(S(a->text()));

@@ -52,6 +52,15 @@ Rect TabRect(WindowId window, ControlId sheet, int tab);
 // hidden ones counted), empty when it is not shown; and the pixels the
 // column's text `text` takes in the list's font.
 Rect HeaderRect(WindowId window, ControlId list, int column);
+// The column groups a list declares, in the order shown, each with its
+// first and last column (1-based, hidden ones counted) and where its heading
+// is drawn, in the same pixels as HeaderRect (empty when it is not drawn).
+struct HeaderGroup {
+  std::string text;
+  int first = 0, last = 0;
+  Rect rect;
+};
+std::vector<HeaderGroup> HeaderGroups(WindowId window, ControlId list);
 int TextWidth(WindowId window, ControlId list, const std::string& text);
 // A control's pixel rectangle inside Grab(window) (a toolbar button's too;
 // control 0: the area the controls stand in); empty when it is not shown.
@@ -62,6 +71,10 @@ Rect ControlRect(WindowId window, ControlId control);
 std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column);
 int SelectedRow(WindowId window, ControlId list);
 
+// True when the caption of a check box, radio button or prompt needs more
+// width than the control has, so that part of it is cut off (blanks at its
+// ends not counted).
+bool TextCut(WindowId window, ControlId control);
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
 // Where the cursor of an entry stands (0: before its first character, so
@@ -135,7 +148,10 @@ bool ClickTray(WindowId window, int button);
 // The dialogs the server shows now, oldest first.
 struct Box {
   RequestId request = 0;
-  std::string caption, text;         // a file dialog's text: its labels, a line each
+  // A file dialog's text: its labels, its views' captions and cells; a
+  // calendar's: the month and year shown, the months' menu, the days'
+  // names; a line each.
+  std::string caption, text;
   std::vector<std::string> buttons;  // captions (menu items), in order
   std::vector<std::string> filters;  // a file dialog's masks as shown
   std::string filter;                // the mask selected

@@ -30,6 +30,31 @@ namespace {
 
 QtServer* current_server = nullptr;
 
+// Texts the toolkit's Spanish catalogue lacks; asked only after it.
+class ToolkitGaps : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+    Q_UNUSED(disambiguation);
+    Q_UNUSED(n);
+    struct Gap {
+      const char* context;
+      const char* source;
+      const char* spanish;
+    };
+    static const Gap gaps[] = {{"QAbstractFileIconProvider", "Folder", "Carpeta"},
+                               {"QAbstractFileIconProvider", "Drive", "Unidad"},
+                               {"QAbstractFileIconProvider", "Unknown", "Desconocido"},
+                               {"QAbstractFileIconProvider", "Alias", "Alias"},
+                               {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"}};
+    if (!context || !source) return {};
+    for (const Gap& g : gaps)
+      if (qstrcmp(context, g.context) == 0 && qstrcmp(source, g.source) == 0) return QString::fromUtf8(g.spanish);
+    return {};
+  }
+};
+
 }  // namespace
 
 void EnsureApplication() {
@@ -41,6 +66,7 @@ void EnsureApplication() {
   app->setQuitOnLastWindowClosed(false);
   // A Spanish program: the toolkit's own dialogs and buttons speak it too.
   QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
+  app->installTranslator(new ToolkitGaps(app));
   auto* toolkit = new QTranslator(app);
   if (toolkit->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <algorithm>
@@ -137,8 +139,92 @@ void RowColourDelegate::initStyleOption(QStyleOptionViewItem* option,
   }
 }
 
+GroupedHeader::GroupedHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+  setSectionsClickable(true);
+}
+
+const std::vector<Column>* GroupedHeader::Columns() const {
+  auto* table = qobject_cast<RowTableModel*>(model());
+  return table ? &table->Columns() : nullptr;
+}
+
+bool GroupedHeader::Grouped() const {
+  const std::vector<Column>* cols = Columns();
+  if (!cols) return false;
+  return std::any_of(cols->begin(), cols->end(), [](const Column& c) { return !c.group.empty() && !c.hidden; });
+}
+
+int GroupedHeader::GroupRowHeight() const {
+  return Grouped() ? QHeaderView::sizeHint().height() : 0;
+}
+
+QSize GroupedHeader::sizeHint() const {
+  QSize size = QHeaderView::sizeHint();
+  size.setHeight(size.height() + GroupRowHeight());
+  return size;
+}
+
+QRect GroupedHeader::CaptionRect(int logical) const {
+  const QRect whole(sectionViewportPosition(logical), 0, sectionSize(logical), height());
+  const std::vector<Column>* cols = Columns();
+  if (!cols || logical < 0 || logical >= static_cast<int>(cols->size()) || (*cols)[static_cast<size_t>(logical)].group.empty())
+    return whole;
+  return whole.adjusted(0, GroupRowHeight(), 0, 0);
+}
+
+std::vector<GroupedHeader::Span> GroupedHeader::Spans() const {
+  std::vector<Span> out;
+  const std::vector<Column>* cols = Columns();
+  if (!cols || !Grouped()) return out;
+  const int row = GroupRowHeight();
+  // Neighbours in the order shown; hidden columns neither join nor split.
+  for (int visual = 0; visual < count(); ++visual) {
+    const int logical = logicalIndex(visual);
+    if (logical < 0 || logical >= static_cast<int>(cols->size()) || isSectionHidden(logical)) continue;
+    const std::string& group = (*cols)[static_cast<size_t>(logical)].group;
+    if (group.empty()) continue;
+    const QRect at(sectionViewportPosition(logical), 0, sectionSize(logical), row);
+    if (!out.empty() && out.back().text == Q(group) && out.back().lastVisual == visual - 1) {
+      out.back().last = logical;
+      out.back().lastVisual = visual;
+      out.back().rect = out.back().rect.united(at);
+    } else {
+      out.push_back(Span{Q(group), logical, logical, at, visual});
+    }
+    // A hidden column between two of a group keeps them one heading.
+    for (int next = visual + 1; next < count() && isSectionHidden(logicalIndex(next)); ++next) out.back().lastVisual = next;
+  }
+  return out;
+}
+
+void GroupedHeader::paintSection(QPainter* painter, const QRect& rect, int logical) const {
+  const int row = GroupRowHeight();
+  const std::vector<Column>* cols = Columns();
+  if (row == 0 || !cols || logical < 0 || logical >= static_cast<int>(cols->size()) ||
+      (*cols)[static_cast<size_t>(logical)].group.empty()) {
+    QHeaderView::paintSection(painter, rect, logical);
+    return;
+  }
+  QHeaderView::paintSection(painter, rect.adjusted(0, row, 0, 0), logical);
+  for (const Span& span : Spans()) {
+    if (rect.left() < span.rect.left() || rect.right() > span.rect.right()) continue;
+    QStyleOptionHeader option;
+    initStyleOption(&option);
+    option.rect = QRect(span.rect.left(), rect.top(), span.rect.width(), row);
+    option.text = span.text;
+    option.textAlignment = Qt::AlignCenter;
+    option.position = QStyleOptionHeader::Middle;
+    option.section = logical;
+    painter->save();
+    style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    painter->restore();
+    break;
+  }
+}
+
 RowTableView::RowTableView(QWidget* parent)
     : QTableView(parent), model_(new RowTableModel(this)) {
+  setHorizontalHeader(new GroupedHeader(this));
   setModel(model_);
   setItemDelegate(new RowColourDelegate(this));
   setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -175,6 +261,13 @@ void RowTableView::ApplyColumns() {
     horizontalHeader()->setSectionResizeMode(
         c, cols[i].resizable ? QHeaderView::Interactive : QHeaderView::Fixed);
   }
+  // A group's heading whole: its last column takes what it lacks.
+  if (auto* grouped = qobject_cast<GroupedHeader*>(horizontalHeader()))
+    for (const GroupedHeader::Span& span : grouped->Spans()) {
+      const int need = grouped->fontMetrics().horizontalAdvance(span.text) +
+                       2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+      if (need > span.rect.width()) setColumnWidth(span.last, columnWidth(span.last) + need - span.rect.width());
+    }
 }
 
 void RowTableView::SelectRow(int row) {

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <vector>
@@ -50,6 +51,36 @@ class RowColourDelegate : public QStyledItemDelegate {
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+};
+
+// The list's column captions, with a row of column-group headings above
+// them when columns declare groups: a heading spans the neighbouring shown
+// columns of its group; a column of no group has its caption across both
+// rows.
+class GroupedHeader : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit GroupedHeader(QWidget* parent);
+  bool Grouped() const;
+  // In the header's viewport: where a section's caption stands, and each
+  // group heading as drawn (its first and last column, 0-based).
+  QRect CaptionRect(int logical) const;
+  struct Span {
+    QString text;
+    int first = 0, last = 0;
+    QRect rect;
+    int lastVisual = 0;  // the place shown of its last column
+  };
+  std::vector<Span> Spans() const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logical) const override;
+
+ private:
+  const std::vector<Column>* Columns() const;
+  int GroupRowHeight() const;
 };
 
 // A read-only single-selection table of whole rows.

@@ -1,13 +1,21 @@
 // Small widgets the window model needs and Qt lacks.
 #pragma once
 
+#include <QAbstractButton>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QWidget>
 #include <functional>
 
 namespace kvl::ui::qt {
+
+// A caption as shown without its mnemonic: "&&" is a plain "&".
+QString WithoutMnemonic(const QString& text);
+// The least width at which a check box or radio button shows its caption
+// whole (its mark and the gap before the caption included).
+int CaptionWidth(const QAbstractButton* button);
 
 // Hands the point of each left click on a widget to a callback.
 class ClickPoints : public QObject {
@@ -115,6 +123,30 @@ class RegionWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent*) override {
     if (clicked) clicked();
   }
+};
+
+// A spin box that shows a value outside its range as it is stored: blank,
+// instead of the nearest bound Qt would put on screen. Stepping or typing
+// takes it back into the range.
+class StoredSpinBox : public QSpinBox {
+ public:
+  explicit StoredSpinBox(QWidget* parent);
+  // Shows the procedure's value `text` (a number, maybe padded).
+  void ShowStored(const QString& text);
+  // What the entry holds for the procedure: the stored text while it is
+  // shown blank, else the text on screen.
+  QString Shown() const { return outside_ ? stored_ : text(); }
+  bool Outside() const { return outside_; }
+
+ protected:
+  QString textFromValue(int value) const override;
+  void stepBy(int steps) override;
+  StepEnabled stepEnabled() const override;
+
+ private:
+  void Refresh();
+  bool outside_ = false;
+  QString stored_;
 };
 
 }  // namespace kvl::ui::qt

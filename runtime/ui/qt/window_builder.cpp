@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QStyleOption>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -58,6 +59,73 @@ void ShapeWidget::paintEvent(QPaintEvent*) {
   }
 }
 
+QString WithoutMnemonic(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+    else if (text[i] == QLatin1Char('&')) continue;
+    out += text[i];
+  }
+  return out;
+}
+
+int CaptionWidth(const QAbstractButton* button) {
+  const QString text = WithoutMnemonic(button->text());
+  if (text.isEmpty()) return 0;
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.iconSize = button->iconSize();
+  const bool check = qobject_cast<const QCheckBox*>(button) != nullptr;
+  const QRect room = button->style()->subElementRect(
+      check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &option, button);
+  // What stands beside the caption keeps its width however wide the box.
+  return button->width() - room.width() + button->fontMetrics().horizontalAdvance(text);
+}
+
+StoredSpinBox::StoredSpinBox(QWidget* parent) : QSpinBox(parent) {
+  // Typing replaces the blank with what is typed.
+  connect(lineEdit(), &QLineEdit::textEdited, this, [this] { outside_ = false; });
+}
+
+void StoredSpinBox::ShowStored(const QString& text) {
+  // A blank value is 0, as the procedure reads it.
+  const int v = text.trimmed().toInt();
+  // The program's own value: nothing the user chose, so nothing reported.
+  QSignalBlocker block(this);
+  outside_ = v < minimum() || v > maximum();
+  stored_ = text;
+  setValue(outside_ ? minimum() : v);
+  Refresh();
+}
+
+QString StoredSpinBox::textFromValue(int value) const {
+  return outside_ ? QString() : QSpinBox::textFromValue(value);
+}
+
+void StoredSpinBox::stepBy(int steps) {
+  if (!outside_) {
+    QSpinBox::stepBy(steps);
+    return;
+  }
+  // From the blank, up goes to the lowest value and down to the highest.
+  outside_ = false;
+  {
+    QSignalBlocker block(this);
+    setValue(steps > 0 ? minimum() : maximum());
+  }
+  Refresh();
+  emit valueChanged(value());
+}
+
+QAbstractSpinBox::StepEnabled StoredSpinBox::stepEnabled() const {
+  if (outside_ && !isReadOnly() && isEnabled()) return StepUpEnabled | StepDownEnabled;
+  return QSpinBox::stepEnabled();
+}
+
+// Puts textFromValue on screen again (setting the prefix redraws the text).
+void StoredSpinBox::Refresh() { setPrefix(prefix()); }
+
 namespace {
 
 constexpr const char* kWindowProp = "kvlWindow";
@@ -87,17 +155,6 @@ QKeySequence SequenceOf(int code) {
   Qt::KeyboardModifiers mods;
   if (!QtKeyOf(code, &qtKey, &mods)) return {};
   return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(qtKey)));
-}
-
-// A caption as shown without its mnemonic: "&&" is a plain "&".
-QString WithoutMnemonic(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
-    else if (text[i] == QLatin1Char('&')) continue;
-    out += text[i];
-  }
-  return out;
 }
 
 // Which kinds a prompt labels.
@@ -637,10 +694,10 @@ class Builder {
         return b;
       }
       case ControlKind::Spin: {
-        auto* sp = new QSpinBox(canvas);
+        auto* sp = new StoredSpinBox(canvas);
         sp->setRange(static_cast<int>(Clamp(c.low)), static_cast<int>(Clamp(c.high)));
         sp->setSingleStep(static_cast<int>(Clamp(c.step > 0 ? c.step : 1)));
-        sp->setValue(Q(c.value).trimmed().toInt());
+        sp->ShowStored(Q(c.value));
         ShowReadOnly(sp, c.readOnly);
         QObject::connect(sp, &QSpinBox::valueChanged, sp,
                          [fire = Later([id, sp](QtServer& s, WindowRec& w) {
@@ -650,7 +707,7 @@ class Builder {
         QObject::connect(sp, &QSpinBox::editingFinished, sp,
                          Later([id, sp](QtServer& s, WindowRec& w) {
                            ControlRec& r = w.controls[id];
-                           std::string now = S(sp->text());
+                           std::string now = S(sp->Shown());
                            if (now == r.shown) return;
                            r.shown = now;
                            PostTo(s, w, id, EventKind::Accepted, true, sp->value(), now);
@@ -1253,7 +1310,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       c.shown = s;
       if (auto* e = qobject_cast<QLineEdit*>(widget)) ShowEntryText(e, s);
       else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) t->setPlainText(Q(s));
-      else if (auto* sp = qobject_cast<QSpinBox*>(widget)) sp->setValue(Q(s).trimmed().toInt());
+      else if (auto* sp = dynamic_cast<StoredSpinBox*>(widget)) sp->ShowStored(Q(s));
       else if (auto* cb = qobject_cast<QComboBox*>(widget)) {
         int at = cb->findText(Q(s));
         if (at >= 0) cb->setCurrentIndex(at);
@@ -1356,8 +1413,14 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
     case Prop::Low:
     case Prop::High: {
       int n = static_cast<int>(Clamp(AsInt(v)));
-      if (auto* sp = qobject_cast<QSpinBox*>(widget)) {
-        if (m.prop == Prop::Low) sp->setMinimum(n); else sp->setMaximum(n);
+      if (auto* sp = dynamic_cast<StoredSpinBox*>(widget)) {
+        // The value shown stays, blank when the new range leaves it out.
+        const QString was = sp->Shown();
+        {
+          QSignalBlocker block(sp);
+          if (m.prop == Prop::Low) sp->setMinimum(n); else sp->setMaximum(n);
+        }
+        sp->ShowStored(was);
       } else if (auto* pb = qobject_cast<QProgressBar*>(widget)) {
         if (m.prop == Prop::Low) pb->setMinimum(n); else pb->setMaximum(n);
       }

@@ -74,19 +74,19 @@ TEST_F(ReportWindows, PreviewPagesAndPrintCopies) {
   ASSERT_TRUE(server->WaitWindow("Preliminar"));
   EXPECT_EQ(server->Text("Preliminar", "?").text, "");  // no such control
   KVL_OK(server->Press("Preliminar", "&Yes"));
-  ASSERT_TRUE(server->WaitWindow("Print Preview"));
-  EXPECT_EQ(server->Text("Print Preview", "?PageText").text, "Page 1 of 3");
-  EXPECT_EQ(server->Text("Print Preview", "?Zoom").text, "100%");
-  EXPECT_TRUE(server->State("Print Preview", "&Prior")->disabled);
-  KVL_OK(server->Press("Print Preview", "&Next"));
-  EXPECT_EQ(server->Text("Print Preview", "?PageText").text, "Page 2 of 3");
-  KVL_OK(server->Press("Print Preview", "&Last"));
-  EXPECT_EQ(server->Text("Print Preview", "?PageText").text, "Page 3 of 3");
-  EXPECT_TRUE(server->State("Print Preview", "&Next")->disabled);
-  KVL_OK(server->Press("Print Preview", "Zoom &In"));
-  EXPECT_EQ(server->Text("Print Preview", "?Zoom").text, "150%");
-  KVL_OK(server->Type("Print Preview", "?Copies", "2"));
-  KVL_OK(server->Press("Print Preview", "&Print"));
+  ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
+  EXPECT_EQ(server->Text("Presentación preliminar", "?PageText").text, "Página 1 de 3");
+  EXPECT_EQ(server->Text("Presentación preliminar", "?Zoom").text, "100%");
+  EXPECT_TRUE(server->State("Presentación preliminar", "&Anterior")->disabled);
+  KVL_OK(server->Press("Presentación preliminar", "&Siguiente"));
+  EXPECT_EQ(server->Text("Presentación preliminar", "?PageText").text, "Página 2 de 3");
+  KVL_OK(server->Press("Presentación preliminar", "&Última"));
+  EXPECT_EQ(server->Text("Presentación preliminar", "?PageText").text, "Página 3 de 3");
+  EXPECT_TRUE(server->State("Presentación preliminar", "&Siguiente")->disabled);
+  KVL_OK(server->Press("Presentación preliminar", "A&mpliar"));
+  EXPECT_EQ(server->Text("Presentación preliminar", "?Zoom").text, "150%");
+  KVL_OK(server->Type("Presentación preliminar", "?Copies", "2"));
+  KVL_OK(server->Press("Presentación preliminar", "&Imprimir"));
   ASSERT_TRUE(WaitDone());
   EXPECT_EQ(result.response, 1);
   ASSERT_EQ(printer.jobs.size(), 1u);
@@ -115,10 +115,10 @@ TEST_F(ReportWindows, CancelAfterOnePageKeepsThatPage) {
   KVL_OK(server->Press("Question", "&Yes"));  // are you sure
   ASSERT_TRUE(server->WaitWindow("Question"));
   KVL_OK(server->Press("Question", "&Yes"));  // preview what was made
-  ASSERT_TRUE(server->WaitWindow("Print Preview"));
-  EXPECT_EQ(server->Text("Print Preview", "?PageText").text, "Page 1 of 1");
+  ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
+  EXPECT_EQ(server->Text("Presentación preliminar", "?PageText").text, "Página 1 de 1");
   EXPECT_FALSE(server->IsOpen("Generating Report"));
-  KVL_OK(server->Press("Print Preview", "&Close"));
+  KVL_OK(server->Press("Presentación preliminar", "&Cerrar"));
   ASSERT_TRUE(WaitDone());
   EXPECT_TRUE(result.partial);
   EXPECT_EQ(result.pages, 1u);
@@ -150,19 +150,19 @@ TEST_F(ReportWindows, PreviewShowsPagePictures) {
   Start();
   ASSERT_TRUE(server->WaitWindow("Preliminar"));
   KVL_OK(server->Press("Preliminar", "&Yes"));
-  ASSERT_TRUE(server->WaitWindow("Print Preview"));
+  ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
   auto pictureOf = [&] {
-    const auto model = server->Snapshot("Print Preview");
+    const auto model = server->Snapshot("Presentación preliminar");
     const ui::Control* image = model ? ui::FindControl(*model, 1) : nullptr;
     return image ? image->file : std::string();
   };
   const std::string first = pictureOf();
   ASSERT_FALSE(first.empty());
   EXPECT_TRUE(std::filesystem::exists(first));
-  KVL_OK(server->Press("Print Preview", "&Next"));
+  KVL_OK(server->Press("Presentación preliminar", "&Siguiente"));
   const std::string second = pictureOf();
   EXPECT_NE(second, first);
-  KVL_OK(server->Press("Print Preview", "&Close"));
+  KVL_OK(server->Press("Presentación preliminar", "&Cerrar"));
   ASSERT_TRUE(WaitDone());
   EXPECT_FALSE(std::filesystem::exists(first));  // removed with the previewer
   EXPECT_FALSE(std::filesystem::exists(second));
