@@ -346,9 +346,10 @@ TEST_F(OwnPostingTest, AFailedWriteLeavesNoneOfTheRangePosted) {
 
 TEST_F(OwnPostingTest, ATransactionThatCannotBeginWritesNothing) {
   Document({.folio = 1});
+  Own("FA", 2, 2);  // every table the posting uses made before another station holds them
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
   const posting::Outcome o = Own("FA", 1, 1);
   sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(db);

@@ -72,7 +72,7 @@ TEST_F(PostingDialogTest, EachWrongRangeCorrectsTheFieldLeftAndFocusesIt) {
     const char* corrected;
   } cases[] = {
       {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "5"},
-      {"Folio Inicial:", "7", "Folio Final:", "3", ranges::kFolioRangeWrong, "7"},
+      {"Folio Inicial:", "2", "Folio Final:", "1", ranges::kFolioRangeWrong, "2"},
       {"Fecha Final:", "12/03/2026", "Fecha Inicial:", "20/03/2026", ranges::kDateRangeWrong, "12/03/2026"},
       {"Fecha Inicial:", "02/03/2026", "Fecha Final:", "01/03/2026", ranges::kDateRangeWrong, "02/03/2026"},
   };
