@@ -460,8 +460,12 @@ struct Runner {
       case Op::Include:
         return true;  // read with the scenario
       case Op::Write: {
-        // A file put in place before the program reads it (a settings file).
-        std::ofstream out(fs::path(v(0)), std::ios::binary | std::ios::trunc);
+        // A file put in place before the program reads it (a settings file),
+        // its folder made when missing.
+        const fs::path target(v(0));
+        std::error_code ec;
+        if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
         for (std::size_t i = 1; i < s.values.size(); ++i) out << s.values[i].text << '\n';
         out.close();
         if (!out) {

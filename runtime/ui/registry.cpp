@@ -11,6 +11,7 @@ namespace {
 struct Registered {
   std::mutex mutex;
   std::map<std::string, std::pair<std::string, Procedure>> byFolded;
+  std::map<std::string, std::any> functions;
 };
 Registered& TheRegistered() {
   static Registered r;
@@ -37,6 +38,19 @@ std::vector<std::string> ProcedureNames() {
   std::vector<std::string> names;
   for (const auto& [k, v] : r.byFolded) names.push_back(v.first);
   return names;
+}
+
+void RegisterFunction(const std::string& name, std::any function) {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  r.functions[text::Fold(name)] = std::move(function);
+}
+
+std::any FindFunctionAny(const std::string& name) {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  auto it = r.functions.find(text::Fold(name));
+  return it == r.functions.end() ? std::any() : it->second;
 }
 
 }  // namespace kvl::ui

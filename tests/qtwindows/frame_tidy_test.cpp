@@ -168,6 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"login", Password_Acceso, "Usuario y Password", {}},
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
+        WindowCase{"posting_dialog", [] { ui::FindProcedure("ParametrosAfectacion")(); }, "Afectación de Documentos", {}},
         WindowCase{"parameters",
                    UpdateKVL02000,
                    "Parámetros del sistema",

@@ -1,0 +1,153 @@
+// Posting the 10,000 documents of one type to the company's own receivables
+// in a master of KAVREL_BENCH_ROWS documents (100000 unless given; the rest
+// of other types), against the raw SQLite work beneath: per document the
+// reads by key of the document, its type, waybill data, client, terms,
+// collection terms, movement type, an existing parent and its concept sum,
+// then the parent's insert and the balance's and posted mark's updates, in
+// one transaction. Each run starts from unposted documents (reset untimed).
+// The ratio is printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench_company.h"
+#include "bench_timing.h"
+#include "documents/posting/posting.h"
+#include "kavrel_managers.h"
+
+namespace {
+
+kvl::bench::Ratios ratios{"posting", {{"Posting", "Posting_Own", "Raw_Posting"}}, 1e3, "ms"};
+
+constexpr int kPosted = 10000;
+
+struct Data {
+  kvl::bench::Company company{"kavrel-posting-bench", true};
+  sqlite3* db = nullptr;
+  std::string schema;
+  int rows = std::max(kvl::bench::RowsWanted(100000), kPosted);
+
+  Data() {
+    kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02820,
+                               kvl::Access::KVL02100, kvl::Access::KVL02000, kvl::Access::KVL00100,
+                               kvl::Access::KVL00120, kvl::Access::KVL00130, kvl::Access::KVL01700,
+                               kvl::Access::KVL01800, kvl::Access::KVL01820, kvl::Access::KVL02900});
+    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02800);
+    db = route.conn->db;
+    schema = "\"" + route.schema + "\".";
+    const std::string others = std::to_string(rows - kPosted);
+    auto numbers = [](const std::string& n) {
+      return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
+    };
+    Exec("BEGIN IMMEDIATE");
+    Exec("INSERT INTO " + schema + "\"KVL02100\"(KVL02101, KVL02102, KVL02110) VALUES ('FA', 'Facturas', 1), "
+         "('CP', 'Cartas Porte', 1)");
+    Exec("INSERT INTO " + schema + "\"KVL01700\"(KVL01701, KVL01702, KVL01703, KVL01704, KVL01711) VALUES "
+         "(1, 'Factura', 'Cargo', 1, 1)");
+    Exec("INSERT INTO " + schema + "\"KVL00100\"(KVL00101, KVL00101A, KVL00102) VALUES (10, '', 'Cliente')");
+    Exec("INSERT INTO " + schema + "\"KVL00120\"(KVL00121, KVL00121A, KVL00124) VALUES (10, '', 0)");
+    Exec(numbers(std::to_string(kPosted)) + "INSERT INTO " + schema +
+         "\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02803A, KVL02805, KVL02825, KVL02828, KVL02830) "
+         "SELECT 'FA', i, 10, '', 81000, 116, 1, 0 FROM n");
+    Exec(numbers(others) + "INSERT INTO " + schema +
+         "\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02803A, KVL02805, KVL02825, KVL02828, KVL02830) "
+         "SELECT 'CP', i, 10, '', 81000, 116, 1, 0 FROM n");
+    Exec("COMMIT");
+  }
+
+  void Reset() const {
+    Exec("BEGIN IMMEDIATE");
+    Exec("UPDATE " + schema + "\"KVL02800\" SET KVL02830 = 0 WHERE KVL02801 = 'FA' COLLATE KVL_NOCASE");
+    Exec("DELETE FROM " + schema + "\"KVL01800\"");
+    Exec("UPDATE " + schema + "\"KVL00120\" SET KVL00124 = 0");
+    Exec("UPDATE " + schema + "\"KVL01700\" SET KVL01712 = 0");
+    Exec("COMMIT");
+  }
+
+  void Exec(const std::string& sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+      sqlite3_free(message);
+    }
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+void BM_Posting_Own(benchmark::State& state) {
+  Data& d = data();
+  bool right = true;
+  kvl::bench::Timed(
+      state, "Posting_Own", [&] { d.Reset(); },
+      [&] {
+        const kvl::posting::Outcome o = kvl::posting::PostOwn({"FA", 1, 0, 0, 0}, {5, false});
+        right = right && o.kept && o.posted.size() == static_cast<std::size_t>(kPosted);
+      },
+      [] {});
+  if (!right) state.SkipWithError("not every document was posted");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Posting_Own)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_Posting(benchmark::State& state) {
+  Data& d = data();
+  const std::string s = d.schema;
+  const char* key = " COLLATE KVL_NOCASE";
+  const std::string reads[] = {
+      "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801 = 'FA'" + key + " AND KVL02802 = ?1",
+      "SELECT * FROM " + s + "\"KVL02100\" WHERE KVL02101 = 'FA'" + key,
+      "SELECT * FROM " + s + "\"KVL02830\" WHERE KVL02831 = 'FA'" + key + " AND KVL02832 = ?1",
+      "SELECT * FROM " + s + "\"KVL00100\" WHERE KVL00101 = 10 AND KVL00101A = ''" + key,
+      "SELECT * FROM " + s + "\"KVL00130\" WHERE KVL00131 = 10 AND KVL00131A = ''" + key,
+      "SELECT * FROM " + s + "\"KVL01700\" WHERE KVL01701 = 1",
+      "SELECT * FROM " + s + "\"KVL01800\" WHERE KVL01802 = 1 AND KVL01803 = 'FA'" + key + " AND KVL01804 = ?1",
+      "SELECT * FROM " + s + "\"KVL00120\" WHERE KVL00121 = 10 AND KVL00121A = ''" + key,
+      "SELECT SUM(KVL02824) FROM " + s + "\"KVL02820\" WHERE KVL02821 = 'FA'" + key + " AND KVL02822 = ?1",
+  };
+  const std::string writes[] = {
+      "INSERT INTO " + s + "\"KVL01800\"(KVL01801, KVL01801A, KVL01802, KVL01803, KVL01804, KVL01808, KVL01813) "
+      "VALUES (10, '', 1, 'FA', ?1, 116, 116)",
+      "UPDATE " + s + "\"KVL00120\" SET KVL00124 = KVL00124 + 116 WHERE KVL00121 = 10 AND KVL00121A = ''" + key,
+      "UPDATE " + s + "\"KVL02800\" SET KVL02830 = 1 WHERE KVL02801 = 'FA'" + key + " AND KVL02802 = ?1",
+      "UPDATE " + s + "\"KVL01700\" SET KVL01712 = ?1 WHERE KVL01701 = 1 AND KVL01712 < ?1",
+  };
+  std::vector<std::string> queries(std::begin(reads), std::end(reads));
+  queries.insert(queries.end(), std::begin(writes), std::end(writes));
+  std::vector<sqlite3_stmt*> statements(queries.size(), nullptr);
+  for (std::size_t i = 0; i < queries.size(); ++i)
+    if (sqlite3_prepare_v2(d.db, queries[i].c_str(), -1, &statements[i], nullptr) != SQLITE_OK) {
+      state.SkipWithError(sqlite3_errmsg(d.db));
+      return;
+    }
+  bool right = true;
+  kvl::bench::Timed(
+      state, "Raw_Posting", [&] { d.Reset(); },
+      [&] {
+        d.Exec("BEGIN IMMEDIATE");
+        int found = 0;
+        for (int folio = 1; folio <= kPosted; ++folio)
+          for (sqlite3_stmt* st : statements) {
+            if (sqlite3_bind_parameter_count(st) > 0) sqlite3_bind_int64(st, 1, folio);
+            if (sqlite3_step(st) == SQLITE_ROW) ++found;
+            sqlite3_reset(st);
+          }
+        d.Exec("COMMIT");
+        right = right && found > 0;
+      },
+      [] {});
+  for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+  if (!right) state.SkipWithError("nothing was read");
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_Posting)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "common/ranges/document_range.h"
+
+#include "data/frame/globals.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/browse/focus_highlight.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/file_drop.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+
+namespace kvl::ranges {
+
+bool FoliosWrong(const DocumentRange& r) { return r.folioTo != 0 && r.folioTo < r.folioFrom; }
+bool DatesWrong(const DocumentRange& r) { return r.dateTo != 0 && r.dateTo < r.dateFrom; }
+
+void CorrectFolios(DocumentRange& r, End corrected) {
+  if (corrected == End::From)
+    r.folioFrom = r.folioTo;
+  else
+    r.folioTo = r.folioFrom;
+}
+
+void CorrectDates(DocumentRange& r, End corrected) {
+  if (corrected == End::From)
+    r.dateFrom = r.dateTo;
+  else
+    r.dateTo = r.dateFrom;
+}
+
+namespace {
+
+namespace d = ui::declare;
+
+constexpr const char* kCalendarTitle = "Selecciona Fecha";
+
+// The document types by description: shown text, then the code.
+std::vector<FileDropClass::Row> TypeRows(const std::function<bool(const KVL02100&)>& shown) {
+  std::vector<FileDropClass::Row> rows;
+  FileManager& types = *Access::KVL02100;
+  const RecordCopy kept = types.SaveBuffer();
+  types.ClearBuffer();
+  if (types.Set(&KVL02100::AKDESCRIPCION) == Level::Benign)
+    while (types.TryNext() == Level::Benign)
+      if (!shown || shown(TDOC))
+        rows.push_back({std::string(text::Clip(TDOC.KVL02102.View())), std::string(text::Clip(TDOC.KVL02101.View()))});
+  types.RestoreBuffer(kept);
+  return rows;
+}
+
+struct RangeWindow : WindowManager {
+  const Dialog* dialog = nullptr;
+  DocumentRange range;
+  FileDropClass types;
+
+  int Init() override {
+    const int level = WindowManager::Init();
+    if (level != Level::Benign) return level;
+    types.Init(*Win, kType, [this] { return TypeRows(dialog->typeShown); });
+    types.AddUpdateField(2, [this](const std::string& code) {
+      range.type = code;
+      // The chosen type is the thread's current document type.
+      Access::KVL02100->ClearBuffer();
+      TDOC.KVL02101 = code;
+      Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO);
+    });
+    AddItem(types);
+    Win->Display();
+    return level;
+  }
+
+  // Shows the message, corrects the field and gives it the focus. False
+  // when the range was wrong.
+  bool Check(bool wrong, const char* message, const std::function<void()>& correct, ui::ControlId field) {
+    if (!wrong) return true;
+    ui::MESSAGE(message, kNotice, ui::MessageIcon::Exclamation);
+    correct();
+    Win->Display(field);
+    Win->Select(field);
+    return false;
+  }
+  bool CheckFolios(End corrected) {
+    return Check(FoliosWrong(range), kFolioRangeWrong, [&] { CorrectFolios(range, corrected); },
+                 corrected == End::From ? kFolioFrom : kFolioTo);
+  }
+  bool CheckDates(End corrected) {
+    return Check(DatesWrong(range), kDateRangeWrong, [&] { CorrectDates(range, corrected); },
+                 corrected == End::From ? kDateFrom : kDateTo);
+  }
+
+  void Calendar(End end) {
+    Win->Update();
+    if (!CheckDates(end)) return;
+    LONG& date = end == End::From ? range.dateFrom : range.dateTo;
+    CalendarClass calendar;
+    if (calendar.Ask(kCalendarTitle, date)) {
+      date = calendar.SelectedDate;
+      Win->Display(end == End::From ? kDateFrom : kDateTo);
+    }
+  }
+
+  int TakeAccepted() override {
+    switch (Field()) {
+      case kFolioFrom: CheckFolios(End::From); return Level::Notify;
+      case kFolioTo: CheckFolios(End::To); return Level::Notify;
+      case kDateFrom: CheckDates(End::From); return Level::Notify;
+      case kDateTo: CheckDates(End::To); return Level::Notify;
+      case kDateFromCalendar: Calendar(End::From); return Level::Notify;
+      case kDateToCalendar: Calendar(End::To); return Level::Notify;
+      case kRun:
+        Win->Update();
+        if (!CheckFolios(End::From) || !CheckDates(End::From)) return Level::Notify;
+        if (dialog->run && dialog->run(range, *Win)) {
+          SetResponse(Response::Completed);
+          Win->Close();
+        }
+        return Level::Notify;
+      default:
+        return WindowManager::TakeAccepted();
+    }
+  }
+};
+
+}  // namespace
+
+void RunDialog(const Dialog& dialog) {
+  GLOBALREQUEST = 0;
+  GLOBALRESPONSE = 0;
+  ui::WindowModel m;
+  m.title = dialog.title;
+  m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
+                d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
+                d::Prompt(kFolioFromPrompt, "Folio Inicial:"),
+                d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
+                d::Prompt(kFolioToPrompt, "Folio Final:"),
+                d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6"),
+                d::Prompt(kDateFromPrompt, "Fecha Inicial:"),
+                d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
+                d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
+                d::Prompt(kDateToPrompt, "Fecha Final:"),
+                d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
+                d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")};
+  for (const ui::Control& c : dialog.extras) m.controls.push_back(c);
+  m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, true), dialog.runTip));
+  m.controls.push_back(d::Tip(d::Button(kClose, dialog.closeText, false, ui::StdAction::Cancel), dialog.closeTip));
+  ui::Window window(m);
+  RangeWindow w;
+  w.dialog = &dialog;
+  w.range.dateFrom = w.range.dateTo = GLO.VENFECHA;
+  window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
+  window.Use(kFolioTo, ui::Bind(w.range.folioTo));
+  window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
+  window.Use(kDateTo, ui::Bind(w.range.dateTo));
+  if (dialog.bindExtras) dialog.bindExtras(window);
+  w.Win = &window;
+  w.Errors = dialog.errors;
+  w.ProcedureName = dialog.procedure;
+  w.CancelControl = kClose;
+  w.FirstField = kType;
+  std::vector<FileManager*> tables = dialog.tables;
+  tables.push_back(Access::KVL02100);
+  const OpenTables open(tables);
+  FocusHighlightClass focus(w, BrowseColours::OddRow);
+  w.Run();
+}
+
+}  // namespace kvl::ranges

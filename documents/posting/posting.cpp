@@ -1,0 +1,364 @@
+#include "documents/posting/posting.h"
+
+#include <functional>
+#include <optional>
+
+#include "common/ledger/ledger.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::posting {
+
+namespace {
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+
+// The folios of the type from folioFrom on (to folioTo unless 0), in key
+// order; the scan ends at the first document of another type.
+std::vector<ULONG> Folios(const Range& r) {
+  std::vector<ULONG> folios;
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = r.type;
+  MDOC.KVL02802 = static_cast<ULONG>(r.folioFrom < 0 ? 0 : r.folioFrom);
+  const std::string wanted = text::Fold(text::Clip(r.type));
+  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
+  while (documents.TryNext() == Level::Benign) {
+    if (text::Fold(text::Clip(MDOC.KVL02801.View())) != wanted) break;
+    if (r.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(r.folioTo)) break;
+    folios.push_back(MDOC.KVL02802);
+  }
+  return folios;
+}
+
+// The document into MDOC and its type into TDOC when the document may be
+// posted: in the date range, not cancelled, of an existing type, printed
+// when its type requires it, not posted yet.
+bool Qualifies(const Range& r, ULONG folio) {
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = r.type;
+  MDOC.KVL02802 = folio;
+  if (documents.TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return false;
+  if (MDOC.KVL02805 < r.dateFrom || (r.dateTo != 0 && MDOC.KVL02805 > r.dateTo)) return false;
+  if (MDOC.KVL02831 != 0) return false;
+  Access::KVL02100->ClearBuffer();
+  TDOC.KVL02101 = MDOC.KVL02801.View();
+  if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return false;
+  if (MDOC.KVL02828 == 0 && TDOC.KVL02113 != 0) return false;
+  return MDOC.KVL02830 == 0;
+}
+
+// The waybill data of the document in MDOC into CPOR.
+bool FetchWaybillData() {
+  Access::KVL02830->ClearBuffer();
+  CPOR.KVL02831 = MDOC.KVL02801.View();
+  CPOR.KVL02832 = MDOC.KVL02802;
+  return Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
+}
+
+// The paying client of the document in MDOC; the waybill data decides when
+// `decides` says it holds.
+Client Payer(bool decides, OtherPayer other) {
+  const Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
+  if (!decides) return document;
+  return PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
+                      {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, other);
+}
+
+// A document amount at the document's rate (unchanged when it is 0).
+Number Converted(const Number& amount) {
+  const Number rate = MDOC.KVL02812;
+  return rate.IsZero() ? amount : amount * rate;
+}
+
+// The unconverted sum of the document's sales-concept amounts.
+Number ConceptSum() {
+  FileManager& concepts = *Access::KVL02820;
+  concepts.ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801.View();
+  VDOC.KVL02822 = MDOC.KVL02802;
+  Number sum;
+  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
+  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
+  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
+         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
+    sum = sum + Number(VDOC.KVL02824);
+  return sum;
+}
+
+// One run: the transaction, the scan and the outcome. post handles one
+// qualifying document (in MDOC and TDOC) and answers the message of a failed
+// write, nothing when it went well or the document was skipped.
+using PostOne = std::function<std::optional<std::string>(ULONG folio, Outcome&)>;
+
+Outcome Run(const Range& range, const Options& options, std::vector<FileManager*> written, PostOne post,
+            const std::function<void()>& begun = {}) {
+  Outcome outcome;
+  {
+    Transaction t(written, options.waitSeconds, false);
+    if (!t.Begun()) {
+      outcome.kept = false;
+      outcome.failure = kNotBegun;
+    } else {
+      if (begun) begun();
+      std::optional<std::string> failure;
+      for (const ULONG folio : Folios(range)) {
+        if (!Qualifies(range, folio)) continue;
+        failure = post(folio, outcome);
+        if (failure) break;
+      }
+      if (failure) {
+        t.Rollback();
+        outcome.kept = false;
+        outcome.failure = *failure;
+      } else if (t.Commit() != Level::Benign) {
+        outcome.kept = false;
+        outcome.failure = kDocumentNotSaved;
+      }
+    }
+  }
+  if (!outcome.kept) {
+    outcome.posted.clear();
+    outcome.notices.clear();
+  }
+  if (options.show) {
+    std::string text = outcome.failure;
+    for (const std::string& n : outcome.notices) text += (text.empty() ? "" : "|") + n;
+    if (!text.empty()) ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation);
+  }
+  return outcome;
+}
+
+// Marks the document in MDOC posted with the movement type.
+bool Mark(ULONG type) {
+  MDOC.KVL02830 = type;
+  return Access::KVL02800->TryUpdate() == Level::Benign;
+}
+
+// The parent movement of the document in MDOC for the client in CTE, under
+// the movement type in TMCAR, into MPCAR (the collaborators, city and state
+// not yet set).
+void FillParent(const Client& payer) {
+  const Number rate = MDOC.KVL02812;
+  const bool dollarType = TMCAR.KVL01710 != 0;
+  const bool dollars = dollarType && !rate.IsZero();
+  const Number total = MDOC.KVL02825;
+  const Number net = Number(MDOC.KVL02821) - Number(MDOC.KVL02822) + Number(MDOC.KVL02823);
+  Access::KVL01800->ClearBuffer();
+  MPCAR.KVL01801 = payer.number;
+  MPCAR.KVL01801A = payer.key;
+  MPCAR.KVL01802 = TMCAR.KVL01701;
+  MPCAR.KVL01803 = MDOC.KVL02801.View();
+  MPCAR.KVL01804 = MDOC.KVL02802;
+  MPCAR.KVL01805 = MDOC.KVL02805;
+  MPCAR.KVL01806 = MDOC.KVL02806;
+  MPCAR.KVL01807 = MDOC.KVL02810.View();
+  MPCAR.KVL01808 = Converted(total);
+  MPCAR.KVL01809 = dollarType ? rate : Number();
+  MPCAR.KVL01810 = dollars ? total : Number();
+  MPCAR.KVL01811 = MDOC.KVL02826;
+  MPCAR.KVL01812 = MDOC.KVL02827;
+  MPCAR.KVL01813 = ledger::Signed(Number(MPCAR.KVL01808), TMCAR.KVL01703.View());
+  MPCAR.KVL01814 = MDOC.KVL02832;
+  MPCAR.KVL01815 = Converted(MDOC.KVL02824);
+  MPCAR.KVL01816 = 0;
+  MPCAR.KVL01822 = FetchWaybillData() ? Converted(CPOR.KVL02846) : Number();
+  MPCAR.KVL01823 = dollars ? net : Number();
+  MPCAR.KVL01821 = Converted(net) + ConceptSum();
+}
+
+// The automatic credit of the cash-sale client for the parent in MPCAR: the
+// child movement, its parent's and the client's balances, its type's
+// consecutive folio.
+std::optional<std::string> AutomaticCredit() {
+  if (!ledger::FetchType(CVTA.KVL02005)) return std::nullopt;
+  const KVL01800 parent = MPCAR;
+  Access::KVL01820->ClearBuffer();
+  MHCAR.KVL01821 = parent.KVL01801;
+  MHCAR.KVL01821A = parent.KVL01801A.View();
+  MHCAR.KVL01822 = parent.KVL01802;
+  MHCAR.KVL01823 = parent.KVL01803.View();
+  MHCAR.KVL01824 = parent.KVL01804;
+  MHCAR.KVL01825 = CVTA.KVL02005;
+  MHCAR.KVL01826 = ledger::NextConsecutive();
+  MHCAR.KVL01827 = parent.KVL01805;
+  MHCAR.KVL01828 = parent.KVL01807.View();
+  MHCAR.KVL01829 = parent.KVL01808;
+  MHCAR.KVL01835 = parent.KVL01808;
+  const ULONG childFolio = MHCAR.KVL01826;
+  const Number amount = ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
+  if (ledger::InsertChild(amount) != ledger::Write::Done) return ledger::kMovementNotSaved;
+  if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), amount) == ledger::Write::Failed)
+    return ledger::kBalanceNotSaved;
+  if (ledger::RaiseConsecutive(childFolio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
+  return std::nullopt;
+}
+
+// The first record of the sales settings into CVTA (blank when none).
+void ReadSalesSettings() {
+  FileManager& settings = *Access::KVL02000;
+  settings.ClearBuffer();
+  settings.Set();
+  if (settings.TryNext() != Level::Benign) CVTA = KVL02000();
+}
+
+std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
+  if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) return std::nullopt;
+  const Client payer = Payer(FetchWaybillData(), OtherPayer::Document);
+  Access::KVL00100->ClearBuffer();
+  CTE.KVL00101 = payer.number;
+  CTE.KVL00101A = payer.key;
+  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) return std::nullopt;
+  const ULONG type = MDOC.KVL02811 != 0 && TDOC.KVL02152 != 0 ? TDOC.KVL02152 : TDOC.KVL02110;
+  if (!ledger::FetchType(type)) return std::nullopt;
+  bool parentWritten = false;
+  if (TMCAR.KVL01704 != 0) {
+    const KVL01700 movementType = TMCAR;
+    if (ledger::ParentExists(type, MDOC.KVL02801.View(), MDOC.KVL02802)) return std::nullopt;
+    FillParent(payer);
+    const ledger::Write balance = ledger::MoveClientBalance(payer.number, payer.key, Number(MPCAR.KVL01813));
+    if (balance == ledger::Write::Failed) return ledger::kBalanceNotSaved;
+    MPCAR.KVL01817 = balance == ledger::Write::Done ? VCTE.KVL00126 : 0;
+    Access::KVL00130->ClearBuffer();
+    CCLI.KVL00131 = payer.number;
+    CCLI.KVL00131A = payer.key;
+    MPCAR.KVL01818 = Access::KVL00130->TryFetch(KVL00130::PKID_CLIENTE) == Level::Benign ? CCLI.KVL00132 : 0;
+    MPCAR.KVL01819 = CTE.KVL00109;
+    MPCAR.KVL01820 = CTE.KVL00110;
+    if (ledger::InsertParent() != ledger::Write::Done) return ledger::kMovementNotSaved;
+    TMCAR = movementType;
+    parentWritten = true;
+  }
+  if (!Mark(type)) return kDocumentNotSaved;
+  if (ledger::RaiseConsecutive(folio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
+  outcome.posted.push_back(folio);
+  const Client cashSale{CVTA.KVL02003, Clip(CVTA.KVL02003A.View())};
+  if (parentWritten && CVTA.KVL02004 != 0 && payer == cashSale) return AutomaticCredit();
+  return std::nullopt;
+}
+
+// A movement of the sibling system with that key is stored.
+bool SiblingMovementExists(ULONG type, std::string_view series, ULONG folio) {
+  FileManager& movements = *Access::SBB5000;
+  movements.ClearBuffer();
+  MOV1.SBB5002 = type;
+  MOV1.SBB5003 = series;
+  MOV1.SBB5004 = folio;
+  const std::string wanted = text::Fold(text::Clip(MOV1.SBB5003.View()));
+  if (movements.SetAt(SBB5000::AKMPSF) != Level::Benign) return false;
+  return movements.TryNext() == Level::Benign && MOV1.SBB5002 == type && MOV1.SBB5004 == folio &&
+         text::Fold(text::Clip(MOV1.SBB5003.View())) == wanted;
+}
+
+std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
+  const ULONG type = TDOC.KVL02110;
+  if (type == 0) return std::nullopt;
+  const Client payer = Payer(TDOC.KVL02112 != 0 && FetchWaybillData(), OtherPayer::Destination);
+  FileManager& clients = *Access::SBA0100;
+  clients.ClearBuffer();
+  CTE1.SBA0101 = payer.number;
+  CTE1.SBA0101A = payer.key;
+  if (clients.TryFetch(SBA0100::PKCLAVE) != Level::Benign) return std::nullopt;
+  const Str<1> series = MDOC.KVL02801.View();
+  if (SiblingMovementExists(type, series.View(), folio)) {
+    outcome.notices.push_back(kSiblingTaken + Clip(MDOC.KVL02801.View()) + " " + std::to_string(folio) + " . . . ");
+    return std::nullopt;
+  }
+  const Number total = Converted(MDOC.KVL02825);
+  const Number signedTotal = type < 50 ? total : -total;
+  if (CTE1.SBA0137.Assign(Number(CTE1.SBA0137) + signedTotal) != DecimalStatus::Ok || clients.TryUpdate() != Level::Benign)
+    return ledger::kBalanceNotSaved;
+  Access::SBB5000->ClearBuffer();
+  MOV1.SBB5001 = payer.number;
+  MOV1.SBB5001A = payer.key;
+  MOV1.SBB5002 = type;
+  MOV1.SBB5003 = series.View();
+  MOV1.SBB5004 = folio;
+  MOV1.SBB5007 = MDOC.KVL02805;
+  MOV1.SBB5008 = MDOC.KVL02806;
+  MOV1.SBB5009 = MDOC.KVL02810.View();
+  MOV1.SBB5010 = total;
+  MOV1.SBB5011 = MDOC.KVL02826;
+  MOV1.SBB5012 = MDOC.KVL02827;
+  MOV1.SBB5013 = signedTotal;
+  MOV1.SBB5014 = MDOC.KVL02832;
+  MOV1.SBB5026 = MDOC.KVL02824;
+  MOV1.SBB5019 = CTE1.SBA0107;
+  MOV1.SBB5020 = CTE1.SBA0108;
+  MOV1.SBB5021 = CTE1.SBA0141;
+  MOV1.SBB5022 = CTE1.SBA0142;
+  MOV1.SBB5027 = CTE1.SBA0143;
+  MOV1.SBB5028 = CTE1.SBA0144;
+  if (Access::SBB5000->TryInsert() != Level::Benign) return ledger::kMovementNotSaved;
+  if (!Mark(type)) return kDocumentNotSaved;
+  outcome.posted.push_back(folio);
+  return std::nullopt;
+}
+
+}  // namespace
+
+Client PayingClient(std::string_view whoPays, const Client& document, const Client& origin, const Client& destination,
+                    OtherPayer other) {
+  const std::string_view who = text::Clip(whoPays);
+  if (who == "Remitente") return origin;
+  if (who == "Destinatario") return destination;
+  if (who == "Cliente") return document;
+  return other == OtherPayer::Destination ? destination : document;
+}
+
+Outcome PostOwn(const Range& range, const Options& options) {
+  const OpenTables open({Access::KVL02800, Access::KVL02900, Access::KVL00120, Access::KVL01800, Access::KVL01820,
+                         Access::KVL01700, Access::KVL02100, Access::KVL02830, Access::KVL02820, Access::KVL00100,
+                         Access::KVL00130, Access::KVL02000});
+  return Run(range, options,
+             {Access::KVL02800, Access::KVL02900, Access::KVL00120, Access::KVL01800, Access::KVL01820,
+              Access::KVL01700, Access::KVL02000},
+             PostOwnDocument, ReadSalesSettings);
+}
+
+Outcome PostSibling(const Range& range, const Options& options) {
+  const OpenTables open({Access::SBA0100, Access::SBB5000, Access::KVL02800, Access::KVL02900, Access::KVL02100,
+                         Access::KVL02830});
+  if (!Access::SBA0100->Opened() || !Access::SBB5000->Opened()) {
+    Outcome outcome;
+    outcome.kept = false;
+    outcome.failure = kSiblingMissing;
+    if (options.show) ui::MESSAGE(outcome.failure, kNotice, ui::MessageIcon::Exclamation);
+    return outcome;
+  }
+  return Run(range, options, {Access::SBA0100, Access::SBB5000, Access::KVL02800, Access::KVL02900},
+             PostSiblingDocument);
+}
+
+}  // namespace kvl::posting
+
+namespace kvl {
+
+namespace {
+
+posting::Range RangeOf(std::string_view type, LONG folioFrom, LONG folioTo, LONG dateFrom, LONG dateTo) {
+  return {std::string(type), folioFrom, folioTo, dateFrom, dateTo};
+}
+
+using Signature = bool(std::string_view, LONG, LONG, LONG, LONG);
+const ui::FunctionRegistration<Signature> registerOwn("AfectaDoctos", AfectaDoctos);
+const ui::FunctionRegistration<Signature> registerSibling("AfectaCartera", AfectaCartera);
+
+}  // namespace
+
+bool AfectaDoctos(std::string_view type, LONG folioFrom, LONG folioTo, LONG dateFrom, LONG dateTo) {
+  return posting::PostOwn(RangeOf(type, folioFrom, folioTo, dateFrom, dateTo)).kept;
+}
+
+bool AfectaCartera(std::string_view type, LONG folioFrom, LONG folioTo, LONG dateFrom, LONG dateTo) {
+  return posting::PostSibling(RangeOf(type, folioFrom, folioTo, dateFrom, dateTo)).kept;
+}
+
+}  // namespace kvl

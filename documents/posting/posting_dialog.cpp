@@ -1,0 +1,37 @@
+// "Afectación de Documentos": the documents of one type within a folio and a
+// date range posted in one run, to the company's own receivables or, when
+// the company keeps them in the sibling system, to that system's.
+#include "data/frame/globals.h"
+#include "common/ranges/document_range.h"
+#include "documents/kvldoc.h"
+#include "documents/posting/posting.h"
+#include "kavrel_managers.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl {
+
+void ParametrosAfectacion() {
+  ranges::Dialog dialog;
+  dialog.title = "Afectación de Documentos";
+  dialog.procedure = "ParametrosAfectacion";
+  dialog.errors = KvlDocLoad().GlobalErrors();
+  dialog.runText = "Afecta";
+  dialog.runTip = "Afectación de Documentos";
+  dialog.tables = {Access::KVL02000, Access::KVL02800};
+  dialog.run = [](const ranges::DocumentRange& r, ui::Window& window) {
+    window.Set(0, ui::Prop::Cursor, std::int64_t{1});
+    const posting::Range range{r.type, r.folioFrom, r.folioTo, r.dateFrom, r.dateTo};
+    const bool kept = GLO.CARVORN == 1 ? posting::PostSibling(range).kept : posting::PostOwn(range).kept;
+    window.Set(0, ui::Prop::Cursor, std::int64_t{0});
+    ui::MESSAGE(kept ? posting::kDone : posting::kNothingPosted, posting::kNotice,
+                kept ? ui::MessageIcon::Asterisk : ui::MessageIcon::Exclamation);
+    return true;
+  };
+  ranges::RunDialog(dialog);
+}
+
+namespace {
+const ui::ProcedureRegistration registerDialog("ParametrosAfectacion", ParametrosAfectacion);
+}  // namespace
+
+}  // namespace kvl
