@@ -97,6 +97,10 @@ struct ModVariables {
   Str<30> TRAMO;                      // the leg of a goods line
   Str<10> INFORMEUNO, INFORMEDOS;     // its two trip-report references
   Str<520> RENGLONES;                 // the description lines as one text
+
+  // The VAT percentage of the city of the client, shipper and consignee
+  // (set by the parties resolution; the payer step of the form uses them).
+  Decimal<11, 2> CIVA, RIVA, DIVA;
 };
 
 // The cargo values of the waybill data that no other set holds.
@@ -132,6 +136,10 @@ struct FreightVariables {
   ULONG RETENCION = 0;       // VAT retention percentage, whole
   Decimal<11, 2> IRETENCION; // VAT retention amount
   Decimal<11, 6> COTIZA;     // exchange rate as last priced
+
+  // The VAT type of the city of the client, shipper and consignee, 0 when
+  // it has none (set by the parties resolution; the payer step uses them).
+  ULONG TCIVA = 0, TRIVA = 0, TDIVA = 0;
 };
 
 }  // namespace kvl::waybill
