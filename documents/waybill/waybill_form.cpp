@@ -229,7 +229,7 @@ enum : ui::ControlId {
   kPrinted, kCancelled, kPosted, kTripOffice, kTripNumber, kCancelDate, kCancelTime, kRefType, kRefFolio, kReason,
   kRegistered, kOriginal, kApprovalYear, kApproval, kCertificate, kSeal, kSerial,
   kClientName, kClientStreet, kClientCity, kClientPhone, kClientRfc, kClientKind,
-  kLinesCount, kLinesAllowed, kFreight, kAccept, kDiscounts, kCharges, kRetained, kVatAmount, kTotal,
+  kLinesCount, kLinesAllowed, kFreight, kAccept, kDiscounts, kOtherCharges, kRetained, kVatAmount, kTotal,
   kUnnamed = 400,
 };
 
@@ -400,7 +400,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
     m.controls.push_back(std::move(c));
   for (ui::Control& c : charges) m.controls.push_back(std::move(c));
   for (ui::Control& c : Controls({prompt("Descuentos:"), f.String(kDiscounts, MDOC.KVL02822, "@n-14.2"),
-                                  prompt("O.Cargos:"), shown(kCharges, fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
+                                  prompt("O.Cargos:"), shown(kOtherCharges, fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
                                   prompt("Retención:"), shown(kRetained, fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
                                   prompt("I.V.A.:"), f.String(kVatAmount, MDOC.KVL02824, "@n-14.2"),
                                   prompt("T O T A L:"), f.String(kTotal, MDOC.KVL02825, "@n-14.2")}))

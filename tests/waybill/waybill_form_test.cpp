@@ -376,7 +376,9 @@ TEST_F(WaybillFormTest, ClosingAsksOnlyAfterAChange) {
   EXPECT_EQ(server->RowCount(kChange, kGoods), 1);
   EXPECT_EQ(Shown(kChange, "LOC:RENTOTAL"), "1");
   KVL_OK(server->Press(kChange, "&Cancela"));
-  EXPECT_NE(Box("No").text.find("Se perderán los cambios"), std::string::npos);
+  const ui::ShownMessage question = Box("No");
+  EXPECT_EQ(question.caption, "Se perderán los cambios!");
+  EXPECT_EQ(question.text, "¿Esta seguro de cancelar?");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kChange));
   KVL_OK(server->Press(kChange, "&Cancela"));
