@@ -527,7 +527,10 @@ class WaybillForm : public DocumentForm {
       return Level::Benign;
     }
     const int level = DocumentForm::TakeCompleted();
-    if (level == Level::Benign && Response == Response::Completed && Seams().afterCommit) Seams().afterCommit(s_);
+    if (level != Level::Benign || Response != Response::Completed) return level;
+    // The saved document as stored, for the caller to position on.
+    Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
+    if (Seams().afterCommit) Seams().afterCommit(s_);
     return level;
   }
 
@@ -767,8 +770,14 @@ class WaybillForm : public DocumentForm {
     unit.TXTOPERADOR = Description(unit.OPERADOR, "KVL03600");
     unit.TXTREMUNO = Description(unit.REMUNO, "KVL03310");
     unit.TXTREMDOS = Description(unit.REMDOS, "KVL03310");
+    const WaybillSeams& seams = Seams();
+    if (seams.shipper) seams.shipper(s_);
     BuscaRuta(s_.mod, s_.freight, MDOC);
-    if (s_.mod.NCLIENTE != 0 || !text::Clip(s_.mod.ACLIENTE.View()).empty()) Win->Unhide(kTabClient);
+    if ((s_.mod.NDESTINO != 0 || !text::Clip(s_.mod.ADESTINO.View()).empty()) && seams.consignee) seams.consignee(s_);
+    if (s_.mod.NCLIENTE != 0 || !text::Clip(s_.mod.ACLIENTE.View()).empty()) {
+      Win->Unhide(kTabClient);
+      if (seams.client) seams.client(s_);
+    }
     loc.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
     Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
     s_.freight.COTIZA = MDOC.KVL02812;

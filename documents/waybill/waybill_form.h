@@ -88,8 +88,9 @@ struct WaybillSeams {
   // The trip data dialog of a goods line (MOD:TRAMO, MOD:INFORMEUNO,
   // MOD:INFORMEDOS, answer in MOD:ACEPTA).
   std::function<void(WaybillSets&)> tripData;
-  // The shipper or consignee resolved once its key was taken.
-  std::function<void(WaybillSets&)> shipper, consignee;
+  // The shipper, consignee or captured client resolved once its key was
+  // taken (or loaded with a stored waybill).
+  std::function<void(WaybillSets&)> shipper, consignee, client;
   // The paying client captured and checked, its terms applied and the
   // amounts recomputed ("Cliente" button).
   std::function<void(WaybillSets&)> clientCapture;
