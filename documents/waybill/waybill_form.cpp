@@ -267,15 +267,15 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   std::vector<ui::Control> goods = ListControls(declared.controls, kGoods);
 
   std::vector<ui::Control> general = Controls({
-      group("", {prompt("F.Oper.:"), f.Entry(kDate, MDOC.KVL02805, "@d6b").Tip("Fecha de Operación"),
+      d::Sized(group("", {prompt("F.Oper.:"), f.Entry(kDate, MDOC.KVL02805, "@d6b").Tip("Fecha de Operación"),
                  prompt("F.Ven.:"), f.Entry(kDue, MDOC.KVL02806, "@d6b").Tip("Fecha de Vencimiento"),
                  prompt("Documento:"), f.Entry(kTypeCode, MDOC.KVL02801, "@s4").Upper().Tip("Tipo de Documento"),
                  f.DropList(kTypeList, loc.TIPODOCTO, {}).Use("LOC:TIPODOCTO").NoHistory().NoCheck(),
                  f.Entry(kFolio, MDOC.KVL02802, "@n_6").Tip("Folio del Documento"),
                  prompt("Cobrar a:"),
                  f.DropList(kCobrar, fr.COBRAR, {"Remitente", "Destinatario", "Cliente"}).Use("LOC:COBRAR"),
-                 d::Tip(d::Named(d::Button(kClientButton, "Cliente"), "?Cliente"), "Modifica datos del cliente")}),
-      group("Remitente", {prompt("Remitente:"), f.Entry(kShipper, mod.NORIGEN, "@n_6").Use("MOD:NORIGEN"),
+                 d::Tip(d::Named(d::Button(kClientButton, "Cliente"), "?Cliente"), "Modifica datos del cliente")}), 300),
+      d::Sized(group("Remitente", {prompt("Remitente:"), f.Entry(kShipper, mod.NORIGEN, "@n_6").Use("MOD:NORIGEN"),
                           f.Entry(kShipperKey, mod.AORIGEN, "@s6").Upper().Use("MOD:AORIGEN"),
                           finder(kShipperButton, "?BuscaRemitente", "Busca Remitente"),
                           d::Tip(d::Named(d::Button(kAgreement, "&Convenio"), "?Convenio"), "Busca Convenios"),
@@ -284,8 +284,8 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
                           shown(kShipperCity, mod.CPCDEDO, "@s40", "MOD:CPCDEDO"),
                           prompt("R.F.C.:"), shown(kShipperRfc, mod.RFC, "@s15", "MOD:RFC"),
                           prompt("Recoger en:"), shown(kShipperPickUp, mod.RECOGER, "@s40", "MOD:RECOGER"),
-                          prompt("Teléfono:"), shown(kShipperPhone, mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}),
-      group("Destinatario",
+                          prompt("Teléfono:"), shown(kShipperPhone, mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}), 300),
+      d::Sized(group("Destinatario",
             {prompt("Destinatario:"), f.Entry(kConsignee, mod.NDESTINO, "@n_6").Use("MOD:NDESTINO"),
              f.Entry(kConsigneeKey, mod.ADESTINO, "@s6").Upper().Use("MOD:ADESTINO"),
              finder(kConsigneeButton, "?BuscaDestinatario", "Busca Destinatario"),
@@ -295,13 +295,13 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
              shown(kConsigneeCity, mod.DCPCDEDO, "@s40", "MOD:DCPCDEDO"),
              prompt("Entregar en:"), shown(kConsigneeDelivery, mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
              prompt("R.F.C.:"), shown(kConsigneeRfc, mod.DRFC, "@s15", "MOD:DRFC"),
-             prompt("Teléfono:"), shown(kConsigneePhone, mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}),
-      group("", {prompt("D.Crédito:"), f.Entry(kDays, loc.DIAS, "@n-5").Use("LOC:DIAS"),
+             prompt("Teléfono:"), shown(kConsigneePhone, mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), 300),
+      d::Sized(group("", {prompt("D.Crédito:"), f.Entry(kDays, loc.DIAS, "@n-5").Use("LOC:DIAS"),
                  prompt("I.V.A.:"), f.Entry(kVat, MDOC.KVL02832, "@n3~%~"),
                  prompt("Retención:"), f.Entry(kRetention, fr.RETENCION, "@n3~%~").Use("LOC:RETENCION"),
                  f.Check(kDollars, "¿ Dólares ?", MDOC.KVL02811),
-                 prompt("Cotización:"), f.Entry(kRate, MDOC.KVL02812, "@n-13.6").Tip("Tipo de Cambio")}),
-      group("", {prompt("Ruta:"), f.Entry(kRoute, fr.RUTA, "@n_3b").Use("LOC:RUTA").Tip("Ruta"),
+                 prompt("Cotización:"), f.Entry(kRate, MDOC.KVL02812, "@n-13.6").Tip("Tipo de Cambio")}), 300),
+      d::Sized(group("", {prompt("Ruta:"), f.Entry(kRoute, fr.RUTA, "@n_3b").Use("LOC:RUTA").Tip("Ruta"),
                  finder(kRouteButton, "?BuscaRuta", "Busca Ruta"),
                  prompt("Poliza:"), f.Entry(kPolicy, cargo.POLIZA, "@s20").Use("LOC:POLIZA"),
                  prompt("V.Declarado:"), f.Entry(kValue, cargo.VALOR, "@n-14.2").Use("LOC:VALOR"),
@@ -312,8 +312,8 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
                  prompt("Destino:"),
                  f.Entry(kDestination, mod.DESTINO, "@n_4b").Use("MOD:DESTINO").Tip("Ciudad de Destino"),
                  finder(kDestinationButton, "?BuscaDestino", "Busca Destino"),
-                 shown(kDestinationName, mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}),
-      group("", {d::Prompt(kUnitPrompt, "Unidad:"), f.Entry(kUnit, unit.UNIDAD, "@n_6b").Use("LOC:UNIDAD"),
+                 shown(kDestinationName, mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}), 300),
+      d::Sized(group("", {d::Prompt(kUnitPrompt, "Unidad:"), f.Entry(kUnit, unit.UNIDAD, "@n_6b").Use("LOC:UNIDAD"),
                  finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"),
                  shown(kUnitName, unit.TXTUNIDAD, "@s15", "LOC:TXTUNIDAD"),
                  d::Prompt(kDriverPrompt, "Operador:"), f.Entry(kDriver, unit.OPERADOR, "@n_6b").Use("LOC:OPERADOR"),
@@ -327,11 +327,11 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
                  finder(kTrailer2Button, "?BuscaRemolqueDos", "Busca Remolque"),
                  shown(kTrailer2Name, unit.TXTREMDOS, "@s12", "LOC:TXTREMDOS"),
                  prompt("Contenedores:"), f.Entry(kContainer1, cargo.CONUNO, "@s20").Use("LOC:CONUNO"),
-                 f.Entry(kContainer2, cargo.CONDOS, "@s20").Use("LOC:CONDOS")}),
+                 f.Entry(kContainer2, cargo.CONDOS, "@s20").Use("LOC:CONDOS")}), 300),
   });
 
   std::vector<ui::Control> extra = Controls({
-      group("", {prompt("Representante:"), f.Entry(kAgent, MDOC.KVL02835, "@s40"),
+      d::Sized(group("", {prompt("Representante:"), f.Entry(kAgent, MDOC.KVL02835, "@s40"),
                  prompt("Cedula:"), f.Entry(kAgentId, MDOC.KVL02837, "@s15"),
                  prompt("Relación:"), f.Entry(kRelation, MDOC.KVL02836, "@n_6"),
                  prompt("Descripción:"), f.Entry(kDescription, MDOC.KVL02810, "@s40"),
@@ -341,15 +341,15 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
                  prompt("Documentó:"), f.Entry(kDocumented, MDOC.KVL02838, "@n_5b").Tip("Documentó"),
                  finder(kDocumentedButton, "?BuscaColaborador", "Busca Colaborador"),
                  shown(kDocumentedName, loc.TXTDOCUMENTO, "@s30", "ACOL:KVL01602"),
-                 prompt("Observaciones:"), f.Text(kNotes, MDOC.KVL02820)}),
-      group("Descuentos:", {f.Entry(kDiscount1, MDOC.KVL02813, "@n6.2~%~"), f.Entry(kDiscount2, MDOC.KVL02814, "@n6.2~%~"),
+                 prompt("Observaciones:"), f.Text(kNotes, MDOC.KVL02820)}), 300),
+      d::Sized(group("Descuentos:", {f.Entry(kDiscount1, MDOC.KVL02813, "@n6.2~%~"), f.Entry(kDiscount2, MDOC.KVL02814, "@n6.2~%~"),
                             f.Entry(kDiscount3, MDOC.KVL02815, "@n6.2~%~"),
                             d::Prompt(kDiscountAmountPrompt, "Importe de Descuento:"),
-                            f.Entry(kDiscountAmount, MDOC.KVL02822, "@n-14.2")}),
-      group("Pronto Pago", {prompt("Primer periodo:"), f.Entry(kDays1, MDOC.KVL02818, "@n_3"),
+                            f.Entry(kDiscountAmount, MDOC.KVL02822, "@n-14.2")}), 300),
+      d::Sized(group("Pronto Pago", {prompt("Primer periodo:"), f.Entry(kDays1, MDOC.KVL02818, "@n_3"),
                             f.Entry(kPercent1, MDOC.KVL02816, "@n6.2~%~"),
                             prompt("Segundo Periodo:"), f.Entry(kDays2, MDOC.KVL02819, "@n_3"),
-                            f.Entry(kPercent2, MDOC.KVL02817, "@n6.2~%~")}),
+                            f.Entry(kPercent2, MDOC.KVL02817, "@n6.2~%~")}), 300),
   });
 
   std::vector<ui::Control> classifierTab = std::move(classifiers);
@@ -387,6 +387,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
 
   ui::WindowModel m;
   m.title = "UpdateCartaPorte";
+  m.at = {0, 0, 930, 0};
   m.controls.push_back(d::Sheet(kSheet, {d::Tab(kTabGeneral, "&1) Datos Generales", std::move(general)),
                                          d::Tab(kTabExtra, "&2) Datos Adicionales y Descuentos", std::move(extra)),
                                          d::Tab(kTabClassifiers, "&3) Clasificadores y Parámetros", std::move(classifierTab)),
