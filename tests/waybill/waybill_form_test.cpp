@@ -11,6 +11,7 @@
 #include "data/frame/globals.h"
 #include "documents/waybill/waybill_form.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 
@@ -403,6 +404,71 @@ TEST_F(WaybillFormTest, DeleteRemovesTheDocumentAndItsRows) {
   EXPECT_EQ(response, Response::Completed);
   for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02910, Access::KVL02820})
     EXPECT_EQ(Stored(t), 0) << t.table().label;
+}
+
+// --- Control actions ----------------------------------------------------------------
+
+// A new document's controls: a route typed brings its fees (the first goods
+// line starts with the fee per trip), the declared value offers insurance
+// on the charge of its concept with that concept's VAT, credit days move the
+// due date, and the dollar switch asks for a rate first.
+TEST_F(WaybillFormTest, ControlActionsOfANewDocument) {
+  Empty(Access::KVL02000);
+  Store(Access::KVL02000, [] {
+    CVTA.KVL02016 = "Porcentaje";
+    CVTA.KVL02018 = 1;   // VAT of general application
+    CVTA.KVL02021 = 5;   // insurance per thousand
+    CVTA.KVL02024 = 2;   // on the concept "Seguro"
+  });
+  Store(Access::KVL00600, [] {
+    IVA.KVL00601 = 1;
+    IVA.KVL00602 = "IVA 16";
+    IVA.KVL00603 = 16;
+  });
+  Empty(Access::KVL02200);
+  Store(Access::KVL02200, [] {
+    VCON.KVL02201 = 2;
+    VCON.KVL02202 = "Seguro";
+    VCON.KVL02203 = 1;
+  });
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 4;
+    RUTA.KVL03402 = "Monterrey - Saltillo";
+    RUTA.KVL03409 = Money("9000.00");
+  });
+  StoreType({.code = "CP", .counter = 1, .concepts = {2}});
+  OpenAndWait(kAdd, Request::Insert);
+
+  KVL_OK(server->Type(kAdd, "LOC:RUTA", "4"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kAdd, "?VISTADETALLE:Agrega"));
+  EXPECT_EQ(Shown(kAdd, "?EdFlete"), "9,000.00") << "the first line starts with the fee per trip";
+  KVL_OK(server->Key(kAdd, ui::key::Esc, "?EdFlete"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, kGoods), 0);
+
+  KVL_OK(server->Type(kAdd, "LOC:VALOR", "100000"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, "¿ Desea aplicar el seguro al millar     $500.00?");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Cell(kAdd, 1, 5, kCharges), "500.00");
+  EXPECT_EQ(Cell(kAdd, 1, 6, kCharges), "80.00");
+
+  KVL_OK(server->Type(kAdd, "LOC:DIAS", "30"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02806"), std::string(text::Clip(text::TrimLeft(Format(kToday + 30, Picture::Of("@d6b"))))));
+  KVL_OK(server->SetCheck(kAdd, "¿ Dólares ?", true));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(StateOf(kAdd, "MDOC:KVL02811").disabled) << "no rate yet: the switch waits for it";
+  EXPECT_FALSE(StateOf(kAdd, "MDOC:KVL02812").disabled);
+  EXPECT_TRUE(server->HasFocus(kAdd, "MDOC:KVL02812"));
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02812", "17.25"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(StateOf(kAdd, "MDOC:KVL02811").disabled);
+
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
 }
 
 // --- Lines edited in place --------------------------------------------------------------
