@@ -615,6 +615,9 @@ class WaybillForm : public DocumentForm {
   void WindowOpened() {
     FormVariables& loc = s_.loc;
     ReadSettings();
+    Win->Set(kLineControls + 100 * kGoods, ui::Prop::Tip,
+             std::string("<F9> Calcula Flete según cuota por viaje\n<F10> Calcula Flete según cuota por tonelada\n"
+                         "<F11> Calcula Flete según cuota por embalaje"));
     Win->Hide(kTabInvoice);
     Win->Hide(kTabClient);
     Nouns();

@@ -207,7 +207,6 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
       {.field = "KVL02920", .picture = "@n-14.2b", .name = "?EdFlete"},
   };
   l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
-  l.buttons->insertTip = "<F9> Calcula Flete según cuota por viaje";
   return l;
 }
 
