@@ -38,6 +38,9 @@ class DocumentListsTest : public BrowseTest {
   // Documents 1 and 2 with their lines, and two types.
   void Seed() {
     RemisionStep = nullptr;
+    ConceptOffered = nullptr;
+    ConceptOpening = nullptr;
+    AmountLeft = nullptr;
     for (auto* t : {&rem, &par, &car, &tip}) ASSERT_TRUE(t->empty());
     ULONG id = 0;
     for (const char* type : {"CAJA", "TARIMA"}) {
@@ -426,6 +429,51 @@ TEST_F(DocumentListsTest, TheFormShowsARefusedSaveAndStaysOpen) {
     KVL_OK(server->Answer(ui::button::Yes));
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
   }
+}
+
+// The editors' hooks while a row is edited: an editor not offered is left
+// out of the row; one that refuses as it opens abandons the row before the
+// user edits it; one that changed the row once left shows the row again in
+// every editor, and what was typed in the others is kept.
+TEST_F(DocumentListsTest, EditorHooksShapeTheRowsEdit) {
+  OpenForm();
+  ConceptOffered = [](bool newRow) { return newRow; };
+  KVL_OK(server->PickRow(kForm, "?Cargos", 1));
+  KVL_OK(server->Key(kForm, ui::key::CtrlEnter, "?Cargos"));
+  EXPECT_TRUE(server->State(kForm, "?EdConcepto")->hidden) << "a stored row keeps its concept";
+  EXPECT_FALSE(server->State(kForm, "?EdImporte")->hidden);
+  KVL_OK(server->Key(kForm, ui::key::Esc, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+
+  AmountLeft = [](ui::Window&) {
+    CAR.BRW00523 = std::string(text::Clip(CAR.BRW00523.View())) + " DOBLE";
+    return true;
+  };
+  KVL_OK(server->Key(kForm, ui::key::Insert, "?Cargos"));
+  KVL_OK(server->Type(kForm, "?EdConcepto", "CASETA"));
+  KVL_OK(server->Type(kForm, "?EdImporte", "7.50"));
+  EXPECT_EQ(text::Clip(server->Text(kForm, "?EdConcepto").text), "CASETA DOBLE");
+  EXPECT_EQ(text::Clip(text::TrimLeft(server->Text(kForm, "?EdImporte").text)), "7.50");
+  KVL_OK(server->Key(kForm, ui::key::Enter, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kForm, "?Cargos"), 3);
+  EXPECT_EQ(text::Clip(server->Cell(kForm, "?Cargos", 3, 2).text), "CASETA DOBLE");
+
+  int opened = 0;
+  ConceptOpening = [&opened](ui::Window&) {
+    ++opened;
+    return false;
+  };
+  KVL_OK(server->Key(kForm, ui::key::Insert, "?Cargos"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(opened, 1);
+  EXPECT_TRUE(server->State(kForm, "?EdConcepto")->hidden) << "the row was abandoned as it opened";
+  EXPECT_TRUE(server->State(kForm, "?EdImporte")->hidden);
+  EXPECT_EQ(server->RowCount(kForm, "?Cargos"), 3);
+  KVL_OK(server->Press(kForm, "&Cancela"));
+  ASSERT_TRUE(server->WaitDialog());
+  KVL_OK(server->Answer(ui::button::Yes));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
 
 }  // namespace

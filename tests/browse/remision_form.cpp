@@ -54,7 +54,15 @@ const DocumentDeclaration& Remision() {
         {"?Cargos",
          {0, 130, 300, 90},
          {{"Cargo", 30, "BRW00522", "n3"}, {"Concepto", 100, "BRW00523"}, {"Importe", 50, "BRW00524", "n9.2"}},
-         {{"BRW00523", "@s20", {}, {}, "?EdConcepto"}, {"BRW00524", "@n9.2", {}, {}, "?EdImporte"}}},
+         {{.field = "BRW00523",
+           .picture = "@s20",
+           .name = "?EdConcepto",
+           .offered = [](bool newRow) { return !ConceptOffered || ConceptOffered(newRow); },
+           .opening = [](ui::Window& w) { return !ConceptOpening || ConceptOpening(w); }},
+          {.field = "BRW00524",
+           .picture = "@n9.2",
+           .name = "?EdImporte",
+           .left = [](ui::Window& w) { return AmountLeft && AmountLeft(w); }}}},
     };
     return r;
   }();

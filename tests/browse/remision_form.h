@@ -19,4 +19,10 @@ void UpdateRemision();
 // A further step of the save the tests set (none: nothing more is written).
 inline std::function<bool(SaveFailure&)> RemisionStep;
 
+// The charge editors' hooks the tests set (none: the editors as declared):
+// whether the concept is offered, the concept shown as a row opens, the
+// amount left.
+inline std::function<bool(bool newRow)> ConceptOffered;
+inline std::function<bool(ui::Window&)> ConceptOpening, AmountLeft;
+
 }  // namespace kvl::browse_schema

@@ -125,13 +125,47 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
   if (control) at = {control->at.x, control->at.y + row * 10, 0, 10};
   std::vector<EditClass*> editors;
   for (EditClass* e : part.editors)
-    if (n == 0 || !e->OnlyNew) editors.push_back(e);
+    if ((n == 0 || !e->OnlyNew) && (!e->Offered || e->Offered(n == 0))) editors.push_back(e);
   return EditInPlace(*Win, editors, at, [&] {
     if (!TakeEditors(*Win, editors, &lf)) return false;
     if (n == 0) Win->Set(part.control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
     else ChangeLine(list, n, lf.Buffer());
     return true;
   });
+}
+
+void DocumentForm::RowAction(std::size_t list, BYTE request, int n) {
+  if (!LineActionStarts(list, request, n)) return;
+  if (request == Request::Delete) DeleteLine(list, n, Part(list).asks);
+  else EditLine(list, n);
+  LineActionEnded(list, request, n);
+}
+
+void DocumentForm::LinesAsOpened() {
+  std::vector<std::vector<RecordCopy>> lists(ListCount());
+  for (std::size_t i = 0; i < ListCount(); ++i)
+    for (const Line& l : Lines(i)) lists[i].push_back(l.record);
+  opened_ = std::move(lists);
+}
+
+bool DocumentForm::LinesChanged() const {
+  if (!opened_) return document_->Changed();
+  for (std::size_t i = 0; i < ListCount(); ++i) {
+    const std::vector<Line>& now = Lines(i);
+    const std::vector<RecordCopy>& then = (*opened_)[i];
+    if (now.size() != then.size()) return true;
+    for (std::size_t k = 0; k < now.size(); ++k)
+      if (!then[k].Equal(now[k].record.data())) return true;
+  }
+  return false;
+}
+
+bool DocumentForm::BeginLineEdit(std::size_t list, int n) {
+  if (!Win || n < 1 || n > static_cast<int>(Lines(list).size())) return false;
+  Win->Set(Part(list).control, ui::Prop::Selected, std::int64_t{n});
+  Win->Select(Part(list).control);
+  RowAction(list, Request::Change, n);
+  return true;
 }
 
 void DocumentForm::SetAlerts() {
@@ -159,9 +193,9 @@ int DocumentForm::TakeEvent() {
       const ListPart& part = Part(i);
       if (pressed == 0 || part.editors.empty()) continue;
       const int row = Win->Selected(part.control);
-      if (pressed == part.insert) EditLine(i, 0);
-      else if (pressed == part.change) EditLine(i, row);
-      else if (pressed == part.remove) DeleteLine(i, row, part.asks);
+      if (pressed == part.insert) RowAction(i, Request::Insert, 0);
+      else if (pressed == part.change) RowAction(i, Request::Change, row);
+      else if (pressed == part.remove) RowAction(i, Request::Delete, row);
       else continue;
       Win->Select(part.control);
       return Level::Notify;
@@ -173,14 +207,14 @@ int DocumentForm::TakeEvent() {
     const ui::Event& e = Win->Current();
     const int row = Win->Selected(parts_[list].control);
     if (e.kind == ui::EventKind::AlertKey) {
-      if (e.key == ui::key::Insert) EditLine(list, 0);
-      else if (e.key == ui::key::CtrlEnter) EditLine(list, row);
-      else if (e.key == ui::key::Delete) DeleteLine(list, row, parts_[list].asks);
+      if (e.key == ui::key::Insert) RowAction(list, Request::Insert, 0);
+      else if (e.key == ui::key::CtrlEnter) RowAction(list, Request::Change, row);
+      else if (e.key == ui::key::Delete) RowAction(list, Request::Delete, row);
       else return FormManager::TakeEvent();
       return Level::Notify;
     }
     if (e.kind == ui::EventKind::Accepted && e.key == ui::key::MouseLeft2) {
-      EditLine(list, row);
+      RowAction(list, Request::Change, row);
       return Level::Notify;
     }
   }
@@ -421,6 +455,9 @@ void DeclaredLines::Attach(DocumentForm& form) {
       } else {
         editors_.push_back(std::make_unique<EditEntryClass>(EditorId(i, e), std::move(binding), field, ed.picture));
       }
+      editors_.back()->Offered = ed.offered;
+      editors_.back()->Opening = ed.opening;
+      editors_.back()->Left = ed.left;
       form.AddLineEditor(i, *editors_.back());
     }
     if (f.buttons) form.SetLineButtons(i, LineButtonId(i, 0), LineButtonId(i, 1), LineButtonId(i, 2));

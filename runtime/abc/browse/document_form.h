@@ -58,6 +58,11 @@ struct LineEditor {
   // Asked as the form opens: false leaves the editor out (its field is not
   // edited).
   std::function<bool()> shownWhen{};
+  // The editor's hooks while a row is edited (EditClass: Offered, Opening,
+  // Left).
+  std::function<bool(bool newRow)> offered{};
+  std::function<bool(ui::Window&)> opening{};
+  std::function<bool(ui::Window&)> left{};
 };
 
 // Buttons under a list of lines: a new line, the selected line edited, the
@@ -166,8 +171,14 @@ class DocumentForm : public FormManager {
   // Edits line n (0: a new line) in place, with the editors that edit it
   // (a line already there: those not OnlyNew); true when taken into the form.
   bool EditLine(std::size_t list, int n);
-  // Lines added, changed or deleted.
-  bool LinesChanged() const { return document_->Changed(); }
+  // Lines added, changed or deleted (since LinesAsOpened, when called).
+  bool LinesChanged() const;
+  // The lines as they stand are those closing compares with (a form that
+  // filled lines by itself as it opened).
+  void LinesAsOpened();
+  // The form itself begins the in-place change of line n of a list (lines
+  // it filled), selected as the user's change button would.
+  bool BeginLineEdit(std::size_t list, int n);
 
   // The first list.
   ui::ControlId LinesList = 0;
@@ -211,6 +222,11 @@ class DocumentForm : public FormManager {
   virtual int SaveBefore(SaveFailure&) { return Level::Benign; }
   // Writes of the save that follow the lines, the same way.
   virtual int SaveAfterLines(SaveFailure& failure);
+  // Around each row action the user starts on a list (request Insert,
+  // Change or Delete; n the line, 0 for a new one): false from the first
+  // refuses it; the second follows it, completed or abandoned.
+  virtual bool LineActionStarts(std::size_t /*list*/, BYTE /*request*/, int /*n*/) { return true; }
+  virtual void LineActionEnded(std::size_t /*list*/, BYTE /*request*/, int /*n*/) {}
   static bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
     return kvl::SaveWrite(file, update, failure);
   }
@@ -225,12 +241,15 @@ class DocumentForm : public FormManager {
     bool asks = true;
   };
   ListPart& Part(std::size_t list);
+  // One row action with its hooks.
+  void RowAction(std::size_t list, BYTE request, int n);
   // The list whose control has the focus, or -1.
   int FocusedList();
 
   std::unique_ptr<DocumentTables> ownTables_;  // for the one-list form
   std::unique_ptr<Document> document_;
   std::vector<ListPart> parts_;
+  std::optional<std::vector<std::vector<RecordCopy>>> opened_;
 };
 
 }  // namespace kvl

@@ -98,7 +98,13 @@ bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileMana
 }
 
 bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect at, const std::function<bool()>& save) {
-  for (EditClass* e : editors) e->Show(w, at);
+  for (std::size_t i = 0; i < editors.size(); ++i) {
+    if (editors[i]->Opening && !editors[i]->Opening(w)) {
+      for (std::size_t k = 0; k < i; ++k) editors[k]->Hide(w);
+      return false;
+    }
+    editors[i]->Show(w, at);
+  }
   const std::vector<int> alertsBefore = w.Model().alerts;
   w.Alert(ui::key::Esc);
   w.Alert(ui::key::Enter);
@@ -129,6 +135,11 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
         if (!editors[i]->Leave(w)) {
           w.Select(editors[i]->Control);
           break;
+        }
+        if (editors[i]->Left) {
+          for (EditClass* ed : editors) ed->Store(w);
+          if (editors[i]->Left(w))
+            for (EditClass* ed : editors) ed->Refresh(w);
         }
         if (const std::size_t next = nextOpen(i + 1); next < editors.size())
           w.Select(editors[next]->Control);

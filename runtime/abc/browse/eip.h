@@ -37,6 +37,9 @@ class EditClass {
   // Stores the control's value in the field; false when it is not a value
   // of the picture.
   virtual bool Take(ui::Window& w);
+  // Stores the control's value in the field, without the editor's own
+  // checks and look-ups.
+  virtual bool Store(ui::Window& w) { return EditClass::Take(w); }
   virtual void Hide(ui::Window& w);
   // An event of the editor's own controls (a look-up button); true when taken.
   virtual bool TakeEvent(ui::Window&, const ui::Event&) { return false; }
@@ -48,6 +51,16 @@ class EditClass {
   void Refresh(ui::Window& w);
   // Edits a new line only: a line already there keeps its value.
   bool OnlyNew = false;
+  // Asked as each row's edit begins (true: a new row): false leaves the
+  // editor out of that row.
+  std::function<bool(bool newRow)> Offered;
+  // As the editor is shown over a row (the editors in their order): it may
+  // change the row's fields; false abandons the row before it is edited.
+  std::function<bool(ui::Window&)> Opening;
+  // Once the user left the editor (every editor's value taken into the
+  // row first): true when the row's fields changed, which every editor then
+  // shows again.
+  std::function<bool(ui::Window&)> Left;
 
  protected:
   ui::Binding binding_;
@@ -79,6 +92,7 @@ class EditDropListClass : public EditClass {
   void SetItems(const std::string& bar);
   void Show(ui::Window& w, ui::Rect at) override;
   bool Take(ui::Window& w) override;
+  bool Store(ui::Window& w) override { return Take(w); }
 };
 
 // Takes every editor's value into its field and runs the table's check of the

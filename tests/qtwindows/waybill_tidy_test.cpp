@@ -1,0 +1,83 @@
+// The waybill form on the Qt server, opened on a stored document of a
+// certified type paid by a captured client so that all five tabs show:
+// every tab with each control in its own place inside the window. The
+// pictures are written for a person to look at.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectTidy;
+using ui::qt::testing::OutputPath;
+
+void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
+  FileManager& f = *table;
+  f.Open();
+  f.ClearBuffer();
+  fill();
+  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
+  f.Close();
+}
+
+TEST_F(QtWindowsTest, WaybillFormShowsEachTabTidily) {
+  StoreRow(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
+  StoreRow(Access::KVL02100, [] {
+    TDOC.KVL02101 = "CFD";
+    TDOC.KVL02102 = "Carta porte";
+    TDOC.KVL02116 = "Factura";
+    TDOC.KVL02121 = "cfd.cer";
+    TDOC.KVL02103 = 10;
+  });
+  StoreRow(Access::KVL02800, [] {
+    MDOC.KVL02801 = "CFD";
+    MDOC.KVL02802 = 1;
+    MDOC.KVL02803 = 3;
+  });
+  StoreRow(Access::KVL02830, [] {
+    CPOR.KVL02831 = "CFD";
+    CPOR.KVL02832 = 1;
+    CPOR.KVL02847 = "Cliente";
+  });
+  Drive([&] {
+    ui::START([] {
+      Relate::KVL02800->Open();
+      Access::KVL02800->ClearBuffer();
+      MDOC.KVL02801 = "CFD";
+      MDOC.KVL02802 = 1;
+      Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
+      CallWithRequest(Request::Change, ui::FindProcedure("UpdateCartaPorte"));
+      Relate::KVL02800->Close();
+    });
+    const ui::WindowId form = WaitWindow("Modifica Documento");
+    ASSERT_NE(form, 0u);
+    int n = 0;
+    for (const char* tab : {"&1) Datos Generales", "&2) Datos Adicionales y Descuentos", "&3) Clasificadores y Parámetros",
+                            "&4) Comprobante Fiscal Digital", "&5) Datos de Cliente"}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(form, Named(form, tab)));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateCartaPorte_" + std::to_string(++n) + ".png")));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+    }
+    ASSERT_TRUE(probe::PressCloseBox(form));
+    Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(WaitClosed("Modifica Documento"));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::test

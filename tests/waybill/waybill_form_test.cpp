@@ -1,0 +1,548 @@
+// The waybill form opened as its lists open it (insert, change, delete,
+// view; from a pre-trip report): the types offered and the folio proposed,
+// the charges a type switch keeps and brings, the goods of a trip report,
+// a stored waybill's data, what each mode locks, the closing question,
+// deletion, and the lines edited in place with their totals.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "../smallcatalogs/small_catalogs.h"
+#include "data/frame/globals.h"
+#include "documents/waybill/waybill_form.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/picture.h"
+#include "runtime/ui/thread.h"
+#include "support/outcome.h"
+
+namespace kvl::test {
+namespace {
+
+const std::string kAdd = "Agrega Documento", kChange = "Modifica Documento", kView = "Consulta Documentos";
+constexpr LONG kToday = 80000;
+using Money = Decimal<11, 2>;
+
+// Control names as the form's users and scenarios name them.
+const std::string kTypeList = "LOC:TIPODOCTO", kFolio = "MDOC:KVL02802", kGoods = "?VISTADETALLE",
+                  kCharges = "?CHILDLIST";
+
+class WaybillFormTest : public SmallCatalogTest {
+ protected:
+  void SetUp() override {
+    SmallCatalogTest::SetUp();
+    GLO.VENFECHA = kToday;
+    Store(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
+    Store(Access::KVL02000, [] {
+      CVTA.KVL02015 = 500;  // the general counter
+      CVTA.KVL02016 = "Porcentaje";
+      CVTA.KVL02006 = 10;
+    });
+    for (const auto& [id, name] : {std::pair<ULONG, const char*>{1, "Maniobras"}, {2, "Seguro"}, {3, "Fletes"}})
+      Store(Access::KVL02200, [id = id, name = name] {
+        VCON.KVL02201 = id;
+        VCON.KVL02202 = name;
+      });
+  }
+  void TearDown() override {
+    waybill::Seams() = {};
+    SmallCatalogTest::TearDown();
+  }
+
+  struct Type {
+    const char* code;
+    ULONG counter = 0;
+    BYTE general = 0;
+    std::vector<ULONG> concepts{};
+    ULONG lines = 10;
+    BYTE waybill = 0;
+    const char* certificate = "";
+    LONG validTo = 0;
+    BYTE tramos = 0;
+  };
+  void StoreType(const Type& t) {
+    Store(Access::KVL02100, [&] {
+      TDOC.KVL02101 = t.code;
+      TDOC.KVL02102 = std::string("Tipo ") + t.code;
+      TDOC.KVL02116 = "Factura";
+      TDOC.KVL02103 = t.lines;
+      TDOC.KVL02104 = t.general;
+      TDOC.KVL02105 = t.counter;
+      TDOC.KVL02112 = t.waybill;
+      TDOC.KVL02117 = t.tramos;
+      TDOC.KVL02121 = t.certificate;
+      TDOC.KVL02127 = t.validTo;
+      TDOC.KVL02129 = 999999;
+    });
+    for (ULONG c : t.concepts)
+      Store(Access::KVL02110, [&] {
+        CDOC.KVL02111 = t.code;
+        CDOC.KVL02112 = c;
+      });
+  }
+  struct Doc {
+    const char* type = "CP";
+    ULONG folio = 7;
+    BYTE dollars = 0;
+    const char* rate = "0";
+    std::vector<const char*> goods{};             // contents of each goods line
+    std::vector<std::pair<ULONG, const char*>> charges{};  // concept, amount
+  };
+  void StoreDoc(const Doc& d) {
+    Store(Access::KVL02800, [&] {
+      MDOC.KVL02801 = d.type;
+      MDOC.KVL02802 = d.folio;
+      MDOC.KVL02805 = kToday;
+      MDOC.KVL02806 = kToday + 15;
+      MDOC.KVL02811 = d.dollars;
+      MDOC.KVL02812 = Decimal<11, 6>(d.rate);
+    });
+    Store(Access::KVL02830, [&] {
+      CPOR.KVL02831 = d.type;
+      CPOR.KVL02832 = d.folio;
+      CPOR.KVL02833 = 10;
+      CPOR.KVL02834 = 20;
+      CPOR.KVL02836 = "POL-1";
+      CPOR.KVL02838 = 5;
+      CPOR.KVL02843 = 6;
+      CPOR.KVL02844 = 0;
+      CPOR.KVL02847 = "Destinatario";
+    });
+    ULONG n = 0;
+    for (const char* contents : d.goods)
+      Store(Access::KVL02910, [&] {
+        DCPOR.KVL02911 = d.type;
+        DCPOR.KVL02912 = d.folio;
+        DCPOR.KVL02913 = ++n;
+        DCPOR.KVL02914 = contents;
+        DCPOR.KVL02915 = Decimal<11, 3>("1");
+      });
+    for (const auto& [salesConcept, amount] : d.charges)
+      Store(Access::KVL02820, [&, salesConcept = salesConcept, amount = amount] {
+        VDOC.KVL02821 = d.type;
+        VDOC.KVL02822 = d.folio;
+        VDOC.KVL02823 = salesConcept;
+        VDOC.KVL02824 = Money(amount);
+      });
+  }
+  // Opens the form on a thread of its own as a list opens it; the answer
+  // lands in response.
+  void Open(BYTE request, const char* type = "", ULONG folio = 0) {
+    response = -1;
+    ui::START([this, request, type = std::string(type), folio] {
+      OpenTables open({&*Access::KVL02800});
+      if (request == Request::Insert) {
+        Access::KVL02800->PrimeRecord();
+      } else {
+        Access::KVL02800->ClearBuffer();
+        MDOC.KVL02801 = type;
+        MDOC.KVL02802 = folio;
+        Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
+      }
+      GLOBALREQUEST = request;
+      UpdateCartaPorte();
+      response = GLOBALRESPONSE;
+    });
+  }
+  void OpenAndWait(const std::string& title, BYTE request, const char* type = "", ULONG folio = 0) {
+    Open(request, type, folio);
+    ASSERT_TRUE(server->WaitWindow(title)) << title;
+    ASSERT_TRUE(server->Settle());
+  }
+  bool Ended() { return ui::activity::WaitThreadsEnded(std::chrono::seconds(10)); }
+  ui::ControlState StateOf(const std::string& title, const std::string& control) {
+    const auto s = server->State(title, control);
+    EXPECT_TRUE(s) << control;
+    return s.value_or(ui::ControlState{});
+  }
+  // The choices of a drop list.
+  std::vector<std::string> Items(const std::string& title, const std::string& use) {
+    const std::optional<ui::WindowModel> m = server->Snapshot(title);
+    std::vector<std::string> items;
+    if (!m) return items;
+    ui::ForEachControl(*m, [&](const ui::Control& c) {
+      if (c.use != use) return true;
+      items = c.items;
+      return false;
+    });
+    return items;
+  }
+  std::string GoodsCell(const std::string& title, int row, int column) { return Cell(title, row, column, kGoods); }
+  std::string Cell(const std::string& title, int row, int column, const std::string& list) {
+    return std::string(text::Clip(text::TrimLeft(server->Cell(title, list, row, column).text)));
+  }
+  std::int64_t Stored(const AccessRef& table) { return Count(table); }
+
+  std::atomic<int> response{-1};
+};
+
+// --- Opening a new document ---------------------------------------------------------
+
+// Types offered to a new document: a certified one out of its dates is left
+// out; the first one offered is applied: its folio from its own counter or
+// from the general one, its concepts as empty charge rows. The charge row
+// edit the form begins by itself goes no further: the focus lands on the
+// type list.
+TEST_F(WaybillFormTest, NewDocumentOffersValidTypesAndProposesTheirFolio) {
+  StoreType({.code = "CP", .counter = 41, .concepts = {1, 2}});
+  StoreType({.code = "CPG", .counter = 3, .general = 1, .concepts = {3}});
+  StoreType({.code = "CFD", .counter = 1, .certificate = "cfd.cer", .validTo = kToday - 1});
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Items(kAdd, kTypeList), (std::vector<std::string>{"CP", "CPG"}));
+  EXPECT_EQ(Shown(kAdd, kTypeList), "CP");
+  EXPECT_EQ(Shown(kAdd, kFolio), "42") << "the type's own counter + 1";
+  EXPECT_EQ(server->RowCount(kAdd, kCharges), 2);
+  EXPECT_EQ(Cell(kAdd, 1, 4, kCharges), "Maniobras");
+  EXPECT_TRUE(server->HasFocus(kAdd, kTypeList));
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02818"), "10") << "prompt-payment days of the sales settings";
+
+  // A typed amount stays through a type switch; the empty rows go, the new
+  // type's concepts come.
+  KVL_OK(server->Press(kAdd, "?CHILDLIST:Modifica"));
+  KVL_OK(server->Type(kAdd, "?EdImporte", "250.00"));
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickEntry(kAdd, kTypeList, "CPG"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, kFolio), "501") << "the general counter + 1";
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02801"), "CPG");
+  ASSERT_EQ(server->RowCount(kAdd, kCharges), 2);
+  EXPECT_EQ(Cell(kAdd, 1, 4, kCharges), "Maniobras");
+  EXPECT_EQ(Cell(kAdd, 1, 5, kCharges), "250.00");
+  EXPECT_EQ(Cell(kAdd, 2, 4, kCharges), "Fletes");
+  EXPECT_EQ(Cell(kAdd, 2, 5, kCharges), "0.00");
+  EXPECT_EQ(Shown(kAdd, "LOC:TCONCEPTO"), "250.00");
+
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(Stored(Access::KVL02800), 0);
+}
+
+// No type a new document may take: an empty choice, no folio.
+TEST_F(WaybillFormTest, NoValidTypeLeavesTheChoiceEmpty) {
+  StoreType({.code = "CFD", .counter = 1, .certificate = "cfd.cer", .validTo = kToday - 1});
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_TRUE(Items(kAdd, kTypeList).empty());
+  EXPECT_EQ(Shown(kAdd, kFolio), "0");
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(Ended());
+}
+
+// A document asked for by a pre-trip report: the request is taken at once,
+// the trip's unit, driver and route, one goods line per detail row with a
+// quantity or a weight (the freight by each row's basis), the first two
+// rows' trailers.
+TEST_F(WaybillFormTest, PreTripReportGivesCrewRouteGoodsAndTrailers) {
+  StoreType({.code = "CP", .counter = 1});
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 4;
+    RUTA.KVL03402 = "Monterrey - Saltillo";
+    RUTA.KVL03408 = Decimal<7, 2>("150.00");
+    RUTA.KVL03409 = Money("9000.00");
+  });
+  Store(Access::KVL03910, [] {
+    TVIA.KVL03911 = "MTY";
+    TVIA.KVL03912 = 12;
+    TVIA.KVL03918 = 5;
+    TVIA.KVL03919 = 4;
+    TVIA.KVL03925 = 6;
+  });
+  struct Detail {
+    ULONG trailer, quantity, quantity2;
+    const char* weight;
+    const char* weight2;
+    const char* basis;
+    const char* contents;
+  };
+  for (const Detail& r : {Detail{31, 10, 0, "20000", "0", "Tonelada", "Acero"},
+                          Detail{32, 0, 0, "500", "0", "Flete", "Cajas"},
+                          Detail{33, 0, 9, "0", "700", "Tonelada", "Sin cantidad ni peso"},
+                          Detail{34, 4, 0, "0", "0", "Otro", "Tubos"}})
+    Store(Access::KVL03920, [&] {
+      DVIA.KVL03921 = "MTY";
+      DVIA.KVL03922 = 12;
+      DVIA.KVL03925 = r.trailer;
+      DVIA.KVL03929 = r.quantity;
+      DVIA.KVL03930 = r.quantity2;
+      DVIA.KVL03933 = Decimal<11, 3>(r.weight);
+      DVIA.KVL03934 = Decimal<11, 3>(r.weight2);
+      DVIA.KVL03935 = r.basis;
+      DVIA.KVL03932 = r.contents;
+    });
+  GLO.OFICINA = "MTY";
+  GLO.INFORME = 12;
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_TRUE(text::Clip(GLO.OFICINA.View()).empty()) << "taken and cleared at opening";
+  EXPECT_EQ(GLO.INFORME, 0);
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02833"), "MTY");
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02834"), "12");
+  EXPECT_EQ(Shown(kAdd, "LOC:UNIDAD"), "5");
+  EXPECT_EQ(Shown(kAdd, "LOC:OPERADOR"), "6");
+  EXPECT_EQ(Shown(kAdd, "LOC:RUTA"), "4");
+  EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "31");
+  EXPECT_EQ(Shown(kAdd, "LOC:REMDOS"), "32");
+  ASSERT_EQ(server->RowCount(kAdd, kGoods), 3) << "the row without quantity and first weight is left out";
+  struct Expected {
+    const char* contents;
+    const char* quantity;
+    const char* weight;
+    const char* estimated;
+    const char* freight;
+  };
+  const Expected lines[] = {{"Acero", "10.00", "20,000.00", "2,000.00", "3,000.00"},
+                            {"Cajas", "", "500.00", "", "9,000.00"},
+                            {"Tubos", "4.00", "", "", ""}};
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(lines[i].contents);
+    EXPECT_EQ(GoodsCell(kAdd, i + 1, 8), lines[i].contents);
+    EXPECT_EQ(GoodsCell(kAdd, i + 1, 4), lines[i].quantity);
+    EXPECT_EQ(GoodsCell(kAdd, i + 1, 9), lines[i].weight);
+    EXPECT_EQ(GoodsCell(kAdd, i + 1, 11), lines[i].estimated);
+    EXPECT_EQ(GoodsCell(kAdd, i + 1, 12), lines[i].freight);
+  }
+  EXPECT_EQ(Shown(kAdd, "LOC:RENTOTAL"), "3");
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(text::Clip(GLO.OFICINA.View()).empty()) << "a cancelled form leaves no request behind";
+}
+
+// --- A stored document ----------------------------------------------------------------
+
+// Change mode loads the waybill data and locks the type, folio and party
+// keys; the exchange rate is open only for a dollar document.
+TEST_F(WaybillFormTest, StoredWaybillLoadsItsDataAndLocksItsKeys) {
+  StoreType({.code = "CP", .counter = 9});
+  struct Case {
+    ULONG folio;
+    BYTE dollars;
+    const char* rate;
+    bool rateOpen;
+  };
+  for (const Case& c : {Case{7, 0, "0", false}, Case{8, 1, "17.5", true}}) {
+    SCOPED_TRACE(c.folio);
+    StoreDoc({.folio = c.folio, .dollars = c.dollars, .rate = c.rate, .goods = {"Cemento"}, .charges = {{1, "80"}}});
+    OpenAndWait(kChange, Request::Change, "CP", c.folio);
+    EXPECT_EQ(Shown(kChange, "MOD:NORIGEN"), "10");
+    EXPECT_EQ(Shown(kChange, "MOD:NDESTINO"), "20");
+    EXPECT_EQ(Shown(kChange, "LOC:POLIZA"), "POL-1");
+    EXPECT_EQ(Shown(kChange, "LOC:UNIDAD"), "5");
+    EXPECT_EQ(Shown(kChange, "LOC:OPERADOR"), "6");
+    EXPECT_EQ(Shown(kChange, "LOC:COBRAR"), "Destinatario");
+    EXPECT_EQ(Shown(kChange, "LOC:DIAS"), "15");
+    EXPECT_EQ(server->RowCount(kChange, kGoods), 1);
+    EXPECT_EQ(server->RowCount(kChange, kCharges), 1);
+    for (const char* locked : {"MDOC:KVL02801", "LOC:TIPODOCTO", "MDOC:KVL02802", "MOD:NORIGEN", "MOD:NDESTINO"})
+      EXPECT_TRUE(StateOf(kChange, locked).disabled) << locked;
+    EXPECT_TRUE(StateOf(kChange, "?Convenio").hidden);
+    EXPECT_EQ(!StateOf(kChange, "MDOC:KVL02812").disabled, c.rateOpen);
+    KVL_OK(server->Press(kChange, "&Cancela"));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, Response::Cancelled) << "unchanged: closed without asking";
+  }
+}
+
+// View mode: nothing can be typed, no list button works, the form answers
+// cancelled.
+TEST_F(WaybillFormTest, ViewModeIsReadOnly) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Cemento"}});
+  OpenAndWait(kView, Request::View, "CP", 7);
+  for (const char* entry : {"MDOC:KVL02802", "LOC:UNIDAD", "LOC:POLIZA", "MOD:NORIGEN"})
+    EXPECT_TRUE(StateOf(kView, entry).readOnly) << entry;
+  for (const char* off : {"LOC:TIPODOCTO", "?VISTADETALLE:Agrega", "?CHILDLIST:Elimina", "?Acepta"})
+    EXPECT_TRUE(StateOf(kView, off).disabled) << off;
+  KVL_OK(server->Press(kView, "&Cancela"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Cancelled);
+}
+
+// Closing asks only after a change; deleting a goods line is one. No keeps
+// the form, Yes closes it with nothing stored.
+TEST_F(WaybillFormTest, ClosingAsksOnlyAfterAChange) {
+  StoreType({.code = "CP", .counter = 1, .concepts = {1}});
+  OpenAndWait(kAdd, Request::Insert);
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(Ended()) << "a new document left as it opened closes at once";
+
+  StoreDoc({.goods = {"Cemento", "Varilla"}});
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  KVL_OK(server->PickRow(kChange, kGoods, 2));
+  KVL_OK(server->Press(kChange, "?VISTADETALLE:Elimina"));
+  EXPECT_EQ(Box("Yes").text, "¿ Está seguro que desea eliminar el renglón ?");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kChange, kGoods), 1);
+  EXPECT_EQ(Shown(kChange, "LOC:RENTOTAL"), "1");
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  const ui::ShownMessage question = Box("No");
+  EXPECT_EQ(question.caption, "Se perderán los cambios!");
+  EXPECT_EQ(question.text, "¿Esta seguro de cancelar?");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kChange));
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Stored(Access::KVL02910), 2) << "the deleted line is still stored";
+}
+
+// Deletion shows the document; its completion deletes it through the data
+// layer with every dependant row.
+TEST_F(WaybillFormTest, DeleteRemovesTheDocumentAndItsRows) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Cemento"}, .charges = {{1, "80"}}});
+  Open(Request::Delete, "CP", 7);
+  ASSERT_TRUE(server->WaitWindow(""));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount("", kGoods), 1);
+  KVL_OK(server->Press("", "?Acepta"));
+  ASSERT_TRUE(server->Settle());
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02910, Access::KVL02820})
+    EXPECT_EQ(Stored(t), 0) << t.table().label;
+}
+
+// --- Control actions ----------------------------------------------------------------
+
+// A new document's controls: a route typed brings its fees (the first goods
+// line starts with the fee per trip), the declared value offers insurance
+// on the charge of its concept with that concept's VAT, credit days move the
+// due date, and the dollar switch asks for a rate first.
+TEST_F(WaybillFormTest, ControlActionsOfANewDocument) {
+  Empty(Access::KVL02000);
+  Store(Access::KVL02000, [] {
+    CVTA.KVL02016 = "Porcentaje";
+    CVTA.KVL02018 = 1;   // VAT of general application
+    CVTA.KVL02021 = 5;   // insurance per thousand
+    CVTA.KVL02024 = 2;   // on the concept "Seguro"
+  });
+  Store(Access::KVL00600, [] {
+    IVA.KVL00601 = 1;
+    IVA.KVL00602 = "IVA 16";
+    IVA.KVL00603 = 16;
+  });
+  Empty(Access::KVL02200);
+  Store(Access::KVL02200, [] {
+    VCON.KVL02201 = 2;
+    VCON.KVL02202 = "Seguro";
+    VCON.KVL02203 = 1;
+  });
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 4;
+    RUTA.KVL03402 = "Monterrey - Saltillo";
+    RUTA.KVL03409 = Money("9000.00");
+  });
+  StoreType({.code = "CP", .counter = 1, .concepts = {2}});
+  OpenAndWait(kAdd, Request::Insert);
+
+  KVL_OK(server->Type(kAdd, "LOC:RUTA", "4"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kAdd, "?VISTADETALLE:Agrega"));
+  EXPECT_EQ(Shown(kAdd, "?EdFlete"), "9,000.00") << "the first line starts with the fee per trip";
+  KVL_OK(server->Key(kAdd, ui::key::Esc, "?EdFlete"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kAdd, kGoods), 0);
+
+  KVL_OK(server->Type(kAdd, "LOC:VALOR", "100000"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, "¿ Desea aplicar el seguro al millar     $500.00?");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Cell(kAdd, 1, 5, kCharges), "500.00");
+  EXPECT_EQ(Cell(kAdd, 1, 6, kCharges), "80.00");
+
+  KVL_OK(server->Type(kAdd, "LOC:DIAS", "30"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02806"), std::string(text::Clip(text::TrimLeft(Format(kToday + 30, Picture::Of("@d6b"))))));
+  KVL_OK(server->SetCheck(kAdd, "¿ Dólares ?", true));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(StateOf(kAdd, "MDOC:KVL02811").disabled) << "no rate yet: the switch waits for it";
+  EXPECT_FALSE(StateOf(kAdd, "MDOC:KVL02812").disabled);
+  EXPECT_TRUE(server->HasFocus(kAdd, "MDOC:KVL02812"));
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02812", "17.25"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(StateOf(kAdd, "MDOC:KVL02811").disabled);
+
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// --- Lines edited in place --------------------------------------------------------------
+
+// A goods line added in place: its weight gives the estimated weight, the
+// lines counted; a charge changed: the charges summed; the document type's
+// limit of lines refuses more; the save writes the lines with the document
+// and the save hook runs inside it.
+TEST_F(WaybillFormTest, LinesEditedInPlaceKeepTheirTotals) {
+  StoreType({.code = "CP", .lines = 2});
+  StoreDoc({.goods = {"Cemento"}, .charges = {{1, "80"}, {2, "20"}}});
+  bool within = false;
+  waybill::Seams().saveWithin = [&within](waybill::WaybillSets& s, SaveFailure&) {
+    within = s.loc.RENTOTAL == 2;
+    return true;
+  };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  EXPECT_EQ(Shown(kChange, "LOC:TCONCEPTO"), "100.00");
+  KVL_OK(server->Press(kChange, "?VISTADETALLE:Agrega"));
+  KVL_OK(server->Type(kChange, "?EdCantidad", "4"));
+  KVL_OK(server->Type(kChange, "?EdContiene", "Varilla"));
+  KVL_OK(server->Type(kChange, "?EdPeso", "1000"));
+  EXPECT_EQ(Shown(kChange, "?EdPesoEst"), "250.00") << "weight / quantity once the weight is left";
+  KVL_OK(server->Key(kChange, ui::key::Enter, "?EdFlete"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kChange, kGoods), 2);
+  EXPECT_EQ(GoodsCell(kChange, 2, 8), "Varilla");
+  EXPECT_EQ(GoodsCell(kChange, 2, 11), "250.00");
+  EXPECT_EQ(Shown(kChange, "LOC:RENTOTAL"), "2");
+
+  KVL_OK(server->Press(kChange, "?VISTADETALLE:Agrega"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(StateOf(kChange, "?EdCantidad").hidden) << "two lines per document: no third";
+
+  KVL_OK(server->PickRow(kChange, kCharges, 2));
+  KVL_OK(server->Press(kChange, "?CHILDLIST:Modifica"));
+  EXPECT_TRUE(StateOf(kChange, "?EdConcepto").hidden) << "a stored row keeps its concept";
+  KVL_OK(server->Type(kChange, "?EdImporte", "45.50"));
+  KVL_OK(server->Key(kChange, ui::key::Enter, "?EdImporte"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kChange, "LOC:TCONCEPTO"), "125.50");
+
+  KVL_OK(server->Press(kChange, "?Acepta"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_TRUE(within);
+  EXPECT_EQ(Stored(Access::KVL02910), 2);
+  const auto amounts = Rows<std::string>(Access::KVL02820, KVL02820::FKID_DOCTO, [] { return VDOC.KVL02824.ToString(); });
+  EXPECT_EQ(amounts, (std::vector<std::string>{"80.00", "45.50"}));
+}
+
+// A failed step of the save inside the transaction undoes it all and the
+// form stays open.
+TEST_F(WaybillFormTest, AFailedSaveStepKeepsNothing) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Cemento"}});
+  waybill::Seams().saveWithin = [](waybill::WaybillSets&, SaveFailure& f) {
+    f.text = "No se actualizo carta porte . . . ";
+    return false;
+  };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  KVL_OK(server->PickRow(kChange, kGoods, 1));
+  KVL_OK(server->Press(kChange, "?VISTADETALLE:Elimina"));
+  Box("Yes");
+  KVL_OK(server->Press(kChange, "?Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Box().text, "No se actualizo carta porte . . . ");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kChange));
+  EXPECT_EQ(Stored(Access::KVL02910), 1);
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+}  // namespace
+}  // namespace kvl::test
