@@ -11,6 +11,7 @@ namespace {
 struct Registered {
   std::mutex mutex;
   std::map<std::string, std::pair<std::string, Procedure>> byFolded;
+  std::map<std::pair<std::string, std::type_index>, std::any> entries;
 };
 Registered& TheRegistered() {
   static Registered r;
@@ -37,6 +38,19 @@ std::vector<std::string> ProcedureNames() {
   std::vector<std::string> names;
   for (const auto& [k, v] : r.byFolded) names.push_back(v.first);
   return names;
+}
+
+void RegisterEntryAny(const std::string& name, std::type_index signature, std::any entry) {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  r.entries.insert_or_assign(std::make_pair(text::Fold(name), signature), std::move(entry));
+}
+
+std::any FindEntryAny(const std::string& name, std::type_index signature) {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  auto it = r.entries.find(std::make_pair(text::Fold(name), signature));
+  return it == r.entries.end() ? std::any() : it->second;
 }
 
 }  // namespace kvl::ui

@@ -10,6 +10,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
+#include "formats/reprint_dialog.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
 #include "frame/admin_lists.h"
@@ -167,6 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"login", Password_Acceso, "Usuario y Password", {}},
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
+        WindowCase{"reprint", ParametrosCartasPorte, "Impresión de Documentos", {}},
+        WindowCase{"reprint_restricted", ParametrosDoctos, "Impresión de Documentos", {}},
         WindowCase{"parameters",
                    UpdateKVL02000,
                    "Parámetros del sistema",
