@@ -1,5 +1,7 @@
 #include "formats/reprint_dialog.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "data/frame/globals.h"
@@ -115,17 +117,30 @@ struct ReprintWindow : WindowManager {
     }
   }
 
+  // Enter on a right value moves on as Tab does.
+  void Onward(bool right) {
+    static constexpr ui::ControlId kOrder[] = {kType, kFolioIni, kFolioFin, kFechaIni, kCalIni,
+                                               kFechaFin, kCalFin, kStatus, kOmit, kPrint};
+    if (!right || Win->Keycode() != ui::key::Enter) return;
+    const ui::ControlId* at = std::find(std::begin(kOrder), std::end(kOrder), Field());
+    for (++at; at < std::end(kOrder); ++at)
+      if (Win->Find(*at)) {
+        Win->Select(*at);
+        return;
+      }
+  }
+
   int TakeAccepted() override {
     switch (Field()) {
       case kFolioIni:
       case kFolioFin:
         Win->Update(Field());
-        FoliosRight(Field());
+        Onward(FoliosRight(Field()));
         return Level::Notify;
       case kFechaIni:
       case kFechaFin:
         Win->Update(Field());
-        DatesRight(Field());
+        Onward(DatesRight(Field()));
         return Level::Notify;
       case kCalIni:
         Calendar(kFechaIni, fechaIni);
@@ -164,7 +179,8 @@ void RunReprint(const Variant& variant) {
                 d::Prompt(kStatusPrompt, "Estatus de Documentos:"),
                 d::DropList(kStatus, "LOC:ESTATUS", {"Pendientes", "Impresos", "Todos"})};
   if (variant.waybillTypes) m.controls.push_back(d::Check(kOmit, "¿ Omite Importes ?", "LOC:TARIFAS"));
-  m.controls.push_back(d::Tip(d::Button(kPrint, "Imprimir", true), "Impresion de Documentos"));
+  // No default button: Enter moves between the fields.
+  m.controls.push_back(d::Tip(d::Button(kPrint, "Imprimir"), "Impresion de Documentos"));
   m.controls.push_back(d::Tip(d::Button(kClose, variant.closeText, false, ui::StdAction::Cancel), variant.closeTip));
   ui::Window window(m);
   ReprintWindow w;

@@ -125,6 +125,21 @@ TEST_F(ReprintDialogTest, NoUpperLimitNeverTriggersAMessage) {
   Close();
 }
 
+TEST_F(ReprintDialogTest, EnterMovesOnFromARightValueOnly) {
+  Open();
+  KVL_OK(server->Type(kWindow, "Folio Inicial:", "3", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kWindow, "Folio Final:"));
+  KVL_OK(server->Type(kWindow, "Folio Final:", "9", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kWindow, "Fecha Inicial:"));
+  KVL_OK(server->Type(kWindow, "Folio Final:", "1", ui::key::Enter));
+  EXPECT_EQ(Box().text, formats::kFolioRangeWrong);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kWindow, "Folio Final:"));
+  Close();
+}
+
 TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrintsNothing) {
   Document(1);
   FakeFormat format("FormatoRemCartaPorte", true);
