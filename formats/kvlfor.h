@@ -14,7 +14,7 @@ namespace kvl {
 
 void KVLFOR_INIT(ErrorClass* errors, INIClass* settings);
 void KVLFOR_KILL();
-// Sets GLO.VERSION to this library's version number.
+// Sets GLO.VERSION to this library's version number and clears GLO.TIPO.
 void AcercaDeKvlFor();
 inline constexpr USHORT KvlForVersion = 30;
 

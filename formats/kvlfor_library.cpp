@@ -20,6 +20,9 @@ void KVLFOR_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLFOR_KILL() { KvlForLoad().Kill({}); }
 
-void AcercaDeKvlFor() { GLO.VERSION = KvlForVersion; }
+void AcercaDeKvlFor() {
+  GLO.VERSION = KvlForVersion;
+  GLO.TIPO.Clear();
+}
 
 }  // namespace kvl

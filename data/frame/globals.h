@@ -36,6 +36,7 @@ struct Globals {
   Array<Str<100>, 5> ENCAB;   // heading lines of the report being printed
   Array<Str<100>, 10> RUTA;   // [1]: the last journal-transfer file written
   USHORT VERSION = 0;      // version number an About entry reports
+  Str<20> TIPO;            // cleared by the About entries, read by nothing
 
   // Name slots, one array per family of tables.
   Array<FileSlot, 10> GEN;   // control-folder tables

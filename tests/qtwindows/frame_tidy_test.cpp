@@ -11,6 +11,7 @@
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
 #include "common/journals/journal_transfer.h"
+#include "formats/reprint_dialog.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
 #include "frame/admin_lists.h"
@@ -169,6 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
         WindowCase{"posting_dialog", [] { ui::FindProcedure("ParametrosAfectacion")(); }, "Afectación de Documentos", {}},
+        WindowCase{"reprint", ParametrosCartasPorte, "Impresión de Documentos", {}},
+        WindowCase{"reprint_restricted", ParametrosDoctos, "Impresión de Documentos", {}},
         WindowCase{"parameters",
                    UpdateKVL02000,
                    "Parámetros del sistema",

@@ -1,0 +1,230 @@
+#include "formats/format_frame.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "data/frame/globals.h"
+#include "formats/kvlfor.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/report/html.h"
+#include "runtime/report/windows.h"
+
+namespace kvl::formats {
+
+namespace {
+
+using report::Control;
+using report::Units;
+
+// The height of a text item that gives none: one line of its font.
+Units LineHeight(const report::Font& font) { return static_cast<Units>(font.size * 1000 / 72 * 5 / 4); }
+
+// The getter of an item over the run's queue.
+report::Getter Getter(const ItemValue& value, const PrintQueue& queue) {
+  return [value, &queue](const void* row) -> report::Value {
+    static const QFACTURA none;
+    return value(row ? *static_cast<const QFACTURA*>(row) : none, queue);
+  };
+}
+
+// The characters a picture shows: "s40" 40, "n-14.2b" 14, "n_6" 6.
+int PictureWidth(std::string_view picture) {
+  int n = 0;
+  std::size_t i = 0;
+  while (i < picture.size() && !(picture[i] >= '0' && picture[i] <= '9')) ++i;
+  for (; i < picture.size() && picture[i] >= '0' && picture[i] <= '9'; ++i) n = n * 10 + (picture[i] - '0');
+  return n;
+}
+
+// A field without a width is as wide as its picture's characters, within
+// its band.
+Units FieldWidth(const Item& item, const report::Font& font, Units bandWidth) {
+  const Units w = report::EstimatedTextWidth(font, std::string(static_cast<std::size_t>(PictureWidth(item.picture)), '0'));
+  return bandWidth > item.at.x ? std::min(w, bandWidth - item.at.x) : w;
+}
+
+Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidth, const PrintQueue& queue) {
+  const report::Font& font = item.font ? *item.font : bandFont;
+  report::Rect at = item.at;
+  if (at.h == 0 && (item.kind == ItemKind::Field || item.kind == ItemKind::Text)) at.h = LineHeight(font);
+  if (at.w == 0 && item.kind == ItemKind::Text) at.w = report::TextWidth(font, item.text);
+  if (at.w == 0 && item.kind == ItemKind::Field) at.w = FieldWidth(item, font, bandWidth);
+  Control c;
+  switch (item.kind) {
+    case ItemKind::Field:
+      c = Control::Str(at, Getter(item.value, queue), item.picture, item.align);
+      break;
+    case ItemKind::Text:
+      c = Control::Txt(at, item.text, item.align);
+      break;
+    case ItemKind::Box:
+      c = Control::Frame(at);
+      break;
+    case ItemKind::HLine:
+    case ItemKind::VLine:
+      c.kind = report::ControlKind::Line;
+      c.at = at;
+      break;
+    case ItemKind::Wrapped:
+      c = Control::Wrap(at, Getter(item.value, queue));
+      break;
+    case ItemKind::Logo:
+      c = Control::Img(at, [](const void*) { return report::Value(std::string(GLO.LOGO.Clip())); });
+      c.fitInto = report::Size{at.w, at.h};
+      break;
+  }
+  if (item.font) c.font = *item.font;
+  return c;
+}
+
+// Fills a band with the layout's items; a flowing band without a height
+// takes the height of its items.
+void Fill(report::Band& band, const BandLayout& layout, const PrintQueue& queue, bool flowing, Units width) {
+  band.SetFont(layout.font);
+  Units bottom = 0;
+  for (const Item& item : layout.items) {
+    Control c = ControlOf(item, layout.font, width, queue);
+    bottom = std::max(bottom, c.at.y + c.at.h);
+    band.Add(std::move(c));
+  }
+  if (!flowing) {
+    band.SetAt(layout.at);
+  } else {
+    band.SetHeight(layout.at.h != 0 ? layout.at.h : bottom + 21);
+  }
+}
+
+}  // namespace
+
+Item Field(ItemValue value, std::string picture, Units x, Units y, Units w, report::HAlign align,
+           std::optional<report::Font> font) {
+  Item i;
+  i.kind = ItemKind::Field;
+  i.value = std::move(value);
+  i.picture = std::move(picture);
+  i.at = {x, y, w, 0};
+  i.align = align;
+  i.font = std::move(font);
+  return i;
+}
+
+Item Caption(std::string text, Units x, Units y, Units w, report::HAlign align, std::optional<report::Font> font) {
+  Item i;
+  i.kind = ItemKind::Text;
+  i.text = std::move(text);
+  i.at = {x, y, w, 0};
+  i.align = align;
+  i.font = std::move(font);
+  return i;
+}
+
+Item Frame(Units x, Units y, Units w, Units h) {
+  Item i;
+  i.kind = ItemKind::Box;
+  i.at = {x, y, w, h};
+  return i;
+}
+
+Item HLine(Units x, Units y, Units length) {
+  Item i;
+  i.kind = ItemKind::HLine;
+  i.at = {x, y, length, 0};
+  return i;
+}
+
+Item VLine(Units x, Units y, Units height) {
+  Item i;
+  i.kind = ItemKind::VLine;
+  i.at = {x, y, 0, height};
+  return i;
+}
+
+Item Wrapped(ItemValue value, Units x, Units y, Units w, Units lineHeight) {
+  Item i;
+  i.kind = ItemKind::Wrapped;
+  i.value = std::move(value);
+  i.at = {x, y, w, lineHeight};
+  return i;
+}
+
+Item Logo(Units x, Units y, Units box) {
+  Item i;
+  i.kind = ItemKind::Logo;
+  i.at = {x, y, box, box};
+  return i;
+}
+
+ItemValue Encab(int element) {
+  return [element](const QFACTURA&, const PrintQueue& queue) {
+    return report::Value(std::string(queue.ENCAB[element].View()));
+  };
+}
+
+ItemValue CompanyName() {
+  return [](const QFACTURA&, const PrintQueue&) { return report::Value(std::string(GLO.NOMBRE.View())); };
+}
+
+report::Font Trebuchet(int size, bool bold) {
+  report::Font f;
+  f.name = "Trebuchet MS";
+  f.size = size;
+  f.weight = bold ? 700 : 400;
+  return f;
+}
+
+void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, const PrintQueue& queue) {
+  report.SetName(layout.name);
+  report.SetPage(report::kLetter, layout.orientation);
+  report.SetBody(layout.body);
+  report.SetFont(layout.font);
+  report.SetAssignPageOfPages(false);
+  Fill(report.PageHeader(), layout.pageHeader, queue, false, layout.pageHeader.at.w);
+  Fill(report.PageFooter(), layout.pageFooter, queue, false, layout.pageFooter.at.w);
+  Fill(report.Form(), layout.pageForm, queue, false, layout.pageForm.at.w);
+  report::Break& document = report.AddBreak("Documento", [](const void* row) -> report::Value {
+    return row ? report::Value(static_cast<const QFACTURA*>(row)->QFOLIO) : report::Value();
+  });
+  report::Band& heading = report.AddGroupHeader(document, "EncabezadoDocumento", 0);
+  Fill(heading, layout.documentHeader, queue, true, layout.body.w);
+  heading.SetNewPageBefore(true);
+  report::Band& footing = report.AddGroupFooter(document, "PieDocumento", 0);
+  Fill(footing, layout.documentFooter, queue, true, layout.documentFooter.at.w);
+  footing.SetHeight(layout.documentFooter.at.h);
+  footing.SetFixedY(layout.documentFooter.at.y);
+  Fill(report.AddDetail("Detalle", 0), layout.detail, queue, true, layout.body.w);
+}
+
+report::Band& FormatDetail(report::Report<QFACTURA>& report) { return *report.FindBand("Detalle"); }
+
+report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue& queue, report::ReportUi& ui,
+                                    report::PrinterDevice& printer) {
+  report::Report<QFACTURA> report;
+  BuildFormat(report, layout, queue);
+  report::HTMLReportGenerator html;
+  report::DocumentInfo info;
+  info.title = info.subject = layout.name;
+  info.author = "KvlFor";
+  const std::unique_ptr<report::FileGenerator> pdf = report::MakePdfGenerator(info);
+  report::ReportRunSettings settings;
+  settings.procedure = layout.name;
+  settings.fileTargets = {&html};
+  if (pdf) settings.fileTargets.push_back(pdf.get());
+  const OpenTables open({Access::KVL02800});
+  Queue<QFACTURA> rows = queue.rows;
+  return report::RunQueueReport(report, FormatDetail(report), rows, ui, printer, settings);
+}
+
+PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue) {
+  ErrorClass* errors = KvlForLoad().GlobalErrors();
+  if (errors) errors->SetProcedureName(layout.name);
+  report::WindowReportUi ui;
+  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
+  const report::ReportRunResult result = PrintFormat(layout, queue, ui, *printer);
+  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
+  if (errors) errors->ClearProcedureName();
+  return OutcomeOf(result);
+}
+
+}  // namespace kvl::formats

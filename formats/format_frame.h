@@ -1,0 +1,97 @@
+// The frame every document format shares: a layout declared as bands of
+// items (texts, fields of the print queue, boxes, lines, the logo), printed
+// over the queue in one report. Each document starts on a new page under the
+// page heading and page form; its heading prints once, its rows flow, and
+// its footing prints at its fixed place on the page of its last row. The
+// report asks the preview question; after a preview the printer, HTML or PDF
+// may be chosen, the file being asked for once the previewer closes.
+//
+// Namespace kvl::formats.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "formats/print_queue.h"
+#include "formats/print_run.h"
+#include "runtime/report/procedure.h"
+#include "runtime/report/report.h"
+
+namespace kvl::formats {
+
+// What an item shows: a value of the row, or of the run (heading lines,
+// company name).
+using ItemValue = std::function<report::Value(const QFACTURA& row, const PrintQueue& queue)>;
+
+enum class ItemKind : int { Field, Text, Box, HLine, VLine, Wrapped, Logo };
+
+struct Item {
+  ItemKind kind = ItemKind::Text;
+  report::Rect at;  // from the top left corner of the band; w and h 0: from the text
+  std::string text;     // Text
+  std::string picture;  // Field
+  ItemValue value;      // Field, Wrapped
+  report::HAlign align = report::HAlign::Left;
+  std::optional<report::Font> font;  // none: the band's
+};
+
+// Builders, in the order the layout tables give their columns.
+Item Field(ItemValue value, std::string picture, report::Units x, report::Units y, report::Units w = 0,
+           report::HAlign align = report::HAlign::Left, std::optional<report::Font> font = std::nullopt);
+Item Caption(std::string text, report::Units x, report::Units y, report::Units w = 0,
+             report::HAlign align = report::HAlign::Left, std::optional<report::Font> font = std::nullopt);
+Item Frame(report::Units x, report::Units y, report::Units w, report::Units h);
+Item HLine(report::Units x, report::Units y, report::Units length);
+Item VLine(report::Units x, report::Units y, report::Units height);
+Item Wrapped(ItemValue value, report::Units x, report::Units y, report::Units w, report::Units lineHeight);
+// The company logo (GLO.LOGO), fitted into box × box keeping its proportions.
+Item Logo(report::Units x, report::Units y, report::Units box);
+
+// A queue field as an item value.
+template <class M>
+ItemValue Q(M QFACTURA::*member) {
+  return [member](const QFACTURA& row, const PrintQueue&) -> report::Value {
+    const auto& v = row.*member;
+    if constexpr (requires { v.View(); })
+      return report::Value(std::string(v.View()));
+    else
+      return report::Value(v);
+  };
+}
+// A heading line of the run (1 to 3) and the company's legal name.
+ItemValue Encab(int element);
+ItemValue CompanyName();
+
+struct BandLayout {
+  // Page bands: the place on the page; document and detail bands: their
+  // height (0: from their items). The document footing is fixed at at.y.
+  report::Rect at;
+  report::Font font;
+  std::vector<Item> items;
+};
+
+struct FormatLayout {
+  std::string name;  // the procedure's, the print job's and the PDF report name
+  report::Orientation orientation = report::Orientation::Landscape;
+  report::Rect body;  // where document bands flow (page coordinates)
+  report::Font font;
+  BandLayout pageHeader, documentHeader, detail, documentFooter, pageFooter, pageForm;
+};
+
+// Trebuchet MS of a size, bold or regular.
+report::Font Trebuchet(int size, bool bold = false);
+
+// Builds the report of the layout (for the page model's tests).
+void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, const PrintQueue& queue);
+report::Band& FormatDetail(report::Report<QFACTURA>& report);
+
+// Prints the queue in the layout through the report dialogs given.
+report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue& queue, report::ReportUi& ui,
+                                    report::PrinterDevice& printer);
+// The same through the windows of the calling thread and the default
+// printer; what a format procedure returns.
+PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue);
+
+}  // namespace kvl::formats

@@ -1,0 +1,195 @@
+#include "formats/print_run.h"
+
+#include <map>
+#include <mutex>
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::formats {
+
+namespace {
+
+// The marking waits this long for other stations' writes.
+constexpr int kMarkWaitSeconds = 1;
+
+struct Formats {
+  std::mutex mutex;
+  std::map<std::string, FormatProcedure> byFolded;
+};
+Formats& TheFormats() {
+  static Formats f;
+  return f;
+}
+
+bool Is(std::string_view value, std::string_view word) { return text::Clip(value) == word; }
+
+// The folios of the type from first on (to last unless 0) whose date and
+// printed mark match, in key order.
+std::vector<ULONG> Selection(std::string_view type, LONG firstFolio, LONG lastFolio, LONG firstDate,
+                             LONG lastDate, std::string_view status) {
+  std::vector<ULONG> folios;
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = type;
+  MDOC.KVL02802 = static_cast<ULONG>(firstFolio < 0 ? 0 : firstFolio);
+  const std::string wanted = text::Fold(text::Clip(type));
+  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
+  const bool pending = Is(status, "Pendientes"), printed = Is(status, "Impresos");
+  while (documents.TryNext() == Level::Benign) {
+    if (text::Fold(MDOC.KVL02801.Clip()) != wanted) break;
+    if (lastFolio != 0 && MDOC.KVL02802 > static_cast<ULONG>(lastFolio)) break;
+    if (MDOC.KVL02805 < firstDate || (lastDate != 0 && MDOC.KVL02805 > lastDate)) continue;
+    if (pending && MDOC.KVL02828 != 0) continue;
+    if (printed && MDOC.KVL02828 == 0) continue;
+    folios.push_back(MDOC.KVL02802);
+  }
+  return folios;
+}
+
+bool FetchDocument(std::string_view type, ULONG folio) {
+  Access::KVL02800->ClearBuffer();
+  MDOC.KVL02801 = type;
+  MDOC.KVL02802 = folio;
+  return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
+}
+
+// Marks the printed documents not yet marked, all or none.
+bool MarkPrinted(std::string_view type, const std::vector<ULONG>& folios, std::vector<ULONG>& marked) {
+  FileManager& documents = *Access::KVL02800;
+  Transaction t(std::vector<FileManager*>{&documents}, kMarkWaitSeconds, false);
+  if (!t.Begun()) return false;
+  for (const ULONG folio : folios) {
+    if (!FetchDocument(type, folio) || MDOC.KVL02828 != 0) continue;
+    MDOC.KVL02828 = 1;
+    if (documents.TryUpdate() != Level::Benign) {
+      const storage::Error error = documents.File().error();
+      t.Rollback();
+      documents.ReportStorageError(FileManager::Op::Put, error);
+      marked.clear();
+      return false;
+    }
+    marked.push_back(folio);
+  }
+  if (t.Commit() != Level::Benign) {
+    marked.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string FormatFor(std::string_view tipoFormato, bool certificate, bool waybillMode, bool cartaPorte) {
+  if (Is(tipoFormato, "Factura")) {
+    if (!certificate) return kTextPrint;
+    return waybillMode ? kFormatoCFDCartaPorte : kFormatoCFDFactura;
+  }
+  if (Is(tipoFormato, "Pedido")) return kFormatoPedido;
+  if (Is(tipoFormato, "Cotización")) return kFormatoCotiza;
+  if (Is(tipoFormato, "Remisión")) return cartaPorte ? kFormatoRemCartaPorte : kFormatoRemision;
+  if (Is(tipoFormato, "Nota de Crédito")) return kFormatoNota;
+  return {};
+}
+
+PrintOutcome OutcomeOf(const report::ReportRunResult& run) {
+  return {run.response == 1 || !run.fileWritten.empty()};
+}
+
+void RegisterFormat(const std::string& name, FormatProcedure procedure) {
+  Formats& f = TheFormats();
+  std::lock_guard lock(f.mutex);
+  if (procedure)
+    f.byFolded[text::Fold(name)] = std::move(procedure);
+  else
+    f.byFolded.erase(text::Fold(name));
+}
+
+FormatProcedure FindFormat(std::string_view name) {
+  Formats& f = TheFormats();
+  std::lock_guard lock(f.mutex);
+  auto it = f.byFolded.find(text::Fold(name));
+  return it == f.byFolded.end() ? FormatProcedure() : it->second;
+}
+
+std::string NoFormatText(std::string_view tipoFormato) {
+  const std::string_view shown = text::Clip(tipoFormato);
+  return "El Tipo de Formato \"" + std::string(shown.empty() ? "(en blanco)" : shown) +
+         "\" no está disponible:|no se imprimió ni se marcó ningún documento . . .";
+}
+
+RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFolio, LONG lastFolio,
+                          LONG firstDate, LONG lastDate, std::string_view status, BYTE tarifas) {
+  RunOutcome outcome;
+  // The type as the caller has it current; the fill reads other rows of it.
+  const KVL02100 documentType = TDOC;
+  std::vector<FileManager*> tables = FillTables();
+  tables.push_back(Access::KVL02800);
+  const OpenTables open(tables);
+
+  queue.Clear();
+  for (const ULONG folio : Selection(type, firstFolio, lastFolio, firstDate, lastDate, status)) {
+    if (!FetchDocument(type, folio)) continue;  // deleted meanwhile
+    TDOC = documentType;
+    if (AddDocument(queue, tarifas)) outcome.folios.push_back(folio);
+  }
+  TDOC = documentType;
+  if (queue.rows.Records() == 0) return outcome;
+
+  outcome.format = FormatFor(documentType.KVL02116.View(), !documentType.KVL02121.Blank(), GLO.SIS[3] == 1,
+                             documentType.KVL02112 != 0);
+  const FormatProcedure format = outcome.format.empty() ? FormatProcedure() : FindFormat(outcome.format);
+  if (!format) {
+    outcome.end = RunEnd::NoFormat;
+    return outcome;
+  }
+  if (!format(queue).printed) {
+    outcome.end = RunEnd::NotPrinted;
+    return outcome;
+  }
+  outcome.end = RunEnd::Printed;
+  if (Is(status, "Pendientes") || Is(status, "Todos")) {
+    if (!MarkPrinted(type, outcome.folios, outcome.marked)) outcome.end = RunEnd::MarkFailed;
+  }
+  TDOC = documentType;
+  return outcome;
+}
+
+}  // namespace kvl::formats
+
+namespace kvl {
+
+void LlenadoDoctos(std::string_view type, LONG firstFolio, LONG lastFolio, LONG firstDate, LONG lastDate,
+                   std::string_view status, BYTE tarifas) {
+  using namespace formats;
+  PrintQueue queue;
+  const RunOutcome outcome =
+      PrintDocuments(queue, type, firstFolio, lastFolio, firstDate, lastDate, status, tarifas);
+  switch (outcome.end) {
+    case RunEnd::NothingToPrint:
+      ui::MESSAGE(kNothingToPrint, "A V I S O", ui::MessageIcon::Exclamation);
+      return;
+    case RunEnd::NoFormat:
+      ui::MESSAGE(NoFormatText(TDOC.KVL02116.View()), "A V I S O", ui::MessageIcon::Exclamation);
+      return;
+    case RunEnd::NotPrinted:
+      return;  // the user left the preview or the target choice
+    case RunEnd::MarkFailed:
+      ui::MESSAGE(kMarkFailed, "A V I S O", ui::MessageIcon::Exclamation);
+      return;
+    case RunEnd::Printed:
+      ui::MESSAGE(kPrintFinished, "A V I S O", ui::MessageIcon::Exclamation);
+      return;
+  }
+}
+
+namespace {
+const ui::FunctionRegistration<formats::LlenadoDoctosEntry> registration("LlenadoDoctos", LlenadoDoctos);
+}  // namespace
+
+}  // namespace kvl

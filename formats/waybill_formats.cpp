@@ -1,0 +1,225 @@
+// The two waybill layouts outside the electronic formats: the remission on
+// plain paper (heading, legends, frame and logo) and the fields alone for
+// stationery that has the form printed.
+#include "formats/waybill_formats.h"
+
+#include "formats/format_frame.h"
+
+namespace kvl::formats {
+
+namespace {
+
+using report::HAlign;
+
+constexpr HAlign kRight = HAlign::Right, kCentre = HAlign::Centre, kLeft = HAlign::Left;
+
+// The weight, volume and estimated weight are texts the queue formatted
+// already: printed as they are, right-aligned in the column.
+Item TextColumn(ItemValue value, report::Units x, report::Units y) { return Field(std::move(value), "", x, y, 830, kRight); }
+
+FormatLayout Remission() {
+  FormatLayout l;
+  l.name = "FormatoRemCartaPorte";
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 1333, 10469, 6573};
+  l.font.name = "Arial";
+  l.font.size = 10;
+  const report::Font big = Trebuchet(12, true);
+
+  l.pageHeader.at = {500, 500, 10458, 833};
+  l.pageHeader.font = Trebuchet(10, true);
+  l.pageHeader.items = {
+      Field(CompanyName(), "s60", 1490, 31, 7094, kCentre, big),
+      Frame(8719, 167, 1271, 656),
+      Caption("REMISION", 9010, 219, 0, kLeft, big),
+      Field(Encab(1), "s100", 1490, 260, 7094, kCentre),
+      Field(Encab(2), "s100", 1490, 427, 7094, kCentre),
+      HLine(8719, 490, 1271),
+      Field(Q(&QFACTURA::QTDOCTO), "s4", 8823, 521, 0, kLeft, big),
+      Field(Q(&QFACTURA::QFOLIO), "n_6", 9260, 521, 700, kRight, big),
+      Field(Encab(3), "s100", 1490, 594, 7094, kCentre),
+  };
+
+  l.documentHeader.font = Trebuchet(8);
+  l.documentHeader.items = {
+      Frame(135, 73, 9854, 1792),
+      Caption("LUGAR Y FECHA DE EXPEDICION:", 208, 135),
+      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 135),
+      Field(Q(&QFACTURA::QDIA), "s2", 5542, 135),
+      Caption("DE", 6000, 135),
+      Field(Q(&QFACTURA::QMES), "s20", 6531, 135),
+      Caption("DE", 8313, 135),
+      Field(Q(&QFACTURA::QANIO), "s4", 9052, 135),
+      HLine(135, 344, 9854),
+      VLine(5000, 344, 1500),
+      Caption("ORIGEN:", 208, 385),
+      Field(Q(&QFACTURA::QORIGEN), "s30", 1135, 385),
+      Caption("DESTINO:", 5063, 385),
+      Field(Q(&QFACTURA::QDESTINO), "s30", 6052, 396, 2042),
+      Caption("REMITENTE:", 208, 573),
+      Field(Q(&QFACTURA::QREMITENTE), "s40", 1135, 573),
+      Caption("DESTINATARIO:", 5063, 573),
+      Field(Q(&QFACTURA::QDESTINATARIO), "s40", 6052, 573),
+      Caption("R.F.C.:", 208, 760),
+      Field(Q(&QFACTURA::QORIGENRFC), "s20", 1135, 760),
+      Caption("R.F.C.:", 5063, 760),
+      Field(Q(&QFACTURA::QDESTINORFC), "s20", 6052, 760),
+      Caption("DOMICILIO:", 208, 948),
+      Field(Q(&QFACTURA::QORIGENDOMICILIO), "s40", 1135, 948),
+      Caption("DOMICILIO:", 5063, 948),
+      Field(Q(&QFACTURA::QDESTINODOMICILIO), "s40", 6052, 948),
+      Caption("SE RECOGERA EN:", 208, 1135),
+      Field(Q(&QFACTURA::QRECOGEREN), "s30", 1135, 1135),
+      Caption("SE ENTREGARA EN:", 5063, 1135),
+      Field(Q(&QFACTURA::QENTREGAREN), "s30", 6052, 1135),
+      HLine(135, 1344, 9854),
+      VLine(2792, 1354, 479),
+      Caption("VALOR UNITARIO O CUOTA", 208, 1396),
+      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1865, 1510),
+      Caption("VALOR DECLARADO:", 2865, 1510),
+      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4031, 1510),
+      Caption("CONDICIONES DE PAGO:", 5063, 1510),
+      Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, 1510),
+      Caption("CONVENIDA POR TONELADA", 208, 1531),
+      Caption("O CARGA FRACCIONADA", 208, 1656),
+      Frame(7479, 1906, 2510, 417),
+      Frame(135, 1917, 7302, 417),
+      Caption("BULTOS", 625, 1927),
+      VLine(1771, 1927, 417),
+      VLine(4885, 1927, 417),
+      VLine(5781, 1927, 417),
+      Caption("VOLUMEN", 6260, 1927),
+      Caption("QUE SE DICE CONTIENEN", 1802, 2031, 3052, kCentre),
+      Caption("PESO", 4917, 2031, 833, kCentre),
+      Caption("CONCEPTO", 7573, 2031, 2323, kCentre),
+      HLine(135, 2094, 1646),
+      HLine(5792, 2094, 1646),
+      Caption("NUMERO", 354, 2115),
+      Caption("EMBALAJE", 1135, 2115),
+      Caption("MTS", 5896, 2115, 646, kCentre),
+      Caption("PESO EST.", 6604, 2115, 781, kCentre),
+  };
+
+  l.detail.font = Trebuchet(8);
+  l.detail.items = {
+      Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 21, 0, kRight),
+      Field(Q(&QFACTURA::QUDEM), "s8", 1135, 21),
+      Field(Q(&QFACTURA::QDESCRIPCION), "s50", 1969, 21, 2850),
+      TextColumn(Q(&QFACTURA::QPESO), 4844, 21),
+      TextColumn(Q(&QFACTURA::QVOLUMEN), 5698, 21),
+      TextColumn(Q(&QFACTURA::QPESOEST), 6542, 21),
+      Field(Q(&QFACTURA::QCONCEPTO), "s20", 7573, 21),
+      Field(Q(&QFACTURA::QIMPORTE), "n-14.2", 8969, 21, 0, kRight),
+  };
+
+  l.documentFooter.at = {500, 6000, 10396, 2000};
+  l.documentFooter.font = Trebuchet(8);
+  l.documentFooter.items = {
+      Frame(104, 135, 9854, 1800),
+      VLine(7448, 135, 850),
+      Caption("CANTIDAD EN LETRA:", 177, 198),
+      Caption("SUBTOTAL:", 7573, 240),
+      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8969, 240, 0, kRight),
+      Wrapped(Q(&QFACTURA::QCANTLETRA), 177, 385, 7177, 156),
+      Caption("I.V.A.", 7573, 417),
+      Field(Q(&QFACTURA::QIVA), "n-14.2", 8969, 417, 0, kRight),
+      Caption("RETENCION I.V.A.", 7573, 594),
+      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8969, 594, 0, kRight),
+      Caption("T O T A L:", 7573, 771),
+      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8969, 771, 0, kRight),
+      HLine(104, 990, 9854),
+      VLine(2708, 990, 950),
+      VLine(6948, 990, 950),
+      Caption("UNIDAD:", 177, 1052),
+      Caption("RECIBI DE CONFORMIDAD", 2750, 1052),
+      Caption("OPERADOR:", 7021, 1052),
+      Field(Q(&QFACTURA::QUNIDAD), "s30", 177, 1365),
+      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1365),
+      HLine(2823, 1615, 4000),
+      Caption("FIRMA DEL DESTINATARIO", 4000, 1646),
+  };
+
+  l.pageFooter.at = {500, 8000, 10000, 240};
+  l.pageForm.at = {500, 333, 10208, 7917};
+  l.pageForm.items = {Logo(188, 63, 800)};
+  return l;
+}
+
+FormatLayout Stationery() {
+  FormatLayout l;
+  l.name = "FormatoCartaPorte";
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 1333, 10469, 6573};
+  l.font.name = "Arial";
+  l.font.size = 10;
+  l.pageHeader.at = {500, 500, 9990, 0};
+  l.pageFooter.at = {500, 8000, 10000, 240};
+  l.pageForm.at = {500, 500, 10208, 7750};
+
+  l.documentHeader.at.h = 2240;
+  l.documentHeader.font = Trebuchet(8);
+  l.documentHeader.items = {
+      Field(Q(&QFACTURA::QTDOCTO), "s4", 8635, 31),
+      Field(Q(&QFACTURA::QFOLIO), "n_6", 8927, 31, 0, kRight),
+      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 448),
+      Field(Q(&QFACTURA::QDIA), "s2", 5542, 448),
+      Field(Q(&QFACTURA::QMES), "s20", 6531, 448),
+      Field(Q(&QFACTURA::QANIO), "s4", 9052, 448),
+      Field(Q(&QFACTURA::QORIGEN), "s30", 1198, 646),
+      Field(Q(&QFACTURA::QDESTINO), "s30", 6406, 656, 2042),
+      Field(Q(&QFACTURA::QREMITENTE), "s40", 1198, 833),
+      Field(Q(&QFACTURA::QDESTINATARIO), "s40", 6406, 833),
+      Field(Q(&QFACTURA::QORIGENRFC), "s20", 1198, 1021),
+      Field(Q(&QFACTURA::QDESTINORFC), "s20", 6406, 1021),
+      Field(Q(&QFACTURA::QORIGENDOMICILIO), "s50", 1198, 1208),
+      Field(Q(&QFACTURA::QDESTINODOMICILIO), "s50", 6406, 1208),
+      Field(Q(&QFACTURA::QRECOGEREN), "s30", 1635, 1396),
+      Field(Q(&QFACTURA::QENTREGAREN), "s30", 6844, 1396),
+      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1635, 1719),
+      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4427, 1719),
+      Field(Q(&QFACTURA::QCONDICIONES), "s30", 7542, 1719),
+  };
+
+  l.detail.font = Trebuchet(8);
+  l.detail.items = {
+      Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 52, 0, kRight),
+      Field(Q(&QFACTURA::QUDEM), "s8", 1083, 52),
+      Field(Q(&QFACTURA::QDESCRIPCION), "s50", 1969, 52, 2850),
+      TextColumn(Q(&QFACTURA::QPESO), 4844, 52),
+      TextColumn(Q(&QFACTURA::QVOLUMEN), 5625, 52),
+      TextColumn(Q(&QFACTURA::QPESOEST), 6375, 52),
+      Field(Q(&QFACTURA::QIMPORTE), "n-14.2", 8969, 52, 0, kRight),
+  };
+
+  l.documentFooter.at = {500, 4885, 10396, 3115};
+  l.documentFooter.font = Trebuchet(8);
+  l.documentFooter.items = {
+      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8958, 21, 0, kRight),
+      Field(Q(&QFACTURA::QIVA), "n-14.2", 8958, 219, 0, kRight),
+      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8958, 604, 0, kRight),
+      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8958, 875, 0, kRight),
+      Wrapped(Q(&QFACTURA::QCANTLETRA), 2479, 1292, 5260, 156),
+      Field(Q(&QFACTURA::QUNIDAD), "s30", 2479, 1875),
+      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1875),
+  };
+  return l;
+}
+
+const FormatLayout& Layout(bool stationery) {
+  static const FormatLayout remission = Remission(), fields = Stationery();
+  return stationery ? fields : remission;
+}
+
+struct Registration {
+  Registration() {
+    RegisterFormat(kFormatoRemCartaPorte, [](const PrintQueue& q) { return RunFormat(RemCartaPorteLayout(), q); });
+    RegisterFormat("FormatoCartaPorte", [](const PrintQueue& q) { return RunFormat(CartaPorteLayout(), q); });
+  }
+} registration;
+
+}  // namespace
+
+const FormatLayout& RemCartaPorteLayout() { return Layout(false); }
+const FormatLayout& CartaPorteLayout() { return Layout(true); }
+
+}  // namespace kvl::formats

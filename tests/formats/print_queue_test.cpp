@@ -1,0 +1,364 @@
+// The print queue on small documents: how many rows a document gets and
+// what each shows (lines, concept slots, fillers, seal slices) in both
+// modes and with every with-amounts flag; the document-wide values from
+// headers, client, consignee, waybill data and electronic data.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/print_fixture.h"
+#include "runtime/core/text.h"
+
+namespace kvl::test {
+namespace {
+
+using formats::QFACTURA;
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+std::string Amount(const formats::Amount& a) { return a.ToString(); }
+
+class PrintQueueTest : public PrintTest {
+ protected:
+  // Concepts 1 to 8 named by id; the type allows eight others (11 to 18)
+  // whose amounts on folio 1 are 10, 20, ... 80.
+  void EightConcepts() {
+    for (ULONG id = 1; id <= 8; ++id) Concept(id, ("Concepto " + std::to_string(id)).c_str());
+    for (ULONG id = 11; id <= 18; ++id) {
+      Concept(id, ("Extra " + std::to_string(id)).c_str());
+      Allowed(id);
+      ConceptAmount(1, id, std::to_string((id - 10) * 10).c_str());
+    }
+  }
+};
+
+struct RowsCase {
+  const char* name;
+  bool waybill;
+  int lines;
+  BYTE tarifas;
+  const char* firstLineAmount;
+  std::size_t rows;
+  // Expected (concept, amount) of rows 1, 2, 7 and 9.
+  const char *c1, *a1, *c2, *a2, *c7, *a7, *c9, *a9;
+};
+
+TEST_F(PrintQueueTest, RowsOfADocumentByLinesModeAndFlag) {
+  EightConcepts();
+  Document(1);
+  const RowsCase cases[] = {
+      {"three lines, flag 1", true, 3, 1, "500", 9, "FLETE", "900.00", "Extra 11", "10.00", "Extra 16", "210.00",
+       "Extra 18", "0.00"},
+      {"three lines, flag 2", true, 3, 2, "500", 9, "FLETE", "0.00", "Extra 11", "10.00", "Extra 16", "210.00",
+       "Extra 18", "0.00"},
+      {"three lines, flag 0", true, 3, 0, "500", 9, "FLETE", "0.00", "Concepto 1", "0.00", "Concepto 6", "0.00",
+       "Concepto 8", "0.00"},
+      {"first line without amount", true, 3, 1, "0", 9, "", "0.00", "Extra 11", "10.00", "Extra 16", "210.00",
+       "Extra 18", "0.00"},
+      {"nine lines", true, 9, 1, "500", 9, "FLETE", "900.00", "Extra 11", "10.00", "", "7.00", "", "9.00"},
+      {"twelve lines", true, 12, 1, "500", 12, "FLETE", "900.00", "Extra 11", "10.00", "", "7.00", "", "9.00"},
+      {"workshop, two lines", false, 2, 1, "", 9, "", "100.00", "", "200.00", "Extra 16", "210.00", "Extra 18",
+       "0.00"},
+      {"workshop, twelve lines", false, 12, 1, "", 12, "", "100.00", "", "200.00", "", "700.00", "", "900.00"},
+  };
+  for (const RowsCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    GLO.SIS[3] = c.waybill ? 1 : 0;
+    Empty(Access::KVL02910);
+    Empty(Access::KVL02900);
+    if (c.waybill) GoodsLines(1, c.lines, c.firstLineAmount);
+    else ItemLines(1, c.lines);
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, c.tarifas));
+    ASSERT_EQ(queue.rows.Records(), c.rows);
+    const std::pair<std::size_t, std::pair<const char*, const char*>> checks[] = {
+        {1, {c.c1, c.a1}}, {2, {c.c2, c.a2}}, {7, {c.c7, c.a7}}, {9, {c.c9, c.a9}}};
+    for (const auto& [row, want] : checks) {
+      EXPECT_EQ(Clip(Row(row).QCONCEPTO), want.first) << "row " << row;
+      EXPECT_EQ(Amount(Row(row).QIMPORTE), want.second) << "row " << row;
+    }
+    // Line fields only on line rows.
+    const std::size_t lines = static_cast<std::size_t>(c.lines);
+    for (std::size_t row = 1; row <= queue.rows.Records(); ++row)
+      EXPECT_EQ(Row(row).QDESCRIPCION.Blank(), row > lines) << "row " << row;
+  }
+}
+
+TEST_F(PrintQueueTest, DocumentAmountsFollowTheFlag) {
+  EightConcepts();
+  Document(1, [](KVL02800& r) { r.KVL02806 = kDate + 30; });
+  Waybill(1, [](KVL02830& r) { r.KVL02846 = Decimal<11, 2>("40"); });
+  GoodsLines(1, 1);
+  struct Case {
+    BYTE tarifas;
+    const char *subtotal, *charges, *subcarta, *vat, *total, *withholding;
+    ULONG vatRate;
+    bool words;
+  } cases[] = {
+      {1, "900.00", "360.00", "1260.00", "144.00", "1044.00", "40.00", 11, true},
+      {3, "900.00", "360.00", "1260.00", "144.00", "1044.00", "0.00", 11, true},
+      {0, "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.tarifas));
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, c.tarifas));
+    const QFACTURA& q = Row(1);
+    EXPECT_EQ(Amount(q.QSUBTOTAL), c.subtotal);
+    EXPECT_EQ(Amount(q.QOCARGOS), c.charges);
+    EXPECT_EQ(Amount(q.QSUBCARTA), c.subcarta);
+    EXPECT_EQ(Amount(q.QIVA), c.vat);
+    EXPECT_EQ(Amount(q.QTOTAL), c.total);
+    EXPECT_EQ(Amount(q.QRETENCION), c.withholding);
+    EXPECT_EQ(q.QPIVA, c.vatRate);  // 144 / 1260 rounded
+    EXPECT_EQ(Clip(q.QCANTLETRA), c.words ? "( UN MIL CUARENTA Y CUATRO PESOS 00/100 M.N. )" : "");
+    EXPECT_EQ(Clip(q.QCONDICIONES), "CREDITO 30 DIAS");
+  }
+}
+
+TEST_F(PrintQueueTest, ConceptsBeyondTheTwentySlotsStayOutOfThem) {
+  // Ids above 20 label nothing; 22 allowed concepts fill the 20 labels and
+  // add every amount from the sixth on into slot 6.
+  for (ULONG id = 1; id <= 22; ++id) {
+    Concept(id + 20, ("Alto " + std::to_string(id + 20)).c_str());
+    Allowed(id + 20);
+    ConceptAmount(1, id + 20, "1");
+  }
+  Document(1);
+  ASSERT_TRUE(Fill(1, 1));
+  ASSERT_EQ(queue.rows.Records(), 9u);
+  EXPECT_EQ(Amount(Row(1).QOCARGOS), "22.00");
+  EXPECT_EQ(Clip(Row(7).QCONCEPTO), "Alto 26");
+  EXPECT_EQ(Amount(Row(7).QIMPORTE), "17.00");
+  EXPECT_EQ(Clip(Row(9).QCONCEPTO), "Alto 28");
+  EXPECT_EQ(Amount(Row(9).QIMPORTE), "0.00");
+}
+
+TEST_F(PrintQueueTest, AnAllowedConceptMissingFromTheCatalogIsNamedUndefined) {
+  Allowed(5);
+  ConceptAmount(1, 5, "12.50");
+  Document(1);
+  ASSERT_TRUE(Fill(1, 1));
+  EXPECT_EQ(Clip(Row(2).QCONCEPTO), "*** NO DEFINIDO");
+  EXPECT_EQ(Amount(Row(2).QIMPORTE), "12.50");
+}
+
+struct SealCase {
+  bool waybill;
+  std::size_t original, seal;  // lengths; 0 original: no electronic data
+  std::size_t rows;
+};
+
+TEST_F(PrintQueueTest, SealRowsSliceTheOriginalStringAndTheSeal) {
+  Document(1);
+  const SealCase cases[] = {
+      {true, 0, 0, 9},
+      {true, 400, 30, 9 + 1 + 3 + 1 + 1},  // an exact multiple of 200 ends with a blank slice
+      {true, 450, 200, 9 + 1 + 3 + 1 + 2},
+      {false, 320, 161, 9 + 1 + 3 + 1 + 2},  // slices of 160
+      {false, 100, 0, 9 + 1 + 1 + 1 + 1},
+  };
+  for (const SealCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.original) + (c.waybill ? " waybill" : " workshop"));
+    GLO.SIS[3] = c.waybill ? 1 : 0;
+    Empty(Access::KVL02860);
+    std::string original, seal;
+    for (std::size_t i = 0; i < c.original; ++i) original += static_cast<char>('a' + i % 26);
+    for (std::size_t i = 0; i < c.seal; ++i) seal += static_cast<char>('A' + i % 26);
+    if (c.original) Invoice(1, original, seal);
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, 1));
+    ASSERT_EQ(queue.rows.Records(), c.rows);
+    if (!c.original) {
+      EXPECT_EQ(Row(9).QCADENA(), "");
+      continue;
+    }
+    const std::size_t n = c.waybill ? 200 : 160;
+    auto slice = [&](std::size_t row) {
+      return c.waybill ? Clip(Row(row).QCADENA2) : Clip(Row(row).QCADENACARTA);
+    };
+    EXPECT_EQ(slice(9), "");
+    EXPECT_EQ(slice(10), "CADENA ORIGINAL");
+    std::string joined;
+    std::size_t row = 11;
+    for (; slice(row) != "SELLO DIGITAL"; ++row) {
+      joined += slice(row);
+      EXPECT_TRUE(Row(row).QDESCRIPCION.Blank());
+      EXPECT_TRUE(Row(row).QIMPORTE.IsZero());
+    }
+    EXPECT_EQ(row - 11, c.original / n + 1);
+    EXPECT_EQ(joined, original);
+    std::string sealJoined;
+    for (++row; row <= c.rows; ++row) sealJoined += slice(row);
+    EXPECT_EQ(sealJoined, seal);
+    // Every row of the document shares the one copy of the long texts.
+    EXPECT_EQ(Row(1).QCADENA(), original);
+    EXPECT_EQ(Row(1).cadena.get(), Row(c.rows).cadena.get());
+  }
+}
+
+struct PlaceCase {
+  const char* name;
+  bool clientHeader, origin, destination;
+  const char *cd, *edo;
+  ULONG cp;
+  const char *tel, *cdedocp;
+};
+
+TEST_F(PrintQueueTest, SharedPlaceFieldsEndWithTheLastPartThatWritesThem) {
+  State(1, "Jalisco", "JAL");
+  State(2, "Nuevo León", "");
+  City(10, "Guadalajara", 1);
+  City(11, "Monterrey", 2);
+  City(12, "Zapopan", 1);
+  Client(20, [](KVL00100& r) {
+    r.KVL00109 = 12;
+    r.KVL00110 = 1;
+  });
+  Add(Access::KVL00110, ECTE, [](KVL00110& r) {
+    r.KVL00111 = 20;
+    r.KVL00113 = 33;
+    r.KVL00114 = 1234567;
+  });
+  const PlaceCase cases[] = {
+      {"client only", false, false, false, "Zapopan", "Jalisco", 6600, "TEL. ( 33)  123-4567", "06600-Zapopan, Jalisco"},
+      {"origin", false, true, false, "Guadalajara", "JAL", 6600, "3311", "06600-Guadalajara, JAL"},
+      {"destination", false, false, true, "Monterrey", "Nuevo León", 64000, "8122", "64000-Monterrey, Nuevo León"},
+      {"both", true, true, true, "Monterrey", "Nuevo León", 64000, "8122", "64000-Monterrey, Nuevo León"},
+  };
+  for (const PlaceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Empty(Access::KVL02800);
+    Empty(Access::KVL02840);
+    Document(1);
+    if (c.clientHeader)
+      Header(1, "Cliente", [](KVL02840& r) {
+        r.KVL02844 = "Cliente del encabezado";
+        r.KVL02847 = 12;
+        r.KVL02849 = 45000;
+      });
+    if (c.origin)
+      Header(1, "Origen", [](KVL02840& r) {
+        r.KVL02844 = "Remitente";
+        r.KVL02846 = "Col. Americana";
+        r.KVL02847 = 10;
+        r.KVL02848 = 1;
+        r.KVL02849 = 44100;
+        r.KVL02850 = 3311;
+        r.KVL02858 = 10;
+      });
+    if (c.destination)
+      Header(1, "Destino", [](KVL02840& r) {
+        r.KVL02844 = "Destinatario";
+        r.KVL02847 = 11;
+        r.KVL02848 = 2;
+        r.KVL02849 = 64000;
+        r.KVL02850 = 8122;
+        r.KVL02858 = 11;
+      });
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, 1));
+    const QFACTURA& q = Row(1);
+    EXPECT_EQ(Clip(q.QCD), c.cd);
+    EXPECT_EQ(Clip(q.QEDO), c.edo);
+    EXPECT_EQ(q.QCP, c.cp);
+    EXPECT_EQ(Clip(q.QTEL), c.tel);
+    EXPECT_EQ(Clip(q.QCDEDOCP), c.cdedocp);
+    EXPECT_EQ(Clip(q.QNOMCLI), c.clientHeader ? "(     20 ) Cliente del encabezado" : "(     20 ) Cliente 20");
+    if (c.origin) {
+      EXPECT_EQ(Clip(q.QORIGENCOLONIA), "Col. Americana, Guadalajara, JAL C.P. 44100");
+      EXPECT_EQ(Clip(q.QORIGEN), "Guadalajara, JAL");
+      EXPECT_EQ(Clip(q.QORIGENCP), "44100");
+    }
+    if (c.destination) {
+      EXPECT_EQ(Clip(q.QDESTINO), "Monterrey, Nuevo León");
+    }
+  }
+}
+
+TEST_F(PrintQueueTest, ADocumentWithoutClientHeaderOrClientIsDropped) {
+  Document(1, [](KVL02800& r) { r.KVL02803 = 99; });
+  EXPECT_FALSE(Fill(1, 1));
+  EXPECT_EQ(queue.rows.Records(), 0u);
+  // A "Cliente" header stands in for the missing client.
+  Header(1, "Cliente", [](KVL02840& r) { r.KVL02844 = "Público en general"; });
+  EXPECT_TRUE(Fill(1, 1));
+  EXPECT_EQ(Clip(Row(1).QNOMCLI), "(     99 ) Público en general");
+}
+
+TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {
+  Add(Access::KVL03210, UNI, [](KVL03210& r) {
+    r.KVL03211 = 5;
+    r.KVL03212 = "T-105";
+    r.KVL03214 = 2019;
+    r.KVL03215 = "Kenworth T680";
+    r.KVL03217 = "ABC1234";
+  });
+  Add(Access::KVL03310, REM, [](KVL03310& r) {
+    r.KVL03311 = 8;
+    r.KVL03312 = "R-8";
+    r.KVL03313 = "REM0008";
+  });
+  Add(Access::KVL03600, TOPE, [](KVL03600& r) {
+    r.KVL03601 = 3;
+    r.KVL03402 = "Juan Pérez López";
+  });
+  Document(1, [](KVL02800& r) { r.KVL02820 = "Entregar   en andén 4 antes de las nueve de la mañana sin falta"; });
+  Waybill(1, [](KVL02830& r) {
+    r.KVL02838 = 5;
+    r.KVL02839 = 8;
+    r.KVL02843 = 3;
+    r.KVL02842 = "Dolly 7";
+    r.KVL02837 = Decimal<11, 2>("250");
+  });
+  ASSERT_TRUE(Fill(1, 1));
+  const QFACTURA& q = Row(1);
+  EXPECT_EQ(Clip(queue.ENCAB[1]), "Av. Juárez 120-B Centro");
+  EXPECT_EQ(Clip(queue.ENCAB[2]), "06600 - Cuauhtémoc México CDMX México");
+  EXPECT_EQ(Clip(queue.ENCAB[3]), "TEL.: ( 55) 55-12-34-56, R.F.C.: TUN-010101-AB1");
+  EXPECT_TRUE(queue.ENCAB[4].Blank());
+  EXPECT_EQ(Clip(q.QEXPEDICION), "México CDMX");
+  EXPECT_EQ(Clip(q.QUNIDAD), "T-105");
+  EXPECT_EQ(Clip(q.QMARCA), "Kenworth T");
+  EXPECT_EQ(Clip(q.QMODELO), "2019");
+  EXPECT_EQ(Clip(q.QPLACA1), "REM0008");
+  EXPECT_TRUE(q.QREMOLQUE2.Blank());
+  EXPECT_TRUE(q.QPLACA2.Blank());
+  EXPECT_EQ(Clip(q.QOPERADOR), "Juan Pérez López");
+  EXPECT_EQ(Clip(q.QDOLLY), "Dolly 7");
+  EXPECT_EQ(Amount(q.QCUOTATON), "250.00");
+  EXPECT_EQ(Clip(q.QCONDICIONES), "CONTADO");
+  EXPECT_EQ(Clip(q.QDIA), "9");
+  EXPECT_EQ(Clip(q.QMES), "Enero");
+  EXPECT_EQ(Clip(q.QANIO), "2020");
+  EXPECT_EQ(Clip(q.QOBSVDCP[1]), " Entregar en andén 4 antes");
+  EXPECT_EQ(Clip(q.QOBSVDCP[2]), " de las nueve de la mañana");
+  EXPECT_EQ(Clip(q.QOBSVDCP[3]), " sin falta");
+}
+
+TEST(WrapNotes, BreaksBetweenWordsAndDropsWhatDoesNotFit) {
+  struct Case {
+    const char* notes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"uno dos", {" uno dos"}},
+      {"uno    dos", {" uno dos"}},
+      {"aaaa bbbb cccc", {" aaaa", " bbbb", " cccc"}},
+      {"aaa bbb", {" aaa bbb"}},
+      {"aaaaaaaaaaaa", {"", " aaaaaaa"}},  // a word wider than the line is cut
+      {"a b c d e f g h", {" a b c d", " e f g h"}},
+      {"a1 b1 c1 d1 e1 f1 g1 h1", {" a1 b1", " c1 d1", " e1 f1", " g1 h1"}},
+      {"a1a1 b2b2 c3c3 d4d4 e5e5 f6f6 g7g7", {" a1a1", " b2b2", " c3c3", " d4d4", " e5e5", " f6f6"}},
+  };
+  for (const Case& c : cases) {
+    Array<Str<8>, 6> lines;
+    formats::WrapNotes(c.notes, lines);
+    for (std::size_t i = 1; i <= 6; ++i)
+      EXPECT_EQ(std::string(lines[i].View()), i <= c.lines.size() ? c.lines[i - 1] : "")
+          << c.notes << " line " << i;
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test

@@ -1,0 +1,273 @@
+// The print run: the format a type names, the documents a range and a
+// status select, and the printed mark, written only for documents that
+// really were printed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/kvlfor.h"
+#include "formats/print_fixture.h"
+#include "report/report_fixture.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl::test {
+namespace {
+
+using formats::PrintDocuments;
+using formats::RunEnd;
+using Folios = std::vector<ULONG>;
+
+// A procedure body run on its own thread with the type "CP" current there,
+// as a document form has it.
+std::function<void()> OnTypeThread(std::function<void()> body) {
+  return [body] {
+    const OpenTables open({Access::KVL02100});
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = "CP";
+    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
+    body();
+  };
+}
+
+TEST(FormatChoice, TheTypeFormatCertificateModeAndWaybillFlagPickTheFormat) {
+  struct Case {
+    const char* tipo;
+    bool certificate, waybillMode, cartaPorte;
+    const char* format;
+  } cases[] = {
+      {"Factura", true, true, false, "FormatoCFDCartaPorte"},
+      {"Factura", true, false, true, "FormatoCFDFactura"},
+      {"Factura", false, true, true, "ImprimeCartaPorte"},
+      {"Factura   ", false, false, false, "ImprimeCartaPorte"},
+      {"Pedido", true, true, true, "FormatoPedido"},
+      {"Cotización", false, false, false, "FormatoCotiza"},
+      {"Remisión", false, true, true, "FormatoRemCartaPorte"},
+      {"Remisión", true, false, false, "FormatoRemision"},
+      {"Nota de Crédito", false, true, false, "FormatoNota"},
+      {"", true, true, true, ""},
+      {"Remision", false, true, true, ""},
+      {"factura", true, true, true, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(formats::FormatFor(c.tipo, c.certificate, c.waybillMode, c.cartaPorte), c.format)
+        << c.tipo << " " << c.certificate << c.waybillMode << c.cartaPorte;
+}
+
+class PrintRunTest : public PrintTest {
+ protected:
+  // Folios 1 to 5 dated kDate + folio - 1; folio 4 already printed.
+  void FiveDocuments() {
+    for (ULONG folio = 1; folio <= 5; ++folio)
+      Document(folio, [folio](KVL02800& r) {
+        r.KVL02805 = kDate + static_cast<LONG>(folio) - 1;
+        r.KVL02828 = folio == 4 ? 1 : 0;
+      });
+  }
+  Folios Marks() {
+    Folios marked;
+    for (ULONG folio = 1; folio <= 5; ++folio)
+      if (Printed(folio)) marked.push_back(folio);
+    return marked;
+  }
+  formats::RunOutcome Run(LONG firstFolio, LONG lastFolio, LONG firstDate, LONG lastDate, const char* status,
+                          BYTE tarifas = 1) {
+    return PrintDocuments(queue, "CP", firstFolio, lastFolio, firstDate, lastDate, status, tarifas);
+  }
+};
+
+TEST_F(PrintRunTest, RangesAndStatusSelectTheDocuments) {
+  struct Case {
+    LONG firstFolio, lastFolio, firstDate, lastDate;
+    const char* status;
+    Folios printed;
+  } cases[] = {
+      {0, 0, 0, 0, "Todos", {1, 2, 3, 4, 5}},
+      {2, 0, 0, 0, "Todos", {2, 3, 4, 5}},
+      {2, 3, 0, 0, "Todos", {2, 3}},
+      {0, 0, kDate + 1, 0, "Todos", {2, 3, 4, 5}},
+      {0, 0, kDate + 1, kDate + 2, "Todos", {2, 3}},
+      {0, 0, 0, 0, "Pendientes", {1, 2, 3, 5}},
+      {0, 0, 0, 0, "Impresos", {4}},
+      {0, 0, 0, 0, "otro", {1, 2, 3, 4, 5}},
+      {6, 0, 0, 0, "Todos", {}},
+  };
+  FiveDocuments();
+  Document(1, [](KVL02800& r) { r.KVL02801 = "CQ"; });  // another type, same folio
+  FakeFormat format("FormatoRemCartaPorte", false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.firstFolio) + "-" + std::to_string(c.lastFolio) + " " + c.status);
+    const formats::RunOutcome outcome = Run(c.firstFolio, c.lastFolio, c.firstDate, c.lastDate, c.status);
+    EXPECT_EQ(outcome.folios, c.printed);
+    EXPECT_EQ(outcome.end, c.printed.empty() ? RunEnd::NothingToPrint : RunEnd::NotPrinted);
+    EXPECT_EQ(format.folios, c.printed.empty() ? format.folios : c.printed);
+  }
+  EXPECT_EQ(Marks(), Folios{4}) << "a run that printed nothing marks nothing";
+}
+
+TEST_F(PrintRunTest, OnlyPrintedDocumentsAreMarkedAndOnlyForPendingOrAll) {
+  struct Case {
+    const char* status;
+    bool printed;
+    RunEnd end;
+    Folios marks;
+  } cases[] = {
+      {"Pendientes", true, RunEnd::Printed, {1, 2, 3, 4, 5}},
+      {"Todos", true, RunEnd::Printed, {1, 2, 3, 4, 5}},
+      {"Impresos", true, RunEnd::Printed, {4}},
+      {"Pendientes", false, RunEnd::NotPrinted, {4}},
+      {"Todos", false, RunEnd::NotPrinted, {4}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.status) + (c.printed ? " printed" : " cancelled"));
+    Empty(Access::KVL02800);
+    FiveDocuments();
+    FakeFormat format("FormatoRemCartaPorte", c.printed);
+    const formats::RunOutcome outcome = Run(0, 0, 0, 0, c.status);
+    EXPECT_EQ(outcome.end, c.end);
+    EXPECT_EQ(format.runs, 1);
+    EXPECT_EQ(Marks(), c.marks);
+  }
+}
+
+TEST_F(PrintRunTest, APendingDocumentPrintsOnce) {
+  Document(7);
+  FakeFormat format("FormatoRemCartaPorte", true);
+  EXPECT_EQ(Run(7, 7, kDate, kDate, "Pendientes").marked, Folios{7});
+  const formats::RunOutcome again = Run(7, 7, kDate, kDate, "Pendientes");
+  EXPECT_EQ(again.end, RunEnd::NothingToPrint);
+  EXPECT_EQ(format.runs, 1);
+}
+
+TEST_F(PrintRunTest, ADroppedDocumentIsNeitherPrintedNorMarked) {
+  Document(1);
+  Document(2, [](KVL02800& r) { r.KVL02803 = 99; });  // no client, no header
+  FakeFormat format("FormatoRemCartaPorte", true);
+  const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Pendientes");
+  EXPECT_EQ(outcome.folios, Folios{1});
+  EXPECT_EQ(Printed(1), 1);
+  EXPECT_EQ(Printed(2), 0);
+  // Only dropped documents: nothing to print.
+  Empty(Access::KVL02800);
+  Document(3, [](KVL02800& r) { r.KVL02803 = 99; });
+  EXPECT_EQ(Run(0, 0, 0, 0, "Pendientes").end, RunEnd::NothingToPrint);
+  EXPECT_EQ(Printed(3), 0);
+}
+
+TEST_F(PrintRunTest, AFormatNotAvailableOrUnknownPrintsAndMarksNothing) {
+  struct Case {
+    const char* tipo;
+    const char* certificate;
+    const char* format;
+  } cases[] = {
+      {"", "", ""},
+      {"Desconocido", "", ""},
+      {"Factura", "", "ImprimeCartaPorte"},
+      {"Factura", "CP.cer", "FormatoCFDCartaPorte"},
+      {"Pedido", "", "FormatoPedido"},
+  };
+  Document(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tipo);
+    CurrentType([&](KVL02100& r) {
+      r.KVL02116 = c.tipo;
+      r.KVL02121 = c.certificate;
+    });
+    const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Pendientes");
+    EXPECT_EQ(outcome.end, RunEnd::NoFormat);
+    EXPECT_EQ(outcome.format, c.format);
+    EXPECT_EQ(Printed(1), 0);
+  }
+}
+
+// A format that runs a real report through the report procedure, the
+// previewer answered as the script says.
+class ReportFormat {
+ public:
+  ReportFormat(ScriptedUi& ui, RecordingPrinter& printer)
+      : scope_("FormatoRemCartaPorte", [&ui, &printer](const formats::PrintQueue& q) {
+          Queue<formats::QFACTURA> rows = q.rows;
+          report::ReportRunSettings settings;
+          settings.procedure = "FormatoRemCartaPorte";
+          return formats::OutcomeOf(RunSampleList(
+              rows, {Sample<formats::QFACTURA>("n_6", [](const formats::QFACTURA& r) { return r.QFOLIO; })}, ui,
+              printer, settings));
+        }) {}
+
+ private:
+  ScopedFormat scope_;
+};
+
+TEST_F(PrintRunTest, TheMarkFollowsWhatTheUserDidInThePreviewer) {
+  struct Case {
+    const char* name;
+    std::vector<int> answers;  // the preview question: 1 yes, 2 no, 3 cancel
+    bool printFromPreview;
+    bool marked;
+  } cases[] = {
+      {"previewed and printed", {1}, true, true},
+      {"previewed, closed", {1}, false, false},
+      {"printed without preview", {2}, false, true},
+      {"question cancelled", {3}, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Empty(Access::KVL02800);
+    Document(1);
+    ScriptedUi ui;
+    ui.answers.assign(c.answers.begin(), c.answers.end());
+    ui.printFromPreview = c.printFromPreview;
+    RecordingPrinter printer;
+    ReportFormat format(ui, printer);
+    Run(0, 0, 0, 0, "Pendientes");
+    EXPECT_EQ(Printed(1), c.marked ? 1 : 0);
+    EXPECT_EQ(printer.jobs.empty(), !c.marked);
+  }
+}
+
+TEST_F(PrintRunTest, TheEntryIsRegisteredByNameAndTellsHowTheRunEnded) {
+  const auto entry = ui::FindFunction<formats::LlenadoDoctosEntry>("LLENADODOCTOS");
+  ASSERT_TRUE(entry);
+  Document(1);
+  FakeFormat format("FormatoRemCartaPorte", true);
+  struct Case {
+    const char* status;
+    const char* message;
+  } cases[] = {
+      {"Pendientes", "Impresión Terminada ..."},
+      {"Pendientes", "No hay registros para imprimir ..."},
+  };
+  for (const auto& c : cases) {
+    ui::START(OnTypeThread([&] { entry("CP", 1, 1, kDate, kDate, c.status, 1); }));
+    const ui::ShownMessage box = Box();
+    EXPECT_EQ(box.text, c.message);
+    EXPECT_EQ(box.caption, "A V I S O");
+    ASSERT_TRUE(server->Settle());
+  }
+  EXPECT_EQ(format.runs, 1);
+  EXPECT_EQ(Printed(1), 1);
+}
+
+TEST_F(PrintRunTest, AFormatNotAvailableIsSaidSo) {
+  Document(1);
+  CurrentType([](KVL02100& r) { r.KVL02116 = "Pedido"; });
+  ui::START(OnTypeThread([] { LlenadoDoctos("CP", 0, 0, 0, 0, "Pendientes", 1); }));
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, "El Tipo de Formato \"Pedido\" no está disponible:\nno se imprimió ni se marcó ningún documento . . .");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Printed(1), 0);
+}
+
+TEST(KvlForAbout, ReportsItsVersionAndClearsTheKind) {
+  const Globals saved = GLO;
+  GLO.VERSION = 7;
+  GLO.TIPO = "Facturas";
+  AcercaDeKvlFor();
+  EXPECT_EQ(GLO.VERSION, 30);
+  EXPECT_TRUE(GLO.TIPO.Blank());
+  GLO = saved;
+}
+
+}  // namespace
+}  // namespace kvl::test
