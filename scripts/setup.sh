@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev qt6-base-dev qt6-translations-l10n zlib1g-dev libsodium-dev libssl-dev openssl
   poppler-utils fonts-dejavu-core fonts-liberation
+  xvfb
 )
 
 missing=()

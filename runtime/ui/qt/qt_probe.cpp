@@ -30,6 +30,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -159,24 +160,62 @@ int SelectedRow(WindowId window, ControlId list) {
   });
 }
 
+namespace {
+// An image in widget pixels (device pixels and widget pixels agree) as
+// plain values.
+Image PlainImage(QImage img, QSize size) {
+  Image out;
+  img = img.convertToFormat(QImage::Format_RGB32);
+  if (img.size() != size) img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  out.width = img.width();
+  out.height = img.height();
+  out.pixels.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
+  for (int y = 0; y < out.height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<Colour>(line[x] & 0xFFFFFF));
+  }
+  return out;
+}
+
+// The widget, or the dialog `request` when `window` is 0.
+QWidget* WindowOrDialog(QtServer& s, WindowId window, RequestId request) {
+  if (window != 0) return WidgetOf(s, window, 0);
+  for (const auto& d : s.Dialogs())
+    if (d.request == request && d.widget) return d.widget;
+  return nullptr;
+}
+
+// The display's pixels where `w` stands, read back from the screen.
+Image ScreenPixels(QWidget* w) {
+  if (!w || !w->isVisible()) return {};
+  QScreen* screen = w->screen();
+  if (!screen) return {};
+  Settle();
+  const QPoint at = w->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+  return PlainImage(screen->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage(), w->size());
+}
+}  // namespace
+
 Image Grab(WindowId window, ControlId control) {
   return OnGui<Image>([=](QtServer& s) {
-    Image out;
     QWidget* w = WidgetOf(s, window, control);
-    if (!w) return out;
-    QImage img = GrabImage(w);
-    // Device pixels and widget pixels agree: measure in widget pixels.
-    if (img.devicePixelRatio() != 1.0)
-      img = img.scaled(w->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    out.width = img.width();
-    out.height = img.height();
-    out.pixels.reserve(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-      for (int x = 0; x < out.width; ++x) out.pixels.push_back(static_cast<Colour>(line[x] & 0xFFFFFF));
-    }
-    return out;
+    return w ? PlainImage(GrabImage(w), w->size()) : Image{};
   });
+}
+
+Image GrabBox(RequestId request) {
+  return OnGui<Image>([=](QtServer& s) {
+    QWidget* w = WindowOrDialog(s, 0, request);
+    return w ? PlainImage(GrabImage(w), w->size()) : Image{};
+  });
+}
+
+Image OnScreen(WindowId window) {
+  return OnGui<Image>([=](QtServer& s) { return ScreenPixels(WindowOrDialog(s, window, 0)); });
+}
+
+Image BoxOnScreen(RequestId request) {
+  return OnGui<Image>([=](QtServer& s) { return ScreenPixels(WindowOrDialog(s, 0, request)); });
 }
 
 bool SavePng(WindowId window, const std::string& path) {

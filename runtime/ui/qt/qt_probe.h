@@ -41,6 +41,13 @@ ControlId Parent(WindowId window, ControlId control);
 
 // The window (control 0) or one control as it is painted now.
 Image Grab(WindowId window, ControlId control = 0);
+// A dialog the server shows (see Boxes) as it is painted now.
+Image GrabBox(RequestId request);
+// What the display shows where the window or the dialog stands, read back
+// from the screen: the window's painting reached the display when it
+// matches Grab. Empty when it is not shown.
+Image OnScreen(WindowId window);
+Image BoxOnScreen(RequestId request);
 // Writes the window as painted now to a PNG file; false on failure.
 bool SavePng(WindowId window, const std::string& path);
 
