@@ -226,6 +226,21 @@ TEST_F(WaybillFormTest, NewDocumentOffersValidTypesAndProposesTheirFolio) {
   EXPECT_EQ(Stored(Access::KVL02800), 0);
 }
 
+// More valid types than 200 characters hold: the drop list offers every one.
+TEST_F(WaybillFormTest, EveryValidTypeIsOffered) {
+  std::vector<std::string> codes;
+  for (int i = 1; i <= 50; ++i) {
+    codes.push_back("T" + std::string(i < 10 ? "00" : "0") + std::to_string(i));
+    StoreType({.code = codes.back().c_str(), .counter = 1});
+  }
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Items(kAdd, kTypeList), codes) << "50 codes of 4 need 249 characters";
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
 // No type a new document may take: an empty choice, no folio.
 TEST_F(WaybillFormTest, NoValidTypeLeavesTheChoiceEmpty) {
   StoreType({.code = "CFD", .counter = 1, .certificate = "cfd.cer", .validTo = kToday - 1});
