@@ -4,9 +4,11 @@
 //
 // The form owns one of each value set (form_values.h and its own
 // FormVariables); the pieces it calls take them by reference. What the
-// form leaves to other pieces is reached through WaybillSeams, each blank
-// until wired: a blank completion check passes, a blank save step writes
-// nothing more, and a control whose action is not wired stays disabled.
+// form leaves to other pieces is reached through WaybillSeams, wired once
+// to this library's pieces (WiredSeams). A blank seam (a test's) does
+// nothing: a blank completion check passes, a blank save step writes
+// nothing more, a key whose dialog is blank does nothing, and a control
+// whose action is blank stays disabled.
 //
 // Namespace kvl::waybill.
 #pragma once

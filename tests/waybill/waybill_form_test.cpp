@@ -837,7 +837,7 @@ TEST_F(WaybillRoadTest, ATakenFolioIsReplacedAndNothingSaved) {
 TEST_F(WaybillRoadTest, AWriteRefusedMidSaveKeepsNothing) {
   Capture();
   Exec("CREATE TRIGGER refused BEFORE INSERT ON KVL02830 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
-  KVL_OK(server->Press(kAdd, "?Acepta"));
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "LOC:POLIZA"));  // Enter presses "&Acepta"
   ASSERT_TRUE(server->WaitDialog());
   Box("Yes");
   ASSERT_TRUE(server->WaitDialog());
