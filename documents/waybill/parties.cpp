@@ -183,6 +183,27 @@ PartyOutcome Resolve(Party party, ModVariables& mod, FreightVariables& loc, KVL0
 
 }  // namespace
 
+PartyOutcome CheckCapturedClient(ModVariables& mod, FreightVariables& loc, KVL02800& doc,
+                                 const PartySettings& settings, const PartyLines& lines, const Dialogue& dialogue) {
+  PartyOutcome out;
+  party::ClientCheck check;
+  check.newDocument = settings.newDocument;
+  check.pays = text::Clip(loc.COBRAR.View()) == PayerWord(Party::Client);
+  check.captureDate = settings.captureDate;
+  check.dueOnDate = party::DueOnDate::NotYet;
+  const party::ClientNotices notices =
+      party::CheckClient(mod.NCLIENTE, mod.ACLIENTE.Clip(), settings.restrictions, check);
+  if (notices.Any()) {
+    if (dialogue.notify) dialogue.notify(notices.Box());
+    mod.NCLIENTE = 0;
+    mod.ACLIENTE = "";
+    out.rejected = true;
+    return out;
+  }
+  ApplyTerms(Party::Client, mod, loc, doc, settings, lines, dialogue, out);
+  return out;
+}
+
 const char* PayerWord(Party party) {
   switch (party) {
     case Party::Shipper: return "Remitente";

@@ -136,6 +136,13 @@ PartyOutcome BuscaDestinatario(ModVariables& mod, FreightVariables& loc, KVL0280
 PartyOutcome BuscaCliente(ModVariables& mod, FreightVariables& loc, KVL02800& doc, const PartySettings& settings,
                           const PartyLines& lines, const PartyCalls& calls);
 
+// The client captured by the form's "Cliente" button, checked (a new
+// waybill also against the sales restrictions; one box for what is found,
+// then its keys blank and nothing applied), and its terms applied as a
+// paying party's.
+PartyOutcome CheckCapturedClient(ModVariables& mod, FreightVariables& loc, KVL02800& doc,
+                                 const PartySettings& settings, const PartyLines& lines, const Dialogue& dialogue);
+
 // The document's client by "Cobrar a:": the captured client when "Cliente"
 // pays, the shipper when the shipper or the consignee pays, unchanged
 // otherwise.

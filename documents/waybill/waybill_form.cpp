@@ -4,6 +4,7 @@
 // actions of its catalog keys and amounts, and its closing.
 #include "documents/waybill/waybill_form.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/catalog/catalog.h"
@@ -17,6 +18,7 @@
 #include "documents/waybill/freight.h"
 #include "documents/waybill/unit_checks.h"
 #include "documents/waybill/waybill_lines.h"
+#include "documents/waybill/waybill_save.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -34,20 +36,42 @@ namespace kvl {
 namespace waybill {
 
 WaybillSeams& Seams() {
-  static WaybillSeams seams;
+  static WaybillSeams seams = WiredSeams();
   return seams;
+}
+
+std::vector<std::string> DetailLines(std::string_view detail) {
+  constexpr std::size_t kWidth = 50, kLines = 10;
+  std::vector<std::string> lines(kLines);
+  std::size_t at = 1;
+  std::size_t from = 0;
+  while (from < detail.size() && at < kLines) {
+    const std::size_t end = std::min(detail.find(' ', from), detail.size());
+    const std::string word(detail.substr(from, std::min(end - from, kWidth)));
+    from = end + 1;
+    if (word.empty()) continue;
+    std::string& current = lines[at];
+    // An empty line always takes the word, so a word of 50 moves on once.
+    if (!current.empty() && current.size() + word.size() + 1 > kWidth) {
+      if (++at == kLines) break;
+      lines[at] = word;
+    } else {
+      current = current.empty() ? word : current + " " + word;
+    }
+  }
+  return lines;
 }
 
 OfferedTypes NewDocumentTypes(LONG date, ULONG generalCounter) {
   OfferedTypes offered;
-  const std::vector<std::string> codes = folios::ValidDocumentTypes(date, generalCounter);
-  for (const std::string& code : codes) {
+  offered.codes = folios::ValidDocumentTypes(date, generalCounter);
+  for (const std::string& code : offered.codes) {
     // Only whole codes: one that no longer fits is left out.
     const std::string next = offered.choices.empty() ? code : offered.choices + "|" + code;
     if (next.size() > 200) break;
     offered.choices = next;
   }
-  if (!codes.empty()) offered.first = codes.front();
+  if (!offered.codes.empty()) offered.first = offered.codes.front();
   return offered;
 }
 
@@ -234,6 +258,7 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
+constexpr ui::ControlId kGoodsList = kLineControls + 100 * kGoods;
 
 // The controls of one list of lines, as the declared lines give them.
 std::vector<ui::Control> ListControls(std::vector<ui::Control>& all, std::size_t list) {
@@ -296,7 +321,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
              prompt("Entregar en:"), shown(kConsigneeDelivery, mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
              prompt("R.F.C.:"), shown(kConsigneeRfc, mod.DRFC, "@s15", "MOD:DRFC"),
              prompt("Teléfono:"), shown(kConsigneePhone, mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), 300),
-      d::Sized(group("", {prompt("D.Crédito:"), f.Entry(kDays, loc.DIAS, "@n-5").Use("LOC:DIAS"),
+      d::Sized(group("", {prompt("D.Crédito:"), f.Entry(kDays, s.freight.DIAS, "@n-5").Use("LOC:DIAS"),
                  prompt("I.V.A.:"), f.Entry(kVat, MDOC.KVL02832, "@n3~%~"),
                  prompt("Retención:"), f.Entry(kRetention, fr.RETENCION, "@n3~%~").Use("LOC:RETENCION"),
                  f.Check(kDollars, "¿ Dólares ?", MDOC.KVL02811),
@@ -431,6 +456,7 @@ class WaybillForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (asked == Request::Delete) Request = OriginalRequest = Request::Delete;
     if (level != Level::Benign) return level;
+    for (FileManager* file : WaybillSaveFiles()) AddSaveFile(*file);
     numeric_ = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
     ClientKeyEntries();
     s_.freight.COBRAR = "Remitente";
@@ -442,6 +468,25 @@ class WaybillForm : public DocumentForm {
     original_ = File().SaveBuffer();
     LinesAsOpened();
     return Level::Benign;
+  }
+
+  void SetAlerts() override {
+    DocumentForm::SetAlerts();
+    if (!Win) return;
+    Win->Alert(ui::key::Enter);
+    for (int n = 7; n <= 11; ++n) Win->Alert(ui::key::F(n));
+  }
+
+  // Enter and F7 to F11: the goods list's own while it has the focus (not
+  // Enter), else the window's.
+  int TakeEvent() override {
+    if (Win && Event() == ui::EventKind::AlertKey && FormKey(Win->Current().key)) {
+      const int key = Win->Current().key;
+      if (key != ui::key::Enter && Field() == kGoodsList) GoodsKey(key);
+      else WindowKey(key);
+      return Level::Notify;
+    }
+    return DocumentForm::TakeEvent();
   }
 
   int TakeAccepted() override {
@@ -604,8 +649,8 @@ class WaybillForm : public DocumentForm {
     Disable({kTypeList, kCobrar, kAccept});
   }
 
-  // The client capture is another piece's: its button stays disabled
-  // until it is wired, and while another party pays.
+  // The client capture's button: disabled while another party pays (and
+  // while the capture is not wired).
   void ClientButton() {
     const bool on = Seams().clientCapture && text::Clip(s_.freight.COBRAR.View()) == "Cliente" &&
                     Request != Request::View;
@@ -615,7 +660,7 @@ class WaybillForm : public DocumentForm {
   void WindowOpened() {
     FormVariables& loc = s_.loc;
     ReadSettings();
-    Win->Set(kLineControls + 100 * kGoods, ui::Prop::Tip,
+    Win->Set(kGoodsList, ui::Prop::Tip,
              std::string("<F9> Calcula Flete según cuota por viaje\n<F10> Calcula Flete según cuota por tonelada\n"
                          "<F11> Calcula Flete según cuota por embalaje"));
     Win->Hide(kTabInvoice);
@@ -697,7 +742,7 @@ class WaybillForm : public DocumentForm {
     const OfferedTypes types = NewDocumentTypes(GLO.VENFECHA, loc.GENERAL);
     loc.TXTKVL02101 = types.choices;
     loc.TIPODOCTO = types.first;
-    Win->Set(kTypeList, ui::Prop::Items, Codes(types.choices));
+    Win->Set(kTypeList, ui::Prop::Items, types.codes);
     MDOC.KVL02818 = CVTA.KVL02006;
     MDOC.KVL02819 = CVTA.KVL02007;
     MDOC.KVL02832 = static_cast<BYTE>(loc.IVAGRAL);
@@ -775,14 +820,15 @@ class WaybillForm : public DocumentForm {
     unit.TXTREMUNO = Description(unit.REMUNO, "KVL03310");
     unit.TXTREMDOS = Description(unit.REMDOS, "KVL03310");
     const WaybillSeams& seams = Seams();
-    if (seams.shipper) seams.shipper(s_);
+    if (seams.shipper) ApplyParty(seams.shipper, false);
     BuscaRuta(s_.mod, s_.freight, MDOC);
-    if ((s_.mod.NDESTINO != 0 || !text::Clip(s_.mod.ADESTINO.View()).empty()) && seams.consignee) seams.consignee(s_);
+    if ((s_.mod.NDESTINO != 0 || !text::Clip(s_.mod.ADESTINO.View()).empty()) && seams.consignee)
+      ApplyParty(seams.consignee, true);
     if (s_.mod.NCLIENTE != 0 || !text::Clip(s_.mod.ACLIENTE.View()).empty()) {
       Win->Unhide(kTabClient);
-      if (seams.client) seams.client(s_);
+      if (seams.client) ApplyParty(seams.client, false);
     }
-    loc.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
+    s_.freight.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
     Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
     s_.freight.COTIZA = MDOC.KVL02812;
     loc.TRAMOS = TDOC.KVL02117;
@@ -815,17 +861,6 @@ class WaybillForm : public DocumentForm {
       case Request::View: Win->SetTitle("Consulta Documentos"); break;
       default: Win->SetTitle(""); break;
     }
-  }
-
-  static std::vector<std::string> Codes(const std::string& bar) {
-    std::vector<std::string> codes;
-    std::size_t from = 0;
-    while (from < bar.size()) {
-      const std::size_t end = std::min(bar.find('|', from), bar.size());
-      codes.push_back(bar.substr(from, end - from));
-      from = end + 1;
-    }
-    return codes;
   }
 
   static std::string Description(ULONG key, const char* label) {
@@ -918,7 +953,7 @@ class WaybillForm : public DocumentForm {
   }
 
   void DueFromDays() {
-    MDOC.KVL02806 = MDOC.KVL02805 + s_.loc.DIAS;
+    MDOC.KVL02806 = MDOC.KVL02805 + s_.freight.DIAS;
     ShowAll();
   }
 
@@ -1017,8 +1052,31 @@ class WaybillForm : public DocumentForm {
       key = taken;
     }
     const auto& resolve = consignee ? Seams().consignee : Seams().shipper;
-    if (resolve) resolve(s_);
+    if (resolve && !ApplyParty(resolve, consignee)) return;
     ShowAll();
+  }
+
+  // A party resolved over copies of the lists, the outcome put back: the
+  // classifier lines it replaced, the charges it changed, the totals. A
+  // rejected party's key entry takes the focus (answers false).
+  bool ApplyParty(const WaybillSeams::PartySeam& resolve, bool consignee) {
+    const std::vector<KVL02910> goods = GoodsOf(*this);
+    std::vector<KVL02820> charges = ChargesOf(*this);
+    std::vector<KVL02810> classifiers = ClassifiersOf(*this);
+    const PartyOutcome out = resolve(s_, PartyLines{&goods, &charges, &classifiers});
+    if (out.classifiersReplaced) PutClassifiers(*this, classifiers);
+    std::vector<std::size_t> changed = out.vatChanged;
+    if (out.cpacRecomputed) {
+      changed.resize(charges.size());
+      for (std::size_t i = 0; i < changed.size(); ++i) changed[i] = i;
+    }
+    PutCharges(*this, charges, changed);
+    LineTotals(*this, s_.loc, s_.freight);
+    if (!out.rejected) return true;
+    ShowAll();
+    if (out.focus == KeyField::Number) Win->Select(consignee ? kConsignee : kShipper);
+    else if (out.focus == KeyField::Alpha) Win->Select(consignee ? kConsigneeKey : kShipperKey);
+    return false;
   }
 
   // "Cobrar a:": another payer than a captured client drops it; the
@@ -1060,7 +1118,7 @@ class WaybillForm : public DocumentForm {
   void CaptureClient() {
     if (!Seams().clientCapture) return;
     Update();
-    Seams().clientCapture(s_);
+    ApplyParty(Seams().clientCapture, false);
     ShowAll();
   }
 
@@ -1188,8 +1246,190 @@ class WaybillForm : public DocumentForm {
       return;
     }
     Update();
-    if (Seams().completionChecks && !Seams().completionChecks(s_)) return;
+    if (Seams().completionChecks && !Seams().completionChecks(s_)) {
+      ShowAll();
+      Win->Select(kFolio);
+      return;
+    }
     PostCompleted();
+  }
+
+  // --- Keys -------------------------------------------------------------------------
+
+  static bool FormKey(int key) { return key == ui::key::Enter || (key >= ui::key::F(7) && key <= ui::key::F(11)); }
+
+  // Enter presses "&Acepta"; F7 taxes (add, change); F8 parameters
+  // (change: they are saved with the document); F9, F10, F11 the stored
+  // shipper, consignee and client (not while adding).
+  void WindowKey(int key) {
+    const BYTE mode = static_cast<BYTE>(s_.loc.MODO);
+    if (key == ui::key::Enter) return Accept();
+    if (key == ui::key::F(7)) {
+      if (mode == Request::Insert || mode == Request::Change) Taxes();
+      return;
+    }
+    if (key == ui::key::F(8)) {
+      if (mode == Request::Change) Parameters();
+      return;
+    }
+    if (mode != Request::Insert) StoredParty(key);
+  }
+
+  // The key's dialog may open: a supervisor, or the user's permission.
+  bool Permitted(const char* option) {
+    s_.loc.ENTRAR = Seams().permitted && Seams().permitted(option) ? 1 : 0;
+    if (s_.loc.ENTRAR == 0) ui::MESSAGE("Verifique sus Permisos de Accesos...", "AVISO", ui::MessageIcon::Asterisk);
+    return s_.loc.ENTRAR != 0;
+  }
+
+  // The VAT and retention amounts typed by hand; the total follows them
+  // (the amounts stand until they are next computed).
+  void Taxes() {
+    if (!Seams().taxes || !Permitted("Importes de Impuestos")) return;
+    Update();
+    ModVariables& mod = s_.mod;
+    FreightVariables& fr = s_.freight;
+    mod.APORCENTAJES = 0;
+    mod.IMPIVA = MDOC.KVL02824;
+    mod.IMPRETENCION = fr.IRETENCION;
+    Seams().taxes(mod);
+    if (mod.APORCENTAJES == 1) {
+      MDOC.KVL02824 = mod.IMPIVA;
+      fr.IRETENCION = mod.IMPRETENCION;
+      MDOC.KVL02825 = Number(MDOC.KVL02821) - Number(MDOC.KVL02822) + Number(fr.TCONCEPTO) + Number(MDOC.KVL02824) -
+                      Number(fr.IRETENCION);
+    }
+    ShowAll();
+  }
+
+  // The document's parameters, taken into the header being changed and
+  // saved with it (the cancellation data into its electronic invoice).
+  void Parameters() {
+    if (!Seams().parameters || !Permitted("Parámetros de Documentos")) return;
+    Update();
+    ModVariables& mod = s_.mod;
+    FormVariables& loc = s_.loc;
+    mod.APARAMETROS = 0;
+    mod.FECHA = MDOC.KVL02805;
+    mod.IMPRESO = MDOC.KVL02828;
+    mod.CANCELA = MDOC.KVL02831;
+    mod.CCAR = MDOC.KVL02830;
+    mod.DCREDITO = static_cast<ULONG>(std::max<LONG>(s_.freight.DIAS, 0));
+    mod.VFECHA = MDOC.KVL02806;
+    mod.TINFORME = MDOC.KVL02833;
+    mod.FINFORME = MDOC.KVL02834;
+    mod.TREFER = MDOC.KVL02807;
+    mod.FREFER = MDOC.KVL02808;
+    mod.RECEPCION = MDOC.KVL02840;
+    mod.FCANCELA = static_cast<LONG>(loc.KVL02870);
+    mod.HCANCELA = static_cast<LONG>(loc.KVL02871);
+    mod.MCANCELA = loc.KVL02872;
+    Seams().parameters(mod);
+    if (mod.APARAMETROS == 1) {
+      MDOC.KVL02805 = mod.FECHA;
+      MDOC.KVL02828 = mod.IMPRESO;
+      MDOC.KVL02831 = mod.CANCELA;
+      MDOC.KVL02830 = mod.CCAR;
+      s_.freight.DIAS = static_cast<LONG>(mod.DCREDITO);
+      MDOC.KVL02806 = mod.VFECHA;
+      MDOC.KVL02833 = mod.TINFORME;
+      MDOC.KVL02834 = mod.FINFORME;
+      MDOC.KVL02807 = mod.TREFER;
+      MDOC.KVL02808 = mod.FREFER;
+      MDOC.KVL02840 = mod.RECEPCION;
+      loc.KVL02870 = static_cast<ULONG>(mod.FCANCELA);
+      loc.KVL02871 = static_cast<ULONG>(mod.HCANCELA);
+      loc.KVL02872 = mod.MCANCELA;
+      loc.PARAMETROS = 1;
+    }
+    ShowAll();
+  }
+
+  // F9, F10, F11: the stored shipper, consignee or client, while the
+  // document is not posted to receivables.
+  void StoredParty(int key) {
+    const WaybillSeams& seams = Seams();
+    const auto& open = key == ui::key::F(9) ? seams.editShipper : key == ui::key::F(10) ? seams.editConsignee
+                                                                                        : seams.editClient;
+    if (!open) return;
+    if (MDOC.KVL02830 != 0) {
+      ui::MESSAGE("El documento ya esta afectado a cuentas por cobrar ...", kNotice, ui::MessageIcon::Asterisk);
+      return;
+    }
+    Update();
+    open(s_.mod);
+    ShowAll();
+  }
+
+  // The goods list's keys act on the line under the cursor: F7 the detail
+  // text, F8 the line's trip data, F9, F10, F11 its freight per trip, ton
+  // and packaging.
+  void GoodsKey(int key) {
+    if (Request == Request::View) return;
+    if (key == ui::key::F(7)) return LineDetail();
+    const int row = Win->Selected(kGoodsList);
+    std::vector<KVL02910> goods = GoodsOf(*this);
+    if (row < 1 || row > static_cast<int>(goods.size())) return;
+    KVL02910& line = goods[static_cast<std::size_t>(row - 1)];
+    if (key == ui::key::F(8)) return TripDataKey(row, line);
+    const Dialogue dialogue = MessageBoxes();
+    const KeyOutcome out = key == ui::key::F(9)    ? FeePerTrip(line, s_.mod, s_.freight, MDOC, dialogue)
+                           : key == ui::key::F(10) ? FeePerTon(line, s_.mod, s_.freight, MDOC, dialogue)
+                                                   : FeePerPackage(line, s_.freight, dialogue);
+    if (out.store) {
+      ChangeLine(kGoods, row, &line);
+      return Reprice();
+    }
+    if (out.showFee) ShowAll();
+  }
+
+  void TripDataKey(int row, KVL02910& line) {
+    if (line.KVL02921 == 0 || !Seams().tripData) return;
+    ModVariables& mod = s_.mod;
+    mod.TRAMO = std::string(line.KVL02914.View()).substr(0, 30);
+    mod.INFORMEUNO = line.KVL02922.View();
+    mod.INFORMEDOS = line.KVL02923.View();
+    mod.ACEPTA = 0;
+    Seams().tripData(s_);
+    if (mod.ACEPTA == 0) return;
+    line.KVL02922 = mod.INFORMEUNO.View();
+    line.KVL02923 = mod.INFORMEDOS.View();
+    ChangeLine(kGoods, row, &line);
+    ShowLines(kGoods);
+  }
+
+  // The contents of the lines after the first as one text to edit, then
+  // laid out again on lines 2 to 10 of up to 50 characters.
+  void LineDetail() {
+    if (!Seams().lineDetail) return;
+    const std::vector<KVL02910> goods = GoodsOf(*this);
+    std::string joined;
+    for (std::size_t i = 1; i < goods.size(); ++i) {
+      if (i > 1) joined += ' ';
+      joined += text::Clip(text::TrimLeft(goods[i].KVL02914.View()));
+    }
+    s_.mod.RENGLONES = joined;
+    Seams().lineDetail(s_.mod);
+    const std::vector<std::string> detail = DetailLines(s_.mod.RENGLONES.View());
+    for (std::size_t i = 0; i < detail.size(); ++i) s_.loc.DETALLE[i] = detail[i];
+    for (std::size_t i = 1; i < detail.size(); ++i) {
+      if (detail[i].empty()) continue;
+      const int position = static_cast<int>(i) + 1;
+      if (position <= static_cast<int>(goods.size())) {
+        KVL02910 line = goods[i];
+        line.KVL02914 = detail[i];
+        ChangeLine(kGoods, position, &line);
+      } else {
+        KVL02910 line{};
+        line.KVL02911 = MDOC.KVL02801;
+        line.KVL02912 = MDOC.KVL02802;
+        line.KVL02913 = static_cast<ULONG>(position);
+        line.KVL02914 = detail[i];
+        AddLine(kGoods, &line);
+      }
+    }
+    LineTotals(*this, s_.loc, s_.freight);
+    ShowLines(kGoods);
   }
 
   void ShowAll() {
@@ -1220,7 +1460,7 @@ void UpdateCartaPorte() {
                    &*Access::KVL00600, &*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03420, &*Access::KVL00160,
                    &*Access::KVL01200, &*Access::KVL01300, &*Access::KVL01600, &*Access::KVL01610, &*Access::KVL00100,
                    &*Access::KVL02200, &*Access::KVL02400, &*Access::KVL01100, &*Access::KVL01110, &*Access::KVL02820,
-                   &*Access::KVL02810, &*Access::KVL02910});
+                   &*Access::KVL02810, &*Access::KVL02910, &*Access::KVL91000, &*Access::KVL91100});
   WaybillForm form(*sets);
   catalog::StartForm(form, fields, window, {"UpdateCartaPorte", "Documento", kOk, kCancel});
   lines.Attach(form);

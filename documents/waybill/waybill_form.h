@@ -4,9 +4,11 @@
 //
 // The form owns one of each value set (form_values.h and its own
 // FormVariables); the pieces it calls take them by reference. What the
-// form leaves to other pieces is reached through WaybillSeams, each blank
-// until wired: a blank completion check passes, a blank save step writes
-// nothing more, and a control whose action is not wired stays disabled.
+// form leaves to other pieces is reached through WaybillSeams, wired once
+// to this library's pieces (WiredSeams). A blank seam (a test's) does
+// nothing: a blank completion check passes, a blank save step writes
+// nothing more, a key whose dialog is blank does nothing, and a control
+// whose action is blank stays disabled.
 //
 // Namespace kvl::waybill.
 #pragma once
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "documents/waybill/form_values.h"
+#include "documents/waybill/parties.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/decimal.h"
@@ -41,7 +44,6 @@ struct FormVariables {
   BYTE PCONCEPTO = 0;        // the form began the first row's edit itself
   BYTE CMODO = 0;            // request of the last charge row action
   BYTE SWINFORMES = 0;       // trip data already offered for the goods row
-  LONG DIAS = 0;             // credit days
   ULONG IVAGRAL = 0;         // general VAT percentage
   BYTE LIMITE = 0, SALDOS = 0, EXIST = 0, BAJAS = 0;  // sales restrictions
   ULONG CCON = 0, CCAN = 0;  // cash-sale and cancelled-sales clients
@@ -51,6 +53,8 @@ struct FormVariables {
   Decimal<11, 2> SEGURO;     // insurance offered
   BYTE VLICENCIA = 0, VSEGURO = 0;  // licence and insurance checks
   BYTE ENTRAR = 0;           // permission answer of the F-key dialogs
+  BYTE PARAMETROS = 0;       // the parameters dialog was accepted: the save keeps its cancellation data
+  Str<50> DETALLE[10];       // work area of the goods' detail text (F7 on the goods list)
   Str<2> IMPRESO, CANCELA;   // "SI" / "NO"
   // The electronic-invoice data of a stored document.
   ULONG KVL02863 = 0, KVL02864 = 0;
@@ -88,25 +92,43 @@ struct WaybillSeams {
   // The trip data dialog of a goods line (MOD:TRAMO, MOD:INFORMEUNO,
   // MOD:INFORMEDOS, answer in MOD:ACEPTA).
   std::function<void(WaybillSets&)> tripData;
-  // The shipper, consignee or captured client resolved once its key was
-  // taken (or loaded with a stored waybill).
-  std::function<void(WaybillSets&)> shipper, consignee, client;
+  // The shipper, consignee or stored client resolved once its key was
+  // taken (or loaded with a stored waybill), over copies of the form's
+  // lines; the form applies the outcome to its lists and window.
+  using PartySeam = std::function<PartyOutcome(WaybillSets&, const PartyLines&)>;
+  PartySeam shipper, consignee, client;
   // The paying client captured and checked, its terms applied and the
   // amounts recomputed ("Cliente" button).
-  std::function<void(WaybillSets&)> clientCapture;
+  PartySeam clientCapture;
+  // The dialogs of the form's keys, each over the form's shared values:
+  // taxes (F7), parameters (F8), the stored shipper, consignee and client
+  // (F9, F10, F11) and a goods line's detail text (F7 on the goods list).
+  std::function<void(ModVariables&)> taxes, parameters, editShipper, editConsignee, editClient, lineDetail;
+  // The permission of a key's dialog ("Importes de Impuestos",
+  // "Parámetros de Documentos"; group "Ventas") for the session's user.
+  std::function<bool(std::string_view option)> permitted;
 };
-// The seams of every waybill form opened on this program (set once, at
-// start-up, by whoever wires the pieces).
+// The seams of every waybill form opened on this program: the pieces of
+// this library, wired once at first use (a test may replace any of them).
 WaybillSeams& Seams();
+// Every seam wired to the pieces of this library.
+WaybillSeams WiredSeams();
 
 // --- The form's steps without a window --------------------------------------
 
-// The document types a new document may take, "|" between codes (200
-// characters at most), and the first of them (blank when none).
+// The document types a new document may take: every code (the drop list
+// offers them all), the whole codes that fit in 200 characters with "|"
+// between them, and the first code (blank when none).
 struct OfferedTypes {
+  std::vector<std::string> codes;
   std::string choices, first;
 };
 OfferedTypes NewDocumentTypes(LONG date, ULONG generalCounter);
+
+// The goods' detail text laid out again as lines 1 to 10 (0-based; the
+// first stays blank): its words, one space apart, up to 50 characters a
+// line (a longer word cut to 50); what does not fit in ten is dropped.
+std::vector<std::string> DetailLines(std::string_view detail);
 
 // A goods line and the trailer of one detail row of a pre-trip report.
 struct TripReportLine {

@@ -239,6 +239,12 @@ std::vector<LineListForm> WaybillLines(WaybillSets& sets, LineFocus focus) {
 
 std::vector<KVL02820> ChargesOf(const DocumentForm& form) { return LinesAs<KVL02820>(form, kCharges); }
 std::vector<KVL02910> GoodsOf(const DocumentForm& form) { return LinesAs<KVL02910>(form, kGoods); }
+std::vector<KVL02810> ClassifiersOf(const DocumentForm& form) { return LinesAs<KVL02810>(form, kClassifiers); }
+
+void PutClassifiers(DocumentForm& form, const std::vector<KVL02810>& classifiers) {
+  for (int n = static_cast<int>(form.Lines(kClassifiers).size()); n >= 1; --n) form.DeleteLine(kClassifiers, n, false);
+  for (const KVL02810& line : classifiers) form.AddLine(kClassifiers, &line);
+}
 
 void PutCharges(DocumentForm& form, const std::vector<KVL02820>& charges, const std::vector<std::size_t>& changed) {
   for (std::size_t i : changed)

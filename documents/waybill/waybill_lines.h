@@ -32,6 +32,9 @@ std::vector<LineListForm> WaybillLines(WaybillSets& sets, LineFocus focus);
 // The lines of a list as records.
 std::vector<KVL02820> ChargesOf(const DocumentForm& form);
 std::vector<KVL02910> GoodsOf(const DocumentForm& form);
+std::vector<KVL02810> ClassifiersOf(const DocumentForm& form);
+// The classifier lines replaced by these, without asking.
+void PutClassifiers(DocumentForm& form, const std::vector<KVL02810>& classifiers);
 // Puts the charges at those positions (0-based) back into the form.
 void PutCharges(DocumentForm& form, const std::vector<KVL02820>& charges, const std::vector<std::size_t>& changed);
 // The charges once a type is chosen: those without an amount dropped, one

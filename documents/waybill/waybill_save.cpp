@@ -9,6 +9,7 @@
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
 
 namespace kvl::waybill {
 
@@ -398,9 +399,24 @@ bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {
 
 // --- After the commit ------------------------------------------------------------
 
+namespace {
+
+// A posting procedure of the registry, called with the waybill's range (its
+// own notices tell how it went); empty when the program has none.
+std::function<void(std::string_view, ULONG, ULONG, LONG, LONG)> Posting(const char* name) {
+  const auto found = ui::FindFunction<bool(std::string_view, LONG, LONG, LONG, LONG)>(name);
+  if (!found) return {};
+  return [found](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+    found(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to);
+  };
+}
+
+}  // namespace
+
 AfterSaveProcedures& InstalledAfterSaveProcedures() {
   static AfterSaveProcedures procedures{
-      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); }, {}, {}, {}};
+      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); }, {},
+      Posting("AfectaCartera"), Posting("AfectaDoctos")};
   return procedures;
 }
 

@@ -49,8 +49,15 @@ TEST_F(QtWindowsTest, WaybillFormShowsEachTabTidily) {
   StoreRow(Access::KVL02830, [] {
     CPOR.KVL02831 = "CFD";
     CPOR.KVL02832 = 1;
+    CPOR.KVL02833 = 1;
     CPOR.KVL02847 = "Cliente";
   });
+  // The shipper and the paying client the waybill names, in the catalog.
+  for (const ULONG client : {1u, 3u})
+    StoreRow(Access::KVL00100, [client] {
+      CTE.KVL00101 = client;
+      CTE.KVL00102 = "Cliente " + std::to_string(client);
+    });
   Drive([&] {
     ui::START([] {
       Relate::KVL02800->Open();

@@ -558,5 +558,44 @@ TEST_F(PartiesResolution, TwoFormsOnTwoThreadsKeepTheirOwnSets) {
   EXPECT_EQ(S(second.CIUDAD.View()), "Saltillo");
 }
 
+// The client captured by the form's "Cliente" button: one that the checks
+// refuse loses its keys (the rest of its data stays) and brings nothing; a
+// good one brings its terms and the VAT of its city.
+TEST_F(PartiesResolution, CapturedClientIsCheckedBeforeItsTermsApply) {
+  settings.restrictions.cancelledSalesClient = 20;
+  const struct {
+    ULONG key;
+    const char* notice;  // none: accepted
+    LONG vat;
+  } cases[] = {
+      {99, party::kClientNotRegistered, 0},
+      {20, party::kClientForCancelledSales, 0},
+      {30, nullptr, 9},  // its city's VAT type does not exist: 0 %
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    mod = ModVariables();
+    loc = FreightVariables();
+    loc.COBRAR = "Cliente";
+    mod.NCLIENTE = c.key;
+    mod.CNOMBRE = "Capturado";
+    dialogue.told.clear();
+    const waybill::PartyLines lines{&goods, &charges, &classifiers};
+    const PartyOutcome out = waybill::CheckCapturedClient(mod, loc, doc, settings, lines, dialogue.Get());
+    EXPECT_EQ(out.rejected, c.notice != nullptr);
+    EXPECT_EQ(out.termsApplied, c.notice == nullptr);
+    EXPECT_EQ(S(mod.CNOMBRE.View()), "Capturado");
+    if (c.notice) {
+      EXPECT_EQ(dialogue.told, (std::vector<std::string>{c.notice}));
+      EXPECT_EQ(mod.NCLIENTE, 0u);
+    } else {
+      EXPECT_TRUE(dialogue.told.empty());
+      EXPECT_EQ(mod.NCLIENTE, c.key);
+      EXPECT_EQ(loc.TCIVA, static_cast<ULONG>(c.vat));
+      EXPECT_EQ(loc.ACPAC, 1) << "its CPAC switch";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

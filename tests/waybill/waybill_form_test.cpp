@@ -4,12 +4,15 @@
 // a stored waybill's data, what each mode locks, the closing question,
 // deletion, and the lines edited in place with their totals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 
 #include "../smallcatalogs/small_catalogs.h"
 #include "data/frame/globals.h"
+#include "documents/waybill/completion_checks.h"
 #include "documents/waybill/waybill_form.h"
+#include "documents/waybill/waybill_save.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
@@ -30,6 +33,7 @@ class WaybillFormTest : public SmallCatalogTest {
  protected:
   void SetUp() override {
     SmallCatalogTest::SetUp();
+    waybill::Seams() = {};  // each test wires what it needs
     GLO.VENFECHA = kToday;
     Store(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
     Store(Access::KVL02000, [] {
@@ -58,6 +62,7 @@ class WaybillFormTest : public SmallCatalogTest {
     const char* certificate = "";
     LONG validTo = 0;
     BYTE tramos = 0;
+    BYTE posts = 0;
   };
   void StoreType(const Type& t) {
     Store(Access::KVL02100, [&] {
@@ -69,6 +74,7 @@ class WaybillFormTest : public SmallCatalogTest {
       TDOC.KVL02105 = t.counter;
       TDOC.KVL02112 = t.waybill;
       TDOC.KVL02117 = t.tramos;
+      TDOC.KVL02109 = t.posts;
       TDOC.KVL02121 = t.certificate;
       TDOC.KVL02127 = t.validTo;
       TDOC.KVL02129 = 999999;
@@ -218,6 +224,21 @@ TEST_F(WaybillFormTest, NewDocumentOffersValidTypesAndProposesTheirFolio) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Cancelled);
   EXPECT_EQ(Stored(Access::KVL02800), 0);
+}
+
+// More valid types than 200 characters hold: the drop list offers every one.
+TEST_F(WaybillFormTest, EveryValidTypeIsOffered) {
+  std::vector<std::string> codes;
+  for (int i = 1; i <= 50; ++i) {
+    codes.push_back("T" + std::string(i < 10 ? "00" : "0") + std::to_string(i));
+    StoreType({.code = codes.back().c_str(), .counter = 1});
+  }
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Items(kAdd, kTypeList), codes) << "50 codes of 4 need 249 characters";
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
 }
 
 // No type a new document may take: an empty choice, no folio.
@@ -542,6 +563,330 @@ TEST_F(WaybillFormTest, AFailedSaveStepKeepsNothing) {
   KVL_OK(server->Press(kChange, "&Cancela"));
   Box("Yes");
   ASSERT_TRUE(Ended());
+}
+
+// --- Keys -----------------------------------------------------------------------------
+
+// The window's keys on a stored waybill: F7 asks the permission (refused:
+// the notice, nothing opens), its amounts give the total; F8's parameters
+// wait for the save; a posting movement type stops F9 with its notice.
+TEST_F(WaybillFormTest, WindowKeysOpenTheirDialogsWithPermission) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Cemento"}});
+  bool allow = false;
+  std::vector<std::string> asked, opened;
+  waybill::WaybillSeams& seams = waybill::Seams();
+  seams.permitted = [&](std::string_view option) {
+    asked.emplace_back(option);
+    return allow;
+  };
+  seams.taxes = [&](waybill::ModVariables& mod) {
+    opened.push_back("taxes " + mod.IMPIVA.ToString());
+    mod.IMPIVA = Money("16.00");
+    mod.APORCENTAJES = 1;
+  };
+  seams.parameters = [&](waybill::ModVariables& mod) {
+    opened.push_back("parameters " + std::to_string(mod.FECHA - kToday) + " " + std::to_string(mod.DCREDITO));
+    mod.FECHA = kToday + 1;
+    mod.CCAR = 5;
+    mod.APARAMETROS = 1;
+  };
+  seams.editShipper = [&](waybill::ModVariables&) { opened.push_back("shipper"); };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  const std::string kPolicy = "LOC:POLIZA";  // the folio is locked while changing
+
+  KVL_OK(server->Key(kChange, ui::key::F(7), kPolicy));
+  EXPECT_EQ(Box().text, "Verifique sus Permisos de Accesos...");
+  allow = true;
+  KVL_OK(server->Key(kChange, ui::key::F(7), kPolicy));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kChange, "MDOC:KVL02824"), "16.00");
+  EXPECT_EQ(Shown(kChange, "MDOC:KVL02825"), "16.00") << "freight 0 + VAT typed";
+  KVL_OK(server->Key(kChange, ui::key::F(8), kPolicy));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(asked, (std::vector<std::string>{"Importes de Impuestos", "Importes de Impuestos",
+                                             "Parámetros de Documentos"}));
+  const auto stored = [this] {
+    return Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
+      return std::to_string(MDOC.KVL02805 - kToday) + " " + std::to_string(MDOC.KVL02830);
+    });
+  };
+  EXPECT_EQ(stored(), (std::vector<std::string>{"0 0"})) << "nothing written before the save";
+  KVL_OK(server->Key(kChange, ui::key::F(9), kPolicy));
+  EXPECT_EQ(Box().text, "El documento ya esta afectado a cuentas por cobrar ...");
+  EXPECT_EQ(opened, (std::vector<std::string>{"taxes 0.00", "parameters 0 15"}));
+
+  KVL_OK(server->Press(kChange, "?Acepta"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"1 5"}));
+}
+
+// The goods list's keys: F7 lays the detail text out again from line 2 on
+// (line 1 and a line past the text untouched); F8 on a line without a route
+// opens nothing.
+TEST_F(WaybillFormTest, GoodsKeysRewriteTheDetailLines) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Cemento", "b", "c", "d", "Quinta"}});
+  const std::string ten = "abcdefghij";
+  std::string given;
+  int trips = 0;
+  waybill::Seams().lineDetail = [&](waybill::ModVariables& mod) {
+    given = std::string(mod.RENGLONES.Clip());
+    std::string text;
+    for (int i = 0; i < 11; ++i) text += (i ? " " : "") + ten;
+    mod.RENGLONES = text;
+  };
+  waybill::Seams().tripData = [&](waybill::WaybillSets&) { ++trips; };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  KVL_OK(server->PickRow(kChange, kGoods, 1));
+  KVL_OK(server->Key(kChange, ui::key::F(7), kGoods));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(given, "b c d Quinta");
+  const std::string four = ten + " " + ten + " " + ten + " " + ten;
+  const std::vector<std::string> expected{"Cemento", four, four, ten + " " + ten + " " + ten, "Quinta"};
+  ASSERT_EQ(server->RowCount(kChange, kGoods), 5);
+  for (int row = 1; row <= 5; ++row) EXPECT_EQ(GoodsCell(kChange, row, 8), expected[row - 1]) << row;
+  KVL_OK(server->Key(kChange, ui::key::F(8), kGoods));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(trips, 0);
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// --- The whole road -----------------------------------------------------------------
+
+// The form as a list opens it, every piece wired: a certified type, two
+// catalog clients, a route, a unit with its driver and trailer. The steps
+// after the commit record what they were called with.
+class WaybillRoadTest : public WaybillFormTest {
+ protected:
+  void SetUp() override {
+    WaybillFormTest::SetUp();
+    waybill::Seams() = waybill::WiredSeams();
+    kept_ = waybill::InstalledAfterSaveProcedures();
+    waybill::AfterSaveProcedures& after = waybill::InstalledAfterSaveProcedures();
+    after.generaCFD = [this](std::string_view type, LONG first, LONG last) {
+      sealed.push_back(std::string(type) + " " + std::to_string(first) + "-" + std::to_string(last));
+    };
+    after.llenadoDoctos = {};
+    after.afectaDoctos = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+      posted.push_back(std::string(type) + " " + std::to_string(first) + "-" + std::to_string(last) + " " +
+                       std::to_string(from) + "-" + std::to_string(to));
+    };
+    after.afectaCartera = {};
+    StoreType({.code = "CF", .counter = 41, .concepts = {1}, .certificate = "cf.cer", .validTo = kToday + 100,
+               .posts = 1});
+    Store(Access::KVL01200, [] {
+      CCIU.KVL01201 = 1;
+      CCIU.KVL01202 = "Monterrey";
+    });
+    for (const auto& [number, name] : {std::pair<ULONG, const char*>{10, "Aceros del Norte"}, {20, "Vidrios Saltillo"}})
+      Store(Access::KVL00100, [number = number, name = name] {
+        CTE.KVL00101 = number;
+        CTE.KVL00102 = name;
+        CTE.KVL00106 = "Av. Juárez";
+        CTE.KVL00109 = 1;
+        CTE.KVL00103 = "Persona Moral";
+      });
+    Store(Access::KVL03400, [] {
+      RUTA.KVL03401 = 4;
+      RUTA.KVL03402 = "Monterrey - Saltillo";
+      RUTA.KVL03408 = Decimal<7, 2>("150.00");
+      RUTA.KVL03409 = Money("9000.00");
+    });
+    Store(Access::KVL03210, [] {
+      UNI.KVL03211 = 5;
+      UNI.KVL03212 = "ECO-5";
+    });
+    Store(Access::KVL03600, [] {
+      TOPE.KVL03601 = 6;
+      TOPE.KVL03402 = "OPERADOR 6";
+    });
+    Store(Access::KVL03310, [] {
+      REM.KVL03311 = 31;
+      REM.KVL03312 = "CAJA 31";
+    });
+  }
+  void TearDown() override {
+    waybill::InstalledAfterSaveProcedures() = kept_;
+    WaybillFormTest::TearDown();
+  }
+
+  // Everything a user gives a new waybill, up to pressing "&Acepta".
+  void Capture() {
+    OpenAndWait(kAdd, Request::Insert);
+    EXPECT_EQ(Shown(kAdd, kFolio), "42") << "the type's counter + 1";
+    for (const auto& [entry, dialog, name] :
+         {std::tuple<const char*, const char*, const char*>{"MOD:NORIGEN", "Captura Remitente", "Aceros del Norte"},
+          {"MOD:NDESTINO", "Captura Destinatario", "Vidrios Saltillo"}}) {
+      KVL_OK(server->Type(kAdd, entry, entry == std::string("MOD:NORIGEN") ? "10" : "20"));
+      ASSERT_TRUE(server->WaitWindow(dialog)) << dialog;
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(Shown(dialog, entry == std::string("MOD:NORIGEN") ? "MOD:RAZON" : "MOD:DRAZON"), name)
+          << "the catalog's data";
+      KVL_OK(server->Press(dialog, "&Acepta"));
+      ASSERT_TRUE(server->Settle());
+    }
+    KVL_OK(server->PickEntry(kAdd, "LOC:COBRAR", "Destinatario"));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Type(kAdd, "LOC:RUTA", "4"));
+    ASSERT_TRUE(server->Settle());
+    for (const auto& [entry, key] : {std::pair<const char*, const char*>{"LOC:UNIDAD", "5"},
+                                     {"LOC:OPERADOR", "6"}, {"LOC:REMUNO", "31"}}) {
+      KVL_OK(server->Type(kAdd, entry, key));
+      ASSERT_TRUE(server->Settle());
+      while (server->PendingMessage()) Box();  // a crew notice does not stop the capture
+    }
+    KVL_OK(server->Press(kAdd, "?VISTADETALLE:Agrega"));
+    KVL_OK(server->Type(kAdd, "?EdCantidad", "4"));
+    KVL_OK(server->Type(kAdd, "?EdContiene", "Varilla"));
+    KVL_OK(server->Type(kAdd, "?EdPeso", "1000"));
+    KVL_OK(server->Key(kAdd, ui::key::Enter, "?EdFlete"));
+    ASSERT_TRUE(server->Settle());
+    ASSERT_EQ(server->RowCount(kAdd, kGoods), 1);
+  }
+  void Exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string text = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << text;
+  }
+  std::int64_t StoredDocumentRows() {
+    std::int64_t rows = 0;
+    for (AccessRef t : {Access::KVL02800, Access::KVL02910, Access::KVL02820, Access::KVL02830, Access::KVL02840,
+                        Access::KVL02860})
+      rows += Stored(t);
+    return rows;
+  }
+  ULONG Counter() {
+    const auto counters = Rows<ULONG>(Access::KVL02100, KVL02100::PKID_TIPODOCTO, [] { return TDOC.KVL02105; });
+    return counters.empty() ? 0 : counters.front();
+  }
+
+  std::vector<std::string> sealed, posted;
+
+ private:
+  waybill::AfterSaveProcedures kept_;
+};
+
+TEST_F(WaybillRoadTest, ANewCertifiedWaybillIsSavedWhole) {
+  Capture();
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+
+  const auto headers = Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
+    return std::string(MDOC.KVL02801.Clip()) + " " + std::to_string(MDOC.KVL02802) + " client " +
+           std::to_string(MDOC.KVL02803) + " " + MDOC.KVL02821.ToString();
+  });
+  EXPECT_EQ(headers, (std::vector<std::string>{"CF 42 client 10 9000.00"}))
+      << "the consignee pays: the header's client is the shipper";
+  const auto goods = Rows<std::string>(Access::KVL02910, KVL02910::FKID_DOCUMENTO,
+                                       [] { return std::string(DCPOR.KVL02914.Clip()); });
+  EXPECT_EQ(goods, (std::vector<std::string>{"Varilla"}));
+  const auto parties = Rows<std::string>(Access::KVL02840, KVL02840::PKENCABEZADO, [] {
+    return std::string(ENCA.KVL02843.Clip()) + " " + std::string(ENCA.KVL02844.Clip());
+  });
+  EXPECT_EQ(parties, (std::vector<std::string>{"Destino Vidrios Saltillo", "Origen Aceros del Norte"}));
+  const auto waybill = Rows<std::string>(Access::KVL02830, KVL02830::PKID_DOCUMENTO, [] {
+    return std::to_string(CPOR.KVL02833) + ">" + std::to_string(CPOR.KVL02834) + " route " +
+           std::to_string(CPOR.KVL02844) + " unit " + std::to_string(CPOR.KVL02838) + " driver " +
+           std::to_string(CPOR.KVL02843) + " trailer " + std::to_string(CPOR.KVL02839) + " " +
+           std::string(CPOR.KVL02847.Clip());
+  });
+  EXPECT_EQ(waybill, (std::vector<std::string>{"10>20 route 4 unit 5 driver 6 trailer 31 Destinatario"}));
+  EXPECT_EQ(Stored(Access::KVL02860), 1) << "the electronic-invoice row";
+  EXPECT_EQ(Counter(), 42u);
+  EXPECT_EQ(sealed, (std::vector<std::string>{"CF 42-42"}));
+  EXPECT_EQ(posted, (std::vector<std::string>{"CF 42-42 " + std::to_string(kToday) + "-" + std::to_string(kToday)}));
+}
+
+// Another station took the folio meanwhile: the box names the next one, the
+// form stays open with it and nothing of this document is stored.
+TEST_F(WaybillRoadTest, ATakenFolioIsReplacedAndNothingSaved) {
+  Capture();
+  StoreDoc({.type = "CF", .folio = 42});
+  const std::int64_t before = StoredDocumentRows();
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box().text, "El folio ya está registrado:  CF      42\n Folio Nuevo:         CF      43");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(Shown(kAdd, kFolio), "43");
+  EXPECT_TRUE(server->HasFocus(kAdd, kFolio));
+  EXPECT_EQ(StoredDocumentRows(), before);
+  EXPECT_EQ(Counter(), 41u);
+  EXPECT_TRUE(sealed.empty());
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// A write refused in the middle of the save (the waybill data) undoes the
+// header, lines, parties and counter; the form stays open with its data.
+TEST_F(WaybillRoadTest, AWriteRefusedMidSaveKeepsNothing) {
+  Capture();
+  Exec("CREATE TRIGGER refused BEFORE INSERT ON KVL02830 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "LOC:POLIZA"));  // Enter presses "&Acepta"
+  ASSERT_TRUE(server->WaitDialog());
+  Box("Yes");
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box().text, waybill::kWaybillNotSaved);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(StoredDocumentRows(), 0);
+  EXPECT_EQ(Counter(), 41u);
+  EXPECT_TRUE(sealed.empty());
+  EXPECT_TRUE(posted.empty());
+  EXPECT_EQ(server->RowCount(kAdd, kGoods), 1);
+  Exec("DROP TRIGGER refused");
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// The goods' detail text laid out again on lines of up to 50 characters.
+TEST(WaybillDetailLines, WordsFillLinesTwoToTen) {
+  const std::string ten = "abcdefghij";
+  std::string eleven;
+  for (int i = 0; i < 11; ++i) eleven += (i ? " " : "") + ten;
+  const std::string fifty(50, 'x');
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;  // 1 to 10, trailing blanks left out
+  } cases[] = {
+      {"eleven words of ten", eleven,
+       {ten + " " + ten + " " + ten + " " + ten, ten + " " + ten + " " + ten + " " + ten, ten + " " + ten + " " + ten}},
+      {"runs of spaces give nothing", "  uno   dos  ", {"uno dos"}},
+      {"a word of fifty fills a line", fifty + " y", {fifty, "y"}},
+      {"a longer word is cut", fifty + "zz", {fifty}},
+      {"beyond ten lines is dropped", [&] {
+         std::string t;
+         for (int i = 0; i < 12; ++i) t += (i ? " " : "") + fifty;
+         return t;
+       }(),
+       std::vector<std::string>(9, fifty)},
+      {"nothing", "", {}},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> lines = waybill::DetailLines(c.text);
+    ASSERT_EQ(lines.size(), 10u) << c.what;
+    EXPECT_TRUE(lines[0].empty()) << c.what;
+    std::vector<std::string> used(lines.begin() + 1, lines.end());
+    while (!used.empty() && used.back().empty()) used.pop_back();
+    EXPECT_EQ(used, c.lines) << c.what;
+  }
 }
 
 }  // namespace
