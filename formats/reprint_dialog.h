@@ -9,23 +9,9 @@
 // Namespace kvl.
 #pragma once
 
-#include <string>
-
-#include "runtime/core/types.h"
-
 namespace kvl {
 
 void ParametrosCartasPorte();
 void ParametrosDoctos();
 
-namespace formats {
-
-// A range check of the dialog: wrong when the upper end is not 0 and below
-// the lower end.
-inline bool RangeWrong(LONG low, LONG high) { return high != 0 && high < low; }
-
-inline constexpr const char* kFolioRangeWrong = "El rango de folios de documentos no procede . . .";
-inline constexpr const char* kDateRangeWrong = "El rango de fechas no procede . . .";
-
-}  // namespace formats
 }  // namespace kvl

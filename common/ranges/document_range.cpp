@@ -1,5 +1,7 @@
 #include "common/ranges/document_range.h"
 
+#include <algorithm>
+
 #include "data/frame/globals.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
@@ -54,6 +56,7 @@ struct RangeWindow : WindowManager {
   const Dialog* dialog = nullptr;
   DocumentRange range;
   FileDropClass types;
+  std::vector<ui::ControlId> order;  // tab order: every control but prompts and the close button
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -61,10 +64,11 @@ struct RangeWindow : WindowManager {
     types.Init(*Win, kType, [this] { return TypeRows(dialog->typeShown); });
     types.AddUpdateField(2, [this](const std::string& code) {
       range.type = code;
-      // The chosen type is the thread's current document type.
+      // The chosen type is the thread's current document type; none when
+      // it has gone meanwhile.
       Access::KVL02100->ClearBuffer();
       TDOC.KVL02101 = code;
-      Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO);
+      if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) Access::KVL02100->ClearBuffer();
     });
     AddItem(types);
     Win->Display();
@@ -90,6 +94,19 @@ struct RangeWindow : WindowManager {
                  corrected == End::From ? kDateFrom : kDateTo);
   }
 
+  // With enterMovesOn, Enter after a right value selects the next control
+  // of the tab order.
+  void Onward(bool right) {
+    if (!right || !dialog->enterMovesOn || Win->Keycode() != ui::key::Enter) return;
+    auto at = std::find(order.begin(), order.end(), Field());
+    if (at == order.end()) return;
+    for (++at; at != order.end(); ++at)
+      if (Win->Find(*at)) {
+        Win->Select(*at);
+        return;
+      }
+  }
+
   void Calendar(End end) {
     Win->Update();
     if (!CheckDates(end)) return;
@@ -103,20 +120,20 @@ struct RangeWindow : WindowManager {
 
   int TakeAccepted() override {
     switch (Field()) {
-      case kFolioFrom: CheckFolios(End::From); return Level::Notify;
-      case kFolioTo: CheckFolios(End::To); return Level::Notify;
-      case kDateFrom: CheckDates(End::From); return Level::Notify;
-      case kDateTo: CheckDates(End::To); return Level::Notify;
+      case kFolioFrom: Onward(CheckFolios(End::From)); return Level::Notify;
+      case kFolioTo: Onward(CheckFolios(End::To)); return Level::Notify;
+      case kDateFrom: Onward(CheckDates(End::From)); return Level::Notify;
+      case kDateTo: Onward(CheckDates(End::To)); return Level::Notify;
       case kDateFromCalendar: Calendar(End::From); return Level::Notify;
       case kDateToCalendar: Calendar(End::To); return Level::Notify;
-      case kRun:
+      case kRun: {
         Win->Update();
         if (!CheckFolios(End::From) || !CheckDates(End::From)) return Level::Notify;
-        if (dialog->run && dialog->run(range, *Win)) {
-          SetResponse(Response::Completed);
-          Win->Close();
-        }
+        const bool close = dialog->run && dialog->run(range, *Win);
+        SetResponse(Response::Completed);
+        if (close) Win->Close();
         return Level::Notify;
+      }
       default:
         return WindowManager::TakeAccepted();
     }
@@ -143,11 +160,13 @@ void RunDialog(const Dialog& dialog) {
                 d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
                 d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")};
   for (const ui::Control& c : dialog.extras) m.controls.push_back(c);
-  m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, true), dialog.runTip));
+  m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, !dialog.enterMovesOn), dialog.runTip));
   m.controls.push_back(d::Tip(d::Button(kClose, dialog.closeText, false, ui::StdAction::Cancel), dialog.closeTip));
   ui::Window window(m);
   RangeWindow w;
   w.dialog = &dialog;
+  for (const ui::Control& c : m.controls)
+    if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
   w.range.dateFrom = w.range.dateTo = GLO.VENFECHA;
   window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
   window.Use(kFolioTo, ui::Bind(w.range.folioTo));

@@ -12,7 +12,9 @@
 // - the run button takes the window's values, checks the folios and then
 //   the dates, and corrects the first folio or the first date.
 //
-// Both dates start at the sales capture date. Namespace kvl::ranges.
+// Both dates start at the sales capture date. Enter either presses the run
+// button or, where the dialog asks for it, moves on from a right value as
+// Tab does. Namespace kvl::ranges.
 #pragma once
 
 #include <functional>
@@ -60,6 +62,9 @@ struct Dialog {
   ErrorClass* errors = nullptr;
   std::string runText, runTip;  // the run button
   std::string closeText = "&Cierra", closeTip = "Cierra la Ventana";
+  // Enter moves to the next control as Tab does (after a right value only);
+  // the run button is then no default button. Otherwise Enter runs.
+  bool enterMovesOn = false;
   // The document types offered (all when empty).
   std::function<bool(const KVL02100&)> typeShown;
   // Controls placed between the dates and the buttons, bound by bindExtras.
@@ -67,7 +72,8 @@ struct Dialog {
   std::function<void(ui::Window&)> bindExtras;
   // Tables the dialog keeps open while it runs.
   std::vector<FileManager*> tables;
-  // Runs over a sound range (the chosen type in TDOC); true closes the window.
+  // Runs over a sound range (the chosen type in TDOC) and completes the
+  // request; true closes the window, false keeps it for another run.
   std::function<bool(const DocumentRange&, ui::Window&)> run;
 };
 

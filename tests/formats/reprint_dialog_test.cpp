@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ranges/document_range.h"
 #include "formats/print_fixture.h"
 #include "formats/reprint_dialog.h"
 #include "runtime/core/datetime.h"
@@ -87,11 +88,11 @@ TEST_F(ReprintDialogTest, EachWrongRangeIsSaidAndOneFieldCorrected) {
   const std::string late = DateText(kDate + 5), early = DateText(kDate + 2), capture = DateText(kDate),
                     before = DateText(kDate - 3);
   const Case cases[] = {
-      {"Folio Final:", "5", "Folio Inicial:", "9", formats::kFolioRangeWrong, "Folio Inicial:", "5"},
-      {"Folio Inicial:", "9", "Folio Final:", "5", formats::kFolioRangeWrong, "Folio Final:", "9"},
-      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), formats::kDateRangeWrong, "Fecha Inicial:",
+      {"Folio Final:", "5", "Folio Inicial:", "9", ranges::kFolioRangeWrong, "Folio Inicial:", "5"},
+      {"Folio Inicial:", "9", "Folio Final:", "5", ranges::kFolioRangeWrong, "Folio Final:", "9"},
+      {"Fecha Final:", early.c_str(), "Fecha Inicial:", late.c_str(), ranges::kDateRangeWrong, "Fecha Inicial:",
        early.c_str()},
-      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), formats::kDateRangeWrong, "Fecha Final:",
+      {"Fecha Inicial:", capture.c_str(), "Fecha Final:", before.c_str(), ranges::kDateRangeWrong, "Fecha Final:",
        capture.c_str()},
   };
   for (const Case& c : cases) {
@@ -134,9 +135,44 @@ TEST_F(ReprintDialogTest, EnterMovesOnFromARightValueOnly) {
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Fecha Inicial:"));
   KVL_OK(server->Type(kWindow, "Folio Final:", "1", ui::key::Enter));
-  EXPECT_EQ(Box().text, formats::kFolioRangeWrong);
+  EXPECT_EQ(Box().text, ranges::kFolioRangeWrong);
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->HasFocus(kWindow, "Folio Final:"));
+  Close();
+}
+
+TEST_F(ReprintDialogTest, EnterFromADateMovesToItsCalendarAndNeverPrints) {
+  Document(1);
+  FakeFormat format("FormatoRemCartaPorte", true);
+  Open();
+  ChooseType();
+  KVL_OK(server->Type(kWindow, "Fecha Final:", DateText(kDate), ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kWindow, "?CalendarioFinal")) << server->Focused(kWindow);
+  KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate), ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kWindow, "?CalendarioInicial")) << server->Focused(kWindow);
+  // No default button: Enter alone runs nothing.
+  EXPECT_FALSE(server->Key(kWindow, ui::key::Enter).ok);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(format.runs, 0);
+  Close();
+}
+
+TEST_F(ReprintDialogTest, TheFocusedFieldIsPaintedAndTheOneLeftRestored) {
+  Open();
+  const auto back = [&](const char* prompt) {
+    const std::optional<ui::WindowModel> shown = server->Snapshot(kWindow);
+    const ui::Control* c = shown ? ui::LocateControl(*shown, prompt, nullptr) : nullptr;
+    return c ? c->back : ui::Colour{-2};
+  };
+  KVL_OK(server->Enter(kWindow, "Folio Inicial:"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(back("Folio Inicial:"), ui::Rgb(238, 242, 255));
+  KVL_OK(server->Enter(kWindow, "Estatus de Documentos:"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(back("Estatus de Documentos:"), ui::Rgb(238, 242, 255));
+  EXPECT_EQ(back("Folio Inicial:"), ui::None);
   Close();
 }
 
@@ -146,11 +182,11 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
   Open();
   ChooseType();
   KVL_OK(server->Type(kWindow, "Fecha Final:", DateText(kDate - 3)));
-  EXPECT_EQ(Box().text, formats::kDateRangeWrong);
+  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
   ASSERT_TRUE(server->Settle());
   // The field corrected; the range made wrong again through the first date.
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 1)));
-  EXPECT_EQ(Box().text, formats::kDateRangeWrong);
+  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   EXPECT_EQ(format.runs, 0);
@@ -160,7 +196,7 @@ TEST_F(ReprintDialogTest, PrintingWithAWrongDateRangeCorrectsTheFirstDateAndPrin
 TEST_F(ReprintDialogTest, TheCalendarOpensOnlyOnARightRange) {
   Open();
   KVL_OK(server->Type(kWindow, "Fecha Inicial:", DateText(kDate + 4)));
-  EXPECT_EQ(Box().text, formats::kDateRangeWrong);  // the final date is the capture date
+  EXPECT_EQ(Box().text, ranges::kDateRangeWrong);  // the final date is the capture date
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Field("Fecha Inicial:"), DateText(kDate));
   KVL_OK(server->Type(kWindow, "Fecha Final:", ""));

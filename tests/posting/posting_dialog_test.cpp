@@ -112,6 +112,16 @@ TEST_F(PostingDialogTest, AfectaPostsTheCaptureDatesDocumentsOfTheChosenType) {
   EXPECT_EQ(Balance(10), "3480.00");
 }
 
+TEST_F(PostingDialogTest, EnterPressesAfecta) {
+  Open();
+  ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
+  ASSERT_TRUE(server->Key(kTitle, ui::key::Enter).ok);
+  EXPECT_EQ(Box(), posting::kDone);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_FALSE(server->IsOpen(kTitle));
+  EXPECT_EQ(PostedMark("FA", 1), 1u);
+}
+
 TEST_F(PostingDialogTest, AfectaOnAWrongRangeCorrectsTheFirstValuesAndPostsNothing) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
