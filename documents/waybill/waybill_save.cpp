@@ -411,11 +411,23 @@ std::function<void(std::string_view, ULONG, ULONG, LONG, LONG)> Posting(const ch
   };
 }
 
+// The print run of the registry, called with the waybill's range; empty
+// when the program has none.
+std::function<void(std::string_view, ULONG, ULONG, LONG, LONG, std::string_view, int)> Printing() {
+  const auto found =
+      ui::FindFunction<void(std::string_view, LONG, LONG, LONG, LONG, std::string_view, BYTE)>("LlenadoDoctos");
+  if (!found) return {};
+  return [found](std::string_view type, ULONG first, ULONG last, LONG from, LONG to, std::string_view which,
+                 int withAmounts) {
+    found(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to, which, static_cast<BYTE>(withAmounts));
+  };
+}
+
 }  // namespace
 
 AfterSaveProcedures& InstalledAfterSaveProcedures() {
   static AfterSaveProcedures procedures{
-      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); }, {},
+      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); }, Printing(),
       Posting("AfectaCartera"), Posting("AfectaDoctos")};
   return procedures;
 }

@@ -101,8 +101,8 @@ struct AfterSaveProcedures {
   std::function<void(std::string_view type, ULONG firstFolio, ULONG lastFolio, LONG fromDate, LONG toDate)>
       afectaCartera, afectaDoctos;
 };
-// The procedures in use: GeneraCFD, and the printing and posting procedures
-// once their libraries have set them here.
+// The procedures in use: GeneraCFD, and the print run and the postings
+// found by name in the procedure registry (empty when not registered).
 AfterSaveProcedures& InstalledAfterSaveProcedures();
 
 struct AfterSaveFlags {
