@@ -67,12 +67,6 @@ class PostingTest : public CatalogWindowsTest {
     ASSERT_EQ(Access::SBB5000->TryOpen(), Level::Benign);
   }
 
-  static void Store(AccessRef table, const std::function<void()>& fill) {
-    table->ClearBuffer();
-    fill();
-    ASSERT_EQ(table->TryInsert(), Level::Benign) << table.table().label;
-  }
-
   static void Type(const char* code, ULONG pesos, ULONG dollars = 0, BYTE requiresPrint = 0, BYTE waybill = 0,
                    const char* description = nullptr) {
     Store(Access::KVL02100, [&] {
