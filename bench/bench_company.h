@@ -61,6 +61,26 @@ struct Company {
   }
 };
 
+// The raw connection beneath one open table, with the schema that names
+// its tables in raw statements, quoted; statements run on it say on stderr
+// which failed and why.
+struct RawDatabase {
+  sqlite3* db = nullptr;
+  std::string schema;
+
+  void Attach(kvl::AccessRef t) {
+    const auto route = Company::Raw(t);
+    db = route.conn->db;
+    schema = "\"" + route.schema + "\"";
+  }
+  void Exec(const std::string& sql) const {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
+    sqlite3_free(message);
+  }
+};
+
 // The rows a raw statement answers, every column taken out as text; the
 // statement reset for the next run.
 inline int RawRows(sqlite3_stmt* st) {

@@ -36,10 +36,8 @@ kvl::bench::Ratios ratios{"type save", {{"CodeChange", "Save_CodeChange", "Raw_C
 
 // The company's tables in a temporary folder: one document type and its
 // documents.
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-doctype-cascade-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = kvl::bench::RowsWanted(200000);
   int current = 0;  // the index of the code the documents carry now
 
@@ -60,14 +58,6 @@ struct Data {
     kvl::TDOC.KVL02103 = 20;
     if (kvl::Access::KVL02100->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add the type\n");
     Fill();
-  }
-
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
   }
 
   // The documents of the type: folios 1..rows over 500 clients and a year

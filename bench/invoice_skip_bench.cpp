@@ -20,18 +20,14 @@ namespace {
 
 kvl::bench::Ratios ratios{"generator", {{"InvoiceSkip", "Generator_Skip", "Raw_Reads"}}, 1e3, "ms"};
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-invoice-skip-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = kvl::bench::RowsWanted(10000);
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02860,
                                kvl::Access::KVL02100, kvl::Access::KVL02500});
-    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02860);
-    db = route.conn->db;
-    schema = "\"" + route.schema + "\"";
+    Attach(kvl::Access::KVL02860);
     const std::string n = std::to_string(rows);
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
     Exec("BEGIN IMMEDIATE");
@@ -44,14 +40,6 @@ struct Data {
     Exec(numbers + "INSERT INTO " + schema +
          ".\"KVL02860\"(KVL02861, KVL02862, KVL02868, KVL02869) SELECT 'CP', i, '||2.0|' || i || '||', 'SELLO' FROM n");
     Exec("COMMIT");
-  }
-
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
   }
 };
 

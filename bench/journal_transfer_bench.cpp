@@ -31,17 +31,13 @@ kvl::bench::Ratios ratios{"journal transfer", {{"JournalTransfer", "Transfer", "
 
 const LONG kFirst = kvl::Date(3, 1, 2026);
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-journal-transfer-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = kvl::bench::RowsWanted(100000);
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL01880, kvl::Access::KVL01890});
-    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL01880);
-    db = route.conn->db;
-    schema = "\"" + route.schema + "\"";
+    Attach(kvl::Access::KVL01880);
     const std::string n = std::to_string(rows);
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
     // A journal number has four places in the file: the journals go by
@@ -62,13 +58,6 @@ struct Data {
     Exec("COMMIT");
   }
 
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
-  }
   void Unmark() const { Exec("UPDATE " + schema + ".\"KVL01880\" SET KVL01887 = 0"); }
   std::string Folder() const { return company.base; }
 };

@@ -31,18 +31,14 @@ constexpr kvl::LONG kDate = 81000;
 
 kvl::bench::Ratios ratios{"check", {{"OverdueSum", "Check_OverdueSum", "Raw_OverdueSum"}}, 1e3, "ms"};
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-overdue-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = kvl::bench::RowsWanted(100000);
   long long expected = 0;  // the sum in cents
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL01800});
-    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL01800);
-    db = route.conn->db;
-    schema = "\"" + route.schema + "\"";
+    Attach(kvl::Access::KVL01800);
     const std::string n = std::to_string(rows);
     Exec("BEGIN IMMEDIATE");
     // Client 500/"C": due dates spread around the date, balances of 1.00 to
@@ -73,14 +69,6 @@ struct Data {
     sqlite3_bind_int64(s, 1, 500);
     sqlite3_bind_text(s, 2, "C", -1, SQLITE_STATIC);
     sqlite3_bind_int64(s, 3, kDate);
-  }
-
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
   }
 };
 

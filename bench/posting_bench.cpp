@@ -26,10 +26,8 @@ kvl::bench::Ratios ratios{"posting", {{"Posting", "Posting_Own", "Raw_Posting"}}
 
 constexpr int kPosted = 10000;
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-posting-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = std::max(kvl::bench::RowsWanted(100000), kPosted);
 
   Data() {
@@ -37,9 +35,8 @@ struct Data {
                                kvl::Access::KVL02100, kvl::Access::KVL02000, kvl::Access::KVL00100,
                                kvl::Access::KVL00120, kvl::Access::KVL00130, kvl::Access::KVL01700,
                                kvl::Access::KVL01800, kvl::Access::KVL01820, kvl::Access::KVL02900});
-    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02800);
-    db = route.conn->db;
-    schema = "\"" + route.schema + "\".";
+    Attach(kvl::Access::KVL02800);
+    schema += ".";  // the statements below name their tables after it
     const std::string others = std::to_string(rows - kPosted);
     auto numbers = [](const std::string& n) {
       return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
@@ -67,14 +64,6 @@ struct Data {
     Exec("UPDATE " + schema + "\"KVL00120\" SET KVL00124 = 0");
     Exec("UPDATE " + schema + "\"KVL01700\" SET KVL01712 = 0");
     Exec("COMMIT");
-  }
-
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
   }
 };
 

@@ -38,17 +38,13 @@ kvl::bench::Ratios ratios{"check",
 
 // The company's tables in a temporary folder: the documents of type "CP"
 // (folios 1..rows, every tenth left free) and a few of the types beside it.
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-taken-folio-bench", true};
-  sqlite3* db = nullptr;
-  std::string schema;
   int rows = kvl::bench::RowsWanted(1000000);
 
   Data() {
     kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02850});
-    const auto route = kvl::bench::Company::Raw(kvl::Access::KVL02800);
-    db = route.conn->db;
-    schema = "\"" + route.schema + "\"";
+    Attach(kvl::Access::KVL02800);
     Exec("BEGIN IMMEDIATE");
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
          ") INSERT INTO " + schema + ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02810, KVL02821) "
@@ -57,13 +53,6 @@ struct Data {
     Exec("COMMIT");
   }
 
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-      sqlite3_free(message);
-    }
-  }
 
   // The folio of check i: spread over the type, one in ten free.
   kvl::ULONG Folio(int i) const { return static_cast<kvl::ULONG>(1 + (static_cast<long long>(i) * 7919) % rows); }

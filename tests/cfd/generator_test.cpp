@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <fstream>
 #include <memory>
@@ -15,6 +14,7 @@
 #include "common/cfd/seal.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/storage/storage.h"
+#include "support/outside_sql.h"
 
 namespace kvl::test {
 namespace {
@@ -123,14 +123,7 @@ class GeneratorTest : public SigningTest {
   // A trigger in the data folder's database that refuses writes, as a full
   // disk or a broken file would.
   void Refuse(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   fs::path xml_;

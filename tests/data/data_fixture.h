@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,12 @@ class DataTest : public ::testing::Test {
   std::string LastTitle() const { return sink.Count() ? sink.Last().title : std::string(); }
   // Records of a table, counted apart from its manager's position.
   std::int64_t Count(const AccessRef& table);
+  // Inserts a record of table filled by fill (the buffer cleared first).
+  static void Store(const AccessRef& table, const std::function<void()>& fill) {
+    table->ClearBuffer();
+    fill();
+    ASSERT_EQ(table->TryInsert(), Level::Benign) << table.table().label;
+  }
 
   std::string folder;  // ends with "/"
   std::filesystem::path savedCwd;  // the working folder before the test

@@ -5,7 +5,6 @@
 // the photograph dialog cancelled; the paperwork and driver reports.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <atomic>
 #include <string>
@@ -22,6 +21,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "support/scoped_procedure.h"
+#include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
 namespace kvl::test {
@@ -179,16 +179,9 @@ class DriverFormTest : public SmallCatalogTest {
   // A trigger in the data folder's database that refuses a kind of write
   // to a table, as a full disk or a broken file would.
   void Refuse(const std::string& table, const char* write) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
     const std::string sql = "CREATE TRIGGER refuse_" + table + " BEFORE " + write + " ON " + table +
                             " BEGIN SELECT RAISE(ABORT, 'forzado'); END";
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   LONG capture = 0;
@@ -380,10 +373,7 @@ TEST_F(DriverFormTest, AFailureInsideTheSaveLeavesEverythingAsItWas) {
     Box("Yes");
     ASSERT_TRUE(Closed());
     EXPECT_EQ(response, Response::Cancelled);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db, ("DROP TRIGGER refuse_" + std::string(c.table)).c_str(), nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refuse_" + std::string(c.table));
   }
 }
 

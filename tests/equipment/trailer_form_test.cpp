@@ -5,7 +5,6 @@
 // supplier entry of each installation; view mode; a delete request.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -20,6 +19,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "support/scoped_procedure.h"
+#include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
 namespace kvl::test {
@@ -175,18 +175,11 @@ class TrailerFormTest : public SmallCatalogTest {
   // A trigger in the data folder's database that refuses a kind of write
   // to a table, as a full disk or a broken file would.
   void Refuse(const std::string& table, const char* write, bool on = true) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
     const std::string name = "refuse_" + table + "_" + write;
     const std::string sql = on ? "CREATE TRIGGER " + name + " BEFORE " + write + " ON " + table +
                                      " BEGIN SELECT RAISE(ABORT, 'forzado'); END"
                                : "DROP TRIGGER " + name;
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   LONG capture = 0;

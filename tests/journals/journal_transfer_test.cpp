@@ -3,7 +3,6 @@
 // its failures and two stations at once, and the copy of the file.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/headless.h"
 #include "support/outcome.h"
+#include "support/outside_sql.h"
 
 namespace kvl::test {
 namespace {
@@ -297,14 +297,7 @@ class JournalTransferTest : public JournalsTest {
          " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   }
   void Exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   std::string out;

@@ -26,13 +26,6 @@ class JournalsTest : public CatalogWindowsTest {
       ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label;
   }
 
-  // Inserts a record of table filled by fill (the buffer cleared first).
-  static void Store(AccessRef table, const std::function<void()>& fill) {
-    table->ClearBuffer();
-    fill();
-    ASSERT_EQ(table->TryInsert(), Level::Benign) << table.table().label;
-  }
-
   // Runs procedure on a thread of its own with the request, over the
   // record `position` puts in the buffer, with `table` open as its list
   // holds it.

@@ -15,6 +15,7 @@
 #include "runtime/core/path.h"
 #include "runtime/storage/storage.h"
 #include "support/catalog_fixture.h"
+#include "support/outside_sql.h"
 
 namespace kvl::test {
 
@@ -64,12 +65,6 @@ class PostingTest : public CatalogWindowsTest {
     }
     ASSERT_EQ(Access::SBA0100->TryOpen(), Level::Benign);
     ASSERT_EQ(Access::SBB5000->TryOpen(), Level::Benign);
-  }
-
-  static void Store(AccessRef table, const std::function<void()>& fill) {
-    table->ClearBuffer();
-    fill();
-    ASSERT_EQ(table->TryInsert(), Level::Benign) << table.table().label;
   }
 
   static void Type(const char* code, ULONG pesos, ULONG dollars = 0, BYTE requiresPrint = 0, BYTE waybill = 0,
@@ -224,14 +219,7 @@ class PostingTest : public CatalogWindowsTest {
 
   // SQL on a folder's database, as another program would run it.
   void Exec(const std::string& sql, const std::string& database = "") {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((database.empty() ? folder + "Kavrel.db" : database).c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(database.empty() ? folder + "Kavrel.db" : database, sql);
   }
 };
 

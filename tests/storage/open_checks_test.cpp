@@ -1,9 +1,9 @@
 // The checks an opening makes of the stored table: its keys compared with
 // the declaration however another program left them, and an opening inside
 // the thread's transaction leaving that transaction to the caller.
-#include <sqlite3.h>
 
 #include "fixture.h"
+#include "support/outside_sql.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -12,14 +12,7 @@ class OpeningChecks : public StorageTest {
  protected:
   // Runs sql on the database as another program would.
   void Outside(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &db), SQLITE_OK);
-    char* message = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    const std::string text = message ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << sql << ": " << text;
+    kvl::test::ExecOutside((dir / "Kavrel.db").string(), sql);
   }
 };
 

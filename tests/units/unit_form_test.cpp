@@ -7,7 +7,6 @@
 // while paperwork lines exist; view mode and other nouns.
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
 
 #include <atomic>
 #include <string>
@@ -22,6 +21,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "support/scoped_procedure.h"
+#include "support/outside_sql.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
 namespace kvl::test {
@@ -200,17 +200,10 @@ class UnitFormTest : public SmallCatalogTest {
   // A trigger in the data folder's database that refuses a kind of write
   // to a table, as a full disk or a broken file would.
   void Refuse(const std::string& table, const char* write, bool drop = false) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
     const std::string sql = drop ? "DROP TRIGGER refuse_" + table
                                  : "CREATE TRIGGER refuse_" + table + " BEFORE " + write + " ON " + table +
                                        " BEGIN SELECT RAISE(ABORT, 'forzado'); END";
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   std::atomic<int> response{-1};

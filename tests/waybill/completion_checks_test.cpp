@@ -43,12 +43,6 @@ class CompletionChecks : public WaybillTest {
     TDOC.KVL02130 = t.lastDate;
     ASSERT_EQ(Access::KVL02100->TryInsert(), Level::Benign);
   }
-  static void AddDocument(const char* type, ULONG folio) {
-    Access::KVL02800->ClearBuffer();
-    MDOC.KVL02801 = type;
-    MDOC.KVL02802 = folio;
-    ASSERT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
-  }
   static KVL02800 Header(const char* type, ULONG folio, LONG date) {
     KVL02800 doc{};
     doc.KVL02801 = type;

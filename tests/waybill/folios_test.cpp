@@ -35,27 +35,6 @@ class Folios : public WaybillTest {
     TDOC.KVL02129 = last;
     ASSERT_EQ(Access::KVL02100->TryInsert(), Level::Benign);
   }
-  static void AddDocument(const char* type, ULONG folio) {
-    Access::KVL02800->ClearBuffer();
-    MDOC.KVL02801 = type;
-    MDOC.KVL02802 = folio;
-    ASSERT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
-  }
-  static void SetGeneralCounter(ULONG counter) {
-    Access::KVL02000->ClearBuffer();
-    CVTA.KVL02015 = counter;
-    ASSERT_EQ(Access::KVL02000->TryInsert(), Level::Benign);
-  }
-  static KVL02100 StoredType(const char* code) {
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = code;
-    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
-    return TDOC;
-  }
-  static ULONG StoredGeneralCounter() {
-    Access::KVL02000->Set();
-    return Access::KVL02000->TryNext() == Level::Benign ? CVTA.KVL02015 : 0;
-  }
   // The counter step in a write transaction of its own, committed when it
   // succeeds.
   static bool Raise(const folios::SavedDocument& saved, SaveFailure& failure) {

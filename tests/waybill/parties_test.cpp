@@ -77,11 +77,6 @@ class PartiesResolution : public WaybillTest {
     };
   }
 
-  static void Store(const AccessRef& table, const std::function<void()>& fill) {
-    table->ClearBuffer();
-    fill();
-    ASSERT_EQ(table->TryInsert(), Level::Benign) << table.table().label;
-  }
   static void AddClient(ULONG number, const char* name, ULONG city, const std::function<void()>& more = {}) {
     Store(Access::KVL00100, [&] {
       CTE.KVL00101 = number;

@@ -95,6 +95,31 @@ class WaybillTest : public DataTest {
     CEMB.KVL03423 = Decimal<7, 2>(fee);
     ASSERT_EQ(Access::KVL03420->TryInsert(), Level::Benign);
   }
+  // A document of the type and folio in the documents' master.
+  static void AddDocument(const char* type, ULONG folio) {
+    Access::KVL02800->ClearBuffer();
+    MDOC.KVL02801 = type;
+    MDOC.KVL02802 = folio;
+    ASSERT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
+  }
+  // The company's general counter row.
+  static void SetGeneralCounter(ULONG counter) {
+    Access::KVL02000->ClearBuffer();
+    CVTA.KVL02015 = counter;
+    ASSERT_EQ(Access::KVL02000->TryInsert(), Level::Benign);
+  }
+  // The stored row of a document type.
+  static KVL02100 StoredType(const char* code) {
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = code;
+    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
+    return TDOC;
+  }
+  // The general counter as stored; 0 when there is no row.
+  static ULONG StoredGeneralCounter() {
+    Access::KVL02000->Set();
+    return Access::KVL02000->TryNext() == Level::Benign ? CVTA.KVL02015 : 0;
+  }
   static void AddCity(ULONG id, const char* name) {
     Access::KVL01200->ClearBuffer();
     CCIU.KVL01201 = id;

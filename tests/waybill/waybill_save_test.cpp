@@ -4,7 +4,6 @@
 #include "documents/waybill/waybill_save.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <atomic>
 #include <optional>
@@ -14,6 +13,7 @@
 #include "common/cfd/rows.h"
 #include "common/folios/folios.h"
 #include "runtime/core/datetime.h"
+#include "support/outside_sql.h"
 #include "waybill_fixture.h"
 
 namespace kvl::test {
@@ -67,25 +67,10 @@ class WaybillSave : public WaybillTest {
     TDOC.KVL02161 = "SERIE-A";
     ASSERT_EQ(Access::KVL02100->TryInsert(), Level::Benign);
   }
-  static void SetGeneralCounter(ULONG counter) {
-    Access::KVL02000->ClearBuffer();
-    CVTA.KVL02015 = counter;
-    ASSERT_EQ(Access::KVL02000->TryInsert(), Level::Benign);
-  }
   static void SetDriverPercent(const char* percent) {
     Access::KVL03000->ClearBuffer();
     CTRA.KVL03004 = Decimal<5, 2>(percent);
     ASSERT_EQ(Access::KVL03000->TryInsert(), Level::Benign);
-  }
-  static KVL02100 StoredType(const char* code) {
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = code;
-    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
-    return TDOC;
-  }
-  static ULONG StoredGeneralCounter() {
-    Access::KVL02000->Set();
-    return Access::KVL02000->TryNext() == Level::Benign ? CVTA.KVL02015 : 0;
   }
 
   // A new waybill of type CP in the header's buffer.
@@ -210,14 +195,7 @@ class WaybillSave : public WaybillTest {
     return TVIA;
   }
   void Exec(const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-    const std::string text = error ? error : "";
-    sqlite3_free(error);
-    sqlite3_close(db);
-    ASSERT_EQ(rc, SQLITE_OK) << text;
+    ExecOutside(folder + "Kavrel.db", sql);
   }
 
   waybill::ModVariables mod;
