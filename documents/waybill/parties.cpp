@@ -147,7 +147,7 @@ PartyOutcome Resolve(Party party, ModVariables& mod, FreightVariables& loc, KVL0
   check.newDocument = settings.newDocument;
   check.pays = pays;
   check.captureDate = settings.captureDate;
-  check.dueOnDate = party::DueOnDate::NotYet;
+  check.dueOnDate = settings.dueOnDate;
   const party::ClientNotices notices =
       party::CheckClient(*f.number, f.alpha->Clip(), settings.restrictions, check);
   if (notices.Any()) {
@@ -190,7 +190,7 @@ PartyOutcome CheckCapturedClient(ModVariables& mod, FreightVariables& loc, KVL02
   check.newDocument = settings.newDocument;
   check.pays = text::Clip(loc.COBRAR.View()) == PayerWord(Party::Client);
   check.captureDate = settings.captureDate;
-  check.dueOnDate = party::DueOnDate::NotYet;
+  check.dueOnDate = settings.dueOnDate;
   const party::ClientNotices notices =
       party::CheckClient(mod.NCLIENTE, mod.ACLIENTE.Clip(), settings.restrictions, check);
   if (notices.Any()) {

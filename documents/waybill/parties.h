@@ -95,6 +95,9 @@ struct PartySettings {
   ULONG generalVat = 0;           // percentage of the VAT type of general application
   bool numericKeys = false;       // the installation keys its clients by number
   LONG captureDate = 0;           // the sales capture date
+  // Whether a movement due on the capture date counts as overdue (the
+  // enquiry copy's check counts it).
+  party::DueOnDate dueOnDate = party::DueOnDate::NotYet;
 };
 // From the thread's sales and receivables settings (first records), the
 // general VAT type and the session's capture date.

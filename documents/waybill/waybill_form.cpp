@@ -22,6 +22,7 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
@@ -272,7 +273,27 @@ std::vector<ui::Control> ListControls(std::vector<ui::Control>& all, std::size_t
   return mine;
 }
 
-ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines& lines) {
+// Drops the controls whose id is listed, with the prompt just before each
+// (and what they hold), at any depth.
+void Drop(std::vector<ui::Control>& controls, std::initializer_list<ui::ControlId> ids) {
+  const auto listed = [&](const ui::Control& c) { return std::find(ids.begin(), ids.end(), c.id) != ids.end(); };
+  std::vector<ui::Control> kept;
+  for (ui::Control& c : controls) {
+    if (!listed(c)) {
+      kept.push_back(std::move(c));
+      continue;
+    }
+    if (!kept.empty() && kept.back().kind == ui::ControlKind::Prompt) kept.pop_back();
+  }
+  controls = std::move(kept);
+  for (ui::Control& c : controls) Drop(c.children, ids);
+}
+
+// The enquiry copy differs from the capture form's window: four tabs, the
+// document's parameters on the second without the cancellation, no "Tarifas
+// FULL", the parties' street instead of their composed address line.
+
+ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines& lines, bool enquiry) {
   ModVariables& mod = s.mod;
   FormVariables& loc = s.loc;
   UnitVariables& unit = s.unit;
@@ -305,7 +326,8 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
                           finder(kShipperButton, "?BuscaRemitente", "Busca Remitente"),
                           d::Tip(d::Named(d::Button(kAgreement, "&Convenio"), "?Convenio"), "Busca Convenios"),
                           shown(kShipperName, mod.RAZON, "@s50", "MOD:RAZON"),
-                          shown(kShipperStreet, mod.DIREC1, "@s60", "MOD:DIREC1"),
+                          enquiry ? shown(kShipperStreet, mod.DIRECCION1, "@s40", "MOD:DIRECCION1")
+                                  : shown(kShipperStreet, mod.DIREC1, "@s60", "MOD:DIREC1"),
                           shown(kShipperCity, mod.CPCDEDO, "@s40", "MOD:CPCDEDO"),
                           prompt("R.F.C.:"), shown(kShipperRfc, mod.RFC, "@s15", "MOD:RFC"),
                           prompt("Recoger en:"), shown(kShipperPickUp, mod.RECOGER, "@s40", "MOD:RECOGER"),
@@ -316,7 +338,8 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
              finder(kConsigneeButton, "?BuscaDestinatario", "Busca Destinatario"),
              f.Check(kFull, "Tarifas FULL", MDOC.KVL02829).Tip("¿ Documento afectado a Inventarios ?"),
              shown(kConsigneeName, mod.DRAZON, "@s50", "MOD:DRAZON"),
-             shown(kConsigneeStreet, mod.DIREC2, "@s60", "MOD:DIREC2"),
+             enquiry ? shown(kConsigneeStreet, mod.DDIRECCION1, "@s40", "MOD:DDIRECCION1")
+                     : shown(kConsigneeStreet, mod.DIREC2, "@s60", "MOD:DIREC2"),
              shown(kConsigneeCity, mod.DCPCDEDO, "@s40", "MOD:DCPCDEDO"),
              prompt("Entregar en:"), shown(kConsigneeDelivery, mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
              prompt("R.F.C.:"), shown(kConsigneeRfc, mod.DRFC, "@s15", "MOD:DRFC"),
@@ -378,6 +401,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   });
 
   std::vector<ui::Control> classifierTab = std::move(classifiers);
+  std::vector<ui::Control>& parametersTab = enquiry ? extra : classifierTab;
   for (ui::Control& c : Controls({group(
            "Parámetros del Documento",
            {prompt("¿ Impreso ?"), shown(kPrinted, loc.IMPRESO, "@s2", "LOC:IMPRESO"),
@@ -389,7 +413,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
             prompt("Hora:"), f.Entry(kCancelTime, loc.KVL02871, "@t4b").Use("LOC:KVL02871"),
             prompt("Referencia:"), f.Entry(kRefType, MDOC.KVL02807, "@s4"), f.Entry(kRefFolio, MDOC.KVL02808, "@n_6b"),
             prompt("Motivo:"), f.Text(kReason, loc.KVL02872).Use("LOC:KVL02872")})}))
-    classifierTab.push_back(std::move(c));
+    parametersTab.push_back(std::move(c));
 
   std::vector<ui::Control> invoice = Controls({
       prompt("Hora de Registro:"), f.Entry(kRegistered, loc.KVL02863, "@t4b").Use("LOC:KVL02863"),
@@ -403,7 +427,9 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
 
   std::vector<ui::Control> client = Controls({
       prompt("Cliente:"), shown(kClientName, mod.CNOMBRE, "@s50", "MOD:CNOMBRE"),
-      prompt("Dirección:"), shown(kClientStreet, mod.DIREC3, "@s60", "MOD:DIREC3"),
+      prompt("Dirección:"),
+      enquiry ? shown(kClientStreet, mod.CDIRECCION1, "@s40", "MOD:CDIRECCION1")
+              : shown(kClientStreet, mod.DIREC3, "@s60", "MOD:DIREC3"),
       shown(kClientCity, mod.CCPCDEDO, "@s40", "MOD:CCPCDEDO"),
       prompt("Teléfono:"), shown(kClientPhone, mod.CTELEFONO, "@n_10b", "MOD:CTELEFONO"),
       prompt("R.F.C.:"), shown(kClientRfc, mod.CRFC, "@s15", "MOD:CRFC"),
@@ -411,13 +437,23 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   });
 
   ui::WindowModel m;
-  m.title = "UpdateCartaPorte";
   m.at = {0, 0, 930, 0};
-  m.controls.push_back(d::Sheet(kSheet, {d::Tab(kTabGeneral, "&1) Datos Generales", std::move(general)),
-                                         d::Tab(kTabExtra, "&2) Datos Adicionales y Descuentos", std::move(extra)),
-                                         d::Tab(kTabClassifiers, "&3) Clasificadores y Parámetros", std::move(classifierTab)),
-                                         d::Tab(kTabInvoice, "&4) Comprobante Fiscal Digital", std::move(invoice)),
-                                         d::Tab(kTabClient, "&5) Datos de Cliente", std::move(client))}));
+  if (enquiry) {
+    Drop(general, {kFull});
+    Drop(parametersTab, {kCancelDate, kCancelTime, kReason});
+    m.title = "ConsultaCartaPorteForm";
+    m.controls.push_back(d::Sheet(kSheet, {d::Tab(kTabGeneral, "&1) Datos Generales", std::move(general)),
+                                           d::Tab(kTabExtra, "&2) Datos Adicionales y Descuentos", std::move(extra)),
+                                           d::Tab(kTabClassifiers, "&3) Clasificadores", std::move(classifierTab)),
+                                           d::Tab(kTabClient, "&4) Datos de Cliente", std::move(client))}));
+  } else {
+    m.title = "UpdateCartaPorte";
+    m.controls.push_back(d::Sheet(kSheet, {d::Tab(kTabGeneral, "&1) Datos Generales", std::move(general)),
+                                           d::Tab(kTabExtra, "&2) Datos Adicionales y Descuentos", std::move(extra)),
+                                           d::Tab(kTabClassifiers, "&3) Clasificadores y Parámetros", std::move(classifierTab)),
+                                           d::Tab(kTabInvoice, "&4) Comprobante Fiscal Digital", std::move(invoice)),
+                                           d::Tab(kTabClient, "&5) Datos de Cliente", std::move(client))}));
+  }
   for (ui::Control& c : goods) m.controls.push_back(std::move(c));
   for (ui::Control& c : Controls({prompt("Renglones:"), shown(kLinesCount, loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
                                   shown(kLinesAllowed, loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
@@ -439,14 +475,16 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
 // The form.
 class WaybillForm : public DocumentForm {
  public:
-  explicit WaybillForm(WaybillSets& sets) : DocumentForm(WaybillTables()), s_(sets) {
+  WaybillForm(WaybillSets& sets, bool enquiry) : DocumentForm(WaybillTables()), s_(sets), enquiry_(enquiry) {
+    s_.loc.CONSULTA = enquiry ? 1 : 0;
     DeleteLineQuestion = "¿ Está seguro que desea eliminar el renglón ?";
     ReservesInsert = false;  // the key is the type and folio chosen
   }
 
   int Init() override {
-    // A deletion shows the document first; the deletion is its completion.
     const BYTE asked = GLOBALREQUEST;
+    if (enquiry_ && asked != Request::View) return Refuse(asked);
+    // A deletion shows the document first; the deletion is its completion.
     if (asked == Request::Delete) GLOBALREQUEST = Request::Change;
     // The pre-trip report asking for the document: kept by the form alone.
     s_.loc.OFICINA = GLO.OFICINA;
@@ -638,6 +676,22 @@ class WaybillForm : public DocumentForm {
     for (ui::ControlId c : controls) Win->Disable(c);
   }
 
+  // The enquiry only views: any other request gets the file layer's message
+  // (a request of no known kind that of a change) and the form ends before
+  // its window takes an event, nothing written.
+  int Refuse(BYTE asked) {
+    Request = OriginalRequest = asked;
+    GLOBALREQUEST = 0;
+    GLOBALRESPONSE = 0;
+    const int message = asked == Request::Insert   ? Msg::InsertIllegal
+                        : asked == Request::Delete ? Msg::DeleteIllegal
+                                                   : Msg::UpdateIllegal;
+    File().Errors().Throw(message);
+    SetResponse(Response::Cancelled);
+    Dead = true;
+    return Level::Notify;
+  }
+
   void ViewOnly() {
     for (ui::ControlId c : {kTypeCode, kFolio, kShipper, kShipperKey, kConsignee, kConsigneeKey, kDays, kVat, kRetention,
                             kRate, kRoute, kPolicy, kValue, kOrigin, kTonFee, kUnit, kDriver, kDestination, kTrailer1,
@@ -801,7 +855,19 @@ class WaybillForm : public DocumentForm {
     loc.TIPODOCTO = MDOC.KVL02801;
     types.ClearBuffer();
     TDOC.KVL02101 = MDOC.KVL02801;
-    if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) {
+    if (enquiry_) {
+      // The drop list makes the document's type current; a missing type
+      // gives the first one, shown in place of the document's (unsaved).
+      if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) {
+        types.ClearBuffer();
+        if (!all.empty()) {
+          TDOC.KVL02101 = all.front();
+          if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) types.ClearBuffer();
+          MDOC.KVL02801 = all.front();
+          loc.TIPODOCTO = all.front();
+        }
+      }
+    } else if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) {
       types.ClearBuffer();
       ui::MESSAGE("El tipo de documento " + std::string(text::Clip(MDOC.KVL02801.View())) + "no está registrado ...",
                   kNotice, ui::MessageIcon::Asterisk);
@@ -812,7 +878,7 @@ class WaybillForm : public DocumentForm {
     loc.IMPRIME = TDOC.KVL02108 && MDOC.KVL02828 == 0 ? 1 : 0;
     loc.AFECTA = TDOC.KVL02109 && MDOC.KVL02830 == 0 ? 1 : 0;
     loc.RENGLONES = TDOC.KVL02103;
-    LoadInvoiceData(MDOC, loc);
+    if (!enquiry_) LoadInvoiceData(MDOC, loc);
     LoadWaybillData(MDOC, s_);
     UnitVariables& unit = s_.unit;
     unit.TXTUNIDAD = Description(unit.UNIDAD, "KVL03210");
@@ -892,7 +958,8 @@ class WaybillForm : public DocumentForm {
 
   // The fields the type makes required.
   void ApplyRequired() {
-    const RequiredFields r = Requiere(TDOC, numeric_);
+    // The enquiry's asks for the consignee's number whatever the key kind.
+    const RequiredFields r = Requiere(TDOC, enquiry_ || numeric_);
     Win->Set(kUnit, ui::Prop::Required, r.unit);
     Win->Set(kDriver, ui::Prop::Required, r.driver);
     Win->Set(kOrigin, ui::Prop::Required, r.origin);
@@ -1438,6 +1505,7 @@ class WaybillForm : public DocumentForm {
   }
 
   WaybillSets& s_;
+  const bool enquiry_;  // the read-only copy opened by the enquiry list
   bool numeric_ = true;
   LONG departure_ = 0;  // of the trip report the document comes from
   KVL03000 traffic_{};  // the traffic settings as read at opening
@@ -1445,15 +1513,19 @@ class WaybillForm : public DocumentForm {
 
 }  // namespace
 
-void UpdateCartaPorte() {
+namespace {
+
+// The capture form or its enquiry copy (which opens no invoice design).
+void RunWaybillForm(bool enquiry) {
   auto sets = std::make_unique<WaybillSets>();
   const LineFocus focus{kFolio, kTypeList};
   const std::vector<LineListForm> forms = WaybillLines(*sets, focus);
   FormFields fields(kUnnamed);
   DeclaredLines lines(forms);
-  ui::Window window(WaybillWindow(fields, *sets, lines));
+  ui::Window window(WaybillWindow(fields, *sets, lines, enquiry));
+  OpenTables design(enquiry ? std::vector<FileManager*>{} : std::vector<FileManager*>{&*Access::KVL02500});
   OpenTables open({&*Access::KVL00000, &*Access::KVL00120, &*Access::KVL00150, &*Access::KVL01000, &*Access::KVL02000,
-                   &*Access::KVL02500, &*Access::KVL02850, &*Access::KVL03000, &*Access::KVL05000, &*Access::KVL02100,
+                   &*Access::KVL02850, &*Access::KVL03000, &*Access::KVL05000, &*Access::KVL02100,
                    &*Access::KVL02110, &*Access::KVL00140, &*Access::KVL00300, &*Access::KVL01800, &*Access::KVL02300,
                    &*Access::KVL02830, &*Access::KVL02840, &*Access::KVL02860, &*Access::KVL03210, &*Access::KVL03310,
                    &*Access::KVL03400, &*Access::KVL03600, &*Access::KVL02700, &*Access::KVL02710, &*Access::KVL03200,
@@ -1461,15 +1533,23 @@ void UpdateCartaPorte() {
                    &*Access::KVL01200, &*Access::KVL01300, &*Access::KVL01600, &*Access::KVL01610, &*Access::KVL00100,
                    &*Access::KVL02200, &*Access::KVL02400, &*Access::KVL01100, &*Access::KVL01110, &*Access::KVL02820,
                    &*Access::KVL02810, &*Access::KVL02910, &*Access::KVL91000, &*Access::KVL91100});
-  WaybillForm form(*sets);
-  catalog::StartForm(form, fields, window, {"UpdateCartaPorte", "Documento", kOk, kCancel});
+  WaybillForm form(*sets, enquiry);
+  catalog::StartForm(form, fields, window,
+                     {enquiry ? "ConsultaCartaPorteForm" : "UpdateCartaPorte", "Documento", kOk, kCancel});
   lines.Attach(form);
   form.FirstField = kTypeList;
   catalog::RunWithLines(form);
 }
 
+}  // namespace
+
+void UpdateCartaPorte() { RunWaybillForm(false); }
+
+void ConsultaCartaPorteForm() { RunWaybillForm(true); }
+
 namespace {
 ui::ProcedureRegistration registerForm("UpdateCartaPorte", UpdateCartaPorte);
+ui::ProcedureRegistration registerEnquiry("ConsultaCartaPorteForm", ConsultaCartaPorteForm);
 }  // namespace
 
 }  // namespace kvl

@@ -53,6 +53,7 @@ struct FormVariables {
   Decimal<11, 2> SEGURO;     // insurance offered
   BYTE VLICENCIA = 0, VSEGURO = 0;  // licence and insurance checks
   BYTE ENTRAR = 0;           // permission answer of the F-key dialogs
+  BYTE CONSULTA = 0;         // opened as the enquiry copy (views only)
   BYTE PARAMETROS = 0;       // the parameters dialog was accepted: the save keeps its cancellation data
   Str<50> DETALLE[10];       // work area of the goods' detail text (F7 on the goods list)
   Str<2> IMPRESO, CANCELA;   // "SI" / "NO"
@@ -170,4 +171,7 @@ inline const char* YesNo(BYTE flag) { return flag ? "SI" : "NO"; }
 namespace kvl {
 // The waybill form (no arguments: GLOBALREQUEST, the MDOC buffer).
 void UpdateCartaPorte();
+// Its read-only copy for the enquiry list: views the document in MDOC;
+// insert, change and delete are refused with the file layer's messages.
+void ConsultaCartaPorteForm();
 }  // namespace kvl

@@ -17,13 +17,19 @@ namespace kvl::waybill {
 
 namespace {
 
+// The enquiry copy counts a movement due on the capture date as overdue.
+PartySettings Settings(const WaybillSets& s) {
+  PartySettings settings = ReadPartySettings(s.loc.MODO == Request::Insert);
+  if (s.loc.CONSULTA != 0) settings.dueOnDate = party::DueOnDate::Overdue;
+  return settings;
+}
+
 using Routine = PartyOutcome (*)(ModVariables&, FreightVariables&, KVL02800&, const PartySettings&,
                                  const PartyLines&, const PartyCalls&);
 
 WaybillSeams::PartySeam Resolver(Routine routine) {
   return [routine](WaybillSets& s, const PartyLines& lines) {
-    return routine(s.mod, s.freight, MDOC, ReadPartySettings(s.loc.MODO == Request::Insert), lines,
-                   FormPartyCalls());
+    return routine(s.mod, s.freight, MDOC, Settings(s), lines, FormPartyCalls());
   };
 }
 
@@ -56,8 +62,7 @@ WaybillSeams WiredSeams() {
   w.client = Resolver(&BuscaCliente);
   w.clientCapture = [](WaybillSets& s, const PartyLines& lines) {
     CapturaCliente(s.mod);
-    return CheckCapturedClient(s.mod, s.freight, MDOC, ReadPartySettings(s.loc.MODO == Request::Insert), lines,
-                               MessageBoxes());
+    return CheckCapturedClient(s.mod, s.freight, MDOC, Settings(s), lines, MessageBoxes());
   };
   w.taxes = MImpuestos;
   w.parameters = MParametros;

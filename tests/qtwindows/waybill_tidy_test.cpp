@@ -1,11 +1,13 @@
-// The waybill form on the Qt server, opened on a stored document of a
-// certified type paid by a captured client so that all five tabs show:
-// every tab with each control in its own place inside the window. The
-// pictures are written for a person to look at.
+// The waybill form and its enquiry copy on the Qt server, opened on a
+// stored document of a certified type paid by a captured client so that
+// every tab shows (five in the form, four in the enquiry): each tab with each
+// control in its own place inside the window. The pictures are written for
+// a person to look at.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -32,7 +34,20 @@ void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
   f.Close();
 }
 
-TEST_F(QtWindowsTest, WaybillFormShowsEachTabTidily) {
+// How one of the two forms is opened and what it shows.
+struct WaybillWindow {
+  const char* procedure;
+  BYTE request;
+  const char* title;
+  std::vector<const char*> tabs;
+};
+
+class WaybillTidyTest : public QtWindowsTest {
+ protected:
+  void ShowsEachTabTidily(const WaybillWindow& w);
+};
+
+void WaybillTidyTest::ShowsEachTabTidily(const WaybillWindow& w) {
   StoreRow(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
   StoreRow(Access::KVL02100, [] {
     TDOC.KVL02101 = "CFD";
@@ -59,31 +74,43 @@ TEST_F(QtWindowsTest, WaybillFormShowsEachTabTidily) {
       CTE.KVL00102 = "Cliente " + std::to_string(client);
     });
   Drive([&] {
-    ui::START([] {
+    ui::START([&w] {
       Relate::KVL02800->Open();
       Access::KVL02800->ClearBuffer();
       MDOC.KVL02801 = "CFD";
       MDOC.KVL02802 = 1;
       Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
-      CallWithRequest(Request::Change, ui::FindProcedure("UpdateCartaPorte"));
+      CallWithRequest(w.request, ui::FindProcedure(w.procedure));
       Relate::KVL02800->Close();
     });
-    const ui::WindowId form = WaitWindow("Modifica Documento");
+    const ui::WindowId form = WaitWindow(w.title);
     ASSERT_NE(form, 0u);
     int n = 0;
-    for (const char* tab : {"&1) Datos Generales", "&2) Datos Adicionales y Descuentos", "&3) Clasificadores y Parámetros",
-                            "&4) Comprobante Fiscal Digital", "&5) Datos de Cliente"}) {
+    for (const char* tab : w.tabs) {
       SCOPED_TRACE(tab);
       ASSERT_TRUE(probe::Click(form, Named(form, tab)));
       Settle();
-      ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_form_UpdateCartaPorte_" + std::to_string(++n) + ".png")));
+      ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + w.procedure + "_" + std::to_string(++n) +
+                                                  ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
     }
     ASSERT_TRUE(probe::PressCloseBox(form));
     Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
     for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-    ASSERT_TRUE(WaitClosed("Modifica Documento"));
+    ASSERT_TRUE(WaitClosed(w.title));
   });
+}
+
+TEST_F(WaybillTidyTest, WaybillFormShowsEachTabTidily) {
+  ShowsEachTabTidily({"UpdateCartaPorte", Request::Change, "Modifica Documento",
+                      {"&1) Datos Generales", "&2) Datos Adicionales y Descuentos", "&3) Clasificadores y Parámetros",
+                       "&4) Comprobante Fiscal Digital", "&5) Datos de Cliente"}});
+}
+
+TEST_F(WaybillTidyTest, WaybillEnquiryShowsEachTabTidily) {
+  ShowsEachTabTidily({"ConsultaCartaPorteForm", Request::View, "Consulta Documentos",
+                      {"&1) Datos Generales", "&2) Datos Adicionales y Descuentos", "&3) Clasificadores",
+                       "&4) Datos de Cliente"}});
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ class WaybillFormTest : public SmallCatalogTest {
         Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
       }
       GLOBALREQUEST = request;
-      UpdateCartaPorte();
+      form();
       response = GLOBALRESPONSE;
     });
   }
@@ -179,6 +179,7 @@ class WaybillFormTest : public SmallCatalogTest {
   std::int64_t Stored(const AccessRef& table) { return Count(table); }
 
   std::atomic<int> response{-1};
+  void (*form)() = &UpdateCartaPorte;  // the procedure Open calls
 };
 
 // --- Opening a new document ---------------------------------------------------------
@@ -853,6 +854,142 @@ TEST_F(WaybillRoadTest, AWriteRefusedMidSaveKeepsNothing) {
   KVL_OK(server->Press(kAdd, "&Cancela"));
   Box("Yes");
   ASSERT_TRUE(Ended());
+}
+
+// --- The enquiry copy ---------------------------------------------------------------
+
+class WaybillEnquiryTest : public WaybillRoadTest {
+ protected:
+  // A certified waybill captured and saved whole by the capture form; the
+  // enquiry copy then opens on it.
+  void SetUp() override {
+    WaybillRoadTest::SetUp();
+    Capture();
+    KVL_OK(server->Press(kAdd, "?Acepta"));
+    ASSERT_TRUE(server->WaitDialog());
+    Box("Yes");
+    ASSERT_TRUE(Ended());
+    ASSERT_EQ(response, Response::Completed);
+    sealed.clear();
+    posted.clear();
+    Store(Access::KVL02820, [] {
+      VDOC.KVL02821 = "CF";
+      VDOC.KVL02822 = 42;
+      VDOC.KVL02823 = 1;
+      VDOC.KVL02824 = Money("80");
+    });
+    stored = DocumentRows();
+    form = &ConsultaCartaPorteForm;
+  }
+  // The stored rows of every table of a document, as text to compare.
+  std::string DocumentRows() {
+    std::string rows;
+    const auto add = [&rows](const std::vector<std::string>& part) {
+      for (const std::string& r : part) rows += r + "\n";
+    };
+    add(Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
+      return std::string(MDOC.KVL02801.Clip()) + " " + std::to_string(MDOC.KVL02802) + " " +
+             std::to_string(MDOC.KVL02803) + " " + MDOC.KVL02825.ToString() + " " + std::to_string(MDOC.KVL02805) +
+             " " + std::to_string(MDOC.KVL02828) + std::to_string(MDOC.KVL02830);
+    }));
+    add(Rows<std::string>(Access::KVL02910, KVL02910::FKID_DOCUMENTO, [] {
+      return std::string(DCPOR.KVL02914.Clip()) + " " + DCPOR.KVL02920.ToString();
+    }));
+    add(Rows<std::string>(Access::KVL02820, KVL02820::FKID_DOCTO, [] {
+      return std::to_string(VDOC.KVL02823) + " " + VDOC.KVL02824.ToString();
+    }));
+    add(Rows<std::string>(Access::KVL02840, KVL02840::PKENCABEZADO,
+                          [] { return std::string(ENCA.KVL02843.Clip()) + " " + std::string(ENCA.KVL02844.Clip()); }));
+    add(Rows<std::string>(Access::KVL02830, KVL02830::PKID_DOCUMENTO, [] {
+      return std::to_string(CPOR.KVL02833) + ">" + std::to_string(CPOR.KVL02834) + " " + std::string(CPOR.KVL02847.Clip());
+    }));
+    add(Rows<std::string>(Access::KVL02860, KVL02860::PKID_DOCUMENTO,
+                          [] { return std::string(FEDOC.KVL02861.Clip()) + " " + std::to_string(FEDOC.KVL02862); }));
+    return rows + "counter " + std::to_string(Counter());
+  }
+  std::string stored;
+};
+
+// The enquiry shows the stored waybill with its parties and lines, on four
+// tabs with the parameters on the second, the streets as stored, no FULL
+// switch, no cancellation and no electronic-invoice data; every field is
+// read-only and closing asks nothing, writes nothing and runs no step of a
+// save.
+TEST_F(WaybillEnquiryTest, ViewShowsTheStoredWaybillAndChangesNothing) {
+  OpenAndWait(kView, Request::View, "CF", 42);
+  for (const auto& [control, value] : {std::pair<const char*, const char*>{"MDOC:KVL02801", "CF"},
+                                       {kFolio.c_str(), "42"},
+                                       {"MOD:NORIGEN", "10"},
+                                       {"MOD:RAZON", "Aceros del Norte"},
+                                       {"MOD:DIRECCION1", "Av. Juárez"},
+                                       {"MOD:NDESTINO", "20"},
+                                       {"MOD:DRAZON", "Vidrios Saltillo"},
+                                       {"MOD:DDIRECCION1", "Av. Juárez"},
+                                       {"LOC:COBRAR", "Destinatario"},
+                                       {"LOC:RUTA", "4"},
+                                       {"LOC:UNIDAD", "5"},
+                                       {"LOC:REMUNO", "31"}})
+    EXPECT_EQ(Shown(kView, control), value) << control;
+  EXPECT_EQ(server->RowCount(kView, kGoods), 1);
+  EXPECT_EQ(GoodsCell(kView, 1, 8), "Varilla");
+  EXPECT_EQ(server->RowCount(kView, kCharges), 1);
+  EXPECT_EQ(Shown(kView, "LOC:TCONCEPTO"), "80.00");
+  EXPECT_EQ(Items(kView, "LOC:TIPODOCTO"), (std::vector<std::string>{"CF"})) << "every type, in key order";
+
+  const std::optional<ui::WindowModel> m = server->Snapshot(kView);
+  ASSERT_TRUE(m);
+  std::vector<std::string> tabs, uses, texts;
+  ui::ForEachControl(*m, [&](const ui::Control& c) {
+    if (c.kind == ui::ControlKind::Tab) tabs.push_back(c.text);
+    if (!c.use.empty()) uses.push_back(c.use);
+    texts.push_back(c.text);
+    return true;
+  });
+  EXPECT_EQ(tabs, (std::vector<std::string>{"&1) Datos Generales", "&2) Datos Adicionales y Descuentos",
+                                            "&3) Clasificadores", "&4) Datos de Cliente"}));
+  for (const char* absent : {"MDOC:KVL02829", "MOD:DIREC1", "MOD:DIREC2", "LOC:KVL02870", "LOC:KVL02871",
+                             "LOC:KVL02872", "LOC:KVL02868", "LOC:KVL02869"})
+    EXPECT_EQ(std::count(uses.begin(), uses.end(), absent), 0) << absent;
+  for (const char* absent : {"Tarifas FULL", "Cancelación:", "Hora:", "Motivo:"})
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), absent), 0) << absent;
+  for (const char* present : {"Parámetros del Documento", "Cuentas por Cobrar:", "Informe de Viaje:", "Referencia:"})
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), present), 1) << present;
+  for (const char* entry : {"MDOC:KVL02805", "MDOC:KVL02802", "LOC:POLIZA", "MOD:NORIGEN", "MDOC:KVL02830"})
+    EXPECT_TRUE(StateOf(kView, entry).readOnly) << entry;
+  for (const char* off : {"LOC:TIPODOCTO", "?VISTADETALLE:Agrega", "?CHILDLIST:Elimina", "?Cliente"})
+    EXPECT_TRUE(StateOf(kView, off).disabled) << off;
+
+  KVL_OK(server->Key(kView, ui::key::Esc, "MDOC:KVL02805"));
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(server->PendingMessage()) << "no question on closing";
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(DocumentRows(), stored);
+  EXPECT_TRUE(sealed.empty());
+  EXPECT_TRUE(posted.empty());
+}
+
+// Insert, change and delete are refused with the file layer's message before
+// the window takes an event; the form ends cancelled and nothing changes.
+TEST_F(WaybillEnquiryTest, OtherRequestsAreRefused) {
+  struct Case {
+    BYTE request;
+    const char* text;
+  };
+  for (const Case& c : {Case{Request::Insert, "Esta forma no puede ser usada para agregar un registro"},
+                        Case{Request::Change, "Esta forma no puede ser usada para modificar un registro"},
+                        Case{Request::Delete, "Esta forma no puede ser usada para eliminar un registro"}}) {
+    SCOPED_TRACE(c.text);
+    Open(c.request, "CF", 42);
+    ASSERT_TRUE(server->WaitDialog());
+    const ui::ShownMessage box = Box();
+    EXPECT_EQ(box.caption, "Operación Inválida");
+    EXPECT_EQ(box.text, c.text);
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, Response::Cancelled);
+    EXPECT_FALSE(server->IsOpen(kView));
+    EXPECT_FALSE(server->PendingMessage()) << "no confirmation follows";
+    EXPECT_EQ(DocumentRows(), stored);
+  }
 }
 
 // The goods' detail text laid out again on lines of up to 50 characters.
