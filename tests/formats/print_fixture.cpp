@@ -230,4 +230,14 @@ FakeFormat::FakeFormat(std::string name, bool printed)
         return formats::PrintOutcome{this->printed};
       }) {}
 
+std::function<void()> OnTypeThread(std::function<void()> body) {
+  return [body] {
+    const OpenTables open({Access::KVL02100});
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = "CP";
+    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
+    body();
+  };
+}
+
 }  // namespace kvl::test

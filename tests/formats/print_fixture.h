@@ -64,6 +64,10 @@ class PrintTest : public CatalogWindowsTest {
   const formats::QFACTURA& Row(std::size_t i) { return queue.rows.At(i); }
 };
 
+// A procedure body run on its own thread with the type "CP" current there,
+// as a document form has it.
+std::function<void()> OnTypeThread(std::function<void()> body);
+
 // A format put in place of the one registered under the name for the
 // length of a test.
 class ScopedFormat {

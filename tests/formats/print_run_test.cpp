@@ -19,18 +19,6 @@ using formats::PrintDocuments;
 using formats::RunEnd;
 using Folios = std::vector<ULONG>;
 
-// A procedure body run on its own thread with the type "CP" current there,
-// as a document form has it.
-std::function<void()> OnTypeThread(std::function<void()> body) {
-  return [body] {
-    const OpenTables open({Access::KVL02100});
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = "CP";
-    EXPECT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
-    body();
-  };
-}
-
 TEST(FormatChoice, TheTypeFormatCertificateModeAndWaybillFlagPickTheFormat) {
   struct Case {
     const char* tipo;
@@ -168,6 +156,7 @@ TEST_F(PrintRunTest, AFormatNotAvailableOrUnknownPrintsAndMarksNothing) {
       {"Pedido", "", "FormatoPedido"},
   };
   Document(1);
+  ScopedFormat textPrintAway(formats::kTextPrint, {});  // as if not built
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tipo);
     CurrentType([&](KVL02100& r) {
