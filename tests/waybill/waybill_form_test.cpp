@@ -92,6 +92,8 @@ class WaybillFormTest : public SmallCatalogTest {
     const char* rate = "0";
     std::vector<const char*> goods{};             // contents of each goods line
     std::vector<std::pair<ULONG, const char*>> charges{};  // concept, amount
+    ULONG collaborator = 0, documented = 0;
+    BYTE printed = 0;
   };
   void StoreDoc(const Doc& d) {
     Store(Access::KVL02800, [&] {
@@ -101,6 +103,9 @@ class WaybillFormTest : public SmallCatalogTest {
       MDOC.KVL02806 = kToday + 15;
       MDOC.KVL02811 = d.dollars;
       MDOC.KVL02812 = Decimal<11, 6>(d.rate);
+      MDOC.KVL02809 = d.collaborator;
+      MDOC.KVL02838 = d.documented;
+      MDOC.KVL02828 = d.printed;
     });
     Store(Access::KVL02830, [&] {
       CPOR.KVL02831 = d.type;
@@ -654,6 +659,168 @@ TEST_F(WaybillFormTest, GoodsKeysRewriteTheDetailLines) {
   KVL_OK(server->Press(kChange, "&Cancela"));
   Box("Yes");
   ASSERT_TRUE(Ended());
+}
+
+// What the window shows beside its keys follows the data: the collaborators'
+// names as their keys change, "SI"/"NO" as the parameters change the
+// printed and cancelled switches.
+TEST_F(WaybillFormTest, ShownNamesAndSwitchesFollowTheData) {
+  StoreType({.code = "CP"});
+  StoreDoc({.collaborator = 3, .documented = 4, .printed = 1});
+  for (const auto& [id, name] : {std::pair<ULONG, const char*>{3, "Ana Ruiz"}, {4, "Luis Peña"}})
+    Store(Access::KVL01600, [id = id, name = name] {
+      COL.KVL01601 = id;
+      COL.KVL01602 = name;
+      COL.KVL01604 = std::to_string(id);
+    });
+  waybill::WaybillSeams& seams = waybill::Seams();
+  seams.permitted = [](std::string_view) { return true; };
+  seams.parameters = [](waybill::ModVariables& mod) {
+    mod.IMPRESO = 0;
+    mod.CANCELA = 1;
+    mod.APARAMETROS = 1;
+  };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  const auto shown = [this] {
+    return Shown(kChange, "COL:KVL01602") + "|" + Shown(kChange, "ACOL:KVL01602") + "|" +
+           Shown(kChange, "LOC:IMPRESO") + "|" + Shown(kChange, "LOC:CANCELA");
+  };
+  EXPECT_EQ(shown(), "Ana Ruiz|Luis Peña|SI|NO");
+  KVL_OK(server->PickTab(kChange, "&2) Datos Adicionales y Descuentos"));
+  KVL_OK(server->Type(kChange, "MDOC:KVL02809", "4"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(shown(), "Luis Peña|Luis Peña|SI|NO");
+  KVL_OK(server->Key(kChange, ui::key::F(8), "MDOC:KVL02809"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(shown(), "Luis Peña|Luis Peña|NO|SI");
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// F9, F10, F11 on the goods list price the selected line (after their
+// question) per trip, per ton and per package; the other line and the
+// totals follow.
+TEST_F(WaybillFormTest, GoodsFeeKeysPriceTheSelectedLine) {
+  StoreType({.code = "CP"});
+  StoreDoc({.goods = {"Otra"}});
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 4;
+    RUTA.KVL03402 = "Monterrey - Saltillo";
+    RUTA.KVL03408 = Decimal<7, 2>("150.00");
+    RUTA.KVL03409 = Money("900.00");
+  });
+  Store(Access::KVL02400, [] {
+    TEMB.KVL02401 = 2;
+    TEMB.KVL02402 = "Tarima";
+    TEMB.KVL02404 = Decimal<7, 2>("25.00");
+  });
+  Store(Access::KVL02910, [] {
+    DCPOR.KVL02911 = "CP";
+    DCPOR.KVL02912 = 7;
+    DCPOR.KVL02913 = 2;
+    DCPOR.KVL02914 = "Varilla";
+    DCPOR.KVL02915 = Decimal<11, 3>("3");
+    DCPOR.KVL02916 = 2;
+    DCPOR.KVL02917 = Decimal<11, 3>("2000");
+    DCPOR.KVL02921 = 4;
+  });
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  ASSERT_EQ(server->RowCount(kChange, kGoods), 2);
+  const struct {
+    int key;
+    const char* question;
+    const char* freight;
+  } cases[] = {{9, "¿ Desea cuota por viaje ?", "900.00"},
+               {10, "¿ Desea cuota por tonelada ?", "300.00"},
+               {11, "¿ Desea cuota por embalaje ?", "75.00"}};
+  for (const auto& c : cases) {
+    KVL_OK(server->PickRow(kChange, kGoods, 2));
+    KVL_OK(server->Key(kChange, ui::key::F(c.key), kGoods));
+    EXPECT_EQ(Box("Yes").text, c.question);
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(GoodsCell(kChange, 2, 12), c.freight) << c.key;
+    EXPECT_EQ(GoodsCell(kChange, 1, 12), "") << c.key;
+    EXPECT_EQ(Shown(kChange, "MDOC:KVL02821"), c.freight) << c.key;
+    EXPECT_EQ(Shown(kChange, "MDOC:KVL02825"), c.freight) << c.key;
+  }
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  Box("Yes");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ((Rows<std::string>(Access::KVL02910, KVL02910::PKDETALLE,
+                               [] { return DCPOR.KVL02920.ToString(); })),
+            (std::vector<std::string>{"0.00", "0.00"}))
+      << "cancelling keeps nothing";
+}
+
+// F10 and F11 on the window open the stored consignee's and the client's
+// dialogs as the form is wired.
+TEST_F(WaybillFormTest, WindowPartyKeysOpenTheWiredDialogs) {
+  StoreType({.code = "CP"});
+  StoreDoc({});
+  const waybill::WaybillSeams wired = waybill::WiredSeams();
+  waybill::Seams().editConsignee = wired.editConsignee;
+  waybill::Seams().editClient = wired.editClient;
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  for (const auto& [key, dialog] : {std::pair<int, const char*>{10, "Modifica Destinatario"}, {11, "Captura Cliente"}}) {
+    KVL_OK(server->Key(kChange, ui::key::F(key), "LOC:POLIZA"));
+    ASSERT_TRUE(server->WaitWindow(dialog)) << dialog;
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Press(dialog, "&Cancela"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->IsOpen(dialog)) << dialog;
+    EXPECT_TRUE(server->IsOpen(kChange)) << dialog;
+  }
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  while (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// F8's cancellation data reach the electronic-invoice row only when the
+// dialog was accepted and the form saved.
+TEST_F(WaybillFormTest, CancellationDataWaitForTheSave) {
+  StoreType({.code = "CP"});
+  StoreDoc({});
+  Store(Access::KVL02860, [] {
+    FEDOC.KVL02861 = "CP";
+    FEDOC.KVL02862 = 7;
+    FEDOC.KVL02863 = 900;
+  });
+  bool acceptDialog = false;
+  waybill::WaybillSeams& seams = waybill::Seams();
+  seams.saveWithin = waybill::WiredSeams().saveWithin;
+  seams.permitted = [](std::string_view) { return true; };
+  seams.parameters = [&acceptDialog](waybill::ModVariables& mod) {
+    mod.FCANCELA = kToday;
+    mod.HCANCELA = 4320001;  // 12:00:00
+    mod.MCANCELA = "Error de captura";
+    mod.APARAMETROS = acceptDialog ? 1 : 0;
+  };
+  const auto invoice = [this] {
+    return Rows<std::string>(Access::KVL02860, KVL02860::PKID_DOCUMENTO, [] {
+      return std::to_string(FEDOC.KVL02870) + " " + std::to_string(FEDOC.KVL02871) + " " +
+             std::string(text::Clip(FEDOC.KVL02872.View()));
+    });
+  };
+  const struct {
+    bool accept, save;
+    const char* stored;
+  } cases[] = {{true, false, "0 0 "}, {false, true, "0 0 "}, {true, true, "80000 4320001 Error de captura"}};
+  for (const auto& c : cases) {
+    acceptDialog = c.accept;
+    OpenAndWait(kChange, Request::Change, "CP", 7);
+    KVL_OK(server->Key(kChange, ui::key::F(8), "LOC:POLIZA"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(invoice(), (std::vector<std::string>{"0 0 "})) << "nothing before the save";
+    if (c.save) {
+      KVL_OK(server->Press(kChange, "?Acepta"));
+    } else {
+      KVL_OK(server->Press(kChange, "&Cancela"));
+      while (server->PendingMessage()) Box("Yes");
+    }
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(invoice(), (std::vector<std::string>{c.stored})) << c.accept << c.save;
+  }
 }
 
 // --- The whole road -----------------------------------------------------------------
