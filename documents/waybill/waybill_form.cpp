@@ -558,14 +558,12 @@ class WaybillForm : public DocumentForm {
         break;
       case kOrigin:
       case kOriginButton:
-        s_.mod.ORIGEN = KeyStep(s_.mod.ORIGEN, "KVL01200", field == kOriginButton);
-        s_.mod.TXTORIGEN = Description(s_.mod.ORIGEN, "KVL01200");
+        KeyWithDescription(s_.mod.ORIGEN, s_.mod.TXTORIGEN, "KVL01200", field == kOriginButton);
         ShowAll();
         break;
       case kDestination:
       case kDestinationButton:
-        s_.mod.DESTINO = KeyStep(s_.mod.DESTINO, "KVL01200", field == kDestinationButton);
-        s_.mod.TXTDESTINO = Description(s_.mod.DESTINO, "KVL01200");
+        KeyWithDescription(s_.mod.DESTINO, s_.mod.TXTDESTINO, "KVL01200", field == kDestinationButton);
         ShowAll();
         break;
       case kUnit:
@@ -574,14 +572,12 @@ class WaybillForm : public DocumentForm {
       case kDriverButton: DriverTaken(field == kDriverButton); break;
       case kTrailer1:
       case kTrailer1Button:
-        s_.unit.REMUNO = KeyStep(s_.unit.REMUNO, "KVL03310", field == kTrailer1Button);
-        s_.unit.TXTREMUNO = Description(s_.unit.REMUNO, "KVL03310");
+        KeyWithDescription(s_.unit.REMUNO, s_.unit.TXTREMUNO, "KVL03310", field == kTrailer1Button);
         ShowAll();
         break;
       case kTrailer2:
       case kTrailer2Button:
-        s_.unit.REMDOS = KeyStep(s_.unit.REMDOS, "KVL03310", field == kTrailer2Button);
-        s_.unit.TXTREMDOS = Description(s_.unit.REMDOS, "KVL03310");
+        KeyWithDescription(s_.unit.REMDOS, s_.unit.TXTREMDOS, "KVL03310", field == kTrailer2Button);
         ShowAll();
         break;
       case kAgreement: Agreement(); break;
@@ -825,8 +821,6 @@ class WaybillForm : public DocumentForm {
     unit.UNIDAD = TVIA.KVL03918;
     s_.freight.RUTA = TVIA.KVL03919;
     unit.OPERADOR = TVIA.KVL03925;
-    unit.TXTUNIDAD = Description(unit.UNIDAD, "KVL03210");
-    unit.TXTOPERADOR = Description(unit.OPERADOR, "KVL03600");
     BuscaRuta(s_.mod, s_.freight, MDOC);
     while (!Lines(kGoods).empty()) DeleteLine(kGoods, static_cast<int>(Lines(kGoods).size()), false);
     const std::vector<TripReportLine> goods = TripReportGoods(loc.OFICINA.View(), TVIA.KVL03912, MDOC, s_.freight);
@@ -835,8 +829,7 @@ class WaybillForm : public DocumentForm {
       if (i == 1) unit.REMDOS = goods[i].trailer;
       AddLine(kGoods, &goods[i].line);
     }
-    unit.TXTREMUNO = Description(unit.REMUNO, "KVL03310");
-    unit.TXTREMDOS = Description(unit.REMDOS, "KVL03310");
+    DescribeCrew(unit);
     LineTotals(*this, loc, s_.freight);
     if (!Lines(kGoods).empty()) {
       loc.PCONCEPTO = 1;
@@ -880,11 +873,7 @@ class WaybillForm : public DocumentForm {
     loc.RENGLONES = TDOC.KVL02103;
     if (!enquiry_) LoadInvoiceData(MDOC, loc);
     LoadWaybillData(MDOC, s_);
-    UnitVariables& unit = s_.unit;
-    unit.TXTUNIDAD = Description(unit.UNIDAD, "KVL03210");
-    unit.TXTOPERADOR = Description(unit.OPERADOR, "KVL03600");
-    unit.TXTREMUNO = Description(unit.REMUNO, "KVL03310");
-    unit.TXTREMDOS = Description(unit.REMDOS, "KVL03310");
+    DescribeCrew(s_.unit);
     const WaybillSeams& seams = Seams();
     if (seams.shipper) ApplyParty(seams.shipper, false);
     BuscaRuta(s_.mod, s_.freight, MDOC);
@@ -931,6 +920,13 @@ class WaybillForm : public DocumentForm {
 
   static std::string Description(ULONG key, const char* label) {
     return key == 0 ? std::string() : BuscaDescripcion(key, label);
+  }
+  // The descriptions of the unit, driver and both trailers.
+  static void DescribeCrew(UnitVariables& unit) {
+    unit.TXTUNIDAD = Description(unit.UNIDAD, "KVL03210");
+    unit.TXTOPERADOR = Description(unit.OPERADOR, "KVL03600");
+    unit.TXTREMUNO = Description(unit.REMUNO, "KVL03310");
+    unit.TXTREMDOS = Description(unit.REMDOS, "KVL03310");
   }
 
   // --- The document type ------------------------------------------------------------
@@ -1241,6 +1237,12 @@ class WaybillForm : public DocumentForm {
       return static_cast<ULONG>(ValidaClave(0, label, "", 0));
     }
     return key == 0 ? 0 : static_cast<ULONG>(ValidaClave(key, label, "", 0));
+  }
+  // The key taken as KeyStep takes it, with its description.
+  template <std::size_t N>
+  void KeyWithDescription(ULONG& key, Str<N>& text, const char* label, bool button) {
+    key = KeyStep(key, label, button);
+    text = Description(key, label);
   }
 
   CrewCheckSettings Crew() const { return CrewCheckSettingsOf(traffic_, GLO.KVLFECHA, GLO.VENFECHA, departure_); }
