@@ -3,7 +3,6 @@
 #include <array>
 
 #include "runtime/core/text.h"
-#include "runtime/storage/read_together.h"
 
 namespace kvl::party {
 
@@ -39,32 +38,21 @@ std::string ClientNotices::Box() const {
   return box;
 }
 
-namespace {
-
-bool SameKey(ULONG number, std::string_view alpha, ULONG otherNumber, std::string_view otherAlpha) {
-  return number == otherNumber && text::CompareFolded(alpha, otherAlpha) == 0;
-}
-
-}  // namespace
-
 Number OverdueBalance(ULONG number, std::string_view alpha, LONG date, DueOnDate dueOnDate) {
-  Number sum;
   FileManager& f = *Access::KVL01800;
-  if (f.UseFile() != Level::Benign) return sum;
-  const std::string key(alpha);
+  if (f.UseFile() != Level::Benign) return Number();
+  storage::Table& movements = f.File();
+  const storage::TableDesc& t = movements.desc().stored();
   f.ClearBuffer();
   MPCAR.KVL01801 = number;
-  MPCAR.KVL01801A = key;
-  if (f.SetAt(KVL01800::FKID_CLIENTE) != Level::Benign) return sum;
-  // A client may have many movements: one read lock for all of them.
-  const std::array<storage::Table*, 1> tables{&f.File()};
-  storage::ReadTogether together(tables);
-  while (f.TryNext() == Level::Benign && SameKey(MPCAR.KVL01801, MPCAR.KVL01801A.View(), number, key)) {
-    const LONG due = MPCAR.KVL01806;
-    if (due == 0 || due > date || (due == date && dueOnDate == DueOnDate::NotYet)) continue;
-    sum = sum + Number(MPCAR.KVL01813);
-  }
-  return sum;
+  MPCAR.KVL01801A = std::string(alpha);
+  // Summed by the database over the client's key: a client may have a great
+  // many movements. A movement without a due date is never overdue.
+  const storage::Table::FieldRange due{t.findField("KVL01806"), 1, dueOnDate == DueOnDate::NotYet ? date - 1 : date};
+  const int balance = t.findField("KVL01813");
+  std::int64_t cents = 0;
+  if (!movements.sum(KVL01800::FKID_CLIENTE, 2, balance, due, cents)) return Number();
+  return Number::FromScaled(cents, t.fields[balance].places);
 }
 
 ClientNotices CheckClient(ULONG number, std::string_view alpha, const SalesRestrictions& restrictions,

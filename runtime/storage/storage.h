@@ -159,6 +159,18 @@ class Table {
   // is not read again while nothing else changed on the connection. Neither
   // the position nor the buffer changes.
   bool highest(const KeyDesc& key, int part, std::int64_t& value);
+  // The sum of the number field sumField (a decimal as its scaled value) over
+  // the records whose first `parts` components of key equal those in the
+  // buffer, as the key compares them, and whose number field `within.field`
+  // lies in [within.low, within.high] (no range when within.field < 0). One
+  // read of the database; 0 when no record agrees. Neither the position nor
+  // the buffer changes.
+  struct FieldRange {
+    int field = -1;
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+  };
+  bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);
 
   // --- Changes -------------------------------------------------------------
   // Adds the record in the buffer; it becomes the current record.

@@ -1161,6 +1161,49 @@ bool Table::highest(const KeyDesc& key, int part, std::int64_t& value) {
   return succeed(error_);
 }
 
+bool Table::sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total) {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
+  const TableDesc& t = desc_.stored();
+  if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  const auto numeric = [&](int field) {
+    return field >= 0 && static_cast<std::size_t>(field) < t.fields.size() && !IsText(t.fields[field].type);
+  };
+  if (parts < 0 || static_cast<std::size_t>(parts) > key.parts.size() || !numeric(sumField) ||
+      (within.field >= 0 && !numeric(within.field)))
+    KVL_FAIL(ErrorCode::NotSupported, "El campo no es numérico");
+  Route r = session().route(impl_->db);
+  // Built per call: the text is short beside the rows it sums, and the
+  // connection keeps the prepared statement by its text.
+  std::string sql = "SELECT coalesce(sum(" + ident(t.fields[sumField].column) + "), 0) FROM " + ident(r.schema) + "." +
+                    ident(impl_->name);
+  std::vector<std::string> conds;
+  if (key.excludeBlank) conds.push_back(blankCondition(t, key));
+  for (int i = 0; i < parts; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
+  if (within.field >= 0) conds.push_back(ident(t.fields[within.field].column) + " BETWEEN ? AND ?");
+  for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+  sqlite3_stmt* st = r.conn->prepare(sql, error_);
+  if (!st) {
+    threadError() = error_;
+    return false;
+  }
+  for (int i = 0; i < parts; ++i) bindField(st, i + 1, t.fields[key.parts[i].field], record_);
+  if (within.field >= 0) {
+    sqlite3_bind_int64(st, parts + 1, within.low);
+    sqlite3_bind_int64(st, parts + 2, within.high);
+  }
+  const int rc = sqlite3_step(st);
+  const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+  sqlite3_reset(st);
+  if (rc != SQLITE_ROW) {
+    sqliteError(error_, r.conn->db, rc);
+    threadError() = error_;
+    return false;
+  }
+  total = v;
+  return succeed(error_);
+}
+
 // ---------------------------------------------------------------- changes
 
 // After an add of the buffer: the kept highest values take the new record

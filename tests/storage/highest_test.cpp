@@ -88,6 +88,64 @@ TEST_F(Highest, TheLargestWithinTheEarlierComponentsWithoutMovingTheTable) {
   EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
 }
 
+// The sum of a number field over a key's earlier components and a range of
+// another field, read by one query; decimals as their scaled values.
+TEST_F(Highest, TheSumWithinTheEarlierComponentsAndARange) {
+  struct Row {
+    ULONG emp;
+    LONG date;
+    const char* folio;
+    std::int64_t cents;
+  } rows[] = {{1, 100, "A", 1050}, {1, 300, "B", -250}, {2, 50, "C", 700}, {1, 200, "", 99}, {1, 150, "E", 1}};
+  for (const Row& r : rows) {
+    MOV = TST00200{};
+    MOV.TST00201 = r.emp;
+    MOV.TST00202 = r.date;
+    MOV.TST00203 = r.folio;
+    MOV.TST00204[1].SetScaled(r.cents);
+    ASSERT_TRUE(mov.add()) << mov.error().text;
+  }
+  const st::TableDesc& t = mov.desc().stored();
+  const int amount = t.findField("TST00204[1]");
+  const int date = t.findField("TST00202");
+  ASSERT_GE(amount, 0);
+  ASSERT_GE(date, 0);
+  const std::int64_t position = mov.position();
+  struct Case {
+    const st::KeyDesc* key;
+    int parts;
+    ULONG emp;
+    st::Table::FieldRange within;
+    std::int64_t total;
+  } cases[] = {
+      {&TST00200::FKEMPRESA, 1, 1, {}, 1050 - 250 + 99 + 1},
+      {&TST00200::FKEMPRESA, 1, 1, {date, 100, 200}, 1050 + 99 + 1},  // both ends included
+      {&TST00200::FKEMPRESA, 1, 1, {date, 101, 199}, 1},
+      {&TST00200::FKEMPRESA, 1, 3, {}, 0},  // nobody: 0, not a failure
+      {&TST00200::FKEMPRESA, 0, 0, {}, 1050 - 250 + 700 + 99 + 1},
+      {&TST00200::AKFOLIO, 0, 0, {}, 1050 - 250 + 700 + 1},  // the record with a blank folio is out of the key
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.key->name << " " << c.parts << " " << c.emp << " " << c.within.low);
+    MOV.TST00201 = c.emp;
+    MOV.TST00202 = 12345;
+    std::int64_t total = -1;
+    ASSERT_TRUE(mov.sum(*c.key, c.parts, amount, c.within, total)) << mov.error().text;
+    EXPECT_EQ(total, c.total);
+    EXPECT_EQ(mov.position(), position);
+    EXPECT_EQ(MOV.TST00202, 12345);
+  }
+  // Only numbers are summed or ranged.
+  std::int64_t total = 0;
+  const int folio = t.findField("TST00203");
+  EXPECT_FALSE(mov.sum(TST00200::FKEMPRESA, 1, folio, {}, total));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+  EXPECT_FALSE(mov.sum(TST00200::FKEMPRESA, 1, amount, {folio, 0, 1}, total));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+  EXPECT_FALSE(mov.sum(TST00200::FKEMPRESA, 2, amount, {}, total));
+  EXPECT_EQ(mov.error().code, st::ErrorCode::NotSupported);
+}
+
 // Inside a transaction the value is kept between calls; every change made
 // meanwhile on the connection, by this table or another instance, counts.
 TEST_F(Highest, InsideATransactionEveryChangeMadeMeanwhileCounts) {
