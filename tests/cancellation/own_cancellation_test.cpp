@@ -558,3 +558,31 @@ TEST_F(OwnCancellationTest, TwoStationsCancelOneDocumentOnce) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// A substitute of a type that issues electronic invoices is sealed after
+// the commit: a seal that cannot be made is reported, the cancellation and
+// the substitute stay, and the substitute is left for the next seal.
+TEST_F(OwnCancellationTest, AFailedSealIsReportedAfterTheCommit) {
+  DocType("FC", 1, 0, 0, "no-existe.cer", 1, 100);
+  Posted({.folio = 5}, 1, "1160.00");
+  WaybillData("FA", 5, "Cliente", 10, 11);
+  Request r = Asked(5);
+  r.substitute = true;
+  r.substituteType = "FC";
+  r.proposedFolio = 1;
+  const Outcome o = Own(r);
+  ASSERT_TRUE(o.kept) << o.failure;
+  EXPECT_EQ(o.substituteFolio, 1u);
+  EXPECT_FALSE(o.notices.empty()) << "the failed seal is reported";
+  EXPECT_TRUE(DocumentExists("FC", 1));
+  EXPECT_EQ(Scalar("SELECT LENGTH(KVL02868) FROM KVL02860 WHERE KVL02861 = 'FC' AND KVL02862 = 1"), 0)
+      << "no original string stored: the next seal makes it";
+  for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
+    EXPECT_NE(e.path().extension(), ".xml") << e.path();
+}
+
+}  // namespace
+}  // namespace kvl::test
