@@ -5,10 +5,12 @@
 // cancelled from two stations at once.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "cancellation/cancellation_fixture.h"
 #include "common/ledger/ledger.h"
+#include "runtime/ui/registry.h"
 
 namespace kvl::test {
 namespace {
@@ -556,11 +558,6 @@ TEST_F(OwnCancellationTest, TwoStationsCancelOneDocumentOnce) {
   EXPECT_FALSE(DocumentExists("FB", 121));
 }
 
-}  // namespace
-}  // namespace kvl::test
-
-namespace kvl::test {
-namespace {
 
 // A substitute of a type that issues electronic invoices is sealed after
 // the commit: a seal that cannot be made is reported, the cancellation and
@@ -582,6 +579,41 @@ TEST_F(OwnCancellationTest, AFailedSealIsReportedAfterTheCommit) {
       << "no original string stored: the next seal makes it";
   for (const auto& e : std::filesystem::recursive_directory_iterator(folder))
     EXPECT_NE(e.path().extension(), ".xml") << e.path();
+}
+
+
+// CancelaDoctos as the consolidation reaches it, by name: two sources with
+// one proposed backup folio get consecutive free folios; a source of an
+// earlier month takes a child of type 63 dated with the consolidation date
+// and keeps its parent's amounts.
+TEST_F(OwnCancellationTest, CancelaDoctosByNameCancelsEachSourceWithItsOwnSubstitute) {
+  MovementType(63, "Crédito", 0);
+  using Signature = Outcome(std::string_view, LONG, std::string_view, LONG, LONG, BYTE, LONG, LONG, std::string_view);
+  const auto cancel = ui::FindFunction<Signature>("CancelaDoctos");
+  ASSERT_TRUE(cancel);
+  Posted({.folio = 1}, 1, "1160.00");
+  Posted({.folio = 2}, 1, "1160.00");
+  Document({.type = "FB", .folio = 50, .cancelled = 1});
+  const Outcome first = cancel("FA", 1, "FB", 50, 0, 1, 20, kDay + 40, "");
+  const Outcome second = cancel("FA", 2, "FB", 50, 63, 1, 0, kDay + 40, "");
+  ASSERT_TRUE(first.kept) << first.failure;
+  ASSERT_TRUE(second.kept) << second.failure;
+  EXPECT_EQ(first.substituteFolio, 51u);
+  EXPECT_EQ(second.substituteFolio, 52u);
+  EXPECT_EQ(ReadParent(1, "FA", 1).KVL01801, 20u) << "zeroed for the client for cancelled sales";
+  EXPECT_EQ(ReadParent(1, "FA", 1).KVL01808.ToString(), "0.00");
+  EXPECT_EQ(ReadDocument("FA", 1).KVL02803, 10u) << "the function leaves the document's client";
+  EXPECT_EQ(ReadParent(1, "FA", 2).KVL01808.ToString(), "1160.00");
+  ASSERT_EQ(Children().size(), 1u);
+  EXPECT_EQ(Children()[0].KVL01825, 63u);
+  EXPECT_EQ(Children()[0].KVL01827, kDay + 40);
+  EXPECT_EQ(Balance(10), "2680.00");
+  // A reason longer than the stored one is cut, in the dialog's cascade.
+  Posted({.folio = 3}, 1, "1160.00");
+  Request r = Asked(3);
+  r.reason = std::string(1200, 'x');
+  ASSERT_TRUE(Own(r).kept);
+  EXPECT_EQ(Scalar("SELECT LENGTH(KVL02872) FROM KVL02860 WHERE KVL02861 = 'FA' AND KVL02862 = 3"), 1000);
 }
 
 }  // namespace
