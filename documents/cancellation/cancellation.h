@@ -45,6 +45,8 @@ inline constexpr const char* kOnTrip = "El documento asignado en un informe de v
 inline constexpr const char* kAlreadyCancelled = "El documento ya está cancelado . . .";
 inline constexpr const char* kNotBegun =
     "No se pudo iniciar la cancelación: otra estación ocupa las tablas; intente más tarde . . . ";
+// The workshop document form is not in the program.
+inline constexpr const char* kWorkshopFormMissing = "La forma de documentos de taller no está disponible . . .";
 inline constexpr const char* kSiblingMissing = "No se pudieron abrir las tablas de cuentas por cobrar . . . ";
 
 // Writes that failed (the cancellation is undone).

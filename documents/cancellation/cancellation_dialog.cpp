@@ -215,7 +215,7 @@ struct CancelWindow : WindowManager {
       if (!form) form = ui::FindFunction<void()>("UpdateTaller");
     }
     if (!form) {
-      ui::MESSAGE("La forma de documentos de taller no está disponible . . .", kNotice, ui::MessageIcon::Exclamation);
+      ui::MESSAGE(cancellation::kWorkshopFormMissing, kNotice, ui::MessageIcon::Exclamation);
       return;
     }
     GLOBALREQUEST = Request::Change;

@@ -121,7 +121,7 @@ TEST_F(CancellationDialogTest, TheSubstituteOpensForChange) {
   KVL_OK(server->Press(kTitle, "Acepta"));
   if (!ui::FindProcedure("UpdateTaller")) {
     const ui::ShownMessage m = Box();
-    EXPECT_EQ(m.text, "La forma de documentos de taller no está disponible . . .");
+    EXPECT_EQ(m.text, cancellation::kWorkshopFormMissing);
   }
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Cancelled("FA", 6), 1);
@@ -208,6 +208,26 @@ TEST_F(CancellationDialogTest, TheTripQuestion) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Cancelled("FA", 5), 1);
   EXPECT_EQ(TripLines(), std::vector<std::string>{"FA 5 900.00"}) << "a regular trip report is left as it is";
+}
+
+// Another station cancels the document while the dialog is open: Acepta
+// finds it cancelled inside its transaction, says so and writes nothing.
+TEST_F(CancellationDialogTest, ADocumentCancelledMeanwhileIsRefused) {
+  Open("FA", 5);
+  KVL_OK(server->SetCheck(kTitle, "¿ Sustituye ?", false));
+  cancellation::Request other;
+  other.type = "FA";
+  other.folio = 5;
+  other.date = kDay;
+  ASSERT_TRUE(cancellation::Cancel(other, cancellation::Kind::Dialog).kept);
+  const std::string before = Dump();
+  KVL_OK(server->Press(kTitle, "Acepta"));
+  const ui::ShownMessage m = Box();
+  EXPECT_EQ(m.text, cancellation::kAlreadyCancelled);
+  EXPECT_EQ(m.caption, "A V I S O");
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(Balance(10), "0.00") << "reversed once";
 }
 
 // A type that is not stored says so and opens nothing.
