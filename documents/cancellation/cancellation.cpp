@@ -232,6 +232,7 @@ struct Cascade {
   DocKey doc;
   Snapshot snap;
   ULONG substituteFolio = 0;
+  std::string fiscalSeries;  // of the cancelled document's type, for an electronic-invoice row it adds
 
   bool ClientGiven() const { return r.client != 0 || !text::Clip(r.clientKey).empty(); }
   bool Zeroing() const { return r.movementType == 0; }
@@ -596,7 +597,8 @@ struct Cascade {
   }
 
   Step CancellationData() {
-    return InvoiceData(doc, [&](bool) {
+    return InvoiceData(doc, [&](bool added) {
+      if (added) FEDOC.KVL02873 = fiscalSeries;
       FEDOC.KVL02870 = static_cast<ULONG>(r.date);
       FEDOC.KVL02871 = static_cast<ULONG>(Clock());
       FEDOC.KVL02872 = text::Clip(r.reason);
@@ -620,7 +622,7 @@ struct Cascade {
 
   Step SubstituteHeader() {
     const DocKey to = Substitute();
-    const std::string fiscalSeries = Clip(TDOC.KVL02161.View());
+    const std::string substituteSeries = Clip(TDOC.KVL02161.View());
     KVL02800 h = snap.header;
     h.KVL02801 = to.type;
     h.KVL02802 = to.folio;
@@ -650,7 +652,7 @@ struct Cascade {
     if (kind != Kind::Dialog) return std::nullopt;
     return InvoiceData(to, [&](bool added) {
       FEDOC.KVL02863 = static_cast<ULONG>(Clock());
-      if (added) FEDOC.KVL02873 = fiscalSeries;
+      if (added) FEDOC.KVL02873 = substituteSeries;
     });
   }
 
@@ -735,7 +737,8 @@ struct Cascade {
       AMDOC.KVL02820 = Clip(text::Truncate(snap.header.KVL02820.View(), 20)) + replaced;
     if (Access::KVL02850->TryUpdate() != Level::Benign) return kDocumentsNotSaved;
     if (kind == Kind::Dialog) return std::nullopt;
-    return InvoiceData(doc, [&](bool) {
+    return InvoiceData(doc, [&](bool added) {
+      if (added) FEDOC.KVL02873 = fiscalSeries;
       FEDOC.KVL02870 = static_cast<ULONG>(GLO.VENFECHA);
       FEDOC.KVL02871 = static_cast<ULONG>(Clock());
       FEDOC.KVL02872 = replaced;
@@ -753,6 +756,9 @@ struct Cascade {
       if (Step refused = OwnRefusal()) return refused;
     if (Zeroing() && kind == Kind::Sibling)
       if (Step refused = SiblingRefusal(doc.type, doc.folio)) return refused;
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = doc.type;
+    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign) fiscalSeries = Clip(TDOC.KVL02161.View());
     if (!FetchDocument(doc)) return kDocumentsNotSaved;
     std::optional<Snapshot> taken = TakeSnapshot(doc, kind);
     if (!taken) return kDocumentsNotSaved;
@@ -807,6 +813,7 @@ Outcome Cancel(const Request& request, Kind kind, const Options& options) {
   std::vector<FileManager*> tables = kind == Kind::Sibling ? SiblingTables() : OwnTables();
   std::vector<FileManager*> opened = tables;
   opened.push_back(Access::KVL01700);  // read by the sibling cascade
+  opened.push_back(Access::KVL02100);
   const OpenTables open(opened);
   if (kind == Kind::Sibling && (!Access::SBA0100->Opened() || !Access::SBB5000->Opened())) {
     outcome.failure = kSiblingMissing;

@@ -328,6 +328,7 @@ TEST_F(OwnCancellationTest, TheSubstituteTakesTheFirstFreeFolioAndACopyOfTheDocu
     FEDOC.KVL02862 = 5;
     ASSERT_EQ(Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO), Level::Benign);
     EXPECT_EQ(std::string(FEDOC.KVL02872.View()), c.reason);
+    EXPECT_EQ(std::string(FEDOC.KVL02873.View()), "SER") << "the fiscal series of the document's type";
     Access::KVL02100->ClearBuffer();
     TDOC.KVL02101 = "FB";
     ASSERT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);
