@@ -11,6 +11,7 @@
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
 #include "common/journals/journal_transfer.h"
+#include "documents/cancellation/cancellation.h"
 #include "formats/reprint_dialog.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
@@ -22,6 +23,7 @@
 #include "frame/social_security.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/thread.h"
 #include "startup/companies.h"
 #include "startup/login.h"
@@ -53,6 +55,24 @@ struct WindowCase {
   // A form whose "&Acepta" and "&Cancela" stand below all its other controls.
   bool buttonsAtFoot = false;
 };
+
+// The cancellation dialogs as a list opens them, on a document type stored
+// for them.
+void CancellationDialog(void (*dialog)()) {
+  {
+    const OpenTables open({Access::KVL02100});
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = "FA";
+    TDOC.KVL02102 = "Facturas";
+    TDOC.KVL02105 = 41;
+    Access::KVL02100->TryInsert();
+  }
+  cancellation::ModValues& mod = cancellation::Mod();
+  mod.TDOCTO = "FA";
+  mod.FOLIO = 125000;
+  mod.IALM = 1;
+  dialog();
+}
 
 // Shown by its name in the test runner's lines.
 void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
@@ -170,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
         WindowCase{"posting_dialog", [] { ui::FindProcedure("ParametrosAfectacion")(); }, "Afectación de Documentos", {}},
+        WindowCase{"cancellation", [] { CancellationDialog(ParametrosCancelacion); }, "Cancelación de Documentos", {}},
+        WindowCase{"cancellation_sibling", [] { CancellationDialog(ParametrosCancelacionCxC); },
+                   "Cancelación de Documentos", {}},
         WindowCase{"reprint", ParametrosCartasPorte, "Impresión de Documentos", {}},
         WindowCase{"reprint_restricted", ParametrosDoctos, "Impresión de Documentos", {}},
         WindowCase{"parameters",
