@@ -13,6 +13,12 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
+// The document cancellation, where this library has it.
+#if __has_include("documents/cancellation/cancellation.h")
+#include "documents/cancellation/cancellation.h"
+#define KVL_DOCUMENT_CANCELLATION 1
+#endif
+
 namespace kvl::consolidation {
 
 namespace {
@@ -278,9 +284,20 @@ std::vector<FileManager*> Written() {
           Access::KVL02910, Access::KVL02860, Access::KVL02100, Access::KVL02000};
 }
 
+CancelResult CancelByDocumentCancellation(const SourceCancel& c) {
+#ifdef KVL_DOCUMENT_CANCELLATION
+  const cancellation::Outcome o =
+      CancelaDoctos(c.type, static_cast<LONG>(c.folio), c.backupType, static_cast<LONG>(c.backupFolio), c.movementType,
+                    c.substitute, static_cast<LONG>(c.client), c.date, c.clientKey);
+  return {o.kept, o.failure};
+#else
+  return {false, kCancelUnavailable};
+#endif
+}
+
 std::mutex cancel_mutex;
 CancelSource& TheCancel() {
-  static CancelSource cancel;
+  static CancelSource cancel = CancelByDocumentCancellation;
   return cancel;
 }
 
@@ -401,7 +418,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
 
 void SetCancelSource(CancelSource cancel) {
   std::lock_guard lock(cancel_mutex);
-  TheCancel() = std::move(cancel);
+  TheCancel() = cancel ? std::move(cancel) : CancelSource(CancelByDocumentCancellation);
 }
 
 SourceCancel CancellationOf(const Source& source, const Request& r) {
@@ -435,13 +452,9 @@ std::vector<Cancelled> CancelSources(const Request& r) {
   for (const Source& s : r.sources) {
     Cancelled c;
     c.document = DocumentName(s.type, s.folio);
-    if (cancel) {
-      const CancelResult result = cancel(CancellationOf(s, r));
-      c.kept = result.kept;
-      c.failure = result.failure;
-    } else {
-      c.failure = kCancelUnavailable;
-    }
+    const CancelResult result = cancel(CancellationOf(s, r));
+    c.kept = result.kept;
+    c.failure = result.failure;
     out.push_back(std::move(c));
   }
   return out;

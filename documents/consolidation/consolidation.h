@@ -109,9 +109,9 @@ struct CancelResult {
   std::string failure;
 };
 using CancelSource = std::function<CancelResult(const SourceCancel&)>;
-// The cancellation the sources go through (a test's, or the document
-// cancellation); unset, every source is left uncancelled with
-// kCancelUnavailable.
+// The cancellation the sources go through: a test's, or (null) the
+// document cancellation CancelaDoctos; a build without it leaves every
+// source uncancelled with kCancelUnavailable.
 void SetCancelSource(CancelSource cancel);
 
 // A source's cancellation: within the month of the new document's date with

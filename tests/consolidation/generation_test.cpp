@@ -318,12 +318,14 @@ TEST_F(ConsolidationTest, SourcesOfTheSameTypeAreCancelledByMonth) {
   }
   EXPECT_EQ(consolidation::UncancelledNotice(done),
             "No se cancelaron los documentos de origen:|RE       2: El documento está afectado");
-  // Of another type the sources stay; without a cancellation each is named.
+  // Of another type the sources stay. The document cancellation itself
+  // refuses a source that is not stored, and the source is named.
   EXPECT_TRUE(consolidation::CancelSources(Ask({Of(1)}, "FA")).empty());
   const std::vector<consolidation::Cancelled> none = consolidation::CancelSources(Ask({Of(1)}, "RE"));
   ASSERT_EQ(none.size(), 1u);
   EXPECT_FALSE(none[0].kept);
-  EXPECT_EQ(none[0].failure, consolidation::kCancelUnavailable);
+  EXPECT_FALSE(none[0].failure.empty());
+  EXPECT_NE(consolidation::UncancelledNotice(none).find("RE       1: "), std::string::npos);
 }
 
 }  // namespace
