@@ -771,10 +771,11 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   c.push_back(Shown(kRouteName, "LOC:DESCRUTA", 342, 126, 100));
   {
     ui::Control list = d::Named(
-        d::List(kChosen, {d::Col("Origen", 40), d::Col("Cliente", 28, "", ui::Align::Right), d::Col("Cliente", 26),
-                          d::Col("F. Oper.", 38), d::Col("P/D", 14), d::Col("Consolidado", 40),
-                          d::Col("Total", 50, "", ui::Align::Right)}),
+        d::List(kChosen, {d::Col("Origen", 36), d::Col("Cliente", 24, "", ui::Align::Right), d::Col("Cliente", 22),
+                          d::Col("F. Oper.", 36), d::Col("P/D", 12), d::Col("Consolidado", 38),
+                          d::Col("Total", 40, "", ui::Align::Right)}),
         "?Consolidados");
+    list.hscroll = true;
     c.push_back(d::At(list, 250, 144, 212, 154));
   }
   m.controls.push_back(d::At(d::Group(kTargetGroup, "Documento Consolidado", std::move(c)), 244, 2, 222, 300));
