@@ -34,6 +34,29 @@
 
 namespace kvl::catalog {
 
+void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+               const std::function<int(const std::vector<std::string>&)>& rowStyle) {
+  if (!rowStyle) return;
+  std::vector<ui::ListRow> shown = w.Rows(list.ListControl());
+  bool styled = false;
+  for (std::size_t i = 0; i < shown.size() && i < list.Rows().size(); ++i) {
+    const int number = rowStyle(list.Rows()[i].cells);
+    const auto style = std::find_if(styles.begin(), styles.end(),
+                                    [number](const ui::ListStyle& s) { return s.number == number; });
+    if (style == styles.end()) continue;
+    for (ui::Cell& c : shown[i].cells) {
+      c.style = number;
+      if (style->text != ui::None) c.textColour = style->text;
+      if (style->selectedBackground != ui::None) c.selectedBackground = style->selectedBackground;
+    }
+    styled = true;
+  }
+  if (!styled) return;
+  const int selected = list.Selection();
+  w.SetRows(list.ListControl(), std::move(shown));
+  w.Set(list.ListControl(), ui::Prop::Selected, std::int64_t{selected});
+}
+
 namespace {
 
 namespace d = ui::declare;
@@ -361,29 +384,6 @@ struct CatalogWindow : WindowManager {
     if (report) report();
   }
 };
-
-void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
-               const std::function<int(const std::vector<std::string>&)>& rowStyle) {
-  if (!rowStyle) return;
-  std::vector<ui::ListRow> shown = w.Rows(list.ListControl());
-  bool styled = false;
-  for (std::size_t i = 0; i < shown.size() && i < list.Rows().size(); ++i) {
-    const int number = rowStyle(list.Rows()[i].cells);
-    const auto style = std::find_if(styles.begin(), styles.end(),
-                                    [number](const ui::ListStyle& s) { return s.number == number; });
-    if (style == styles.end()) continue;
-    for (ui::Cell& c : shown[i].cells) {
-      c.style = number;
-      if (style->text != ui::None) c.textColour = style->text;
-      if (style->selectedBackground != ui::None) c.selectedBackground = style->selectedBackground;
-    }
-    styled = true;
-  }
-  if (!styled) return;
-  const int selected = list.Selection();
-  w.SetRows(list.ListControl(), std::move(shown));
-  w.Set(list.ListControl(), ui::Prop::Selected, std::int64_t{selected});
-}
 
 // The list with the member's row styles over the standard colours.
 class CatalogList : public xplore::XploreBrowse {

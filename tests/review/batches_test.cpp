@@ -10,7 +10,7 @@
 namespace kvl::test {
 namespace {
 
-constexpr LONG kReview = kDay + 10;
+const LONG kReview = kDay + 10;
 
 class BatchesTest : public ReviewTest {
  protected:
@@ -225,7 +225,8 @@ TEST_F(BatchesTest, AnAppliedPaymentKeepsItsLinePostedAndAMissingParentOnlyClear
   Add(1, "CP", 2);
   ASSERT_TRUE(review::Complete(1));
   Applied(1, "CP", 1);
-  Exec("DELETE FROM KVL01800 WHERE KVL01804 = 2");
+  ASSERT_TRUE(Parent(1, "CP", 2));  // deleted elsewhere
+  ASSERT_EQ(Access::KVL01800->TryDelete(), Level::Benign);
   const std::string balance = Balance(10);
   ASSERT_TRUE(review::Unpost(1));
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
@@ -238,9 +239,8 @@ TEST_F(BatchesTest, AnAppliedPaymentKeepsItsLinePostedAndAMissingParentOnlyClear
 
 TEST_F(BatchesTest, AClientWithoutSalesTermsGetsNoInventedBalance) {
   Client(40, "", false);
-  Waybill(1, "Remitente");
-  WaybillData("CP", 1, "Cliente", 40, 30);
-  Exec("UPDATE KVL02800 SET KVL02803 = 40");
+  Document({.type = "CP", .folio = 1, .client = 40});
+  WaybillData("CP", 1, "Cliente", 20, 30);
   Batch(1, kReview, 40, 0);
   Add(1, "CP", 1);
   ASSERT_TRUE(review::Complete(1));

@@ -23,8 +23,11 @@ class SummaryTest : public ReviewTest {
     Client(10);
     Client(20);
     Client(30);
-    Client(0, "ALFA");
-    Client(0, "BETA");
+    for (const char* key : {"ALFA", "BETA"})
+      Store(Access::KVL00100, [key] {
+        CTE.KVL00101A = key;
+        CTE.KVL00102 = std::string("Cliente ") + key;
+      });
     City(5, "Monterrey");
     City(6, "Saltillo");
   }
