@@ -1,11 +1,13 @@
 #include "documents/review/batches.h"
 
+#include <limits>
 #include <map>
 #include <optional>
 
 #include "common/ledger/ledger.h"
 #include "data/frame/globals.h"
 #include "documents/posting/posting.h"
+#include "documents/review/scan.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
@@ -91,11 +93,7 @@ bool DeleteAll(FileManager& f, const storage::KeyDesc& key, Prime prime, Match m
 std::vector<Candidate> Candidates(const KVL02870& batch) {
   std::vector<Candidate> found;
   std::map<std::string, bool> eligible;  // by folded type code
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  if (documents.Set(&KVL02800::PKDOCUMENTO) != Level::Benign) return found;
-  while (documents.TryNext() == Level::Benign) {
-    if (MDOC.KVL02805 > batch.KVL02872 || MDOC.KVL02830 != 0 || MDOC.KVL02831 != 0) continue;
+  ScanDocuments(std::numeric_limits<LONG>::min(), batch.KVL02872, true, [&] {
     const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));
     auto known = eligible.find(code);
     if (known == eligible.end()) {
@@ -103,14 +101,14 @@ std::vector<Candidate> Candidates(const KVL02870& batch) {
           FetchType(MDOC.KVL02801.View()) && (TDOC.KVL02110 != 0 || TDOC.KVL02152 != 0) && TDOC.KVL02119 != 0;
       known = eligible.emplace(code, ok).first;
     }
-    if (!known->second) continue;
+    if (!known->second) return;
     Access::KVL02830->ClearBuffer();
     CPOR.KVL02831 = MDOC.KVL02801.View();
     CPOR.KVL02832 = MDOC.KVL02802;
-    if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) continue;
-    if (!PaidBy(batch)) continue;
+    if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) return;
+    if (!PaidBy(batch)) return;
     found.push_back({MDOC.KVL02801, MDOC.KVL02802, MDOC.KVL02805});
-  }
+  });
   return found;
 }
 

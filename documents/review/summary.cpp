@@ -8,6 +8,7 @@
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
 #include "documents/posting/posting.h"
+#include "documents/review/scan.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
@@ -164,13 +165,9 @@ void Add(Queue<SummaryEntry>& rows, const SummaryEntry& e, Order order) {
 void Fill(const Selection& s, SummaryData& data) {
   data.QRELACION.Free();
   std::map<std::string, bool> summarised;  // by folded type code
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  if (documents.Set(&KVL02800::PKDOCUMENTO) != Level::Benign) return;
   const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
-  while (documents.TryNext() == Level::Benign) {
-    if (MDOC.KVL02805 < s.dateFrom || MDOC.KVL02805 > s.dateTo) continue;
-    if (MDOC.KVL02831 != 0) continue;
+  review::ScanDocuments(s.dateFrom, s.dateTo, false, [&] {
+    if (MDOC.KVL02831 != 0) return;
     const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));
     auto known = summarised.find(code);
     if (known == summarised.end()) {
@@ -180,7 +177,7 @@ void Fill(const Selection& s, SummaryData& data) {
           Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign && TDOC.KVL02119 != 0;
       known = summarised.emplace(code, flagged).first;
     }
-    if (!known->second) continue;
+    if (!known->second) return;
     Access::KVL02830->ClearBuffer();
     CPOR.KVL02831 = MDOC.KVL02801.View();
     CPOR.KVL02832 = MDOC.KVL02802;
@@ -190,15 +187,12 @@ void Fill(const Selection& s, SummaryData& data) {
         hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
                                            {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
                    : document;
-    if (s.clientFrom != 0 && s.clientFrom > payer.number) continue;
-    if (!keyFrom.empty() && text::CompareClipped(keyFrom, payer.key) > 0) continue;
-    if (s.clientTo != 0 && s.clientTo < payer.number) continue;
-    if (!keyTo.empty() && text::CompareClipped(keyTo, payer.key) < 0) continue;
-    // Entry reads other tables; the scan goes on from this document.
-    const KVL02800 kept = MDOC;
+    if (s.clientFrom != 0 && s.clientFrom > payer.number) return;
+    if (!keyFrom.empty() && text::CompareClipped(keyFrom, payer.key) > 0) return;
+    if (s.clientTo != 0 && s.clientTo < payer.number) return;
+    if (!keyTo.empty() && text::CompareClipped(keyTo, payer.key) < 0) return;
     Add(data.QRELACION, Entry(hasWaybill, Places::Headers), s.order);
-    MDOC = kept;
-  }
+  });
   data.QRELACION.Pointer();
 }
 
