@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using ui::Outcome;
 
 enum class Op : int {
-  Start, Wait, In, Type, Press, Check, Choose, Tab, Row, Activate, Select, Pick, Menu, Key,
+  Start, Wait, In, Type, Press, Check, Choose, Tab, Row, Activate, Drag, Select, Pick, Menu, Key,
   Scroll, Close, Answer, FileNew, FileCancel, File, DateCancel, Date, Include, Write,
   ExWindow, ExNoWindow, ExNoMessage, ExTitles, ExTitle, ExText, ExCell, ExRows, ExTab, ExStatus,
   ExMessage, ExState, ExFocus, ExBlocked, ExFile, ExFileContains, ExFileLine, ExPrinted,
@@ -127,6 +127,7 @@ const std::vector<Command>& Commands() {
       {"tab", "tab \"<caption>\"", {{"T", Op::Tab}}},
       {"row", "row <n> [\"<list>\"]", {{"N", Op::Row}, {"N T", Op::Row}}},
       {"activate", "activate <n> [\"<list>\"]", {{"N", Op::Activate}, {"N T", Op::Activate}}},
+      {"drag", "drag <n> \"<list>\" \"<control>\"", {{"N T T", Op::Drag}}},
       {"select", "select \"<control>\"", {{"T", Op::Select}}},
       {"pick", "pick \"<drop list>\" \"<entry>\"", {{"T T", Op::Pick}}},
       {"menu", "menu \"<menu>|<item>\"", {{"T", Op::Menu}}},
@@ -444,6 +445,9 @@ struct Runner {
         return NeedWindow() && Act(server.PickRow(current, v(1), number(0)), "row " + v(0));
       case Op::Activate:
         return NeedWindow() && Act(server.ActivateRow(current, v(1), number(0)), "activate " + v(0));
+      case Op::Drag:
+        return NeedWindow() && Act(server.DragRow(current, v(1), number(0), v(2)),
+                                   "drag " + v(0) + " onto " + Q(v(2)));
       case Op::Pick:
         return NeedWindow() && Act(server.PickEntry(current, v(0), v(1)), "pick " + Q(v(1)));
       case Op::Select:

@@ -698,6 +698,50 @@ Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& 
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::DragRow(const std::string& title, const std::string& list, int row,
+                                const std::string& target) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = ListOf(w->model, list);
+  if (Outcome o = CheckControl(w->model, c, list.empty() ? "list" : list, title); !o) return o;
+  if (c->dragId.empty()) return Outcome::Fail("the list " + Quote(list) + " cannot be dragged from");
+  if (row < 1 || row > static_cast<int>(c->rows.size()))
+    return Outcome::Fail("the list has " + std::to_string(c->rows.size()) + " rows, not row " +
+                         std::to_string(row));
+  const Control* t = Locate(w->model, target, nullptr);
+  if (Outcome o = CheckControl(w->model, t, target, title); !o) return o;
+  if (std::find(t->dropIds.begin(), t->dropIds.end(), c->dragId) == t->dropIds.end())
+    return Outcome::Fail(Quote(target) + " does not take drops of " + Quote(c->dragId));
+  const ControlId from = c->id, to = t->id;
+  const std::string id = c->dragId;
+  if (c->selected != row) {
+    const_cast<Control*>(c)->selected = row;
+    Event e;
+    e.kind = EventKind::NewSelection;
+    e.control = from;
+    e.hasValue = true;
+    e.value = row;
+    if (Outcome o = Post(*w, std::move(e)); !o) return o;
+    if (Outcome o = Usable(w, title); !o) return o;
+  }
+  Event drag;
+  drag.kind = EventKind::Drag;
+  drag.control = from;
+  drag.hasValue = true;
+  drag.value = row;
+  drag.text = id;
+  if (Outcome o = Post(*w, std::move(drag)); !o) return o;
+  // The list's checks may have shown a box; the drop follows all the same,
+  // as the mouse was let go over the target.
+  w = FindWindow(title);
+  if (!w) return Outcome::Fail("window " + Quote(title) + " closed on the drag");
+  Event drop;
+  drop.kind = EventKind::Drop;
+  drop.control = to;
+  drop.value = row;
+  drop.text = id;
+  return Post(*w, std::move(drop));
+}
+
 Outcome HeadlessServer::ClickHeader(const std::string& title, const std::string& list, int column) {
   KVL_USABLE_WINDOW(title);
   const Control* c = ListOf(w->model, list);

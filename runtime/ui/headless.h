@@ -126,6 +126,12 @@ class HeadlessServer : public WindowServer {
   Outcome Scroll(const std::string& title, const std::string& list, EventKind how);
   // A left click on an image control at a point in dialog units from its top left.
   Outcome ClickImage(const std::string& title, const std::string& control, int x, int y);
+  // Drags row `row` (1-based) of a list onto a control of the same window
+  // (a list or an image): the row is selected (NewSelection when it
+  // changes), the list gets Drag (text: its drag id, value: the row), then
+  // the control gets Drop (text: the id, value: the row). Fails when the
+  // list declares no drag id or the control does not take it.
+  Outcome DragRow(const std::string& title, const std::string& list, int row, const std::string& target);
   // A click on the header of a list column, as shown (1-based; hidden
   // columns are not counted).
   Outcome ClickHeader(const std::string& title, const std::string& list, int column);

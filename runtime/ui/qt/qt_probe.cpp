@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QComboBox>
 #include <QGroupBox>
@@ -41,6 +42,7 @@
 #include <future>
 
 #include "runtime/ui/qt/caption_tab_bar.h"
+#include "runtime/ui/qt/drag_drop.h"
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/widgets.h"
 #include "runtime/ui/qt/row_table.h"
@@ -479,6 +481,26 @@ bool ClickRow(WindowId window, ControlId list, int row, Clicks how) {
       send(QEvent::MouseButtonRelease, Qt::NoButton);
     }
     return true;
+  });
+}
+
+bool DragRow(WindowId window, ControlId list, int row, WindowId target, ControlId control) {
+  if (!ClickRow(window, list, row)) return false;
+  return OnGui<bool>([=](QtServer& s) {
+    WindowRec* from = s.Window(window);
+    const Control* declared = from ? FindControl(from->model, list) : nullptr;
+    ControlRec* to = s.ControlOf(target, control);
+    if (!declared || declared->dragId.empty() || !to || !to->widget || !to->widget->isVisible()) return false;
+    Settle();
+    QWidget* area = DropArea(to->widget);
+    const std::unique_ptr<QMimeData> mime = MimeOf({window, list, row, declared->dragId});
+    const QPointF at = area->rect().center();
+    QDragEnterEvent enter(at.toPoint(), Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &drop);
+    return drop.isAccepted();
   });
 }
 

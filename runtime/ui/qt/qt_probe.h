@@ -101,6 +101,12 @@ bool Click(WindowId window, ControlId control);
 // button.
 enum class Clicks { Single, Double, Right };
 bool ClickRow(WindowId window, ControlId list, int row, Clicks how = Clicks::Single);
+// Drags row `row` (1-based) of a list onto a control of a window as the
+// user does: the row is pressed, then carried over the control and
+// dropped there. The drag is given to the control's drop handler as Qt
+// would give it (a real drag's own event loop cannot run offscreen); false
+// when the list cannot be dragged from or the control refuses the drop.
+bool DragRow(WindowId window, ControlId list, int row, WindowId target, ControlId control);
 // Clicks the header of a list's column as shown (1-based; hidden columns
 // not counted).
 bool ClickHeader(WindowId window, ControlId list, int shown);

@@ -37,6 +37,7 @@
 
 #include "runtime/core/text.h"
 #include "runtime/ui/qt/caption_tab_bar.h"
+#include "runtime/ui/qt/drag_drop.h"
 #include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/qt/row_table.h"
 #include "runtime/ui/qt/server_impl.h"
@@ -469,6 +470,9 @@ class Builder {
     rec.widget = widget;
     widget->setProperty(kControlProp, c.id);
     if (c.kind == ControlKind::Tab) return c.id;  // its caption is the sheet's
+    if (auto* list = qobject_cast<RowTableView*>(widget); list && !c.dragId.empty())
+      MakeDragSource(w_.id, c.id, list, c.dragId);
+    if (!c.dropIds.empty()) MakeDropTarget(server_, w_.id, c.id, widget, c.dropIds);
     if (!c.tip.empty()) widget->setToolTip(Q(c.tip));
     Colours(widget, c);
     Place(widget, c.at);
