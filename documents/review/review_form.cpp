@@ -3,12 +3,14 @@
 // (KVL02880, written at once) and, on completion, the re-dating and posting
 // of its documents; "&Reporte" prints the batch as a document summary.
 //
-// The candidates reach the lines through the two-list picker's buttons and
-// drags; until that picker is in place its buttons stay disabled.
+// A candidate joins the lines by a drag onto them or by the picker's buttons;
+// a line leaves by a drag onto the bin (the confirmed delete of its form) or
+// with every unposted line by the last button.
 #include <string>
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/row_styles.h"
+#include "common/pickers/document_picker.h"
 #include "common/catalog/custom_form.h"
 #include "common/parties/party_lookups.h"
 #include "data/frame/globals.h"
@@ -25,6 +27,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/two_list_picker.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -89,6 +92,8 @@ enum : ui::ControlId {
 
 constexpr const char* kTitle = "Documentos a Revisión";
 
+const TwoListPicker::Controls kPicker{kCandidates, kLines, kBin, kAddOne, kAddAll, kRemoveOne, kRemoveAll};
+
 struct Shown {
   Str<50> clientName;
 };
@@ -127,10 +132,16 @@ class ReviewForm : public FormManager {
     if (Request == Request::View) Win->SetTitle(std::string("Consulta ") + kTitle);
     ClientEntries();
     ShowClient();
-    for (ui::ControlId id : {kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin}) Win->Disable(id);
-    if (Request == Request::View)
-      for (ui::ControlId id : {kDateButton, kClientButton, kSearch, kLineAdd, kLineChange, kLineDelete, kReport})
+    if (Request == Request::View) {
+      for (ui::ControlId id : {kDateButton, kClientButton, kSearch, kLineAdd, kLineChange, kLineDelete, kReport,
+                               kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin})
         Win->Disable(id);
+    } else {
+      pickers::Init(picker_, *Win, kPicker,
+                    {[this](int row) { AddOne(row); }, [this] { AddAll(); }, [this](int row) { RemoveOne(row); },
+                     [this] { RemoveAll(); }});
+      AddItem(picker_);
+    }
     Win->Display();
     return Level::Benign;
   }
@@ -233,8 +244,43 @@ class ReviewForm : public FormManager {
       ConcentradoCartas();
   }
 
+  // The candidate of a row of the candidates' list (0: none selected).
+  void AddOne(int row) {
+    if (row < 1 || row > static_cast<int>(candidates->Rows().size())) return;
+    const std::int64_t at = candidates->Rows()[static_cast<std::size_t>(row - 1)].mark.position;
+    if (!found->Get(static_cast<std::size_t>(at))) return;
+    Update();
+    const review::Candidate c = **found;
+    const KVL02870 batch = EDREV;
+    review::AddLine(batch, text::Clip(c.type.View()), c.folio);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  void AddAll() {
+    Update();
+    const KVL02870 batch = EDREV;
+    for (std::size_t i = 1; i <= found->Records(); ++i)
+      if (found->Get(i)) review::AddLine(batch, text::Clip((*found)->type.View()), (*found)->folio);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  // The line's own confirmed delete, posted or not.
+  void RemoveOne(int row) {
+    if (row < 1 || row > static_cast<int>(lines->Rows().size())) return;
+    lines->SetSelection(row);
+    const KVL02870 batch = EDREV;
+    lines->Ask(Request::Delete);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  void RemoveAll() {
+    review::RemoveUnposted(EDREV.KVL02871);
+    lines->ResetFromStart();
+  }
+
   Shown& s_;
   bool numeric_ = true;
+  TwoListPicker picker_;
 };
 
 }  // namespace
@@ -249,7 +295,7 @@ void UpdateKVL02870() {
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   ui::WindowModel m;
   m.title = kTitle;
-  m.at = {0, 0, 420, 300};
+  m.at = {0, 0, 420, 340};
   ui::Control lineList = d::List(kLines,
                                  {d::Col("Documento", 60, "@s12"), d::Col("Fecha", 44, "@d06b"),
                                   d::Col("Revisión", 0, "@n_6"), d::Col("Tipo de Movimiento", 0, "@n_3")},
@@ -266,17 +312,18 @@ void UpdateKVL02870() {
       d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
       f.String(kClientName, shown.clientName, "@s40").Use("CTE:KVL00102"),
       prompt("Días de Crédito:"), f.Entry(kCreditDays, EDREV.KVL02875, "@n6").Tip("Días de Crédito").Named("?Dias"),
-      d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos"),
-      d::List(kCandidates, {d::Col("Documento", 60, "@s12"), d::Col("F.Operación", 44, "@d06b")}, "?Candidatos"),
-      d::Tip(d::Button(kAddOne, ">"), "Consolida Documento Seleccionado"),
-      d::Tip(d::Button(kAddAll, ">>"), "Consolida Documentos"),
-      d::Tip(d::Button(kRemoveOne, "<"), "Elimina Documentos Seleccionados"),
-      d::Tip(d::Button(kRemoveAll, "<<"), "Elimina Documentos"),
-      d::Named(d::Image(kBin, "~Papelera.ico"), "?Papelera"),
-      lineList,
-      d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"), d::Button(kLineDelete, "&Elimina"),
-      d::Tip(d::Button(kReport, "&Reporte"), "Imprime Concentrado"),
-      d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
+      d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos")});
+  // The candidates, the picker's column and the lines side by side.
+  m.controls.push_back(d::At(
+      d::List(kCandidates, {d::Col("Documento", 60, "@s12"), d::Col("F.Operación", 44, "@d06b")}, "?Candidatos"), 4,
+      130, 160, 120));
+  pickers::Append(m.controls, kPicker, 172, 135);
+  m.controls.push_back(d::At(lineList, 210, 130, 200, 120));
+  for (ui::Control c : {d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"),
+                        d::Button(kLineDelete, "&Elimina"), d::Tip(d::Button(kReport, "&Reporte"), "Imprime Concentrado"),
+                        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})
+    m.controls.push_back(std::move(c));
+  pickers::Declare(m, kPicker);
 
   std::vector<FileManager*> reads;
   if (GLOBALREQUEST != Request::Delete)

@@ -97,6 +97,43 @@ TEST_F(ReviewWindowsTest, TheFormFindsCandidatesAndItsCompletionPostsAndGreysThe
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
 }
 
+TEST_F(ReviewWindowsTest, CandidatesJoinByDragOrButtonAndLeaveByTheBinOrAllUnposted) {
+  for (ULONG f = 3; f <= 5; ++f) {
+    Document({.type = "CP", .folio = f});
+    WaybillData("CP", f, "Cliente", 20, 20);
+  }
+  ui::START(BrowseKVL02870);
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->PickRow(kList, "?Browse:1", 1).ok);
+  ASSERT_TRUE(server->Press(kList, "&Modifica").ok);
+  const std::string form = "Modifica Documentos a Revisión";
+  ASSERT_TRUE(server->WaitWindow(form));
+  ASSERT_TRUE(server->Press(form, "&Documentos").ok);
+  ASSERT_EQ(server->RowCount(form, "?Candidatos"), 4);  // folios 1, 3, 4, 5
+  ASSERT_TRUE(server->DragRow(form, "?Candidatos", 2, "?Lineas").ok);
+  ASSERT_TRUE(server->DragRow(form, "?Candidatos", 2, "?Lineas").ok);  // the same again: one line
+  EXPECT_EQ(server->RowCount(form, "?Lineas"), 1);
+  ASSERT_TRUE(server->PickRow(form, "?Candidatos", 3).ok);
+  ASSERT_TRUE(server->Press(form, ">").ok);
+  EXPECT_EQ(server->RowCount(form, "?Lineas"), 2);
+  ASSERT_TRUE(server->Press(form, ">>").ok);
+  EXPECT_EQ(server->RowCount(form, "?Lineas"), 4);
+  EXPECT_EQ(LineMark(1, "CP", 3), 0u);
+  // Out by the bin: the line's own confirmed delete.
+  ASSERT_TRUE(server->DragRow(form, "?Lineas", 1, "?Papelera").ok);
+  const ui::ShownMessage question = Box("Yes");
+  EXPECT_EQ(question.caption, "Confirmar Eliminación");
+  EXPECT_EQ(server->RowCount(form, "?Lineas"), 3);
+  EXPECT_EQ(LineMark(1, "CP", 1), 0xFFFFFFFFu);
+  ASSERT_TRUE(server->Press(form, "<<").ok);
+  EXPECT_EQ(server->RowCount(form, "?Lineas"), 0);
+  ASSERT_TRUE(server->Press(form, "&Cancela").ok);
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Press(kList, "&Cierra").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(Count(Access::KVL02880), 1);  // the other batch's line
+}
+
 TEST_F(ReviewWindowsTest, TheSummaryWindowChecksTheClientRangeAndSaysWhenNothingPrints) {
   const std::string title = "Concentrado de Documentos";
   ui::START(ParametrosConcentrado);
