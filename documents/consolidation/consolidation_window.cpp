@@ -695,7 +695,6 @@ ui::Control Label(ui::ControlId id, const char* text, int x, int y) { return d::
 ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun) {
   ui::WindowModel m;
   m.title = kTitle;
-  m.kind = ui::WindowKind::MdiChild;
   m.at = {0, 0, 470, 330};
   m.icon = "~Vorn.ico";
   const std::string unitPrompt = unitNoun + ":", unitTip = "Identificador de " + unitNoun;

@@ -359,3 +359,32 @@ TEST_F(ConsolidationWindowTest, AFailedGenerationIsToldAndLeavesTheWindowOpen) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// In workshop mode the new document opens in the workshop form, reached by
+// its name; while the program has none, the user is told and the document
+// stays stored.
+TEST_F(ConsolidationWindowTest, InWorkshopModeAMissingWorkshopFormIsToldCleanly) {
+  ConsolidationWindowTest::Catalogs();
+  SalesSettings(kMay10);
+  Source({.folio = 1});
+  GLO.SIS[3] = 0;
+  ProcedureDouble waybillForm("UpdateCartaPorte");
+  const ui::Procedure workshop = ui::FindProcedure("UpdateTaller");
+  ui::RegisterProcedure("UpdateTaller", {});
+  Open();
+  ListAndTarget();
+  KVL_OK(server->DragRow(kWin, "?Candidatos", 1, "?Consolidados"));
+  KVL_OK(server->Press(kWin, "Genera"));
+  EXPECT_EQ(Said(),
+            "El formulario de documentos de taller no está disponible; el documento quedó registrado . . . \nFA      42");
+  ui::RegisterProcedure("UpdateTaller", workshop);
+  EXPECT_FALSE(server->IsOpen(kWin));
+  EXPECT_TRUE(waybillForm.Requests().empty());
+  EXPECT_EQ(Reference("RE", 1), "FA 42");
+}
+
+}  // namespace
+}  // namespace kvl::test

@@ -25,8 +25,10 @@ using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
 
 TEST_F(QtWindowsTest, ConsolidationWindowIsTidyAndTakesADraggedSource) {
-  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL02000})
+  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL02000,
+                      Access::KVL01000})
     ASSERT_EQ(t->TryOpen(), Level::Benign);
+  Store(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
   const LONG day = Date(5, 10, 2026);
   Store(Access::KVL02000, [&] { CVTA.KVL02001 = day; });
   Store(Access::KVL02100, [] {
@@ -55,7 +57,8 @@ TEST_F(QtWindowsTest, ConsolidationWindowIsTidyAndTakesADraggedSource) {
       CPOR.KVL02832 = folio;
     });
   }
-  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL02000})
+  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL02000,
+                      Access::KVL01000})
     t->Close();
   GLO.NOMBRES[1] = "Unidad";
   GLO.NOMBRES[3] = "Operador";
