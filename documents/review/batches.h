@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "documents/review/summary.h"
 #include "kavrel_managers.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
@@ -67,5 +68,13 @@ bool Complete(ULONG batch);
 // cleared in the same transaction. A company that keeps its receivables in
 // the sibling system is refused. False when nothing was kept.
 bool Unpost(ULONG batch, int waitSeconds = 1);
+
+// "Martes 07 de Abril de 2009": the review date as the batch's summary
+// names it.
+std::string ReviewDateLine(LONG date);
+// The batch's summary: its titles, the sales settings' texts and one entry
+// per line whose document exists and is of a summarised type, cancelled
+// ones included, places from the route first; by client and document.
+void FillSummary(const KVL02870& batch, summary::SummaryData& data);
 
 }  // namespace kvl::review

@@ -6,6 +6,7 @@
 
 #include "report/report_fixture.h"
 #include "review/review_fixture.h"
+#include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 
 namespace kvl::test {
@@ -229,6 +230,41 @@ TEST_F(SummaryTest, AFailedTextWriteIsReportedAndTheOldTextStays) {
   summary::SummaryData read;
   summary::ReadTexts(read);
   EXPECT_EQ(read.ENCABEZADO, "Texto anterior");
+}
+
+TEST_F(SummaryTest, ABatchSummaryNamesItsDateTakesRoutePlacesFirstAndKeepsCancelledDocuments) {
+  const struct {
+    LONG date;
+    const char* line;
+  } dates[] = {{Date(4, 7, 2009), "Martes 07 de Abril de 2009"},
+               {Date(12, 31, 2028), "Domingo 31 de Diciembre de 2028"},
+               {Date(2, 29, 2024), "Jueves 29 de Febrero de 2024"}};
+  for (const auto& c : dates) EXPECT_EQ(review::ReviewDateLine(c.date), c.line);
+  Store(Access::KVL03400, [] {
+    RUTA.KVL03401 = 3;
+    RUTA.KVL03402 = "Monterrey - Saltillo";
+    RUTA.KVL03403 = 5;
+    RUTA.KVL03404 = 0;
+  });
+  City(7, "Torreón");
+  Document({.type = "CP", .folio = 2, .cancelled = 1});
+  WaybillData("CP", 2, "Cliente", 20, 30);
+  Exec("UPDATE KVL02830 SET KVL02844 = 3");
+  Header("CP", 2, "Origen", 6);
+  Header("CP", 2, "Destino", 7);
+  Document({.type = "CP", .folio = 1});
+  Document({.type = "FA", .folio = 3});  // not summarised
+  Batch(1, Date(4, 7, 2009), 10, 15);
+  for (const auto& [type, folio] : {std::pair{"CP", 2u}, std::pair{"CP", 1u}, std::pair{"FA", 3u}, std::pair{"CP", 9u}})
+    review::AddLine(ReadBatch(1), type, folio);
+  summary::SummaryData d;
+  review::FillSummary(ReadBatch(1), d);
+  EXPECT_EQ(Clip(d.ENCAB_1.View()), "Concentrado de Documentos, Referecia REF-1");
+  EXPECT_EQ(Clip(d.ENCAB_2.View()), "Martes 07 de Abril de 2009");
+  EXPECT_EQ(Listed(d), (std::vector<std::string>{"10:CP1", "10:CP2"}));
+  d.QRELACION.Get(2);
+  EXPECT_EQ(Clip(d.QRELACION->QORIGEN.View()), "Monterrey");  // the route's
+  EXPECT_EQ(Clip(d.QRELACION->QDESTINO.View()), "Torreón");   // none on the route: the header's
 }
 
 }  // namespace
