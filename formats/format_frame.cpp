@@ -45,16 +45,26 @@ Units FieldWidth(const Item& item, const report::Font& font, Units bandWidth) {
   return bandWidth > item.at.x ? std::min(w, bandWidth - item.at.x) : w;
 }
 
+const PrintQueue& NoQueue() {
+  static const PrintQueue none;
+  return none;
+}
+
 Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidth, const PrintQueue& queue) {
   const report::Font& font = item.font ? *item.font : bandFont;
   report::Rect at = item.at;
-  if (at.h == 0 && (item.kind == ItemKind::Field || item.kind == ItemKind::Text)) at.h = LineHeight(font);
+  const bool field = item.kind == ItemKind::Field || item.kind == ItemKind::PageNumber;
+  if (at.h == 0 && (field || item.kind == ItemKind::Text)) at.h = LineHeight(font);
   if (at.w == 0 && item.kind == ItemKind::Text) at.w = report::TextWidth(font, item.text);
-  if (at.w == 0 && item.kind == ItemKind::Field) at.w = FieldWidth(item, font, bandWidth);
+  if (at.w == 0 && field) at.w = FieldWidth(item, font, bandWidth);
+  const report::Getter value = item.row ? item.row : Getter(item.value, queue);
   Control c;
   switch (item.kind) {
     case ItemKind::Field:
-      c = Control::Str(at, Getter(item.value, queue), item.picture, item.align);
+      c = Control::Str(at, value, item.picture, item.align);
+      break;
+    case ItemKind::PageNumber:
+      c = Control::PageNo(at, item.picture, item.align);
       break;
     case ItemKind::Text:
       c = Control::Txt(at, item.text, item.align);
@@ -68,7 +78,7 @@ Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidt
       c.at = at;
       break;
     case ItemKind::Wrapped:
-      c = Control::Wrap(at, Getter(item.value, queue));
+      c = Control::Wrap(at, value);
       break;
     case ItemKind::Logo:
       c = Control::Img(at, [](const void*) { return report::Value(std::string(GLO.LOGO.Clip())); });
@@ -156,6 +166,28 @@ Item Logo(Units x, Units y, Units box) {
   return i;
 }
 
+Item PageNumber(std::string picture, Units x, Units y, Units w, report::HAlign align) {
+  Item i;
+  i.kind = ItemKind::PageNumber;
+  i.picture = std::move(picture);
+  i.at = {x, y, w, 0};
+  i.align = align;
+  return i;
+}
+
+Item RowField(report::Getter value, std::string picture, Units x, Units y, Units w, report::HAlign align,
+              std::optional<report::Font> font) {
+  Item i = Field({}, std::move(picture), x, y, w, align, std::move(font));
+  i.row = std::move(value);
+  return i;
+}
+
+Item RowWrapped(report::Getter value, Units x, Units y, Units w, Units lineHeight) {
+  Item i = Wrapped({}, x, y, w, lineHeight);
+  i.row = std::move(value);
+  return i;
+}
+
 ItemValue Encab(int element) {
   return [element](const QFACTURA&, const PrintQueue& queue) {
     return report::Value(std::string(queue.ENCAB[element].View()));
@@ -174,7 +206,9 @@ report::Font Trebuchet(int size, bool bold) {
   return f;
 }
 
-void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, const PrintQueue& queue) {
+namespace {
+
+void PageBands(report::ReportEngine& report, const FormatLayout& layout, const PrintQueue& queue) {
   report.SetName(layout.name);
   report.SetPage(report::kLetter, layout.orientation);
   report.SetBody(layout.body);
@@ -183,6 +217,16 @@ void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, c
   Fill(report.PageHeader(), layout.pageHeader, queue, false, layout.pageHeader.at.w);
   Fill(report.PageFooter(), layout.pageFooter, queue, false, layout.pageFooter.at.w);
   Fill(report.Form(), layout.pageForm, queue, false, layout.pageForm.at.w);
+}
+
+}  // namespace
+
+void BuildPageBands(report::ReportEngine& report, const FormatLayout& layout) { PageBands(report, layout, NoQueue()); }
+
+void FillFlowing(report::Band& band, const BandLayout& layout, Units width) { Fill(band, layout, NoQueue(), true, width); }
+
+void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, const PrintQueue& queue) {
+  PageBands(report, layout, queue);
   report::Break& document = report.AddBreak("Documento", [](const void* row) -> report::Value {
     return row ? report::Value(static_cast<const QFACTURA*>(row)->QFOLIO) : report::Value();
   });

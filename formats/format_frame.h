@@ -1,6 +1,6 @@
 // The frame every document format shares: a layout declared as bands of
-// items (texts, fields of the print queue, boxes, lines, the logo), printed
-// over the queue in one report. Each document starts on a new page under the
+// items (texts, fields of the print queue, boxes, lines, the logo, the page
+// number), printed over the queue in one report. Each document starts on a new page under the
 // page heading and page form; its heading prints once, its rows flow, and
 // its footing prints at its fixed place on the page of its last row. The
 // report asks the preview question; after a preview the printer, HTML or PDF
@@ -25,7 +25,7 @@ namespace kvl::formats {
 // company name).
 using ItemValue = std::function<report::Value(const QFACTURA& row, const PrintQueue& queue)>;
 
-enum class ItemKind : int { Field, Text, Box, HLine, VLine, Wrapped, Logo };
+enum class ItemKind : int { Field, Text, Box, HLine, VLine, Wrapped, Logo, PageNumber };
 
 struct Item {
   ItemKind kind = ItemKind::Text;
@@ -33,6 +33,7 @@ struct Item {
   std::string text;     // Text
   std::string picture;  // Field
   ItemValue value;      // Field, Wrapped
+  report::Getter row{};  // Field, Wrapped: a value of a row of any report, in place of value
   report::HAlign align = report::HAlign::Left;
   std::optional<report::Font> font;  // none: the band's
 };
@@ -48,6 +49,14 @@ Item VLine(report::Units x, report::Units y, report::Units height);
 Item Wrapped(ItemValue value, report::Units x, report::Units y, report::Units w, report::Units lineHeight);
 // The company logo (GLO.LOGO), fitted into box × box keeping its proportions.
 Item Logo(report::Units x, report::Units y, report::Units box);
+// The page number in the picture.
+Item PageNumber(std::string picture, report::Units x, report::Units y, report::Units w = 0,
+                report::HAlign align = report::HAlign::Left);
+// A value of the printed row of a report over another queue (the getter
+// gets a null row where none is printed).
+Item RowField(report::Getter value, std::string picture, report::Units x, report::Units y, report::Units w = 0,
+              report::HAlign align = report::HAlign::Left, std::optional<report::Font> font = std::nullopt);
+Item RowWrapped(report::Getter value, report::Units x, report::Units y, report::Units w, report::Units lineHeight);
 
 // A queue field as an item value.
 template <class M>
@@ -82,6 +91,12 @@ struct FormatLayout {
 
 // Trebuchet MS of a size, bold or regular.
 report::Font Trebuchet(int size, bool bold = false);
+
+// The page heading, page footing and page form of the layout on any report,
+// with its name, page, body and font; and a flowing band of any report
+// filled with a band layout's items (RowField items, texts, lines, boxes).
+void BuildPageBands(report::ReportEngine& report, const FormatLayout& layout);
+void FillFlowing(report::Band& band, const BandLayout& layout, report::Units width);
 
 // Builds the report of the layout (for the page model's tests).
 void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, const PrintQueue& queue);

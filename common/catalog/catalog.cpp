@@ -10,6 +10,7 @@
 #include "common/catalog/fields.h"
 #include "common/catalog/list_report.h"
 #include "common/catalog/tab_children.h"
+#include "common/catalog/row_styles.h"
 #include "common/nouns/nouns.h"
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
@@ -32,6 +33,29 @@
 #include "runtime/ui/window.h"
 
 namespace kvl::catalog {
+
+void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+               const std::function<int(const std::vector<std::string>&)>& rowStyle) {
+  if (!rowStyle) return;
+  std::vector<ui::ListRow> shown = w.Rows(list.ListControl());
+  bool styled = false;
+  for (std::size_t i = 0; i < shown.size() && i < list.Rows().size(); ++i) {
+    const int number = rowStyle(list.Rows()[i].cells);
+    const auto style = std::find_if(styles.begin(), styles.end(),
+                                    [number](const ui::ListStyle& s) { return s.number == number; });
+    if (style == styles.end()) continue;
+    for (ui::Cell& c : shown[i].cells) {
+      c.style = number;
+      if (style->text != ui::None) c.textColour = style->text;
+      if (style->selectedBackground != ui::None) c.selectedBackground = style->selectedBackground;
+    }
+    styled = true;
+  }
+  if (!styled) return;
+  const int selected = list.Selection();
+  w.SetRows(list.ListControl(), std::move(shown));
+  w.Set(list.ListControl(), ui::Prop::Selected, std::int64_t{selected});
+}
 
 namespace {
 
@@ -374,25 +398,7 @@ class CatalogList : public xplore::XploreBrowse {
     if (w)
       for (std::size_t i = 0; i < member_.rowButtons.size(); ++i)
         w->Set(static_cast<ui::ControlId>(kRowButtons + i), ui::Prop::Disable, Rows().empty());
-    if (!member_.rowStyle || !w) return;
-    std::vector<ui::ListRow> shown = w->Rows(ListControl());
-    bool styled = false;
-    for (std::size_t i = 0; i < shown.size() && i < Rows().size(); ++i) {
-      const int number = member_.rowStyle(Rows()[i].cells);
-      const auto style = std::find_if(member_.styles.begin(), member_.styles.end(),
-                                      [number](const ui::ListStyle& s) { return s.number == number; });
-      if (style == member_.styles.end()) continue;
-      for (ui::Cell& c : shown[i].cells) {
-        c.style = number;
-        if (style->text != ui::None) c.textColour = style->text;
-        if (style->selectedBackground != ui::None) c.selectedBackground = style->selectedBackground;
-      }
-      styled = true;
-    }
-    if (!styled) return;
-    const int selected = Selection();
-    w->SetRows(ListControl(), std::move(shown));
-    w->Set(ListControl(), ui::Prop::Selected, std::int64_t{selected});
+    if (w) StyleRows(*w, *this, member_.styles, member_.rowStyle);
   }
 
  private:

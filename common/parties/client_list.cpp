@@ -112,6 +112,8 @@ const parties::PartyListValues& Values() {
 
 }  // namespace
 
+const std::vector<catalog::QueryField>& ClientQueryFields() { return kQueryFields; }
+
 const Member& Clientes() {
   static const Member m = [] {
     Member c{Access::KVL00100, Relate::KVL00100};

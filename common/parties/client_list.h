@@ -12,11 +12,16 @@
 // Namespace kvl.
 #pragma once
 
+#include <vector>
+
 #include "common/catalog/catalog.h"
 
 namespace kvl {
 
 const catalog::Member& Clientes();
+// Every field of the client table as the saved queries offer it, for the
+// lists whose queries may name the client too.
+const std::vector<catalog::QueryField>& ClientQueryFields();
 void BrowseKVL00100();
 void ReporteKVL00100();
 

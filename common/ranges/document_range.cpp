@@ -61,6 +61,10 @@ struct RangeWindow : WindowManager {
   int Init() override {
     const int level = WindowManager::Init();
     if (level != Level::Benign) return level;
+    if (!dialog->typeAndFolios) {
+      Win->Display();
+      return level;
+    }
     types.Init(*Win, kType, [this] { return TypeRows(dialog->typeShown); });
     types.AddUpdateField(2, [this](const std::string& code) {
       range.type = code;
@@ -135,6 +139,7 @@ struct RangeWindow : WindowManager {
         return Level::Notify;
       }
       default:
+        if (dialog->accepted && dialog->accepted(Field(), *Win)) return Level::Notify;
         return WindowManager::TakeAccepted();
     }
   }
@@ -147,18 +152,19 @@ void RunDialog(const Dialog& dialog) {
   GLOBALRESPONSE = 0;
   ui::WindowModel m;
   m.title = dialog.title;
-  m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
-                d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
-                d::Prompt(kFolioFromPrompt, "Folio Inicial:"),
-                d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
-                d::Prompt(kFolioToPrompt, "Folio Final:"),
-                d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6"),
-                d::Prompt(kDateFromPrompt, "Fecha Inicial:"),
-                d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
-                d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
-                d::Prompt(kDateToPrompt, "Fecha Final:"),
-                d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
-                d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")};
+  if (dialog.typeAndFolios)
+    m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
+                  d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
+                  d::Prompt(kFolioFromPrompt, "Folio Inicial:"),
+                  d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
+                  d::Prompt(kFolioToPrompt, "Folio Final:"),
+                  d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")};
+  for (const ui::Control& c : dialog.leading) m.controls.push_back(c);
+  for (ui::Control c : {d::Prompt(kDateFromPrompt, "Fecha Inicial:"), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
+                        d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
+                        d::Prompt(kDateToPrompt, "Fecha Final:"), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
+                        d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")})
+    m.controls.push_back(std::move(c));
   for (const ui::Control& c : dialog.extras) m.controls.push_back(c);
   m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, !dialog.enterMovesOn), dialog.runTip));
   m.controls.push_back(d::Tip(d::Button(kClose, dialog.closeText, false, ui::StdAction::Cancel), dialog.closeTip));
@@ -168,8 +174,10 @@ void RunDialog(const Dialog& dialog) {
   for (const ui::Control& c : m.controls)
     if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
   w.range.dateFrom = w.range.dateTo = GLO.VENFECHA;
-  window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
-  window.Use(kFolioTo, ui::Bind(w.range.folioTo));
+  if (dialog.typeAndFolios) {
+    window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
+    window.Use(kFolioTo, ui::Bind(w.range.folioTo));
+  }
   window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
   window.Use(kDateTo, ui::Bind(w.range.dateTo));
   if (dialog.bindExtras) dialog.bindExtras(window);
@@ -177,7 +185,13 @@ void RunDialog(const Dialog& dialog) {
   w.Errors = dialog.errors;
   w.ProcedureName = dialog.procedure;
   w.CancelControl = kClose;
-  w.FirstField = kType;
+  w.FirstField = dialog.typeAndFolios ? kType : kDateFrom;
+  if (!dialog.typeAndFolios)
+    for (const ui::Control& c : dialog.leading)
+      if (c.kind != ui::ControlKind::Prompt) {
+        w.FirstField = c.id;
+        break;
+      }
   std::vector<FileManager*> tables = dialog.tables;
   tables.push_back(Access::KVL02100);
   const OpenTables open(tables);

@@ -67,9 +67,15 @@ struct Dialog {
   bool enterMovesOn = false;
   // The document types offered (all when empty).
   std::function<bool(const KVL02100&)> typeShown;
-  // Controls placed between the dates and the buttons, bound by bindExtras.
+  // false: no type and no folios, the dialog takes a date range alone.
+  bool typeAndFolios = true;
+  // Controls placed before the dates (leading) and between the dates and
+  // the buttons (extras), bound by bindExtras.
+  std::vector<ui::Control> leading;
   std::vector<ui::Control> extras;
   std::function<void(ui::Window&)> bindExtras;
+  // An extra control accepted (true: handled).
+  std::function<bool(ui::ControlId, ui::Window&)> accepted;
   // Tables the dialog keeps open while it runs.
   std::vector<FileManager*> tables;
   // Runs over a sound range (the chosen type in TDOC) and completes the

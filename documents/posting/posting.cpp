@@ -110,6 +110,10 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
       if (begun) begun();
       std::optional<std::string> failure;
       for (const ULONG folio : Folios(range)) {
+        if (options.beforeEach) {
+          failure = options.beforeEach(folio);
+          if (failure) break;
+        }
         if (!Qualifies(range, folio)) continue;
         failure = post(folio, outcome);
         if (failure) break;

@@ -20,6 +20,8 @@
 // Namespace kvl (the procedures), kvl::posting (the run and its parts).
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +70,10 @@ struct Range {
 struct Options {
   int waitSeconds = 1;  // for the transaction to begin
   bool show = true;     // the failure and the notices in a box
+  // Inside the transaction, before each document of the range is weighed:
+  // a write of the caller's that belongs with the posting (the message of a
+  // failed write undoes the call).
+  std::function<std::optional<std::string>(ULONG folio)> beforeEach{};
 };
 
 struct Outcome {

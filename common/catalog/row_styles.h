@@ -1,0 +1,22 @@
+// Row styles of a list: each row shown painted in the style its cells name.
+//
+// Namespace kvl::catalog.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/browse/browse.h"
+#include "runtime/ui/model.h"
+#include "runtime/ui/window.h"
+
+namespace kvl::catalog {
+
+// Paints the rows of a list shown in the window with the styles that
+// rowStyle names from their cells (the list declares the styles); 0 or a
+// style not declared keeps a row's standard colours.
+void StyleRows(ui::Window& window, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+               const std::function<int(const std::vector<std::string>& cells)>& rowStyle);
+
+}  // namespace kvl::catalog

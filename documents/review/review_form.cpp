@@ -1,0 +1,379 @@
+// The review batch form "Documentos a Revisión": the batch (KVL02870) with
+// its client and credit days, the candidate documents, the batch's lines
+// (KVL02880, written at once) and, on completion, the re-dating and posting
+// of its documents; "&Reporte" prints the batch as a document summary.
+//
+// A candidate joins the lines by a drag onto them or by the picker's buttons;
+// a line leaves by a drag onto the bin (the confirmed delete of its form) or
+// with every unposted line by the last button.
+#include <string>
+
+#include "common/catalog/catalog.h"
+#include "common/catalog/row_styles.h"
+#include "common/pickers/document_picker.h"
+#include "common/catalog/custom_form.h"
+#include "common/parties/party_lookups.h"
+#include "data/frame/globals.h"
+#include "documents/kvldoc.h"
+#include "documents/review/batches.h"
+#include "documents/review/review.h"
+#include "documents/review/summary.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/form.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/browse/queue_source.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/two_list_picker.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+namespace review {
+
+std::string ReviewDateLine(LONG date) {
+  static const char* const days[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
+  static const char* const months[] = {"Enero",  "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
+                                       "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+  const int weekday = DayOfWeek(date);
+  if (weekday < 0) return std::string();
+  const int day = Day(date);
+  return std::string(days[weekday]) + " " + (day < 10 ? "0" : "") + std::to_string(day) + " de " +
+         months[Month(date) - 1] + " de " + std::to_string(Year(date));
+}
+
+void FillSummary(const KVL02870& batch, summary::SummaryData& data) {
+  summary::ReadTexts(data);
+  data.ENCAB_1 = "Concentrado de Documentos, Referecia " + std::string(text::Clip(batch.KVL02873.View()));
+  data.ENCAB_2 = ReviewDateLine(batch.KVL02872);
+  data.QRELACION.Free();
+  FileManager& lines = *Access::KVL02880;
+  lines.ClearBuffer();
+  DDREV.KVL02881 = batch.KVL02871;
+  std::vector<KVL02880> all;
+  if (lines.SetAt(KVL02880::PKMOVIMIENTO) == Level::Benign)
+    while (lines.TryNext() == Level::Benign && DDREV.KVL02881 == batch.KVL02871) all.push_back(DDREV);
+  for (const KVL02880& line : all) {
+    Access::KVL02800->ClearBuffer();
+    MDOC.KVL02801 = line.KVL02882.View();
+    MDOC.KVL02802 = line.KVL02883;
+    if (Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) continue;
+    Access::KVL02100->ClearBuffer();
+    TDOC.KVL02101 = MDOC.KVL02801.View();
+    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign || TDOC.KVL02119 == 0) continue;
+    Access::KVL02830->ClearBuffer();
+    CPOR.KVL02831 = MDOC.KVL02801.View();
+    CPOR.KVL02832 = MDOC.KVL02802;
+    const bool hasWaybill = Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
+    summary::Add(data.QRELACION, summary::Entry(hasWaybill, summary::Places::RouteHeaders), summary::Order::Document);
+  }
+  data.QRELACION.Pointer();
+}
+
+}  // namespace review
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId {
+  kOk = 1, kCancel, kId = 10, kDate, kDateButton, kReference, kClient, kClientKey, kClientButton, kClientName,
+  kCreditDays, kSearch, kCandidates, kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin, kLines, kLineAdd, kLineChange,
+  kLineDelete, kReport, kUnnamed = 300,
+};
+
+constexpr const char* kTitle = "Documentos a Revisión";
+
+const TwoListPicker::Controls kPicker{kCandidates, kLines, kBin, kAddOne, kAddAll, kRemoveOne, kRemoveAll};
+
+struct Shown {
+  Str<50> clientName;
+};
+
+// The batch's lines, posted ones grey.
+class LineList : public BrowseClass {
+ public:
+  LineList(ViewManager& view, WindowManager& window, ui::ControlId list, std::vector<ui::ListStyle> styles)
+      : BrowseClass(view, window, list), styles_(std::move(styles)) {}
+
+ protected:
+  void ShowPage() override {
+    BrowseClass::ShowPage();
+    if (ui::Window* w = Window().Win)
+      catalog::StyleRows(*w, *this, styles_, [](const std::vector<std::string>& cells) {
+        return cells.size() > 3 && text::Clip(text::TrimLeft(cells[3])) != "0" ? 2 : 1;
+      });
+  }
+
+ private:
+  std::vector<ui::ListStyle> styles_;
+};
+
+class ReviewForm : public FormManager {
+ public:
+  ReviewForm(Shown& shown) : FormManager(*Relate::KVL02870), s_(shown) {}
+
+  BrowseClass* lines = nullptr;
+  BrowseClass* candidates = nullptr;
+  Queue<review::Candidate>* found = nullptr;
+
+  int Init() override {
+    const int level = FormManager::Init();
+    if (level != Level::Benign) return level;
+    numeric_ = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    if (Request == Request::View) Win->SetTitle(std::string("Consulta ") + kTitle);
+    ClientEntries();
+    ShowClient();
+    if (Request == Request::View) {
+      for (ui::ControlId id : {kDateButton, kClientButton, kSearch, kLineAdd, kLineChange, kLineDelete, kReport,
+                               kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin})
+        Win->Disable(id);
+    } else {
+      pickers::Init(picker_, *Win, kPicker,
+                    {[this](int row) { AddOne(row); }, [this] { AddAll(); }, [this](int row) { RemoveOne(row); },
+                     [this] { RemoveAll(); }});
+      AddItem(picker_);
+    }
+    Win->Display();
+    return Level::Benign;
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId field = Field();
+    if (Request == Request::View) return FormManager::TakeAccepted();
+    switch (field) {
+      case kClientButton: LookUpClient(true); return Level::Notify;
+      case kDateButton: AskDate(); return Level::Notify;
+      case kSearch: Search(); return Level::Notify;
+      case kReport: Summary(); return Level::Notify;
+      default: break;
+    }
+    const int level = FormManager::TakeAccepted();
+    if (field == kClient || field == kClientKey) LookUpClient(false);
+    return level;
+  }
+
+  int TakeCompleted() override {
+    const BYTE request = Request;
+    const ULONG batch = EDREV.KVL02871;
+    const int level = FormManager::TakeCompleted();
+    if (Response == Response::Completed && (request == Request::Insert || request == Request::Change))
+      review::Complete(batch);
+    return level;
+  }
+
+ private:
+  void ClientEntries() {
+    const ui::ControlId shown = numeric_ ? kClient : kClientKey, hidden = numeric_ ? kClientKey : kClient;
+    Win->Unhide(shown);
+    Win->Hide(hidden);
+    if (Request == Request::View) return;
+    Win->Enable(shown);
+    Win->Set(shown, ui::Prop::Required, true);
+    Win->Disable(hidden);
+    Win->Set(hidden, ui::Prop::Required, false);
+  }
+
+  void ShowClient() { s_.clientName = BuscaCliente(EDREV.KVL02874, EDREV.KVL02874A.View()); }
+
+  // The client typed (or picked with the button) and its credit days.
+  void LookUpClient(bool button) {
+    Update();
+    const bool blank = numeric_ ? EDREV.KVL02874 == 0 : text::Clip(EDREV.KVL02874A.View()).empty();
+    if (!button && blank) {
+      ShowClient();
+      Win->Display();
+      return;
+    }
+    const std::string answer = button     ? ValidaCliente(0, "")
+                               : numeric_ ? ValidaCliente(EDREV.KVL02874, "")
+                                          : ValidaCliente(0, EDREV.KVL02874A.View());
+    const std::string key(text::Clip(text::TrimLeft(answer)));
+    if (key.empty()) {
+      if (!button) {
+        if (numeric_) EDREV.KVL02874A.Clear();
+        Win->Select(numeric_ ? kClient : kClientKey);
+      }
+    } else {
+      // The picker or the look-up left the client in CTE.
+      EDREV.KVL02874 = CTE.KVL00101;
+      EDREV.KVL02874A = CTE.KVL00101A.View();
+      Access::KVL00120->ClearBuffer();
+      VCTE.KVL00121 = EDREV.KVL02874;
+      VCTE.KVL00121A = EDREV.KVL02874A.View();
+      if (Access::KVL00120->TryFetch(KVL00120::PKID_CLIENTE) == Level::Benign) EDREV.KVL02875 = VCTE.KVL00122;
+    }
+    ShowClient();
+    Win->Display();
+  }
+
+  void AskDate() {
+    CalendarClass calendar;
+    if (calendar.Ask("Selecciona Fecha", EDREV.KVL02872)) {
+      EDREV.KVL02872 = calendar.SelectedDate;
+      Win->Display(kDate);
+    }
+  }
+
+  void Search() {
+    Update();
+    found->Free();
+    const KVL02870 batch = EDREV;
+    for (const review::Candidate& c : review::Candidates(batch)) found->Add(c);
+    EDREV = batch;
+    candidates->ResetFromStart();
+  }
+
+  void Summary() {
+    Update();
+    const KVL02870 batch = EDREV;
+    summary::SummaryData& data = summary::Data();
+    review::FillSummary(batch, data);
+    EDREV = batch;
+    if (data.QRELACION.Records() == 0)
+      ui::MESSAGE(summary::kNothingToPrint, summary::kNotice, ui::MessageIcon::Exclamation);
+    else
+      ConcentradoCartas();
+  }
+
+  // The candidate of a row of the candidates' list (0: none selected).
+  void AddOne(int row) {
+    if (row < 1 || row > static_cast<int>(candidates->Rows().size())) return;
+    const std::int64_t at = candidates->Rows()[static_cast<std::size_t>(row - 1)].mark.position;
+    if (!found->Get(static_cast<std::size_t>(at))) return;
+    Update();
+    const review::Candidate c = **found;
+    const KVL02870 batch = EDREV;
+    review::AddLine(batch, text::Clip(c.type.View()), c.folio);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  void AddAll() {
+    Update();
+    const KVL02870 batch = EDREV;
+    for (std::size_t i = 1; i <= found->Records(); ++i)
+      if (found->Get(i)) review::AddLine(batch, text::Clip((*found)->type.View()), (*found)->folio);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  // The line's own confirmed delete, posted or not.
+  void RemoveOne(int row) {
+    if (row < 1 || row > static_cast<int>(lines->Rows().size())) return;
+    lines->SetSelection(row);
+    const KVL02870 batch = EDREV;
+    lines->Ask(Request::Delete);
+    EDREV = batch;
+    lines->ResetFromStart();
+  }
+  void RemoveAll() {
+    review::RemoveUnposted(EDREV.KVL02871);
+    lines->ResetFromStart();
+  }
+
+  Shown& s_;
+  bool numeric_ = true;
+  TwoListPicker picker_;
+};
+
+}  // namespace
+
+void UpdateKVL02870() {
+  // A posted batch is only viewed.
+  if ((GLOBALREQUEST == Request::Change || GLOBALREQUEST == Request::Delete) && EDREV.KVL02876 == 1)
+    GLOBALREQUEST = Request::View;
+  if (GLOBALREQUEST == Request::Insert) EDREV.KVL02872 = GLO.VENFECHA;
+  Shown shown;
+  FormFields f(kUnnamed);
+  const auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  ui::WindowModel m;
+  m.title = kTitle;
+  m.at = {0, 0, 420, 340};
+  ui::Control lineList = d::List(kLines,
+                                 {d::Col("Documento", 60, "@s12"), d::Col("Fecha", 44, "@d06b"),
+                                  d::Col("Revisión", 0, "@n_6"), d::Col("Tipo de Movimiento", 0, "@n_3")},
+                                 "?Lineas");
+  lineList.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
+                     {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};
+  m.controls = Controls({
+      prompt("Iden:"), f.Entry(kId, EDREV.KVL02871, "@n_6").Tip("Identificador de Revisión").ReadOnly().Named("?Iden"),
+      prompt("Fecha:"), f.Entry(kDate, EDREV.KVL02872, "@d06b").Tip("Fecha de Operación").Named("?Fecha"),
+      d::Finder(kDateButton, "?Calendario", "Calendario"),
+      prompt("Referencia:"), f.Entry(kReference, EDREV.KVL02873, "@s15").Tip("Referencia").Named("?Referencia"),
+      prompt("Cliente:"), f.Entry(kClient, EDREV.KVL02874, "@n_6").Tip("Cliente").Named("?Cliente"),
+      f.Entry(kClientKey, EDREV.KVL02874A, "@s6").Tip("Cliente").Upper().Named("?ClienteAlfa"),
+      d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
+      f.String(kClientName, shown.clientName, "@s40").Use("CTE:KVL00102"),
+      prompt("Días de Crédito:"), f.Entry(kCreditDays, EDREV.KVL02875, "@n6").Tip("Días de Crédito").Named("?Dias"),
+      d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos")});
+  // The candidates, the picker's column and the lines side by side.
+  m.controls.push_back(d::At(
+      d::List(kCandidates, {d::Col("Documento", 60, "@s12"), d::Col("F.Operación", 44, "@d06b")}, "?Candidatos"), 4,
+      130, 160, 120));
+  pickers::Append(m.controls, kPicker, 172, 135);
+  m.controls.push_back(d::At(lineList, 210, 130, 200, 120));
+  for (ui::Control c : {d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"),
+                        d::Button(kLineDelete, "&Elimina"), d::Tip(d::Button(kReport, "&Reporte"), "Imprime Concentrado"),
+                        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})
+    m.controls.push_back(std::move(c));
+  pickers::Declare(m, kPicker);
+
+  std::vector<FileManager*> reads;
+  if (GLOBALREQUEST != Request::Delete)
+    reads = {&*Access::KVL02880, &*Access::KVL00100, &*Access::KVL00120, &*Access::KVL01000, &*Access::KVL02000,
+             &*Access::KVL02800, &*Access::KVL02100, &*Access::KVL02830, &*Access::KVL02820, &*Access::KVL02840,
+             &*Access::KVL03400, &*Access::KVL01200, &*Access::KVL01300};
+  OpenTables open(reads);
+
+  ui::Window window(m);
+  ReviewForm form(shown);
+  catalog::StartForm(form, f, window, {"UpdateKVL02870", kTitle, kOk, kCancel});
+  form.FirstField = kDate;
+
+  Queue<review::Candidate> found;
+  QueueSource<review::Candidate> source(found);
+  source.AddField("qTipo", [](const review::Candidate& c) { return std::string(text::Clip(c.type.View())); })
+      .AddField("qFolio", [](const review::Candidate& c) { return static_cast<std::int64_t>(c.folio); });
+  BrowseClass candidates(source, form, kCandidates);
+  candidates.AddField([&found] {
+    return std::string(text::Clip(found->type.View())) + " " + std::to_string(found->folio);
+  });
+  candidates.AddField([&found] { return Format(found->date, Picture::Of("@d06b")); });
+
+  ViewManager view(*Access::KVL02880);
+  LineList lines(view, form, kLines, lineList.styles);
+  lines.AddField([] { return std::string(text::Clip(DDREV.KVL02882.View())) + " " + std::to_string(DDREV.KVL02883); });
+  lines.AddField([] { return Format(DDREV.KVL02884, Picture::Of("@d06b")); });
+  lines.AddField([] { return std::to_string(DDREV.KVL02881); });
+  lines.AddField([] { return std::to_string(DDREV.KVL02885); });
+  const int batchField = Access::KVL02880->FieldNumber("KVL02881") - 1;
+  lines.Sort(lines.AddSortOrder(KVL02880::PKMOVIMIENTO)).ranges = [batchField](ViewManager& v) {
+    v.AddRange(batchField, [] { return SqlValue(std::int64_t{EDREV.KVL02871}); });
+  };
+  if (GLOBALREQUEST != Request::View) {
+    lines.InsertControl = kLineAdd;
+    lines.ChangeControl = kLineChange;
+    lines.DeleteControl = kLineDelete;
+  }
+  lines.UpdateProcedure = [] {
+    if (GLOBALREQUEST == Request::Insert) DDREV.KVL02881 = EDREV.KVL02871;
+    UpdateKVL02880();
+  };
+  form.lines = &lines;
+  form.candidates = &candidates;
+  form.found = &found;
+  catalog::RunHighlighted(form);
+}
+
+namespace {
+ui::ProcedureRegistration registerForm("UpdateKVL02870", UpdateKVL02870);
+}  // namespace
+
+}  // namespace kvl

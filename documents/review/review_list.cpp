@@ -1,0 +1,166 @@
+// "Documentos a Revisión": the review batches by identifier, by review date
+// or of one client, posted batches drawn grey and only viewed, and
+// "&Cancela" to unpost a posted batch. UpdateKVL02880 is the plain form of
+// one line of a batch.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/catalog/catalog.h"
+#include "common/catalog/key_kind.h"
+#include "common/catalog/tab_children.h"
+#include "common/parties/client_list.h"
+#include "documents/review/batches.h"
+#include "documents/review/review.h"
+#include "kavrel_managers.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/window.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+namespace d = ui::declare;
+
+constexpr ui::ControlId kUnpost = kMemberControls;
+constexpr std::size_t kPostedColumn = 7;
+
+const std::vector<QueryField> kBatchQueryFields = {
+    {"EDREV:Identificador de Revisión", "EDREV:KVL02871", "@n_6", 4},
+    {"EDREV:Fecha de Operación", "EDREV:KVL02872", "@d06b", 4},
+    {"EDREV:Referencia", "EDREV:KVL02873", "@s15", 15},
+    {"EDREV:Cliente", "EDREV:KVL02874", "@n_6", 4},
+    {"EDREV:Cliente", "EDREV:KVL02874A", "@s6", 6},
+    {"EDREV:Días de Crédito", "EDREV:KVL02875", "@n6", 4},
+    {"EDREV:¿ Afectado a Cuentas por Cobrar ?", "EDREV:KVL02876", "@n1", 1, "¿ Afectado a Cuentas por Cobrar ?",
+     true},
+    {"DDREV:Identificador de Revisión", "DDREV:KVL02881", "@n_6", 4},
+    {"DDREV:Tipo de Documento", "DDREV:KVL02882", "@s4", 4},
+    {"DDREV:Folio", "DDREV:KVL02883", "@n_6", 4},
+    {"DDREV:Fecha de Vencimiento", "DDREV:KVL02884", "@d06b", 4},
+    {"DDREV:Tipo de Movimiento de Afectación a Cuentas por Cobrar", "DDREV:KVL02885", "@n_3", 4}};
+
+std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
+
+// The row under the cursor is a posted batch.
+bool SelectedPosted(const BrowseClass& list) {
+  const int s = list.Selection();
+  if (s < 1 || s > static_cast<int>(list.Rows().size())) return false;
+  const std::vector<std::string>& cells = list.Rows()[static_cast<std::size_t>(s - 1)].cells;
+  return kPostedColumn < cells.size() && Trimmed(cells[kPostedColumn]) == "1";
+}
+
+bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, "KVL01001"); }
+
+}  // namespace
+
+const Member& DocumentosARevision() {
+  static const Member m = [] {
+    Member c{Access::KVL02870, Relate::KVL02870};
+    const auto f = [](const char* label) { return FieldRef{Access::KVL02870, label}; };
+    c.title = "Documentos a Revisión";
+    c.asksPermission = false;
+    c.canReport = false;
+    c.columns = {{"Revisión", 30, ui::Align::Right, "n_6", f("KVL02871")},
+                 {"Fecha", 44, ui::Align::Right, "d06b", f("KVL02872")},
+                 {"Referencia", 60, ui::Align::Left, "s15", f("KVL02873")},
+                 {"Cliente", 30, ui::Align::Right, "n_6", f("KVL02874")},
+                 {"Cliente", 0, ui::Align::Left, "s6", f("KVL02874A")},
+                 {"Nombre del Cliente", 160, ui::Align::Left, "s50", {Access::KVL00100, "KVL00102"}},
+                 {"Días de Crédito", 40, ui::Align::Right, "n6", f("KVL02875")},
+                 {"¿ Afectado a Cuentas por Cobrar ?", 0, ui::Align::Left, "n1", f("KVL02876")}};
+    c.joins = {{Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02874", "KVL00101"}, {"KVL02874A", "KVL00101A"}}}};
+    ChosenRow byClient{"Selecciona Cliente",
+                       "BrowseKVL00100",
+                       {Access::KVL00100, "KVL00102"},
+                       {{"KVL02874", {Access::KVL00100, "KVL00101"}}, {"KVL02874A", {Access::KVL00100, "KVL00101A"}}},
+                       " del cliente "};
+    byClient.tip = "Busca Cliente";
+    c.tabs = {{"&1) Por Revisión", &KVL02870::PKID_REVISION, "", "n_6", LocatorKind::Step},
+              {"&2) Por Fecha de Operación", &KVL02870::AKFECHAOPER, "", "d06b", LocatorKind::Step},
+              {"&3) Por Cliente", &KVL02870::FKID_CLIENTE, "", "", LocatorKind::Incremental, {}, byClient}};
+    c.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
+                {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};
+    c.rowStyle = [](const std::vector<std::string>& cells) {
+      return kPostedColumn < cells.size() && Trimmed(cells[kPostedColumn]) == "1" ? 2 : 1;
+    };
+    static const std::string definitions = [] {
+      std::vector<QueryField> fields = ClientQueryFields();
+      fields.insert(fields.end(), kBatchQueryFields.begin(), kBatchQueryFields.end());
+      return QueryDefinitions(fields);
+    }();
+    MainList layer{"BROWSEKVL02870", definitions, "KvlDoc.INI", "Query:"};
+    layer.reportInMenu = false;
+    c.mainList = layer;
+    c.addControls = [](ui::WindowModel& model) {
+      TabChildren(model, 0).push_back(d::Tip(d::Button(kUnpost, "&Cancela"), "Cancela Documentos a Revision"));
+    };
+    c.opened = [](ListWindow& w) {
+      for (AccessRef t : {Access::KVL02880, Access::KVL02800, Access::KVL01800, Access::KVL01810, Access::KVL01820,
+                          Access::KVL01840, Access::KVL01700, Access::KVL00120})
+        t->Open();
+      w.window.Disable(kUnpost);
+    };
+    c.closing = [](ListWindow&) {
+      for (AccessRef t : {Access::KVL02880, Access::KVL02800, Access::KVL01800, Access::KVL01810, Access::KVL01820,
+                          Access::KVL01840, Access::KVL01700, Access::KVL00120})
+        t->Close();
+    };
+    c.takeEvent = [](ListWindow& w, const ui::Event& e) {
+      if (e.kind != ui::EventKind::Accepted || e.control != kUnpost) return false;
+      if (SelectedPosted(w.list) && w.list.FetchRow(false)) review::Unpost(EDREV.KVL02871);
+      w.list.Reset(true);
+      return true;
+    };
+    c.afterEvent = [](ListWindow& w, const ui::Event& e) {
+      if (e.kind == ui::EventKind::OpenWindow)
+        ShowKeyPart(w, ClientsByNumber(), KeyParts{.numberColumn = 3, .keyColumn = 4, .numberWidth = 30,
+                                                   .keyWidth = 30, .tabs = false});
+      if (SelectedPosted(w.list))
+        w.window.Enable(kUnpost);
+      else
+        w.window.Disable(kUnpost);
+    };
+    c.formFn = UpdateKVL02870;
+    c.entity = "Documentos a Revisión";
+    return c;
+  }();
+  return m;
+}
+
+void BrowseKVL02870() { BrowseCatalog(DocumentosARevision()); }
+
+static const Registration reg(DocumentosARevision, {{"BrowseKVL02870", BrowseKVL02870}});
+
+// --- The line form ------------------------------------------------------------------
+
+const Member& LineaDeRevision() {
+  static const Member m = [] {
+    Member c{Access::KVL02880, Relate::KVL02880};
+    const auto f = [](const char* label) { return FieldRef{Access::KVL02880, label}; };
+    c.title = "Documentos a Revisión";
+    c.entity = "Documento a Revisión";
+    c.asksPermission = false;
+    c.reservesInsert = false;
+    c.form = {{"Revisión:", f("KVL02881"), "n_6", "Identificador de Revisión"},
+              {"Tipo de Documento:", f("KVL02882"), "s4", "Tipo de Documento"},
+              {"Folio:", f("KVL02883"), "n_6", "Folio"},
+              {"Fecha de Vencimiento:", f("KVL02884"), "d06b", "Fecha de Vencimiento"},
+              {"Tipo de Movimiento:", f("KVL02885"), "n_3", "Tipo de Movimiento de Afectación a Cuentas por Cobrar"}};
+    c.form[0].readOnly = true;
+    c.form[4].readOnly = true;
+    return c;
+  }();
+  return m;
+}
+
+void UpdateKVL02880() { UpdateCatalog(LineaDeRevision()); }
+
+static const Registration regLine(LineaDeRevision, {{"UpdateKVL02880", UpdateKVL02880}});
+
+}  // namespace kvl

@@ -1,0 +1,373 @@
+#include "documents/review/summary.h"
+
+#include <map>
+#include <memory>
+
+#include "common/catalog/list_report.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "documents/kvldoc.h"
+#include "documents/posting/posting.h"
+#include "documents/review/scan.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/report/windows.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl::summary {
+
+namespace {
+
+using formats::Caption;
+using formats::RowField;
+using formats::RowWrapped;
+using report::HAlign;
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+
+Number RateOrOne() {
+  const Number rate = MDOC.KVL02812;
+  return rate.IsZero() ? Number(1) : rate;
+}
+
+// The unconverted sum of the document's sales-concept amounts.
+Number OtherCharges() {
+  FileManager& concepts = *Access::KVL02820;
+  concepts.ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801.View();
+  VDOC.KVL02822 = MDOC.KVL02802;
+  Number sum;
+  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
+  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
+  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
+         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
+    sum = sum + Number(VDOC.KVL02824);
+  return sum;
+}
+
+// The city of each party header kind of the document in MDOC.
+void HeaderCities(ULONG& origin, ULONG& destination) {
+  origin = destination = 0;
+  FileManager& headers = *Access::KVL02840;
+  headers.ClearBuffer();
+  ENCA.KVL02841 = MDOC.KVL02801.View();
+  ENCA.KVL02842 = MDOC.KVL02802;
+  if (headers.SetAt(KVL02840::FKID_DOCUMENTO) != Level::Benign) return;
+  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
+  while (headers.TryNext() == Level::Benign && ENCA.KVL02842 == MDOC.KVL02802 &&
+         text::Fold(text::Clip(ENCA.KVL02841.View())) == type) {
+    const std::string kind = Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") origin = ENCA.KVL02858;
+    if (kind == "Destino") destination = ENCA.KVL02858;
+  }
+}
+
+std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+
+void FillPlaces(SummaryEntry& e, bool hasWaybill, summary::Places places) {
+  std::string origin, destination;
+  if (places == summary::Places::RouteHeaders && hasWaybill && CPOR.KVL02844 != 0) {
+    Access::KVL03400->ClearBuffer();
+    RUTA.KVL03401 = CPOR.KVL02844;
+    if (Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign) {
+      origin = CityName(RUTA.KVL03403);
+      destination = CityName(RUTA.KVL03404);
+    }
+  }
+  if (origin.empty() || destination.empty()) {
+    ULONG o = 0, d = 0;
+    HeaderCities(o, d);
+    if (origin.empty()) origin = CityName(o);
+    if (destination.empty()) destination = CityName(d);
+  }
+  e.QORIGEN = origin;
+  e.QDESTINO = destination;
+}
+
+void ClientBlock(SummaryEntry& e) {
+  Access::KVL00100->ClearBuffer();
+  CTE.KVL00101 = e.QNCTE;
+  CTE.KVL00101A = e.QACTE.View();
+  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) {
+    e.QNOMBRE = kUndefined;
+    return;
+  }
+  e.QNOMBRE = CTE.KVL00102.View();
+  e.QDIRECCION1 = CTE.KVL00106.View();
+  e.QDIRECCION2 = CTE.KVL00107.View();
+  e.QDIRECCION3 = CTE.KVL00108.View();
+  std::string line;
+  if (CTE.KVL00109 != 0) line = Format(CTE.KVL00112, Picture::Of("@n05")) + "-" + CityName(CTE.KVL00109);
+  if (CTE.KVL00110 != 0) line = Clip(line) + " " + Clip(BuscaDescripcion(CTE.KVL00110, "KVL01300"));
+  e.QDIRECCION4 = line;
+}
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<SummaryEntry>::Field(f);
+}
+
+report::Getter Text(Str<80> SummaryEntry::*field) {
+  return Of([field](const SummaryEntry& r) { return Clip((r.*field).View()); });
+}
+
+// The run's values for the page bands.
+thread_local const SummaryData* printing = nullptr;
+thread_local LONG runDate = 0, runTime = 0;
+
+report::Getter Run(std::function<std::string(const SummaryData&)> f) {
+  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
+}
+
+}  // namespace
+
+SummaryData& Data() {
+  thread_local SummaryData data;
+  return data;
+}
+
+SummaryEntry Entry(bool hasWaybill, summary::Places places) {
+  SummaryEntry e;
+  const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
+  const posting::Client payer =
+      hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
+                                         {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
+                 : document;
+  e.QNCTE = payer.number;
+  e.QACTE = payer.key;
+  ClientBlock(e);
+  FillPlaces(e, hasWaybill, places);
+  e.QTDOCTO = MDOC.KVL02801.View();
+  e.QFOLIO = MDOC.KVL02802;
+  e.QFOPER = MDOC.KVL02805;
+  const Number rate = RateOrOne();
+  e.QSUBTOTAL = (Number(MDOC.KVL02821) - Number(MDOC.KVL02822)) * rate;
+  e.QOCARGOS = OtherCharges();
+  e.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * rate;
+  e.QRETENCION = hasWaybill ? Number(CPOR.KVL02846) : Number();
+  e.QTOTAL = Number(MDOC.KVL02825) * rate;
+  e.QORDEN = payer.number != 0 ? std::to_string(payer.number) : payer.key;
+  return e;
+}
+
+void Add(Queue<SummaryEntry>& rows, const SummaryEntry& e, Order order) {
+  if (order == Order::Date)
+    rows.AddOrdered(e, &SummaryEntry::QNCTE, &SummaryEntry::QACTE, &SummaryEntry::QFOPER, &SummaryEntry::QTDOCTO,
+                    &SummaryEntry::QFOLIO);
+  else
+    rows.AddOrdered(e, &SummaryEntry::QNCTE, &SummaryEntry::QACTE, &SummaryEntry::QTDOCTO, &SummaryEntry::QFOLIO);
+}
+
+void Fill(const Selection& s, SummaryData& data) {
+  data.QRELACION.Free();
+  std::map<std::string, bool> summarised;  // by folded type code
+  const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
+  review::ScanDocuments(s.dateFrom, s.dateTo, false, [&] {
+    if (MDOC.KVL02831 != 0) return;
+    const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));
+    auto known = summarised.find(code);
+    if (known == summarised.end()) {
+      Access::KVL02100->ClearBuffer();
+      TDOC.KVL02101 = MDOC.KVL02801.View();
+      const bool flagged =
+          Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign && TDOC.KVL02119 != 0;
+      known = summarised.emplace(code, flagged).first;
+    }
+    if (!known->second) return;
+    Access::KVL02830->ClearBuffer();
+    CPOR.KVL02831 = MDOC.KVL02801.View();
+    CPOR.KVL02832 = MDOC.KVL02802;
+    const bool hasWaybill = Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
+    const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
+    const posting::Client payer =
+        hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
+                                           {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
+                   : document;
+    if (s.clientFrom != 0 && s.clientFrom > payer.number) return;
+    if (!keyFrom.empty() && text::CompareClipped(keyFrom, payer.key) > 0) return;
+    if (s.clientTo != 0 && s.clientTo < payer.number) return;
+    if (!keyTo.empty() && text::CompareClipped(keyTo, payer.key) < 0) return;
+    Add(data.QRELACION, Entry(hasWaybill, Places::Headers), s.order);
+  });
+  data.QRELACION.Pointer();
+}
+
+std::string Title(Order order) {
+  return std::string("Concentrado de Documentos ordenado por ") + (order == Order::Date ? "Fecha" : "Documento");
+}
+
+std::string DatesLine(LONG from, LONG to) {
+  return "( " + Format(from, Picture::Of("@d06")) + " - " + Format(to, Picture::Of("@d06")) + " )";
+}
+
+void ReadTexts(SummaryData& data) {
+  FileManager& settings = *Access::KVL02000;
+  const OpenTables open({&settings});
+  settings.ClearBuffer();
+  settings.Set();
+  if (settings.TryNext() != Level::Benign) settings.ClearBuffer();
+  data.ENCABEZADO = Clip(CVTA.KVL02022.View());
+  data.PIE = Clip(CVTA.KVL02023.View());
+}
+
+bool SaveText(const char* field, std::string_view value) {
+  FileManager& settings = *Access::KVL02000;
+  const OpenTables open({&settings});
+  Transaction t({&settings}, 1);
+  if (!t.Begun()) return false;
+  settings.ClearBuffer();
+  settings.Set();
+  bool stored = true;
+  if (settings.TryNext() != Level::Benign) {
+    settings.ClearBuffer();
+    stored = false;
+  }
+  auto& text = std::string_view(field) == "KVL02022" ? CVTA.KVL02022 : CVTA.KVL02023;
+  text = value;
+  if ((stored ? settings.TryUpdate() : settings.TryInsert()) != Level::Benign) {
+    t.Rollback();
+    return false;
+  }
+  return t.Commit() == Level::Benign;
+}
+
+report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& data) {
+  using formats::Trebuchet;
+  printing = &data;
+  runDate = Today();
+  runTime = Clock();
+  formats::FormatLayout l;
+  l.name = "ConcentradoCartas";
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 2300, 10000, 5400};
+  l.font = report::Font{"Arial", 10};
+  const report::Font bold = Trebuchet(7, true);
+  // Columns across the body.
+  const report::Units doc = 0, date = 800, origin = 1450, destination = 3250, subtotal = 5050, charges = 6050,
+                      taxes = 7050, withheld = 8050, total = 9050, money = 930;
+  l.pageHeader.at = {500, 229, 10000, 2050};
+  l.pageHeader.font = Trebuchet(9, true);
+  l.pageHeader.items = {
+      RowField(Run([](const SummaryData&) { return Clip(GLO.NOMBRE.View()); }), "s60", 10, 100, 10000, HAlign::Centre),
+      RowField(Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }), "s100", 10, 280, 10000, HAlign::Centre),
+      RowField(Run([](const SummaryData& d) { return Clip(d.ENCAB_2.View()); }), "s100", 10, 450, 10000, HAlign::Centre),
+      RowField(Of([](const SummaryEntry& r) { return r.QNCTE; }), "n_6b", 10, 800, 500, HAlign::Right),
+      RowField(Of([](const SummaryEntry& r) { return Clip(r.QACTE.View()); }), "s6", 600, 800),
+      RowField(Of([](const SummaryEntry& r) { return Clip(r.QNOMBRE.View()); }), "s40", 1300, 800),
+      RowField(Text(&SummaryEntry::QDIRECCION1), "s80", 1300, 980),
+      RowField(Text(&SummaryEntry::QDIRECCION3), "s80", 1300, 1160),
+      RowField(Text(&SummaryEntry::QDIRECCION4), "s80", 1300, 1340),
+      formats::Frame(0, 1700, 10000, 300),
+      Caption("Documento", doc + 60, 1770, 0, HAlign::Left, bold),
+      Caption("Fecha", date, 1770, 0, HAlign::Left, bold),
+      Caption("Origen", origin, 1770, 0, HAlign::Left, bold),
+      Caption("Destino", destination, 1770, 0, HAlign::Left, bold),
+      Caption("Subtotal", subtotal, 1770, money, HAlign::Right, bold),
+      Caption("O.Cargos", charges, 1770, money, HAlign::Right, bold),
+      Caption("Impuestos", taxes, 1770, money, HAlign::Right, bold),
+      Caption("Retención", withheld, 1770, money, HAlign::Right, bold),
+      Caption("TOTAL", total, 1770, money, HAlign::Right, bold)};
+  l.pageFooter.at = {500, 7900, 10000, 400};
+  l.pageFooter.font = Trebuchet(7);
+  report::Font italic = Trebuchet(7);
+  italic.italic = true;
+  l.pageFooter.items = {Caption("Kavrel", 156, 10, 0, HAlign::Left, italic),
+                        Caption("Fecha:", 3500, 10),
+                        RowField([](const void*) { return report::Value(runDate); }, "D06", 3900, 10),
+                        Caption("Hora:", 4700, 10),
+                        RowField([](const void*) { return report::Value(runTime); }, "T3", 5050, 10),
+                        Caption("Pag.:", 9000, 10),
+                        formats::PageNumber("N4", 9350, 10)};
+  l.pageForm.at = {500, 229, 10000, 8000};
+  l.pageForm.items = {formats::Logo(9150, 0, catalog::kLogoBox)};
+  formats::BuildPageBands(report, l);
+
+  // A group per client, each on a new page under the header text.
+  report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return Clip(r.QORDEN.View()); }));
+  report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
+  heading.SetNewPageBefore(true);
+  formats::BandLayout head;
+  head.font = Trebuchet(8);
+  head.items = {RowWrapped(Run([](const SummaryData& d) { return d.ENCABEZADO; }), 0, 20, 10000, 160)};
+  formats::FillFlowing(heading, head, l.body.w);
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  formats::BandLayout line;
+  line.font = Trebuchet(7);
+  const auto amount = [&](Decimal<15, 2> SummaryEntry::*field, report::Units x) {
+    return RowField(Of([field](const SummaryEntry& r) { return r.*field; }), "n-14.2", x, 20, money, HAlign::Right);
+  };
+  line.items = {RowField(Of([](const SummaryEntry& r) {
+                           return Clip(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO);
+                         }),
+                         "s12", doc + 60, 20),
+                RowField(Of([](const SummaryEntry& r) { return r.QFOPER; }), "D06B", date, 20),
+                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QORIGEN.View(), 30)); }), "s30",
+                         origin, 20, 1750),
+                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QDESTINO.View(), 30)); }), "s30",
+                         destination, 20, 1750),
+                amount(&SummaryEntry::QSUBTOTAL, subtotal),
+                amount(&SummaryEntry::QOCARGOS, charges),
+                amount(&SummaryEntry::QIMPUESTOS, taxes),
+                amount(&SummaryEntry::QRETENCION, withheld),
+                amount(&SummaryEntry::QTOTAL, total)};
+  formats::FillFlowing(detail, line, l.body.w);
+
+  report::Band& footing = report.AddGroupFooter(client, "PieCliente", 0);
+  formats::BandLayout foot;
+  foot.font = Trebuchet(7, true);
+  foot.items = {formats::HLine(subtotal, 20, 10000 - subtotal), Caption("TOTAL DE DOCUMENTOS:", 60, 60),
+                RowWrapped(Run([](const SummaryData& d) { return d.PIE; }), 0, 300, 10000, 160)};
+  formats::FillFlowing(footing, foot, l.body.w);
+  footing.Add(report::Control::Str({1700, 60, 500, 150}, {}, "n6", HAlign::Right)
+                  .Totalled(report::TotalKind::Count)
+                  .Named("Documentos"));
+  const std::pair<Decimal<15, 2> SummaryEntry::*, report::Units> sums[] = {{&SummaryEntry::QSUBTOTAL, subtotal},
+                                                                        {&SummaryEntry::QOCARGOS, charges},
+                                                                        {&SummaryEntry::QIMPUESTOS, taxes},
+                                                                        {&SummaryEntry::QRETENCION, withheld},
+                                                                        {&SummaryEntry::QTOTAL, total}};
+  const char* names[] = {"Subtotal", "OCargos", "Impuestos", "Retencion", "Total"};
+  for (std::size_t i = 0; i < 5; ++i) {
+    const auto field = sums[i].first;
+    footing.Add(report::Control::Str({sums[i].second, 60, money, 150}, Of([field](const SummaryEntry& r) { return r.*field; }),
+                                     "n-14.2", HAlign::Right)
+                    .Totalled(report::TotalKind::Sum)
+                    .Named(names[i]));
+  }
+  return detail;
+}
+
+report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  report::Report<SummaryEntry> report;
+  report::Band& detail = Build(report, data);
+  report::ReportRunSettings settings;
+  settings.procedure = "ConcentradoCartas";
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  printing = nullptr;
+  return result;
+}
+
+}  // namespace kvl::summary
+
+namespace kvl {
+
+void ConcentradoCartas() {
+  ErrorClass* errors = KvlDocLoad().GlobalErrors();
+  if (errors) errors->SetProcedureName("ConcentradoCartas");
+  report::WindowReportUi ui;
+  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
+  const report::ReportRunResult result = summary::Print(summary::Data(), ui, *printer);
+  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
+  if (errors) errors->ClearProcedureName();
+}
+
+namespace {
+const ui::ProcedureRegistration registerReport("ConcentradoCartas", ConcentradoCartas);
+}  // namespace
+
+}  // namespace kvl
