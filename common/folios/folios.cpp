@@ -75,8 +75,8 @@ void StampLastDocument(KVL02100& type, LONG date, LONG time) {
 
 namespace {
 
-bool CounterNotSaved(SaveFailure& failure) {
-  failure.text = kCounterNotSaved;
+bool CounterNotSaved(SaveFailure& failure, const char* text) {
+  failure.text = text;
   failure.caption = kNotice;
   return false;
 }
@@ -101,17 +101,17 @@ bool RaiseGeneralCounter(ULONG folio) {
 
 bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure) {
   FileManager& types = *Access::KVL02100;
-  if (types.UseFile() != Level::Benign) return CounterNotSaved(failure);
+  if (types.UseFile() != Level::Benign) return CounterNotSaved(failure, saved.typeNotSaved);
   types.ClearBuffer();
   TDOC.KVL02101 = saved.type;
   if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return true;
   if (saved.stampLast) StampLastDocument(TDOC, saved.date, saved.time);
   if (UsesGeneralCounter(TDOC)) {
-    if (!RaiseGeneralCounter(saved.folio)) return CounterNotSaved(failure);
+    if (!RaiseGeneralCounter(saved.folio)) return CounterNotSaved(failure, saved.settingsNotSaved);
   } else {
     TDOC.KVL02105 = std::max(TDOC.KVL02105, saved.folio);
   }
-  if (types.TryUpdate() != Level::Benign) return CounterNotSaved(failure);
+  if (types.TryUpdate() != Level::Benign) return CounterNotSaved(failure, saved.typeNotSaved);
   return true;
 }
 

@@ -85,6 +85,9 @@ struct SavedDocument {
   LONG time = 0;  // time of the save
   // Also keep the type's date and time of the last document registered.
   bool stampLast = true;
+  // The notices of a failed write of the type and of the sales settings.
+  const char* typeNotSaved = kCounterNotSaved;
+  const char* settingsNotSaved = kCounterNotSaved;
 };
 
 // The counter step of a new document's save, inside the caller's write
@@ -92,8 +95,8 @@ struct SavedDocument {
 // settings): fetches the type into the thread's TDOC buffer, stamps it,
 // raises its own or the general counter to the folio and writes what
 // changed (the type always). A type that does not exist moves nothing and
-// answers true. A failed write answers false with kCounterNotSaved in
-// failure.
+// answers true. A failed write answers false with the saved document's
+// notice for it in failure.
 bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure);
 
 }  // namespace kvl::folios
