@@ -15,10 +15,10 @@ bool CountShipments(ULONG client, std::string_view alpha, std::string_view refer
   agreements.ClearBuffer();
   MCCTE.KVL02703 = client;
   MCCTE.KVL02703A = alpha;
-  const std::string key(MCCTE.KVL02703A.View());
+  const std::string key(MCCTE.KVL02703A.Clip());
   std::vector<std::int64_t> positions;
   if (agreements.SetAt(KVL02700::FKID_CLIENTE) == Level::Benign)
-    while (agreements.TryNext() == Level::Benign && MCCTE.KVL02703 == client && MCCTE.KVL02703A.View() == key)
+    while (agreements.TryNext() == Level::Benign && MCCTE.KVL02703 == client && MCCTE.KVL02703A.Clip() == key)
       positions.push_back(agreements.Position());
   const std::string_view wanted = text::Clip(reference);
   const std::int64_t day = date;

@@ -420,7 +420,7 @@ void LookUpClient(Values& v) {
   v.DESCRIPCION = "";
   v.CEDULA = "";
   const ULONG number = v.NCLIENTE;
-  const std::string alpha(v.ACLIENTE.View());
+  const std::string alpha(v.ACLIENTE.Clip());
   if (!Fetch(*Access::KVL00100, KVL00100::PKCLAVE, [&] {
         CTE.KVL00101 = number;
         CTE.KVL00101A = alpha;
@@ -440,7 +440,7 @@ void LookUpClient(Values& v) {
     MCCTE.KVL02703A = alpha;
     const std::int64_t date = v.FECHA;
     if (agreements.SetAt(KVL02700::FKID_CLIENTE) == Level::Benign)
-      while (agreements.TryNext() == Level::Benign && MCCTE.KVL02703 == number && MCCTE.KVL02703A.View() == alpha) {
+      while (agreements.TryNext() == Level::Benign && MCCTE.KVL02703 == number && MCCTE.KVL02703A.Clip() == alpha) {
         if (MCCTE.KVL02707 != 0 && static_cast<std::int64_t>(MCCTE.KVL02707) > date) continue;
         if (MCCTE.KVL02708 != 0 && static_cast<std::int64_t>(MCCTE.KVL02708) < date) continue;
         if (MCCTE.KVL02709 != 0 && MCCTE.KVL02710 > MCCTE.KVL02709) continue;
@@ -513,13 +513,13 @@ std::vector<KVL03960> QualifyingShipments(const Values& v) {
   shipments.ClearBuffer();
   EMB.KVL03968 = static_cast<ULONG>(std::max<LONG>(0, v.FECHAINI));
   if (shipments.SetAt(KVL03960::AKFOPER) != Level::Benign) return found;
-  const std::string_view alpha = v.ACLIENTE.View();
+  const std::string_view alpha = v.ACLIENTE.Clip();
   const std::int64_t last = v.FECHAFIN;
   while (shipments.TryNext() == Level::Benign && static_cast<std::int64_t>(EMB.KVL03968) <= last) {
     if (!Qualifies(EMB, v.REFACTURA != 0)) continue;
     if (v.UNIDAD != 0 && EMB.KVL03962 != v.UNIDAD) continue;
     if (v.RUTA != 0 && EMB.KVL03964 != v.RUTA) continue;
-    if (EMB.KVL03992 != v.NCLIENTE || EMB.KVL03992A.View() != alpha) continue;
+    if (EMB.KVL03992 != v.NCLIENTE || EMB.KVL03992A.Clip() != alpha) continue;
     found.push_back(EMB);
   }
   // The product's grouping value (read once per product).

@@ -115,9 +115,9 @@ class Run {
     rows.ClearBuffer();
     CCLA.KVL00141 = d.QNUMCLIENTE;
     CCLA.KVL00141A = d.QALFACLIENTE;
-    const std::string alpha(CCLA.KVL00141A.View());
+    const std::string alpha(CCLA.KVL00141A.Clip());
     if (rows.SetAt(KVL00140::FKID_CLIENTE) == Level::Benign)
-      while (rows.TryNext() == Level::Benign && CCLA.KVL00141 == d.QNUMCLIENTE && CCLA.KVL00141A.View() == alpha)
+      while (rows.TryNext() == Level::Benign && CCLA.KVL00141 == d.QNUMCLIENTE && CCLA.KVL00141A.Clip() == alpha)
         values.emplace_back(CCLA.KVL00142, CCLA.KVL00143);
     for (const auto& [classifier, value] : values) {
       Access::KVL02810->ClearBuffer();
@@ -173,9 +173,9 @@ class Run {
     links.ClearBuffer();
     ECTE.KVL00111 = CTE.KVL00101;
     ECTE.KVL00111A = CTE.KVL00101A;
-    const std::string alpha(ECTE.KVL00111A.View());
+    const std::string alpha(ECTE.KVL00111A.Clip());
     if (links.SetAt(KVL00110::FKID_CLIENTE) == Level::Benign)
-      while (links.TryNext() == Level::Benign && ECTE.KVL00111 == CTE.KVL00101 && ECTE.KVL00111A.View() == alpha)
+      while (links.TryNext() == Level::Benign && ECTE.KVL00111 == CTE.KVL00101 && ECTE.KVL00111A.Clip() == alpha)
         if (ECTE.KVL00114 != 0) {
           telephone = ECTE.KVL00114;
           break;

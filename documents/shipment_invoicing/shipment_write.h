@@ -37,7 +37,7 @@ inline constexpr const char* kNotBegun =
     "No se pudo iniciar la generación: otra estación ocupa las tablas; intente más tarde . . . ";
 inline constexpr const char* kInvoicedMeanwhile =
     "Hay embarques que ya fueron facturados desde otra estación; busque de nuevo los embarques . . . ";
-inline constexpr const char* kNothingSaved = "| No se grabó ningún documento.";
+inline constexpr const char* kNothingSaved = "|No se grabó ningún documento.";
 
 struct WriteOptions {
   int waitSeconds = 1;
