@@ -11,6 +11,7 @@
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
 #include "common/journals/journal_transfer.h"
+#include "documents/shipment_invoicing/shipment_dialog.h"
 #include "formats/reprint_dialog.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
@@ -170,6 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"control_folder", [] { Control(); }, "Base de Datos", {}},
         WindowCase{"capture_date", ActualizaFechaDocumento, "Fecha de Captura", {}},
         WindowCase{"posting_dialog", [] { ui::FindProcedure("ParametrosAfectacion")(); }, "Afectación de Documentos", {}},
+        WindowCase{"shipment_invoicing", [] { ui::FindProcedure("GeneraDocumentos")(); }, "Generación de Documentos",
+                   {"&2) Embarques"}},
+        WindowCase{"discount_dialog", ModificaDescuentos, "Descuentos", {}},
         WindowCase{"reprint", ParametrosCartasPorte, "Impresión de Documentos", {}},
         WindowCase{"reprint_restricted", ParametrosDoctos, "Impresión de Documentos", {}},
         WindowCase{"parameters",

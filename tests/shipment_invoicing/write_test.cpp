@@ -235,6 +235,15 @@ TEST_F(WriteTest, TakenFoliosAreSkippedAndCountersOnlyRise) {
   ASSERT_TRUE(out.kept) << out.failure;
   EXPECT_EQ(out.written, (std::vector<ULONG>{1, 3, 4}));
   EXPECT_EQ(StoredType("FA").KVL02105, 4u);
+  // Another station raised the counter meanwhile: a document written below
+  // it leaves it where it is.
+  Exec("UPDATE KVL02100 SET KVL02105 = 20 WHERE KVL02104 = 0");
+  Shipment({.number = 9});
+  v = Planned(plan, [](Values& v) { v.FOLIO = 2; });
+  out = Write(v, plan);
+  ASSERT_TRUE(out.kept) << out.failure;
+  EXPECT_EQ(out.written, std::vector<ULONG>{5});
+  EXPECT_EQ(StoredType("FA").KVL02105, 20u);
   EXPECT_EQ(StoredShipment(2).KVL03979, 3u);
   EXPECT_EQ(GoodsLines(3), std::vector<std::string>{"1 FLETE 2 DE FECHA 10/03/2026 | 1.000 0.000 1000.00"});
   // General counter at 50: documents written below it leave it at 50.
@@ -338,6 +347,23 @@ TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {
   }
   Plan plan;
   const Values v = Planned(plan);
+  EXPECT_TRUE(Write(v, plan).kept);
+}
+
+TEST_F(WriteTest, ARunThatCannotBeginWritesNothingAndSaysSo) {
+  Shipment({.number = 1});
+  Plan plan;
+  const Values v = Planned(plan);
+  // Another station holds the tables for writing.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const WriteOutcome out = Write(v, plan);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(out.kept);
+  EXPECT_EQ(out.failure, kNotBegun);
+  ExpectNothingWritten("not begun");
   EXPECT_TRUE(Write(v, plan).kept);
 }
 
