@@ -150,13 +150,13 @@ class Catalogs {
   std::map<ULONG, std::string> routes_;
 };
 
-// The toll of the shipment in EMB.
-Money ShipmentToll(const Values& v, Catalogs& c) {
-  if (EMB.KVL03983 == 2 || v.APEAJE == 0) return Money();
-  const Unit& unit = c.UnitOf(EMB.KVL03962);
+// The toll of a shipment.
+Money ShipmentToll(const Shipment& e, const Values& v, Catalogs& c) {
+  if (e.KVL03983 == 2 || v.APEAJE == 0) return Money();
+  const Unit& unit = c.UnitOf(e.KVL03962);
   if (!unit.exists) return Money();
-  const LONG axles = unit.axles + c.TrailerAxles(EMB.KVL03981.View(), EMB.KVL03982);
-  return c.Toll(EMB.KVL03964, unit.type, axles);
+  const LONG axles = unit.axles + c.TrailerAxles(e.KVL03981.View(), e.KVL03982);
+  return c.Toll(e.KVL03964, unit.type, axles);
 }
 
 // VAT, retention and total after the amounts changed; base: the retention's.
@@ -181,29 +181,29 @@ PlannedDocument NewDocument(const Values& v, ULONG folio, ULONG relation) {
   return d;
 }
 
-// The shipment in EMB as a plan row, with its amounts.
-PlannedShipment ShipmentRow(const Values& v, const Money& toll, const Unit& unit) {
+// A shipment as a plan row, with its amounts.
+PlannedShipment ShipmentRow(const Shipment& e, const Values& v, const Money& toll, const Unit& unit) {
   PlannedShipment s;
-  s.QFOLIO = EMB.KVL03961;
-  s.QORIGEN = EMB.KVL03965;
-  s.QDESTINO = EMB.KVL03966;
-  s.QPRODUCTO = EMB.KVL03967;
-  s.QFECHA = EMB.KVL03968;
-  s.QVOLUMEN = Truncate(Abs(Number(EMB.KVL03969)), 0).ToInteger<ULONG>();
-  s.QTARIFA = EMB.KVL03976;
-  s.QFLETE = EMB.KVL03977;
-  s.QDESCUENTO = v.DESCUENTO ? Money(Abs(Number(EMB.KVL03986))) : Money();
+  s.QFOLIO = e.KVL03961;
+  s.QORIGEN = e.KVL03965;
+  s.QDESTINO = e.KVL03966;
+  s.QPRODUCTO = e.KVL03967;
+  s.QFECHA = e.KVL03968;
+  s.QVOLUMEN = Truncate(Abs(Number(e.KVL03969)), 0).ToInteger<ULONG>();
+  s.QTARIFA = e.KVL03976;
+  s.QFLETE = e.KVL03977;
+  s.QDESCUENTO = v.DESCUENTO ? Money(Abs(Number(e.KVL03986))) : Money();
   s.QPORDESCTO = Amount(Percent(s.QFLETE, v.PDESCTO));
   s.QMILDESCTO = Amount(Number(s.QFLETE) * Number(v.MDESCTO) / Number(1000));
   s.QUNIDAD = unit.economic;
   s.QPEAJE = toll;
-  s.unit = EMB.KVL03962;
+  s.unit = e.KVL03962;
   return s;
 }
 
 ULONG LinesPerDocument(std::string_view type) { return FetchType(type) ? TDOC.KVL02103 : 0; }
 
-void PlanByUnit(const Values& v, Catalogs& c, const std::vector<KVL03960>& found, Plan& plan) {
+void PlanByUnit(const Values& v, Catalogs& c, const std::vector<Shipment>& found, Plan& plan) {
   const ULONG perDocument = LinesPerDocument(v.TDOCTO.View());
   std::vector<PlannedDocument> docs;
   std::vector<PlannedShipment> rows;
@@ -212,15 +212,14 @@ void PlanByUnit(const Values& v, Catalogs& c, const std::vector<KVL03960>& found
   std::map<std::pair<BYTE, ULONG>, std::size_t> open;
   ULONG folio = v.FOLIO, relation = v.RELACION;
   const Number ivaToll = v.IVAPEAJE;
-  for (const KVL03960& shipment : found) {
-    EMB = shipment;
-    const Product& product = c.ProductOf(EMB.KVL03967.View());
+  for (const Shipment& e : found) {
+    const Product& product = c.ProductOf(e.KVL03967.View());
     const BYTE grouping = product.exists ? product.grouping : 0;
-    const Money toll = ShipmentToll(v, c);
-    const Unit& unit = c.UnitOf(EMB.KVL03962);
-    PlannedShipment s = ShipmentRow(v, toll, unit);
+    const Money toll = ShipmentToll(e, v, c);
+    const Unit& unit = c.UnitOf(e.KVL03962);
+    PlannedShipment s = ShipmentRow(e, v, toll, unit);
     const Money tollVat = Amount(Percent(toll, ivaToll));
-    const std::pair<BYTE, ULONG> key{grouping, EMB.KVL03962};
+    const std::pair<BYTE, ULONG> key{grouping, e.KVL03962};
     std::size_t at = docs.size();
     if (!v.REFACTURA) {
       auto o = open.find(key);
@@ -230,7 +229,7 @@ void PlanByUnit(const Values& v, Catalogs& c, const std::vector<KVL03960>& found
       PlannedDocument d = NewDocument(v, folio++, relation++);
       d.QPRODUCTO = product.exists ? product.type : std::string();
       d.QACOMODO = grouping;
-      d.QUNIDAD = EMB.KVL03962;
+      d.QUNIDAD = e.KVL03962;
       d.QREGISTROS = 1;
       docs.push_back(std::move(d));
       if (!v.REFACTURA) open[key] = at;
@@ -259,28 +258,27 @@ void PlanByUnit(const Values& v, Catalogs& c, const std::vector<KVL03960>& found
   for (const PlannedShipment& s : rows) plan.embarques.Add(s);
 }
 
-void PlanByRoute(const Values& v, Catalogs& c, const std::vector<KVL03960>& found, Plan& plan) {
+void PlanByRoute(const Values& v, Catalogs& c, const std::vector<Shipment>& found, Plan& plan) {
   std::vector<RouteLine> lines;
   std::map<std::pair<ULONG, bool>, std::size_t> lineOf;  // (route, toll) → line
   std::vector<PlannedShipment> rows;
   std::map<ULONG, std::vector<std::size_t>> rowsOf;  // route → its shipment rows
-  for (const KVL03960& shipment : found) {
-    EMB = shipment;
-    const Product& product = c.ProductOf(EMB.KVL03967.View());
-    const Money toll = ShipmentToll(v, c);
-    const Unit& unit = c.UnitOf(EMB.KVL03962);
-    PlannedShipment s = ShipmentRow(v, toll, unit);
-    const ULONG route = EMB.KVL03964;
+  for (const Shipment& e : found) {
+    const Product& product = c.ProductOf(e.KVL03967.View());
+    const Money toll = ShipmentToll(e, v, c);
+    const Unit& unit = c.UnitOf(e.KVL03962);
+    PlannedShipment s = ShipmentRow(e, v, toll, unit);
+    const ULONG route = e.KVL03964;
     // A conversion factor of 0 converts nothing.
     const Number factor = product.factor.IsZero() ? Number(1) : product.factor;
-    const Number quantity = Number(EMB.KVL03975) / factor;
+    const Number quantity = Number(e.KVL03975) / factor;
     auto freight = lineOf.find({route, false});
     if (freight == lineOf.end()) {
       RouteLine l;
       l.QDRUTA = route;
       l.QDTIPO = kFreight;
       l.QDDESCRIP = product.unitAbbreviation + " FLETE " + product.description + " " + c.RouteName(route);
-      l.QDPRECIO = Amount(Number(EMB.KVL03976) / factor);
+      l.QDPRECIO = Amount(Number(e.KVL03976) / factor);
       l.QDCANTIDAD = quantity;
       l.QDIMPORTE = s.QFLETE;
       l.QDFALTANTE = s.QDESCUENTO;
@@ -371,6 +369,26 @@ void PlanByRoute(const Values& v, Catalogs& c, const std::vector<KVL03960>& foun
 }
 
 }  // namespace
+
+Shipment Shipment::Of(const KVL03960& r) {
+  Shipment s;
+  s.KVL03961 = r.KVL03961;
+  s.KVL03962 = r.KVL03962;
+  s.KVL03964 = r.KVL03964;
+  s.KVL03965 = r.KVL03965;
+  s.KVL03966 = r.KVL03966;
+  s.KVL03967 = r.KVL03967;
+  s.KVL03968 = r.KVL03968;
+  s.KVL03969 = r.KVL03969;
+  s.KVL03975 = r.KVL03975;
+  s.KVL03976 = r.KVL03976;
+  s.KVL03977 = r.KVL03977;
+  s.KVL03981 = r.KVL03981;
+  s.KVL03982 = r.KVL03982;
+  s.KVL03983 = r.KVL03983;
+  s.KVL03986 = r.KVL03986;
+  return s;
+}
 
 bool Qualifies(const KVL03960& s, bool reinvoicing) {
   if (reinvoicing) return s.KVL03988 != 0 && s.KVL03991 == 0;
@@ -506,27 +524,33 @@ Focus CheckSearch(const Values& v, const Dialogue& dialogue) {
   return Focus::None;
 }
 
-std::vector<KVL03960> QualifyingShipments(const Values& v) {
-  std::vector<KVL03960> found;
+std::vector<Shipment> QualifyingShipments(const Values& v) {
+  std::vector<Shipment> found;
   FileManager& shipments = *Access::KVL03960;
   if (shipments.UseFile() != Level::Benign) return found;
   shipments.ClearBuffer();
   EMB.KVL03968 = static_cast<ULONG>(std::max<LONG>(0, v.FECHAINI));
-  if (shipments.SetAt(KVL03960::AKFOPER) != Level::Benign) return found;
+  storage::Table& table = shipments.File();
+  if (!table.setAt(KVL03960::AKFOPER)) return found;
   const std::string_view alpha = v.ACLIENTE.Clip();
   const std::int64_t last = v.FECHAFIN;
-  while (shipments.TryNext() == Level::Benign && static_cast<std::int64_t>(EMB.KVL03968) <= last) {
-    if (!Qualifies(EMB, v.REFACTURA != 0)) continue;
-    if (v.UNIDAD != 0 && EMB.KVL03962 != v.UNIDAD) continue;
-    if (v.RUTA != 0 && EMB.KVL03964 != v.RUTA) continue;
-    if (EMB.KVL03992 != v.NCLIENTE || EMB.KVL03992A.Clip() != alpha) continue;
-    found.push_back(EMB);
+  // Read a page at a time, in departure-date order, up to the last date.
+  bool more = true;
+  while (more && table.nextPage(500, [&] {
+    if (static_cast<std::int64_t>(EMB.KVL03968) > last) return more = false;
+    if (!Qualifies(EMB, v.REFACTURA != 0)) return true;
+    if (v.UNIDAD != 0 && EMB.KVL03962 != v.UNIDAD) return true;
+    if (v.RUTA != 0 && EMB.KVL03964 != v.RUTA) return true;
+    if (EMB.KVL03992 != v.NCLIENTE || EMB.KVL03992A.Clip() != alpha) return true;
+    found.push_back(Shipment::Of(EMB));
+    return true;
+  }) > 0) {
   }
   // The product's grouping value (read once per product).
   std::map<std::string, std::optional<BYTE>> grouping;
-  std::vector<KVL03960> kept;
+  std::vector<Shipment> kept;
   kept.reserve(found.size());
-  for (const KVL03960& s : found) {
+  for (const Shipment& s : found) {
     const std::string id(s.KVL03967.Clip());
     auto [at, fresh] = grouping.try_emplace(id);
     if (fresh && Fetch(*Access::KVL03110, KVL03110::PKID_PRODUCTO, [&] { PROD.KVL03111 = id; }))
@@ -543,7 +567,7 @@ std::vector<KVL03960> QualifyingShipments(const Values& v) {
 
 void MakePlan(const Values& v, Plan& plan) {
   plan.Free();
-  const std::vector<KVL03960> found = QualifyingShipments(v);
+  const std::vector<Shipment> found = QualifyingShipments(v);
   Catalogs catalogs;
   if (v.ByRoute())
     PlanByRoute(v, catalogs, found, plan);

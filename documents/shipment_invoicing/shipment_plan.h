@@ -170,10 +170,26 @@ struct Dialogue {
 // notice or question through dialogue). Focus::None: the search may run.
 Focus CheckSearch(const Values& v, const Dialogue& dialogue);
 
+// What the planning reads of a bulk shipment (KVL03960), by the table's
+// field names.
+struct Shipment {
+  ULONG KVL03961 = 0, KVL03962 = 0, KVL03964 = 0, KVL03965 = 0, KVL03966 = 0;  // number, unit, route, origin, destination
+  Str<10> KVL03967;                                                         // product
+  ULONG KVL03968 = 0;                                                       // departure date
+  Decimal<11, 3> KVL03969, KVL03975;  // natural volume at departure, corrected at arrival
+  Decimal<13, 8> KVL03976;            // fee per litre
+  Money KVL03977;                     // freight
+  Str<4> KVL03981;                    // trip office
+  ULONG KVL03982 = 0;                 // trip
+  BYTE KVL03983 = 0;                  // trailer number
+  Money KVL03986;                     // shortage discount
+  static Shipment Of(const KVL03960& record);
+};
+
 // A shipment not yet invoiced (re-invoicing: credited and not re-invoiced).
 bool Qualifies(const KVL03960& shipment, bool reinvoicing);
 // The client's qualifying shipments in departure-date order.
-std::vector<KVL03960> QualifyingShipments(const Values& v);
+std::vector<Shipment> QualifyingShipments(const Values& v);
 
 // The client's qualifying shipments planned into documents (replaces plan).
 // The checks are the caller's.

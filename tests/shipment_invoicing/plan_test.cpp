@@ -60,7 +60,7 @@ TEST_F(PlanTest, OnlyTheClientsUninvoicedShipmentsInTheDatesAndFiltersQualify) {
     Values v = Dialog();
     c.set(v);
     std::vector<ULONG> numbers;
-    for (const KVL03960& s : QualifyingShipments(v)) numbers.push_back(s.KVL03961);
+    for (const shipments::Shipment& s : QualifyingShipments(v)) numbers.push_back(s.KVL03961);
     EXPECT_EQ(numbers, c.numbers);
   }
 }
