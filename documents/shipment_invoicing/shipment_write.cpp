@@ -34,7 +34,7 @@ using ShipmentKey = std::pair<ULONG, ULONG>;  // origin, number
 // as they are written.
 class Run {
  public:
-  Run(const Values& v, const Plan& plan, std::map<ShipmentKey, KVL03960>& stored)
+  Run(const Values& v, const Plan& plan, std::map<ShipmentKey, Shipment>& stored)
       : v_(v), plan_(plan), stored_(stored), included_(plan.embarques.Records() + 1, 0) {}
 
   // Writes the document planned as d; answers its folio.
@@ -217,7 +217,7 @@ class Run {
     Insert(*Access::KVL02910, kDocumentsNotSaved);
   }
 
-  const KVL03960* Stored(const PlannedShipment& s) const {
+  const Shipment* Stored(const PlannedShipment& s) const {
     const auto at = stored_.find({s.QORIGEN, s.QFOLIO});
     return at == stored_.end() ? nullptr : &at->second;
   }
@@ -230,7 +230,7 @@ class Run {
     for (std::size_t i = 1; i <= n; ++i) {
       const PlannedShipment& s = plan_.embarques.At(i);
       if (s.QFFACTURA != planned) continue;
-      const KVL03960* shipment = Stored(s);
+      const Shipment* shipment = Stored(s);
       if (shipment == nullptr) continue;
       Number amount;
       if (!included_[i]) {
@@ -239,7 +239,7 @@ class Run {
         for (std::size_t j = 1; j <= n; ++j) {
           const PlannedShipment& other = plan_.embarques.At(j);
           if (j == i || included_[j] || other.QFFACTURA != planned) continue;
-          const KVL03960* mate = Stored(other);
+          const Shipment* mate = Stored(other);
           if (mate == nullptr || mate->KVL03962 != shipment->KVL03962 || mate->KVL03968 != shipment->KVL03968)
             continue;
           amount = amount + Number(mate->KVL03977);
@@ -288,14 +288,14 @@ class Run {
 
   const Values& v_;
   const Plan& plan_;
-  std::map<ShipmentKey, KVL03960>& stored_;
+  std::map<ShipmentKey, Shipment>& stored_;
   std::vector<BYTE> included_;  // by position in the plan's shipments
   ULONG line_ = 0;
 };
 
 // Every shipment of the plan as stored now; false when one of them no longer
 // qualifies (invoiced meanwhile). A shipment that is gone is left out.
-bool ReadShipments(const Values& v, const Plan& plan, std::map<ShipmentKey, KVL03960>& stored) {
+bool ReadShipments(const Values& v, const Plan& plan, std::map<ShipmentKey, Shipment>& stored) {
   FileManager& shipments = *Access::KVL03960;
   for (const PlannedShipment& s : plan.embarques.Rows()) {
     shipments.ClearBuffer();
@@ -303,7 +303,7 @@ bool ReadShipments(const Values& v, const Plan& plan, std::map<ShipmentKey, KVL0
     EMB.KVL03961 = s.QFOLIO;
     if (shipments.TryFetch(KVL03960::PKID_EMBARQUE) != Level::Benign) continue;
     if (!Qualifies(EMB, v.REFACTURA != 0)) return false;
-    stored[{s.QORIGEN, s.QFOLIO}] = EMB;
+    stored[{s.QORIGEN, s.QFOLIO}] = Shipment::Of(EMB);
   }
   return true;
 }
@@ -346,7 +346,7 @@ WriteOutcome WritePlan(const Values& v, const Plan& plan, const WriteOptions& op
       return out;
     }
     try {
-      std::map<ShipmentKey, KVL03960> stored;
+      std::map<ShipmentKey, Shipment> stored;
       if (!ReadShipments(v, plan, stored)) throw Failed{kInvoicedMeanwhile};
       Run run(v, plan, stored);
       for (const PlannedDocument& d : docs) written.push_back(run.Write(d));
