@@ -25,6 +25,7 @@ class DialogTest : public ShipmentsTest {
     Vat(1, 16);
     Settings(0, 1);
     Type("FA", 5, 0, 0);
+    Type("FB", 5, 0, 30);
     Product("GAS", 1);
     UnitType(1, 3);
     Unit(1);
@@ -75,6 +76,9 @@ TEST_F(DialogTest, OpensOnTheCaptureDateWithTheFirstTypesFolioAndNothingToPrintO
   EXPECT_TRUE(Disabled("LOC:PDESCTO"));
   ASSERT_TRUE(server->SetCheck(kTitle, "¿ Incluye Peaje ?", true).ok);
   EXPECT_FALSE(Disabled("LOC:CPEAJE"));
+  // Another type proposes its own next folio.
+  ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "FB").ok);
+  EXPECT_EQ(Shown(kTitle, "LOC:FOLIO"), "31");
   // A representative is needed to plan by unit: the focus goes there.
   ASSERT_TRUE(server->SetCheck(kTitle, "¿ Incluye Peaje ?", false).ok);
   ASSERT_TRUE(server->Type(kTitle, "LOC:NCLIENTE", "10").ok);
