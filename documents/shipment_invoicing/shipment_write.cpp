@@ -70,7 +70,7 @@ class Run {
     Classifiers(type, folio, d);
     Concepts(type, folio, d);
     WaybillData(type, folio, d);
-    PartyHeader(type, folio, d);
+    PartyHeader(type, folio);
     if (v_.ByRoute())
       RouteGoods(type, folio, planned);
     else
@@ -162,12 +162,12 @@ class Run {
     Insert(*Access::KVL02830, kDocumentsNotSaved);
   }
 
-  void PartyHeader(const std::string& type, ULONG folio, const PlannedDocument& d) {
+  // The client's party header, when the client exists.
+  void PartyHeader(const std::string& type, ULONG folio) {
     Access::KVL00100->ClearBuffer();
     CTE.KVL00101 = v_.NCLIENTE;
     CTE.KVL00101A = v_.ACLIENTE;
     if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) return;
-    (void)d;
     LONG telephone = 0;
     FileManager& links = *Access::KVL00110;
     links.ClearBuffer();
