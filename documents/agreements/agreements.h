@@ -7,6 +7,9 @@
 #pragma once
 
 #include "common/catalog/catalog.h"
+#include <string_view>
+
+#include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 
@@ -25,6 +28,16 @@ const catalog::Member& SeleccionaConvenios();
 void SeleccionaKVL02700();
 
 namespace agreements {
+
+// The shipments a client's documents carried, counted in the client's
+// agreements whose reference equals `reference` (trailing blanks aside) and
+// that are in force on date (a start or end of 0 leaves that side open):
+// the last relation number raised to `relation` (never lowered), the
+// realised shipments raised by `shipments` and the realised tons by
+// `tons` (whole tons). Inside the caller's transaction; false when a read
+// or write failed (the caller undoes its save).
+bool CountShipments(ULONG client, std::string_view alpha, std::string_view reference, LONG date, ULONG relation,
+                    ULONG shipments, const Number& tons);
 
 // The route's cities and fees copied into the agreement in its buffer
 // (origin, destination, fee per trip, fee per ton): true when the route of

@@ -6,6 +6,7 @@
 #include "common/cfd/generator.h"
 #include "common/cfd/rows.h"
 #include "common/folios/folios.h"
+#include "documents/agreements/agreements.h"
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
@@ -241,22 +242,9 @@ bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, c
 bool RaiseAgreements(const KVL02800& doc, SaveFailure& failure) {
   Number weight;
   for (const KVL02910& line : GoodsLines(doc)) weight = weight + Number(line.KVL02919);
-  FileManager& agreements = *Access::KVL02700;
-  agreements.ClearBuffer();
-  MCCTE.KVL02703 = doc.KVL02803;
-  MCCTE.KVL02703A = doc.KVL02803A;
-  const std::int64_t date = doc.KVL02805;
-  const std::string_view description = doc.KVL02810.Clip();
-  for (const std::int64_t at : PositionsAt<KVL02700>(agreements, KVL02700::FKID_CLIENTE, 2)) {
-    if (agreements.TryReget(at) != Level::Benign) return Notice(failure, kAgreementNotSaved);
-    if (MCCTE.KVL02702.Clip() != description) continue;
-    if (MCCTE.KVL02707 != 0 && static_cast<std::int64_t>(MCCTE.KVL02707) > date) continue;
-    if (MCCTE.KVL02708 != 0 && static_cast<std::int64_t>(MCCTE.KVL02708) < date) continue;
-    MCCTE.KVL02717 = std::max(MCCTE.KVL02717, doc.KVL02836);
-    MCCTE.KVL02710 += 1;
-    MCCTE.KVL02712 = Int(Number(MCCTE.KVL02712) + weight).ToInteger<ULONG>();
-    if (agreements.TryUpdate() != Level::Benign) return Notice(failure, kAgreementNotSaved);
-  }
+  if (!agreements::CountShipments(doc.KVL02803, doc.KVL02803A.View(), doc.KVL02810.View(), doc.KVL02805,
+                                  doc.KVL02836, 1, weight))
+    return Notice(failure, kAgreementNotSaved);
   return true;
 }
 
@@ -373,6 +361,10 @@ bool SaveAll(const WaybillSaveValues& v, SaveFailure& failure) {
 }
 
 }  // namespace
+
+bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, SaveFailure& failure) {
+  return SaveInvoiceRow(doc, series, time, nullptr, failure);
+}
 
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {
   for (FileManager* file : WaybillSaveFiles())

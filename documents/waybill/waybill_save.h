@@ -80,6 +80,11 @@ std::vector<FileManager*> WaybillSaveFiles();
 // failed write's notice (or the file layer's failure) in failure.
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure);
 
+// The document's electronic-invoice row (its type and folio), added when
+// there is none with the time and the fiscal series; an existing one is
+// kept. False with kWaybillNotSaved in failure.
+bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, SaveFailure& failure);
+
 // A party header is written only for a party with data.
 bool ShipperHasData(const ModVariables& mod);
 bool ConsigneeHasData(const ModVariables& mod);

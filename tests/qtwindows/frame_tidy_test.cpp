@@ -12,6 +12,7 @@
 #include "common/catalogs/collaborators.h"
 #include "common/journals/journal_transfer.h"
 #include "documents/cancellation/cancellation.h"
+#include "documents/shipment_invoicing/shipment_dialog.h"
 #include "formats/reprint_dialog.h"
 #include "frame/about.h"
 #include "frame/access_permissions.h"
@@ -196,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"summary_dialog", [] { ui::FindProcedure("ParametrosConcentrado")(); }, "Concentrado de Documentos", {}},
         WindowCase{"summary_header", [] { ui::FindProcedure("EncabezadoConcentrado")(); }, "Encabezado de Concentrado", {}},
         WindowCase{"summary_footer", [] { ui::FindProcedure("PieConcentrado")(); }, "Pie de Concentrado", {}},
+        WindowCase{"shipment_invoicing", [] { ui::FindProcedure("GeneraDocumentos")(); }, "Generación de Documentos",
+                   {"&2) Embarques"}},
+        WindowCase{"discount_dialog", ModificaDescuentos, "Descuentos", {}},
         WindowCase{"reprint", ParametrosCartasPorte, "Impresión de Documentos", {}},
         WindowCase{"reprint_restricted", ParametrosDoctos, "Impresión de Documentos", {}},
         WindowCase{"parameters",
