@@ -3,12 +3,13 @@
 // types, one sorting before it and one after), selected and filled as the
 // print run does, against the raw SQLite reads beneath: the type's documents
 // in key order, then per document the same rows read by key with prepared
-// statements (the document, its electronic data, the issuer, its three
-// headers, client, client link, cities and states, collaborators, consignee,
+// statements (the document, its electronic data, the issuer, its client,
+// origin and destination headers, client, client link, cities and states, collaborators, consignee,
 // concepts and their amounts, waybill data and item lines). The run's format
 // prints nothing, so no document is marked and every run fills the same
 // queue. The ratio is printed at the end; the counters give the queue's rows,
-// their size (rows x row size) and the process's peak resident memory.
+// their size (rows x row size) and the process's peak resident memory
+// (getrusage), which includes building the master.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
