@@ -3,6 +3,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -42,6 +43,14 @@ inline int RowsWanted(int fallback) {
   const char* v = std::getenv("KAVREL_BENCH_ROWS");
   const int n = v ? std::atoi(v) : 0;
   return n > 0 ? n : fallback;
+}
+
+// The process's peak resident memory so far, in MiB (getrusage; Linux gives
+// ru_maxrss in KiB).
+inline double PeakRssMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 // A case's time over its raw operation's, by their names in `seconds`.

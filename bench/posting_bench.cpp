@@ -84,6 +84,7 @@ void BM_Posting_Own(benchmark::State& state) {
       [] {});
   if (!right) state.SkipWithError("not every document was posted");
   state.counters["rows"] = d.rows;
+  state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Posting_Own)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
@@ -136,6 +137,7 @@ void BM_Raw_Posting(benchmark::State& state) {
   for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
   if (!right) state.SkipWithError("nothing was read");
   state.counters["rows"] = d.rows;
+  state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_Posting)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
