@@ -51,8 +51,8 @@ TEST(TripCommission, RouteValuesUpToTenAreRatesPerGoods) {
     const char* candidate;
   } cases[] = {{"8", "3", "2400"}, {"10", "1.5", "1500"}, {"10.01", "3", "10.01"}, {"350", "3", "350"}, {"0", "5", "0"}};
   for (const Case& c : cases)
-    EXPECT_EQ(traffic::RoundMoney(traffic::RouteCandidate(N(c.value), N(c.quantity))).ToString(2),
-              Decimal<11, 2>(N(c.candidate)).ToString())
+    EXPECT_EQ(traffic::RoundMoney(traffic::RouteCandidate(N(c.value), N(c.quantity))),
+              traffic::RoundMoney(N(c.candidate)))
         << c.value;
 }
 

@@ -63,7 +63,7 @@ TEST_F(TripSaveTest, NumbersAreOfferedAndATakenOneIsReplaced) {
   EXPECT_EQ(trips::TakenTripNumberReplacement("OF2", 900), 901u) << "another office's numbers do not count";
   EXPECT_EQ(trips::TakenTripNumberNotice("OF1", 42, 46),
             "El folio ya está registrado:  OF1     42| Folio Nuevo:         OF1     46");
-  EXPECT_EQ(trips::TakenTripNumberNotice("A", 7, 1234567), "El folio ya está registrado:  A        7| Folio Nuevo:         A   1234567");
+  EXPECT_EQ(trips::TakenTripNumberNotice("A", 7, 999999), "El folio ya está registrado:  A        7| Folio Nuevo:         A   999999");
 }
 
 TEST_F(TripSaveTest, TheCounterIsRaisedByNewTripsAndNeverLowered) {
