@@ -11,6 +11,8 @@
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
+#include "runtime/ui/registry.h"
+#include "traffic/trip_context.h"
 
 namespace kvl {
 
@@ -172,6 +174,18 @@ ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading&
   return result;
 }
 
+void ReporteViaje() {
+  const catalog::Heading heading{std::string(text::Clip(GLO.NOMBRE.View())),
+                                 std::string(text::Clip(traffic::ModValues().ENCAB.View())),
+                                 std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
+  GLOBALRESPONSE = Response::Cancelled;
+  Queue<TripLetter>& queue = TripLetters();
+  if (queue.Records() == 0) return;
+  WindowReportUi ui;
+  const auto printer = MakeDefaultPrinter();
+  GLOBALRESPONSE = static_cast<BYTE>(RunTripLetters(queue, heading, ui, *printer).response);
+}
+
 const catalog::Member& TripListReport() {
   using namespace catalog;
   static const Member m = [] {
@@ -205,6 +219,7 @@ void ReporteKVL03910() { catalog::ReportCatalog(TripListReport()); }
 
 namespace {
 const catalog::Registration registration(TripListReport, {{"ReporteKVL03910", ReporteKVL03910}});
+const ui::ProcedureRegistration letterRegistration("ReporteViaje", ReporteViaje);
 }  // namespace
 
 }  // namespace kvl

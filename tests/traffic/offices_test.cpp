@@ -14,7 +14,15 @@ namespace {
 
 const std::string kOffices = "Oficinas";
 
-class OfficesTest : public TrafficTest {};
+class OfficesTest : public TrafficTest {
+ protected:
+  // The report's lines under its column captions, without the page footer.
+  std::vector<std::string> Details() {
+    std::vector<std::string> lines = PrintedAfter("Ultimo Folio");
+    std::erase_if(lines, [](const std::string& l) { return l.rfind("Kavrel ", 0) == 0; });
+    return lines;
+  }
+};
 
 TEST_F(OfficesTest, TheNameTabShowsTheNamesItBeginsAndTheReportTitleFollowsTheTab) {
   StoreOffice("NOR", "Norte", 40);
@@ -32,18 +40,17 @@ TEST_F(OfficesTest, TheNameTabShowsTheNamesItBeginsAndTheReportTitleFollowsTheTa
     EXPECT_TRUE(Has(printed, "Reporte de oficinas en orden numérico"));
     EXPECT_TRUE(Has(printed, "Ultimo Folio"));
   }
-  EXPECT_EQ(PrintedAfter("Ultimo Folio"),
+  EXPECT_EQ(Details(),
             (std::vector<std::string>{"ACE Acentos 3", "CEL Celaya 7", "CEN Centro 12", "CNT Central Norte 9",
                                       "NOR Norte 40"}));
 
   KVL_OK(server->PickTab(kOffices, "&2) Por Nombre"));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type(kOffices, "Nombre:", "CEN"));
-  KVL_OK(server->Enter(kOffices, "Nombre:"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Column(kOffices, 2), (std::vector<std::string>{"Central Norte", "Centro"}));
   EXPECT_TRUE(Has(PrintReport(kOffices), "Reporte de oficinas en orden alfabético"));
-  EXPECT_EQ(PrintedAfter("Ultimo Folio"), (std::vector<std::string>{"CNT Central Norte 9", "CEN Centro 12"}));
+  EXPECT_EQ(Details(), (std::vector<std::string>{"CNT Central Norte 9", "CEN Centro 12"}));
   Finish(kOffices);
 }
 
@@ -61,8 +68,8 @@ TEST_F(OfficesTest, WithNoOfficesTheReportIsDisabledAndANewOfficeTakesItsCollabo
   KVL_OK(server->Type("Agrega Oficina", "Movimientos Locales", "77"));
   // An id that names nobody opens the collaborators' list as a picker.
   KVL_OK(server->Type("Agrega Oficina", "Colaborador:", "9"));
-  KVL_OK(server->Enter("Agrega Oficina", "Colaborador:"));
   ASSERT_TRUE(server->WaitWindow("Colaboradores"));
+  ASSERT_TRUE(server->Settle());
   KVL_OK(server->Press("Colaboradores", "&Selecciona"));
   ASSERT_TRUE(server->WaitWindow("Agrega Oficina"));
   ASSERT_TRUE(server->Settle());

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "report/report_fixture.h"
+#include "runtime/core/datetime.h"
 #include "traffic/trip_printouts.h"
 #include "traffic/traffic_fixture.h"
 
@@ -87,7 +88,7 @@ TEST_F(PrintoutsTest, TheLetterNamesTheNounsAndAUnitWithoutTrailersLeavesTheSeco
   EXPECT_TRUE(HasLine(lines, {"CARTA DE INSTRUCCIONES DE VIAJE"}));
   EXPECT_TRUE(HasLine(lines, {"Informe:", "CEN", "125", "F. Captura:", "03/06/2024"}));
   EXPECT_TRUE(HasLine(lines, {"Chofer", "12", "JUAN PEREZ", "F. Salida:", "04/06/2024"}));
-  EXPECT_TRUE(HasLine(lines, {"Tractor", "7", "TR-07", "Kilometraje:", "150230"}));
+  EXPECT_TRUE(HasLine(lines, {"Tractor", "7", "TR-07", "Kilometraje:", "150,230"}));
   EXPECT_TRUE(HasLine(lines, {"Ruta:", "3", "MONTERREY - SALTILLO", "F. Llegada:"}));
   EXPECT_TRUE(HasLine(lines, {"Carga:", "S/REMOLQUE", "Por Doc", "CP", "881", "CEMENTOS DEL NORTE", "Kilometraje:"}));
   EXPECT_TRUE(HasLine(lines, {"Documentó:", "ROSA"}));
