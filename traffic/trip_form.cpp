@@ -26,6 +26,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "traffic/trip_context.h"
+#include "traffic/trip_printouts.h"
 #include "traffic/trip_slots.h"
 
 namespace kvl {
@@ -170,7 +171,7 @@ class TripForm : public FormManager {
                                             s_.single.FOLIO != 0 ? s_.single.FOLIO : s_.uno.FOLIO);
         return Level::Notify;
       case kTwoSchedules: DocumentSchedules(s_.dos.SERIE.View(), s_.dos.FOLIO); return Level::Notify;
-      case kReport: return Level::Notify;
+      case kReport: Letter(); return Level::Notify;
       default: break;
     }
     if (Request == Request::View) return FormManager::TakeAccepted();
@@ -508,6 +509,58 @@ class TripForm : public FormManager {
     if (const ui::Procedure p = ui::FindProcedure("ParametrosHorariosDocto")) p();
   }
 
+  // The instructions letter of the trip as the window holds it, saved or not.
+  void Letter() {
+    Update();
+    Publish();
+    Access::KVL01600->ClearBuffer();
+    COL.KVL01601 = TVIA.KVL03917;
+    if (TVIA.KVL03917 != 0) Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR);
+    Access::KVL03400->ClearBuffer();
+    RUTA.KVL03401 = TVIA.KVL03919;
+    if (TVIA.KVL03919 != 0) Access::KVL03400->TryFetch(KVL03400::PKID_RUTA);
+    TripLetter e;
+    e.QOFICINA = TVIA.KVL03911.View();
+    e.QFOLIO = TVIA.KVL03912;
+    e.QCAPTURA = TVIA.KVL03914;
+    e.QFSALIDA = TVIA.KVL03915;
+    e.QFLLEGADA = TVIA.KVL03916;
+    e.QCOLABORADOR = text::Left(COL.KVL01604.View(), 4);
+    e.QID_UNIDAD = TVIA.KVL03918;
+    e.QNUM_ECONOMICO = traffic::Mod().Economico.View();
+    e.QRUTA = TVIA.KVL03919;
+    e.QTXTRUTA = Clipped(BuscaDescripcion(RUTA.KVL03403, "KVL01200")) + " - " +
+                 Clipped(BuscaDescripcion(RUTA.KVL03404, "KVL01200"));
+    e.QKSALIDA = TVIA.KVL03920;
+    e.QKLLEGADA = TVIA.KVL03921;
+    e.QID_OPERADOR = TVIA.KVL03925;
+    e.QNOPERADOR = text::Left(traffic::Mod().NomOperador.View(), 30);
+    e.QINSTRUCCIONES = TVIA.KVL03928.View();
+    if (s_.trailers) {
+      e.QREMUNO = text::Left(s_.uno.TXTREM.View(), 10);
+      e.QREMDOS = text::Left(s_.dos.TXTREM.View(), 10);
+      e.QTVIAJEUNO = s_.uno.TIPO.View();
+      e.QTVIAJEDOS = s_.dos.TIPO.View();
+      e.QTDOCTOUNO = s_.uno.SERIE.View();
+      e.QFOLIOUNO = s_.uno.FOLIO;
+      e.QTDOCTODOS = s_.dos.SERIE.View();
+      e.QFOLIODOS = s_.dos.FOLIO;
+      e.QTXTCLIENTEUNO = s_.uno.TXTCTE.View();
+      e.QTXTCLIENTEDOS = s_.dos.TXTCTE.View();
+    } else {
+      e.QREMUNO = "S/REMOLQUE";
+      e.QTVIAJEUNO = TVIA.KVL03913.View();
+      e.QTDOCTOUNO = s_.single.SERIE.View();
+      e.QFOLIOUNO = s_.single.FOLIO;
+      e.QTXTCLIENTEUNO = s_.single.TXTCLIENTE.View();
+    }
+    Queue<TripLetter>& letters = TripLetters();
+    letters.Free();
+    letters.Add(e);
+    traffic::ModValues().ENCAB = "CARTA DE INSTRUCCIONES DE VIAJE";
+    if (const ui::Procedure print = ui::FindProcedure("ReporteViaje")) print();
+  }
+
   template <class Date>
   bool AskDate(Date& date) {
     if (Request == Request::View) return false;
@@ -689,7 +742,8 @@ void UpdateKVL03910() {
   if (GLOBALREQUEST != Request::Delete)
     reads = {&*Access::KVL02800, &*Access::KVL02830, &*Access::KVL02840, &*Access::KVL02910, &*Access::KVL03000,
              &*Access::KVL03990, &*Access::KVL13910, &*Access::KVL03810, &*Access::KVL03800, &*Access::KVL03310,
-             &*Access::KVL09800, &*Access::KVL09110, &*Access::KVL09100, &*Access::KVL09400, &*Access::KVL09410};
+             &*Access::KVL09800, &*Access::KVL09110, &*Access::KVL09100, &*Access::KVL09400, &*Access::KVL09410,
+             &*Access::KVL01200};
   OpenTables open(reads);
   TripForm form(fields, slots);
   catalog::StartForm(form, fields, window, {"UpdateKVL03910", "Informe de Viaje", kOk, kCancel});
