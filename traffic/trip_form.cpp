@@ -116,7 +116,7 @@ std::optional<std::string> ClientOf(std::string_view type, ULONG folio) {
 
 class TripForm : public FormManager {
  public:
-  TripForm(FormFields& fields, traffic::TripSlots& slots) : FormManager(*Relate::KVL03910), fields_(fields), s_(slots) {
+  explicit TripForm(traffic::TripSlots& slots) : FormManager(*Relate::KVL03910), s_(slots) {
     ReservesInsert = false;
   }
 
@@ -347,12 +347,10 @@ class TripForm : public FormManager {
         Notify(notice);
         TVIA.KVL03918 = 0;
         Access::KVL03210->ClearBuffer();
-        unitError_ = true;
         Refresh();
         Win->Select(kUnit);
         return;
       }
-      unitError_ = false;
       TVIA.KVL03925 = UNI.KVL03220;
       if (!DriverTaken()) return;
       if (TVIA.KVL03920 == 0) TVIA.KVL03920 = trips::HighestArrivalOdometer(TVIA.KVL03918);
@@ -366,14 +364,10 @@ class TripForm : public FormManager {
   bool DriverTaken() {
     if (TVIA.KVL03925 == 0) return true;
     const char* notice = fleet::DriverNotice(fleet::CheckDriver(TVIA.KVL03925, GLO.VENFECHA));
-    if (!notice) {
-      driverError_ = false;
-      return true;
-    }
+    if (!notice) return true;
     Notify(notice);
     TVIA.KVL03925 = 0;
     Access::KVL03600->ClearBuffer();
-    driverError_ = true;
     Refresh();
     Win->Select(kDriver);
     return false;
@@ -625,13 +619,11 @@ class TripForm : public FormManager {
     Win->Display();
   }
 
-  FormFields& fields_;
   traffic::TripSlots& s_;
   KVL03000 settings_{};
   bool percentagesOff_ = false;
   std::vector<std::pair<std::string, ULONG>> offices_;
   bool completing_ = false;
-  bool unitError_ = false, driverError_ = false;
 };
 
 // Groups stand two by two.
@@ -745,7 +737,7 @@ void UpdateKVL03910() {
              &*Access::KVL09800, &*Access::KVL09110, &*Access::KVL09100, &*Access::KVL09400, &*Access::KVL09410,
              &*Access::KVL01200};
   OpenTables open(reads);
-  TripForm form(fields, slots);
+  TripForm form(slots);
   catalog::StartForm(form, fields, window, {"UpdateKVL03910", "Informe de Viaje", kOk, kCancel});
   catalog::RunHighlighted(form);
   form.AfterSave();
