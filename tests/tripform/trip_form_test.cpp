@@ -89,7 +89,14 @@ class TripFormTest : public TripTest {
 
 TEST_F(TripFormTest, NewTripOffersTheCounterAndReplacesATakenNumber) {
   for (ULONG n = 42; n <= 45; ++n) Trip("OF1", n);
+  Office("OF2", 7);
   OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Shown(kAdd, kNumber), "42");
+  KVL_OK(server->PickEntry(kAdd, "TVIA:KVL03911", "OF2"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, kNumber), "8") << "the chosen office's counter + 1";
+  KVL_OK(server->PickEntry(kAdd, "TVIA:KVL03911", "OF1"));
+  ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, kNumber), "42");
   EXPECT_EQ(Shown(kAdd, "TVIA:KVL03913"), "Cargado");
   EXPECT_FALSE(StateOf(kAdd, "?GrupoFlete").hidden) << "the single layout until a unit needs trailers";
