@@ -386,7 +386,11 @@ void ReportEngine::PrintFlowing(Band& band, const void* row) {
   if (band.NewPageBefore() && pageOpen_ && bodyUsed_) FinishPage();
   if (!pageOpen_) NewPage(row);
   if (band.FixedY()) {
-    Place(band, body_.x, *band.FixedY(), row);
+    if (bodyUsed_ && cursor_ > *band.FixedY()) {
+      FinishPage();
+      NewPage(row);
+    }
+    Place(band, band.FixedX().value_or(body_.x), *band.FixedY(), row);
   } else {
     const Units height = HeightFor(band, row);
     if (cursor_ + height > body_.Bottom() && bodyUsed_) {

@@ -11,8 +11,10 @@
 //   key changes and a footer band printed before that (with the values of
 //   the group's last row) and at the end of the report;
 // - the report footer, flowing after the last row when the report closes.
-// A band may instead print at a fixed place on the page (SetFixedY), may ask
-// for a new page before it, and may be hidden at run time: a hidden band
+// A band may instead print at a fixed place on the page (SetFixedY, and
+// SetFixedX for an x of its own rather than the body's): when the rows on
+// the page already reach below that place it prints there on a new page, so
+// it never covers them. A band may ask for a new page before it, and may be hidden at run time: a hidden band
 // prints nothing and takes no room, but a hidden detail band still counts for
 // the totals. Controls may be hidden, shown, moved or given new text at run
 // time, found by name.
@@ -189,6 +191,9 @@ class Band {
   // Prints at this y of the page (not flowing); nothing for flowing.
   std::optional<Units> FixedY() const { return fixedY_; }
   void SetFixedY(std::optional<Units> y) { fixedY_ = y; }
+  // The x of a band at a fixed place; none: the body's.
+  std::optional<Units> FixedX() const { return fixedX_; }
+  void SetFixedX(std::optional<Units> x) { fixedX_ = x; }
 
  private:
   Kind kind_;
@@ -198,6 +203,7 @@ class Band {
   bool newPageBefore_ = false;
   bool newPageAfter_ = false;
   std::optional<Units> fixedY_;
+  std::optional<Units> fixedX_;
   std::optional<Font> font_;
   std::vector<Control> controls_;
 };

@@ -156,7 +156,9 @@ TEST_F(PrintRunTest, AFormatNotAvailableOrUnknownPrintsAndMarksNothing) {
       {"Pedido", "", "FormatoPedido"},
   };
   Document(1);
-  ScopedFormat textPrintAway(formats::kTextPrint, {});  // as if not built
+  // As if not built.
+  ScopedFormat textPrintAway(formats::kTextPrint, {}), invoiceAway(formats::kFormatoCFDCartaPorte, {}),
+      orderAway(formats::kFormatoPedido, {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tipo);
     CurrentType([&](KVL02100& r) {
@@ -241,6 +243,7 @@ TEST_F(PrintRunTest, TheEntryIsRegisteredByNameAndTellsHowTheRunEnded) {
 TEST_F(PrintRunTest, AFormatNotAvailableIsSaidSo) {
   Document(1);
   CurrentType([](KVL02100& r) { r.KVL02116 = "Pedido"; });
+  const ScopedFormat orderAway(formats::kFormatoPedido, {});  // as if not built
   ui::START(OnTypeThread([] { LlenadoDoctos("CP", 0, 0, 0, 0, "Pendientes", 1); }));
   const ui::ShownMessage box = Box();
   EXPECT_EQ(box.text, "El Tipo de Formato \"Pedido\" no está disponible:\nno se imprimió ni se marcó ningún documento . . .");
