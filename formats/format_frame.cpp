@@ -198,6 +198,7 @@ void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, c
   footing.SetHeight(layout.documentFooter.at.h);
   footing.SetFixedX(layout.documentFooter.at.x);
   footing.SetFixedY(layout.documentFooter.at.y);
+  footing.SetClearOfRows(layout.footingClearOfRows);
   Fill(report.AddDetail("Detalle", 0), layout.detail, queue, true, layout.body.w);
 }
 

@@ -89,6 +89,8 @@ struct FormatLayout {
   report::Orientation orientation = report::Orientation::Landscape;
   report::Rect body;  // where document bands flow (page coordinates)
   report::Font font;
+  // The document footing moves to a new page rather than cover printed rows.
+  bool footingClearOfRows = false;
   BandLayout pageHeader, documentHeader, detail, documentFooter, pageFooter, pageForm;
 };
 

@@ -14,6 +14,7 @@ FormatLayout Invoice() {
   FormatLayout l;
   l.name = kFormatoCFDFactura;
   l.reportName = "FormatoFactura";
+  l.footingClearOfRows = true;
   l.orientation = report::Orientation::Portrait;
   l.body = {240, 1500, 8000, 8698};
   l.font.name = "Arial";
@@ -119,6 +120,7 @@ FormatLayout Invoice() {
 FormatLayout Waybill() {
   FormatLayout l;
   l.name = kFormatoCFDCartaPorte;
+  l.footingClearOfRows = true;
   l.orientation = report::Orientation::Landscape;
   l.body = {500, 1333, 10469, 6573};
   l.font.name = "Arial";

@@ -27,6 +27,7 @@ FormatLayout Portrait(const char* name, report::Rect body) {
   FormatLayout l;
   l.name = name;
   l.orientation = report::Orientation::Portrait;
+  l.footingClearOfRows = true;
   l.body = body;
   l.font.name = "Arial";
   l.font.size = 10;

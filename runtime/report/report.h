@@ -12,9 +12,10 @@
 //   the group's last row) and at the end of the report;
 // - the report footer, flowing after the last row when the report closes.
 // A band may instead print at a fixed place on the page (SetFixedY, and
-// SetFixedX for an x of its own rather than the body's): when the rows on
-// the page already reach below that place it prints there on a new page, so
-// it never covers them. A band may ask for a new page before it, and may be hidden at run time: a hidden band
+// SetFixedX for an x of its own rather than the body's); one kept clear of
+// the rows (SetClearOfRows) prints there on a new page when rows that printed
+// something on the page reach below that place (rows of blanks alone may run
+// under it). A band may ask for a new page before it, and may be hidden at run time: a hidden band
 // prints nothing and takes no room, but a hidden detail band still counts for
 // the totals. Controls may be hidden, shown, moved or given new text at run
 // time, found by name.
@@ -194,6 +195,9 @@ class Band {
   // The x of a band at a fixed place; none: the body's.
   std::optional<Units> FixedX() const { return fixedX_; }
   void SetFixedX(std::optional<Units> x) { fixedX_ = x; }
+  // A band at a fixed place that never covers printed rows.
+  bool ClearOfRows() const { return clearOfRows_; }
+  void SetClearOfRows(bool b) { clearOfRows_ = b; }
 
  private:
   Kind kind_;
@@ -204,6 +208,7 @@ class Band {
   bool newPageAfter_ = false;
   std::optional<Units> fixedY_;
   std::optional<Units> fixedX_;
+  bool clearOfRows_ = false;
   std::optional<Font> font_;
   std::vector<Control> controls_;
 };
@@ -306,6 +311,7 @@ class ReportEngine {
   bool pageOpen_ = false;
   bool bodyUsed_ = false;
   Units cursor_ = 0;
+  Units inkBottom_ = 0;  // below the last flowing band that printed something
   Pages pages_;
   const void* lastRow_ = nullptr;
 };

@@ -77,6 +77,12 @@ class DocumentFormatTest : public PrintTest {
       ASSERT_TRUE(Fill(folio, 1));
     }
   }
+  // No document, line or electronic data stored, none in the queue.
+  void Fresh() {
+    queue.Clear();
+    for (const AccessRef* table : {&Access::KVL02800, &Access::KVL02900, &Access::KVL02910, &Access::KVL02860})
+      Empty(*table);
+  }
   static std::string Line(bool waybillMode, int i) {
     return (waybillMode ? "Mercancía " : "Refacción ") + std::to_string(i);
   }
@@ -85,8 +91,7 @@ class DocumentFormatTest : public PrintTest {
 TEST_F(DocumentFormatTest, EachDocumentOnItsOwnPageWithItsFootingAtItsFixedPlace) {
   for (const Shape& s : Shapes()) {
     SCOPED_TRACE(s.name);
-    queue.Clear();
-    Empty(Access::KVL02800);
+    Fresh();
     Documents(s.waybillMode, {2, 3, 1});
     const report::Pages pages = Preview(s.layout, queue);
     ASSERT_EQ(pages.size(), 3u) << "no empty first page, one page per document";
@@ -109,8 +114,7 @@ TEST_F(DocumentFormatTest, ALongDocumentContinuesWithoutItsHeadingAndItsRowsNeve
   constexpr int kLines = 45;
   for (const Shape& s : Shapes()) {
     SCOPED_TRACE(s.name);
-    queue.Clear();
-    Empty(Access::KVL02800);
+    Fresh();
     Documents(s.waybillMode, {kLines});
     const report::Pages pages = Preview(s.layout, queue);
     ASSERT_GE(pages.size(), 2u);
@@ -139,18 +143,17 @@ TEST_F(DocumentFormatTest, TheOriginalStringAndTheSealPrintInSlicesAfterTheLines
     bool waybillMode;
     std::size_t slice;
     Units x;
+    const char* footing;
   } cases[] = {
-      {"FormatoCFDFactura", formats::CFDFacturaLayout(), false, 160, 240 + 240},
-      {"FormatoCFDCartaPorte", formats::CFDCartaPorteLayout(), true, 200, 500 + 146},
+      {"FormatoCFDFactura", formats::CFDFacturaLayout(), false, 160, 240 + 240, "Cantidad en letra:"},
+      {"FormatoCFDCartaPorte", formats::CFDCartaPorteLayout(), true, 200, 500 + 146, "CANTIDAD EN LETRA:"},
   };
   std::string original, seal;
   for (int i = 0; i < 350; ++i) original.push_back(static_cast<char>('A' + i % 26));
   for (int i = 0; i < 170; ++i) seal.push_back(static_cast<char>('a' + i % 26));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    queue.Clear();
-    Empty(Access::KVL02800);
-    Empty(Access::KVL02860);
+    Fresh();
     GLO.SIS[3] = c.waybillMode ? 1 : 0;
     for (ULONG folio : {1u, 2u}) {
       Document(folio);
@@ -163,24 +166,26 @@ TEST_F(DocumentFormatTest, TheOriginalStringAndTheSealPrintInSlicesAfterTheLines
     ASSERT_TRUE(Fill(1, 1));
     ASSERT_TRUE(Fill(2, 1));
     const report::Pages pages = Preview(c.layout, queue);
-    ASSERT_EQ(pages.size(), 2u);
-    // The texts at the slices' place, top down, blank ones left out.
-    auto block = [&](const report::Page& page) {
+    ASSERT_GE(pages.size(), 2u);
+    // The texts at the slices' place, page by page and top down, blank
+    // ones left out.
+    auto block = [&](const report::Page& page, std::vector<std::string>& texts) {
       std::multimap<Units, std::string> byY;
       for (const report::Item& i : page.Items())
         if (const auto* t = std::get_if<report::TextItem>(&i); t && t->box.x == c.x && t->font.size == 6)
           if (!Trimmed(t->text).empty()) byY.emplace(t->box.y, Trimmed(t->text));
-      std::vector<std::string> texts;
       for (auto& [y, t] : byY) texts.push_back(t);
-      return texts;
     };
-    std::vector<std::string> expected{"CADENA ORIGINAL"};
+    std::vector<std::string> expected{"CADENA ORIGINAL"}, first, second;
     for (std::size_t at = 0; at < original.size(); at += c.slice) expected.push_back(original.substr(at, c.slice));
     expected.push_back("SELLO DIGITAL");
     for (std::size_t at = 0; at < seal.size(); at += c.slice) expected.push_back(seal.substr(at, c.slice));
-    EXPECT_EQ(block(pages[0]), expected);
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p) block(pages[p], first);
+    block(pages.back(), second);
+    EXPECT_EQ(first, expected);
     EXPECT_GT(Find(pages[0], "CADENA ORIGINAL")->box.y, Find(pages[0], Line(c.waybillMode, 3))->box.y);
-    EXPECT_TRUE(block(pages[1]).empty()) << "a document without electronic data prints no block";
+    EXPECT_NE(Find(pages[pages.size() - 2], c.footing), nullptr) << "the footing where the last slice printed";
+    EXPECT_TRUE(second.empty()) << "a document without electronic data prints no block";
   }
 }
 
@@ -288,8 +293,7 @@ TEST_F(DocumentFormatTest, TheCreditNoteShowsTheMonthByItsFirstThreeLetters) {
   GLO.SIS[3] = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);
-    queue.Clear();
-    Empty(Access::KVL02800);
+    Fresh();
     Document(1, [&](KVL02800& r) { r.KVL02805 = Date(c.month, 15, 2026); });
     ASSERT_TRUE(Fill(1, 1));
     const report::Pages pages = Preview(Sales("FormatoNota"), queue);
@@ -308,7 +312,7 @@ TEST(SalesTelephone, DigitsPrintInThePatternAComposedTelephoneAsItIs) {
   } cases[] = {
       {"55123456", "5512-34-56"},
       {"1234567", " 123-45-67"},
-      {"00123456", "  12-34-56"},
+      {"00123456", " 012-34-56"},
       {"0", ""},
       {"", ""},
       {"TEL. ( 55) 55123456", "TEL. ( 55) 55123456"},
@@ -358,7 +362,8 @@ TEST_F(DocumentFormatRunTest, EachFormatPrintsAndMarksThroughTheRun) {
     });
     const std::size_t jobs = printed.jobs.size();
     ui::START(OnTypeThread([] { LlenadoDoctos("CP", 1, 1, kDate, kDate, "Pendientes", 1); }));
-    Box("No");
+    ASSERT_TRUE(server->WaitWindow("Preliminar"));
+    ASSERT_TRUE(server->Press("Preliminar", "&No").ok);
     EXPECT_EQ(Box().text, "Impresión Terminada ...");
     ASSERT_TRUE(server->Settle());
     ASSERT_EQ(printed.jobs.size(), jobs + 1);

@@ -11,6 +11,7 @@
 #include "report/report_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/registry.h"
+#include "support/outside_sql.h"
 
 namespace kvl::test {
 namespace {
@@ -215,6 +216,46 @@ TEST_F(PrintRunTest, TheMarkFollowsWhatTheUserDidInThePreviewer) {
     EXPECT_EQ(Printed(1), c.marked ? 1 : 0);
     EXPECT_EQ(printer.jobs.empty(), !c.marked);
   }
+}
+
+// A mark refused by the database, on the first document or a later one:
+// the run says so and no document of the run keeps a mark, so all can be
+// printed again as pending; the one printed before keeps its own.
+TEST_F(PrintRunTest, ARefusedMarkLeavesNoDocumentOfTheRunMarked) {
+  struct Case {
+    const char* name;
+    ULONG refused;
+  } cases[] = {{"the first", 1}, {"a later one", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Empty(Access::KVL02800);
+    FiveDocuments();
+    ExecOutside(folder + "Kavrel.db", "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = " +
+                                          std::to_string(c.refused) + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    FakeFormat format("FormatoRemCartaPorte", true);
+    const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Todos");
+    EXPECT_EQ(outcome.end, RunEnd::MarkFailed);
+    EXPECT_EQ(outcome.folios, (Folios{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(outcome.marked.empty());
+    EXPECT_EQ(Marks(), (Folios{4}));
+    EXPECT_EQ(sink.Count(), 1u) << "the file layer reports the refused update";
+    sink.Clear();
+    ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+    EXPECT_EQ(Run(0, 0, 0, 0, "Pendientes").end, RunEnd::Printed) << "printed again as pending";
+    EXPECT_EQ(Marks(), (Folios{1, 2, 3, 4, 5}));
+  }
+}
+
+TEST_F(PrintRunTest, ARefusedMarkIsSaid) {
+  Document(1);
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  FakeFormat format("FormatoRemCartaPorte", true);
+  ui::START(OnTypeThread([] { LlenadoDoctos("CP", 0, 0, 0, 0, "Pendientes", 1); }));
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de documentos . . .");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Printed(1), 0);
+  sink.Clear();
 }
 
 TEST_F(PrintRunTest, TheEntryIsRegisteredByNameAndTellsHowTheRunEnded) {

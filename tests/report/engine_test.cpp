@@ -273,20 +273,24 @@ TEST(ReportEngine, NewPagePerGroupAndFixedFooting) {
 }
 
 // A footing at a fixed place: at the body's x or its own, on the page of the
-// last row, or on a new page when the rows already reach below its place.
+// last row; kept clear of the rows, on a new page when printed rows already
+// reach below its place, though rows of blanks may run under it.
 TEST(ReportEngine, FixedFootingAtItsOwnPlaceNeverCoversTheRows) {
   struct Case {
     const char* name;
     std::optional<Units> x;
-    int lines;
+    bool clear;
+    int lines, inked;  // rows, of which the first inked print something
     Units footY;
     std::size_t pages;
     Units atX;
   } cases[] = {
-      {"body's x", std::nullopt, 2, 1800, 1, 500},
-      {"own x", 240, 2, 1800, 1, 240},
-      {"rows end on its place", 240, 4, 1800, 1, 240},
-      {"rows below its place", 240, 5, 1800, 2, 240},
+      {"body's x", std::nullopt, true, 2, 2, 1800, 1, 500},
+      {"own x", 240, true, 2, 2, 1800, 1, 240},
+      {"rows end on its place", 240, true, 4, 4, 1800, 1, 240},
+      {"rows below its place", 240, true, 5, 5, 1800, 2, 240},
+      {"blank rows below its place", 240, true, 7, 4, 1800, 1, 240},
+      {"rows below its place, not kept clear", 240, false, 5, 5, 1800, 1, 240},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -296,11 +300,15 @@ TEST(ReportEngine, FixedFootingAtItsOwnPlaceNeverCoversTheRows) {
     Band& foot = report.AddGroupFooter(brk, "Totals", 300);
     foot.SetFixedY(c.footY);
     foot.SetFixedX(c.x);
+    foot.SetClearOfRows(c.clear);
     foot.Add(Control::Txt({10, 0, 2000, 200}, "Total"));
     Band& detail = report.AddDetail("Line", 200);
-    detail.Add(Control::Str({0, 0, 2000, 200}, Report<Row>::Field([](const Row& r) { return r.id; })));
+    detail.Add(Control::Str({0, 0, 2000, 200}, Report<Row>::Field([](const Row& r) { return r.name; }), "s20"));
     report.Open();
-    for (const Row& r : Rows(c.lines)) report.Print(detail, r);
+    for (Row r : Rows(c.lines)) {
+      if (r.id > c.inked) r.name.clear();
+      report.Print(detail, r);
+    }
     report.Close();
     const Pages& pages = report.GetPages();
     ASSERT_EQ(pages.size(), c.pages);
@@ -308,7 +316,8 @@ TEST(ReportEngine, FixedFootingAtItsOwnPlaceNeverCoversTheRows) {
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(total->box.x, c.atX + 10);
     EXPECT_EQ(total->box.y, c.footY);
-    EXPECT_NE(pages.front().FindText(std::to_string(c.lines)), nullptr) << "the rows stay where they flowed";
+    EXPECT_EQ(pages.front().Items().size(), static_cast<std::size_t>(c.lines) + (c.pages == 1 ? 1 : 0))
+        << "the rows stay where they flowed";
     if (c.pages == 2) EXPECT_EQ(pages.front().FindText("Total"), nullptr);
   }
 }
