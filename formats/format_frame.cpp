@@ -188,6 +188,10 @@ Item RowWrapped(report::Getter value, Units x, Units y, Units w, Units lineHeigh
   return i;
 }
 
+Item Preformatted(ItemValue value, Units x, Units y, Units width) {
+  return Field(std::move(value), "", x, y, width, report::HAlign::Right);
+}
+
 ItemValue Encab(int element) {
   return [element](const QFACTURA&, const PrintQueue& queue) {
     return report::Value(std::string(queue.ENCAB[element].View()));
@@ -236,7 +240,9 @@ void BuildFormat(report::Report<QFACTURA>& report, const FormatLayout& layout, c
   report::Band& footing = report.AddGroupFooter(document, "PieDocumento", 0);
   Fill(footing, layout.documentFooter, queue, true, layout.documentFooter.at.w);
   footing.SetHeight(layout.documentFooter.at.h);
+  footing.SetFixedX(layout.documentFooter.at.x);
   footing.SetFixedY(layout.documentFooter.at.y);
+  footing.SetClearOfRows(layout.footingClearOfRows);
   Fill(report.AddDetail("Detalle", 0), layout.detail, queue, true, layout.body.w);
 }
 
@@ -248,7 +254,7 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
   BuildFormat(report, layout, queue);
   report::HTMLReportGenerator html;
   report::DocumentInfo info;
-  info.title = info.subject = layout.name;
+  info.title = info.subject = layout.reportName.empty() ? layout.name : layout.reportName;
   info.author = "KvlFor";
   const std::unique_ptr<report::FileGenerator> pdf = report::MakePdfGenerator(info);
   report::ReportRunSettings settings;

@@ -57,6 +57,9 @@ Item PageNumber(std::string picture, report::Units x, report::Units y, report::U
 Item RowField(report::Getter value, std::string picture, report::Units x, report::Units y, report::Units w = 0,
               report::HAlign align = report::HAlign::Left, std::optional<report::Font> font = std::nullopt);
 Item RowWrapped(report::Getter value, report::Units x, report::Units y, report::Units w, report::Units lineHeight);
+// A text the queue holds formatted already (a number with its separators):
+// printed as it is, right-aligned in width.
+Item Preformatted(ItemValue value, report::Units x, report::Units y, report::Units width);
 
 // A queue field as an item value.
 template <class M>
@@ -69,23 +72,34 @@ ItemValue Q(M QFACTURA::*member) {
       return report::Value(v);
   };
 }
+// An element (from 1) of a queue array field.
+template <class A>
+ItemValue QAt(A QFACTURA::*member, long long element) {
+  return [member, element](const QFACTURA& row, const PrintQueue&) -> report::Value {
+    return report::Value(std::string((row.*member)[element].View()));
+  };
+}
 // A heading line of the run (1 to 3) and the company's legal name.
 ItemValue Encab(int element);
 ItemValue CompanyName();
 
 struct BandLayout {
   // Page bands: the place on the page; document and detail bands: their
-  // height (0: from their items). The document footing is fixed at at.y.
+  // height (0: from their items). The document footing is fixed at at.x,
+  // at.y of the page.
   report::Rect at;
   report::Font font;
   std::vector<Item> items;
 };
 
 struct FormatLayout {
-  std::string name;  // the procedure's, the print job's and the PDF report name
+  std::string name;        // the procedure's and the print job's
+  std::string reportName;  // in the PDF document information; empty: name
   report::Orientation orientation = report::Orientation::Landscape;
   report::Rect body;  // where document bands flow (page coordinates)
   report::Font font;
+  // The document footing moves to a new page rather than cover printed rows.
+  bool footingClearOfRows = false;
   BandLayout pageHeader, documentHeader, detail, documentFooter, pageFooter, pageForm;
 };
 

@@ -14,8 +14,8 @@ using report::HAlign;
 constexpr HAlign kRight = HAlign::Right, kCentre = HAlign::Centre, kLeft = HAlign::Left;
 
 // The weight, volume and estimated weight are texts the queue formatted
-// already: printed as they are, right-aligned in the column.
-Item TextColumn(ItemValue value, report::Units x, report::Units y) { return Field(std::move(value), "", x, y, 830, kRight); }
+// already.
+Item TextColumn(ItemValue value, report::Units x, report::Units y) { return Preformatted(std::move(value), x, y, 830); }
 
 FormatLayout Remission() {
   FormatLayout l;

@@ -29,6 +29,17 @@ Number Value::AsNumber() const {
 
 namespace {
 
+// Whether the items of the page from the first one given show anything:
+// a text other than blanks, a line, a box or an image.
+bool Inked(const Page& page, std::size_t first) {
+  const auto& items = page.Items();
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const auto* t = std::get_if<TextItem>(&items[i]);
+    if (!t || !text::Clip(text::TrimLeft(t->text)).empty()) return true;
+  }
+  return false;
+}
+
 TextMeasure& Measure() {
   static TextMeasure measure;
   return measure;
@@ -369,7 +380,7 @@ void ReportEngine::NewPage(const void* row) {
   pages_.emplace_back(pageSize_, orientation_);
   pageOpen_ = true;
   bodyUsed_ = false;
-  cursor_ = body_.y;
+  cursor_ = inkBottom_ = body_.y;
   Place(*form_, form_->At().x, form_->At().y, row);
   Place(*header_, header_->At().x, header_->At().y, row);
 }
@@ -386,15 +397,21 @@ void ReportEngine::PrintFlowing(Band& band, const void* row) {
   if (band.NewPageBefore() && pageOpen_ && bodyUsed_) FinishPage();
   if (!pageOpen_) NewPage(row);
   if (band.FixedY()) {
-    Place(band, body_.x, *band.FixedY(), row);
+    if (band.ClearOfRows() && bodyUsed_ && inkBottom_ > *band.FixedY()) {
+      FinishPage();
+      NewPage(row);
+    }
+    Place(band, band.FixedX().value_or(body_.x), *band.FixedY(), row);
   } else {
     const Units height = HeightFor(band, row);
     if (cursor_ + height > body_.Bottom() && bodyUsed_) {
       FinishPage();
       NewPage(row);
     }
+    const std::size_t before = pages_.back().Items().size();
     Place(band, body_.x, cursor_, row);
     cursor_ += height;
+    if (Inked(pages_.back(), before)) inkBottom_ = cursor_;
   }
   bodyUsed_ = true;
   if (band.NewPageAfter()) FinishPage();

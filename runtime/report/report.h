@@ -11,8 +11,11 @@
 //   key changes and a footer band printed before that (with the values of
 //   the group's last row) and at the end of the report;
 // - the report footer, flowing after the last row when the report closes.
-// A band may instead print at a fixed place on the page (SetFixedY), may ask
-// for a new page before it, and may be hidden at run time: a hidden band
+// A band may instead print at a fixed place on the page (SetFixedY, and
+// SetFixedX for an x of its own rather than the body's); one kept clear of
+// the rows (SetClearOfRows) prints there on a new page when rows that printed
+// something on the page reach below that place (rows of blanks alone may run
+// under it). A band may ask for a new page before it, and may be hidden at run time: a hidden band
 // prints nothing and takes no room, but a hidden detail band still counts for
 // the totals. Controls may be hidden, shown, moved or given new text at run
 // time, found by name.
@@ -189,6 +192,12 @@ class Band {
   // Prints at this y of the page (not flowing); nothing for flowing.
   std::optional<Units> FixedY() const { return fixedY_; }
   void SetFixedY(std::optional<Units> y) { fixedY_ = y; }
+  // The x of a band at a fixed place; none: the body's.
+  std::optional<Units> FixedX() const { return fixedX_; }
+  void SetFixedX(std::optional<Units> x) { fixedX_ = x; }
+  // A band at a fixed place that never covers printed rows.
+  bool ClearOfRows() const { return clearOfRows_; }
+  void SetClearOfRows(bool b) { clearOfRows_ = b; }
 
  private:
   Kind kind_;
@@ -198,6 +207,8 @@ class Band {
   bool newPageBefore_ = false;
   bool newPageAfter_ = false;
   std::optional<Units> fixedY_;
+  std::optional<Units> fixedX_;
+  bool clearOfRows_ = false;
   std::optional<Font> font_;
   std::vector<Control> controls_;
 };
@@ -300,6 +311,7 @@ class ReportEngine {
   bool pageOpen_ = false;
   bool bodyUsed_ = false;
   Units cursor_ = 0;
+  Units inkBottom_ = 0;  // below the last flowing band that printed something
   Pages pages_;
   const void* lastRow_ = nullptr;
 };

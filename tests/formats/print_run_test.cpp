@@ -11,6 +11,7 @@
 #include "report/report_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/registry.h"
+#include "support/outside_sql.h"
 
 namespace kvl::test {
 namespace {
@@ -156,7 +157,9 @@ TEST_F(PrintRunTest, AFormatNotAvailableOrUnknownPrintsAndMarksNothing) {
       {"Pedido", "", "FormatoPedido"},
   };
   Document(1);
-  ScopedFormat textPrintAway(formats::kTextPrint, {});  // as if not built
+  // As if not built.
+  ScopedFormat textPrintAway(formats::kTextPrint, {}), invoiceAway(formats::kFormatoCFDCartaPorte, {}),
+      orderAway(formats::kFormatoPedido, {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tipo);
     CurrentType([&](KVL02100& r) {
@@ -215,6 +218,46 @@ TEST_F(PrintRunTest, TheMarkFollowsWhatTheUserDidInThePreviewer) {
   }
 }
 
+// A mark refused by the database, on the first document or a later one:
+// the run says so and no document of the run keeps a mark, so all can be
+// printed again as pending; the one printed before keeps its own.
+TEST_F(PrintRunTest, ARefusedMarkLeavesNoDocumentOfTheRunMarked) {
+  struct Case {
+    const char* name;
+    ULONG refused;
+  } cases[] = {{"the first", 1}, {"a later one", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Empty(Access::KVL02800);
+    FiveDocuments();
+    ExecOutside(folder + "Kavrel.db", "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = " +
+                                          std::to_string(c.refused) + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    FakeFormat format("FormatoRemCartaPorte", true);
+    const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Todos");
+    EXPECT_EQ(outcome.end, RunEnd::MarkFailed);
+    EXPECT_EQ(outcome.folios, (Folios{1, 2, 3, 4, 5}));
+    EXPECT_TRUE(outcome.marked.empty());
+    EXPECT_EQ(Marks(), (Folios{4}));
+    EXPECT_EQ(sink.Count(), 1u) << "the file layer reports the refused update";
+    sink.Clear();
+    ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+    EXPECT_EQ(Run(0, 0, 0, 0, "Pendientes").end, RunEnd::Printed) << "printed again as pending";
+    EXPECT_EQ(Marks(), (Folios{1, 2, 3, 4, 5}));
+  }
+}
+
+TEST_F(PrintRunTest, ARefusedMarkIsSaid) {
+  Document(1);
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  FakeFormat format("FormatoRemCartaPorte", true);
+  ui::START(OnTypeThread([] { LlenadoDoctos("CP", 0, 0, 0, 0, "Pendientes", 1); }));
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de documentos . . .");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Printed(1), 0);
+  sink.Clear();
+}
+
 TEST_F(PrintRunTest, TheEntryIsRegisteredByNameAndTellsHowTheRunEnded) {
   const auto entry = ui::FindFunction<formats::LlenadoDoctosEntry>("LLENADODOCTOS");
   ASSERT_TRUE(entry);
@@ -241,6 +284,7 @@ TEST_F(PrintRunTest, TheEntryIsRegisteredByNameAndTellsHowTheRunEnded) {
 TEST_F(PrintRunTest, AFormatNotAvailableIsSaidSo) {
   Document(1);
   CurrentType([](KVL02100& r) { r.KVL02116 = "Pedido"; });
+  const ScopedFormat orderAway(formats::kFormatoPedido, {});  // as if not built
   ui::START(OnTypeThread([] { LlenadoDoctos("CP", 0, 0, 0, 0, "Pendientes", 1); }));
   const ui::ShownMessage box = Box();
   EXPECT_EQ(box.text, "El Tipo de Formato \"Pedido\" no está disponible:\nno se imprimió ni se marcó ningún documento . . .");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/format_pages.h"
 #include "formats/print_fixture.h"
 #include "formats/waybill_formats.h"
 #include "report/report_fixture.h"
@@ -22,28 +23,6 @@ using formats::CartaPorteLayout;
 using formats::PrintFormat;
 using formats::RemCartaPorteLayout;
 
-// Texts print in the width of their picture: compared without the blanks
-// around them.
-std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
-int Occurrences(const report::Page& page, const std::string& text) {
-  int n = 0;
-  for (const std::string& t : page.Texts()) n += Trimmed(t) == text;
-  return n;
-}
-
-const report::TextItem* Find(const report::Page& page, const std::string& text) {
-  for (const report::Item& i : page.Items())
-    if (const auto* t = std::get_if<report::TextItem>(&i); t && Trimmed(t->text) == text) return t;
-  return nullptr;
-}
-
-template <class T>
-int Kind(const report::Page& page) {
-  return static_cast<int>(std::count_if(page.Items().begin(), page.Items().end(),
-                                        [](const report::Item& i) { return std::holds_alternative<T>(i); }));
-}
-
 class WaybillFormatTest : public PrintTest {
  protected:
   // Documents of the given goods lines each, filled into the queue.
@@ -55,16 +34,7 @@ class WaybillFormatTest : public PrintTest {
       ASSERT_TRUE(Fill(folio, 1));
     }
   }
-  // The pages the previewer was given; nothing printed.
-  report::Pages Preview(const formats::FormatLayout& layout) {
-    ScriptedUi ui;
-    ui.answers = {1};
-    RecordingPrinter printer;
-    const report::ReportRunResult run = PrintFormat(layout, queue, ui, printer);
-    EXPECT_TRUE(run.previewed);
-    EXPECT_TRUE(printer.jobs.empty());
-    return ui.previewed;
-  }
+  report::Pages Preview(const formats::FormatLayout& layout) { return test::Preview(layout, queue); }
 };
 
 TEST_F(WaybillFormatTest, EachDocumentHasItsOwnPagesWithItsFootingAtTheFixedPlace) {

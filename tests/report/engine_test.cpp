@@ -2,6 +2,7 @@
 // bands changed at run time, page numbers stamped after the last page.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,56 @@ TEST(ReportEngine, NewPagePerGroupAndFixedFooting) {
   EXPECT_EQ(pages[1].FindText("ultimo del 7")->box.y, 9000);
   EXPECT_EQ(pages[2].Texts()[1], "Folio 8");
   EXPECT_EQ(pages[2].FindText("ultimo del 8")->box.y, 9000);
+}
+
+// A footing at a fixed place: at the body's x or its own, on the page of the
+// last row; kept clear of the rows, on a new page when printed rows already
+// reach below its place, though rows of blanks may run under it.
+TEST(ReportEngine, FixedFootingAtItsOwnPlaceNeverCoversTheRows) {
+  struct Case {
+    const char* name;
+    std::optional<Units> x;
+    bool clear;
+    int lines, inked;  // rows, of which the first inked print something
+    Units footY;
+    std::size_t pages;
+    Units atX;
+  } cases[] = {
+      {"body's x", std::nullopt, true, 2, 2, 1800, 1, 500},
+      {"own x", 240, true, 2, 2, 1800, 1, 240},
+      {"rows end on its place", 240, true, 4, 4, 1800, 1, 240},
+      {"rows below its place", 240, true, 5, 5, 1800, 2, 240},
+      {"blank rows below its place", 240, true, 7, 4, 1800, 1, 240},
+      {"rows below its place, not kept clear", 240, false, 5, 5, 1800, 1, 240},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Report<Row> report;
+    report.SetBody({500, 1000, 7500, 3000});
+    auto& brk = report.AddBreak("Folio", Report<Row>::Field([](const Row& r) { return r.group; }));
+    Band& foot = report.AddGroupFooter(brk, "Totals", 300);
+    foot.SetFixedY(c.footY);
+    foot.SetFixedX(c.x);
+    foot.SetClearOfRows(c.clear);
+    foot.Add(Control::Txt({10, 0, 2000, 200}, "Total"));
+    Band& detail = report.AddDetail("Line", 200);
+    detail.Add(Control::Str({0, 0, 2000, 200}, Report<Row>::Field([](const Row& r) { return r.name; }), "s20"));
+    report.Open();
+    for (Row r : Rows(c.lines)) {
+      if (r.id > c.inked) r.name.clear();
+      report.Print(detail, r);
+    }
+    report.Close();
+    const Pages& pages = report.GetPages();
+    ASSERT_EQ(pages.size(), c.pages);
+    const TextItem* total = pages.back().FindText("Total");
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->box.x, c.atX + 10);
+    EXPECT_EQ(total->box.y, c.footY);
+    EXPECT_EQ(pages.front().Items().size(), static_cast<std::size_t>(c.lines) + (c.pages == 1 ? 1 : 0))
+        << "the rows stay where they flowed";
+    if (c.pages == 2) EXPECT_EQ(pages.front().FindText("Total"), nullptr);
+  }
 }
 
 TEST(ReportEngine, FitIntoKeepsProportions) {
