@@ -376,7 +376,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL02500", "Diseño de Comprobante Fiscal Digital"},
                                            ListCase{"BrowseKVL02510", "Tipos de Addendas"},
                                            ListCase{"BrowseKVL01700", "Tipos de Movimientos"},
-                                           ListCase{"BrowseKVL01880", "Cambios y Bajas de Pólizas"}),
+                                           ListCase{"BrowseKVL01880", "Cambios y Bajas de Pólizas"},
+                                           ListCase{"BrowseKVL03910Previo", "Captura Informes de Viajes Previos"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
