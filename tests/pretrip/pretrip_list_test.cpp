@@ -243,7 +243,9 @@ TEST_F(PreTripListTest, TheButtonsFollowTheSelectedRow) {
     EXPECT_EQ(!State("Documento").disabled, c.document);
     const ui::ControlState terminate = State("?Termina");
     EXPECT_EQ(!terminate.disabled, c.terminate);
-    if (c.terminate) EXPECT_EQ(terminate.text, c.caption);
+    if (c.terminate) {
+      EXPECT_EQ(terminate.text, c.caption);
+    }
   }
   Close();
 }
@@ -265,7 +267,9 @@ TEST_F(PreTripListTest, TerminateWritesTheConfirmedStateAndAbreReopens) {
   EXPECT_EQ(q.caption, "CONFIRMACION");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03927, 0);
-  // Another station terminates it; this one, still showing it open, confirms.
+  // Another station terminates it while this one asks; this one confirms.
+  KVL_OK(server->Press(kList, "?Termina"));
+  ASSERT_TRUE(server->WaitDialog());
   {
     FileManager& f = *Access::KVL03910;
     f.Open();
@@ -277,8 +281,7 @@ TEST_F(PreTripListTest, TerminateWritesTheConfirmedStateAndAbreReopens) {
     ASSERT_EQ(f.TryUpdate(), Level::Benign);
     f.Close();
   }
-  KVL_OK(server->Press(kList, "?Termina"));
-  Box("Yes");
+  EXPECT_EQ(Box("Yes").text, "¿ Desea dar por terminado el Viaje MTY    42 ?");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03927, 1) << "terminated, not inverted back to open";
   EXPECT_EQ(State("?Termina").text, "Abre");

@@ -11,7 +11,7 @@ void Empty(FeeSlot& slot) {
   slot.serie.clear();
   slot.folio = 0;
   slot.party.clear();
-  slot.freight = {};
+  slot.freight.Clear();
 }
 
 }  // namespace
@@ -19,19 +19,19 @@ void Empty(FeeSlot& slot) {
 void ApplyFees(Fees& fees, bool requiresTrailers, std::string_view tripType, const RouteFees& route) {
   if (!requiresTrailers) {
     for (FeeSlot* slot : {&fees.first, &fees.second}) {
-      slot->freight = {};
-      slot->commission = {};
+      slot->freight.Clear();
+      slot->commission.Clear();
     }
     if (text::Clip(fees.feeKind).empty()) fees.feeKind = "Flete";
     return;
   }
-  fees.freight = {};
-  fees.commission = {};
+  fees.freight.Clear();
+  fees.commission.Clear();
   for (FeeSlot* slot : {&fees.first, &fees.second}) {
     if (slot->trailer == 0) {
       // No trailer carries nothing and earns nothing.
       Empty(*slot);
-      slot->commission = {};
+      slot->commission.Clear();
       slot->type.clear();
       slot->goodsEnabled = false;
       continue;

@@ -135,7 +135,7 @@ void Cancel(ListWindow&) {
                           cancelled ? pretrip::TripState::Reactivated : pretrip::TripState::Cancelled);
 }
 
-void Document(ListWindow&) {
+void MakeWaybill(ListWindow&) {
   if (TVIA.KVL03927 == 0 || !TVIA.KVL03932.Blank() || TVIA.KVL03933 != 0) return;
   if (!Confirmed(pretrip::kAskWaybill)) return;
   pretrip::GenerateWaybill(TVIA.KVL03911.View(), TVIA.KVL03912);
@@ -233,9 +233,13 @@ const Member& InformesPrevios() {
     c.rowStyle = RowStyle;
     c.beforeForm = Guard;
     c.rowsShown = ButtonStates;
+    // The button whose caption follows the row is named for the code.
+    c.addControls = [](ui::WindowModel& model) {
+      if (ui::Control* b = ui::FindControl(model.controls, kTerminateButton)) b->name = "?Termina";
+    };
     c.rowButtons = {{"Cancela", "Cancelación de Viajes", Cancel},
                     {"Termina", "Terminación de Viajes", Terminate, false},
-                    {"Documento", "Genera Documento", Document}};
+                    {"Documento", "Genera Documento", MakeWaybill}};
 
     c.reportTitle = "Reporte de infomes de viaje";
     c.titleSuffix = [](int order, const ListWindow&) {
