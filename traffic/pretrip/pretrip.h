@@ -41,7 +41,8 @@ bool WriteTripState(std::string_view office, ULONG number, TripState state);
 
 // The waybill form on this thread with request 1 for the trip (GLO:OFICINA,
 // GLO:INFORME): the form links the new waybill to the trip when it saves it.
-// The request is withdrawn when the form returns, whatever it answered.
+// The request is withdrawn when the form returns, whatever it answered, and
+// GLOBALRESPONSE is left as it was.
 void GenerateWaybill(std::string_view office, ULONG number);
 
 // The trip's identification in the list's questions: the office without its

@@ -100,7 +100,10 @@ void GenerateWaybill(std::string_view office, ULONG number) {
   if (!form) return;
   GLO.OFICINA = office;
   GLO.INFORME = static_cast<LONG>(number);
+  // The caller's own answer is not the waybill form's.
+  const BYTE response = GLOBALRESPONSE;
   CallWithRequest(Request::Insert, form);
+  GLOBALRESPONSE = response;
   // A waybill saved later in this process is never linked to this trip.
   GLO.OFICINA.Clear();
   GLO.INFORME = 0;
