@@ -354,6 +354,7 @@ class PreTripForm : public FormManager {
     for (ULONG* t : {&s_.slot[0].REM, &s_.slot[1].REM, &s_.REMENLACE})
       if (*t != 0) *t = static_cast<ULONG>(ValidaClave(*t, kTrailers, "", 0));
     for (int g = 0; g < 2; ++g) SlotRules(g);
+    Describe();
   }
 
   // A slot's type and goods after its trailer.
