@@ -203,6 +203,82 @@ TEST_F(PreTripFormTest, TrailersGoodsFeesAndTheQuestionsAfterTheSave) {
   EXPECT_EQ(GLO.INFORME, 0);
 }
 
+// Units and drivers refused with their notices (the field cleared, the
+// focus back on it); overdue maintenance told once for every overdue plan
+// of the task.
+TEST_F(PreTripFormTest, UnitsAndDriversAreRefusedWithTheirNotices) {
+  Driver({.id = 30, .name = "Baja", .dropped = kSales});
+  Driver({.id = 31, .name = "Dos licencias", .state = kSales, .federal = kSales});
+  Driver({.id = 32, .name = "Federal", .federal = kSales});
+  Unit({.id = 20, .economic = "BAJA", .dropped = kTraffic});
+  Unit({.id = 22, .economic = "TALLER"});
+  Store(Access::KVL09800, [] {
+    EMAN.KVL09806 = 22;
+    EMAN.KVL09805 = "Unidades";
+    EMAN.KVL09802 = kTraffic;  // on the departure date
+  });
+  Unit({.id = 23, .economic = "SERVICIO", .odometer = 5000});
+  Store(Access::KVL09100, [] {
+    TMTO.KVL09101 = 1;
+    TMTO.KVL09102 = "Afinación";
+  });
+  Store(Access::KVL09110, [] {
+    TMUNI.KVL09111 = 1;
+    TMUNI.KVL09112 = 23;
+    TMUNI.KVL09113 = kTraffic - 100;
+    TMUNI.KVL09114 = 1000;
+  });
+  for (ULONG plan : {1u, 2u}) {
+    Store(Access::KVL09400, [plan] {
+      PMTO.KVL09401 = plan;
+      PMTO.KVL09402 = "Plan " + std::to_string(plan);
+      PMTO.KVL09403 = "Unidades";
+      PMTO.KVL09405 = 90;
+      PMTO.KVL09407 = 1;
+      PMTO.KVL09408 = 5;
+    });
+    Store(Access::KVL09410, [plan] {
+      TPMTO.KVL09411 = plan;
+      TPMTO.KVL09422 = plan;
+      TPMTO.KVL09423 = 1;
+    });
+  }
+  Unit({.id = 24, .economic = "LICENCIA", .driver = 31});
+  struct Case {
+    const char* what;
+    std::string entry, value;
+    std::vector<std::string> notices;
+    std::string cleared;
+  } cases[] = {
+      {"unit dropped on the traffic date", kUnitEntry, "20", {"Verifique fecha de baja de la unidad . . . "},
+       kUnitEntry},
+      {"open work order", kUnitEntry, "22", {"La unidad es encuentra en mantenimiento, verifique . . . "}, kUnitEntry},
+      {"two overdue plans of one task", kUnitEntry, "23",
+       {"Verifique los mantenimientos que le corresponden a la unidad . . . ",
+        "Verifique los mantenimientos que le corresponden a la unidad . . . "},
+       kUnitEntry},
+      {"the unit's driver, both licences expired", kUnitEntry, "24",
+       {"Verifique licencia estatal del operador . . . "}, kDriverEntry},
+      {"driver dropped on the sales date", kDriverEntry, "30", {"Verifique la fecha de baja del operador . . . "},
+       kDriverEntry},
+      {"federal licence", kDriverEntry, "32", {"Verifique licencia federal del operador . . . "}, kDriverEntry},
+  };
+  OpenAndWait(kAdd, Request::Insert);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KVL_OK(server->Type(kAdd, c.entry, c.value, ui::key::Enter));
+    for (const std::string& notice : c.notices) EXPECT_EQ(Told(), notice);
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+    EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kAdd, c.cleared))), "0");
+    EXPECT_TRUE(server->HasFocus(kAdd, c.cleared));
+  }
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
 // Changing a stored pre-trip: the office and number stay, the user becomes
 // its documenting collaborator, the counter is left; a report not
 // terminated that has no arrival asks nothing.

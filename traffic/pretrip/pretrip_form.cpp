@@ -4,6 +4,7 @@
 // The report, the office counter, the waybill stamps and the waybill lines
 // are saved in one transaction; then the form offers to terminate the trip
 // and, once terminated without a waybill, to have its waybill made.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -215,9 +216,13 @@ class PreTripForm : public FormManager {
   void UnitTaken() {
     if (completing_) return;
     const fleet::CrewCheckSettings s = CrewSettings();
-    const char* refusal = UnitRefusal(fleet::CheckUnit(TVIA.KVL03918, s));
-    if (refusal) {
-      ui::MESSAGE(refusal, pretrip::kNotice, ui::MessageIcon::Asterisk);
+    const fleet::UnitVerdict verdict = fleet::CheckUnit(TVIA.KVL03918, s);
+    if (const char* refusal = UnitRefusal(verdict)) {
+      // Overdue maintenance is told once for each overdue plan of the task.
+      const int times = verdict == fleet::UnitVerdict::MaintenanceDue
+                            ? std::max(1, fleet::MaintenanceFindings(TVIA.KVL03918, UNI.KVL03238, s.maintenanceDate, true))
+                            : 1;
+      for (int i = 0; i < times; ++i) ui::MESSAGE(refusal, pretrip::kNotice, ui::MessageIcon::Asterisk);
       TVIA.KVL03918 = 0;
       Access::KVL03210->ClearBuffer();
       Refresh();
