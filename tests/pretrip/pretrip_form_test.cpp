@@ -17,6 +17,8 @@
 #include "support/scoped_procedure.h"
 #include "tests/tripform/trip_fixture.h"
 #include "traffic/pretrip/pretrip.h"
+#include "traffic/trip_context.h"
+#include "traffic/trip_printouts.h"
 
 namespace kvl::test {
 namespace {
@@ -277,6 +279,53 @@ TEST_F(PreTripFormTest, UnitsAndDriversAreRefusedWithTheirNotices) {
   ASSERT_TRUE(server->Settle());
   if (server->PendingMessage()) Box("Yes");
   ASSERT_TRUE(Ended());
+}
+
+// "&Reporte" prints the letter of the trip on screen: the trailers with
+// their types, or "S/REMOLQUE" and the trip's type for a unit without.
+TEST_F(PreTripFormTest, TheLetterTakesTheScreensValues) {
+  std::mutex lock;
+  std::vector<std::string> printed;
+  ScopedProcedure letter("ReporteViaje", [&] {
+    std::lock_guard l(lock);
+    Queue<TripLetter>& q = TripLetters();
+    for (std::size_t i = 1; q.Get(i); ++i)
+      printed.push_back(std::string(traffic::ModValues().ENCAB.Clip()) + "|" + std::string(q->QOFICINA.Clip()) +
+                        std::to_string(q->QFOLIO) + "|" + std::string(q->QNUM_ECONOMICO.Clip()) + "|" +
+                        std::string(q->QNOPERADOR.Clip()) + "|" + std::string(q->QREMUNO.Clip()) + "|" +
+                        std::string(q->QTVIAJEUNO.Clip()) + "|" + std::string(q->QREMDOS.Clip()) + "|" +
+                        std::string(q->QTVIAJEDOS.Clip()) + "|" + std::string(q->QCOLABORADOR.Clip()));
+  });
+  Store(Access::KVL01600, [] {
+    COL.KVL01601 = 8;
+    COL.KVL01602 = "Beatriz";
+    COL.KVL01604 = "BEATRIZ";
+  });
+  GLO.USUACLAENTRO = 8;
+  struct Case {
+    const char* unit;
+    std::string expected;
+  } cases[] = {
+      {"6", "CARTA DE INSTRUCCIONES DE VIAJE|OF142|ECO-6|Juan Pérez|S/REMOLQUE|Cargado|||BEAT"},
+      {"4", "CARTA DE INSTRUCCIONES DE VIAJE|OF142|ECO-4|Juan Pérez|T11|Cargado|T12|Cargado|BEAT"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    OpenAndWait(kAdd, Request::Insert);
+    TypeIn(kAdd, kRouteEntry, "3");
+    TypeIn(kAdd, kUnitEntry, c.unit);
+    KVL_OK(server->Press(kAdd, "&Reporte"));
+    ASSERT_TRUE(server->Settle());
+    {
+      std::lock_guard l(lock);
+      EXPECT_EQ(printed, (std::vector<std::string>{c.expected}));
+      printed.clear();
+    }
+    KVL_OK(server->Press(kAdd, "&Cancela"));
+    ASSERT_TRUE(server->Settle());
+    if (server->PendingMessage()) Box("Yes");
+    ASSERT_TRUE(Ended());
+  }
 }
 
 // Changing a stored pre-trip: the office and number stay, the user becomes

@@ -293,6 +293,46 @@ TEST_F(TripFormTest, WaybillsFillTheSlotsAndTheSaveStampsThem) {
   EXPECT_EQ(Counter("OF1"), 42u);
 }
 
+// The completion accepts every control again: the unit checks made when the
+// unit was entered do not run again (another station dropped it since), the
+// rule that a loaded trip carries a loaded trailer does and stops the save.
+TEST_F(TripFormTest, CompletionRepeatsOnlyTheChecksThatBelongToIt) {
+  Waybill({.folio = 1, .subtotal = "100.00", .route = 3, .unit = 4, .driver = 5, .one = 11});
+  OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kRouteEntry, "3");
+  TypeIn(kAdd, kUnitEntry, "4");
+  KVL_OK(server->PickEntry(kAdd, "LOC:TIPODOS", "Vacio"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->PendingMessage());
+  KVL_OK(server->PickEntry(kAdd, "LOC:TIPOUNO", "Vacio"));
+  EXPECT_EQ(Told(), "Por lo menos un remolque deber ir cargado ...");
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  EXPECT_EQ(Told(), "Por lo menos un remolque deber ir cargado ...") << "checked again at completion";
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->HasFocus(kAdd, "LOC:TIPOUNO"));
+  EXPECT_FALSE(StoredTrip("OF1", 42));
+
+  {
+    FileManager& units = *Access::KVL03210;
+    units.Open();
+    units.ClearBuffer();
+    UNI.KVL03211 = 4;
+    ASSERT_EQ(units.TryFetch(KVL03210::PKID_UNIDAD), Level::Benign);
+    UNI.KVL03232 = kTraffic;  // dropped by another station meanwhile
+    ASSERT_EQ(units.TryUpdate(), Level::Benign);
+    units.Close();
+  }
+  KVL_OK(server->PickEntry(kAdd, "LOC:TIPOUNO", "Cargado"));
+  ASSERT_TRUE(server->Settle());
+  TypeIn(kAdd, "LOC:SERIEUNO", "CP");
+  TypeIn(kAdd, "LOC:FOLIOUNO", "1");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed) << "the unit is not checked again";
+  EXPECT_EQ(Lines("OF1", 42).size(), 3u);
+}
+
 // A change loads the lines into the slots and touches no counter; a view
 // shows them with nothing to act on.
 TEST_F(TripFormTest, ChangeAndViewLoadTheStoredSlots) {

@@ -26,6 +26,8 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "traffic/pretrip/pretrip.h"
+#include "traffic/trip_context.h"
+#include "traffic/trip_printouts.h"
 #include "traffic/trip_slots.h"
 
 namespace kvl {
@@ -168,7 +170,7 @@ class PreTripForm : public FormManager {
       case kDepartureButton: AskDate(TVIA.KVL03915, false); return Level::Notify;
       case kArrivalButton: AskDate(TVIA.KVL03916, true); return Level::Notify;
       case kLinkButton: Trailer(2, true); return Level::Notify;
-      case kReport: return Level::Notify;
+      case kReport: Letter(); return Level::Notify;
       default: break;
     }
     for (int g = 0; g < 3; ++g) {
@@ -514,6 +516,62 @@ class PreTripForm : public FormManager {
     Refresh();
   }
 
+  // "&Reporte": the trip's instruction letter from the screen's values.
+  void Letter() {
+    Update();
+    Queue<TripLetter>& q = TripLetters();
+    q.Free();
+    *q = TripLetter{};
+    q->QOFICINA = TVIA.KVL03911;
+    q->QFOLIO = TVIA.KVL03912;
+    q->QCAPTURA = TVIA.KVL03914;
+    q->QFSALIDA = TVIA.KVL03915;
+    q->QFLLEGADA = TVIA.KVL03916;
+    Access::KVL01600->ClearBuffer();
+    COL.KVL01601 = TVIA.KVL03917;
+    if (Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign)
+      q->QCOLABORADOR = COL.KVL01604.View();
+    ReadUnit();
+    q->QID_UNIDAD = TVIA.KVL03918;
+    q->QNUM_ECONOMICO = UNI.KVL03212;
+    q->QRUTA = TVIA.KVL03919;
+    Access::KVL03400->ClearBuffer();
+    RUTA.KVL03401 = TVIA.KVL03919;
+    if (TVIA.KVL03919 != 0 && Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign)
+      q->QTXTRUTA = std::string(text::Clip(Described(RUTA.KVL03403, "KVL01200"))) + " - " +
+                    std::string(text::Clip(Described(RUTA.KVL03404, "KVL01200")));
+    q->QKSALIDA = TVIA.KVL03920;
+    q->QKLLEGADA = TVIA.KVL03921;
+    q->QID_OPERADOR = TVIA.KVL03925;
+    Access::KVL03600->ClearBuffer();
+    TOPE.KVL03601 = TVIA.KVL03925;
+    if (TVIA.KVL03925 != 0 && Access::KVL03600->TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign)
+      q->QNOPERADOR = TOPE.KVL03402.View();
+    q->QINSTRUCCIONES = TVIA.KVL03928;
+    if (trailers_) {
+      q->QREMUNO = s_.slot[0].TXTREM.View();
+      q->QTVIAJEUNO = s_.slot[0].TIPO;
+      q->QTDOCTOUNO = s_.slot[0].SERIE;
+      q->QFOLIOUNO = s_.slot[0].FOLIO;
+      q->QTXTCLIENTEUNO = s_.slot[0].TXTCTE;
+      q->QREMDOS = s_.slot[1].TXTREM.View();
+      q->QTVIAJEDOS = s_.slot[1].TIPO;
+      q->QTDOCTODOS = s_.slot[1].SERIE;
+      q->QFOLIODOS = s_.slot[1].FOLIO;
+      q->QTXTCLIENTEDOS = s_.slot[1].TXTCTE;
+    } else {
+      q->QREMUNO = "S/REMOLQUE";
+      q->QTVIAJEUNO = TVIA.KVL03913;
+      q->QTDOCTOUNO = s_.SERIE;
+      q->QFOLIOUNO = s_.FOLIO;
+      q->QTXTCLIENTEUNO = s_.TXTCLIENTE;
+    }
+    q.Add();
+    traffic::ModValues().ENCAB = "CARTA DE INSTRUCCIONES DE VIAJE";
+    if (const ui::Procedure report = ui::FindProcedure("ReporteViaje")) report();
+    Refresh();
+  }
+
   // --- The save -----------------------------------------------------------------------
   trips::TripSlot SlotOf(trips::SlotKind kind, int g) const {
     trips::TripSlot t;
@@ -716,8 +774,6 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
   });
   ui::Control report = d::Button(kReport, "&Reporte");
   report.tip = "Imprime Reporte de Viaje";
-  // The instruction letter prints once its report is in the program.
-  report.disabled = !ui::FindProcedure("ReporteViaje");
   m.controls.push_back(report);
   m.controls.push_back(d::Button(kOk, "&Acepta", true));
   m.controls.push_back(d::Button(kCancel, "&Cancela"));

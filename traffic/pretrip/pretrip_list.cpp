@@ -18,6 +18,7 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
 #include "traffic/pretrip/pretrip.h"
+#include "traffic/trip_printouts.h"
 #include "traffic/trips/trip_queries.h"
 
 namespace kvl {
@@ -141,11 +142,6 @@ void MakeWaybill(ListWindow&) {
   pretrip::GenerateWaybill(TVIA.KVL03911.View(), TVIA.KVL03912);
 }
 
-// The office followed by the trip number in six positions.
-report::Value TripCell() {
-  return std::string(Format(TVIA.KVL03911.View(), Picture::Of("s4"))) + Format(TVIA.KVL03912, Picture::Of("n_6"));
-}
-
 }  // namespace
 
 const Member& InformesPrevios() {
@@ -245,13 +241,8 @@ const Member& InformesPrevios() {
     c.titleSuffix = [](int order, const ListWindow&) {
       return std::string(order == 3 ? " ordenado por fecha de salida" : kNumericOrder);
     };
-    c.print = {{"QIVIAJE", f("KVL03911"), 10, TripCell},
-               {"QIOPERADOR", driver, 30},
-               {"QIUNIDAD", unit, 10},
-               {"QIFSALIDA", f("KVL03915")},
-               {"QIFLLEGADA", f("KVL03916")},
-               {"QIRUTA", route, 20},
-               {"QITIPO", f("KVL03913"), 10}};
+    // The trip list report's print fields, as both trip lists fill them.
+    c.print = TripListReport().print;
     c.entity = "Informe de Viaje Previo";
     c.mainList = MainList{kTripQueries, TripQueryDefinitions(), "KvlLiq.INI"};
     return c;
