@@ -92,7 +92,7 @@ struct Loc {
 
 std::string Described(ULONG id, const char* label) { return id == 0 ? std::string() : BuscaDescripcion(id, label); }
 
-// The first party name of a waybill, cut to 40 characters.
+// The first party name of a waybill.
 std::string PartyOf(std::string_view serie, ULONG folio) {
   if (folio == 0 && text::Clip(serie).empty()) return {};
   FileManager& parties = *Access::KVL02840;
@@ -101,7 +101,7 @@ std::string PartyOf(std::string_view serie, ULONG folio) {
   ENCA.KVL02842 = folio;
   if (parties.SetAt(KVL02840::FKID_DOCUMENTO) != Level::Benign || parties.TryNext() != Level::Benign) return {};
   if (ENCA.KVL02841.Clip() != text::Clip(serie) || ENCA.KVL02842 != folio) return {};
-  return std::string(text::Clip(ENCA.KVL02844.View())).substr(0, 40);
+  return std::string(text::Clip(ENCA.KVL02844.View()));  // the screen's 40 characters cut it
 }
 
 // The office identifiers in key order.
@@ -153,11 +153,13 @@ class PreTripForm : public FormManager {
     if (Request != Request::View) Unloading();
     // Whoever saves the report documents it.
     TVIA.KVL03917 = GLO.USUACLAENTRO;
-    if (Request == Request::View)
-      for (ui::ControlId c : {ui::ControlId{kOk}, ui::ControlId{kReport}, ui::ControlId{kDepartureButton}, ui::ControlId{kArrivalButton}, ui::ControlId{kLinkButton}, GoodsId(0, gTrailerButton),
-                              GoodsId(1, gTrailerButton), GoodsId(0, gPackagingButton), GoodsId(1, gPackagingButton),
-                              GoodsId(2, gPackagingButton)})
-        Win->Disable(c);
+    if (Request == Request::View) {
+      const ui::ControlId buttons[] = {kOk, kReport, kDepartureButton, kArrivalButton, kLinkButton,
+                                       GoodsId(0, gTrailerButton), GoodsId(1, gTrailerButton),
+                                       GoodsId(0, gPackagingButton), GoodsId(1, gPackagingButton),
+                                       GoodsId(2, gPackagingButton)};
+      for (const ui::ControlId c : buttons) Win->Disable(c);
+    }
     Refresh();
     original_ = File().SaveBuffer();
     return Level::Benign;
@@ -273,13 +275,7 @@ class PreTripForm : public FormManager {
     }
   }
   bool DriverPasses() {
-    const char* refusal = nullptr;
-    switch (fleet::CheckDriver(TVIA.KVL03925, GLO.VENFECHA)) {
-      case fleet::DriverVerdict::Deregistered: refusal = "Verifique la fecha de baja del operador . . . "; break;
-      case fleet::DriverVerdict::StateLicence: refusal = "Verifique licencia estatal del operador . . . "; break;
-      case fleet::DriverVerdict::FederalLicence: refusal = "Verifique licencia federal del operador . . . "; break;
-      default: break;
-    }
+    const char* refusal = fleet::DriverNotice(fleet::CheckDriver(TVIA.KVL03925, GLO.VENFECHA));
     if (!refusal) return true;
     ui::MESSAGE(refusal, pretrip::kNotice, ui::MessageIcon::Asterisk);
     TVIA.KVL03925 = 0;
