@@ -138,8 +138,14 @@ void Open(FormManager& form) {
   FileManager& settings = *Access::KVL03000;
   settings.ClearBuffer();
   if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) values.percentage = CTRA.KVL03004;
-  // The stored trip type of the line; a new line takes the trip's.
-  if (form.Request == Request::Insert) DVIA.KVL03926 = trip.TipoViaje;
+  // The stored trip type of the line; a new line takes the trip's, whole
+  // (the context holds its first 10 characters).
+  if (form.Request == Request::Insert) {
+    DVIA.KVL03926 = trip.TipoViaje;
+    const std::string_view held = text::Clip(trip.TipoViaje.View());
+    for (const char* type : {trips::kLoaded, trips::kEmpty, trips::kToDocument})
+      if (!held.empty() && std::string_view(type).starts_with(held)) DVIA.KVL03926 = type;
+  }
   if (DVIA.KVL03924 != 0 && ReadWaybillData()) values.trailerTwo = CPOR.KVL02840;
   ShowTrailerTwo(w);
   const bool waybill = !EmptyTrip();

@@ -27,10 +27,18 @@ class TrafficTest : public SmallCatalogTest {
       TOFI.KVL03815 = collaborator;
     });
   }
+  // A collaborator of the type 1 (stored with it when missing), as the
+  // collaborators' list shows them under their type.
   void StoreCollaborator(ULONG id, const std::string& name) {
+    if (Count(Access::KVL01500) == 0)
+      Store(Access::KVL01500, [] {
+        TCOL.KVL01501 = 1;
+        TCOL.KVL01502 = "Oficina";
+      });
     Store(Access::KVL01600, [&] {
       COL.KVL01601 = id;
       COL.KVL01602 = name;
+      COL.KVL01603 = 1;
     });
   }
   // The settings record as stored, read into CTRA; false when there is none.

@@ -162,6 +162,19 @@ TEST_F(TripSaveTest, SlotsWriteOnlyTheLinesTheyHave) {
   EXPECT_EQ(trips::SlotsOfLines({a, b}, false).single->KVL03924, 2u);
 }
 
+// A line's trip type is the slot's, the trip's own for the single slot
+// (also "Por Documentar") or "Enlace"; nothing else.
+TEST_F(TripSaveTest, TheLinesTripTypeTakesEveryTripType) {
+  FileManager& lines = *Access::KVL03920;
+  const int field = lines.FieldNumber("KVL03926");
+  for (const char* type : {"Cargado", "Vacio", "Por Documentar", "Enlace"}) {
+    DVIA.KVL03926 = type;
+    EXPECT_EQ(lines.TryValidateField(field), Level::Benign) << type;
+  }
+  DVIA.KVL03926 = "Lleno";
+  EXPECT_NE(lines.TryValidateField(field), Level::Benign);
+}
+
 // A failure at any write undoes the trip, the counter and the stamps.
 TEST_F(TripSaveTest, AnyRefusedWriteLeavesNothing) {
   struct Case {
