@@ -26,6 +26,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "traffic/trip_context.h"
+#include "traffic/trip_printouts.h"
 #include "traffic/trip_slots.h"
 
 namespace kvl {
@@ -115,7 +116,7 @@ std::optional<std::string> ClientOf(std::string_view type, ULONG folio) {
 
 class TripForm : public FormManager {
  public:
-  TripForm(FormFields& fields, traffic::TripSlots& slots) : FormManager(*Relate::KVL03910), fields_(fields), s_(slots) {
+  explicit TripForm(traffic::TripSlots& slots) : FormManager(*Relate::KVL03910), s_(slots) {
     ReservesInsert = false;
   }
 
@@ -170,7 +171,7 @@ class TripForm : public FormManager {
                                             s_.single.FOLIO != 0 ? s_.single.FOLIO : s_.uno.FOLIO);
         return Level::Notify;
       case kTwoSchedules: DocumentSchedules(s_.dos.SERIE.View(), s_.dos.FOLIO); return Level::Notify;
-      case kReport: return Level::Notify;
+      case kReport: Letter(); return Level::Notify;
       default: break;
     }
     if (Request == Request::View) return FormManager::TakeAccepted();
@@ -346,12 +347,10 @@ class TripForm : public FormManager {
         Notify(notice);
         TVIA.KVL03918 = 0;
         Access::KVL03210->ClearBuffer();
-        unitError_ = true;
         Refresh();
         Win->Select(kUnit);
         return;
       }
-      unitError_ = false;
       TVIA.KVL03925 = UNI.KVL03220;
       if (!DriverTaken()) return;
       if (TVIA.KVL03920 == 0) TVIA.KVL03920 = trips::HighestArrivalOdometer(TVIA.KVL03918);
@@ -365,14 +364,10 @@ class TripForm : public FormManager {
   bool DriverTaken() {
     if (TVIA.KVL03925 == 0) return true;
     const char* notice = fleet::DriverNotice(fleet::CheckDriver(TVIA.KVL03925, GLO.VENFECHA));
-    if (!notice) {
-      driverError_ = false;
-      return true;
-    }
+    if (!notice) return true;
     Notify(notice);
     TVIA.KVL03925 = 0;
     Access::KVL03600->ClearBuffer();
-    driverError_ = true;
     Refresh();
     Win->Select(kDriver);
     return false;
@@ -508,6 +503,58 @@ class TripForm : public FormManager {
     if (const ui::Procedure p = ui::FindProcedure("ParametrosHorariosDocto")) p();
   }
 
+  // The instructions letter of the trip as the window holds it, saved or not.
+  void Letter() {
+    Update();
+    Publish();
+    Access::KVL01600->ClearBuffer();
+    COL.KVL01601 = TVIA.KVL03917;
+    if (TVIA.KVL03917 != 0) Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR);
+    Access::KVL03400->ClearBuffer();
+    RUTA.KVL03401 = TVIA.KVL03919;
+    if (TVIA.KVL03919 != 0) Access::KVL03400->TryFetch(KVL03400::PKID_RUTA);
+    TripLetter e;
+    e.QOFICINA = TVIA.KVL03911.View();
+    e.QFOLIO = TVIA.KVL03912;
+    e.QCAPTURA = TVIA.KVL03914;
+    e.QFSALIDA = TVIA.KVL03915;
+    e.QFLLEGADA = TVIA.KVL03916;
+    e.QCOLABORADOR = text::Left(COL.KVL01604.View(), 4);
+    e.QID_UNIDAD = TVIA.KVL03918;
+    e.QNUM_ECONOMICO = traffic::Mod().Economico.View();
+    e.QRUTA = TVIA.KVL03919;
+    e.QTXTRUTA = Clipped(BuscaDescripcion(RUTA.KVL03403, "KVL01200")) + " - " +
+                 Clipped(BuscaDescripcion(RUTA.KVL03404, "KVL01200"));
+    e.QKSALIDA = TVIA.KVL03920;
+    e.QKLLEGADA = TVIA.KVL03921;
+    e.QID_OPERADOR = TVIA.KVL03925;
+    e.QNOPERADOR = text::Left(traffic::Mod().NomOperador.View(), 30);
+    e.QINSTRUCCIONES = TVIA.KVL03928.View();
+    if (s_.trailers) {
+      e.QREMUNO = text::Left(s_.uno.TXTREM.View(), 10);
+      e.QREMDOS = text::Left(s_.dos.TXTREM.View(), 10);
+      e.QTVIAJEUNO = s_.uno.TIPO.View();
+      e.QTVIAJEDOS = s_.dos.TIPO.View();
+      e.QTDOCTOUNO = s_.uno.SERIE.View();
+      e.QFOLIOUNO = s_.uno.FOLIO;
+      e.QTDOCTODOS = s_.dos.SERIE.View();
+      e.QFOLIODOS = s_.dos.FOLIO;
+      e.QTXTCLIENTEUNO = s_.uno.TXTCTE.View();
+      e.QTXTCLIENTEDOS = s_.dos.TXTCTE.View();
+    } else {
+      e.QREMUNO = "S/REMOLQUE";
+      e.QTVIAJEUNO = TVIA.KVL03913.View();
+      e.QTDOCTOUNO = s_.single.SERIE.View();
+      e.QFOLIOUNO = s_.single.FOLIO;
+      e.QTXTCLIENTEUNO = s_.single.TXTCLIENTE.View();
+    }
+    Queue<TripLetter>& letters = TripLetters();
+    letters.Free();
+    letters.Add(e);
+    traffic::ModValues().ENCAB = "CARTA DE INSTRUCCIONES DE VIAJE";
+    if (const ui::Procedure print = ui::FindProcedure("ReporteViaje")) print();
+  }
+
   template <class Date>
   bool AskDate(Date& date) {
     if (Request == Request::View) return false;
@@ -572,19 +619,20 @@ class TripForm : public FormManager {
     Win->Display();
   }
 
-  FormFields& fields_;
   traffic::TripSlots& s_;
   KVL03000 settings_{};
   bool percentagesOff_ = false;
   std::vector<std::pair<std::string, ULONG>> offices_;
   bool completing_ = false;
-  bool unitError_ = false, driverError_ = false;
 };
+
+// Groups stand two by two.
+constexpr int kHalf = 190;
 
 ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::TrailerSlot& t, const char* title,
                          const std::string& suffix) {
   const auto use = [&](const char* what) { return std::string("LOC:") + what + suffix; };
-  return d::Group(c.group, title,
+  return d::Sized(d::Group(c.group, title,
                   Controls({d::Tip(d::Named(d::Button(c.schedules, "Horarios"), "?Horarios" + suffix),
                                    "Horarios de Carga y Descarga"),
                             f.Prompt("Tipo de Viaje:"),
@@ -599,7 +647,8 @@ ui::Control TrailerGroup(FormFields& f, const TrailerControls& c, traffic::Trail
                             f.String(c.trailerText, t.TXTREM, "@s20").Use(use("TXTREM")), f.Prompt("Cliente:"),
                             f.String(c.client, t.TXTCTE, "@s40").Use(use("TXTCTE")), f.Prompt("Flete:"),
                             f.String(c.freight, t.FLE, "@n-14.2").Use(use("FLE")), f.Prompt("Comisión:"),
-                            f.Entry(c.commission, t.COM, suffix == "UNO" ? "@n-10.2" : "@n-14.2").Use(use("COM"))}));
+                            f.Entry(c.commission, t.COM, suffix == "UNO" ? "@n-10.2" : "@n-14.2").Use(use("COM"))})),
+                  kHalf);
 }
 
 ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s) {
@@ -607,55 +656,54 @@ ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s) {
   const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
   ui::WindowModel m;
   m.title = "UpdateKVL03910";
+  m.at = {0, 0, 2 * kHalf + 12, 0};  // two groups side by side
+  const auto half = [&f](std::initializer_list<Piece> children, const char* text = "") {
+    return d::Sized(f.Group(text, children), kHalf);
+  };
   m.controls = Controls({
-      f.Group("", {prompt("Folio del Informe:"), f.DropList(kOffice, TVIA.KVL03911, {}).NoCheck(),
-                   f.Entry(kNumber, TVIA.KVL03912, "@n_6").Tip("Consecutivo de Viaje"), prompt("Tipo de Viaje:"),
-                   f.DropList(kTripType, TVIA.KVL03913, {trips::kLoaded, trips::kEmpty, trips::kToDocument}),
-                   d::Tip(d::Named(d::Button(kSchedules, "Horarios"), "?Horarios"), "Horarios de Carga y Descarga"),
-                   d::Tip(d::Button(kTolls, "Casetas de Cobro"), "Consulta Casetas de Cobro"),
-                   f.Group("Fecha de Captura", {f.String(kCapture, TVIA.KVL03914, "@d06b")})}),
-      f.Group("", {d::Prompt(kUnitPrompt, "Unidad:"),
-                   f.Entry(kUnit, TVIA.KVL03918, "@n_6b")
-                       .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
-                       .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
-                       .Shown("@s20", "", kUnitName),
-                   d::Prompt(kDriverPrompt, "Operador:"),
-                   f.Entry(kDriver, TVIA.KVL03925, "@n_6b")
-                       .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
-                       .Button("Busca Operador", "?BuscaOperador", kDriverButton)
-                       .Shown("@s40", "", kDriverName),
-                   prompt("Ruta:"),
-                   f.Entry(kRoute, TVIA.KVL03919, "@n_6b")
-                       .Tip("Ruta")
-                       .LookUp(Access::KVL03400, KVL03400::PKID_RUTA, "BrowseKVL03400", RUTA.KVL03402)
-                       .Button("Busca Ruta", "?BuscaRuta", kRouteButton)
-                       .Shown("@s40", "", kRouteName),
-                   f.String(kRouteKey, RUTA.KVL03401A, "@s6"),
-                   prompt("Documentó:"),
-                   f.Entry(kCollaborator, TVIA.KVL03917, "@n_6b")
-                       .Tip("Colaborador que documenta")
-                       .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
-                       .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
-                       .Shown("@s30", "", kCollaboratorName)}),
-      f.Group("", {prompt("Fecha de Salida:"), f.Entry(kDeparture, TVIA.KVL03915, "@d06b").Tip("Fecha de Salida"),
-                   calendar(kDepartureCalendar, "?CalendarioSalida"), prompt("Hora de Salida:"),
-                   f.Entry(kDepartureTime, TVIA.KVL03929, "@t01b").Tip("Hora de Salida"),
-                   prompt("Kilometraje de Salida:"),
-                   f.Entry(kDepartureKm, TVIA.KVL03920, "@n13").Tip("Kilometraje de Salida"),
-                   prompt("Fecha de Llegada:"), f.Entry(kArrival, TVIA.KVL03916, "@d06b").Tip("Fecha de Llegada"),
-                   calendar(kArrivalCalendar, "?CalendarioLlegada"), prompt("Hora de Llegada:"),
-                   f.Entry(kArrivalTime, TVIA.KVL03930, "@t01b").Tip("Hora de Llegada"),
-                   prompt("Kilometraje de Llegada:"),
-                   f.Entry(kArrivalKm, TVIA.KVL03921, "@n13").Tip("Kilometraje de Llegada")}),
-      prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928).Tip("Observaciones"),
+      half({prompt("Folio del Informe:"), f.DropList(kOffice, TVIA.KVL03911, {}).NoCheck(),
+            f.Entry(kNumber, TVIA.KVL03912, "@n_6").Tip("Consecutivo de Viaje"), prompt("Tipo de Viaje:"),
+            f.DropList(kTripType, TVIA.KVL03913, {trips::kLoaded, trips::kEmpty, trips::kToDocument}),
+            d::Tip(d::Named(d::Button(kSchedules, "Horarios"), "?Horarios"), "Horarios de Carga y Descarga"),
+            d::Tip(d::Button(kTolls, "Casetas de Cobro"), "Consulta Casetas de Cobro"),
+            prompt("Fecha de Captura"), f.String(kCapture, TVIA.KVL03914, "@d06b")}),
+      half({d::Prompt(kUnitPrompt, "Unidad:"),
+            f.Entry(kUnit, TVIA.KVL03918, "@n_6b")
+                .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
+                .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
+                .Shown("@s10", "", kUnitName),
+            d::Prompt(kDriverPrompt, "Operador:"),
+            f.Entry(kDriver, TVIA.KVL03925, "@n_6b")
+                .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
+                .Button("Busca Operador", "?BuscaOperador", kDriverButton)
+                .Shown("@s20", "", kDriverName),
+            prompt("Ruta:"),
+            f.Entry(kRoute, TVIA.KVL03919, "@n_6b")
+                .Tip("Ruta")
+                .LookUp(Access::KVL03400, KVL03400::PKID_RUTA, "BrowseKVL03400", RUTA.KVL03402)
+                .Button("Busca Ruta", "?BuscaRuta", kRouteButton)
+                .Shown("@s20", "", kRouteName),
+            prompt("Clave:"), f.String(kRouteKey, RUTA.KVL03401A, "@s6"),
+            prompt("Documentó:"),
+            f.Entry(kCollaborator, TVIA.KVL03917, "@n_6b")
+                .Tip("Colaborador que documenta")
+                .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
+                .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
+                .Shown("@s20", "", kCollaboratorName)}),
+      half({prompt("Fecha de Salida:"), f.Entry(kDeparture, TVIA.KVL03915, "@d06b").Tip("Fecha de Salida"),
+            calendar(kDepartureCalendar, "?CalendarioSalida"), prompt("Hora de Salida:"),
+            f.Entry(kDepartureTime, TVIA.KVL03929, "@t01b").Tip("Hora de Salida"),
+            prompt("Kilometraje de Salida:"),
+            f.Entry(kDepartureKm, TVIA.KVL03920, "@n13").Tip("Kilometraje de Salida"),
+            prompt("Fecha de Llegada:"), f.Entry(kArrival, TVIA.KVL03916, "@d06b").Tip("Fecha de Llegada"),
+            calendar(kArrivalCalendar, "?CalendarioLlegada"), prompt("Hora de Llegada:"),
+            f.Entry(kArrivalTime, TVIA.KVL03930, "@t01b").Tip("Hora de Llegada"),
+            prompt("Kilometraje de Llegada:"),
+            f.Entry(kArrivalKm, TVIA.KVL03921, "@n13").Tip("Kilometraje de Llegada")}),
+      half({prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928).Tip("Observaciones")}),
       TrailerGroup(f, kOne, s.uno, "Primer Remolque", "UNO"),
       TrailerGroup(f, kTwo, s.dos, "Segundo Remolque", "DOS"),
-      d::Group(kGroupLink, "",
-               Controls({prompt("Enlace:"), f.Entry(kLinkTrailer, s.REMENLACE, "@n_6b").Use("LOC:REMENLACE"),
-                         d::Tip(d::Named(d::Button(kLinkFind, "Busca Remolque"), "?BuscaRemolqueENLACE"),
-                                "Busca Remolque"),
-                         f.String(kLinkText, s.TXTREMENLACE, "@s20").Use("LOC:TXTREMENLACE")})),
-      d::Named(d::Group(kGroupSingle, "Flete",
+      d::Sized(d::Named(d::Group(kGroupSingle, "Flete",
                Controls({prompt("Documento:"), f.Entry(kSerie, s.single.SERIE, "@s4").Use("LOC:SERIE").Upper(),
                          f.Entry(kFolio, s.single.FOLIO, "@n_6b").Use("LOC:FOLIO"),
                          d::Tip(d::Named(d::Button(kFind, "Busca Documento"), "?BuscaDocumento"), "Busca Documento"),
@@ -663,9 +711,14 @@ ui::WindowModel TripWindow(FormFields& f, traffic::TripSlots& s) {
                          f.String(kClient, s.single.TXTCLIENTE, "@s40").Use("LOC:TXTCLIENTE"), prompt("Flete:"),
                          f.String(kFreight, s.single.FLETE, "@n-14.2").Use("LOC:FLETE"), prompt("Comisión:"),
                          f.Entry(kCommission, s.single.COMISION, "@n-14.2").Use("LOC:COMISION")})),
-               "?GrupoFlete"),
-      f.Group("", {prompt("Flete:"), f.String(kFreightTotal, TVIA.KVL03922, "@n-14.2"), prompt("Comisión:"),
-                   f.String(kCommissionTotal, TVIA.KVL03923, "@n-14.2")}),
+               "?GrupoFlete"), kHalf),
+      d::Sized(d::Group(kGroupLink, "",
+               Controls({prompt("Enlace:"), f.Entry(kLinkTrailer, s.REMENLACE, "@n_6b").Use("LOC:REMENLACE"),
+                         d::Tip(d::Named(d::Button(kLinkFind, "Busca Remolque"), "?BuscaRemolqueENLACE"),
+                                "Busca Remolque"),
+                         f.String(kLinkText, s.TXTREMENLACE, "@s20").Use("LOC:TXTREMENLACE")})), kHalf),
+      half({prompt("Flete:"), f.String(kFreightTotal, TVIA.KVL03922, "@n-14.2"), prompt("Comisión:"),
+            f.String(kCommissionTotal, TVIA.KVL03923, "@n-14.2")}),
       d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte de Viaje"), d::Button(kOk, "&Acepta", true),
       d::Button(kCancel, "&Cancela")});
   return m;
@@ -681,9 +734,10 @@ void UpdateKVL03910() {
   if (GLOBALREQUEST != Request::Delete)
     reads = {&*Access::KVL02800, &*Access::KVL02830, &*Access::KVL02840, &*Access::KVL02910, &*Access::KVL03000,
              &*Access::KVL03990, &*Access::KVL13910, &*Access::KVL03810, &*Access::KVL03800, &*Access::KVL03310,
-             &*Access::KVL09800, &*Access::KVL09110, &*Access::KVL09100, &*Access::KVL09400, &*Access::KVL09410};
+             &*Access::KVL09800, &*Access::KVL09110, &*Access::KVL09100, &*Access::KVL09400, &*Access::KVL09410,
+             &*Access::KVL01200};
   OpenTables open(reads);
-  TripForm form(fields, slots);
+  TripForm form(slots);
   catalog::StartForm(form, fields, window, {"UpdateKVL03910", "Informe de Viaje", kOk, kCancel});
   catalog::RunHighlighted(form);
   form.AfterSave();

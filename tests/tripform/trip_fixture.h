@@ -80,6 +80,7 @@ class TripTest : public SmallCatalogTest {
     const char* loadedSingle = "0";
     const char* emptyFull = "0";
     const char* loadedFull = "0";
+    ULONG origin = 0, destination = 0;
   };
   void Route(const RouteRow& r) {
     Store(Access::KVL03400, [&] {
@@ -91,6 +92,8 @@ class TripTest : public SmallCatalogTest {
       RUTA.KVL03411 = Decimal<11, 2>(r.loadedSingle);
       RUTA.KVL03415 = Decimal<11, 2>(r.emptyFull);
       RUTA.KVL03416 = Decimal<11, 2>(r.loadedFull);
+      RUTA.KVL03403 = r.origin;
+      RUTA.KVL03404 = r.destination;
     });
   }
   void Trailer(ULONG id, const char* economic) {

@@ -17,6 +17,7 @@
 #include "support/scoped_procedure.h"
 #include "traffic/trip_context.h"
 #include "traffic/trip_form.h"
+#include "traffic/trip_printouts.h"
 #include "trip_fixture.h"
 
 namespace kvl::test {
@@ -88,7 +89,14 @@ class TripFormTest : public TripTest {
 
 TEST_F(TripFormTest, NewTripOffersTheCounterAndReplacesATakenNumber) {
   for (ULONG n = 42; n <= 45; ++n) Trip("OF1", n);
+  Office("OF2", 7);
   OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Shown(kAdd, kNumber), "42");
+  KVL_OK(server->PickEntry(kAdd, "TVIA:KVL03911", "OF2"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, kNumber), "8") << "the chosen office's counter + 1";
+  KVL_OK(server->PickEntry(kAdd, "TVIA:KVL03911", "OF1"));
+  ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, kNumber), "42");
   EXPECT_EQ(Shown(kAdd, "TVIA:KVL03913"), "Cargado");
   EXPECT_FALSE(StateOf(kAdd, "?GrupoFlete").hidden) << "the single layout until a unit needs trailers";
@@ -331,6 +339,49 @@ TEST_F(TripFormTest, CompletionRepeatsOnlyTheChecksThatBelongToIt) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Completed) << "the unit is not checked again";
   EXPECT_EQ(Lines("OF1", 42).size(), 3u);
+}
+
+// "&Reporte" prints the letter of the trip as the window holds it, saved or
+// not.
+TEST_F(TripFormTest, TheLetterShowsTheWindowUnsaved) {
+  Route({.id = 8, .name = "Norte", .origin = 1, .destination = 2});
+  Store(Access::KVL01200, [] { CCIU.KVL01201 = 1; CCIU.KVL01202 = "Monterrey"; });
+  Store(Access::KVL01200, [] { CCIU.KVL01201 = 2; CCIU.KVL01202 = "Laredo"; });
+  Store(Access::KVL01600, [] {
+    COL.KVL01601 = 9;
+    COL.KVL01602 = "Beto";
+    COL.KVL01604 = "BETOLOPEZ";
+  });
+  std::vector<TripLetter> letters;
+  std::string title;
+  ScopedProcedure print("ReporteViaje", [&] {
+    for (std::size_t i = 1; TripLetters().Get(i); ++i) letters.push_back(*TripLetters());
+    title = std::string(traffic::ModValues().ENCAB.Clip());
+  });
+  OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kRouteEntry, "8");
+  TypeIn(kAdd, kUnitEntry, "6");
+  TypeIn(kAdd, "TVIA:KVL03917", "9");
+  KVL_OK(server->Type(kAdd, "TVIA:KVL03928", "Entregar antes de las 8"));
+  KVL_OK(server->Press(kAdd, "&Reporte"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(letters.size(), 1u);
+  const TripLetter& l = letters[0];
+  EXPECT_EQ(title, "CARTA DE INSTRUCCIONES DE VIAJE");
+  EXPECT_EQ(l.QOFICINA.Clip(), "OF1");
+  EXPECT_EQ(l.QFOLIO, 42u);
+  EXPECT_EQ(l.QCOLABORADOR.Clip(), "BETO");
+  EXPECT_EQ(l.QTXTRUTA.Clip(), "Monterrey - Laredo");
+  EXPECT_EQ(l.QNUM_ECONOMICO.Clip(), "ECO-6");
+  EXPECT_EQ(l.QNOPERADOR.Clip(), "Juan Pérez");
+  EXPECT_EQ(l.QREMUNO.Clip(), "S/REMOLQUE");
+  EXPECT_EQ(l.QTVIAJEUNO.Clip(), "Cargado");
+  EXPECT_EQ(l.QINSTRUCCIONES.Clip(), "Entregar antes de las 8");
+  EXPECT_FALSE(StoredTrip("OF1", 42));
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  ASSERT_TRUE(Ended());
 }
 
 // A change loads the lines into the slots and touches no counter; a view
