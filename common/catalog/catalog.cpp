@@ -318,6 +318,10 @@ struct CatalogWindow : WindowManager {
       if (member.takeEvent(context, e)) return Level::Notify;
     }
     const int level = WindowManager::TakeEvent();
+    if (member.rowsShown && e.kind == ui::EventKind::NewSelection && e.control == kList) {
+      ListWindow context = Context();
+      member.rowsShown(context);
+    }
     if (member.afterEvent) {
       ListWindow context = Context();
       member.afterEvent(context, e);
@@ -372,7 +376,7 @@ struct CatalogWindow : WindowManager {
     const int order = list->CurrentOrder();
     const auto tab = static_cast<std::size_t>(std::max(order, 1) - 1);
     const std::string suffix = tab < member.tabs.size() && member.tabs[tab].chosen && member.tabs[tab].chosen->inTitle
-                                   ? member.tabs[tab].chosen->title + chosen[tab].title
+                                   ? WithNouns(member.tabs[tab].chosen->title) + chosen[tab].title
                                : member.titleSuffix ? member.titleSuffix(order, Context())
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
@@ -399,6 +403,10 @@ class CatalogList : public xplore::XploreBrowse {
       for (std::size_t i = 0; i < member_.rowButtons.size(); ++i)
         w->Set(static_cast<ui::ControlId>(kRowButtons + i), ui::Prop::Disable, Rows().empty());
     if (w) StyleRows(*w, *this, member_.styles, member_.rowStyle);
+    if (member_.rowsShown && w) {
+      ListWindow context = static_cast<CatalogWindow&>(Window()).Context();
+      member_.rowsShown(context);
+    }
   }
 
  private:
@@ -599,12 +607,11 @@ void BrowseCatalog(const Member& m) {
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
     list.UpdateProcedure = wm.form;
-    if (m.primeInsert && wm.form)
+    if ((m.primeInsert || m.beforeForm) && wm.form)
       list.UpdateProcedure = [&wm, &m] {
-        if (GLOBALREQUEST == Request::Insert) {
-          ListWindow context = wm.Context();
-          m.primeInsert(context);
-        }
+        ListWindow context = wm.Context();
+        if (m.primeInsert && GLOBALREQUEST == Request::Insert) m.primeInsert(context);
+        if (m.beforeForm) m.beforeForm(context);
         wm.form();
       };
     list.ReportProcedure = [&wm] { wm.Report(); };
@@ -629,8 +636,9 @@ void BrowseCatalog(const Member& m) {
         wm.popup.AddItemMirror(wm.popup.AddItem(m.captionReport), kReport);
       }
       for (std::size_t i = 0; i < m.rowButtons.size(); ++i)
-        wm.popup.AddItemMirror(wm.popup.AddItem(m.rowButtons[i].caption),
-                               static_cast<ui::ControlId>(kRowButtons + i));
+        if (m.rowButtons[i].inMenu)
+          wm.popup.AddItemMirror(wm.popup.AddItem(m.rowButtons[i].caption),
+                                 static_cast<ui::ControlId>(kRowButtons + i));
       window.Alert(ui::key::MouseRight);
     }
     if (m.mainList && !m.popupMenu) window.Alert(ui::key::MouseRight);  // the column layer's menu

@@ -383,6 +383,13 @@ struct Member {
   std::function<void()> deleteAction{};
   // An inserted record's values beyond its table's primes, set before the form opens.
   std::function<void(ListWindow&)> primeInsert{};
+  // Just before the form opens, with its request in GLOBALREQUEST and the
+  // row in the buffers: the member may change the request (a row that may
+  // only be viewed).
+  std::function<void(ListWindow&)> beforeForm{};
+  // Each time the list has shown a page, and after the selected row
+  // changed: the member sets its controls after the rows.
+  std::function<void(ListWindow&)> rowsShown{};
   // Buttons acting on the row under the cursor, after the list's own:
   // disabled while the list shows no row, repeated in the right-click menu;
   // pressed, the row is read into the buffers, the action runs and the list
@@ -390,6 +397,7 @@ struct Member {
   struct RowButton {
     std::string caption, tip;
     std::function<void(ListWindow&)> action;
+    bool inMenu = true;  // false: the button alone, not in the right-click menu
   };
   std::vector<RowButton> rowButtons{};
   // The member's own controls, set up once the list is built, and their

@@ -81,6 +81,14 @@ void MainListLayers::AddColumns(ui::ControlId report) {
         "&Reporte", [this, report] { if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report); },
         // It follows the button (disabled while the list is empty).
         [this, report] { return wm_.Win && !wm_.Win->Disabled(report); });
+  // The member's row buttons, each as its button.
+  for (std::size_t i = 0; i < member_.rowButtons.size(); ++i) {
+    if (!member_.rowButtons[i].inMenu) continue;
+    const auto button = static_cast<ui::ControlId>(kRowButtons + i);
+    x.AddPopupItem(
+        member_.rowButtons[i].caption, [this, button] { if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, button); },
+        [this, button] { return wm_.Win && !wm_.Win->Disabled(button); });
+  }
 }
 
 void MainListLayers::Init() {

@@ -36,23 +36,28 @@ bool OpenWorkOrder(ULONG unit, LONG departure) {
 }
 
 // The plans for units that show notices and include the task: covered
-// tells whether there is one; the answer whether one's period ran out.
-bool PlanDue(ULONG task, Num days, Num km, bool& covered) {
+// tells whether there is one; the answer how many ran out (the first one
+// ends the count unless every plan is counted).
+int PlansDue(ULONG task, Num days, Num km, bool& covered, bool everyPlan) {
   covered = false;
+  int due = 0;
   FileManager& f = *Access::KVL09410;
-  if (f.UseFile() != Level::Benign || Access::KVL09400->UseFile() != Level::Benign) return false;
+  if (f.UseFile() != Level::Benign || Access::KVL09400->UseFile() != Level::Benign) return 0;
   f.ClearBuffer();
   TPMTO.KVL09423 = task;
-  if (f.SetAt(KVL09410::FKID_TAREA) != Level::Benign) return false;
+  if (f.SetAt(KVL09410::FKID_TAREA) != Level::Benign) return 0;
   while (f.TryNext() == Level::Benign && TPMTO.KVL09423 == task) {
     Access::KVL09400->ClearBuffer();
     PMTO.KVL09401 = TPMTO.KVL09422;
     if (Access::KVL09400->TryFetch(KVL09400::PKID_PLAN) != Level::Benign) continue;
     if (!IsUnits(PMTO.KVL09403.View()) || PMTO.KVL09407 == 0) continue;
     covered = true;
-    if (PastPeriod(days, PMTO.KVL09405, PMTO.KVL09408) || PastPeriod(km, PMTO.KVL09406, PMTO.KVL09409)) return true;
+    if (PastPeriod(days, PMTO.KVL09405, PMTO.KVL09408) || PastPeriod(km, PMTO.KVL09406, PMTO.KVL09409)) {
+      ++due;
+      if (!everyPlan) return due;
+    }
   }
-  return false;
+  return due;
 }
 
 }  // namespace
@@ -68,12 +73,14 @@ CrewCheckSettings CrewCheckSettingsOf(const KVL03000& traffic, LONG trafficDate,
   return s;
 }
 
-bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date) {
+bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date) { return MaintenanceFindings(unit, unitKm, date, false) > 0; }
+
+int MaintenanceFindings(ULONG unit, ULONG unitKm, LONG date, bool everyPlan) {
   FileManager& f = *Access::KVL09110;
-  if (f.UseFile() != Level::Benign || Access::KVL09100->UseFile() != Level::Benign) return false;
+  if (f.UseFile() != Level::Benign || Access::KVL09100->UseFile() != Level::Benign) return 0;
   f.ClearBuffer();
   TMUNI.KVL09112 = unit;
-  if (f.SetAt(KVL09110::FKID_UNIDAD) != Level::Benign) return false;
+  if (f.SetAt(KVL09110::FKID_UNIDAD) != Level::Benign) return 0;
   while (f.TryNext() == Level::Benign && TMUNI.KVL09112 == unit) {
     const ULONG task = TMUNI.KVL09111;
     const Num lastDate = TMUNI.KVL09113, lastKm = TMUNI.KVL09114;
@@ -85,11 +92,11 @@ bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date) {
     const Num days = lastDate != 0 ? Num(date) - lastDate : 0;
     const Num km = lastKm != 0 ? Num(unitKm) - lastKm : 0;
     bool covered = false;
-    if (PlanDue(task, days, km, covered)) return true;
+    if (const int due = PlansDue(task, days, km, covered, everyPlan)) return due;
     if ((lastDate == 0 && lastKm == 0) || covered || TMTO.KVL09111 == 0) continue;
-    if (PastPeriod(days, TMTO.KVL09105, TMTO.KVL09112) || PastPeriod(km, TMTO.KVL09106, TMTO.KVL09113)) return true;
+    if (PastPeriod(days, TMTO.KVL09105, TMTO.KVL09112) || PastPeriod(km, TMTO.KVL09106, TMTO.KVL09113)) return 1;
   }
-  return false;
+  return 0;
 }
 
 UnitVerdict CheckUnit(ULONG unit, const CrewCheckSettings& settings) {

@@ -48,6 +48,10 @@ UnitVerdict CheckUnit(ULONG unit, const CrewCheckSettings& settings);
 // kilometres only switch a period's test on. The first overdue plan or task
 // ends the search.
 bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date);
+// The overdue findings of that search: 0 or 1, or with everyPlan every
+// overdue plan of the first task found overdue (a task held to its own
+// periods counts once).
+int MaintenanceFindings(ULONG unit, ULONG unitKm, LONG date, bool everyPlan);
 
 enum class DriverVerdict { Accepted, Unknown, Deregistered, StateLicence, FederalLicence };
 // The first check the driver fails against the sales date.
