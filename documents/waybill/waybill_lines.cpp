@@ -60,7 +60,7 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   FormVariables& loc = s.loc;
   LineListForm l;
   l.name = "?CHILDLIST";
-  // Beside the form's totals.
+  // Beside the form's totals, 200 wide in a window 930 wide.
   l.at = {0, 0, 710, 60};
   l.columns = {
       {"Tipo de Documento", kHidden, "KVL02821", "s4"},
