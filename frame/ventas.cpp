@@ -103,8 +103,15 @@ struct Frame : MenuFrame {
       }
       sales.Close();
     }
+    // The consolidation item follows its switch, also when the switch is
+    // turned on again while the frame is open.
     for (const MenuEntry& e : MainMenuEntries())
-      if (e.shown == Shown::Consolidation && consolida == 0) Win->Hide(e.no);
+      if (e.shown == Shown::Consolidation) {
+        if (consolida == 0)
+          Win->Hide(e.no);
+        else
+          Win->Unhide(e.no);
+      }
     return found;
   }
 

@@ -259,6 +259,8 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
+// The window's width and that of the totals beside the charges (dialog units).
+constexpr int kWindowWidth = 930, kTotalsWidth = 200;
 constexpr ui::ControlId kGoodsList = kLineControls + 100 * kGoods;
 
 // The controls of one list of lines, as the declared lines give them.
@@ -315,9 +317,12 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   std::vector<ui::Control> general = Controls({
       d::Sized(group("", {prompt("F.Oper.:"), f.Entry(kDate, MDOC.KVL02805, "@d6b").Tip("Fecha de Operación"),
                  prompt("F.Ven.:"), f.Entry(kDue, MDOC.KVL02806, "@d6b").Tip("Fecha de Vencimiento"),
-                 prompt("Documento:"), f.Entry(kTypeCode, MDOC.KVL02801, "@s4").Upper().Tip("Tipo de Documento"),
-                 f.DropList(kTypeList, loc.TIPODOCTO, {}).Use("LOC:TIPODOCTO").NoHistory().NoCheck(),
-                 f.Entry(kFolio, MDOC.KVL02802, "@n_6").Tip("Folio del Documento"),
+                 // The type code, the types to choose from and the folio on one row.
+                 prompt("Documento:"),
+                 f.Bound(d::Sized(d::Entry(kTypeCode, "", "@s4"), 30), MDOC.KVL02801).Upper().Tip("Tipo de Documento"),
+                 f.Bound(d::Sized(d::DropList(kTypeList, "", {}), 60), loc.TIPODOCTO)
+                     .Use("LOC:TIPODOCTO").NoHistory().NoCheck(),
+                 f.Bound(d::Sized(d::Entry(kFolio, "", "@n_6"), 40), MDOC.KVL02802).Tip("Folio del Documento"),
                  prompt("Cobrar a:"),
                  f.DropList(kCobrar, fr.COBRAR, {"Remitente", "Destinatario", "Cliente"}).Use("LOC:COBRAR"),
                  d::Tip(d::Named(d::Button(kClientButton, "Cliente"), "?Cliente"), "Modifica datos del cliente")}), 300),
@@ -437,7 +442,7 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   });
 
   ui::WindowModel m;
-  m.at = {0, 0, 930, 0};
+  m.at = {0, 0, kWindowWidth, 0};
   if (enquiry) {
     Drop(general, {kFull});
     Drop(parametersTab, {kCancelDate, kCancelTime, kReason});
@@ -457,18 +462,27 @@ ui::WindowModel WaybillWindow(FormFields& f, WaybillSets& s, const DeclaredLines
   for (ui::Control& c : goods) m.controls.push_back(std::move(c));
   for (ui::Control& c : Controls({prompt("Renglones:"), shown(kLinesCount, loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
                                   shown(kLinesAllowed, loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
-                                  prompt("Fletes:"), f.String(kFreight, MDOC.KVL02821, "@n-14.2"),
-                                  d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)")}))
+                                  prompt("Fletes:"), f.String(kFreight, MDOC.KVL02821, "@n-14.2")}))
     m.controls.push_back(std::move(c));
+  // The charges beside the totals, which end in the form's buttons (the
+  // completion hidden under the visible "&Acepta"); the charges' own buttons
+  // below them.
+  const auto chargeList = std::find_if(charges.begin(), charges.end(),
+                                       [](const ui::Control& c) { return c.kind == ui::ControlKind::List; });
+  if (chargeList != charges.end()) {
+    m.controls.push_back(std::move(*chargeList));
+    charges.erase(chargeList);
+  }
+  m.controls.push_back(d::Sized(
+      group("", {prompt("Descuentos:"), f.String(kDiscounts, MDOC.KVL02822, "@n-14.2"),
+                 prompt("O.Cargos:"), shown(kOtherCharges, fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
+                 prompt("Retención:"), shown(kRetained, fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
+                 prompt("I.V.A.:"), f.String(kVatAmount, MDOC.KVL02824, "@n-14.2"),
+                 prompt("T O T A L:"), f.String(kTotal, MDOC.KVL02825, "@n-14.2"),
+                 d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
+                 d::Hidden(d::Button(kOk, "&Acepta"), "?OK"), d::Button(kCancel, "&Cancela")}),
+      kTotalsWidth));
   for (ui::Control& c : charges) m.controls.push_back(std::move(c));
-  for (ui::Control& c : Controls({prompt("Descuentos:"), f.String(kDiscounts, MDOC.KVL02822, "@n-14.2"),
-                                  prompt("O.Cargos:"), shown(kOtherCharges, fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
-                                  prompt("Retención:"), shown(kRetained, fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
-                                  prompt("I.V.A.:"), f.String(kVatAmount, MDOC.KVL02824, "@n-14.2"),
-                                  prompt("T O T A L:"), f.String(kTotal, MDOC.KVL02825, "@n-14.2")}))
-    m.controls.push_back(std::move(c));
-  m.controls.push_back(d::Hidden(d::Button(kOk, "&Acepta"), "?OK"));
-  m.controls.push_back(d::Button(kCancel, "&Cancela"));
   return m;
 }
 

@@ -60,7 +60,8 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   FormVariables& loc = s.loc;
   LineListForm l;
   l.name = "?CHILDLIST";
-  l.at = {0, 0, 330, 60};
+  // Beside the form's totals, 200 wide in a window 930 wide.
+  l.at = {0, 0, 710, 60};
   l.columns = {
       {"Tipo de Documento", kHidden, "KVL02821", "s4"},
       {"Folio", kHidden, "KVL02822", "n_6", ui::Align::Right},
@@ -133,7 +134,8 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
   FreightVariables& freight = s.freight;
   LineListForm l;
   l.name = "?VISTADETALLE";
-  l.at = {0, 0, 520, 70};
+  // Across the window.
+  l.at = {0, 0, 0, 70};
   l.columns = {
       {"Tipo de Documento", kHidden, "KVL02911", "s4"},
       {"Folio", kHidden, "KVL02912", "n_6", ui::Align::Right},

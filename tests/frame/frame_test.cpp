@@ -336,6 +336,42 @@ TEST_F(FrameTest, SiblingItemsFollowTheSiblingSystemsTables) {
   }
 }
 
+// The consolidation item follows the sales settings' switch each time the
+// frame regains focus, off and on again, without a new login.
+TEST_F(FrameTest, TheConsolidationItemFollowsItsSwitchWhileTheFrameIsOpen) {
+  StoreSettings(*Access::KVL02000, [] {
+    CVTA.KVL02001 = Today();
+    CVTA.KVL02012 = 0;
+  });
+  GLO.VENFECHA = 0;
+  ui::START(Ventas);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  const auto shown = [&] {
+    const std::optional<ui::ControlState> s = server->State(kTitle, "Consolidación de Documentos");
+    return s && !s->hidden;
+  };
+  EXPECT_FALSE(shown());
+  for (const BYTE on : {BYTE{1}, BYTE{0}, BYTE{1}}) {
+    SCOPED_TRACE(static_cast<int>(on));
+    FileManager& sales = *Access::KVL02000;
+    sales.Open();
+    sales.Set();
+    ASSERT_EQ(sales.TryNext(), Level::Benign);
+    CVTA.KVL02012 = on;
+    ASSERT_EQ(sales.Update(), Level::Benign);
+    sales.Close();
+    KVL_OK(server->PostTo(kTitle, ui::EventKind::GainFocus));
+    bool followed = false;
+    for (int i = 0; i < 100 && !followed; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      followed = shown() == (on != 0);
+    }
+    EXPECT_TRUE(followed);
+  }
+  KVL_OK(server->Menu(kTitle, "&1. Archivo|&Salir"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
 }  // namespace
 }  // namespace kvl
 

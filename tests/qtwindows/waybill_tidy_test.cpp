@@ -42,6 +42,38 @@ struct WaybillWindow {
   std::vector<const char*> tabs;
 };
 
+// Under the sheet, as wide as it: the goods list, then the charges with the
+// totals beside them ending in "&Acepta" and "&Cancela" side by side; on the
+// first tab the type code, the types to choose from and the folio on one row.
+void ExpectLaidOut(ui::WindowId form) {
+  const auto at = [form](const char* what) {
+    const ui::Rect r = probe::ControlRect(form, Named(form, what));
+    EXPECT_GT(r.w, 0) << what << " not shown";
+    return r;
+  };
+  const auto right = [](const ui::Rect& r) { return r.x + r.w; };
+  const auto bottom = [](const ui::Rect& r) { return r.y + r.h; };
+  const ui::Rect sheet = at("&1) Datos Generales"), goods = at("?VISTADETALLE"), charges = at("?CHILDLIST");
+  const ui::Rect total = at("MDOC:KVL02825"), accept = at("?Acepta"), cancel = at("&Cancela");
+  constexpr int kSlack = 4;
+  EXPECT_NEAR(goods.x, charges.x, kSlack);
+  EXPECT_GE(goods.y, sheet.y + 20);
+  EXPECT_GE(charges.y, bottom(goods));
+  EXPECT_GE(goods.w, right(total) - goods.x - kSlack) << "the goods list spans the window";
+  for (const ui::Rect& r : {total, accept, cancel}) {
+    EXPECT_GT(r.x, right(charges)) << "beside the charges";
+    EXPECT_GE(r.y, charges.y - kSlack);
+    EXPECT_LE(r.y, bottom(charges) + 2 * r.h);
+  }
+  EXPECT_GT(accept.y, bottom(total));
+  EXPECT_NEAR(accept.y, cancel.y, kSlack) << "the form's buttons on one row";
+  EXPECT_GT(cancel.x, right(accept));
+  const ui::Rect code = at("MDOC:KVL02801"), types = at("LOC:TIPODOCTO"), folio = at("MDOC:KVL02802");
+  for (const ui::Rect& r : {types, folio}) EXPECT_NEAR(r.y + r.h / 2, code.y + code.h / 2, kSlack);
+  EXPECT_GT(types.x, right(code));
+  EXPECT_GT(folio.x, right(types));
+}
+
 class WaybillTidyTest : public QtWindowsTest {
  protected:
   void ShowsEachTabTidily(const WaybillWindow& w);
@@ -93,6 +125,7 @@ void WaybillTidyTest::ShowsEachTabTidily(const WaybillWindow& w) {
       ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + w.procedure + "_" + std::to_string(++n) +
                                                   ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+      if (n == 1) ExpectLaidOut(form);
     }
     ASSERT_TRUE(probe::PressCloseBox(form));
     Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });

@@ -3,7 +3,8 @@
 // buttons side by side, lists, sheets and text boxes across the width, a
 // control declared with a size that large (wide ones side by side), the
 // check boxes a prompt labels side by side on its row, and so the entries
-// declared with a size that follow a prompt's one (an account's levels).
+// and drop lists declared with a size that follow a prompt's one (an
+// account's levels, a document's type and folio).
 // Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
@@ -66,8 +67,10 @@ bool Wide(const ControlRec& c) {
 // A wide control of a declared width: such ones stand side by side.
 bool SideBySide(const ControlRec& c) { return c.autoPlace && Wide(c) && c.declaredW > 0; }
 
-// An entry declared with a size of its own.
-bool SizedEntry(const ControlRec& c) { return c.kind == ControlKind::Entry && c.declaredW > 0; }
+// An entry or drop list declared with a size of its own.
+bool SizedEntry(const ControlRec& c) {
+  return (c.kind == ControlKind::Entry || c.kind == ControlKind::DropList) && c.declaredW > 0;
+}
 
 // A button that belongs to the control before it ("...").
 bool FollowsField(const ControlRec& c) {
