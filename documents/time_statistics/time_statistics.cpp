@@ -223,19 +223,17 @@ std::string RangeLine(const Selection& s) {
 bool ReplacedDocument(std::string_view notes, std::string& type, ULONG& folio) {
   const std::size_t at = notes.find(kSubstitutionMark);
   if (at == std::string_view::npos) return false;
-  // The blank after the mark, then the type and the folio in six positions.
+  // The blank after the mark, the type, then the folio right-aligned in six
+  // positions; what follows the folio is other text.
   std::string_view ref = notes.substr(at + std::string_view(kSubstitutionMark).size());
-  ref = ref.substr(0, 11);
-  const std::size_t lineEnd = ref.find_first_of("\r\n");
-  if (lineEnd != std::string_view::npos) ref = ref.substr(0, lineEnd);
+  std::size_t i = 0;
+  if (i < ref.size() && ref[i] == ' ') ++i;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   std::string t, f;
-  for (char c : ref) {
-    if (c >= '0' && c <= '9') {
-      if (f.size() < 6) f += c;
-    } else if (c != ' ' && t.size() < 4) {
-      t += c;
-    }
-  }
+  while (i < ref.size() && t.size() < 4 && ref[i] != ' ' && !digit(ref[i]) && ref[i] != '\r' && ref[i] != '\n')
+    t += ref[i++];
+  while (i < ref.size() && ref[i] == ' ') ++i;
+  while (i < ref.size() && f.size() < 6 && digit(ref[i])) f += ref[i++];
   type = t;
   folio = f.empty() ? 0 : static_cast<ULONG>(std::stoul(f));
   return !t.empty() && folio != 0;
@@ -329,13 +327,13 @@ csv::Document Csv(const TimesData& data) {
             day(r.QLDFECHA), time(r.QLDHORA),
             day(r.QEDFECHA), time(r.QEDHORA),
             day(r.QTDFECHA), time(r.QTDHORA),
-            text(Clip(r.QCRA[0].View()) + " " + Clip(r.QCRA[1].View())),
+            {Clip(r.QCRA[0].View()) + " " + Clip(r.QCRA[1].View()), Cell::Text},
             value(r.QRECHAZADO == 1 ? "SI" : "NO"),
-            {std::string(r.QFRECHAZO.View()), Cell::Text},
+            {Format(r.QFRECHAZO.View(), Picture::Of("@s10")), Cell::Text},
             quoted(r.QMRECHAZO.View()),
             value(Plain(r.QCANTRECHAZO)),
             value(Plain(r.QPESORECHAZO)),
-            {std::string(r.QLENTREGA.View()), Cell::Text},
+            {Format(r.QLENTREGA.View(), Picture::Of("@s50")), Cell::Text},
             value(Shown(r.QFENTREGA, "@d08b")),
             time(r.QHENTREGA)},
            true);
