@@ -259,7 +259,7 @@ void Fill(const Selection& s, TimesData& data) {
   documents.ClearBuffer();
   if (documents.Set(&KVL02800::PKDOCUMENTO) != Level::Benign) return;
   while (documents.TryNext() == Level::Benign) {
-    const KVL02800 doc = MDOC;
+    const KVL02800& doc = MDOC;  // nothing below reads the document master's buffer
     TimesRow r;
     r.QTDOCTO = doc.KVL02801.View();
     if (!typeListed(doc.KVL02801.View())) continue;
@@ -284,7 +284,7 @@ void Fill(const Selection& s, TimesData& data) {
   }
 }
 
-csv::Document Csv(const TimesData& data) {
+csv::Document Csv(const TimesData& data, const Progress& progress) {
   using csv::Cell;
   csv::Document d;
   d.Line({{Clip(GLO.NOMBRE.View()), Cell::Quoted}});
@@ -301,7 +301,9 @@ csv::Document Csv(const TimesData& data) {
   const auto value = [](std::string v) { return std::pair{std::move(v), Cell::Value}; };
   const auto time = [&](LONG t) { return value(Shown(t, "@t01b")); };
   const auto day = [&](const Str<5>& d) { return value(std::string(d.View())); };
-  for (std::size_t i = 1; i <= data.QRELACION.Records(); ++i) {
+  const std::size_t rows = data.QRELACION.Records();
+  for (std::size_t i = 1; i <= rows; ++i) {
+    if (progress && (i % 500 == 1 || i == rows)) progress(i - 1, rows);
     const TimesRow& r = data.QRELACION.At(i);
     std::string remissions;
     for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + Clip(r.QREMISION[k].View());
@@ -342,10 +344,10 @@ csv::Document Csv(const TimesData& data) {
 }
 
 ExportResult Export(const TimesData& data, std::string_view file,
-                    const std::function<bool(const std::string&)>& open) {
+                    const std::function<bool(const std::string&)>& open, const Progress& progress) {
   ExportResult result;
   std::string error;
-  if (!Csv(data).Write(file, error)) {
+  if (!Csv(data, progress).Write(file, error)) {
     result.failure = "No se pudo escribir el archivo " + std::string(file) + "|" + error;
     return result;
   }

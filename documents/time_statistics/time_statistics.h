@@ -104,9 +104,12 @@ bool ReplacedDocument(std::string_view notes, std::string& type, ULONG& folio);
 // selected; the tables read must be open.
 void Fill(const Selection& s, TimesData& data);
 
+// Rows done of the total, while a file is built.
+using Progress = std::function<void(std::size_t done, std::size_t total)>;
+
 // The file's lines: company name and titles, captions, headings, one line
 // per row.
-csv::Document Csv(const TimesData& data);
+csv::Document Csv(const TimesData& data, const Progress& progress = {});
 
 struct ExportResult {
   bool written = false;
@@ -116,7 +119,7 @@ struct ExportResult {
 // Writes the file whole (an earlier one is replaced only by a complete new
 // one) and, when written, opens it with open.
 ExportResult Export(const TimesData& data, std::string_view file,
-                    const std::function<bool(const std::string&)>& open);
+                    const std::function<bool(const std::string&)>& open, const Progress& progress = {});
 
 // The report over the rows (for the page model's tests); returns the detail.
 report::Band& Build(report::Report<TimesRow>& report, const TimesData& data);

@@ -11,6 +11,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/process.h"
 #include "runtime/core/text.h"
+#include "runtime/report/windows.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -25,6 +26,7 @@ enum : ui::ControlId {
   kKindPrompt = ranges::kFirstExtra, kKind, kOutputPrompt, kOutput, kClients
 };
 
+constexpr std::size_t kLongFile = 2000;  // rows
 constexpr const char* kNotOpened = "Se generó el archivo Tiempos.csv, pero no se pudo abrir con su programa . . .";
 
 struct Parameters {
@@ -90,10 +92,21 @@ void ParametrosTiempos() {
       ReporteTiempos();
       return false;
     }
+    // A long file shows its progress.
+    report::WindowReportUi progressWindow;
+    bool shown = false;
+    const auto progress = [&](std::size_t done, std::size_t total) {
+      if (total < kLongFile) return;
+      if (!shown) progressWindow.ProgressOpen(timestats::kFileName, "", "Generando archivo . . .");
+      shown = true;
+      const int percent = static_cast<int>(done * 100 / total);
+      progressWindow.ProgressSet(percent, std::to_string(percent) + " % Completado");
+    };
     w.Set(0, ui::Prop::Cursor, std::int64_t{1});
     const timestats::ExportResult written = timestats::Export(
-        data, timestats::kFileName, [](const std::string& file) { return process::OpenDocument(file); });
+        data, timestats::kFileName, [](const std::string& file) { return process::OpenDocument(file); }, progress);
     w.Set(0, ui::Prop::Cursor, std::int64_t{0});
+    progressWindow.ProgressClose();
     if (!written.written)
       ui::MESSAGE(written.failure, timestats::kNotice, ui::MessageIcon::Exclamation);
     else if (!written.opened)

@@ -102,11 +102,15 @@ class OutputsTest : public TimesTest {
   timestats::TimesData data;
   fs::path folder;
   std::vector<std::string> opened;
+  std::vector<std::pair<std::size_t, std::size_t>> progress;
   timestats::ExportResult Export(const fs::path& file) {
-    return timestats::Export(data, file.string(), [this](const std::string& f) {
-      opened.push_back(f);
-      return true;
-    });
+    return timestats::Export(
+        data, file.string(),
+        [this](const std::string& f) {
+          opened.push_back(f);
+          return true;
+        },
+        [this](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
   }
 };
 
@@ -116,6 +120,7 @@ TEST_F(OutputsTest, TheFileHoldsTitlesCaptionsHeadingsAndOneLinePerRowAsTheFixtu
   const timestats::ExportResult r = Export(file);
   ASSERT_TRUE(r.written) << r.failure;
   EXPECT_EQ(opened, std::vector<std::string>{file.string()});
+  EXPECT_EQ(progress, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 2}, {1, 2}}));
   const std::string expected = ReadBytes(fs::path(KAVREL_TEST_SOURCE) / "timestats" / "Tiempos.expected.csv");
   ASSERT_FALSE(expected.empty());
   EXPECT_EQ(ReadBytes(file), expected);
