@@ -2,9 +2,9 @@
 // KAVREL_BENCH_ROWS documents (100,000 unless given), each with a loading
 // and an unloading movement, one in ten with waybill data, one in a hundred
 // loaded in the run's dates; against the raw SQLite reads beneath it: every
-// document in key order, its movements and its trip by key, and for the
-// documents that pass the dates their waybill data, client, party headers
-// and goods lines by key. The ratio is printed at the end.
+// document in key order and its movements by key, and for the documents
+// that pass the dates their trip, waybill data, client, party headers and
+// goods lines by key. The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -83,9 +83,9 @@ void BM_Raw_Run(benchmark::State& state) {
                      -1, &all, nullptr);
   const std::string perDocument[] = {
       "SELECT KVL43934, * FROM " + s + "\"KVL43920\" WHERE KVL43925 = 'CP'" + key + " AND KVL43926 = ?1",
-      "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ''" + key + " AND KVL03912 = 0",
   };
   const std::string perRow[] = {
+      "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ''" + key + " AND KVL03912 = 0",
       "SELECT * FROM " + s + "\"KVL02830\" WHERE KVL02831 = 'CP'" + key + " AND KVL02832 = ?1",
       "SELECT * FROM " + s + "\"KVL00100\" WHERE KVL00101 = 10 AND KVL00101A = ''" + key,
       "SELECT * FROM " + s + "\"KVL02840\" WHERE KVL02841 = 'CP'" + key + " AND KVL02842 = ?1",
@@ -120,7 +120,6 @@ void BM_Raw_Run(benchmark::State& state) {
         loaded = loaded || sqlite3_column_int64(moves, 0) == kFirstDay + 7;
       }
       sqlite3_reset(moves);
-      kvl::bench::RawRows(each[1]);
       if (!loaded) continue;
       ++taken;
       for (sqlite3_stmt* st : passing) {

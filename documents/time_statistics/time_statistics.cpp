@@ -264,8 +264,8 @@ void Fill(const Selection& s, TimesData& data) {
     r.QTDOCTO = doc.KVL02801.View();
     if (!typeListed(doc.KVL02801.View())) continue;
     Movements(r, doc.KVL02801.View(), doc.KVL02802);
+    if (!Stays(s, r)) continue;  // decided by the movements alone
     Trip(r, doc);
-    if (!Stays(s, r)) continue;
     if (!Describe(r, doc, s)) continue;
     Add(data.QRELACION, r);
     std::string type;
