@@ -4,6 +4,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/parties/party_lookups.h"
+#include "common/ranges/client_range.h"
 #include "common/ranges/document_range.h"
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
@@ -85,47 +86,12 @@ void EditText(const char* title, const char* procedure, const char* field, const
 
 // --- The parameter window ----------------------------------------------------------
 
-enum : ui::ControlId {
-  kOrderPrompt = ranges::kFirstExtra, kOrder, kFromPrompt, kFromNumber, kFromKey, kFromButton, kFromName,
-  kToPrompt, kToNumber, kToKey, kToButton, kToName, kHeader, kFooter
-};
+enum : ui::ControlId { kOrderPrompt = ranges::kFirstExtra, kOrder, kHeader, kFooter, kClients };
 
 struct Parameters {
   std::string order = "Fecha";
-  ULONG fromNumber = 0, toNumber = 0;
-  Str<6> fromKey, toKey;
-  std::string fromName = "Inicial", toName = "Final";
-  bool byNumber = true;
+  ranges::ClientRange clients;
 };
-
-// A client typed or looked up at one end of the range.
-void TakeClient(Parameters& p, bool from, bool button, ui::Window& w) {
-  ULONG& number = from ? p.fromNumber : p.toNumber;
-  Str<6>& key = from ? p.fromKey : p.toKey;
-  std::string& name = from ? p.fromName : p.toName;
-  const char* none = from ? "Inicial" : "Final";
-  const bool blank = p.byNumber ? number == 0 : Clip(key.View()).empty();
-  if (!button && blank) {
-    name = none;
-  } else {
-    const std::string chosen = Clip(p.byNumber ? ValidaCliente(button ? 0 : number, "")
-                                               : ValidaCliente(0, button ? std::string() : Clip(key.View())));
-    if (chosen.empty()) {
-      if (!button) {
-        number = 0;
-        key = "";
-        name = none;
-      }
-    } else {
-      if (p.byNumber)
-        number = static_cast<ULONG>(std::stoul(chosen));
-      else
-        key = chosen;
-      name = Clip(BuscaCliente(p.byNumber ? number : 0, p.byNumber ? std::string() : Clip(key.View())));
-    }
-  }
-  w.Display();
-}
 
 }  // namespace
 
@@ -139,12 +105,8 @@ void ParametrosConcentrado() {
   Parameters p;
   {
     const OpenTables open({Access::KVL01000});
-    p.byNumber = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
   }
-  const auto entries = [&p](ui::ControlId number, ui::ControlId key, const char* use) {
-    return p.byNumber ? d::Entry(number, std::string("LOC:") + use, "@n_6b")
-                      : d::Entry(key, std::string("LOC:") + use + "A", "@s6");
-  };
   ranges::Dialog dialog;
   dialog.title = "Concentrado de Documentos";
   dialog.procedure = "ParametrosConcentrado";
@@ -154,34 +116,17 @@ void ParametrosConcentrado() {
   dialog.runTip = "Imprime Reporte";
   dialog.leading = {d::Prompt(kOrderPrompt, "Orden del Reporte:"),
                     d::DropList(kOrder, "LOC:ORDEN", {"Fecha", "Documento"})};
-  dialog.extras = {d::Prompt(kFromPrompt, "Cliente Inicial:"),
-                   entries(kFromNumber, kFromKey, "CLIENTEINI"),
-                   d::Finder(kFromButton, "?BuscaClienteInicial", "Busca Cliente"),
-                   d::String(kFromName, "", "LOC:NOMBREINI", "@s40"),
-                   d::Prompt(kToPrompt, "Cliente Final:"),
-                   entries(kToNumber, kToKey, "CLIENTEFIN"),
-                   d::Finder(kToButton, "?BuscaClienteFinal", "Busca Cliente"),
-                   d::String(kToName, "", "LOC:NOMBREFIN", "@s40"),
-                   d::Tip(d::Button(kHeader, "Encab."), "Modifica Encabezado de Página"),
-                   d::Tip(d::Button(kFooter, "Pie"), "Modifica Pie de Página")};
+  dialog.extras = p.clients.Controls(kClients, {"LOC:CLIENTEINI", "LOC:CLIENTEINIA", "LOC:NOMBREINI"},
+                                     {"LOC:CLIENTEFIN", "LOC:CLIENTEFINA", "LOC:NOMBREFIN"});
+  dialog.extras.push_back(d::Tip(d::Button(kHeader, "Encab."), "Modifica Encabezado de Página"));
+  dialog.extras.push_back(d::Tip(d::Button(kFooter, "Pie"), "Modifica Pie de Página"));
   dialog.bindExtras = [&p](ui::Window& w) {
     w.Use(kOrder, ui::Bind(p.order));
-    if (p.byNumber) {
-      w.Use(kFromNumber, ui::Bind(p.fromNumber));
-      w.Use(kToNumber, ui::Bind(p.toNumber));
-    } else {
-      w.Use(kFromKey, ui::Bind(p.fromKey));
-      w.Use(kToKey, ui::Bind(p.toKey));
-    }
-    w.Use(kFromName, ui::Bind(p.fromName));
-    w.Use(kToName, ui::Bind(p.toName));
+    p.clients.Bind(w);
   };
   dialog.accepted = [&p](ui::ControlId id, ui::Window& w) {
+    if (p.clients.Accepted(id, w)) return true;
     switch (id) {
-      case kFromNumber: case kFromKey: TakeClient(p, true, false, w); return true;
-      case kToNumber: case kToKey: TakeClient(p, false, false, w); return true;
-      case kFromButton: TakeClient(p, true, true, w); return true;
-      case kToButton: TakeClient(p, false, true, w); return true;
       case kHeader: ui::START(EncabezadoConcentrado, 25000); return true;
       case kFooter: ui::START(PieConcentrado, 25000); return true;
       default: return false;
@@ -190,18 +135,7 @@ void ParametrosConcentrado() {
   dialog.tables = {Access::KVL00100, Access::KVL01000, Access::KVL02000, Access::KVL02800, Access::KVL02820,
                    Access::KVL02830, Access::KVL02840, Access::KVL01200, Access::KVL01300};
   dialog.run = [&p](const ranges::DocumentRange& r, ui::Window& w) {
-    const bool wrong = p.byNumber ? p.toNumber != 0 && p.fromNumber > p.toNumber
-                                  : !Clip(p.toKey.View()).empty() && text::CompareClipped(p.fromKey.View(), p.toKey.View()) > 0;
-    if (wrong) {
-      ui::MESSAGE(summary::kClientRangeWrong, summary::kClientRangeCaption, ui::MessageIcon::Exclamation);
-      if (p.byNumber)
-        p.toNumber = 0;
-      else
-        p.toKey = "";
-      w.Display();
-      w.Select(p.byNumber ? kToNumber : kToKey);
-      return false;
-    }
+    if (!p.clients.Check(w)) return false;
     summary::SummaryData& data = summary::Data();
     summary::ReadTexts(data);
     const summary::Order order = Clip(p.order) == "Documento" ? summary::Order::Document : summary::Order::Date;
@@ -211,12 +145,12 @@ void ParametrosConcentrado() {
     s.order = order;
     s.dateFrom = r.dateFrom;
     s.dateTo = r.dateTo;
-    if (p.byNumber) {
-      s.clientFrom = p.fromNumber;
-      s.clientTo = p.toNumber;
+    if (p.clients.byNumber) {
+      s.clientFrom = p.clients.fromNumber;
+      s.clientTo = p.clients.toNumber;
     } else {
-      s.keyFrom = Clip(p.fromKey.View());
-      s.keyTo = Clip(p.toKey.View());
+      s.keyFrom = p.clients.KeyFrom();
+      s.keyTo = p.clients.KeyTo();
     }
     w.Set(0, ui::Prop::Cursor, std::int64_t{1});
     summary::Fill(s, data);

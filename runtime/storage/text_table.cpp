@@ -1,10 +1,13 @@
 // Comma-delimited and plain line text tables.
 #include "runtime/storage/text_table.h"
 
+#include "runtime/core/csv.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include "runtime/core/codepage.h"
+#include "runtime/core/csv.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
@@ -131,17 +134,9 @@ std::string TextFile::format() const {
       continue;
     }
     std::string_view v = text::Clip(fields[i].getText(record_));
-    bool quote = v.find_first_of(",\"\r\n") != std::string_view::npos || (!v.empty() && v.front() == ' ');
-    if (!quote) {
-      out += v;
-      continue;
-    }
-    out += '"';
-    for (char c : v) {
-      if (c == '"') out += '"';
-      out += c;
-    }
-    out += '"';
+    // Stored values are written as held (no formula guard): the file reads back what it wrote.
+    const bool quote = csv::NeedsQuotes(v) || (!v.empty() && v.front() == ' ');
+    out += quote ? csv::Quote(v) : std::string(v);
   }
   return out;
 }

@@ -205,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"summary_dialog", [] { ui::FindProcedure("ParametrosConcentrado")(); }, "Concentrado de Documentos", {}},
         WindowCase{"summary_header", [] { ui::FindProcedure("EncabezadoConcentrado")(); }, "Encabezado de Concentrado", {}},
         WindowCase{"summary_footer", [] { ui::FindProcedure("PieConcentrado")(); }, "Pie de Concentrado", {}},
+        WindowCase{"time_statistics", [] { ui::FindProcedure("ParametrosTiempos")(); }, "Estadístico de Tiempos", {}},
         WindowCase{"shipment_invoicing", [] { ui::FindProcedure("GeneraDocumentos")(); }, "Generación de Documentos",
                    {"&2) Embarques"}},
         WindowCase{"discount_dialog", ModificaDescuentos, "Descuentos", {}},

@@ -1,0 +1,105 @@
+#include "common/ranges/client_range.h"
+
+#include "common/parties/party_lookups.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+
+namespace kvl::ranges {
+
+namespace {
+
+namespace d = ui::declare;
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+
+// Offsets of the controls from the first id.
+enum : ui::ControlId { kFromPrompt, kFromNumber, kFromKey, kFromButton, kFromName,
+                       kToPrompt, kToNumber, kToKey, kToButton, kToName, kCount };
+
+}  // namespace
+
+std::vector<ui::Control> ClientRange::Controls(ui::ControlId first, const Uses& from, const Uses& to) {
+  first_ = first;
+  const auto entry = [&](ui::ControlId number, ui::ControlId key, const Uses& u) {
+    ui::Control c = byNumber ? d::Entry(first + number, u.number, "@n_6b") : d::Entry(first + key, u.key, "@s6");
+    return *u.tip ? d::Tip(std::move(c), u.tip) : c;
+  };
+  return {d::Prompt(first + kFromPrompt, "Cliente Inicial:"),
+          entry(kFromNumber, kFromKey, from),
+          d::Finder(first + kFromButton, "?BuscaClienteInicial", "Busca Cliente"),
+          d::String(first + kFromName, "", from.name, "@s40"),
+          d::Prompt(first + kToPrompt, "Cliente Final:"),
+          entry(kToNumber, kToKey, to),
+          d::Finder(first + kToButton, "?BuscaClienteFinal", "Busca Cliente"),
+          d::String(first + kToName, "", to.name, "@s40")};
+}
+
+void ClientRange::Bind(ui::Window& w) {
+  if (byNumber) {
+    w.Use(first_ + kFromNumber, ui::Bind(fromNumber));
+    w.Use(first_ + kToNumber, ui::Bind(toNumber));
+  } else {
+    w.Use(first_ + kFromKey, ui::Bind(fromKey));
+    w.Use(first_ + kToKey, ui::Bind(toKey));
+  }
+  w.Use(first_ + kFromName, ui::Bind(fromName));
+  w.Use(first_ + kToName, ui::Bind(toName));
+}
+
+void ClientRange::Take(bool from, bool button, ui::Window& w) {
+  ULONG& number = from ? fromNumber : toNumber;
+  Str<6>& key = from ? fromKey : toKey;
+  std::string& name = from ? fromName : toName;
+  const char* none = from ? "Inicial" : "Final";
+  const bool blank = byNumber ? number == 0 : Clip(key.View()).empty();
+  if (!button && blank) {
+    name = none;
+  } else {
+    const std::string chosen = Clip(byNumber ? ValidaCliente(button ? 0 : number, "")
+                                             : ValidaCliente(0, button ? std::string() : Clip(key.View())));
+    if (chosen.empty()) {
+      if (!button || buttonCancelClears) {
+        number = 0;
+        key = "";
+        name = none;
+      }
+    } else {
+      if (byNumber)
+        number = static_cast<ULONG>(std::stoul(chosen));
+      else
+        key = chosen;
+      name = Clip(BuscaCliente(byNumber ? number : 0, byNumber ? std::string() : Clip(key.View())));
+    }
+  }
+  w.Display();
+}
+
+bool ClientRange::Accepted(ui::ControlId id, ui::Window& w) {
+  if (id < first_ || id >= first_ + kCount) return false;
+  switch (id - first_) {
+    case kFromNumber: case kFromKey: Take(true, false, w); return true;
+    case kToNumber: case kToKey: Take(false, false, w); return true;
+    case kFromButton: Take(true, true, w); return true;
+    case kToButton: Take(false, true, w); return true;
+    default: return false;
+  }
+}
+
+bool ClientRange::Check(ui::Window& w) {
+  const bool wrong = byNumber ? toNumber != 0 && fromNumber > toNumber
+                              : !Clip(toKey.View()).empty() && text::CompareClipped(fromKey.View(), toKey.View()) > 0;
+  if (!wrong) return true;
+  ui::MESSAGE(kClientRangeWrong, kClientRangeCaption, ui::MessageIcon::Exclamation);
+  toNumber = 0;
+  toKey = "";
+  toName = "Final";
+  w.Display();
+  w.Select(first_ + (byNumber ? kToNumber : kToKey));
+  return false;
+}
+
+std::string ClientRange::KeyFrom() const { return byNumber ? std::string() : Clip(fromKey.View()); }
+std::string ClientRange::KeyTo() const { return byNumber ? std::string() : Clip(toKey.View()); }
+
+}  // namespace kvl::ranges

@@ -1,0 +1,491 @@
+#include "documents/time_statistics/time_statistics.h"
+
+#include <map>
+#include <memory>
+
+#include "common/catalog/list_report.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "documents/kvldoc.h"
+#include "documents/posting/posting.h"
+#include "formats/format_frame.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/report/windows.h"
+#include "runtime/ui/registry.h"
+
+namespace kvl::timestats {
+
+namespace {
+
+using formats::Caption;
+using formats::RowField;
+using report::HAlign;
+
+std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
+std::string Fold(std::string_view s) { return text::Fold(text::Clip(s)); }
+
+// "dd/mm", or five blanks for no date.
+std::string DayMonth(LONG date) {
+  if (date == 0) return "     ";
+  return Format(Day(date), Picture::Of("@n02")) + "/" + Format(Month(date), Picture::Of("@n02"));
+}
+
+// The movements of a document, in the order of its key, into the row.
+void Movements(TimesRow& r, std::string_view type, ULONG folio) {
+  FileManager& moves = *Access::KVL43920;
+  moves.ClearBuffer();
+  MPAT.KVL43925 = type;
+  MPAT.KVL43926 = folio;
+  if (moves.SetAt(KVL43920::FKID_DOCTO) != Level::Benign) return;
+  const std::string folded = Fold(type);
+  while (moves.TryNext() == Level::Benign && MPAT.KVL43926 == folio && Fold(MPAT.KVL43925.View()) == folded) {
+    if (Clip(MPAT.KVL43929.View()) == "Carga") {
+      r.QLCFECHA = DayMonth(MPAT.KVL43930);
+      r.QLCFFECHA = MPAT.KVL43930;
+      r.QLCHORA = MPAT.KVL43931;
+      r.QECFECHA = DayMonth(MPAT.KVL43932);
+      r.QECHORA = MPAT.KVL43933;
+      r.QTCFECHA = DayMonth(MPAT.KVL43934);
+      r.QTCFFECHA = MPAT.KVL43934;
+      r.QTCHORA = MPAT.KVL43935;
+      r.QFCITA = MPAT.KVL43953;
+      r.QHCITA = MPAT.KVL43954;
+      r.QREMISION[0] = MPAT.KVL43936.View();
+      r.QREMISION[1] = MPAT.KVL43943.View();
+      r.QREMISION[2] = MPAT.KVL43944.View();
+      r.QREMISION[3] = MPAT.KVL43945.View();
+      r.QREMISION[4] = MPAT.KVL43946.View();
+      r.QENVIO = MPAT.KVL43941.View();
+      r.QODESCARGA = std::to_string(MPAT.KVL43942);
+    } else {
+      r.QLDFECHA = DayMonth(MPAT.KVL43930);
+      r.QLDFFECHA = MPAT.KVL43930;
+      r.QLDHORA = MPAT.KVL43931;
+      r.QEDFECHA = DayMonth(MPAT.KVL43932);
+      r.QEDHORA = MPAT.KVL43933;
+      r.QTDFECHA = DayMonth(MPAT.KVL43934);
+      r.QTDFFECHA = MPAT.KVL43934;
+      r.QTDHORA = MPAT.KVL43935;
+      r.QFENTREGA = MPAT.KVL43953;
+      r.QHENTREGA = MPAT.KVL43954;
+      r.QCRA[0] = MPAT.KVL43936.View();
+      r.QCRA[1] = MPAT.KVL43943.View();
+      r.QRECHAZADO = MPAT.KVL43947;
+      r.QFRECHAZO = MPAT.KVL43948.View();
+      r.QCANTRECHAZO = MPAT.KVL43950;
+      r.QPESORECHAZO = MPAT.KVL43951;
+      r.QLENTREGA = MPAT.KVL43952.View();
+      r.QMRECHAZO = MPAT.KVL43949.View();
+    }
+  }
+}
+
+std::size_t MovementCount(std::string_view type, ULONG folio) {
+  FileManager& moves = *Access::KVL43920;
+  moves.ClearBuffer();
+  MPAT.KVL43925 = type;
+  MPAT.KVL43926 = folio;
+  if (moves.SetAt(KVL43920::FKID_DOCTO) != Level::Benign) return 0;
+  const std::string folded = Fold(type);
+  std::size_t n = 0;
+  while (moves.TryNext() == Level::Benign && MPAT.KVL43926 == folio && Fold(MPAT.KVL43925.View()) == folded) ++n;
+  return n;
+}
+
+void Trip(TimesRow& r, const KVL02800& doc) {
+  Access::KVL03910->ClearBuffer();
+  TVIA.KVL03911 = doc.KVL02833.View();
+  TVIA.KVL03912 = doc.KVL02834;
+  if (Access::KVL03910->TryFetch(KVL03910::PKVIAJE) != Level::Benign) return;
+  r.QSDFECHA = DayMonth(TVIA.KVL03915);
+  r.QSDHORA = TVIA.KVL03929;
+}
+
+bool InRange(const Selection& s, LONG date) { return s.dateFrom <= date && date <= s.dateTo; }
+
+bool Stays(const Selection& s, const TimesRow& r) {
+  switch (s.kind) {
+    case Kind::Loadings: return InRange(s, r.QTCFFECHA);
+    case Kind::Unloadings: return InRange(s, r.QTDFFECHA);
+    case Kind::PendingLoading: return r.QTCFFECHA == 0 && InRange(s, r.QLCFFECHA);
+    case Kind::PendingUnloading: return r.QTCFFECHA != 0 && r.QTDFFECHA == 0 && InRange(s, r.QLDFFECHA);
+  }
+  return false;
+}
+
+std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+
+// The document's waybill data, client range, name, cities, folio and goods
+// into the row (the parts of a document a substitute does not lend); false
+// when the client range drops it.
+bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
+  posting::Client payer{doc.KVL02803, Clip(doc.KVL02803A.View())};
+  Access::KVL02830->ClearBuffer();
+  CPOR.KVL02831 = doc.KVL02801.View();
+  CPOR.KVL02832 = doc.KVL02802;
+  if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign) {
+    r.QUNIDAD = CPOR.KVL02838 != 0 ? BuscaDescripcion(CPOR.KVL02838, "KVL03210") : std::string();
+    r.QOPERADOR = CPOR.KVL02843 != 0 ? BuscaDescripcion(CPOR.KVL02843, "KVL03600") : std::string();
+    payer = posting::PayingClient(CPOR.KVL02847.View(), payer, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
+                                  {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination);
+  }
+  r.QNCTE = payer.number;
+  r.QACTE = payer.key;
+  if (s.clientFrom != 0 && payer.number < s.clientFrom) return false;
+  if (!s.keyFrom.empty() && text::CompareClipped(payer.key, s.keyFrom) < 0) return false;
+  if (s.clientTo != 0 && payer.number > s.clientTo) return false;
+  if (!s.keyTo.empty() && text::CompareClipped(payer.key, s.keyTo) > 0) return false;
+  Access::KVL00100->ClearBuffer();
+  CTE.KVL00101 = payer.number;
+  CTE.KVL00101A = payer.key;
+  r.QNOMBRE = Access::KVL00100->TryFetch(KVL00100::PKCLAVE) == Level::Benign ? std::string(text::Truncate(CTE.KVL00102.View(), 40))
+                                                                          : std::string(kUndefined);
+  FileManager& headers = *Access::KVL02840;
+  headers.ClearBuffer();
+  ENCA.KVL02841 = doc.KVL02801.View();
+  ENCA.KVL02842 = doc.KVL02802;
+  const std::string type = Fold(doc.KVL02801.View());
+  if (headers.SetAt(KVL02840::FKID_DOCUMENTO) == Level::Benign)
+    while (headers.TryNext() == Level::Benign && ENCA.KVL02842 == doc.KVL02802 && Fold(ENCA.KVL02841.View()) == type) {
+      const std::string kind = Clip(ENCA.KVL02843.View());
+      if (kind == "Origen") r.QORIGEN = CityName(ENCA.KVL02858);
+      if (kind == "Destino") r.QDESTINO = CityName(ENCA.KVL02858);
+    }
+  r.QFOLIO = doc.KVL02802;
+  FileManager& goods = *Access::KVL02910;
+  goods.ClearBuffer();
+  DCPOR.KVL02911 = doc.KVL02801.View();
+  DCPOR.KVL02912 = doc.KVL02802;
+  if (goods.SetAt(KVL02910::FKID_DOCUMENTO) == Level::Benign)
+    while (goods.TryNext() == Level::Benign && DCPOR.KVL02912 == doc.KVL02802 && Fold(DCPOR.KVL02911.View()) == type) {
+      if (DCPOR.KVL02914.Blank() || DCPOR.KVL02915.IsZero() || DCPOR.KVL02917.IsZero()) continue;
+      // Whole tonnes: the fraction of a tonne is dropped.
+      r.QTONELADAS = Truncate(Number(DCPOR.KVL02917) / Number(1000), 0).ToInteger<ULONG>();
+      r.QPRODUCTO = DCPOR.KVL02914.View();
+      r.QCANTIDAD = DCPOR.KVL02915;
+      r.QEMBALAJE = text::Truncate(BuscaDescripcion(DCPOR.KVL02916, "KVL02400"), 8);
+      break;
+    }
+  r.QORDEN = payer.number != 0 ? std::to_string(payer.number) : payer.key;
+  return true;
+}
+
+void Add(Queue<TimesRow>& rows, const TimesRow& r) {
+  rows.AddOrdered(r, &TimesRow::QNCTE, &TimesRow::QACTE, &TimesRow::QTDOCTO, &TimesRow::QFOLIO);
+}
+
+// The number as "1.5", "12", "0".
+std::string Plain(const Number& n) {
+  std::string s = n.ToString();
+  if (s.find('.') != std::string::npos) {
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s == "-0" || s.empty() ? "0" : s;
+}
+
+std::string Shown(LONG value, const char* picture) { return Format(value, Picture::Of(picture)); }
+
+}  // namespace
+
+TimesData& Data() {
+  thread_local TimesData data;
+  return data;
+}
+
+Kind KindOf(std::string_view text) {
+  const std::string t = Clip(text);
+  if (t == "Descargas") return Kind::Unloadings;
+  if (t == "Pendientes de Carga") return Kind::PendingLoading;
+  if (t == "Pendientes de Descarga") return Kind::PendingUnloading;
+  return Kind::Loadings;
+}
+
+std::string Title(std::string_view kindText) {
+  return "Estadístico de Tiempos de Arribo y Descarga de Unidades ( " + Clip(kindText) + " )";
+}
+
+std::string RangeLine(const Selection& s) {
+  const auto client = [](ULONG number, const std::string& key) {
+    return number != 0 ? Format(number, Picture::Of("@n_6")) : Clip(key);
+  };
+  std::string line = "( " + Format(s.dateFrom, Picture::Of("@d06")) + " - " + Format(s.dateTo, Picture::Of("@d06")) +
+                     " ), del Cliente";
+  line += s.clientFrom != 0 || !Clip(s.keyFrom).empty() ? " " + client(s.clientFrom, s.keyFrom) : " Inicial";
+  line = Clip(line);
+  line += s.clientTo != 0 || !Clip(s.keyTo).empty() ? " al " + client(s.clientTo, s.keyTo) : " al Final";
+  return line;
+}
+
+bool ReplacedDocument(std::string_view notes, std::string& type, ULONG& folio) {
+  const std::size_t at = notes.find(kSubstitutionMark);
+  if (at == std::string_view::npos) return false;
+  // The blank after the mark, the type, then the folio right-aligned in six
+  // positions; what follows the folio is other text.
+  std::string_view ref = notes.substr(at + std::string_view(kSubstitutionMark).size());
+  std::size_t i = 0;
+  if (i < ref.size() && ref[i] == ' ') ++i;
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  std::string t, f;
+  while (i < ref.size() && t.size() < 4 && ref[i] != ' ' && !digit(ref[i]) && ref[i] != '\r' && ref[i] != '\n')
+    t += ref[i++];
+  while (i < ref.size() && ref[i] == ' ') ++i;
+  while (i < ref.size() && f.size() < 6 && digit(ref[i])) f += ref[i++];
+  type = t;
+  folio = f.empty() ? 0 : static_cast<ULONG>(std::stoul(f));
+  return !t.empty() && folio != 0;
+}
+
+void Fill(const Selection& s, TimesData& data) {
+  data.ENCAB_1 = Title(s.kindText);
+  data.ENCAB_2 = RangeLine(s);
+  data.QRELACION.Free();
+  std::map<std::string, bool> listed;  // by folded type code
+  const auto typeListed = [&listed](std::string_view code) {
+    const std::string folded = Fold(code);
+    auto known = listed.find(folded);
+    if (known == listed.end()) {
+      Access::KVL02100->ClearBuffer();
+      TDOC.KVL02101 = code;
+      const bool flagged = Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign && TDOC.KVL02120 != 0;
+      known = listed.emplace(folded, flagged).first;
+    }
+    return known->second;
+  };
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  if (documents.Set(&KVL02800::PKDOCUMENTO) != Level::Benign) return;
+  while (documents.TryNext() == Level::Benign) {
+    const KVL02800& doc = MDOC;  // nothing below reads the document master's buffer
+    TimesRow r;
+    r.QTDOCTO = doc.KVL02801.View();
+    if (!typeListed(doc.KVL02801.View())) continue;
+    Movements(r, doc.KVL02801.View(), doc.KVL02802);
+    if (!Stays(s, r)) continue;  // decided by the movements alone
+    Trip(r, doc);
+    if (!Describe(r, doc, s)) continue;
+    Add(data.QRELACION, r);
+    std::string type;
+    ULONG folio = 0;
+    if (!ReplacedDocument(doc.KVL02820.View(), type, folio)) continue;
+    if (MovementCount(type, folio) != 0) continue;
+    Access::KVL02850->ClearBuffer();
+    AMDOC.KVL02801 = type;
+    AMDOC.KVL02802 = folio;
+    if (Access::KVL02850->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) continue;
+    const KVL02800 replaced = AMDOC;
+    if (!typeListed(replaced.KVL02801.View())) continue;
+    // The replaced document keeps the substitute's movement and trip values.
+    r.QTDOCTO = replaced.KVL02801.View();
+    if (Describe(r, replaced, s)) Add(data.QRELACION, r);
+  }
+}
+
+csv::Document Csv(const TimesData& data, const Progress& progress) {
+  using csv::Cell;
+  csv::Document d;
+  d.Line({{Clip(GLO.NOMBRE.View()), Cell::Quoted}});
+  d.Line({{Clip(data.ENCAB_1.View()), Cell::Quoted}});
+  d.Line({{Clip(data.ENCAB_2.View()), Cell::Quoted}});
+  d.Raw("     ,       ,      ,           ,        ,      ,       ,        ,        ,        ,         ,  ,Cita ,    ,"
+        "Llegada Carga,,Entrada Carga,,,Termino Carga,,Salida Destino,,Llegada Destino,,Entrada Descarga,,"
+        "Termino Descarga,,,");
+  d.Raw("Carta Porte,Cliente,Unidad,Folio Envio,Operador,Origen,Destino,Embalaje,Producto,Cantidad,Toneladas,#D,Fecha,"
+        "Hora,Fecha,Hora,Fecha,Hora,Remisiones,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,C.R.A.,Rechazado,"
+        "Folio,Motivo Rechazo,Cantidad,Toneladas,Lugar de Entrega,Fecha,Hora");
+  const auto text = [](std::string_view v) { return std::pair{Clip(v), Cell::Text}; };
+  const auto quoted = [](std::string_view v) { return std::pair{Clip(v), Cell::Quoted}; };
+  const auto value = [](std::string v) { return std::pair{std::move(v), Cell::Value}; };
+  const auto time = [&](LONG t) { return value(Shown(t, "@t01b")); };
+  const auto day = [&](const Str<5>& d) { return value(std::string(d.View())); };
+  const std::size_t rows = data.QRELACION.Records();
+  for (std::size_t i = 1; i <= rows; ++i) {
+    if (progress && (i % 500 == 1 || i == rows)) progress(i - 1, rows);
+    const TimesRow& r = data.QRELACION.At(i);
+    std::string remissions;
+    for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + Clip(r.QREMISION[k].View());
+    d.Line({text(Clip(r.QTDOCTO.View()) + Format(r.QFOLIO, Picture::Of("@n_6"))),
+            quoted(r.QNOMBRE.View()),
+            quoted(r.QUNIDAD.View()),
+            quoted(r.QENVIO.View()),
+            quoted(r.QOPERADOR.View()),
+            quoted(r.QORIGEN.View()),
+            quoted(r.QDESTINO.View()),
+            quoted(r.QEMBALAJE.View()),
+            quoted(r.QPRODUCTO.View()),
+            value(Format(r.QCANTIDAD, Picture::Of("@n_10.3"))),
+            value(Format(r.QTONELADAS, Picture::Of("@n_3"))),
+            text(r.QODESCARGA.View()),
+            value(Shown(r.QFCITA, "@d08b")),
+            value(Shown(r.QHCITA, "@t01")),
+            day(r.QLCFECHA), time(r.QLCHORA),
+            day(r.QECFECHA), time(r.QECHORA),
+            {remissions, Cell::Quoted},
+            day(r.QTCFECHA), time(r.QTCHORA),
+            day(r.QSDFECHA), time(r.QSDHORA),
+            day(r.QLDFECHA), time(r.QLDHORA),
+            day(r.QEDFECHA), time(r.QEDHORA),
+            day(r.QTDFECHA), time(r.QTDHORA),
+            {Clip(r.QCRA[0].View()) + " " + Clip(r.QCRA[1].View()), Cell::Text},
+            value(r.QRECHAZADO == 1 ? "SI" : "NO"),
+            {Format(r.QFRECHAZO.View(), Picture::Of("@s10")), Cell::Text},
+            quoted(r.QMRECHAZO.View()),
+            value(Plain(r.QCANTRECHAZO)),
+            value(Plain(r.QPESORECHAZO)),
+            {Format(r.QLENTREGA.View(), Picture::Of("@s50")), Cell::Text},
+            value(Shown(r.QFENTREGA, "@d08b")),
+            time(r.QHENTREGA)},
+           true);
+  }
+  return d;
+}
+
+ExportResult Export(const TimesData& data, std::string_view file,
+                    const std::function<bool(const std::string&)>& open, const Progress& progress) {
+  ExportResult result;
+  std::string error;
+  if (!Csv(data, progress).Write(file, error)) {
+    result.failure = "No se pudo escribir el archivo " + std::string(file) + "|" + error;
+    return result;
+  }
+  result.written = true;
+  result.opened = open && open(std::string(file));
+  return result;
+}
+
+namespace {
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<TimesRow>::Field(f);
+}
+
+thread_local const TimesData* printing = nullptr;
+thread_local LONG runDate = 0, runTime = 0;
+
+report::Getter Run(std::function<std::string(const TimesData&)> f) {
+  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
+}
+
+}  // namespace
+
+report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
+  using formats::Trebuchet;
+  printing = &data;
+  runDate = Today();
+  runTime = Clock();
+  formats::FormatLayout l;
+  l.name = "ReporteTiempos";
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 2100, 10000, 5600};
+  l.font = report::Font{"Arial", 8};
+  const report::Font bold = Trebuchet(7, true);
+  // Columns across the body: the document, unit, places, driver and tonnes,
+  // then a date and a time for each event, the remission and the C.R.A.
+  const report::Units document = 0, unit = 650, origin = 1250, destination = 2150, driver = 3050, tons = 4150;
+  const report::Units events[] = {4550, 5250, 6600, 7300, 8000, 8700, 9400};  // date at x, time at x + 330
+  const report::Units remission = 5950, cra = 9400 + 700 - 100;
+  const char* eventCaptions[] = {"Ll. a Carga",   "Ent. a Carga",  "Tér. de Carga", "Sal. a Destino",
+                                 "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
+  l.pageHeader.at = {500, 229, 10000, 1850};
+  l.pageHeader.font = Trebuchet(9, true);
+  l.pageHeader.items = {
+      RowField(Run([](const TimesData&) { return Clip(GLO.NOMBRE.View()); }), "s60", 10, 100, 10000, HAlign::Centre),
+      RowField(Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }), "s100", 10, 280, 10000, HAlign::Centre),
+      RowField(Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), "s100", 10, 450, 10000, HAlign::Centre),
+      formats::Frame(0, 1250, 10000, 560)};
+  for (std::size_t i = 0; i < 7; ++i) {
+    l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i], 1290, 650, HAlign::Centre, bold));
+    l.pageHeader.items.push_back(Caption("Fecha", events[i], 1630, 0, HAlign::Left, bold));
+    l.pageHeader.items.push_back(Caption("Hora", events[i] + 330, 1630, 0, HAlign::Left, bold));
+  }
+  for (const auto& [caption, x] : std::initializer_list<std::pair<const char*, report::Units>>{
+           {"Documento", document + 60}, {"Unidad", unit}, {"Origen", origin}, {"Destino", destination},
+           {"Operador", driver}, {"TON", tons}, {"C.R.A.", cra}})
+    l.pageHeader.items.push_back(Caption(caption, x, 1460, 0, HAlign::Left, bold));
+  l.pageHeader.items.push_back(Caption("Remisión", remission, 1630, 0, HAlign::Left, bold));
+  l.pageFooter.at = {500, 7900, 10000, 400};
+  l.pageFooter.font = Trebuchet(7);
+  report::Font italic = Trebuchet(7);
+  italic.italic = true;
+  l.pageFooter.items = {Caption("Kavrel", 156, 10, 0, HAlign::Left, italic),
+                        Caption("Fecha:", 3500, 10),
+                        RowField([](const void*) { return report::Value(runDate); }, "D06", 3900, 10),
+                        Caption("Hora:", 4700, 10),
+                        RowField([](const void*) { return report::Value(runTime); }, "T3", 5050, 10),
+                        Caption("Pag.:", 9000, 10),
+                        formats::PageNumber("N4", 9350, 10)};
+  l.pageForm.at = {500, 229, 10000, 8000};
+  l.pageForm.items = {formats::Logo(9150, 0, catalog::kLogoBox)};
+  formats::BuildPageBands(report, l);
+
+  // The client's header before its first row.
+  report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return Clip(r.QORDEN.View()); }));
+  report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
+  formats::BandLayout head;
+  head.font = Trebuchet(8, true);
+  head.items = {RowField(Of([](const TimesRow& r) { return r.QNCTE; }), "n_6b", 10, 30, 500, HAlign::Right),
+                RowField(Of([](const TimesRow& r) { return Clip(r.QACTE.View()); }), "s6", 10, 30, 500),
+                RowField(Of([](const TimesRow& r) { return Clip(r.QNOMBRE.View()); }), "s40", 650, 30)};
+  formats::FillFlowing(heading, head, l.body.w);
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  formats::BandLayout line;
+  line.font = Trebuchet(7);
+  const auto str = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
+  const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
+  line.items = {
+      RowField(Of([](const TimesRow& r) { return Clip(r.QTDOCTO.View()); }), "s4", document + 60, 20),
+      RowField(Of([](const TimesRow& r) { return r.QFOLIO; }), "n_6b", document + 280, 20),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); }), "s8", unit, 20),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); }), "s15", origin, 20, 880),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QDESTINO.View()); }), "s15", destination, 20, 880),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QOPERADOR.View()); }), "s20", driver, 20, 1080),
+      RowField(Of([](const TimesRow& r) { return r.QTONELADAS; }), "n_3b", tons, 20, 300, HAlign::Right),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QREMISION[0].View()); }), "s8", remission, 20),
+      RowField(Of([](const TimesRow& r) { return std::string(r.QCRA[0].View()); }), "s8", cra, 20)};
+  const std::pair<Str<5> TimesRow::*, LONG TimesRow::*> pairs[] = {
+      {&TimesRow::QLCFECHA, &TimesRow::QLCHORA}, {&TimesRow::QECFECHA, &TimesRow::QECHORA},
+      {&TimesRow::QTCFECHA, &TimesRow::QTCHORA}, {&TimesRow::QSDFECHA, &TimesRow::QSDHORA},
+      {&TimesRow::QLDFECHA, &TimesRow::QLDHORA}, {&TimesRow::QEDFECHA, &TimesRow::QEDHORA},
+      {&TimesRow::QTDFECHA, &TimesRow::QTDHORA}};
+  for (std::size_t i = 0; i < 7; ++i) {
+    line.items.push_back(RowField(str(pairs[i].first), "s5", events[i], 20));
+    line.items.push_back(RowField(hour(pairs[i].second), "t01b", events[i] + 330, 20));
+  }
+  formats::FillFlowing(detail, line, l.body.w);
+  return detail;
+}
+
+report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  report::Report<TimesRow> report;
+  report::Band& detail = Build(report, data);
+  report::ReportRunSettings settings;
+  settings.procedure = "ReporteTiempos";
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  printing = nullptr;
+  return result;
+}
+
+}  // namespace kvl::timestats
+
+namespace kvl {
+
+void ReporteTiempos() {
+  ErrorClass* errors = KvlDocLoad().GlobalErrors();
+  if (errors) errors->SetProcedureName("ReporteTiempos");
+  report::WindowReportUi ui;
+  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
+  const report::ReportRunResult result = timestats::Print(timestats::Data(), ui, *printer);
+  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
+  if (errors) errors->ClearProcedureName();
+}
+
+namespace {
+const ui::ProcedureRegistration registerReport("ReporteTiempos", ReporteTiempos);
+}  // namespace
+
+}  // namespace kvl

@@ -1,0 +1,87 @@
+#include "runtime/core/csv.h"
+
+#include "runtime/core/codepage.h"
+#include "runtime/core/path.h"
+
+namespace kvl::csv {
+
+bool NeedsQuotes(std::string_view v) { return v.find_first_of(",\"\r\n") != std::string_view::npos; }
+
+std::string Quote(std::string_view v) {
+  std::string out;
+  out.reserve(v.size() + 2);
+  out += '"';
+  for (char c : v) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+std::string Guard(std::string_view v) {
+  if (!v.empty() && (v.front() == '=' || v.front() == '+' || v.front() == '-' || v.front() == '@'))
+    return "'" + std::string(v);
+  return std::string(v);
+}
+
+std::string Field(std::string_view v, Cell kind) {
+  const std::string value = kind == Cell::Value ? std::string(v) : Guard(v);
+  if (kind == Cell::Quoted || NeedsQuotes(value)) return Quote(value);
+  return value;
+}
+
+void Document::Line(const std::vector<std::pair<std::string, Cell>>& cells, bool clip) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) line += ',';
+    line += Field(cells[i].first, cells[i].second);
+  }
+  if (clip) {
+    const std::size_t end = line.find_last_not_of(' ');
+    line.erase(end == std::string::npos ? 0 : end + 1);
+  }
+  lines_.push_back(std::move(line));
+}
+
+namespace {
+
+// The UTF-8 character at character index `at` of s.
+std::string CharacterAt(std::string_view s, std::size_t at) {
+  std::size_t seen = 0, p = 0;
+  while (p < s.size() && seen < at) {
+    ++p;
+    while (p < s.size() && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80) ++p;
+    ++seen;
+  }
+  std::size_t end = p < s.size() ? p + 1 : p;
+  while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;
+  return std::string(s.substr(p, end - p));
+}
+
+}  // namespace
+
+bool Document::Bytes(std::string& out, std::string& error) const {
+  std::string all;
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    std::string coded;
+    std::size_t bad = 0;
+    if (!text::ToWindows1252(lines_[i], coded, bad)) {
+      error = "El renglón " + std::to_string(i + 1) + " tiene el carácter «" + CharacterAt(lines_[i], bad) +
+              "», que el archivo no admite";
+      return false;
+    }
+    all += coded;
+    all += "\r\n";
+  }
+  out = std::move(all);
+  return true;
+}
+
+bool Document::Write(std::string_view file, std::string& error) const {
+  std::string bytes;
+  if (!Bytes(bytes, error)) return false;
+  return path::ReplaceFile(file, bytes, error);
+}
+
+}  // namespace kvl::csv

@@ -1,0 +1,53 @@
+// Comma-separated files read by spreadsheets and other programs: cells
+// quoted where a comma, a double quote or a line break would split them
+// (quotes inside doubled), texts that a spreadsheet would run as a formula
+// (a leading "=", "+", "-" or "@") neutralised, lines ending in CR LF, the
+// file written whole in the single-byte Western European code page.
+//
+// Namespace kvl::csv.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kvl::csv {
+
+enum class Cell {
+  Text,    // a text: guarded, quoted when it needs it
+  Quoted,  // a text always between quotes: guarded
+  Value,   // a value the program formatted (number, date, time): quoted when it needs it
+};
+
+// True when the value holds a comma, a double quote or a line break.
+bool NeedsQuotes(std::string_view value);
+// The value between double quotes, the quotes inside doubled.
+std::string Quote(std::string_view value);
+// The value with an apostrophe in front when it starts with "=", "+", "-" or "@".
+std::string Guard(std::string_view value);
+// One cell as the file holds it.
+std::string Field(std::string_view value, Cell kind = Cell::Text);
+
+// The lines of one file (UTF-8 inside).
+class Document {
+ public:
+  // A line of cells joined by commas; trailing blanks dropped when clip.
+  void Line(const std::vector<std::pair<std::string, Cell>>& cells, bool clip = false);
+  // A line written exactly as given (a fixed caption line).
+  void Raw(std::string_view line) { lines_.emplace_back(line); }
+  const std::vector<std::string>& Lines() const { return lines_; }
+  // The file's bytes in Windows-1252, each line ending in CR LF. False, with
+  // error naming the line and the character, when a character has no byte
+  // in that code page.
+  bool Bytes(std::string& out, std::string& error) const;
+  // Replaces the file whole (never left half-written); false, with error
+  // saying why, when a character cannot be written or the file cannot.
+  bool Write(std::string_view file, std::string& error) const;
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace kvl::csv

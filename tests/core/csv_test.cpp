@@ -1,0 +1,81 @@
+#include "runtime/core/csv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/temp_folder.h"
+
+namespace kvl::csv {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(CsvField, QuotingAndTheFormulaGuardByKind) {
+  const struct {
+    const char* value;
+    Cell kind;
+    const char* written;
+  } cases[] = {
+      {"Transportes del Norte", Cell::Text, "Transportes del Norte"},
+      {"Acme, S.A.", Cell::Text, "\"Acme, S.A.\""},
+      {"El \"Güero\"", Cell::Text, "\"El \"\"Güero\"\"\""},
+      {"línea 1\r\nlínea 2", Cell::Text, "\"línea 1\r\nlínea 2\""},
+      {"=HYPERLINK(\"x\")", Cell::Text, "\"'=HYPERLINK(\"\"x\"\")\""},
+      {"+52 81", Cell::Text, "'+52 81"},
+      {"-10", Cell::Text, "'-10"},
+      {"@SUMA", Cell::Quoted, "\"'@SUMA\""},
+      {"a=b", Cell::Text, "a=b"},
+      {"", Cell::Quoted, "\"\""},
+      {"Monterrey", Cell::Quoted, "\"Monterrey\""},
+      {"-10.5", Cell::Value, "-10.5"},  // a number keeps its sign
+      {"1,234.50", Cell::Value, "\"1,234.50\""},
+      {"   ", Cell::Value, "   "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Field(c.value, c.kind), c.written) << c.value;
+}
+
+TEST(CsvDocument, LinesEndInCrLfInTheWesternCodePageAndTrailingBlanksGoWhenAsked) {
+  Document d;
+  d.Raw("Cliente,Año");
+  d.Line({{"Peña", Cell::Quoted}, {"12", Cell::Value}, {"  ", Cell::Value}}, true);
+  d.Line({{"x ", Cell::Text}}, false);
+  std::string bytes, error;
+  ASSERT_TRUE(d.Bytes(bytes, error)) << error;
+  EXPECT_EQ(bytes, "Cliente,A\xF1o\r\n\"Pe\xF1" "a\",12,\r\nx \r\n");
+}
+
+TEST(CsvDocument, ACharacterTheCodePageLacksIsNamedAndNothingIsWritten) {
+  test::TempFolder dir;
+  const std::filesystem::path file = dir.Root() / "salida.csv";
+  { std::ofstream(file, std::ios::binary) << "anterior"; }
+  Document d;
+  d.Raw("uno");
+  d.Line({{"Grúas 東", Cell::Quoted}});
+  std::string error;
+  EXPECT_FALSE(d.Write(file.string(), error));
+  EXPECT_EQ(error, "El renglón 2 tiene el carácter «東», que el archivo no admite");
+  EXPECT_EQ(ReadBytes(file), "anterior");  // left as it was
+}
+
+TEST(CsvDocument, WriteReplacesTheFileWholeOrReportsWhyNot) {
+  test::TempFolder dir;
+  const std::filesystem::path file = dir.Root() / "salida.csv";
+  { std::ofstream(file, std::ios::binary) << "anterior y más largo que el nuevo"; }
+  Document d;
+  d.Raw("nuevo");
+  std::string error;
+  ASSERT_TRUE(d.Write(file.string(), error)) << error;
+  EXPECT_EQ(ReadBytes(file), "nuevo\r\n");
+  EXPECT_FALSE(d.Write((dir.Root() / "no" / "hay" / "salida.csv").string(), error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace kvl::csv
