@@ -372,7 +372,7 @@ struct CatalogWindow : WindowManager {
     const int order = list->CurrentOrder();
     const auto tab = static_cast<std::size_t>(std::max(order, 1) - 1);
     const std::string suffix = tab < member.tabs.size() && member.tabs[tab].chosen && member.tabs[tab].chosen->inTitle
-                                   ? member.tabs[tab].chosen->title + chosen[tab].title
+                                   ? WithNouns(member.tabs[tab].chosen->title) + chosen[tab].title
                                : member.titleSuffix ? member.titleSuffix(order, Context())
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
