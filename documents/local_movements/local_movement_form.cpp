@@ -13,8 +13,10 @@
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -24,11 +26,16 @@ using namespace catalog;
 
 namespace {
 
+namespace d = ui::declare;
+
 // The fields, in the order of the form.
 enum : std::size_t {
   kOffice, kNumber, kCaptured, kCollaborator, kType, kFolio, kDriver, kUnit, kKind,
   kArrival, kArrivalTime, kArrivalKm, kEntry, kEntryTime, kExit, kExitTime, kExitKm, kReference, kFee, kNotes
 };
+
+// The calendar buttons of the arrival, entry and exit dates.
+enum : ui::ControlId { kArrivalCalendar = kMemberControls, kEntryCalendar, kExitCalendar };
 
 const char* const kCaption = "A V I S O";
 const char* const kNotRegistered = "El documento no esta registrado ...";
@@ -86,6 +93,21 @@ bool TakeDocument(FormManager& form, bool bring) {
     form.Reset(true);
   }
   w.Display();
+  return true;
+}
+
+// The date of a calendar button, chosen in the date picker.
+bool AskDate(FormManager& form) {
+  ULONG* date = form.Field() == kArrivalCalendar ? &MPAT.KVL43930
+                : form.Field() == kEntryCalendar ? &MPAT.KVL43932
+                : form.Field() == kExitCalendar  ? &MPAT.KVL43934
+                                                 : nullptr;
+  if (!date) return false;
+  form.Win->Update();
+  CalendarClass calendar;
+  if (calendar.Ask("Selecciona Fecha", static_cast<LONG>(*date))) *date = static_cast<ULONG>(calendar.SelectedDate);
+  form.Reset(true);
+  form.Win->Display();
   return true;
 }
 
@@ -161,6 +183,13 @@ const Member& MovimientoLocal() {
       window.Set(FormEntry(kType), ui::Prop::Items, TripDocumentTypes());
       return nullptr;
     };
+    c.formPart.declare = [](ui::WindowModel& model) {
+      model.controls.push_back(d::Finder(kArrivalCalendar, "?CalendarioLlegada", "Calendario"));
+      model.controls.push_back(d::Finder(kEntryCalendar, "?CalendarioEntrada", "Calendario"));
+      model.controls.push_back(d::Finder(kExitCalendar, "?CalendarioSalida", "Calendario"));
+    };
+    c.formPart.disabledInView = {kArrivalCalendar, kEntryCalendar, kExitCalendar};
+    c.formPart.accepted = AskDate;
     c.formPart.react = [](FormManager& form, std::optional<std::size_t> field) {
       if (!field) {
         Open(form);

@@ -9,6 +9,7 @@
 #include "documents/local_movements/local_movements.h"
 #include "movement_fixture.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/core/datetime.h"
 #include "support/outcome.h"
 
 namespace kvl::test {
@@ -141,7 +142,13 @@ TEST_F(LocalMovementWindowsTest, AFolioMustHaveWaybillDataAndBringsItsDriverAndU
   // A driver changed afterwards stays: saving does not bring them again.
   KVL_OK(server->Type(kNew, "Operador:", "6"));
   ASSERT_TRUE(server->Settle());
+  // The exit date from its calendar.
+  KVL_OK(server->Press(kNew, "?CalendarioSalida"));
+  KVL_OK(server->AnswerDate(ui::CivilDate{2026, 12, 17}));
+  ASSERT_TRUE(server->Settle());
   Accept();
+  EXPECT_EQ(Rows<ULONG>(Access::KVL43920, KVL43920::PKMOVIMIENTO, [] { return MPAT.KVL43934; }),
+            (std::vector<ULONG>{static_cast<ULONG>(Date(12, 17, 2026))}));
   // Folio 0: a movement without a document.
   OpenNew();
   KVL_OK(server->PickEntry(kNew, "Documento:", "CP"));
