@@ -379,7 +379,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL01880", "Cambios y Bajas de Pólizas"},
                                            ListCase{"BrowseKVL02870", "Documentos a Revisión"},
                                            ListCase{"BrowseKVL03810", "Oficinas"},
-                                           ListCase{"BrowseKVL03910Previo", "Captura Informes de Viajes Previos"}),
+                                           ListCase{"BrowseKVL03910Previo", "Captura Informes de Viajes Previos"},
+                                           ListCase{"BrowseKVL43920", "Movimientos Locales"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
