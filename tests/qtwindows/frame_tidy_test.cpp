@@ -227,6 +227,9 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"document_types", [] { ui::FindProcedure("BrowseKVL02100")(); }, "Tipos de Documentos", {"&2) Por Descripción"}, "&Agrega",
                    {"&2) Configuración de Impresión", "&3) Facturación Electrónica", "&4) Certificado y Llaves",
                     "&5) Definición Contable", "&6) Cuentas por Párametro"},
+                   {}},
+        WindowCase{"traffic_settings", [] { ui::FindProcedure("UpdateKVL03000")(); }, "Parametros del Sistema", {}},
+        WindowCase{"traffic_capture_date", [] { ui::FindProcedure("ActualizaFechaTrafico")(); }, "Fecha de Captura",
                    {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
