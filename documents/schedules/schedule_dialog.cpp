@@ -1,7 +1,9 @@
 // "Parametros de Horarios": the loading and unloading schedule of a waybill,
 // one window for the waybill lists (with the trip group) and for the trip
 // form (one waybill, or the two waybills of a trip's trailers).
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,19 @@ struct Builder {
   }
 };
 
+// "#D": a number held as text, shown under a number picture (0 blank).
+ui::Binding NumberText(Str<10>& value) {
+  return {[&value](const std::string& picture) {
+            return Format(std::strtoul(std::string(text::Clip(value.View())).c_str(), nullptr, 10), picture);
+          },
+          [&value](const std::string& typed, const std::string& picture) {
+            const std::optional<Number> n = Deformat(typed, picture);
+            if (!n || n->Sign() < 0) return false;
+            value = std::to_string(n->ToInteger<ULONG>());
+            return true;
+          }};
+}
+
 void Append(std::vector<ui::Control>& to, std::vector<ui::Control> more) {
   for (ui::Control& c : more) to.push_back(std::move(c));
 }
@@ -323,7 +338,12 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   }
 
   std::vector<ui::Control> loading{b.Prompt("Folio Envío:"), b.Edit(b.next++, s.RCARGA[6], "MOD:RCARGA_6", "@s10"),
-                                   b.Prompt("#D:"), b.Edit(b.next++, s.OCARGA, "MOD:OCARGA", "@s2")};
+                                   b.Prompt("#D:")};
+  {
+    const ui::ControlId id = b.next++;
+    b.uses.emplace_back(id, NumberText(s.OCARGA));
+    loading.push_back(d::Entry(id, "MOD:OCARGA", "@n2b"));
+  }
   const char* endPrompt = variant == Variant::Waybill ? "Tèrmino:" : "Término:";
   const std::pair<const char*, int> loadRows[] = {
       {"Cita:", 4}, {"Llegada:", 1}, {"Entrada:", 2}, {"Salida:", 3}, {endPrompt, 5}};

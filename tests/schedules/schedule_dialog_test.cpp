@@ -173,7 +173,7 @@ TEST_F(ScheduleDialogTest, TheListsDialogShowsTheWaybillAndSavesItsTrip) {
   EXPECT_EQ(Shown(kTitle, "LOC:TXTUNIDAD"), "ECO-4");
   EXPECT_EQ(Shown(kTitle, "LOC:TXTREMUNO"), "T11");
   EXPECT_EQ(Shown(kTitle, "LOC:FLETE"), "1,000.00");
-  EXPECT_EQ(Shown(kTitle, "MOD:OCARGA"), "0");
+  EXPECT_EQ(Shown(kTitle, "MOD:OCARGA"), "") << "\"0\" shows blank";
 
   TypeIn("MOD:FCARGA_1", "05/03/2026");
   TypeIn("MOD:FVIAJE_1", "06/03/2026");
