@@ -27,6 +27,7 @@ namespace {
 namespace d = ui::declare;
 
 constexpr const char* kTitle = "Parametros de Horarios";
+constexpr int kHalf = 190;  // a group's width: two stand side by side
 
 // Entries of the dates and times each order check names, and the buttons.
 enum : ui::ControlId {
@@ -316,8 +317,8 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
                    b.Show(v.TXTDESTINO, "MOD:TXTDESTINO", "@s30"), b.Prompt("Unidad:"),
                    b.Show(v.TXTUNIDAD, "LOC:TXTUNIDAD", "@s15"), b.Show(v.TXTREMUNO, "LOC:TXTREMUNO", "@s12"),
                    b.Show(v.TXTREMDOS, "LOC:TXTREMDOS", "@s12")});
-    top.push_back(d::Group(b.next++, "", left));
-    top.push_back(d::Group(b.next++, "", right));
+    top.push_back(d::Sized(d::Group(b.next++, "", left), kHalf));
+    top.push_back(d::Sized(d::Group(b.next++, "", right), kHalf));
   } else {
     const bool trip = variant == Variant::Waybill;
     top = {b.Prompt("Documento:"), b.Show(v.TDOCTO, "MDOC:KVL02801", "@s4"), b.Show(v.FDOCTO, "MDOC:KVL02802", "@n_6"),
@@ -333,8 +334,8 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
                    b.Show(v.TXTUNIDAD, "LOC:TXTUNIDAD", trip ? "@s10" : "@s15"),
                    b.Show(v.TXTREMUNO, "LOC:TXTREMUNO", trip ? "@s10" : "@s12"),
                    b.Show(v.TXTREMDOS, "LOC:TXTREMDOS", trip ? "@s10" : "@s12")});
-    top.push_back(d::Group(b.next++, "", left));
-    top.push_back(d::Group(b.next++, "", right));
+    top.push_back(d::Sized(d::Group(b.next++, "", left), kHalf));
+    top.push_back(d::Sized(d::Group(b.next++, "", right), kHalf));
   }
 
   std::vector<ui::Control> loading{b.Prompt("Folio Envío:"), b.Edit(b.next++, s.RCARGA[6], "MOD:RCARGA_6", "@s10"),
@@ -377,8 +378,9 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   ui::WindowModel m;
   m.title = kTitle;
   m.controls = top;
-  m.controls.push_back(d::Group(b.next++, "Carga", loading));
-  m.controls.push_back(d::Group(b.next++, "Descarga", unloading));
+  m.at = {0, 0, 2 * kHalf + 12, 0};  // the groups two by two
+  m.controls.push_back(d::Sized(d::Group(b.next++, "Carga", loading), kHalf));
+  m.controls.push_back(d::Sized(d::Group(b.next++, "Descarga", unloading), kHalf));
   if (variant == Variant::Waybill) {
     const ui::ControlId doneId = b.next++;
     b.uses.emplace_back(doneId, ui::Bind(terminated));
