@@ -306,6 +306,7 @@ TEST_F(ScheduleSaveTest, AFailureMidSaveLeavesNothingWritten) {
   Schedule s;
   s.FCARGA[1] = 80001;
   s.FVIAJE[1] = 80002;
+  { Open created; }  // every table stored before the triggers
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
