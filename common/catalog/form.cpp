@@ -1,10 +1,13 @@
 // The catalog form: the standard form with the member's fields and their
 // look-ups.
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <mutex>
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/fields.h"
+#include "common/catalog/save_writes.h"
 #include "common/nouns/nouns.h"
 #include "data/frame/kvlgen.h"
 #include "runtime/abc/browse/browse.h"
@@ -98,6 +101,19 @@ struct CatalogForm : Base {
   }
 };
 
+// The document form of a member with lines or further writes.
+struct CatalogDocumentForm : CatalogForm<DocumentForm> {
+  using CatalogForm<DocumentForm>::CatalogForm;
+
+  // The member's further writes, in the save's transaction.
+  int SaveWithin(SaveFailure& failure) override {
+    const int level = CatalogForm<DocumentForm>::SaveWithin(failure);
+    const SaveWrites* writes = SaveWritesOf(member);
+    if (level != Level::Benign || !writes || !writes->write) return level;
+    return writes->write(Request == Request::Insert, failure) ? Level::Benign : Level::Notify;
+  }
+};
+
 DocumentTables LinesOf(const Member& m) {
   DocumentTables t{m.relate};
   // The save waits for its transaction as long as the most patient list.
@@ -107,6 +123,7 @@ DocumentTables LinesOf(const Member& m) {
     seconds = std::max(seconds, l.waitSeconds);
   }
   if (!m.lines.empty()) t.logoutSeconds = seconds;
+  if (const SaveWrites* writes = SaveWritesOf(m)) t.further = writes->tables;
   return t;
 }
 
@@ -183,7 +200,28 @@ void RunForm(const Member& m, ui::Window& window, FormFields& fields, Form& form
   form.Run();
 }
 
+// The members' further writes, declared once each.
+std::mutex& SaveWritesLock() {
+  static std::mutex lock;
+  return lock;
+}
+std::map<const Member*, SaveWrites>& AllSaveWrites() {
+  static std::map<const Member*, SaveWrites> writes;
+  return writes;
+}
+
 }  // namespace
+
+void DeclareSaveWrites(const Member& member, SaveWrites writes) {
+  std::lock_guard<std::mutex> hold(SaveWritesLock());
+  AllSaveWrites()[&member] = std::move(writes);
+}
+
+const SaveWrites* SaveWritesOf(const Member& member) {
+  std::lock_guard<std::mutex> hold(SaveWritesLock());
+  const auto found = AllSaveWrites().find(&member);
+  return found == AllSaveWrites().end() ? nullptr : &found->second;
+}
 
 ui::ControlId FormEntry(std::size_t field) { return EntryId(field); }
 ui::ControlId LineTab(std::size_t lines) { return kLineSheet + 1 + static_cast<ui::ControlId>(lines); }
@@ -257,7 +295,7 @@ void UpdateCatalog(const Member& m) {
   DeclareRecordButtons(model);
 
   ui::Window window(model);
-  if (m.lines.empty()) {
+  if (m.lines.empty() && !SaveWritesOf(m)) {
     CatalogForm<FormManager> form(m, *m.relate);
     RunForm(m, window, fields, form);
     return;
@@ -265,7 +303,7 @@ void UpdateCatalog(const Member& m) {
   const DocumentTables tables = LinesOf(m);
   for (const FormLines& l : m.lines) l.table->Open();
   {
-    CatalogForm<DocumentForm> form(m, tables);
+    CatalogDocumentForm form(m, tables);
     lines.Attach(form);
     form.AsksForLines = true;
     if (!m.lineDeleteQuestion.empty()) form.DeleteLineQuestion = m.lineDeleteQuestion;

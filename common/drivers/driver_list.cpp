@@ -106,6 +106,8 @@ int DriverRowStyle(LONG leaving, LONG stateExpiry, LONG federalExpiry, LONG capt
   return ExpiryStyle(leaving, {stateExpiry, federalExpiry}, captureDate, warningDays);
 }
 
+const std::vector<QueryField>& DriverQueryFields() { return kQueryFields; }
+
 const Member& Operadores() {
   static const Member m = [] {
     Member c{Access::KVL03600, Relate::KVL03600};

@@ -15,12 +15,16 @@
 
 #include <cstddef>
 
+#include <vector>
+
 #include "common/catalog/catalog.h"
 #include "runtime/core/types.h"
 
 namespace kvl {
 
 const catalog::Member& Operadores();
+// The saved-query entries of every field of the drivers' table, in record order.
+const std::vector<catalog::QueryField>& DriverQueryFields();
 void BrowseKVL03600();
 
 // The list's print queue, in the order of its entries' values: identifier,

@@ -2,6 +2,8 @@
 // name, rows coloured by the write-off and the policy expiry.
 #include "common/fleet/unit_list.h"
 
+#include <string_view>
+
 #include "common/catalog/expiry_rows.h"
 #include "common/catalog/main_list.h"
 #include "common/fleet/fleet_reports.h"
@@ -104,6 +106,16 @@ thread_local int t_warningDays = 0;
 
 int UnitRowStyle(LONG writtenOff, LONG policyExpiry, LONG captureDate, int warningDays) {
   return ExpiryStyle(writtenOff, {policyExpiry}, captureDate, warningDays);
+}
+
+const std::vector<QueryField>& UnitQueryFields() {
+  static const std::vector<QueryField> own = [] {
+    std::vector<QueryField> fields;
+    for (const QueryField& q : kQueryFields)
+      if (std::string_view(q.field).starts_with("UNI:")) fields.push_back(q);
+    return fields;
+  }();
+  return own;
 }
 
 const Member& Unidades() {

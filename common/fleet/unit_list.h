@@ -13,12 +13,16 @@
 // Namespace kvl.
 #pragma once
 
+#include <vector>
+
 #include "common/catalog/catalog.h"
 #include "runtime/core/types.h"
 
 namespace kvl {
 
 const catalog::Member& Unidades();
+// The saved-query entries of the units' own fields (UNI:), in record order.
+const std::vector<catalog::QueryField>& UnitQueryFields();
 void BrowseKVL03210();
 
 // The style of a unit's row (first match wins): grey when written off; red

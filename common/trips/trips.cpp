@@ -135,14 +135,28 @@ bool TripStored(std::string_view office, ULONG trip) {
 
 ULONG ProposedTripNumber(ULONG counter) { return counter + 1; }
 
-ULONG OfficeTripCounter(std::string_view office) {
+ULONG OfficeCounter(std::string_view office, OfficeCounterField counter) {
   FileManager& offices = *Access::KVL03810;
   if (offices.UseFile() != Level::Benign) return 0;
   offices.ClearBuffer();
   TOFI.KVL03811 = office;
   if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) return 0;
-  return TOFI.KVL03813;
+  return TOFI.*counter;
 }
+
+bool RaiseOfficeCounter(std::string_view office, OfficeCounterField counter, ULONG number, SaveFailure& failure) {
+  FileManager& offices = *Access::KVL03810;
+  if (offices.UseFile() != Level::Benign) return Fail(failure, kOfficeNotSaved);
+  offices.ClearBuffer();
+  TOFI.KVL03811 = office;
+  if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) return true;
+  if (number <= TOFI.*counter) return true;
+  TOFI.*counter = number;
+  if (offices.TryUpdate() != Level::Benign) return Fail(failure, kOfficeNotSaved);
+  return true;
+}
+
+ULONG OfficeTripCounter(std::string_view office) { return OfficeCounter(office, &KVL03810::KVL03813); }
 
 std::optional<ULONG> TakenTripNumberReplacement(std::string_view office, ULONG number) {
   if (!TripStored(office, number)) return std::nullopt;
@@ -161,15 +175,7 @@ std::string TakenTripNumberNotice(std::string_view office, ULONG number, ULONG r
 }
 
 bool RaiseTripCounter(std::string_view office, ULONG number, SaveFailure& failure) {
-  FileManager& offices = *Access::KVL03810;
-  if (offices.UseFile() != Level::Benign) return Fail(failure, kOfficeNotSaved);
-  offices.ClearBuffer();
-  TOFI.KVL03811 = office;
-  if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) return true;
-  if (number <= TOFI.KVL03813) return true;
-  TOFI.KVL03813 = number;
-  if (offices.TryUpdate() != Level::Benign) return Fail(failure, kOfficeNotSaved);
-  return true;
+  return RaiseOfficeCounter(office, &KVL03810::KVL03813, number, failure);
 }
 
 ULONG HighestArrivalOdometer(ULONG unit) {

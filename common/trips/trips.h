@@ -47,6 +47,16 @@ inline constexpr const char* kLink = "Enlace";  // the link trailer's line
 
 // --- Numbering ---------------------------------------------------------------------
 
+// A counter of the office record: trips KVL03813, local movements KVL03816.
+using OfficeCounterField = ULONG KVL03810::*;
+// The office's counter as stored (0 for an office that does not exist).
+// Reads through the office buffer TOFI.
+ULONG OfficeCounter(std::string_view office, OfficeCounterField counter);
+// Inside the caller's transaction: the office read again and its counter
+// raised to number when that is greater (never lowered). An office that does
+// not exist moves nothing. false with kOfficeNotSaved.
+bool RaiseOfficeCounter(std::string_view office, OfficeCounterField counter, ULONG number, SaveFailure& failure);
+
 // The number offered to a new trip of an office whose counter is counter.
 ULONG ProposedTripNumber(ULONG counter);
 // The office's trip counter as stored (0 for an office that does not exist).
