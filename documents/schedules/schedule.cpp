@@ -1,9 +1,11 @@
 #include "documents/schedules/schedule.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "common/services/lookup.h"
+#include "common/trips/local_movements.h"
 #include "common/trips/trips.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/transaction.h"
@@ -87,27 +89,27 @@ std::vector<StoredMovement> Movements(std::string_view type, ULONG folio) {
   return rows;
 }
 
-// The first office record in storage order, in TOFI; false when there is none.
+// The first office, in TOFI; false when there is none.
 bool FirstOffice() {
+  const std::string office = trips::FirstOffice();
+  if (office.empty()) return false;
   FileManager& offices = *Access::KVL03810;
   offices.ClearBuffer();
-  return offices.Set() == Level::Benign && offices.TryNext() == Level::Benign;
+  TOFI.KVL03811 = office;
+  return offices.TryFetch(KVL03810::PKID_OFICINA) == Level::Benign;
 }
 
 // A new movement of the kind, numbered from the first office's local
-// movement counter, read inside the transaction and raised to the number.
+// movement counter (read again and raised inside the transaction).
 bool InsertMovement(const Waybill& w, const char* kind, const Schedule& s, ULONG driver, ULONG unit,
                     std::string& failure) {
-  if (!FirstOffice()) {
+  const std::string office = trips::FirstOffice();
+  if (office.empty()) {
     failure = kMovementsNotSaved;
     return false;
   }
-  const std::string office(text::Clip(TOFI.KVL03811.View()));
-  const ULONG number = TOFI.KVL03816 + 1;
-  FileManager& f = *Access::KVL43920;
-  f.ClearBuffer();
+  Access::KVL43920->ClearBuffer();
   MPAT.KVL43921 = office;
-  MPAT.KVL43922 = number;
   MPAT.KVL43923 = ULONG(GLO.VENFECHA);
   MPAT.KVL43924 = GLO.USUACLAENTRO;
   MPAT.KVL43925 = w.type.View();
@@ -116,23 +118,10 @@ bool InsertMovement(const Waybill& w, const char* kind, const Schedule& s, ULONG
   MPAT.KVL43928 = unit;
   MPAT.KVL43929 = kind;
   if (IsKind(MPAT, kLoading)) PutLoading(MPAT, s); else PutUnloading(MPAT, s);
-  if (f.TryInsert() != Level::Benign) {
-    failure = kMovementsNotSaved;
+  SaveFailure f;
+  if (!trips::InsertLocalMovement(trips::Numbering::FromCounter, f)) {
+    failure = f.text == trips::kOfficeNotSaved ? kOfficesNotSaved : kMovementsNotSaved;
     return false;
-  }
-  FileManager& offices = *Access::KVL03810;
-  offices.ClearBuffer();
-  TOFI.KVL03811 = office;
-  if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) {
-    failure = kOfficesNotSaved;
-    return false;
-  }
-  if (number > TOFI.KVL03816) {
-    TOFI.KVL03816 = number;
-    if (offices.TryUpdate() != Level::Benign) {
-      failure = kOfficesNotSaved;
-      return false;
-    }
   }
   return true;
 }
@@ -456,8 +445,10 @@ Decimal<11, 2> LoadedFee(const Decimal<11, 2>& freight, const Decimal<11, 2>& ro
 }
 
 std::vector<FileManager*> SaveFiles() {
-  std::vector<FileManager*> files{Access::KVL43920, Access::KVL03910, Access::KVL03000};
-  for (FileManager* f : trips::TripSaveFiles()) files.push_back(f);
+  std::vector<FileManager*> files{Access::KVL03910, Access::KVL03000};
+  for (FileManager* f : trips::LocalMovementFiles()) files.push_back(f);
+  for (FileManager* f : trips::TripSaveFiles())
+    if (std::find(files.begin(), files.end(), f) == files.end()) files.push_back(f);
   return files;
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/trips/local_movements.h"
 #include "kavrel_managers.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
@@ -31,8 +32,8 @@ inline constexpr const char* kMovementsNotSaved = "No se pudo actualizar tabla d
 inline constexpr const char* kOfficesNotSaved = "No se pudo actualizar tabla de oficinas . . . ";
 inline constexpr const char* kDocumentsNotSaved = "No se pudo actualizar tabla de documentos . . . ";
 inline constexpr const char* kTripsNotSaved = "No se pudo actualizar tabla de viajes ...";
-inline constexpr const char* kLoading = "Carga";
-inline constexpr const char* kUnloading = "Descarga";
+using trips::kLoading;
+using trips::kUnloading;
 
 // What the waybill lists hand to the schedule dialog (the thread's values).
 struct Request {
