@@ -1,6 +1,7 @@
 // "Parametros de Horarios": the loading and unloading schedule of a waybill,
 // one window for the waybill lists (with the trip group) and for the trip
 // form (one waybill, or the two waybills of a trip's trailers).
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -201,8 +202,8 @@ struct Builder {
   std::vector<ui::Control> DateRow(const char* prompt, ui::ControlId date, ui::ControlId time, ui::ControlId calendar,
                                    LONG& day, LONG& clock, const std::string& use, int row) {
     const std::string n = std::to_string(row);
-    return {Prompt(prompt), Edit(date, day, "MOD:F" + use + "_" + n, "@d06b"),
-            Edit(time, clock, "MOD:H" + use + "_" + n, "@t01b"), Calendar(calendar, "Calendario" + use + n)};
+    return {Prompt(prompt), d::Sized(Edit(date, day, "MOD:F" + use + "_" + n, "@d06b"), 46),
+            d::Sized(Edit(time, clock, "MOD:H" + use + "_" + n, "@t01b"), 28), Calendar(calendar, "Calendario" + use + n)};
   }
   // A party block: name, street, neighbourhood, postal line, RFC, telephone.
   std::vector<ui::Control> PartyBlock(const char* prompt, Party& p, const std::string& prefix,
@@ -351,9 +352,13 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   for (const auto& [prompt, row] : loadRows)
     Append(loading, b.DateRow(prompt, kLoadDate + row, kLoadTime + row, LoadCalendar(row), s.FCARGA[std::size_t(row)],
                               s.HCARGA[std::size_t(row)], "CARGA", row));
-  loading.push_back(b.Prompt("Referencia:"));
-  for (int r = 1; r <= 5; ++r)
-    loading.push_back(b.Edit(b.next++, s.RCARGA[std::size_t(r)], "MOD:RCARGA_" + std::to_string(r), "@s10"));
+  // The references in two columns.
+  for (int r = 1; r <= 5; r += 2) {
+    loading.push_back(b.Prompt(r == 1 ? "Referencia:" : ""));
+    for (int c = r; c <= std::min(r + 1, 5); ++c)
+      loading.push_back(
+          d::Sized(b.Edit(b.next++, s.RCARGA[std::size_t(c)], "MOD:RCARGA_" + std::to_string(c), "@s10"), 50));
+  }
 
   std::vector<ui::Control> unloading;
   const std::pair<const char*, int> unloadRows[] = {{"Llegada:", 1}, {"Entrada:", 2}, {"Salida:", 3}};
@@ -363,12 +368,12 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   unloading.push_back(b.Prompt("Referencia:"));
   for (int r = 1; r <= 2; ++r)
     unloading.push_back(
-        b.Edit(b.next++, s.RDESCARGA[std::size_t(r)], "MOD:RDESCARGA_" + std::to_string(r), "@s10"));
+        d::Sized(b.Edit(b.next++, s.RDESCARGA[std::size_t(r)], "MOD:RDESCARGA_" + std::to_string(r), "@s10"), 50));
   const ui::ControlId rejectedId = b.next++, reasonId = b.next++;
   b.uses.emplace_back(rejectedId, ui::Bind(rejected));
   b.uses.emplace_back(reasonId, ui::Bind(s.MRECHAZO));
   Append(unloading, {d::Check(rejectedId, "¿ Rechazado ?", "MOD:RECHAZO"), b.Prompt("Motivo de Rechazo:"),
-                     d::Text(reasonId, "MOD:MRECHAZO"), b.Prompt("Cantidad:"),
+                     d::Sized(d::Text(reasonId, "MOD:MRECHAZO"), 0, 24), b.Prompt("Cantidad:"),
                      b.Edit(b.next++, s.CANTIDAD, "MOD:CANTIDAD", "@n-14.3"), b.Prompt("Peso:"),
                      b.Edit(b.next++, s.PESO, "MOD:PESO", "@n-14.3")});
   Append(unloading, b.DateRow("Entrega:", kUnloadDate + 4, kUnloadTime + 4, UnloadCalendar(4), s.FDESCARGA[4],
@@ -391,9 +396,10 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
     const std::pair<const char*, int> tripRows[] = {{"Salida:", 1}, {"Llegada:", 2}};
     for (const auto& [prompt, row] : tripRows) {
       const std::string n = std::to_string(row);
-      Append(trip, {b.Prompt(prompt), b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b"),
-                    b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b"),
-                    b.Edit(kTripKm + row, s.KVIAJE[std::size_t(row)], "MOD:KVIAJE_" + n, "@n13"),
+      Append(trip, {b.Prompt(prompt),
+                    d::Sized(b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b"), 46),
+                    d::Sized(b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b"), 28),
+                    d::Sized(b.Edit(kTripKm + row, s.KVIAJE[std::size_t(row)], "MOD:KVIAJE_" + n, "@n13"), 50),
                     b.Calendar(TripCalendar(row), "CalendarioVIAJE" + n)});
     }
     m.controls.push_back(d::Group(b.next++, "Viaje", trip));
