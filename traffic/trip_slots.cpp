@@ -49,7 +49,7 @@ Number RouteCandidate(const Number& value, const Number& quantity) {
 }
 
 Money WaybillFreight(const Number& subtotal, const Number& rate) {
-  return RoundMoney(rate.IsZero() ? subtotal : subtotal * rate);
+  return trips::FreightInPesos(subtotal, rate);
 }
 
 CommissionRates RatesOf(const KVL03400& route, const KVL03600& driver, const KVL03000& settings, bool percentagesOff) {

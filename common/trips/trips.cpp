@@ -32,7 +32,8 @@ struct StoredLine {
   std::int64_t position = 0;
 };
 
-std::vector<StoredLine> StoredLines(std::string_view office, ULONG trip) {
+// The trip's lines, or only those that carry the waybill only names.
+std::vector<StoredLine> StoredLines(std::string_view office, ULONG trip, const Waybill* only = nullptr) {
   std::vector<StoredLine> lines;
   FileManager& f = *Access::KVL03920;
   f.ClearBuffer();
@@ -40,7 +41,7 @@ std::vector<StoredLine> StoredLines(std::string_view office, ULONG trip) {
   DVIA.KVL03922 = trip;
   if (f.SetAt(KVL03920::FKID_VIAJE) != Level::Benign) return lines;
   while (f.TryNext() == Level::Benign && DVIA.KVL03922 == trip && text::CompareClipped(DVIA.KVL03921.View(), office) == 0)
-    lines.push_back({DVIA, f.Position()});
+    if (!only || WaybillOf(DVIA.KVL03923.View(), DVIA.KVL03924) == *only) lines.push_back({DVIA, f.Position()});
   return lines;
 }
 
@@ -84,10 +85,11 @@ std::vector<int> Matches(const std::vector<StoredLine>& stored, const std::vecto
   return match;
 }
 
-bool WriteLines(std::string_view office, ULONG trip, const std::vector<TripSlot>& slots, SaveFailure& failure) {
+bool WriteLines(std::string_view office, ULONG trip, const std::vector<TripSlot>& slots, SaveFailure& failure,
+                const Waybill* only = nullptr) {
   FileManager& f = *Access::KVL03920;
   if (f.UseFile() != Level::Benign) return Fail(failure, kLinesNotSaved);
-  const std::vector<StoredLine> stored = StoredLines(office, trip);
+  const std::vector<StoredLine> stored = StoredLines(office, trip, only);
   std::vector<bool> kept;
   const std::vector<int> match = Matches(stored, slots, kept);
   for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -234,6 +236,16 @@ std::vector<TripSlot> SlotsToWrite(bool trailers, const TripSlot& first, const T
     l.commission = 0;
   }
   return slots;
+}
+
+Decimal<11, 2> FreightInPesos(const Number& subtotal, const Number& rate) {
+  return Decimal<11, 2>(Round(rate.IsZero() ? subtotal : subtotal * rate, 2));
+}
+
+bool WriteWaybillLines(std::string_view office, ULONG trip, std::string_view type, ULONG folio,
+                       const std::vector<TripSlot>& slots, SaveFailure& failure) {
+  const Waybill w = WaybillOf(type, folio);
+  return WriteLines(office, trip, slots, failure, &w);
 }
 
 std::optional<TripKey> WaybillHolder(std::string_view type, ULONG folio, std::string_view office, ULONG trip) {

@@ -115,6 +115,17 @@ SlotLines SlotsOfLines(const std::vector<KVL03920>& lines, bool trailers);
 std::vector<TripSlot> SlotsToWrite(bool trailers, const TripSlot& first, const TripSlot& second,
                                    const TripSlot& link, const TripSlot& single);
 
+// A waybill's freight in pesos: the subtotal times the exchange rate of a
+// dollar document (rate not 0), rounded to cents.
+Decimal<11, 2> FreightInPesos(const Number& subtotal, const Number& rate);
+
+// Inside the caller's transaction: the trip's lines that carry the waybill
+// become slots, matched and rewritten in place as a trip save matches them
+// (fields the slots do not set kept); lines of other waybills untouched.
+// false with kLinesNotSaved.
+bool WriteWaybillLines(std::string_view office, ULONG trip, std::string_view type, ULONG folio,
+                       const std::vector<TripSlot>& slots, SaveFailure& failure);
+
 // --- Waybills ----------------------------------------------------------------------
 
 struct TripKey {
