@@ -122,7 +122,9 @@ TEST_F(SiblingCancellationTest, TheSiblingMovementAndBalanceAreReversed) {
       EXPECT_EQ(rows[0].SBB5010.ToString(), c.parentAmount);
       EXPECT_EQ(rows[0].SBB5013.ToString(), c.parentBalance);
       EXPECT_EQ(rows[0].SBB5001, c.parentClient);
-      if (!c.child) EXPECT_EQ(rows[0].SBB5008, rows[0].SBB5007);
+      if (!c.child) {
+        EXPECT_EQ(rows[0].SBB5008, rows[0].SBB5007);
+      }
       if (c.child) {
         EXPECT_EQ(rows[1].SBB5005, c.movementType);
         EXPECT_EQ(rows[1].SBB5007, kDay + 3);
