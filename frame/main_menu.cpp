@@ -264,14 +264,7 @@ constexpr MenuEntry kEntries[] = {
     {MenuKind::Item, 217, "Acerca de ...", "", "AcercadeKavrel", "KvlVen", 25000, Shown::Always, false, false, StdItem::None},
 };
 
-std::string WithoutAmpersand(std::string_view s) {
-  std::string out;
-  for (char c : s)
-    if (c != '&') out += c;
-  return out;
-}
-
-bool ShownBy(Shown rule, const MenuLayout& layout) {
+bool ShownBy(int rule, const MenuLayout& layout) {
   switch (rule) {
     case Shown::Waybill: return layout.waybill;
     case Shown::Workshop: return !layout.waybill;
@@ -295,22 +288,15 @@ std::string_view MenuName(std::string_view caption) {
 
 std::span<const MenuEntry> MainMenuEntries() { return kEntries; }
 
-const MenuEntry* MainMenuEntry(int no) {
-  for (const MenuEntry& e : kEntries)
-    if (e.no == no) return &e;
-  return nullptr;
+const ui::MenuTable& MainMenu() {
+  static const ui::MenuTable table(kEntries, MenuProcedureFor);
+  return table;
 }
 
+const MenuEntry* MainMenuEntry(int no) { return MainMenu().Find(no); }
+
 const MenuEntry* MainMenuEntry(std::string_view menu, std::string_view caption) {
-  bool inMenu = menu.empty();
-  for (const MenuEntry& e : kEntries) {
-    if (e.kind == MenuKind::Menu) {
-      inMenu = menu.empty() || std::string_view(e.caption).find(menu) != std::string_view::npos;
-      continue;
-    }
-    if (inMenu && e.kind == MenuKind::Item && WithoutAmpersand(e.caption) == caption) return &e;
-  }
-  return nullptr;
+  return MainMenu().Find(menu, caption);
 }
 
 ui::Procedure MenuProcedureFor(std::string_view name) {
@@ -318,52 +304,20 @@ ui::Procedure MenuProcedureFor(std::string_view name) {
   return ui::FindProcedure(std::string(name));
 }
 
-ui::StdAction ServerActionOf(StdItem item) {
-  switch (item) {
-    case StdItem::Cut: return ui::StdAction::Cut;
-    case StdItem::Copy: return ui::StdAction::Copy;
-    case StdItem::Paste: return ui::StdAction::Paste;
-    case StdItem::Tile: return ui::StdAction::Tile;
-    case StdItem::Cascade: return ui::StdAction::Cascade;
-    case StdItem::ArrangeIcons: return ui::StdAction::ArrangeIcons;
-    default: return ui::StdAction::None;
-  }
-}
-
-bool MenuItemWorks(const MenuEntry& e) {
-  return e.kind == MenuKind::Item &&
-         (e.standard == StdItem::Close || e.standard == StdItem::PrintSetup ||
-          ui::ServerAction(ServerActionOf(e.standard)) ||
-          (e.procedure[0] != '\0' && static_cast<bool>(MenuProcedureFor(e.procedure))));
-}
+bool MenuItemWorks(const MenuEntry& e) { return MainMenu().Works(e); }
 
 std::vector<ui::Control> BuildMainMenu(const MenuLayout& layout) {
-  namespace d = ui::declare;
-  std::vector<ui::Control> bar;
   int counter = layout.ownReceivables ? 5 : 4;
-  for (const MenuEntry& e : kEntries) {
-    if (e.kind == MenuKind::Menu) {
-      ui::Control menu = d::Menu(e.no, e.caption, {});
-      menu.hidden = !ShownBy(e.shown, layout);
-      if (e.renumbered && !menu.hidden) {
-        const std::string_view name = MenuName(e.caption);
-        for (std::string_view n : kNumbered)
-          if (n == name) {
-            menu.text = "&" + std::to_string(counter % 10) + ". " + std::string(name);
-            ++counter;
-          }
-      }
-      bar.push_back(std::move(menu));
-      continue;
-    }
-    ui::Control line = e.kind == MenuKind::Separator ? d::Separator(e.no) : d::Item(e.no, e.caption);
-    line.hidden = !ShownBy(e.shown, layout);
-    line.tip = e.message;
-    line.std = ServerActionOf(e.standard);
-    if (e.kind == MenuKind::Item) line.disabled = !MenuItemWorks(e);
-    bar.back().children.push_back(std::move(line));
-  }
-  return bar;
+  return MainMenu().Build([&](const MenuEntry& e) { return ShownBy(e.shown, layout); },
+                          [&](const MenuEntry& e, ui::Control& menu) {
+                            if (!e.renumbered || menu.hidden) return;
+                            const std::string_view name = MenuName(e.caption);
+                            for (std::string_view n : kNumbered)
+                              if (n == name) {
+                                menu.text = "&" + std::to_string(counter % 10) + ". " + std::string(name);
+                                ++counter;
+                              }
+                          });
 }
 
 void RewriteNounCaptions(ui::Window& frame) {
@@ -384,21 +338,11 @@ void RewriteNounCaptions(ui::Window& frame) {
       {"Recepción de Unidades", "Recepción de " + n1},
   };
   for (const MenuEntry& e : kEntries)
-    if (e.noun)
+    if (e.relabelled)
       for (const auto& [declared, caption] : captions)
-        if (WithoutAmpersand(e.caption) == declared) frame.Set(e.no, ui::Prop::Text, caption);
+        if (ui::WithoutAmpersand(e.caption) == declared) frame.Set(e.no, ui::Prop::Text, caption);
 }
 
-bool DispatchMenuItem(int no) {
-  const MenuEntry* e = MainMenuEntry(no);
-  if (e == nullptr || e->kind != MenuKind::Item || e->procedure[0] == '\0') return false;
-  ui::Procedure procedure = MenuProcedureFor(e->procedure);
-  if (!procedure) return false;
-  if (e->stack < 0)
-    procedure();
-  else
-    ui::START(std::move(procedure), e->stack);
-  return true;
-}
+bool DispatchMenuItem(int no) { return MainMenu().Start(no); }
 
 }  // namespace kvl

@@ -12,46 +12,34 @@
 #include <vector>
 
 #include "data/frame/globals.h"  // NounPlural
+#include "runtime/ui/menu_table.h"
 #include "runtime/ui/model.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
 
-enum class MenuKind { Menu, Item, Separator };
+using ui::MenuEntry;
+using ui::MenuKind;
+using ui::StdItem;
 
-// When a menu line is shown.
-enum class Shown {
-  Always,
-  Waybill,         // only in waybill mode (GLO.SIS[3] is 1)
-  Workshop,        // only when not in waybill mode
-  OwnReceivables,  // only when GLO.CARVORN is 0
-  Supervisor,      // only to a supervisor
-  Consolidation,   // hidden while the consolidation switch is off
-  SiblingFiles,    // shown, enabled only when the sibling files exist
-  Never,
-};
-
-// Items the frame or the window server carries out without a procedure.
-// Help items have no help file behind them and stay disabled.
-enum class StdItem { None, Close, PrintSetup, Cut, Copy, Paste, Tile, Cascade, ArrangeIcons, Help };
-
-struct MenuEntry {
-  MenuKind kind;
-  int no;                 // control id; numbered separators keep theirs
-  const char* caption;    // declared caption
-  const char* message;    // status-bar message while highlighted
-  const char* procedure;  // "" for menus, separators and standard items
-  const char* library;
-  int stack;              // bytes of the procedure's thread; -1: runs on the frame's thread
-  Shown shown;
-  bool noun;              // caption rewritten with the company's nouns
-  bool renumbered;        // module menu numbered by the layout
-  StdItem standard;
+// When a menu line is shown (MenuEntry::shown).
+struct Shown {
+  enum : int {
+    Always,
+    Waybill,         // only in waybill mode (GLO.SIS[3] is 1)
+    Workshop,        // only when not in waybill mode
+    OwnReceivables,  // only when GLO.CARVORN is 0
+    Supervisor,      // only to a supervisor
+    Consolidation,   // hidden while the consolidation switch is off
+    SiblingFiles,    // shown, enabled only when the sibling files exist
+    Never,
+  };
 };
 
 // Every line of the menu bar, each menu followed by its lines.
 std::span<const MenuEntry> MainMenuEntries();
+const ui::MenuTable& MainMenu();
 const MenuEntry* MainMenuEntry(int no);
 // The entry whose declared caption (without "&") is this, searched in menus
 // whose caption contains `menu` (empty: any); null when none.

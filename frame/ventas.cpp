@@ -1,7 +1,6 @@
 #include "frame/ventas.h"
 
 #include <array>
-#include <filesystem>
 
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
@@ -10,9 +9,8 @@
 #include "frame/permissions.h"
 #include "frame/seeding.h"
 #include "kavrel_managers.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/menu_frame.h"
 #include "runtime/core/datetime.h"
-#include "runtime/core/path.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/output.h"
@@ -41,7 +39,9 @@ bool FirstRecord(FileManager& f) {
   return f.TryNext() == Level::Benign;
 }
 
-struct Frame : WindowManager {
+struct Frame : MenuFrame {
+  Frame() : MenuFrame(MainMenu()) {}
+
   ULONG logId = 0;  // the access-log row of this opening; 0 when none was added
   BYTE consolida = 0;
 
@@ -132,7 +132,7 @@ struct Frame : WindowManager {
   }
 
   int Init() override {
-    const int level = WindowManager::Init();
+    const int level = MenuFrame::Init();
     if (level != Level::Benign) return level;
     Access::KVL91300->Open();
     AddLogRow();
@@ -143,9 +143,7 @@ struct Frame : WindowManager {
     ReadNouns();
     if (INIClass* settings = KvlVenLoad().INIMgr())
       report::SetDefaultPrinterName(std::string(text::Clip(settings->Fetch(kPrinterSection, kPrinterKey))));
-    std::error_code ec;
-    const std::string here = (std::filesystem::current_path(ec) / "Fondo.jpg").string();
-    if (path::FileExists(here)) Win->Set(0, ui::Prop::File, here);
+    ui::ShowWallpaper(*Win, "Fondo.jpg");
     Win->SetTitle(std::string(text::Clip(GLO.NOMBRE.View())) + kTitleTail);
     Usuarios(*Win);
     // Items the permissions left enabled stay so only while their files exist.
@@ -176,7 +174,7 @@ struct Frame : WindowManager {
   int Kill() override {
     CloseLogRow();
     Access::KVL91300->Close();
-    return WindowManager::Kill();
+    return MenuFrame::Kill();
   }
 
   int TakeWindowEvent() override {
@@ -193,25 +191,10 @@ struct Frame : WindowManager {
       default:
         break;
     }
-    return WindowManager::TakeWindowEvent();
+    return MenuFrame::TakeWindowEvent();
   }
 
-  int TakeAccepted() override {
-    const MenuEntry* e = MainMenuEntry(Field());
-    if (e != nullptr && e->kind == MenuKind::Item) {
-      if (e->standard == StdItem::Close) {
-        // As the close box: the child windows close first.
-        SetResponse(Response::Completed);
-        Win->Post(ui::EventKind::CloseWindow);
-      } else if (e->standard == StdItem::PrintSetup) {
-        ConfiguraImpresora();
-      } else {
-        DispatchMenuItem(e->no);
-      }
-      return Level::Notify;
-    }
-    return WindowManager::TakeAccepted();
-  }
+  void PrintSetup() override { ConfiguraImpresora(); }
 };
 
 }  // namespace

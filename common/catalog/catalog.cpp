@@ -703,7 +703,7 @@ void ReportCatalog(const Member& m) {
     const auto i = static_cast<std::size_t>(index);
     // A check box's column prints its caption only; the box is drawn below.
     columns.push_back(Column<PrintRow>(
-        c.caption, c.x, c.width, c.picture,
+        WithNouns(c.caption), c.x, c.width, c.picture,
         [i, box = c.checkBox](const PrintRow& r) { return box ? report::Value() : r.values.at(i); }, c.align));
   }
   const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),

@@ -320,6 +320,10 @@ struct FormPart {
   // adds to the form (FormManager::AddItem), kept for the form's life.
   std::function<std::shared_ptr<void>(FormManager&, ui::Window&)> attach{};
   std::vector<ui::ControlId> disabledInView{};  // the member's controls a view disables
+  // "&Acepta" pressed, the screen's values in the record, before the standard
+  // completion: false stops it (the member has shown why and put the focus
+  // where it belongs). Not in view mode.
+  std::function<bool(FormManager&)> completing{};
 };
 // The entry (or check box, or drop list) of the member's form field.
 ui::ControlId FormEntry(std::size_t field);

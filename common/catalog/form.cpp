@@ -71,6 +71,16 @@ struct CatalogForm : Base {
     return level;
   }
 
+  int TakeCompleted() override {
+    if (member.formPart.completing && this->Request != Request::View && this->Win) {
+      this->Update();
+      const bool goesOn = member.formPart.completing(*this);
+      this->Win->Display();
+      if (!goesOn) return Level::Notify;
+    }
+    return Base::TakeCompleted();
+  }
+
   int TakeWindowEvent() override {
     const int level = Base::TakeWindowEvent();
     if (this->Event() == ui::EventKind::OpenWindow) {

@@ -15,6 +15,7 @@
 
 #include <vector>
 
+#include "common/fleet/crew_checks.h"
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/freight.h"
 #include "kavrel_managers.h"
@@ -24,45 +25,22 @@ namespace kvl::waybill {
 inline constexpr const char* kUnitDeregistered = "Verifique la fecha de baja de la unidad . . . ";
 inline constexpr const char* kUnitPolicyExpired = "Verifique vencimiento de poliza de seguro de la unidad . . . ";
 inline constexpr const char* kUnitMaintenanceDue = "Verifique los mantenimientos que le corresponden a la unidad . . . ";
-inline constexpr const char* kDriverDeregistered = "Verifique la fecha de baja del operador . . . ";
-inline constexpr const char* kDriverStateLicence = "Verifique licencia estatal del operador . . . ";
-inline constexpr const char* kDriverFederalLicence = "Verifique licencia federal del operador . . . ";
+using fleet::kDriverDeregistered;
+using fleet::kDriverFederalLicence;
+using fleet::kDriverStateLicence;
 
-// What the checks compare against, taken when the form opens.
-struct CrewCheckSettings {
-  LONG trafficDate = 0;       // traffic capture date: deregistration and policy
-  LONG maintenanceDate = 0;   // capture date of the traffic settings: days since a service
-  LONG salesDate = 0;         // sales capture date: the driver's dates
-  bool checkPolicy = false;   // "¿ Valida vencimiento de seguros ?"
-  bool checkLicences = false; // "¿ Valida vencimiento de licencias ?"
-  LONG departure = 0;         // departure of the trip documented; 0 without a trip
-};
-// The settings of the traffic settings record (a blank one without it), the
-// capture dates of the session and the trip's departure.
-CrewCheckSettings CrewCheckSettingsOf(const KVL03000& traffic, LONG trafficDate, LONG salesDate, LONG departure);
+using fleet::CheckDriver;
+using fleet::CheckUnit;
+using fleet::CrewCheckSettings;
+using fleet::CrewCheckSettingsOf;
+using fleet::DriverVerdict;
+using fleet::MaintenanceDue;
+using fleet::UnitVerdict;
 
-enum class UnitVerdict {
-  Accepted,
-  Unknown,  // the unit cannot be read: accepted without checks
-  Deregistered,
-  PolicyExpired,
-  OpenWorkOrder,  // refused without a notice
-  MaintenanceDue,
-};
 // The notice of a refusal; null for none.
 const char* NoticeOf(UnitVerdict verdict);
-UnitVerdict CheckUnit(ULONG unit, const CrewCheckSettings& settings);
 
-// A task served on the unit whose period has run out: days since the last
-// service up to date, kilometres since its reading up to unitKm (0 where
-// none is recorded). A task in a plan for units that shows notices is held
-// to the plan's periods only; otherwise to its own, when it shows notices.
-// The notice days and kilometres only switch a period's test on.
-bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date);
-
-enum class DriverVerdict { Accepted, Unknown, Deregistered, StateLicence, FederalLicence };
 const char* NoticeOf(DriverVerdict verdict);
-DriverVerdict CheckDriver(ULONG driver, LONG salesDate);
 
 struct UnitStepOutcome {
   bool refused = false;  // the entry was emptied: focus on it, the event ends

@@ -377,7 +377,8 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL02510", "Tipos de Addendas"},
                                            ListCase{"BrowseKVL01700", "Tipos de Movimientos"},
                                            ListCase{"BrowseKVL01880", "Cambios y Bajas de Pólizas"},
-                                           ListCase{"BrowseKVL02870", "Documentos a Revisión"}),
+                                           ListCase{"BrowseKVL02870", "Documentos a Revisión"},
+                                           ListCase{"BrowseKVL03810", "Oficinas"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

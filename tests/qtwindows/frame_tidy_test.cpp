@@ -95,6 +95,14 @@ void AddCollaborator() {
   Relate::KVL01600->Close();
 }
 
+// A new trip waybill line, as a caller opens its form on its own thread.
+void AddTripLine() {
+  Relate::KVL03920->Open();
+  Access::KVL03920->ClearBuffer();
+  CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03920"));
+  Relate::KVL03920->Close();
+}
+
 // The password form on the logged-in user, as the passwords list opens it.
 void ChangeUserPassword() {
   Relate::KVL01600->Open();
@@ -227,7 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"document_types", [] { ui::FindProcedure("BrowseKVL02100")(); }, "Tipos de Documentos", {"&2) Por Descripción"}, "&Agrega",
                    {"&2) Configuración de Impresión", "&3) Facturación Electrónica", "&4) Certificado y Llaves",
                     "&5) Definición Contable", "&6) Cuentas por Párametro"},
-                   {}}),
+                   {}},
+        WindowCase{"traffic_settings", [] { ui::FindProcedure("UpdateKVL03000")(); }, "Parametros del Sistema", {}},
+        WindowCase{"traffic_capture_date", [] { ui::FindProcedure("ActualizaFechaTrafico")(); }, "Fecha de Captura",
+                   {}},
+        WindowCase{"trip_waybill_picker",
+                   [] {
+                     GLOBALREQUEST = Request::Select;
+                     ui::FindProcedure("SeleccionaCartaPorte")();
+                   },
+                   "Selecciona Documento", {"&2) Por Documento"}},
+        WindowCase{"trip_waybill_line", AddTripLine, "Agrega Detalle de Viajes", {}},
+        WindowCase{"trip_toll_query", [] { ui::FindProcedure("ConsultaCasetas")(); }, "Consulta Casetas de Cobro", {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -42,7 +42,8 @@ class ViewColumns {
   virtual const storage::FieldDesc* Field(std::string_view label) const = 0;
   // The SQL expression of that field (texts compared without regard to case
   // as the keys compare them); nothing when the view has no such field or
-  // the field cannot be filtered in the database (a joined table's field).
+  // the field cannot be filtered in the database (a joined table's field,
+  // unless the view takes those in its statement).
   virtual std::optional<std::string> Column(std::string_view label) const = 0;
 };
 

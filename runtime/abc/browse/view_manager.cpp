@@ -218,10 +218,58 @@ const storage::FieldDesc* ViewManager::Field(std::string_view label) const {
   return nullptr;
 }
 
+namespace {
+
+// The stored table of a file name: its stem, in capitals.
+std::string StoredTable(const std::string& fileName) {
+  std::string stem = std::filesystem::path(path::Native(text::Clip(text::TrimLeft(fileName)))).stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return stem;
+}
+
+}  // namespace
+
 std::optional<std::string> ViewManager::Column(std::string_view label) const {
   int f = FindPrimaryField(label);
-  if (f < 0) return std::nullopt;
-  return ColumnOf(f);
+  if (f >= 0) return ColumnOf(f);
+  if (!joinedInStatement_) return std::nullopt;
+  for (const auto& j : joins_) {
+    std::string_view l = StripPrefix(label, j->file->Desc());
+    if (l.empty() || l.size() == label.size()) continue;
+    const int g = j->file->Stored().findField(l);
+    if (g >= 0) return JoinedColumn(*j, g);
+  }
+  return std::nullopt;
+}
+
+// A joined table's field as a sub-select of the row the join reads (blank
+// or 0 when no row has the linked values, as the buffer reads then), so
+// filters on it are conditions of the page's statement. Only where both
+// tables are reached through one connection.
+std::optional<std::string> ViewManager::JoinedColumn(const Join& j, int field) const {
+  if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return std::nullopt;
+  storage::internal::Database* mine = storage::TableAccess::database(primary_.File());
+  storage::internal::Database* theirs = storage::TableAccess::database(j.file->File());
+  if (!mine || !theirs) return std::nullopt;
+  const storage::internal::Route outer = storage::internal::session().route(mine);
+  const storage::internal::Route inner = storage::internal::session().route(theirs);
+  if (outer.conn != inner.conn) return std::nullopt;
+  const std::string outerTable = Ident(outer.schema) + "." + Ident(StoredTable(primary_.File().fileName()));
+  const storage::TableDesc& joined = j.file->Stored();
+  const storage::FieldDesc& shown = joined.fields[static_cast<std::size_t>(field)];
+  std::string s = "COALESCE((SELECT j." + Ident(shown.column) + " FROM " + Ident(inner.schema) + "." +
+                  Ident(StoredTable(j.file->File().fileName())) + " AS j WHERE ";
+  for (std::size_t i = 0; i < j.links.size(); ++i) {
+    const storage::FieldDesc& theirField = joined.fields[static_cast<std::size_t>(j.links[i].dependantField)];
+    const storage::FieldDesc& myField = primary_.Stored().fields[static_cast<std::size_t>(j.links[i].parentField)];
+    if (i) s += " AND ";
+    s += "j." + Ident(theirField.column) + " = " + outerTable + "." + Ident(myField.column);
+    if (storage::IsText(theirField.type)) s += " COLLATE KVL_NOCASE";
+  }
+  if (j.links.empty()) s += "0";
+  s += " LIMIT 1), ";
+  s += storage::IsText(shown.type) ? "'') COLLATE KVL_NOCASE" : "0)";
+  return s;
 }
 
 std::string ViewManager::ColumnOf(int field) const {
@@ -354,8 +402,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   if (cachedFile_ != table.fileName() || columns_.empty()) {
     // The stored table is the file name's stem, in capitals.
     cachedFile_ = table.fileName();
-    stem_ = std::filesystem::path(path::Native(text::Clip(text::TrimLeft(cachedFile_)))).stem().string();
-    for (char& c : stem_) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    stem_ = StoredTable(cachedFile_);
     columns_ = "_pos";
     for (const storage::FieldDesc& f : t.fields) columns_ += ", " + Ident(f.column);
   }

@@ -54,6 +54,10 @@ class ViewManager : public ViewColumns, public RowSource {
   // fields (LinkDesc: parentField of the primary, dependantField of related),
   // in the order of the key's components.
   void AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links);
+  // Filters on the joined tables' fields become conditions of the page's
+  // statement (each field read by a sub-select of its row) rather than checks
+  // of every row read: a page of a large table then reads only its rows.
+  void JoinedFiltersInStatement(bool on = true) { joinedInStatement_ = on; }
 
   // --- Order --------------------------------------------------------------------
   // A key of the primary table, or a free order: "KVL00502, -KVL00501"
@@ -125,6 +129,7 @@ class ViewManager : public ViewColumns, public RowSource {
   struct Join;
   struct Range;
   struct Filter;
+  std::optional<std::string> JoinedColumn(const Join& j, int field) const;
   bool Where(std::string& sql, std::vector<SqlValue>& values);
   int FindPrimaryField(std::string_view label) const;
 
@@ -139,6 +144,7 @@ class ViewManager : public ViewColumns, public RowSource {
   bool reported_ = false;
   // Statement parts kept between reads.
   std::string cachedFile_, stem_, columns_;
+  bool joinedInStatement_ = false;
   std::string orderBy_[2];  // forward, backward; empty when the order changed
 };
 

@@ -1,0 +1,151 @@
+// Trips numbered per office, their waybill lines and the waybills they hold,
+// kept the one way every trip form keeps them.
+//
+// - A new trip is offered the office's trip counter + 1.
+// - A number already stored for the office is replaced by the highest number
+//   stored for it + 1 (one read of the trip key, whatever the number of
+//   trips), with TakenTripNumberNotice.
+// - Saving a new trip raises the office's counter to its number, never
+//   lowers it; the counter is read again inside the save's transaction.
+// - A trip carries its waybills in slots (first trailer, second trailer, the
+//   link trailer "Enlace", or one single slot); after a save its lines are
+//   its slots: each slot's line rewritten in place (the fields the form does
+//   not own kept), a line no slot keeps any more deleted, a new slot's line
+//   added. The link trailer's line is told apart by its trip type "Enlace".
+// - A waybill a trip carries is stamped with the trip's office and number; a
+//   waybill the trip no longer carries is freed (blank office, number 0) in
+//   the same save; a waybill another trip holds refuses the save.
+//
+// No window: the callers show the notices. Namespace kvl::trips.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kavrel_managers.h"
+#include "runtime/abc/files/document.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/types.h"
+
+namespace kvl::trips {
+
+inline constexpr const char* kNotice = "A V I S O";
+inline constexpr const char* kOfficeNotSaved = "No se pudo actualizar tabla de oficinas . . . ";
+inline constexpr const char* kDocumentNotSaved = "No se pudo actualizar tabla de documentos . . . ";
+inline constexpr const char* kLinesNotSaved = "No se pudo actualizar tabla de detalle de viajes . . . ";
+inline constexpr const char* kTripNotSaved = "No se pudo actualizar tabla de viajes . . . ";
+
+// Trip types.
+inline constexpr const char* kLoaded = "Cargado";
+inline constexpr const char* kEmpty = "Vacio";
+inline constexpr const char* kToDocument = "Por Documentar";
+inline constexpr const char* kLink = "Enlace";  // the link trailer's line
+
+// --- Numbering ---------------------------------------------------------------------
+
+// The number offered to a new trip of an office whose counter is counter.
+ULONG ProposedTripNumber(ULONG counter);
+// The office's trip counter as stored (0 for an office that does not exist).
+// Reads through the office buffer TOFI.
+ULONG OfficeTripCounter(std::string_view office);
+
+// When a trip of office with number is stored: the number that replaces it,
+// the highest stored for the office + 1. Nothing when the number is free.
+// Reads through the trip alias AVIA (the trip being edited is not touched).
+std::optional<ULONG> TakenTripNumberReplacement(std::string_view office, ULONG number);
+// "El folio ya está registrado:  " office number "| Folio Nuevo:         "
+// office replacement: the office in four characters, each number n_6.
+std::string TakenTripNumberNotice(std::string_view office, ULONG number, ULONG replacement);
+
+// Inside the caller's transaction: the office read again and its trip
+// counter raised to number when that is greater (never lowered). An office
+// that does not exist moves nothing. false with kOfficeNotSaved.
+bool RaiseTripCounter(std::string_view office, ULONG number, SaveFailure& failure);
+
+// The highest arrival odometer among the trips of the unit (0 when none),
+// read through the trip alias AVIA.
+ULONG HighestArrivalOdometer(ULONG unit);
+
+// --- Slots and lines ---------------------------------------------------------------
+
+enum class SlotKind { First, Second, Link, Single };
+
+// What a slot's line holds of the form's.
+struct TripSlot {
+  SlotKind kind = SlotKind::Single;
+  std::string docType;  // the waybill (blank, 0: none)
+  ULONG folio = 0;
+  ULONG trailer = 0;
+  std::string tripType;  // the line's trip type ("Enlace" for the link trailer)
+  Decimal<11, 2> freight, commission;
+  // The further fields of the line a form owns (goods of a pre-trip), set
+  // after the ones above.
+  std::function<void(KVL03920&)> more{};
+};
+
+// The trip's lines in key order (office, number).
+std::vector<KVL03920> TripLines(std::string_view office, ULONG trip);
+
+// The stored lines as the slots read them back: a line whose trip type is
+// "Enlace" is the link trailer's (the first one), the other lines are, in
+// their order, the first and the second trailer's; lines beyond are not read.
+// Without trailers every line fills the single slot and the last one wins.
+struct SlotLines {
+  std::optional<KVL03920> first, second, link, single;
+};
+SlotLines SlotsOfLines(const std::vector<KVL03920>& lines, bool trailers);
+
+// The lines a trip has after a save from its slots: with trailers the first,
+// second and link slots that have a trailer, in that order; without, the
+// single slot alone (always a line, also without a waybill).
+std::vector<TripSlot> SlotsToWrite(bool trailers, const TripSlot& first, const TripSlot& second,
+                                   const TripSlot& link, const TripSlot& single);
+
+// --- Waybills ----------------------------------------------------------------------
+
+struct TripKey {
+  std::string office;
+  ULONG trip = 0;
+};
+// The trip other than (office, trip) that holds the waybill: the first line
+// of another trip that carries it (alias ADVIA), else the trip its stamp
+// names when that is another stored trip. Nothing when it is free or held by
+// (office, trip) alone.
+std::optional<TripKey> WaybillHolder(std::string_view type, ULONG folio, std::string_view office, ULONG trip);
+// "La Carta Porte esta asignada al viaje " office (clipped) number n_6 " . . . "
+std::string WaybillHeldNotice(const TripKey& holder);
+
+// --- Saving ------------------------------------------------------------------------
+
+struct TripSave {
+  bool inserting = false;       // a new trip: its office's counter is raised
+  std::vector<TripSlot> lines;  // SlotsToWrite
+};
+
+// The tables the save writes and reads besides the trip report's (a form
+// gives them to its save's transaction).
+std::vector<FileManager*> TripSaveFiles();
+
+// Inside the caller's transaction, once the trip report in TVIA is written:
+// the office counter (new trips), the waybills no line holds any more freed,
+// every line's waybill checked free of other trips and stamped, then the
+// lines written from the slots. false with the notice in failure (the
+// caller undoes the whole save).
+bool WriteTripSave(const TripSave& save, SaveFailure& failure);
+
+// The whole save in one transaction: the trip report in TVIA inserted (new)
+// or written over the stored one of its key, then WriteTripSave. Nothing is
+// stored when it answers false. writeHeader, when given, writes the trip
+// report in its place (a form's own write).
+bool SaveTrip(const TripSave& save, SaveFailure& failure,
+              const std::function<bool(SaveFailure&)>& writeHeader = {});
+
+// The termination: the stored trip of office and number marked terminated.
+// false with kTripNotSaved.
+bool TerminateTrip(std::string_view office, ULONG trip, SaveFailure& failure);
+
+}  // namespace kvl::trips
