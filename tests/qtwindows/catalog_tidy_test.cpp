@@ -378,7 +378,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL01700", "Tipos de Movimientos"},
                                            ListCase{"BrowseKVL01880", "Cambios y Bajas de Pólizas"},
                                            ListCase{"BrowseKVL02870", "Documentos a Revisión"},
-                                           ListCase{"BrowseKVL03810", "Oficinas"}),
+                                           ListCase{"BrowseKVL03810", "Oficinas"},
+                                           ListCase{"BrowseCartaPorte", "Captura Documentos", true},
+                                           ListCase{"ConsultaCartaPorte", "Consulta Documentos", true}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
