@@ -133,7 +133,7 @@ struct CatalogWindow : WindowManager {
     for (std::size_t i = 0; i < m.tabs.size(); ++i)
       if (m.tabs[i].chosen) {
         for (const auto& [mine, theirs] : m.tabs[i].chosen->links) {
-          const storage::FieldDesc& f = FieldOf(theirs);
+          const storage::FieldDesc& f = FieldOf({m.access, mine});
           chosen[i].values.push_back(storage::IsText(f.type) ? SqlValue(std::string()) : SqlValue(std::int64_t{0}));
         }
         if (m.tabs[i].chosen->fromBuffer) Hold(i);
@@ -164,14 +164,6 @@ struct CatalogWindow : WindowManager {
         picker && CallWithRequest(Request::Select, picker) == Response::Completed) {
       Hold(tab);
       Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
-    } else if (c.cancelClears) {
-      Held& held = chosen[tab];
-      for (SqlValue& v : held.values)
-        v = std::holds_alternative<std::string>(v) ? SqlValue(std::string()) : SqlValue(std::int64_t{0});
-      held.description.clear();
-      held.title.clear();
-      held.row.reset();
-      Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, std::string());
     }
     list->ResetSort(true);
     list->ResetFromStart();
@@ -191,47 +183,19 @@ struct CatalogWindow : WindowManager {
       if (chosen[i].row) member.tabs[i].chosen->description.table->RestoreBuffer(*chosen[i].row);
   }
 
-  // The tab's range: the member's own and a chosen row's; a chosen row's
-  // joined fields by the filter "Tab" (cleared on the other tabs).
+  // The tab's range: the member's own and a chosen row's.
   std::function<void(ViewManager&)> TabRanges(std::size_t tab) {
     const SortTab& t = member.tabs[tab];
-    bool joinedTabs = false;
-    for (const SortTab& other : member.tabs)
-      if (other.chosen)
-        for (const auto& link : other.chosen->links) joinedTabs = joinedTabs || IsJoinedField(link.first);
-    if (!t.chosen && !t.ranges && !joinedTabs) return {};
+    if (!t.chosen && !t.ranges) return {};
     std::vector<int> fields;
-    std::vector<std::pair<std::string, std::size_t>> joined;  // label, index of the held value
     if (t.chosen)
-      for (std::size_t k = 0; k < t.chosen->links.size(); ++k) {
-        const char* mine = t.chosen->links[k].first;
-        if (IsJoinedField(mine))
-          joined.emplace_back(mine, k);
-        else
-          fields.push_back(member.access->Stored().findField(mine));
-      }
-    return [this, tab, fields, joined, joinedTabs, own = t.ranges](ViewManager& view) {
-      if (joinedTabs) view.ClearFilter("Tab");
+      for (const auto& [mine, theirs] : t.chosen->links) fields.push_back(member.access->Stored().findField(mine));
+    return [this, tab, fields, own = t.ranges](ViewManager& view) {
       if (own) own(view, Context());
       for (std::size_t k = 0; k < fields.size(); ++k)
         view.AddRange(fields[k], [this, tab, k] { return chosen[tab].values[k]; });
-      if (joined.empty()) return;
-      view.JoinedFiltersInStatement();
-      view.SetFilter("Tab", std::make_shared<SqlFilter>([this, tab, joined](const ViewColumns& columns,
-                                                                            SqlCondition& out) {
-        for (const auto& [label, k] : joined) {
-          const std::optional<std::string> column = columns.Column(label);
-          if (!column) return false;
-          if (!out.sql.empty()) out.sql += " AND ";
-          out.sql += *column + " = ?";
-          out.values.push_back(chosen[tab].values[k]);
-        }
-        return true;
-      }));
     };
   }
-
-  static bool IsJoinedField(const char* field) { return std::string_view(field).find(':') != std::string_view::npos; }
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -408,7 +372,7 @@ struct CatalogWindow : WindowManager {
     const int order = list->CurrentOrder();
     const auto tab = static_cast<std::size_t>(std::max(order, 1) - 1);
     const std::string suffix = tab < member.tabs.size() && member.tabs[tab].chosen && member.tabs[tab].chosen->inTitle
-                                   ? WithNouns(member.tabs[tab].chosen->title) + chosen[tab].title
+                                   ? member.tabs[tab].chosen->title + chosen[tab].title
                                : member.titleSuffix ? member.titleSuffix(order, Context())
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
@@ -596,10 +560,9 @@ void BrowseCatalog(const Member& m) {
     ViewManager view(*m.access);
     for (const Join& j : m.joins) {
       std::vector<storage::LinkDesc> links;
-      FileManager& source = j.from ? **j.from : *m.access;
       for (const auto& [mine, theirs] : j.links)
-        links.push_back({source.Stored().findField(mine), j.table->Stored().findField(theirs)});
-      view.AddJoin(*j.table, *j.key, links, j.from ? &source : nullptr);
+        links.push_back({m.access->Stored().findField(mine), j.table->Stored().findField(theirs)});
+      view.AddJoin(*j.table, *j.key, links);
     }
     CatalogList list(view, wm, kList, m);
     wm.list = &list;
@@ -636,20 +599,11 @@ void BrowseCatalog(const Member& m) {
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
     list.UpdateProcedure = wm.form;
-    if ((m.primeInsert || m.formRequest) && wm.form)
+    if (m.primeInsert && wm.form)
       list.UpdateProcedure = [&wm, &m] {
-        if (GLOBALREQUEST == Request::Insert && m.primeInsert) {
+        if (GLOBALREQUEST == Request::Insert) {
           ListWindow context = wm.Context();
           m.primeInsert(context);
-        }
-        if (m.formRequest) {
-          const BYTE request = m.formRequest(GLOBALREQUEST);
-          if (request == 0) {
-            GLOBALREQUEST = 0;
-            GLOBALRESPONSE = Response::Cancelled;
-            return;
-          }
-          GLOBALREQUEST = request;
         }
         wm.form();
       };

@@ -117,8 +117,6 @@ struct ChosenRow {
   std::string picker;       // "BrowseKVL01200"
   FieldRef description;     // shown beside the button and in the title
   // The list's fields held to the chosen row's: (list's field, chosen field).
-  // A list's field named with its prefix ("CPOR:KVL02843") is a joined
-  // table's: the tab holds it by a filter of the page's statement.
   std::vector<std::pair<const char*, FieldRef>> links;
   std::string title;        // the title's words before the description: " de la ciudad "
   std::string tip{};        // blank: the button's caption
@@ -131,8 +129,6 @@ struct ChosenRow {
   // Until a row is chosen the tab holds to the row its table's buffer holds
   // as the list opens (the caller's last read), in place of 0.
   bool fromBuffer = false;
-  // A cancelled picker clears the choice (the tab holds to 0 again).
-  bool cancelClears = false;
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.
@@ -162,9 +158,6 @@ struct Join {
   AccessRef table;
   const storage::KeyDesc* key = nullptr;
   std::vector<std::pair<const char*, const char*>> links;  // primary field, joined field
-  // A table joined before whose fields the links read in place of the
-  // primary's (the route of the waybill data); none: the primary.
-  std::optional<AccessRef> from{};
 };
 
 // --- The report -------------------------------------------------------------------
@@ -390,10 +383,6 @@ struct Member {
   std::function<void()> deleteAction{};
   // An inserted record's values beyond its table's primes, set before the form opens.
   std::function<void(ListWindow&)> primeInsert{};
-  // The request the form gets for the row held and read (in the buffers):
-  // the one asked, another (a view), or 0: refused, no form (the member has
-  // said why).
-  std::function<BYTE(BYTE request)> formRequest{};
   // Buttons acting on the row under the cursor, after the list's own:
   // disabled while the list shows no row, repeated in the right-click menu;
   // pressed, the row is read into the buffers, the action runs and the list

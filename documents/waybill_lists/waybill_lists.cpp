@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "common/catalog/key_kind.h"
+#include "common/catalog/tab_children.h"
+#include "common/nouns/nouns.h"
 #include "common/parties/client_list.h"
 #include "common/services/permission.h"
 #include "documents/cancellation/cancellation.h"
@@ -14,6 +16,8 @@
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/ui/declare.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
@@ -60,9 +64,113 @@ void ReadFirst(AccessRef table) {
   if (settings.TryNext() != Level::Benign) settings.ClearBuffer();
 }
 
+// The tables read for the waybill data's own names (route, parties, unit,
+// driver, consignee's city), open while the window is.
+constexpr AccessRef kNamed[] = {Access::KVL03400, Access::KVL90110, Access::KVL90100, Access::KVL03600,
+                                Access::KVL03210, Access::KVL01200};
+
 struct ListState : WindowState {
+  ListState() {
+    for (AccessRef t : kNamed) t->Open();
+  }
+  ~ListState() override {
+    for (AccessRef t : kNamed) t->Close();
+  }
   bool cancelShown = true;
+  // The driver tab 6 and the unit tab 7 are held to (0: none), with the
+  // name shown beside their buttons.
+  ULONG driver = 0, unit = 0;
+  std::string driverName, unitName;
 };
+
+// The row of a table by its key, the key's fields filled by `key`; the
+// buffer blank when there is none.
+bool Fetch(AccessRef table, const storage::KeyDesc& byKey, const std::function<void()>& key) {
+  FileManager& f = *table;
+  f.ClearBuffer();
+  key();
+  if (f.UseFile() == Level::Benign && f.TryFetch(byKey) == Level::Benign) return true;
+  f.ClearBuffer();
+  return false;
+}
+bool FetchShipper() {
+  return Fetch(Access::KVL90110, KVL90110::PKCLAVE, [] {
+    RCTE.KVL00101 = CPOR.KVL02833;
+    RCTE.KVL00101A = CPOR.KVL02833A.View();
+  });
+}
+bool FetchConsignee() {
+  return Fetch(Access::KVL90100, KVL90100::PKCLAVE, [] {
+    ACTE.KVL00101 = CPOR.KVL02834;
+    ACTE.KVL00101A = CPOR.KVL02834A.View();
+  });
+}
+std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+
+// The waybill data's names, read for each row shown (the waybill data is
+// joined to the document; these hang off it).
+std::string RouteName() {
+  return Fetch(Access::KVL03400, KVL03400::PKID_RUTA, [] { RUTA.KVL03401 = CPOR.KVL02844; })
+             ? Clipped(RUTA.KVL03402.View())
+             : std::string();
+}
+std::string ShipperName() { return FetchShipper() ? Clipped(RCTE.KVL00102.View()) : std::string(); }
+std::string ConsigneeName() { return FetchConsignee() ? Clipped(ACTE.KVL00102.View()) : std::string(); }
+std::string ConsigneeCity() {
+  if (!FetchConsignee()) return {};
+  return Fetch(Access::KVL01200, KVL01200::PKID_CIUDAD, [] { CCIU.KVL01201 = ACTE.KVL00109; })
+             ? Clipped(CCIU.KVL01202.View())
+             : std::string();
+}
+std::string DriverName() {
+  return Fetch(Access::KVL03600, KVL03600::PKID_OPERADOR, [] { TOPE.KVL03601 = CPOR.KVL02843; })
+             ? Clipped(TOPE.KVL03402.View())
+             : std::string();
+}
+std::string UnitNumber() {
+  return Fetch(Access::KVL03210, KVL03210::PKID_UNIDAD, [] { UNI.KVL03211 = CPOR.KVL02838; })
+             ? Clipped(UNI.KVL03212.View())
+             : std::string();
+}
+
+constexpr std::size_t kDriverTab = 5, kUnitTab = 6;
+
+// Tabs 6 and 7 hold the waybill data's driver or unit to the window's by a
+// filter of the page statement; the other tabs drop it.
+std::function<void(ViewManager&, const ListWindow&)> HoldTab(std::size_t tab) {
+  return [tab](ViewManager& view, const ListWindow& w) {
+    view.ClearFilter("Tab");
+    if (tab != kDriverTab && tab != kUnitTab) return;
+    view.JoinedFiltersInStatement();
+    const ListState* s = &w.State<ListState>();
+    view.SetFilter("Tab", std::make_shared<SqlFilter>([s, tab](const ViewColumns& columns, SqlCondition& out) {
+      const auto column = columns.Column(tab == kDriverTab ? "CPOR:KVL02843" : "CPOR:KVL02838");
+      if (!column) return false;
+      out.sql = *column + " = ?";
+      out.values = {static_cast<std::int64_t>(tab == kDriverTab ? s->driver : s->unit)};
+      return true;
+    }));
+  };
+}
+
+// The driver or unit picker of tab 6 or 7: the tab holds to the row chosen,
+// to none when the picker is closed without a choice.
+void ChooseHeld(ListWindow& w, std::size_t tab) {
+  ListState& s = w.State<ListState>();
+  const bool driver = tab == kDriverTab;
+  const ui::Procedure picker = ui::FindProcedure(driver ? "BrowseKVL03600" : "BrowseKVL03210");
+  const bool chosen = picker && CallWithRequest(Request::Select, picker) == Response::Completed;
+  if (driver) {
+    s.driver = chosen ? TOPE.KVL03601 : 0;
+    s.driverName = chosen ? Clipped(TOPE.KVL03402.View()) : std::string();
+  } else {
+    s.unit = chosen ? UNI.KVL03211 : 0;
+    s.unitName = chosen ? Clipped(UNI.KVL03212.View()) : std::string();
+  }
+  w.window.Set(TabControlsOf(tab).shown, ui::Prop::Text, driver ? s.driverName : s.unitName);
+  w.list.ResetSort(true);
+  w.list.ResetFromStart();
+}
 
 constexpr ui::ControlId kConsultButton = kRowButtons;  // both variants start with "&Consulta"
 constexpr ui::ControlId kCancelButton = kRowButtons + 1;
@@ -125,14 +233,14 @@ std::vector<ListColumn> Columns(Variant v) {
       {"F.Oper.", 48, Align::Left, "d06b", f("KVL02805")},
       {"", 22, Align::Left, "s4", f("KVL02801"), {}, "Documento"},
       {"", 29, Align::Right, "n_6", f("KVL02802"), {}, "Documento"},
-      {"Remitente", party, Align::Left, "s50", {Access::KVL90110, "KVL00102"}},
-      {"Destinatario", party, Align::Left, "s50", {Access::KVL90100, "KVL00102"}}};
+      {"Remitente", party, Align::Left, "s50", w("KVL02833"), ShipperName, "", "Loc:Remitente"},
+      {"Destinatario", party, Align::Left, "s50", w("KVL02834"), ConsigneeName, "", "Loc:Destinatario"}};
   if (!capture) c.push_back({"¿ Quién Paga ?", 0, Align::Left, "s20", w("KVL02847")});
   c.push_back({"Cliente", 32, Align::Right, "n_6", f("KVL02803")});
   c.push_back({"Cliente", 32, Align::Left, "s6", f("KVL02803A")});
   c.push_back({"Nombre del Cliente", party, Align::Left, "s50", {Access::KVL00100, "KVL00102"}});
-  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", {Access::KVL01200, "KVL01202"}});
-  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", {Access::KVL03400, "KVL03402"}});
+  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", w("KVL02834"), ConsigneeCity, "", "Loc:CiudadDestino"});
+  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", w("KVL02844"), RouteName, "", "Loc:Ruta"});
   c.push_back({"F.Ven.", 48, Align::Left, "d06b", f("KVL02806")});
   if (!capture) {
     c.push_back({"Subtotal", 0, Align::Right, "n-14.2", f("KVL02821")});
@@ -151,10 +259,10 @@ std::vector<ListColumn> Columns(Variant v) {
   c.push_back({"Descripción", 0, Align::Left, "s30", {Access::KVL02100, "KVL02102"}});
   c.push_back({"¿ Documento Cancelado ?", 0, Align::Left, "n1", f("KVL02831")});
   c.push_back({"", 0, Align::Left, "n1", {Access::KVL02100, "KVL02112"}});
-  c.push_back({"N. Económico", 49, Align::Left, "s10", {Access::KVL03210, "KVL03212"}});
+  c.push_back({"N. Económico", 49, Align::Left, "s10", w("KVL02838"), UnitNumber, "", "Loc:Economico"});
   c.push_back({"Unidad", 0, Align::Right, "n_3", w("KVL02838")});
   c.push_back({"Operador", 0, Align::Right, "n_6", w("KVL02843")});
-  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", {Access::KVL03600, "KVL03402"}});
+  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", w("KVL02843"), DriverName, "", "Loc:NomOperador"});
   c.push_back({"", 22, Align::Left, "s4", f("KVL02833"), {}, "Informe"});
   c.push_back({"", 26, Align::Right, "n_6", f("KVL02834"), {}, "Informe"});
   c.push_back({capture ? "F.Carga" : "F.Salida", 48, Align::Left, "d06b", f("KVL02845")});
@@ -173,18 +281,11 @@ std::vector<ListColumn> Columns(Variant v) {
 }
 
 std::vector<Join> Joins(Variant v) {
-  const AccessRef waybill = Access::KVL02830;
-  std::vector<Join> j = {{Access::KVL02830, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}}};
-  if (v == Variant::Capture)
-    j.push_back({Access::KVL03400, &KVL03400::PKID_RUTA, {{"KVL02844", "KVL03401"}}, waybill});
-  j.push_back({Access::KVL90110, &KVL90110::PKCLAVE, {{"KVL02833", "KVL00101"}, {"KVL02833A", "KVL00101A"}}, waybill});
-  j.push_back({Access::KVL03600, &KVL03600::PKID_OPERADOR, {{"KVL02843", "KVL03601"}}, waybill});
-  j.push_back({Access::KVL03210, &KVL03210::PKID_UNIDAD, {{"KVL02838", "KVL03211"}}, waybill});
-  j.push_back({Access::KVL90100, &KVL90100::PKCLAVE, {{"KVL02834", "KVL00101"}, {"KVL02834A", "KVL00101A"}}, waybill});
-  j.push_back({Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL00109", "KVL01201"}}, Access::KVL90100});
-  j.push_back({Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL02809", "KVL01601"}}});
-  j.push_back({Access::KVL02100, &KVL02100::PKID_TIPODOCTO, {{"KVL02801", "KVL02101"}}});
-  j.push_back({Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02803", "KVL00101"}, {"KVL02803A", "KVL00101A"}}});
+  std::vector<Join> j = {
+      {Access::KVL02830, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}},
+      {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL02809", "KVL01601"}}},
+      {Access::KVL02100, &KVL02100::PKID_TIPODOCTO, {{"KVL02801", "KVL02101"}}},
+      {Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02803", "KVL00101"}, {"KVL02803A", "KVL00101A"}}}};
   if (v == Variant::Enquiry) {
     j.push_back({Access::KVL01800, &KVL01800::PKMPASEFO,
                  {{"KVL02830", "KVL01802"}, {"KVL02801", "KVL01803"}, {"KVL02802", "KVL01804"}}});
@@ -209,22 +310,18 @@ std::vector<SortTab> Tabs(Variant v) {
                          {{"KVL02809", {Access::KVL01600, "KVL01601"}}}, " del colaborador "};
   collaborator.tip = "Busca Colaborador de Ventas";
   collaborator.fromBuffer = true;
-  ChosenRow driver{"Selecciona {Operador}", "BrowseKVL03600", {Access::KVL03600, "KVL03402"},
-                   {{"CPOR:KVL02843", {Access::KVL03600, "KVL03601"}}}, " de {Operador} "};
-  driver.tip = "Busca {Operador}";
-  driver.cancelClears = true;
-  ChosenRow unit{"Selecciona {Unidad}", "BrowseKVL03210", {Access::KVL03210, "KVL03212"},
-                 {{"CPOR:KVL02838", {Access::KVL03210, "KVL03211"}}}, " de {Unidad} "};
-  unit.cancelClears = true;
   // The capture list narrows to the folio typed; the enquiry list goes to it.
   const LocatorKind folio = v == Variant::Capture ? LocatorKind::Prefix : LocatorKind::Incremental;
-  return {{"&1) Por Documento", &KVL02800::FKFOLIODOCTO, "Documento:", "n_6b", folio},
-          {"&2) Por Fecha de Operación", &KVL02800::AKFECHAOPERACION, "", "d06b", LocatorKind::Incremental},
-          {"&3) Por Tipo de Documento", &KVL02800::FKID_TIPODOCTO, "", "", LocatorKind::Entry, {}, type},
-          {"&4) Por Cliente", &KVL02800::FKID_CLIENTE, "", "", LocatorKind::Entry, {}, client},
-          {"&5) Por Colaborador", &KVL02800::FKID_COLABORADORVENTAS, "", "", LocatorKind::Entry, {}, collaborator},
-          {"&6) Por {Operador}", &KVL02800::PKDOCUMENTO, "", "s4", LocatorKind::Step, {}, driver},
-          {"&7) Por {Unidad}", &KVL02800::PKDOCUMENTO, "", "s4", LocatorKind::Step, {}, unit}};
+  std::vector<SortTab> tabs = {
+      {"&1) Por Documento", &KVL02800::FKFOLIODOCTO, "Documento:", "n_6b", folio},
+      {"&2) Por Fecha de Operación", &KVL02800::AKFECHAOPERACION, "", "d06b", LocatorKind::Incremental},
+      {"&3) Por Tipo de Documento", &KVL02800::FKID_TIPODOCTO, "", "", LocatorKind::Entry, {}, type},
+      {"&4) Por Cliente", &KVL02800::FKID_CLIENTE, "", "", LocatorKind::Entry, {}, client},
+      {"&5) Por Colaborador", &KVL02800::FKID_COLABORADORVENTAS, "", "", LocatorKind::Entry, {}, collaborator},
+      {"&6) Por {Operador}", &KVL02800::PKDOCUMENTO, "", "s4", LocatorKind::Step},
+      {"&7) Por {Unidad}", &KVL02800::PKDOCUMENTO, "", "s4", LocatorKind::Step}};
+  for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].ranges = HoldTab(i);
+  return tabs;
 }
 
 // The fields the saved queries offer: the client's, then the document's.
@@ -280,7 +377,10 @@ Member Build(Variant v) {
   c.formFn = capture ? UpdateCartaPorte : ConsultaCartaPorteForm;
   c.reportFn = Report;
   c.reportTitle = "Relación de Documentos";
-  c.titleSuffix = [](int order, const ListWindow&) {
+  c.titleSuffix = [](int order, const ListWindow& w) {
+    const ListState& s = w.State<ListState>();
+    if (order == 7) return " de " + WithNouns("{Unidad}") + " " + s.unitName;
+    if (order == 6) return " de " + WithNouns("{Operador}") + " " + s.driverName;
     return std::string(order == 2 ? " ordenado por fecha de operación" : " ordenado por documento");
   };
   c.printRows = ReportEntries;
@@ -304,11 +404,32 @@ Member Build(Variant v) {
     r.paid = v == Variant::Enquiry && NonZero(cells, k.amount) && !NonZero(cells, k.balance);
     return StyleOf(v, r);
   };
-  if (capture) {
-    c.formRequest = GuardedRequest;
-  } else {
-    c.canInsert = c.canChange = c.canDelete = false;
-  }
+  if (!capture) c.canInsert = c.canChange = c.canDelete = false;
+  c.addControls = [](ui::WindowModel& model) {
+    namespace d = ui::declare;
+    for (std::size_t tab : {kDriverTab, kUnitTab}) {
+      const bool driver = tab == kDriverTab;
+      ui::Control b = d::Button(TabControlsOf(tab).button, WithNouns(driver ? "Selecciona {Operador}" : "Selecciona {Unidad}"));
+      b.tip = WithNouns(driver ? "Busca {Operador}" : "Selecciona {Unidad}");
+      TabChildren(model, tab).push_back(std::move(b));
+      TabChildren(model, tab).push_back(d::String(TabControlsOf(tab).shown, ""));
+    }
+  };
+  c.takeEvent = [v](ListWindow& w, const ui::Event& e) {
+    if (e.kind == ui::EventKind::Accepted)
+      for (std::size_t tab : {kDriverTab, kUnitTab})
+        if (e.control == TabControlsOf(tab).button) {
+          ChooseHeld(w, tab);
+          return true;
+        }
+    // The enquiry list views a row on a double click or Enter.
+    if (v == Variant::Capture || e.kind != ui::EventKind::AlertKey || e.control != kListControl ||
+        (e.key != ui::key::MouseLeft2 && e.key != ui::key::Enter))
+      return false;
+    if (!w.list.Rows().empty() && w.list.FetchRow(false)) ViewRow(Variant::Enquiry);
+    w.list.Reset(true);
+    return true;
+  };
   c.rowButtons.push_back({"&Consulta", "Consulta Documento", [v](ListWindow&) { ViewRow(v); }});
   c.rowButtons.push_back({"&Cancela", "Cancela Documento", Cancel});
   if (capture) c.rowButtons.push_back({"Horarios", "Actualiza Horarios del Viaje", Schedule});
@@ -317,6 +438,18 @@ Member Build(Variant v) {
   c.state = [] { return std::make_unique<ListState>(); };
   c.opened = [v](ListWindow& w) {
     for (AccessRef t : {Access::KVL01000, Access::KVL02000, Access::KVL03910}) t->Open();
+    // Change and delete pass the capture list's guard before the form.
+    if (v == Variant::Capture && w.list.UpdateProcedure)
+      w.list.UpdateProcedure = [form = w.list.UpdateProcedure] {
+        const BYTE request = GuardedRequest(GLOBALREQUEST);
+        if (request == 0) {
+          GLOBALREQUEST = 0;
+          GLOBALRESPONSE = Response::Cancelled;
+          return;
+        }
+        GLOBALREQUEST = request;
+        form();
+      };
     doclist::Data().QREPORTE.Free();
     const StateColumns& k = ColumnsOf(v);
     ShowKeyPart(w, KeysByNumber(Access::KVL01000, "KVL01001"),
@@ -333,16 +466,6 @@ Member Build(Variant v) {
   c.closing = [](ListWindow&) {
     for (AccessRef t : {Access::KVL01000, Access::KVL02000, Access::KVL03910}) t->Close();
   };
-  // The enquiry list views a row on a double click or Enter.
-  if (!capture)
-    c.takeEvent = [](ListWindow& w, const ui::Event& e) {
-      if (e.kind != ui::EventKind::AlertKey || e.control != kListControl ||
-          (e.key != ui::key::MouseLeft2 && e.key != ui::key::Enter))
-        return false;
-      if (!w.list.Rows().empty() && w.list.FetchRow(false)) ViewRow(Variant::Enquiry);
-      w.list.Reset(true);
-      return true;
-    };
   c.afterEvent = [v](ListWindow& w, const ui::Event&) {
     const ListState& s = w.State<ListState>();
     bool cancellable = s.cancelShown;

@@ -92,7 +92,6 @@ struct ViewManager::Join {
   FileManager* file;
   const storage::KeyDesc* key;
   std::vector<storage::LinkDesc> links;
-  FileManager* from = nullptr;  // the joined table the links read; null: the primary
 };
 
 struct ViewManager::Range {
@@ -115,9 +114,8 @@ ViewManager::ViewManager(FileManager& primary) : primary_(primary) {
 
 ViewManager::~ViewManager() = default;
 
-void ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links,
-                          FileManager* from) {
-  joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links), from}));
+void ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links) {
+  joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links)}));
 }
 
 void ViewManager::SetOrder(const storage::KeyDesc& key) {
@@ -248,7 +246,7 @@ std::optional<std::string> ViewManager::Column(std::string_view label) const {
 // or 0 when no row has the linked values, as the buffer reads then), so
 // filters on it are conditions of the page's statement. Only where both
 // tables are reached through one connection.
-std::optional<std::string> ViewManager::JoinedColumn(const Join& j, int field, int depth) const {
+std::optional<std::string> ViewManager::JoinedColumn(const Join& j, int field) const {
   if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return std::nullopt;
   storage::internal::Database* mine = storage::TableAccess::database(primary_.File());
   storage::internal::Database* theirs = storage::TableAccess::database(j.file->File());
@@ -256,32 +254,16 @@ std::optional<std::string> ViewManager::JoinedColumn(const Join& j, int field, i
   const storage::internal::Route outer = storage::internal::session().route(mine);
   const storage::internal::Route inner = storage::internal::session().route(theirs);
   if (outer.conn != inner.conn) return std::nullopt;
-  // The join a nested one hangs off (joined before it).
-  const Join* parent = nullptr;
-  if (j.from) {
-    for (const auto& p : joins_)
-      if (p->file == j.from && p.get() != &j) parent = p.get();
-    if (!parent || depth > 8) return std::nullopt;
-  }
   const std::string outerTable = Ident(outer.schema) + "." + Ident(StoredTable(primary_.File().fileName()));
-  const std::string alias = "j" + std::to_string(depth);
   const storage::TableDesc& joined = j.file->Stored();
   const storage::FieldDesc& shown = joined.fields[static_cast<std::size_t>(field)];
-  std::string s = "COALESCE((SELECT " + alias + "." + Ident(shown.column) + " FROM " + Ident(inner.schema) + "." +
-                  Ident(StoredTable(j.file->File().fileName())) + " AS " + alias + " WHERE ";
+  std::string s = "COALESCE((SELECT j." + Ident(shown.column) + " FROM " + Ident(inner.schema) + "." +
+                  Ident(StoredTable(j.file->File().fileName())) + " AS j WHERE ";
   for (std::size_t i = 0; i < j.links.size(); ++i) {
     const storage::FieldDesc& theirField = joined.fields[static_cast<std::size_t>(j.links[i].dependantField)];
-    std::string linked;
-    if (parent) {
-      const std::optional<std::string> p = JoinedColumn(*parent, j.links[i].parentField, depth + 1);
-      if (!p) return std::nullopt;
-      linked = *p;
-    } else {
-      linked = outerTable + "." +
-               Ident(primary_.Stored().fields[static_cast<std::size_t>(j.links[i].parentField)].column);
-    }
+    const storage::FieldDesc& myField = primary_.Stored().fields[static_cast<std::size_t>(j.links[i].parentField)];
     if (i) s += " AND ";
-    s += alias + "." + Ident(theirField.column) + " = " + linked;
+    s += "j." + Ident(theirField.column) + " = " + outerTable + "." + Ident(myField.column);
     if (storage::IsText(theirField.type)) s += " COLLATE KVL_NOCASE";
   }
   if (j.links.empty()) s += "0";
@@ -635,11 +617,9 @@ void ViewManager::LoadJoins() {
     FileManager& r = *j->file;
     if (r.UseFile() != Level::Benign) continue;
     storage::ClearRecord(r.Desc(), r.Buffer());
-    // A nested join reads the row its parent join has just read (or cleared).
-    const FileManager& source = j->from ? *j->from : primary_;
     for (const storage::LinkDesc& l : j->links)
-      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), source.Stored().fields[l.parentField],
-                         source.Buffer());
+      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), primary_.Stored().fields[l.parentField],
+                         primary_.Buffer());
     if (!r.File().get(*j->key)) storage::ClearRecord(r.Desc(), r.Buffer());
   }
 }

@@ -52,11 +52,8 @@ class ViewManager : public ViewColumns, public RowSource {
   // --- Joined tables ----------------------------------------------------------
   // related is read by key, whose components take the values of the linked
   // fields (LinkDesc: parentField of the primary, dependantField of related),
-  // in the order of the key's components. With `from`, a table joined
-  // before, the linked fields are that table's (parentField of `from`): the
-  // join hangs off the row read for it.
-  void AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links,
-               FileManager* from = nullptr);
+  // in the order of the key's components.
+  void AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links);
   // Filters on the joined tables' fields become conditions of the page's
   // statement (each field read by a sub-select of its row) rather than checks
   // of every row read: a page of a large table then reads only its rows.
@@ -132,7 +129,7 @@ class ViewManager : public ViewColumns, public RowSource {
   struct Join;
   struct Range;
   struct Filter;
-  std::optional<std::string> JoinedColumn(const Join& j, int field, int depth = 0) const;
+  std::optional<std::string> JoinedColumn(const Join& j, int field) const;
   bool Where(std::string& sql, std::vector<SqlValue>& values);
   int FindPrimaryField(std::string_view label) const;
 
