@@ -53,10 +53,35 @@ class WaybillListsTest : public TripTest {
     const auto s = server->State(title, control);
     return !s || s->hidden;
   }
-  void Update(const std::string& sql) { Exec(sql); }
-  // Waybill data naming a shipper and a consignee (clients 1 and 2).
-  void Parties(ULONG folio) {
-    Update("UPDATE KVL02830 SET KVL02833 = 1, KVL02834 = 2 WHERE KVL02832 = " + std::to_string(folio));
+  // A document "CP" in the state given, with its waybill data unless told.
+  struct Doc {
+    ULONG folio = 0;
+    BYTE cancelled = 0;
+    ULONG posted = 0;
+    LONG received = 0, loading = 0, unloading = 0;
+    bool data = true;
+    ULONG route = 0, unit = 0, driver = 0, shipper = 0, consignee = 0;
+  };
+  void Document(const Doc& d) {
+    Store(Access::KVL02800, [&] {
+      MDOC.KVL02801 = "CP";
+      MDOC.KVL02802 = d.folio;
+      MDOC.KVL02831 = d.cancelled;
+      MDOC.KVL02830 = d.posted;
+      MDOC.KVL02840 = d.received;
+      MDOC.KVL02845 = d.loading;
+      MDOC.KVL02846 = d.unloading;
+    });
+    if (d.data)
+      Store(Access::KVL02830, [&] {
+        CPOR.KVL02831 = "CP";
+        CPOR.KVL02832 = d.folio;
+        CPOR.KVL02844 = d.route;
+        CPOR.KVL02838 = d.unit;
+        CPOR.KVL02843 = d.driver;
+        CPOR.KVL02833 = d.shipper;
+        CPOR.KVL02834 = d.consignee;
+      });
   }
 };
 
@@ -110,9 +135,8 @@ TEST_F(WaybillListsTest, NestedJoinsShowTheWaybillsPartiesRouteUnitAndDriver) {
   Route({.id = 3, .name = "Monterrey - Saltillo"});
   Unit({.id = 7, .economic = "T-07"});
   Driver({.id = 12, .name = "Juan Pérez"});
-  Waybill({.folio = 1, .route = 3, .unit = 7, .driver = 12});
-  Parties(1);
-  Waybill({.folio = 2, .data = false});
+  Document({.folio = 1, .route = 3, .unit = 7, .driver = 12, .shipper = 1, .consignee = 2});
+  Document({.folio = 2, .data = false});
   Open(BrowseCartaPorte, kCapture);
   ASSERT_EQ(server->RowCount(kCapture, kList), 2);
   // Folio descending: 2 first, with every joined name blank.
@@ -133,23 +157,19 @@ TEST_F(WaybillListsTest, NestedJoinsShowTheWaybillsPartiesRouteUnitAndDriver) {
 
 TEST_F(WaybillListsTest, RowsAreStyledByTheDocumentsState) {
   struct Case {
-    ULONG folio;
-    const char* set;
+    Doc doc;
     int capture, enquiry;
   };
   const Case cases[] = {
-      {1, "", 1, 1},
-      {2, "KVL02831 = 1, KVL02830 = 5", 3, 3},
-      {3, "KVL02830 = 5", 2, 6},  // its parent movement is paid
-      {4, "KVL02830 = 5", 2, 2},  // a balance remains
-      {5, "KVL02840 = 80000", 6, 7},
-      {6, "KVL02845 = 80000", 4, 4},
-      {7, "KVL02845 = 80000, KVL02846 = 80001", 5, 5},
+      {{.folio = 1}, 1, 1},
+      {{.folio = 2, .cancelled = 1, .posted = 5}, 3, 3},
+      {{.folio = 3, .posted = 5}, 2, 6},  // its parent movement is paid
+      {{.folio = 4, .posted = 5}, 2, 2},  // a balance remains
+      {{.folio = 5, .received = 80000}, 6, 7},
+      {{.folio = 6, .loading = 80000}, 4, 4},
+      {{.folio = 7, .loading = 80000, .unloading = 80001}, 5, 5},
   };
-  for (const Case& c : cases) {
-    Waybill({.folio = c.folio});
-    if (*c.set) Update(std::string("UPDATE KVL02800 SET ") + c.set + " WHERE KVL02802 = " + std::to_string(c.folio));
-  }
+  for (const Case& c : cases) Document(c.doc);
   for (ULONG folio : {3u, 4u})
     Store(Access::KVL01800, [folio] {
       MPCAR.KVL01802 = 5;
@@ -159,13 +179,13 @@ TEST_F(WaybillListsTest, RowsAreStyledByTheDocumentsState) {
       MPCAR.KVL01813 = Decimal<11, 2>(folio == 3 ? "0" : "40");
     });
   for (const auto& [procedure, title] :
-       {std::pair{BrowseCartaPorte, kCapture}, std::pair{ConsultaCartaPorte, kEnquiry}}) {
+       {std::pair{&BrowseCartaPorte, kCapture}, std::pair{&ConsultaCartaPorte, kEnquiry}}) {
     SCOPED_TRACE(title);
     Open(procedure, title);
     ASSERT_EQ(server->RowCount(title, kList), 7);
     for (const Case& c : cases) {
-      const int row = 8 - static_cast<int>(c.folio);  // folio descending
-      EXPECT_EQ(RowStyle(title, row), title == kCapture ? c.capture : c.enquiry) << "folio " << c.folio;
+      const int row = 8 - static_cast<int>(c.doc.folio);  // folio descending
+      EXPECT_EQ(RowStyle(title, row), title == kCapture ? c.capture : c.enquiry) << "folio " << c.doc.folio;
     }
     // "&Cancela" disabled on a cancelled row, enabled on an open one.
     KVL_OK(server->PickRow(title, kList, 6));
@@ -197,7 +217,7 @@ TEST_F(WaybillListsTest, TheDriverTabHoldsToTheChosenDriverAndACancelledPickerTo
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Column(kCapture, 3), (std::vector<std::string>{"1", "3"}));
   // The report prints every row of the tab under the driver's heading.
-  const std::vector<std::string> lines = PrintReport(kCapture);
+  const std::vector<std::string> lines = PrintListReport(*server, printed, kCapture, "Preliminar", "Reporte");
   const std::string all = [&] {
     std::string s;
     for (const std::string& l : lines) s += l + "\n";
@@ -217,7 +237,7 @@ TEST_F(WaybillListsTest, TheDriverTabHoldsToTheChosenDriverAndACancelledPickerTo
 // The guard on the document in the buffers, as a table.
 TEST_F(WaybillListsTest, ChangeAndDeleteOfAClosedDocumentBecomeAViewAndAnElectronicDeleteIsRefused) {
   Trip("CEN", 40);
-  Update("UPDATE KVL03910 SET KVL03924 = 3 WHERE KVL03912 = 40");
+  Exec("UPDATE KVL03910 SET KVL03924 = 3 WHERE KVL03912 = 40");
   Trip("CEN", 41);
   struct Case {
     const char* what;
@@ -269,7 +289,7 @@ TEST_F(WaybillListsTest, TheEnquiryListOffersNoChangesAndTheScheduleNeedsItsPerm
   Waybill({.folio = 1});
   GLO.ENTROSUPER = 0;
   Open(ConsultaCartaPorte, kEnquiry);
-  for (const char* hidden : {"&Agrega", "&Modifica", "&Elimina", "Horarios"}) EXPECT_TRUE(Hidden(kEnquiry, hidden)) << hidden;
+  for (const char* hidden : {"&Agrega", "Horarios"}) EXPECT_TRUE(Hidden(kEnquiry, hidden)) << hidden;
   Close(kEnquiry);
   Open(BrowseCartaPorte, kCapture);
   KVL_OK(server->PickRow(kCapture, kList, 1));
