@@ -3,7 +3,8 @@
 // (folio descending, every join read for the page's rows), and the page of
 // the driver tab (the driver named in the waybill data, filtered in the page
 // statement, one document in two hundred without a driver), each against
-// the same page read by one raw prepared statement joining the same tables.
+// the same page read by one raw prepared statement joining the same tables
+// (texts compared as the keys compare them).
 // The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -84,16 +85,16 @@ std::string RawPage(const std::string& s, const std::string& where, const std::s
          " r.KVL00102, a.KVL00102, y.KVL01202, u.KVL03402, k.KVL00102, c.KVL01602, t.KVL02102, t.KVL02121,"
          " n.KVL03212, o.KVL03402"
          " FROM " + s + ".\"KVL02800\" m"
-         " LEFT JOIN " + s + ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 AND w.KVL02832 = m.KVL02802"
+         " LEFT JOIN " + s + ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 COLLATE KVL_NOCASE AND w.KVL02832 = m.KVL02802"
          " LEFT JOIN " + s + ".\"KVL03400\" u ON u.KVL03401 = w.KVL02844"
-         " LEFT JOIN " + s + ".\"KVL00100\" r ON r.KVL00101 = w.KVL02833 AND r.KVL00101A = w.KVL02833A"
+         " LEFT JOIN " + s + ".\"KVL00100\" r ON r.KVL00101 = w.KVL02833 AND r.KVL00101A = w.KVL02833A COLLATE KVL_NOCASE"
          " LEFT JOIN " + s + ".\"KVL03600\" o ON o.KVL03601 = w.KVL02843"
          " LEFT JOIN " + s + ".\"KVL03210\" n ON n.KVL03211 = w.KVL02838"
-         " LEFT JOIN " + s + ".\"KVL00100\" a ON a.KVL00101 = w.KVL02834 AND a.KVL00101A = w.KVL02834A"
+         " LEFT JOIN " + s + ".\"KVL00100\" a ON a.KVL00101 = w.KVL02834 AND a.KVL00101A = w.KVL02834A COLLATE KVL_NOCASE"
          " LEFT JOIN " + s + ".\"KVL01200\" y ON y.KVL01201 = a.KVL00109"
          " LEFT JOIN " + s + ".\"KVL01600\" c ON c.KVL01601 = m.KVL02809"
-         " LEFT JOIN " + s + ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801"
-         " LEFT JOIN " + s + ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A" +
+         " LEFT JOIN " + s + ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801 COLLATE KVL_NOCASE"
+         " LEFT JOIN " + s + ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A COLLATE KVL_NOCASE" +
          where + " ORDER BY " + order + " LIMIT 20";
 }
 
@@ -115,7 +116,8 @@ BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Raw_DriverTabPage(benchmark::State& state) {
   RawCase(state, "Raw_DriverTabPage",
-          RawPage(data().schema, " WHERE COALESCE(w.KVL02843, 0) = 0", "m.KVL02801, m.KVL02802, m._pos"));
+          RawPage(data().schema, " WHERE COALESCE(w.KVL02843, 0) = 0",
+                  "m.KVL02801 COLLATE KVL_NOCASE, m.KVL02802, m._pos"));
 }
 BENCHMARK(BM_Raw_DriverTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
