@@ -4,6 +4,7 @@
 // forces, the schedule's permission, the report of every row of a tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "documents/cancellation/cancellation.h"
@@ -61,6 +62,7 @@ class WaybillListsTest : public TripTest {
     LONG received = 0, loading = 0, unloading = 0;
     bool data = true;
     ULONG route = 0, unit = 0, driver = 0, shipper = 0, consignee = 0;
+    ULONG client = 0;
   };
   void Document(const Doc& d) {
     Store(Access::KVL02800, [&] {
@@ -71,6 +73,7 @@ class WaybillListsTest : public TripTest {
       MDOC.KVL02840 = d.received;
       MDOC.KVL02845 = d.loading;
       MDOC.KVL02846 = d.unloading;
+      MDOC.KVL02803 = d.client;
     });
     if (d.data)
       Store(Access::KVL02830, [&] {
@@ -309,6 +312,54 @@ TEST_F(WaybillListsTest, CancellationIsHiddenWhenTheSalesSettingsDoNotEnableIt) 
   KVL_OK(server->PickRow(kCapture, kList, 1));
   EXPECT_TRUE(Hidden(kCapture, "&Cancela"));
   EXPECT_TRUE(Disabled(kCapture, "&Cancela"));
+  Close(kCapture);
+}
+
+// The capture list's cancellation dialog stays on its document while the
+// enquiry list, on another thread, prints the waybills of another driver.
+TEST_F(WaybillListsTest, TheTwoListsOnTwoThreadsKeepTheirOwnValues) {
+  Driver({.id = 12, .name = "Juan Pérez"});
+  Driver({.id = 13, .name = "Pedro López"});
+  Store(Access::KVL02100, [] {
+    TDOC.KVL02101 = "CP";
+    TDOC.KVL02102 = "Carta Porte";
+    TDOC.KVL02112 = 1;
+  });
+  for (ULONG folio : {1u, 2u}) {
+    Store(Access::KVL00100, [folio] {
+      CTE.KVL00101 = folio;
+      CTE.KVL00102 = folio == 1 ? "Cliente Uno" : "Cliente Dos";
+    });
+    Document({.folio = folio, .driver = folio == 1 ? 12u : 13u, .client = folio});
+  }
+  Open(BrowseCartaPorte, kCapture);
+  Open(ConsultaCartaPorte, kEnquiry);
+  const std::string dialog = "Cancelación de Documentos";
+  KVL_OK(server->PickRow(kCapture, kList, 2));  // folio 1
+  KVL_OK(server->Press(kCapture, "&Cancela"));
+  ASSERT_TRUE(server->WaitWindow(dialog)) << (server->PendingMessage() ? server->PendingMessage()->text : "");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(dialog, "MOD:FOLIO"), "1");
+
+  KVL_OK(server->PickTab(kEnquiry, "&6) Por Chofer"));
+  KVL_OK(server->Press(kEnquiry, "Selecciona Chofer"));
+  ASSERT_TRUE(server->WaitWindow("Choferes"));
+  KVL_OK(server->PickRow("Choferes", kList, 2));
+  KVL_OK(server->Press("Choferes", "&Selecciona"));
+  ASSERT_TRUE(server->WaitWindow(kEnquiry));
+  ASSERT_TRUE(server->Settle());
+  const std::vector<std::string> texts = PrintListReport(*server, printed, kEnquiry, "Preliminar", "Reporte");
+  const auto has = [&](const std::string& t) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& x) { return x.find(t) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("Cliente Dos"));
+  EXPECT_FALSE(has("Cliente Uno"));
+  EXPECT_TRUE(has("Relación de Documentos de Chofer Pedro López"));
+
+  EXPECT_EQ(Shown(dialog, "MOD:FOLIO"), "1");
+  KVL_OK(server->Press(dialog, "&Cierra"));
+  ASSERT_TRUE(server->WaitWindow(kCapture));
+  KVL_OK(server->Press(kEnquiry, "&Cierra"));
   Close(kCapture);
 }
 
