@@ -380,7 +380,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL02870", "Documentos a Revisión"},
                                            ListCase{"BrowseKVL03810", "Oficinas"},
                                            ListCase{"BrowseKVL03910Previo", "Captura Informes de Viajes Previos"},
-                                           ListCase{"BrowseKVL43920", "Movimientos Locales"}),
+                                           ListCase{"BrowseKVL43920", "Movimientos Locales"},
+                                           ListCase{"BrowseCartaPorte", "Captura Documentos", true},
+                                           ListCase{"ConsultaCartaPorte", "Consulta Documentos", true}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
