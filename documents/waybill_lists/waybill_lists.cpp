@@ -12,6 +12,7 @@
 #include "documents/cancellation/cancellation.h"
 #include "documents/kvldoc.h"
 #include "documents/reports/document_list.h"
+#include "documents/schedules/schedule.h"
 #include "documents/waybill/waybill_form.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -29,7 +30,6 @@ using namespace catalog;
 
 namespace {
 
-ScheduleRequestFn scheduleRequest = nullptr;
 
 // The columns the list reads a row's state from (0-based).
 struct StateColumns {
@@ -195,12 +195,16 @@ void Schedule(ListWindow&) {
     return;
   }
   const ui::Procedure dialog = ui::FindProcedure("ParametrosHorarios");
-  if (!dialog || !scheduleRequest) {
+  if (!dialog) {
     if (ErrorClass* errors = KvlDocLoad().GlobalErrors())
       errors->ThrowMessage(Msg::ProcedureNotDefined, "ParametrosHorarios");
     return;
   }
-  scheduleRequest(MDOC.KVL02801.View(), MDOC.KVL02802, MDOC.KVL02833.View(), MDOC.KVL02834);
+  schedules::Request& schedule = schedules::Mod();
+  schedule.TDOCTO = MDOC.KVL02801.View();
+  schedule.FOLIO = MDOC.KVL02802;
+  schedule.TOFICINA = MDOC.KVL02833.View();
+  schedule.FOFICINA = MDOC.KVL02834;
   dialog();
 }
 
@@ -515,8 +519,6 @@ BYTE GuardedRequest(BYTE request) {
 }
 
 BYTE ForcedSubstitution(bool allowed, ULONG tripConsecutive) { return !allowed || tripConsecutive != 0 ? 1 : 0; }
-
-void SetScheduleRequest(ScheduleRequestFn fn) { scheduleRequest = fn; }
 
 const Member& WaybillList(Variant v) {
   static const Member capture = Build(Variant::Capture);

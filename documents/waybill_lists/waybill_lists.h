@@ -57,11 +57,6 @@ BYTE GuardedRequest(BYTE request);
 // document's trip consecutive.
 BYTE ForcedSubstitution(bool allowed, ULONG tripConsecutive);
 
-// What the schedule dialog reads: the list hands the row through the
-// setter its library installs when it registers "ParametrosHorarios".
-using ScheduleRequestFn = void (*)(std::string_view type, ULONG folio, std::string_view office, ULONG trip);
-void SetScheduleRequest(ScheduleRequestFn fn);
-
 }  // namespace kvl::waybill_lists
 
 namespace kvl {
