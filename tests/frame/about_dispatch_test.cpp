@@ -40,21 +40,22 @@ TEST(DocumentDispatch, TheModeChoosesTheListAndAMissingListKeepsTheItemDisabled)
     BYTE mode;
     const char* capture;
     const char* enquiry;
+    bool built;  // the mode's lists are in the program
   };
   const Case cases[] = {
-      {1, "BrowseCartaPorte", "ConsultaCartaPorte"},
-      {0, "BrowseTaller", "ConsultaTaller"},
-      {2, "BrowseTaller", "ConsultaTaller"},
+      {1, "BrowseCartaPorte", "ConsultaCartaPorte", true},
+      {0, "BrowseTaller", "ConsultaTaller", false},
+      {2, "BrowseTaller", "ConsultaTaller", false},
   };
   for (const Case& c : cases) {
     GLO.SIS[3] = c.mode;
     EXPECT_EQ(DispatchTarget("EjecutaCapturaDoctos"), c.capture) << int(c.mode);
     EXPECT_EQ(DispatchTarget("EjecutaConsultaDoctos"), c.enquiry) << int(c.mode);
-    // None of the lists is built here: the items have nothing to start.
+    // An item works only while its mode's list is in the program.
     for (const char* item : {"Captura Documentos", "Consulta Documentos"}) {
       const MenuEntry* e = MainMenuEntry("", item);
       ASSERT_NE(e, nullptr) << item;
-      EXPECT_FALSE(MenuItemWorks(*e)) << item;
+      EXPECT_EQ(MenuItemWorks(*e), c.built) << item << " " << int(c.mode);
     }
   }
   EXPECT_EQ(DispatchTarget("BrowseKVL30100"), "");
