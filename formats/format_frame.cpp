@@ -266,15 +266,21 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
   return report::RunQueueReport(report, FormatDetail(report), rows, ui, printer, settings);
 }
 
-PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue) {
-  ErrorClass* errors = KvlForLoad().GlobalErrors();
-  if (errors) errors->SetProcedureName(layout.name);
+report::ReportRunResult RunOnWindows(ErrorClass* errors, std::string_view procedure, const ReportPrint& print) {
+  if (errors) errors->SetProcedureName(procedure);
   report::WindowReportUi ui;
   const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = PrintFormat(layout, queue, ui, *printer);
+  const report::ReportRunResult result = print(ui, *printer);
   GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
   if (errors) errors->ClearProcedureName();
-  return OutcomeOf(result);
+  return result;
+}
+
+PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue) {
+  return OutcomeOf(RunOnWindows(KvlForLoad().GlobalErrors(), layout.name,
+                                [&](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                  return PrintFormat(layout, queue, ui, printer);
+                                }));
 }
 
 }  // namespace kvl::formats

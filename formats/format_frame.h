@@ -12,10 +12,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "formats/print_queue.h"
 #include "formats/print_run.h"
+#include "runtime/abc/error/error_class.h"
 #include "runtime/report/procedure.h"
 #include "runtime/report/report.h"
 
@@ -122,5 +124,11 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
 // The same through the windows of the calling thread and the default
 // printer; what a format procedure returns.
 PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue);
+
+// Runs a report through the windows of the calling thread and the default
+// printer, the procedure named to the library's error manager (errors may be
+// null) while it runs; GLOBALRESPONSE says whether it completed.
+using ReportPrint = std::function<report::ReportRunResult(report::ReportUi&, report::PrinterDevice&)>;
+report::ReportRunResult RunOnWindows(ErrorClass* errors, std::string_view procedure, const ReportPrint& print);
 
 }  // namespace kvl::formats

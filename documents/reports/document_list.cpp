@@ -152,13 +152,8 @@ report::ReportRunResult Print(ListData& data, report::ReportUi& ui, report::Prin
 namespace kvl {
 
 void ReporteKVL02800() {
-  ErrorClass* errors = KvlDocLoad().GlobalErrors();
-  if (errors) errors->SetProcedureName("ReporteKVL02800");
-  report::WindowReportUi ui;
-  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = doclist::Print(doclist::Data(), ui, *printer);
-  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
-  if (errors) errors->ClearProcedureName();
+  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ReporteKVL02800",
+                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return doclist::Print(doclist::Data(), ui, printer); });
 }
 
 namespace {

@@ -357,13 +357,8 @@ report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::P
 namespace kvl {
 
 void ConcentradoCartas() {
-  ErrorClass* errors = KvlDocLoad().GlobalErrors();
-  if (errors) errors->SetProcedureName("ConcentradoCartas");
-  report::WindowReportUi ui;
-  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = summary::Print(summary::Data(), ui, *printer);
-  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
-  if (errors) errors->ClearProcedureName();
+  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ConcentradoCartas",
+                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return summary::Print(summary::Data(), ui, printer); });
 }
 
 namespace {

@@ -475,13 +475,8 @@ report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::Pri
 namespace kvl {
 
 void ReporteTiempos() {
-  ErrorClass* errors = KvlDocLoad().GlobalErrors();
-  if (errors) errors->SetProcedureName("ReporteTiempos");
-  report::WindowReportUi ui;
-  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = timestats::Print(timestats::Data(), ui, *printer);
-  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
-  if (errors) errors->ClearProcedureName();
+  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ReporteTiempos",
+                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return timestats::Print(timestats::Data(), ui, printer); });
 }
 
 namespace {
