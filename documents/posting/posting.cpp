@@ -78,21 +78,6 @@ Number Converted(const Number& amount) {
   return rate.IsZero() ? amount : amount * rate;
 }
 
-// The unconverted sum of the document's sales-concept amounts.
-Number ConceptSum() {
-  FileManager& concepts = *Access::KVL02820;
-  concepts.ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801.View();
-  VDOC.KVL02822 = MDOC.KVL02802;
-  Number sum;
-  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
-  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
-  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
-         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
-    sum = sum + Number(VDOC.KVL02824);
-  return sum;
-}
-
 // One run: the transaction, the scan and the outcome. post handles one
 // qualifying document (in MDOC and TDOC) and answers the message of a failed
 // write, nothing when it went well or the document was skipped.
@@ -307,6 +292,20 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
 }
 
 }  // namespace
+
+Number ConceptSum() {
+  FileManager& concepts = *Access::KVL02820;
+  concepts.ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801.View();
+  VDOC.KVL02822 = MDOC.KVL02802;
+  Number sum;
+  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
+  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
+  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
+         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
+    sum = sum + Number(VDOC.KVL02824);
+  return sum;
+}
 
 Client PayingClient(std::string_view whoPays, const Client& document, const Client& origin, const Client& destination,
                     OtherPayer other) {

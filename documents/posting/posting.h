@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
 namespace kvl::posting {
@@ -50,6 +51,9 @@ struct Client {
   std::string key;  // clipped
   friend bool operator==(const Client&, const Client&) = default;
 };
+
+// The unconverted sum of the sales-concept amounts of the document in MDOC.
+Number ConceptSum();
 
 // Who gets a "who pays" text that names neither "Remitente" nor
 // "Destinatario" (blank included).

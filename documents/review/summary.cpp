@@ -34,21 +34,6 @@ Number RateOrOne() {
   return rate.IsZero() ? Number(1) : rate;
 }
 
-// The unconverted sum of the document's sales-concept amounts.
-Number OtherCharges() {
-  FileManager& concepts = *Access::KVL02820;
-  concepts.ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801.View();
-  VDOC.KVL02822 = MDOC.KVL02802;
-  Number sum;
-  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
-  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
-  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
-         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
-    sum = sum + Number(VDOC.KVL02824);
-  return sum;
-}
-
 // The city of each party header kind of the document in MDOC.
 void HeaderCities(ULONG& origin, ULONG& destination) {
   origin = destination = 0;
@@ -146,7 +131,7 @@ SummaryEntry Entry(bool hasWaybill, summary::Places places) {
   e.QFOPER = MDOC.KVL02805;
   const Number rate = RateOrOne();
   e.QSUBTOTAL = (Number(MDOC.KVL02821) - Number(MDOC.KVL02822)) * rate;
-  e.QOCARGOS = OtherCharges();
+  e.QOCARGOS = posting::ConceptSum();
   e.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * rate;
   e.QRETENCION = hasWaybill ? Number(CPOR.KVL02846) : Number();
   e.QTOTAL = Number(MDOC.KVL02825) * rate;
