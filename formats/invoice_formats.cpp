@@ -2,6 +2,8 @@
 // prints empty when the queue left its fields blank or zero.
 #include "formats/invoice_formats.h"
 
+#include "formats/waybill_formats.h"
+
 namespace kvl::formats {
 
 namespace {
@@ -189,23 +191,8 @@ FormatLayout Waybill() {
       Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, 1552, 0, kLeft, small),
       Caption("CONVENIDA POR TONELADA", 208, 1594, 0, kLeft, small),
       Caption("O CARGA FRACCIONADA", 208, 1698, 0, kLeft, small),
-      Frame(7479, 1906, 2510, 417),
-      Frame(135, 1917, 7302, 417),
-      Caption("BULTOS", 625, 1927),
-      VLine(1771, 1927, 417),
-      VLine(4885, 1927, 417),
-      VLine(5781, 1927, 417),
-      Caption("VOLUMEN", 6260, 1927),
-      Caption("QUE SE DICE CONTIENEN", 1802, 2031, 3052, kCentre),
-      Caption("PESO", 4917, 2031, 833, kCentre),
-      Caption("CONCEPTO", 7573, 2031, 2323, kCentre),
-      HLine(135, 2094, 1646),
-      HLine(5792, 2094, 1646),
-      Caption("NUMERO", 354, 2115),
-      Caption("EMBALAJE", 1135, 2115),
-      Caption("MTS", 5896, 2115, 646, kCentre),
-      Caption("PESO EST.", 6604, 2115, 781, kCentre),
   };
+  AppendGoodsColumnHeadings(l.documentHeader.items);
 
   // The weight, volume and estimated weight columns as wide as 14 figures.
   const report::Units figures = report::EstimatedTextWidth(Trebuchet(8), "00000000000000");

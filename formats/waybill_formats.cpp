@@ -82,23 +82,8 @@ FormatLayout Remission() {
       Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, 1510),
       Caption("CONVENIDA POR TONELADA", 208, 1531),
       Caption("O CARGA FRACCIONADA", 208, 1656),
-      Frame(7479, 1906, 2510, 417),
-      Frame(135, 1917, 7302, 417),
-      Caption("BULTOS", 625, 1927),
-      VLine(1771, 1927, 417),
-      VLine(4885, 1927, 417),
-      VLine(5781, 1927, 417),
-      Caption("VOLUMEN", 6260, 1927),
-      Caption("QUE SE DICE CONTIENEN", 1802, 2031, 3052, kCentre),
-      Caption("PESO", 4917, 2031, 833, kCentre),
-      Caption("CONCEPTO", 7573, 2031, 2323, kCentre),
-      HLine(135, 2094, 1646),
-      HLine(5792, 2094, 1646),
-      Caption("NUMERO", 354, 2115),
-      Caption("EMBALAJE", 1135, 2115),
-      Caption("MTS", 5896, 2115, 646, kCentre),
-      Caption("PESO EST.", 6604, 2115, 781, kCentre),
   };
+  AppendGoodsColumnHeadings(l.documentHeader.items);
 
   l.detail.font = Trebuchet(8);
   l.detail.items = {
@@ -218,6 +203,29 @@ struct Registration {
 } registration;
 
 }  // namespace
+
+// The frame, lines and captions over the goods columns of a waybill printed
+// on plain paper, electronic or not.
+void AppendGoodsColumnHeadings(std::vector<Item>& items) {
+  items.insert(items.end(), {
+      Frame(7479, 1906, 2510, 417),
+      Frame(135, 1917, 7302, 417),
+      Caption("BULTOS", 625, 1927),
+      VLine(1771, 1927, 417),
+      VLine(4885, 1927, 417),
+      VLine(5781, 1927, 417),
+      Caption("VOLUMEN", 6260, 1927),
+      Caption("QUE SE DICE CONTIENEN", 1802, 2031, 3052, kCentre),
+      Caption("PESO", 4917, 2031, 833, kCentre),
+      Caption("CONCEPTO", 7573, 2031, 2323, kCentre),
+      HLine(135, 2094, 1646),
+      HLine(5792, 2094, 1646),
+      Caption("NUMERO", 354, 2115),
+      Caption("EMBALAJE", 1135, 2115),
+      Caption("MTS", 5896, 2115, 646, kCentre),
+      Caption("PESO EST.", 6604, 2115, 781, kCentre),
+  });
+}
 
 const FormatLayout& RemCartaPorteLayout() { return Layout(false); }
 const FormatLayout& CartaPorteLayout() { return Layout(true); }

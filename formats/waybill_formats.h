@@ -14,4 +14,9 @@ namespace kvl::formats {
 const FormatLayout& RemCartaPorteLayout();
 const FormatLayout& CartaPorteLayout();
 
+// Adds the frame, lines and captions over the goods columns that both
+// plain-paper waybill layouts (electronic or not) print in their document
+// heading.
+void AppendGoodsColumnHeadings(std::vector<Item>& items);
+
 }  // namespace kvl::formats
