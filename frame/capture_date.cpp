@@ -7,18 +7,12 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
-#include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
-#include "runtime/ui/declare.h"
+#include "runtime/abc/windows/date_dialog.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl {
 
 namespace {
-
-namespace d = ui::declare;
-
-enum : ui::ControlId { kPending = 1, kPrompt = 2, kDate = 3, kCalendar = 4, kAccept = 5, kCancel = 6 };
 
 const char* const kFailed = "No se pudo actualizar fecha de captura . . . ";
 
@@ -146,52 +140,6 @@ bool SaveCaptureDate(LONG date, LONG previous) {
   return true;
 }
 
-struct CaptureDateWindow : WindowManager {
-  LONG fecha = 0;   // LOC:FECHA
-  LONG fecant = 0;  // LOC:FECANT
-
-  int Init() override {
-    const int level = WindowManager::Init();
-    if (level != Level::Benign) return level;
-    fecha = fecant = GLO.VENFECHA;
-    if (CashCutComplete(fecha)) {
-      Win->Hide(kPending);
-    } else {
-      Win->Unhide(kPending);
-      Win->Disable(kDate);
-      Win->Disable(kCalendar);
-      Win->Disable(kAccept);
-    }
-    Win->Display();
-    return level;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCalendar: {
-        Win->Update(kDate);
-        CalendarClass calendar;
-        if (calendar.Ask("Selecciona Fecha", fecha)) {
-          fecha = calendar.SelectedDate;
-          Win->Display(kDate);
-        }
-        return Level::Notify;
-      }
-      case kAccept:
-        Win->Update(kDate);
-        if (fecha == 0) {
-          Win->Select(kDate);
-          return Level::Notify;
-        }
-        SetResponse(SaveCaptureDate(fecha, fecant) ? Response::Completed : Response::Cancelled);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
-  }
-};
-
 const ui::ProcedureRegistration reg("ActualizaFechaDocumento", ActualizaFechaDocumento);
 
 }  // namespace
@@ -207,27 +155,20 @@ bool CashCutComplete(LONG date) {
 }
 
 void ActualizaFechaDocumento() {
-  ui::WindowModel m;
-  m.title = "Fecha de Captura";
-  m.controls = {d::String(kPending, "Esta pendiente el corte del día ..."),
-                d::Prompt(kPrompt, "Fecha de Captura:"),
-                d::Entry(kDate, "LOC:FECHA", "@d06b"),
-                d::Button(kCalendar, "..."),
-                d::Button(kAccept, "&Acepta", true),
-                d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel)};
-  ui::FindControl(m.controls, kDate)->tip = "Fecha de Captura";
-  ui::FindControl(m.controls, kCalendar)->tip = "Calendario";
-  ui::FindControl(m.controls, kAccept)->tip = "Acepta Fecha de Captura";
-  ui::Window window(m);
-  CaptureDateWindow w;
-  window.Use(kDate, ui::Bind(w.fecha));
-  w.Win = &window;
-  w.Errors = KvlVenLoad().GlobalErrors();
-  w.ProcedureName = "ActualizaFechaDocumento";
-  w.CancelControl = kCancel;
-  w.FirstField = kDate;
   OpenTables tables(Tables());
-  w.Run();
+  const LONG previous = GLO.VENFECHA;
+  AskDate({.title = "Fecha de Captura",
+           .prompt = "Fecha de Captura:",
+           .tip = "Fecha de Captura",
+           .accept = "&Acepta",
+           .acceptTip = "Acepta Fecha de Captura",
+           .cancel = "&Cancela",
+           .notice = "Esta pendiente el corte del día ...",
+           .blocked = !CashCutComplete(previous),
+           .date = previous,
+           .save = [previous](LONG date) { return SaveCaptureDate(date, previous); },
+           .errors = KvlVenLoad().GlobalErrors(),
+           .procedure = "ActualizaFechaDocumento"});
 }
 
 }  // namespace kvl

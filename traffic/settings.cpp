@@ -5,10 +5,8 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/transaction.h"
-#include "runtime/abc/windows/dialogs.h"
-#include "runtime/abc/windows/window_manager.h"
+#include "runtime/abc/windows/date_dialog.h"
 #include "runtime/core/datetime.h"
-#include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "traffic/kvlliq.h"
@@ -17,14 +15,10 @@ namespace kvl {
 
 namespace {
 
-namespace d = ui::declare;
 using namespace catalog;
 
 const char* const kNotSaved = "Parámetros del sistema no actualizados . . . ";
 const char* const kDateFailed = "No se pudo actualizar fecha de captura . . . ";
-
-// The capture date dialog's controls.
-enum : ui::ControlId { kPrompt = 1, kDate, kCalendar, kAccept, kCancel };
 
 // The settings form: the seven fields of the record shown on the catalog's
 // form, always a change of the record read.
@@ -48,43 +42,6 @@ const Member& Parametros() {
   }();
   return m;
 }
-
-struct DateWindow : WindowManager {
-  LONG fecha = 0;  // LOC:FECHA
-
-  int Init() override {
-    const int level = WindowManager::Init();
-    if (level != Level::Benign) return level;
-    fecha = GLO.KVLFECHA;
-    Win->Display();
-    return level;
-  }
-
-  int TakeAccepted() override {
-    switch (Field()) {
-      case kCalendar: {
-        Win->Update(kDate);
-        CalendarClass calendar;
-        if (calendar.Ask("Selecciona Fecha", fecha)) {
-          fecha = calendar.SelectedDate;
-          Win->Display(kDate);
-        }
-        return Level::Notify;
-      }
-      case kAccept:
-        Win->Update(kDate);
-        if (fecha == 0) {
-          Win->Select(kDate);
-          return Level::Notify;
-        }
-        SetResponse(SaveTrafficDate(fecha) ? Response::Completed : Response::Cancelled);
-        Win->Close();
-        return Level::Notify;
-      default:
-        return WindowManager::TakeAccepted();
-    }
-  }
-};
 
 }  // namespace
 
@@ -140,24 +97,19 @@ void UpdateKVL03000() {
 }
 
 void ActualizaFechaTrafico() {
-  ui::WindowModel m;
-  m.title = "Fecha de Captura";
-  m.controls = {d::Prompt(kPrompt, "Fecha de Captura:"), d::Entry(kDate, "LOC:FECHA", "@d06b"),
-                d::Button(kCalendar, "..."), d::Button(kAccept, "&Aceptar", true),
-                d::Button(kCancel, "&Cancelar", false, ui::StdAction::Cancel)};
-  ui::FindControl(m.controls, kDate)->tip = "Fecha de Captura";
-  ui::FindControl(m.controls, kCalendar)->tip = "Calendario";
-  ui::Window window(m);
-  DateWindow w;
-  window.Use(kDate, ui::Bind(w.fecha));
-  w.Win = &window;
-  w.Errors = KvlLiqLoad().GlobalErrors();
-  w.ProcedureName = "ActualizaFechaTrafico";
-  w.CancelControl = kCancel;
-  w.FirstField = kDate;
   FileManager& settings = *Access::KVL03000;
   if (settings.Open() != Level::Benign) return;
-  w.Run();
+  DateDialog dialog;
+  dialog.title = "Fecha de Captura";
+  dialog.prompt = "Fecha de Captura:";
+  dialog.tip = "Fecha de Captura";
+  dialog.accept = "&Aceptar";
+  dialog.cancel = "&Cancelar";
+  dialog.date = GLO.KVLFECHA;
+  dialog.save = SaveTrafficDate;
+  dialog.errors = KvlLiqLoad().GlobalErrors();
+  dialog.procedure = "ActualizaFechaTrafico";
+  AskDate(dialog);
   settings.Close();
 }
 
