@@ -20,125 +20,52 @@ Item TextColumn(ItemValue value, report::Units x, report::Units y) { return Pref
 FormatLayout Remission() {
   FormatLayout l;
   l.name = "FormatoRemCartaPorte";
-  l.orientation = report::Orientation::Landscape;
-  l.body = {500, 1333, 10469, 6573};
-  l.font.name = "Arial";
-  l.font.size = 10;
+  PlainPaperWaybillPage(l);
   const report::Font big = Trebuchet(12, true);
 
-  l.pageHeader.at = {500, 500, 10458, 833};
   l.pageHeader.font = Trebuchet(10, true);
   l.pageHeader.items = {
       Field(CompanyName(), "s60", 1490, 31, 7094, kCentre, big),
-      Frame(8719, 167, 1271, 656),
       Caption("REMISION", 9010, 219, 0, kLeft, big),
       Field(Encab(1), "s100", 1490, 260, 7094, kCentre),
       Field(Encab(2), "s100", 1490, 427, 7094, kCentre),
-      HLine(8719, 490, 1271),
-      Field(Q(&QFACTURA::QTDOCTO), "s4", 8823, 521, 0, kLeft, big),
-      Field(Q(&QFACTURA::QFOLIO), "n_6", 9260, 521, 700, kRight, big),
       Field(Encab(3), "s100", 1490, 594, 7094, kCentre),
   };
+  AppendFolioBox(l.pageHeader.items, big, 700);
 
   l.documentHeader.font = Trebuchet(8);
-  l.documentHeader.items = {
-      Frame(135, 73, 9854, 1792),
-      Caption("LUGAR Y FECHA DE EXPEDICION:", 208, 135),
-      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 135),
-      Field(Q(&QFACTURA::QDIA), "s2", 5542, 135),
-      Caption("DE", 6000, 135),
-      Field(Q(&QFACTURA::QMES), "s20", 6531, 135),
-      Caption("DE", 8313, 135),
-      Field(Q(&QFACTURA::QANIO), "s4", 9052, 135),
-      HLine(135, 344, 9854),
-      VLine(5000, 344, 1500),
-      Caption("ORIGEN:", 208, 385),
-      Field(Q(&QFACTURA::QORIGEN), "s30", 1135, 385),
-      Caption("DESTINO:", 5063, 385),
-      Field(Q(&QFACTURA::QDESTINO), "s30", 6052, 396, 2042),
-      Caption("REMITENTE:", 208, 573),
-      Field(Q(&QFACTURA::QREMITENTE), "s40", 1135, 573),
-      Caption("DESTINATARIO:", 5063, 573),
-      Field(Q(&QFACTURA::QDESTINATARIO), "s40", 6052, 573),
-      Caption("R.F.C.:", 208, 760),
-      Field(Q(&QFACTURA::QORIGENRFC), "s20", 1135, 760),
-      Caption("R.F.C.:", 5063, 760),
-      Field(Q(&QFACTURA::QDESTINORFC), "s20", 6052, 760),
-      Caption("DOMICILIO:", 208, 948),
-      Field(Q(&QFACTURA::QORIGENDOMICILIO), "s40", 1135, 948),
-      Caption("DOMICILIO:", 5063, 948),
-      Field(Q(&QFACTURA::QDESTINODOMICILIO), "s40", 6052, 948),
-      Caption("SE RECOGERA EN:", 208, 1135),
-      Field(Q(&QFACTURA::QRECOGEREN), "s30", 1135, 1135),
-      Caption("SE ENTREGARA EN:", 5063, 1135),
-      Field(Q(&QFACTURA::QENTREGAREN), "s30", 6052, 1135),
-      HLine(135, 1344, 9854),
-      VLine(2792, 1354, 479),
-      Caption("VALOR UNITARIO O CUOTA", 208, 1396),
-      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1865, 1510),
-      Caption("VALOR DECLARADO:", 2865, 1510),
-      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4031, 1510),
-      Caption("CONDICIONES DE PAGO:", 5063, 1510),
-      Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, 1510),
-      Caption("CONVENIDA POR TONELADA", 208, 1531),
-      Caption("O CARGA FRACCIONADA", 208, 1656),
-  };
-  AppendGoodsColumnHeadings(l.documentHeader.items);
+  l.documentHeader.items = IssuePlaceAndRoute();
+  std::vector<Item>& head = l.documentHeader.items;
+  AppendSideCaptions(head, "REMITENTE:", "DESTINATARIO:", 573);
+  AppendSideFields(head, Q(&QFACTURA::QREMITENTE), Q(&QFACTURA::QDESTINATARIO), "s40", 573);
+  AppendSideCaptions(head, "R.F.C.:", "R.F.C.:", 760);
+  AppendSideFields(head, Q(&QFACTURA::QORIGENRFC), Q(&QFACTURA::QDESTINORFC), "s20", 760);
+  AppendSideCaptions(head, "DOMICILIO:", "DOMICILIO:", 948);
+  AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s40", 948);
+  AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1135);
+  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1135);
+  AppendChargeTerms(head, {.line = 1344, .dividerHeight = 479, .unitCaption = 1396, .values = 1510, .perTon = 1531,
+                           .split = 1656, .font = std::nullopt});
+  AppendGoodsColumnHeadings(head);
 
   l.detail.font = Trebuchet(8);
-  l.detail.items = {
-      Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 21, 0, kRight),
-      Field(Q(&QFACTURA::QUDEM), "s8", 1135, 21),
-      Field(Q(&QFACTURA::QDESCRIPCION), "s50", 1969, 21, 2850),
-      TextColumn(Q(&QFACTURA::QPESO), 4844, 21),
-      TextColumn(Q(&QFACTURA::QVOLUMEN), 5698, 21),
-      TextColumn(Q(&QFACTURA::QPESOEST), 6542, 21),
-      Field(Q(&QFACTURA::QCONCEPTO), "s20", 7573, 21),
-      Field(Q(&QFACTURA::QIMPORTE), "n-14.2", 8969, 21, 0, kRight),
-  };
+  l.detail.items = GoodsRow({.description = "s50", .descriptionX = 1969, .descriptionWidth = 2850,
+                             .figuresWidth = 830, .amount = "n-14.2"});
 
   l.documentFooter.at = {500, 6000, 10396, 2000};
   l.documentFooter.font = Trebuchet(8);
-  l.documentFooter.items = {
-      Frame(104, 135, 9854, 1800),
-      VLine(7448, 135, 850),
-      Caption("CANTIDAD EN LETRA:", 177, 198),
-      Caption("SUBTOTAL:", 7573, 240),
-      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8969, 240, 0, kRight),
-      Wrapped(Q(&QFACTURA::QCANTLETRA), 177, 385, 7177, 156),
-      Caption("I.V.A.", 7573, 417),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 8969, 417, 0, kRight),
-      Caption("RETENCION I.V.A.", 7573, 594),
-      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8969, 594, 0, kRight),
-      Caption("T O T A L:", 7573, 771),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8969, 771, 0, kRight),
-      HLine(104, 990, 9854),
-      VLine(2708, 990, 950),
-      VLine(6948, 990, 950),
-      Caption("UNIDAD:", 177, 1052),
-      Caption("RECIBI DE CONFORMIDAD", 2750, 1052),
-      Caption("OPERADOR:", 7021, 1052),
-      Field(Q(&QFACTURA::QUNIDAD), "s30", 177, 1365),
-      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1365),
-      HLine(2823, 1615, 4000),
-      Caption("FIRMA DEL DESTINATARIO", 4000, 1646),
-  };
-
-  l.pageFooter.at = {500, 8000, 10000, 240};
-  l.pageForm.at = {500, 333, 10208, 7917};
-  l.pageForm.items = {Logo(188, 63, 800)};
+  l.documentFooter.items = WaybillAmountsAndCrew(
+      {.frameTop = 135, .frameHeight = 1800, .amountsDivider = 850, .crewDividers = 950, .vatCaptionX = 7573});
+  l.documentFooter.items.insert(l.documentFooter.items.end(),
+                                {Field(Q(&QFACTURA::QUNIDAD), "s30", 177, 1365), Caption("FIRMA DEL DESTINATARIO", 4000, 1646)});
   return l;
 }
 
 FormatLayout Stationery() {
   FormatLayout l;
   l.name = "FormatoCartaPorte";
-  l.orientation = report::Orientation::Landscape;
-  l.body = {500, 1333, 10469, 6573};
-  l.font.name = "Arial";
-  l.font.size = 10;
+  WaybillPage(l);
   l.pageHeader.at = {500, 500, 9990, 0};
-  l.pageFooter.at = {500, 8000, 10000, 240};
   l.pageForm.at = {500, 500, 10208, 7750};
 
   l.documentHeader.at.h = 2240;
@@ -203,6 +130,113 @@ struct Registration {
 } registration;
 
 }  // namespace
+
+void WaybillPage(FormatLayout& l) {
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 1333, 10469, 6573};
+  l.font.name = "Arial";
+  l.font.size = 10;
+  l.pageFooter.at = {500, 8000, 10000, 240};
+}
+
+void PlainPaperWaybillPage(FormatLayout& l) {
+  WaybillPage(l);
+  l.pageHeader.at = {500, 500, 10458, 833};
+  l.pageForm.at = {500, 333, 10208, 7917};
+  l.pageForm.items = {Logo(188, 63, 800)};
+}
+
+void AppendFolioBox(std::vector<Item>& items, const report::Font& font, report::Units folioWidth) {
+  items.insert(items.end(), {
+      Frame(8719, 167, 1271, 656),
+      HLine(8719, 490, 1271),
+      Field(Q(&QFACTURA::QTDOCTO), "s4", 8823, 521, 0, kLeft, font),
+      Field(Q(&QFACTURA::QFOLIO), "n_6", 9260, 521, folioWidth, kRight, font),
+  });
+}
+
+std::vector<Item> IssuePlaceAndRoute() {
+  return {
+      Frame(135, 73, 9854, 1792),
+      Caption("LUGAR Y FECHA DE EXPEDICION:", 208, 135),
+      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 135),
+      Field(Q(&QFACTURA::QDIA), "s2", 5542, 135),
+      Caption("DE", 6000, 135),
+      Field(Q(&QFACTURA::QMES), "s20", 6531, 135),
+      Caption("DE", 8313, 135),
+      Field(Q(&QFACTURA::QANIO), "s4", 9052, 135),
+      HLine(135, 344, 9854),
+      VLine(5000, 344, 1500),
+      Caption("ORIGEN:", 208, 385),
+      Field(Q(&QFACTURA::QORIGEN), "s30", 1135, 385),
+      Caption("DESTINO:", 5063, 385),
+      Field(Q(&QFACTURA::QDESTINO), "s30", 6052, 396, 2042),
+  };
+}
+
+void AppendSideCaptions(std::vector<Item>& items, std::string left, std::string right, report::Units y) {
+  items.push_back(Caption(std::move(left), 208, y));
+  items.push_back(Caption(std::move(right), 5063, y));
+}
+
+void AppendSideFields(std::vector<Item>& items, ItemValue left, ItemValue right, const std::string& picture,
+                      report::Units y) {
+  items.push_back(Field(std::move(left), picture, 1135, y));
+  items.push_back(Field(std::move(right), picture, 6052, y));
+}
+
+void AppendChargeTerms(std::vector<Item>& items, const ChargeTermsPlaces& p) {
+  items.insert(items.end(), {
+      HLine(135, p.line, 9854),
+      VLine(2792, p.line + 10, p.dividerHeight),
+      Caption("VALOR UNITARIO O CUOTA", 208, p.unitCaption, 0, kLeft, p.font),
+      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1865, p.values, 0, kLeft, p.font),
+      Caption("VALOR DECLARADO:", 2865, p.values, 0, kLeft, p.font),
+      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4031, p.values, 0, kLeft, p.font),
+      Caption("CONDICIONES DE PAGO:", 5063, p.values, 0, kLeft, p.font),
+      Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, p.values, 0, kLeft, p.font),
+      Caption("CONVENIDA POR TONELADA", 208, p.perTon, 0, kLeft, p.font),
+      Caption("O CARGA FRACCIONADA", 208, p.split, 0, kLeft, p.font),
+  });
+}
+
+std::vector<Item> GoodsRow(const GoodsRowPlaces& p) {
+  return {
+      Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 21, 0, kRight),
+      Field(Q(&QFACTURA::QUDEM), "s8", 1135, 21),
+      Field(Q(&QFACTURA::QDESCRIPCION), p.description, p.descriptionX, 21, p.descriptionWidth),
+      Preformatted(Q(&QFACTURA::QPESO), 4844, 21, p.figuresWidth),
+      Preformatted(Q(&QFACTURA::QVOLUMEN), 5698, 21, p.figuresWidth),
+      Preformatted(Q(&QFACTURA::QPESOEST), 6542, 21, p.figuresWidth),
+      Field(Q(&QFACTURA::QCONCEPTO), "s20", 7573, 21),
+      Field(Q(&QFACTURA::QIMPORTE), p.amount, 8969, 21, 0, kRight),
+  };
+}
+
+std::vector<Item> WaybillAmountsAndCrew(const AmountsPlaces& p) {
+  return {
+      Frame(104, p.frameTop, 9854, p.frameHeight),
+      VLine(7448, 135, p.amountsDivider),
+      Caption("CANTIDAD EN LETRA:", 177, 198),
+      Caption("SUBTOTAL:", 7573, 240),
+      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8969, 240, 0, kRight),
+      Wrapped(Q(&QFACTURA::QCANTLETRA), 177, 385, 7177, 156),
+      Caption("I.V.A.", p.vatCaptionX, 417),
+      Field(Q(&QFACTURA::QIVA), "n-14.2", 8969, 417, 0, kRight),
+      Caption("RETENCION I.V.A.", 7573, 594),
+      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8969, 594, 0, kRight),
+      Caption("T O T A L:", 7573, 771),
+      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8969, 771, 0, kRight),
+      HLine(104, 990, 9854),
+      VLine(2708, 990, p.crewDividers),
+      VLine(6948, 990, p.crewDividers),
+      Caption("UNIDAD:", 177, 1052),
+      Caption("RECIBI DE CONFORMIDAD", 2750, 1052),
+      Caption("OPERADOR:", 7021, 1052),
+      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1365),
+      HLine(2823, 1615, 4000),
+  };
+}
 
 // The frame, lines and captions over the goods columns of a waybill printed
 // on plain paper, electronic or not.
