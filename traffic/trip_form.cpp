@@ -37,10 +37,6 @@ namespace d = ui::declare;
 using traffic::Slot;
 
 constexpr const char* kNotice = "A V I S O";
-constexpr const char* kUnitDeregistered = "Verifique fecha de baja de la unidad . . . ";
-constexpr const char* kUnitPolicy = "Verifique vencimiento de poliza de seguro de la unidad . . . ";
-constexpr const char* kUnitInMaintenance = "La unidad es encuentra en mantenimiento, verifique . . . ";
-constexpr const char* kUnitMaintenanceDue = "Verifique los mantenimientos que le corresponden a la unidad . . . ";
 constexpr const char* kWrongArrival = "La fecha de llegada es incorrecta . . . ";
 constexpr const char* kWrongOdometers = "Verifique los kilometrajes de salida y de llegada ... ";
 constexpr const char* kTerminate = "¿ Desea dar por terminado el viaje ?";
@@ -77,16 +73,6 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 ULONG ValidTrailer(ULONG id) { return static_cast<ULONG>(ValidaClave(id, "KVL03310", "", 0)); }
 std::string TrailerText(ULONG id) { return id == 0 ? std::string() : Clipped(BuscaDescripcion(id, "KVL03310")); }
-
-const char* UnitNotice(fleet::UnitVerdict v) {
-  switch (v) {
-    case fleet::UnitVerdict::Deregistered: return kUnitDeregistered;
-    case fleet::UnitVerdict::PolicyExpired: return kUnitPolicy;
-    case fleet::UnitVerdict::OpenWorkOrder: return kUnitInMaintenance;
-    case fleet::UnitVerdict::MaintenanceDue: return kUnitMaintenanceDue;
-    default: return nullptr;
-  }
-}
 
 void Notify(const std::string& text) { ui::MESSAGE(text, kNotice, ui::MessageIcon::Asterisk); }
 
@@ -331,19 +317,11 @@ class TripForm : public FormManager {
     if (auto c = ClientOf(s_.single.SERIE.View(), s_.single.FOLIO)) s_.single.TXTCLIENTE = *c;
   }
 
-  fleet::CrewCheckSettings Crew() const {
-    fleet::CrewCheckSettings c;
-    c.trafficDate = c.maintenanceDate = GLO.KVLFECHA;
-    c.salesDate = GLO.VENFECHA;
-    c.checkPolicy = settings_.KVL03006 != 0;
-    c.departure = TVIA.KVL03915;
-    return c;
-  }
-
   void UnitTaken() {
     if (TVIA.KVL03918 != 0) {
-      const fleet::UnitVerdict verdict = fleet::CheckUnit(TVIA.KVL03918, Crew());
-      if (const char* notice = UnitNotice(verdict)) {
+      const fleet::CrewCheckSettings crew =
+          fleet::TripCrewCheckSettings(settings_, GLO.KVLFECHA, GLO.VENFECHA, TVIA.KVL03915);
+      if (const char* notice = fleet::UnitNotice(fleet::CheckUnit(TVIA.KVL03918, crew))) {
         Notify(notice);
         TVIA.KVL03918 = 0;
         Access::KVL03210->ClearBuffer();

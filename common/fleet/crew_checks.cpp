@@ -73,6 +73,12 @@ CrewCheckSettings CrewCheckSettingsOf(const KVL03000& traffic, LONG trafficDate,
   return s;
 }
 
+CrewCheckSettings TripCrewCheckSettings(const KVL03000& traffic, LONG trafficDate, LONG salesDate, LONG departure) {
+  CrewCheckSettings s = CrewCheckSettingsOf(traffic, trafficDate, salesDate, departure);
+  s.maintenanceDate = trafficDate;
+  return s;
+}
+
 bool MaintenanceDue(ULONG unit, ULONG unitKm, LONG date) { return MaintenanceFindings(unit, unitKm, date, false) > 0; }
 
 int MaintenanceFindings(ULONG unit, ULONG unitKm, LONG date, bool everyPlan) {
@@ -112,6 +118,16 @@ UnitVerdict CheckUnit(ULONG unit, const CrewCheckSettings& settings) {
   if (MaintenanceDue(unit, u.KVL03238, settings.maintenanceDate)) return UnitVerdict::MaintenanceDue;
   UNI = u;
   return UnitVerdict::Accepted;
+}
+
+const char* UnitNotice(UnitVerdict verdict) {
+  switch (verdict) {
+    case UnitVerdict::Deregistered: return kUnitDeregistered;
+    case UnitVerdict::PolicyExpired: return kUnitPolicyExpired;
+    case UnitVerdict::OpenWorkOrder: return kUnitInMaintenance;
+    case UnitVerdict::MaintenanceDue: return kUnitMaintenanceDue;
+    default: return nullptr;
+  }
 }
 
 DriverVerdict CheckDriver(ULONG driver, LONG salesDate) {

@@ -28,6 +28,9 @@ struct CrewCheckSettings {
 // capture dates of the session and the trip's departure; days since a
 // service count up to the settings' capture date.
 CrewCheckSettings CrewCheckSettingsOf(const KVL03000& traffic, LONG trafficDate, LONG salesDate, LONG departure);
+// The same for a trip's unit: days since a service count up to the traffic
+// capture date.
+CrewCheckSettings TripCrewCheckSettings(const KVL03000& traffic, LONG trafficDate, LONG salesDate, LONG departure);
 
 enum class UnitVerdict {
   Accepted,
@@ -39,6 +42,13 @@ enum class UnitVerdict {
 };
 // The first check the unit fails, in the order above.
 UnitVerdict CheckUnit(ULONG unit, const CrewCheckSettings& settings);
+
+inline constexpr const char* kUnitDeregistered = "Verifique fecha de baja de la unidad . . . ";
+inline constexpr const char* kUnitPolicyExpired = "Verifique vencimiento de poliza de seguro de la unidad . . . ";
+inline constexpr const char* kUnitInMaintenance = "La unidad es encuentra en mantenimiento, verifique . . . ";
+inline constexpr const char* kUnitMaintenanceDue = "Verifique los mantenimientos que le corresponden a la unidad . . . ";
+// The notice of a unit's refusal; null for none.
+const char* UnitNotice(UnitVerdict verdict);
 
 // A task served on the unit whose period has run out: days since the last
 // service up to date, kilometres since its reading up to unitKm (0 where

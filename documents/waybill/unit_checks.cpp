@@ -18,9 +18,8 @@ std::string Described(ULONG key, std::string_view label) {
 const char* NoticeOf(UnitVerdict verdict) {
   switch (verdict) {
     case UnitVerdict::Deregistered: return kUnitDeregistered;
-    case UnitVerdict::PolicyExpired: return kUnitPolicyExpired;
-    case UnitVerdict::MaintenanceDue: return kUnitMaintenanceDue;
-    default: return nullptr;
+    case UnitVerdict::OpenWorkOrder: return nullptr;
+    default: return fleet::UnitNotice(verdict);
   }
 }
 

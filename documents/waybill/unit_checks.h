@@ -22,9 +22,11 @@
 
 namespace kvl::waybill {
 
+// A waybill words the deregistration its own way; the other refusals are
+// the fleet's.
 inline constexpr const char* kUnitDeregistered = "Verifique la fecha de baja de la unidad . . . ";
-inline constexpr const char* kUnitPolicyExpired = "Verifique vencimiento de poliza de seguro de la unidad . . . ";
-inline constexpr const char* kUnitMaintenanceDue = "Verifique los mantenimientos que le corresponden a la unidad . . . ";
+using fleet::kUnitMaintenanceDue;
+using fleet::kUnitPolicyExpired;
 using fleet::kDriverDeregistered;
 using fleet::kDriverFederalLicence;
 using fleet::kDriverStateLicence;
@@ -37,7 +39,8 @@ using fleet::DriverVerdict;
 using fleet::MaintenanceDue;
 using fleet::UnitVerdict;
 
-// The notice of a refusal; null for none.
+// The notice of a refusal; null for none (an open work order refuses the
+// unit without one).
 const char* NoticeOf(UnitVerdict verdict);
 
 const char* NoticeOf(DriverVerdict verdict);

@@ -219,9 +219,10 @@ class PreTripForm : public FormManager {
   // The unit, the driver and the route as they are typed or picked.
   void UnitTaken() {
     if (completing_) return;
-    const fleet::CrewCheckSettings s = CrewSettings();
+    const fleet::CrewCheckSettings s =
+        fleet::TripCrewCheckSettings(settings_, GLO.KVLFECHA, GLO.VENFECHA, TVIA.KVL03915);
     const fleet::UnitVerdict verdict = fleet::CheckUnit(TVIA.KVL03918, s);
-    if (const char* refusal = UnitRefusal(verdict)) {
+    if (const char* refusal = fleet::UnitNotice(verdict)) {
       // Overdue maintenance is told once for each overdue plan of the task.
       const int times = verdict == fleet::UnitVerdict::MaintenanceDue
                             ? std::max(1, fleet::MaintenanceFindings(TVIA.KVL03918, UNI.KVL03238, s.maintenanceDate, true))
@@ -259,21 +260,6 @@ class PreTripForm : public FormManager {
   }
 
  private:
-  fleet::CrewCheckSettings CrewSettings() const {
-    fleet::CrewCheckSettings s = fleet::CrewCheckSettingsOf(settings_, GLO.KVLFECHA, GLO.VENFECHA, TVIA.KVL03915);
-    s.maintenanceDate = GLO.KVLFECHA;
-    return s;
-  }
-  static const char* UnitRefusal(fleet::UnitVerdict v) {
-    switch (v) {
-      case fleet::UnitVerdict::Deregistered: return "Verifique fecha de baja de la unidad . . . ";
-      case fleet::UnitVerdict::PolicyExpired: return "Verifique vencimiento de poliza de seguro de la unidad . . . ";
-      case fleet::UnitVerdict::OpenWorkOrder: return "La unidad es encuentra en mantenimiento, verifique . . . ";
-      case fleet::UnitVerdict::MaintenanceDue:
-        return "Verifique los mantenimientos que le corresponden a la unidad . . . ";
-      default: return nullptr;
-    }
-  }
   bool DriverPasses() {
     const char* refusal = fleet::DriverNotice(fleet::CheckDriver(TVIA.KVL03925, GLO.VENFECHA));
     if (!refusal) return true;
