@@ -5,17 +5,13 @@
 // save with its lines, stamps and counter, and the questions that follow.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <mutex>
-#include <thread>
 
 #include "data/frame/globals.h"
 #include "runtime/abc/error/request.h"
-#include "runtime/abc/windows/window_manager.h"
 #include "support/outcome.h"
 #include "support/scoped_procedure.h"
-#include "tests/tripform/trip_fixture.h"
+#include "tests/tripform/trip_form_driving.h"
 #include "traffic/pretrip/pretrip.h"
 #include "traffic/trip_context.h"
 #include "traffic/trip_printouts.h"
@@ -25,61 +21,10 @@ namespace {
 
 const std::string kAdd = "Agrega Informe de Viaje Previo", kChange = "Modifica Informe de Viaje Previo",
                   kView = "Consulta Informe de Viaje Previo";
-const std::string kUnitEntry = "TVIA:KVL03918", kDriverEntry = "TVIA:KVL03925", kRouteEntry = "TVIA:KVL03919",
-                  kNumber = "TVIA:KVL03912", kArrival = "TVIA:KVL03916";
 
-class PreTripFormTest : public TripTest {
+class PreTripFormTest : public TripFormDriving {
  protected:
-  void SetUp() override {
-    TripTest::SetUp();
-    Office("OF1", 41);
-    Route({.id = 3, .name = "Monterrey - Laredo", .km = 200, .emptySingle = "150", .loadedSingle = "400",
-           .emptyFull = "0", .loadedFull = "600"});
-    Driver({.id = 5, .name = "Juan Pérez"});
-    Unit({.id = 4, .economic = "ECO-4", .driver = 5, .trailers = true, .one = 11, .link = 13, .two = 12});
-    Unit({.id = 6, .economic = "ECO-6", .driver = 5});
-    for (ULONG t : {11u, 12u, 13u}) Trailer(t, ("T" + std::to_string(t)).c_str());
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana";
-    });
-  }
-  void Open(BYTE request, const char* office = "", ULONG number = 0) {
-    response = -1;
-    ui::START([this, request, office = std::string(office), number] {
-      Relate::KVL03910->Open();
-      Access::KVL03910->ClearBuffer();
-      if (request != Request::Insert) {
-        TVIA.KVL03911 = office;
-        TVIA.KVL03912 = number;
-        Access::KVL03910->TryFetch(KVL03910::PKVIAJE);
-      }
-      response = CallWithRequest(request, UpdateKVL03910Previo);
-      Relate::KVL03910->Close();
-    });
-  }
-  void OpenAndWait(const std::string& title, BYTE request, const char* office = "", ULONG number = 0) {
-    Open(request, office, number);
-    ASSERT_TRUE(server->WaitWindow(title)) << title;
-    ASSERT_TRUE(server->Settle());
-  }
-  bool Ended() {
-    for (int i = 0; i < 1000 && response < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return response >= 0;
-  }
-  ui::ControlState StateOf(const std::string& title, const std::string& control) {
-    const auto s = server->State(title, control);
-    EXPECT_TRUE(s) << control;
-    return s.value_or(ui::ControlState{});
-  }
-  void TypeIn(const std::string& title, const std::string& control, const std::string& value) {
-    KVL_OK(server->Type(title, control, value, ui::key::Enter));
-    ASSERT_TRUE(server->Settle());
-  }
-  std::string Told() {
-    EXPECT_TRUE(server->WaitDialog());
-    return Box().text;
-  }
+  PreTripFormTest() : TripFormDriving(UpdateKVL03910Previo) {}
   // The goods of the trip's lines: "fee packaging contents qty1/qty2 weight1".
   std::vector<std::string> Goods(const char* office, ULONG trip) {
     return Rows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [office, trip] {
@@ -89,8 +34,6 @@ class PreTripFormTest : public TripTest {
              std::to_string(DVIA.KVL03930) + " " + Number(DVIA.KVL03933).ToString(3);
     });
   }
-
-  std::atomic<int> response{-1};
 };
 
 TEST_F(PreTripFormTest, ANewPreTripOffersTheCounterAndReplacesATakenNumber) {

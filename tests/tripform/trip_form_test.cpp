@@ -6,85 +6,30 @@
 // termination and view mode.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
+#include <string>
 
 #include "common/trips/trips.h"
 #include "runtime/abc/error/request.h"
-#include "runtime/abc/windows/window_manager.h"
 #include "support/outcome.h"
 #include "support/scoped_procedure.h"
+#include "tests/tripform/trip_form_driving.h"
 #include "traffic/trip_context.h"
 #include "traffic/trip_form.h"
 #include "traffic/trip_printouts.h"
-#include "trip_fixture.h"
 
 namespace kvl::test {
 namespace {
 
 const std::string kAdd = "Agrega Informe de Viaje", kChange = "Modifica Informe de Viaje",
                   kView = "Consulta Informe de Viaje";
-const std::string kUnitEntry = "TVIA:KVL03918", kDriverEntry = "TVIA:KVL03925", kRouteEntry = "TVIA:KVL03919",
-                  kNumber = "TVIA:KVL03912", kArrival = "TVIA:KVL03916", kArrivalKm = "TVIA:KVL03921";
 
-class TripFormTest : public TripTest {
+class TripFormTest : public TripFormDriving {
  protected:
+  TripFormTest() : TripFormDriving(UpdateKVL03910, {21, 22}) {}
   void SetUp() override {
-    TripTest::SetUp();
-    Office("OF1", 41);
-    Route({.id = 3, .name = "Monterrey - Laredo", .km = 200, .emptySingle = "150", .loadedSingle = "400",
-           .emptyFull = "0", .loadedFull = "600"});
-    Driver({.id = 5, .name = "Juan Pérez"});
-    Unit({.id = 4, .economic = "ECO-4", .driver = 5, .trailers = true, .one = 11, .link = 13, .two = 12});
-    Unit({.id = 6, .economic = "ECO-6", .driver = 5});
-    for (ULONG t : {11u, 12u, 13u, 21u, 22u}) Trailer(t, ("T" + std::to_string(t)).c_str());
+    TripFormDriving::SetUp();
     Trip("OF9", 1, 4, "Cargado", 1500);  // the unit's last trip
-    Store(Access::KVL01600, [] {  // the user
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana";
-    });
   }
-
-  void Open(BYTE request, const char* office = "", ULONG number = 0) {
-    response = -1;
-    ui::START([this, request, office = std::string(office), number] {
-      Relate::KVL03910->Open();
-      Access::KVL03910->ClearBuffer();
-      if (request != Request::Insert) {
-        TVIA.KVL03911 = office;
-        TVIA.KVL03912 = number;
-        Access::KVL03910->TryFetch(KVL03910::PKVIAJE);
-      }
-      response = CallWithRequest(request, UpdateKVL03910);
-      Relate::KVL03910->Close();
-    });
-  }
-  void OpenAndWait(const std::string& title, BYTE request, const char* office = "", ULONG number = 0) {
-    Open(request, office, number);
-    ASSERT_TRUE(server->WaitWindow(title)) << title;
-    ASSERT_TRUE(server->Settle());
-  }
-  bool Ended() {
-    for (int i = 0; i < 1000 && response < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return response >= 0;
-  }
-  ui::ControlState StateOf(const std::string& title, const std::string& control) {
-    const auto s = server->State(title, control);
-    EXPECT_TRUE(s) << control;
-    return s.value_or(ui::ControlState{});
-  }
-  void TypeIn(const std::string& title, const std::string& control, const std::string& value) {
-    KVL_OK(server->Type(title, control, value, ui::key::Enter));
-    ASSERT_TRUE(server->Settle());
-  }
-  // The box now waiting, answered with OK.
-  std::string Told() {
-    EXPECT_TRUE(server->WaitDialog());
-    return Box().text;
-  }
-
-  std::atomic<int> response{-1};
 };
 
 TEST_F(TripFormTest, NewTripOffersTheCounterAndReplacesATakenNumber) {
