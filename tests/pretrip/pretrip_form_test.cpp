@@ -218,10 +218,7 @@ TEST_F(PreTripFormTest, UnitsAndDriversAreRefusedWithTheirNotices) {
     EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kAdd, c.cleared))), "0");
     EXPECT_TRUE(server->HasFocus(kAdd, c.cleared));
   }
-  KVL_OK(server->Press(kAdd, "&Cancela"));
-  ASSERT_TRUE(server->Settle());
-  if (server->PendingMessage()) Box("Yes");
-  ASSERT_TRUE(Ended());
+  Abandon(kAdd);
 }
 
 // "&Reporte" prints the letter of the trip on screen: the trailers with
@@ -264,10 +261,7 @@ TEST_F(PreTripFormTest, TheLetterTakesTheScreensValues) {
       EXPECT_EQ(printed, (std::vector<std::string>{c.expected}));
       printed.clear();
     }
-    KVL_OK(server->Press(kAdd, "&Cancela"));
-    ASSERT_TRUE(server->Settle());
-    if (server->PendingMessage()) Box("Yes");
-    ASSERT_TRUE(Ended());
+    Abandon(kAdd);
   }
 }
 

@@ -69,6 +69,13 @@ class TripFormDriving : public TripTest {
     for (int i = 0; i < 1000 && response < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return response >= 0;
   }
+  // Cancels the form, saying yes when asked to drop the changes; it ends.
+  void Abandon(const std::string& title) {
+    KVL_OK(server->Press(title, "&Cancela"));
+    ASSERT_TRUE(server->Settle());
+    if (server->PendingMessage()) Box("Yes");
+    ASSERT_TRUE(Ended());
+  }
   ui::ControlState StateOf(const std::string& title, const std::string& control) {
     const auto s = server->State(title, control);
     EXPECT_TRUE(s) << control;

@@ -108,10 +108,7 @@ TEST_F(TripFormTest, AUnitNeedingTrailersBringsThemItsDriverAndOdometer) {
   TypeIn(kAdd, kUnitEntry, "6");
   EXPECT_FALSE(StateOf(kAdd, "?GrupoFlete").hidden);
   EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "");
-  KVL_OK(server->Press(kAdd, "&Cancela"));
-  ASSERT_TRUE(server->Settle());
-  if (server->PendingMessage()) Box("Yes");
-  ASSERT_TRUE(Ended());
+  Abandon(kAdd);
   EXPECT_EQ(response, Response::Cancelled);
   EXPECT_FALSE(StoredTrip("OF1", 42));
 }
@@ -155,10 +152,7 @@ TEST_F(TripFormTest, UnitsAndDriversAreRefusedWithTheirNotice) {
   TypeIn(kAdd, kUnitEntry, "24");
   EXPECT_FALSE(server->PendingMessage()) << "dropped after the traffic date: accepted";
   EXPECT_EQ(Shown(kAdd, kDriverEntry), "5");
-  KVL_OK(server->Press(kAdd, "&Cancela"));
-  ASSERT_TRUE(server->Settle());
-  if (server->PendingMessage()) Box("Yes");
-  ASSERT_TRUE(Ended());
+  Abandon(kAdd);
 }
 
 // Waybills typed into the trailer slots: refusals, a waybill naming two
@@ -323,10 +317,7 @@ TEST_F(TripFormTest, TheLetterShowsTheWindowUnsaved) {
   EXPECT_EQ(l.QTVIAJEUNO.Clip(), "Cargado");
   EXPECT_EQ(l.QINSTRUCCIONES.Clip(), "Entregar antes de las 8");
   EXPECT_FALSE(StoredTrip("OF1", 42));
-  KVL_OK(server->Press(kAdd, "&Cancela"));
-  ASSERT_TRUE(server->Settle());
-  if (server->PendingMessage()) Box("Yes");
-  ASSERT_TRUE(Ended());
+  Abandon(kAdd);
 }
 
 // A change loads the lines into the slots and touches no counter; a view
