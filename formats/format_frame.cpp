@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 
+#include "common/catalog/list_report.h"
 #include "data/frame/globals.h"
 #include "formats/kvlfor.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/core/text.h"
 #include "runtime/report/html.h"
 #include "runtime/report/windows.h"
 
@@ -200,6 +202,26 @@ ItemValue Encab(int element) {
 
 ItemValue CompanyName() {
   return [](const QFACTURA&, const PrintQueue&) { return report::Value(std::string(GLO.NOMBRE.View())); };
+}
+
+void RunReportPage(FormatLayout& l, report::Getter heading1, report::Getter heading2, LONG runDate, LONG runTime) {
+  const auto company = [](const void*) { return report::Value(std::string(text::Clip(GLO.NOMBRE.View()))); };
+  l.pageHeader.items = {RowField(company, "s60", 10, 100, 10000, report::HAlign::Centre),
+                        RowField(std::move(heading1), "s100", 10, 280, 10000, report::HAlign::Centre),
+                        RowField(std::move(heading2), "s100", 10, 450, 10000, report::HAlign::Centre)};
+  l.pageFooter.at = {500, 7900, 10000, 400};
+  l.pageFooter.font = Trebuchet(7);
+  report::Font italic = Trebuchet(7);
+  italic.italic = true;
+  l.pageFooter.items = {Caption("Kavrel", 156, 10, 0, report::HAlign::Left, italic),
+                        Caption("Fecha:", 3500, 10),
+                        RowField([runDate](const void*) { return report::Value(runDate); }, "D06", 3900, 10),
+                        Caption("Hora:", 4700, 10),
+                        RowField([runTime](const void*) { return report::Value(runTime); }, "T3", 5050, 10),
+                        Caption("Pag.:", 9000, 10),
+                        PageNumber("N4", 9350, 10)};
+  l.pageForm.at = {500, 229, 10000, 8000};
+  l.pageForm.items = {Logo(9150, 0, catalog::kLogoBox)};
 }
 
 report::Font Trebuchet(int size, bool bold) {

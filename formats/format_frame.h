@@ -108,6 +108,14 @@ struct FormatLayout {
 // Trebuchet MS of a size, bold or regular.
 report::Font Trebuchet(int size, bool bold = false);
 
+// The page of a landscape report of a run over documents: the company name
+// and the run's two heading lines centred across the top of the page heading
+// (its place and font the caller's, and what follows them), the company logo
+// at the top right and, at the foot, "Kavrel" in italics, "Fecha:" and
+// "Hora:" with the run's date and time, and the page number.
+void RunReportPage(FormatLayout& layout, report::Getter heading1, report::Getter heading2, LONG runDate,
+                   LONG runTime);
+
 // The page heading, page footing and page form of the layout on any report,
 // with its name, page, body and font; and a flowing band of any report
 // filled with a band layout's items (RowField items, texts, lines, boxes).

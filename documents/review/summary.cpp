@@ -102,7 +102,6 @@ report::Getter Text(Str<80> SummaryEntry::*field) {
 
 // The run's values for the page bands.
 thread_local const SummaryData* printing = nullptr;
-thread_local LONG runDate = 0, runTime = 0;
 
 report::Getter Run(std::function<std::string(const SummaryData&)> f) {
   return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
@@ -223,8 +222,6 @@ bool SaveText(const char* field, std::string_view value) {
 report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& data) {
   using formats::Trebuchet;
   printing = &data;
-  runDate = Today();
-  runTime = Clock();
   formats::FormatLayout l;
   l.name = "ConcentradoCartas";
   l.orientation = report::Orientation::Landscape;
@@ -236,10 +233,9 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
                       taxes = 7050, withheld = 8050, total = 9050, money = 930;
   l.pageHeader.at = {500, 229, 10000, 2050};
   l.pageHeader.font = Trebuchet(9, true);
-  l.pageHeader.items = {
-      RowField(Run([](const SummaryData&) { return Clip(GLO.NOMBRE.View()); }), "s60", 10, 100, 10000, HAlign::Centre),
-      RowField(Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }), "s100", 10, 280, 10000, HAlign::Centre),
-      RowField(Run([](const SummaryData& d) { return Clip(d.ENCAB_2.View()); }), "s100", 10, 450, 10000, HAlign::Centre),
+  formats::RunReportPage(l, Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }),
+                         Run([](const SummaryData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  l.pageHeader.items.insert(l.pageHeader.items.end(), {
       RowField(Of([](const SummaryEntry& r) { return r.QNCTE; }), "n_6b", 10, 800, 500, HAlign::Right),
       RowField(Of([](const SummaryEntry& r) { return Clip(r.QACTE.View()); }), "s6", 600, 800),
       RowField(Of([](const SummaryEntry& r) { return Clip(r.QNOMBRE.View()); }), "s40", 1300, 800),
@@ -255,20 +251,7 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
       Caption("O.Cargos", charges, 1770, money, HAlign::Right, bold),
       Caption("Impuestos", taxes, 1770, money, HAlign::Right, bold),
       Caption("Retención", withheld, 1770, money, HAlign::Right, bold),
-      Caption("TOTAL", total, 1770, money, HAlign::Right, bold)};
-  l.pageFooter.at = {500, 7900, 10000, 400};
-  l.pageFooter.font = Trebuchet(7);
-  report::Font italic = Trebuchet(7);
-  italic.italic = true;
-  l.pageFooter.items = {Caption("Kavrel", 156, 10, 0, HAlign::Left, italic),
-                        Caption("Fecha:", 3500, 10),
-                        RowField([](const void*) { return report::Value(runDate); }, "D06", 3900, 10),
-                        Caption("Hora:", 4700, 10),
-                        RowField([](const void*) { return report::Value(runTime); }, "T3", 5050, 10),
-                        Caption("Pag.:", 9000, 10),
-                        formats::PageNumber("N4", 9350, 10)};
-  l.pageForm.at = {500, 229, 10000, 8000};
-  l.pageForm.items = {formats::Logo(9150, 0, catalog::kLogoBox)};
+      Caption("TOTAL", total, 1770, money, HAlign::Right, bold)});
   formats::BuildPageBands(report, l);
 
   // A group per client, each on a new page under the header text.

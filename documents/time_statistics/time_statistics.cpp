@@ -364,7 +364,6 @@ report::Getter Of(F f) {
 }
 
 thread_local const TimesData* printing = nullptr;
-thread_local LONG runDate = 0, runTime = 0;
 
 report::Getter Run(std::function<std::string(const TimesData&)> f) {
   return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
@@ -375,8 +374,6 @@ report::Getter Run(std::function<std::string(const TimesData&)> f) {
 report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
   using formats::Trebuchet;
   printing = &data;
-  runDate = Today();
-  runTime = Clock();
   formats::FormatLayout l;
   l.name = "ReporteTiempos";
   l.orientation = report::Orientation::Landscape;
@@ -392,11 +389,9 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
                                  "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
   l.pageHeader.at = {500, 229, 10000, 1850};
   l.pageHeader.font = Trebuchet(9, true);
-  l.pageHeader.items = {
-      RowField(Run([](const TimesData&) { return Clip(GLO.NOMBRE.View()); }), "s60", 10, 100, 10000, HAlign::Centre),
-      RowField(Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }), "s100", 10, 280, 10000, HAlign::Centre),
-      RowField(Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), "s100", 10, 450, 10000, HAlign::Centre),
-      formats::Frame(0, 1250, 10000, 560)};
+  formats::RunReportPage(l, Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }),
+                         Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
   for (std::size_t i = 0; i < 7; ++i) {
     l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i], 1290, 650, HAlign::Centre, bold));
     l.pageHeader.items.push_back(Caption("Fecha", events[i], 1630, 0, HAlign::Left, bold));
@@ -407,19 +402,6 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
            {"Operador", driver}, {"TON", tons}, {"C.R.A.", cra}})
     l.pageHeader.items.push_back(Caption(caption, x, 1460, 0, HAlign::Left, bold));
   l.pageHeader.items.push_back(Caption("Remisión", remission, 1630, 0, HAlign::Left, bold));
-  l.pageFooter.at = {500, 7900, 10000, 400};
-  l.pageFooter.font = Trebuchet(7);
-  report::Font italic = Trebuchet(7);
-  italic.italic = true;
-  l.pageFooter.items = {Caption("Kavrel", 156, 10, 0, HAlign::Left, italic),
-                        Caption("Fecha:", 3500, 10),
-                        RowField([](const void*) { return report::Value(runDate); }, "D06", 3900, 10),
-                        Caption("Hora:", 4700, 10),
-                        RowField([](const void*) { return report::Value(runTime); }, "T3", 5050, 10),
-                        Caption("Pag.:", 9000, 10),
-                        formats::PageNumber("N4", 9350, 10)};
-  l.pageForm.at = {500, 229, 10000, 8000};
-  l.pageForm.items = {formats::Logo(9150, 0, catalog::kLogoBox)};
   formats::BuildPageBands(report, l);
 
   // The client's header before its first row.

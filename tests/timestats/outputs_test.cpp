@@ -11,6 +11,7 @@
 #include "data/frame/globals.h"
 #include "report/report_fixture.h"
 #include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "timestats/timestats_fixture.h"
 
@@ -166,6 +167,10 @@ TEST_F(OutputsTest, TheReportPrintsAClientHeaderBeforeEachClientsRows) {
                         "( 01/03/2026 - 31/03/2026 ), del Cliente Inicial al Final", "Ll. a Carga", "Tér. Descarga",
                         "Documento", "TON", "C.R.A.", "Remisión", "ECO-104", "08:05"})
     EXPECT_GE(count(t), 1) << t;
+  // The footing of the page: the program, the run's date and the page number's caption.
+  for (const std::string& t : {std::string("Kavrel"), std::string("Fecha:"), std::string("Hora:"),
+                               std::string("Pag.:"), Format(Today(), Picture::Of("@D06"))})
+    EXPECT_EQ(count(t), 1) << t;
   // One header for client 10's two rows (CP then CQ), one for 99.
   EXPECT_EQ(count("Transportes \"El Güero\", S.A."), 1);
   EXPECT_EQ(count("NO DEFINIDO"), 1);
