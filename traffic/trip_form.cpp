@@ -20,7 +20,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
-#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/calendar_date.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -147,9 +147,9 @@ class TripForm : public FormManager {
   int TakeAccepted() override {
     const ui::ControlId field = Field();
     switch (field) {
-      case kDepartureCalendar: AskDate(TVIA.KVL03915); return Level::Notify;
+      case kDepartureCalendar: AskFormDate(*this, TVIA.KVL03915); return Level::Notify;
       case kArrivalCalendar:
-        if (AskDate(TVIA.KVL03916)) ArrivalDate();
+        if (AskFormDate(*this, TVIA.KVL03916)) ArrivalDate();
         return Level::Notify;
       case kTolls: Tolls(); return Level::Notify;
       case kSchedules: TripSchedules(); return Level::Notify;
@@ -531,17 +531,6 @@ class TripForm : public FormManager {
     letters.Add(e);
     traffic::ModValues().ENCAB = "CARTA DE INSTRUCCIONES DE VIAJE";
     if (const ui::Procedure print = ui::FindProcedure("ReporteViaje")) print();
-  }
-
-  template <class Date>
-  bool AskDate(Date& date) {
-    if (Request == Request::View) return false;
-    Update();
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", static_cast<LONG>(date))) return false;
-    date = static_cast<Date>(calendar.SelectedDate);
-    Win->Display();
-    return true;
   }
 
   // The trip as the windows it opens read it.

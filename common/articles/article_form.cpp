@@ -18,7 +18,7 @@
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/calendar_date.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -237,10 +237,10 @@ class ArticleForm : public DocumentForm {
 
   int TakeAccepted() override {
     switch (Field()) {
-      case kRegisteredButton: AskDate(ART.KVL05112); return Level::Notify;
+      case kRegisteredButton: AskFormDate(*this, ART.KVL05112); return Level::Notify;
       case kLastPurchaseButton: {
         LONG date = static_cast<LONG>(ART.KVL05118);
-        if (AskDate(date)) ART.KVL05118 = static_cast<ULONG>(date);
+        if (AskFormDate(*this, date)) ART.KVL05118 = static_cast<ULONG>(date);
         Win->Display();
         return Level::Notify;
       }
@@ -249,7 +249,7 @@ class ArticleForm : public DocumentForm {
         DropDateTaken(true);
         return DocumentForm::TakeAccepted();
       case kDroppedButton:
-        if (AskDate(ART.KVL05114)) DropDateTaken(true);
+        if (AskFormDate(*this, ART.KVL05114)) DropDateTaken(true);
         return Level::Notify;
       case kMaximum:
         Update();
@@ -346,16 +346,6 @@ class ArticleForm : public DocumentForm {
     if (box.empty()) return false;
     ui::MESSAGE(box, kNotice, ui::MessageIcon::Exclamation);
     Win->Select(entry);
-    return true;
-  }
-
-  bool AskDate(LONG& date) {
-    if (Request == Request::View) return false;
-    Update();
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", date)) return false;
-    date = calendar.SelectedDate;
-    Win->Display();
     return true;
   }
 

@@ -15,7 +15,7 @@
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/calendar_date.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
@@ -76,9 +76,9 @@ class TrailerForm : public DocumentForm {
     const ui::ControlId field = Field();
     if (depreciation_.TakeAccepted(*this, field)) return Level::Notify;
     switch (field) {
-      case kExpiryButton: AskDate(REM.KVL03322); return Level::Notify;
+      case kExpiryButton: AskFormDate(*this, REM.KVL03322); return Level::Notify;
       case kWriteOffButton:
-        if (AskDate(REM.KVL03324)) ApplyWriteOff(true);
+        if (AskFormDate(*this, REM.KVL03324)) ApplyWriteOff(true);
         return Level::Notify;
       default: break;
     }
@@ -116,16 +116,6 @@ class TrailerForm : public DocumentForm {
   }
 
  private:
-  bool AskDate(auto& date) {
-    if (Request == Request::View) return false;
-    Update();
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", static_cast<LONG>(date))) return false;
-    date = static_cast<std::remove_reference_t<decltype(date)>>(calendar.SelectedDate);
-    Win->Display();
-    return true;
-  }
-
   // A policy number enables its data and asks for its expiry date; without
   // one they are disabled and keep their values.
   void ApplyPolicy(bool accepted) {

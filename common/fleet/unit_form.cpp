@@ -17,7 +17,7 @@
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/calendar_date.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -155,9 +155,9 @@ class UnitForm : public DocumentForm {
   int TakeAccepted() override {
     const ui::ControlId field = Field();
     switch (field) {
-      case kExpiryButton: AskDate(UNI.KVL03229); return Level::Notify;
+      case kExpiryButton: AskFormDate(*this, UNI.KVL03229); return Level::Notify;
       case kWriteOffButton:
-        if (AskDate(UNI.KVL03232)) ApplyWriteOff(true);
+        if (AskFormDate(*this, UNI.KVL03232)) ApplyWriteOff(true);
         return Level::Notify;
       default: break;
     }
@@ -265,17 +265,6 @@ class UnitForm : public DocumentForm {
     // The relation prints only where its report is in the program.
     if (Request == Request::View || !ui::FindProcedure("ReporteKVL03240"))
       Win->Set(lines_.ReportButton(), ui::Prop::Disable, true);
-  }
-
-  template <class Date>
-  bool AskDate(Date& date) {
-    if (Request == Request::View) return false;
-    Update();
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", static_cast<LONG>(date))) return false;
-    date = static_cast<Date>(calendar.SelectedDate);
-    Win->Display();
-    return true;
   }
 
   void ClearDriver() {

@@ -20,7 +20,7 @@
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/browse/focus_highlight.h"
-#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/calendar_date.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/picture.h"
@@ -168,13 +168,13 @@ class ClientForm : public DocumentForm {
         Win->Display();
         return Level::Benign;
       case kRegisteredButton:
-        AskDate(CTE.KVL00116);
+        AskFormDate(*this, CTE.KVL00116);
         return Level::Notify;
       case kDeregistered:
         ApplyDeregistration(true);
         return DocumentForm::TakeAccepted();
       case kDeregisteredButton:
-        if (AskDate(CTE.KVL00120)) ApplyDeregistration(true);
+        if (AskFormDate(*this, CTE.KVL00120)) ApplyDeregistration(true);
         return Level::Notify;
       case kLinkAdd: OpenChild(true, Request::Insert); return Level::Notify;
       case kLinkChange: OpenChild(true, Request::Change); return Level::Notify;
@@ -271,16 +271,6 @@ class ClientForm : public DocumentForm {
   }
 
   // --- Address and deregistration ---------------------------------------------
-
-  bool AskDate(LONG& date) {
-    if (Request == Request::View) return false;
-    Update();
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", date)) return false;
-    date = calendar.SelectedDate;
-    Win->Display();
-    return true;
-  }
 
   // A deregistration date asks for its reason; no date has none.
   void ApplyDeregistration(bool check) {
