@@ -14,6 +14,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::accounting {
@@ -329,13 +330,7 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
   // Only the identifier the kind uses is shown and required.
   const auto showIdentifier = [&] {
     const bool alpha = alphaShown();
-    const ui::ControlId shown = alpha ? pAlpha : pId, hidden = alpha ? pId : pAlpha;
-    window.Unhide(shown);
-    window.Set(shown, ui::Prop::Required, true);
-    if (form.Request != Request::View) window.Enable(shown);
-    window.Hide(hidden);
-    window.Disable(hidden);
-    window.Set(hidden, ui::Prop::Required, false);
+    ui::ShowEitherEntry(window, alpha ? pAlpha : pId, alpha ? pId : pAlpha, true, form.Request != Request::View);
   };
   const auto describe = [&] {
     const std::string k = kind();

@@ -24,6 +24,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -315,12 +316,8 @@ class ArticleForm : public DocumentForm {
   // Only the key parts the installation uses are shown; the article's own is
   // required.
   void ShowKeyParts() {
-    const ui::ControlId shown = numeric_ ? kNumber : kAlpha, hidden = numeric_ ? kAlpha : kNumber;
-    Win->Unhide(shown);
-    Win->Set(shown, ui::Prop::Required, Request != Request::View);
-    Win->Hide(hidden);
-    Win->Disable(hidden);
-    Win->Set(hidden, ui::Prop::Required, false);
+    ui::ShowEitherEntry(*Win, numeric_ ? kNumber : kAlpha, numeric_ ? kAlpha : kNumber, Request != Request::View,
+                        false);
     const std::vector<ui::ControlId> number{kSupplier, kSupplierButton, kSupplierName},
         key{kSupplierKey, kSupplierKeyButton, kSupplierKeyName};
     for (ui::ControlId c : supplierNumeric_ ? key : number) {

@@ -26,6 +26,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -236,13 +237,8 @@ class ClientForm : public DocumentForm {
 
   // Only the key part the installation uses is shown and required.
   void ShowKeyPart() {
-    const ui::ControlId shown = numeric_ ? kNumber : kAlpha, hidden = numeric_ ? kAlpha : kNumber;
-    Win->Unhide(shown);
-    Win->Set(shown, ui::Prop::Required, true);
-    if (Request != Request::View) Win->Enable(shown);
-    Win->Hide(hidden);
-    Win->Disable(hidden);
-    Win->Set(hidden, ui::Prop::Required, false);
+    ui::ShowEitherEntry(*Win, numeric_ ? kNumber : kAlpha, numeric_ ? kAlpha : kNumber, true,
+                        Request != Request::View);
   }
 
   // Sets the client's key into a row of a table keyed by client.

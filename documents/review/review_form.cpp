@@ -32,6 +32,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -172,14 +173,8 @@ class ReviewForm : public FormManager {
 
  private:
   void ClientEntries() {
-    const ui::ControlId shown = numeric_ ? kClient : kClientKey, hidden = numeric_ ? kClientKey : kClient;
-    Win->Unhide(shown);
-    Win->Hide(hidden);
-    if (Request == Request::View) return;
-    Win->Enable(shown);
-    Win->Set(shown, ui::Prop::Required, true);
-    Win->Disable(hidden);
-    Win->Set(hidden, ui::Prop::Required, false);
+    const bool edit = Request != Request::View;
+    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, edit, edit);
   }
 
   void ShowClient() { s_.clientName = BuscaCliente(EDREV.KVL02874, EDREV.KVL02874A.View()); }

@@ -15,6 +15,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::waybill {
@@ -114,13 +115,7 @@ class PartyDialog : public WindowManager {
     const int level = WindowManager::Init();
     if (level != Level::Benign) return level;
     if (kind_.key) {
-      const ui::ControlId shown = numeric_ ? kNumber : kAlpha, hidden = numeric_ ? kAlpha : kNumber;
-      Win->Unhide(shown);
-      Win->Enable(shown);
-      Win->Set(shown, ui::Prop::Required, kind_.keyRequired);
-      Win->Hide(hidden);
-      Win->Disable(hidden);
-      Win->Set(hidden, ui::Prop::Required, false);
+      ui::ShowEitherEntry(*Win, numeric_ ? kNumber : kAlpha, numeric_ ? kAlpha : kNumber, kind_.keyRequired, true);
     }
     return level;
   }

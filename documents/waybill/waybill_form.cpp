@@ -29,6 +29,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -667,19 +668,13 @@ class WaybillForm : public DocumentForm {
  private:
   // --- Opening ----------------------------------------------------------------------
 
-  // Only the entries of the installation's key kind are shown and required.
+  // Only the entries of the installation's key kind are shown; the
+  // shipper's is required.
   void ClientKeyEntries() {
-    const auto show = [&](ui::ControlId on, ui::ControlId off) {
-      Win->Unhide(on);
-      Win->Hide(off);
-      Win->Set(off, ui::Prop::Disable, true);
-      Win->Set(off, ui::Prop::Required, false);
-      if (Request == Request::View) return;
-      Win->Set(on, ui::Prop::Required, true);
-    };
-    show(numeric_ ? kShipper : kShipperKey, numeric_ ? kShipperKey : kShipper);
-    show(numeric_ ? kConsignee : kConsigneeKey, numeric_ ? kConsigneeKey : kConsignee);
-    Win->Set(numeric_ ? kConsignee : kConsigneeKey, ui::Prop::Required, false);
+    ui::ShowEitherEntry(*Win, numeric_ ? kShipper : kShipperKey, numeric_ ? kShipperKey : kShipper,
+                        Request != Request::View, false);
+    ui::ShowEitherEntry(*Win, numeric_ ? kConsignee : kConsigneeKey, numeric_ ? kConsigneeKey : kConsignee, false,
+                        false);
   }
 
   void Disable(std::initializer_list<ui::ControlId> controls) {
