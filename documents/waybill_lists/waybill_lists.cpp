@@ -337,7 +337,7 @@ std::vector<SortTab> Tabs(Variant v) {
 // client's, the collaborator's, the parent movement's, the document type's,
 // the document's, its waybill data's and its trip's. A table the list's view
 // does not read is left out: a query over it could not be applied here (the
-// capture list has no parent movement).
+// capture list reads neither the parent movement nor the trip).
 std::string QueryFields(const Member& list) {
   return QueryDefinitions(ViewQueryFields(list, {&ClientQueryFields(), &CollaboratorQueryFields(),
                                                  &ParentMovementQueryFields(), &DocumentTypeQueryFields(),
