@@ -3,6 +3,7 @@
 
 #include "common/catalog/catalog.h"
 #include "runtime/abc/xplore/view_fields.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
@@ -24,6 +25,42 @@ std::string QueryDefinitions(const std::vector<QueryField>& fields) {
       out += part + kField;
     out += kRecord;
   }
+  return out;
+}
+
+std::vector<QueryField> SizedQueryFields(const storage::TableDesc& table, std::vector<QueryField> fields) {
+  for (QueryField& f : fields) {
+    if (f.size != 0) continue;
+    std::string_view label = f.field;
+    if (const std::size_t colon = label.find(':'); colon != std::string_view::npos) label.remove_prefix(colon + 1);
+    const int i = table.stored().findField(label);
+    if (i < 0) continue;  // left 0: no such field
+    const storage::FieldDesc& d = table.stored().fields[static_cast<std::size_t>(i)];
+    switch (d.type) {
+      case storage::FieldType::String:
+      case storage::FieldType::Memo: f.size = d.size; break;
+      case storage::FieldType::Decimal: f.size = d.digits; break;
+      case storage::FieldType::Byte: f.size = 1; break;
+      default: f.size = 4; break;
+    }
+  }
+  return fields;
+}
+
+std::vector<QueryField> ViewQueryFields(const Member& member,
+                                        std::initializer_list<const std::vector<QueryField>*> tables) {
+  std::vector<std::string> prefixes = {member.access.table().prefix};
+  for (const Join& j : member.joins) prefixes.emplace_back(j.table.table().prefix);
+  const auto inView = [&prefixes](std::string_view field) {
+    const std::string_view prefix = field.substr(0, field.find(':'));
+    for (const std::string& p : prefixes)
+      if (text::CompareFolded(p, prefix) == 0) return true;
+    return false;
+  };
+  std::vector<QueryField> out;
+  for (const std::vector<QueryField>* table : tables)
+    for (const QueryField& f : *table)
+      if (inView(f.field)) out.push_back(f);
   return out;
 }
 

@@ -29,6 +29,7 @@
 // Namespace kvl::catalog.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,18 @@ struct QueryField {
 };
 // The field-definition text of the saved queries (MainList::definitions).
 std::string QueryDefinitions(const std::vector<QueryField>& fields);
+
+// A table's fields as the saved queries offer them, declared once beside the
+// table's windows. A field of size 0 takes its size from the table: a text's
+// or a long text's length, a decimal's digits, 1 for a BYTE, 4 for other
+// numbers and dates.
+std::vector<QueryField> SizedQueryFields(const storage::TableDesc& table, std::vector<QueryField> fields);
+
+// The fields of the tables given, in their order, that the member's view
+// reads (its own table and its joined ones, told by the field's prefix): a
+// saved query cannot be applied over a field of a table outside the view.
+std::vector<QueryField> ViewQueryFields(const Member& member,
+                                        std::initializer_list<const std::vector<QueryField>*> tables);
 
 // The two layers on one open catalog list window (the catalog list builds
 // and drives it; members do not use it).

@@ -395,6 +395,19 @@ void BrowseKVL01500() {
   Relate::KVL01500->Close();
 }
 
+const std::vector<QueryField>& CollaboratorQueryFields() {
+  static const std::vector<QueryField> fields =
+      SizedQueryFields(desc::KVL01600, {{"COL:Observaciones", "COL:KVL01606", "@s255", 0},
+                                        {"COL:Identificador del Colaborador", "COL:KVL01601", "@n_3", 0},
+                                        {"COL:Nombre del Colaborador", "COL:KVL01602", "@s30", 0},
+                                        {"COL:Identificador del Tipo de Colaborador", "COL:KVL01603", "@n_3", 0},
+                                        {"COL:Iniciales del Colaborador", "COL:KVL01604", "@s10", 0},
+                                        {"COL:Fotografía del Colaborador", "COL:KVL01605", "@s80", 0},
+                                        {"COL:¿Supervisor?", "COL:KVL01608", "@n3", 0, "¿Supervisor?", true},
+                                        {"COL:Fecha de Captura", "COL:KVL01609", "@d06b", 0}});
+  return fields;
+}
+
 static const Registration reg(Colaboradores, {{"BrowseKVL01500", BrowseKVL01500},
                                              {"ReporteKVL01500", ReporteKVL01500},
                                              {"UpdateKVL01600", UpdateKVL01600}});

@@ -6,6 +6,8 @@
 // Namespace kvl.
 #pragma once
 
+#include <vector>
+
 #include "common/catalog/catalog.h"
 
 namespace kvl {
@@ -29,6 +31,10 @@ void UpdateKVL01600();
 // without touching the buffer of KVL01600.
 const catalog::Member& SelectorDeColaboradores();
 void BrowseKVL01610();
+
+// Every field of the collaborator as the saved queries offer it, the
+// password left out: it is never shown nor queried.
+const std::vector<catalog::QueryField>& CollaboratorQueryFields();
 
 // Texts of the collaborators window.
 inline constexpr const char* kCollaboratorsTitle = "Colaboradores";

@@ -5,11 +5,16 @@
 // Namespace kvl.
 #pragma once
 
+#include <vector>
+
 #include "common/catalog/catalog.h"
 
 namespace kvl {
 
 const catalog::Member& TiposDeDocumentos();
+// Every field of the document type as the saved queries offer it, but the
+// private key, which is a secret.
+const std::vector<catalog::QueryField>& DocumentTypeQueryFields();
 void BrowseKVL02100();
 void ReporteKVL02100();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/catalog/main_list.h"
+#include "common/catalogs/collaborators.h"
 #include "common/drivers/driver_list.h"
 #include "common/fleet/unit_list.h"
 #include "common/trips/local_movements.h"
@@ -20,16 +21,6 @@ using namespace catalog;
 namespace {
 
 constexpr std::size_t kExitTimeColumn = 10;
-
-const std::vector<QueryField> kCollaboratorQueryFields = {
-    {"COL:Observaciones", "COL:KVL01606", "@s255", 1000},
-    {"COL:Identificador del Colaborador", "COL:KVL01601", "@n_3", 4},
-    {"COL:Nombre del Colaborador", "COL:KVL01602", "@s30", 30},
-    {"COL:Identificador del Tipo de Colaborador", "COL:KVL01603", "@n_3", 4},
-    {"COL:Iniciales del Colaborador", "COL:KVL01604", "@s10", 10},
-    {"COL:Fotografía del Colaborador", "COL:KVL01605", "@s80", 80},
-    {"COL:¿Supervisor?", "COL:KVL01608", "@n3", 1, "¿Supervisor?", true},
-    {"COL:Fecha de Captura", "COL:KVL01609", "@d06b", 4}};
 
 const std::vector<QueryField> kOfficeQueryFields = {
     {"TOFI:Identificador de la Oficina", "TOFI:KVL03811", "@s4", 4},
@@ -80,7 +71,7 @@ const std::vector<QueryField> kMovementQueryFields = {
 
 const std::string& QueryText() {
   static const std::string definitions = [] {
-    std::vector<QueryField> fields = kCollaboratorQueryFields;
+    std::vector<QueryField> fields = CollaboratorQueryFields();
     for (const std::vector<QueryField>* part : {&UnitQueryFields(), &DriverQueryFields(), &kOfficeQueryFields,
                                                 &kMovementQueryFields})
       fields.insert(fields.end(), part->begin(), part->end());

@@ -6,13 +6,18 @@
 
 #include "common/catalog/key_kind.h"
 #include "common/catalog/tab_children.h"
+#include "common/catalogs/collaborators.h"
+#include "common/ledger/movement_fields.h"
 #include "common/nouns/nouns.h"
 #include "common/parties/client_list.h"
 #include "common/services/permission.h"
+#include "common/trips/trip_fields.h"
 #include "documents/cancellation/cancellation.h"
+#include "documents/doctypes/doctype_list.h"
 #include "documents/kvldoc.h"
 #include "documents/reports/document_list.h"
 #include "documents/schedules/schedule.h"
+#include "documents/waybill/document_fields.h"
 #include "documents/waybill/waybill_form.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -328,43 +333,16 @@ std::vector<SortTab> Tabs(Variant v) {
   return tabs;
 }
 
-// The fields the saved queries offer: the client's, then the document's.
-const std::string& QueryFields() {
-  static const std::string definitions = [] {
-    std::vector<QueryField> fields = ClientQueryFields();
-    const std::vector<QueryField> document = {
-        {"MDOC:Tipo de Documento", "MDOC:KVL02801", "@s4", 4},
-        {"MDOC:Folio", "MDOC:KVL02802", "@n_6", 4},
-        {"MDOC:Cliente", "MDOC:KVL02803", "@n_6", 4},
-        {"MDOC:Cliente", "MDOC:KVL02803A", "@s6", 6},
-        {"MDOC:Fecha de Operación", "MDOC:KVL02805", "@d06b", 4},
-        {"MDOC:Fecha de Vencimiento", "MDOC:KVL02806", "@d06b", 4},
-        {"MDOC:Tipo de Documento de Referencia", "MDOC:KVL02807", "@s4", 4},
-        {"MDOC:Folio de Referencia", "MDOC:KVL02808", "@n_6", 4},
-        {"MDOC:Colaborador de Ventas", "MDOC:KVL02809", "@n_6", 4},
-        {"MDOC:¿ Documento en Dolares ?", "MDOC:KVL02811", "@n1", 1, "¿ Documento en Dolares ?", true},
-        {"MDOC:Cotización del Dolar", "MDOC:KVL02812", "@n-14.6", 11},
-        {"MDOC:Subtotal", "MDOC:KVL02821", "@n-14.2", 11},
-        {"MDOC:Descuento", "MDOC:KVL02822", "@n-14.2", 11},
-        {"MDOC:I.V.A.", "MDOC:KVL02824", "@n-14.2", 11},
-        {"MDOC:Total", "MDOC:KVL02825", "@n-14.2", 11},
-        {"MDOC:¿ Documento Impreso ?", "MDOC:KVL02828", "@n1", 1, "¿ Documento Impreso ?", true},
-        {"MDOC:¿ Afectado a Inventarios ?", "MDOC:KVL02829", "@n1", 1, "¿ Afectado a Inventarios ?", true},
-        {"MDOC:Tipo de Movimiento de Cuentas por Cobrar", "MDOC:KVL02830", "@n_3", 4},
-        {"MDOC:¿ Documento Cancelado ?", "MDOC:KVL02831", "@n1", 1, "¿ Documento Cancelado ?", true},
-        {"MDOC:Oficina", "MDOC:KVL02833", "@s4", 4},
-        {"MDOC:Informe de Viaje", "MDOC:KVL02834", "@n_6", 4},
-        {"MDOC:Fecha de Recepción", "MDOC:KVL02840", "@d06b", 4},
-        {"MDOC:Llegada a Carga", "MDOC:KVL02845", "@d06b", 4},
-        {"MDOC:Llegada a Descarga", "MDOC:KVL02846", "@d06b", 4},
-        {"CPOR:Unidad", "CPOR:KVL02838", "@n_3", 4},
-        {"CPOR:Operador", "CPOR:KVL02843", "@n_6", 4},
-        {"CPOR:Ruta", "CPOR:KVL02844", "@n_6", 4},
-        {"CPOR:¿ Quién Paga ?", "CPOR:KVL02847", "@s20", 20, "Remitente|Destinatario|Cliente"}};
-    fields.insert(fields.end(), document.begin(), document.end());
-    return QueryDefinitions(fields);
-  }();
-  return definitions;
+// The fields the saved queries offer, as each table declares them: the
+// client's, the collaborator's, the parent movement's, the document type's,
+// the document's, its waybill data's and its trip's. A table the list's view
+// does not read is left out: a query over it could not be applied here (the
+// capture list reads neither the parent movement nor the trip).
+std::string QueryFields(const Member& list) {
+  return QueryDefinitions(ViewQueryFields(list, {&ClientQueryFields(), &CollaboratorQueryFields(),
+                                                 &ParentMovementQueryFields(), &DocumentTypeQueryFields(),
+                                                 &DocumentQueryFields(), &WaybillDataQueryFields(),
+                                                 &TripQueryFields()}));
 }
 
 Member Build(Variant v) {
@@ -437,7 +415,7 @@ Member Build(Variant v) {
   c.rowButtons.push_back({"&Consulta", "Consulta Documento", [v](ListWindow&) { ViewRow(v); }});
   c.rowButtons.push_back({"&Cancela", "Cancela Documento", Cancel});
   if (capture) c.rowButtons.push_back({"Horarios", "Actualiza Horarios del Viaje", Schedule});
-  MainList layer{kQueriesClass, QueryFields(), "KvlDoc.INI", "Query:"};
+  MainList layer{kQueriesClass, QueryFields(c), "KvlDoc.INI", "Query:"};
   c.mainList = layer;
   c.state = [] { return std::make_unique<ListState>(); };
   c.opened = [v](ListWindow& w) {
@@ -455,10 +433,6 @@ Member Build(Variant v) {
         form();
       };
     doclist::Data().QREPORTE.Free();
-    const StateColumns& k = ColumnsOf(v);
-    ShowKeyPart(w, KeysByNumber(Access::KVL01000, "KVL01001"),
-                KeyParts{.numberColumn = k.clientNumber, .keyColumn = k.clientKey, .numberWidth = 32,
-                         .keyWidth = 32, .tabs = false});
     ReadFirst(Access::KVL02000);
     ListState& s = w.State<ListState>();
     s.cancelShown = CVTA.KVL02013 != 0;
@@ -470,7 +444,14 @@ Member Build(Variant v) {
   c.closing = [](ListWindow&) {
     for (AccessRef t : {Access::KVL01000, Access::KVL02000, Access::KVL03910}) t->Close();
   };
-  c.afterEvent = [v](ListWindow& w, const ui::Event&) {
+  c.afterEvent = [v](ListWindow& w, const ui::Event& e) {
+    // The client by number or by key, once the stored layout is in place.
+    if (e.kind == ui::EventKind::OpenWindow) {
+      const StateColumns& k = ColumnsOf(v);
+      ShowKeyPart(w, KeysByNumber(Access::KVL01000, "KVL01001"),
+                  KeyParts{.numberColumn = k.clientNumber, .keyColumn = k.clientKey, .numberWidth = 32,
+                           .keyWidth = 32, .tabs = false});
+    }
     const ListState& s = w.State<ListState>();
     bool cancellable = s.cancelShown;
     const int row = w.list.Selection();

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <atomic>
 
+#include "common/catalog/catalog.h"
 #include "documents/cancellation/cancellation.h"
 #include "documents/waybill_lists/waybill_lists.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/xplore/queries.h"
 #include "tripform/trip_fixture.h"
 
 namespace kvl::test {
@@ -29,6 +31,7 @@ class WaybillListsTest : public TripTest {
     GLO.NOMBRES[1] = "Tractor";
     GLO.NOMBRES[3] = "Chofer";
     Store(Access::KVL02000, [] { CVTA.KVL02013 = 1; });
+    xplore::SetQueryStore(folder + "KvlQuerys.INI");
   }
   void Open(void (*list)(), const std::string& title) {
     ui::START([list] {
@@ -85,6 +88,40 @@ class WaybillListsTest : public TripTest {
         CPOR.KVL02833 = d.shipper;
         CPOR.KVL02834 = d.consignee;
       });
+  }
+  // The entries of the query drop list.
+  std::vector<std::string> Queries(const std::string& title) {
+    const std::optional<ui::WindowModel> m = server->Snapshot(title);
+    const ui::Control* c = m ? ui::FindControl(*m, ui::ControlId{catalog::MainListLayers::kQuery}) : nullptr;
+    return c ? c->items : std::vector<std::string>{};
+  }
+  // A new query of one condition, saved from the list under a description.
+  void SaveQuery(const std::string& title, const char* field, const char* op, const char* value,
+                 const char* description) {
+    const std::string wizard = "Asistente de Consultas";
+    KVL_OK(server->PickEntry(title, "Query:", "Crear Query..."));
+    ASSERT_TRUE(server->WaitWindow(wizard));
+    KVL_OK(server->PickEntry(wizard, "Campo:", field));
+    KVL_OK(server->PickEntry(wizard, "Condición:", op));
+    KVL_OK(server->Type(wizard, "Valor:", value));
+    KVL_OK(server->Choose(wizard, "Y"));
+    KVL_OK(server->Press(wizard, "Agregar Condición"));
+    KVL_OK(server->Type(wizard, "Descripción:", description));
+    KVL_OK(server->Press(wizard, "Guardar"));
+    ASSERT_TRUE(server->Settle());
+  }
+  // A document of type "CP" with its amounts (no waybill data).
+  void Amounts(ULONG folio, const char* subtotal, const char* discount, BYTE dollars, const char* rate,
+               ULONG posted = 0) {
+    Store(Access::KVL02800, [&] {
+      MDOC.KVL02830 = posted;
+      MDOC.KVL02801 = "CP";
+      MDOC.KVL02802 = folio;
+      MDOC.KVL02821 = Decimal<11, 2>(subtotal);
+      MDOC.KVL02822 = Decimal<11, 2>(discount);
+      MDOC.KVL02811 = dollars;
+      MDOC.KVL02812 = Decimal<11, 6>(rate);
+    });
   }
 };
 
@@ -360,6 +397,133 @@ TEST_F(WaybillListsTest, TheTwoListsOnTwoThreadsKeepTheirOwnValues) {
   KVL_OK(server->Press(dialog, "&Cierra"));
   ASSERT_TRUE(server->WaitWindow(kCapture));
   KVL_OK(server->Press(kEnquiry, "&Cierra"));
+  Close(kCapture);
+}
+
+// A query saved in one list is offered and applied in the other; one over
+// a table the other list's view lacks is refused there, and no query holds.
+TEST_F(WaybillListsTest, AQuerySavedInOneListIsOfferedInTheOther) {
+  Amounts(1, "100", "0", 0, "0");
+  Amounts(2, "900", "0", 0, "0", 5);
+  Store(Access::KVL01800, [] {
+    MPCAR.KVL01802 = 5;
+    MPCAR.KVL01803 = "CP";
+    MPCAR.KVL01804 = 2;
+    MPCAR.KVL01813 = Decimal<11, 2>("40");
+  });
+  Open(BrowseCartaPorte, kCapture);
+  EXPECT_EQ(Queries(kCapture), (std::vector<std::string>{"Todos los Registros", "Crear Query..."}));
+  SaveQuery(kCapture, "Subtotal", "Es Mayor que", "500", "Grandes");
+  EXPECT_EQ(Column(kCapture, 3), (std::vector<std::string>{"2"}));
+  Close(kCapture);
+
+  Open(ConsultaCartaPorte, kEnquiry);
+  EXPECT_EQ(Queries(kEnquiry), (std::vector<std::string>{"Todos los Registros", "Crear Query...", "Grandes"}));
+  KVL_OK(server->PickEntry(kEnquiry, "Query:", "Grandes"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kEnquiry, 3), (std::vector<std::string>{"2"}));
+  // Over the parent movement, which only the enquiry list reads.
+  SaveQuery(kEnquiry, "Saldo del Padre", "Es Mayor que", "0", "Con saldo");
+  EXPECT_EQ(Column(kEnquiry, 3), (std::vector<std::string>{"2"}));
+  Close(kEnquiry);
+
+  Open(BrowseCartaPorte, kCapture);
+  EXPECT_EQ(Queries(kCapture),
+            (std::vector<std::string>{"Todos los Registros", "Crear Query...", "Con saldo", "Grandes"}));
+  KVL_OK(server->PickEntry(kCapture, "Query:", "Con saldo"));
+  ASSERT_TRUE(server->WaitDialog());
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, catalog::kQueryRefused);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->State(kCapture, "Query:")->selected, 1);
+  EXPECT_EQ(Column(kCapture, 3), (std::vector<std::string>{"2", "1"}));
+  Close(kCapture);
+}
+
+// The client is shown by number or by key as the receivables settings say.
+TEST_F(WaybillListsTest, TheClientColumnFollowsTheKeyKind) {
+  Store(Access::KVL02800, [] {
+    MDOC.KVL02801 = "CP";
+    MDOC.KVL02802 = 1;
+    MDOC.KVL02803 = 15;
+    MDOC.KVL02803A = "AC15";
+  });
+  struct Case {
+    const char* kind;  // null: no settings record
+    bool number;
+  };
+  const Case cases[] = {{"Numérica", true}, {"Alfanumérica", false}, {"", false}, {nullptr, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind ? c.kind : "no settings");
+    Empty(Access::KVL01000);
+    if (c.kind) Store(Access::KVL01000, [&c] { CCAR.KVL01001 = c.kind; });
+    for (const auto& [procedure, title, column] :
+         {std::tuple{&BrowseCartaPorte, kCapture, 6}, std::tuple{&ConsultaCartaPorte, kEnquiry, 7}}) {
+      SCOPED_TRACE(title);
+      Open(procedure, title);
+      const std::optional<ui::WindowModel> m = server->Snapshot(title);
+      const ui::Control* list = m ? ui::FindControl(*m, catalog::kListControl) : nullptr;
+      ASSERT_TRUE(list);
+      const auto i = static_cast<std::size_t>(column - 1);
+      ASSERT_GT(list->columns.size(), i + 1);
+      EXPECT_EQ(list->columns[i].header, "Cliente");
+      EXPECT_EQ(list->columns[i].width, c.number ? 32 : 0);
+      EXPECT_EQ(list->columns[i + 1].width, c.number ? 0 : 32);
+      EXPECT_EQ(Cell(title, 1, column), "15");
+      EXPECT_EQ(Cell(title, 1, column + 1), "AC15");
+      Close(title);
+    }
+  }
+}
+
+// The report prints each document's amount in pesos: subtotal less
+// discount, times the exchange rate for a dollar document, to 2 places.
+TEST_F(WaybillListsTest, TheReportPrintsDollarAmountsInPesos) {
+  struct Case {
+    const char* subtotal;
+    const char* discount;
+    BYTE dollars;
+    const char* rate;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"1000", "100", 0, "0", "900.00"},
+      {"100", "10", 1, "17.5", "1,575.00"},
+      {"10.01", "0", 1, "17.123456", "171.41"},  // 171.4057… rounds up
+      {"50", "0", 0, "20", "50.00"},             // a rate alone converts nothing
+      {"80", "100", 1, "10", "-200.00"},
+  };
+  ULONG folio = 0;
+  for (const Case& c : cases) Amounts(++folio, c.subtotal, c.discount, c.dollars, c.rate);
+  Open(BrowseCartaPorte, kCapture);
+  const std::vector<std::string> texts = PrintListReport(*server, printed, kCapture, "Preliminar", "Reporte");
+  for (const Case& c : cases) EXPECT_TRUE(Has(texts, c.printed)) << c.printed;
+  Close(kCapture);
+}
+
+// Documents gone since the list was read: the report says so and prints nothing.
+TEST_F(WaybillListsTest, AReportWithNoDocumentLeftSaysSo) {
+  Amounts(1, "100", "0", 0, "0");
+  Open(BrowseCartaPorte, kCapture);
+  ASSERT_EQ(server->RowCount(kCapture, kList), 1);
+  Exec("DELETE FROM KVL02800");
+  std::size_t jobs;
+  {
+    std::lock_guard l(printed.lock);
+    jobs = printed.jobs.size();
+  }
+  KVL_OK(server->Press(kCapture, "Reporte"));
+  ASSERT_TRUE(server->WaitDialog());
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, catalog::kNothingToPrint);
+  EXPECT_EQ(box.caption, "");
+  EXPECT_EQ(box.icon, ui::MessageIcon::None);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen("Preliminar"));
+  {
+    std::lock_guard l(printed.lock);
+    EXPECT_EQ(printed.jobs.size(), jobs);
+  }
   Close(kCapture);
 }
 

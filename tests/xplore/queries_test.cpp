@@ -476,6 +476,24 @@ TEST_F(QueryDropListTest, ARangeAsksForItsUpperEnd) {
   KVL_OK(server->Press(kList, "&Cierra"));
 }
 
+// Two tables' fields of one caption are told apart by their prefix; a
+// caption of one field stays as it is.
+TEST_F(QueryDropListTest, ACaptionTwoTablesShareShowsItsPrefix) {
+  Open(std::string(kDefinitions) + "OTR:Nombre¦0¦OTR:NOMBRE¦@s30¦30¦1¦1¦¦¦«");
+  KVL_OK(server->PickEntry(kList, "Querys:", "(Nueva Consulta...)"));
+  ASSERT_TRUE(server->IsOpen(kWizard));
+  EXPECT_FALSE(server->PickEntry(kWizard, "Campo:", "Nombre").ok);
+  KVL_OK(server->PickEntry(kWizard, "Campo:", "Identificador"));
+  KVL_OK(server->PickEntry(kWizard, "Campo:", "OTR:Nombre"));
+  KVL_OK(server->PickEntry(kWizard, "Condición:", "Contiene"));
+  KVL_OK(server->Type(kWizard, "Valor:", "acme"));
+  KVL_OK(server->Press(kWizard, "Agregar Condición"));
+  EXPECT_EQ(server->Text(kWizard, "Consulta:").text, "OTR:NOMBRE ~= 'acme'");
+  KVL_OK(server->PickEntry(kWizard, "Campo:", "DEM:Nombre"));
+  KVL_OK(server->Press(kWizard, "Cancelar"));
+  KVL_OK(server->Press(kList, "&Cierra"));
+}
+
 TEST_F(QueryDropListTest, BadDefinitionsShowTheBoxAndTheListStillOpens) {
   ui::START([] {
     QueryList l("DEM:Nombre¦0¦DEM:NOMBRE¦@s30¦30¦1¦1¦¦¦«DEM:Mal¦0¦DEM:X¦@s3¦3¦5¦1¦¦¦«");

@@ -151,8 +151,16 @@ class Editor : public WindowManager {
       text_.clear();
       desc_.clear();
     }
+    // A caption two fields share is shown with its record prefix
+    // ("MDOC:Folio", "CPOR:Folio"), so the user can tell them apart.
     std::vector<std::string> names;
-    for (const QueryField& f : fields_.fields) names.push_back(f.prompt);
+    for (const QueryField& f : fields_.fields) {
+      const bool shared = std::count_if(fields_.fields.begin(), fields_.fields.end(), [&f](const QueryField& g) {
+                            return text::CompareFolded(g.prompt, f.prompt) == 0;
+                          }) > 1;
+      const std::size_t colon = f.label.find(':');
+      names.push_back(shared && colon != std::string::npos ? f.label.substr(0, colon + 1) + f.prompt : f.prompt);
+    }
     window_.Set(kField, ui::Prop::Items, names);
     window_.Set(kField, ui::Prop::Selected, std::int64_t{names.empty() ? 0 : 1});
     window_.Set(kJoin, ui::Prop::Selected, std::int64_t{1});
