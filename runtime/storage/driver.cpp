@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 
 #include "runtime/storage/session.h"
@@ -47,6 +48,14 @@ bool Table::Impl::empty() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
 
+void Table::Impl::touch() {
+  Session& s = session();
+  if (!s.inTransactionWith(this->db)) return;
+  for (auto& t : s.touched)
+    if (t.table == &table && t.depth == s.savepoints) return;
+  s.touched.push_back({&table, pos_, chg_, s.savepoints});
+}
+
 namespace internal {
 
 namespace {
@@ -72,6 +81,54 @@ const StoreDriver* driverFor(const std::string& canonicalFolder, Error& err) {
 bool isName(std::string_view s) {
   if (s.empty() || s.size() > 64 || s[0] == '_') return false;
   return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The layout a database records for a stored table.
+std::string layoutOf(const TableDesc& t) {
+  std::string s;
+  for (const FieldDesc& f : t.fields) {
+    if (!s.empty()) s += ';';
+    s += f.column;
+    s += ':';
+    s += typeName(f);
+  }
+  return s;
+}
+
+bool parseLayout(const std::string& layout, std::vector<OldColumn>& out) {
+  std::size_t i = 0;
+  while (i < layout.size()) {
+    std::size_t e = layout.find(';', i);
+    if (e == std::string::npos) e = layout.size();
+    std::string part = layout.substr(i, e - i);
+    i = e + 1;
+    auto c = part.find(':');
+    if (c == std::string::npos) return false;
+    OldColumn o;
+    o.column = part.substr(0, c);
+    std::string t = part.substr(c + 1);
+    auto args = [&](int& a, int& b) {
+      auto l = t.find('('), r = t.find(')');
+      if (l == std::string::npos || r == std::string::npos) return false;
+      std::string in = t.substr(l + 1, r - l - 1);
+      auto comma = in.find(',');
+      a = std::atoi(in.substr(0, comma).c_str());
+      b = comma == std::string::npos ? 0 : std::atoi(in.substr(comma + 1).c_str());
+      return true;
+    };
+    int a = 0, b = 0;
+    if (t == "BYTE") o.type = FieldType::Byte;
+    else if (t == "SHORT") o.type = FieldType::Short;
+    else if (t == "USHORT") o.type = FieldType::UShort;
+    else if (t == "LONG") o.type = FieldType::Long;
+    else if (t == "ULONG") o.type = FieldType::ULong;
+    else if (t.rfind("DECIMAL", 0) == 0 && args(a, b)) { o.type = FieldType::Decimal; o.digits = a; o.places = b; }
+    else if (t.rfind("STRING", 0) == 0 && args(a, b)) { o.type = FieldType::String; o.size = a; }
+    else if (t.rfind("MEMO", 0) == 0 && args(a, b)) { o.type = FieldType::Memo; o.size = a; }
+    else return false;
+    out.push_back(o);
+  }
+  return true;
 }
 
 }  // namespace internal

@@ -59,6 +59,10 @@ struct Table::Impl {
   // Releases the record held, if any (heldPos_ becomes 0).
   virtual void release();
 
+  // Before a write: inside the thread's transaction, keeps the position and
+  // change counter the table gets back when the write is undone.
+  void touch();
+
   bool readOnly = false;
   // Keyed tables: the folder's store as the thread sees it.
   internal::Database* db = nullptr;
@@ -137,6 +141,17 @@ const StoreDriver* driverFor(const std::string& canonicalFolder, Error& err);
 // True for a name a keyed table, field or key may have: letters, digits and
 // "_", not first, at most 64.
 bool isName(std::string_view s);
+
+// The layout a store records for a table ("TST00101:ULONG;TST00102:STRING(30)").
+std::string layoutOf(const TableDesc& t);
+// A column of a recorded layout.
+struct OldColumn {
+  std::string column;
+  FieldType type = FieldType::Long;
+  int size = 0, digits = 0, places = 0;
+};
+// The columns of a recorded layout; false when it cannot be read.
+bool parseLayout(const std::string& layout, std::vector<OldColumn>& out);
 
 // The work area of a text table (Driver::Csv, Driver::Lines) opened under
 // name; nullptr with err set.

@@ -36,60 +36,6 @@ struct KeyVal {
   std::string s;
 };
 
-// The layout a database records for a stored table.
-std::string layoutOf(const TableDesc& t) {
-  std::string s;
-  for (const FieldDesc& f : t.fields) {
-    if (!s.empty()) s += ';';
-    s += f.column;
-    s += ':';
-    s += typeName(f);
-  }
-  return s;
-}
-
-struct OldColumn {
-  std::string column;
-  FieldType type = FieldType::Long;
-  int size = 0, digits = 0, places = 0;
-};
-
-bool parseLayout(const std::string& layout, std::vector<OldColumn>& out) {
-  std::size_t i = 0;
-  while (i < layout.size()) {
-    std::size_t e = layout.find(';', i);
-    if (e == std::string::npos) e = layout.size();
-    std::string part = layout.substr(i, e - i);
-    i = e + 1;
-    auto c = part.find(':');
-    if (c == std::string::npos) return false;
-    OldColumn o;
-    o.column = part.substr(0, c);
-    std::string t = part.substr(c + 1);
-    auto args = [&](int& a, int& b) {
-      auto l = t.find('('), r = t.find(')');
-      if (l == std::string::npos || r == std::string::npos) return false;
-      std::string in = t.substr(l + 1, r - l - 1);
-      auto comma = in.find(',');
-      a = std::atoi(in.substr(0, comma).c_str());
-      b = comma == std::string::npos ? 0 : std::atoi(in.substr(comma + 1).c_str());
-      return true;
-    };
-    int a = 0, b = 0;
-    if (t == "BYTE") o.type = FieldType::Byte;
-    else if (t == "SHORT") o.type = FieldType::Short;
-    else if (t == "USHORT") o.type = FieldType::UShort;
-    else if (t == "LONG") o.type = FieldType::Long;
-    else if (t == "ULONG") o.type = FieldType::ULong;
-    else if (t.rfind("DECIMAL", 0) == 0 && args(a, b)) { o.type = FieldType::Decimal; o.digits = a; o.places = b; }
-    else if (t.rfind("STRING", 0) == 0 && args(a, b)) { o.type = FieldType::String; o.size = a; }
-    else if (t.rfind("MEMO", 0) == 0 && args(a, b)) { o.type = FieldType::Memo; o.size = a; }
-    else return false;
-    out.push_back(o);
-  }
-  return true;
-}
-
 std::string keyExpr(const FieldDesc& f, const KeyDesc& k) {
   std::string e = ident(f.column);
   if (IsText(f.type) && !k.caseSensitive) e += " COLLATE KVL_NOCASE";
@@ -155,7 +101,6 @@ struct SqliteArea final : Table::Impl {
   void loadRow(void* stmt);
   void markRecord();
   int readRows(int count, bool reverse, const std::function<bool()>* each);
-  void touch();
   void findDuplicate(const std::string& schema, Connection* c, int schemaId);
   bool checkWritable();
   bool lostRecord(const std::string& schema, Connection* c, int schemaId);
@@ -1106,14 +1051,6 @@ void SqliteArea::noteAdded(Connection* c, std::int64_t changesBefore) {
     if (!h.found || v > h.value) h.value = v;
     h.found = true;
   }
-}
-
-void SqliteArea::touch() {
-  Session& s = session();
-  if (!s.inTransactionWith(this->db)) return;
-  for (auto& t : s.touched)
-    if (t.table == &table && t.depth == s.savepoints) return;
-  s.touched.push_back({&table, pos_, chg_, s.savepoints});
 }
 
 // After a refused write: which unique key the buffer would repeat.
