@@ -562,22 +562,22 @@ bool SqliteArea::upgrade(const std::string& schema, Connection* c) {
 }
 
 bool SqliteArea::rebuildKeys() {
-  if (this->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
   Session& s = session();
-  Route r = s.route(this->db);
+  Route r = s.route(db);
   Connection* c = r.conn;
   // Statements on the old indexes are prepared again.
   for (auto it = c->statements.begin(); it != c->statements.end();) {
-    if (it->first.find(ident(this->name)) != std::string::npos) {
+    if (it->first.find(ident(name)) != std::string::npos) {
       sqlite3_finalize(it->second);
       it = c->statements.erase(it);
     } else {
       ++it;
     }
   }
-  bool ok = writeBlock(s, this->db, c, error_, [&] {
-    return dropIndexes(c, r.schema, this->name, error_) && createIndexes(c, desc_, r.schema, this->name, error_) &&
-           c->exec("REINDEX " + ident(r.schema) + "." + ident(this->name), error_);
+  bool ok = writeBlock(s, db, c, error_, [&] {
+    return dropIndexes(c, r.schema, name, error_) && createIndexes(c, desc_, r.schema, name, error_) &&
+           c->exec("REINDEX " + ident(r.schema) + "." + ident(name), error_);
   });
   if (!ok) {
     threadError() = error_;
@@ -587,9 +587,9 @@ bool SqliteArea::rebuildKeys() {
 }
 
 bool SqliteArea::checkKeys() {
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   sqlite3_stmt* st = nullptr;
-  std::string sql = "PRAGMA " + ident(r.schema) + ".integrity_check(" + ident(this->name) + ")";
+  std::string sql = "PRAGMA " + ident(r.schema) + ".integrity_check(" + ident(name) + ")";
   int rc = sqlite3_prepare_v2(r.conn->db, sql.c_str(), -1, &st, nullptr);
   if (rc != SQLITE_OK) {
     sqliteError(error_, r.conn->db, rc);
@@ -678,17 +678,17 @@ void SqliteArea::markRecord() {
 bool SqliteArea::set(const KeyDesc* key) {
   if (key && key->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   this->key = key;
-  this->mark = Mark::Start;
-  this->vals.clear();
+  mark = Mark::Start;
+  vals.clear();
   return succeed(error_);
 }
 
 bool SqliteArea::setAt(const KeyDesc& key) {
   if (key.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   this->key = &key;
-  this->mark = Mark::At;
-  this->vals.clear();
-  for (const KeyPart& p : key.parts) this->vals.push_back(valueOf(desc_.fields[p.field], record_));
+  mark = Mark::At;
+  vals.clear();
+  for (const KeyPart& p : key.parts) vals.push_back(valueOf(desc_.fields[p.field], record_));
   return succeed(error_);
 }
 
@@ -842,9 +842,9 @@ int SqliteArea::nextPage(int count, const std::function<bool()>& each) {
 bool SqliteArea::get(const KeyDesc& key) {
   const TableDesc& t = desc_;
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index), [&] {
-    std::string s = "SELECT " + this->columns + " FROM " + ident(r.schema) + "." + ident(this->name) + " WHERE ";
+    std::string s = "SELECT " + columns + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
     if (key.excludeBlank) s += blankCondition(t, key) + " AND ";
     for (std::size_t i = 0; i < key.parts.size(); ++i) s += (i ? " AND " : "") + keyExpr(t.fields[key.parts[i].field], key) + " = ?";
     return s + " ORDER BY _pos LIMIT 1";
@@ -866,9 +866,9 @@ bool SqliteArea::get(const KeyDesc& key) {
 }
 
 bool SqliteArea::getPosition(std::int64_t position) {
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId), [&] {
-    return "SELECT " + this->columns + " FROM " + ident(r.schema) + "." + ident(this->name) + " WHERE _pos = ?";
+    return "SELECT " + columns + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
   });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
@@ -887,9 +887,9 @@ bool SqliteArea::getPosition(std::int64_t position) {
 }
 
 bool SqliteArea::records(std::int64_t& n) {
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql =
-      sqlFor(opKey(OpCount, r.schemaId), [&] { return "SELECT count(*) FROM " + ident(r.schema) + "." + ident(this->name); });
+      sqlFor(opKey(OpCount, r.schemaId), [&] { return "SELECT count(*) FROM " + ident(r.schema) + "." + ident(name); });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
     threadError() = error_;
@@ -932,7 +932,7 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   if (part < 0 || static_cast<std::size_t>(part) >= key.parts.size() || IsText(t.fields[key.parts[part].field].type))
     KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   if (const Highest* known = knownHighest(*this, t, record_, key, part, r.conn)) {
     if (!known->found) KVL_FAIL(ErrorCode::NotAvailable);
     value = known->value;
@@ -941,7 +941,7 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
   const FieldDesc& numbered = t.fields[key.parts[part].field];
   // Only the key's own columns are named, so the index alone answers.
   const std::string& sql = sqlFor(opKey(OpHighest, r.schemaId, key.index, part), [&] {
-    std::string s = "SELECT " + ident(numbered.column) + " FROM " + ident(r.schema) + "." + ident(this->name);
+    std::string s = "SELECT " + ident(numbered.column) + " FROM " + ident(r.schema) + "." + ident(name);
     std::vector<std::string> conds;
     if (key.excludeBlank) conds.push_back(blankCondition(t, key));
     for (int i = 0; i < part; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
@@ -964,9 +964,9 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
     return false;
   }
   Session& s = session();
-  if (s.inTransactionWith(this->db) && !sqlite3_get_autocommit(r.conn->db)) {
-    Highest& h = this->highestKept[this->nextHighest];
-    this->nextHighest = (this->nextHighest + 1) % this->highestKept.size();
+  if (s.inTransactionWith(db) && !sqlite3_get_autocommit(r.conn->db)) {
+    Highest& h = highestKept[nextHighest];
+    nextHighest = (nextHighest + 1) % highestKept.size();
     h.key = key.index;
     h.part = part;
     h.tx = s.txSerial;
@@ -992,11 +992,11 @@ bool SqliteArea::sum(const KeyDesc& key, int parts, int sumField, const Table::F
   if (parts < 0 || static_cast<std::size_t>(parts) > key.parts.size() || !numeric(sumField) ||
       (within.field >= 0 && !numeric(within.field)))
     KVL_FAIL(ErrorCode::NotSupported, "El campo no es numérico");
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   // Built per call: the text is short beside the rows it sums, and the
   // connection keeps the prepared statement by its text.
   std::string sql = "SELECT coalesce(sum(" + ident(t.fields[sumField].column) + "), 0) FROM " + ident(r.schema) + "." +
-                    ident(this->name);
+                    ident(name);
   std::vector<std::string> conds;
   if (key.excludeBlank) conds.push_back(blankCondition(t, key));
   for (int i = 0; i < parts; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
@@ -1031,7 +1031,7 @@ bool SqliteArea::sum(const KeyDesc& key, int parts, int sumField, const Table::F
 void SqliteArea::noteAdded(Connection* c, std::int64_t changesBefore) {
   const bool one = sqlite3_total_changes64(c->db) == changesBefore + 1;
   const TableDesc& t = desc_;
-  for (Highest& h : this->highestKept) {
+  for (Highest& h : highestKept) {
     if (!h.valid) continue;
     if (!one || h.conn != c || h.changes != changesBefore) {
       h.valid = false;
@@ -1064,7 +1064,7 @@ void SqliteArea::findDuplicate(const std::string& schema, Connection* c, int sch
       if (blank) continue;
     }
     const std::string& sql = sqlFor(opKey(OpProbe, schemaId, k.index), [&] {
-      std::string s = "SELECT _pos FROM " + ident(schema) + "." + ident(this->name) + " WHERE _pos <> ?";
+      std::string s = "SELECT _pos FROM " + ident(schema) + "." + ident(name) + " WHERE _pos <> ?";
       for (const KeyPart& p : k.parts) s += " AND " + keyExpr(t.fields[p.field], k) + " = ?";
       return s + " LIMIT 1";
     });
@@ -1086,9 +1086,9 @@ void SqliteArea::findDuplicate(const std::string& schema, Connection* c, int sch
 
 bool SqliteArea::add() {
   const TableDesc& t = desc_;
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpInsert, r.schemaId), [&] {
-    std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(this->name) + "(_chg", v = "0";
+    std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(name) + "(_chg", v = "0";
     for (const FieldDesc& f : t.fields) {
       s += ", " + ident(f.column);
       v += ", ?";
@@ -1106,7 +1106,7 @@ bool SqliteArea::add() {
   int rc = sqlite3_step(st);
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) {
-    for (Highest& h : this->highestKept) h.valid = false;
+    for (Highest& h : highestKept) h.valid = false;
     sqliteError(error_, r.conn->db, rc);
     if (error_.code == ErrorCode::DuplicateKey) {
       std::int64_t keep = pos_;
@@ -1124,16 +1124,16 @@ bool SqliteArea::add() {
 }
 
 bool SqliteArea::checkWritable() {
-  if (this->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
   if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  if (heldPos_ != pos_ && holds::heldByOther(this->lockFile, this->name, pos_)) KVL_FAIL(ErrorCode::RecordHeld);
+  if (heldPos_ != pos_ && holds::heldByOther(lockFile, name, pos_)) KVL_FAIL(ErrorCode::RecordHeld);
   return true;
 }
 
 // After a write that changed nothing: deleted or changed by someone else.
 bool SqliteArea::lostRecord(const std::string& schema, Connection* c, int schemaId) {
   const std::string& sql =
-      sqlFor(opKey(OpChg, schemaId), [&] { return "SELECT _chg FROM " + ident(schema) + "." + ident(this->name) + " WHERE _pos = ?"; });
+      sqlFor(opKey(OpChg, schemaId), [&] { return "SELECT _chg FROM " + ident(schema) + "." + ident(name) + " WHERE _pos = ?"; });
   Error e;
   sqlite3_stmt* st = c->prepare(sql, e);
   bool exists = false;
@@ -1149,9 +1149,9 @@ bool SqliteArea::lostRecord(const std::string& schema, Connection* c, int schema
 bool SqliteArea::put() {
   if (!checkWritable()) return false;
   const TableDesc& t = desc_;
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpUpdate, r.schemaId), [&] {
-    std::string s = "UPDATE " + ident(r.schema) + "." + ident(this->name) + " SET _chg = _chg + 1";
+    std::string s = "UPDATE " + ident(r.schema) + "." + ident(name) + " SET _chg = _chg + 1";
     for (const FieldDesc& f : t.fields) s += ", " + ident(f.column) + " = ?";
     return s + " WHERE _pos = ? AND _chg = ?";
   });
@@ -1180,9 +1180,9 @@ bool SqliteArea::put() {
 
 bool SqliteArea::remove() {
   if (!checkWritable()) return false;
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql = sqlFor(opKey(OpDelete, r.schemaId), [&] {
-    return "DELETE FROM " + ident(r.schema) + "." + ident(this->name) + " WHERE _pos = ? AND _chg = ?";
+    return "DELETE FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ? AND _chg = ?";
   });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
@@ -1207,9 +1207,9 @@ bool SqliteArea::remove() {
 }
 
 bool SqliteArea::empty() {
-  Route r = session().route(this->db);
+  Route r = session().route(db);
   const std::string& sql =
-      sqlFor(opKey(OpEmpty, r.schemaId), [&] { return "DELETE FROM " + ident(r.schema) + "." + ident(this->name); });
+      sqlFor(opKey(OpEmpty, r.schemaId), [&] { return "DELETE FROM " + ident(r.schema) + "." + ident(name); });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
     threadError() = error_;
@@ -1236,7 +1236,7 @@ bool SqliteArea::hold(int seconds) {
   release();
   bool accessFailed = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
-  if (!holds::acquire(this->lockFile, this->name, pos_, deadline, accessFailed)) {
+  if (!holds::acquire(lockFile, name, pos_, deadline, accessFailed)) {
     if (accessFailed) KVL_FAIL(ErrorCode::AccessDenied, "No se puede usar el archivo de bloqueos");
     KVL_FAIL(ErrorCode::RecordHeld);
   }
@@ -1246,7 +1246,7 @@ bool SqliteArea::hold(int seconds) {
 
 void SqliteArea::release() {
   if (!heldPos_) return;
-  holds::release(this->lockFile, this->name, heldPos_);
+  holds::release(lockFile, name, heldPos_);
   heldPos_ = 0;
 }
 
