@@ -64,6 +64,8 @@ std::atomic<const StoreDriver*> g_server{nullptr};
 
 void StoreDriver::leave(std::unique_ptr<Database> db) const { db.reset(); }
 
+std::unique_ptr<ReadScope> StoreDriver::readTogether(Database*) const { return nullptr; }
+
 void registerServerDriver(const StoreDriver* driver) { g_server = driver; }
 
 const StoreDriver* serverDriver() { return g_server.load(); }

@@ -28,6 +28,7 @@ namespace kvl::storage {
 namespace internal {
 struct Database;
 struct Session;
+class ReadScope;
 Error& threadError();
 }  // namespace internal
 
@@ -124,6 +125,10 @@ class StoreDriver {
   virtual bool rollbackToSavepoint(Session& s, int depth, Error& err) const = 0;
   // The thread ends outside a transaction: what becomes of its store.
   virtual void leave(std::unique_ptr<Database> db) const;
+  // The thread's next reads of db (outside its transaction) under one view
+  // of the store while the scope lives (ReadTogether); nullptr: each read
+  // on its own.
+  virtual std::unique_ptr<ReadScope> readTogether(Database* db) const;
 };
 
 // The file that puts a folder's tables on a server.

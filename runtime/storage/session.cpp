@@ -205,7 +205,7 @@ ReadTogether::ReadTogether(std::span<Table* const> tables) {
     if ((db && d != db) || s.inTransactionWith(d)) return;
     db = d;
   }
-  if (db && db->home) read_ = std::make_unique<ConnectionRead>(db->home.get());
+  if (db) read_ = db->driver->readTogether(db);
 }
 
 ReadTogether::~ReadTogether() = default;

@@ -98,11 +98,20 @@ void setBusy(Connection& c, int ms);
 // Maps an SQLite result to the storage's codes.
 void sqliteError(Error& err, sqlite3* db, int rc);
 
+// Reads of a thread sharing one view of a store while the object lives
+// (ReadTogether), as the store's driver provides it.
+class ReadScope {
+ public:
+  virtual ~ReadScope() = default;
+  // The reads share a read transaction of their own.
+  virtual bool began() const = 0;
+};
+
 // Reads on a connection under one shared lock, in a read transaction of
 // their own while the object lives; nothing when the connection is in a
 // transaction already (its reads share it) or another of its statements is
 // still reading. Nothing inside may write or begin a transaction.
-class ConnectionRead {
+class ConnectionRead final : public ReadScope {
  public:
   explicit ConnectionRead(Connection* c);
   ~ConnectionRead() { end(); }
@@ -110,7 +119,7 @@ class ConnectionRead {
   ConnectionRead& operator=(const ConnectionRead&) = delete;
   // Ends the read transaction (before a write, or when the reads are done).
   void end();
-  bool began() const { return began_; }
+  bool began() const override { return began_; }
 
  private:
   bool step(const char* sql);

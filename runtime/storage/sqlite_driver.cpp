@@ -322,6 +322,10 @@ class SqliteDriver final : public StoreDriver {
   }
 
   void leave(std::unique_ptr<Database> db) const override { pool::give(db->file, std::move(db->home)); }
+
+  std::unique_ptr<ReadScope> readTogether(Database* db) const override {
+    return std::make_unique<ConnectionRead>(db->home.get());
+  }
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "fixture.h"
 #include "runtime/storage/driver.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/storage/session.h"
 
 namespace kvl::storage_schema {
@@ -96,6 +97,11 @@ TEST_F(DriverChoice, TheRegisteredServerDriverReceivesTheFolderItsTablesAndTrans
   EXPECT_EQ(companies.records(), 0);
   EXPECT_EQ(st::lastError().code, st::ErrorCode::NotSupported);
   EXPECT_FALSE(companies.hold(0));
+  {
+    st::Table* both[] = {&companies, &moves};
+    st::ReadTogether together(both);  // nothing to share on this store
+    EXPECT_FALSE(together.began());
+  }
   // One transaction never spans two drivers: it could not stay atomic.
   fs::create_directories(dir / "local");
   st::Table local(desc::TST00700, &BNC);
