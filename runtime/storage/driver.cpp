@@ -66,6 +66,10 @@ void StoreDriver::leave(std::unique_ptr<Database> db) const { db.reset(); }
 
 std::unique_ptr<ReadScope> StoreDriver::readTogether(Database*) const { return nullptr; }
 
+std::vector<std::string> StoreDriver::storedTables(const std::string&) const { return {}; }
+
+bool StoreDriver::tableStored(const std::string&, const std::string&) const { return false; }
+
 void registerServerDriver(const StoreDriver* driver) { g_server = driver; }
 
 const StoreDriver* serverDriver() { return g_server.load(); }

@@ -125,6 +125,11 @@ class StoreDriver {
   virtual bool rollbackToSavepoint(Session& s, int depth, Error& err) const = 0;
   // The thread ends outside a transaction: what becomes of its store.
   virtual void leave(std::unique_ptr<Database> db) const;
+  // The names of the tables the folder's store holds ("KVL00100" …), in name
+  // order; empty when there is none. Nothing is created.
+  virtual std::vector<std::string> storedTables(const std::string& folder) const;
+  // Whether the folder's store holds the table stem (upper case).
+  virtual bool tableStored(const std::string& folder, const std::string& stem) const;
   // The thread's next reads of db (outside its transaction) under one view
   // of the store while the scope lives (ReadTogether); nullptr: each read
   // on its own.

@@ -323,6 +323,12 @@ class SqliteDriver final : public StoreDriver {
 
   void leave(std::unique_ptr<Database> db) const override { pool::give(db->file, std::move(db->home)); }
 
+  std::vector<std::string> storedTables(const std::string& folder) const override { return sqliteStoredTables(folder); }
+
+  bool tableStored(const std::string& folder, const std::string& stem) const override {
+    return sqliteTableStored(folder, stem);
+  }
+
   std::unique_ptr<ReadScope> readTogether(Database* db) const override {
     return std::make_unique<ConnectionRead>(db->home.get());
   }

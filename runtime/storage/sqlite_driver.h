@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/storage/driver.h"
 #include "runtime/storage/session.h"
@@ -13,5 +14,10 @@ namespace kvl::storage::internal {
 // The work area of the keyed table stem in db (see StoreDriver::openTable).
 std::unique_ptr<Table::Impl> openSqliteTable(Table& t, Database* db, const std::string& stem, const OpenOptions& options,
                                              Error& err);
+
+// The tables the folder's database records, in name order (empty when it has
+// none); whether it records the table stem.
+std::vector<std::string> sqliteStoredTables(const std::string& folder);
+bool sqliteTableStored(const std::string& folder, const std::string& stem);
 
 }  // namespace kvl::storage::internal

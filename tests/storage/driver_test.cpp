@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "runtime/storage/backup.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/read_together.h"
 #include "runtime/storage/session.h"
@@ -43,6 +44,8 @@ class QuietServer final : public in::StoreDriver {
   bool savepoint(in::Session&, int, st::Error&) const override { return true; }
   bool releaseSavepoint(in::Session&, int, st::Error&) const override { return true; }
   bool rollbackToSavepoint(in::Session&, int, st::Error&) const override { return true; }
+  std::vector<std::string> storedTables(const std::string&) const override { return {"TST00100"}; }
+  bool tableStored(const std::string&, const std::string& stem) const override { return stem == "TST00100"; }
 
   mutable int opened = 0, begun = 0, committed = 0;
 };
@@ -69,6 +72,7 @@ TEST_F(DriverChoice, AFolderNamingAServerIsRefusedClearlyWithoutTheServerDriver)
   EXPECT_EQ(st::lastError().code, st::ErrorCode::DriverError);
   // Nothing of the folder's data went into a database beside the connection file.
   EXPECT_FALSE(fs::exists(dir / "Kavrel.db"));
+  EXPECT_TRUE(st::storedTables(dir.string()).empty());
   // The text files of the folder are the files themselves, whatever keeps the tables.
   st::Table lines(desc::TST00600, &LIN);
   EXPECT_TRUE(lines.open()) << lines.error().text;
@@ -89,6 +93,10 @@ TEST_F(DriverChoice, TheRegisteredServerDriverReceivesTheFolderItsTablesAndTrans
   EXPECT_EQ(server.opened, opened + 1);  // one store for the folder's tables
   EXPECT_EQ(st::TableAccess::database(companies), st::TableAccess::database(moves));
   EXPECT_FALSE(fs::exists(dir / "Kavrel.db"));
+  // The folder's list of tables is the store's.
+  EXPECT_EQ(st::storedTables(dir.string()), std::vector<std::string>{"TST00100"});
+  EXPECT_TRUE(st::tableExists(file("tst00100.kdt")));
+  EXPECT_FALSE(st::tableExists(file("TST00200.Kdt")));
   // What the driver does not do answers NotSupported, never a crash.
   EXPECT_FALSE(companies.next());
   EXPECT_EQ(companies.error().code, st::ErrorCode::NotSupported);
