@@ -9,7 +9,9 @@
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/sqlite_driver.h"
 
 namespace kvl::storage {
 
@@ -84,7 +86,7 @@ std::string folderDatabase(const std::string& folder) {
   return std::filesystem::is_regular_file(file, ec) ? file.string() : std::string();
 }
 
-std::vector<std::string> storedTables(const std::string& folder) {
+std::vector<std::string> internal::sqliteStoredTables(const std::string& folder) {
   std::vector<std::string> names;
   const std::string file = folderDatabase(folder);
   Db d;
@@ -99,14 +101,8 @@ std::vector<std::string> storedTables(const std::string& folder) {
   return names;
 }
 
-bool tableExists(std::string_view fileName) {
-  const std::string name(text::Clip(fileName));
-  if (name.empty()) return false;
-  const std::filesystem::path native = path::Native(name);
-  std::string stem = native.stem().string();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string parent = native.parent_path().string();
-  const std::string file = folderDatabase(parent.empty() ? std::string(".") : parent);
+bool internal::sqliteTableStored(const std::string& folder, const std::string& stem) {
+  const std::string file = folderDatabase(folder);
   Db d;
   if (!file.empty() && openDb(d, file, SQLITE_OPEN_READONLY)) {
     sqlite3_busy_timeout(d.db, internal::busyTimeout());
@@ -117,8 +113,38 @@ bool tableExists(std::string_view fileName) {
       stored = sqlite3_step(st) == SQLITE_ROW;
     }
     sqlite3_finalize(st);
-    if (stored) return true;
+    return stored;
   }
+  return false;
+}
+
+namespace {
+
+// The driver of a folder (as named, found without regard to case); nullptr
+// when it names a server no driver is there for.
+const internal::StoreDriver* driverOf(const std::string& folder, std::string& dir) {
+  dir = path::Resolve(folder.empty() ? std::string(".") : folder).string();
+  Error ignored;
+  return internal::driverFor(dir, ignored);
+}
+
+}  // namespace
+
+std::vector<std::string> storedTables(const std::string& folder) {
+  std::string dir;
+  const internal::StoreDriver* driver = driverOf(folder, dir);
+  return driver ? driver->storedTables(dir) : std::vector<std::string>{};
+}
+
+bool tableExists(std::string_view fileName) {
+  const std::string name(text::Clip(fileName));
+  if (name.empty()) return false;
+  const std::filesystem::path native = path::Native(name);
+  std::string stem = native.stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::string dir;
+  const internal::StoreDriver* driver = driverOf(native.parent_path().string(), dir);
+  if (driver && driver->tableStored(dir, stem)) return true;
   return path::FileExists(name);
 }
 

@@ -11,7 +11,7 @@
 namespace kvl::storage {
 
 namespace internal {
-class ConnectionRead;
+class ReadScope;
 }
 
 // While it lives, this thread's reads of the tables given share one read lock
@@ -32,7 +32,7 @@ class ReadTogether {
   bool began() const;
 
  private:
-  std::unique_ptr<internal::ConnectionRead> read_;
+  std::unique_ptr<internal::ReadScope> read_;
 };
 
 }  // namespace kvl::storage

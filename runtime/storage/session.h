@@ -37,14 +37,20 @@ struct Connection {
   void forget(const std::string& schema);
 };
 
-// A folder's database as this thread sees it.
+class StoreDriver;
+
+// A folder's store as this thread sees it; SQLite's is its database file with
+// the thread's connection (a store of another driver has no home).
 struct Database {
-  std::string file;      // the database file
+  virtual ~Database() = default;
+  const StoreDriver* driver = nullptr;
+  std::string file;      // the database file (the store's key among the thread's)
   std::string lockFile;  // the holds' lock file beside it
   std::unique_ptr<Connection> home;
 };
 
-// Where the statements of a table of db go now, and under which schema.
+// Where the statements of a table of db go now, and under which schema
+// (conn nullptr for a store without an SQLite connection).
 struct Route {
   Connection* conn;
   std::string schema;  // "main" or the alias of an attached database
@@ -72,9 +78,9 @@ struct Session {
   std::uint64_t txSerial = 0;
 
   ~Session();
-  // The database of folder (created when create; FileNotFound when it does not
-  // exist and !create). The connection is opened read-only when it cannot be
-  // opened for writing.
+  // The store of folder, opened by the folder's driver (created when create;
+  // FileNotFound when it does not exist and !create). The SQLite connection is
+  // opened read-only when it cannot be opened for writing.
   Database* database(const std::string& folder, bool create, bool readOnly, Error& err);
   Route route(Database* db);
   bool inTransactionWith(Database* db) const { return active && txDatabases.count(db) != 0; }
@@ -92,11 +98,20 @@ void setBusy(Connection& c, int ms);
 // Maps an SQLite result to the storage's codes.
 void sqliteError(Error& err, sqlite3* db, int rc);
 
+// Reads of a thread sharing one view of a store while the object lives
+// (ReadTogether), as the store's driver provides it.
+class ReadScope {
+ public:
+  virtual ~ReadScope() = default;
+  // The reads share a read transaction of their own.
+  virtual bool began() const = 0;
+};
+
 // Reads on a connection under one shared lock, in a read transaction of
 // their own while the object lives; nothing when the connection is in a
 // transaction already (its reads share it) or another of its statements is
 // still reading. Nothing inside may write or begin a transaction.
-class ConnectionRead {
+class ConnectionRead final : public ReadScope {
  public:
   explicit ConnectionRead(Connection* c);
   ~ConnectionRead() { end(); }
@@ -104,7 +119,7 @@ class ConnectionRead {
   ConnectionRead& operator=(const ConnectionRead&) = delete;
   // Ends the read transaction (before a write, or when the reads are done).
   void end();
-  bool began() const { return began_; }
+  bool began() const override { return began_; }
 
  private:
   bool step(const char* sql);
@@ -122,5 +137,10 @@ struct TableAccess {
   // The current record's position and change counter.
   static std::int64_t position(const Table& t) { return t.pos_; }
   static std::int64_t change(const Table& t) { return t.chg_; }
+  // The table's own state, for its work area.
+  static std::int64_t& pos(Table& t) { return t.pos_; }
+  static std::int64_t& chg(Table& t) { return t.chg_; }
+  static std::int64_t& heldPos(Table& t) { return t.heldPos_; }
+  static Error& error(Table& t) { return t.error_; }
 };
 }  // namespace kvl::storage
