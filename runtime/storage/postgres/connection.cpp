@@ -238,6 +238,8 @@ bool Connection::inTransaction() const {
   return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
 }
 
+bool Connection::transactionFailed() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
 int Connection::serverProcess() const { return conn_ ? PQbackendPID(conn_) : 0; }
 
 void Connection::forget(std::string_view part) {

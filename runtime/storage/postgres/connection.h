@@ -101,6 +101,8 @@ class Connection {
   bool run(const std::string& sql, Result* out, Error& err) { return run(sql, Params(), out, err); }
   // Inside a transaction block (also one the server has marked failed).
   bool inTransaction() const;
+  // Inside a transaction block the server has marked failed (only a rollback ends it).
+  bool transactionFailed() const;
   // The server process serving this connection.
   int serverProcess() const;
   // Forgets the prepared statements whose text contains part (after a table
