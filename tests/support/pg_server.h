@@ -9,10 +9,13 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/driver.h"
 
 namespace kvl::test {
 
@@ -37,6 +40,34 @@ inline bool testServer(kvl::storage::pg::ServerPlace& place, const std::string& 
   place.user = "kavrel";
   place.schema = schema;
   return true;
+}
+
+// Given the test server (KAVREL_PG_CLUSTER, as the "pg." runs of the storage
+// and file suites have it) those suites run on the server driver: each test's
+// folder gets a connection file naming a fresh schema of the server.
+inline bool onServer() {
+  const char* d = std::getenv("KAVREL_PG_CLUSTER");
+  return d && *d;
+}
+
+// Puts folder on a schema of its own on the test server (named after the
+// test and the folder, dropped first).
+inline void putOnServer(const std::filesystem::path& folder) {
+  kvl::storage::internal::registerServerDriver(&kvl::storage::pg::serverDriver());
+  kvl::storage::pg::ServerPlace place;
+  ASSERT_TRUE(testServer(place)) << "sin servidor de prueba (KAVREL_PG_CLUSTER)";
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string schema = "s_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + folder.filename().string();
+  for (char& c : schema)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  schema = schema.substr(0, 63);
+  kvl::storage::pg::Connection c;
+  kvl::storage::Error err;
+  ASSERT_TRUE(c.open(place, err)) << err.text;
+  ASSERT_TRUE(c.exec("DROP SCHEMA IF EXISTS " + kvl::storage::pg::quoteName(schema) + " CASCADE", err)) << err.text;
+  std::ofstream out(folder / kvl::storage::pg::kConnectionFileName);
+  out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
+      << "\nschema=" << schema << "\nuser=" << place.user << "\n";
 }
 
 // A test with a connection to the test server and a schema of its own

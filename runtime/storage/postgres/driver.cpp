@@ -412,9 +412,13 @@ void ServerArea::findDuplicate() {
 bool ServerArea::add() {
   Params p;
   sql.bindFields(p, record_);
+  const KeyDesc* numbered = nullptr;
+  for (const KeyDesc& k : desc_.keys)
+    if (k.autoPart >= 0) numbered = &k;
+  if (numbered) p.add(numberKey(tableId, desc_, *numbered, numbered->autoPart, record_));
   touch();
   Result r;
-  if (!write(sql.insert(), p, &r)) {
+  if (!write(numbered ? sql.insertNumbered() : sql.insert(), p, &r)) {
     if (error_.code == ErrorCode::DuplicateKey) {
       const std::int64_t keep = pos_;
       pos_ = 0;

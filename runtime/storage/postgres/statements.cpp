@@ -322,6 +322,18 @@ std::string TableSql::insert() const {
   return s + ") VALUES(" + v + ") RETURNING _pos";
 }
 
+std::string TableSql::insertNumbered() const {
+  std::string s = "WITH kvl_lock AS (SELECT pg_advisory_xact_lock($" + std::to_string(t_.fields.size() + 1) +
+                  "::int8)) INSERT INTO " + qualified_ + "(_chg";
+  std::string v = "0";
+  int n = 1;
+  for (const FieldDesc& f : t_.fields) {
+    s += ", " + quoteName(f.column);
+    v += ", $" + std::to_string(n++) + (IsText(f.type) ? "::text" : "::int8");
+  }
+  return s + ") SELECT " + v + " FROM kvl_lock RETURNING _pos";
+}
+
 std::string TableSql::update() const {
   std::string s = "UPDATE " + qualified_ + " SET _chg = _chg + 1";
   int n = 1;

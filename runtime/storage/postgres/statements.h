@@ -105,6 +105,9 @@ class TableSql {
   // --- Changes ---------------------------------------------------------------
   // $1..$n the fields; answers _pos.
   std::string insert() const;
+  // The same under the numbering lock of the record's group ($n+1, numberKey):
+  // an add never lands between another station's highest() and its add.
+  std::string insertNumbered() const;
   // $1..$n the fields, $n+1 position, $n+2 change counter read.
   std::string update() const;
   // $1 position, $2 change counter read.
