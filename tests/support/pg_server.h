@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,22 @@
 #include "runtime/storage/postgres/driver.h"
 
 namespace kvl::test {
+
+// A schema name for text: its start, and a hash of the whole, so that long
+// names sharing a start stay apart.
+inline std::string schemaName(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  std::string s = text.substr(0, 46);
+  for (char& c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+  return s + "_" + hex;
+}
 
 // The test server's place with schema; false when the environment names none
 // (and a test failure when it names one that is not running).
@@ -57,10 +75,8 @@ inline void putOnServer(const std::filesystem::path& folder) {
   kvl::storage::pg::ServerPlace place;
   ASSERT_TRUE(testServer(place)) << "sin servidor de prueba (KAVREL_PG_CLUSTER)";
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string schema = "s_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + folder.filename().string();
-  for (char& c : schema)
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  schema = schema.substr(0, 63);
+  const std::string schema =
+      schemaName("s_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" + folder.filename().string());
   kvl::storage::pg::Connection c;
   kvl::storage::Error err;
   ASSERT_TRUE(c.open(place, err)) << err.text;
@@ -76,10 +92,7 @@ class ServerTest : public ::testing::Test {
  protected:
   ServerTest() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    schema = "t_" + std::string(info->test_suite_name()) + "_" + info->name();
-    for (char& c : schema)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    schema = schema.substr(0, 63);
+    schema = schemaName("t_" + std::string(info->test_suite_name()) + "_" + info->name());
   }
   void SetUp() override {
     if (!testServer(place)) GTEST_SKIP() << "sin servidor de prueba (KAVREL_PG_CLUSTER): se corre con ctest";
