@@ -404,10 +404,26 @@ TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {
   EXPECT_FALSE(conn.run(pg::kNumberLockSql, pg::Params().add(group1), nullptr, err));
   EXPECT_TRUE(pg::isBusy(err)) << err.text;
   ASSERT_TRUE(conn.exec("ROLLBACK", err));
+  // An add outside any transaction waits for the group's numbering too.
+  const auto addNumbered = [&](ULONG empresa, ULONG numero) {
+    MOV = PGT00200{};
+    MOV.PGT00201 = empresa;
+    MOV.PGT00203 = numero;
+    pg::Params p;
+    mov.bindFields(p, &MOV);
+    p.add(pg::numberKey(id, desc::PGT00200, PGT00200::PKNUMERO, 1, &MOV));
+    return conn.run(mov.insertNumbered(), p, nullptr, err);
+  };
+  EXPECT_FALSE(addNumbered(1, 1));
+  EXPECT_TRUE(pg::isBusy(err)) << err.text;
+  EXPECT_TRUE(addNumbered(2, 1)) << err.text;
+  EXPECT_EQ(value(mov.count()), "1");
   ASSERT_TRUE(other.exec("COMMIT", err));
   ASSERT_TRUE(conn.exec("BEGIN", err));
   EXPECT_TRUE(conn.run(pg::kNumberLockSql, pg::Params().add(group1), nullptr, err)) << "free after the commit: " << err.text;
   ASSERT_TRUE(conn.exec("COMMIT", err));
+  EXPECT_TRUE(addNumbered(1, 1)) << err.text;
+  EXPECT_EQ(value(mov.count()), "2");
 }
 
 }  // namespace
