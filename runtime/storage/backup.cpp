@@ -10,6 +10,8 @@
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/postgres/connection_file.h"
+#include "runtime/storage/postgres/driver.h"
 
 namespace kvl::storage {
 
@@ -85,6 +87,7 @@ std::string folderDatabase(const std::string& folder) {
 }
 
 std::vector<std::string> storedTables(const std::string& folder) {
+  if (pg::hasConnectionFile(folder)) return pg::storedTables(folder);
   std::vector<std::string> names;
   const std::string file = folderDatabase(folder);
   Db d;
@@ -106,7 +109,9 @@ bool tableExists(std::string_view fileName) {
   std::string stem = native.stem().string();
   for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string parent = native.parent_path().string();
-  const std::string file = folderDatabase(parent.empty() ? std::string(".") : parent);
+  const std::string folder = parent.empty() ? std::string(".") : parent;
+  if (pg::hasConnectionFile(folder)) return pg::tableStored(folder, stem) || path::FileExists(name);
+  const std::string file = folderDatabase(folder);
   Db d;
   if (!file.empty() && openDb(d, file, SQLITE_OPEN_READONLY)) {
     sqlite3_busy_timeout(d.db, internal::busyTimeout());

@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "postgres_test_schema.h"
+#include "runtime/storage/backup.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/postgres/statements.h"
 #include "support/pg_server.h"
@@ -424,6 +428,37 @@ TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {
   ASSERT_TRUE(conn.exec("COMMIT", err));
   EXPECT_TRUE(addNumbered(1, 1)) << err.text;
   EXPECT_EQ(value(mov.count()), "2");
+}
+
+// The tables a server folder holds, as the copy tools ask for them.
+TEST_F(PgStatements, AServerFolderTellsItsTables) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(KAVREL_TEST_OUTPUT) / "pg" / schema;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  const auto conexion = [&](const std::string& s) {
+    std::ofstream out(folder / "Kavrel.conexion");
+    out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
+        << "\nschema=" << s << "\nuser=" << place.user << "\n";
+  };
+  conexion(schema);
+  EXPECT_TRUE(st::storedTables(folder.string()).empty()) << "nothing recorded yet";
+  for (const char* name : {"PGT00200", "PGT00100"})
+    ASSERT_TRUE(conn.run(emp.recordVersion(), pg::Params().add(name).add(std::int64_t{0}).add(""), nullptr, err)) << err.text;
+  EXPECT_EQ(st::storedTables(folder.string()), (std::vector<std::string>{"PGT00100", "PGT00200"}));
+  struct Case {
+    const char* file;
+    bool exists;
+  };
+  const Case cases[] = {{"PGT00100.Kdt", true}, {"pgt00200.KDT", true}, {"PGT00300.Kdt", false}, {"Kavrel.conexion", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(st::tableExists((folder / c.file).string()), c.exists);
+  }
+  conexion("esquema_que_no_hay");
+  EXPECT_TRUE(st::storedTables(folder.string()).empty());
+  EXPECT_FALSE(st::tableExists((folder / "PGT00100.Kdt").string()));
 }
 
 }  // namespace

@@ -656,6 +656,33 @@ class ServerDriver final : public StoreDriver {
 
 }  // namespace
 
+namespace {
+
+// The names _kvl_tables of folder's schema records (where = "" for all).
+std::vector<std::string> recorded(const std::string& folder, const std::string* stem) {
+  std::vector<std::string> names;
+  ServerPlace place;
+  Error err;
+  if (!readConnectionFile(folder, place, err)) return names;
+  Connection c;
+  if (!c.open(place, err)) return names;
+  Result r;
+  if (!c.run("SELECT to_regclass($1::text) IS NOT NULL", Params().add(quoteName(place.schema, "_kvl_tables")), &r, err) ||
+      r.text(0, 0) != "t")
+    return names;
+  const std::string list = "SELECT name FROM " + quoteName(place.schema, "_kvl_tables");
+  const bool ok = stem ? c.run(list + " WHERE name = $1", Params().add(*stem), &r, err) : c.run(list + " ORDER BY name", &r, err);
+  if (!ok) return names;
+  for (int i = 0; i < r.rows(); ++i) names.emplace_back(r.text(i, 0));
+  return names;
+}
+
+}  // namespace
+
+std::vector<std::string> storedTables(const std::string& folder) { return recorded(folder, nullptr); }
+
+bool tableStored(const std::string& folder, const std::string& stem) { return !recorded(folder, &stem).empty(); }
+
 const StoreDriver& serverDriver() {
   static const ServerDriver driver;
   return driver;

@@ -17,10 +17,19 @@
 // Namespace kvl::storage::pg.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "runtime/storage/driver.h"
 
 namespace kvl::storage::pg {
 
 const internal::StoreDriver& serverDriver();
+
+// For a folder holding a connection file: the tables its schema records, in
+// name order (empty when the server or the schema cannot be reached), and
+// whether the table stem ("KVL00100") is one of them.
+std::vector<std::string> storedTables(const std::string& folder);
+bool tableStored(const std::string& folder, const std::string& stem);
 
 }  // namespace kvl::storage::pg
