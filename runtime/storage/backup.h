@@ -15,12 +15,14 @@ namespace kvl::storage {
 // The database file of a folder ("" when the folder holds none).
 std::string folderDatabase(const std::string& folder);
 
-// The names of the tables stored in a folder's database ("KVL00100" …), in
-// name order; empty when there is none.
+// The names of the tables stored in a folder's database ("KVL00100" …), or
+// in the server schema its connection file names, in name order; empty when
+// there is none.
 std::vector<std::string> storedTables(const std::string& folder);
 
 // Whether the table a name slot names ("…\SBA0100.Kdt") exists: stored in
-// its folder's database (the name's stem, without regard to case), or as
+// its folder's database or server schema (the name's stem, without regard to
+// case), or as
 // the named file itself, written by another program. Neither the database
 // nor the file is created; a blank name gives false.
 bool tableExists(std::string_view fileName);

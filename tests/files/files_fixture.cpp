@@ -3,6 +3,8 @@
 
 #include <mutex>
 
+#include "support/pg_server.h"
+
 namespace kvl::files_schema {
 
 void BindTestRecords() {
@@ -31,6 +33,9 @@ void FilesTest::SetUp() {
            info->name();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
+  if (kvl::test::onServer()) {
+    ASSERT_NO_FATAL_FAILURE(kvl::test::putOnServer(folder));
+  }
   BindTestRecords();
   SetSlots(folder);
   errors.SetSink(&sink);

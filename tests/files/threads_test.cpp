@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "files_fixture.h"
+#include "support/pg_server.h"
 #include "runtime/abc/files/request.h"
 #include "runtime/core/process.h"
 
@@ -79,6 +80,7 @@ TEST(FilesChild, InsertNumbered) {
   const std::string folder = ChildArgument("folder");
   const std::string tag = ChildArgument("tag");
   if (folder.empty()) GTEST_SKIP() << "run by ConcurrentProcessesGetDistinctNumbers";
+  if (kvl::test::onServer()) kvl::storage::internal::registerServerDriver(&kvl::storage::pg::serverDriver());
   BindTestRecords();
   SetSlots(folder);
   kvl::RecordingSink sink;
@@ -92,7 +94,7 @@ TEST(FilesChild, InsertNumbered) {
     SEQ.FIL00602 = tag + "-" + std::to_string(i);
     ASSERT_EQ(Access::FIL00600->Insert(), Level::Benign) << sink.Last().text;
   }
-  EXPECT_EQ(sink.Count(), 0u);
+  EXPECT_EQ(sink.Count(), 0u) << (sink.Count() ? sink.Last().title + ": " + sink.Last().text : "");
   kvl::DictionaryKill();
 }
 

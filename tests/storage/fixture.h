@@ -12,6 +12,7 @@
 #include "runtime/storage/storage.h"
 #include "storage/test_globals.h"
 #include "support/child_process.h"
+#include "support/pg_server.h"
 #include "storage_test_schema.h"
 
 namespace kvl::storage_schema {
@@ -29,6 +30,9 @@ inline fs::path testFolder(const std::string& sub = "") {
   return p;
 }
 
+using kvl::test::onServer;
+using kvl::test::putOnServer;
+
 class StorageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,6 +40,9 @@ class StorageTest : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
+    if (onServer()) {
+      ASSERT_NO_FATAL_FAILURE(putOnServer(dir));
+    }
     for (int i = 1; i <= 9; ++i) GLO.COM[i] = file("TST00" + std::to_string(i) + "00.Kdt");
     GLO.COM[5] = file("import.csv");
     GLO.COM[6] = file("lines.txt");
