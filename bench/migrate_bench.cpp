@@ -2,8 +2,8 @@
 // sets another count) copied into a fresh folder and checked on both sides
 // (BM_Move), against the raw copy beneath it: every row read with one SQLite
 // statement and inserted with another, in one transaction
-// (BM_RawReadInsert). BM_Summarize is the check of one side alone (its count
-// and digest). The ratios are printed at the end.
+// (BM_RawReadInsert). BM_TableReadAdd is the copy through the storage without
+// the check; BM_Summarize the check of one side alone (its count and digest). The ratios are printed at the end.
 //
 // The source is built once in <build>/bench-data/migrate/ (or under
 // KAVREL_BENCH_DATA) and kept for later runs.
@@ -19,6 +19,7 @@
 #include "migrate/move_globals.h"
 #include "migrate_bench_schema.h"
 #include "runtime/abc/files/record.h"
+#include "runtime/core/text.h"
 #include "runtime/storage/storage.h"
 #include "tools/migrate/mover.h"
 
@@ -97,6 +98,38 @@ void BM_Summarize(benchmark::State& state) {
   });
 }
 
+int collate(void*, int la, const void* a, int lb, const void* b) {
+  return kvl::text::CompareFolded(std::string_view(static_cast<const char*>(a), la),
+                                  std::string_view(static_cast<const char*>(b), lb));
+}
+
+// The copy alone through the storage: pages read, records added, in
+// transactions of the mover's size; no check.
+void BM_TableReadAdd(benchmark::State& state) {
+  fs::path target;
+  kvl::RecordCopy rec(desc::MIG00700);
+  st::Table from(desc::MIG00700, rec.data());
+  if (!from.open((g_source / "MIG00700.Kdt").string(), st::OpenOptions{.readOnly = true})) {
+    state.SkipWithError("open");
+    return;
+  }
+  kvl::bench::Timed(
+      state, "table", [&] { target = freshTarget(); },
+      [&] {
+        st::Table to(desc::MIG00700, rec.data());
+        if (!to.open((target / "MIG00700.Kdt").string())) state.SkipWithError("open target");
+        const int batch = mg::Options{}.batch;
+        from.set(nullptr);
+        for (;;) {
+          st::logout(0, {&to});
+          const int n = from.nextPage(batch, [&] { return to.add(); });
+          st::commit();
+          if (n < batch) break;
+        }
+      },
+      [] {});
+}
+
 void BM_RawReadInsert(benchmark::State& state) {
   fs::path target;
   std::string cols, marks;
@@ -115,6 +148,9 @@ void BM_RawReadInsert(benchmark::State& state) {
         sqlite3 *from = nullptr, *to = nullptr;
         sqlite3_open_v2((g_source / "Kavrel.db").c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_open_v2((target / "Kavrel.db").c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+        // As the storage's connections: its collation, a rollback journal, synced commits.
+        sqlite3_create_collation(to, "KVL_NOCASE", SQLITE_UTF8, nullptr, &collate);
+        sqlite3_exec(to, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
         sqlite3_stmt *read = nullptr, *insert = nullptr;
         sqlite3_prepare_v2(from, ("SELECT " + cols + " FROM \"MIG00700\" ORDER BY _pos").c_str(), -1, &read, nullptr);
         sqlite3_prepare_v2(to, ("INSERT INTO \"MIG00700\"(" + cols + ") VALUES(" + marks + ")").c_str(), -1, &insert, nullptr);
@@ -136,6 +172,7 @@ void BM_RawReadInsert(benchmark::State& state) {
 
 BENCHMARK(BM_Move)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summarize)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReadAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RawReadInsert)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -150,6 +187,7 @@ int main(int argc, char** argv) {
   }
   {
     kvl::bench::Ratios ratios{"mover", {{"copy and check of " + std::to_string(rows) + " records", "move", "raw"},
+                                        {"copy through the storage, no check", "table", "raw"},
                                         {"check of one side", "summarize", "raw"}},
                               1e3, "ms"};
     benchmark::RunSpecifiedBenchmarks();
