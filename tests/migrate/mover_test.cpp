@@ -427,6 +427,36 @@ TEST_F(Mover, AFailedCopyStaysMarkedIncompleteUntilARunCompletesIt) {
   for (const st::TableDesc* d : kStored) EXPECT_EQ(rowsOf(dst, *d), rowsOf(src, *d)) << d->label;
 }
 
+TEST_F(Mover, ACopyKilledHalfWayLeavesTheTargetMarked) {
+  fillSource();
+  int signal[2];
+  ASSERT_EQ(pipe(signal), 0);
+  // The copying process is killed once the first records are committed.
+  kvl::test::Child child(
+      [&] {
+        mg::Options options;
+        options.batch = 2;
+        options.progress = [&](const mg::Progress& p) {
+          if (p.table != "MIG00100") return;
+          (void)!write(signal[1], "x", 1);
+          pause();
+        };
+        return mg::Move(src.string(), dst.string(), declarations(), options).good;
+      },
+      false);
+  char c = 0;
+  ASSERT_EQ(read(signal[0], &c, 1), 1);
+  child.kill();
+  close(signal[0]);
+  close(signal[1]);
+  EXPECT_TRUE(hasMark());
+  EXPECT_EQ(rowsOf(dst, desc::MIG00100).size(), 2u);
+  EXPECT_FALSE(mg::Compare(src.string(), dst.string(), declarations()).good);
+  const mg::Outcome again = mg::Move(src.string(), dst.string(), declarations());
+  ASSERT_TRUE(again.good) << again.failure;
+  EXPECT_FALSE(hasMark());
+}
+
 TEST_F(Mover, ASourceWrittenDuringTheCopyIsNotDeclaredGood) {
   fillSource();
   mg::Options options;
