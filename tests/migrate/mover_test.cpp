@@ -278,6 +278,8 @@ const Tamper kTampers[] = {
      }},
 };
 
+void PrintTo(const Tamper& t, std::ostream* os) { *os << t.name; }
+
 class MoverTamper : public Mover, public ::testing::WithParamInterface<Tamper> {};
 
 TEST_P(MoverTamper, ReportsTheTableThatDiffersAndOnlyThat) {
@@ -330,6 +332,8 @@ const Refusal kRefusals[] = {
      },
      "ya tiene datos (MIG00200: 1 registros). Copie a una carpeta sin datos."},
 };
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class MoverRefusal : public Mover, public ::testing::WithParamInterface<Refusal> {};
 
