@@ -37,14 +37,20 @@ struct Connection {
   void forget(const std::string& schema);
 };
 
-// A folder's database as this thread sees it.
+class StoreDriver;
+
+// A folder's store as this thread sees it; SQLite's is its database file with
+// the thread's connection (a store of another driver has no home).
 struct Database {
-  std::string file;      // the database file
+  virtual ~Database() = default;
+  const StoreDriver* driver = nullptr;
+  std::string file;      // the database file (the store's key among the thread's)
   std::string lockFile;  // the holds' lock file beside it
   std::unique_ptr<Connection> home;
 };
 
-// Where the statements of a table of db go now, and under which schema.
+// Where the statements of a table of db go now, and under which schema
+// (conn nullptr for a store without an SQLite connection).
 struct Route {
   Connection* conn;
   std::string schema;  // "main" or the alias of an attached database
@@ -72,9 +78,9 @@ struct Session {
   std::uint64_t txSerial = 0;
 
   ~Session();
-  // The database of folder (created when create; FileNotFound when it does not
-  // exist and !create). The connection is opened read-only when it cannot be
-  // opened for writing.
+  // The store of folder, opened by the folder's driver (created when create;
+  // FileNotFound when it does not exist and !create). The SQLite connection is
+  // opened read-only when it cannot be opened for writing.
   Database* database(const std::string& folder, bool create, bool readOnly, Error& err);
   Route route(Database* db);
   bool inTransactionWith(Database* db) const { return active && txDatabases.count(db) != 0; }
@@ -122,5 +128,10 @@ struct TableAccess {
   // The current record's position and change counter.
   static std::int64_t position(const Table& t) { return t.pos_; }
   static std::int64_t change(const Table& t) { return t.chg_; }
+  // The table's own state, for its work area.
+  static std::int64_t& pos(Table& t) { return t.pos_; }
+  static std::int64_t& chg(Table& t) { return t.chg_; }
+  static std::int64_t& heldPos(Table& t) { return t.heldPos_; }
+  static Error& error(Table& t) { return t.error_; }
 };
 }  // namespace kvl::storage

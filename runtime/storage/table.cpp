@@ -1,226 +1,21 @@
-// Table: opening (creation, structure upgrade, key checks), keyset navigation,
-// changes and holds of keyed tables in the folder's SQLite database; the text
-// drivers are in text_table.cpp.
-#include <sqlite3.h>
-
+// Table: opening through the table's driver, and the operations every driver
+// shares (the table open, written only when not read-only, its hold); the
+// rest is the work area's (driver.h).
 #include <algorithm>
-#include <array>
-#include <chrono>
-#include <cstring>
+#include <cctype>
 #include <filesystem>
-#include <limits>
-#include <unordered_map>
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
-#include "runtime/storage/holds.h"
+#include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
 #include "runtime/storage/session.h"
-#include "runtime/storage/text_table.h"
 
 namespace kvl::storage {
 
 using namespace internal;
 
-namespace {
-
-constexpr std::int64_t kMinPos = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t kMaxPos = std::numeric_limits<std::int64_t>::max();
-
-bool isName(std::string_view s) {
-  if (s.empty() || s.size() > 64 || s[0] == '_') return false;
-  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
-}
-
-std::string ident(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-// A key component's value (the bound of a position).
-struct KeyVal {
-  std::int64_t i = 0;
-  std::string s;
-};
-
-// The layout a database records for a stored table.
-std::string layoutOf(const TableDesc& t) {
-  std::string s;
-  for (const FieldDesc& f : t.fields) {
-    if (!s.empty()) s += ';';
-    s += f.column;
-    s += ':';
-    s += typeName(f);
-  }
-  return s;
-}
-
-struct OldColumn {
-  std::string column;
-  FieldType type = FieldType::Long;
-  int size = 0, digits = 0, places = 0;
-};
-
-bool parseLayout(const std::string& layout, std::vector<OldColumn>& out) {
-  std::size_t i = 0;
-  while (i < layout.size()) {
-    std::size_t e = layout.find(';', i);
-    if (e == std::string::npos) e = layout.size();
-    std::string part = layout.substr(i, e - i);
-    i = e + 1;
-    auto c = part.find(':');
-    if (c == std::string::npos) return false;
-    OldColumn o;
-    o.column = part.substr(0, c);
-    std::string t = part.substr(c + 1);
-    auto args = [&](int& a, int& b) {
-      auto l = t.find('('), r = t.find(')');
-      if (l == std::string::npos || r == std::string::npos) return false;
-      std::string in = t.substr(l + 1, r - l - 1);
-      auto comma = in.find(',');
-      a = std::atoi(in.substr(0, comma).c_str());
-      b = comma == std::string::npos ? 0 : std::atoi(in.substr(comma + 1).c_str());
-      return true;
-    };
-    int a = 0, b = 0;
-    if (t == "BYTE") o.type = FieldType::Byte;
-    else if (t == "SHORT") o.type = FieldType::Short;
-    else if (t == "USHORT") o.type = FieldType::UShort;
-    else if (t == "LONG") o.type = FieldType::Long;
-    else if (t == "ULONG") o.type = FieldType::ULong;
-    else if (t.rfind("DECIMAL", 0) == 0 && args(a, b)) { o.type = FieldType::Decimal; o.digits = a; o.places = b; }
-    else if (t.rfind("STRING", 0) == 0 && args(a, b)) { o.type = FieldType::String; o.size = a; }
-    else if (t.rfind("MEMO", 0) == 0 && args(a, b)) { o.type = FieldType::Memo; o.size = a; }
-    else return false;
-    out.push_back(o);
-  }
-  return true;
-}
-
-std::string keyExpr(const FieldDesc& f, const KeyDesc& k) {
-  std::string e = ident(f.column);
-  if (IsText(f.type) && !k.caseSensitive) e += " COLLATE KVL_NOCASE";
-  return e;
-}
-
-// The condition that leaves blank records out of a key (same text in the
-// index and in every query, so the partial index serves the query).
-std::string blankCondition(const TableDesc& t, const KeyDesc& k) {
-  std::string s = "(";
-  for (std::size_t i = 0; i < k.parts.size(); ++i) {
-    const FieldDesc& f = t.fields[k.parts[i].field];
-    if (i) s += " OR ";
-    s += ident(f.column) + (IsText(f.type) ? " <> ''" : " <> 0");
-  }
-  return s + ")";
-}
-
-std::string indexName(const std::string& table, const KeyDesc& k) { return table + "__" + k.name; }
-
-// The index as the database keeps its text (without a schema).
-std::string indexSql(const TableDesc& t, const std::string& table, const KeyDesc& k, const std::string& schemaPrefix) {
-  std::string s = k.unique() ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
-  s += schemaPrefix + ident(indexName(table, k)) + " ON " + ident(table) + "(";
-  for (std::size_t i = 0; i < k.parts.size(); ++i) {
-    if (i) s += ", ";
-    s += keyExpr(t.fields[k.parts[i].field], k);
-    if (k.parts[i].descending) s += " DESC";
-  }
-  s += ")";
-  if (k.excludeBlank) s += " WHERE " + blankCondition(t, k);
-  return s;
-}
-
-}  // namespace
-
-struct Table::Impl {
-  Driver driver = Driver::Keyed;
-  bool readOnly = false;
-  // Keyed tables.
-  Database* db = nullptr;
-  std::string lockFile;  // of the holds (kept: the thread's databases may go first)
-  std::string name;     // the stored table
-  std::string columns;  // the select list
-  std::unordered_map<std::uint64_t, std::string> sql;
-  // The position: before the first (Start), at key values (At: next reads
-  // from them on, previous up to them), or at a record read (Record).
-  enum class Mark { Start, At, Record } mark = Mark::Start;
-  const KeyDesc* key = nullptr;
-  std::vector<KeyVal> vals;
-  std::int64_t markPos = 0;
-  // Rows read by nextPage before they are handed over.
-  std::vector<std::vector<KeyVal>> rows;
-  // The last highest() answers (a few groups of earlier components: a record
-  // is often numbered before its group is set), each kept while it is
-  // certainly still true: within one transaction (other users cannot write),
-  // on the same connection, while the connection's count of changed rows
-  // moved only by this table's adds.
-  struct Highest {
-    bool valid = false;
-    int key = -1, part = -1;
-    std::uint64_t tx = 0;
-    Connection* conn = nullptr;
-    sqlite3_int64 changes = 0;
-    std::vector<KeyVal> prefix;  // the components before part
-    bool found = false;
-    std::int64_t value = 0;
-  };
-  std::array<Highest, 4> highest;
-  std::size_t nextHighest = 0;  // the entry a new answer replaces
-  // Text tables.
-  std::unique_ptr<TextFile> text;
-};
-
 Database* TableAccess::database(Table& t) { return t.impl_ ? t.impl_->db : nullptr; }
-
-// The statement text of an operation, built once per table and schema.
-template <class Build>
-const std::string& Table::sqlFor(std::uint64_t id, Build&& build) {
-  auto it = impl_->sql.find(id);
-  if (it != impl_->sql.end()) return it->second;
-  return impl_->sql.emplace(id, build()).first->second;
-}
-
-namespace {
-
-// Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest };
-
-std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
-  return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
-         (static_cast<std::uint64_t>(flags) << 24) | (static_cast<std::uint64_t>(schemaId) << 32);
-}
-
-void bindKeyVal(sqlite3_stmt* st, int i, const FieldDesc& f, const KeyVal& v) {
-  if (IsText(f.type))
-    sqlite3_bind_text(st, i, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
-  else
-    sqlite3_bind_int64(st, i, v.i);
-}
-
-void bindField(sqlite3_stmt* st, int i, const FieldDesc& f, const void* rec) {
-  if (IsText(f.type)) {
-    std::string_view v = text::Clip(f.getText(rec));
-    sqlite3_bind_text(st, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
-  } else {
-    sqlite3_bind_int64(st, i, f.getInt(rec));
-  }
-}
-
-KeyVal valueOf(const FieldDesc& f, const void* rec) {
-  KeyVal v;
-  if (IsText(f.type))
-    v.s = std::string(text::Clip(f.getText(rec)));
-  else
-    v.i = f.getInt(rec);
-  return v;
-}
-
-// True when the field in rec equals v as key k compares them.
-bool sameKeyVal(const FieldDesc& f, const KeyDesc& k, const KeyVal& v, const void* rec) {
-  if (!IsText(f.type)) return f.getInt(rec) == v.i;
-  std::string_view s = text::Clip(f.getText(rec));
-  return k.caseSensitive ? s == v.s : compareNoCase(s, v.s) == 0;
-}
-
-}  // namespace
 
 Table::Table(const TableDesc& desc, void* record) : desc_(desc), record_(record) {}
 
@@ -232,77 +27,56 @@ Table::~Table() {
 bool Table::isOpen() const { return impl_ != nullptr; }
 bool Table::readOnly() const { return impl_ && impl_->readOnly; }
 
-// Sets the error of this table and of the thread; returns false.
-#define KVL_FAIL(code, ...)                                   \
-  do {                                                        \
-    internal::setError(error_, code __VA_OPT__(, ) __VA_ARGS__); \
-    threadError() = error_;                                   \
-    return false;                                             \
-  } while (0)
-
-namespace {
-bool succeed(Error& e) {
-  if (e.code != ErrorCode::None) internal::setError(e, ErrorCode::None);
-  Error& t = threadError();
-  if (t.code != ErrorCode::None) internal::setError(t, ErrorCode::None);
-  return true;
-}
-}  // namespace
-
 bool Table::open(const OpenOptions& options) {
   std::string name = desc_.slotValue ? desc_.slotValue() : std::string();
   return open(name, options);
 }
+
+namespace {
+
+// The work area of a keyed table: its folder's store, the stored table under
+// the name's stem.
+std::unique_ptr<Table::Impl> openKeyed(Table& t, std::string_view name, const OpenOptions& options, Error& err) {
+  const TableDesc& st = t.desc().stored();
+  std::filesystem::path native = path::Native(name);
+  std::string stem = native.stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (!isName(stem) || stem.rfind("SQLITE", 0) == 0) {
+    fail(err, ErrorCode::InvalidFileName);
+    return nullptr;
+  }
+  for (const FieldDesc& f : st.fields)
+    if (!isName(f.column)) {
+      fail(err, ErrorCode::InvalidLayout, std::string("Nombre de campo inválido: ") + f.column);
+      return nullptr;
+    }
+  for (const KeyDesc& k : st.keys)
+    if (!isName(k.name)) {
+      fail(err, ErrorCode::InvalidLayout, std::string("Nombre de llave inválido: ") + k.name);
+      return nullptr;
+    }
+  // A read-only open shares the thread's connection; only the table refuses writes.
+  Database* db = session().database(native.parent_path().string(), st.create && !options.readOnly, false, err);
+  if (!db) {
+    threadError() = err;
+    return nullptr;
+  }
+  return db->driver->openTable(t, db, stem, options, err);
+}
+
+}  // namespace
 
 bool Table::open(std::string_view fileName, const OpenOptions& options) {
   if (impl_) KVL_FAIL(ErrorCode::AlreadyOpen);
   std::string_view clipped = text::Clip(text::TrimLeft(fileName));
   fileName_ = std::string(fileName);
   if (clipped.empty()) KVL_FAIL(ErrorCode::InvalidFileName, "No se indicó el nombre del archivo");
-  const TableDesc& st = desc_.stored();
-  auto impl = std::make_unique<Impl>();
-  impl->driver = st.driver;
-  if (st.driver != Driver::Keyed) {
-    impl->text = std::make_unique<TextFile>(st, record_);
-    if (!impl->text->open(std::string(clipped), options.readOnly, error_)) {
-      threadError() = error_;
-      return false;
-    }
-    impl->readOnly = options.readOnly;
-    impl_ = std::move(impl);
-    pos_ = chg_ = 0;
-    return succeed(error_);
-  }
-  std::filesystem::path native = path::Native(clipped);
-  std::string stem = native.stem().string();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (!isName(stem) || stem.rfind("SQLITE", 0) == 0) KVL_FAIL(ErrorCode::InvalidFileName);
-  for (const FieldDesc& f : st.fields)
-    if (!isName(f.column)) KVL_FAIL(ErrorCode::InvalidLayout, std::string("Nombre de campo inválido: ") + f.column);
-  for (const KeyDesc& k : st.keys)
-    if (!isName(k.name)) KVL_FAIL(ErrorCode::InvalidLayout, std::string("Nombre de llave inválido: ") + k.name);
-  Session& s = session();
-  // A read-only open shares the thread's connection; only the table refuses writes.
-  Database* db = s.database(native.parent_path().string(), st.create && !options.readOnly, false, error_);
-  if (!db) {
-    threadError() = error_;
-    return false;
-  }
-  impl->db = db;
-  impl->lockFile = db->lockFile;
-  impl->name = stem;
-  impl->readOnly = options.readOnly || db->home->readOnly;
-  impl->columns = "_pos, _chg";
-  for (const FieldDesc& f : st.fields) impl->columns += ", " + ident(f.column);
+  std::unique_ptr<Impl> impl = desc_.stored().driver != Driver::Keyed
+                                   ? openTextArea(*this, std::string(clipped), options, error_)
+                                   : openKeyed(*this, clipped, options, error_);
+  if (!impl) return false;
   impl_ = std::move(impl);
-  if (!prepareStored(options)) {
-    impl_.reset();
-    threadError() = error_;
-    return false;
-  }
   pos_ = chg_ = 0;
-  impl_->mark = Impl::Mark::Start;
-  impl_->key = nullptr;
   return succeed(error_);
 }
 
@@ -317,1150 +91,108 @@ void Table::close() {
   pos_ = chg_ = 0;
 }
 
-// ---------------------------------------------------------------- opening
-
-namespace {
-
-// Runs body inside a write transaction of the route's connection (or as part
-// of the thread's transaction when the database takes part in it).
-template <class F>
-bool writeBlock(Session& s, Database* db, Connection* c, Error& err, F body) {
-  if (s.inTransactionWith(db)) {
-    if (!c->exec("SAVEPOINT kvl_open", err)) return false;
-    if (body()) return c->exec("RELEASE kvl_open", err);
-    Error ignored;
-    c->exec("ROLLBACK TO kvl_open", ignored);
-    c->exec("RELEASE kvl_open", ignored);
-    return false;
-  }
-  if (!c->exec("BEGIN IMMEDIATE", err)) return false;
-  if (body()) {
-    if (c->exec("COMMIT", err)) return true;
-  }
-  Error ignored;
-  if (!sqlite3_get_autocommit(c->db)) c->exec("ROLLBACK", ignored);
-  return false;
-}
-
-// Version and layout the database records for table; false when it has none.
-bool storedVersion(Connection* c, const std::string& schema, const std::string& table, int& version, std::string& layout,
-                   Error& err, bool& failed) {
-  failed = false;
-  Error e;
-  sqlite3_stmt* st = c->prepare("SELECT version, layout FROM " + ident(schema) + "._kvl_tables WHERE name = ?", e);
-  if (!st) return false;  // no registry: a database nobody wrote the table into
-  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(st);
-  bool found = false;
-  if (rc == SQLITE_ROW) {
-    version = sqlite3_column_int(st, 0);
-    layout = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-    found = true;
-  } else if (rc != SQLITE_DONE) {
-    sqliteError(err, c->db, rc);
-    failed = true;
-  }
-  sqlite3_reset(st);
-  return found;
-}
-
-// The stored definitions of a table's indexes, by name; false when they
-// cannot be read (err set).
-bool storedIndexes(Connection* c, const std::string& schema, const std::string& table,
-                   std::unordered_map<std::string, std::string>& out, Error& err) {
-  sqlite3_stmt* st = c->prepare("SELECT name, sql FROM " + ident(schema) + ".sqlite_master WHERE type = 'index' AND tbl_name = ?", err);
-  if (!st) return false;
-  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    const unsigned char* name = sqlite3_column_text(st, 0);
-    const unsigned char* sql = sqlite3_column_text(st, 1);
-    if (name && sql) out.emplace(reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(sql));
-  }
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(err, c->db, rc);
-    return false;
-  }
-  return true;
-}
-
-bool createIndexes(Connection* c, const TableDesc& t, const std::string& schema, const std::string& table, Error& err) {
-  for (const KeyDesc& k : t.keys) {
-    if (!c->exec(indexSql(t, table, k, ident(schema) + "."), err)) {
-      if (err.code == ErrorCode::DuplicateKey) {
-        err.key = &k;
-        err.text = std::string("Registros repetidos en la llave ") + k.name;
-      }
-      return false;
-    }
-  }
-  return true;
-}
-
-bool dropIndexes(Connection* c, const std::string& schema, const std::string& table, Error& err) {
-  std::vector<std::string> names;
-  sqlite3_stmt* st = c->prepare("SELECT name FROM " + ident(schema) + ".sqlite_master WHERE type = 'index' AND tbl_name = ?", err);
-  if (!st) return false;
-  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  while (sqlite3_step(st) == SQLITE_ROW) {
-    std::string n = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    if (n.rfind(table + "__", 0) == 0) names.push_back(n);
-  }
-  sqlite3_reset(st);
-  for (auto& n : names)
-    if (!isName(n.substr(0, 1) == "_" ? "x" + n : n) || !c->exec("DROP INDEX " + ident(schema) + "." + ident(n), err)) return false;
-  return true;
-}
-
-std::string createTableSql(const TableDesc& t, const std::string& qualified) {
-  // Positions are never used again (AUTOINCREMENT): a position read before
-  // another user deleted the record can never reach a newer record.
-  std::string s = "CREATE TABLE " + qualified + "(_pos INTEGER PRIMARY KEY AUTOINCREMENT, _chg INTEGER NOT NULL DEFAULT 0";
-  for (const FieldDesc& f : t.fields)
-    s += ", " + ident(f.column) + (IsText(f.type) ? " TEXT NOT NULL DEFAULT ''" : " INTEGER NOT NULL DEFAULT 0");
-  return s + ")";
-}
-
-bool recordVersion(Connection* c, const std::string& schema, const std::string& table, const TableDesc& t, Error& err) {
-  sqlite3_stmt* st = c->prepare("INSERT OR REPLACE INTO " + ident(schema) + "._kvl_tables(name, version, layout) VALUES(?, ?, ?)", err);
-  if (!st) return false;
-  std::string layout = layoutOf(t);
-  sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-  sqlite3_bind_int(st, 2, t.version);
-  sqlite3_bind_text(st, 3, layout.c_str(), -1, SQLITE_TRANSIENT);
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(err, c->db, rc);
-    return false;
-  }
-  return true;
-}
-
-// Converts one stored value of an older layout to a field of the new one.
-// Whole numbers and decimals travel as scaled integers; texts as text.
-bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const FieldDesc& to, KeyVal& out) {
-  const bool fromText = IsText(from.type);
-  if (IsText(to.type)) {
-    std::string s;
-    if (fromText) {
-      const unsigned char* p = sqlite3_column_text(row, col);
-      s = p ? reinterpret_cast<const char*>(p) : "";
-    } else {
-      std::int64_t v = sqlite3_column_int64(row, col);
-      s = from.type == FieldType::Decimal ? decimalText(v, from.places) : std::to_string(v);
-    }
-    out.s = std::string(text::Truncate(s, static_cast<std::size_t>(to.size)));
-    return true;
-  }
-  const int toPlaces = to.type == FieldType::Decimal ? to.places : 0;
-  std::int64_t v = 0;
-  if (fromText) {
-    const unsigned char* p = sqlite3_column_text(row, col);
-    std::string_view s = p ? reinterpret_cast<const char*>(p) : "";
-    if (!parseDecimal(s, toPlaces, v)) v = 0;  // text that is no number becomes 0
-  } else {
-    v = sqlite3_column_int64(row, col);
-    const int fromPlaces = from.type == FieldType::Decimal ? from.places : 0;
-    if (toPlaces > fromPlaces) {
-      std::int64_t m = pow10(toPlaces - fromPlaces);
-      if (v > std::numeric_limits<std::int64_t>::max() / m || v < std::numeric_limits<std::int64_t>::min() / m) return false;
-      v *= m;
-    } else if (toPlaces < fromPlaces) {
-      v = divRound(v, fromPlaces - toPlaces);
-    }
-  }
-  if (!fitsField(to, v)) return false;
-  out.i = v;
-  return true;
-}
-
-}  // namespace
-
-bool Table::prepareStored(const OpenOptions& options) {
-  const TableDesc& t = desc_.stored();
-  Session& s = session();
-  Impl& im = *impl_;
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    Route r = s.route(im.db);
-    Connection* c = r.conn;
-    int version = 0;
-    std::string layout;
-    bool failed = false;
-    ConnectionRead read(c);
-    bool found = storedVersion(c, r.schema, im.name, version, layout, error_, failed);
-    if (failed) return false;
-    if (!found) {
-      if (!t.create) KVL_FAIL(ErrorCode::FileNotFound);
-      if (im.readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-      read.end();
-      bool ok = writeBlock(s, im.db, c, error_, [&] {
-        int v2 = 0;
-        std::string l2;
-        bool f2 = false;
-        if (storedVersion(c, r.schema, im.name, v2, l2, error_, f2)) return true;  // created meanwhile
-        if (f2) return false;
-        return c->exec(createTableSql(t, ident(r.schema) + "." + ident(im.name)), error_) &&
-               createIndexes(c, t, r.schema, im.name, error_) && recordVersion(c, r.schema, im.name, t, error_);
-      });
-      if (!ok) return false;
-      continue;  // check what is stored now
-    }
-    if (version > t.version)
-      KVL_FAIL(ErrorCode::InvalidLayout, "El archivo tiene la versión " + std::to_string(version) + ", más nueva que la " +
-                                             std::to_string(t.version) + " del programa");
-    if (version < t.version) {
-      if (im.readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-      read.end();
-      if (!upgrade(r.schema, c)) return false;
-      continue;
-    }
-    if (layout != layoutOf(t))
-      KVL_FAIL(ErrorCode::InvalidLayout, "La estructura guardada no coincide con la declarada en la versión " + std::to_string(version));
-    // The keys: every declared index present as declared.
-    std::unordered_map<std::string, std::string> stored;
-    if (!storedIndexes(c, r.schema, im.name, stored, error_)) return false;
-    read.end();
-    bool damaged = false;
-    for (const KeyDesc& k : t.keys) {
-      const auto index = stored.find(indexName(im.name, k));
-      if (index == stored.end() || index->second != indexSql(t, im.name, k, "")) damaged = true;
-    }
-    if (damaged) {
-      if (!options.rebuildKeys || im.readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
-      return rebuildKeys();
-    }
-    return true;
-  }
-  KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
-}
-
-bool Table::upgrade(const std::string& schema, Connection* c) {
-  const TableDesc& t = desc_.stored();
-  Impl& im = *impl_;
-  Session& s = session();
-  return writeBlock(s, im.db, c, error_, [&]() -> bool {
-    int version = 0;
-    std::string layout;
-    bool failed = false;
-    if (!storedVersion(c, schema, im.name, version, layout, error_, failed)) {
-      if (!failed) setError(error_, ErrorCode::FileNotFound);
-      return false;
-    }
-    if (version >= t.version) return true;  // another station converted it meanwhile
-    std::vector<OldColumn> old;
-    if (!parseLayout(layout, old)) {
-      setError(error_, ErrorCode::InvalidLayout, "Estructura guardada ilegible");
-      return false;
-    }
-    const std::string q = ident(schema) + "." + ident(im.name);
-    const std::string tmp = im.name + "__new";
-    const std::string qtmp = ident(schema) + "." + ident(tmp);
-    if (!c->exec("DROP TABLE IF EXISTS " + qtmp, error_)) return false;
-    if (!c->exec(createTableSql(t, qtmp), error_)) return false;
-    // Source column of each new field (by column name), -1 when added.
-    std::vector<int> from(t.fields.size(), -1);
-    for (std::size_t i = 0; i < t.fields.size(); ++i)
-      for (std::size_t j = 0; j < old.size(); ++j)
-        if (text::CompareFolded(old[j].column, t.fields[i].column) == 0) from[i] = static_cast<int>(j);
-    std::string sel = "SELECT _pos, _chg";
-    for (auto& o : old) sel += ", " + ident(o.column);
-    sel += " FROM " + q;
-    std::string ins = "INSERT INTO " + qtmp + "(_pos, _chg";
-    std::string vals = "?, ?";
-    for (const FieldDesc& f : t.fields) {
-      ins += ", " + ident(f.column);
-      vals += ", ?";
-    }
-    ins += ") VALUES(" + vals + ")";
-    // Statements of this conversion are not kept in the cache.
-    sqlite3_stmt* rd = nullptr;
-    sqlite3_stmt* wr = nullptr;
-    int rc = sqlite3_prepare_v2(c->db, sel.c_str(), -1, &rd, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(c->db, ins.c_str(), -1, &wr, nullptr);
-    if (rc != SQLITE_OK) {
-      sqliteError(error_, c->db, rc);
-      sqlite3_finalize(rd);
-      sqlite3_finalize(wr);
-      return false;
-    }
-    bool ok = true;
-    std::vector<KeyVal> row(t.fields.size());
-    while (ok && (rc = sqlite3_step(rd)) == SQLITE_ROW) {
-      sqlite3_bind_int64(wr, 1, sqlite3_column_int64(rd, 0));
-      sqlite3_bind_int64(wr, 2, sqlite3_column_int64(rd, 1));
-      for (std::size_t i = 0; i < t.fields.size(); ++i) {
-        const FieldDesc& f = t.fields[i];
-        row[i] = KeyVal{};
-        if (from[i] >= 0 && !convertValue(old[from[i]], rd, from[i] + 2, f, row[i])) {
-          setError(error_, ErrorCode::InvalidLayout,
-                   std::string("El valor de ") + f.column + " del registro " + std::to_string(sqlite3_column_int64(rd, 0)) +
-                       " no cabe en la nueva estructura");
-          ok = false;
-          break;
-        }
-        if (IsText(f.type))
-          sqlite3_bind_text(wr, static_cast<int>(i) + 3, row[i].s.data(), static_cast<int>(row[i].s.size()), SQLITE_STATIC);
-        else
-          sqlite3_bind_int64(wr, static_cast<int>(i) + 3, row[i].i);
-      }
-      if (!ok) break;
-      int w = sqlite3_step(wr);
-      sqlite3_reset(wr);
-      if (w != SQLITE_DONE) {
-        sqliteError(error_, c->db, w);
-        ok = false;
-      }
-    }
-    if (ok && rc != SQLITE_DONE) {
-      sqliteError(error_, c->db, rc);
-      ok = false;
-    }
-    sqlite3_finalize(rd);
-    sqlite3_finalize(wr);
-    if (!ok) return false;
-    // The cached statements on the old table go with it.
-    for (auto it = c->statements.begin(); it != c->statements.end();) {
-      if (it->first.find(ident(im.name)) != std::string::npos) {
-        sqlite3_finalize(it->second);
-        it = c->statements.erase(it);
-      } else {
-        ++it;
-      }
-    }
-    im.sql.clear();
-    // The highest position ever given, so none is given again.
-    std::int64_t seq = 0;
-    {
-      Error e;
-      sqlite3_stmt* sq = c->prepare("SELECT seq FROM " + ident(schema) + ".sqlite_sequence WHERE name = ?", e);
-      if (sq) {
-        sqlite3_bind_text(sq, 1, im.name.c_str(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(sq) == SQLITE_ROW) seq = sqlite3_column_int64(sq, 0);
-        sqlite3_reset(sq);
-      }
-    }
-    if (!(c->exec("DROP TABLE " + q, error_) && c->exec("ALTER TABLE " + qtmp + " RENAME TO " + ident(im.name), error_)))
-      return false;
-    if (seq > 0) {
-      sqlite3_stmt* sq = c->prepare("UPDATE " + ident(schema) + ".sqlite_sequence SET seq = MAX(seq, ?) WHERE name = ?", error_);
-      if (!sq) return false;
-      sqlite3_bind_int64(sq, 1, seq);
-      sqlite3_bind_text(sq, 2, im.name.c_str(), -1, SQLITE_TRANSIENT);
-      int w = sqlite3_step(sq);
-      sqlite3_reset(sq);
-      if (w != SQLITE_DONE) {
-        sqliteError(error_, c->db, w);
-        return false;
-      }
-      if (sqlite3_changes(c->db) == 0) {
-        sq = c->prepare("INSERT INTO " + ident(schema) + ".sqlite_sequence(name, seq) VALUES(?, ?)", error_);
-        if (!sq) return false;
-        sqlite3_bind_text(sq, 1, im.name.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(sq, 2, seq);
-        w = sqlite3_step(sq);
-        sqlite3_reset(sq);
-        if (w != SQLITE_DONE) {
-          sqliteError(error_, c->db, w);
-          return false;
-        }
-      }
-    }
-    return createIndexes(c, t, schema, im.name, error_) && recordVersion(c, schema, im.name, t, error_);
-  });
-}
-
 bool Table::rebuildKeys() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  Session& s = session();
-  Route r = s.route(impl_->db);
-  Connection* c = r.conn;
-  // Statements on the old indexes are prepared again.
-  for (auto it = c->statements.begin(); it != c->statements.end();) {
-    if (it->first.find(ident(impl_->name)) != std::string::npos) {
-      sqlite3_finalize(it->second);
-      it = c->statements.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  bool ok = writeBlock(s, impl_->db, c, error_, [&] {
-    return dropIndexes(c, r.schema, impl_->name, error_) && createIndexes(c, desc_.stored(), r.schema, impl_->name, error_) &&
-           c->exec("REINDEX " + ident(r.schema) + "." + ident(impl_->name), error_);
-  });
-  if (!ok) {
-    threadError() = error_;
-    return false;
-  }
-  return succeed(error_);
+  return impl_->rebuildKeys();
 }
 
 bool Table::checkKeys() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) return succeed(error_);
-  Route r = session().route(impl_->db);
-  sqlite3_stmt* st = nullptr;
-  std::string sql = "PRAGMA " + ident(r.schema) + ".integrity_check(" + ident(impl_->name) + ")";
-  int rc = sqlite3_prepare_v2(r.conn->db, sql.c_str(), -1, &st, nullptr);
-  if (rc != SQLITE_OK) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return false;
-  }
-  bool good = false;
-  if (sqlite3_step(st) == SQLITE_ROW) {
-    const unsigned char* p = sqlite3_column_text(st, 0);
-    good = p && std::strcmp(reinterpret_cast<const char*>(p), "ok") == 0;
-  }
-  sqlite3_finalize(st);
-  if (!good) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
-  return succeed(error_);
-}
-
-// ---------------------------------------------------------------- reading
-
-namespace {
-
-struct Sql {
-  // SELECT of the records after (reverse: before) a position in key order.
-  // level: number of leading components held equal; == parts: all equal and
-  // the stored position after; ge: the component at level may also be equal.
-  static std::string select(const TableDesc& t, const std::string& q, const std::string& cols, const KeyDesc* k, int level,
-                            bool reverse, bool ge, bool start) {
-    std::string s = "SELECT " + cols + " FROM " + q;
-    std::vector<std::string> conds;
-    if (k && k->excludeBlank) conds.push_back(blankCondition(t, *k));
-    if (!start) {
-      if (!k) {
-        conds.push_back(reverse ? "_pos < ?" : "_pos > ?");
-      } else {
-        int n = static_cast<int>(k->parts.size());
-        for (int i = 0; i < level && i < n; ++i) conds.push_back(keyExpr(t.fields[k->parts[i].field], *k) + " = ?");
-        if (level >= n) {
-          conds.push_back(reverse ? "_pos < ?" : "_pos > ?");
-        } else {
-          bool up = k->parts[level].descending == reverse;  // moving to higher values
-          std::string op = up ? (ge ? " >= ?" : " > ?") : (ge ? " <= ?" : " < ?");
-          conds.push_back(keyExpr(t.fields[k->parts[level].field], *k) + op);
-        }
-      }
-    }
-    for (std::size_t i = 0; i < conds.size(); ++i) s += (i ? " AND " : " WHERE ") + conds[i];
-    s += " ORDER BY ";
-    if (k) {
-      for (const KeyPart& p : k->parts)
-        s += keyExpr(t.fields[p.field], *k) + ((p.descending != reverse) ? " DESC" : "") + ", ";
-    }
-    s += reverse ? "_pos DESC" : "_pos";
-    return s + " LIMIT ?";
-  }
-};
-
-}  // namespace
-
-
-void Table::loadRow(void* stmt) {
-  sqlite3_stmt* st = static_cast<sqlite3_stmt*>(stmt);
-  const TableDesc& t = desc_.stored();
-  pos_ = sqlite3_column_int64(st, 0);
-  chg_ = sqlite3_column_int64(st, 1);
-  for (std::size_t i = 0; i < t.fields.size(); ++i) {
-    const FieldDesc& f = t.fields[i];
-    int col = static_cast<int>(i) + 2;
-    if (IsText(f.type)) {
-      const unsigned char* p = sqlite3_column_text(st, col);
-      int n = sqlite3_column_bytes(st, col);
-      f.setText(record_, std::string_view(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(n)));
-    } else {
-      f.setInt(record_, sqlite3_column_int64(st, col));
-    }
-  }
-}
-
-void Table::markRecord() {
-  Impl& im = *impl_;
-  im.mark = Impl::Mark::Record;
-  im.markPos = pos_;
-  im.vals.clear();
-  if (im.key)
-    for (const KeyPart& p : im.key->parts) im.vals.push_back(valueOf(desc_.stored().fields[p.field], record_));
+  return impl_->checkKeys();
 }
 
 bool Table::set(const KeyDesc* key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) {
-    if (key) KVL_FAIL(ErrorCode::NotSupported);
-    impl_->text->rewind();
-    return succeed(error_);
-  }
-  if (key && key->table != &desc_.stored()) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  impl_->key = key;
-  impl_->mark = Impl::Mark::Start;
-  impl_->vals.clear();
-  return succeed(error_);
+  return impl_->set(key);
 }
 
 bool Table::setAt(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  if (key.table != &desc_.stored()) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  impl_->key = &key;
-  impl_->mark = Impl::Mark::At;
-  impl_->vals.clear();
-  for (const KeyPart& p : key.parts) impl_->vals.push_back(valueOf(desc_.stored().fields[p.field], record_));
-  return succeed(error_);
+  return impl_->setAt(key);
 }
 
 bool Table::setAtCurrent(const KeyDesc* key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  if (key && key->table != &desc_.stored()) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  impl_->key = key;
-  markRecord();
-  return succeed(error_);
-}
-
-int Table::readRows(int count, bool reverse, const std::function<bool()>* each) {
-  Impl& im = *impl_;
-  const TableDesc& t = desc_.stored();
-  Route r = session().route(im.db);
-  const KeyDesc* k = im.key;
-  const int n = k ? static_cast<int>(k->parts.size()) : 0;
-  const int keyIndex = k ? k->index : 255;
-  // The ranges after the position, tightest first, read by one statement (so
-  // one read of the database, whatever the number of ranges).
-  struct Range {
-    int level;
-    bool ge, start;
-  };
-  std::vector<Range> ranges;
-  if (im.mark == Impl::Mark::Start) {
-    ranges.push_back({0, false, true});
-  } else if (!k) {
-    ranges.push_back({0, false, false});
-  } else if (im.mark == Impl::Mark::At) {
-    ranges.push_back({n - 1, true, false});
-    for (int l = n - 2; l >= 0; --l) ranges.push_back({l, false, false});
-  } else {
-    if (!k->unique()) ranges.push_back({n, false, false});
-    for (int l = n - 1; l >= 0; --l) ranges.push_back({l, false, false});
-  }
-  const int markKind = static_cast<int>(im.mark);
-  const std::string& sql = sqlFor(opKey(OpSelectLevel, r.schemaId, keyIndex, markKind, reverse ? 1 : 0), [&] {
-    const std::string q = ident(r.schema) + "." + ident(im.name);
-    if (ranges.size() == 1) return Sql::select(t, q, im.columns, k, ranges[0].level, reverse, ranges[0].ge, ranges[0].start);
-    std::string s;
-    for (const Range& rg : ranges) {
-      if (!s.empty()) s += " UNION ALL ";
-      s += "SELECT * FROM (" + Sql::select(t, q, im.columns, k, rg.level, reverse, rg.ge, rg.start) + ")";
-    }
-    return s + " LIMIT ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) return -1;
-  int b = 1;
-  for (const Range& rg : ranges) {
-    if (!rg.start) {
-      if (!k) {
-        sqlite3_bind_int64(st, b++, im.markPos);
-      } else {
-        for (int i = 0; i < rg.level && i < n; ++i) bindKeyVal(st, b++, t.fields[k->parts[i].field], im.vals[i]);
-        if (rg.level >= n)
-          sqlite3_bind_int64(st, b++, im.markPos);
-        else
-          bindKeyVal(st, b++, t.fields[k->parts[rg.level].field], im.vals[rg.level]);
-      }
-    }
-    sqlite3_bind_int(st, b++, count);
-  }
-  if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
-  int got = 0, rc;
-  im.rows.clear();
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    ++got;
-    if (!each) {
-      loadRow(st);
-      continue;
-    }
-    // Kept aside: the records are handed over once the read has ended.
-    std::vector<KeyVal> row(t.fields.size() + 2);
-    row[0].i = sqlite3_column_int64(st, 0);
-    row[1].i = sqlite3_column_int64(st, 1);
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-      int col = static_cast<int>(i) + 2;
-      if (IsText(t.fields[i].type)) {
-        const unsigned char* p = sqlite3_column_text(st, col);
-        row[i + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-      } else {
-        row[i + 2].i = sqlite3_column_int64(st, col);
-      }
-    }
-    im.rows.push_back(std::move(row));
-  }
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    return -1;
-  }
-  if (!each) {
-    if (got) markRecord();
-    return got;
-  }
-  int handed = 0;
-  for (auto& row : im.rows) {
-    pos_ = row[0].i;
-    chg_ = row[1].i;
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-      if (IsText(t.fields[i].type))
-        t.fields[i].setText(record_, row[i + 2].s);
-      else
-        t.fields[i].setInt(record_, row[i + 2].i);
-    }
-    ++handed;
-    // The position is the last record handed over.
-    im.mark = Impl::Mark::Record;
-    im.markPos = pos_;
-    im.vals.clear();
-    if (k)
-      for (const KeyPart& p : k->parts) im.vals.push_back(row[p.field + 2]);
-    if (!(*each)()) break;
-  }
-  return handed;
+  return impl_->setAtCurrent(key);
 }
 
 bool Table::next() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) {
-    if (!impl_->text->next(pos_, error_)) {
-      threadError() = error_;
-      return false;
-    }
-    return succeed(error_);
-  }
-  int got = readRows(1, false, nullptr);
-  if (got < 0) {
-    threadError() = error_;
-    return false;
-  }
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
+  return impl_->next();
 }
 
 bool Table::previous() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  int got = readRows(1, true, nullptr);
-  if (got < 0) {
-    threadError() = error_;
-    return false;
-  }
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
+  return impl_->previous();
 }
 
 int Table::nextPage(int count, const std::function<bool()>& each) {
   if (!impl_) {
-    internal::setError(error_, ErrorCode::NotOpen);
-    threadError() = error_;
+    fail(error_, ErrorCode::NotOpen);
     return 0;
   }
   if (count <= 0) return 0;
-  if (impl_->driver != Driver::Keyed) {
-    int got = 0;
-    while (got < count && impl_->text->next(pos_, error_)) {
-      ++got;
-      if (!each()) break;
-    }
-    if (got == 0) threadError() = error_;
-    else succeed(error_);
-    return got;
-  }
-  int got = readRows(count, false, &each);
-  if (got <= 0) {
-    if (got == 0) internal::setError(error_, ErrorCode::NotAvailable);
-    threadError() = error_;
-    return 0;
-  }
-  succeed(error_);
-  return got;
+  return impl_->nextPage(count, each);
 }
 
 bool Table::get(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  const TableDesc& t = desc_.stored();
-  if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  Route r = session().route(impl_->db);
-  const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index), [&] {
-    std::string s = "SELECT " + impl_->columns + " FROM " + ident(r.schema) + "." + ident(impl_->name) + " WHERE ";
-    if (key.excludeBlank) s += blankCondition(t, key) + " AND ";
-    for (std::size_t i = 0; i < key.parts.size(); ++i) s += (i ? " AND " : "") + keyExpr(t.fields[key.parts[i].field], key) + " = ?";
-    return s + " ORDER BY _pos LIMIT 1";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  for (std::size_t i = 0; i < key.parts.size(); ++i) bindField(st, static_cast<int>(i) + 1, t.fields[key.parts[i].field], record_);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) loadRow(st);
-  sqlite3_reset(st);
-  if (rc == SQLITE_ROW) return succeed(error_);
-  if (rc == SQLITE_DONE) KVL_FAIL(ErrorCode::NotFound);
-  sqliteError(error_, r.conn->db, rc);
-  threadError() = error_;
-  return false;
+  return impl_->get(key);
 }
 
 bool Table::getPosition(std::int64_t position) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) {
-    if (!impl_->text->at(position, pos_, error_)) {
-      threadError() = error_;
-      return false;
-    }
-    return succeed(error_);
-  }
-  Route r = session().route(impl_->db);
-  const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId), [&] {
-    return "SELECT " + impl_->columns + " FROM " + ident(r.schema) + "." + ident(impl_->name) + " WHERE _pos = ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  sqlite3_bind_int64(st, 1, position);
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) loadRow(st);
-  sqlite3_reset(st);
-  if (rc == SQLITE_ROW) return succeed(error_);
-  if (rc == SQLITE_DONE) KVL_FAIL(ErrorCode::NotFound);
-  sqliteError(error_, r.conn->db, rc);
-  threadError() = error_;
-  return false;
+  return impl_->getPosition(position);
 }
 
 std::int64_t Table::records() {
   if (!impl_) {
-    internal::setError(error_, ErrorCode::NotOpen);
-    threadError() = error_;
-    return 0;
-  }
-  if (impl_->driver != Driver::Keyed) {
-    std::int64_t n = impl_->text->count(error_);
-    if (n < 0) {
-      threadError() = error_;
-      return 0;
-    }
-    succeed(error_);
-    return n;
-  }
-  Route r = session().route(impl_->db);
-  const std::string& sql =
-      sqlFor(opKey(OpCount, r.schemaId), [&] { return "SELECT count(*) FROM " + ident(r.schema) + "." + ident(impl_->name); });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
+    fail(error_, ErrorCode::NotOpen);
     return 0;
   }
   std::int64_t n = 0;
-  int rc = sqlite3_step(st);
-  if (rc == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-  sqlite3_reset(st);
-  if (rc != SQLITE_ROW) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return 0;
-  }
-  succeed(error_);
-  return n;
+  return impl_->records(n) ? n : 0;
 }
-
-namespace {
-
-// The kept answer of highest() for key, part and the components before part
-// in rec, while it is still true; nullptr when there is none.
-const Table::Impl::Highest* knownHighest(const Table::Impl& im, const TableDesc& t, const void* rec, const KeyDesc& key,
-                                         int part, Connection* c) {
-  Session& s = session();
-  if (!s.inTransactionWith(im.db) || sqlite3_get_autocommit(c->db)) return nullptr;
-  const sqlite3_int64 changes = sqlite3_total_changes64(c->db);
-  for (const Table::Impl::Highest& h : im.highest) {
-    if (!h.valid || h.key != key.index || h.part != part || h.conn != c || h.tx != s.txSerial || h.changes != changes)
-      continue;
-    bool same = true;
-    for (int i = 0; i < part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], rec);
-    if (same) return &h;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 bool Table::highest(const KeyDesc& key, int part, std::int64_t& value) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  const TableDesc& t = desc_.stored();
-  if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  if (part < 0 || static_cast<std::size_t>(part) >= key.parts.size() || IsText(t.fields[key.parts[part].field].type))
-    KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
-  Route r = session().route(impl_->db);
-  if (const Impl::Highest* known = knownHighest(*impl_, t, record_, key, part, r.conn)) {
-    if (!known->found) KVL_FAIL(ErrorCode::NotAvailable);
-    value = known->value;
-    return succeed(error_);
-  }
-  const FieldDesc& numbered = t.fields[key.parts[part].field];
-  // Only the key's own columns are named, so the index alone answers.
-  const std::string& sql = sqlFor(opKey(OpHighest, r.schemaId, key.index, part), [&] {
-    std::string s = "SELECT " + ident(numbered.column) + " FROM " + ident(r.schema) + "." + ident(impl_->name);
-    std::vector<std::string> conds;
-    if (key.excludeBlank) conds.push_back(blankCondition(t, key));
-    for (int i = 0; i < part; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
-    for (std::size_t i = 0; i < conds.size(); ++i) s += (i ? " AND " : " WHERE ") + conds[i];
-    return s + " ORDER BY " + ident(numbered.column) + " DESC LIMIT 1";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  for (int i = 0; i < part; ++i) bindField(st, i + 1, t.fields[key.parts[i].field], record_);
-  int rc = sqlite3_step(st);
-  const bool found = rc == SQLITE_ROW;
-  const std::int64_t v = found ? sqlite3_column_int64(st, 0) : 0;
-  sqlite3_reset(st);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return false;
-  }
-  Session& s = session();
-  if (s.inTransactionWith(impl_->db) && !sqlite3_get_autocommit(r.conn->db)) {
-    Impl::Highest& h = impl_->highest[impl_->nextHighest];
-    impl_->nextHighest = (impl_->nextHighest + 1) % impl_->highest.size();
-    h.key = key.index;
-    h.part = part;
-    h.tx = s.txSerial;
-    h.conn = r.conn;
-    h.changes = sqlite3_total_changes64(r.conn->db);
-    h.prefix.resize(static_cast<std::size_t>(part));
-    for (int i = 0; i < part; ++i) h.prefix[i] = valueOf(t.fields[key.parts[i].field], record_);
-    h.found = found;
-    h.value = v;
-    h.valid = true;
-  }
-  if (!found) KVL_FAIL(ErrorCode::NotAvailable);
-  value = v;
-  return succeed(error_);
+  return impl_->highest(key, part, value);
 }
 
 bool Table::sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  const TableDesc& t = desc_.stored();
-  if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  const auto numeric = [&](int field) {
-    return field >= 0 && static_cast<std::size_t>(field) < t.fields.size() && !IsText(t.fields[field].type);
-  };
-  if (parts < 0 || static_cast<std::size_t>(parts) > key.parts.size() || !numeric(sumField) ||
-      (within.field >= 0 && !numeric(within.field)))
-    KVL_FAIL(ErrorCode::NotSupported, "El campo no es numérico");
-  Route r = session().route(impl_->db);
-  // Built per call: the text is short beside the rows it sums, and the
-  // connection keeps the prepared statement by its text.
-  std::string sql = "SELECT coalesce(sum(" + ident(t.fields[sumField].column) + "), 0) FROM " + ident(r.schema) + "." +
-                    ident(impl_->name);
-  std::vector<std::string> conds;
-  if (key.excludeBlank) conds.push_back(blankCondition(t, key));
-  for (int i = 0; i < parts; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
-  if (within.field >= 0) conds.push_back(ident(t.fields[within.field].column) + " BETWEEN ? AND ?");
-  for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  for (int i = 0; i < parts; ++i) bindField(st, i + 1, t.fields[key.parts[i].field], record_);
-  if (within.field >= 0) {
-    sqlite3_bind_int64(st, parts + 1, within.low);
-    sqlite3_bind_int64(st, parts + 2, within.high);
-  }
-  const int rc = sqlite3_step(st);
-  const std::int64_t v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-  sqlite3_reset(st);
-  if (rc != SQLITE_ROW) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return false;
-  }
-  total = v;
-  return succeed(error_);
-}
-
-// ---------------------------------------------------------------- changes
-
-// After an add of the buffer: the kept highest values take the new record
-// in, or are dropped when anything else changed since they were read.
-void Table::noteAdded(Connection* c, std::int64_t changesBefore) {
-  const bool one = sqlite3_total_changes64(c->db) == changesBefore + 1;
-  const TableDesc& t = desc_.stored();
-  for (Impl::Highest& h : impl_->highest) {
-    if (!h.valid) continue;
-    if (!one || h.conn != c || h.changes != changesBefore) {
-      h.valid = false;
-      continue;
-    }
-    h.changes = changesBefore + 1;
-    const KeyDesc& key = t.keys[static_cast<std::size_t>(h.key)];
-    bool same = true;
-    for (int i = 0; i < h.part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], record_);
-    if (!same) continue;  // another group: its highest stays
-    if (key.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : key.parts) blank = blank && fieldBlank(t.fields[p.field], record_);
-      if (blank) continue;  // not in the key
-    }
-    const std::int64_t v = t.fields[key.parts[h.part].field].getInt(record_);
-    if (!h.found || v > h.value) h.value = v;
-    h.found = true;
-  }
-}
-
-void Table::touch() {
-  Session& s = session();
-  if (!s.inTransactionWith(impl_->db)) return;
-  for (auto& t : s.touched)
-    if (t.table == this && t.depth == s.savepoints) return;
-  s.touched.push_back({this, pos_, chg_, s.savepoints});
-}
-
-// After a refused write: which unique key the buffer would repeat.
-void Table::findDuplicate(const std::string& schema, Connection* c, int schemaId) {
-  const TableDesc& t = desc_.stored();
-  for (const KeyDesc& k : t.keys) {
-    if (!k.unique()) continue;
-    if (k.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : k.parts) blank = blank && fieldBlank(t.fields[p.field], record_);
-      if (blank) continue;
-    }
-    const std::string& sql = sqlFor(opKey(OpProbe, schemaId, k.index), [&] {
-      std::string s = "SELECT _pos FROM " + ident(schema) + "." + ident(impl_->name) + " WHERE _pos <> ?";
-      for (const KeyPart& p : k.parts) s += " AND " + keyExpr(t.fields[p.field], k) + " = ?";
-      return s + " LIMIT 1";
-    });
-    Error e;
-    sqlite3_stmt* st = c->prepare(sql, e);
-    if (!st) continue;
-    sqlite3_bind_int64(st, 1, pos_);
-    for (std::size_t i = 0; i < k.parts.size(); ++i) bindField(st, static_cast<int>(i) + 2, t.fields[k.parts[i].field], record_);
-    bool found = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_reset(st);
-    if (found) {
-      internal::setError(error_, ErrorCode::DuplicateKey);
-      error_.key = &k;
-      return;
-    }
-  }
-  internal::setError(error_, ErrorCode::DuplicateKey);
+  return impl_->sum(key, parts, sumField, within, total);
 }
 
 bool Table::add() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  if (impl_->driver != Driver::Keyed) {
-    if (!impl_->text->append(error_)) {
-      threadError() = error_;
-      return false;
-    }
-    return succeed(error_);
-  }
-  const TableDesc& t = desc_.stored();
-  Route r = session().route(impl_->db);
-  const std::string& sql = sqlFor(opKey(OpInsert, r.schemaId), [&] {
-    std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(impl_->name) + "(_chg", v = "0";
-    for (const FieldDesc& f : t.fields) {
-      s += ", " + ident(f.column);
-      v += ", ?";
-    }
-    return s + ") VALUES(" + v + ")";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  for (std::size_t i = 0; i < t.fields.size(); ++i) bindField(st, static_cast<int>(i) + 1, t.fields[i], record_);
-  touch();
-  const std::int64_t changesBefore = sqlite3_total_changes64(r.conn->db);
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    for (Impl::Highest& h : impl_->highest) h.valid = false;
-    sqliteError(error_, r.conn->db, rc);
-    if (error_.code == ErrorCode::DuplicateKey) {
-      std::int64_t keep = pos_;
-      pos_ = 0;
-      findDuplicate(r.schema, r.conn, r.schemaId);
-      pos_ = keep;
-    }
-    threadError() = error_;
-    return false;
-  }
-  pos_ = sqlite3_last_insert_rowid(r.conn->db);
-  chg_ = 0;
-  noteAdded(r.conn, changesBefore);
-  return succeed(error_);
-}
-
-bool Table::checkWritable() {
-  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  if (heldPos_ != pos_ && holds::heldByOther(impl_->lockFile, impl_->name, pos_)) KVL_FAIL(ErrorCode::RecordHeld);
-  return true;
-}
-
-// After a write that changed nothing: deleted or changed by someone else.
-bool Table::lostRecord(const std::string& schema, Connection* c, int schemaId) {
-  const std::string& sql =
-      sqlFor(opKey(OpChg, schemaId), [&] { return "SELECT _chg FROM " + ident(schema) + "." + ident(impl_->name) + " WHERE _pos = ?"; });
-  Error e;
-  sqlite3_stmt* st = c->prepare(sql, e);
-  bool exists = false;
-  if (st) {
-    sqlite3_bind_int64(st, 1, pos_);
-    exists = sqlite3_step(st) == SQLITE_ROW;
-    sqlite3_reset(st);
-  }
-  if (exists) KVL_FAIL(ErrorCode::ChangedByOther);
-  KVL_FAIL(ErrorCode::NotAvailable, "El registro fue eliminado por otro usuario");
+  return impl_->add();
 }
 
 bool Table::put() {
-  if (!checkWritable()) return false;
-  const TableDesc& t = desc_.stored();
-  Route r = session().route(impl_->db);
-  const std::string& sql = sqlFor(opKey(OpUpdate, r.schemaId), [&] {
-    std::string s = "UPDATE " + ident(r.schema) + "." + ident(impl_->name) + " SET _chg = _chg + 1";
-    for (const FieldDesc& f : t.fields) s += ", " + ident(f.column) + " = ?";
-    return s + " WHERE _pos = ? AND _chg = ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  int n = static_cast<int>(t.fields.size());
-  for (int i = 0; i < n; ++i) bindField(st, i + 1, t.fields[i], record_);
-  sqlite3_bind_int64(st, n + 1, pos_);
-  sqlite3_bind_int64(st, n + 2, chg_);
-  touch();
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    if (error_.code == ErrorCode::DuplicateKey) findDuplicate(r.schema, r.conn, r.schemaId);
-    threadError() = error_;
-    return false;
-  }
-  if (sqlite3_changes(r.conn->db) == 0) return lostRecord(r.schema, r.conn, r.schemaId);
-  ++chg_;
-  return succeed(error_);
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  return impl_->put();
 }
 
 bool Table::remove() {
-  if (!checkWritable()) return false;
-  Route r = session().route(impl_->db);
-  const std::string& sql = sqlFor(opKey(OpDelete, r.schemaId), [&] {
-    return "DELETE FROM " + ident(r.schema) + "." + ident(impl_->name) + " WHERE _pos = ? AND _chg = ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  sqlite3_bind_int64(st, 1, pos_);
-  sqlite3_bind_int64(st, 2, chg_);
-  touch();
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return false;
-  }
-  if (sqlite3_changes(r.conn->db) == 0) return lostRecord(r.schema, r.conn, r.schemaId);
-  if (heldPos_ == pos_) release();
-  pos_ = 0;
-  chg_ = 0;
-  return succeed(error_);
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  return impl_->remove();
 }
 
 bool Table::empty() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  if (impl_->driver != Driver::Keyed) {
-    if (!impl_->text->truncate(error_)) {
-      threadError() = error_;
-      return false;
-    }
-    pos_ = 0;
-    return succeed(error_);
-  }
-  Route r = session().route(impl_->db);
-  const std::string& sql =
-      sqlFor(opKey(OpEmpty, r.schemaId), [&] { return "DELETE FROM " + ident(r.schema) + "." + ident(impl_->name); });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
-  if (!st) {
-    threadError() = error_;
-    return false;
-  }
-  touch();
-  int rc = sqlite3_step(st);
-  sqlite3_reset(st);
-  if (rc != SQLITE_DONE) {
-    sqliteError(error_, r.conn->db, rc);
-    threadError() = error_;
-    return false;
-  }
-  release();
-  pos_ = chg_ = 0;
-  return succeed(error_);
+  return impl_->empty();
 }
-
-// ---------------------------------------------------------------- holds
 
 bool Table::hold(int seconds) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  if (impl_->driver != Driver::Keyed) KVL_FAIL(ErrorCode::NotSupported);
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  if (heldPos_ == pos_) return succeed(error_);
-  release();
-  bool accessFailed = false;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
-  if (!holds::acquire(impl_->lockFile, impl_->name, pos_, deadline, accessFailed)) {
-    if (accessFailed) KVL_FAIL(ErrorCode::AccessDenied, "No se puede usar el archivo de bloqueos");
-    KVL_FAIL(ErrorCode::RecordHeld);
-  }
-  heldPos_ = pos_;
-  return succeed(error_);
+  return impl_->hold(seconds);
 }
 
 void Table::release() {
-  if (!heldPos_ || !impl_) {
-    heldPos_ = 0;
-    return;
-  }
-  holds::release(impl_->lockFile, impl_->name, heldPos_);
+  if (heldPos_ && impl_) impl_->release();
   heldPos_ = 0;
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/core/csv.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
 
 namespace kvl::storage::internal {
@@ -266,6 +267,81 @@ bool TextFile::truncate(Error& err) {
   }
   next_ = 0;
   return true;
+}
+
+namespace {
+
+// The work area of a text table: read in file order, appended to, emptied.
+struct TextArea final : Table::Impl {
+  explicit TextArea(Table& t) : Impl(t), text(desc_, record_) {}
+
+  bool checkKeys() override { return succeed(error_); }
+  bool set(const KeyDesc* key) override {
+    if (key) KVL_FAIL(ErrorCode::NotSupported);
+    text.rewind();
+    return succeed(error_);
+  }
+  bool next() override {
+    if (!text.next(pos_, error_)) {
+      threadError() = error_;
+      return false;
+    }
+    return succeed(error_);
+  }
+  int nextPage(int count, const std::function<bool()>& each) override {
+    int got = 0;
+    while (got < count && text.next(pos_, error_)) {
+      ++got;
+      if (!each()) break;
+    }
+    if (got == 0) threadError() = error_;
+    else succeed(error_);
+    return got;
+  }
+  bool getPosition(std::int64_t position) override {
+    if (!text.at(position, pos_, error_)) {
+      threadError() = error_;
+      return false;
+    }
+    return succeed(error_);
+  }
+  bool records(std::int64_t& n) override {
+    n = text.count(error_);
+    if (n < 0) {
+      threadError() = error_;
+      return false;
+    }
+    return succeed(error_);
+  }
+  bool add() override {
+    if (!text.append(error_)) {
+      threadError() = error_;
+      return false;
+    }
+    return succeed(error_);
+  }
+  bool empty() override {
+    if (!text.truncate(error_)) {
+      threadError() = error_;
+      return false;
+    }
+    pos_ = 0;
+    return succeed(error_);
+  }
+
+  TextFile text;
+};
+
+}  // namespace
+
+std::unique_ptr<Table::Impl> openTextArea(Table& t, const std::string& name, const OpenOptions& options, Error& err) {
+  auto area = std::make_unique<TextArea>(t);
+  if (!area->text.open(name, options.readOnly, err)) {
+    threadError() = err;
+    return nullptr;
+  }
+  area->readOnly = options.readOnly;
+  return area;
 }
 
 }  // namespace kvl::storage::internal

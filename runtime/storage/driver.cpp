@@ -1,0 +1,136 @@
+// The default work area (every operation NotSupported) and the choice of a
+// folder's driver.
+#include "runtime/storage/driver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/storage/session.h"
+
+namespace kvl::storage {
+
+using namespace internal;
+
+Table::Impl::Impl(Table& t)
+    : table(t),
+      desc_(t.desc().stored()),
+      record_(t.record()),
+      pos_(TableAccess::pos(t)),
+      chg_(TableAccess::chg(t)),
+      heldPos_(TableAccess::heldPos(t)),
+      error_(TableAccess::error(t)) {}
+
+Table::Impl::~Impl() = default;
+
+bool Table::Impl::rebuildKeys() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::checkKeys() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::set(const KeyDesc*) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::setAt(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::setAtCurrent(const KeyDesc*) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::next() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::previous() { KVL_FAIL(ErrorCode::NotSupported); }
+int Table::Impl::nextPage(int, const std::function<bool()>&) {
+  fail(error_, ErrorCode::NotSupported);
+  return 0;
+}
+bool Table::Impl::get(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::getPosition(std::int64_t) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::records(std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::highest(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::sum(const KeyDesc&, int, int, const FieldRange&, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::add() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::put() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::remove() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::empty() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
+void Table::Impl::release() { heldPos_ = 0; }
+
+void Table::Impl::touch() {
+  Session& s = session();
+  if (!s.inTransactionWith(this->db)) return;
+  for (auto& t : s.touched)
+    if (t.table == &table && t.depth == s.savepoints) return;
+  s.touched.push_back({&table, pos_, chg_, s.savepoints});
+}
+
+namespace internal {
+
+namespace {
+std::atomic<const StoreDriver*> g_server{nullptr};
+}  // namespace
+
+void StoreDriver::leave(std::unique_ptr<Database> db) const { db.reset(); }
+
+void registerServerDriver(const StoreDriver* driver) { g_server = driver; }
+
+const StoreDriver* serverDriver() { return g_server.load(); }
+
+const StoreDriver* driverFor(const std::string& canonicalFolder, Error& err) {
+  std::error_code ec;
+  if (!std::filesystem::exists(std::filesystem::path(canonicalFolder) / kConnectionFile, ec)) return &sqliteDriver();
+  if (const StoreDriver* server = g_server.load()) return server;
+  setError(err, ErrorCode::DriverError,
+           std::string("La carpeta guarda sus datos en un servidor (") + kConnectionFile +
+               ") y este programa no tiene el controlador para conectarse a él");
+  return nullptr;
+}
+
+bool isName(std::string_view s) {
+  if (s.empty() || s.size() > 64 || s[0] == '_') return false;
+  return std::all_of(s.begin(), s.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+// The layout a database records for a stored table.
+std::string layoutOf(const TableDesc& t) {
+  std::string s;
+  for (const FieldDesc& f : t.fields) {
+    if (!s.empty()) s += ';';
+    s += f.column;
+    s += ':';
+    s += typeName(f);
+  }
+  return s;
+}
+
+bool parseLayout(const std::string& layout, std::vector<OldColumn>& out) {
+  std::size_t i = 0;
+  while (i < layout.size()) {
+    std::size_t e = layout.find(';', i);
+    if (e == std::string::npos) e = layout.size();
+    std::string part = layout.substr(i, e - i);
+    i = e + 1;
+    auto c = part.find(':');
+    if (c == std::string::npos) return false;
+    OldColumn o;
+    o.column = part.substr(0, c);
+    std::string t = part.substr(c + 1);
+    auto args = [&](int& a, int& b) {
+      auto l = t.find('('), r = t.find(')');
+      if (l == std::string::npos || r == std::string::npos) return false;
+      std::string in = t.substr(l + 1, r - l - 1);
+      auto comma = in.find(',');
+      a = std::atoi(in.substr(0, comma).c_str());
+      b = comma == std::string::npos ? 0 : std::atoi(in.substr(comma + 1).c_str());
+      return true;
+    };
+    int a = 0, b = 0;
+    if (t == "BYTE") o.type = FieldType::Byte;
+    else if (t == "SHORT") o.type = FieldType::Short;
+    else if (t == "USHORT") o.type = FieldType::UShort;
+    else if (t == "LONG") o.type = FieldType::Long;
+    else if (t == "ULONG") o.type = FieldType::ULong;
+    else if (t.rfind("DECIMAL", 0) == 0 && args(a, b)) { o.type = FieldType::Decimal; o.digits = a; o.places = b; }
+    else if (t.rfind("STRING", 0) == 0 && args(a, b)) { o.type = FieldType::String; o.size = a; }
+    else if (t.rfind("MEMO", 0) == 0 && args(a, b)) { o.type = FieldType::Memo; o.size = a; }
+    else return false;
+    out.push_back(o);
+  }
+  return true;
+}
+
+}  // namespace internal
+
+}  // namespace kvl::storage

@@ -1,0 +1,162 @@
+// The storage's drivers (internal): a table's work area, and the store a
+// folder's keyed tables live in.
+//
+// Table::Impl is the default work area of an open table: every operation
+// answers NotSupported, and each driver derives its own, overriding what it
+// does (the keyed SQLite tables everything, the text tables what a text file
+// allows). Table checks that the table is open, then calls its work area.
+//
+// A StoreDriver keeps the keyed tables of folders: it opens a folder's store
+// for a thread (a Database of the Session), the work areas of its tables, and
+// carries the thread's transaction over the stores taking part in it. A folder
+// holding the connection file "Kavrel.conexion" goes to the server driver
+// registered, any other to SQLite's database "Kavrel.db".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/storage/internal.h"
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage {
+
+namespace internal {
+struct Database;
+struct Session;
+Error& threadError();
+}  // namespace internal
+
+struct Table::Impl {
+  explicit Impl(Table& t);
+  virtual ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  virtual bool rebuildKeys();
+  virtual bool checkKeys();
+  virtual bool set(const KeyDesc* key);
+  virtual bool setAt(const KeyDesc& key);
+  virtual bool setAtCurrent(const KeyDesc* key);
+  virtual bool next();
+  virtual bool previous();
+  // The number handed to each; 0 (error set) at the end or on failure.
+  virtual int nextPage(int count, const std::function<bool()>& each);
+  virtual bool get(const KeyDesc& key);
+  virtual bool getPosition(std::int64_t position);
+  virtual bool records(std::int64_t& n);
+  virtual bool highest(const KeyDesc& key, int part, std::int64_t& value);
+  virtual bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);
+  virtual bool add();
+  virtual bool put();
+  virtual bool remove();
+  virtual bool empty();
+  virtual bool hold(int seconds);
+  // Releases the record held, if any (heldPos_ becomes 0).
+  virtual void release();
+
+  // Before a write: inside the thread's transaction, keeps the position and
+  // change counter the table gets back when the write is undone.
+  void touch();
+
+  bool readOnly = false;
+  // Keyed tables: the folder's store as the thread sees it.
+  internal::Database* db = nullptr;
+
+  // The table's own state.
+  Table& table;
+  const TableDesc& desc_;  // the stored declaration
+  void* record_;
+  std::int64_t& pos_;
+  std::int64_t& chg_;
+  std::int64_t& heldPos_;
+  Error& error_;
+};
+
+namespace internal {
+
+// Sets err and the thread's error; returns false.
+inline bool fail(Error& err, ErrorCode code, std::string text = {}) {
+  setError(err, code, std::move(text));
+  threadError() = err;
+  return false;
+}
+// Clears err and the thread's error; returns true.
+inline bool succeed(Error& err) {
+  if (err.code != ErrorCode::None) setError(err, ErrorCode::None);
+  Error& t = threadError();
+  if (t.code != ErrorCode::None) setError(t, ErrorCode::None);
+  return true;
+}
+
+// Inside a work area: fails with the table's error.
+#define KVL_FAIL(code, ...) return ::kvl::storage::internal::fail(error_, code __VA_OPT__(, ) __VA_ARGS__)
+
+class StoreDriver {
+ public:
+  virtual ~StoreDriver() = default;
+  virtual std::string_view name() const = 0;
+  // The key of a folder's store among the thread's databases.
+  virtual std::string storeKey(const std::string& canonicalFolder) const = 0;
+  // Opens the folder's store for this thread: created when create, FileNotFound
+  // when it does not exist and !create; read-only when readOnly or when it
+  // cannot be written (Database::readOnly).
+  virtual std::unique_ptr<Database> open(const std::string& canonicalFolder, const std::string& key, bool create,
+                                         bool readOnly, Error& err) const = 0;
+  // The work area of the keyed table stem (upper case) in db, the stored table
+  // checked, created or upgraded as Table::open tells; nullptr with err set.
+  virtual std::unique_ptr<Table::Impl> openTable(Table& t, Database* db, const std::string& stem, const OpenOptions& options,
+                                                 Error& err) const = 0;
+  // Begins the thread's transaction over dbs (of this driver, in key order,
+  // at least one), waiting up to seconds (0 or less: 10) for other writers.
+  virtual bool begin(Session& s, const std::vector<Database*>& dbs, int seconds, Error& err) const = 0;
+  // Commits; when that fails the store's writes are rolled back.
+  virtual bool commit(Session& s, Error& err) const = 0;
+  // Undoes the writes; a transaction the store undid already counts as done.
+  virtual bool rollback(Session& s, Error& err) const = 0;
+  virtual bool savepoint(Session& s, int depth, Error& err) const = 0;
+  virtual bool releaseSavepoint(Session& s, int depth, Error& err) const = 0;
+  // NoLogout when the store has undone the transaction already.
+  virtual bool rollbackToSavepoint(Session& s, int depth, Error& err) const = 0;
+  // The thread ends outside a transaction: what becomes of its store.
+  virtual void leave(std::unique_ptr<Database> db) const;
+};
+
+// The file that puts a folder's tables on a server.
+inline constexpr const char* kConnectionFile = "Kavrel.conexion";
+
+const StoreDriver& sqliteDriver();
+// The driver of folders with a connection file (nullptr: none; the last
+// registration wins). The driver must outlive every thread's session.
+void registerServerDriver(const StoreDriver* driver);
+const StoreDriver* serverDriver();
+// The driver keeping the folder's keyed tables; nullptr with err when the
+// folder names a server and no server driver is there.
+const StoreDriver* driverFor(const std::string& canonicalFolder, Error& err);
+
+// True for a name a keyed table, field or key may have: letters, digits and
+// "_", not first, at most 64.
+bool isName(std::string_view s);
+
+// The layout a store records for a table ("TST00101:ULONG;TST00102:STRING(30)").
+std::string layoutOf(const TableDesc& t);
+// A column of a recorded layout.
+struct OldColumn {
+  std::string column;
+  FieldType type = FieldType::Long;
+  int size = 0, digits = 0, places = 0;
+};
+// The columns of a recorded layout; false when it cannot be read.
+bool parseLayout(const std::string& layout, std::vector<OldColumn>& out);
+
+// The work area of a text table (Driver::Csv, Driver::Lines) opened under
+// name; nullptr with err set.
+std::unique_ptr<Table::Impl> openTextArea(Table& t, const std::string& name, const OpenOptions& options, Error& err);
+
+}  // namespace internal
+
+}  // namespace kvl::storage

@@ -1,0 +1,349 @@
+// The SQLite driver: connections to a folder's database file, the collation
+// of case-insensitive keys, and the thread's transaction over several folders
+// as one connection with the other databases attached.
+#include "runtime/storage/sqlite_driver.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "runtime/core/os_lock.h"
+#include "runtime/storage/internal.h"
+#include "runtime/storage/pool.h"
+#include "runtime/storage/tuning.h"
+
+namespace kvl::storage {
+
+namespace internal {
+
+namespace {
+
+constexpr const char* kDatabaseName = "Kavrel.db";
+constexpr const char* kLockName = "Kavrel.holds";
+std::atomic<int> g_writeMemoryKiB{256 * 1024};  // changes a transaction keeps in memory
+
+// Keys that ignore letter case: Spanish letters folded, trailing spaces ignored.
+int collateNoCase(void*, int la, const void* a, int lb, const void* b) {
+  return compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+}
+
+// Waits for another user's write in short random steps: SQLite's own waits
+// grow to 100 ms, which lets a busy writer starve the others.
+int busyWait(void* p, int count) {
+  auto* c = static_cast<Connection*>(p);
+  auto now = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (count == 0) c->busySince = now;
+  if (now - c->busySince >= c->busyMs) return 0;
+  thread_local std::minstd_rand rng(static_cast<unsigned>(std::hash<std::thread::id>{}(std::this_thread::get_id())));
+  std::this_thread::sleep_for(std::chrono::microseconds(500 + rng() % 4000));
+  return 1;
+}
+
+}  // namespace
+
+void setBusy(Connection& c, int ms) {
+  c.busyMs = ms;
+  sqlite3_busy_handler(c.db, ms > 0 ? &busyWait : nullptr, &c);
+}
+
+void sqliteError(Error& err, sqlite3* db, int rc) {
+  int base = rc & 0xff;
+  std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (base) {
+    case SQLITE_CONSTRAINT: setError(err, ErrorCode::DuplicateKey, msg); break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: setError(err, ErrorCode::AccessDenied, msg); break;
+    case SQLITE_CANTOPEN: setError(err, ErrorCode::AccessDenied, msg); break;
+    case SQLITE_CORRUPT: setError(err, ErrorCode::KeysMustBeRebuilt, msg); break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: setError(err, ErrorCode::DriverError, kBusyText); break;
+    default: setError(err, ErrorCode::DriverError, msg); break;
+  }
+}
+
+Connection::~Connection() {
+  for (auto& [sql, st] : statements) sqlite3_finalize(st);
+  if (db) sqlite3_close_v2(db);
+}
+
+sqlite3_stmt* Connection::prepare(const std::string& sql, Error& err) {
+  auto it = statements.find(sql);
+  if (it != statements.end()) {
+    sqlite3_reset(it->second);
+    sqlite3_clear_bindings(it->second);
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v3(db, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, db, rc);
+    return nullptr;
+  }
+  statements.emplace(sql, st);
+  return st;
+}
+
+bool Connection::exec(const std::string& sql, Error& err) {
+  char* msg = nullptr;
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg);
+  if (msg) sqlite3_free(msg);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, db, rc);
+    return false;
+  }
+  return true;
+}
+
+ConnectionRead::ConnectionRead(Connection* c) : c_(c) {
+  if (!sqlite3_get_autocommit(c->db)) return;
+  for (sqlite3_stmt* st = sqlite3_next_stmt(c->db, nullptr); st; st = sqlite3_next_stmt(c->db, st))
+    if (sqlite3_stmt_busy(st)) return;
+  began_ = step("BEGIN");
+}
+
+void ConnectionRead::end() {
+  if (!began_) return;
+  began_ = false;
+  if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
+}
+
+// Runs one of the connection's kept statements.
+bool ConnectionRead::step(const char* sql) {
+  Error ignored;
+  sqlite3_stmt* st = c_->prepare(sql, ignored);
+  if (!st) return false;
+  const int rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  return rc == SQLITE_DONE;
+}
+
+void Connection::forget(const std::string& schema) {
+  const std::string q = "\"" + schema + "\".";
+  for (auto it = statements.begin(); it != statements.end();) {
+    if (it->first.find(q) != std::string::npos) {
+      sqlite3_finalize(it->second);
+      it = statements.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+namespace {
+
+// A transaction's changed pages stay in memory until its commit, up to a
+// limit: a page written out early would lock the database against every reader
+// from then until the commit. Only a transaction that changes more than the
+// limit writes out early.
+bool keepWritesInMemory(Connection& c, const std::string& schema, Error& err) {
+  return c.exec("PRAGMA \"" + schema + "\".cache_spill=" + std::to_string(-c.writeMemoryKiB), err);
+}
+
+// Gives the connection's databases the limit now set.
+bool applyWriteMemory(Connection& c, Error& err) {
+  const int kib = g_writeMemoryKiB.load();
+  if (c.writeMemoryKiB == kib) return true;
+  c.writeMemoryKiB = kib;
+  if (!keepWritesInMemory(c, "main", err)) return false;
+  for (const auto& [file, schema] : c.attached)
+    if (!keepWritesInMemory(c, schema, err)) return false;
+  return true;
+}
+
+bool openConnection(Connection& c, const std::string& file, bool create, bool readOnly, Error& err) {
+  int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+  flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
+  int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
+  if (rc != SQLITE_OK) {
+    sqliteError(err, c.db, rc);
+    sqlite3_close_v2(c.db);
+    c.db = nullptr;
+    return false;
+  }
+  c.readOnly = readOnly || sqlite3_db_readonly(c.db, "main") == 1;
+  setBusy(c, busyTimeout());
+  sqlite3_create_collation_v2(c.db, "KVL_NOCASE", SQLITE_UTF8, nullptr, &collateNoCase, nullptr);
+  // Rollback journal: a commit over several attached databases stays atomic.
+  if (!c.exec("PRAGMA journal_mode=DELETE", err)) return false;
+  if (!c.exec("PRAGMA synchronous=FULL", err)) return false;
+  if (!applyWriteMemory(c, err)) return false;
+  if (!c.readOnly &&
+      !c.exec("CREATE TABLE IF NOT EXISTS _kvl_tables(name TEXT PRIMARY KEY, version INTEGER NOT NULL, layout TEXT NOT NULL)", err))
+    return false;
+  return true;
+}
+
+bool denied(Error& err) {
+  setError(err, ErrorCode::AccessDenied);
+  return false;
+}
+
+std::string savepointName(int depth) { return "kvl_sp" + std::to_string(depth); }
+
+class SqliteDriver final : public StoreDriver {
+ public:
+  std::string_view name() const override { return "SQLite"; }
+
+  std::string storeKey(const std::string& canonicalFolder) const override {
+    return (std::filesystem::path(canonicalFolder) / kDatabaseName).string();
+  }
+
+  std::unique_ptr<Database> open(const std::string& canonicalFolder, const std::string& file, bool create, bool readOnly,
+                                 Error& err) const override {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path canon(canonicalFolder);
+    // A file this thread may write exists.
+    const bool writable = !readOnly && os::canWrite(file);
+    if (!writable && !fs::exists(file, ec) && !create) {
+      setError(err, ErrorCode::FileNotFound);
+      return nullptr;
+    }
+    auto db = std::make_unique<Database>();
+    db->file = file;
+    db->lockFile = (canon / kLockName).string();
+    // A connection another thread left is ready (its file unchanged); it waits
+    // for other users as connections now do. One for writing only while the
+    // file and its folder (the journal's) may still be written: else a new
+    // connection falls back to reading.
+    if (readOnly || (writable && os::canWrite(canon.string()))) db->home = pool::take(file, readOnly);
+    if (db->home) {
+      setBusy(*db->home, busyTimeout());
+    } else {
+      db->home = std::make_unique<Connection>();
+      bool ok = openConnection(*db->home, file, create, readOnly, err);
+      if (!ok && !readOnly && fs::exists(file, ec)) {
+        // Refused for lack of access: try once more, then read-only.
+        db->home = std::make_unique<Connection>();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ok = openConnection(*db->home, file, false, false, err);
+        if (!ok) {
+          db->home = std::make_unique<Connection>();
+          ok = openConnection(*db->home, file, false, true, err);
+        }
+      }
+      if (!ok) return nullptr;
+    }
+    db->driver = this;
+    return db;
+  }
+
+  std::unique_ptr<Table::Impl> openTable(Table& t, Database* db, const std::string& stem, const OpenOptions& options,
+                                         Error& err) const override {
+    return openSqliteTable(t, db, stem, options, err);
+  }
+
+  bool begin(Session& s, const std::vector<Database*>& dbs, int seconds, Error& err) const override {
+    Database* main = dbs.front();
+    Connection* c = main->home.get();
+    if (c->readOnly) return denied(err);
+    for (std::size_t i = 1; i < dbs.size(); ++i)
+      if (dbs[i]->home->readOnly) return denied(err);
+    // Attach the other folders' databases (never inside a transaction). Those
+    // of earlier transactions stay while they come first in this one's order;
+    // the rest are detached (a transaction locks every database attached to its
+    // connection) and attached again after them.
+    std::vector<std::pair<int, std::string>> byAge;  // alias number, file
+    for (const auto& [file, schema] : c->attached) byAge.emplace_back(std::stoi(schema.substr(3)), file);
+    std::sort(byAge.begin(), byAge.end());
+    std::size_t kept = 0;
+    while (kept < byAge.size() && kept + 1 < dbs.size() && byAge[kept].second == dbs[kept + 1]->file) ++kept;
+    for (std::size_t k = kept; k < byAge.size(); ++k) {
+      const std::string schema = c->attached.at(byAge[k].second);
+      c->forget(schema);
+      if (!c->exec("DETACH DATABASE \"" + schema + "\"", err)) return false;
+      c->attached.erase(byAge[k].second);
+    }
+    for (std::size_t i = 1; i < dbs.size(); ++i) {
+      if (c->attached.count(dbs[i]->file)) continue;
+      std::string schema = "kvl" + std::to_string(c->nextAlias++);
+      sqlite3_stmt* st = c->prepare("ATTACH DATABASE ? AS \"" + schema + "\"", err);
+      if (!st) return false;
+      sqlite3_bind_text(st, 1, dbs[i]->file.c_str(), -1, SQLITE_TRANSIENT);
+      int rc = sqlite3_step(st);
+      sqlite3_reset(st);
+      if (rc != SQLITE_DONE) {
+        sqliteError(err, c->db, rc);
+        return false;
+      }
+      c->attached.emplace(dbs[i]->file, schema);
+      if (!keepWritesInMemory(*c, schema, err)) return false;
+    }
+    if (!applyWriteMemory(*c, err)) return false;
+    int waitMs = seconds > 0 ? seconds * 1000 : 10000;
+    setBusy(*c, waitMs);
+    bool ok = c->exec("BEGIN IMMEDIATE", err);
+    setBusy(*c, busyTimeout());
+    if (!ok) {
+      setError(err, ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
+      return false;
+    }
+    return true;
+  }
+
+  bool commit(Session& s, Error& err) const override {
+    Connection* c = s.txMain->home.get();
+    if (c->exec("COMMIT", err)) return true;
+    Error ignored;
+    c->exec("ROLLBACK", ignored);
+    return false;
+  }
+
+  bool rollback(Session& s, Error& err) const override {
+    Connection* c = s.txMain->home.get();
+    // A transaction the database already undid (a failed write) counts as rolled back.
+    return sqlite3_get_autocommit(c->db) || c->exec("ROLLBACK", err);
+  }
+
+  bool savepoint(Session& s, int depth, Error& err) const override {
+    return s.txMain->home->exec("SAVEPOINT " + savepointName(depth), err);
+  }
+
+  bool releaseSavepoint(Session& s, int depth, Error& err) const override {
+    return s.txMain->home->exec("RELEASE " + savepointName(depth), err);
+  }
+
+  bool rollbackToSavepoint(Session& s, int depth, Error& err) const override {
+    Connection* c = s.txMain->home.get();
+    // A transaction the database already undid cannot go back to a savepoint.
+    if (sqlite3_get_autocommit(c->db)) {
+      setError(err, ErrorCode::NoLogout);
+      return false;
+    }
+    const std::string name = savepointName(depth);
+    return c->exec("ROLLBACK TO " + name, err) && c->exec("RELEASE " + name, err);
+  }
+
+  void leave(std::unique_ptr<Database> db) const override { pool::give(db->file, std::move(db->home)); }
+};
+
+}  // namespace
+
+const StoreDriver& sqliteDriver() {
+  static const SqliteDriver* d = new SqliteDriver;  // never destroyed: threads may end after static destruction
+  return *d;
+}
+
+Route Session::route(Database* db) {
+  if (!db->home) return {nullptr, "main", 0};
+  if (inTransactionWith(db) && db != txMain) {
+    Connection* c = txMain->home.get();
+    const std::string& schema = c->attached.at(db->file);
+    return {c, schema, std::stoi(schema.substr(3))};
+  }
+  if (inTransactionWith(db)) return {db->home.get(), "main", 0};
+  return {db->home.get(), "main", 0};
+}
+
+}  // namespace internal
+
+void setTransactionMemory(int kib) { internal::g_writeMemoryKiB = kib < 1 ? 1 : kib; }
+
+}  // namespace kvl::storage
