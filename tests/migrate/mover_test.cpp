@@ -348,8 +348,10 @@ TEST_P(MoverRefusal, SaysWhyInSpanishAndWritesNothing) {
   EXPECT_NE(out.failure.find(GetParam().message), std::string::npos) << out.failure;
   EXPECT_FALSE(hasMark());
   EXPECT_EQ(rowsOf(dst, desc::MIG00200), targetBefore);
-  const auto stored = st::storedTables(dst.string());
-  EXPECT_EQ(std::find(stored.begin(), stored.end(), "MIG00100"), stored.end());
+  for (const st::TableDesc* d : kStored) {  // no record of the source reached it
+    const auto rows = rowsOf(dst, *d);
+    if (d != &desc::MIG00200 && !rows.empty()) EXPECT_EQ(rows.front()[0], '(') << d->label;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MoverRefusal, ::testing::ValuesIn(kRefusals),

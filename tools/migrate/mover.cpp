@@ -303,26 +303,38 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
   std::error_code ec;
   const bool redo = fs::exists(mark, ec);
 
-  // A target with data is someone's: refused unless a failed copy left it.
-  if (!redo) {
-    const std::vector<std::string> there = storage::storedTables(targetFolder);
-    for (Source& s : sources) {
-      if (std::find(there.begin(), there.end(), s.name) == there.end()) continue;
-      RecordCopy record(*s.desc);
-      Table t(*s.desc, record.data());
-      if (!t.open(fileIn(targetFolder, s.name), storage::OpenOptions{.readOnly = true})) continue;
-      const std::int64_t n = t.records();
-      if (n > 0) {
-        out.failure = "La carpeta de destino \"" + targetFolder + "\" ya tiene datos (" + s.name + ": " + std::to_string(n) +
-                      " registros). Copie a una carpeta sin datos.";
-        return out;
-      }
-    }
-  }
   if (!writeMark(mark, sourceFolder, "")) {
-    fs::remove(mark, ec);
+    if (!redo) fs::remove(mark, ec);
     out.failure = "No se puede escribir en la carpeta de destino \"" + targetFolder + "\".";
     return out;
+  }
+  // Every target table opened (created empty when missing) before anything
+  // is copied. A target with data is someone's: refused, the mark taken back,
+  // unless a failed copy left it there. Each table is looked at itself, so no
+  // driver's listing of a folder decides what gets emptied.
+  struct Target {
+    std::unique_ptr<TableDesc> desc;  // may create the table (also one the program never creates)
+    std::unique_ptr<Table> table;
+  };
+  std::vector<Target> targets;
+  auto refuse = [&](std::string failure) {
+    if (!redo) fs::remove(mark, ec);
+    out.failure = std::move(failure);
+    return out;
+  };
+  for (Source& s : sources) {
+    Target t;
+    t.desc = std::make_unique<TableDesc>(*s.desc);
+    t.desc->create = true;
+    t.table = std::make_unique<Table>(*t.desc, s.record.data());
+    if (!t.table->open(fileIn(targetFolder, s.name)))
+      return refuse("No se pudo abrir " + s.name + " en la carpeta de destino \"" + targetFolder + "\": " + errorOf(*t.table));
+    if (t.table->readOnly()) return refuse("No se puede escribir en la carpeta de destino \"" + targetFolder + "\".");
+    const std::int64_t n = t.table->records();
+    if (n > 0 && !redo)
+      return refuse("La carpeta de destino \"" + targetFolder + "\" ya tiene datos (" + s.name + ": " + std::to_string(n) +
+                    " registros). Copie a una carpeta sin datos.");
+    targets.push_back(std::move(t));
   }
   out.touched = true;
 
@@ -331,24 +343,18 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
   for (std::size_t i = 0; i < sources.size() && failed.empty(); ++i) {
     Source& s = sources[i];
     TableResult& result = out.tables[i];
-    // Written under a copy of the declaration that may create the table
-    // (one the program never creates, e.g. another system's, too).
-    TableDesc creatable = *s.desc;
-    creatable.create = true;
-    Table target(creatable, s.record.data());
+    Table& target = *targets[i].table;
     Table& source = *s.table;
     Progress progress{s.name, 0, source.records(), static_cast<int>(i + 1), static_cast<int>(sources.size())};
-    if (!target.open(fileIn(targetFolder, s.name))) {
-      failed = result.problem = "no se pudo crear en el destino: " + errorOf(target);
-      break;
-    }
-    if (target.readOnly()) {
-      failed = result.problem = "no se puede escribir en la carpeta de destino";
-      break;
-    }
-    if (target.records() > 0 && !target.empty()) {
-      failed = result.problem = "no se pudo vaciar en el destino: " + errorOf(target);
-      break;
+    if (const std::int64_t there = target.records(); there > 0) {
+      if (!redo) {  // written meanwhile by someone else: left as it is
+        failed = result.problem = "el destino ya tiene " + std::to_string(there) + " registros";
+        break;
+      }
+      if (!target.empty()) {
+        failed = result.problem = "no se pudo vaciar en el destino: " + errorOf(target);
+        break;
+      }
     }
     if (!source.set(nullptr)) {
       failed = result.problem = "no se pudo leer el origen: " + errorOf(source);
@@ -382,6 +388,7 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
     }
   }
 
+  targets.clear();
   if (failed.empty()) {
     for (std::size_t i = 0; i < sources.size(); ++i) check(targetFolder, sources[i], out.tables[i]);
   }
