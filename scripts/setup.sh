@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev qt6-base-dev qt6-translations-l10n zlib1g-dev libsodium-dev libssl-dev openssl
+  libsqlite3-dev libpq-dev postgresql qt6-base-dev qt6-translations-l10n zlib1g-dev libsodium-dev libssl-dev openssl
   poppler-utils fonts-dejavu-core fonts-liberation
   xvfb
 )

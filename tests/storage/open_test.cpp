@@ -42,7 +42,7 @@ TEST_F(Opening, MissingTablesAreCreatedEmptyUnlessNeverCreated) {
   st::Table emp(desc::TST00100, &EMP);
   EXPECT_FALSE(fs::exists(dir / "Kavrel.db"));
   ASSERT_TRUE(emp.open()) << emp.error().text;
-  EXPECT_TRUE(fs::exists(dir / "Kavrel.db"));
+  EXPECT_EQ(fs::exists(dir / "Kavrel.db"), !onServer()) << "a folder on a server keeps no database file";
   EXPECT_EQ(emp.records(), 0);
   EXPECT_EQ(emp.fileName(), GLO.COM[1].Get());
   EXPECT_FALSE(emp.open());

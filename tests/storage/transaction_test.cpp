@@ -16,6 +16,9 @@ class Transactions : public StorageTest {
     StorageTest::SetUp();
     other = dir / "otra";
     fs::create_directories(other);
+    if (onServer()) {
+      ASSERT_NO_FATAL_FAILURE(putOnServer(other));
+    }
     GLO.COM[2] = (other / "TST00200.Kdt").string();  // the movements live in another folder
   }
   static void addEmp(st::Table& t, ULONG id) {
@@ -37,7 +40,7 @@ TEST_F(Transactions, AcrossTwoFoldersRolledBackAndCommitted) {
   st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
   ASSERT_TRUE(emp.open());
   ASSERT_TRUE(mov.open());
-  ASSERT_TRUE(fs::exists(other / "Kavrel.db"));
+  ASSERT_EQ(fs::exists(other / "Kavrel.db"), !onServer());
   addEmp(emp, 1);
 
   ASSERT_TRUE(st::logout(2, {&emp, &mov})) << st::lastError().text;
@@ -111,7 +114,12 @@ TEST_F(Transactions, BeginCommitAndRollbackAreChecked) {
   ASSERT_TRUE(st::logout(1, {&emp}));
   EXPECT_FALSE(st::logout(1, {&emp}));
   EXPECT_EQ(st::lastError().code, st::ErrorCode::LogoutActive);
-  // Another thread cannot begin one on the same folder while this one runs.
+  // Another thread cannot begin one on the same folder while this one runs
+  // (on a server it can: writers wait only for each other's records).
+  if (onServer()) {
+    EXPECT_TRUE(st::commit());
+    return;
+  }
   bool began = true;
   st::ErrorCode code{};
   std::thread([&] {
@@ -228,7 +236,9 @@ TEST_F(Transactions, AProcessKilledInTheMiddleLeavesNoneOfIt) {
   });
   ASSERT_TRUE(child.ready());
   // The child's writes have spilled into both database files by now.
-  EXPECT_GT(fs::file_size(dir / "Kavrel.db"), 1'000'000u);
+  if (!onServer()) {
+    EXPECT_GT(fs::file_size(dir / "Kavrel.db"), 1'000'000u);
+  }
   child.kill();
   st::Table emp(desc::TST00100, &EMP), mov(desc::TST00200, &MOV);
   ASSERT_TRUE(emp.open()) << emp.error().text;

@@ -1,0 +1,257 @@
+// The libpq connection: parameters, results, error mapping.
+#include "runtime/storage/postgres/connection.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+
+#include "runtime/storage/internal.h"
+
+namespace kvl::storage::pg {
+
+std::string quoteName(std::string_view name) {
+  std::string s;
+  s.reserve(name.size() + 2);
+  s += '"';
+  for (char c : name) {
+    if (c == '"') s += '"';
+    s += c;
+  }
+  s += '"';
+  return s;
+}
+
+std::string quoteName(std::string_view schema, std::string_view name) { return quoteName(schema) + "." + quoteName(name); }
+
+// ---------------------------------------------------------------- parameters
+
+Params& Params::add(std::string_view text) {
+  values_.emplace_back(text);
+  null_.push_back(false);
+  return *this;
+}
+
+Params& Params::add(std::int64_t value) { return add(std::to_string(value)); }
+
+Params& Params::addNull() {
+  values_.emplace_back();
+  null_.push_back(true);
+  return *this;
+}
+
+std::vector<const char*> Params::pointers() const {
+  std::vector<const char*> p(values_.size());
+  for (std::size_t i = 0; i < values_.size(); ++i) p[i] = null_[i] ? nullptr : values_[i].c_str();
+  return p;
+}
+
+// ---------------------------------------------------------------- results
+
+Result::Result(pg_result* r) : r_(r) {}
+Result::~Result() {
+  if (r_) PQclear(r_);
+}
+Result::Result(Result&& o) noexcept : r_(o.r_) { o.r_ = nullptr; }
+Result& Result::operator=(Result&& o) noexcept {
+  if (this != &o) {
+    if (r_) PQclear(r_);
+    r_ = o.r_;
+    o.r_ = nullptr;
+  }
+  return *this;
+}
+
+int Result::rows() const { return r_ ? PQntuples(r_) : 0; }
+int Result::columns() const { return r_ ? PQnfields(r_) : 0; }
+bool Result::isNull(int row, int column) const { return !r_ || PQgetisnull(r_, row, column); }
+
+std::string_view Result::text(int row, int column) const {
+  if (!r_ || row >= rows() || column >= columns()) return {};
+  return std::string_view(PQgetvalue(r_, row, column), static_cast<std::size_t>(PQgetlength(r_, row, column)));
+}
+
+std::int64_t Result::integer(int row, int column) const {
+  const std::string_view s = text(row, column);
+  std::int64_t v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
+}
+
+std::int64_t Result::changed() const {
+  if (!r_) return 0;
+  const char* n = PQcmdTuples(r_);
+  std::int64_t v = 0;
+  if (n) std::from_chars(n, n + std::char_traits<char>::length(n), v);
+  return v;
+}
+
+// ---------------------------------------------------------------- errors
+
+namespace {
+
+constexpr const char* kLostText = "Se perdió la conexión con el servidor de datos";
+
+bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+}  // namespace
+
+void serverError(std::string_view sqlstate, std::string_view message, Error& err) {
+  const std::string msg(message);
+  using internal::setError;
+  if (sqlstate == "23505") return setError(err, ErrorCode::DuplicateKey, msg);
+  // A lock wait that ran out, a transaction refused for a concurrent change,
+  // a deadlock, a statement that ran out of time.
+  if (sqlstate == "55P03" || sqlstate == "40001" || sqlstate == "40P01" || sqlstate == "57014")
+    return setError(err, ErrorCode::DriverError, internal::kBusyText);
+  if (starts(sqlstate, "08") || sqlstate == "57P01" || sqlstate == "57P02" || sqlstate == "57P03")
+    return setError(err, ErrorCode::DriverError, std::string(kLostText) + (msg.empty() ? "" : ": " + msg));
+  if (starts(sqlstate, "28")) return setError(err, ErrorCode::AccessDenied, "El servidor de datos rechazó al usuario: " + msg);
+  if (sqlstate == "42501" || sqlstate == "25006")
+    return setError(err, ErrorCode::AccessDenied, "El servidor de datos no permite la operación: " + msg);
+  if (sqlstate == "3F000" || sqlstate == "3D000")
+    return setError(err, ErrorCode::PathNotFound, "No existe en el servidor de datos: " + msg);
+  if (sqlstate == "42P01") return setError(err, ErrorCode::FileNotFound, msg);
+  if (sqlstate == "XX001" || sqlstate == "XX002") return setError(err, ErrorCode::KeysMustBeRebuilt, msg);
+  setError(err, ErrorCode::DriverError, msg.empty() ? std::string("Error del servidor de datos") : "Error del servidor de datos: " + msg);
+}
+
+bool isBusy(const Error& err) { return err.code == ErrorCode::DriverError && err.text == internal::kBusyText; }
+
+// ---------------------------------------------------------------- connection
+
+Connection::Connection() = default;
+Connection::~Connection() { close(); }
+
+void Connection::close() {
+  if (conn_) PQfinish(conn_);
+  conn_ = nullptr;
+  prepared_.clear();
+}
+
+bool Connection::alive() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
+
+namespace {
+
+// The first line of a libpq message, without its "FATAL:"/"ERROR:" tag.
+std::string firstLine(const char* m) {
+  std::string s = m ? m : "";
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+bool Connection::open(const ServerPlace& place, Error& err) {
+  close();
+  // Keywords and values apart (no connection string is parsed, so no value
+  // can bring in another setting); the password is left to the library.
+  std::vector<const char*> keys, values;
+  const auto set = [&](const char* k, const std::string& v) {
+    if (v.empty()) return;
+    keys.push_back(k);
+    values.push_back(v.c_str());
+  };
+  set("host", place.host);
+  set("port", place.port);
+  set("dbname", place.database);
+  set("user", place.user);
+  keys.push_back("client_encoding");
+  values.push_back("UTF8");
+  keys.push_back("application_name");
+  values.push_back("Kavrel");
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  pg_conn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+  if (!c || PQstatus(c) != CONNECTION_OK) {
+    std::string why = c ? firstLine(PQerrorMessage(c)) : "sin memoria";
+    std::string where = place.host.empty() ? std::string("local") : place.host;
+    if (!place.port.empty()) where += ":" + place.port;
+    // libpq gives no code for a refused start-up: the server's words tell it.
+    const bool refused = (c && PQconnectionNeedsPassword(c)) || why.find("authentication") != std::string::npos ||
+                         why.find("role \"") != std::string::npos;
+    internal::setError(err, refused ? ErrorCode::AccessDenied : ErrorCode::DriverError,
+                       (refused ? "El servidor de datos rechazó la conexión (" : "No se pudo conectar con el servidor de datos (") +
+                           where + ", base " + place.database + "): " + why);
+    if (c) PQfinish(c);
+    return false;
+  }
+  conn_ = c;
+  place_ = place;
+  // Notices (e.g. "table does not exist, skipping") stay off the terminal.
+  PQsetNoticeProcessor(conn_, [](void*, const char*) {}, nullptr);
+  internal::setError(err, ErrorCode::None);
+  return true;
+}
+
+bool Connection::check(pg_result* r, Result* out, Error& err) {
+  const ExecStatusType st = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
+  if (st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK) {
+    if (out) *out = Result(r);
+    else PQclear(r);
+    internal::setError(err, ErrorCode::None);
+    return true;
+  }
+  std::string state, message;
+  if (r) {
+    const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+    const char* m = PQresultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+    state = s ? s : "";
+    message = m ? m : "";
+    PQclear(r);
+  }
+  if (!alive()) {
+    if (message.empty()) message = firstLine(PQerrorMessage(conn_));
+    serverError("08006", message, err);
+    return false;
+  }
+  if (message.empty()) message = firstLine(PQerrorMessage(conn_));
+  serverError(state, message, err);
+  return false;
+}
+
+bool Connection::exec(std::string_view sql, Error& err) {
+  if (!conn_) {
+    internal::setError(err, ErrorCode::DriverError, kLostText);
+    return false;
+  }
+  return check(PQexec(conn_, std::string(sql).c_str()), nullptr, err);
+}
+
+bool Connection::run(const std::string& sql, const Params& params, Result* out, Error& err) {
+  if (!conn_) {
+    internal::setError(err, ErrorCode::DriverError, kLostText);
+    return false;
+  }
+  auto it = prepared_.find(sql);
+  if (it == prepared_.end()) {
+    std::string name = "kvl_" + std::to_string(nextStatement_++);
+    if (!check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), nullptr, err)) return false;
+    it = prepared_.emplace(sql, std::move(name)).first;
+  }
+  const std::vector<const char*> values = params.pointers();
+  return check(PQexecPrepared(conn_, it->second.c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
+}
+
+bool Connection::inTransaction() const {
+  if (!conn_) return false;
+  const PGTransactionStatusType s = PQtransactionStatus(conn_);
+  return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
+}
+
+bool Connection::transactionFailed() const { return conn_ && PQtransactionStatus(conn_) == PQTRANS_INERROR; }
+
+int Connection::serverProcess() const { return conn_ ? PQbackendPID(conn_) : 0; }
+
+void Connection::forget(std::string_view part) {
+  Error ignored;
+  for (auto it = prepared_.begin(); it != prepared_.end();) {
+    if (it->first.find(part) != std::string::npos) {
+      if (conn_) check(PQexec(conn_, ("DEALLOCATE " + it->second).c_str()), nullptr, ignored);
+      it = prepared_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace kvl::storage::pg

@@ -1,0 +1,660 @@
+// The server driver: stores, work areas and transactions on PostgreSQL.
+#include "runtime/storage/postgres/driver.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
+#include "runtime/storage/postgres/statements.h"
+#include "runtime/storage/session.h"
+
+namespace kvl::storage::pg {
+
+using namespace internal;
+
+namespace {
+
+// One connection of the thread to a server's database, shared by its folders.
+struct Link {
+  Connection conn;
+  int lockTimeoutMs = -1;  // as last set on the connection
+};
+
+// A folder's store: its own connection, so that its writes outside the
+// thread's transaction are never part of it.
+struct ServerStore final : Database {
+  ServerPlace place;
+  std::shared_ptr<Link> link;
+  bool readOnly = false;
+};
+
+ServerStore* storeOf(Database* db) { return static_cast<ServerStore*>(db); }
+
+bool sameServer(const ServerPlace& a, const ServerPlace& b) {
+  return a.host == b.host && a.port == b.port && a.database == b.database && a.user == b.user;
+}
+
+// The link the statements of db's tables go to now: the transaction's while
+// the thread's transaction covers db, else the store's own.
+Link& linkFor(Database* db) {
+  Session& s = session();
+  if (s.inTransactionWith(db)) return *storeOf(s.txMain)->link;
+  return *storeOf(db)->link;
+}
+
+// Sets how long a statement waits for another user's lock.
+bool setLockTimeout(Link& l, int ms, Error& err) {
+  if (l.lockTimeoutMs == ms) return true;
+  if (!l.conn.run(kLockTimeoutSql, Params().add(std::to_string(ms)), nullptr, err)) return false;
+  l.lockTimeoutMs = ms;
+  return true;
+}
+
+// Advisory lock pairs of the driver's own set-up (system object ids, never a table's).
+constexpr std::int64_t kSetupLock = 7331;
+
+bool inTx(Database* db) { return sessionAlive() && session().inTransactionWith(db); }
+
+// Runs body as one unit: inside a savepoint when the thread's transaction
+// covers db, else in a transaction of its own.
+template <class F>
+bool unit(Database* db, Connection& c, Error& err, F body) {
+  const bool nested = inTx(db) || c.inTransaction();
+  if (!c.exec(nested ? "SAVEPOINT kvl_unit" : "BEGIN", err)) return false;
+  if (body() && c.exec(nested ? "RELEASE SAVEPOINT kvl_unit" : "COMMIT", err)) {
+    if (nested || !c.inTransaction()) return true;
+  }
+  Error ignored;
+  if (nested)
+    c.exec("ROLLBACK TO SAVEPOINT kvl_unit; RELEASE SAVEPOINT kvl_unit", ignored);
+  else if (c.inTransaction())
+    c.exec("ROLLBACK", ignored);
+  return false;
+}
+
+struct ServerArea final : Table::Impl {
+  ServerArea(Table& t, ServerStore* store, const std::string& stem)
+      : Impl(t), own(store->link), sql(t.desc().stored(), store->place.schema, stem) {}
+
+  bool rebuildKeys() override;
+  bool checkKeys() override;
+  bool set(const KeyDesc* key) override;
+  bool setAt(const KeyDesc& key) override;
+  bool setAtCurrent(const KeyDesc* key) override;
+  bool next() override;
+  bool previous() override;
+  int nextPage(int count, const std::function<bool()>& each) override;
+  bool get(const KeyDesc& key) override;
+  bool getPosition(std::int64_t position) override;
+  bool records(std::int64_t& n) override;
+  bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
+  bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
+  bool add() override;
+  bool put() override;
+  bool remove() override;
+  bool empty() override;
+  bool hold(int seconds) override;
+  void release() override;
+
+  bool prepare(const OpenOptions& options);
+  bool createStored();
+  bool keysIntact(bool& intact);
+  Connection& conn() { return linkFor(db).conn; }
+  bool run(const std::string& text, const Params& p, Result* out) {
+    if (!conn().run(text, p, out, error_)) {
+      threadError() = error_;
+      return false;
+    }
+    return true;
+  }
+  // A write: in a savepoint of its own inside the thread's transaction.
+  bool write(const std::string& text, const Params& p, Result* out) {
+    Link& l = linkFor(db);
+    Connection& c = l.conn;
+    const bool nested = c.inTransaction();
+    if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
+    if (nested && !c.exec("SAVEPOINT kvl_write", error_)) return fail(error_, error_.code, error_.text);
+    if (c.run(text, p, out, error_)) {
+      Error ignored;
+      if (nested) c.exec("RELEASE SAVEPOINT kvl_write", ignored);
+      return true;
+    }
+    if (nested) {
+      Error ignored;
+      c.exec("ROLLBACK TO SAVEPOINT kvl_write; RELEASE SAVEPOINT kvl_write", ignored);
+    }
+    threadError() = error_;
+    return false;
+  }
+  int readRows(int count, bool reverse, const std::function<bool()>* each);
+  void markRecord();
+  void touch();
+  bool checkWritable();
+  bool lostRecord();
+  void findDuplicate();
+  bool heldByOther(std::int64_t pos, bool& held);
+
+  std::shared_ptr<Link> own;  // the store's own connection: the holds'
+  TableSql sql;
+  std::uint32_t tableId = 0;
+  Mark mark = Mark::Start;
+  const KeyDesc* key = nullptr;
+  std::vector<KeyValue> vals;
+  std::int64_t markPos = 0;
+};
+
+// ---------------------------------------------------------------- opening
+
+bool ServerArea::createStored() {
+  Connection& c = conn();
+  return unit(db, c, error_, [&] {
+    if (!c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(sql.qualified()), nullptr,
+               error_))
+      return false;
+    Result r;
+    if (!c.run(sql.selectVersion(), Params().add(sql.name()), &r, error_)) return false;
+    if (r.rows() > 0) return true;  // created meanwhile
+    if (!c.exec(sql.createTable(), error_)) return false;
+    for (const KeyDesc& k : desc_.keys)
+      if (!c.exec(sql.createIndex(k), error_)) return false;
+    return c.run(sql.recordVersion(),
+                 Params().add(sql.name()).add(std::int64_t{desc_.version}).add(layoutText(desc_)), nullptr, error_);
+  });
+}
+
+bool ServerArea::keysIntact(bool& intact) {
+  Result r;
+  if (!run(TableSql::storedIndexes(), Params().add(sql.qualified()), &r)) return false;
+  intact = true;
+  for (const KeyDesc& k : desc_.keys) {
+    bool found = false;
+    for (int i = 0; i < r.rows(); ++i)
+      if (r.text(i, 0) == sql.indexName(k)) found = r.text(i, 1) == sql.indexDefinition(k) && r.text(i, 2) == "t";
+    intact = intact && found;
+  }
+  return true;
+}
+
+bool ServerArea::prepare(const OpenOptions& options) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    Result r;
+    if (!run(sql.selectVersion(), Params().add(sql.name()), &r)) return false;
+    if (r.rows() == 0) {
+      if (!desc_.create) KVL_FAIL(ErrorCode::FileNotFound);
+      if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+      if (!createStored()) return fail(error_, error_.code, error_.text);
+      continue;
+    }
+    const std::int64_t version = r.integer(0, 0);
+    if (version > desc_.version)
+      KVL_FAIL(ErrorCode::InvalidLayout, "El archivo tiene la versión " + std::to_string(version) + ", más nueva que la " +
+                                             std::to_string(desc_.version) + " del programa");
+    if (version < desc_.version)
+      KVL_FAIL(ErrorCode::InvalidLayout, "El archivo tiene la versión " + std::to_string(version) +
+                                             ": su conversión a la " + std::to_string(desc_.version) +
+                                             " no está disponible en el servidor de datos");
+    if (r.text(0, 1) != layoutText(desc_))
+      KVL_FAIL(ErrorCode::InvalidLayout, "La estructura guardada no coincide con la declarada en la versión " + std::to_string(version));
+    Result id;
+    if (!run(TableSql::tableId(), Params().add(sql.qualified()), &id)) return false;
+    if (id.rows() == 0 || id.isNull(0, 0)) KVL_FAIL(ErrorCode::FileNotFound);
+    tableId = static_cast<std::uint32_t>(id.integer(0, 0));
+    bool intact = false;
+    if (!keysIntact(intact)) return false;
+    if (!intact) {
+      if (!options.rebuildKeys || readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
+      return rebuildKeys();
+    }
+    return true;
+  }
+  KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
+}
+
+bool ServerArea::rebuildKeys() {
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  Connection& c = conn();
+  c.forget(sql.qualified());
+  const bool ok = unit(db, c, error_, [&] {
+    for (const KeyDesc& k : desc_.keys)
+      if (!c.exec("DROP INDEX IF EXISTS " + quoteName(sql.schema(), sql.indexName(k)), error_)) return false;
+    for (const KeyDesc& k : desc_.keys)
+      if (!c.exec(sql.createIndex(k), error_)) {
+        if (error_.code == ErrorCode::DuplicateKey) {
+          error_.key = &k;
+          error_.text = std::string("Registros repetidos en la llave ") + k.name;
+        }
+        return false;
+      }
+    return true;
+  });
+  if (!ok) {
+    threadError() = error_;
+    return false;
+  }
+  return succeed(error_);
+}
+
+bool ServerArea::checkKeys() {
+  bool intact = false;
+  if (!keysIntact(intact)) return false;
+  if (!intact) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
+  return succeed(error_);
+}
+
+// ---------------------------------------------------------------- reading
+
+void ServerArea::markRecord() {
+  mark = Mark::Record;
+  markPos = pos_;
+  vals.clear();
+  if (key)
+    for (const KeyPart& p : key->parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
+}
+
+bool ServerArea::set(const KeyDesc* k) {
+  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  key = k;
+  mark = Mark::Start;
+  vals.clear();
+  return succeed(error_);
+}
+
+bool ServerArea::setAt(const KeyDesc& k) {
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  key = &k;
+  mark = Mark::At;
+  vals.clear();
+  for (const KeyPart& p : k.parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
+  return succeed(error_);
+}
+
+bool ServerArea::setAtCurrent(const KeyDesc* k) {
+  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  key = k;
+  markRecord();
+  return succeed(error_);
+}
+
+int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
+  Params p;
+  sql.bindPage(p, key, mark, vals, markPos, count);
+  Result r;
+  if (!run(sql.page(key, mark, reverse), p, &r)) return -1;
+  int handed = 0;
+  for (int i = 0; i < r.rows(); ++i) {
+    sql.load(r, i, record_, pos_, chg_);
+    ++handed;
+    markRecord();
+    if (each && !(*each)()) break;
+  }
+  return handed;
+}
+
+bool ServerArea::next() {
+  const int got = readRows(1, false, nullptr);
+  if (got < 0) return false;
+  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return succeed(error_);
+}
+
+bool ServerArea::previous() {
+  const int got = readRows(1, true, nullptr);
+  if (got < 0) return false;
+  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return succeed(error_);
+}
+
+int ServerArea::nextPage(int count, const std::function<bool()>& each) {
+  const int got = readRows(count, false, &each);
+  if (got <= 0) {
+    if (got == 0) fail(error_, ErrorCode::NotAvailable);
+    return 0;
+  }
+  succeed(error_);
+  return got;
+}
+
+bool ServerArea::get(const KeyDesc& k) {
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  Params p;
+  for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
+  Result r;
+  if (!run(sql.get(k), p, &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
+  sql.load(r, 0, record_, pos_, chg_);
+  return succeed(error_);
+}
+
+bool ServerArea::getPosition(std::int64_t position) {
+  Result r;
+  if (!run(sql.getPosition(), Params().add(position), &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
+  sql.load(r, 0, record_, pos_, chg_);
+  return succeed(error_);
+}
+
+bool ServerArea::records(std::int64_t& n) {
+  Result r;
+  if (!run(sql.count(), Params(), &r)) return false;
+  n = r.integer(0, 0);
+  return succeed(error_);
+}
+
+bool ServerArea::highest(const KeyDesc& k, int part, std::int64_t& value) {
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  if (part < 0 || static_cast<std::size_t>(part) >= k.parts.size() || IsText(desc_.fields[k.parts[part].field].type))
+    KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
+  // Inside the transaction the group's numbering is this station's until
+  // its commit: another station reads the highest only after it.
+  if (inTx(db) && !write(kNumberLockSql, Params().add(numberKey(tableId, desc_, k, part, record_)), nullptr)) return false;
+  Params p;
+  for (int i = 0; i < part; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], record_);
+  Result r;
+  if (!run(sql.highest(k, part), p, &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  value = r.integer(0, 0);
+  return succeed(error_);
+}
+
+bool ServerArea::sum(const KeyDesc& k, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) {
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  const auto numeric = [&](int field) {
+    return field >= 0 && static_cast<std::size_t>(field) < desc_.fields.size() && !IsText(desc_.fields[field].type);
+  };
+  if (parts < 0 || static_cast<std::size_t>(parts) > k.parts.size() || !numeric(sumField) ||
+      (within.field >= 0 && !numeric(within.field)))
+    KVL_FAIL(ErrorCode::NotSupported, "El campo no es numérico");
+  Params p;
+  for (int i = 0; i < parts; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], record_);
+  if (within.field >= 0) p.add(within.low).add(within.high);
+  Result r;
+  if (!run(sql.sum(k, parts, sumField, within.field), p, &r)) return false;
+  total = r.integer(0, 0);
+  return succeed(error_);
+}
+
+// ---------------------------------------------------------------- changes
+
+void ServerArea::touch() {
+  Session& s = session();
+  if (!s.inTransactionWith(db)) return;
+  for (auto& t : s.touched)
+    if (t.table == &table && t.depth == s.savepoints) return;
+  s.touched.push_back({&table, pos_, chg_, s.savepoints});
+}
+
+void ServerArea::findDuplicate() {
+  for (const KeyDesc& k : desc_.keys) {
+    if (!k.unique()) continue;
+    if (k.excludeBlank) {
+      bool blank = true;
+      for (const KeyPart& p : k.parts) blank = blank && fieldBlank(desc_.fields[p.field], record_);
+      if (blank) continue;
+    }
+    Params p;
+    p.add(pos_);
+    for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
+    Result r;
+    Error e;
+    if (conn().run(sql.probe(k), p, &r, e) && r.rows() > 0) {
+      setError(error_, ErrorCode::DuplicateKey);
+      error_.key = &k;
+      return;
+    }
+  }
+  setError(error_, ErrorCode::DuplicateKey);
+}
+
+bool ServerArea::add() {
+  Params p;
+  sql.bindFields(p, record_);
+  touch();
+  Result r;
+  if (!write(sql.insert(), p, &r)) {
+    if (error_.code == ErrorCode::DuplicateKey) {
+      const std::int64_t keep = pos_;
+      pos_ = 0;
+      findDuplicate();
+      pos_ = keep;
+    }
+    threadError() = error_;
+    return false;
+  }
+  pos_ = r.integer(0, 0);
+  chg_ = 0;
+  return succeed(error_);
+}
+
+bool ServerArea::heldByOther(std::int64_t pos, bool& held) {
+  Params p;
+  bindHold(p, holdKey(tableId, pos));
+  Result r;
+  if (!own->conn.run(kHeldByOtherSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
+  held = r.text(0, 0) == "t";
+  return true;
+}
+
+bool ServerArea::checkWritable() {
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  bool held = false;
+  if (heldPos_ != pos_ && (!heldByOther(pos_, held) || held)) {
+    if (held) KVL_FAIL(ErrorCode::RecordHeld);
+    return false;
+  }
+  return true;
+}
+
+bool ServerArea::lostRecord() {
+  Result r;
+  Error e;
+  const bool exists = conn().run(sql.changeOf(), Params().add(pos_), &r, e) && r.rows() > 0;
+  if (exists) KVL_FAIL(ErrorCode::ChangedByOther);
+  KVL_FAIL(ErrorCode::NotAvailable, "El registro fue eliminado por otro usuario");
+}
+
+bool ServerArea::put() {
+  if (!checkWritable()) return false;
+  Params p;
+  sql.bindFields(p, record_);
+  p.add(pos_).add(chg_);
+  touch();
+  Result r;
+  if (!write(sql.update(), p, &r)) {
+    if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
+    threadError() = error_;
+    return false;
+  }
+  if (r.changed() == 0) return lostRecord();
+  ++chg_;
+  return succeed(error_);
+}
+
+bool ServerArea::remove() {
+  if (!checkWritable()) return false;
+  touch();
+  Result r;
+  if (!write(sql.remove(), Params().add(pos_).add(chg_), &r)) return false;
+  if (r.changed() == 0) return lostRecord();
+  if (heldPos_ == pos_) release();
+  pos_ = 0;
+  chg_ = 0;
+  return succeed(error_);
+}
+
+bool ServerArea::empty() {
+  touch();
+  if (!write(sql.empty(), Params(), nullptr)) return false;
+  release();
+  pos_ = chg_ = 0;
+  return succeed(error_);
+}
+
+// ---------------------------------------------------------------- holds
+
+bool ServerArea::hold(int seconds) {
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  if (heldPos_ == pos_) return succeed(error_);
+  release();
+  Params p;
+  bindHold(p, holdKey(tableId, pos_));
+  // Tries until the wait runs out: a try never fails, so the thread's
+  // transaction stays usable.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds < 0 ? 0 : seconds);
+  for (;;) {
+    Result r;
+    if (!own->conn.run(kTryHoldSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
+    if (r.text(0, 0) == "t") break;
+    if (std::chrono::steady_clock::now() >= deadline) KVL_FAIL(ErrorCode::RecordHeld);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  heldPos_ = pos_;
+  return succeed(error_);
+}
+
+void ServerArea::release() {
+  if (heldPos_ && own && own->conn.alive()) {
+    Params p;
+    bindHold(p, holdKey(tableId, heldPos_));
+    Error ignored;
+    own->conn.run(kReleaseSql, p, nullptr, ignored);
+  }
+  heldPos_ = 0;
+}
+
+// ---------------------------------------------------------------- the driver
+
+class ServerDriver final : public StoreDriver {
+ public:
+  std::string_view name() const override { return "PostgreSQL"; }
+
+  std::string storeKey(const std::string& canonicalFolder) const override {
+    return (std::filesystem::path(canonicalFolder) / kConnectionFileName).string();
+  }
+
+  std::unique_ptr<Database> open(const std::string& canonicalFolder, const std::string& key, bool create, bool readOnly,
+                                 Error& err) const override {
+    auto store = std::make_unique<ServerStore>();
+    store->file = key;
+    store->readOnly = readOnly;
+    if (!readConnectionFile(canonicalFolder, store->place, err)) return nullptr;
+    const ServerPlace& p = store->place;
+    store->link = std::make_shared<Link>();
+    if (!store->link->conn.open(p, err)) return nullptr;
+    if (!setLockTimeout(*store->link, busyTimeout(), err)) return nullptr;
+    Connection& c = store->link->conn;
+    Result found;
+    if (!c.run("SELECT count(*) FROM pg_namespace n JOIN pg_proc f ON f.pronamespace = n.oid AND f.proname = 'kvl_fold' "
+               "JOIN pg_class t ON t.relnamespace = n.oid AND t.relname = '_kvl_tables' WHERE n.nspname = $1",
+               Params().add(p.schema), &found, err))
+      return nullptr;
+    if (found.integer(0, 0) == 0) {
+      if (!create || readOnly) {
+        setError(err, ErrorCode::FileNotFound, "El esquema " + p.schema + " no existe en el servidor de datos");
+        return nullptr;
+      }
+      // Inside the thread's transaction the schema is part of it.
+      const bool nested = c.inTransaction();
+      const bool ok = c.exec(nested ? "SAVEPOINT kvl_schema" : "BEGIN", err) &&
+                      c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock).add(p.schema),
+                            nullptr, err) &&
+                      c.exec(schemaSetupSql(p.schema), err) && c.exec(nested ? "RELEASE SAVEPOINT kvl_schema" : "COMMIT", err);
+      if (!ok) {
+        Error ignored;
+        if (nested)
+          c.exec("ROLLBACK TO SAVEPOINT kvl_schema; RELEASE SAVEPOINT kvl_schema", ignored);
+        else if (c.inTransaction())
+          c.exec("ROLLBACK", ignored);
+        return nullptr;
+      }
+    }
+    setError(err, ErrorCode::None);
+    return store;
+  }
+
+  std::unique_ptr<Table::Impl> openTable(Table& t, Database* db, const std::string& stem, const OpenOptions& options,
+                                         Error& err) const override {
+    ServerStore* store = storeOf(db);
+    auto area = std::make_unique<ServerArea>(t, store, stem);
+    area->db = db;
+    area->readOnly = options.readOnly || store->readOnly;
+    if (!area->prepare(options)) {
+      err = area->error_;
+      threadError() = err;
+      return nullptr;
+    }
+    return area;
+  }
+
+  bool begin(Session& s, const std::vector<Database*>& dbs, int, Error& err) const override {
+    Link* link = storeOf(dbs.front())->link.get();
+    for (Database* db : dbs) {
+      // One server transaction: every folder's schema in the same database.
+      if (!sameServer(storeOf(db)->place, storeOf(dbs.front())->place)) {
+        setError(err, ErrorCode::NotSupported, "Las carpetas de la transacción están en servidores de datos distintos");
+        return false;
+      }
+      if (storeOf(db)->readOnly) {
+        setError(err, ErrorCode::AccessDenied);
+        return false;
+      }
+    }
+    (void)s;
+    if (!link->conn.exec("BEGIN", err)) {
+      setError(err, ErrorCode::LogoutFailed, std::string(errorText(ErrorCode::LogoutFailed)) + ": " + err.text);
+      return false;
+    }
+    return true;
+  }
+
+  bool commit(Session& s, Error& err) const override {
+    Connection& c = storeOf(s.txMain)->link->conn;
+    // A transaction the server marked failed is undone by its COMMIT.
+    if (c.transactionFailed()) setError(err, ErrorCode::DriverError, "Una operación de la transacción falló en el servidor de datos");
+    if (!c.alive() || c.transactionFailed() || !c.exec("COMMIT", err)) {
+      Error why = err;
+      Error ignored;
+      if (c.inTransaction()) c.exec("ROLLBACK", ignored);
+      err = why;
+      return false;
+    }
+    return true;
+  }
+
+  bool rollback(Session& s, Error& err) const override {
+    Connection& c = storeOf(s.txMain)->link->conn;
+    if (!c.inTransaction()) return true;
+    return c.exec("ROLLBACK", err);
+  }
+
+  bool savepoint(Session& s, int depth, Error& err) const override {
+    return storeOf(s.txMain)->link->conn.exec("SAVEPOINT kvl_sp" + std::to_string(depth), err);
+  }
+
+  bool releaseSavepoint(Session& s, int depth, Error& err) const override {
+    return storeOf(s.txMain)->link->conn.exec("RELEASE SAVEPOINT kvl_sp" + std::to_string(depth), err);
+  }
+
+  bool rollbackToSavepoint(Session& s, int depth, Error& err) const override {
+    Connection& c = storeOf(s.txMain)->link->conn;
+    if (!c.inTransaction()) {
+      setError(err, ErrorCode::NoLogout);
+      return false;
+    }
+    const std::string name = "kvl_sp" + std::to_string(depth);
+    return c.exec("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name, err);
+  }
+};
+
+}  // namespace
+
+const StoreDriver& serverDriver() {
+  static const ServerDriver driver;
+  return driver;
+}
+
+}  // namespace kvl::storage::pg

@@ -1,0 +1,171 @@
+// The statements a keyed table needs on the database server, built from its
+// declaration: the same tables, keys and reads the SQLite driver keeps.
+//
+// A folder's tables live in one schema. The schema holds, besides its tables:
+// - "_kvl_tables": name, structure version and layout of every stored table;
+// - the function kvl_fold(text): the key text of a case-insensitive component
+//   (trailing spaces removed, ASCII and Latin-1 letters upper-cased, as
+//   text::CompareFolded compares), IMMUTABLE so that indexes use it.
+// A stored table has the columns _pos (the stored position: an identity that
+// never gives a number twice), _chg (the change counter) and one column per
+// field: text columns in byte order (COLLATE "C"), numbers as bigint. Each key
+// is an index (unique for unique and primary keys) over its components, the
+// case-insensitive text ones through kvl_fold, DESC where declared, then _pos
+// for a key with duplicates (its records in stored order), partial
+// (WHERE some component is not blank or zero) for keys that leave blank
+// records out. Its definition is kept as the index's comment, so a changed or
+// missing key is seen on open.
+//
+// Parameters. Every value is a parameter: the comments below give their order.
+// A key component's value is bound as held in the record, trailing spaces cut
+// (bindKey). Reads of a page bind through bindPage().
+//
+// Holds are session advisory locks on the pair (table's object id, position):
+// they end with the station's connection. Autonumbers of a key group are taken
+// under a transaction advisory lock on (table, group) (numberLock()), so two
+// stations never read the same highest value in one group.
+//
+// Namespace kvl::storage::pg.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/schema.h"
+
+namespace kvl::storage::pg {
+
+// The statements that make schema ready for tables (idempotent; one text of
+// several statements).
+std::string schemaSetupSql(std::string_view schema);
+
+// The layout of a declaration as "_kvl_tables" records it ("KVL00501:STRING(30);…"),
+// the same text the SQLite driver records.
+std::string layoutText(const TableDesc& t);
+
+// A key component's value (a position's bound).
+struct KeyValue {
+  std::int64_t i = 0;
+  std::string s;
+};
+
+// Where a read continues from: the start of the order, at key values (next
+// reads from them on), or after a record read.
+enum class Mark { Start, At, Record };
+
+class TableSql {
+ public:
+  // t: the stored declaration; name: the stored table ("KVL00100").
+  TableSql(const TableDesc& t, std::string schema, std::string name);
+
+  const std::string& qualified() const { return qualified_; }
+  const std::string& schema() const { return schema_; }
+  const std::string& name() const { return name_; }
+  // The select list: _pos, _chg, then the fields in declared order.
+  const std::string& columns() const { return columns_; }
+
+  // --- Structure -------------------------------------------------------------
+  std::string createTable() const;
+  // The index of key k (its name fits the server's 63 characters).
+  std::string indexName(const KeyDesc& k) const;
+  // CREATE INDEX and COMMENT ON INDEX of key k.
+  std::string createIndex(const KeyDesc& k) const;
+  // The definition kept as the index's comment.
+  std::string indexDefinition(const KeyDesc& k) const;
+  // Rows (name, comment, valid) of the table's indexes; $1 the qualified name.
+  static std::string storedIndexes();
+  // The object id of the table; $1 the qualified name. No row when missing.
+  static std::string tableId();
+  // version, layout of the table; $1 name.
+  std::string selectVersion() const;
+  // Records version and layout; $1 name, $2 version, $3 layout.
+  std::string recordVersion() const;
+
+  // --- Reads -----------------------------------------------------------------
+  // Up to $last records after (reverse: before) the mark in k's order (k
+  // nullptr: stored order), one statement; bind with bindPage().
+  std::string page(const KeyDesc* k, Mark mark, bool reverse) const;
+  // The record whose components equal $1..$n as k compares them, the first
+  // in stored order.
+  std::string get(const KeyDesc& k) const;
+  // The record at position $1.
+  std::string getPosition() const;
+  std::string count() const;
+  // The highest value of component part among the records whose components
+  // before it equal $1..$part.
+  std::string highest(const KeyDesc& k, int part) const;
+  // The sum of field sumField over the records whose first parts components
+  // equal $1..$parts and, when ranged, whose field rangeField lies in
+  // [$parts+1, $parts+2].
+  std::string sum(const KeyDesc& k, int parts, int sumField, int rangeField) const;
+
+  // --- Changes ---------------------------------------------------------------
+  // $1..$n the fields; answers _pos.
+  std::string insert() const;
+  // $1..$n the fields, $n+1 position, $n+2 change counter read.
+  std::string update() const;
+  // $1 position, $2 change counter read.
+  std::string remove() const;
+  // _chg of position $1 (after a write that changed nothing).
+  std::string changeOf() const;
+  // A record other than position $1 whose components of unique key k equal
+  // $2..$n+1 (which key a refused write repeats).
+  std::string probe(const KeyDesc& k) const;
+  std::string empty() const;
+
+  // --- Binding ---------------------------------------------------------------
+  // A key component's value for the parameters, from the record buffer.
+  static void bindKey(Params& p, const FieldDesc& f, const void* rec);
+  static void bindKey(Params& p, const FieldDesc& f, const KeyValue& v);
+  static KeyValue keyValue(const FieldDesc& f, const void* rec);
+  // The fields of rec in declared order (insert, update).
+  void bindFields(Params& p, const void* rec) const;
+  // The parameters of page(k, mark, reverse): vals the key values of the mark
+  // (for At and Record), markPos its position (Record), count the records.
+  void bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
+                int count) const;
+  // Sets the fields of rec from row of a result whose first columns are
+  // _pos, _chg and then the fields (columns()).
+  void load(const Result& r, int row, void* rec, std::int64_t& pos, std::int64_t& chg) const;
+
+ private:
+  std::string keyExpr(const FieldDesc& f, const KeyDesc& k) const;
+  std::string keyParam(const FieldDesc& f, const KeyDesc& k, int n) const;
+  std::string blankCondition(const KeyDesc& k) const;
+  std::string range(const KeyDesc* k, int level, bool reverse, bool ge, bool start, int& n) const;
+
+  const TableDesc& t_;
+  std::string schema_, name_, qualified_, columns_, fold_;
+};
+
+// --- Holds and numbering -------------------------------------------------------
+// The pair of a hold: the table's object id and the position (positions
+// beyond 2^32 share pairs with those 2^32 below them).
+struct HoldKey {
+  std::int32_t table;
+  std::int32_t position;
+};
+HoldKey holdKey(std::uint32_t tableId, std::int64_t position);
+void bindHold(Params& p, const HoldKey& k);
+// $1, $2 a hold key: waits up to lock_timeout, then fails as busy.
+inline constexpr const char* kHoldSql = "SELECT pg_advisory_lock($1::int4, $2::int4)";
+// Answers true when taken, without waiting.
+inline constexpr const char* kTryHoldSql = "SELECT pg_try_advisory_lock($1::int4, $2::int4)";
+inline constexpr const char* kReleaseSql = "SELECT pg_advisory_unlock($1::int4, $2::int4)";
+// True when another connection holds the pair (one of this connection's own
+// holds does not count).
+inline constexpr const char* kHeldByOtherSql =
+    "SELECT CASE WHEN pg_try_advisory_lock($1::int4, $2::int4) THEN NOT pg_advisory_unlock($1::int4, $2::int4) ELSE true END";
+// How long a statement waits for a lock: $1 in milliseconds, as text.
+inline constexpr const char* kLockTimeoutSql = "SELECT set_config('lock_timeout', $1 || 'ms', false)";
+// The numbering of one key group inside the transaction: $1 the group's key
+// (numberKey). Held until the transaction ends.
+inline constexpr const char* kNumberLockSql = "SELECT pg_advisory_xact_lock($1::int8)";
+// The key of a group: the table, the key, and the components before part as
+// the key compares them.
+std::int64_t numberKey(std::uint32_t tableId, const TableDesc& t, const KeyDesc& k, int part, const void* rec);
+
+}  // namespace kvl::storage::pg

@@ -1,0 +1,202 @@
+// The connection to the database server: parameters, names, results and how
+// the server's failures reach the storage's codes.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+
+#include "support/pg_server.h"
+
+namespace {
+
+namespace pg = kvl::storage::pg;
+using kvl::storage::Error;
+using kvl::storage::ErrorCode;
+
+class PgConnection : public kvl::test::ServerTest {};
+
+TEST_F(PgConnection, ValuesTravelAsParametersWhateverTheyHold) {
+  const std::string t = pg::quoteName(schema, "valores");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(id bigint, v text)", err)) << err.text;
+  const std::string values[] = {
+      "",
+      "O'Higgins",
+      "'; DROP TABLE " + t + "; --",
+      "$1 $2 \\ \"x\"",
+      "Ñandú Ángel ÿ",
+      std::string(5000, 'a'),
+  };
+  std::int64_t id = 0;
+  for (const std::string& v : values) {
+    ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES($1, $2)", pg::Params().add(++id).add(v), nullptr, err)) << err.text;
+    EXPECT_EQ(value("SELECT v FROM " + t + " WHERE id = $1", pg::Params().add(id)), v);
+  }
+  EXPECT_EQ(value("SELECT count(*) FROM " + t), "6");
+  ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES($1, $2)", pg::Params().add(std::int64_t{-9223372036854775807LL - 1}).addNull(),
+                       nullptr, err));
+  pg::Result r;
+  ASSERT_TRUE(conn.run("SELECT id, v FROM " + t + " WHERE v IS NULL", &r, err)) << err.text;
+  ASSERT_EQ(r.rows(), 1);
+  EXPECT_EQ(r.integer(0, 0), -9223372036854775807LL - 1);
+  EXPECT_TRUE(r.isNull(0, 1));
+  ASSERT_TRUE(conn.run("UPDATE " + t + " SET v = 'x' WHERE id BETWEEN 1 AND $1", pg::Params().add(3), &r, err));
+  EXPECT_EQ(r.changed(), 3);
+}
+
+TEST_F(PgConnection, NamesAreQuotedAsTheyAre) {
+  const char* names[] = {"KVL00100", "kvl00100", "con espacio", "com\"illa", "año_ñ", "x; DROP SCHEMA public"};
+  for (const char* n : names) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(conn.exec("CREATE TABLE " + pg::quoteName(schema, n) + "(a int)", err)) << err.text;
+    EXPECT_EQ(value("SELECT count(*) FROM pg_tables WHERE schemaname = $1 AND tablename = $2", pg::Params().add(schema).add(n)), "1");
+  }
+  EXPECT_EQ(value("SELECT count(*) FROM pg_tables WHERE schemaname = $1", pg::Params().add(schema)), "6");
+  EXPECT_EQ(pg::quoteName("a\"b"), "\"a\"\"b\"");
+}
+
+TEST_F(PgConnection, StatementsArePreparedOnceAndForgotten) {
+  const std::string t = pg::quoteName(schema, "uno");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(a int)", err));
+  const std::string count = "SELECT count(*) FROM pg_prepared_statements";
+  const std::string before = value(count);  // the count itself is one
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES($1)", pg::Params().add(i), nullptr, err));
+  EXPECT_EQ(std::stoi(value(count)), std::stoi(before) + 1) << "three inserts, one statement";
+  conn.forget("\"uno\"");
+  EXPECT_EQ(value(count), before);
+  ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES($1)", pg::Params().add(9), nullptr, err)) << "prepared again";
+  EXPECT_EQ(value("SELECT count(*) FROM " + t), "4");
+}
+
+TEST_F(PgConnection, ServerFailuresGetTheStorageCodes) {
+  const std::string t = pg::quoteName(schema, "llaves");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(a int PRIMARY KEY, b int)", err));
+  ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES(1, 0)", nullptr, err));
+  EXPECT_FALSE(conn.run("INSERT INTO " + t + " VALUES(1, 0)", nullptr, err));
+  EXPECT_EQ(err.code, ErrorCode::DuplicateKey);
+  EXPECT_FALSE(conn.run("SELECT * FROM " + pg::quoteName(schema, "no_existe"), nullptr, err));
+  EXPECT_EQ(err.code, ErrorCode::FileNotFound);
+  EXPECT_FALSE(conn.run("SELECT * FROM " + pg::quoteName("esquema_que_no_hay", "t"), nullptr, err));
+  EXPECT_NE(err.code, ErrorCode::None);
+  EXPECT_FALSE(conn.exec("CREATE TABLE " + pg::quoteName("esquema_que_no_hay", "t") + "(a int)", err));
+  EXPECT_EQ(err.code, ErrorCode::PathNotFound);
+  EXPECT_FALSE(conn.run("SELECT 1/0", nullptr, err));
+  EXPECT_EQ(err.code, ErrorCode::DriverError);
+  EXPECT_NE(err.text.find("Error del servidor de datos: "), std::string::npos) << err.text;
+  EXPECT_FALSE(pg::isBusy(err));
+
+  // A row another connection holds: the wait runs out as "busy".
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(other.exec("BEGIN; SELECT * FROM " + t + " WHERE a = 1 FOR UPDATE", err));
+  ASSERT_TRUE(conn.exec("SET lock_timeout = '100ms'", err));
+  EXPECT_FALSE(conn.run("UPDATE " + t + " SET b = 1 WHERE a = 1", nullptr, err));
+  EXPECT_TRUE(pg::isBusy(err)) << err.text;
+  EXPECT_EQ(err.text, "Archivo ocupado por otro usuario");
+  // A concurrent change a serializable transaction cannot take: "busy" too.
+  ASSERT_TRUE(conn.exec("BEGIN ISOLATION LEVEL REPEATABLE READ; SELECT * FROM " + t, err));
+  ASSERT_TRUE(other.exec("UPDATE " + t + " SET b = 2 WHERE a = 1; COMMIT", err)) << err.text;
+  EXPECT_FALSE(conn.run("UPDATE " + t + " SET b = 3 WHERE a = 1", nullptr, err));
+  EXPECT_TRUE(pg::isBusy(err)) << err.text;
+  EXPECT_TRUE(conn.inTransaction()) << "a failed transaction stays open until rolled back";
+  ASSERT_TRUE(conn.exec("ROLLBACK", err));
+  EXPECT_FALSE(conn.inTransaction());
+}
+
+TEST_F(PgConnection, ALostConnectionIsToldAsSuch) {
+  pg::Connection victim;
+  ASSERT_TRUE(victim.open(place, err)) << err.text;
+  ASSERT_TRUE(victim.alive());
+  ASSERT_EQ(value("SELECT pg_terminate_backend($1)", pg::Params().add(std::int64_t{victim.serverProcess()})), "t");
+  Error e;
+  bool failed = false;
+  // The server's end reaches the client within a moment.
+  for (int i = 0; i < 50 && !failed; ++i) {
+    failed = !victim.run("SELECT 1", nullptr, e);
+    if (!failed) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(e.code, ErrorCode::DriverError);
+  EXPECT_EQ(e.text.rfind("Se perdió la conexión con el servidor de datos", 0), 0u) << e.text;
+  EXPECT_FALSE(victim.alive());
+  EXPECT_FALSE(pg::isBusy(e));
+}
+
+TEST_F(PgConnection, OpeningFailuresNameThePlaceOnly) {
+  struct Case {
+    const char* what;
+    pg::ServerPlace place;
+    ErrorCode code;
+    const char* message;
+  };
+  pg::ServerPlace noDb = place, noServer = place, noRole = place;
+  noDb.database = "base_que_no_hay";
+  noServer.host = "/nonexistent-kavrel-socket";
+  noRole.user = "rol_que_no_hay";
+  const Case cases[] = {
+      {"no such database", noDb, ErrorCode::DriverError, "base base_que_no_hay"},
+      {"no server there", noServer, ErrorCode::DriverError, "No se pudo conectar con el servidor de datos (/nonexistent-kavrel-socket"},
+      {"no such user", noRole, ErrorCode::AccessDenied, "El servidor de datos rechazó la conexión"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pg::Connection x;
+    Error e;
+    EXPECT_FALSE(x.open(c.place, e));
+    EXPECT_FALSE(x.isOpen());
+    EXPECT_EQ(e.code, c.code) << e.text;
+    EXPECT_NE(e.text.find(c.message), std::string::npos) << e.text;
+  }
+}
+
+// A role that needs a password: it comes from the environment or the user's
+// password file, and no message repeats it.
+TEST_F(PgConnection, ThePasswordComesFromTheLibrarysOwnPlaces) {
+  std::random_device rd;
+  std::string secret = "k";
+  for (int i = 0; i < 20; ++i) secret += "abcdefghijklmnopqrstuvwxyz0123456789"[rd() % 36];
+  ASSERT_TRUE(conn.exec("DROP ROLE IF EXISTS kvl_pw", err)) << err.text;
+  // A utility statement takes no parameters: the server quotes the value.
+  const std::string create = value("SELECT format('CREATE ROLE kvl_pw LOGIN PASSWORD %L', $1::text)", pg::Params().add(secret));
+  ASSERT_TRUE(conn.exec(create, err)) << err.text;
+  pg::ServerPlace pw = place;
+  pw.user = "kvl_pw";
+  const auto tryOpen = [&](Error& e) {
+    pg::Connection x;
+    return x.open(pw, e);
+  };
+  Error e;
+  ::unsetenv("PGPASSWORD");
+  ::setenv("PGPASSFILE", "/nonexistent-kavrel-pgpass", 1);
+  EXPECT_FALSE(tryOpen(e));
+  EXPECT_EQ(e.code, ErrorCode::AccessDenied) << e.text;
+
+  ::setenv("PGPASSWORD", (secret + "x").c_str(), 1);
+  EXPECT_FALSE(tryOpen(e));
+  EXPECT_EQ(e.code, ErrorCode::AccessDenied) << e.text;
+  EXPECT_EQ(e.text.find(secret), std::string::npos);
+
+  ::setenv("PGPASSWORD", secret.c_str(), 1);
+  EXPECT_TRUE(tryOpen(e)) << e.text;
+  ::unsetenv("PGPASSWORD");
+
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("kvl-pgpass-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path file = dir / "pgpass";
+  {
+    std::ofstream out(file);
+    out << "*:*:*:kvl_pw:" << secret << "\n";
+  }
+  ::chmod(file.c_str(), 0600);
+  ::setenv("PGPASSFILE", file.c_str(), 1);
+  EXPECT_TRUE(tryOpen(e)) << e.text;
+  ::unsetenv("PGPASSFILE");
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(conn.exec("DROP ROLE kvl_pw", err)) << err.text;
+}
+
+}  // namespace

@@ -1,0 +1,414 @@
+// The server's statements of a keyed table, run raw against the test server:
+// folding, keys and their indexes, keyset pages, highest and sum, change
+// counters, holds and the numbering lock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "postgres_test_schema.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/postgres/statements.h"
+#include "support/pg_server.h"
+
+namespace kvl::postgres_schema {
+namespace {
+
+namespace pg = kvl::storage::pg;
+namespace st = kvl::storage;
+using st::ErrorCode;
+
+class PgStatements : public kvl::test::ServerTest {
+ protected:
+  void SetUp() override {
+    kvl::test::ServerTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_TRUE(conn.exec(pg::schemaSetupSql(schema), err)) << err.text;
+    ASSERT_TRUE(create(emp));
+    ASSERT_TRUE(create(mov));
+  }
+  bool create(const pg::TableSql& t) {
+    if (!conn.exec(t.createTable(), err)) return false;
+    for (const st::KeyDesc& k : t.name() == "PGT00100" ? desc::PGT00100.keys : desc::PGT00200.keys)
+      if (!conn.exec(t.createIndex(k), err)) return false;
+    return true;
+  }
+  // Adds a company; false with err when the server refuses it.
+  bool addEmp(ULONG id, std::string_view name, std::string_view tipo = "", std::int64_t saldo = 0, std::string_view clave = "") {
+    EMP = PGT00100{};
+    EMP.PGT00101 = id;
+    EMP.PGT00102 = name;
+    EMP.PGT00103 = tipo;
+    desc::PGT00100.fields[3].setInt(&EMP, saldo);
+    EMP.PGT00106 = clave;
+    pg::Params p;
+    emp.bindFields(p, &EMP);
+    pg::Result r;
+    if (!conn.run(emp.insert(), p, &r, err)) return false;
+    lastPos = r.integer(0, 0);
+    return true;
+  }
+  // The ids of a page of key k from mark (its values taken from EMP).
+  std::string pageIds(const st::KeyDesc* k, pg::Mark mark, bool reverse, int count, std::int64_t markPos = 0) {
+    std::vector<pg::KeyValue> vals;
+    if (k)
+      for (const st::KeyPart& part : k->parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+    pg::Params p;
+    emp.bindPage(p, k, mark, vals, markPos, count);
+    pg::Result r;
+    if (!conn.run(emp.page(k, mark, reverse), p, &r, err)) {
+      ADD_FAILURE() << err.text;
+      return "";
+    }
+    std::string out;
+    for (int i = 0; i < r.rows(); ++i) {
+      std::int64_t pos = 0, chg = 0;
+      PGT00100 rec;
+      emp.load(r, i, &rec, pos, chg);
+      out += (out.empty() ? "" : ",") + std::to_string(rec.PGT00101);
+    }
+    return out;
+  }
+  std::string plan(const std::string& sql, const pg::Params& p) {
+    pg::Result r;
+    EXPECT_TRUE(conn.run("EXPLAIN " + sql, p, &r, err)) << err.text;
+    std::string s;
+    for (int i = 0; i < r.rows(); ++i) s += std::string(r.text(i, 0)) + "\n";
+    return s;
+  }
+  pg::TableSql emp{desc::PGT00100, schema, "PGT00100"};
+  pg::TableSql mov{desc::PGT00200, schema, "PGT00200"};
+  std::int64_t lastPos = 0;
+};
+
+TEST(PgFold, TheServerFoldsAndOrdersAsTheProgram) {
+  kvl::storage::pg::ServerPlace place;
+  if (!kvl::test::testServer(place)) GTEST_SKIP() << "sin servidor de prueba";
+  const std::string s = "t_PgFold";
+  place.schema = s;
+  pg::Connection c;
+  st::Error err;
+  ASSERT_TRUE(c.open(place, err)) << err.text;
+  ASSERT_TRUE(c.exec("DROP SCHEMA IF EXISTS " + pg::quoteName(s) + " CASCADE", err));
+  ASSERT_TRUE(c.exec(pg::schemaSetupSql(s), err)) << err.text;
+  ASSERT_TRUE(c.exec(pg::schemaSetupSql(s), err)) << "again: " << err.text;
+  std::vector<std::string> texts = {"compañía", "COMPAÑÍA", "Compañía   ", " Compañía", "Compania", "árbol", "Árbol", "zeta",
+                                    "ÿ", "Ÿ", "ß", "÷×", "æøå", "ÆØÅ", "abc", "ABD", "", "  ", "ñu", "Ñu", "nu", "o", "ö",
+                                    "~", "€uro", "a b", "a"};
+  for (const std::string& t : texts) {
+    SCOPED_TRACE(t);
+    pg::Result r;
+    ASSERT_TRUE(c.run("SELECT " + pg::quoteName(s, "kvl_fold") + "($1)", pg::Params().add(t), &r, err)) << err.text;
+    EXPECT_EQ(r.text(0, 0), kvl::text::Fold(t));
+  }
+  // The order of a folded column is CompareFolded's.
+  ASSERT_TRUE(c.exec("CREATE TABLE " + pg::quoteName(s, "o") + "(v text COLLATE \"C\")", err));
+  for (const std::string& t : texts)
+    ASSERT_TRUE(c.run("INSERT INTO " + pg::quoteName(s, "o") + " VALUES($1)", pg::Params().add(t), nullptr, err));
+  pg::Result r;
+  ASSERT_TRUE(c.run("SELECT v FROM " + pg::quoteName(s, "o") + " ORDER BY " + pg::quoteName(s, "kvl_fold") + "(v), v", &r, err));
+  std::vector<std::string> server;
+  for (int i = 0; i < r.rows(); ++i) server.emplace_back(r.text(i, 0));
+  std::vector<std::string> program = texts;
+  std::sort(program.begin(), program.end(), [](const std::string& a, const std::string& b) {
+    const int f = kvl::text::CompareFolded(a, b);
+    return f != 0 ? f < 0 : a < b;
+  });
+  EXPECT_EQ(server, program);
+}
+
+TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
+  ASSERT_TRUE(addEmp(1, "Compañía", "Moral", 0, "X1")) << err.text;
+  struct Case {
+    const char* what;
+    ULONG id;
+    const char* name;
+    const char* tipo;
+    const char* clave;
+    const char* repeats;  // the key a refused add repeats, nullptr when added
+  };
+  const Case cases[] = {
+      {"capitals fold", 10, "COMPAÑÍA", "", "", "AKNOMBRE"},
+      {"trailing spaces never count", 11, "Compañía   ", "", "", "AKNOMBRE"},
+      {"accents are letters of their own", 12, "Compania", "", "", nullptr},
+      {"leading spaces count", 13, " Compañía", "", "", nullptr},
+      {"the primary key", 1, "Otra", "", "", "PKID"},
+      {"a blank code is left out", 14, "Sin clave 1", "", "", nullptr},
+      {"another blank code", 15, "Sin clave 2", "", "", nullptr},
+      {"a code repeated", 16, "Con clave", "", "x1", "AKCLAVE"},
+      {"a case-sensitive duplicate key allows repeats", 17, "Tipo igual", "Moral", "", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool added = addEmp(c.id, c.name, c.tipo, 0, c.clave);
+    EXPECT_EQ(added, c.repeats == nullptr) << err.text;
+    if (added) continue;
+    EXPECT_EQ(err.code, ErrorCode::DuplicateKey) << err.text;
+    // Which key: the probe of each unique key finds the other record.
+    std::string found;
+    for (const st::KeyDesc& k : desc::PGT00100.keys) {
+      if (!k.unique()) continue;
+      if (k.excludeBlank && pg::TableSql::keyValue(desc::PGT00100.fields[k.parts[0].field], &EMP).s.empty()) continue;
+      pg::Params p;
+      p.add(std::int64_t{0});
+      for (const st::KeyPart& part : k.parts) pg::TableSql::bindKey(p, desc::PGT00100.fields[part.field], &EMP);
+      pg::Result r;
+      ASSERT_TRUE(conn.run(emp.probe(k), p, &r, err)) << err.text;
+      if (r.rows() > 0) found = k.name;
+    }
+    EXPECT_EQ(found, c.repeats);
+  }
+  // get() by a folded key, the first in stored order.
+  EMP = PGT00100{};
+  EMP.PGT00102 = "compañía ";
+  pg::Params p;
+  pg::TableSql::bindKey(p, desc::PGT00100.fields[1], &EMP);
+  pg::Result r;
+  ASSERT_TRUE(conn.run(emp.get(PGT00100::AKNOMBRE), p, &r, err)) << err.text;
+  ASSERT_EQ(r.rows(), 1);
+  EXPECT_EQ(r.integer(0, 2), 1);
+}
+
+TEST_F(PgStatements, PagesFollowEachKeysOrderBothWays) {
+  struct Emp {
+    ULONG id;
+    const char* name;
+    const char* tipo;
+    std::int64_t saldo;
+    const char* clave;
+  };
+  const Emp rows[] = {{1, "beta", "B", 500, ""},   {2, "Alfa", "A", 500, "k2"}, {3, "ñandú", "B", -20, ""},
+                      {4, "Ómnibus", "a", 900, "k4"}, {5, "delta", "B", 0, ""}, {6, "Zeta", "A", 500, ""}};
+  for (const Emp& e : rows) ASSERT_TRUE(addEmp(e.id, e.name, e.tipo, e.saldo, e.clave)) << err.text;
+  struct Case {
+    const st::KeyDesc* key;
+    const char* forward;
+  };
+  const Case cases[] = {
+      {nullptr, "1,2,3,4,5,6"},
+      {&PGT00100::AKNOMBRE, "2,1,5,6,3,4"},         // Ñ and Ó after Z, as the program folds them
+      {&PGT00100::AKTIPO, "2,6,1,3,5,4"},           // case-sensitive: "a" after "B"
+      {&PGT00100::AKSALDO, "4,2,1,6,5,3"},          // highest balance first, then by name
+      {&PGT00100::AKCLAVE, "2,4"},                  // blank codes left out
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key ? c.key->name : "stored order");
+    EXPECT_EQ(pageIds(c.key, pg::Mark::Start, false, 10), c.forward);
+    std::string backward = c.forward;
+    std::vector<std::string> parts;
+    for (std::size_t i = 0; i <= backward.size();) {
+      std::size_t e = backward.find(',', i);
+      if (e == std::string::npos) e = backward.size();
+      parts.push_back(backward.substr(i, e - i));
+      i = e + 1;
+    }
+    std::reverse(parts.begin(), parts.end());
+    std::string expected;
+    for (auto& s : parts) expected += (expected.empty() ? "" : ",") + s;
+    EXPECT_EQ(pageIds(c.key, pg::Mark::Start, true, 10), expected);
+    // Record by record from each one read: the rest of the order.
+    const std::string all = c.forward;
+    std::string walked;
+    std::int64_t pos = 0;
+    std::string page = pageIds(c.key, pg::Mark::Start, false, 1);
+    while (!page.empty()) {
+      walked += (walked.empty() ? "" : ",") + page;
+      // Load that record into EMP as the mark.
+      pg::Result r;
+      ASSERT_TRUE(conn.run("SELECT " + emp.columns() + " FROM " + emp.qualified() + " WHERE \"PGT00101\" = $1",
+                           pg::Params().add(std::int64_t{std::stoi(page)}), &r, err));
+      std::int64_t chg = 0;
+      emp.load(r, 0, &EMP, pos, chg);
+      page = pageIds(c.key, pg::Mark::Record, false, 1, pos);
+    }
+    EXPECT_EQ(walked, all);
+  }
+  // At key values: from the first at or after them.
+  EMP = PGT00100{};
+  EMP.PGT00102 = "CH";
+  EXPECT_EQ(pageIds(&PGT00100::AKNOMBRE, pg::Mark::At, false, 3), "5,6,3");
+  EXPECT_EQ(pageIds(&PGT00100::AKNOMBRE, pg::Mark::At, true, 3), "1,2");
+  desc::PGT00100.fields[3].setInt(&EMP, 500);
+  EMP.PGT00102 = "B";
+  EXPECT_EQ(pageIds(&PGT00100::AKSALDO, pg::Mark::At, false, 10), "1,6,5,3");
+}
+
+TEST_F(PgStatements, KeyReadsUseTheKeysIndex) {
+  for (ULONG i = 1; i <= 50; ++i) ASSERT_TRUE(addEmp(i, "Nombre " + std::to_string(i), i % 2 ? "A" : "B", i * 10, ""));
+  ASSERT_TRUE(conn.exec("ANALYZE " + emp.qualified() + "; SET enable_seqscan = off", err));
+  EMP.PGT00102 = "nombre 7";
+  desc::PGT00100.fields[3].setInt(&EMP, 70);
+  for (const st::KeyDesc& k : desc::PGT00100.keys) {
+    SCOPED_TRACE(k.name);
+    for (pg::Mark mark : {pg::Mark::Start, pg::Mark::At, pg::Mark::Record}) {
+      std::vector<pg::KeyValue> vals;
+      for (const st::KeyPart& part : k.parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+      pg::Params p;
+      emp.bindPage(p, &k, mark, vals, 7, 20);
+      const std::string text = plan(emp.page(&k, mark, false), p);
+      EXPECT_NE(text.find(emp.indexName(k)), std::string::npos) << text;
+      EXPECT_EQ(text.find("Sort"), std::string::npos) << "the index gives the order: " << text;
+    }
+  }
+}
+
+TEST_F(PgStatements, StoredIndexesCarryTheirDefinitions) {
+  pg::Result r;
+  ASSERT_TRUE(conn.run(pg::TableSql::storedIndexes(), pg::Params().add(emp.qualified()), &r, err)) << err.text;
+  ASSERT_EQ(r.rows(), static_cast<int>(desc::PGT00100.keys.size()));
+  for (const st::KeyDesc& k : desc::PGT00100.keys) {
+    bool seen = false;
+    for (int i = 0; i < r.rows(); ++i)
+      if (r.text(i, 0) == emp.indexName(k)) {
+        seen = true;
+        EXPECT_EQ(r.text(i, 1), emp.indexDefinition(k));
+        EXPECT_EQ(r.text(i, 2), "t");
+      }
+    EXPECT_TRUE(seen) << k.name;
+  }
+  EXPECT_EQ(emp.indexDefinition(PGT00100::AKSALDO), "(\"PGT00104\" DESC, kvl_fold(\"PGT00102\"), _pos)");
+  EXPECT_EQ(emp.indexDefinition(PGT00100::AKCLAVE), "UNIQUE (kvl_fold(\"PGT00106\")) WHERE (\"PGT00106\" <> '')");
+  // A missing table has no id; a present one has.
+  EXPECT_EQ(value(pg::TableSql::tableId(), pg::Params().add(pg::quoteName(schema, "NADA"))), "");
+  EXPECT_NE(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified())), "");
+  // Versions and layouts.
+  ASSERT_TRUE(conn.run(emp.recordVersion(), pg::Params().add("PGT00100").add(std::int64_t{1}).add("x"), nullptr, err)) << err.text;
+  ASSERT_TRUE(conn.run(emp.recordVersion(),
+                       pg::Params().add("PGT00100").add(std::int64_t{2}).add(pg::layoutText(desc::PGT00100)), nullptr, err));
+  ASSERT_TRUE(conn.run(emp.selectVersion(), pg::Params().add("PGT00100"), &r, err));
+  ASSERT_EQ(r.rows(), 1);
+  EXPECT_EQ(r.integer(0, 0), 2);
+  EXPECT_EQ(r.text(0, 1), "PGT00101:ULONG;PGT00102:STRING(30);PGT00103:STRING(20);PGT00104:DECIMAL(9,2);PGT00106:STRING(10)");
+}
+
+TEST_F(PgStatements, HighestSumAndChangeCounters) {
+  const auto addMov = [&](ULONG empresa, LONG fecha, ULONG numero, std::int64_t importe) {
+    MOV = PGT00200{};
+    MOV.PGT00201 = empresa;
+    MOV.PGT00202 = fecha;
+    MOV.PGT00203 = numero;
+    desc::PGT00200.fields[3].setInt(&MOV, importe);
+    pg::Params p;
+    mov.bindFields(p, &MOV);
+    return conn.run(mov.insert(), p, nullptr, err);
+  };
+  ASSERT_TRUE(addMov(1, 100, 1, 1050));
+  ASSERT_TRUE(addMov(1, 101, 2, 200));
+  ASSERT_TRUE(addMov(1, 102, 7, -50));
+  ASSERT_TRUE(addMov(2, 100, 3, 999));
+  struct Case {
+    ULONG empresa;
+    const char* highest;  // "" when the group has no record
+    const char* sumAll;
+    const char* sumFrom101;
+  };
+  const Case cases[] = {{1, "7", "1200", "150"}, {2, "3", "999", "0"}, {3, "", "0", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.empresa);
+    MOV.PGT00201 = c.empresa;
+    pg::Params p;
+    pg::TableSql::bindKey(p, desc::PGT00200.fields[0], &MOV);
+    EXPECT_EQ(value(mov.highest(PGT00200::PKNUMERO, 1), p), c.highest);
+    EXPECT_EQ(value(mov.sum(PGT00200::AKFECHA, 1, 3, -1), p), c.sumAll);
+    pg::Params ranged = p;
+    ranged.add(std::int64_t{101}).add(std::int64_t{200});
+    EXPECT_EQ(value(mov.sum(PGT00200::AKFECHA, 1, 3, 1), ranged), c.sumFrom101);
+  }
+  EXPECT_EQ(value(mov.highest(PGT00200::PKNUMERO, 0)), "2") << "the highest company";
+  EXPECT_EQ(value(mov.count()), "4");
+
+  // A write over a record changed since it was read changes nothing.
+  ASSERT_TRUE(addEmp(1, "Uno")) << err.text;
+  const std::int64_t pos = lastPos;
+  const auto put = [&](std::int64_t chg) {
+    EMP.PGT00102 = "Uno bis";
+    pg::Params p;
+    emp.bindFields(p, &EMP);
+    p.add(pos).add(chg);
+    pg::Result r;
+    EXPECT_TRUE(conn.run(emp.update(), p, &r, err)) << err.text;
+    return r.changed();
+  };
+  EXPECT_EQ(put(0), 1);
+  EXPECT_EQ(put(0), 0) << "read with counter 0, now 1";
+  EXPECT_EQ(value(emp.changeOf(), pg::Params().add(pos)), "1");
+  pg::Result r;
+  ASSERT_TRUE(conn.run(emp.remove(), pg::Params().add(pos).add(std::int64_t{0}), &r, err));
+  EXPECT_EQ(r.changed(), 0);
+  ASSERT_TRUE(conn.run(emp.remove(), pg::Params().add(pos).add(std::int64_t{1}), &r, err));
+  EXPECT_EQ(r.changed(), 1);
+  EXPECT_EQ(value(emp.changeOf(), pg::Params().add(pos)), "") << "gone";
+  // A position is never given again.
+  ASSERT_TRUE(addEmp(2, "Dos")) << err.text;
+  EXPECT_GT(lastPos, pos);
+  ASSERT_TRUE(conn.run(emp.empty(), nullptr, err));
+  EXPECT_EQ(value(emp.count()), "0");
+}
+
+TEST_F(PgStatements, HoldsWaitRunOutAndEndWithTheirConnection) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
+  const pg::HoldKey key = pg::holdKey(id, 42), otherKey = pg::holdKey(id, 43);
+  pg::Params p, q;
+  pg::bindHold(p, key);
+  pg::bindHold(q, otherKey);
+  auto other = std::make_unique<pg::Connection>();
+  ASSERT_TRUE(other->open(place, err)) << err.text;
+  const auto ask = [&](pg::Connection& c, const char* sql, const pg::Params& params) {
+    pg::Result r;
+    st::Error e;
+    EXPECT_TRUE(c.run(sql, params, &r, e)) << e.text;
+    return std::string(r.text(0, 0));
+  };
+  EXPECT_EQ(ask(*other, pg::kTryHoldSql, p), "t");
+  EXPECT_EQ(ask(conn, pg::kTryHoldSql, p), "f") << "held by the other station";
+  EXPECT_EQ(ask(conn, pg::kHeldByOtherSql, p), "t");
+  EXPECT_EQ(ask(*other, pg::kHeldByOtherSql, p), "f") << "its own hold";
+  EXPECT_EQ(ask(*other, pg::kTryHoldSql, p), "t") << "still its own after the check";
+  EXPECT_EQ(ask(conn, pg::kHeldByOtherSql, q), "f") << "another record";
+  EXPECT_EQ(ask(*other, pg::kTryHoldSql, q), "t") << "the check kept nothing";
+  // A wait that runs out is "busy".
+  ask(conn, pg::kLockTimeoutSql, pg::Params().add("200"));
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(conn.run(pg::kHoldSql, p, nullptr, err));
+  const auto waited = std::chrono::steady_clock::now() - t0;
+  EXPECT_TRUE(pg::isBusy(err)) << err.text;
+  EXPECT_GE(waited, std::chrono::milliseconds(150));
+  EXPECT_LT(waited, std::chrono::seconds(5));
+  // The station's connection ends: its holds with it.
+  other.reset();
+  ask(conn, pg::kLockTimeoutSql, pg::Params().add("5000"));
+  EXPECT_TRUE(conn.run(pg::kHoldSql, p, nullptr, err)) << err.text;
+  EXPECT_EQ(ask(conn, pg::kReleaseSql, p), "t");
+  // Positions wrap at 2^32 onto the same pair; different tables never share.
+  EXPECT_EQ(pg::holdKey(id, 42 + (std::int64_t{1} << 32)).position, key.position);
+  EXPECT_NE(pg::holdKey(id + 1, 42).table, key.table);
+}
+
+TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(mov.qualified()))));
+  MOV = PGT00200{};
+  MOV.PGT00201 = 1;
+  const std::int64_t group1 = pg::numberKey(id, desc::PGT00200, PGT00200::PKNUMERO, 1, &MOV);
+  MOV.PGT00201 = 2;
+  const std::int64_t group2 = pg::numberKey(id, desc::PGT00200, PGT00200::PKNUMERO, 1, &MOV);
+  EXPECT_NE(group1, group2);
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(other.exec("BEGIN", err));
+  ASSERT_TRUE(other.run(pg::kNumberLockSql, pg::Params().add(group1), nullptr, err)) << err.text;
+  ASSERT_TRUE(conn.run(pg::kLockTimeoutSql, pg::Params().add("100"), nullptr, err));
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_TRUE(conn.run(pg::kNumberLockSql, pg::Params().add(group2), nullptr, err)) << "another group: " << err.text;
+  EXPECT_FALSE(conn.run(pg::kNumberLockSql, pg::Params().add(group1), nullptr, err));
+  EXPECT_TRUE(pg::isBusy(err)) << err.text;
+  ASSERT_TRUE(conn.exec("ROLLBACK", err));
+  ASSERT_TRUE(other.exec("COMMIT", err));
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_TRUE(conn.run(pg::kNumberLockSql, pg::Params().add(group1), nullptr, err)) << "free after the commit: " << err.text;
+  ASSERT_TRUE(conn.exec("COMMIT", err));
+}
+
+}  // namespace
+}  // namespace kvl::postgres_schema
