@@ -10,6 +10,8 @@
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
 
 namespace kvl::storage {
 
@@ -86,6 +88,17 @@ std::string folderDatabase(const std::string& folder) {
 
 std::vector<std::string> storedTables(const std::string& folder) {
   std::vector<std::string> names;
+  if (pg::hasConnectionFile(folder)) {  // the registry of the folder's schema on the server
+    pg::ServerPlace place;
+    pg::Connection c;
+    pg::Result r;
+    Error err;
+    if (!pg::readConnectionFile(folder, place, err) || !c.open(place, err) ||
+        !c.run("SELECT name FROM " + pg::quoteName(place.schema, "_kvl_tables") + " ORDER BY name COLLATE \"C\"", &r, err))
+      return names;
+    for (int i = 0; i < r.rows(); ++i) names.emplace_back(r.text(i, 0));
+    return names;
+  }
   const std::string file = folderDatabase(folder);
   Db d;
   if (file.empty() || !openDb(d, file, SQLITE_OPEN_READONLY)) return names;

@@ -15,8 +15,9 @@ namespace kvl::storage {
 // The database file of a folder ("" when the folder holds none).
 std::string folderDatabase(const std::string& folder);
 
-// The names of the tables stored in a folder's database ("KVL00100" …), in
-// name order; empty when there is none.
+// The names of the tables stored in a folder's database ("KVL00100" …), or in
+// the server schema its connection file names, in name order; empty when
+// there is none (or the server cannot be reached).
 std::vector<std::string> storedTables(const std::string& folder);
 
 // Whether the table a name slot names ("…\SBA0100.Kdt") exists: stored in

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "kavrel_schema.h"
+#include "runtime/storage/driver.h"
+#include "runtime/storage/postgres/driver.h"
 #include "startup/binding.h"
 #include "tools/migrate/mover.h"
 
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
                  "cada tabla (registros y resumen SHA-256). El destino debe existir y no tener datos.\n");
     return 2;
   }
+  // A folder with a connection file keeps its tables on the server.
+  kvl::storage::internal::registerServerDriver(&kvl::storage::pg::serverDriver());
   // The name slots give each declaration's stored table name.
   kvl::BindCompanyFiles("", "");
   const kvl::migrate::Declarations declarations(kvl::schemaTables());
