@@ -5,6 +5,10 @@
 // (BM_RawReadInsert). BM_TableReadAdd is the copy through the storage without
 // the check; BM_Summarize the check of one side alone (its count and digest). The ratios are printed at the end.
 //
+// With a server (KAVREL_PG_CLUSTER naming a cluster started by
+// tests/support/pg_cluster.sh) BM_MoveToServer copies and checks the same
+// table into a fresh schema of it.
+//
 // The source is built once in <build>/bench-data/migrate/ (or under
 // KAVREL_BENCH_DATA) and kept for later runs.
 #include <benchmark/benchmark.h>
@@ -13,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "bench_timing.h"
@@ -20,6 +25,10 @@
 #include "migrate_bench_schema.h"
 #include "runtime/abc/files/record.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/driver.h"
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
+#include "runtime/storage/postgres/driver.h"
 #include "runtime/storage/storage.h"
 #include "tools/migrate/mover.h"
 
@@ -170,6 +179,40 @@ void BM_RawReadInsert(benchmark::State& state) {
       [] {});
 }
 
+// A folder on a fresh schema of the test server; false without one.
+bool serverTarget(fs::path& folder) {
+  const char* cluster = std::getenv("KAVREL_PG_CLUSTER");
+  if (!cluster || !*cluster) return false;
+  std::ifstream in(std::string(cluster) + "/host");
+  st::pg::ServerPlace place;
+  if (!std::getline(in, place.host)) return false;
+  place.port = "5432";
+  place.database = "kavrel_test";
+  place.user = "kavrel";
+  place.schema = "mig_bench_" + std::to_string(g_targets + 1);
+  st::pg::Connection c;
+  st::Error err;
+  if (!c.open(place, err) || !c.exec("DROP SCHEMA IF EXISTS " + st::pg::quoteName(place.schema) + " CASCADE", err)) return false;
+  folder = freshTarget();
+  std::ofstream(folder / st::pg::kConnectionFileName) << "[Servidor]\nhost=" << place.host << "\nport=" << place.port
+                                                      << "\ndatabase=" << place.database << "\nschema=" << place.schema
+                                                      << "\nuser=" << place.user << "\n";
+  return true;
+}
+
+void BM_MoveToServer(benchmark::State& state) {
+  st::internal::registerServerDriver(&st::pg::serverDriver());
+  const mg::Declarations declarations(schemaTables());
+  fs::path target;
+  kvl::bench::Timed(
+      state, "server", [&] { if (!serverTarget(target)) state.SkipWithError("sin servidor"); },
+      [&] {
+        const mg::Outcome out = mg::Move(g_source.string(), target.string(), declarations);
+        if (!out.good) state.SkipWithError(out.failure.c_str());
+      },
+      [] {});
+}
+
 BENCHMARK(BM_Move)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summarize)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableReadAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -185,9 +228,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the source table\n");
     return 1;
   }
+  if (std::getenv("KAVREL_PG_CLUSTER"))
+    benchmark::RegisterBenchmark("BM_MoveToServer", BM_MoveToServer)
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
   {
     kvl::bench::Ratios ratios{"mover", {{"copy and check of " + std::to_string(rows) + " records", "move", "raw"},
                                         {"copy through the storage, no check", "table", "raw"},
+                                        {"copy and check into a server schema", "server", "raw"},
                                         {"check of one side", "summarize", "raw"}},
                               1e3, "ms"};
     benchmark::RunSpecifiedBenchmarks();
