@@ -94,10 +94,10 @@ function(_kavrel_schema_test_groups)
       continue()
     endif()
     # Groups above the file managers also get the generated Access::/Relate::
-    # references; storage's and the server's tests link no managers and files'
-    # tests declare their own.
+    # references; storage's, the server's and the data mover's tests link no
+    # managers and files' tests declare their own.
     set(managers MANAGERS)
-    if(group STREQUAL "storage" OR group STREQUAL "files" OR group STREQUAL "postgres")
+    if(group STREQUAL "storage" OR group STREQUAL "files" OR group STREQUAL "postgres" OR group STREQUAL "migrate")
       set(managers)
     endif()
     if(TARGET kvl_${group}_tests)

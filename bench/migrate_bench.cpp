@@ -1,0 +1,246 @@
+// The data mover: a folder of one table of 200,000 records (KAVREL_BENCH_ROWS
+// sets another count) copied into a fresh folder and checked on both sides
+// (BM_Move), against the raw copy beneath it: every row read with one SQLite
+// statement and inserted with another, in one transaction
+// (BM_RawReadInsert). BM_TableReadAdd is the copy through the storage without
+// the check; BM_Summarize the check of one side alone (its count and digest). The ratios are printed at the end.
+//
+// With a server (KAVREL_PG_CLUSTER naming a cluster started by
+// tests/support/pg_cluster.sh) BM_MoveToServer copies and checks the same
+// table into a fresh schema of it.
+//
+// The source is built once in <build>/bench-data/migrate/ (or under
+// KAVREL_BENCH_DATA) and kept for later runs.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bench_timing.h"
+#include "migrate/move_globals.h"
+#include "migrate_bench_schema.h"
+#include "runtime/abc/files/record.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/driver.h"
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
+#include "runtime/storage/postgres/driver.h"
+#include "runtime/storage/storage.h"
+#include "tools/migrate/mover.h"
+
+namespace fs = std::filesystem;
+namespace st = kvl::storage;
+namespace mg = kvl::migrate;
+using namespace kvl::migrate_schema;
+
+namespace {
+
+fs::path base() {
+  if (const char* env = std::getenv("KAVREL_BENCH_DATA")) return fs::path(env) / "migrate";
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return (ec ? fs::current_path() : exe.parent_path().parent_path()) / "bench-data" / "migrate";
+}
+
+const fs::path g_source = base() / "origen";
+int g_targets = 0;
+
+// A folder never used before in this process (the thread keeps its
+// connections by folder).
+fs::path freshTarget() {
+  fs::path p = base() / ("destino_" + std::to_string(++g_targets));
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  fs::create_directories(p);
+  return p;
+}
+
+bool buildSource(int rows) {
+  fs::create_directories(g_source);
+  st::Table t(desc::MIG00700, &BNC);
+  if (!t.open((g_source / "MIG00700.Kdt").string())) return false;
+  if (t.records() == rows) return true;
+  std::fprintf(stderr, "building %d records in %s ...\n", rows, g_source.string().c_str());
+  t.empty();
+  if (!st::logout(30, {&t})) return false;
+  for (int i = 1; i <= rows; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "Nombre %07d", i);
+    BNC.MIG00701 = static_cast<kvl::ULONG>(i);
+    BNC.MIG00702 = name;
+    BNC.MIG00703 = i % 1000;
+    BNC.MIG00704.SetScaled(static_cast<std::int64_t>(i) * 7);
+    if (!t.add()) {
+      st::rollback();
+      return false;
+    }
+  }
+  return st::commit();
+}
+
+void BM_Move(benchmark::State& state) {
+  const mg::Declarations declarations(schemaTables());
+  fs::path target;
+  kvl::bench::Timed(
+      state, "move", [&] { target = freshTarget(); },
+      [&] {
+        const mg::Outcome out = mg::Move(g_source.string(), target.string(), declarations);
+        if (!out.good) state.SkipWithError(out.failure.c_str());
+      },
+      [] {});
+}
+
+void BM_Summarize(benchmark::State& state) {
+  kvl::RecordCopy rec(desc::MIG00700);
+  st::Table t(desc::MIG00700, rec.data());
+  if (!t.open((g_source / "MIG00700.Kdt").string(), st::OpenOptions{.readOnly = true})) {
+    state.SkipWithError("open");
+    return;
+  }
+  kvl::bench::Timed(state, "summarize", [&] {
+    mg::Summary s;
+    if (!mg::Summarize(t, s)) state.SkipWithError("summarize");
+  });
+}
+
+int collate(void*, int la, const void* a, int lb, const void* b) {
+  return kvl::text::CompareFolded(std::string_view(static_cast<const char*>(a), la),
+                                  std::string_view(static_cast<const char*>(b), lb));
+}
+
+// The copy alone through the storage: pages read, records added, in
+// transactions of the mover's size; no check.
+void BM_TableReadAdd(benchmark::State& state) {
+  fs::path target;
+  kvl::RecordCopy rec(desc::MIG00700);
+  st::Table from(desc::MIG00700, rec.data());
+  if (!from.open((g_source / "MIG00700.Kdt").string(), st::OpenOptions{.readOnly = true})) {
+    state.SkipWithError("open");
+    return;
+  }
+  kvl::bench::Timed(
+      state, "table", [&] { target = freshTarget(); },
+      [&] {
+        st::Table to(desc::MIG00700, rec.data());
+        if (!to.open((target / "MIG00700.Kdt").string())) state.SkipWithError("open target");
+        const int batch = mg::Options{}.batch;
+        from.set(nullptr);
+        for (;;) {
+          st::logout(0, {&to});
+          const int n = from.nextPage(batch, [&] { return to.add(); });
+          st::commit();
+          if (n < batch) break;
+        }
+      },
+      [] {});
+}
+
+void BM_RawReadInsert(benchmark::State& state) {
+  fs::path target;
+  std::string cols, marks;
+  for (const st::FieldDesc& f : desc::MIG00700.fields) {
+    cols += (cols.empty() ? "\"" : ", \"") + std::string(f.column) + "\"";
+    marks += marks.empty() ? "?" : ", ?";
+  }
+  kvl::bench::Timed(
+      state, "raw",
+      [&] {
+        target = freshTarget();
+        st::Table t(desc::MIG00700, &BNC);  // the same stored table, created empty
+        t.open((target / "MIG00700.Kdt").string());
+      },
+      [&] {
+        sqlite3 *from = nullptr, *to = nullptr;
+        sqlite3_open_v2((g_source / "Kavrel.db").c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_open_v2((target / "Kavrel.db").c_str(), &to, SQLITE_OPEN_READWRITE, nullptr);
+        // As the storage's connections: its collation, a rollback journal, synced commits.
+        sqlite3_create_collation(to, "KVL_NOCASE", SQLITE_UTF8, nullptr, &collate);
+        sqlite3_exec(to, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+        sqlite3_stmt *read = nullptr, *insert = nullptr;
+        sqlite3_prepare_v2(from, ("SELECT " + cols + " FROM \"MIG00700\" ORDER BY _pos").c_str(), -1, &read, nullptr);
+        sqlite3_prepare_v2(to, ("INSERT INTO \"MIG00700\"(" + cols + ") VALUES(" + marks + ")").c_str(), -1, &insert, nullptr);
+        sqlite3_exec(to, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        const int n = static_cast<int>(desc::MIG00700.fields.size());
+        while (sqlite3_step(read) == SQLITE_ROW) {
+          for (int i = 0; i < n; ++i) sqlite3_bind_value(insert, i + 1, sqlite3_column_value(read, i));
+          if (sqlite3_step(insert) != SQLITE_DONE) state.SkipWithError("insert");
+          sqlite3_reset(insert);
+        }
+        sqlite3_exec(to, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_finalize(read);
+        sqlite3_finalize(insert);
+        sqlite3_close(from);
+        sqlite3_close(to);
+      },
+      [] {});
+}
+
+// A folder on a fresh schema of the test server; false without one.
+bool serverTarget(fs::path& folder) {
+  const char* cluster = std::getenv("KAVREL_PG_CLUSTER");
+  if (!cluster || !*cluster) return false;
+  std::ifstream in(std::string(cluster) + "/host");
+  st::pg::ServerPlace place;
+  if (!std::getline(in, place.host)) return false;
+  place.port = "5432";
+  place.database = "kavrel_test";
+  place.user = "kavrel";
+  place.schema = "mig_bench_" + std::to_string(g_targets + 1);
+  st::pg::Connection c;
+  st::Error err;
+  if (!c.open(place, err) || !c.exec("DROP SCHEMA IF EXISTS " + st::pg::quoteName(place.schema) + " CASCADE", err)) return false;
+  folder = freshTarget();
+  std::ofstream(folder / st::pg::kConnectionFileName) << "[Servidor]\nhost=" << place.host << "\nport=" << place.port
+                                                      << "\ndatabase=" << place.database << "\nschema=" << place.schema
+                                                      << "\nuser=" << place.user << "\n";
+  return true;
+}
+
+void BM_MoveToServer(benchmark::State& state) {
+  st::internal::registerServerDriver(&st::pg::serverDriver());
+  const mg::Declarations declarations(schemaTables());
+  fs::path target;
+  kvl::bench::Timed(
+      state, "server", [&] { if (!serverTarget(target)) state.SkipWithError("sin servidor"); },
+      [&] {
+        const mg::Outcome out = mg::Move(g_source.string(), target.string(), declarations);
+        if (!out.good) state.SkipWithError(out.failure.c_str());
+      },
+      [] {});
+}
+
+BENCHMARK(BM_Move)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Summarize)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableReadAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawReadInsert)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  const int rows = kvl::bench::RowsWanted(200'000);
+  GLO.MIG[7] = (g_source / "MIG00700.Kdt").string();
+  if (!buildSource(rows)) {
+    std::fprintf(stderr, "cannot build the source table\n");
+    return 1;
+  }
+  if (std::getenv("KAVREL_PG_CLUSTER"))
+    benchmark::RegisterBenchmark("BM_MoveToServer", BM_MoveToServer)
+        ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+  {
+    kvl::bench::Ratios ratios{"mover", {{"copy and check of " + std::to_string(rows) + " records", "move", "raw"},
+                                        {"copy through the storage, no check", "table", "raw"},
+                                        {"copy and check into a server schema", "server", "raw"},
+                                        {"check of one side", "summarize", "raw"}},
+                              1e3, "ms"};
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  std::error_code ec;
+  for (int i = 1; i <= g_targets; ++i) fs::remove_all(base() / ("destino_" + std::to_string(i)), ec);
+  benchmark::Shutdown();
+  return 0;
+}
