@@ -14,6 +14,7 @@
 #include "postgres_test_schema.h"
 #include "runtime/storage/backup.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/postgres/driver.h"
 #include "runtime/storage/postgres/statements.h"
 #include "support/pg_server.h"
 
@@ -433,6 +434,11 @@ TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {
 // The tables a server folder holds, as the copy tools ask for them.
 TEST_F(PgStatements, AServerFolderTellsItsTables) {
   namespace fs = std::filesystem;
+  // A folder's tables are told by its driver: the server's, as the program registers it.
+  st::internal::registerServerDriver(&pg::serverDriver());
+  struct Unregister {
+    ~Unregister() { st::internal::registerServerDriver(nullptr); }
+  } unregister;
   const fs::path folder = fs::path(KAVREL_TEST_OUTPUT) / "pg" / schema;
   std::error_code ec;
   fs::remove_all(folder, ec);
