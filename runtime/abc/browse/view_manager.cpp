@@ -307,14 +307,14 @@ std::string ViewManager::JoinTable(std::size_t join) const {
   return Ident(r.schema) + "." + Ident(StoredTable(f.File().fileName()));
 }
 
-// The row of join i for the row of `outer` (the primary's alias): the key's
+// The row of join i for the primary's row (alias m): the key's
 // components equal to the linked fields and blank where unlinked, compared
 // as the key compares them; of a key with duplicates, the first row by
 // stored position (as a read by key finds it).
-std::string ViewManager::JoinOn(std::size_t join, const std::string& outer) const {
+std::string ViewManager::JoinOn(std::size_t join) const {
   const Join& j = *joins_[join];
   const std::string self = JoinAlias(join);
-  const std::string parent = j.parent < 0 ? outer : JoinAlias(static_cast<std::size_t>(j.parent));
+  const std::string parent = j.parent < 0 ? std::string("m") : JoinAlias(static_cast<std::size_t>(j.parent));
   const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
   const storage::TableDesc& to = j.file->Stored();
   auto match = [&](const std::string& alias) {
@@ -350,22 +350,17 @@ std::string ViewManager::JoinOn(std::size_t join, const std::string& outer) cons
 
 // A joined table's field, blank or 0 when no row has the linked values (as
 // the buffer reads then), so filters on it are conditions of the page's
-// statement: the join (and those it hangs off) is outer-joined there.
+// statement, where the join is outer-joined.
 std::optional<std::string> ViewManager::JoinedColumn(std::size_t join, int field) const {
   if (!Joinable(join)) return std::nullopt;
-  innerJoins_.resize(joins_.size(), 0);
-  for (int i = static_cast<int>(join); i >= 0; i = joins_[static_cast<std::size_t>(i)]->parent)
-    innerJoins_[static_cast<std::size_t>(i)] = 1;
   const storage::FieldDesc& shown = joins_[join]->file->Stored().fields[static_cast<std::size_t>(field)];
   const std::string e = JoinAlias(join) + "." + Ident(shown.column);
   return storage::IsText(shown.type) ? "COALESCE(" + e + ", '') COLLATE KVL_NOCASE" : "COALESCE(" + e + ", 0)";
 }
 
-std::string ViewManager::ColumnOf(int field) const { return ColumnIn("m", field); }
-
-std::string ViewManager::ColumnIn(const std::string& alias, int field) const {
+std::string ViewManager::ColumnOf(int field) const {
   const storage::FieldDesc& f = primary_.Stored().fields[field];
-  std::string e = alias + "." + Ident(f.column);
+  std::string e = "m." + Ident(f.column);
   // Texts compare as the order's key does (so its index serves), otherwise
   // without regard to case.
   bool exact = false;
@@ -418,7 +413,6 @@ ViewMark ViewManager::SeekMark(int n) const {
 bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
   const storage::TableDesc& t = primary_.Stored();
   std::vector<std::string> conds;
-  innerJoins_.assign(joins_.size(), 0);
   if (key_ && key_->excludeBlank) {
     // The same condition as the key's partial index, so the index serves the read.
     std::string s = "(";
@@ -461,19 +455,25 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
   return ok;
 }
 
-// The statement of one read: the primary's rows of the page (with the joins
-// its conditions name), then every join of the statement outer-joined to
-// those rows only, in the page's order.
+// The statement of one read: the primary's rows in the order with every
+// join of the statement outer-joined (the primary's index gives the order,
+// each join is a look-up of a row read), limited to the page.
 std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
   const storage::TableDesc& t = primary_.Stored();
   if (columns_.empty()) {
-    columns_ = "m._pos AS _pos";
-    for (const storage::FieldDesc& f : t.fields) columns_ += ", m." + Ident(f.column) + " AS " + Ident(f.column);
+    columns_ = "m._pos";
+    for (const storage::FieldDesc& f : t.fields) columns_ += ", m." + Ident(f.column);
+  }
+  std::string columns = columns_;
+  std::string from = page.table + " AS m";
+  for (std::size_t i = 0; i < joins_.size(); ++i) {
+    if (!joins_[i]->inStatement) continue;
+    const std::string a = JoinAlias(i);
+    columns += ", " + a + "._pos, " + a + "._chg";
+    for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) columns += ", " + a + "." + Ident(f.column);
+    from += " LEFT JOIN " + JoinTable(i) + " AS " + a + " ON " + JoinOn(i);
   }
   const bool backward = page.backward;
-  std::string from = page.table + " AS m";
-  for (std::size_t i = 0; i < joins_.size() && i < innerJoins_.size(); ++i)
-    if (innerJoins_[i]) from += " LEFT JOIN " + JoinTable(i) + " AS " + JoinAlias(i) + " ON " + JoinOn(i, "m");
   std::string& orderBy = orderBy_[backward ? 1 : 0];
   if (orderBy.empty()) {
     orderBy = " ORDER BY ";
@@ -482,7 +482,7 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
   }
   const ViewMark* mark = page.from;
   auto subSelect = [&](const Page::Step* lv) {
-    std::string s = "SELECT " + columns_ + " FROM " + from;
+    std::string s = "SELECT " + columns + " FROM " + from;
     std::string where = page.where;
     vals.insert(vals.end(), page.whereValues.begin(), page.whereValues.end());
     if (lv) {
@@ -507,32 +507,18 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
     vals.push_back(static_cast<std::int64_t>(page.chunk));
     return s;
   };
+  if (page.steps.empty()) return subSelect(nullptr);
+  if (page.steps.size() == 1) return subSelect(&page.steps[0]);
+  // The steps one after the other, each in the order: the compound stops
+  // reading (and joining) once the page is full.
   std::string sql;
-  if (page.steps.empty()) {
-    sql = subSelect(nullptr);
-  } else if (page.steps.size() == 1) {
-    sql = subSelect(&page.steps[0]);
-  } else {
-    for (const Page::Step& lv : page.steps) {
-      if (!sql.empty()) sql += " UNION ALL ";
-      sql += "SELECT * FROM (" + subSelect(&lv) + ")";
-    }
-    sql += " LIMIT ?";
-    vals.push_back(static_cast<std::int64_t>(page.chunk));
+  for (const Page::Step& lv : page.steps) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT * FROM (" + subSelect(&lv) + ")";
   }
-  if (std::none_of(joins_.begin(), joins_.end(), [](const auto& j) { return j->inStatement; })) return sql;
-  std::string out = "SELECT p.*";
-  std::string joins;
-  for (std::size_t i = 0; i < joins_.size(); ++i) {
-    if (!joins_[i]->inStatement) continue;
-    const std::string a = JoinAlias(i);
-    out += ", " + a + "._pos, " + a + "._chg";
-    for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) out += ", " + a + "." + Ident(f.column);
-    joins += " LEFT JOIN " + JoinTable(i) + " AS " + a + " ON " + JoinOn(i, "p");
-  }
-  out += " FROM (" + sql + ") AS p" + joins + " ORDER BY ";
-  for (const OrderPart& p : order_) out += ColumnIn("p", p.field) + ((p.descending != backward) ? " DESC, " : ", ");
-  return out + (backward ? "p._pos DESC" : "p._pos");
+  sql += " LIMIT ?";
+  vals.push_back(static_cast<std::int64_t>(page.chunk));
+  return sql;
 }
 
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,

@@ -129,7 +129,7 @@ class ViewManager : public ViewColumns, public RowSource {
   // --- ViewColumns ----------------------------------------------------------------------
   const storage::FieldDesc* Field(std::string_view label) const override;
   std::optional<std::string> Column(std::string_view label) const override;
-  // SQL expression of a primary field.
+  // SQL expression of a primary field (the primary's alias is m).
   std::string ColumnOf(int field) const;
   // The value of a primary field in the buffer, as bound.
   SqlValue ValueOf(int field) const;
@@ -142,12 +142,11 @@ class ViewManager : public ViewColumns, public RowSource {
   std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
   bool Where(std::string& sql, std::vector<SqlValue>& values);
   int FindPrimaryField(std::string_view label) const;
-  std::string ColumnIn(const std::string& alias, int field) const;
   // Joins in the page statement: join i can be (its table reached through
   // the primary's connection, its links comparable in SQL, its parent too).
   bool Joinable(std::size_t join) const;
   std::string JoinTable(std::size_t join) const;
-  std::string JoinOn(std::size_t join, const std::string& outer) const;
+  std::string JoinOn(std::size_t join) const;
   // The statement of one read of a page, and its values.
   std::string PageStatement(const Page& page, std::vector<SqlValue>& values);
   // Join i read by key from its parent's buffer (per-row joins).
@@ -166,9 +165,6 @@ class ViewManager : public ViewColumns, public RowSource {
   std::string cachedFile_, stem_, columns_;
   bool joinedInStatement_ = false;
   std::string orderBy_[2];  // forward, backward; empty when the order changed
-  // The joins a condition names (outer-joined before the page is limited),
-  // set while the conditions are written.
-  mutable std::vector<char> innerJoins_;
 };
 
 }  // namespace kvl
