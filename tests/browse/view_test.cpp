@@ -329,13 +329,15 @@ TEST_F(ViewTest, TextsOrderAsTheirKeyComparesThem) {
 // Joins hanging off a joined row: an article's family, and the type whose
 // description is the family's name. Families: 1 "Uno", 2 "dos", 3 a blank
 // name, 4 "CUATRO"; family 9 is missing. Types: "UNO" 10 days, "DOS" 20,
-// a blank description 30.
+// a blank description 30, "2" 2 days. An article's amount is its number
+// modulo 5 (as a whole amount).
 class NestedJoinTest : public ViewTest {
  protected:
   void SetUp() override {
     ViewTest::SetUp();
     std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
-    for (unsigned i = 1; i <= kArticles; ++i) rows.emplace_back(i, "N" + std::to_string(100 + (i * 37) % 101), FamilyOf(i), 0);
+    for (unsigned i = 1; i <= kArticles; ++i)
+      rows.emplace_back(i, "N" + std::to_string(100 + (i * 37) % 101), FamilyOf(i), static_cast<int>(i % 5) * 100);
     AddArticles(rows);
     const std::pair<unsigned, const char*> families[] = {{1, "Uno"}, {2, "dos"}, {3, ""}, {4, "CUATRO"}};
     for (const auto& [id, name] : families) {
@@ -344,7 +346,7 @@ class NestedJoinTest : public ViewTest {
       ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
     }
     ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
-    const std::tuple<unsigned, const char*, int> types[] = {{1, "UNO", 10}, {2, "DOS", 20}, {3, "", 30}};
+    const std::tuple<unsigned, const char*, int> types[] = {{1, "UNO", 10}, {2, "DOS", 20}, {3, "", 30}, {4, "2", 2}};
     for (const auto& [id, description, days] : types) {
       TIP.BRW00401 = id;
       TIP.BRW00402 = description;
@@ -482,6 +484,29 @@ TEST_F(NestedJoinTest, ConditionsOnJoinedFieldsPageBothWays) {
       }
     }
   }
+}
+
+// Joins the statement cannot take (a whole amount linked to a number) are
+// read by key for each row, and so are those hanging off them: the type
+// numbered by the article's amount, and the family numbered by its days.
+TEST_F(NestedJoinTest, JoinsReadPerRowHangOffEachOtherToo) {
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00400, BRW00400::PKID, {{3, 0}});
+  ASSERT_TRUE(v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}}, *Access::BRW00400));
+  EXPECT_FALSE(v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{0, 0}}, *Access::BRW00100));  // not joined
+  v.JoinedFiltersInStatement();
+  EXPECT_FALSE(v.Column("TIP:BRW00403").has_value());
+  EXPECT_FALSE(v.Column("FAM:BRW00202").has_value());
+  // By amount modulo 5: the type's days and the family's name.
+  const std::pair<int, const char*> expected[] = {{0, ""}, {10, ""}, {20, ""}, {30, ""}, {2, "dos"}};
+  int rows = 0;
+  EXPECT_EQ(v.Read(15, false, nullptr, false, [&](const ViewMark&) {
+    const auto& [days, family] = expected[ART.BRW00101 % 5];
+    EXPECT_EQ(Row(), std::to_string(ART.BRW00101) + ":" + family + ":" + std::to_string(days));
+    ++rows;
+    return true;
+  }), 15);
+  EXPECT_EQ(rows, 15);
 }
 }  // namespace
 }  // namespace kvl::browse_schema
