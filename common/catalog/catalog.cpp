@@ -567,10 +567,14 @@ void BrowseCatalog(const Member& m) {
   {
     ViewManager view(*m.access);
     for (const Join& j : m.joins) {
+      const FileManager& from = j.through ? **j.through : *m.access;
       std::vector<storage::LinkDesc> links;
       for (const auto& [mine, theirs] : j.links)
-        links.push_back({m.access->Stored().findField(mine), j.table->Stored().findField(theirs)});
-      view.AddJoin(*j.table, *j.key, links);
+        links.push_back({from.Stored().findField(mine), j.table->Stored().findField(theirs)});
+      if (j.through)
+        view.AddJoin(*j.table, *j.key, links, from);
+      else
+        view.AddJoin(*j.table, *j.key, links);
     }
     CatalogList list(view, wm, kList, m);
     wm.list = &list;

@@ -153,11 +153,13 @@ struct SortTab {
 };
 
 // A table joined to the view: read by key, its components taking the
-// values of the primary's linked fields.
+// values of the primary's linked fields, or of those of `through`, a table
+// joined before (a join hanging off a joined row).
 struct Join {
   AccessRef table;
   const storage::KeyDesc* key = nullptr;
-  std::vector<std::pair<const char*, const char*>> links;  // primary field, joined field
+  std::vector<std::pair<const char*, const char*>> links;  // primary's (or through's) field, joined field
+  std::optional<AccessRef> through{};
 };
 
 // --- The report -------------------------------------------------------------------

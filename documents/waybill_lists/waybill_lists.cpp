@@ -69,18 +69,7 @@ void ReadFirst(AccessRef table) {
   if (settings.TryNext() != Level::Benign) settings.ClearBuffer();
 }
 
-// The tables read for the waybill data's own names (route, parties, unit,
-// driver, consignee's city), open while the window is.
-constexpr AccessRef kNamed[] = {Access::KVL03400, Access::KVL90110, Access::KVL90100, Access::KVL03600,
-                                Access::KVL03210, Access::KVL01200};
-
 struct ListState : WindowState {
-  ListState() {
-    for (AccessRef t : kNamed) t->Open();
-  }
-  ~ListState() override {
-    for (AccessRef t : kNamed) t->Close();
-  }
   bool cancelShown = true;
   // The driver tab 6 and the unit tab 7 are held to (0: none), with the
   // name shown beside their buttons.
@@ -88,55 +77,7 @@ struct ListState : WindowState {
   std::string driverName, unitName;
 };
 
-// The row of a table by its key, the key's fields filled by `key`; the
-// buffer blank when there is none.
-bool Fetch(AccessRef table, const storage::KeyDesc& byKey, const std::function<void()>& key) {
-  FileManager& f = *table;
-  f.ClearBuffer();
-  key();
-  if (f.UseFile() == Level::Benign && f.TryFetch(byKey) == Level::Benign) return true;
-  f.ClearBuffer();
-  return false;
-}
-bool FetchShipper() {
-  return Fetch(Access::KVL90110, KVL90110::PKCLAVE, [] {
-    RCTE.KVL00101 = CPOR.KVL02833;
-    RCTE.KVL00101A = CPOR.KVL02833A.View();
-  });
-}
-bool FetchConsignee() {
-  return Fetch(Access::KVL90100, KVL90100::PKCLAVE, [] {
-    ACTE.KVL00101 = CPOR.KVL02834;
-    ACTE.KVL00101A = CPOR.KVL02834A.View();
-  });
-}
 std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
-// The waybill data's names, read for each row shown (the waybill data is
-// joined to the document; these hang off it).
-std::string RouteName() {
-  return Fetch(Access::KVL03400, KVL03400::PKID_RUTA, [] { RUTA.KVL03401 = CPOR.KVL02844; })
-             ? Clipped(RUTA.KVL03402.View())
-             : std::string();
-}
-std::string ShipperName() { return FetchShipper() ? Clipped(RCTE.KVL00102.View()) : std::string(); }
-std::string ConsigneeName() { return FetchConsignee() ? Clipped(ACTE.KVL00102.View()) : std::string(); }
-std::string ConsigneeCity() {
-  if (!FetchConsignee()) return {};
-  return Fetch(Access::KVL01200, KVL01200::PKID_CIUDAD, [] { CCIU.KVL01201 = ACTE.KVL00109; })
-             ? Clipped(CCIU.KVL01202.View())
-             : std::string();
-}
-std::string DriverName() {
-  return Fetch(Access::KVL03600, KVL03600::PKID_OPERADOR, [] { TOPE.KVL03601 = CPOR.KVL02843; })
-             ? Clipped(TOPE.KVL03402.View())
-             : std::string();
-}
-std::string UnitNumber() {
-  return Fetch(Access::KVL03210, KVL03210::PKID_UNIDAD, [] { UNI.KVL03211 = CPOR.KVL02838; })
-             ? Clipped(UNI.KVL03212.View())
-             : std::string();
-}
 
 constexpr std::size_t kDriverTab = 5, kUnitTab = 6;
 
@@ -144,9 +85,10 @@ constexpr std::size_t kDriverTab = 5, kUnitTab = 6;
 // filter of the page statement; the other tabs drop it.
 std::function<void(ViewManager&, const ListWindow&)> HoldTab(std::size_t tab) {
   return [tab](ViewManager& view, const ListWindow& w) {
+    // Saved queries on joined fields are conditions of the page statement too.
+    view.JoinedFiltersInStatement();
     view.ClearFilter("Tab");
     if (tab != kDriverTab && tab != kUnitTab) return;
-    view.JoinedFiltersInStatement();
     const ListState* s = &w.State<ListState>();
     view.SetFilter("Tab", std::make_shared<SqlFilter>([s, tab](const ViewColumns& columns, SqlCondition& out) {
       const auto column = columns.Column(tab == kDriverTab ? "CPOR:KVL02843" : "CPOR:KVL02838");
@@ -242,14 +184,14 @@ std::vector<ListColumn> Columns(Variant v) {
       {"F.Oper.", 48, Align::Left, "d06b", f("KVL02805")},
       {"", 22, Align::Left, "s4", f("KVL02801"), {}, "Documento"},
       {"", 29, Align::Right, "n_6", f("KVL02802"), {}, "Documento"},
-      {"Remitente", party, Align::Left, "s50", w("KVL02833"), ShipperName, "", "Loc:Remitente"},
-      {"Destinatario", party, Align::Left, "s50", w("KVL02834"), ConsigneeName, "", "Loc:Destinatario"}};
+      {"Remitente", party, Align::Left, "s50", {Access::KVL90110, "KVL00102"}},
+      {"Destinatario", party, Align::Left, "s50", {Access::KVL90100, "KVL00102"}}};
   if (!capture) c.push_back({"¿ Quién Paga ?", 0, Align::Left, "s20", w("KVL02847")});
   c.push_back({"Cliente", 32, Align::Right, "n_6", f("KVL02803")});
   c.push_back({"Cliente", 32, Align::Left, "s6", f("KVL02803A")});
   c.push_back({"Nombre del Cliente", party, Align::Left, "s50", {Access::KVL00100, "KVL00102"}});
-  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", w("KVL02834"), ConsigneeCity, "", "Loc:CiudadDestino"});
-  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", w("KVL02844"), RouteName, "", "Loc:Ruta"});
+  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", {Access::KVL01200, "KVL01202"}});
+  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", {Access::KVL03400, "KVL03402"}});
   c.push_back({"F.Ven.", 48, Align::Left, "d06b", f("KVL02806")});
   if (!capture) {
     c.push_back({"Subtotal", 0, Align::Right, "n-14.2", f("KVL02821")});
@@ -268,10 +210,10 @@ std::vector<ListColumn> Columns(Variant v) {
   c.push_back({"Descripción", 0, Align::Left, "s30", {Access::KVL02100, "KVL02102"}});
   c.push_back({"¿ Documento Cancelado ?", 0, Align::Left, "n1", f("KVL02831")});
   c.push_back({"", 0, Align::Left, "n1", {Access::KVL02100, "KVL02112"}});
-  c.push_back({"N. Económico", 49, Align::Left, "s10", w("KVL02838"), UnitNumber, "", "Loc:Economico"});
+  c.push_back({"N. Económico", 49, Align::Left, "s10", {Access::KVL03210, "KVL03212"}});
   c.push_back({"Unidad", 0, Align::Right, "n_3", w("KVL02838")});
   c.push_back({"Operador", 0, Align::Right, "n_6", w("KVL02843")});
-  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", w("KVL02843"), DriverName, "", "Loc:NomOperador"});
+  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", {Access::KVL03600, "KVL03402"}});
   c.push_back({"", 22, Align::Left, "s4", f("KVL02833"), {}, "Informe"});
   c.push_back({"", 26, Align::Right, "n_6", f("KVL02834"), {}, "Informe"});
   c.push_back({capture ? "F.Carga" : "F.Salida", 48, Align::Left, "d06b", f("KVL02845")});
@@ -289,13 +231,23 @@ std::vector<ListColumn> Columns(Variant v) {
   return c;
 }
 
+// Outer joins; the route, the parties, the driver and the unit hang off the
+// waybill data, the consignee's city off the consignee.
 std::vector<Join> Joins(Variant v) {
+  const AccessRef waybill = Access::KVL02830;
   std::vector<Join> j = {
-      {Access::KVL02830, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}},
+      {waybill, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}},
+      {Access::KVL90110, &KVL90110::PKCLAVE, {{"KVL02833", "KVL00101"}, {"KVL02833A", "KVL00101A"}}, waybill},
+      {Access::KVL03600, &KVL03600::PKID_OPERADOR, {{"KVL02843", "KVL03601"}}, waybill},
+      {Access::KVL03210, &KVL03210::PKID_UNIDAD, {{"KVL02838", "KVL03211"}}, waybill},
+      {Access::KVL90100, &KVL90100::PKCLAVE, {{"KVL02834", "KVL00101"}, {"KVL02834A", "KVL00101A"}}, waybill},
+      {Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL00109", "KVL01201"}}, Access::KVL90100},
       {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL02809", "KVL01601"}}},
       {Access::KVL02100, &KVL02100::PKID_TIPODOCTO, {{"KVL02801", "KVL02101"}}},
       {Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02803", "KVL00101"}, {"KVL02803A", "KVL00101A"}}}};
-  if (v == Variant::Enquiry) {
+  if (v == Variant::Capture) {
+    j.push_back({Access::KVL03400, &KVL03400::PKID_RUTA, {{"KVL02844", "KVL03401"}}, waybill});
+  } else {
     j.push_back({Access::KVL01800, &KVL01800::PKMPASEFO,
                  {{"KVL02830", "KVL01802"}, {"KVL02801", "KVL01803"}, {"KVL02802", "KVL01804"}}});
     j.push_back({Access::KVL03910, &KVL03910::PKVIAJE, {{"KVL02833", "KVL03911"}, {"KVL02834", "KVL03912"}}});

@@ -7,6 +7,7 @@
 
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
 #include "tests/browse/browse_fixture.h"
 
@@ -324,5 +325,188 @@ TEST_F(ViewTest, TextsOrderAsTheirKeyComparesThem) {
   Relate::BRW00400->Close();
 }
 
+
+// Joins hanging off a joined row: an article's family, and the type whose
+// description is the family's name. Families: 1 "Uno", 2 "dos", 3 a blank
+// name, 4 "CUATRO"; family 9 is missing. Types: "UNO" 10 days, "DOS" 20,
+// a blank description 30, "2" 2 days. An article's amount is its number
+// modulo 5 (as a whole amount).
+class NestedJoinTest : public ViewTest {
+ protected:
+  void SetUp() override {
+    ViewTest::SetUp();
+    std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+    for (unsigned i = 1; i <= kArticles; ++i)
+      rows.emplace_back(i, "N" + std::to_string(100 + (i * 37) % 101), FamilyOf(i), static_cast<int>(i % 5) * 100);
+    AddArticles(rows);
+    const std::pair<unsigned, const char*> families[] = {{1, "Uno"}, {2, "dos"}, {3, ""}, {4, "CUATRO"}};
+    for (const auto& [id, name] : families) {
+      FAM.BRW00201 = id;
+      FAM.BRW00202 = name;
+      ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+    }
+    ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+    const std::tuple<unsigned, const char*, int> types[] = {{1, "UNO", 10}, {2, "DOS", 20}, {3, "", 30}, {4, "2", 2}};
+    for (const auto& [id, description, days] : types) {
+      TIP.BRW00401 = id;
+      TIP.BRW00402 = description;
+      TIP.BRW00403 = days;
+      ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign);
+    }
+  }
+  void TearDown() override {
+    Relate::BRW00400->Close();
+    ViewTest::TearDown();
+  }
+  static constexpr unsigned kArticles = 60;
+  static unsigned FamilyOf(unsigned article) {
+    constexpr unsigned cycle[] = {1, 2, 3, 4, 9};
+    return cycle[article % 5];
+  }
+  // The view's family and type joins; the type by its description, without
+  // regard to case (a unique key without blanks) or exactly (duplicates and
+  // blanks allowed).
+  static void Join(ViewManager& v, const storage::KeyDesc& typeKey) {
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    ASSERT_TRUE(v.AddJoin(*Access::BRW00400, typeKey, {{1, 1}}, *Access::BRW00200));
+  }
+  // "article:family name:type days" of the row in the buffers.
+  static std::string Row() {
+    return std::to_string(ART.BRW00101) + ":" + std::string(text::Clip(FAM.BRW00202.View())) + ":" +
+           std::to_string(TIP.BRW00403);
+  }
+  static std::vector<std::string> All(ViewManager& v, int page, bool backward) {
+    std::vector<std::string> got;
+    ViewMark last;
+    for (;;) {
+      const std::size_t before = got.size();
+      const int n = v.Read(page, backward, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+        last = m;
+        got.push_back(Row());
+        return true;
+      });
+      EXPECT_GE(n, 0);
+      if (n < page || got.size() == before) break;
+    }
+    if (backward) std::reverse(got.begin(), got.end());
+    return got;
+  }
+};
+
+TEST_F(NestedJoinTest, AJoinThroughAJoinedRowAndAMissingMiddleRowAsATable) {
+  struct Case {
+    const storage::KeyDesc* key;
+    int days[5];  // by family 1, 2, 3 (blank name), 4, 9 (missing)
+  };
+  // Without regard to case "dos" finds "DOS"; the blank name finds no type
+  // by a key that leaves blanks out, but the blank type by the exact key;
+  // the missing family finds none by either (not the blank type).
+  const Case cases[] = {{&BRW00400::AKDESCRIPCION, {10, 20, 0, 0, 0}}, {&BRW00400::AKEXACTA, {0, 0, 30, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key->name);
+    ViewManager v(*Access::BRW00100);
+    Join(v, *c.key);
+    const auto expected = [&](unsigned article) {
+      const unsigned family = FamilyOf(article);
+      const int slot = family == 9 ? 4 : static_cast<int>(family) - 1;
+      const char* names[] = {"Uno", "dos", "", "CUATRO", ""};
+      return std::to_string(article) + ":" + names[slot] + ":" + std::to_string(c.days[slot]);
+    };
+    std::vector<std::int64_t> positions;
+    std::vector<std::string> rows;
+    ASSERT_EQ(v.Read(20, false, nullptr, false, [&](const ViewMark& m) {
+      rows.push_back(Row());
+      EXPECT_EQ(rows.back(), expected(ART.BRW00101));
+      positions.push_back(m.position);
+      // A missing row leaves no current record in its table.
+      if (TIP.BRW00403 == 0) {
+        EXPECT_EQ(storage::TableAccess::position(Access::BRW00400->File()), 0);
+      }
+      return true;
+    }), 20);
+    // A row read again by position has the same joined rows.
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      ASSERT_TRUE(v.Reget(positions[i]));
+      EXPECT_EQ(Row(), rows[i]);
+    }
+  }
+}
+
+// Conditions on the fields of joined rows, one through the other, are part
+// of the page statement; with a row check beside them the pages still
+// follow each other both ways without losing or repeating rows.
+TEST_F(NestedJoinTest, ConditionsOnJoinedFieldsPageBothWays) {
+  ViewManager v(*Access::BRW00100);
+  v.SetOrder(BRW00100::AKNOMBRE);
+  Join(v, BRW00400::AKDESCRIPCION);
+  v.JoinedFiltersInStatement();
+  ASSERT_NE(v.Field("TIP:BRW00403"), nullptr);
+  struct Case {
+    const char* label;
+    std::string sql;
+    SqlValue value;
+    bool evenOnly;
+    std::function<bool(unsigned family)> keeps;
+  };
+  const Case cases[] = {
+      {"TIP:BRW00403", " >= ?", std::int64_t{10}, false, [](unsigned f) { return f == 1 || f == 2; }},
+      {"TIP:BRW00403", " = ?", std::int64_t{0}, false, [](unsigned f) { return f >= 3; }},
+      {"FAM:BRW00202", " = ?", std::string("DOS"), true, [](unsigned f) { return f == 2; }},
+      {"FAM:BRW00202", " = ?", std::string(""), false, [](unsigned f) { return f == 3 || f == 9; }},
+  };
+  // Every article in name order, then those kept.
+  std::vector<std::pair<std::string, unsigned>> byName;
+  for (unsigned i = 1; i <= kArticles; ++i) byName.emplace_back("N" + std::to_string(100 + (i * 37) % 101), i);
+  std::sort(byName.begin(), byName.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.label) + c.sql);
+    ASSERT_TRUE(v.Column(c.label).has_value());
+    v.SetFilter("joined", std::make_shared<SqlFilter>([&c](const ViewColumns& columns, SqlCondition& out) {
+                  const std::optional<std::string> column = columns.Column(c.label);
+                  if (!column) return false;
+                  out.sql = *column + c.sql;
+                  out.values = {c.value};
+                  return true;
+                }));
+    if (c.evenOnly)
+      v.SetFilter("even", [] { return ART.BRW00101 % 2 == 0; });
+    else
+      v.ClearFilter("even");
+    std::vector<unsigned> want;
+    for (const auto& [name, id] : byName)
+      if (c.keeps(FamilyOf(id)) && (!c.evenOnly || id % 2 == 0)) want.push_back(id);
+    ASSERT_FALSE(want.empty());
+    for (int page : {1, 4, 7, 100}) {
+      for (bool backward : {false, true}) {
+        std::vector<unsigned> got;
+        for (const std::string& r : All(v, page, backward)) got.push_back(static_cast<unsigned>(std::stoul(r)));
+        EXPECT_EQ(got, want) << "page " << page << (backward ? " backward" : " forward");
+      }
+    }
+  }
+}
+
+// Joins the statement cannot take (a whole amount linked to a number) are
+// read by key for each row, and so are those hanging off them: the type
+// numbered by the article's amount, and the family numbered by its days.
+TEST_F(NestedJoinTest, JoinsReadPerRowHangOffEachOtherToo) {
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00400, BRW00400::PKID, {{3, 0}});
+  ASSERT_TRUE(v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}}, *Access::BRW00400));
+  EXPECT_FALSE(v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{0, 0}}, *Access::BRW00100));  // not joined
+  v.JoinedFiltersInStatement();
+  EXPECT_FALSE(v.Column("TIP:BRW00403").has_value());
+  EXPECT_FALSE(v.Column("FAM:BRW00202").has_value());
+  // By amount modulo 5: the type's days and the family's name.
+  const std::pair<int, const char*> expected[] = {{0, ""}, {10, ""}, {20, ""}, {30, ""}, {2, "dos"}};
+  int rows = 0;
+  EXPECT_EQ(v.Read(15, false, nullptr, false, [&](const ViewMark&) {
+    const auto& [days, family] = expected[ART.BRW00101 % 5];
+    EXPECT_EQ(Row(), std::to_string(ART.BRW00101) + ":" + family + ":" + std::to_string(days));
+    ++rows;
+    return true;
+  }), 15);
+  EXPECT_EQ(rows, 15);
+}
 }  // namespace
 }  // namespace kvl::browse_schema

@@ -45,12 +45,17 @@ class MemberWalk {
   std::vector<std::string> Mistakes() {
     const storage::TableDesc& own = m_.access.table().stored();
     std::vector<const storage::TableDesc*> shown{&own};
+    std::vector<const storage::TableDesc*> joined;
     for (const catalog::Join& j : m_.joins) {
       Key(j.key, j.table.table(), "join " + std::string(j.table.table().label));
+      // A join hanging off a joined row takes its links from a table joined before it.
+      if (j.through && std::find(joined.begin(), joined.end(), &j.through->table()) == joined.end())
+        Mistake("join " + std::string(j.table.table().label) + ": its links' table is not joined before it");
       for (const auto& [mine, theirs] : j.links) {
-        Field({m_.access, mine}, "join link");
+        Field({j.through ? *j.through : m_.access, mine}, "join link");
         Field({j.table, theirs}, "join link");
       }
+      joined.push_back(&j.table.table());
       shown.push_back(&j.table.table().stored());
     }
     for (const catalog::ListColumn& c : m_.columns) {

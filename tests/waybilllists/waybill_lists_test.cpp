@@ -10,6 +10,8 @@
 #include "common/catalog/catalog.h"
 #include "documents/cancellation/cancellation.h"
 #include "documents/waybill_lists/waybill_lists.h"
+#include "common/catalog/main_list.h"
+#include "runtime/abc/xplore/queries.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/xplore/queries.h"
 #include "tripform/trip_fixture.h"
@@ -525,6 +527,47 @@ TEST_F(WaybillListsTest, AReportWithNoDocumentLeftSaysSo) {
     EXPECT_EQ(printed.jobs.size(), jobs);
   }
   Close(kCapture);
+
+// Saved queries on the joined waybill data's fields narrow both lists in
+// their page statement (a document without waybill data reads them as 0);
+// one naming a field the lists do not offer is refused and every row shows.
+TEST_F(WaybillListsTest, SavedQueriesOnJoinedFieldsNarrowBothLists) {
+  xplore::SetQueryStore(folder + "KvlQuerys.INI");
+  Route({.id = 3, .name = "Monterrey - Saltillo"});
+  Driver({.id = 12, .name = "Juan Pérez"});
+  Document({.folio = 1, .route = 3, .driver = 12});
+  Document({.folio = 2, .driver = 12});
+  Document({.folio = 3, .data = false});
+  struct Case {
+    const char* description;
+    const char* filter;
+    std::vector<std::string> folios;  // empty: refused
+  };
+  const std::vector<std::string> all = {"3", "2", "1"};
+  const Case cases[] = {
+      {"Por ruta", "CPOR:KVL02844 = 3", {"1"}},
+      {"Por chofer", "CPOR:KVL02843 = 12", {"2", "1"}},
+      {"Sin chofer", "CPOR:KVL02843 = 0", {"3"}},
+      {"Nombre de ruta", "RUTA:KVL03402 = 'Monterrey - Saltillo'", {}},
+  };
+  for (const Case& c : cases) ASSERT_GT(xplore::Queries().Save(waybill_lists::kQueriesClass, 0, c.description, c.filter), 0);
+  for (const auto& [procedure, title] :
+       {std::pair{&BrowseCartaPorte, kCapture}, std::pair{&ConsultaCartaPorte, kEnquiry}}) {
+    Open(procedure, title);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(title + ": " + c.description);
+      KVL_OK(server->PickEntry(title, "Query:", c.description));
+      if (c.folios.empty()) {
+        ASSERT_TRUE(server->WaitDialog());
+        ASSERT_TRUE(server->PendingMessage());
+        EXPECT_EQ(server->PendingMessage()->text, catalog::kQueryRefused);
+        KVL_OK(server->Answer("OK"));
+      }
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(Column(title, 3), c.folios.empty() ? all : c.folios);
+    }
+    Close(title);
+  }
 }
 
 }  // namespace

@@ -92,6 +92,27 @@ struct ViewManager::Join {
   FileManager* file;
   const storage::KeyDesc* key;
   std::vector<storage::LinkDesc> links;
+  int parent = -1;           // the join the links come from; -1: the primary
+  bool inStatement = false;  // outer-joined in the page statement (set at each read)
+  bool found = false;        // the row last loaded was there
+};
+
+// One read of a page: the places after the mark, tightest first (leading
+// order values equal and the next one beyond), each a sub-read of its own.
+struct ViewManager::Page {
+  struct Step {
+    int equal;      // leading values held equal
+    bool position;  // then the stored position beyond
+    bool inclusive;
+  };
+  bool backward = false;
+  const ViewMark* from = nullptr;
+  int marked = 0;  // the mark's values in use
+  std::vector<Step> steps;
+  int chunk = 0;
+  std::string table;  // the primary, qualified
+  std::string where;  // the conditions every read shares
+  std::vector<SqlValue> whereValues;
 };
 
 struct ViewManager::Range {
@@ -116,6 +137,16 @@ ViewManager::~ViewManager() = default;
 
 void ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links) {
   joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links)}));
+}
+
+bool ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links,
+                          const FileManager& through) {
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->file == &through) {
+      joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links), static_cast<int>(i)}));
+      return true;
+    }
+  return false;
 }
 
 void ViewManager::SetOrder(const storage::KeyDesc& key) {
@@ -233,48 +264,103 @@ std::optional<std::string> ViewManager::Column(std::string_view label) const {
   int f = FindPrimaryField(label);
   if (f >= 0) return ColumnOf(f);
   if (!joinedInStatement_) return std::nullopt;
-  for (const auto& j : joins_) {
-    std::string_view l = StripPrefix(label, j->file->Desc());
+  for (std::size_t i = 0; i < joins_.size(); ++i) {
+    std::string_view l = StripPrefix(label, joins_[i]->file->Desc());
     if (l.empty() || l.size() == label.size()) continue;
-    const int g = j->file->Stored().findField(l);
-    if (g >= 0) return JoinedColumn(*j, g);
+    const int g = joins_[i]->file->Stored().findField(l);
+    if (g >= 0) return JoinedColumn(i, g);
   }
   return std::nullopt;
 }
 
-// A joined table's field as a sub-select of the row the join reads (blank
-// or 0 when no row has the linked values, as the buffer reads then), so
-// filters on it are conditions of the page's statement. Only where both
-// tables are reached through one connection.
-std::optional<std::string> ViewManager::JoinedColumn(const Join& j, int field) const {
-  if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return std::nullopt;
+namespace {
+std::string JoinAlias(std::size_t join) { return "j" + std::to_string(join); }
+}  // namespace
+
+bool ViewManager::Joinable(std::size_t join) const {
+  const Join& j = *joins_[join];
+  if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return false;
   storage::internal::Database* mine = storage::TableAccess::database(primary_.File());
   storage::internal::Database* theirs = storage::TableAccess::database(j.file->File());
-  if (!mine || !theirs) return std::nullopt;
-  const storage::internal::Route outer = storage::internal::session().route(mine);
-  const storage::internal::Route inner = storage::internal::session().route(theirs);
-  if (outer.conn != inner.conn) return std::nullopt;
-  const std::string outerTable = Ident(outer.schema) + "." + Ident(StoredTable(primary_.File().fileName()));
-  const storage::TableDesc& joined = j.file->Stored();
-  const storage::FieldDesc& shown = joined.fields[static_cast<std::size_t>(field)];
-  std::string s = "COALESCE((SELECT j." + Ident(shown.column) + " FROM " + Ident(inner.schema) + "." +
-                  Ident(StoredTable(j.file->File().fileName())) + " AS j WHERE ";
-  for (std::size_t i = 0; i < j.links.size(); ++i) {
-    const storage::FieldDesc& theirField = joined.fields[static_cast<std::size_t>(j.links[i].dependantField)];
-    const storage::FieldDesc& myField = primary_.Stored().fields[static_cast<std::size_t>(j.links[i].parentField)];
-    if (i) s += " AND ";
-    s += "j." + Ident(theirField.column) + " = " + outerTable + "." + Ident(myField.column);
-    if (storage::IsText(theirField.type)) s += " COLLATE KVL_NOCASE";
+  if (!mine || !theirs) return false;
+  const storage::internal::Connection* outer = storage::internal::session().route(mine).conn;
+  if (!outer || outer != storage::internal::session().route(theirs).conn) return false;
+  if (j.parent >= 0 && !Joinable(static_cast<std::size_t>(j.parent))) return false;
+  // Linked values compare in SQL as the buffers would hold them.
+  const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
+  const storage::TableDesc& to = j.file->Stored();
+  for (const storage::LinkDesc& l : j.links) {
+    if (l.parentField < 0 || l.dependantField < 0) return false;
+    const storage::FieldDesc& a = from.fields[static_cast<std::size_t>(l.parentField)];
+    const storage::FieldDesc& b = to.fields[static_cast<std::size_t>(l.dependantField)];
+    if (storage::IsText(a.type) != storage::IsText(b.type)) return false;
+    if (!storage::IsText(a.type) &&
+        ((a.type == storage::FieldType::Decimal) != (b.type == storage::FieldType::Decimal) || a.places != b.places))
+      return false;
   }
-  if (j.links.empty()) s += "0";
-  s += " LIMIT 1), ";
-  s += storage::IsText(shown.type) ? "'') COLLATE KVL_NOCASE" : "0)";
-  return s;
+  return true;
+}
+
+std::string ViewManager::JoinTable(std::size_t join) const {
+  FileManager& f = *joins_[join]->file;
+  const storage::internal::Route r = storage::internal::session().route(storage::TableAccess::database(f.File()));
+  return Ident(r.schema) + "." + Ident(StoredTable(f.File().fileName()));
+}
+
+// The row of join i for the primary's row (alias m): the key's
+// components equal to the linked fields and blank where unlinked, compared
+// as the key compares them; of a key with duplicates, the first row by
+// stored position (as a read by key finds it).
+std::string ViewManager::JoinOn(std::size_t join) const {
+  const Join& j = *joins_[join];
+  const std::string self = JoinAlias(join);
+  const std::string parent = j.parent < 0 ? std::string("m") : JoinAlias(static_cast<std::size_t>(j.parent));
+  const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
+  const storage::TableDesc& to = j.file->Stored();
+  auto match = [&](const std::string& alias) {
+    std::string s;
+    for (const storage::KeyPart& part : j.key->parts) {
+      const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
+      std::string e = alias + "." + Ident(f.column);
+      if (storage::IsText(f.type) && !j.key->caseSensitive) e += " COLLATE KVL_NOCASE";
+      auto link = std::find_if(j.links.begin(), j.links.end(),
+                               [&](const storage::LinkDesc& l) { return l.dependantField == part.field; });
+      e += " = ";
+      if (link != j.links.end())
+        e += parent + "." + Ident(from.fields[static_cast<std::size_t>(link->parentField)].column);
+      else
+        e += storage::IsText(f.type) ? "''" : "0";
+      s += (s.empty() ? "" : " AND ") + e;
+    }
+    if (j.key->excludeBlank) {
+      std::string blank;
+      for (const storage::KeyPart& part : j.key->parts) {
+        const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
+        blank += (blank.empty() ? "" : " OR ") + alias + "." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
+      }
+      if (!blank.empty()) s += (s.empty() ? "(" : " AND (") + blank + ")";
+    }
+    return s.empty() ? std::string("1") : s;
+  };
+  if (j.key->unique()) return match(self);
+  const std::string first = self + "k";
+  return self + "._pos = (SELECT " + first + "._pos FROM " + JoinTable(join) + " AS " + first + " WHERE " +
+         match(first) + " ORDER BY " + first + "._pos LIMIT 1)";
+}
+
+// A joined table's field, blank or 0 when no row has the linked values (as
+// the buffer reads then), so filters on it are conditions of the page's
+// statement, where the join is outer-joined.
+std::optional<std::string> ViewManager::JoinedColumn(std::size_t join, int field) const {
+  if (!Joinable(join)) return std::nullopt;
+  const storage::FieldDesc& shown = joins_[join]->file->Stored().fields[static_cast<std::size_t>(field)];
+  const std::string e = JoinAlias(join) + "." + Ident(shown.column);
+  return storage::IsText(shown.type) ? "COALESCE(" + e + ", '') COLLATE KVL_NOCASE" : "COALESCE(" + e + ", 0)";
 }
 
 std::string ViewManager::ColumnOf(int field) const {
   const storage::FieldDesc& f = primary_.Stored().fields[field];
-  std::string e = Ident(f.column);
+  std::string e = "m." + Ident(f.column);
   // Texts compare as the order's key does (so its index serves), otherwise
   // without regard to case.
   bool exact = false;
@@ -328,12 +414,12 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
   const storage::TableDesc& t = primary_.Stored();
   std::vector<std::string> conds;
   if (key_ && key_->excludeBlank) {
-    // The same text as the key's partial index, so the index serves the read.
+    // The same condition as the key's partial index, so the index serves the read.
     std::string s = "(";
     for (std::size_t i = 0; i < key_->parts.size(); ++i) {
       const storage::FieldDesc& f = t.fields[key_->parts[i].field];
       if (i) s += " OR ";
-      s += Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
+      s += "m." + Ident(f.column) + (storage::IsText(f.type) ? " <> ''" : " <> 0");
     }
     conds.push_back(s + ")");
   }
@@ -369,6 +455,72 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
   return ok;
 }
 
+// The statement of one read: the primary's rows in the order with every
+// join of the statement outer-joined (the primary's index gives the order,
+// each join is a look-up of a row read), limited to the page.
+std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
+  const storage::TableDesc& t = primary_.Stored();
+  if (columns_.empty()) {
+    columns_ = "m._pos";
+    for (const storage::FieldDesc& f : t.fields) columns_ += ", m." + Ident(f.column);
+  }
+  std::string columns = columns_;
+  std::string from = page.table + " AS m";
+  for (std::size_t i = 0; i < joins_.size(); ++i) {
+    if (!joins_[i]->inStatement) continue;
+    const std::string a = JoinAlias(i);
+    columns += ", " + a + "._pos, " + a + "._chg";
+    for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) columns += ", " + a + "." + Ident(f.column);
+    from += " LEFT JOIN " + JoinTable(i) + " AS " + a + " ON " + JoinOn(i);
+  }
+  const bool backward = page.backward;
+  std::string& orderBy = orderBy_[backward ? 1 : 0];
+  if (orderBy.empty()) {
+    orderBy = " ORDER BY ";
+    for (const OrderPart& p : order_) orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
+    orderBy += backward ? "m._pos DESC" : "m._pos";
+  }
+  const ViewMark* mark = page.from;
+  auto subSelect = [&](const Page::Step* lv) {
+    std::string s = "SELECT " + columns + " FROM " + from;
+    std::string where = page.where;
+    vals.insert(vals.end(), page.whereValues.begin(), page.whereValues.end());
+    if (lv) {
+      for (int i = 0; i < lv->equal && i < page.marked; ++i) {
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = ?";
+        vals.push_back(mark->values[i]);
+      }
+      std::string op;
+      if (lv->position) {
+        op = backward ? (lv->inclusive ? " <= ?" : " < ?") : (lv->inclusive ? " >= ?" : " > ?");
+        where += std::string(where.empty() ? "" : " AND ") + "m._pos" + op;
+        vals.push_back(mark->position);
+      } else {
+        bool up = order_[lv->equal].descending == backward;
+        op = up ? (lv->inclusive ? " >= ?" : " > ?") : (lv->inclusive ? " <= ?" : " < ?");
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[lv->equal].field) + op;
+        vals.push_back(mark->values[lv->equal]);
+      }
+    }
+    if (!where.empty()) s += " WHERE " + where;
+    s += orderBy + " LIMIT ?";
+    vals.push_back(static_cast<std::int64_t>(page.chunk));
+    return s;
+  };
+  if (page.steps.empty()) return subSelect(nullptr);
+  if (page.steps.size() == 1) return subSelect(&page.steps[0]);
+  // The steps one after the other, each in the order: the compound stops
+  // reading (and joining) once the page is full.
+  std::string sql;
+  for (const Page::Step& lv : page.steps) {
+    if (!sql.empty()) sql += " UNION ALL ";
+    sql += "SELECT * FROM (" + subSelect(&lv) + ")";
+  }
+  sql += " LIMIT ?";
+  vals.push_back(static_cast<std::int64_t>(page.chunk));
+  return sql;
+}
+
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
                       const std::function<bool(const ViewMark&)>& each) {
   if (count <= 0) return 0;
@@ -378,10 +530,11 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   if (!db) return -1;
   storage::internal::Route route = storage::internal::session().route(db);
   const storage::TableDesc& t = primary_.Stored();
+  for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i);
 
-  std::string common;
-  std::vector<SqlValue> commonValues;
-  if (!Where(common, commonValues)) {
+  Page page;
+  page.backward = backward;
+  if (!Where(page.where, page.whereValues)) {
     // A filter that cannot be written for this view: message 43, and the
     // view goes on without it.
     if (!reported_) {
@@ -394,90 +547,55 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       SqlCondition probe;
       it = it->second->sql && !it->second->sql->ToSql(*this, probe) ? filters_.erase(it) : std::next(it);
     }
-    common.clear();
-    commonValues.clear();
-    Where(common, commonValues);
+    page.where.clear();
+    page.whereValues.clear();
+    Where(page.where, page.whereValues);
   }
 
   if (cachedFile_ != table.fileName() || columns_.empty()) {
     // The stored table is the file name's stem, in capitals.
     cachedFile_ = table.fileName();
     stem_ = StoredTable(cachedFile_);
-    columns_ = "_pos";
-    for (const storage::FieldDesc& f : t.fields) columns_ += ", " + Ident(f.column);
+    columns_.clear();
   }
-  const std::string fromTable = Ident(route.schema) + "." + Ident(stem_);
-  const std::string& columns = columns_;
-  std::string& orderBy = orderBy_[backward ? 1 : 0];
-  if (orderBy.empty()) {
-    orderBy = " ORDER BY ";
-    for (const OrderPart& p : order_) orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
-    orderBy += backward ? "_pos DESC" : "_pos";
-  }
+  page.table = Ident(route.schema) + "." + Ident(stem_);
 
-  // The places after the mark, tightest first: leading values equal and the
-  // next one beyond; each a sub-read of its own in the order.
-  struct Level {
-    int equal;      // leading values held equal
-    bool position;  // then the stored position beyond
-    bool inclusive;
-  };
-  std::vector<Level> levels;
   const int n = static_cast<int>(order_.size());
-  int m = from ? std::min<int>(static_cast<int>(from->values.size()), n) : 0;
-  const bool withPos = from && from->position != 0 && m == n;
+  page.from = from;
+  page.marked = from ? std::min<int>(static_cast<int>(from->values.size()), n) : 0;
+  const bool withPos = from && from->position != 0 && page.marked == n;
   if (from && !from->empty()) {
-    if (withPos) levels.push_back({n, true, atOrAfter});
-    for (int l = m - 1; l >= 0; --l) levels.push_back({l, false, !withPos && atOrAfter && l == m - 1});
-    if (m == 0 && from->position != 0) levels.push_back({0, true, atOrAfter});
+    if (withPos) page.steps.push_back({n, true, atOrAfter});
+    for (int l = page.marked - 1; l >= 0; --l)
+      page.steps.push_back({l, false, !withPos && atOrAfter && l == page.marked - 1});
+    if (page.marked == 0 && from->position != 0) page.steps.push_back({0, true, atOrAfter});
   }
-  auto subSelect = [&](const Level* lv, std::vector<SqlValue>& vals) {
-    std::string s = "SELECT " + columns + " FROM " + fromTable;
-    std::string where = common;
-    vals.insert(vals.end(), commonValues.begin(), commonValues.end());
-    if (lv) {
-      for (int i = 0; i < lv->equal && i < m; ++i) {
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = ?";
-        vals.push_back(from->values[i]);
-      }
-      std::string op;
-      if (lv->position) {
-        op = backward ? (lv->inclusive ? " <= ?" : " < ?") : (lv->inclusive ? " >= ?" : " > ?");
-        where += std::string(where.empty() ? "" : " AND ") + "_pos" + op;
-        vals.push_back(from->position);
-      } else {
-        bool up = order_[lv->equal].descending == backward;
-        op = up ? (lv->inclusive ? " >= ?" : " > ?") : (lv->inclusive ? " <= ?" : " < ?");
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[lv->equal].field) + op;
-        vals.push_back(from->values[lv->equal]);
-      }
-    }
-    if (!where.empty()) s += " WHERE " + where;
-    return s + orderBy + " LIMIT ?";
-  };
 
   storage::Error err;
   int handed = 0;
   bool more = true;
   bool hasPredicates = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f.second->rowCheck(); });
   ViewMark cursor = from ? *from : ViewMark{};
-  const int chunk = hasPredicates ? std::max(count, 64) : count;
+  page.chunk = hasPredicates ? std::max(count, 64) : count;
   // The tables a page reads; the joined ones are opened before the page's
   // read lock is taken (opening may write).
   std::vector<storage::Table*> pageTables{&table};
   for (const auto& j : joins_)
     if (j->file->UseFile() == kvl::Level::Benign) pageTables.push_back(&j->file->File());
-  // The joined rows as loaded for one row (each table's current record and
-  // its buffer), kept while the page is read and put back as it is handed over.
+  // The joins read by key for each row (not in the statement).
+  const bool perRow = std::any_of(joins_.begin(), joins_.end(), [](const auto& j) { return !j->inStatement; });
+  // Their rows as loaded for one row (each table's current record and its
+  // buffer), kept while the page is read and put back as it is handed over.
   auto saveJoins = [&](std::vector<SqlValue>& out) {
     for (const auto& j : joins_) {
+      if (j->inStatement) continue;
       FileManager& r = *j->file;
       if (!r.Opened()) {
         out.emplace_back(std::int64_t{0});
         continue;
       }
       const storage::Table& joined = r.File();
-      out.emplace_back(std::int64_t{1});
+      out.emplace_back(std::int64_t{j->found ? 2 : 1});
       out.emplace_back(storage::TableAccess::position(joined));
       out.emplace_back(storage::TableAccess::change(joined));
       const void* rec = r.Buffer();
@@ -491,7 +609,10 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   };
   auto putJoins = [&](const std::vector<SqlValue>& in, std::size_t& at) {
     for (const auto& j : joins_) {
-      if (std::get<std::int64_t>(in[at++]) == 0) continue;
+      if (j->inStatement) continue;
+      const std::int64_t state = std::get<std::int64_t>(in[at++]);
+      if (state == 0) continue;
+      j->found = state == 2;
       FileManager& r = *j->file;
       const std::int64_t pos = std::get<std::int64_t>(in[at++]);
       const std::int64_t chg = std::get<std::int64_t>(in[at++]);
@@ -506,7 +627,15 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       }
     }
   };
-  const std::size_t width = t.fields.size() + 1;
+  // A row's cells: the primary's position and fields, then for each join of
+  // the statement its row's position (0: none), change counter and fields.
+  std::vector<const storage::TableDesc*> shape{&t};
+  std::size_t width = t.fields.size() + 1;
+  for (const auto& j : joins_)
+    if (j->inStatement) {
+      shape.push_back(&j->file->Stored());
+      width += j->file->Stored().fields.size() + 2;
+    }
   void* buf = primary_.Buffer();
   auto toBuffer = [&](const SqlValue* row) {
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -515,26 +644,30 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       else
         t.fields[i].setInt(buf, std::get<std::int64_t>(row[i + 1]));
     }
+    std::size_t at = t.fields.size() + 1;
+    for (const auto& j : joins_) {
+      if (!j->inStatement) continue;
+      FileManager& r = *j->file;
+      const storage::TableDesc& jt = r.Stored();
+      const std::int64_t pos = std::get<std::int64_t>(row[at]);
+      void* rec = r.Buffer();
+      storage::ClearRecord(r.Desc(), rec);
+      j->found = pos != 0;
+      storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
+      at += 2;
+      if (j->found)
+        for (std::size_t i = 0; i < jt.fields.size(); ++i) {
+          if (storage::IsText(jt.fields[i].type))
+            jt.fields[i].setText(rec, std::get<std::string>(row[at + i]));
+          else
+            jt.fields[i].setInt(rec, std::get<std::int64_t>(row[at + i]));
+        }
+      at += jt.fields.size();
+    }
   };
   while (more && handed < count) {
     std::vector<SqlValue> vals;
-    std::string sql;
-    const std::vector<Level>& use = levels;
-    if (use.empty()) {
-      sql = subSelect(nullptr, vals);
-      vals.push_back(static_cast<std::int64_t>(chunk));
-    } else if (use.size() == 1) {
-      sql = subSelect(&use[0], vals);
-      vals.push_back(static_cast<std::int64_t>(chunk));
-    } else {
-      for (const Level& lv : use) {
-        if (!sql.empty()) sql += " UNION ALL ";
-        sql += "SELECT * FROM (" + subSelect(&lv, vals) + ")";
-        vals.push_back(static_cast<std::int64_t>(chunk));
-      }
-      sql += " LIMIT ?";
-      vals.push_back(static_cast<std::int64_t>(chunk));
-    }
+    const std::string sql = PageStatement(page, vals);
     // The rows and their joined rows are read under one read lock and taken
     // out before they are handed over: the lock is not held while the caller
     // works on them.
@@ -548,18 +681,22 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
         return -1;
       }
       for (std::size_t i = 0; i < vals.size(); ++i) Bind(st, static_cast<int>(i) + 1, vals[i]);
-      cells.reserve(static_cast<std::size_t>(chunk) * width);
+      cells.reserve(static_cast<std::size_t>(page.chunk) * width);
       int rc;
       while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, 0)));
-        for (std::size_t i = 0; i < t.fields.size(); ++i) {
-          int col = static_cast<int>(i) + 1;
-          if (storage::IsText(t.fields[i].type)) {
-            const unsigned char* p = sqlite3_column_text(st, col);
-            cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
-                               static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-          } else {
-            cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+        int col = 0;
+        for (std::size_t s = 0; s < shape.size(); ++s) {
+          cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col++)));
+          if (s) cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col++)));
+          for (const storage::FieldDesc& f : shape[s]->fields) {
+            if (storage::IsText(f.type)) {
+              const unsigned char* p = sqlite3_column_text(st, col);
+              cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
+                                 static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+            } else {
+              cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+            }
+            ++col;
           }
         }
       }
@@ -569,16 +706,17 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
         primary_.SetError(err.number(), err.text);
         return -1;
       }
-      if (!joins_.empty()) {
+      if (perRow) {
         for (std::size_t r = 0; r < cells.size() / width; ++r) {
           toBuffer(&cells[r * width]);
-          LoadJoins();
+          for (std::size_t i = 0; i < joins_.size(); ++i)
+            if (!joins_[i]->inStatement) LoadJoin(i);
           saveJoins(joined);
         }
       }
     }
     const std::size_t got = cells.size() / width;
-    more = static_cast<int>(got) == chunk && hasPredicates;
+    more = static_cast<int>(got) == page.chunk && hasPredicates;
     std::size_t nextJoined = 0;
     for (std::size_t r = 0; r < got; ++r) {
       const SqlValue* row = &cells[r * width];
@@ -586,7 +724,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       const std::int64_t pos = std::get<std::int64_t>(row[0]);
       ViewMark mark = MarkOfBuffer(pos);
       cursor = mark;
-      if (!joins_.empty()) putJoins(joined, nextJoined);
+      if (perRow) putJoins(joined, nextJoined);
       bool pass = true;
       for (const auto& [name, f] : filters_)
         if (!f->passes()) {
@@ -602,26 +740,41 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     }
     if (more) {
       // Go on strictly after the last row read.
-      levels.clear();
-      levels.push_back({n, true, false});
-      for (int l = n - 1; l >= 0; --l) levels.push_back({l, false, false});
-      from = &cursor;
-      m = n;
+      page.steps.clear();
+      page.steps.push_back({n, true, false});
+      for (int l = n - 1; l >= 0; --l) page.steps.push_back({l, false, false});
+      page.from = &cursor;
+      page.marked = n;
     }
   }
   return handed;
 }
 
-void ViewManager::LoadJoins() {
-  for (const auto& j : joins_) {
-    FileManager& r = *j->file;
-    if (r.UseFile() != Level::Benign) continue;
+// The primary's linked values, or those of the join it hangs off (none when
+// that row is missing), then a read by key.
+void ViewManager::LoadJoin(std::size_t join) {
+  Join& j = *joins_[join];
+  FileManager& r = *j.file;
+  j.found = false;
+  if (r.UseFile() != Level::Benign) return;
+  storage::ClearRecord(r.Desc(), r.Buffer());
+  FileManager* parent = j.parent < 0 ? &primary_ : joins_[static_cast<std::size_t>(j.parent)]->file;
+  if (j.parent < 0 || joins_[static_cast<std::size_t>(j.parent)]->found) {
+    for (const storage::LinkDesc& l : j.links)
+      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), parent->Stored().fields[l.parentField],
+                         parent->Buffer());
+    if (r.File().get(*j.key)) {
+      j.found = true;
+      return;
+    }
     storage::ClearRecord(r.Desc(), r.Buffer());
-    for (const storage::LinkDesc& l : j->links)
-      storage::copyField(r.Stored().fields[l.dependantField], r.Buffer(), primary_.Stored().fields[l.parentField],
-                         primary_.Buffer());
-    if (!r.File().get(*j->key)) storage::ClearRecord(r.Desc(), r.Buffer());
   }
+  // No current record for a missing row.
+  storage::TableAccess::restore(r.File(), 0, 0);
+}
+
+void ViewManager::LoadJoins() {
+  for (std::size_t i = 0; i < joins_.size(); ++i) LoadJoin(i);
 }
 
 bool ViewManager::RowInView() {

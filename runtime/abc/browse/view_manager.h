@@ -7,9 +7,14 @@
 //
 // Rows are read into the primary table's buffer; for every joined table the
 // row with the linked values is read into its buffer (a blank buffer when it
-// has none). Ranges and compiled filters are conditions of the statement
-// (values bound, never written into it); predicate filters are checked on
-// each row read, with the joined rows in their buffers.
+// has none). A join's links come from the primary or from a table joined
+// before it (a join hanging off a joined row); a missing row leaves the rows
+// joined through it missing too. Joined tables reached through the primary's
+// connection are outer joins of the page statement, so one statement reads a
+// page with every joined row; the others are read by key for each row.
+// Ranges and compiled filters are conditions of the statement (values bound,
+// never written into it); predicate filters are checked on each row read,
+// with the joined rows in their buffers.
 //
 // A mark is a row's place in the order: the values of the order's fields and
 // the row's stored position. A mark with fewer values (a locator's) stands
@@ -54,9 +59,13 @@ class ViewManager : public ViewColumns, public RowSource {
   // fields (LinkDesc: parentField of the primary, dependantField of related),
   // in the order of the key's components.
   void AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links);
+  // The same with the links' parentField a field of `through`, a table
+  // joined before. False (nothing joined) when through is not joined.
+  bool AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links,
+               const FileManager& through);
   // Filters on the joined tables' fields become conditions of the page's
-  // statement (each field read by a sub-select of its row) rather than checks
-  // of every row read: a page of a large table then reads only its rows.
+  // statement (the joined rows outer-joined in it) rather than checks of
+  // every row read: a page of a large table then reads only its rows.
   void JoinedFiltersInStatement(bool on = true) { joinedInStatement_ = on; }
 
   // --- Order --------------------------------------------------------------------
@@ -120,7 +129,7 @@ class ViewManager : public ViewColumns, public RowSource {
   // --- ViewColumns ----------------------------------------------------------------------
   const storage::FieldDesc* Field(std::string_view label) const override;
   std::optional<std::string> Column(std::string_view label) const override;
-  // SQL expression of a primary field.
+  // SQL expression of a primary field (the primary's alias is m).
   std::string ColumnOf(int field) const;
   // The value of a primary field in the buffer, as bound.
   SqlValue ValueOf(int field) const;
@@ -129,9 +138,19 @@ class ViewManager : public ViewColumns, public RowSource {
   struct Join;
   struct Range;
   struct Filter;
-  std::optional<std::string> JoinedColumn(const Join& j, int field) const;
+  struct Page;
+  std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
   bool Where(std::string& sql, std::vector<SqlValue>& values);
   int FindPrimaryField(std::string_view label) const;
+  // Joins in the page statement: join i can be (its table reached through
+  // the primary's connection, its links comparable in SQL, its parent too).
+  bool Joinable(std::size_t join) const;
+  std::string JoinTable(std::size_t join) const;
+  std::string JoinOn(std::size_t join) const;
+  // The statement of one read of a page, and its values.
+  std::string PageStatement(const Page& page, std::vector<SqlValue>& values);
+  // Join i read by key from its parent's buffer (per-row joins).
+  void LoadJoin(std::size_t join);
 
   FileManager& primary_;
   const storage::KeyDesc* key_ = nullptr;
