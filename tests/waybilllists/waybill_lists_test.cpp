@@ -527,6 +527,7 @@ TEST_F(WaybillListsTest, AReportWithNoDocumentLeftSaysSo) {
     EXPECT_EQ(printed.jobs.size(), jobs);
   }
   Close(kCapture);
+}
 
 // Saved queries on the joined waybill data's fields narrow both lists in
 // their page statement (a document without waybill data reads them as 0);
