@@ -121,5 +121,18 @@ TEST_F(Upgrade, AConversionThatCannotKeepAValueLeavesTheOldTableWhole) {
   EXPECT_EQ(old.records(), 1);
 }
 
+TEST_F(Upgrade, AKeyTheConvertedRecordsRepeatLeavesTheOldTableWhole) {
+  // Cut to four letters, two names become one under a unique key.
+  writeOld("DOBLE.Kdt", {{1, "ABCDEFGHIJ", 1, "1.00"}, {2, "abcdz", 2, "2.00"}});
+  st::Table t(desc::TST00420, &UNI);
+  EXPECT_FALSE(t.open(file("DOBLE.Kdt")));
+  EXPECT_EQ(t.error().code, st::ErrorCode::DuplicateKey);
+  EXPECT_EQ(t.error().text, "Registros repetidos en la llave AKNOMBRE");
+  EXPECT_EQ(storedVersion("DOBLE"), "1");
+  st::Table old(desc::TST00400, &VIE);
+  ASSERT_TRUE(old.open(file("DOBLE.Kdt"))) << old.error().text;
+  EXPECT_EQ(old.records(), 2);
+}
+
 }  // namespace
 }  // namespace kvl::storage_schema

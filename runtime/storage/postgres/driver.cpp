@@ -57,6 +57,13 @@ bool setLockTimeout(Link& l, int ms, Error& err) {
 // Advisory lock pairs of the driver's own set-up (system object ids, never a table's).
 constexpr std::int64_t kSetupLock = 7331;
 
+// Takes the transaction's lock on a table's structure (its creation or
+// conversion), so that two stations never change it at once.
+bool lockStructure(Connection& c, const TableSql& t, Error& err) {
+  return c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(t.qualified()), nullptr,
+               err);
+}
+
 bool inTx(Database* db) { return sessionAlive() && session().inTransactionWith(db); }
 
 // Runs body as one unit: inside a savepoint when the thread's transaction
@@ -154,9 +161,7 @@ struct ServerArea final : Table::Impl {
 bool ServerArea::createStored() {
   Connection& c = conn();
   return unit(db, c, error_, [&] {
-    if (!c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(sql.qualified()), nullptr,
-               error_))
-      return false;
+    if (!lockStructure(c, sql, error_)) return false;
     Result r;
     if (!c.run(sql.selectVersion(), Params().add(sql.name()), &r, error_)) return false;
     if (r.rows() > 0) return true;  // created meanwhile
@@ -188,11 +193,11 @@ bool ServerArea::createIndexes(Connection& c, const TableSql& on) {
 // old table as it was.
 bool ServerArea::upgrade() {
   Connection& c = conn();
-  const TableSql next(desc_, sql.schema(), sql.name() + "__new");
+  // The new table's first name: lower case, so no stored table has it, and
+  // within the server's 63 characters.
+  const TableSql next(desc_, sql.schema(), sql.name().substr(0, 58) + "__new");
   const bool ok = unit(db, c, error_, [&] {
-    if (!c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(sql.qualified()), nullptr,
-               error_))
-      return false;
+    if (!lockStructure(c, sql, error_)) return false;
     Result v;
     if (!c.run(sql.selectVersion(), Params().add(sql.name()), &v, error_)) return false;
     if (v.rows() == 0) {
