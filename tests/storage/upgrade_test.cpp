@@ -134,5 +134,29 @@ TEST_F(Upgrade, AKeyTheConvertedRecordsRepeatLeavesTheOldTableWhole) {
   EXPECT_EQ(old.records(), 2);
 }
 
+TEST_F(Upgrade, StationsOpeningAnOlderTableAtOnceConvertItOnce) {
+  writeOld("JUNTOS.Kdt", {{1, "uno", 1, "1.00"}, {2, "dos", 2, "2.00"}, {3, "tres", 3, "3.00"}});
+  std::vector<std::string> failures(4);
+  std::vector<std::int64_t> counts(4, -1);
+  std::vector<std::thread> stations;
+  for (int i = 0; i < 4; ++i)
+    stations.emplace_back([&, i] {
+      TST00410 rec{};
+      st::Table t(desc::TST00410, &rec);
+      if (!t.open(file("JUNTOS.Kdt"))) failures[i] = t.error().text;
+      else counts[i] = t.records();
+    });
+  for (std::thread& s : stations) s.join();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(failures[i], "") << "estación " << i;
+    EXPECT_EQ(counts[i], 3) << "estación " << i;
+  }
+  EXPECT_EQ(storedVersion("JUNTOS"), "2");
+  st::Table t(desc::TST00410, &NUE);
+  ASSERT_TRUE(t.open(file("JUNTOS.Kdt")));
+  EXPECT_EQ(walk(t, &TST00410::PKID, NUE, [](const TST00410& r) { return std::string(r.TST00402) + "=" + std::string(r.TST00403); }),
+            "uno=1,dos=2,tres=3");
+}
+
 }  // namespace
 }  // namespace kvl::storage_schema
