@@ -7,7 +7,10 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 
+#include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
 #include "runtime/storage/session.h"
 
 namespace kvl::storage {
@@ -134,6 +137,42 @@ bool parseLayout(const std::string& layout, std::vector<OldColumn>& out) {
     else return false;
     out.push_back(o);
   }
+  return true;
+}
+
+std::vector<int> sourceColumns(const TableDesc& t, const std::vector<OldColumn>& old) {
+  std::vector<int> from(t.fields.size(), -1);
+  for (std::size_t i = 0; i < t.fields.size(); ++i)
+    for (std::size_t j = 0; j < old.size(); ++j)
+      if (text::CompareFolded(old[j].column, t.fields[i].column) == 0) from[i] = static_cast<int>(j);
+  return from;
+}
+
+bool convertStored(const OldColumn& from, std::string_view text, std::int64_t number, const FieldDesc& to,
+                   std::string& outText, std::int64_t& outNumber) {
+  const bool fromText = IsText(from.type);
+  if (IsText(to.type)) {
+    const std::string s = fromText ? std::string(text)
+                                   : from.type == FieldType::Decimal ? decimalText(number, from.places) : std::to_string(number);
+    outText = std::string(text::Truncate(s, static_cast<std::size_t>(to.size)));
+    return true;
+  }
+  const int toPlaces = to.type == FieldType::Decimal ? to.places : 0;
+  std::int64_t v = number;
+  if (fromText) {
+    if (!parseDecimal(text, toPlaces, v)) v = 0;
+  } else {
+    const int fromPlaces = from.type == FieldType::Decimal ? from.places : 0;
+    if (toPlaces > fromPlaces) {
+      const std::int64_t m = pow10(toPlaces - fromPlaces);
+      if (v > std::numeric_limits<std::int64_t>::max() / m || v < std::numeric_limits<std::int64_t>::min() / m) return false;
+      v *= m;
+    } else if (toPlaces < fromPlaces) {
+      v = divRound(v, fromPlaces - toPlaces);
+    }
+  }
+  if (!fitsField(to, v)) return false;
+  outNumber = v;
   return true;
 }
 

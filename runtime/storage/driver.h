@@ -162,6 +162,15 @@ struct OldColumn {
 };
 // The columns of a recorded layout; false when it cannot be read.
 bool parseLayout(const std::string& layout, std::vector<OldColumn>& out);
+// For each field of t, the recorded column it is converted from (matched by
+// name without case), -1 for a field the older layout lacks.
+std::vector<int> sourceColumns(const TableDesc& t, const std::vector<OldColumn>& old);
+// A value stored under an older layout (text: a text column's value, number:
+// a number column's) converted to field to: texts cut to its size, numbers
+// and decimals rescaled (rounded half away from zero), a text that is no
+// number becomes 0. False when the value does not fit the field.
+bool convertStored(const OldColumn& from, std::string_view text, std::int64_t number, const FieldDesc& to,
+                   std::string& outText, std::int64_t& outNumber);
 
 // The work area of a text table (Driver::Csv, Driver::Lines) opened under
 // name; nullptr with err set.

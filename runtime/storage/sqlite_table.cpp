@@ -329,41 +329,16 @@ bool recordVersion(Connection* c, const std::string& schema, const std::string& 
 }
 
 // Converts one stored value of an older layout to a field of the new one.
-// Whole numbers and decimals travel as scaled integers; texts as text.
 bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const FieldDesc& to, KeyVal& out) {
-  const bool fromText = IsText(from.type);
-  if (IsText(to.type)) {
-    std::string s;
-    if (fromText) {
-      const unsigned char* p = sqlite3_column_text(row, col);
-      s = p ? reinterpret_cast<const char*>(p) : "";
-    } else {
-      std::int64_t v = sqlite3_column_int64(row, col);
-      s = from.type == FieldType::Decimal ? decimalText(v, from.places) : std::to_string(v);
-    }
-    out.s = std::string(text::Truncate(s, static_cast<std::size_t>(to.size)));
-    return true;
-  }
-  const int toPlaces = to.type == FieldType::Decimal ? to.places : 0;
-  std::int64_t v = 0;
-  if (fromText) {
+  std::string_view text;
+  std::int64_t number = 0;
+  if (IsText(from.type)) {
     const unsigned char* p = sqlite3_column_text(row, col);
-    std::string_view s = p ? reinterpret_cast<const char*>(p) : "";
-    if (!parseDecimal(s, toPlaces, v)) v = 0;  // text that is no number becomes 0
+    text = p ? reinterpret_cast<const char*>(p) : "";
   } else {
-    v = sqlite3_column_int64(row, col);
-    const int fromPlaces = from.type == FieldType::Decimal ? from.places : 0;
-    if (toPlaces > fromPlaces) {
-      std::int64_t m = pow10(toPlaces - fromPlaces);
-      if (v > std::numeric_limits<std::int64_t>::max() / m || v < std::numeric_limits<std::int64_t>::min() / m) return false;
-      v *= m;
-    } else if (toPlaces < fromPlaces) {
-      v = divRound(v, fromPlaces - toPlaces);
-    }
+    number = sqlite3_column_int64(row, col);
   }
-  if (!fitsField(to, v)) return false;
-  out.i = v;
-  return true;
+  return convertStored(from, text, number, to, out.s, out.i);
 }
 
 }  // namespace
@@ -450,10 +425,7 @@ bool SqliteArea::upgrade(const std::string& schema, Connection* c) {
     if (!c->exec("DROP TABLE IF EXISTS " + qtmp, error_)) return false;
     if (!c->exec(createTableSql(t, qtmp), error_)) return false;
     // Source column of each new field (by column name), -1 when added.
-    std::vector<int> from(t.fields.size(), -1);
-    for (std::size_t i = 0; i < t.fields.size(); ++i)
-      for (std::size_t j = 0; j < old.size(); ++j)
-        if (text::CompareFolded(old[j].column, t.fields[i].column) == 0) from[i] = static_cast<int>(j);
+    const std::vector<int> from = sourceColumns(t, old);
     std::string sel = "SELECT _pos, _chg";
     for (auto& o : old) sel += ", " + ident(o.column);
     sel += " FROM " + q;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "support/pg_server.h"
+
 namespace kvl::test {
 
 FileSlot* SlotOf(std::string_view slotName) { return GlobalSlot(slotName); }
@@ -69,6 +71,13 @@ void DataTest::SetUp() {
   savedCwd = std::filesystem::current_path();
   std::filesystem::current_path(folder);
   BindSlots(folder, true);
+  // On the test server (the "pg." run) the folder and the sibling systems'
+  // folders each keep their tables in a schema of their own.
+  if (onServer()) {
+    ASSERT_NO_FATAL_FAILURE(putOnServer(std::filesystem::path(folder).parent_path()));
+    for (const auto& sibling : std::filesystem::directory_iterator(folder + "Vorn"))
+      ASSERT_NO_FATAL_FAILURE(putOnServer(sibling.path()));
+  }
   errors.SetSink(&sink);
   errors.SetHaltHandler([](int) {});
   errors.ClearError();

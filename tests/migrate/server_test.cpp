@@ -51,6 +51,16 @@ TEST_F(Mover, ARoundTripThroughAServerSchemaKeepsEveryRecord) {
     EXPECT_EQ(rowsOf(server, *d), rows) << d->label;
     EXPECT_EQ(rowsOf(back, *d), rows) << d->label;
   }
+  // The table copied at its older version is converted on the server when
+  // the newer program opens it, its record kept.
+  st::Table newer(desc::MIG00410, &NUE);
+  ASSERT_TRUE(newer.open(fileIn(server, "MIG00400"))) << newer.error().text;
+  EXPECT_EQ(newer.records(), 1);
+  newer.set(nullptr);
+  ASSERT_TRUE(newer.next());
+  EXPECT_EQ(NUE.MIG00401, 5u);
+  EXPECT_EQ(NUE.MIG00402, "antigua");
+  EXPECT_EQ(st::fieldText(desc::MIG00410.fields[2], &NUE), "0.00");
 }
 
 }  // namespace

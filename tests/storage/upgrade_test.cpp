@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include "fixture.h"
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -23,18 +25,35 @@ class Upgrade : public StorageTest {
       ASSERT_TRUE(t.add()) << t.error().text;
     }
   }
-  static std::string storedVersion(const fs::path& db, const std::string& table) {
-    sqlite3* h = nullptr;
+  // Runs one statement on the folder's store, beside the storage (its SQLite
+  // database, or its schema on the server); the first value it answers.
+  std::string stored(const std::string& statement) {
     std::string out;
-    if (sqlite3_open_v2(db.string().c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(h, "SELECT version FROM _kvl_tables WHERE name = ?", -1, &st, nullptr);
-      sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-      if (sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      sqlite3_finalize(st);
+    if (onServer()) {
+      st::pg::ServerPlace place;
+      st::pg::Connection c;
+      st::Error err;
+      EXPECT_TRUE(st::pg::readConnectionFile(dir.string(), place, err) && c.open(place, err) &&
+                  c.exec("SET search_path TO " + st::pg::quoteName(place.schema), err))
+          << err.text;
+      st::pg::Result r;
+      EXPECT_TRUE(c.run(statement, &r, err)) << statement << ": " << err.text;
+      if (r.rows() > 0) out = r.text(0, 0);
+      return out;
     }
+    sqlite3* h = nullptr;
+    EXPECT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(h, statement.c_str(), -1, &st, nullptr), SQLITE_OK) << statement;
+    const int rc = sqlite3_step(st);
+    EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << statement << ": " << sqlite3_errmsg(h);
+    if (rc == SQLITE_ROW && sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
     sqlite3_close(h);
     return out;
+  }
+  std::string storedVersion(const std::string& table) {
+    return stored("SELECT version FROM _kvl_tables WHERE name = '" + table + "'");
   }
 };
 
@@ -49,10 +68,10 @@ TEST_F(Upgrade, AnOlderLayoutIsConvertedOnOpen) {
     deletedAt = old.position();
     ASSERT_TRUE(old.remove());
   }
-  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "DATOS"), "1");
+  EXPECT_EQ(storedVersion("DATOS"), "1");
   st::Table t(desc::TST00410, &NUE);
   ASSERT_TRUE(t.open(file("DATOS.Kdt"))) << t.error().text;
-  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "DATOS"), "2");
+  EXPECT_EQ(storedVersion("DATOS"), "2");
   struct Expect {
     ULONG id;
     const char* text;     // STRING(10) -> STRING(4): cut
@@ -91,18 +110,52 @@ TEST_F(Upgrade, AConversionThatCannotKeepAValueLeavesTheOldTableWhole) {
   writeOld("ROTA.Kdt", {{1, "A", 1, "1.00"}});
   // An amount the new DECIMAL(9,1) cannot hold (written by another program)
   // stops the conversion: the old table stays as it was.
-  sqlite3* h = nullptr;
-  ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(h, "UPDATE \"ROTA\" SET \"TST00404\" = 999999999999 WHERE _pos = 1", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(h);
+  stored("UPDATE \"ROTA\" SET \"TST00404\" = 999999999999 WHERE _pos = 1");
   st::Table t(desc::TST00410, &NUE);
   EXPECT_FALSE(t.open(file("ROTA.Kdt")));
   EXPECT_EQ(t.error().code, st::ErrorCode::InvalidLayout);
   EXPECT_NE(t.error().text.find("TST00404"), std::string::npos) << t.error().text;
-  EXPECT_EQ(storedVersion(dir / "Kavrel.db", "ROTA"), "1");
+  EXPECT_EQ(storedVersion("ROTA"), "1");
   st::Table old(desc::TST00400, &VIE);
   ASSERT_TRUE(old.open(file("ROTA.Kdt")));
   EXPECT_EQ(old.records(), 1);
+}
+
+TEST_F(Upgrade, AKeyTheConvertedRecordsRepeatLeavesTheOldTableWhole) {
+  // Cut to four letters, two names become one under a unique key.
+  writeOld("DOBLE.Kdt", {{1, "ABCDEFGHIJ", 1, "1.00"}, {2, "abcdz", 2, "2.00"}});
+  st::Table t(desc::TST00420, &UNI);
+  EXPECT_FALSE(t.open(file("DOBLE.Kdt")));
+  EXPECT_EQ(t.error().code, st::ErrorCode::DuplicateKey);
+  EXPECT_EQ(t.error().text, "Registros repetidos en la llave AKNOMBRE");
+  EXPECT_EQ(storedVersion("DOBLE"), "1");
+  st::Table old(desc::TST00400, &VIE);
+  ASSERT_TRUE(old.open(file("DOBLE.Kdt"))) << old.error().text;
+  EXPECT_EQ(old.records(), 2);
+}
+
+TEST_F(Upgrade, StationsOpeningAnOlderTableAtOnceConvertItOnce) {
+  writeOld("JUNTOS.Kdt", {{1, "uno", 1, "1.00"}, {2, "dos", 2, "2.00"}, {3, "tres", 3, "3.00"}});
+  std::vector<std::string> failures(4);
+  std::vector<std::int64_t> counts(4, -1);
+  std::vector<std::thread> stations;
+  for (int i = 0; i < 4; ++i)
+    stations.emplace_back([&, i] {
+      TST00410 rec{};
+      st::Table t(desc::TST00410, &rec);
+      if (!t.open(file("JUNTOS.Kdt"))) failures[i] = t.error().text;
+      else counts[i] = t.records();
+    });
+  for (std::thread& s : stations) s.join();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(failures[i], "") << "estación " << i;
+    EXPECT_EQ(counts[i], 3) << "estación " << i;
+  }
+  EXPECT_EQ(storedVersion("JUNTOS"), "2");
+  st::Table t(desc::TST00410, &NUE);
+  ASSERT_TRUE(t.open(file("JUNTOS.Kdt")));
+  EXPECT_EQ(walk(t, &TST00410::PKID, NUE, [](const TST00410& r) { return std::string(r.TST00402) + "=" + std::string(r.TST00403); }),
+            "uno=1,dos=2,tres=3");
 }
 
 }  // namespace

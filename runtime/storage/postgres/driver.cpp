@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <thread>
 
@@ -56,6 +57,13 @@ bool setLockTimeout(Link& l, int ms, Error& err) {
 // Advisory lock pairs of the driver's own set-up (system object ids, never a table's).
 constexpr std::int64_t kSetupLock = 7331;
 
+// Takes the transaction's lock on a table's structure (its creation or
+// conversion), so that two stations never change it at once.
+bool lockStructure(Connection& c, const TableSql& t, Error& err) {
+  return c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(t.qualified()), nullptr,
+               err);
+}
+
 bool inTx(Database* db) { return sessionAlive() && session().inTransactionWith(db); }
 
 // Runs body as one unit: inside a savepoint when the thread's transaction
@@ -101,6 +109,8 @@ struct ServerArea final : Table::Impl {
 
   bool prepare(const OpenOptions& options);
   bool createStored();
+  bool upgrade();
+  bool createIndexes(Connection& c, const TableSql& on);
   bool keysIntact(bool& intact);
   Connection& conn() { return linkFor(db).conn; }
   bool run(const std::string& text, const Params& p, Result* out) {
@@ -151,18 +161,130 @@ struct ServerArea final : Table::Impl {
 bool ServerArea::createStored() {
   Connection& c = conn();
   return unit(db, c, error_, [&] {
-    if (!c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock + 1).add(sql.qualified()), nullptr,
-               error_))
-      return false;
+    if (!lockStructure(c, sql, error_)) return false;
     Result r;
     if (!c.run(sql.selectVersion(), Params().add(sql.name()), &r, error_)) return false;
     if (r.rows() > 0) return true;  // created meanwhile
-    if (!c.exec(sql.createTable(), error_)) return false;
-    for (const KeyDesc& k : desc_.keys)
-      if (!c.exec(sql.createIndex(k), error_)) return false;
+    if (!c.exec(sql.createTable(), error_) || !createIndexes(c, sql)) return false;
     return c.run(sql.recordVersion(),
                  Params().add(sql.name()).add(std::int64_t{desc_.version}).add(layoutText(desc_)), nullptr, error_);
   });
+}
+
+// The declared keys' indexes on the table of on; a key the stored records
+// repeat is named in the error.
+bool ServerArea::createIndexes(Connection& c, const TableSql& on) {
+  for (const KeyDesc& k : desc_.keys)
+    if (!c.exec(on.createIndex(k), error_)) {
+      if (error_.code == ErrorCode::DuplicateKey) {
+        error_.key = &k;
+        error_.text = std::string("Registros repetidos en la llave ") + k.name;
+      }
+      return false;
+    }
+  return true;
+}
+
+// Converts the table stored with an older layout to the declared one, in one
+// server transaction: the records are copied into a new table under their
+// positions and change counters, the old table is dropped and the new one
+// takes its name, the keys are built again and the version recorded. Any
+// failure (a value that does not fit, a key the records repeat) leaves the
+// old table as it was.
+bool ServerArea::upgrade() {
+  Connection& c = conn();
+  // The new table's first name: lower case, so no stored table has it, and
+  // within the server's 63 characters.
+  const TableSql next(desc_, sql.schema(), sql.name().substr(0, 58) + "__new");
+  const bool ok = unit(db, c, error_, [&] {
+    if (!lockStructure(c, sql, error_)) return false;
+    Result v;
+    if (!c.run(sql.selectVersion(), Params().add(sql.name()), &v, error_)) return false;
+    if (v.rows() == 0) {
+      setError(error_, ErrorCode::FileNotFound);
+      return false;
+    }
+    if (v.integer(0, 0) >= desc_.version) return true;  // another station converted it meanwhile
+    std::vector<OldColumn> old;
+    if (!parseLayout(std::string(v.text(0, 1)), old)) {
+      setError(error_, ErrorCode::InvalidLayout, "Estructura guardada ilegible");
+      return false;
+    }
+    for (const OldColumn& o : old)
+      if (!isName(o.column)) {
+        setError(error_, ErrorCode::InvalidLayout, "Estructura guardada ilegible");
+        return false;
+      }
+    if (!c.exec("DROP TABLE IF EXISTS " + next.qualified(), error_) || !c.exec(next.createTable(), error_)) return false;
+    const std::vector<int> from = sourceColumns(desc_, old);
+    std::string read = "SELECT _pos, _chg";
+    for (const OldColumn& o : old) read += ", " + quoteName(o.column);
+    read += " FROM " + sql.qualified() + " WHERE _pos > $1 ORDER BY _pos LIMIT 1000";
+    std::string write = "INSERT INTO " + next.qualified() + "(_pos, _chg";
+    std::string values = "$1, $2";
+    for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+      write += ", " + quoteName(desc_.fields[i].column);
+      values += ", $" + std::to_string(i + 3);
+    }
+    write += ") VALUES(" + values + ")";
+    // Copied a thousand records at a time, in stored order.
+    std::int64_t after = std::numeric_limits<std::int64_t>::min();
+    for (;;) {
+      Result rows;
+      if (!c.run(read, Params().add(after), &rows, error_)) return false;
+      for (int r = 0; r < rows.rows(); ++r) {
+        after = rows.integer(r, 0);
+        Params p;
+        p.add(after).add(rows.integer(r, 1));
+        for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+          const FieldDesc& f = desc_.fields[i];
+          std::string text;
+          std::int64_t number = 0;
+          if (from[i] >= 0) {
+            const int col = from[i] + 2;
+            const OldColumn& o = old[from[i]];
+            const std::string_view storedText = IsText(o.type) ? rows.text(r, col) : std::string_view();
+            const std::int64_t storedNumber = IsText(o.type) ? 0 : rows.integer(r, col);
+            if (!convertStored(o, storedText, storedNumber, f, text, number)) {
+              setError(error_, ErrorCode::InvalidLayout,
+                       std::string("El valor de ") + f.column + " del registro " + std::to_string(after) +
+                           " no cabe en la nueva estructura");
+              return false;
+            }
+          }
+          if (IsText(f.type))
+            p.add(text);
+          else
+            p.add(number);
+        }
+        if (!c.run(write, p, nullptr, error_)) return false;
+      }
+      if (rows.rows() < 1000) break;
+    }
+    // The highest position ever given, so that none is given again.
+    Result seq;
+    if (!c.run("SELECT pg_sequence_last_value(pg_get_serial_sequence($1, '_pos'))", Params().add(sql.qualified()), &seq, error_))
+      return false;
+    const std::int64_t given = seq.isNull(0, 0) ? 0 : seq.integer(0, 0);
+    if (!c.exec("DROP TABLE " + sql.qualified(), error_) ||
+        !c.exec("ALTER TABLE " + next.qualified() + " RENAME TO " + quoteName(sql.name()), error_))
+      return false;
+    if (given > 0 && !c.run("SELECT setval(pg_get_serial_sequence($1, '_pos'), $2::bigint)",
+                            Params().add(sql.qualified()).add(given), nullptr, error_))
+      return false;
+    return createIndexes(c, sql) &&
+           c.run(sql.recordVersion(), Params().add(sql.name()).add(std::int64_t{desc_.version}).add(layoutText(desc_)),
+                 nullptr, error_);
+  });
+  // Statements prepared on the replaced table (or the new one's first name)
+  // are prepared again.
+  c.forget(sql.qualified());
+  c.forget(next.qualified());
+  if (!ok) {
+    threadError() = error_;
+    return false;
+  }
+  return succeed(error_);
 }
 
 bool ServerArea::keysIntact(bool& intact) {
@@ -192,10 +314,11 @@ bool ServerArea::prepare(const OpenOptions& options) {
     if (version > desc_.version)
       KVL_FAIL(ErrorCode::InvalidLayout, "El archivo tiene la versión " + std::to_string(version) + ", más nueva que la " +
                                              std::to_string(desc_.version) + " del programa");
-    if (version < desc_.version)
-      KVL_FAIL(ErrorCode::InvalidLayout, "El archivo tiene la versión " + std::to_string(version) +
-                                             ": su conversión a la " + std::to_string(desc_.version) +
-                                             " no está disponible en el servidor de datos");
+    if (version < desc_.version) {
+      if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+      if (!upgrade()) return false;
+      continue;  // check what is stored now
+    }
     if (r.text(0, 1) != layoutText(desc_))
       KVL_FAIL(ErrorCode::InvalidLayout, "La estructura guardada no coincide con la declarada en la versión " + std::to_string(version));
     Result id;
@@ -220,15 +343,7 @@ bool ServerArea::rebuildKeys() {
   const bool ok = unit(db, c, error_, [&] {
     for (const KeyDesc& k : desc_.keys)
       if (!c.exec("DROP INDEX IF EXISTS " + quoteName(sql.schema(), sql.indexName(k)), error_)) return false;
-    for (const KeyDesc& k : desc_.keys)
-      if (!c.exec(sql.createIndex(k), error_)) {
-        if (error_.code == ErrorCode::DuplicateKey) {
-          error_.key = &k;
-          error_.text = std::string("Registros repetidos en la llave ") + k.name;
-        }
-        return false;
-      }
-    return true;
+    return createIndexes(c, sql);
   });
   if (!ok) {
     threadError() = error_;
