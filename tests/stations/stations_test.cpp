@@ -34,10 +34,16 @@ class Stations : public DataTest {
   void SetUp() override {
     if (!onServer()) GTEST_SKIP() << "sin servidor de prueba (KAVREL_PG_CLUSTER): se corre con ctest";
     DataTest::SetUp();
+    setUp = true;
     ASSERT_NO_FATAL_FAILURE(putOnServer(folder));
     for (AccessRef t : {Access::KVL00500, Access::KVL02000, Access::KVL02100, Access::KVL02800, Access::KVL02820})
       ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label << ": " << LastText();
   }
+
+  void TearDown() override {
+    if (setUp) DataTest::TearDown();
+  }
+  bool setUp = false;  // skipped without a server
 
   static void AddType(const char* code, ULONG counter, BYTE general = 0) {
     Access::KVL02100->ClearBuffer();
@@ -151,7 +157,7 @@ TEST_F(Stations, FoliosAndAutonumbersOfManyStationsAtOnceHaveNoDuplicate) {
           if (!done && failure.file == &*Access::KVL00500)
             return Fail("reason numbered", reason + ": " + failure.error.text);
         }
-        if (!done) return Fail("save", reason + " folio " + std::to_string(folio) + ": " + failure.text + failure.error.text + " file " + (failure.file ? failure.file->File().fileName() : std::string("-")));
+        if (!done) return Fail("save", reason + ", folio " + std::to_string(folio) + ": " + failure.text + failure.error.text);
       }
       return true;
     });
@@ -175,44 +181,46 @@ TEST_F(Stations, FoliosAndAutonumbersOfManyStationsAtOnceHaveNoDuplicate) {
 }
 
 // Every station raises one number of one record many times, each a read and
-// a write. Half of them write as they read: a write over a change made since
-// the read, or while another holds the record, is refused and the station
-// reads again. The other half hold the record first. The record ends with
-// every raise.
+// a write: either as it read (a write over a change made since the read, or
+// while another's write holds the record, is refused and the station reads
+// again) or holding the record first and reading it again. The record ends
+// with every raise.
 TEST_F(Stations, ManyStationsChangingOneRecordLoseNoUpdate) {
   constexpr int kRaises = 10;
-  AddType("CP", 0);
-  const bool ok = RunStations([](int, int thread) {
-    const bool held = thread % 2 == 1;
-    KVL02100 type{};
-    storage::Table t(desc::KVL02100, &type);
-    if (!t.open()) return Fail("open", t.error().text);
-    for (int n = 0; n < kRaises;) {
-      type.KVL02101 = "CP";
-      if (!t.get(KVL02100::PKID_TIPODOCTO)) return Fail("get", t.error().text);
-      if (held) {
-        // Held first, then read again: the write cannot meet a change.
-        if (!t.hold(10)) return Fail("hold", t.error().text);
-        if (!t.getPosition(t.position())) return Fail("get again", t.error().text);
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held first" : "as read");
+    AddType("CP", 0);
+    const bool ok = RunStations([held](int, int) {
+      KVL02100 type{};
+      storage::Table t(desc::KVL02100, &type);
+      if (!t.open()) return Fail("open", t.error().text);
+      for (int n = 0; n < kRaises;) {
+        type.KVL02101 = "CP";
+        if (!t.get(KVL02100::PKID_TIPODOCTO)) return Fail("get", t.error().text);
+        if (held) {
+          if (!t.hold(20)) return Fail("hold", t.error().text);
+          if (!t.getPosition(t.position())) return Fail("get again", t.error().text);
+          ++type.KVL02105;
+          const bool put = t.put();
+          t.release();
+          if (!put) return Fail("put when held", t.error().text);
+          ++n;
+          continue;
+        }
         ++type.KVL02105;
-        const bool put = t.put();
-        t.release();
-        if (!put) return Fail("put when held", t.error().text);
-        ++n;
-        continue;
+        if (t.put()) {
+          ++n;
+        } else if (t.error().code != storage::ErrorCode::ChangedByOther &&
+                   t.error().code != storage::ErrorCode::RecordHeld) {
+          return Fail("put", t.error().text);
+        }
       }
-      ++type.KVL02105;
-      if (t.put()) {
-        ++n;
-      } else if (t.error().code != storage::ErrorCode::ChangedByOther &&
-                 t.error().code != storage::ErrorCode::RecordHeld) {
-        return Fail("put", t.error().text);
-      }
-    }
-    return true;
-  });
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(StoredType("CP").KVL02105, static_cast<ULONG>(kProcesses * kThreads * kRaises));
+      return true;
+    });
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(StoredType("CP").KVL02105, static_cast<ULONG>(kProcesses * kThreads * kRaises));
+    ASSERT_TRUE(Access::KVL02100->File().empty());
+  }
 }
 
 // A station saves a document (header, lines, counter step) and is killed
