@@ -59,7 +59,7 @@ class PgStatements : public kvl::test::ServerTest {
   std::string pageIds(const st::KeyDesc* k, pg::Mark mark, bool reverse, int count, std::int64_t markPos = 0) {
     std::vector<pg::KeyValue> vals;
     if (k)
-      for (const st::KeyPart& part : k->parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+      for (const st::KeyPart& part : k->parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
     pg::Params p;
     emp.bindPage(p, k, mark, vals, markPos, count);
     pg::Result r;
@@ -155,7 +155,7 @@ TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
     std::string found;
     for (const st::KeyDesc& k : desc::PGT00100.keys) {
       if (!k.unique()) continue;
-      if (k.excludeBlank && pg::TableSql::keyValue(desc::PGT00100.fields[k.parts[0].field], &EMP).s.empty()) continue;
+      if (k.excludeBlank && st::internal::keyValue(desc::PGT00100.fields[k.parts[0].field], &EMP).s.empty()) continue;
       pg::Params p;
       p.add(std::int64_t{0});
       for (const st::KeyPart& part : k.parts) pg::TableSql::bindKey(p, desc::PGT00100.fields[part.field], &EMP);
@@ -249,7 +249,7 @@ TEST_F(PgStatements, KeyReadsUseTheKeysIndex) {
     SCOPED_TRACE(k.name);
     for (pg::Mark mark : {pg::Mark::Start, pg::Mark::At, pg::Mark::Record}) {
       std::vector<pg::KeyValue> vals;
-      for (const st::KeyPart& part : k.parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+      for (const st::KeyPart& part : k.parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
       pg::Params p;
       emp.bindPage(p, &k, mark, vals, 7, 20);
       const std::string text = plan(emp.page(&k, mark, false), p);

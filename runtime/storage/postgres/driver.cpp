@@ -75,15 +75,12 @@ bool unit(Database* db, Connection& c, Error& err, F body) {
   return false;
 }
 
-struct ServerArea final : Table::Impl {
+struct ServerArea final : KeyedArea {
   ServerArea(Table& t, ServerStore* store, const std::string& stem)
-      : Impl(t), own(store->link), sql(t.desc().stored(), store->place.schema, stem) {}
+      : KeyedArea(t), own(store->link), sql(t.desc().stored(), store->place.schema, stem) {}
 
   bool rebuildKeys() override;
   bool checkKeys() override;
-  bool set(const KeyDesc* key) override;
-  bool setAt(const KeyDesc& key) override;
-  bool setAtCurrent(const KeyDesc* key) override;
   bool next() override;
   bool previous() override;
   int nextPage(int count, const std::function<bool()>& each) override;
@@ -130,8 +127,6 @@ struct ServerArea final : Table::Impl {
     return false;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
-  void markRecord();
-  void touch();
   bool checkWritable();
   bool lostRecord();
   void findDuplicate();
@@ -140,10 +135,6 @@ struct ServerArea final : Table::Impl {
   std::shared_ptr<Link> own;  // the store's own connection: the holds'
   TableSql sql;
   std::uint32_t tableId = 0;
-  Mark mark = Mark::Start;
-  const KeyDesc* key = nullptr;
-  std::vector<KeyValue> vals;
-  std::int64_t markPos = 0;
 };
 
 // ---------------------------------------------------------------- opening
@@ -246,39 +237,6 @@ bool ServerArea::checkKeys() {
 
 // ---------------------------------------------------------------- reading
 
-void ServerArea::markRecord() {
-  mark = Mark::Record;
-  markPos = pos_;
-  vals.clear();
-  if (key)
-    for (const KeyPart& p : key->parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
-}
-
-bool ServerArea::set(const KeyDesc* k) {
-  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  key = k;
-  mark = Mark::Start;
-  vals.clear();
-  return succeed(error_);
-}
-
-bool ServerArea::setAt(const KeyDesc& k) {
-  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  key = &k;
-  mark = Mark::At;
-  vals.clear();
-  for (const KeyPart& p : k.parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
-  return succeed(error_);
-}
-
-bool ServerArea::setAtCurrent(const KeyDesc* k) {
-  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  key = k;
-  markRecord();
-  return succeed(error_);
-}
-
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos, count);
@@ -379,22 +337,10 @@ bool ServerArea::sum(const KeyDesc& k, int parts, int sumField, const Table::Fie
 
 // ---------------------------------------------------------------- changes
 
-void ServerArea::touch() {
-  Session& s = session();
-  if (!s.inTransactionWith(db)) return;
-  for (auto& t : s.touched)
-    if (t.table == &table && t.depth == s.savepoints) return;
-  s.touched.push_back({&table, pos_, chg_, s.savepoints});
-}
-
 void ServerArea::findDuplicate() {
   for (const KeyDesc& k : desc_.keys) {
     if (!k.unique()) continue;
-    if (k.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : k.parts) blank = blank && fieldBlank(desc_.fields[p.field], record_);
-      if (blank) continue;
-    }
+    if (k.excludeBlank && blankInKey(desc_, k, record_)) continue;
     Params p;
     p.add(pos_);
     for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
