@@ -176,6 +176,60 @@ TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
   EXPECT_EQ(r.integer(0, 2), 1);
 }
 
+// The insert that skips a repeated key: a repeat of any unique key (folded,
+// the primary one, a code beside blank ones) adds nothing and answers no row,
+// and the transaction goes on to commit what was added.
+TEST_F(PgStatements, ARepeatedKeySkippedLeavesTheTransactionUsable) {
+  ASSERT_TRUE(addEmp(1, "Compañía", "Moral", 0, "X1")) << err.text;
+  struct Case {
+    const char* what;
+    ULONG id;
+    const char* name;
+    const char* clave;
+    bool added;
+  };
+  const Case cases[] = {
+      {"a folded name", 10, "COMPAÑÍA  ", "", false},
+      {"the primary key", 1, "Otra", "", false},
+      {"a code repeated", 11, "Con clave", "x1", false},
+      {"a blank code", 12, "Sin clave 1", "", true},
+      {"another blank code", 13, "Sin clave 2", "", true},
+      {"a new name and code", 14, "Nueva", "X2", true},
+  };
+  const std::string insert = emp.insert(true);
+  EXPECT_NE(insert, emp.insert());
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EMP = PGT00100{};
+    EMP.PGT00101 = c.id;
+    EMP.PGT00102 = c.name;
+    EMP.PGT00106 = c.clave;
+    pg::Params p;
+    emp.bindFields(p, &EMP);
+    pg::Result r;
+    ASSERT_TRUE(conn.run(insert, p, &r, err)) << err.text;
+    EXPECT_EQ(r.rows(), c.added ? 1 : 0);
+  }
+  EXPECT_FALSE(conn.transactionFailed());
+  // The numbered insert skips a repeat the same way.
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(mov.qualified()))));
+  for (const bool added : {true, false}) {
+    MOV = PGT00200{};
+    MOV.PGT00201 = 1;
+    MOV.PGT00203 = 7;
+    pg::Params p;
+    mov.bindFields(p, &MOV);
+    p.add(pg::numberKey(id, desc::PGT00200, PGT00200::PKNUMERO, 1, &MOV));
+    pg::Result r;
+    ASSERT_TRUE(conn.run(mov.insertNumbered(true), p, &r, err)) << err.text;
+    EXPECT_EQ(r.rows(), added ? 1 : 0);
+  }
+  ASSERT_TRUE(conn.exec("COMMIT", err)) << err.text;
+  EXPECT_EQ(value(emp.count()), "4");
+  EXPECT_EQ(value(mov.count()), "1");
+}
+
 TEST_F(PgStatements, PagesFollowEachKeysOrderBothWays) {
   struct Emp {
     ULONG id;

@@ -1,6 +1,7 @@
 // The server driver: stores, work areas and transactions on PostgreSQL.
 #include "runtime/storage/postgres/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -21,6 +22,21 @@ namespace {
 struct Link {
   Connection conn;
   int lockTimeoutMs = -1;  // as last set on the connection
+  // The numbering locks (numberKey) the transaction numberTx of the thread
+  // holds on this connection: taken once, they last until its end.
+  std::uint64_t numberTx = 0;
+  std::vector<std::int64_t> numberLocks;
+
+  bool holdsNumberLock(std::uint64_t tx, std::int64_t group) const {
+    return tx == numberTx && std::find(numberLocks.begin(), numberLocks.end(), group) != numberLocks.end();
+  }
+  void heldNumberLock(std::uint64_t tx, std::int64_t group) {
+    if (tx != numberTx) {
+      numberTx = tx;
+      numberLocks.clear();
+    }
+    numberLocks.push_back(group);
+  }
 };
 
 // A folder's store: its own connection, so that its writes outside the
@@ -77,7 +93,16 @@ bool unit(Database* db, Connection& c, Error& err, F body) {
 
 struct ServerArea final : KeyedArea {
   ServerArea(Table& t, ServerStore* store, const std::string& stem)
-      : KeyedArea(t), own(store->link), sql(t.desc().stored(), store->place.schema, stem) {}
+      : KeyedArea(t),
+        own(store->link),
+        sql(t.desc().stored(), store->place.schema, stem),
+        insertText(sql.insert(true)),
+        insertNumberedText(sql.insertNumbered(true)),
+        updateText(sql.update()),
+        removeText(sql.remove()) {
+    for (const KeyDesc& k : desc_.keys)
+      if (k.autoPart >= 0) numbered = &k;
+  }
 
   bool rebuildKeys() override;
   bool checkKeys() override;
@@ -132,8 +157,14 @@ struct ServerArea final : KeyedArea {
   void findDuplicate();
   bool heldByOther(std::int64_t pos, bool& held);
 
+  bool numberLock(const KeyDesc& k, int part);
+
   std::shared_ptr<Link> own;  // the store's own connection: the holds'
   TableSql sql;
+  // The texts of the writes, built once (their prepared statements are
+  // found by text).
+  const std::string insertText, insertNumberedText, updateText, removeText;
+  const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
 
@@ -308,7 +339,7 @@ bool ServerArea::highest(const KeyDesc& k, int part, std::int64_t& value) {
     KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
   // Inside the transaction the group's numbering is this station's until
   // its commit: another station reads the highest only after it.
-  if (inTx(db) && !write(kNumberLockSql, Params().add(numberKey(tableId, desc_, k, part, record_)), nullptr)) return false;
+  if (inTx(db) && !numberLock(k, part)) return false;
   Params p;
   for (int i = 0; i < part; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], record_);
   Result r;
@@ -337,6 +368,18 @@ bool ServerArea::sum(const KeyDesc& k, int parts, int sumField, const Table::Fie
 
 // ---------------------------------------------------------------- changes
 
+// Takes the numbering lock of the record's group in k for the thread's
+// transaction, unless it holds it already.
+bool ServerArea::numberLock(const KeyDesc& k, int part) {
+  const std::int64_t group = numberKey(tableId, desc_, k, part, record_);
+  const std::uint64_t tx = session().txNumber;
+  Link& l = linkFor(db);
+  if (l.holdsNumberLock(tx, group)) return true;
+  if (!write(kNumberLockSql, Params().add(group), nullptr)) return false;
+  l.heldNumberLock(tx, group);
+  return true;
+}
+
 void ServerArea::findDuplicate() {
   for (const KeyDesc& k : desc_.keys) {
     if (!k.unique()) continue;
@@ -358,14 +401,23 @@ void ServerArea::findDuplicate() {
 bool ServerArea::add() {
   Params p;
   sql.bindFields(p, record_);
-  const KeyDesc* numbered = nullptr;
-  for (const KeyDesc& k : desc_.keys)
-    if (k.autoPart >= 0) numbered = &k;
-  if (numbered) p.add(numberKey(tableId, desc_, *numbered, numbered->autoPart, record_));
+  // An add waits for the numbering of its group: inside the transaction once
+  // (the lock lasts until its end), else within the insert.
+  const bool together = inTx(db);
+  Link& l = linkFor(db);
+  const std::uint64_t tx = together ? session().txNumber : 0;
+  const std::int64_t group = numbered ? numberKey(tableId, desc_, *numbered, numbered->autoPart, record_) : 0;
+  const bool lockInInsert = numbered && !(together && l.holdsNumberLock(tx, group));
+  if (lockInInsert) p.add(group);
   touch();
+  if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
+  // A repeated unique key adds no row and fails nothing: the transaction
+  // stays usable without a savepoint around the insert.
   Result r;
-  if (!write(numbered ? sql.insertNumbered() : sql.insert(), p, &r)) {
-    if (error_.code == ErrorCode::DuplicateKey) {
+  const bool ran = l.conn.run(lockInInsert ? insertNumberedText : insertText, p, &r, error_);
+  if (ran && lockInInsert && together) l.heldNumberLock(tx, group);
+  if (!ran || r.rows() == 0) {
+    if (ran || error_.code == ErrorCode::DuplicateKey) {
       const std::int64_t keep = pos_;
       pos_ = 0;
       findDuplicate();
@@ -414,7 +466,7 @@ bool ServerArea::put() {
   p.add(pos_).add(chg_);
   touch();
   Result r;
-  if (!write(sql.update(), p, &r)) {
+  if (!write(updateText, p, &r)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
@@ -428,7 +480,7 @@ bool ServerArea::remove() {
   if (!checkWritable()) return false;
   touch();
   Result r;
-  if (!write(sql.remove(), Params().add(pos_).add(chg_), &r)) return false;
+  if (!write(removeText, Params().add(pos_).add(chg_), &r)) return false;
   if (r.changed() == 0) return lostRecord();
   if (heldPos_ == pos_) release();
   pos_ = 0;
@@ -600,6 +652,8 @@ class ServerDriver final : public StoreDriver {
       setError(err, ErrorCode::NoLogout);
       return false;
     }
+    // The numbering locks taken since the savepoint end with it.
+    storeOf(s.txMain)->link->numberLocks.clear();
     const std::string name = "kvl_sp" + std::to_string(depth);
     return c.exec("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name, err);
   }

@@ -283,17 +283,17 @@ std::string TableSql::sum(const KeyDesc& k, int parts, int sumField, int rangeFi
 
 // ---------------------------------------------------------------- changes
 
-std::string TableSql::insert() const {
+std::string TableSql::insert(bool skipRepeated) const {
   std::string s = "INSERT INTO " + qualified_ + "(_chg", v = "0";
   int n = 1;
   for (const FieldDesc& f : t_.fields) {
     s += ", " + quoteName(f.column);
     v += ", $" + std::to_string(n++);
   }
-  return s + ") VALUES(" + v + ") RETURNING _pos";
+  return s + ") VALUES(" + v + ")" + (skipRepeated ? " ON CONFLICT DO NOTHING" : "") + " RETURNING _pos";
 }
 
-std::string TableSql::insertNumbered() const {
+std::string TableSql::insertNumbered(bool skipRepeated) const {
   std::string s = "WITH kvl_lock AS (SELECT pg_advisory_xact_lock($" + std::to_string(t_.fields.size() + 1) +
                   "::int8)) INSERT INTO " + qualified_ + "(_chg";
   std::string v = "0";
@@ -302,7 +302,7 @@ std::string TableSql::insertNumbered() const {
     s += ", " + quoteName(f.column);
     v += ", $" + std::to_string(n++) + (IsText(f.type) ? "::text" : "::int8");
   }
-  return s + ") SELECT " + v + " FROM kvl_lock RETURNING _pos";
+  return s + ") SELECT " + v + " FROM kvl_lock" + (skipRepeated ? " ON CONFLICT DO NOTHING" : "") + " RETURNING _pos";
 }
 
 std::string TableSql::update() const {

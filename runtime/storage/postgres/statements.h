@@ -99,11 +99,13 @@ class TableSql {
   std::string sum(const KeyDesc& k, int parts, int sumField, int rangeField) const;
 
   // --- Changes ---------------------------------------------------------------
-  // $1..$n the fields; answers _pos.
-  std::string insert() const;
+  // $1..$n the fields; answers _pos. skipRepeated: a record that would repeat
+  // a unique key is not added and no row answered, instead of the statement
+  // (and with it the transaction) failing.
+  std::string insert(bool skipRepeated = false) const;
   // The same under the numbering lock of the record's group ($n+1, numberKey):
   // an add never lands between another station's highest() and its add.
-  std::string insertNumbered() const;
+  std::string insertNumbered(bool skipRepeated = false) const;
   // $1..$n the fields, $n+1 position, $n+2 change counter read.
   std::string update() const;
   // $1 position, $2 change counter read.
