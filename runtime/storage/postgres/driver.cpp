@@ -132,24 +132,15 @@ struct ServerArea final : KeyedArea {
     }
     return true;
   }
-  // A write: in a savepoint of its own inside the thread's transaction.
+  // A write that may fail midway: in a savepoint of its own inside the
+  // thread's transaction.
   bool write(const std::string& text, const Params& p, Result* out) {
     Link& l = linkFor(db);
     Connection& c = l.conn;
-    const bool nested = c.inTransaction();
     if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
-    if (nested && !c.exec("SAVEPOINT kvl_write", error_)) return fail(error_, error_.code, error_.text);
-    if (c.run(text, p, out, error_)) {
-      Error ignored;
-      if (nested) c.exec("RELEASE SAVEPOINT kvl_write", ignored);
-      return true;
-    }
-    if (nested) {
-      Error ignored;
-      c.exec("ROLLBACK TO SAVEPOINT kvl_write; RELEASE SAVEPOINT kvl_write", ignored);
-    }
-    threadError() = error_;
-    return false;
+    const bool ok = c.inTransaction() ? c.runAlone(text, p, out, error_) : c.run(text, p, out, error_);
+    if (!ok) threadError() = error_;
+    return ok;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
   bool checkWritable();
