@@ -7,18 +7,25 @@
 //
 // With a server (KAVREL_PG_CLUSTER naming a cluster started by
 // tests/support/pg_cluster.sh) BM_MoveToServer copies and checks the same
-// table into a fresh schema of it.
+// table into a fresh schema of it, and the adds alone are timed against the
+// raw libpq INSERT beneath them, in one transaction of every record
+// (BM_ServerAdd / BM_ServerRawInsert) and each on its own, outside a
+// transaction, for a tenth of the records (BM_ServerAddAlone /
+// BM_ServerRawInsertAlone).
 //
 // The source is built once in <build>/bench-data/migrate/ (or under
 // KAVREL_BENCH_DATA) and kept for later runs.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "bench_timing.h"
 #include "migrate/move_globals.h"
@@ -59,6 +66,16 @@ fs::path freshTarget() {
   return p;
 }
 
+// The fields of record i of the table.
+void fillRecord(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "Nombre %07d", i);
+  BNC.MIG00701 = static_cast<kvl::ULONG>(i);
+  BNC.MIG00702 = name;
+  BNC.MIG00703 = i % 1000;
+  BNC.MIG00704.SetScaled(static_cast<std::int64_t>(i) * 7);
+}
+
 bool buildSource(int rows) {
   fs::create_directories(g_source);
   st::Table t(desc::MIG00700, &BNC);
@@ -68,12 +85,7 @@ bool buildSource(int rows) {
   t.empty();
   if (!st::logout(30, {&t})) return false;
   for (int i = 1; i <= rows; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "Nombre %07d", i);
-    BNC.MIG00701 = static_cast<kvl::ULONG>(i);
-    BNC.MIG00702 = name;
-    BNC.MIG00703 = i % 1000;
-    BNC.MIG00704.SetScaled(static_cast<std::int64_t>(i) * 7);
+    fillRecord(i);
     if (!t.add()) {
       st::rollback();
       return false;
@@ -213,6 +225,84 @@ void BM_MoveToServer(benchmark::State& state) {
       [] {});
 }
 
+int g_rows = 0;
+
+// rows records added through the server driver into a fresh schema: in one
+// transaction, or each on its own.
+void serverAdd(benchmark::State& state, const char* name, int rows, bool together) {
+  st::internal::registerServerDriver(&st::pg::serverDriver());
+  fs::path target;
+  std::unique_ptr<st::Table> t;
+  kvl::bench::Timed(
+      state, name,
+      [&] {
+        if (!serverTarget(target)) state.SkipWithError("sin servidor");
+        t = std::make_unique<st::Table>(desc::MIG00700, &BNC);
+        if (!t->open((target / "MIG00700.Kdt").string())) state.SkipWithError("open");
+      },
+      [&] {
+        if (together && !st::logout(0, {t.get()})) state.SkipWithError("logout");
+        for (int i = 1; i <= rows; ++i) {
+          fillRecord(i);
+          if (!t->add()) {
+            state.SkipWithError(t->error().text.c_str());
+            break;
+          }
+        }
+        if (together && !st::commit()) state.SkipWithError("commit");
+      },
+      [&] { t.reset(); });
+}
+
+// The same records by the raw INSERT beneath the driver's, on one libpq
+// connection: prepared once, every value a text parameter, the position
+// answered.
+void serverRawInsert(benchmark::State& state, const char* name, int rows, bool together) {
+  st::internal::registerServerDriver(&st::pg::serverDriver());
+  fs::path target;
+  std::string host, schema;
+  kvl::bench::Timed(
+      state, name,
+      [&] {
+        if (!serverTarget(target)) state.SkipWithError("sin servidor");
+        st::Table t(desc::MIG00700, &BNC);  // the same stored table, created empty
+        if (!t.open((target / "MIG00700.Kdt").string())) state.SkipWithError("open");
+        st::pg::ServerPlace place;
+        st::Error err;
+        st::pg::readConnectionFile(target.string(), place, err);
+        host = place.host;
+        schema = place.schema;
+      },
+      [&] {
+        const char* keys[] = {"host", "port", "dbname", "user", nullptr};
+        const char* values[] = {host.c_str(), "5432", "kavrel_test", "kavrel", nullptr};
+        PGconn* c = PQconnectdbParams(keys, values, 0);
+        const std::string sql = "INSERT INTO " + st::pg::quoteName(schema, "MIG00700") +
+                                "(_chg, \"MIG00701\", \"MIG00702\", \"MIG00703\", \"MIG00704\") VALUES(0, $1, $2, $3, $4) "
+                                "RETURNING _pos";
+        PQclear(PQprepare(c, "ins", sql.c_str(), 4, nullptr));
+        if (together) PQclear(PQexec(c, "BEGIN"));
+        for (int i = 1; i <= rows; ++i) {
+          char name[32];
+          std::snprintf(name, sizeof name, "Nombre %07d", i);
+          const std::string id = std::to_string(i), group = std::to_string(i % 1000),
+                            amount = std::to_string(static_cast<std::int64_t>(i) * 7);
+          const char* p[] = {id.c_str(), name, group.c_str(), amount.c_str()};
+          PGresult* r = PQexecPrepared(c, "ins", 4, p, nullptr, nullptr, 0);
+          if (PQresultStatus(r) != PGRES_TUPLES_OK) state.SkipWithError("insert");
+          PQclear(r);
+        }
+        if (together) PQclear(PQexec(c, "COMMIT"));
+        PQfinish(c);
+      },
+      [] {});
+}
+
+void BM_ServerAdd(benchmark::State& state) { serverAdd(state, "server add", g_rows, true); }
+void BM_ServerRawInsert(benchmark::State& state) { serverRawInsert(state, "server raw", g_rows, true); }
+void BM_ServerAddAlone(benchmark::State& state) { serverAdd(state, "server add alone", g_rows / 10, false); }
+void BM_ServerRawInsertAlone(benchmark::State& state) { serverRawInsert(state, "server raw alone", g_rows / 10, false); }
+
 BENCHMARK(BM_Move)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Summarize)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TableReadAdd)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -228,15 +318,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot build the source table\n");
     return 1;
   }
-  if (std::getenv("KAVREL_PG_CLUSTER"))
+  g_rows = rows;
+  if (std::getenv("KAVREL_PG_CLUSTER")) {
     benchmark::RegisterBenchmark("BM_MoveToServer", BM_MoveToServer)
         ->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+    using Case = std::pair<const char*, void (*)(benchmark::State&)>;
+    for (const Case& c : {Case{"BM_ServerAdd", BM_ServerAdd}, Case{"BM_ServerRawInsert", BM_ServerRawInsert},
+                          Case{"BM_ServerAddAlone", BM_ServerAddAlone}, Case{"BM_ServerRawInsertAlone", BM_ServerRawInsertAlone}})
+      benchmark::RegisterBenchmark(c.first, c.second)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
   {
     kvl::bench::Ratios ratios{"mover", {{"copy and check of " + std::to_string(rows) + " records", "move", "raw"},
                                         {"copy through the storage, no check", "table", "raw"},
                                         {"copy and check into a server schema", "server", "raw"},
                                         {"check of one side", "summarize", "raw"}},
                               1e3, "ms"};
+    kvl::bench::Ratios adds{"server driver",
+                            {{"adds into a server schema, one transaction", "server add", "server raw"},
+                             {"adds into a server schema, each alone", "server add alone", "server raw alone"}},
+                            1e3, "ms"};
     benchmark::RunSpecifiedBenchmarks();
   }
   std::error_code ec;

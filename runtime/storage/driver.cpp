@@ -61,6 +61,71 @@ void Table::Impl::touch() {
 
 namespace internal {
 
+KeyValue keyValue(const FieldDesc& f, const void* rec) {
+  KeyValue v;
+  if (IsText(f.type))
+    v.s = std::string(text::Clip(f.getText(rec)));
+  else
+    v.i = f.getInt(rec);
+  return v;
+}
+
+bool blankInKey(const TableDesc& t, const KeyDesc& k, const void* rec) {
+  for (const KeyPart& p : k.parts)
+    if (!fieldBlank(t.fields[p.field], rec)) return false;
+  return true;
+}
+
+std::vector<KeyRange> keyRanges(const KeyDesc* k, KeyMark mark) {
+  const int n = k ? static_cast<int>(k->parts.size()) : 0;
+  std::vector<KeyRange> r;
+  if (mark == KeyMark::Start) {
+    r.push_back({0, false, true});
+  } else if (!k) {
+    r.push_back({0, false, false});
+  } else if (mark == KeyMark::At) {
+    r.push_back({n - 1, true, false});
+    for (int l = n - 2; l >= 0; --l) r.push_back({l, false, false});
+  } else {
+    if (!k->unique()) r.push_back({n, false, false});
+    for (int l = n - 1; l >= 0; --l) r.push_back({l, false, false});
+  }
+  return r;
+}
+
+void KeyedArea::markRecord() {
+  mark = Mark::Record;
+  markPos = pos_;
+  vals.clear();
+  if (key)
+    for (const KeyPart& p : key->parts) vals.push_back(keyValue(desc_.fields[p.field], record_));
+}
+
+bool KeyedArea::set(const KeyDesc* k) {
+  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  key = k;
+  mark = Mark::Start;
+  vals.clear();
+  return succeed(error_);
+}
+
+bool KeyedArea::setAt(const KeyDesc& k) {
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  key = &k;
+  mark = Mark::At;
+  vals.clear();
+  for (const KeyPart& p : k.parts) vals.push_back(keyValue(desc_.fields[p.field], record_));
+  return succeed(error_);
+}
+
+bool KeyedArea::setAtCurrent(const KeyDesc* k) {
+  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  key = k;
+  markRecord();
+  return succeed(error_);
+}
+
 namespace {
 std::atomic<const StoreDriver*> g_server{nullptr};
 }  // namespace

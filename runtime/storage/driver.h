@@ -80,6 +80,50 @@ struct Table::Impl {
 
 namespace internal {
 
+// A key component's value as a position keeps it (text without its trailing
+// spaces).
+struct KeyValue {
+  std::int64_t i = 0;
+  std::string s;
+};
+KeyValue keyValue(const FieldDesc& f, const void* rec);
+
+// True when every component of k is blank or zero in rec: a key that leaves
+// blank records out does not hold it.
+bool blankInKey(const TableDesc& t, const KeyDesc& k, const void* rec);
+
+// Where a keyset read continues from: the start of the order, at key values
+// (next reads from them on, previous up to them), or at a record read.
+enum class KeyMark { Start, At, Record };
+
+// One range of records after a mark in a key's order: level = the leading
+// components held equal (== parts: all of them, and the position after);
+// ge = the component at level may be equal too; start = from the first.
+struct KeyRange {
+  int level;
+  bool ge, start;
+};
+// The ranges after mark in k's order (nullptr: stored order), tightest first:
+// read one after the other, they give the records in order.
+std::vector<KeyRange> keyRanges(const KeyDesc* k, KeyMark mark);
+
+// The work area of a keyed table (either store): its keyset position.
+struct KeyedArea : Table::Impl {
+  using Table::Impl::Impl;
+  using Mark = KeyMark;
+
+  bool set(const KeyDesc* key) override;
+  bool setAt(const KeyDesc& key) override;
+  bool setAtCurrent(const KeyDesc* key) override;
+  // The position becomes the record just read.
+  void markRecord();
+
+  Mark mark = Mark::Start;
+  const KeyDesc* key = nullptr;
+  std::vector<KeyValue> vals;  // the mark's key values (At, Record)
+  std::int64_t markPos = 0;    // the mark's position (Record)
+};
+
 // Sets err and the thread's error; returns false.
 inline bool fail(Error& err, ErrorCode code, std::string text = {}) {
   setError(err, code, std::move(text));

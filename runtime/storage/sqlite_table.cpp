@@ -30,12 +30,6 @@ constexpr std::int64_t kMaxPos = std::numeric_limits<std::int64_t>::max();
 
 std::string ident(std::string_view name) { return "\"" + std::string(name) + "\""; }
 
-// A key component's value (the bound of a position).
-struct KeyVal {
-  std::int64_t i = 0;
-  std::string s;
-};
-
 std::string keyExpr(const FieldDesc& f, const KeyDesc& k) {
   std::string e = ident(f.column);
   if (IsText(f.type) && !k.caseSensitive) e += " COLLATE KVL_NOCASE";
@@ -71,14 +65,11 @@ std::string indexSql(const TableDesc& t, const std::string& table, const KeyDesc
 }
 
 // The work area of a keyed table in a folder's SQLite database.
-struct SqliteArea final : Table::Impl {
-  explicit SqliteArea(Table& t) : Impl(t) {}
+struct SqliteArea final : KeyedArea {
+  explicit SqliteArea(Table& t) : KeyedArea(t) {}
 
   bool rebuildKeys() override;
   bool checkKeys() override;
-  bool set(const KeyDesc* key) override;
-  bool setAt(const KeyDesc& key) override;
-  bool setAtCurrent(const KeyDesc* key) override;
   bool next() override;
   bool previous() override;
   int nextPage(int count, const std::function<bool()>& each) override;
@@ -99,7 +90,6 @@ struct SqliteArea final : Table::Impl {
   template <class Build>
   const std::string& sqlFor(std::uint64_t id, Build&& build);
   void loadRow(void* stmt);
-  void markRecord();
   int readRows(int count, bool reverse, const std::function<bool()>* each);
   void findDuplicate(const std::string& schema, Connection* c, int schemaId);
   bool checkWritable();
@@ -110,14 +100,8 @@ struct SqliteArea final : Table::Impl {
   std::string name;     // the stored table
   std::string columns;  // the select list
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
-  // The position: before the first (Start), at key values (At: next reads
-  // from them on, previous up to them), or at a record read (Record).
-  enum class Mark { Start, At, Record } mark = Mark::Start;
-  const KeyDesc* key = nullptr;
-  std::vector<KeyVal> vals;
-  std::int64_t markPos = 0;
   // Rows read by nextPage before they are handed over.
-  std::vector<std::vector<KeyVal>> rows;
+  std::vector<std::vector<KeyValue>> rows;
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
   // certainly still true: within one transaction (other users cannot write),
@@ -129,7 +113,7 @@ struct SqliteArea final : Table::Impl {
     std::uint64_t tx = 0;
     Connection* conn = nullptr;
     sqlite3_int64 changes = 0;
-    std::vector<KeyVal> prefix;  // the components before part
+    std::vector<KeyValue> prefix;  // the components before part
     bool found = false;
     std::int64_t value = 0;
   };
@@ -173,7 +157,7 @@ std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags 
          (static_cast<std::uint64_t>(flags) << 24) | (static_cast<std::uint64_t>(schemaId) << 32);
 }
 
-void bindKeyVal(sqlite3_stmt* st, int i, const FieldDesc& f, const KeyVal& v) {
+void bindKeyVal(sqlite3_stmt* st, int i, const FieldDesc& f, const KeyValue& v) {
   if (IsText(f.type))
     sqlite3_bind_text(st, i, v.s.data(), static_cast<int>(v.s.size()), SQLITE_STATIC);
   else
@@ -189,17 +173,8 @@ void bindField(sqlite3_stmt* st, int i, const FieldDesc& f, const void* rec) {
   }
 }
 
-KeyVal valueOf(const FieldDesc& f, const void* rec) {
-  KeyVal v;
-  if (IsText(f.type))
-    v.s = std::string(text::Clip(f.getText(rec)));
-  else
-    v.i = f.getInt(rec);
-  return v;
-}
-
 // True when the field in rec equals v as key k compares them.
-bool sameKeyVal(const FieldDesc& f, const KeyDesc& k, const KeyVal& v, const void* rec) {
+bool sameKeyVal(const FieldDesc& f, const KeyDesc& k, const KeyValue& v, const void* rec) {
   if (!IsText(f.type)) return f.getInt(rec) == v.i;
   std::string_view s = text::Clip(f.getText(rec));
   return k.caseSensitive ? s == v.s : compareNoCase(s, v.s) == 0;
@@ -329,7 +304,7 @@ bool recordVersion(Connection* c, const std::string& schema, const std::string& 
 }
 
 // Converts one stored value of an older layout to a field of the new one.
-bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const FieldDesc& to, KeyVal& out) {
+bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const FieldDesc& to, KeyValue& out) {
   std::string_view text;
   std::int64_t number = 0;
   if (IsText(from.type)) {
@@ -448,13 +423,13 @@ bool SqliteArea::upgrade(const std::string& schema, Connection* c) {
       return false;
     }
     bool ok = true;
-    std::vector<KeyVal> row(t.fields.size());
+    std::vector<KeyValue> row(t.fields.size());
     while (ok && (rc = sqlite3_step(rd)) == SQLITE_ROW) {
       sqlite3_bind_int64(wr, 1, sqlite3_column_int64(rd, 0));
       sqlite3_bind_int64(wr, 2, sqlite3_column_int64(rd, 1));
       for (std::size_t i = 0; i < t.fields.size(); ++i) {
         const FieldDesc& f = t.fields[i];
-        row[i] = KeyVal{};
+        row[i] = KeyValue{};
         if (from[i] >= 0 && !convertValue(old[from[i]], rd, from[i] + 2, f, row[i])) {
           setError(error_, ErrorCode::InvalidLayout,
                    std::string("El valor de ") + f.column + " del registro " + std::to_string(sqlite3_column_int64(rd, 0)) +
@@ -638,40 +613,6 @@ void SqliteArea::loadRow(void* stmt) {
   }
 }
 
-void SqliteArea::markRecord() {
-  SqliteArea& im = *this;
-  im.mark = Mark::Record;
-  im.markPos = pos_;
-  im.vals.clear();
-  if (im.key)
-    for (const KeyPart& p : im.key->parts) im.vals.push_back(valueOf(desc_.fields[p.field], record_));
-}
-
-bool SqliteArea::set(const KeyDesc* key) {
-  if (key && key->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  this->key = key;
-  mark = Mark::Start;
-  vals.clear();
-  return succeed(error_);
-}
-
-bool SqliteArea::setAt(const KeyDesc& key) {
-  if (key.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  this->key = &key;
-  mark = Mark::At;
-  vals.clear();
-  for (const KeyPart& p : key.parts) vals.push_back(valueOf(desc_.fields[p.field], record_));
-  return succeed(error_);
-}
-
-bool SqliteArea::setAtCurrent(const KeyDesc* key) {
-  if (key && key->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  this->key = key;
-  markRecord();
-  return succeed(error_);
-}
-
 int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   SqliteArea& im = *this;
   const TableDesc& t = desc_;
@@ -679,30 +620,15 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
   const KeyDesc* k = im.key;
   const int n = k ? static_cast<int>(k->parts.size()) : 0;
   const int keyIndex = k ? k->index : 255;
-  // The ranges after the position, tightest first, read by one statement (so
-  // one read of the database, whatever the number of ranges).
-  struct Range {
-    int level;
-    bool ge, start;
-  };
-  std::vector<Range> ranges;
-  if (im.mark == Mark::Start) {
-    ranges.push_back({0, false, true});
-  } else if (!k) {
-    ranges.push_back({0, false, false});
-  } else if (im.mark == Mark::At) {
-    ranges.push_back({n - 1, true, false});
-    for (int l = n - 2; l >= 0; --l) ranges.push_back({l, false, false});
-  } else {
-    if (!k->unique()) ranges.push_back({n, false, false});
-    for (int l = n - 1; l >= 0; --l) ranges.push_back({l, false, false});
-  }
+  // The ranges after the position, read by one statement (so one read of
+  // the database, whatever the number of ranges).
+  const std::vector<KeyRange> ranges = keyRanges(k, im.mark);
   const int markKind = static_cast<int>(im.mark);
   const std::string& sql = sqlFor(opKey(OpSelectLevel, r.schemaId, keyIndex, markKind, reverse ? 1 : 0), [&] {
     const std::string q = ident(r.schema) + "." + ident(im.name);
     if (ranges.size() == 1) return Sql::select(t, q, im.columns, k, ranges[0].level, reverse, ranges[0].ge, ranges[0].start);
     std::string s;
-    for (const Range& rg : ranges) {
+    for (const KeyRange& rg : ranges) {
       if (!s.empty()) s += " UNION ALL ";
       s += "SELECT * FROM (" + Sql::select(t, q, im.columns, k, rg.level, reverse, rg.ge, rg.start) + ")";
     }
@@ -711,7 +637,7 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) return -1;
   int b = 1;
-  for (const Range& rg : ranges) {
+  for (const KeyRange& rg : ranges) {
     if (!rg.start) {
       if (!k) {
         sqlite3_bind_int64(st, b++, im.markPos);
@@ -735,7 +661,7 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
       continue;
     }
     // Kept aside: the records are handed over once the read has ended.
-    std::vector<KeyVal> row(t.fields.size() + 2);
+    std::vector<KeyValue> row(t.fields.size() + 2);
     row[0].i = sqlite3_column_int64(st, 0);
     row[1].i = sqlite3_column_int64(st, 1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -945,7 +871,7 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
     h.conn = r.conn;
     h.changes = sqlite3_total_changes64(r.conn->db);
     h.prefix.resize(static_cast<std::size_t>(part));
-    for (int i = 0; i < part; ++i) h.prefix[i] = valueOf(t.fields[key.parts[i].field], record_);
+    for (int i = 0; i < part; ++i) h.prefix[i] = keyValue(t.fields[key.parts[i].field], record_);
     h.found = found;
     h.value = v;
     h.valid = true;
@@ -1014,11 +940,7 @@ void SqliteArea::noteAdded(Connection* c, std::int64_t changesBefore) {
     bool same = true;
     for (int i = 0; i < h.part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], record_);
     if (!same) continue;  // another group: its highest stays
-    if (key.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : key.parts) blank = blank && fieldBlank(t.fields[p.field], record_);
-      if (blank) continue;  // not in the key
-    }
+    if (key.excludeBlank && blankInKey(t, key, record_)) continue;  // not in the key
     const std::int64_t v = t.fields[key.parts[h.part].field].getInt(record_);
     if (!h.found || v > h.value) h.value = v;
     h.found = true;
@@ -1030,11 +952,7 @@ void SqliteArea::findDuplicate(const std::string& schema, Connection* c, int sch
   const TableDesc& t = desc_;
   for (const KeyDesc& k : t.keys) {
     if (!k.unique()) continue;
-    if (k.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : k.parts) blank = blank && fieldBlank(t.fields[p.field], record_);
-      if (blank) continue;
-    }
+    if (k.excludeBlank && blankInKey(t, k, record_)) continue;
     const std::string& sql = sqlFor(opKey(OpProbe, schemaId, k.index), [&] {
       std::string s = "SELECT _pos FROM " + ident(schema) + "." + ident(name) + " WHERE _pos <> ?";
       for (const KeyPart& p : k.parts) s += " AND " + keyExpr(t.fields[p.field], k) + " = ?";

@@ -107,6 +107,54 @@ TEST_F(PgConnection, ServerFailuresGetTheStorageCodes) {
   EXPECT_FALSE(conn.inTransaction());
 }
 
+// A statement run alone inside a transaction: its rows when it works; when it
+// fails, its error, nothing of it kept, and the transaction goes on to commit
+// the rest.
+TEST_F(PgConnection, AStatementRunAloneFailsWithoutTheTransaction) {
+  const std::string t = pg::quoteName(schema, "solos");
+  ASSERT_TRUE(conn.exec("CREATE TABLE " + t + "(a int PRIMARY KEY, b int)", err));
+  ASSERT_TRUE(conn.run("INSERT INTO " + t + " VALUES(1, 0)", nullptr, err));
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(other.exec("BEGIN; SELECT * FROM " + t + " WHERE a = 1 FOR UPDATE", err));
+  ASSERT_TRUE(conn.exec("SET lock_timeout = '100ms'", err));
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  struct Case {
+    const char* what;
+    std::string sql;
+    ErrorCode code;  // None: it works
+    int rows;
+  };
+  const Case cases[] = {
+      {"an insert answering its row", "INSERT INTO " + t + " VALUES(2, 2) RETURNING a", ErrorCode::None, 1},
+      {"a repeated key", "INSERT INTO " + t + " VALUES(2, 5)", ErrorCode::DuplicateKey, 0},
+      {"a row another connection holds", "UPDATE " + t + " SET b = 7 WHERE a = 1", ErrorCode::DriverError, 0},
+      {"a statement failing on a row", "UPDATE " + t + " SET b = 10 / (a - 2) WHERE a >= 2", ErrorCode::DriverError, 0},
+      {"a read", "SELECT a FROM " + t + " ORDER BY a", ErrorCode::None, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pg::Result r;
+    EXPECT_EQ(conn.runAlone(c.sql, pg::Params(), &r, err), c.code == ErrorCode::None) << err.text;
+    EXPECT_EQ(err.code, c.code) << err.text;
+    if (c.code == ErrorCode::None) {
+      EXPECT_EQ(r.rows(), c.rows);
+    }
+    EXPECT_FALSE(conn.transactionFailed());
+  }
+  ASSERT_TRUE(conn.exec("COMMIT", err)) << err.text;
+  ASSERT_TRUE(other.exec("ROLLBACK", err));
+  EXPECT_EQ(value("SELECT string_agg(a || ':' || b, ',' ORDER BY a) FROM " + t), "1:0,2:2");
+  // In a transaction the server has already failed, it fails too and the
+  // connection serves the next statement.
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_FALSE(conn.run("SELECT 1/0", nullptr, err));
+  EXPECT_FALSE(conn.runAlone("SELECT a FROM " + t, pg::Params(), nullptr, err));
+  EXPECT_NE(err.code, ErrorCode::None);
+  ASSERT_TRUE(conn.exec("ROLLBACK", err)) << err.text;
+  EXPECT_EQ(value("SELECT count(*) FROM " + t), "2");
+}
+
 TEST_F(PgConnection, ALostConnectionIsToldAsSuch) {
   pg::Connection victim;
   ASSERT_TRUE(victim.open(place, err)) << err.text;

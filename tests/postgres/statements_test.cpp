@@ -59,7 +59,7 @@ class PgStatements : public kvl::test::ServerTest {
   std::string pageIds(const st::KeyDesc* k, pg::Mark mark, bool reverse, int count, std::int64_t markPos = 0) {
     std::vector<pg::KeyValue> vals;
     if (k)
-      for (const st::KeyPart& part : k->parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+      for (const st::KeyPart& part : k->parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
     pg::Params p;
     emp.bindPage(p, k, mark, vals, markPos, count);
     pg::Result r;
@@ -155,7 +155,7 @@ TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
     std::string found;
     for (const st::KeyDesc& k : desc::PGT00100.keys) {
       if (!k.unique()) continue;
-      if (k.excludeBlank && pg::TableSql::keyValue(desc::PGT00100.fields[k.parts[0].field], &EMP).s.empty()) continue;
+      if (k.excludeBlank && st::internal::keyValue(desc::PGT00100.fields[k.parts[0].field], &EMP).s.empty()) continue;
       pg::Params p;
       p.add(std::int64_t{0});
       for (const st::KeyPart& part : k.parts) pg::TableSql::bindKey(p, desc::PGT00100.fields[part.field], &EMP);
@@ -174,6 +174,60 @@ TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
   ASSERT_TRUE(conn.run(emp.get(PGT00100::AKNOMBRE), p, &r, err)) << err.text;
   ASSERT_EQ(r.rows(), 1);
   EXPECT_EQ(r.integer(0, 2), 1);
+}
+
+// The insert that skips a repeated key: a repeat of any unique key (folded,
+// the primary one, a code beside blank ones) adds nothing and answers no row,
+// and the transaction goes on to commit what was added.
+TEST_F(PgStatements, ARepeatedKeySkippedLeavesTheTransactionUsable) {
+  ASSERT_TRUE(addEmp(1, "Compañía", "Moral", 0, "X1")) << err.text;
+  struct Case {
+    const char* what;
+    ULONG id;
+    const char* name;
+    const char* clave;
+    bool added;
+  };
+  const Case cases[] = {
+      {"a folded name", 10, "COMPAÑÍA  ", "", false},
+      {"the primary key", 1, "Otra", "", false},
+      {"a code repeated", 11, "Con clave", "x1", false},
+      {"a blank code", 12, "Sin clave 1", "", true},
+      {"another blank code", 13, "Sin clave 2", "", true},
+      {"a new name and code", 14, "Nueva", "X2", true},
+  };
+  const std::string insert = emp.insert(true);
+  EXPECT_NE(insert, emp.insert());
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EMP = PGT00100{};
+    EMP.PGT00101 = c.id;
+    EMP.PGT00102 = c.name;
+    EMP.PGT00106 = c.clave;
+    pg::Params p;
+    emp.bindFields(p, &EMP);
+    pg::Result r;
+    ASSERT_TRUE(conn.run(insert, p, &r, err)) << err.text;
+    EXPECT_EQ(r.rows(), c.added ? 1 : 0);
+  }
+  EXPECT_FALSE(conn.transactionFailed());
+  // The numbered insert skips a repeat the same way.
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(mov.qualified()))));
+  for (const bool added : {true, false}) {
+    MOV = PGT00200{};
+    MOV.PGT00201 = 1;
+    MOV.PGT00203 = 7;
+    pg::Params p;
+    mov.bindFields(p, &MOV);
+    p.add(pg::numberKey(id, desc::PGT00200, PGT00200::PKNUMERO, 1, &MOV));
+    pg::Result r;
+    ASSERT_TRUE(conn.run(mov.insertNumbered(true), p, &r, err)) << err.text;
+    EXPECT_EQ(r.rows(), added ? 1 : 0);
+  }
+  ASSERT_TRUE(conn.exec("COMMIT", err)) << err.text;
+  EXPECT_EQ(value(emp.count()), "4");
+  EXPECT_EQ(value(mov.count()), "1");
 }
 
 TEST_F(PgStatements, PagesFollowEachKeysOrderBothWays) {
@@ -249,7 +303,7 @@ TEST_F(PgStatements, KeyReadsUseTheKeysIndex) {
     SCOPED_TRACE(k.name);
     for (pg::Mark mark : {pg::Mark::Start, pg::Mark::At, pg::Mark::Record}) {
       std::vector<pg::KeyValue> vals;
-      for (const st::KeyPart& part : k.parts) vals.push_back(pg::TableSql::keyValue(desc::PGT00100.fields[part.field], &EMP));
+      for (const st::KeyPart& part : k.parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
       pg::Params p;
       emp.bindPage(p, &k, mark, vals, 7, 20);
       const std::string text = plan(emp.page(&k, mark, false), p);

@@ -192,6 +192,34 @@ TEST_F(Highest, InsideATransactionEveryChangeMadeMeanwhileCounts) {
   ASSERT_TRUE(st::commit());
 }
 
+// A group's numbering stays the transaction's until its end, also after a
+// savepoint undid its first reading: another station cannot number it meanwhile.
+TEST_F(Highest, AGroupStaysTheTransactionsAfterASavepointIsUndone) {
+  ASSERT_TRUE(addEmp(emp, 4, "Cuatro"));
+  struct BusyWait {
+    int before = st::internal::busyTimeout();
+    BusyWait() { st::setBusyTimeout(300); }
+    ~BusyWait() { st::setBusyTimeout(before); }
+  } wait;
+  ASSERT_TRUE(st::logout(2, {&emp}));
+  const int sp = st::savepoint();
+  ASSERT_GT(sp, 0);
+  EXPECT_EQ(highestId(), 4);
+  ASSERT_TRUE(st::rollbackToSavepoint(sp));
+  EXPECT_EQ(highestId(), 4);
+  bool numbered = true;
+  std::thread([&] {
+    TST00100 rec{};
+    st::Table t(desc::TST00100, &rec);
+    ASSERT_TRUE(t.open());
+    std::int64_t v = 0;
+    numbered = st::logout(1, {&t}) && t.highest(TST00100::PKID, 0, v);
+    st::rollback();
+  }).join();
+  EXPECT_FALSE(numbered) << "another station numbered the group meanwhile";
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+}
+
 // Within the earlier components each group keeps its own value, also when
 // more groups are used than are kept.
 TEST_F(Highest, InsideATransactionEachGroupKeepsItsOwn) {

@@ -29,6 +29,45 @@ class Keys : public StorageTest {
   st::Table mov{desc::TST00200, &MOV};
 };
 
+// Inside a transaction a write refused for a repeated key names the key and
+// keeps the table's position; the transaction goes on and commits the rest.
+TEST_F(Keys, ARefusedWriteInsideATransactionLeavesTheRestToCommit) {
+  ASSERT_TRUE(addEmp(1, "Norte", "", "0", "N1"));
+  ASSERT_TRUE(st::logout(2, {&emp}));
+  ASSERT_TRUE(addEmp(2, "Sur", "", "0", "S1"));
+  const std::int64_t added = emp.position();
+  struct Case {
+    const char* what;
+    ULONG id;
+    const char* name;
+    const char* clave;
+    const char* key;  // the key repeated
+  } cases[] = {
+      {"the primary key", 2, "Este", "", "PKID"},
+      {"a folded name", 3, "NORTE ", "", "AKNOMBRE"},
+      {"a code", 4, "Oeste", "s1", "AKCLAVE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(addEmp(c.id, c.name, "", "0", c.clave));
+    EXPECT_EQ(emp.error().code, st::ErrorCode::DuplicateKey);
+    ASSERT_NE(emp.error().key, nullptr);
+    EXPECT_STREQ(emp.error().key->name, c.key);
+    EXPECT_EQ(emp.position(), added);
+  }
+  EMP.TST00101 = 2;
+  ASSERT_TRUE(emp.get(TST00100::PKID));
+  EMP.TST00102 = "norte";
+  EXPECT_FALSE(emp.put());
+  ASSERT_NE(emp.error().key, nullptr);
+  EXPECT_STREQ(emp.error().key->name, "AKNOMBRE");
+  ASSERT_TRUE(addEmp(5, "Centro")) << emp.error().text;
+  ASSERT_TRUE(addEmp(6, "Bajío")) << emp.error().text;  // a second blank code
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  const auto name = [](TST00100& r) { return std::string(r.TST00102.Clip()); };
+  EXPECT_EQ(walk(emp, &TST00100::PKID, EMP, name), "Norte,Sur,Centro,Bajío");
+}
+
 TEST_F(Keys, UniqueNamesCollideWithoutRegardToCaseOrTrailingSpaces) {
   ASSERT_TRUE(addEmp(1, "Compañía"));
   struct Case {

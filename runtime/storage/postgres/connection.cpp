@@ -217,19 +217,97 @@ bool Connection::exec(std::string_view sql, Error& err) {
   return check(PQexec(conn_, std::string(sql).c_str()), nullptr, err);
 }
 
-bool Connection::run(const std::string& sql, const Params& params, Result* out, Error& err) {
+const std::string* Connection::prepared(const std::string& sql, Error& err) {
   if (!conn_) {
     internal::setError(err, ErrorCode::DriverError, kLostText);
-    return false;
+    return nullptr;
   }
   auto it = prepared_.find(sql);
   if (it == prepared_.end()) {
     std::string name = "kvl_" + std::to_string(nextStatement_++);
-    if (!check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), nullptr, err)) return false;
+    if (!check(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr), nullptr, err)) return nullptr;
     it = prepared_.emplace(sql, std::move(name)).first;
   }
+  return &it->second;
+}
+
+bool Connection::run(const std::string& sql, const Params& params, Result* out, Error& err) {
+  const std::string* name = prepared(sql, err);
+  if (!name) return false;
   const std::vector<const char*> values = params.pointers();
-  return check(PQexecPrepared(conn_, it->second.c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
+  return check(PQexecPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0), out, err);
+}
+
+bool Connection::runAlone(const std::string& sql, const Params& params, Result* out, Error& err) {
+  const std::string* name = prepared(sql, err);
+  if (!name) return false;
+  const std::vector<const char*> values = params.pointers();
+  // The savepoint, the statement and the release go out together; the
+  // server skips what follows a failure up to the sync.
+  const bool sent = PQenterPipelineMode(conn_) == 1 &&
+                    PQsendQueryParams(conn_, "SAVEPOINT kvl_alone", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                    PQsendQueryPrepared(conn_, name->c_str(), params.size(), values.data(), nullptr, nullptr, 0) == 1 &&
+                    PQsendQueryParams(conn_, "RELEASE SAVEPOINT kvl_alone", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1 &&
+                    PQpipelineSync(conn_) == 1;
+  bool ok = sent, savepoint = false;
+  Error first;
+  if (sent) {
+    // The results in order: savepoint, statement, release; then the sync.
+    for (int step = 0;;) {
+      pg_result* r = PQgetResult(conn_);
+      if (!r) {
+        if (!alive()) break;
+        continue;  // the end of one statement's results
+      }
+      const ExecStatusType st = PQresultStatus(r);
+      if (st == PGRES_PIPELINE_SYNC) {
+        PQclear(r);
+        break;
+      }
+      if (step == 1) {
+        // The statement's own result (its error, when it failed).
+        if (st == PGRES_PIPELINE_ABORTED) {
+          PQclear(r);
+          if (ok) internal::setError(first, ErrorCode::DriverError, "Error del servidor de datos");
+          ok = false;
+        } else if (!check(r, out, first)) {
+          ok = false;
+        }
+      } else {
+        const bool good = st == PGRES_COMMAND_OK;
+        if (step == 0) savepoint = good;
+        if (!good && ok) {
+          if (st == PGRES_PIPELINE_ABORTED)
+            PQclear(r);
+          else
+            check(r, nullptr, first);
+          if (first.code == ErrorCode::None) internal::setError(first, ErrorCode::DriverError, "Error del servidor de datos");
+          ok = false;
+        } else {
+          PQclear(r);
+        }
+      }
+      ++step;
+    }
+  } else if (first.code == ErrorCode::None) {
+    internal::setError(first, ErrorCode::DriverError, std::string(kLostText) + ": " + firstLine(PQerrorMessage(conn_)));
+  }
+  if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
+    // Results still pending: the connection cannot be trusted for the next statement.
+    close();
+    internal::setError(err, ErrorCode::DriverError, kLostText);
+    return false;
+  }
+  if (ok) {
+    internal::setError(err, ErrorCode::None);
+    return true;
+  }
+  if (savepoint) {
+    Error ignored;
+    exec("ROLLBACK TO SAVEPOINT kvl_alone; RELEASE SAVEPOINT kvl_alone", ignored);
+  }
+  err = first;
+  return false;
 }
 
 bool Connection::inTransaction() const {

@@ -99,6 +99,10 @@ class Connection {
   // Prepared on the first run on this connection and kept.
   bool run(const std::string& sql, const Params& params, Result* out, Error& err);
   bool run(const std::string& sql, Result* out, Error& err) { return run(sql, Params(), out, err); }
+  // run() inside a transaction, in a savepoint of its own, in one exchange
+  // with the server: when the statement fails its savepoint is rolled back,
+  // so the transaction stays usable.
+  bool runAlone(const std::string& sql, const Params& params, Result* out, Error& err);
   // Inside a transaction block (also one the server has marked failed).
   bool inTransaction() const;
   // Inside a transaction block the server has marked failed (only a rollback ends it).
@@ -112,6 +116,8 @@ class Connection {
 
  private:
   bool check(pg_result* r, Result* out, Error& err);
+  // The name of sql's prepared statement, prepared on its first use.
+  const std::string* prepared(const std::string& sql, Error& err);
   pg_conn* conn_ = nullptr;
   ServerPlace place_;
   std::unordered_map<std::string, std::string> prepared_;  // text -> statement name

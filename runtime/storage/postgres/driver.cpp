@@ -1,6 +1,7 @@
 // The server driver: stores, work areas and transactions on PostgreSQL.
 #include "runtime/storage/postgres/driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <limits>
@@ -22,6 +23,21 @@ namespace {
 struct Link {
   Connection conn;
   int lockTimeoutMs = -1;  // as last set on the connection
+  // The numbering locks (numberKey) the transaction numberTx of the thread
+  // holds on this connection: taken once, they last until its end.
+  std::uint64_t numberTx = 0;
+  std::vector<std::int64_t> numberLocks;
+
+  bool holdsNumberLock(std::uint64_t tx, std::int64_t group) const {
+    return tx == numberTx && std::find(numberLocks.begin(), numberLocks.end(), group) != numberLocks.end();
+  }
+  void heldNumberLock(std::uint64_t tx, std::int64_t group) {
+    if (tx != numberTx) {
+      numberTx = tx;
+      numberLocks.clear();
+    }
+    numberLocks.push_back(group);
+  }
 };
 
 // A folder's store: its own connection, so that its writes outside the
@@ -83,15 +99,21 @@ bool unit(Database* db, Connection& c, Error& err, F body) {
   return false;
 }
 
-struct ServerArea final : Table::Impl {
+struct ServerArea final : KeyedArea {
   ServerArea(Table& t, ServerStore* store, const std::string& stem)
-      : Impl(t), own(store->link), sql(t.desc().stored(), store->place.schema, stem) {}
+      : KeyedArea(t),
+        own(store->link),
+        sql(t.desc().stored(), store->place.schema, stem),
+        insertText(sql.insert(true)),
+        insertNumberedText(sql.insertNumbered(true)),
+        updateText(sql.update()),
+        removeText(sql.remove()) {
+    for (const KeyDesc& k : desc_.keys)
+      if (k.autoPart >= 0) numbered = &k;
+  }
 
   bool rebuildKeys() override;
   bool checkKeys() override;
-  bool set(const KeyDesc* key) override;
-  bool setAt(const KeyDesc& key) override;
-  bool setAtCurrent(const KeyDesc* key) override;
   bool next() override;
   bool previous() override;
   int nextPage(int count, const std::function<bool()>& each) override;
@@ -120,40 +142,31 @@ struct ServerArea final : Table::Impl {
     }
     return true;
   }
-  // A write: in a savepoint of its own inside the thread's transaction.
+  // A write that may fail midway: in a savepoint of its own inside the
+  // thread's transaction.
   bool write(const std::string& text, const Params& p, Result* out) {
     Link& l = linkFor(db);
     Connection& c = l.conn;
-    const bool nested = c.inTransaction();
     if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
-    if (nested && !c.exec("SAVEPOINT kvl_write", error_)) return fail(error_, error_.code, error_.text);
-    if (c.run(text, p, out, error_)) {
-      Error ignored;
-      if (nested) c.exec("RELEASE SAVEPOINT kvl_write", ignored);
-      return true;
-    }
-    if (nested) {
-      Error ignored;
-      c.exec("ROLLBACK TO SAVEPOINT kvl_write; RELEASE SAVEPOINT kvl_write", ignored);
-    }
-    threadError() = error_;
-    return false;
+    const bool ok = c.inTransaction() ? c.runAlone(text, p, out, error_) : c.run(text, p, out, error_);
+    if (!ok) threadError() = error_;
+    return ok;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
-  void markRecord();
-  void touch();
   bool checkWritable();
   bool lostRecord();
   void findDuplicate();
   bool heldByOther(std::int64_t pos, bool& held);
 
+  bool numberLock(const KeyDesc& k, int part);
+
   std::shared_ptr<Link> own;  // the store's own connection: the holds'
   TableSql sql;
+  // The texts of the writes, built once (their prepared statements are
+  // found by text).
+  const std::string insertText, insertNumberedText, updateText, removeText;
+  const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
-  Mark mark = Mark::Start;
-  const KeyDesc* key = nullptr;
-  std::vector<KeyValue> vals;
-  std::int64_t markPos = 0;
 };
 
 // ---------------------------------------------------------------- opening
@@ -361,39 +374,6 @@ bool ServerArea::checkKeys() {
 
 // ---------------------------------------------------------------- reading
 
-void ServerArea::markRecord() {
-  mark = Mark::Record;
-  markPos = pos_;
-  vals.clear();
-  if (key)
-    for (const KeyPart& p : key->parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
-}
-
-bool ServerArea::set(const KeyDesc* k) {
-  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  key = k;
-  mark = Mark::Start;
-  vals.clear();
-  return succeed(error_);
-}
-
-bool ServerArea::setAt(const KeyDesc& k) {
-  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  key = &k;
-  mark = Mark::At;
-  vals.clear();
-  for (const KeyPart& p : k.parts) vals.push_back(TableSql::keyValue(desc_.fields[p.field], record_));
-  return succeed(error_);
-}
-
-bool ServerArea::setAtCurrent(const KeyDesc* k) {
-  if (k && k->table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  key = k;
-  markRecord();
-  return succeed(error_);
-}
-
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos, count);
@@ -465,7 +445,7 @@ bool ServerArea::highest(const KeyDesc& k, int part, std::int64_t& value) {
     KVL_FAIL(ErrorCode::NotSupported, "El componente de la llave no es numérico");
   // Inside the transaction the group's numbering is this station's until
   // its commit: another station reads the highest only after it.
-  if (inTx(db) && !write(kNumberLockSql, Params().add(numberKey(tableId, desc_, k, part, record_)), nullptr)) return false;
+  if (inTx(db) && !numberLock(k, part)) return false;
   Params p;
   for (int i = 0; i < part; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], record_);
   Result r;
@@ -494,22 +474,22 @@ bool ServerArea::sum(const KeyDesc& k, int parts, int sumField, const Table::Fie
 
 // ---------------------------------------------------------------- changes
 
-void ServerArea::touch() {
-  Session& s = session();
-  if (!s.inTransactionWith(db)) return;
-  for (auto& t : s.touched)
-    if (t.table == &table && t.depth == s.savepoints) return;
-  s.touched.push_back({&table, pos_, chg_, s.savepoints});
+// Takes the numbering lock of the record's group in k for the thread's
+// transaction, unless it holds it already.
+bool ServerArea::numberLock(const KeyDesc& k, int part) {
+  const std::int64_t group = numberKey(tableId, desc_, k, part, record_);
+  const std::uint64_t tx = session().txNumber;
+  Link& l = linkFor(db);
+  if (l.holdsNumberLock(tx, group)) return true;
+  if (!write(kNumberLockSql, Params().add(group), nullptr)) return false;
+  l.heldNumberLock(tx, group);
+  return true;
 }
 
 void ServerArea::findDuplicate() {
   for (const KeyDesc& k : desc_.keys) {
     if (!k.unique()) continue;
-    if (k.excludeBlank) {
-      bool blank = true;
-      for (const KeyPart& p : k.parts) blank = blank && fieldBlank(desc_.fields[p.field], record_);
-      if (blank) continue;
-    }
+    if (k.excludeBlank && blankInKey(desc_, k, record_)) continue;
     Params p;
     p.add(pos_);
     for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
@@ -527,14 +507,23 @@ void ServerArea::findDuplicate() {
 bool ServerArea::add() {
   Params p;
   sql.bindFields(p, record_);
-  const KeyDesc* numbered = nullptr;
-  for (const KeyDesc& k : desc_.keys)
-    if (k.autoPart >= 0) numbered = &k;
-  if (numbered) p.add(numberKey(tableId, desc_, *numbered, numbered->autoPart, record_));
+  // An add waits for the numbering of its group: inside the transaction once
+  // (the lock lasts until its end), else within the insert.
+  const bool together = inTx(db);
+  Link& l = linkFor(db);
+  const std::uint64_t tx = together ? session().txNumber : 0;
+  const std::int64_t group = numbered ? numberKey(tableId, desc_, *numbered, numbered->autoPart, record_) : 0;
+  const bool lockInInsert = numbered && !(together && l.holdsNumberLock(tx, group));
+  if (lockInInsert) p.add(group);
   touch();
+  if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
+  // A repeated unique key adds no row and fails nothing: the transaction
+  // stays usable without a savepoint around the insert.
   Result r;
-  if (!write(numbered ? sql.insertNumbered() : sql.insert(), p, &r)) {
-    if (error_.code == ErrorCode::DuplicateKey) {
+  const bool ran = l.conn.run(lockInInsert ? insertNumberedText : insertText, p, &r, error_);
+  if (ran && lockInInsert && together) l.heldNumberLock(tx, group);
+  if (!ran || r.rows() == 0) {
+    if (ran || error_.code == ErrorCode::DuplicateKey) {
       const std::int64_t keep = pos_;
       pos_ = 0;
       findDuplicate();
@@ -583,7 +572,7 @@ bool ServerArea::put() {
   p.add(pos_).add(chg_);
   touch();
   Result r;
-  if (!write(sql.update(), p, &r)) {
+  if (!write(updateText, p, &r)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
@@ -597,7 +586,7 @@ bool ServerArea::remove() {
   if (!checkWritable()) return false;
   touch();
   Result r;
-  if (!write(sql.remove(), Params().add(pos_).add(chg_), &r)) return false;
+  if (!write(removeText, Params().add(pos_).add(chg_), &r)) return false;
   if (r.changed() == 0) return lostRecord();
   if (heldPos_ == pos_) release();
   pos_ = 0;
@@ -769,6 +758,8 @@ class ServerDriver final : public StoreDriver {
       setError(err, ErrorCode::NoLogout);
       return false;
     }
+    // The numbering locks taken since the savepoint end with it.
+    storeOf(s.txMain)->link->numberLocks.clear();
     const std::string name = "kvl_sp" + std::to_string(depth);
     return c.exec("ROLLBACK TO SAVEPOINT " + name + "; RELEASE SAVEPOINT " + name, err);
   }

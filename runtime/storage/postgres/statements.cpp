@@ -170,35 +170,6 @@ std::string TableSql::recordVersion() const {
 
 // ---------------------------------------------------------------- reads
 
-namespace {
-
-// The ranges after a mark, tightest first: level = the leading components
-// held equal (== parts: all, and the position after); ge = the component at
-// level may be equal too.
-struct Range {
-  int level;
-  bool ge, start;
-};
-
-std::vector<Range> rangesOf(const KeyDesc* k, Mark mark) {
-  const int n = k ? static_cast<int>(k->parts.size()) : 0;
-  std::vector<Range> r;
-  if (mark == Mark::Start) {
-    r.push_back({0, false, true});
-  } else if (!k) {
-    r.push_back({0, false, false});
-  } else if (mark == Mark::At) {
-    r.push_back({n - 1, true, false});
-    for (int l = n - 2; l >= 0; --l) r.push_back({l, false, false});
-  } else {
-    if (!k->unique()) r.push_back({n, false, false});
-    for (int l = n - 1; l >= 0; --l) r.push_back({l, false, false});
-  }
-  return r;
-}
-
-}  // namespace
-
 std::string TableSql::range(const KeyDesc* k, int level, bool reverse, bool ge, bool start, int& n) const {
   std::string s = "SELECT " + columns_ + " FROM " + qualified_;
   std::vector<std::string> conds;
@@ -233,13 +204,13 @@ std::string TableSql::range(const KeyDesc* k, int level, bool reverse, bool ge, 
 }
 
 std::string TableSql::page(const KeyDesc* k, Mark mark, bool reverse) const {
-  const std::vector<Range> ranges = rangesOf(k, mark);
+  const std::vector<internal::KeyRange> ranges = internal::keyRanges(k, mark);
   int n = 1;
   if (ranges.size() == 1) return range(k, ranges[0].level, reverse, ranges[0].ge, ranges[0].start, n);
   // The ranges one after the other: the server reads each only while the
   // rows before have not reached the count.
   std::string s;
-  for (const Range& r : ranges) {
+  for (const internal::KeyRange& r : ranges) {
     if (!s.empty()) s += " UNION ALL ";
     s += "(" + range(k, r.level, reverse, r.ge, r.start, n) + ")";
   }
@@ -248,9 +219,9 @@ std::string TableSql::page(const KeyDesc* k, Mark mark, bool reverse) const {
 
 void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
                         int count) const {
-  const std::vector<Range> ranges = rangesOf(k, mark);
+  const std::vector<internal::KeyRange> ranges = internal::keyRanges(k, mark);
   const int parts = k ? static_cast<int>(k->parts.size()) : 0;
-  for (const Range& r : ranges) {
+  for (const internal::KeyRange& r : ranges) {
     if (!r.start) {
       if (!k) {
         p.add(markPos);
@@ -312,17 +283,17 @@ std::string TableSql::sum(const KeyDesc& k, int parts, int sumField, int rangeFi
 
 // ---------------------------------------------------------------- changes
 
-std::string TableSql::insert() const {
+std::string TableSql::insert(bool skipRepeated) const {
   std::string s = "INSERT INTO " + qualified_ + "(_chg", v = "0";
   int n = 1;
   for (const FieldDesc& f : t_.fields) {
     s += ", " + quoteName(f.column);
     v += ", $" + std::to_string(n++);
   }
-  return s + ") VALUES(" + v + ") RETURNING _pos";
+  return s + ") VALUES(" + v + ")" + (skipRepeated ? " ON CONFLICT DO NOTHING" : "") + " RETURNING _pos";
 }
 
-std::string TableSql::insertNumbered() const {
+std::string TableSql::insertNumbered(bool skipRepeated) const {
   std::string s = "WITH kvl_lock AS (SELECT pg_advisory_xact_lock($" + std::to_string(t_.fields.size() + 1) +
                   "::int8)) INSERT INTO " + qualified_ + "(_chg";
   std::string v = "0";
@@ -331,7 +302,7 @@ std::string TableSql::insertNumbered() const {
     s += ", " + quoteName(f.column);
     v += ", $" + std::to_string(n++) + (IsText(f.type) ? "::text" : "::int8");
   }
-  return s + ") SELECT " + v + " FROM kvl_lock RETURNING _pos";
+  return s + ") SELECT " + v + " FROM kvl_lock" + (skipRepeated ? " ON CONFLICT DO NOTHING" : "") + " RETURNING _pos";
 }
 
 std::string TableSql::update() const {
@@ -358,15 +329,6 @@ std::string TableSql::probe(const KeyDesc& k) const {
 std::string TableSql::empty() const { return "DELETE FROM " + qualified_; }
 
 // ---------------------------------------------------------------- binding
-
-KeyValue TableSql::keyValue(const FieldDesc& f, const void* rec) {
-  KeyValue v;
-  if (IsText(f.type))
-    v.s = std::string(text::Clip(f.getText(rec)));
-  else
-    v.i = f.getInt(rec);
-  return v;
-}
 
 void TableSql::bindKey(Params& p, const FieldDesc& f, const KeyValue& v) {
   if (IsText(f.type))

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
 #include "runtime/storage/schema.h"
 
@@ -46,15 +47,10 @@ std::string schemaSetupSql(std::string_view schema);
 // the same text the SQLite driver records.
 std::string layoutText(const TableDesc& t);
 
-// A key component's value (a position's bound).
-struct KeyValue {
-  std::int64_t i = 0;
-  std::string s;
-};
-
-// Where a read continues from: the start of the order, at key values (next
-// reads from them on), or after a record read.
-enum class Mark { Start, At, Record };
+// A key component's value (a position's bound), and where a read continues
+// from: the keyed work areas' own.
+using KeyValue = internal::KeyValue;
+using Mark = internal::KeyMark;
 
 class TableSql {
  public:
@@ -103,11 +99,13 @@ class TableSql {
   std::string sum(const KeyDesc& k, int parts, int sumField, int rangeField) const;
 
   // --- Changes ---------------------------------------------------------------
-  // $1..$n the fields; answers _pos.
-  std::string insert() const;
+  // $1..$n the fields; answers _pos. skipRepeated: a record that would repeat
+  // a unique key is not added and no row answered, instead of the statement
+  // (and with it the transaction) failing.
+  std::string insert(bool skipRepeated = false) const;
   // The same under the numbering lock of the record's group ($n+1, numberKey):
   // an add never lands between another station's highest() and its add.
-  std::string insertNumbered() const;
+  std::string insertNumbered(bool skipRepeated = false) const;
   // $1..$n the fields, $n+1 position, $n+2 change counter read.
   std::string update() const;
   // $1 position, $2 change counter read.
@@ -123,7 +121,6 @@ class TableSql {
   // A key component's value for the parameters, from the record buffer.
   static void bindKey(Params& p, const FieldDesc& f, const void* rec);
   static void bindKey(Params& p, const FieldDesc& f, const KeyValue& v);
-  static KeyValue keyValue(const FieldDesc& f, const void* rec);
   // The fields of rec in declared order (insert, update).
   void bindFields(Params& p, const void* rec) const;
   // The parameters of page(k, mark, reverse): vals the key values of the mark
