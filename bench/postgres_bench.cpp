@@ -339,7 +339,7 @@ int readRows(PGresult* res, std::int64_t& sum, pg::KeyValue* last = nullptr, std
   }
   if (n > 0 && last != nullptr) {
     r.PGT00102 = PQgetvalue(res, n - 1, 3);
-    *last = pg::TableSql::keyValue(nameField(), &r);
+    *last = kvl::storage::internal::keyValue(nameField(), &r);
     *lastPos = std::atoll(PQgetvalue(res, n - 1, 0));
   }
   return n;
@@ -371,7 +371,7 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
     pg::Params p;
     PGT00100 rec{};
     rec.PGT00102 = names[k++ & 1023];
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {pg::TableSql::keyValue(nameField(), &rec)}, 0, kPage);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0, kPage);
     PGresult* res = raw.run(s, p);
     if (readRows(res, sum) != kPage) state.SkipWithError("short page");
     PQclear(res);
