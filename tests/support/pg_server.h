@@ -68,6 +68,10 @@ inline bool onServer() {
   return d && *d;
 }
 
+// The folder the running test keeps its files under: the "pg." run of a
+// suite has one of its own, as it runs beside the plain run of the same tests.
+inline std::string testOutput() { return std::string(KAVREL_TEST_OUTPUT) + (onServer() ? "/pg" : ""); }
+
 // Puts folder on a schema of its own on the test server (named after the
 // test and the folder, dropped first).
 inline void putOnServer(const std::filesystem::path& folder) {
