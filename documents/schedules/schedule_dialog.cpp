@@ -209,11 +209,12 @@ struct Builder {
 
   // A prompt as wide as its text, level with the entries of its row.
   ui::Control Prompt(const std::string& text, int x, int y) { return d::At(d::Prompt(next++, text), x, y + 2); }
+  // A value shown, not edited: a text of the window, out of the Tab order.
   template <class T>
   ui::Control Show(T& var, const std::string& use, const std::string& picture, int x, int y, int w) {
     const ui::ControlId id = next++;
     uses.emplace_back(id, ui::Bind(var));
-    return d::At(d::ReadOnly(d::Entry(id, use, picture)), x, y, w, kFieldHeight);
+    return d::At(d::String(id, "", use, picture), x, y, w, kFieldHeight);
   }
   template <class T>
   ui::Control Edit(ui::ControlId id, T& var, const std::string& use, const std::string& picture, int x, int y, int w) {

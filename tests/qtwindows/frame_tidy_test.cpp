@@ -11,7 +11,6 @@
 #include "common/catalog/catalog.h"
 #include "common/catalogs/collaborators.h"
 #include "common/journals/journal_transfer.h"
-#include "documents/schedules/schedule.h"
 #include "documents/cancellation/cancellation.h"
 #include "documents/shipment_invoicing/shipment_dialog.h"
 #include "formats/reprint_dialog.h"
@@ -24,17 +23,15 @@
 #include "frame/passwords.h"
 #include "frame/social_security.h"
 #include "qtwindows/qt_windows_fixture.h"
+#include "qtwindows/schedule_windows.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/thread.h"
-#include "schedules/schedule_rows.h"
 #include "startup/companies.h"
 #include "startup/login.h"
 #include "startup/program.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/program_started.h"
-#include "traffic/trip_context.h"
-#include "tripform/trip_rows.h"
 
 namespace kvl::test {
 namespace {
@@ -115,59 +112,6 @@ void ChangeUserPassword() {
   if (Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign)
     CallWithRequest(Request::Change, UpdateKVL01600PAS);
   Relate::KVL01600->Close();
-}
-
-// Two waybills of one trip as the schedule dialogs show them at their
-// fullest: unit, two trailers, driver and route, the parties' headers with
-// long names and streets, who pays each, a trip report and a loading.
-void StoreScheduledWaybills() {
-  TripRows trip;
-  ScheduleRows schedule;
-  schedule.City(1, "San Pedro Tlaquepaque");
-  schedule.City(2, "Puebla de Zaragoza");
-  schedule.State(1, "Jalisco");
-  schedule.State(2, "Puebla");
-  schedule.OfficeWith("A", 20, 10);
-  trip.Driver({.id = 5, .name = "José Guadalupe Hernández Villarreal"});
-  trip.Unit({.id = 4, .economic = "TRC-20457"});
-  trip.Trailer(11, "CAJA-11874");
-  trip.Trailer(12, "CAJA-11925");
-  trip.Route({.id = 3, .name = "Guadalajara - Puebla", .origin = 1, .destination = 2});
-  trip.Waybill(
-      {.folio = 125000, .subtotal = "1234567.89", .route = 3, .unit = 4, .driver = 5, .one = 11, .date = 80000});
-  trip.Waybill(
-      {.folio = 125001, .subtotal = "987654.32", .route = 3, .unit = 4, .driver = 5, .two = 12, .date = 80001});
-  schedule.WhoPays(125000, "Remitente");
-  schedule.WhoPays(125001, "Destinatario");
-  for (ULONG folio : {125000u, 125001u}) {
-    schedule.Header(folio, "Origen", "Transportes y Materiales del Noreste SA", 45500, 1, 1, 1,
-                    "Av. Constitución Poniente 1250", "Col. Centro Histórico", "TMN980312AB4", 33451234);
-    schedule.Header(folio, "Destino", "Distribuidora de Abarrotes del Golfo SA", 72000, 2, 2, 2,
-                    "Blvd. Hermanos Serdán 3045 Int. 4", "Col. Amor", "DAG010101XY9", 22231234);
-  }
-  trip.Trip("A", 21, 4);
-  schedule.Movement(40, "CP", 125000, "Carga", 80000);
-}
-
-// The schedule dialogs as their callers open them: the waybill lists (with
-// the trip group), the trip form for one waybill and for both trailers'.
-void WaybillSchedule() {
-  StoreScheduledWaybills();
-  schedules::Request& r = schedules::Mod();
-  r.TDOCTO = "CP";
-  r.FOLIO = 125000;
-  r.TOFICINA = "A";
-  r.FOFICINA = 21;
-  ui::FindProcedure("ParametrosHorarios")();
-}
-void TripSchedule(ULONG second) {
-  StoreScheduledWaybills();
-  traffic::TripModuleValues& v = traffic::ModValues();
-  v.TDOCTO = "CP";
-  v.FDOCTO = 125000;
-  v.TDOCTO2 = "CP";
-  v.FDOCTO2 = second;
-  ui::FindProcedure(second != 0 ? "ParametrosHorariosViaje" : "ParametrosHorariosDocto")();
 }
 
 class QtFrameTidyTest : public QtWindowsTest, public ::testing::WithParamInterface<WindowCase> {
@@ -307,7 +251,8 @@ INSTANTIATE_TEST_SUITE_P(
         WindowCase{"trip_toll_query", [] { ui::FindProcedure("ConsultaCasetas")(); }, "Consulta Casetas de Cobro", {}},
         WindowCase{"waybill_schedule", WaybillSchedule, "Parametros de Horarios", {}},
         WindowCase{"trip_schedule_waybill", [] { TripSchedule(0); }, "Parametros de Horarios", {}},
-        WindowCase{"trip_schedule_two_waybills", [] { TripSchedule(125001); }, "Parametros de Horarios", {}}),
+        WindowCase{"trip_schedule_two_waybills", [] { TripSchedule(kSecondScheduledWaybill); },
+                   "Parametros de Horarios", {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
