@@ -2,6 +2,7 @@
 // one window for the waybill lists (with the trip group) and for the trip
 // form (one waybill, or the two waybills of a trip's trailers).
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -28,7 +29,6 @@ namespace {
 namespace d = ui::declare;
 
 constexpr const char* kTitle = "Parametros de Horarios";
-constexpr int kHalf = 190;  // a group's width: two stand side by side
 
 // Entries of the dates and times each order check names, and the buttons.
 enum : ui::ControlId {
@@ -180,42 +180,83 @@ struct ScheduleWindow : WindowManager {
   }
 };
 
-// Controls declared with their bindings, numbered from kFirstFree.
+// Where the controls stand, in dialog units of the window: the top line,
+// the two party groups side by side, the schedule groups side by side below
+// them ("Carga", "Descarga" and, for the waybill lists, "Viaje") and the
+// buttons at the foot. Rows are a fixed pitch apart, so that the window
+// fits the frame.
+constexpr int kMargin = 4;       // around the window, between groups, inside a group's sides
+constexpr int kPitch = 14;       // from one row to the next
+constexpr int kFieldHeight = 12;
+constexpr int kGroupTop = 10;    // a group's first row below its top edge
+constexpr int kTitleRoom = 4;    // more for a group with a title
+constexpr int kColumn = 258;     // a party group; a schedule group when there are two
+constexpr int kWidth = 2 * kColumn + 3 * kMargin;
+constexpr int kLoadingWidth = 150, kUnloadingWidth = 176;  // beside the trip group
+constexpr int kPartyField = 50;  // a party group's fields from its left edge
+constexpr int kLoadingField = 44, kUnloadingField = 70, kTripField = 36;
+constexpr int kDateWidth = 46, kTimeWidth = 28, kCalendarWidth = 12, kReferenceWidth = 47;
+
+// The top of row `row` of a group whose top edge stands at `top`.
+int RowOf(int top, int row) { return top + kGroupTop + row * kPitch; }
+// A group's height for `rows` rows.
+int GroupHeight(int rows) { return kGroupTop + rows * kPitch + 2; }
+
+// Controls declared with their bindings and places, numbered from kFirstFree.
 struct Builder {
   ui::ControlId next = kFirstFree;
   std::vector<std::pair<ui::ControlId, ui::Binding>> uses;
 
-  ui::Control Prompt(const std::string& text) { return d::Prompt(next++, text); }
+  // A prompt as wide as its text, level with the entries of its row.
+  ui::Control Prompt(const std::string& text, int x, int y) { return d::At(d::Prompt(next++, text), x, y + 2); }
+  // A value shown, not edited: a text of the window, out of the Tab order.
   template <class T>
-  ui::Control Show(T& var, const std::string& use, const std::string& picture) {
+  ui::Control Show(T& var, const std::string& use, const std::string& picture, int x, int y, int w) {
     const ui::ControlId id = next++;
     uses.emplace_back(id, ui::Bind(var));
-    return d::ReadOnly(d::Entry(id, use, picture));
+    return d::At(d::String(id, "", use, picture), x, y, w, kFieldHeight);
   }
   template <class T>
-  ui::Control Edit(ui::ControlId id, T& var, const std::string& use, const std::string& picture) {
+  ui::Control Edit(ui::ControlId id, T& var, const std::string& use, const std::string& picture, int x, int y, int w) {
     uses.emplace_back(id, ui::Bind(var));
-    return d::Entry(id, use, picture);
+    return d::At(d::Entry(id, use, picture), x, y, w, kFieldHeight);
   }
-  ui::Control Calendar(ui::ControlId id, const std::string& name) { return d::Finder(id, "?" + name, "Calendario"); }
-  // A date, its time and the calendar button of one row.
+  ui::Control Calendar(ui::ControlId id, const std::string& name, int x, int y) {
+    return d::At(d::Finder(id, "?" + name, "Calendario"), x, y, kCalendarWidth, kFieldHeight);
+  }
+  // A date, its time and the calendar button of one row, the date at `field`.
   std::vector<ui::Control> DateRow(const char* prompt, ui::ControlId date, ui::ControlId time, ui::ControlId calendar,
-                                   LONG& day, LONG& clock, const std::string& use, int row) {
+                                   LONG& day, LONG& clock, const std::string& use, int row, int left, int field,
+                                   int y) {
     const std::string n = std::to_string(row);
-    return {Prompt(prompt), d::Sized(Edit(date, day, "MOD:F" + use + "_" + n, "@d06b"), 46),
-            d::Sized(Edit(time, clock, "MOD:H" + use + "_" + n, "@t01b"), 28), Calendar(calendar, "Calendario" + use + n)};
+    const int timeAt = field + kDateWidth + 2, calendarAt = timeAt + kTimeWidth + 2;
+    return {Prompt(prompt, left + kMargin, y), Edit(date, day, "MOD:F" + use + "_" + n, "@d06b", field, y, kDateWidth),
+            Edit(time, clock, "MOD:H" + use + "_" + n, "@t01b", timeAt, y, kTimeWidth),
+            Calendar(calendar, "Calendario" + use + n, calendarAt, y)};
   }
-  // A party block: name, street, neighbourhood, postal line, RFC, telephone.
+  // A party block from row `row` of a group at `left`, `top`: name, street,
+  // neighbourhood, postal line, then RFC beside telephone.
   std::vector<ui::Control> PartyBlock(const char* prompt, Party& p, const std::string& prefix,
-                                      const char* phonePicture) {
+                                      const char* phonePicture, int left, int top, int row) {
     const std::string m = "MOD:" + prefix;
-    return {Prompt(prompt),
-            Show(p.RAZON, m + "RAZON", "@s40"),
-            Show(p.DIRECCION1, m + "DIRECCION1", "@s40"),
-            Show(p.DIRECCION3, m + "DIRECCION3", "@s40"),
-            Show(p.CPCDEDO, m + "CPCDEDO", "@s40"),
-            Show(p.RFC, m + "RFC", "@s15"),
-            Show(p.TELEFONO1, m + "TELEFONO1", phonePicture)};
+    const int field = left + kPartyField, wide = kColumn - kPartyField - kMargin;
+    return {Prompt(prompt, left + kMargin, RowOf(top, row)),
+            Show(p.RAZON, m + "RAZON", "@s40", field, RowOf(top, row), wide),
+            Show(p.DIRECCION1, m + "DIRECCION1", "@s40", field, RowOf(top, row + 1), wide),
+            Show(p.DIRECCION3, m + "DIRECCION3", "@s40", field, RowOf(top, row + 2), wide),
+            Show(p.CPCDEDO, m + "CPCDEDO", "@s40", field, RowOf(top, row + 3), wide),
+            Show(p.RFC, m + "RFC", "@s15", field, RowOf(top, row + 4), 76),
+            Show(p.TELEFONO1, m + "TELEFONO1", phonePicture, field + 80, RowOf(top, row + 4), 60)};
+  }
+  // The unit's and its two trailers' economic numbers side by side.
+  std::vector<ui::Control> Vehicle(Shown& v, const std::array<const char*, 3>& pictures, int left, int y) {
+    const int field = left + kPartyField;
+    return {Prompt("Unidad:", left + kMargin, y), Show(v.TXTUNIDAD, "LOC:TXTUNIDAD", pictures[0], field, y, 64),
+            Show(v.TXTREMUNO, "LOC:TXTREMUNO", pictures[1], field + 67, y, 56),
+            Show(v.TXTREMDOS, "LOC:TXTREMDOS", pictures[2], field + 126, y, 56)};
+  }
+  ui::Control Group(const char* title, std::vector<ui::Control> inside, int x, int y, int w, int h) {
+    return d::At(d::Group(next++, title, std::move(inside)), x, y, w, h);
   }
 };
 
@@ -301,111 +342,181 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
   bool rejected = s.RECHAZO == 1, terminated = s.TERMINADO == 1;
 
   Builder b;
-  std::vector<ui::Control> top;
+  std::vector<ui::Control> controls;
+  const int right = kMargin + kColumn + kMargin;  // the right party group's left edge
+  int partyTop = kMargin, partyRows = 8;
   if (variant == Variant::Trip) {
-    std::vector<ui::Control> left{b.Prompt("Documento:"), b.Show(v.TDOCTO, "MOD:TDOCTO", "@s4"),
-                                  b.Show(v.FDOCTO, "MOD:FDOCTO", "@n_6"), b.Prompt("F.Operación:"),
-                                  b.Show(v.FECHA, "MOD:FECHA", "@d06")};
-    Append(left, b.PartyBlock("Cliente:", v.left, "", "@P<<<<#-##-##PB"));
-    Append(left, {b.Prompt("Flete:"), b.Show(v.FLETE, "LOC:FLETE", "@n-14.2"), b.Prompt("Origen:"),
-                  b.Show(v.TXTORIGEN, "MOD:TXTORIGEN", "@s30"), b.Prompt("Operador:"),
-                  b.Show(v.TXTOPERADOR, "LOC:TXTOPERADOR", "@s40")});
-    std::vector<ui::Control> right{b.Prompt("Documento:"), b.Show(v.TDOCTO2, "MOD:TDOCTO2", "@s4"),
-                                   b.Show(v.FDOCTO2, "MOD:FDOCTO2", "@n_6"), b.Prompt("F.Operación:"),
-                                   b.Show(v.FECHA2, "MOD:FECHA2", "@d06b")};
-    Append(right, b.PartyBlock("Cliente:", v.right, "D", "@P<<##-##-##PB"));
-    Append(right, {b.Prompt("Flete:"), b.Show(v.FLETE2, "MOD:FLETE2", "@n-14.2"), b.Prompt("Destino:"),
-                   b.Show(v.TXTDESTINO, "MOD:TXTDESTINO", "@s30"), b.Prompt("Unidad:"),
-                   b.Show(v.TXTUNIDAD, "LOC:TXTUNIDAD", "@s15"), b.Show(v.TXTREMUNO, "LOC:TXTREMUNO", "@s12"),
-                   b.Show(v.TXTREMDOS, "LOC:TXTREMDOS", "@s12")});
-    top.push_back(d::Sized(d::Group(b.next++, "", left), kHalf));
-    top.push_back(d::Sized(d::Group(b.next++, "", right), kHalf));
+    // The two waybills side by side, each under its paying client.
+    partyRows = 10;
+    const int l = kMargin, field = l + kPartyField;
+    std::vector<ui::Control> left{b.Prompt("Documento:", l + kMargin, RowOf(partyTop, 0)),
+                                  b.Show(v.TDOCTO, "MOD:TDOCTO", "@s4", field, RowOf(partyTop, 0), 22),
+                                  b.Show(v.FDOCTO, "MOD:FDOCTO", "@n_6", field + 25, RowOf(partyTop, 0), 36),
+                                  b.Prompt("F.Operación:", l + kMargin, RowOf(partyTop, 1)),
+                                  b.Show(v.FECHA, "MOD:FECHA", "@d06", field, RowOf(partyTop, 1), kDateWidth)};
+    Append(left, b.PartyBlock("Cliente:", v.left, "", "@P<<<<#-##-##PB", l, partyTop, 2));
+    Append(left, {b.Prompt("Flete:", l + kMargin, RowOf(partyTop, 7)),
+                  b.Show(v.FLETE, "LOC:FLETE", "@n-14.2", field, RowOf(partyTop, 7), 64),
+                  b.Prompt("Origen:", l + kMargin, RowOf(partyTop, 8)),
+                  b.Show(v.TXTORIGEN, "MOD:TXTORIGEN", "@s30", field, RowOf(partyTop, 8), 150),
+                  b.Prompt("Operador:", l + kMargin, RowOf(partyTop, 9)),
+                  b.Show(v.TXTOPERADOR, "LOC:TXTOPERADOR", "@s40", field, RowOf(partyTop, 9),
+                         kColumn - kPartyField - kMargin)});
+    const int rf = right + kPartyField;
+    std::vector<ui::Control> other{b.Prompt("Documento:", right + kMargin, RowOf(partyTop, 0)),
+                                   b.Show(v.TDOCTO2, "MOD:TDOCTO2", "@s4", rf, RowOf(partyTop, 0), 22),
+                                   b.Show(v.FDOCTO2, "MOD:FDOCTO2", "@n_6", rf + 25, RowOf(partyTop, 0), 36),
+                                   b.Prompt("F.Operación:", right + kMargin, RowOf(partyTop, 1)),
+                                   b.Show(v.FECHA2, "MOD:FECHA2", "@d06b", rf, RowOf(partyTop, 1), kDateWidth)};
+    Append(other, b.PartyBlock("Cliente:", v.right, "D", "@P<<##-##-##PB", right, partyTop, 2));
+    Append(other, {b.Prompt("Flete:", right + kMargin, RowOf(partyTop, 7)),
+                   b.Show(v.FLETE2, "MOD:FLETE2", "@n-14.2", rf, RowOf(partyTop, 7), 64),
+                   b.Prompt("Destino:", right + kMargin, RowOf(partyTop, 8)),
+                   b.Show(v.TXTDESTINO, "MOD:TXTDESTINO", "@s30", rf, RowOf(partyTop, 8), 150)});
+    Append(other, b.Vehicle(v, {"@s15", "@s12", "@s12"}, right, RowOf(partyTop, 9)));
+    controls.push_back(b.Group("", std::move(left), l, partyTop, kColumn, GroupHeight(partyRows)));
+    controls.push_back(b.Group("", std::move(other), right, partyTop, kColumn, GroupHeight(partyRows)));
   } else {
     const bool trip = variant == Variant::Waybill;
-    top = {b.Prompt("Documento:"), b.Show(v.TDOCTO, "MDOC:KVL02801", "@s4"), b.Show(v.FDOCTO, "MDOC:KVL02802", "@n_6"),
-           b.Prompt("F.Operación:"), b.Show(v.FECHA, "MOD:FECHA", "@d06"), b.Prompt("Flete:"),
-           b.Show(v.FLETE, "LOC:FLETE", "@n-14.2")};
-    std::vector<ui::Control> left = b.PartyBlock("Remitente:", v.left, "", "@P<<<<#-##-##PB");
-    Append(left, {b.Prompt("Recoger en:"), b.Show(v.left.PLACE, "MOD:RECOGER", "@s25"), b.Prompt("Ruta:"),
-                  b.Show(v.TXTORIGEN, "MOD:TXTORIGEN", "@s30"), b.Prompt("Operador:"),
-                  b.Show(v.TXTOPERADOR, "LOC:TXTOPERADOR", "@s40")});
-    std::vector<ui::Control> right = b.PartyBlock("Destinatario:", v.right, "D", "@P<<##-##-##PB");
-    Append(right, {b.Prompt("Entregar en:"), b.Show(v.right.PLACE, "MOD:ENTREGAR", "@s25"), b.Prompt("Ruta:"),
-                   b.Show(v.TXTDESTINO, "MOD:TXTDESTINO", "@s30"), b.Prompt("Unidad:"),
-                   b.Show(v.TXTUNIDAD, "LOC:TXTUNIDAD", trip ? "@s10" : "@s15"),
-                   b.Show(v.TXTREMUNO, "LOC:TXTREMUNO", trip ? "@s10" : "@s12"),
-                   b.Show(v.TXTREMDOS, "LOC:TXTREMDOS", trip ? "@s10" : "@s12")});
-    top.push_back(d::Sized(d::Group(b.next++, "", left), kHalf));
-    top.push_back(d::Sized(d::Group(b.next++, "", right), kHalf));
+    // The top line: the document, its operation date and freight.
+    const int y = kMargin;
+    controls = {b.Prompt("Documento:", kMargin, y), b.Show(v.TDOCTO, "MDOC:KVL02801", "@s4", 48, y, 22),
+                b.Show(v.FDOCTO, "MDOC:KVL02802", "@n_6", 73, y, 36), b.Prompt("F.Operación:", 118, y),
+                b.Show(v.FECHA, "MOD:FECHA", "@d06", 164, y, kDateWidth), b.Prompt("Flete:", 220, y),
+                b.Show(v.FLETE, "LOC:FLETE", "@n-14.2", 244, y, 64)};
+    partyTop = y + kFieldHeight + kMargin;
+    const int l = kMargin, field = l + kPartyField;
+    std::vector<ui::Control> left = b.PartyBlock("Remitente:", v.left, "", "@P<<<<#-##-##PB", l, partyTop, 0);
+    Append(left, {b.Prompt("Recoger en:", l + kMargin, RowOf(partyTop, 5)),
+                  b.Show(v.left.PLACE, "MOD:RECOGER", "@s25", field, RowOf(partyTop, 5), 130),
+                  b.Prompt("Ruta:", l + kMargin, RowOf(partyTop, 6)),
+                  b.Show(v.TXTORIGEN, "MOD:TXTORIGEN", "@s30", field, RowOf(partyTop, 6), 150),
+                  b.Prompt("Operador:", l + kMargin, RowOf(partyTop, 7)),
+                  b.Show(v.TXTOPERADOR, "LOC:TXTOPERADOR", "@s40", field, RowOf(partyTop, 7),
+                         kColumn - kPartyField - kMargin)});
+    const int rf = right + kPartyField;
+    std::vector<ui::Control> other = b.PartyBlock("Destinatario:", v.right, "D", "@P<<##-##-##PB", right, partyTop, 0);
+    Append(other, {b.Prompt("Entregar en:", right + kMargin, RowOf(partyTop, 5)),
+                   b.Show(v.right.PLACE, "MOD:ENTREGAR", "@s25", rf, RowOf(partyTop, 5), 130),
+                   b.Prompt("Ruta:", right + kMargin, RowOf(partyTop, 6)),
+                   b.Show(v.TXTDESTINO, "MOD:TXTDESTINO", "@s30", rf, RowOf(partyTop, 6), 150)});
+    Append(other, b.Vehicle(v, trip ? std::array<const char*, 3>{"@s10", "@s10", "@s10"}
+                                    : std::array<const char*, 3>{"@s15", "@s12", "@s12"},
+                            right, RowOf(partyTop, 7)));
+    controls.push_back(b.Group("", std::move(left), l, partyTop, kColumn, GroupHeight(partyRows)));
+    controls.push_back(b.Group("", std::move(other), right, partyTop, kColumn, GroupHeight(partyRows)));
   }
 
-  std::vector<ui::Control> loading{b.Prompt("Folio Envío:"), b.Edit(b.next++, s.RCARGA[6], "MOD:RCARGA_6", "@s10"),
-                                   b.Prompt("#D:")};
+  // The schedule groups: beside the trip group narrower, else a party group wide.
+  const bool tripGroup = variant == Variant::Waybill;
+  const int top = partyTop + GroupHeight(partyRows) + kMargin;
+  const int ll = kMargin, lw = tripGroup ? kLoadingWidth : kColumn;
+  const int ul = ll + lw + kMargin, uw = tripGroup ? kUnloadingWidth : kColumn;
+  const int lf = ll + kLoadingField, uf = ul + kUnloadingField;
+  const int rowsTop = top + kTitleRoom;  // below the groups' titles
+
+  const ui::ControlId shipmentId = b.next++;
+  std::vector<ui::Control> loading{b.Prompt("Folio Envío:", ll + kMargin, RowOf(rowsTop, 0)),
+                                   b.Edit(shipmentId, s.RCARGA[6], "MOD:RCARGA_6", "@s10", lf, RowOf(rowsTop, 0),
+                                          kDateWidth),
+                                   b.Prompt("#D:", lf + kDateWidth + 4, RowOf(rowsTop, 0))};
   {
     const ui::ControlId id = b.next++;
     b.uses.emplace_back(id, NumberText(s.OCARGA));
-    loading.push_back(d::Entry(id, "MOD:OCARGA", "@n2b"));
+    loading.push_back(
+        d::At(d::Entry(id, "MOD:OCARGA", "@n2b"), lf + kDateWidth + 18, RowOf(rowsTop, 0), 22, kFieldHeight));
   }
   const char* endPrompt = variant == Variant::Waybill ? "Tèrmino:" : "Término:";
   const std::pair<const char*, int> loadRows[] = {
       {"Cita:", 4}, {"Llegada:", 1}, {"Entrada:", 2}, {"Salida:", 3}, {endPrompt, 5}};
+  int line = 1;
   for (const auto& [prompt, row] : loadRows)
     Append(loading, b.DateRow(prompt, kLoadDate + row, kLoadTime + row, LoadCalendar(row), s.FCARGA[std::size_t(row)],
-                              s.HCARGA[std::size_t(row)], "CARGA", row));
+                              s.HCARGA[std::size_t(row)], "CARGA", row, ll, lf, RowOf(rowsTop, line++)));
   // The references in two columns.
-  for (int r = 1; r <= 5; r += 2) {
-    loading.push_back(b.Prompt(r == 1 ? "Referencia:" : ""));
+  for (int r = 1; r <= 5; r += 2, ++line) {
+    if (r == 1) loading.push_back(b.Prompt("Referencia:", ll + kMargin, RowOf(rowsTop, line)));
     for (int c = r; c <= std::min(r + 1, 5); ++c)
-      loading.push_back(
-          d::Sized(b.Edit(b.next++, s.RCARGA[std::size_t(c)], "MOD:RCARGA_" + std::to_string(c), "@s10"), 50));
+      loading.push_back(b.Edit(b.next++, s.RCARGA[std::size_t(c)], "MOD:RCARGA_" + std::to_string(c), "@s10",
+                               lf + (c - r) * (kReferenceWidth + 3), RowOf(rowsTop, line), kReferenceWidth));
   }
+  const int loadingRows = line;
 
   std::vector<ui::Control> unloading;
   const std::pair<const char*, int> unloadRows[] = {{"Llegada:", 1}, {"Entrada:", 2}, {"Salida:", 3}};
+  line = 0;
   for (const auto& [prompt, row] : unloadRows)
     Append(unloading, b.DateRow(prompt, kUnloadDate + row, kUnloadTime + row, UnloadCalendar(row),
-                                s.FDESCARGA[std::size_t(row)], s.HDESCARGA[std::size_t(row)], "DESCARGA", row));
-  unloading.push_back(b.Prompt("Referencia:"));
+                                s.FDESCARGA[std::size_t(row)], s.HDESCARGA[std::size_t(row)], "DESCARGA", row, ul, uf,
+                                RowOf(rowsTop, line++)));
+  unloading.push_back(b.Prompt("Referencia:", ul + kMargin, RowOf(rowsTop, line)));
   for (int r = 1; r <= 2; ++r)
-    unloading.push_back(
-        d::Sized(b.Edit(b.next++, s.RDESCARGA[std::size_t(r)], "MOD:RDESCARGA_" + std::to_string(r), "@s10"), 50));
+    unloading.push_back(b.Edit(b.next++, s.RDESCARGA[std::size_t(r)], "MOD:RDESCARGA_" + std::to_string(r), "@s10",
+                               uf + (r - 1) * (kReferenceWidth + 3), RowOf(rowsTop, line), kReferenceWidth));
+  ++line;
   const ui::ControlId rejectedId = b.next++, reasonId = b.next++;
   b.uses.emplace_back(rejectedId, ui::Bind(rejected));
   b.uses.emplace_back(reasonId, ui::Bind(s.MRECHAZO));
-  Append(unloading, {d::Check(rejectedId, "¿ Rechazado ?", "MOD:RECHAZO"), b.Prompt("Motivo de Rechazo:"),
-                     d::Sized(d::Text(reasonId, "MOD:MRECHAZO"), 0, 24), b.Prompt("Cantidad:"),
-                     b.Edit(b.next++, s.CANTIDAD, "MOD:CANTIDAD", "@n-14.3"), b.Prompt("Peso:"),
-                     b.Edit(b.next++, s.PESO, "MOD:PESO", "@n-14.3")});
+  const int unloadingWide = uw - kUnloadingField - kMargin;
+  unloading.push_back(d::At(d::Check(rejectedId, "¿ Rechazado ?", "MOD:RECHAZO"), uf, RowOf(rowsTop, line++), 0,
+                            kFieldHeight));
+  Append(unloading, {b.Prompt("Motivo de Rechazo:", ul + kMargin, RowOf(rowsTop, line)),
+                     d::At(d::Text(reasonId, "MOD:MRECHAZO"), uf, RowOf(rowsTop, line), unloadingWide,
+                           kPitch + kFieldHeight)});
+  line += 2;
+  Append(unloading, {b.Prompt("Cantidad:", ul + kMargin, RowOf(rowsTop, line)),
+                     b.Edit(b.next++, s.CANTIDAD, "MOD:CANTIDAD", "@n-14.3", uf, RowOf(rowsTop, line), 64)});
+  ++line;
+  Append(unloading, {b.Prompt("Peso:", ul + kMargin, RowOf(rowsTop, line)),
+                     b.Edit(b.next++, s.PESO, "MOD:PESO", "@n-14.3", uf, RowOf(rowsTop, line), 64)});
+  ++line;
   Append(unloading, b.DateRow("Entrega:", kUnloadDate + 4, kUnloadTime + 4, UnloadCalendar(4), s.FDESCARGA[4],
-                              s.HDESCARGA[4], "DESCARGA", 4));
-  Append(unloading, {b.Prompt("Lugar de Entrega:"), b.Edit(b.next++, s.LENTREGA, "MOD:LENTREGA", "@s50")});
+                              s.HDESCARGA[4], "DESCARGA", 4, ul, uf, RowOf(rowsTop, line++)));
+  Append(unloading, {b.Prompt("Lugar de Entrega:", ul + kMargin, RowOf(rowsTop, line)),
+                     b.Edit(b.next++, s.LENTREGA, "MOD:LENTREGA", "@s50", uf, RowOf(rowsTop, line), unloadingWide)});
+  const int unloadingRows = ++line;
+  int rows = std::max(loadingRows, unloadingRows);
+  controls.push_back(b.Group("Carga", std::move(loading), ll, top, lw, kTitleRoom + GroupHeight(rows)));
+  controls.push_back(b.Group("Descarga", std::move(unloading), ul, top, uw, kTitleRoom + GroupHeight(rows)));
 
-  ui::WindowModel m;
-  m.title = kTitle;
-  m.controls = top;
-  m.at = {0, 0, 2 * kHalf + 12, 0};  // the groups two by two
-  m.controls.push_back(d::Sized(d::Group(b.next++, "Carga", loading), kHalf));
-  m.controls.push_back(d::Sized(d::Group(b.next++, "Descarga", unloading), kHalf));
-  if (variant == Variant::Waybill) {
+  if (tripGroup) {
+    const int tl = ul + uw + kMargin, tw = kWidth - kMargin - tl, tf = tl + kTripField;
+    const int office = tl + 62;
     const ui::ControlId doneId = b.next++;
     b.uses.emplace_back(doneId, ui::Bind(terminated));
-    std::vector<ui::Control> trip{b.Prompt("Informe de Viaje:"), b.Show(v.TOFICINA, "MOD:TOFICINA", "@s4"),
-                                  b.Show(v.FOFICINA, "MOD:FOFICINA", "@n_6b"),
-                                  d::Check(doneId, "¿ Viaje Terminado ?", "LOC:TERMINADO"), b.Prompt("Fecha"),
-                                  b.Prompt("Hora"), b.Prompt("Kilometraje")};
+    const int timeAt = tf + kDateWidth + 2, kmAt = timeAt + kTimeWidth + 2, calendarAt = kmAt + 50 + 2;
+    std::vector<ui::Control> trip{b.Prompt("Informe de Viaje:", tl + kMargin, RowOf(rowsTop, 0)),
+                                  b.Show(v.TOFICINA, "MOD:TOFICINA", "@s4", office, RowOf(rowsTop, 0), 22),
+                                  b.Show(v.FOFICINA, "MOD:FOFICINA", "@n_6b", office + 25, RowOf(rowsTop, 0), 36),
+                                  d::At(d::Check(doneId, "¿ Viaje Terminado ?", "LOC:TERMINADO"), office,
+                                        RowOf(rowsTop, 1), 0, kFieldHeight),
+                                  // The columns' headings over their entries.
+                                  b.Prompt("Fecha", tf, RowOf(rowsTop, 2)), b.Prompt("Hora", timeAt, RowOf(rowsTop, 2)),
+                                  b.Prompt("Kilometraje", kmAt, RowOf(rowsTop, 2))};
     const std::pair<const char*, int> tripRows[] = {{"Salida:", 1}, {"Llegada:", 2}};
     for (const auto& [prompt, row] : tripRows) {
       const std::string n = std::to_string(row);
-      Append(trip, {b.Prompt(prompt),
-                    d::Sized(b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b"), 46),
-                    d::Sized(b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b"), 28),
-                    d::Sized(b.Edit(kTripKm + row, s.KVIAJE[std::size_t(row)], "MOD:KVIAJE_" + n, "@n13"), 50),
-                    b.Calendar(TripCalendar(row), "CalendarioVIAJE" + n)});
+      const int y = RowOf(rowsTop, 2 + row);
+      Append(trip, {b.Prompt(prompt, tl + kMargin, y),
+                    b.Edit(kTripDate + row, s.FVIAJE[std::size_t(row)], "MOD:FVIAJE_" + n, "@d06b", tf, y, kDateWidth),
+                    b.Edit(kTripTime + row, s.HVIAJE[std::size_t(row)], "MOD:HVIAJE_" + n, "@t01b", timeAt, y,
+                           kTimeWidth),
+                    b.Edit(kTripKm + row, s.KVIAJE[std::size_t(row)], "MOD:KVIAJE_" + n, "@n13", kmAt, y, 50),
+                    b.Calendar(TripCalendar(row), "CalendarioVIAJE" + n, calendarAt, y)});
     }
-    m.controls.push_back(d::Group(b.next++, "Viaje", trip));
+    controls.push_back(b.Group("Viaje", std::move(trip), tl, top, tw, kTitleRoom + GroupHeight(5)));
   }
-  m.controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Horarios"));
-  m.controls.push_back(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
+  // The buttons at the foot, on the right.
+  const int foot = top + kTitleRoom + GroupHeight(rows) + kMargin;
+  controls.push_back(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Horarios"),
+                           kWidth - 2 * (50 + kMargin), foot, 50, 14));
+  controls.push_back(d::At(d::Tip(d::Button(kCancel, "&Cancela", false, ui::StdAction::Cancel), "Cancela"),
+                           kWidth - 50 - kMargin, foot, 50, 14));
+
+  ui::WindowModel m;
+  m.title = kTitle;
+  m.controls = std::move(controls);
+  m.at = {0, 0, kWidth, foot + 14 + kMargin};
 
   ui::Window window(m);
   for (auto& [id, binding] : b.uses) window.Use(id, std::move(binding));
@@ -415,7 +526,7 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
                     : variant == Variant::Document ? "ParametrosHorariosDocto"
                                                     : "ParametrosHorariosViaje";
   w.CancelControl = kCancel;
-  w.FirstField = kLoadDate + 4;
+  w.FirstField = shipmentId;
   // The check boxes write their BYTE values before every save.
   w.beforeSave = [&] {
     s.RECHAZO = rejected ? 1 : 0;

@@ -23,6 +23,7 @@
 #include "frame/passwords.h"
 #include "frame/social_security.h"
 #include "qtwindows/qt_windows_fixture.h"
+#include "qtwindows/schedule_windows.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/thread.h"
@@ -247,7 +248,11 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "Selecciona Documento", {"&2) Por Documento"}},
         WindowCase{"trip_waybill_line", AddTripLine, "Agrega Detalle de Viajes", {}},
-        WindowCase{"trip_toll_query", [] { ui::FindProcedure("ConsultaCasetas")(); }, "Consulta Casetas de Cobro", {}}),
+        WindowCase{"trip_toll_query", [] { ui::FindProcedure("ConsultaCasetas")(); }, "Consulta Casetas de Cobro", {}},
+        WindowCase{"waybill_schedule", WaybillSchedule, "Parametros de Horarios", {}},
+        WindowCase{"trip_schedule_waybill", [] { TripSchedule(0); }, "Parametros de Horarios", {}},
+        WindowCase{"trip_schedule_two_waybills", [] { TripSchedule(kSecondScheduledWaybill); },
+                   "Parametros de Horarios", {}}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/thread.h"
+#include "support/store_row.h"
 #include "traffic/trip_form.h"
 
 namespace kvl::test {
@@ -21,15 +22,6 @@ namespace probe = ui::qt::probe;
 using ui::qt::testing::Eventually;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
-
-void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
-  FileManager& f = *table;
-  f.Open();
-  f.ClearBuffer();
-  fill();
-  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
-  f.Close();
-}
 
 TEST_F(QtWindowsTest, TripFormShowsBothLayoutsTidily) {
   const std::string longName(40, 'W');

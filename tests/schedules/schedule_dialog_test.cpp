@@ -27,45 +27,10 @@ class ScheduleDialogTest : public ScheduleTest {
     GLO.USUACLAENTRO = 7;
     OfficeWith("A", 20, 10);
     Settings("10");
-    Store(Access::KVL01200, [] {
-      CCIU.KVL01201 = 1;
-      CCIU.KVL01202 = "Puebla";
-    });
-    Store(Access::KVL01200, [] {
-      CCIU.KVL01201 = 2;
-      CCIU.KVL01202 = "Tlaxcala";
-    });
-    Store(Access::KVL01300, [] {
-      CEST.KVL01301 = 1;
-      CEST.KVL01302 = "Puebla";
-    });
+    City(1, "Puebla");
+    City(2, "Tlaxcala");
+    State(1, "Puebla");
   }
-  void Header(ULONG folio, const char* kind, const char* name, ULONG postal, ULONG city, ULONG state,
-              ULONG routeCity) {
-    Store(Access::KVL02840, [&] {
-      ENCA.KVL02841 = "CP";
-      ENCA.KVL02842 = folio;
-      ENCA.KVL02843 = kind;
-      ENCA.KVL02844 = name;
-      ENCA.KVL02845 = "Calle 1";
-      ENCA.KVL02849 = postal;
-      ENCA.KVL02847 = city;
-      ENCA.KVL02848 = state;
-      ENCA.KVL02858 = routeCity;
-      ENCA.KVL02859 = std::string("Andén ") + kind;
-    });
-  }
-  void WhoPays(ULONG folio, const char* who) {
-    FileManager& f = *Access::KVL02830;
-    f.Open();
-    CPOR.KVL02831 = "CP";
-    CPOR.KVL02832 = folio;
-    ASSERT_EQ(f.TryFetch(KVL02830::PKID_DOCUMENTO), Level::Benign);
-    CPOR.KVL02847 = who;
-    ASSERT_EQ(f.TryUpdate(), Level::Benign);
-    f.Close();
-  }
-
   // The waybill lists' dialog on a thread of its own; what it leaves in the thread's values.
   void OpenForList(ULONG folio, const char* office = "", ULONG trip = 0) {
     ui::START([this, folio, office = std::string(office), trip] {

@@ -7,21 +7,13 @@
 
 #include "documents/schedules/schedule.h"
 #include "runtime/abc/files/open_tables.h"
+#include "schedule_rows.h"
 #include "tripform/trip_fixture.h"
 
 namespace kvl::test {
 
-class ScheduleTest : public TripTest {
+class ScheduleTest : public TripTest, public ScheduleRows {
  protected:
-  // An office with its trip and local movement counters.
-  void OfficeWith(const char* id, ULONG trips, ULONG movements) {
-    Store(Access::KVL03810, [&] {
-      TOFI.KVL03811 = id;
-      TOFI.KVL03812 = std::string("Oficina ") + id;
-      TOFI.KVL03813 = trips;
-      TOFI.KVL03816 = movements;
-    });
-  }
   ULONG MovementCounter(const char* office) {
     FileManager& f = *Access::KVL03810;
     f.Open();
@@ -31,19 +23,6 @@ class ScheduleTest : public TripTest {
     const ULONG c = TOFI.KVL03816;
     f.Close();
     return c;
-  }
-  void Movement(ULONG number, const char* type, ULONG folio, const char* kind, ULONG arrival = 0,
-                const char* notes = "") {
-    Store(Access::KVL43920, [&] {
-      MPAT.KVL43921 = "ZZ";
-      MPAT.KVL43922 = number;
-      MPAT.KVL43925 = type;
-      MPAT.KVL43926 = folio;
-      MPAT.KVL43929 = kind;
-      MPAT.KVL43930 = arrival;
-      MPAT.KVL43937 = notes;
-      MPAT.KVL43938 = Decimal<11, 2>("50");
-    });
   }
   // Every movement in number order.
   std::vector<KVL43920> Movements() {

@@ -9,6 +9,7 @@
 #include "kavrel_managers.h"
 #include "runtime/report/page.h"
 #include "support/catalog_fixture.h"
+#include "support/store_row.h"
 
 namespace kvl::test {
 
@@ -16,13 +17,7 @@ class SmallCatalogTest : public CatalogWindowsTest {
  protected:
   // A row stored by "another station" (this thread's managers).
   void Store(const AccessRef& table, const std::function<void()>& fill, bool filled = false) {
-    FileManager& f = *table;
-    f.Open();
-    f.ClearBuffer();
-    if (filled) FillRecord(f.Desc(), f.Buffer());
-    fill();
-    ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label << ": " << f.GetErrorText();
-    f.Close();
+    StoreRow(table, fill, filled);
   }
   // Reads every row of a table in a key's order, keeping what get makes of each.
   template <class T>
