@@ -107,7 +107,9 @@ struct ServerArea final : KeyedArea {
         insertText(sql.insert(true)),
         insertNumberedText(sql.insertNumbered(true)),
         updateText(sql.update()),
-        removeText(sql.remove()) {
+        removeText(sql.remove()),
+        updateUnlessHeldText(sql.updateUnlessHeld()),
+        removeUnlessHeldText(sql.removeUnlessHeld()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -154,9 +156,10 @@ struct ServerArea final : KeyedArea {
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
   bool checkWritable();
+  bool writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p, std::int64_t& changed);
+  bool heldHere(bool& held);
   bool lostRecord();
   void findDuplicate();
-  bool heldByOther(std::int64_t pos, bool& held);
 
   bool numberLock(const KeyDesc& k, int part);
 
@@ -164,7 +167,7 @@ struct ServerArea final : KeyedArea {
   TableSql sql;
   // The texts of the writes, built once (their prepared statements are
   // found by text).
-  const std::string insertText, insertNumberedText, updateText, removeText;
+  const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
@@ -537,23 +540,47 @@ bool ServerArea::add() {
   return succeed(error_);
 }
 
-bool ServerArea::heldByOther(std::int64_t pos, bool& held) {
+bool ServerArea::checkWritable() {
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return true;
+}
+
+// Whether the store's own connection (the one the thread's holds are on)
+// holds the current record.
+bool ServerArea::heldHere(bool& held) {
   Params p;
-  bindHold(p, holdKey(tableId, pos));
+  bindHold(p, holdKey(tableId, pos_));
   Result r;
-  if (!own->conn.run(kHeldByOtherSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
+  if (!own->conn.run(kHeldHereSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
   held = r.text(0, 0) == "t";
   return true;
 }
 
-bool ServerArea::checkWritable() {
-  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  bool held = false;
-  if (heldPos_ != pos_ && (!heldByOther(pos_, held) || held)) {
-    if (held) KVL_FAIL(ErrorCode::RecordHeld);
-    return false;
+// Writes the current record with p (plain's parameters): a record this area
+// holds with plain, any other with unlessHeld, which writes nothing while
+// another station holds it (RecordHeld). changed: the rows written.
+bool ServerArea::writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p,
+                             std::int64_t& changed) {
+  Result r;
+  if (heldPos_ != pos_) {
+    Params guarded = p;
+    bindHold(guarded, holdKey(tableId, pos_));
+    if (!write(unlessHeld, guarded, &r)) return false;
+    if (r.text(0, 0) == "t") {
+      changed = r.integer(0, 1);
+      return true;
+    }
+    // Held by another connection. Inside a transaction whose statements go
+    // to another folder's connection, that may be the store's own, where
+    // another of the thread's tables holds the record: the thread's own
+    // hold does not stop its write, and while it lasts nobody else holds.
+    bool mine = false;
+    if (&linkFor(db).conn != &own->conn && !heldHere(mine)) return false;
+    if (!mine) KVL_FAIL(ErrorCode::RecordHeld);
   }
+  if (!write(plain, p, &r)) return false;
+  changed = r.changed();
   return true;
 }
 
@@ -571,13 +598,13 @@ bool ServerArea::put() {
   sql.bindFields(p, record_);
   p.add(pos_).add(chg_);
   touch();
-  Result r;
-  if (!write(updateText, p, &r)) {
+  std::int64_t changed = 0;
+  if (!writeRecord(updateText, updateUnlessHeldText, p, changed)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
   }
-  if (r.changed() == 0) return lostRecord();
+  if (changed == 0) return lostRecord();
   ++chg_;
   return succeed(error_);
 }
@@ -585,9 +612,9 @@ bool ServerArea::put() {
 bool ServerArea::remove() {
   if (!checkWritable()) return false;
   touch();
-  Result r;
-  if (!write(removeText, Params().add(pos_).add(chg_), &r)) return false;
-  if (r.changed() == 0) return lostRecord();
+  std::int64_t changed = 0;
+  if (!writeRecord(removeText, removeUnlessHeldText, Params().add(pos_).add(chg_), changed)) return false;
+  if (changed == 0) return lostRecord();
   if (heldPos_ == pos_) release();
   pos_ = 0;
   chg_ = 0;
