@@ -109,7 +109,9 @@ struct ServerArea final : KeyedArea {
         updateText(sql.update()),
         removeText(sql.remove()),
         updateUnlessHeldText(sql.updateUnlessHeld()),
-        removeUnlessHeldText(sql.removeUnlessHeld()) {
+        removeUnlessHeldText(sql.removeUnlessHeld()),
+        pageTexts((desc_.keys.size() + 1) * kPageKinds),
+        getTexts(desc_.keys.size()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -155,6 +157,8 @@ struct ServerArea final : KeyedArea {
     return ok;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
+  const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
+  const std::string& getText(const KeyDesc& k);
   bool checkWritable();
   bool writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p, std::int64_t& changed);
   bool heldHere(bool& held);
@@ -168,6 +172,10 @@ struct ServerArea final : KeyedArea {
   // The texts of the writes, built once (their prepared statements are
   // found by text).
   const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText;
+  // The texts of the reads, built on first use: a page's by key (stored
+  // order first), mark and direction, a get's by key.
+  static constexpr std::size_t kPageKinds = 3 * 2;
+  std::vector<std::string> pageTexts, getTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
@@ -377,11 +385,25 @@ bool ServerArea::checkKeys() {
 
 // ---------------------------------------------------------------- reading
 
+const std::string& ServerArea::pageText(const KeyDesc* k, Mark m, bool reverse) {
+  const std::size_t slot = (k ? static_cast<std::size_t>(k->index) + 1 : 0) * kPageKinds +
+                           static_cast<std::size_t>(m) * 2 + (reverse ? 1 : 0);
+  std::string& text = pageTexts.at(slot);
+  if (text.empty()) text = sql.page(k, m, reverse);
+  return text;
+}
+
+const std::string& ServerArea::getText(const KeyDesc& k) {
+  std::string& text = getTexts.at(static_cast<std::size_t>(k.index));
+  if (text.empty()) text = sql.get(k);
+  return text;
+}
+
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos, count);
   Result r;
-  if (!run(sql.page(key, mark, reverse), p, &r)) return -1;
+  if (!run(pageText(key, mark, reverse), p, &r)) return -1;
   int handed = 0;
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);
@@ -421,7 +443,7 @@ bool ServerArea::get(const KeyDesc& k) {
   Params p;
   for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
   Result r;
-  if (!run(sql.get(k), p, &r)) return false;
+  if (!run(getText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
   return succeed(error_);
