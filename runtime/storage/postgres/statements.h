@@ -26,9 +26,9 @@
 // statement that writes (updateUnlessHeld, removeUnlessHeld): it writes
 // nothing while another connection holds the record, a hold waits while the
 // write's transaction lasts, and writers never stand in each other's way.
-// Autonumbers of a key group are taken
-// under a transaction advisory lock on (table, group) (numberLock()), so two
-// stations never read the same highest value in one group.
+// Autonumbers of a key group are taken under a transaction advisory lock on
+// (table, group) (numberLock()), so two stations never read the same highest
+// value in one group.
 //
 // Namespace kvl::storage::pg.
 #pragma once
