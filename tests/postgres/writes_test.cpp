@@ -31,7 +31,10 @@ class ServerWrites : public kvl::test::ServerTest {
     if (IsSkipped() || HasFatalFailure()) return;
     st::internal::registerServerDriver(&pg::serverDriver());
     registered = true;
-    root = fs::path(KAVREL_TEST_OUTPUT) / "pg_writes" / schema;
+    // A test run again in the same process gets folders of its own: the
+    // thread's stores stay open, known by their folder's path.
+    static int runs = 0;
+    root = fs::path(KAVREL_TEST_OUTPUT) / "pg_writes" / (schema + "-" + std::to_string(++runs));
     std::error_code ec;
     fs::remove_all(root, ec);
     folder = folderOn("a", schema);
