@@ -3,8 +3,10 @@
 // of 20 in name order, a locator jump to a name in the middle and its page,
 // a "contains" page (the first 20 names holding "77", read page by page
 // through the driver and tested here: the storage offers no filtered read;
-// the lists' own "contains" goes through the views, which read SQLite only)
-// and 200 records inserted in one transaction. Each through the storage on a
+// the lists' own "contains" goes through the views, which read SQLite only),
+// 200 records inserted in one transaction, a change of a record read by its
+// key (the update by position, its read untimed) and a delete of a record
+// just added (the add untimed), each write alone. Each through the storage on a
 // server folder (server_*) against the very statements the driver runs,
 // prepared and run with libpq directly (raw_*), and through the storage on
 // an SQLite folder of the same records (sqlite_*). Both ratios are printed
@@ -157,6 +159,18 @@ Stores& stores() {
   return s;
 }
 
+// The companies whose balance the change benchmarks raise, one after the other.
+std::vector<int> changed() {
+  std::vector<int> v;
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> d(1, kRows);
+  for (int i = 0; i < 1024; ++i) v.push_back(d(rng));
+  return v;
+}
+
+// The id of the record the delete benchmarks add and delete again.
+const int kDeleted = kRows + kInsert + 1;
+
 std::vector<std::string> jumps() {
   std::vector<std::string> v;
   std::mt19937 rng(42);
@@ -270,6 +284,44 @@ void BM_Store_Insert(benchmark::State& state, bool onServer) {
       });
 }
 
+// Each iteration reads a company by its id (untimed) and writes it with its
+// balance raised by a cent.
+void BM_Store_Put(benchmark::State& state, bool onServer) {
+  PGT00100& rec = g_rec[onServer];
+  st::Table* t = table(state, onServer, rec);
+  if (!t) return;
+  const auto ids = changed();
+  std::size_t k = 0;
+  kvl::bench::Timed(
+      state, onServer ? "server_Put" : "sqlite_Put",
+      [&] {
+        rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
+        if (!t->get(PGT00100::PKID)) state.SkipWithError(t->error().text.c_str());
+        rec.PGT00104.SetScaled(rec.PGT00104.Scaled() + 1);
+      },
+      [&] {
+        if (!t->put()) state.SkipWithError(t->error().text.c_str());
+      },
+      [] {});
+}
+
+// Each iteration adds a company (untimed) and deletes it.
+void BM_Store_Delete(benchmark::State& state, bool onServer) {
+  PGT00100& rec = g_rec[onServer];
+  st::Table* t = table(state, onServer, rec);
+  if (!t) return;
+  kvl::bench::Timed(
+      state, onServer ? "server_Delete" : "sqlite_Delete",
+      [&] {
+        fill(rec, kDeleted);
+        if (!t->add()) state.SkipWithError(t->error().text.c_str());
+      },
+      [&] {
+        if (!t->remove()) state.SkipWithError(t->error().text.c_str());
+      },
+      [] {});
+}
+
 BENCHMARK_CAPTURE(BM_Store_FirstPage, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_FirstPage, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_LocatorJump, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -278,6 +330,10 @@ BENCHMARK_CAPTURE(BM_Store_ContainsPage, sqlite, false)->UseManualTime()->Unit(b
 BENCHMARK_CAPTURE(BM_Store_ContainsPage, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_Insert, sqlite, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Store_Insert, server, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Store_Put, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_Put, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_Delete, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_Delete, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // --- The driver's statements run with libpq -------------------------------------
 
@@ -314,7 +370,22 @@ struct Raw {
     return PQexecPrepared(conn, name.c_str(), p.size(), v.data(), nullptr, nullptr, 0);
   }
   void exec(const char* text) { PQclear(PQexec(conn, text)); }
+  // The object id of the table (its holds' first half).
+  std::uint32_t tableId() {
+    pg::Params p;
+    p.add(sql.qualified());
+    PGresult* id = run(prepare(pg::TableSql::tableId()), p);
+    const auto table = static_cast<std::uint32_t>(PQntuples(id) == 1 ? std::atoll(PQgetvalue(id, 0, 0)) : 0);
+    PQclear(id);
+    return table;
+  }
 };
+
+// A guarded write's answer (free, rows written): whether it wrote one row.
+bool wroteOne(PGresult* res) {
+  return PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t" &&
+         std::string_view(PQgetvalue(res, 0, 1)) == "1";
+}
 
 const st::FieldDesc& nameField() { return desc::PGT00100.stored().fields[1]; }
 
@@ -409,11 +480,7 @@ void BM_Raw_Insert(benchmark::State& state) {
   if (!raw.open(state)) return;
   // The driver adds under the numbering lock of the autonumbered key.
   const std::string s = raw.prepare(raw.sql.insertNumbered());
-  pg::Params idOf;
-  idOf.add(raw.sql.qualified());
-  PGresult* id = raw.run(raw.prepare(pg::TableSql::tableId()), idOf);
-  const auto table = static_cast<std::uint32_t>(PQntuples(id) == 1 ? std::atoll(PQgetvalue(id, 0, 0)) : 0);
-  PQclear(id);
+  const std::uint32_t table = raw.tableId();
   const std::string del = raw.prepare("DELETE FROM " + raw.sql.qualified() + " WHERE \"PGT00101\" > $1");
   PGT00100 rec{};
   kvl::bench::Timed(
@@ -438,17 +505,94 @@ void BM_Raw_Insert(benchmark::State& state) {
       });
 }
 
+// The driver's statements of a change of a record not held: the read by key
+// (untimed), the update by position and change counter guarded by the
+// record's hold.
+void BM_Raw_Put(benchmark::State& state) {
+  Raw raw;
+  if (!raw.open(state)) return;
+  const std::string get = raw.prepare(raw.sql.get(PGT00100::PKID));
+  const std::string put = raw.prepare(raw.sql.updateUnlessHeld());
+  const std::uint32_t table = raw.tableId();
+  const auto ids = changed();
+  std::size_t k = 0;
+  PGT00100 rec{};
+  std::int64_t pos = 0, chg = 0;
+  kvl::bench::Timed(
+      state, "raw_Put",
+      [&] {
+        pg::Params p;
+        rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
+        pg::TableSql::bindKey(p, desc::PGT00100.stored().fields[0], &rec);
+        const pg::Result res(raw.run(get, p));
+        if (res.rows() != 1) return state.SkipWithError("no record");
+        raw.sql.load(res, 0, &rec, pos, chg);
+        rec.PGT00104.SetScaled(rec.PGT00104.Scaled() + 1);
+      },
+      [&] {
+        pg::Params p;
+        raw.sql.bindFields(p, &rec);
+        p.add(pos).add(chg);
+        pg::bindHold(p, pg::holdKey(table, pos));
+        PGresult* res = raw.run(put, p);
+        if (!wroteOne(res)) state.SkipWithError("not written");
+        PQclear(res);
+      },
+      [] {});
+}
+
+// The driver's statements of a delete: the add (untimed) and the delete by
+// position and change counter guarded by the record's hold.
+void BM_Raw_Delete(benchmark::State& state) {
+  Raw raw;
+  if (!raw.open(state)) return;
+  const std::string add = raw.prepare(raw.sql.insert());
+  const std::string del = raw.prepare(raw.sql.removeUnlessHeld());
+  const std::uint32_t table = raw.tableId();
+  PGT00100 rec{};
+  std::int64_t pos = 0;
+  kvl::bench::Timed(
+      state, "raw_Delete",
+      [&] {
+        fill(rec, kDeleted);
+        pg::Params p;
+        raw.sql.bindFields(p, &rec);
+        PGresult* res = raw.run(add, p);
+        if (PQresultStatus(res) == PGRES_TUPLES_OK && PQntuples(res) == 1)
+          pos = std::atoll(PQgetvalue(res, 0, 0));
+        else
+          state.SkipWithError(PQresultErrorMessage(res));
+        PQclear(res);
+      },
+      [&] {
+        pg::Params p;
+        p.add(pos).add(std::int64_t{0});
+        pg::bindHold(p, pg::holdKey(table, pos));
+        PGresult* res = raw.run(del, p);
+        if (!wroteOne(res)) state.SkipWithError("not deleted");
+        PQclear(res);
+      },
+      [] {});
+}
+
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_LocatorJump)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_Insert)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Raw_Put)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Raw_Delete)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Printed as the program ends.
 struct Figures {
   ~Figures() {
-    const char* ops[] = {"FirstPage", "LocatorJump", "ContainsPage", "Insert"};
-    const char* labels[] = {"first page of 20", "locator jump + page", "\"contains\" page (storage level)",
-                            "insert of 200 in one transaction"};
+    const char* ops[] = {"FirstPage", "LocatorJump", "ContainsPage", "Insert", "Put", "Delete"};
+    const char* labels[] = {"first page of 20",
+                            "locator jump + page",
+                            "\"contains\" page (storage level)",
+                            "insert of 200 in one transaction",
+                            "put of a record read by key (update by position)",
+                            "delete of a record (by position)"};
+    constexpr int kOps = sizeof ops / sizeof ops[0];
     const auto& s = kvl::bench::seconds;
     const auto ratio = [&](const char* label, const std::string& a, const std::string& b, const char* what) {
       auto x = s.find(a), y = s.find(b);
@@ -456,9 +600,9 @@ struct Figures {
       std::printf("%s: %s = %.2f (%.1f us against %.1f us)\n", label, what, x->second / y->second, x->second * 1e6,
                   y->second * 1e6);
     };
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kOps; ++i)
       ratio(labels[i], std::string("server_") + ops[i], std::string("raw_") + ops[i], "server driver / raw libpq");
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < kOps; ++i)
       ratio(labels[i], std::string("server_") + ops[i], std::string("sqlite_") + ops[i], "PostgreSQL / SQLite");
   }
 } g_figures;

@@ -56,9 +56,10 @@ void ClearSlots() {
 
 void DataTest::SetUp() {
   // A short folder name (a slot holds 100 characters), one per test: the test
-  // runner runs tests of this program in parallel processes. A test run again
-  // in the same process gets a folder of its own too: connections that threads
-  // keep open know a folder by its path.
+  // runner runs tests of this program in parallel processes, the run on the
+  // test server ("pg.") beside the one on SQLite. A test run again in the same
+  // process gets a folder of its own too: connections that threads keep open
+  // know a folder by its path.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::size_t id = std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name());
   static int runs = 0;

@@ -422,10 +422,11 @@ TEST_F(PgStatements, HoldsWaitRunOutAndEndWithTheirConnection) {
   };
   EXPECT_EQ(ask(*other, pg::kTryHoldSql, p), "t");
   EXPECT_EQ(ask(conn, pg::kTryHoldSql, p), "f") << "held by the other station";
-  EXPECT_EQ(ask(conn, pg::kHeldByOtherSql, p), "t");
-  EXPECT_EQ(ask(*other, pg::kHeldByOtherSql, p), "f") << "its own hold";
+  EXPECT_EQ(ask(conn, pg::kHeldHereSql, p), "f") << "the other station's hold";
+  EXPECT_EQ(ask(*other, pg::kHeldHereSql, p), "t") << "its own hold";
   EXPECT_EQ(ask(*other, pg::kTryHoldSql, p), "t") << "still its own after the check";
-  EXPECT_EQ(ask(conn, pg::kHeldByOtherSql, q), "f") << "another record";
+  EXPECT_EQ(ask(*other, pg::kHeldHereSql, q), "f") << "another record";
+  EXPECT_EQ(ask(conn, pg::kHeldHereSql, q), "f") << "another record";
   EXPECT_EQ(ask(*other, pg::kTryHoldSql, q), "t") << "the check kept nothing";
   // A wait that runs out is "busy".
   ask(conn, pg::kLockTimeoutSql, pg::Params().add("200"));
@@ -443,6 +444,92 @@ TEST_F(PgStatements, HoldsWaitRunOutAndEndWithTheirConnection) {
   // Positions wrap at 2^32 onto the same pair; different tables never share.
   EXPECT_EQ(pg::holdKey(id, 42 + (std::int64_t{1} << 32)).position, key.position);
   EXPECT_NE(pg::holdKey(id + 1, 42).table, key.table);
+}
+
+// The guarded writes of a record not held, against a station holding it (a
+// session lock of another connection), one's own hold, a stale counter and a
+// missing record; and while one station's guarded write is in its open
+// transaction: another's write is not refused as held, a hold is.
+TEST_F(PgStatements, AGuardedWriteWritesOnlyWhileNoOtherConnectionHoldsTheRecord) {
+  const std::uint32_t id = static_cast<std::uint32_t>(std::stoll(value(pg::TableSql::tableId(), pg::Params().add(emp.qualified()))));
+  pg::Connection other;
+  ASSERT_TRUE(other.open(place, err)) << err.text;
+  ASSERT_TRUE(addEmp(1, "Uno")) << err.text;
+  const std::int64_t pos = lastPos;
+  const auto hold = [&](pg::Connection& c, const char* sql, std::int64_t at) {
+    pg::Params p;
+    pg::bindHold(p, pg::holdKey(id, at));
+    pg::Result r;
+    EXPECT_TRUE(c.run(sql, p, &r, err)) << err.text;
+    return std::string(r.text(0, 0));
+  };
+  // Runs the guarded update (or remove) of position at read with counter
+  // chg on c: "free/written".
+  const auto guarded = [&](pg::Connection& c, bool remove, std::int64_t at, std::int64_t chg) {
+    pg::Params p;
+    if (!remove) {
+      EMP.PGT00102 = "Uno bis";
+      emp.bindFields(p, &EMP);
+    }
+    p.add(at).add(chg);
+    pg::bindHold(p, pg::holdKey(id, at));
+    pg::Result r;
+    if (!c.run(remove ? emp.removeUnlessHeld() : emp.updateUnlessHeld(), p, &r, err)) {
+      ADD_FAILURE() << err.text;
+      return std::string();
+    }
+    EXPECT_EQ(r.rows(), 1);
+    return std::string(r.text(0, 0)) + "/" + std::string(r.text(0, 1));
+  };
+  const auto chg = [&] { return value(emp.changeOf(), pg::Params().add(pos)); };
+  enum class Holder { Nobody, Other, Writer };
+  struct Case {
+    const char* what;
+    Holder holder;
+    bool remove;
+    std::int64_t at;    // 0: the record
+    std::int64_t read;  // the counter read; -1: the stored one
+    const char* answer;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"a free record is written", Holder::Nobody, false, 0, -1, "t/1", true},
+      {"held by another station: nothing written", Holder::Other, false, 0, -1, "f/0", false},
+      {"held by the writer itself", Holder::Writer, false, 0, -1, "t/1", true},
+      {"changed since it was read", Holder::Nobody, false, 0, 0, "t/0", false},
+      {"held, and changed since it was read", Holder::Other, false, 0, 0, "f/0", false},
+      {"no such record", Holder::Nobody, false, pos + 100, 0, "t/0", false},
+      {"a remove of a record another station holds", Holder::Other, true, 0, -1, "f/0", false},
+      {"a remove of a stale read", Holder::Nobody, true, 0, 0, "t/0", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::int64_t at = c.at ? c.at : pos;
+    const std::string before = chg();
+    pg::Connection& holder = c.holder == Holder::Other ? other : conn;
+    if (c.holder != Holder::Nobody) {
+      ASSERT_EQ(hold(holder, pg::kTryHoldSql, at), "t");
+    }
+    EXPECT_EQ(guarded(conn, c.remove, at, c.read < 0 ? std::stoll(before) : c.read), c.answer);
+    EXPECT_EQ(chg() != before, c.writes) << "counter " << before << " -> " << chg();
+    if (c.holder != Holder::Nobody) {
+      EXPECT_EQ(hold(holder, pg::kReleaseSql, at), "t");
+    }
+    EXPECT_EQ(hold(other, pg::kTryHoldSql, at), "t") << "the write left nothing taken";
+    EXPECT_EQ(hold(other, pg::kReleaseSql, at), "t");
+  }
+  // Inside an open transaction the write keeps the pair shared: another
+  // station's write is not refused as held (its stale read writes nothing),
+  // a hold waits for the commit.
+  ASSERT_TRUE(conn.exec("BEGIN", err));
+  EXPECT_EQ(guarded(conn, false, pos, std::stoll(chg())), "t/1");
+  EXPECT_EQ(guarded(other, false, pos, 0), "t/0");
+  EXPECT_EQ(hold(other, pg::kTryHoldSql, pos), "f") << "a hold waits for the write's transaction";
+  ASSERT_TRUE(conn.exec("COMMIT", err));
+  EXPECT_EQ(hold(other, pg::kTryHoldSql, pos), "t");
+  EXPECT_EQ(hold(other, pg::kReleaseSql, pos), "t");
+  EXPECT_EQ(guarded(conn, true, pos, std::stoll(chg())), "t/1");
+  EXPECT_EQ(chg(), "") << "removed";
 }
 
 TEST_F(PgStatements, NumberingOfOneGroupWaitsForTheTransactionThatTookIt) {

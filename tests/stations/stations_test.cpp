@@ -3,12 +3,14 @@
 // connections and managers), numbering documents, changing one record at
 // once, and a station killed in the middle of a document save.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -182,43 +184,89 @@ TEST_F(Stations, FoliosAndAutonumbersOfManyStationsAtOnceHaveNoDuplicate) {
 
 // Every station raises one number of one record many times, each a read and
 // a write: either as it read (a write over a change made since the read, or
-// while another's write holds the record, is refused and the station reads
-// again) or holding the record first and reading it again. The record ends
-// with every raise.
+// while another station holds the record, is refused and the station reads
+// again) or holding the record first and reading it again; all stations one
+// way, or half of them each. The record ends with every raise, no write gets
+// in between a holder's read and its write, and a station writing as it read
+// is never told the record is held unless some station really was holding it
+// meanwhile.
 TEST_F(Stations, ManyStationsChangingOneRecordLoseNoUpdate) {
   constexpr int kRaises = 10;
-  for (bool held : {false, true}) {
-    SCOPED_TRACE(held ? "held first" : "as read");
+  // Kept by the stations of every process: the holds begun and ended, and
+  // the refusals as held that no hold explains.
+  struct Shared {
+    std::atomic<int> holdsBegun, holdsEnded, unexplainedHeld, held;
+  };
+  void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(memory, MAP_FAILED);
+  struct Unmap {
+    void* m;
+    ~Unmap() { munmap(m, sizeof(Shared)); }
+  } unmap{memory};
+  Shared& shared = *new (memory) Shared{};
+  enum class Holding { None, All, Half };
+  struct Case {
+    const char* what;
+    Holding holding;
+  };
+  const Case cases[] = {{"as read", Holding::None}, {"held first", Holding::All}, {"half held first, half as read", Holding::Half}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     AddType("CP", 0);
-    const bool ok = RunStations([held](int, int) {
+    shared.unexplainedHeld = 0;
+    shared.held = 0;
+    const Holding holding = c.holding;
+    const bool ok = RunStations([holding, &shared](int p, int t) {
+      const bool holds = holding == Holding::All || (holding == Holding::Half && (p + t) % 2 == 0);
       KVL02100 type{};
-      storage::Table t(desc::KVL02100, &type);
-      if (!t.open()) return Fail("open", t.error().text);
+      storage::Table table(desc::KVL02100, &type);
+      if (!table.open()) return Fail("open", table.error().text);
       for (int n = 0; n < kRaises;) {
         type.KVL02101 = "CP";
-        if (!t.get(KVL02100::PKID_TIPODOCTO)) return Fail("get", t.error().text);
-        if (held) {
-          if (!t.hold(20)) return Fail("hold", t.error().text);
-          if (!t.getPosition(t.position())) return Fail("get again", t.error().text);
-          ++type.KVL02105;
-          const bool put = t.put();
-          t.release();
-          if (!put) return Fail("put when held", t.error().text);
+        if (!table.get(KVL02100::PKID_TIPODOCTO)) return Fail("get", table.error().text);
+        if (holds) {
+          ++shared.holdsBegun;
+          bool put = false;
+          if (table.hold(20)) {
+            if (!table.getPosition(table.position())) return Fail("get again", table.error().text);
+            ++type.KVL02105;
+            put = table.put();
+            if (!put) Fail("put when held", table.error().text);
+            table.release();
+          } else {
+            Fail("hold", table.error().text);
+          }
+          ++shared.holdsEnded;
+          if (!put) return false;
           ++n;
           continue;
         }
+        // No hold was under way from before the write to after it when none
+        // had begun and not ended before it and none began until after it.
+        const int endedBefore = shared.holdsEnded;
+        const int begunBefore = shared.holdsBegun;
         ++type.KVL02105;
-        if (t.put()) {
+        const bool put = table.put();
+        const bool noHold = endedBefore == begunBefore && shared.holdsBegun == begunBefore;
+        if (put) {
           ++n;
-        } else if (t.error().code != storage::ErrorCode::ChangedByOther &&
-                   t.error().code != storage::ErrorCode::RecordHeld) {
-          return Fail("put", t.error().text);
+        } else if (table.error().code == storage::ErrorCode::RecordHeld) {
+          ++shared.held;
+          if (noHold) ++shared.unexplainedHeld;
+        } else if (table.error().code != storage::ErrorCode::ChangedByOther) {
+          return Fail("put", table.error().text);
         }
       }
       return true;
     });
     ASSERT_TRUE(ok);
+    std::printf("%s: %d writes refused as held\n", c.what, shared.held.load());
     EXPECT_EQ(StoredType("CP").KVL02105, static_cast<ULONG>(kProcesses * kThreads * kRaises));
+    EXPECT_EQ(shared.unexplainedHeld.load(), 0) << "writes refused as held while nobody held the record, of "
+                                                << shared.held.load() << " refused as held";
+    if (holding == Holding::None) {
+      EXPECT_EQ(shared.held.load(), 0);
+    }
     ASSERT_TRUE(Access::KVL02100->File().empty());
   }
 }

@@ -107,7 +107,11 @@ struct ServerArea final : KeyedArea {
         insertText(sql.insert(true)),
         insertNumberedText(sql.insertNumbered(true)),
         updateText(sql.update()),
-        removeText(sql.remove()) {
+        removeText(sql.remove()),
+        updateUnlessHeldText(sql.updateUnlessHeld()),
+        removeUnlessHeldText(sql.removeUnlessHeld()),
+        pageTexts((desc_.keys.size() + 1) * kPageKinds),
+        getTexts(desc_.keys.size()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -153,10 +157,13 @@ struct ServerArea final : KeyedArea {
     return ok;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each);
+  const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
+  const std::string& getText(const KeyDesc& k);
   bool checkWritable();
+  bool writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p, std::int64_t& changed);
+  bool heldHere(bool& held);
   bool lostRecord();
   void findDuplicate();
-  bool heldByOther(std::int64_t pos, bool& held);
 
   bool numberLock(const KeyDesc& k, int part);
 
@@ -164,7 +171,11 @@ struct ServerArea final : KeyedArea {
   TableSql sql;
   // The texts of the writes, built once (their prepared statements are
   // found by text).
-  const std::string insertText, insertNumberedText, updateText, removeText;
+  const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText;
+  // The texts of the reads, built on first use: a page's by key (stored
+  // order first), mark and direction, a get's by key.
+  static constexpr std::size_t kPageKinds = 3 * 2;
+  std::vector<std::string> pageTexts, getTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
@@ -374,11 +385,25 @@ bool ServerArea::checkKeys() {
 
 // ---------------------------------------------------------------- reading
 
+const std::string& ServerArea::pageText(const KeyDesc* k, Mark m, bool reverse) {
+  const std::size_t slot = (k ? static_cast<std::size_t>(k->index) + 1 : 0) * kPageKinds +
+                           static_cast<std::size_t>(m) * 2 + (reverse ? 1 : 0);
+  std::string& text = pageTexts.at(slot);
+  if (text.empty()) text = sql.page(k, m, reverse);
+  return text;
+}
+
+const std::string& ServerArea::getText(const KeyDesc& k) {
+  std::string& text = getTexts.at(static_cast<std::size_t>(k.index));
+  if (text.empty()) text = sql.get(k);
+  return text;
+}
+
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos, count);
   Result r;
-  if (!run(sql.page(key, mark, reverse), p, &r)) return -1;
+  if (!run(pageText(key, mark, reverse), p, &r)) return -1;
   int handed = 0;
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);
@@ -418,7 +443,7 @@ bool ServerArea::get(const KeyDesc& k) {
   Params p;
   for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
   Result r;
-  if (!run(sql.get(k), p, &r)) return false;
+  if (!run(getText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
   return succeed(error_);
@@ -537,23 +562,47 @@ bool ServerArea::add() {
   return succeed(error_);
 }
 
-bool ServerArea::heldByOther(std::int64_t pos, bool& held) {
+bool ServerArea::checkWritable() {
+  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return true;
+}
+
+// Whether the store's own connection (the one the thread's holds are on)
+// holds the current record.
+bool ServerArea::heldHere(bool& held) {
   Params p;
-  bindHold(p, holdKey(tableId, pos));
+  bindHold(p, holdKey(tableId, pos_));
   Result r;
-  if (!own->conn.run(kHeldByOtherSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
+  if (!own->conn.run(kHeldHereSql, p, &r, error_)) return fail(error_, error_.code, error_.text);
   held = r.text(0, 0) == "t";
   return true;
 }
 
-bool ServerArea::checkWritable() {
-  if (readOnly) KVL_FAIL(ErrorCode::AccessDenied);
-  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  bool held = false;
-  if (heldPos_ != pos_ && (!heldByOther(pos_, held) || held)) {
-    if (held) KVL_FAIL(ErrorCode::RecordHeld);
-    return false;
+// Writes the current record with p (plain's parameters): a record this area
+// holds with plain, any other with unlessHeld, which writes nothing while
+// another station holds it (RecordHeld). changed: the rows written.
+bool ServerArea::writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p,
+                             std::int64_t& changed) {
+  Result r;
+  if (heldPos_ != pos_) {
+    Params guarded = p;
+    bindHold(guarded, holdKey(tableId, pos_));
+    if (!write(unlessHeld, guarded, &r)) return false;
+    if (r.text(0, 0) == "t") {
+      changed = r.integer(0, 1);
+      return true;
+    }
+    // Held by another connection. Inside a transaction whose statements go
+    // to another folder's connection, that may be the store's own, where
+    // another of the thread's tables holds the record: the thread's own
+    // hold does not stop its write, and while it lasts nobody else holds.
+    bool mine = false;
+    if (&linkFor(db).conn != &own->conn && !heldHere(mine)) return false;
+    if (!mine) KVL_FAIL(ErrorCode::RecordHeld);
   }
+  if (!write(plain, p, &r)) return false;
+  changed = r.changed();
   return true;
 }
 
@@ -571,13 +620,13 @@ bool ServerArea::put() {
   sql.bindFields(p, record_);
   p.add(pos_).add(chg_);
   touch();
-  Result r;
-  if (!write(updateText, p, &r)) {
+  std::int64_t changed = 0;
+  if (!writeRecord(updateText, updateUnlessHeldText, p, changed)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
   }
-  if (r.changed() == 0) return lostRecord();
+  if (changed == 0) return lostRecord();
   ++chg_;
   return succeed(error_);
 }
@@ -585,9 +634,9 @@ bool ServerArea::put() {
 bool ServerArea::remove() {
   if (!checkWritable()) return false;
   touch();
-  Result r;
-  if (!write(removeText, Params().add(pos_).add(chg_), &r)) return false;
-  if (r.changed() == 0) return lostRecord();
+  std::int64_t changed = 0;
+  if (!writeRecord(removeText, removeUnlessHeldText, Params().add(pos_).add(chg_), changed)) return false;
+  if (changed == 0) return lostRecord();
   if (heldPos_ == pos_) release();
   pos_ = 0;
   chg_ = 0;

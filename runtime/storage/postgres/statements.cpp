@@ -314,6 +314,24 @@ std::string TableSql::update() const {
 
 std::string TableSql::remove() const { return "DELETE FROM " + qualified_ + " WHERE _pos = $1 AND _chg = $2"; }
 
+namespace {
+
+// write (an UPDATE or DELETE whose text ends in its conditions, the hold key
+// its parameters $n and $n+1) guarded by the record's hold pair, taken shared
+// first. The pair's CTE has a volatile function: it runs once, and both its
+// readers see its one row.
+std::string unlessHeld(const std::string& write, int n) {
+  return "WITH kvl_free AS (SELECT pg_try_advisory_xact_lock_shared($" + std::to_string(n) + "::int4, $" +
+         std::to_string(n + 1) + "::int4) AS free), kvl_done AS (" + write +
+         " AND (SELECT free FROM kvl_free) RETURNING 1) SELECT free, (SELECT count(*) FROM kvl_done) FROM kvl_free";
+}
+
+}  // namespace
+
+std::string TableSql::updateUnlessHeld() const { return unlessHeld(update(), static_cast<int>(t_.fields.size()) + 3); }
+
+std::string TableSql::removeUnlessHeld() const { return unlessHeld(remove(), 3); }
+
 std::string TableSql::changeOf() const { return "SELECT _chg FROM " + qualified_ + " WHERE _pos = $1"; }
 
 std::string TableSql::probe(const KeyDesc& k) const {

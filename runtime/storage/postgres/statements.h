@@ -20,10 +20,15 @@
 // A key component's value is bound as held in the record, trailing spaces cut
 // (bindKey). Reads of a page bind through bindPage().
 //
-// Holds are session advisory locks on the pair (table's object id, position):
-// they end with the station's connection. Autonumbers of a key group are taken
-// under a transaction advisory lock on (table, group) (numberLock()), so two
-// stations never read the same highest value in one group.
+// Holds are exclusive session advisory locks on the pair (table's object id,
+// position): they end with the station's connection. A write of a record the
+// station does not hold takes the same pair shared for its transaction, in the
+// statement that writes (updateUnlessHeld, removeUnlessHeld): it writes
+// nothing while another connection holds the record, a hold waits while the
+// write's transaction lasts, and writers never stand in each other's way.
+// Autonumbers of a key group are taken under a transaction advisory lock on
+// (table, group) (numberLock()), so two stations never read the same highest
+// value in one group.
 //
 // Namespace kvl::storage::pg.
 #pragma once
@@ -110,6 +115,12 @@ class TableSql {
   std::string update() const;
   // $1 position, $2 change counter read.
   std::string remove() const;
+  // update() and remove() that write only while no other connection holds
+  // the record: the hold key (bindHold) follows their parameters. One row:
+  // whether the record was free (nothing is written when not) and the rows
+  // written. The pair stays taken shared until the transaction ends.
+  std::string updateUnlessHeld() const;
+  std::string removeUnlessHeld() const;
   // _chg of position $1 (after a write that changed nothing).
   std::string changeOf() const;
   // A record other than position $1 whose components of unique key k equal
@@ -155,10 +166,12 @@ inline constexpr const char* kHoldSql = "SELECT pg_advisory_lock($1::int4, $2::i
 // Answers true when taken, without waiting.
 inline constexpr const char* kTryHoldSql = "SELECT pg_try_advisory_lock($1::int4, $2::int4)";
 inline constexpr const char* kReleaseSql = "SELECT pg_advisory_unlock($1::int4, $2::int4)";
-// True when another connection holds the pair (one of this connection's own
-// holds does not count).
-inline constexpr const char* kHeldByOtherSql =
-    "SELECT CASE WHEN pg_try_advisory_lock($1::int4, $2::int4) THEN NOT pg_advisory_unlock($1::int4, $2::int4) ELSE true END";
+// True when this connection holds the pair, asked of the server's lock table
+// (nothing is taken, not even for a moment).
+inline constexpr const char* kHeldHereSql =
+    "SELECT EXISTS(SELECT 1 FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() AND granted "
+    "AND mode = 'ExclusiveLock' AND objsubid = 2 AND classid = $1::int4::oid AND objid = $2::int4::oid "
+    "AND database = (SELECT oid FROM pg_database WHERE datname = current_database()))";
 // How long a statement waits for a lock: $1 in milliseconds, as text.
 inline constexpr const char* kLockTimeoutSql = "SELECT set_config('lock_timeout', $1 || 'ms', false)";
 // The numbering of one key group inside the transaction: $1 the group's key
