@@ -62,8 +62,8 @@ void DataTest::SetUp() {
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
   const std::size_t id = std::hash<std::string>{}(std::string(test->test_suite_name()) + "." + test->name());
   static int runs = 0;
-  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/t" + std::to_string(id % 100000000) + "-" +
-           std::to_string(++runs) + "/";
+  folder = std::string(KAVREL_TEST_OUTPUT) + "/data/" + runFolderTag() + "t" + std::to_string(id % 100000000) +
+           "-" + std::to_string(++runs) + "/";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   // Settings files named without a folder (the libraries' INI files) are the

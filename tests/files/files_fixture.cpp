@@ -29,8 +29,8 @@ void SetSlots(const std::string& folder) {
 
 void FilesTest::SetUp() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder = std::string(KAVREL_TEST_OUTPUT) + "/files/" + info->test_suite_name() + "." +
-           info->name();
+  folder = std::string(KAVREL_TEST_OUTPUT) + "/files/" + kvl::test::runFolderTag() + info->test_suite_name() +
+           "." + info->name();
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   if (kvl::test::onServer()) {

@@ -25,7 +25,7 @@ namespace st = kvl::storage;
 inline fs::path testFolder(const std::string& sub = "") {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()).substr(0, 6) + "." + std::string(info->name()).substr(0, 24);
-  fs::path p = fs::path(KAVREL_TEST_OUTPUT) / "st" / name;
+  fs::path p = fs::path(KAVREL_TEST_OUTPUT) / "st" / (kvl::test::runFolderTag() + name);
   if (!sub.empty()) p /= sub;
   return p;
 }

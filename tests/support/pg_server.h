@@ -68,6 +68,10 @@ inline bool onServer() {
   return d && *d;
 }
 
+// The start of a test's folder name that keeps a test's "pg." run apart
+// from its plain run: the test runner may run the two at the same time.
+inline std::string runFolderTag() { return onServer() ? "pg." : ""; }
+
 // Puts folder on a schema of its own on the test server (named after the
 // test and the folder, dropped first).
 inline void putOnServer(const std::filesystem::path& folder) {
