@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "common/catalog/list_report.h"
 #include "common/services/lookup.h"
@@ -14,6 +15,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl::timestats {
@@ -27,21 +29,32 @@ using report::HAlign;
 std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 std::string Fold(std::string_view s) { return text::Fold(text::Clip(s)); }
 
+// Documents read under one read lock.
+constexpr int kBatch = 500;
+
 // "dd/mm", or five blanks for no date.
 std::string DayMonth(LONG date) {
   if (date == 0) return "     ";
   return Format(Day(date), Picture::Of("@n02")) + "/" + Format(Month(date), Picture::Of("@n02"));
 }
 
+// Calls each with every record of the table whose first parts components of
+// key equal those set in its buffer by fill, in the key's order, in one read;
+// each answers false to stop.
+void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const std::function<void()>& fill,
+               const std::function<bool()>& each) {
+  if (file.UseFile() != Level::Benign) return;
+  file.ClearBuffer();
+  fill();
+  file.File().readEqual(key, parts, each);
+}
+
 // The movements of a document, in the order of its key, into the row.
 void Movements(TimesRow& r, std::string_view type, ULONG folio) {
-  FileManager& moves = *Access::KVL43920;
-  moves.ClearBuffer();
-  MPAT.KVL43925 = type;
-  MPAT.KVL43926 = folio;
-  if (moves.SetAt(KVL43920::FKID_DOCTO) != Level::Benign) return;
-  const std::string folded = Fold(type);
-  while (moves.TryNext() == Level::Benign && MPAT.KVL43926 == folio && Fold(MPAT.KVL43925.View()) == folded) {
+  ReadEqual(*Access::KVL43920, KVL43920::FKID_DOCTO, 2, [&] {
+    MPAT.KVL43925 = type;
+    MPAT.KVL43926 = folio;
+  }, [&] {
     if (Clip(MPAT.KVL43929.View()) == "Carga") {
       r.QLCFECHA = DayMonth(MPAT.KVL43930);
       r.QLCFFECHA = MPAT.KVL43930;
@@ -80,19 +93,20 @@ void Movements(TimesRow& r, std::string_view type, ULONG folio) {
       r.QLENTREGA = MPAT.KVL43952.View();
       r.QMRECHAZO = MPAT.KVL43949.View();
     }
-  }
+    return true;
+  });
 }
 
-std::size_t MovementCount(std::string_view type, ULONG folio) {
-  FileManager& moves = *Access::KVL43920;
-  moves.ClearBuffer();
-  MPAT.KVL43925 = type;
-  MPAT.KVL43926 = folio;
-  if (moves.SetAt(KVL43920::FKID_DOCTO) != Level::Benign) return 0;
-  const std::string folded = Fold(type);
-  std::size_t n = 0;
-  while (moves.TryNext() == Level::Benign && MPAT.KVL43926 == folio && Fold(MPAT.KVL43925.View()) == folded) ++n;
-  return n;
+bool HasMovements(std::string_view type, ULONG folio) {
+  bool any = false;
+  ReadEqual(*Access::KVL43920, KVL43920::FKID_DOCTO, 2, [&] {
+    MPAT.KVL43925 = type;
+    MPAT.KVL43926 = folio;
+  }, [&] {
+    any = true;
+    return false;  // one is enough
+  });
+  return any;
 }
 
 void Trip(TimesRow& r, const KVL02800& doc) {
@@ -143,32 +157,28 @@ bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
   CTE.KVL00101A = payer.key;
   r.QNOMBRE = Access::KVL00100->TryFetch(KVL00100::PKCLAVE) == Level::Benign ? std::string(text::Truncate(CTE.KVL00102.View(), 40))
                                                                           : std::string(kUndefined);
-  FileManager& headers = *Access::KVL02840;
-  headers.ClearBuffer();
-  ENCA.KVL02841 = doc.KVL02801.View();
-  ENCA.KVL02842 = doc.KVL02802;
-  const std::string type = Fold(doc.KVL02801.View());
-  if (headers.SetAt(KVL02840::FKID_DOCUMENTO) == Level::Benign)
-    while (headers.TryNext() == Level::Benign && ENCA.KVL02842 == doc.KVL02802 && Fold(ENCA.KVL02841.View()) == type) {
-      const std::string kind = Clip(ENCA.KVL02843.View());
-      if (kind == "Origen") r.QORIGEN = CityName(ENCA.KVL02858);
-      if (kind == "Destino") r.QDESTINO = CityName(ENCA.KVL02858);
-    }
+  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
+    ENCA.KVL02841 = doc.KVL02801.View();
+    ENCA.KVL02842 = doc.KVL02802;
+  }, [&] {
+    const std::string kind = Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") r.QORIGEN = CityName(ENCA.KVL02858);
+    if (kind == "Destino") r.QDESTINO = CityName(ENCA.KVL02858);
+    return true;
+  });
   r.QFOLIO = doc.KVL02802;
-  FileManager& goods = *Access::KVL02910;
-  goods.ClearBuffer();
-  DCPOR.KVL02911 = doc.KVL02801.View();
-  DCPOR.KVL02912 = doc.KVL02802;
-  if (goods.SetAt(KVL02910::FKID_DOCUMENTO) == Level::Benign)
-    while (goods.TryNext() == Level::Benign && DCPOR.KVL02912 == doc.KVL02802 && Fold(DCPOR.KVL02911.View()) == type) {
-      if (DCPOR.KVL02914.Blank() || DCPOR.KVL02915.IsZero() || DCPOR.KVL02917.IsZero()) continue;
-      // Whole tonnes: the fraction of a tonne is dropped.
-      r.QTONELADAS = Truncate(Number(DCPOR.KVL02917) / Number(1000), 0).ToInteger<ULONG>();
-      r.QPRODUCTO = DCPOR.KVL02914.View();
-      r.QCANTIDAD = DCPOR.KVL02915;
-      r.QEMBALAJE = text::Truncate(BuscaDescripcion(DCPOR.KVL02916, "KVL02400"), 8);
-      break;
-    }
+  ReadEqual(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, 2, [&] {
+    DCPOR.KVL02911 = doc.KVL02801.View();
+    DCPOR.KVL02912 = doc.KVL02802;
+  }, [&] {
+    if (DCPOR.KVL02914.Blank() || DCPOR.KVL02915.IsZero() || DCPOR.KVL02917.IsZero()) return true;
+    // Whole tonnes: the fraction of a tonne is dropped.
+    r.QTONELADAS = Truncate(Number(DCPOR.KVL02917) / Number(1000), 0).ToInteger<ULONG>();
+    r.QPRODUCTO = DCPOR.KVL02914.View();
+    r.QCANTIDAD = DCPOR.KVL02915;
+    r.QEMBALAJE = text::Truncate(BuscaDescripcion(DCPOR.KVL02916, "KVL02400"), 8);
+    return false;
+  });
   r.QORDEN = payer.number != 0 ? std::to_string(payer.number) : payer.key;
   return true;
 }
@@ -258,29 +268,52 @@ void Fill(const Selection& s, TimesData& data) {
   FileManager& documents = *Access::KVL02800;
   documents.ClearBuffer();
   if (documents.Set(&KVL02800::PKDOCUMENTO) != Level::Benign) return;
-  while (documents.TryNext() == Level::Benign) {
-    const KVL02800& doc = MDOC;  // nothing below reads the document master's buffer
-    TimesRow r;
-    r.QTDOCTO = doc.KVL02801.View();
-    if (!typeListed(doc.KVL02801.View())) continue;
-    Movements(r, doc.KVL02801.View(), doc.KVL02802);
-    if (!Stays(s, r)) continue;  // decided by the movements alone
-    Trip(r, doc);
-    if (!Describe(r, doc, s)) continue;
-    Add(data.QRELACION, r);
-    std::string type;
-    ULONG folio = 0;
-    if (!ReplacedDocument(doc.KVL02820.View(), type, folio)) continue;
-    if (MovementCount(type, folio) != 0) continue;
-    Access::KVL02850->ClearBuffer();
-    AMDOC.KVL02801 = type;
-    AMDOC.KVL02802 = folio;
-    if (Access::KVL02850->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) continue;
-    const KVL02800 replaced = AMDOC;
-    if (!typeListed(replaced.KVL02801.View())) continue;
-    // The replaced document keeps the substitute's movement and trip values.
-    r.QTDOCTO = replaced.KVL02801.View();
-    if (Describe(r, replaced, s)) Add(data.QRELACION, r);
+  // The documents are read a batch at a time, each with its movements, under
+  // one read lock of their database; the few that the movements keep are
+  // described after it (their reads may show a message), in the same order.
+  std::vector<storage::Table*> together;
+  for (FileManager* f : {&documents, &*Access::KVL02100, &*Access::KVL43920})
+    if (f->UseFile() == Level::Benign) together.push_back(&f->File());
+  struct Kept {
+    KVL02800 doc;
+    TimesRow row;
+  };
+  std::vector<Kept> kept;
+  for (bool more = true; more;) {
+    kept.clear();
+    {
+      const storage::ReadTogether batch(together);
+      const int read = documents.File().nextPage(kBatch, [&] {
+        const KVL02800& doc = MDOC;
+        if (!typeListed(doc.KVL02801.View())) return true;
+        TimesRow r;
+        r.QTDOCTO = doc.KVL02801.View();
+        Movements(r, doc.KVL02801.View(), doc.KVL02802);
+        if (Stays(s, r)) kept.push_back({doc, r});  // decided by the movements alone
+        return true;
+      });
+      more = read == kBatch;
+    }
+    for (Kept& k : kept) {
+      const KVL02800& doc = k.doc;
+      TimesRow& r = k.row;
+      Trip(r, doc);
+      if (!Describe(r, doc, s)) continue;
+      Add(data.QRELACION, r);
+      std::string type;
+      ULONG folio = 0;
+      if (!ReplacedDocument(doc.KVL02820.View(), type, folio)) continue;
+      if (HasMovements(type, folio)) continue;
+      Access::KVL02850->ClearBuffer();
+      AMDOC.KVL02801 = type;
+      AMDOC.KVL02802 = folio;
+      if (Access::KVL02850->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) continue;
+      const KVL02800 replaced = AMDOC;
+      if (!typeListed(replaced.KVL02801.View())) continue;
+      // The replaced document keeps the substitute's movement and trip values.
+      r.QTDOCTO = replaced.KVL02801.View();
+      if (Describe(r, replaced, s)) Add(data.QRELACION, r);
+    }
   }
 }
 

@@ -39,6 +39,10 @@ int Table::Impl::nextPage(int, const std::function<bool()>&) {
   fail(error_, ErrorCode::NotSupported);
   return 0;
 }
+int Table::Impl::readEqual(const KeyDesc&, int, const std::function<bool()>&) {
+  fail(error_, ErrorCode::NotSupported);
+  return 0;
+}
 bool Table::Impl::get(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::getPosition(std::int64_t) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::records(std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
@@ -124,6 +128,28 @@ bool KeyedArea::setAtCurrent(const KeyDesc* k) {
   key = k;
   markRecord();
   return succeed(error_);
+}
+
+int KeyedArea::readEqual(const KeyDesc& k, int parts, const std::function<bool()>& each) {
+  if (parts < 1 || static_cast<std::size_t>(parts) > k.parts.size()) {
+    fail(error_, ErrorCode::NotSupported, "La llave no tiene esos componentes");
+    return 0;
+  }
+  // The mark at the values: the range binds them, and it is where the table
+  // stays when no record agrees.
+  if (!setAt(k)) return 0;
+  const int got = readEqualRange(parts, each);
+  if (got < 0) {
+    threadError() = error_;
+    return 0;
+  }
+  if (got == 0) {
+    pos_ = chg_ = 0;
+    fail(error_, ErrorCode::NotAvailable);
+    return 0;
+  }
+  succeed(error_);
+  return got;
 }
 
 namespace {

@@ -47,6 +47,8 @@ struct Table::Impl {
   virtual bool previous();
   // The number handed to each; 0 (error set) at the end or on failure.
   virtual int nextPage(int count, const std::function<bool()>& each);
+  // The number handed to each; 0 (error set) when none agrees or on failure.
+  virtual int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each);
   virtual bool get(const KeyDesc& key);
   virtual bool getPosition(std::int64_t position);
   virtual bool records(std::int64_t& n);
@@ -98,10 +100,13 @@ enum class KeyMark { Start, At, Record };
 
 // One range of records after a mark in a key's order: level = the leading
 // components held equal (== parts: all of them, and the position after);
-// ge = the component at level may be equal too; start = from the first.
+// ge = the component at level may be equal too; start = from the first;
+// equal = the records whose level leading components equal the mark's, all
+// of them (no bound after those components, no count).
 struct KeyRange {
   int level;
   bool ge, start;
+  bool equal = false;
 };
 // The ranges after mark in k's order (nullptr: stored order), tightest first:
 // read one after the other, they give the records in order.
@@ -115,8 +120,18 @@ struct KeyedArea : Table::Impl {
   bool set(const KeyDesc* key) override;
   bool setAt(const KeyDesc& key) override;
   bool setAtCurrent(const KeyDesc* key) override;
+  // Set at the key's values in the buffer, reads the records whose first
+  // parts components equal them (readEqualRange), and positions as
+  // Table::readEqual tells.
+  int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each) override;
   // The position becomes the record just read.
   void markRecord();
+
+  // The driver's read (one statement) of the records whose first parts
+  // components of key equal the mark's values, in key's order: handed to
+  // each once the read has ended, the position following them. The number
+  // handed; -1 (error_ set) on failure.
+  virtual int readEqualRange(int parts, const std::function<bool()>& each) = 0;
 
   Mark mark = Mark::Start;
   const KeyDesc* key = nullptr;

@@ -90,7 +90,13 @@ struct SqliteArea final : KeyedArea {
   template <class Build>
   const std::string& sqlFor(std::uint64_t id, Build&& build);
   void loadRow(void* stmt);
+  int readEqualRange(int parts, const std::function<bool()>& each) override;
   int readRows(int count, bool reverse, const std::function<bool()>* each);
+  // The records of ranges after the position, read one after the other by
+  // one statement (op: its cached text's code, without the schema); up to
+  // count unless the one range is an equal one.
+  int readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges, int count, bool reverse,
+                 const std::function<bool()>* each);
   void findDuplicate(const std::string& schema, Connection* c, int schemaId);
   bool checkWritable();
   bool lostRecord(const std::string& schema, Connection* c, int schemaId);
@@ -100,7 +106,8 @@ struct SqliteArea final : KeyedArea {
   std::string name;     // the stored table
   std::string columns;  // the select list
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
-  // Rows read by nextPage before they are handed over.
+  // Rows read by nextPage and readEqual before they are handed over (the
+  // entries, and their texts' room, serve the next read again).
   std::vector<std::vector<KeyValue>> rows;
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
@@ -150,7 +157,7 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
 namespace {
 
 // Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest };
+enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual };
 
 std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
   return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
@@ -558,26 +565,27 @@ bool SqliteArea::checkKeys() {
 namespace {
 
 struct Sql {
-  // SELECT of the records after (reverse: before) a position in key order.
-  // level: number of leading components held equal; == parts: all equal and
-  // the stored position after; ge: the component at level may also be equal.
-  static std::string select(const TableDesc& t, const std::string& q, const std::string& cols, const KeyDesc* k, int level,
-                            bool reverse, bool ge, bool start) {
+  // SELECT of the records of range rg after (reverse: before) a position in
+  // key order (see KeyRange); an equal range reads all its records, the
+  // others up to a count.
+  static std::string select(const TableDesc& t, const std::string& q, const std::string& cols, const KeyDesc* k,
+                            const KeyRange& rg, bool reverse) {
     std::string s = "SELECT " + cols + " FROM " + q;
     std::vector<std::string> conds;
     if (k && k->excludeBlank) conds.push_back(blankCondition(t, *k));
-    if (!start) {
+    if (!rg.start) {
       if (!k) {
         conds.push_back(reverse ? "_pos < ?" : "_pos > ?");
       } else {
         int n = static_cast<int>(k->parts.size());
-        for (int i = 0; i < level && i < n; ++i) conds.push_back(keyExpr(t.fields[k->parts[i].field], *k) + " = ?");
-        if (level >= n) {
+        for (int i = 0; i < rg.level && i < n; ++i) conds.push_back(keyExpr(t.fields[k->parts[i].field], *k) + " = ?");
+        // An equal range is the components held equal alone.
+        if (!rg.equal && rg.level >= n) {
           conds.push_back(reverse ? "_pos < ?" : "_pos > ?");
-        } else {
-          bool up = k->parts[level].descending == reverse;  // moving to higher values
-          std::string op = up ? (ge ? " >= ?" : " > ?") : (ge ? " <= ?" : " < ?");
-          conds.push_back(keyExpr(t.fields[k->parts[level].field], *k) + op);
+        } else if (!rg.equal) {
+          bool up = k->parts[rg.level].descending == reverse;  // moving to higher values
+          std::string op = up ? (rg.ge ? " >= ?" : " > ?") : (rg.ge ? " <= ?" : " < ?");
+          conds.push_back(keyExpr(t.fields[k->parts[rg.level].field], *k) + op);
         }
       }
     }
@@ -588,7 +596,7 @@ struct Sql {
         s += keyExpr(t.fields[p.field], *k) + ((p.descending != reverse) ? " DESC" : "") + ", ";
     }
     s += reverse ? "_pos DESC" : "_pos";
-    return s + " LIMIT ?";
+    return rg.equal ? s : s + " LIMIT ?";
   }
 };
 
@@ -614,23 +622,32 @@ void SqliteArea::loadRow(void* stmt) {
 }
 
 int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
+  const KeyDesc* k = key;
+  // The ranges after the position, read by one statement (so one read of
+  // the database, whatever the number of ranges).
+  const std::uint64_t op = opKey(OpSelectLevel, 0, k ? k->index : 255, static_cast<int>(mark), reverse ? 1 : 0);
+  return readRanges(op, keyRanges(k, mark), count, reverse, each);
+}
+
+int SqliteArea::readEqualRange(int parts, const std::function<bool()>& each) {
+  return readRanges(opKey(OpEqual, 0, key ? key->index : 255, parts), {KeyRange{parts, false, false, true}}, 0, false,
+                    &each);
+}
+
+int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges, int count, bool reverse,
+                           const std::function<bool()>* each) {
   SqliteArea& im = *this;
   const TableDesc& t = desc_;
   Route r = session().route(im.db);
   const KeyDesc* k = im.key;
   const int n = k ? static_cast<int>(k->parts.size()) : 0;
-  const int keyIndex = k ? k->index : 255;
-  // The ranges after the position, read by one statement (so one read of
-  // the database, whatever the number of ranges).
-  const std::vector<KeyRange> ranges = keyRanges(k, im.mark);
-  const int markKind = static_cast<int>(im.mark);
-  const std::string& sql = sqlFor(opKey(OpSelectLevel, r.schemaId, keyIndex, markKind, reverse ? 1 : 0), [&] {
+  const std::string& sql = sqlFor(op | (static_cast<std::uint64_t>(r.schemaId) << 32), [&] {
     const std::string q = ident(r.schema) + "." + ident(im.name);
-    if (ranges.size() == 1) return Sql::select(t, q, im.columns, k, ranges[0].level, reverse, ranges[0].ge, ranges[0].start);
+    if (ranges.size() == 1) return Sql::select(t, q, im.columns, k, ranges[0], reverse);
     std::string s;
     for (const KeyRange& rg : ranges) {
       if (!s.empty()) s += " UNION ALL ";
-      s += "SELECT * FROM (" + Sql::select(t, q, im.columns, k, rg.level, reverse, rg.ge, rg.start) + ")";
+      s += "SELECT * FROM (" + Sql::select(t, q, im.columns, k, rg, reverse) + ")";
     }
     return s + " LIMIT ?";
   });
@@ -643,25 +660,27 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
         sqlite3_bind_int64(st, b++, im.markPos);
       } else {
         for (int i = 0; i < rg.level && i < n; ++i) bindKeyVal(st, b++, t.fields[k->parts[i].field], im.vals[i]);
-        if (rg.level >= n)
+        if (!rg.equal && rg.level >= n)
           sqlite3_bind_int64(st, b++, im.markPos);
-        else
+        else if (!rg.equal)
           bindKeyVal(st, b++, t.fields[k->parts[rg.level].field], im.vals[rg.level]);
       }
     }
-    sqlite3_bind_int(st, b++, count);
+    if (!rg.equal) sqlite3_bind_int(st, b++, count);
   }
   if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
   int got = 0, rc;
-  im.rows.clear();
+  // The rows are kept aside (in entries reused from read to read) and handed
+  // over once the read has ended.
+  std::size_t kept = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     ++got;
     if (!each) {
       loadRow(st);
       continue;
     }
-    // Kept aside: the records are handed over once the read has ended.
-    std::vector<KeyValue> row(t.fields.size() + 2);
+    if (kept == im.rows.size()) im.rows.emplace_back(t.fields.size() + 2);
+    std::vector<KeyValue>& row = im.rows[kept++];
     row[0].i = sqlite3_column_int64(st, 0);
     row[1].i = sqlite3_column_int64(st, 1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -673,7 +692,6 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
         row[i + 2].i = sqlite3_column_int64(st, col);
       }
     }
-    im.rows.push_back(std::move(row));
   }
   sqlite3_reset(st);
   if (rc != SQLITE_DONE) {
@@ -684,8 +702,12 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
     if (got) markRecord();
     return got;
   }
+  // Handed over from entries of their own: each() may read this table again.
+  std::vector<std::vector<KeyValue>> taken;
+  taken.swap(im.rows);
   int handed = 0;
-  for (auto& row : im.rows) {
+  for (std::size_t at = 0; at < kept; ++at) {
+    const std::vector<KeyValue>& row = taken[at];
     pos_ = row[0].i;
     chg_ = row[1].i;
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -703,6 +725,10 @@ int SqliteArea::readRows(int count, bool reverse, const std::function<bool()>* e
       for (const KeyPart& p : k->parts) im.vals.push_back(row[p.field + 2]);
     if (!(*each)()) break;
   }
+  // A long read's entries are not kept for the next.
+  constexpr std::size_t kKeptRows = 1000;
+  if (taken.size() > kKeptRows) taken.resize(kKeptRows);
+  if (im.rows.empty()) im.rows.swap(taken);
   return handed;
 }
 

@@ -142,6 +142,20 @@ class Table {
   // read), calling each() with the record in the buffer; each() returns false
   // to stop. Returns the number read; 0 with NotAvailable at the end.
   int nextPage(int count, const std::function<bool()>& each);
+  // Reads, in one read, every record whose first `parts` components of key
+  // (1 up to all of them) equal those in the buffer, as the key compares them
+  // (strings without regard to case unless the key is case-sensitive,
+  // trailing spaces never counting), in the key's order: the records that
+  // setAt(key) and next() give while those components stay equal, a key that
+  // leaves out blank records reading only the records it holds. each() is
+  // called with every record in the buffer once the read has ended (it may
+  // read or write other tables); it returns false to stop. Returns the number
+  // handed over; the table is then positioned on the last of them, as
+  // nextPage() leaves it (next() reads the record after it in key's order).
+  // When no record agrees: 0 with NotAvailable, the buffer as it was, and the
+  // table positioned on nothing: set at the buffer's key values as setAt()
+  // sets it, with no current record (put() and remove() fail).
+  int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each);
   // Reads the record whose key components equal those in the buffer (strings
   // as the key compares them); with duplicates the first in stored order. The
   // position of set()/next() is not moved (setAtCurrent() moves it there).

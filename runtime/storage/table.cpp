@@ -135,6 +135,14 @@ int Table::nextPage(int count, const std::function<bool()>& each) {
   return impl_->nextPage(count, each);
 }
 
+int Table::readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each) {
+  if (!impl_) {
+    fail(error_, ErrorCode::NotOpen);
+    return 0;
+  }
+  return impl_->readEqual(key, parts, each);
+}
+
 bool Table::get(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return impl_->get(key);

@@ -212,6 +212,37 @@ TEST_F(RunTest, AReplacedDocumentWithoutMovementsGetsARowWithTheSubstitutesTimes
   EXPECT_EQ(Clip(replaced.QNOMBRE.View()), "Cliente 40");
 }
 
+// More documents than one batch reads: across the batches' edges every
+// document the dates keep is listed once, with its own movements' values.
+TEST_F(RunTest, ALongRunListsEveryDocumentOnceWithItsOwnMovements) {
+  constexpr ULONG kDocuments = 1203;
+  // Folio f: no movements when f % 10 == 0, loaded on another day when
+  // f % 7 == 0, else loaded on kDay; its time and remission tell it apart.
+  const auto time = [](ULONG f) { return static_cast<LONG>(f * 100 + 1); };
+  const auto remission = [](ULONG f) { return "R" + std::to_string(f); };
+  std::vector<std::string> expected;
+  ASSERT_TRUE(storage::logout(10, {&Access::KVL02800->File(), &Access::KVL43920->File()}));
+  for (ULONG f = 1; f <= kDocuments; ++f) {
+    Document({.type = "CP", .folio = f});
+    if (f % 10 == 0) continue;
+    const std::string ref = remission(f);
+    const LONG end = f % 7 == 0 ? kDay - 1 : kDay;
+    Movement({.folio = f, .end = end, .endTime = time(f), .refs = {ref.c_str(), "", "", "", ""}});
+    Movement({.folio = f, .kind = "Descarga", .arrival = end + 1});
+    if (end == kDay) expected.push_back("10:CP" + std::to_string(f));
+  }
+  ASSERT_TRUE(storage::commit()) << storage::lastError().text;
+  const timestats::TimesData d = Run(Range(Kind::Loadings, kDay, kDay));
+  ASSERT_EQ(Listed(d), expected);
+  for (std::size_t i = 1; i <= d.QRELACION.Records(); ++i) {
+    const timestats::TimesRow& r = d.QRELACION.At(i);
+    SCOPED_TRACE(r.QFOLIO);
+    EXPECT_EQ(r.QTCHORA, time(r.QFOLIO));
+    EXPECT_EQ(Clip(r.QREMISION[0].View()), remission(r.QFOLIO));
+    EXPECT_EQ(r.QLDFFECHA, kDay + 1);
+  }
+}
+
 TEST(TimesReference, TheReplacedDocumentIsReadAfterTheMarkWhereverItStands) {
   const struct {
     std::string notes;

@@ -159,6 +159,10 @@ struct ServerArea final : KeyedArea {
   int readRows(int count, bool reverse, const std::function<bool()>* each);
   const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
   const std::string& getText(const KeyDesc& k);
+  int readEqualRange(int parts, const std::function<bool()>& each) override;
+  // The rows of r into the buffer one after the other, each the position,
+  // each() called after each one until it answers false; the number handed.
+  int handOver(const Result& r, const std::function<bool()>* each);
   bool checkWritable();
   bool writeRecord(const std::string& plain, const std::string& unlessHeld, const Params& p, std::int64_t& changed);
   bool heldHere(bool& held);
@@ -404,6 +408,18 @@ int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* e
   sql.bindPage(p, key, mark, vals, markPos, count);
   Result r;
   if (!run(pageText(key, mark, reverse), p, &r)) return -1;
+  return handOver(r, each);
+}
+
+int ServerArea::readEqualRange(int parts, const std::function<bool()>& each) {
+  Params p;
+  sql.bindEqual(p, *key, parts, vals);
+  Result r;
+  if (!run(sql.equal(*key, parts), p, &r)) return -1;
+  return handOver(r, &each);
+}
+
+int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);

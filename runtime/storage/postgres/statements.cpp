@@ -170,25 +170,26 @@ std::string TableSql::recordVersion() const {
 
 // ---------------------------------------------------------------- reads
 
-std::string TableSql::range(const KeyDesc* k, int level, bool reverse, bool ge, bool start, int& n) const {
+std::string TableSql::range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int& n) const {
   std::string s = "SELECT " + columns_ + " FROM " + qualified_;
   std::vector<std::string> conds;
   if (k && k->excludeBlank) conds.push_back(blankCondition(*k));
-  if (!start) {
+  if (!r.start) {
     if (!k) {
       conds.push_back(std::string(reverse ? "_pos < $" : "_pos > $") + std::to_string(n++));
     } else {
       const int parts = static_cast<int>(k->parts.size());
-      for (int i = 0; i < level && i < parts; ++i) {
+      for (int i = 0; i < r.level && i < parts; ++i) {
         const FieldDesc& f = t_.fields[k->parts[i].field];
         conds.push_back(keyExpr(f, *k) + " = " + keyParam(f, *k, n++));
       }
-      if (level >= parts) {
+      // An equal range is the components held equal alone.
+      if (!r.equal && r.level >= parts) {
         conds.push_back(std::string(reverse ? "_pos < $" : "_pos > $") + std::to_string(n++));
-      } else {
-        const bool up = k->parts[level].descending == reverse;  // toward higher values
-        const char* op = up ? (ge ? " >= " : " > ") : (ge ? " <= " : " < ");
-        const FieldDesc& f = t_.fields[k->parts[level].field];
+      } else if (!r.equal) {
+        const bool up = k->parts[r.level].descending == reverse;  // toward higher values
+        const char* op = up ? (r.ge ? " >= " : " > ") : (r.ge ? " <= " : " < ");
+        const FieldDesc& f = t_.fields[k->parts[r.level].field];
         conds.push_back(keyExpr(f, *k) + op + keyParam(f, *k, n++));
       }
     }
@@ -200,26 +201,31 @@ std::string TableSql::range(const KeyDesc* k, int level, bool reverse, bool ge, 
       order += (order.empty() ? "" : ", ") + keyExpr(t_.fields[p.field], *k) + (p.descending != reverse ? " DESC" : "");
   // The components of a unique key are one record's: no position after them.
   if (!k || !k->unique()) order += std::string(order.empty() ? "" : ", ") + (reverse ? "_pos DESC" : "_pos");
-  return s + " ORDER BY " + order + " LIMIT $" + std::to_string(n++);
+  s += " ORDER BY " + order;
+  return r.equal ? s : s + " LIMIT $" + std::to_string(n++);
 }
 
 std::string TableSql::page(const KeyDesc* k, Mark mark, bool reverse) const {
   const std::vector<internal::KeyRange> ranges = internal::keyRanges(k, mark);
   int n = 1;
-  if (ranges.size() == 1) return range(k, ranges[0].level, reverse, ranges[0].ge, ranges[0].start, n);
+  if (ranges.size() == 1) return range(k, ranges[0], reverse, n);
   // The ranges one after the other: the server reads each only while the
   // rows before have not reached the count.
   std::string s;
   for (const internal::KeyRange& r : ranges) {
     if (!s.empty()) s += " UNION ALL ";
-    s += "(" + range(k, r.level, reverse, r.ge, r.start, n) + ")";
+    s += "(" + range(k, r, reverse, n) + ")";
   }
   return s + " LIMIT $" + std::to_string(n);
 }
 
-void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
-                        int count) const {
-  const std::vector<internal::KeyRange> ranges = internal::keyRanges(k, mark);
+std::string TableSql::equal(const KeyDesc& k, int parts) const {
+  int n = 1;
+  return range(&k, internal::KeyRange{parts, false, false, true}, false, n);
+}
+
+void TableSql::bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
+                          const std::vector<KeyValue>& vals, std::int64_t markPos, int count) const {
   const int parts = k ? static_cast<int>(k->parts.size()) : 0;
   for (const internal::KeyRange& r : ranges) {
     if (!r.start) {
@@ -227,15 +233,24 @@ void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vecto
         p.add(markPos);
       } else {
         for (int i = 0; i < r.level && i < parts; ++i) bindKey(p, t_.fields[k->parts[i].field], vals[i]);
-        if (r.level >= parts)
+        if (!r.equal && r.level >= parts)
           p.add(markPos);
-        else
+        else if (!r.equal)
           bindKey(p, t_.fields[k->parts[r.level].field], vals[r.level]);
       }
     }
-    p.add(std::int64_t{count});
+    if (!r.equal) p.add(std::int64_t{count});
   }
   if (ranges.size() > 1) p.add(std::int64_t{count});
+}
+
+void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
+                        int count) const {
+  bindRanges(p, k, internal::keyRanges(k, mark), vals, markPos, count);
+}
+
+void TableSql::bindEqual(Params& p, const KeyDesc& k, int parts, const std::vector<KeyValue>& vals) const {
+  bindRanges(p, &k, {internal::KeyRange{parts, false, false, true}}, vals, 0, 0);
 }
 
 std::string TableSql::get(const KeyDesc& k) const {

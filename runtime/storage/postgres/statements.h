@@ -89,6 +89,9 @@ class TableSql {
   // Up to $last records after (reverse: before) the mark in k's order (k
   // nullptr: stored order), one statement; bind with bindPage().
   std::string page(const KeyDesc* k, Mark mark, bool reverse) const;
+  // Every record whose first parts components equal those of the mark in
+  // k's order, one statement; bind with bindEqual().
+  std::string equal(const KeyDesc& k, int parts) const;
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
@@ -138,6 +141,8 @@ class TableSql {
   // (for At and Record), markPos its position (Record), count the records.
   void bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
                 int count) const;
+  // The parameters of equal(k, parts): vals the key values of the mark.
+  void bindEqual(Params& p, const KeyDesc& k, int parts, const std::vector<KeyValue>& vals) const;
   // Sets the fields of rec from row of a result whose first columns are
   // _pos, _chg and then the fields (columns()).
   void load(const Result& r, int row, void* rec, std::int64_t& pos, std::int64_t& chg) const;
@@ -146,7 +151,9 @@ class TableSql {
   std::string keyExpr(const FieldDesc& f, const KeyDesc& k) const;
   std::string keyParam(const FieldDesc& f, const KeyDesc& k, int n) const;
   std::string blankCondition(const KeyDesc& k) const;
-  std::string range(const KeyDesc* k, int level, bool reverse, bool ge, bool start, int& n) const;
+  std::string range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int& n) const;
+  void bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
+                  const std::vector<KeyValue>& vals, std::int64_t markPos, int count) const;
 
   const TableDesc& t_;
   std::string schema_, name_, qualified_, columns_, fold_;

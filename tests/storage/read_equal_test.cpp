@@ -1,0 +1,182 @@
+// Reading every record whose leading key components equal the buffer's in
+// one read: the records and order that setAt() and next() give (folded and
+// exact texts, descending components, keys that leave out blank records),
+// where the table stands afterwards, and reads of the same table from inside.
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class ReadEqual : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_TRUE(grp.open()) << grp.error().text;
+    const struct {
+      const char* code;
+      LONG number;
+      const char* label;
+    } rows[] = {
+        {"Ñandú", 3, "a"}, {"ÑANDÚ ", 7, "b"}, {"ñandú", 5, "c"}, {"Ñandu", 5, "d"}, {"Ñandú", 5, "e"},
+        {"", 4, "f"},      {"", 0, "g"},       {"", 0, "h"},      {"Otro", 1, "i"},
+    };
+    for (const auto& r : rows) {
+      GRP = TST00900{};
+      GRP.TST00901 = r.code;
+      GRP.TST00902 = r.number;
+      GRP.TST00903 = r.label;
+      ASSERT_TRUE(grp.add()) << grp.error().text;
+    }
+  }
+  void lookFor(const char* code, LONG number) {
+    GRP = TST00900{};
+    GRP.TST00901 = code;
+    GRP.TST00902 = number;
+  }
+  static std::string label(const TST00900& r) { return std::string(r.TST00903.Clip()); }
+  // The labels readEqual hands over, in order.
+  std::string readEqual(const st::KeyDesc& key, int parts, int& got) {
+    std::string out;
+    got = grp.readEqual(key, parts, [&] {
+      out += (out.empty() ? "" : ",") + label(GRP);
+      return true;
+    });
+    return out;
+  }
+  // The labels of the key's walk by set() and next() whose first parts
+  // components are those looked for, as the key compares them.
+  std::string walkEqual(const st::KeyDesc& key, int parts) {
+    const TST00900 wanted = GRP;
+    std::string out;
+    grp.set(&key);
+    while (grp.next()) {
+      bool same = true;
+      for (int i = 0; i < parts; ++i)
+        same = same && st::compareField(desc::TST00900.fields[key.parts[i].field], &GRP, &wanted, &key) == 0;
+      if (same) out += (out.empty() ? "" : ",") + label(GRP);
+    }
+    return out;
+  }
+  st::Table grp{desc::TST00900, &GRP};
+};
+
+TEST_F(ReadEqual, TheRecordsOfTheLeadingComponentsInTheKeysOrderAsSetAndNextGiveThem) {
+  const struct {
+    const char* what;
+    const st::KeyDesc& key;
+    int parts;
+    const char* code;
+    LONG number;
+    const char* labels;
+  } cases[] = {
+      {"a folded code, numbers from the highest down, equal ones as stored", TST00900::AKGRUPO, 1, "ñandú", 0,
+       "b,c,e,a"},
+      {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0, "b,c,e,a"},
+      {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5, "c,e"},
+      {"the code compared exactly", TST00900::AKEXACTO, 1, "Ñandú", 0, "a,e"},
+      {"another letter case, exactly", TST00900::AKEXACTO, 1, "ñandú", 0, "c"},
+      {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0, "d"},
+      {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0, "f,g,h"},
+      {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0, "f"},
+      {"a blank record the key leaves out", TST00900::AKLLENO, 2, "", 0, ""},
+      {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0, ""},
+      {"no such number", TST00900::AKGRUPO, 2, "Otro", 2, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lookFor(c.code, c.number);
+    int got = -1;
+    EXPECT_EQ(readEqual(c.key, c.parts, got), c.labels);
+    const std::string labels = c.labels;
+    EXPECT_EQ(got, labels.empty() ? 0 : static_cast<int>(labels.size() + 1) / 2);
+    if (labels.empty()) {
+      EXPECT_EQ(grp.error().code, st::ErrorCode::NotAvailable);
+    }
+    lookFor(c.code, c.number);
+    EXPECT_EQ(walkEqual(c.key, c.parts), c.labels);
+  }
+}
+
+TEST_F(ReadEqual, TheTableStandsOnTheLastRecordHandedOverOrOnNothing) {
+  const struct {
+    const char* what;
+    const char* code;
+    int stopAfter;  // each() answers false on this record (0: never)
+    const char* current;  // "": no current record
+    const char* following;  // what next() reads then
+  } cases[] = {
+      {"all read", "", 0, "h", "i"},
+      {"stopped at the second", "Ñandú", 2, "c", "e"},
+      {"none agrees", "Nadie", 0, "", "i"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lookFor(c.code, 0);
+    GRP.TST00903 = "buscado";
+    int seen = 0;
+    const int got = grp.readEqual(TST00900::AKGRUPO, 1, [&] { return ++seen != c.stopAfter; });
+    EXPECT_EQ(got, seen);
+    if (*c.current) {
+      EXPECT_EQ(label(GRP), c.current);
+      EXPECT_NE(grp.position(), 0);
+    } else {
+      // The buffer as it was, and nothing to write over.
+      EXPECT_EQ(std::string(GRP.TST00901.Clip()), c.code);
+      EXPECT_EQ(label(GRP), "buscado");
+      EXPECT_EQ(grp.position(), 0);
+      EXPECT_FALSE(grp.put());
+      EXPECT_EQ(grp.error().code, st::ErrorCode::NotAvailable);
+    }
+    ASSERT_TRUE(grp.next()) << grp.error().text;
+    EXPECT_EQ(label(GRP), c.following);
+  }
+}
+
+// each() may read the table again, by key or by another readEqual, without
+// disturbing the records still to be handed over.
+TEST_F(ReadEqual, ReadsOfTheSameTableFromInsideLeaveTheRestAsRead) {
+  lookFor("ñandú", 0);
+  std::string outer, inner;
+  const int got = grp.readEqual(TST00900::AKGRUPO, 1, [&] {
+    outer += label(GRP);
+    const TST00900 held = GRP;
+    lookFor("", 0);
+    inner += std::to_string(grp.readEqual(TST00900::AKLLENO, 1, [] { return true; }));
+    GRP = held;
+    return true;
+  });
+  EXPECT_EQ(got, 4);
+  EXPECT_EQ(outer, "bcea");
+  EXPECT_EQ(inner, "1111");
+}
+
+TEST_F(ReadEqual, RefusedWhereItCannotBeRead) {
+  st::Table closed{desc::TST00900, &GRP};
+  st::Table csv{desc::TST00500, &CSV};
+  ASSERT_TRUE(csv.open()) << csv.error().text;
+  const st::KeyDesc& key = TST00900::AKGRUPO;
+  const struct {
+    const char* what;
+    st::Table& table;
+    int parts;
+    st::ErrorCode code;
+  } cases[] = {
+      {"a table not open", closed, 1, st::ErrorCode::NotOpen},
+      {"no component", grp, 0, st::ErrorCode::NotSupported},
+      {"more components than the key has", grp, 3, st::ErrorCode::NotSupported},
+      {"a text table", csv, 1, st::ErrorCode::NotSupported},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool called = false;
+    EXPECT_EQ(c.table.readEqual(key, c.parts, [&] { return called = true; }), 0);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(c.table.error().code, c.code);
+  }
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
