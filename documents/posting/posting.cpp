@@ -6,6 +6,7 @@
 #include "common/ledger/ledger.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
@@ -294,16 +295,14 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
 }  // namespace
 
 Number ConceptSum() {
-  FileManager& concepts = *Access::KVL02820;
-  concepts.ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801.View();
-  VDOC.KVL02822 = MDOC.KVL02802;
   Number sum;
-  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
-  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
-  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
-         text::Fold(text::Clip(VDOC.KVL02821.View())) == type)
+  ReadEqual(*Access::KVL02820, KVL02820::FKID_DOCTO, 2, [] {
+    VDOC.KVL02821 = MDOC.KVL02801.View();
+    VDOC.KVL02822 = MDOC.KVL02802;
+  }, [&sum] {
     sum = sum + Number(VDOC.KVL02824);
+    return true;
+  });
   return sum;
 }
 

@@ -1,13 +1,16 @@
 #include "documents/review/scan.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "kavrel_managers.h"
 #include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/files/read_pages.h"
 
 namespace kvl::review {
 
-void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, const std::function<void()>& each) {
+void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, std::initializer_list<FileManager*> together,
+                   const std::function<void()>& each, const std::function<void()>& after) {
   FileManager& documents = *Access::KVL02800;
   ViewManager view(documents);
   view.SetOrder(KVL02800::PKDOCUMENTO);
@@ -20,14 +23,20 @@ void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, const std::functio
   }
   constexpr int kPage = 500;
   ViewMark mark;
-  for (bool first = true;; first = false) {
+  bool first = true;
+  // The page's own read and the reads of its documents share the lock.
+  std::vector<FileManager*> tables{&documents};
+  tables.insert(tables.end(), together.begin(), together.end());
+  const auto page = [&] {
     const int read = view.Read(kPage, false, first ? nullptr : &mark, false, [&](const ViewMark& m) {
       mark = m;
       each();
       return true;
     });
-    if (read < kPage) return;
-  }
+    first = false;
+    return read;
+  };
+  ReadPages(tables, kPage, page, after);
 }
 
 }  // namespace kvl::review

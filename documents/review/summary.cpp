@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "common/catalog/list_report.h"
 #include "common/services/lookup.h"
@@ -11,6 +12,7 @@
 #include "documents/review/scan.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -34,61 +36,93 @@ Number RateOrOne() {
   return rate.IsZero() ? Number(1) : rate;
 }
 
-// The city of each party header kind of the document in MDOC.
-void HeaderCities(ULONG& origin, ULONG& destination) {
-  origin = destination = 0;
-  FileManager& headers = *Access::KVL02840;
-  headers.ClearBuffer();
-  ENCA.KVL02841 = MDOC.KVL02801.View();
-  ENCA.KVL02842 = MDOC.KVL02802;
-  if (headers.SetAt(KVL02840::FKID_DOCUMENTO) != Level::Benign) return;
-  const std::string type = text::Fold(text::Clip(MDOC.KVL02801.View()));
-  while (headers.TryNext() == Level::Benign && ENCA.KVL02842 == MDOC.KVL02802 &&
-         text::Fold(text::Clip(ENCA.KVL02841.View())) == type) {
-    const std::string kind = Clip(ENCA.KVL02843.View());
-    if (kind == "Origen") origin = ENCA.KVL02858;
-    if (kind == "Destino") destination = ENCA.KVL02858;
-  }
-}
-
 std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
 
-void FillPlaces(SummaryEntry& e, bool hasWaybill, summary::Places places) {
+// The client that pays the document in MDOC (its waybill data in CPOR).
+posting::Client Payer(bool hasWaybill) {
+  const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
+  return hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
+                                            {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
+                    : document;
+}
+
+// What the entry of the document in MDOC reads without showing anything:
+// the entry's own values, the paying client's record, the cities of the
+// party headers and the route of the waybill data. These reads may share a
+// read lock; the names of the cities and states (whose look-ups may show a
+// message) are read when the entry is completed.
+struct Gathered {
+  SummaryEntry e;
+  bool clientFound = false;
+  KVL00100 client{};
+  ULONG origin = 0, destination = 0;  // the party headers' cities
+  ULONG route = 0;                    // of the waybill data
+};
+
+Gathered Gather(bool hasWaybill) {
+  Gathered g;
+  SummaryEntry& e = g.e;
+  const posting::Client payer = Payer(hasWaybill);
+  e.QNCTE = payer.number;
+  e.QACTE = payer.key;
+  Access::KVL00100->ClearBuffer();
+  CTE.KVL00101 = e.QNCTE;
+  CTE.KVL00101A = e.QACTE.View();
+  g.clientFound = Access::KVL00100->TryFetch(KVL00100::PKCLAVE) == Level::Benign;
+  if (g.clientFound) g.client = CTE;
+  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [] {
+    ENCA.KVL02841 = MDOC.KVL02801.View();
+    ENCA.KVL02842 = MDOC.KVL02802;
+  }, [&g] {
+    const std::string kind = Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") g.origin = ENCA.KVL02858;
+    if (kind == "Destino") g.destination = ENCA.KVL02858;
+    return true;
+  });
+  if (hasWaybill) g.route = CPOR.KVL02844;
+  e.QTDOCTO = MDOC.KVL02801.View();
+  e.QFOLIO = MDOC.KVL02802;
+  e.QFOPER = MDOC.KVL02805;
+  const Number rate = RateOrOne();
+  e.QSUBTOTAL = (Number(MDOC.KVL02821) - Number(MDOC.KVL02822)) * rate;
+  e.QOCARGOS = posting::ConceptSum();
+  e.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * rate;
+  e.QRETENCION = hasWaybill ? Number(CPOR.KVL02846) : Number();
+  e.QTOTAL = Number(MDOC.KVL02825) * rate;
+  e.QORDEN = payer.number != 0 ? std::to_string(payer.number) : payer.key;
+  return g;
+}
+
+// The entry with the client's name and address and the places' names.
+SummaryEntry Complete(const Gathered& g, Places places) {
+  SummaryEntry e = g.e;
+  if (!g.clientFound) {
+    e.QNOMBRE = kUndefined;
+  } else {
+    const KVL00100& c = g.client;
+    e.QNOMBRE = c.KVL00102.View();
+    e.QDIRECCION1 = c.KVL00106.View();
+    e.QDIRECCION2 = c.KVL00107.View();
+    e.QDIRECCION3 = c.KVL00108.View();
+    std::string line;
+    if (c.KVL00109 != 0) line = Format(c.KVL00112, Picture::Of("@n05")) + "-" + CityName(c.KVL00109);
+    if (c.KVL00110 != 0) line = Clip(line) + " " + Clip(BuscaDescripcion(c.KVL00110, "KVL01300"));
+    e.QDIRECCION4 = line;
+  }
   std::string origin, destination;
-  if (places == summary::Places::RouteHeaders && hasWaybill && CPOR.KVL02844 != 0) {
+  if (places == Places::RouteHeaders && g.route != 0) {
     Access::KVL03400->ClearBuffer();
-    RUTA.KVL03401 = CPOR.KVL02844;
+    RUTA.KVL03401 = g.route;
     if (Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign) {
       origin = CityName(RUTA.KVL03403);
       destination = CityName(RUTA.KVL03404);
     }
   }
-  if (origin.empty() || destination.empty()) {
-    ULONG o = 0, d = 0;
-    HeaderCities(o, d);
-    if (origin.empty()) origin = CityName(o);
-    if (destination.empty()) destination = CityName(d);
-  }
+  if (origin.empty()) origin = CityName(g.origin);
+  if (destination.empty()) destination = CityName(g.destination);
   e.QORIGEN = origin;
   e.QDESTINO = destination;
-}
-
-void ClientBlock(SummaryEntry& e) {
-  Access::KVL00100->ClearBuffer();
-  CTE.KVL00101 = e.QNCTE;
-  CTE.KVL00101A = e.QACTE.View();
-  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) {
-    e.QNOMBRE = kUndefined;
-    return;
-  }
-  e.QNOMBRE = CTE.KVL00102.View();
-  e.QDIRECCION1 = CTE.KVL00106.View();
-  e.QDIRECCION2 = CTE.KVL00107.View();
-  e.QDIRECCION3 = CTE.KVL00108.View();
-  std::string line;
-  if (CTE.KVL00109 != 0) line = Format(CTE.KVL00112, Picture::Of("@n05")) + "-" + CityName(CTE.KVL00109);
-  if (CTE.KVL00110 != 0) line = Clip(line) + " " + Clip(BuscaDescripcion(CTE.KVL00110, "KVL01300"));
-  e.QDIRECCION4 = line;
+  return e;
 }
 
 template <class F>
@@ -114,29 +148,7 @@ SummaryData& Data() {
   return data;
 }
 
-SummaryEntry Entry(bool hasWaybill, summary::Places places) {
-  SummaryEntry e;
-  const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
-  const posting::Client payer =
-      hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                         {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
-                 : document;
-  e.QNCTE = payer.number;
-  e.QACTE = payer.key;
-  ClientBlock(e);
-  FillPlaces(e, hasWaybill, places);
-  e.QTDOCTO = MDOC.KVL02801.View();
-  e.QFOLIO = MDOC.KVL02802;
-  e.QFOPER = MDOC.KVL02805;
-  const Number rate = RateOrOne();
-  e.QSUBTOTAL = (Number(MDOC.KVL02821) - Number(MDOC.KVL02822)) * rate;
-  e.QOCARGOS = posting::ConceptSum();
-  e.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * rate;
-  e.QRETENCION = hasWaybill ? Number(CPOR.KVL02846) : Number();
-  e.QTOTAL = Number(MDOC.KVL02825) * rate;
-  e.QORDEN = payer.number != 0 ? std::to_string(payer.number) : payer.key;
-  return e;
-}
+SummaryEntry Entry(bool hasWaybill, summary::Places places) { return Complete(Gather(hasWaybill), places); }
 
 void Add(Queue<SummaryEntry>& rows, const SummaryEntry& e, Order order) {
   if (order == Order::Date)
@@ -150,7 +162,12 @@ void Fill(const Selection& s, SummaryData& data) {
   data.QRELACION.Free();
   std::map<std::string, bool> summarised;  // by folded type code
   const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
-  review::ScanDocuments(s.dateFrom, s.dateTo, false, [&] {
+  // The documents and what their entries read come a page at a time under
+  // one read lock; the entries are completed and added after it, in the
+  // order read.
+  std::vector<Gathered> page;
+  review::ScanDocuments(s.dateFrom, s.dateTo, false,
+                        {Access::KVL02100, Access::KVL02830, Access::KVL00100, Access::KVL02840, Access::KVL02820}, [&] {
     if (MDOC.KVL02831 != 0) return;
     const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));
     auto known = summarised.find(code);
@@ -166,16 +183,15 @@ void Fill(const Selection& s, SummaryData& data) {
     CPOR.KVL02831 = MDOC.KVL02801.View();
     CPOR.KVL02832 = MDOC.KVL02802;
     const bool hasWaybill = Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
-    const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
-    const posting::Client payer =
-        hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                           {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
-                   : document;
+    const posting::Client payer = Payer(hasWaybill);
     if (s.clientFrom != 0 && s.clientFrom > payer.number) return;
     if (!keyFrom.empty() && text::CompareClipped(keyFrom, payer.key) > 0) return;
     if (s.clientTo != 0 && s.clientTo < payer.number) return;
     if (!keyTo.empty() && text::CompareClipped(keyTo, payer.key) < 0) return;
-    Add(data.QRELACION, Entry(hasWaybill, Places::Headers), s.order);
+    page.push_back(Gather(hasWaybill));
+  }, [&] {
+    for (const Gathered& g : page) Add(data.QRELACION, Complete(g, Places::Headers), s.order);
+    page.clear();
   });
   data.QRELACION.Pointer();
 }

@@ -10,12 +10,12 @@
 #include "documents/kvldoc.h"
 #include "documents/posting/posting.h"
 #include "formats/format_frame.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
-#include "runtime/storage/read_together.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl::timestats {
@@ -36,17 +36,6 @@ constexpr int kBatch = 500;
 std::string DayMonth(LONG date) {
   if (date == 0) return "     ";
   return Format(Day(date), Picture::Of("@n02")) + "/" + Format(Month(date), Picture::Of("@n02"));
-}
-
-// Calls each with every record of the table whose first parts components of
-// key equal those set in its buffer by fill, in the key's order, in one read;
-// each answers false to stop.
-void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const std::function<void()>& fill,
-               const std::function<bool()>& each) {
-  if (file.UseFile() != Level::Benign) return;
-  file.ClearBuffer();
-  fill();
-  file.File().readEqual(key, parts, each);
 }
 
 // The movements of a document, in the order of its key, into the row.
@@ -271,29 +260,23 @@ void Fill(const Selection& s, TimesData& data) {
   // The documents are read a batch at a time, each with its movements, under
   // one read lock of their database; the few that the movements keep are
   // described after it (their reads may show a message), in the same order.
-  std::vector<storage::Table*> together;
-  for (FileManager* f : {&documents, &*Access::KVL02100, &*Access::KVL43920})
-    if (f->UseFile() == Level::Benign) together.push_back(&f->File());
   struct Kept {
     KVL02800 doc;
     TimesRow row;
   };
   std::vector<Kept> kept;
-  for (bool more = true; more;) {
+  ReadPages({&documents, &*Access::KVL02100, &*Access::KVL43920}, kBatch, [&] {
     kept.clear();
-    {
-      const storage::ReadTogether batch(together);
-      const int read = documents.File().nextPage(kBatch, [&] {
-        const KVL02800& doc = MDOC;
-        if (!typeListed(doc.KVL02801.View())) return true;
-        TimesRow r;
-        r.QTDOCTO = doc.KVL02801.View();
-        Movements(r, doc.KVL02801.View(), doc.KVL02802);
-        if (Stays(s, r)) kept.push_back({doc, r});  // decided by the movements alone
-        return true;
-      });
-      more = read == kBatch;
-    }
+    return documents.File().nextPage(kBatch, [&] {
+      const KVL02800& doc = MDOC;
+      if (!typeListed(doc.KVL02801.View())) return true;
+      TimesRow r;
+      r.QTDOCTO = doc.KVL02801.View();
+      Movements(r, doc.KVL02801.View(), doc.KVL02802);
+      if (Stays(s, r)) kept.push_back({doc, r});  // decided by the movements alone
+      return true;
+    });
+  }, [&] {
     for (Kept& k : kept) {
       const KVL02800& doc = k.doc;
       TimesRow& r = k.row;
@@ -314,7 +297,7 @@ void Fill(const Selection& s, TimesData& data) {
       r.QTDOCTO = replaced.KVL02801.View();
       if (Describe(r, replaced, s)) Add(data.QRELACION, r);
     }
-  }
+  });
 }
 
 csv::Document Csv(const TimesData& data, const Progress& progress) {

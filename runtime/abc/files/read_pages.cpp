@@ -1,0 +1,32 @@
+#include "runtime/abc/files/read_pages.h"
+
+#include <vector>
+
+#include "runtime/storage/read_together.h"
+
+namespace kvl {
+
+void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const std::function<void()>& fill,
+               const std::function<bool()>& each) {
+  if (file.UseFile() != Level::Benign) return;
+  file.ClearBuffer();
+  fill();
+  file.File().readEqual(key, parts, each);
+}
+
+void ReadPages(const std::vector<FileManager*>& tables, int count, const std::function<int()>& page,
+               const std::function<void()>& after) {
+  std::vector<storage::Table*> together;
+  for (FileManager* f : tables)
+    if (f != nullptr && f->UseFile() == Level::Benign) together.push_back(&f->File());
+  for (bool more = true; more;) {
+    {
+      const storage::ReadTogether lock(together);
+      const int read = page();
+      more = read >= count;
+    }
+    if (after) after();
+  }
+}
+
+}  // namespace kvl
