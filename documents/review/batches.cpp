@@ -94,7 +94,7 @@ std::vector<Candidate> Candidates(const KVL02870& batch) {
   std::vector<Candidate> found;
   std::map<std::string, bool> eligible;  // by folded type code
   // Every test reads only, showing nothing: all of it under the scan's lock.
-  ScanDocuments(std::numeric_limits<LONG>::min(), batch.KVL02872, true, {Access::KVL02100, Access::KVL02830}, [&] {
+  ScanDocuments(std::numeric_limits<LONG>::min(), batch.KVL02872, true, ScanOrder::Key, {Access::KVL02100, Access::KVL02830}, [&] {
     const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));
     auto known = eligible.find(code);
     if (known == eligible.end()) {

@@ -9,11 +9,11 @@
 
 namespace kvl::review {
 
-void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, std::initializer_list<FileManager*> together,
+void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, ScanOrder order, std::initializer_list<FileManager*> together,
                    const std::function<void()>& each, const std::function<void()>& after) {
   FileManager& documents = *Access::KVL02800;
   ViewManager view(documents);
-  view.SetOrder(KVL02800::PKDOCUMENTO);
+  view.SetOrder(order == ScanOrder::Key ? KVL02800::PKDOCUMENTO : KVL02800::AKFOPERA);
   const auto field = [&documents](const char* label) { return documents.FieldNumber(label) - 1; };
   view.AddRange(field("KVL02805"), [dateFrom] { return SqlValue(std::int64_t{dateFrom}); },
                 [dateTo] { return SqlValue(std::int64_t{dateTo}); });

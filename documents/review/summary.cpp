@@ -163,10 +163,11 @@ void Fill(const Selection& s, SummaryData& data) {
   std::map<std::string, bool> summarised;  // by folded type code
   const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
   // The documents and what their entries read come a page at a time under
-  // one read lock; the entries are completed and added after it, in the
-  // order read.
+  // one read lock; the entries are completed and added after it. The rows
+  // take their place by client and document (a document's key ends both
+  // orders, so no two rows tie), so the documents are read by date.
   std::vector<Gathered> page;
-  review::ScanDocuments(s.dateFrom, s.dateTo, false,
+  review::ScanDocuments(s.dateFrom, s.dateTo, false, review::ScanOrder::Date,
                         {Access::KVL02100, Access::KVL02830, Access::KVL00100, Access::KVL02840, Access::KVL02820}, [&] {
     if (MDOC.KVL02831 != 0) return;
     const std::string code = text::Fold(text::Clip(MDOC.KVL02801.View()));

@@ -5,6 +5,7 @@
 
 #include "data/frame/globals.h"
 #include "review/review_fixture.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 
 namespace kvl::test {
@@ -90,6 +91,25 @@ TEST_F(BatchesTest, CandidatesAreTheClientsUnpostedSummarisedWaybillsUpToTheRevi
   EXPECT_EQ(Folios(review::Candidates(ReadBatch(1))), (std::vector<ULONG>{1, 10, 12, 11}));
   EXPECT_EQ(Folios(review::Candidates(ReadBatch(2))), (std::vector<ULONG>{8, 10}));
   EXPECT_EQ(Folios(review::Candidates(ReadBatch(3))), (std::vector<ULONG>{9, 10}));
+}
+
+// More documents than one read of the table gives: every open one up to
+// the review date comes once, in key order.
+TEST_F(BatchesTest, ARunOfManyReadsGivesEveryCandidateOnceInKeyOrder) {
+  constexpr ULONG kDocuments = 1203;
+  {
+    Transaction t({Access::KVL02800, Access::KVL02830}, 1);
+    ASSERT_TRUE(t.Begun());
+    for (ULONG f = 1; f <= kDocuments; ++f)
+      Waybill(f, "Cliente", "CP",
+              {.date = static_cast<LONG>(kReview - 5 + f % 9), .posted = f % 7 == 0 ? 1u : 0u});
+    ASSERT_EQ(t.Commit(), Level::Benign);
+  }
+  Batch(1, kReview, 10, 15);
+  std::vector<ULONG> expected;
+  for (ULONG f = 1; f <= kDocuments; ++f)
+    if (f % 7 != 0 && kReview - 5 + static_cast<LONG>(f % 9) <= kReview) expected.push_back(f);
+  EXPECT_EQ(Folios(review::Candidates(ReadBatch(1))), expected);
 }
 
 TEST_F(BatchesTest, AClientKeyComparesWithoutRegardToCase) {

@@ -4,8 +4,12 @@
 // wrote to the same settings record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "report/report_fixture.h"
 #include "review/review_fixture.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 
@@ -115,6 +119,60 @@ TEST_F(SummaryTest, EitherOrderGroupsByClientAndSortsWithinIt) {
   EXPECT_EQ(Listed(byDate), (std::vector<std::string>{"ALFA:CP4", "BETA:CP2", "10:CP3", "10:CP1"}));
   summary::SummaryData byDocument = Run(Days(kDay, kDay + 5, summary::Order::Document));
   EXPECT_EQ(Listed(byDocument), (std::vector<std::string>{"ALFA:CP4", "BETA:CP2", "10:CP1", "10:CP3"}));
+}
+
+// More documents than one read of the table gives, spread over several days
+// so that a read ends within a day and the days' order is not the folios':
+// every document in the dates comes once, with its own charges, place and
+// paying client, in either order.
+TEST_F(SummaryTest, ARunOfManyReadsTakesEveryDocumentOnceWithItsOwnData) {
+  constexpr ULONG kDocuments = 1203;
+  constexpr ULONG kCancelled = 600;
+  const auto dateOf = [](ULONG f) { return static_cast<LONG>(kDay + (kDocuments - f) % 7); };
+  const auto payerOf = [](ULONG f) -> ULONG { return f % 5 == 0 ? 30 : f % 2 ? 10 : 20; };
+  {
+    Transaction t({Access::KVL02800, Access::KVL02830, Access::KVL02820, Access::KVL02840}, 1);
+    ASSERT_TRUE(t.Begun());
+    for (ULONG f = 1; f <= kDocuments; ++f) {
+      Document({.type = "CP", .folio = f, .date = dateOf(f), .client = f % 2 ? 10u : 20u,
+                .cancelled = static_cast<BYTE>(f == kCancelled)});
+      if (f % 5 == 0) WaybillData("CP", f, "Remitente", 30, 20);
+      if (f % 4 == 0) Concept("CP", f, 1, (std::to_string(f) + ".00").c_str());
+      if (f % 3 == 0) Header("CP", f, "Origen", 5);
+    }
+    ASSERT_EQ(t.Commit(), Level::Benign);
+  }
+  struct Expected {
+    ULONG payer;
+    LONG date;
+    ULONG folio;
+  };
+  std::vector<Expected> taken;
+  for (ULONG f = 1; f <= kDocuments; ++f)
+    if (f != kCancelled) taken.push_back({payerOf(f), dateOf(f), f});
+  const auto line = [](ULONG payer, ULONG folio, const std::string& charges, std::string_view origin) {
+    return std::to_string(payer) + ":" + std::to_string(folio) + " " + charges + " " + std::string(origin);
+  };
+  for (const summary::Order order : {summary::Order::Date, summary::Order::Document}) {
+    std::vector<Expected> sorted = taken;
+    std::sort(sorted.begin(), sorted.end(), [order](const Expected& a, const Expected& b) {
+      if (a.payer != b.payer) return a.payer < b.payer;
+      if (order == summary::Order::Date && a.date != b.date) return a.date < b.date;
+      return a.folio < b.folio;
+    });
+    std::vector<std::string> expected;
+    for (const Expected& e : sorted)
+      expected.push_back(line(e.payer, e.folio, e.folio % 4 == 0 ? std::to_string(e.folio) + ".00" : "0.00",
+                              e.folio % 3 == 0 ? "Monterrey" : ""));
+    summary::SummaryData d = Run(Days(kDay, kDay + 6, order));
+    std::vector<std::string> listed;
+    for (std::size_t i = 1; i <= d.QRELACION.Records(); ++i) {
+      d.QRELACION.Get(i);
+      const summary::SummaryEntry& e = *d.QRELACION;
+      listed.push_back(line(e.QNCTE, e.QFOLIO, Number(e.QOCARGOS).ToString(), Clip(e.QORIGEN.View())));
+    }
+    EXPECT_EQ(listed, expected) << (order == summary::Order::Date ? "by date" : "by document");
+  }
 }
 
 TEST_F(SummaryTest, DollarAmountsConvertButOtherChargesAndWithholdingStayAsStored) {
