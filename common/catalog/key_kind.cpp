@@ -49,8 +49,9 @@ void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
     }
     window.Set(kListControl, ui::Prop::Columns, columns);
   }
-  w.list.ResetSort(true);
-  w.list.ResetFromStart();
+  // Read again only when the order changed (another tab showing) or no page
+  // is held: the columns alone are shown again from the page held.
+  if (w.list.ResetSort(false) || w.list.Rows().empty()) w.list.ResetFromStart();
 }
 
 }  // namespace kvl::catalog

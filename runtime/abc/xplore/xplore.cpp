@@ -464,13 +464,9 @@ void XploreClass::ApplyLayout() {
   w->Set(browse_->ListControl(), ui::Prop::Columns, ShownColumns());
   if (colour_ != ui::None) w->Set(browse_->ListControl(), ui::Prop::Fore, std::int64_t{colour_});
   if (weight_ != 0) w->Set(browse_->ListControl(), ui::Prop::FontWeight, std::int64_t{weight_});
-  // The page again, in the new order of the columns.
-  const auto& rows = browse_->Rows();
-  if (!rows.empty()) {
-    const int keep = browse_->Selection();
-    browse_->ResetFromMark(rows.front().mark);
-    browse_->SetSelection(keep);
-  }
+  // The page held, shown again in the new order of the columns: the rows
+  // keep every column's text, so nothing is read again.
+  if (!browse_->Rows().empty()) browse_->ShowRows();
 }
 
 void XploreClass::MoveColLeft(int field) {
