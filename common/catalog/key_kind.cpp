@@ -33,10 +33,7 @@ void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
   // The column layer, when the list has one, keeps the layout: widths go through it.
   auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list);
   if (x && x->Xplore.Fields() > 0) {
-    x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
-    x->Xplore.SetWidth(static_cast<int>(shown) + 1, width);
-    x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);
-    x->Xplore.HideColumn(static_cast<int>(hidden) + 1);
+    x->Xplore.ShowColumns({{static_cast<int>(shown) + 1, true, width}, {static_cast<int>(hidden) + 1, false, 0}});
   } else if (const ui::Control* c = window.Find(kListControl)) {
     std::vector<ui::Column> columns = c->columns;
     if (shown < columns.size()) {

@@ -519,6 +519,19 @@ void XploreClass::ShowColumn(int field) {
   ApplyLayout();
 }
 
+void XploreClass::ShowColumns(const std::vector<ColumnShown>& columns) {
+  bool changed = false;
+  for (const ColumnShown& c : columns) {
+    const int p = Position(c.field);
+    if (p < 0) continue;
+    ColumnLayout& l = layout_[static_cast<std::size_t>(p)];
+    l.hidden = !c.shown;
+    if (c.width >= 0) l.width = c.width;
+    changed = true;
+  }
+  if (changed) ApplyLayout();
+}
+
 void XploreClass::SetFont(std::string name, int points, ui::Colour colour, int weight) {
   font_ = std::move(name);
   points_ = points;
@@ -886,12 +899,11 @@ XploreBrowse::XploreBrowse(ViewManager& view, WindowManager& window, ui::Control
 XploreBrowse::XploreBrowse(RowSource& source, WindowManager& window, ui::ControlId list, XploreClass* layer)
     : BrowseClass(source, window, list), Xplore(layer ? *layer : own_) {}
 
-void XploreBrowse::ShowPage() {
-  BrowseClass::ShowPage();
+void XploreBrowse::ShapeShown(std::vector<ui::ListRow>& rows) {
   ui::Window* w = Window().Win;
   if (!w || Xplore.Fields() == 0) return;
   w->Set(ListControl(), ui::Prop::Columns, Xplore.ShownColumns());
-  w->SetRows(ListControl(), Xplore.ShapeRows(w->Rows(ListControl())));
+  rows = Xplore.ShapeRows(rows);
 }
 
 }  // namespace kvl::xplore
