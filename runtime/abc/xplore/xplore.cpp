@@ -568,25 +568,27 @@ void XploreClass::ToggleBar() {
 void XploreClass::GetBBSize() {
   if (!browse_) return;
   const std::string& s = procedure_;
-  const std::string stored = ini_.Get(s, Key("XploreFormatString-"));
-  const std::string orig = ini_.Get(s, Key("XploreOrigFormatString-"));
+  // The file read once for every value of the layout.
+  const ini::Snapshot file(ini_.File());
+  const std::string stored = file.Get(s, Key("XploreFormatString-"));
+  const std::string orig = file.Get(s, Key("XploreOrigFormatString-"));
   if (!stored.empty() && orig == FormatLayout(declared_))
     if (std::optional<std::vector<ColumnLayout>> l = ParseLayout(stored, Fields())) layout_ = std::move(*l);
   if (ui::Window* w = browse_->Window().Win) {
-    const std::int64_t x = ini_.GetLong(s, Key("XploreXpos-"), -1), y = ini_.GetLong(s, Key("XploreYpos-"), -1);
-    const std::int64_t wd = ini_.GetLong(s, Key("XploreWidth-"), 0), h = ini_.GetLong(s, Key("XploreHeight-"), 0);
+    const std::int64_t x = file.GetLong(s, Key("XploreXpos-"), -1), y = file.GetLong(s, Key("XploreYpos-"), -1);
+    const std::int64_t wd = file.GetLong(s, Key("XploreWidth-"), 0), h = file.GetLong(s, Key("XploreHeight-"), 0);
     if (x >= 0 && y >= 0 && wd > 0 && h > 0 && wd <= 10000 && h <= 10000)
       w->Set(browse_->ListControl(), ui::Prop::At,
              ui::Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(wd), static_cast<int>(h)});
   }
-  hscroll_ = ini_.GetLong(s, Key("XploreHscroll-"), hscroll_ ? 1 : 0) != 0;
-  vscroll_ = ini_.GetLong(s, Key("XploreVscroll-"), vscroll_ ? 1 : 0) != 0;
-  font_ = ini_.Get(s, Key("XploreFont-"), font_);
-  points_ = static_cast<int>(ini_.GetLong(s, Key("XplorePoint-"), points_));
-  colour_ = static_cast<ui::Colour>(ini_.GetLong(s, Key("XploreColor-"), colour_));
-  weight_ = static_cast<int>(ini_.GetLong(s, Key("XploreStyle-"), weight_));
-  storedPrev_ = static_cast<int>(ini_.GetLong(s, Key("XplorePrevCol-"), 0));
-  storedAscDesc_ = static_cast<int>(ini_.GetLong(s, Key("XploreAscDesc-"), 0));
+  hscroll_ = file.GetLong(s, Key("XploreHscroll-"), hscroll_ ? 1 : 0) != 0;
+  vscroll_ = file.GetLong(s, Key("XploreVscroll-"), vscroll_ ? 1 : 0) != 0;
+  font_ = file.Get(s, Key("XploreFont-"), font_);
+  points_ = static_cast<int>(file.GetLong(s, Key("XplorePoint-"), points_));
+  colour_ = static_cast<ui::Colour>(file.GetLong(s, Key("XploreColor-"), colour_));
+  weight_ = static_cast<int>(file.GetLong(s, Key("XploreStyle-"), weight_));
+  storedPrev_ = static_cast<int>(file.GetLong(s, Key("XplorePrevCol-"), 0));
+  storedAscDesc_ = static_cast<int>(file.GetLong(s, Key("XploreAscDesc-"), 0));
   ApplyLayout();
 }
 
