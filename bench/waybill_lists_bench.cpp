@@ -4,7 +4,9 @@
 // the driver tab (the driver named in the waybill data, filtered in the page
 // statement, one document in two hundred without a driver), each against
 // the same page read by one raw prepared statement joining the same tables
-// (texts compared as the keys compare them).
+// (texts compared as the keys compare them); and the first page read again
+// on the open list (the end, then the top), against the raw first page, so
+// the page read's own ratio shows beside the opening's.
 // The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -30,7 +32,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"capture list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                           {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
+                           {"TopPage", "List_TopPage", "Raw_FirstPage"},
+                          {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
 
 // Document i names client i % 500 + 1; its waybill data unit i % 100 + 1,
 // route i % 10 + 1, shipper and consignee i % 500 + 1 and driver i % 200
@@ -121,11 +124,35 @@ void BM_Raw_DriverTabPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_DriverTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The list opened as the menu opens it, until its first page shows.
+// The list opened as the menu opens it, until its first page shows (the
+// window, its layout and saved queries, the tables opened, the page read).
 void BM_List_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseCartaPorte, kTitle, "List_OpenFirstPage");
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first page read again on the open list, as a user goes to the end
+// (untimed) and back to the top: the page read without the opening's cost.
+void BM_List_TopPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::HeadlessServer& server = *d.server;
+  kvl::ui::START(kvl::BrowseCartaPorte);
+  server.WaitWindow(kTitle);
+  server.Settle();
+  int rows = 0;
+  bool ok = true;
+  Timed(
+      state, "List_TopPage", [&] { ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollBottom) && ok; },
+      [&] {
+        ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollTop) && ok;
+        rows = server.RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
+  kvl::bench::CloseList(server, kTitle);
+  if (!ok) state.SkipWithError("the list did not scroll");
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_List_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The driver tab chosen on the open list (no driver chosen: driver 0), until its page shows.
 void BM_List_DriverTabPage(benchmark::State& state) {

@@ -34,10 +34,9 @@
 
 namespace kvl::catalog {
 
-void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
-               const std::function<int(const std::vector<std::string>&)>& rowStyle) {
-  if (!rowStyle) return;
-  std::vector<ui::ListRow> shown = w.Rows(list.ListControl());
+bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+                const std::function<int(const std::vector<std::string>&)>& rowStyle) {
+  if (!rowStyle) return false;
   bool styled = false;
   for (std::size_t i = 0; i < shown.size() && i < list.Rows().size(); ++i) {
     const int number = rowStyle(list.Rows()[i].cells);
@@ -51,7 +50,14 @@ void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::Lis
     }
     styled = true;
   }
-  if (!styled) return;
+  return styled;
+}
+
+void StyleRows(ui::Window& w, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+               const std::function<int(const std::vector<std::string>&)>& rowStyle) {
+  if (!rowStyle) return;
+  std::vector<ui::ListRow> shown = w.Rows(list.ListControl());
+  if (!StyleShown(shown, list, styles, rowStyle)) return;
   const int selected = list.Selection();
   w.SetRows(list.ListControl(), std::move(shown));
   w.Set(list.ListControl(), ui::Prop::Selected, std::int64_t{selected});
@@ -396,13 +402,17 @@ class CatalogList : public xplore::XploreBrowse {
       : XploreBrowse(view, window, list), member_(m) {}
 
  protected:
+  void ShapeShown(std::vector<ui::ListRow>& rows) override {
+    XploreBrowse::ShapeShown(rows);
+    StyleShown(rows, *this, member_.styles, member_.rowStyle);
+  }
+
   void ShowPage() override {
     XploreBrowse::ShowPage();
     ui::Window* w = Window().Win;
     if (w)
       for (std::size_t i = 0; i < member_.rowButtons.size(); ++i)
         w->Set(static_cast<ui::ControlId>(kRowButtons + i), ui::Prop::Disable, Rows().empty());
-    if (w) StyleRows(*w, *this, member_.styles, member_.rowStyle);
     if (member_.rowsShown && w) {
       ListWindow context = static_cast<CatalogWindow&>(Window()).Context();
       member_.rowsShown(context);

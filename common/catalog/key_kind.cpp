@@ -33,10 +33,7 @@ void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
   // The column layer, when the list has one, keeps the layout: widths go through it.
   auto* x = dynamic_cast<xplore::XploreBrowse*>(&w.list);
   if (x && x->Xplore.Fields() > 0) {
-    x->Xplore.ShowColumn(static_cast<int>(shown) + 1);
-    x->Xplore.SetWidth(static_cast<int>(shown) + 1, width);
-    x->Xplore.SetWidth(static_cast<int>(hidden) + 1, 0);
-    x->Xplore.HideColumn(static_cast<int>(hidden) + 1);
+    x->Xplore.ShowColumns({{static_cast<int>(shown) + 1, true, width}, {static_cast<int>(hidden) + 1, false, 0}});
   } else if (const ui::Control* c = window.Find(kListControl)) {
     std::vector<ui::Column> columns = c->columns;
     if (shown < columns.size()) {
@@ -49,8 +46,9 @@ void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& p) {
     }
     window.Set(kListControl, ui::Prop::Columns, columns);
   }
-  w.list.ResetSort(true);
-  w.list.ResetFromStart();
+  // Read again only when the order changed (another tab showing) or no page
+  // is held: the columns alone are shown again from the page held.
+  if (w.list.ResetSort(false) || w.list.Rows().empty()) w.list.ResetFromStart();
 }
 
 }  // namespace kvl::catalog

@@ -26,7 +26,8 @@ struct KeyParts {
 };
 
 // Hides the tab (when it has one) and the column of the part not in use (another tab showing
-// when the hidden one was) and reads the list again.
+// when the hidden one was); the list is read again only when that changed
+// its order or it holds no page.
 void ShowKeyPart(const ListWindow& w, bool numeric, const KeyParts& parts);
 
 }  // namespace kvl::catalog

@@ -18,5 +18,9 @@ namespace kvl::catalog {
 // style not declared keeps a row's standard colours.
 void StyleRows(ui::Window& window, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
                const std::function<int(const std::vector<std::string>& cells)>& rowStyle);
+// The same painting on the rows of the list's page about to be shown (row
+// i of shown is the list's row i); false when no row took a style.
+bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
+                const std::function<int(const std::vector<std::string>& cells)>& rowStyle);
 
 }  // namespace kvl::catalog

@@ -300,20 +300,36 @@ bool PutIn(const fs::path& target, Document& d, std::string_view section, std::s
 
 }  // namespace
 
+struct Snapshot::Read {
+  Document document;
+};
+
+Snapshot::Snapshot(std::string_view file) {
+  if (const auto text = ReadAll(Locate(file))) read_ = std::make_unique<const Read>(Read{Parse(*text)});
+}
+
+Snapshot::~Snapshot() = default;
+
+std::string Snapshot::Get(std::string_view section, std::string_view key, std::string_view fallback) const {
+  if (!read_) return std::string(fallback);
+  auto v = ValueOf(read_->document, section, key);
+  return v ? std::move(*v) : std::string(fallback);
+}
+
+std::int64_t Snapshot::GetLong(std::string_view section, std::string_view key, std::int64_t fallback) const {
+  if (!read_) return fallback;
+  const auto v = ValueOf(read_->document, section, key);
+  return v ? NumberOf(*v) : fallback;
+}
+
 std::string Get(std::string_view file, std::string_view section,
                 std::string_view key, std::string_view fallback) {
-  const auto text = ReadAll(Locate(file));
-  if (!text) return std::string(fallback);
-  auto v = ValueOf(Parse(*text), section, key);
-  return v ? std::move(*v) : std::string(fallback);
+  return Snapshot(file).Get(section, key, fallback);
 }
 
 std::int64_t GetLong(std::string_view file, std::string_view section,
                      std::string_view key, std::int64_t fallback) {
-  const auto text = ReadAll(Locate(file));
-  if (!text) return fallback;
-  const auto v = ValueOf(Parse(*text), section, key);
-  return v ? NumberOf(*v) : fallback;
+  return Snapshot(file).GetLong(section, key, fallback);
 }
 
 bool Put(std::string_view file, std::string_view section, std::string_view key,

@@ -31,6 +31,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,24 @@ bool DeleteKey(std::string_view file, std::string_view section,
                std::string_view key);
 // Removes the section's header and every line up to the next section.
 bool DeleteSection(std::string_view file, std::string_view section);
+
+// A settings file read once, for several values taken together (a window's
+// stored layout): each answers as Get and GetLong would have answered when
+// the file was read, without reading it again.
+class Snapshot {
+ public:
+  explicit Snapshot(std::string_view file);
+  ~Snapshot();
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+
+  std::string Get(std::string_view section, std::string_view key, std::string_view fallback = {}) const;
+  std::int64_t GetLong(std::string_view section, std::string_view key, std::int64_t fallback = 0) const;
+
+ private:
+  struct Read;
+  std::unique_ptr<const Read> read_;  // null: no file to read
+};
 
 // One settings file by name.
 class IniFile {

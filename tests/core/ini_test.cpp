@@ -67,9 +67,14 @@ TEST(IniRead, SectionsAndKeysIgnoreCaseAndBlanks) {
       {"Missing", "RUTA", "<default>"},
       {"Control", "Missing", "<default>"},
   };
-  for (const Case& c : cases)
+  // The file read once answers as each read of it does.
+  const Snapshot once(file);
+  for (const Case& c : cases) {
     EXPECT_EQ(Get(file, c.section, c.key, "<default>"), c.expected)
         << c.section << " / " << c.key;
+    EXPECT_EQ(once.Get(c.section, c.key, "<default>"), c.expected)
+        << "read once: " << c.section << " / " << c.key;
+  }
 }
 
 TEST(IniRead, MissingFileGivesDefaults) {
@@ -77,6 +82,9 @@ TEST(IniRead, MissingFileGivesDefaults) {
   const std::string file = dir / "Prevesp.ini";
   EXPECT_EQ(Get(file, "DISPLAY STRINGS 2.0", "AskPrvwDialogText", "Preview?"), "Preview?");
   EXPECT_EQ(GetLong(file, "CUENTAS", "NIVELES", 4), 4);
+  const Snapshot once(file);
+  EXPECT_EQ(once.Get("DISPLAY STRINGS 2.0", "AskPrvwDialogText", "Preview?"), "Preview?");
+  EXPECT_EQ(once.GetLong("CUENTAS", "NIVELES", 4), 4);
   EXPECT_FALSE(std::filesystem::exists(dir.Root() / "Prevesp.ini"));
 }
 
@@ -94,7 +102,11 @@ TEST(IniRead, WholeNumbers) {
       {"A", 12}, {"B", -7}, {"C", 0}, {"D", 12}, {"E", 0}, {"F", 5},
       {"G", INT64_MAX}, {"H", INT64_MIN}, {"I", INT64_MIN}, {"Missing", 77},
   };
-  for (const Case& c : cases) EXPECT_EQ(GetLong(file, "cuentas", c.key, 77), c.expected) << c.key;
+  const Snapshot once(file);
+  for (const Case& c : cases) {
+    EXPECT_EQ(GetLong(file, "cuentas", c.key, 77), c.expected) << c.key;
+    EXPECT_EQ(once.GetLong("cuentas", c.key, 77), c.expected) << "read once: " << c.key;
+  }
 }
 
 TEST(IniWrite, ChangesOnlyWhatIsWritten) {

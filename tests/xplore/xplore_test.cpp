@@ -3,6 +3,7 @@
 // the INI file across openings, export and the graph of a column.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +375,39 @@ TEST_F(XploreTest, LayoutSurvivesReopeningAndTheListStartsInTabOrder) {
   EXPECT_EQ(Headers(), (std::vector<std::string>{"Id", "Nombre", "Ciudad", "Saldo"}));
   Close();
   EXPECT_EQ(ini::GetLong(g_ini, section, "XplorePrevCol-?Browse:1"), 0);
+}
+
+// Each change of the layout shows the page held in the new columns, the
+// highlighted row still highlighted and every cell under its own header.
+TEST_F(XploreTest, ALayoutChangeKeepsThePageAndTheHighlightedRow) {
+  Open();
+  KVL_OK(server->PickRow(kTitle, "", 4));  // Gama Rutas
+  struct Step {
+    const char* column;
+    const char* item;
+    const char* sub;
+    std::vector<std::string> headers;
+    int nameAt;  // the position the names show at
+  };
+  const Step steps[] = {
+      {"Saldo", "Propiedades", "Mover Izquierda", {"Id", "Nombre", "Saldo", "Ciudad"}, 2},
+      {"Nombre", "Ocultar Columna", "", {"Id", "Nombre (oculta)", "Saldo", "Ciudad"}, 2},
+      {"Saldo", "Propiedades", "Mover Izquierda", {"Id", "Saldo", "Nombre (oculta)", "Ciudad"}, 3},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.item) + " " + s.sub + " on " + s.column);
+    ChooseColumn(s.column);
+    Menu(s.item, s.sub);
+    EXPECT_EQ(Headers(), s.headers);
+    EXPECT_EQ(server->RowCount(kTitle, ""), 9);
+    const std::optional<ui::WindowModel> shown = server->Snapshot(kTitle);
+    EXPECT_EQ(ui::FindControl(*shown, ui::ControlId{kList})->selected, 4);
+    EXPECT_EQ(Column(s.nameAt)[3], "Gama Rutas");
+    const int balanceAt = static_cast<int>(
+        std::find(s.headers.begin(), s.headers.end(), "Saldo") - s.headers.begin()) + 1;
+    EXPECT_EQ(Column(balanceAt)[3], "999.99");
+  }
+  Close();
 }
 
 TEST_F(XploreTest, StoredLayoutOfAnotherDeclarationIsNotUsed) {

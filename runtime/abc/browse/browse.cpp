@@ -532,6 +532,8 @@ void BrowseClass::ShowPage() {
     }
     out.push_back(std::move(r));
   }
+  // Shaped first, so that the control is sent the page once.
+  ShapeShown(out);
   w->SetRows(list_, std::move(out));
   w->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
   const bool empty = rows_.empty();

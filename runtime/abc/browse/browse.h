@@ -236,6 +236,10 @@ class BrowseClass : public WindowComponent {
  protected:
   // Shows the page on the list control and the buttons' state.
   virtual void ShowPage();
+  // The page's rows as the list control is to show them (one cell a column,
+  // in the declared order, with the standard colours), changed in place
+  // before they are sent: a column layer orders them, a list paints them.
+  virtual void ShapeShown(std::vector<ui::ListRow>& rows) { (void)rows; }
   // Paints the tab showing RGB(0,0,160) at weight 700, the others as declared at 400.
   void ApplyTabColours(int previousTab);
 

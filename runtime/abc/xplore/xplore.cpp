@@ -464,13 +464,9 @@ void XploreClass::ApplyLayout() {
   w->Set(browse_->ListControl(), ui::Prop::Columns, ShownColumns());
   if (colour_ != ui::None) w->Set(browse_->ListControl(), ui::Prop::Fore, std::int64_t{colour_});
   if (weight_ != 0) w->Set(browse_->ListControl(), ui::Prop::FontWeight, std::int64_t{weight_});
-  // The page again, in the new order of the columns.
-  const auto& rows = browse_->Rows();
-  if (!rows.empty()) {
-    const int keep = browse_->Selection();
-    browse_->ResetFromMark(rows.front().mark);
-    browse_->SetSelection(keep);
-  }
+  // The page held, shown again in the new order of the columns: the rows
+  // keep every column's text, so nothing is read again.
+  if (!browse_->Rows().empty()) browse_->ShowRows();
 }
 
 void XploreClass::MoveColLeft(int field) {
@@ -523,6 +519,19 @@ void XploreClass::ShowColumn(int field) {
   ApplyLayout();
 }
 
+void XploreClass::ShowColumns(const std::vector<ColumnShown>& columns) {
+  bool changed = false;
+  for (const ColumnShown& c : columns) {
+    const int p = Position(c.field);
+    if (p < 0) continue;
+    ColumnLayout& l = layout_[static_cast<std::size_t>(p)];
+    l.hidden = !c.shown;
+    if (c.width >= 0) l.width = c.width;
+    changed = true;
+  }
+  if (changed) ApplyLayout();
+}
+
 void XploreClass::SetFont(std::string name, int points, ui::Colour colour, int weight) {
   font_ = std::move(name);
   points_ = points;
@@ -559,25 +568,27 @@ void XploreClass::ToggleBar() {
 void XploreClass::GetBBSize() {
   if (!browse_) return;
   const std::string& s = procedure_;
-  const std::string stored = ini_.Get(s, Key("XploreFormatString-"));
-  const std::string orig = ini_.Get(s, Key("XploreOrigFormatString-"));
+  // The file read once for every value of the layout.
+  const ini::Snapshot file(ini_.File());
+  const std::string stored = file.Get(s, Key("XploreFormatString-"));
+  const std::string orig = file.Get(s, Key("XploreOrigFormatString-"));
   if (!stored.empty() && orig == FormatLayout(declared_))
     if (std::optional<std::vector<ColumnLayout>> l = ParseLayout(stored, Fields())) layout_ = std::move(*l);
   if (ui::Window* w = browse_->Window().Win) {
-    const std::int64_t x = ini_.GetLong(s, Key("XploreXpos-"), -1), y = ini_.GetLong(s, Key("XploreYpos-"), -1);
-    const std::int64_t wd = ini_.GetLong(s, Key("XploreWidth-"), 0), h = ini_.GetLong(s, Key("XploreHeight-"), 0);
+    const std::int64_t x = file.GetLong(s, Key("XploreXpos-"), -1), y = file.GetLong(s, Key("XploreYpos-"), -1);
+    const std::int64_t wd = file.GetLong(s, Key("XploreWidth-"), 0), h = file.GetLong(s, Key("XploreHeight-"), 0);
     if (x >= 0 && y >= 0 && wd > 0 && h > 0 && wd <= 10000 && h <= 10000)
       w->Set(browse_->ListControl(), ui::Prop::At,
              ui::Rect{static_cast<int>(x), static_cast<int>(y), static_cast<int>(wd), static_cast<int>(h)});
   }
-  hscroll_ = ini_.GetLong(s, Key("XploreHscroll-"), hscroll_ ? 1 : 0) != 0;
-  vscroll_ = ini_.GetLong(s, Key("XploreVscroll-"), vscroll_ ? 1 : 0) != 0;
-  font_ = ini_.Get(s, Key("XploreFont-"), font_);
-  points_ = static_cast<int>(ini_.GetLong(s, Key("XplorePoint-"), points_));
-  colour_ = static_cast<ui::Colour>(ini_.GetLong(s, Key("XploreColor-"), colour_));
-  weight_ = static_cast<int>(ini_.GetLong(s, Key("XploreStyle-"), weight_));
-  storedPrev_ = static_cast<int>(ini_.GetLong(s, Key("XplorePrevCol-"), 0));
-  storedAscDesc_ = static_cast<int>(ini_.GetLong(s, Key("XploreAscDesc-"), 0));
+  hscroll_ = file.GetLong(s, Key("XploreHscroll-"), hscroll_ ? 1 : 0) != 0;
+  vscroll_ = file.GetLong(s, Key("XploreVscroll-"), vscroll_ ? 1 : 0) != 0;
+  font_ = file.Get(s, Key("XploreFont-"), font_);
+  points_ = static_cast<int>(file.GetLong(s, Key("XplorePoint-"), points_));
+  colour_ = static_cast<ui::Colour>(file.GetLong(s, Key("XploreColor-"), colour_));
+  weight_ = static_cast<int>(file.GetLong(s, Key("XploreStyle-"), weight_));
+  storedPrev_ = static_cast<int>(file.GetLong(s, Key("XplorePrevCol-"), 0));
+  storedAscDesc_ = static_cast<int>(file.GetLong(s, Key("XploreAscDesc-"), 0));
   ApplyLayout();
 }
 
@@ -890,12 +901,11 @@ XploreBrowse::XploreBrowse(ViewManager& view, WindowManager& window, ui::Control
 XploreBrowse::XploreBrowse(RowSource& source, WindowManager& window, ui::ControlId list, XploreClass* layer)
     : BrowseClass(source, window, list), Xplore(layer ? *layer : own_) {}
 
-void XploreBrowse::ShowPage() {
-  BrowseClass::ShowPage();
+void XploreBrowse::ShapeShown(std::vector<ui::ListRow>& rows) {
   ui::Window* w = Window().Win;
   if (!w || Xplore.Fields() == 0) return;
   w->Set(ListControl(), ui::Prop::Columns, Xplore.ShownColumns());
-  w->SetRows(ListControl(), Xplore.ShapeRows(w->Rows(ListControl())));
+  rows = Xplore.ShapeRows(rows);
 }
 
 }  // namespace kvl::xplore

@@ -127,6 +127,14 @@ class XploreClass : public WindowComponent {
   void SetColours(int field, ui::Colour fore, ui::Colour back);
   void HideColumn(int field);
   void ShowColumn(int field);
+  // Columns shown or hidden, each at a width (a negative one keeps its
+  // width), as one change of the layout.
+  struct ColumnShown {
+    int field = 0;
+    bool shown = true;
+    int width = -1;
+  };
+  void ShowColumns(const std::vector<ColumnShown>& columns);
   void SetFont(std::string name, int points, ui::Colour colour, int weight);
   // Every width to fit the header and the cells of the page.
   void AdjustAllColumns();
@@ -241,7 +249,8 @@ class XploreBrowse : public BrowseClass {
   XploreClass& Xplore;
 
  protected:
-  void ShowPage() override;
+  // The rows in the layout's order and colours, the columns set to match.
+  void ShapeShown(std::vector<ui::ListRow>& rows) override;
 
  private:
   XploreClass own_;
