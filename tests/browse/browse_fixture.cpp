@@ -11,6 +11,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/storage/storage.h"
+#include "support/pg_server.h"
 
 namespace kvl::browse_schema {
 
@@ -70,9 +71,16 @@ void SetSlots(const std::string& folder) {
 
 const std::string& BigFolder() {
   static std::string folder = [] {
-    std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse-million";
+    // On the test server (the "pg." run) a folder of its own, whose schema
+    // lives as long as the server.
+    const bool server = test::onServer();
+    std::string f = std::string(KAVREL_TEST_OUTPUT) + (server ? "/browse-million-pg" : "/browse-million");
     std::filesystem::create_directories(f);
     FolderLock lock(f + ".lock");
+    if (server) {
+      test::keepOnServer(f, "browse_million");
+      if (::testing::Test::HasFatalFailure()) return f;
+    }
     BRW00100 art;
     BRW00200 fam;
     storage::Table a(desc::BRW00100, &art), m(desc::BRW00200, &fam);
@@ -112,6 +120,7 @@ void BrowseTest::SetUp() {
   kvl::SetErrorsInUse(&errors);
   kvl::DictionaryInit();
   folder = OwnFolder();
+  if (HasFatalFailure()) return;
   SetSlots(folder);
 }
 
@@ -127,6 +136,9 @@ std::string BrowseTest::OwnFolder() {
   std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse/" + info->test_suite_name() + "." + info->name();
   std::filesystem::remove_all(f);
   std::filesystem::create_directories(f);
+  // On the test server (the "pg." run) the folder's tables live in a fresh
+  // schema of their own.
+  if (test::onServer()) test::putOnServer(f);
   return f;
 }
 

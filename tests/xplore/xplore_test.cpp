@@ -16,6 +16,7 @@
 #include "runtime/core/ini.h"
 #include "runtime/storage/storage.h"
 #include "runtime/ui/declare.h"
+#include "support/pg_server.h"
 #include "tests/xplore/test_globals.h"
 #include "ui/headless_fixture.h"
 #include "xplore_test_managers.h"
@@ -171,6 +172,9 @@ class XploreTest : public ui::HeadlessFixture {
     folder_ = (fs::path(KAVREL_TEST_OUTPUT) / "xplore" / (std::string(info->name()) + "-" + std::to_string(++run))).string();
     fs::remove_all(folder_);
     fs::create_directories(folder_);
+    // On the test server (the "pg." run) the folder's tables live in a fresh
+    // schema of their own.
+    if (test::onServer()) ASSERT_NO_FATAL_FAILURE(test::putOnServer(folder_));
     GLO.COM[1] = folder_ + "/XPL00100.Kdt";
     GLO.COM[2] = folder_ + "/XPL00200.Kdt";
     g_ini = folder_ + "/KvlCom.INI";
