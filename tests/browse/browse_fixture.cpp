@@ -106,6 +106,18 @@ const std::string& BigFolder() {
       }
     }
     storage::commit();
+    if (server) {
+      // The server plans the lists' reads from the tables' statistics: taken
+      // now, not when the server's own upkeep comes round to the new rows.
+      storage::pg::ServerPlace place;
+      storage::pg::Connection c;
+      storage::Error err;
+      EXPECT_TRUE(storage::pg::readConnectionFile(f, place, err) && c.open(place, err) &&
+                  c.exec("ANALYZE " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
+                             storage::pg::quoteName(place.schema, "BRW00200"),
+                         err))
+          << err.text;
+    }
     return f;
   }();
   return folder;
