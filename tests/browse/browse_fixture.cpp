@@ -107,13 +107,14 @@ const std::string& BigFolder() {
     }
     storage::commit();
     if (server) {
-      // The server plans the lists' reads from the tables' statistics: taken
-      // now, not when the server's own upkeep comes round to the new rows.
+      // The server plans the lists' reads from the tables' statistics, and its
+      // first reads of new rows also mark them as committed: both done now,
+      // not when the server's own upkeep comes round to the new rows.
       storage::pg::ServerPlace place;
       storage::pg::Connection c;
       storage::Error err;
       EXPECT_TRUE(storage::pg::readConnectionFile(f, place, err) && c.open(place, err) &&
-                  c.exec("ANALYZE " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
+                  c.exec("VACUUM (ANALYZE) " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
                              storage::pg::quoteName(place.schema, "BRW00200"),
                          err))
           << err.text;
