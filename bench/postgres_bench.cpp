@@ -10,7 +10,10 @@
 // server folder (server_*) against the very statements the driver runs,
 // prepared and run with libpq directly (raw_*), and through the storage on
 // an SQLite folder of the same records (sqlite_*). Both ratios are printed
-// at the end.
+// at the end. The lists' view reads a page of the server folder too
+// (view_*: first page, locator jump, "contains" page with the filter in the
+// statement) against the statement it runs, prepared and run with libpq
+// (rawview_*).
 //
 // The server: the one KAVREL_PG_CLUSTER names (tests/support/pg_cluster.sh),
 // else a private one started with that script under the bench data and
@@ -30,6 +33,10 @@
 
 #include "bench_timing.h"
 #include "postgres_bench_schema.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/recording_sink.h"
+#include "runtime/abc/files/file_manager.h"
 #include "runtime/core/process.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/postgres/connection.h"
@@ -37,6 +44,7 @@
 #include "runtime/storage/postgres/driver.h"
 #include "runtime/storage/postgres/statements.h"
 #include "runtime/storage/storage.h"
+#include "tests/postgres/pg_globals.h"
 
 namespace fs = std::filesystem;
 namespace st = kvl::storage;
@@ -582,6 +590,157 @@ BENCHMARK(BM_Raw_Insert)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Raw_Put)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Raw_Delete)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// --- The lists' view on the server folder, and its statement with libpq --------
+
+// The view over the server folder's table, in name order.
+struct ServerView {
+  kvl::ErrorClass errors;
+  kvl::RecordingSink sink;
+  std::unique_ptr<kvl::FileManager> fm;
+  std::unique_ptr<kvl::ViewManager> view;
+  bool open(benchmark::State& state) {
+    const fs::path* folder = stores().folder(true);
+    if (folder == nullptr) {
+      state.SkipWithError("no database server");
+      return false;
+    }
+    errors.SetSink(&sink);
+    GLO.COM[1] = (*folder / "PGT00100.Kdt").string();
+    fm = std::make_unique<kvl::FileManager>(desc::PGT00100, &g_rec[1]);
+    fm->SetErrors(errors);
+    fm->Init();
+    if (fm->Open() != kvl::Level::Benign) {
+      state.SkipWithError("the view's table does not open");
+      return false;
+    }
+    view = std::make_unique<kvl::ViewManager>(*fm);
+    view->SetOrder(PGT00100::AKNOMBRE);
+    return true;
+  }
+  // Reads a page from mark (nullptr: the start); the rows' ids summed.
+  int page(const kvl::ViewMark* from, std::int64_t& sum) {
+    return view->Read(kPage, false, from, true, [&](const kvl::ViewMark&) {
+      sum += g_rec[1].PGT00101;
+      return true;
+    });
+  }
+};
+
+void BM_View_FirstPage(benchmark::State& state) {
+  ServerView v;
+  if (!v.open(state)) return;
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "view_FirstPage", [&] {
+    if (v.page(nullptr, sum) != kPage) state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_View_LocatorJump(benchmark::State& state) {
+  ServerView v;
+  if (!v.open(state)) return;
+  const auto names = jumps();
+  std::size_t k = 0;
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "view_LocatorJump", [&] {
+    kvl::ViewMark m;
+    m.values.emplace_back(names[k++ & 1023]);
+    if (v.page(&m, sum) != kPage) state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_View_ContainsPage(benchmark::State& state) {
+  ServerView v;
+  if (!v.open(state)) return;
+  v.view->SetFilter("contains", std::make_shared<kvl::SqlFilter>([](const kvl::ViewColumns& c, kvl::SqlCondition& out) {
+    out = kvl::ContainsCondition(c.Dialect(), "\"PGT00102\"", "77");
+    return true;
+  }));
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "view_ContainsPage", [&] {
+    if (v.page(nullptr, sum) != kPage) state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+// The statements the view runs for those pages (its select list, order and
+// conditions), each prepared once.
+struct RawView : Raw {
+  std::string text(const std::string& where) const {
+    std::string cols = "m._pos";
+    for (const st::FieldDesc& f : desc::PGT00100.stored().fields) cols += ", m." + pg::quoteName(f.column);
+    const pg::ServerDialect dialect(kSchema);
+    return st::numberParams("SELECT " + cols + " FROM " + sql.qualified() + " AS m" + where + " ORDER BY " +
+                                dialect.folded("m.\"PGT00102\"") + ", m._pos LIMIT ?",
+                            dialect);
+  }
+  // The rows' cells as the view takes them (position, then the fields).
+  static int cells(PGresult* res, std::int64_t& sum) {
+    const int n = PQresultStatus(res) == PGRES_TUPLES_OK ? PQntuples(res) : 0;
+    std::vector<st::SqlValue> row;
+    for (int i = 0; i < n; ++i) {
+      row.clear();
+      for (int c = 0; c < PQnfields(res); ++c) {
+        if (c == 2 || c == 3 || c == 5) row.emplace_back(std::string(PQgetvalue(res, i, c)));
+        else row.emplace_back(static_cast<std::int64_t>(std::atoll(PQgetvalue(res, i, c))));
+      }
+      sum += std::get<std::int64_t>(row[1]);
+    }
+    PQclear(res);
+    return n;
+  }
+};
+
+void BM_RawView_FirstPage(benchmark::State& state) {
+  RawView raw;
+  if (!raw.open(state)) return;
+  const std::string s = raw.prepare(raw.text(""));
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "rawview_FirstPage", [&] {
+    if (RawView::cells(raw.run(s, pg::Params().add(std::int64_t{kPage})), sum) != kPage) state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_RawView_LocatorJump(benchmark::State& state) {
+  RawView raw;
+  if (!raw.open(state)) return;
+  const pg::ServerDialect dialect(kSchema);
+  const std::string s = raw.prepare(raw.text(" WHERE " + dialect.folded("m.\"PGT00102\"") + " >= " + dialect.folded("?")));
+  const auto names = jumps();
+  std::size_t k = 0;
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "rawview_LocatorJump", [&] {
+    if (RawView::cells(raw.run(s, pg::Params().add(names[k++ & 1023]).add(std::int64_t{kPage})), sum) != kPage)
+      state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+void BM_RawView_ContainsPage(benchmark::State& state) {
+  RawView raw;
+  if (!raw.open(state)) return;
+  const pg::ServerDialect dialect(kSchema);
+  std::vector<std::string> values;
+  const std::string s = raw.prepare(raw.text(" WHERE (" + dialect.contains("\"PGT00102\"", "77", true, values) + ")"));
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, "rawview_ContainsPage", [&] {
+    pg::Params p;
+    for (const std::string& v : values) p.add(v);
+    if (RawView::cells(raw.run(s, p.add(std::int64_t{kPage})), sum) != kPage)
+      state.SkipWithError("short page");
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
+BENCHMARK(BM_View_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawView_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_LocatorJump)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawView_LocatorJump)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_View_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawView_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Printed as the program ends.
 struct Figures {
   ~Figures() {
@@ -604,6 +763,10 @@ struct Figures {
       ratio(labels[i], std::string("server_") + ops[i], std::string("raw_") + ops[i], "server driver / raw libpq");
     for (int i = 0; i < kOps; ++i)
       ratio(labels[i], std::string("server_") + ops[i], std::string("sqlite_") + ops[i], "PostgreSQL / SQLite");
+    const char* viewLabels[] = {"list view's first page of 20", "list view's locator jump + page",
+                                "list view's \"contains\" page (in the statement)"};
+    for (int i = 0; i < 3; ++i)
+      ratio(viewLabels[i], std::string("view_") + ops[i], std::string("rawview_") + ops[i], "view / raw libpq");
   }
 } g_figures;
 

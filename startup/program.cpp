@@ -10,6 +10,7 @@
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/postgres/driver.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "startup/companies.h"
@@ -38,6 +39,9 @@ ProgramObjects& Program() {
 }
 
 void ProgramStart() {
+  // A company whose data folder holds a connection file keeps its tables on
+  // a database server.
+  storage::internal::registerServerDriver(&storage::pg::serverDriver());
   ProgramObjects& p = Program();
   p.fuzzy.Init();
   p.fuzzy.SetOption(1, true);

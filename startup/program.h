@@ -30,7 +30,8 @@ inline constexpr const char* kInstallationSection = "Instalacion";
 inline constexpr const char* kWaybillModeKey = "CartaPorte";
 void LoadWaybillMode(const INIClass& settings);
 
-// Steps before Main: process objects, start-up chain of the libraries.
+// Steps before Main: the storage's server driver (folders holding a
+// connection file), process objects, start-up chain of the libraries.
 void ProgramStart();
 // Closing steps, after the company list's thread has ended.
 void ProgramEnd();

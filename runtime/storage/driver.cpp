@@ -160,6 +160,16 @@ void StoreDriver::leave(std::unique_ptr<Database> db) const { db.reset(); }
 
 std::unique_ptr<ReadScope> StoreDriver::readTogether(Database*) const { return nullptr; }
 
+const SqlDialect* StoreDriver::dialect(Database*) const { return nullptr; }
+
+std::string StoreDriver::statementTable(Database*, Database*, const std::string&) const { return {}; }
+
+bool StoreDriver::readRows(Database*, const std::string&, std::span<const SqlValue>, std::span<const Cell>,
+                           std::vector<SqlValue>&, Error& err) const {
+  setError(err, ErrorCode::NotSupported);
+  return false;
+}
+
 std::vector<std::string> StoreDriver::storedTables(const std::string&) const { return {}; }
 
 bool StoreDriver::tableStored(const std::string&, const std::string&) const { return false; }

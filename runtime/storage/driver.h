@@ -16,11 +16,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "runtime/storage/internal.h"
+#include "runtime/storage/statement.h"
 #include "runtime/storage/storage.h"
 
 namespace kvl::storage {
@@ -67,8 +69,10 @@ struct Table::Impl {
   void touch();
 
   bool readOnly = false;
-  // Keyed tables: the folder's store as the thread sees it.
+  // Keyed tables: the folder's store as the thread sees it, and the stored
+  // table ("KVL00100").
   internal::Database* db = nullptr;
+  std::string stored;
 
   // The table's own state.
   Table& table;
@@ -193,6 +197,17 @@ class StoreDriver {
   // of the store while the scope lives (ReadTogether); nullptr: each read
   // on its own.
   virtual std::unique_ptr<ReadScope> readTogether(Database* db) const;
+
+  // Read statements over the store's tables (statement.h). The dialect they
+  // are written in for db (nullptr: the store takes none).
+  virtual const SqlDialect* dialect(Database* db) const;
+  // The stored table stem of store db as a statement run on store on names
+  // it; empty when such a statement does not read db as the thread does.
+  virtual std::string statementTable(Database* on, Database* db, const std::string& stem) const;
+  // Runs sql with values on on's store (the thread's transaction's connection
+  // when it covers on) and appends the rows' cells as columns tells.
+  virtual bool readRows(Database* on, const std::string& sql, std::span<const SqlValue> values,
+                        std::span<const Cell> columns, std::vector<SqlValue>& cells, Error& err) const;
 };
 
 // The file that puts a folder's tables on a server.
@@ -206,6 +221,10 @@ const StoreDriver* serverDriver();
 // The driver keeping the folder's keyed tables; nullptr with err when the
 // folder names a server and no server driver is there.
 const StoreDriver* driverFor(const std::string& canonicalFolder, Error& err);
+
+// The stored table a keyed table's file name selects: the stem, in capitals
+// ("…\\KVL00100.Kdt" -> "KVL00100").
+std::string storedName(std::string_view fileName);
 
 // True for a name a keyed table, field or key may have: letters, digits and
 // "_", not first, at most 64.

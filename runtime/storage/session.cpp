@@ -52,7 +52,7 @@ Session& session() {
 
 bool sessionAlive() { return t_alive; }
 
-Database* Session::database(const std::string& folder, bool create, bool readOnly, Error& err) {
+Database* Session::database(const std::string& folder, bool create, bool readOnly, bool incomplete, Error& err) {
   namespace fs = std::filesystem;
   const std::string named = folder.empty() ? std::string(".") : folder;
   std::error_code ec;
@@ -76,6 +76,11 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
     if (!d) continue;
     auto it = databases.find(d->storeKey(where));
     if (it != databases.end() && it->second->driver == d) return it->second.get();
+  }
+  // A copy that did not finish: its tables may lack records.
+  if (!incomplete && fs::exists(canon / kIncompleteMark, ec)) {
+    setError(err, ErrorCode::AccessDenied, incompleteText());
+    return nullptr;
   }
   const StoreDriver* driver = driverFor(where, err);
   if (!driver) return nullptr;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/storage/storage.h"
+#include "runtime/storage/table_access.h"
 
 namespace kvl::storage::internal {
 
@@ -80,8 +81,9 @@ struct Session {
   ~Session();
   // The store of folder, opened by the folder's driver (created when create;
   // FileNotFound when it does not exist and !create). The SQLite connection is
-  // opened read-only when it cannot be opened for writing.
-  Database* database(const std::string& folder, bool create, bool readOnly, Error& err);
+  // opened read-only when it cannot be opened for writing. A folder marked
+  // incomplete (kIncompleteMark) is refused unless incomplete.
+  Database* database(const std::string& folder, bool create, bool readOnly, bool incomplete, Error& err);
   Route route(Database* db);
   bool inTransactionWith(Database* db) const { return active && txDatabases.count(db) != 0; }
 };
@@ -129,18 +131,3 @@ class ConnectionRead final : public ReadScope {
 
 }  // namespace kvl::storage::internal
 
-namespace kvl::storage {
-// The storage's own access to a table's state.
-struct TableAccess {
-  static internal::Database* database(Table& t);
-  static void restore(Table& t, std::int64_t pos, std::int64_t chg);
-  // The current record's position and change counter.
-  static std::int64_t position(const Table& t) { return t.pos_; }
-  static std::int64_t change(const Table& t) { return t.chg_; }
-  // The table's own state, for its work area.
-  static std::int64_t& pos(Table& t) { return t.pos_; }
-  static std::int64_t& chg(Table& t) { return t.chg_; }
-  static std::int64_t& heldPos(Table& t) { return t.heldPos_; }
-  static Error& error(Table& t) { return t.error_; }
-};
-}  // namespace kvl::storage

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "runtime/core/os_lock.h"
+#include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
 #include "runtime/storage/pool.h"
 #include "runtime/storage/tuning.h"
@@ -187,6 +188,71 @@ bool denied(Error& err) {
 
 std::string savepointName(int depth) { return "kvl_sp" + std::to_string(depth); }
 
+// Statements of SQLite: "?" parameters, texts folded by the collation the
+// keys' indexes are built with.
+class SqliteDialect final : public SqlDialect {
+ public:
+  std::string param(int) const override { return "?"; }
+  bool positional() const override { return true; }
+  std::string folded(std::string_view expr) const override { return std::string(expr) + " COLLATE KVL_NOCASE"; }
+  // The collation of one side decides the comparison.
+  std::string foldedOperand(std::string_view expr) const override { return std::string(expr); }
+  bool glob() const override { return true; }
+
+  // ASCII text goes through LIKE (which folds ASCII letters), other text
+  // through GLOB with a class per letter ("[Óó]"), which no index helps and
+  // costs more per row.
+  std::string contains(std::string_view expr, std::string_view t, bool anywhere,
+                       std::vector<std::string>& values) const override {
+    const std::string_view s = text::Clip(t);
+    const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::string p = anywhere ? (ascii ? "%" : "*") : "";
+    if (ascii) {
+      for (char ch : s) {
+        if (ch == '%' || ch == '_' || ch == '\\') p += '\\';
+        p += ch;
+      }
+      values.push_back(p + "%");
+      return std::string(expr) + " LIKE ? ESCAPE '\\'";
+    }
+    for (std::size_t i = 0; i < s.size();) {
+      const std::size_t n = std::max<std::size_t>(1, text::CharLen(s, i));
+      const std::string_view ch = s.substr(i, n);
+      i += n;
+      const std::string up = text::Upper(ch), lo = text::Lower(ch);
+      if (up != lo)
+        p += "[" + up + lo + "]";
+      else if (ch == "*" || ch == "?" || ch == "[")
+        p += "[" + std::string(ch) + "]";
+      else
+        p += ch;
+    }
+    values.push_back(p + "*");
+    return std::string(expr) + " GLOB ?";
+  }
+
+  // Through the Julian day of the date's midnight.
+  std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const override {
+    const char* format = part == 'd' ? "%d" : part == 'm' ? "%m" : "%Y";
+    return "CAST(strftime('" + std::string(format) + "', " + std::string(dayExpr) + " + " + std::to_string(2451544 - day0) +
+           ".5) AS INTEGER)";
+  }
+};
+
+const SqliteDialect& dialectOfSqlite() {
+  static const SqliteDialect d;
+  return d;
+}
+
+void bindValue(sqlite3_stmt* st, int index, const SqlValue& v) {
+  if (const auto* i = std::get_if<std::int64_t>(&v))
+    sqlite3_bind_int64(st, index, *i);
+  else {
+    const std::string& s = std::get<std::string>(v);
+    sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+  }
+}
+
 class SqliteDriver final : public StoreDriver {
  public:
   std::string_view name() const override { return "SQLite"; }
@@ -332,9 +398,58 @@ class SqliteDriver final : public StoreDriver {
   std::unique_ptr<ReadScope> readTogether(Database* db) const override {
     return std::make_unique<ConnectionRead>(db->home.get());
   }
+
+  const SqlDialect* dialect(Database*) const override { return &dialectOfSqlite(); }
+
+  // A statement reads the databases on its connection: the thread's
+  // transaction's have the others attached.
+  std::string statementTable(Database* on, Database* db, const std::string& stem) const override {
+    Session& s = session();
+    const Route here = s.route(on);
+    const Route there = s.route(db);
+    if (!here.conn || here.conn != there.conn) return {};
+    return "\"" + there.schema + "\".\"" + stem + "\"";
+  }
+
+  bool readRows(Database* on, const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
+                std::vector<SqlValue>& cells, Error& err) const override {
+    Connection* c = session().route(on).conn;
+    if (!c) {
+      setError(err, ErrorCode::NotOpen);
+      return false;
+    }
+    sqlite3_stmt* st = c->prepare(sql, err);
+    if (!st) return false;
+    for (std::size_t i = 0; i < values.size(); ++i) bindValue(st, static_cast<int>(i) + 1, values[i]);
+    const int width = static_cast<int>(columns.size());
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      for (int col = 0; col < width; ++col) {
+        if (columns[static_cast<std::size_t>(col)] == Cell::Text) {
+          const unsigned char* p = sqlite3_column_text(st, col);
+          cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
+                             static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        } else {
+          cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
+        }
+      }
+    }
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      sqliteError(err, c->db, rc);
+      return false;
+    }
+    return true;
+  }
 };
 
 }  // namespace
+
+}  // namespace internal
+
+const SqlDialect& sqliteDialect() { return internal::dialectOfSqlite(); }
+
+namespace internal {
 
 const StoreDriver& sqliteDriver() {
   static const SqliteDriver* d = new SqliteDriver;  // never destroyed: threads may end after static destruction

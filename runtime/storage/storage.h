@@ -90,7 +90,15 @@ std::string_view errorText(ErrorCode code);
 struct OpenOptions {
   bool readOnly = false;     // open for reading only
   bool rebuildKeys = false;  // damaged keys are rebuilt instead of failing with KeysMustBeRebuilt
+  bool incomplete = false;   // opens also in a folder marked incomplete (kIncompleteMark): the copy's own
 };
+
+// The file a copy of a folder's data leaves in the target folder until the
+// copy checked equal to its source. A thread's first open of a table in a
+// folder holding it fails with AccessDenied and incompleteText(), unless
+// OpenOptions::incomplete.
+inline constexpr const char* kIncompleteMark = "Kavrel.incompleto";
+std::string incompleteText();
 
 class Table {
  public:

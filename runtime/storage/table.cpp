@@ -17,6 +17,11 @@ using namespace internal;
 
 Database* TableAccess::database(Table& t) { return t.impl_ ? t.impl_->db : nullptr; }
 
+const std::string& TableAccess::stored(Table& t) {
+  static const std::string none;
+  return t.impl_ ? t.impl_->stored : none;
+}
+
 Table::Table(const TableDesc& desc, void* record) : desc_(desc), record_(record) {}
 
 Table::~Table() {
@@ -32,6 +37,12 @@ bool Table::open(const OpenOptions& options) {
   return open(name, options);
 }
 
+std::string internal::storedName(std::string_view fileName) {
+  std::string stem = std::filesystem::path(path::Native(text::Clip(text::TrimLeft(fileName)))).stem().string();
+  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return stem;
+}
+
 namespace {
 
 // The work area of a keyed table: its folder's store, the stored table under
@@ -39,8 +50,7 @@ namespace {
 std::unique_ptr<Table::Impl> openKeyed(Table& t, std::string_view name, const OpenOptions& options, Error& err) {
   const TableDesc& st = t.desc().stored();
   std::filesystem::path native = path::Native(name);
-  std::string stem = native.stem().string();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string stem = storedName(name);
   if (!isName(stem) || stem.rfind("SQLITE", 0) == 0) {
     fail(err, ErrorCode::InvalidFileName);
     return nullptr;
@@ -56,12 +66,15 @@ std::unique_ptr<Table::Impl> openKeyed(Table& t, std::string_view name, const Op
       return nullptr;
     }
   // A read-only open shares the thread's connection; only the table refuses writes.
-  Database* db = session().database(native.parent_path().string(), st.create && !options.readOnly, false, err);
+  Database* db = session().database(native.parent_path().string(), st.create && !options.readOnly, false,
+                                    options.incomplete, err);
   if (!db) {
     threadError() = err;
     return nullptr;
   }
-  return db->driver->openTable(t, db, stem, options, err);
+  std::unique_ptr<Table::Impl> area = db->driver->openTable(t, db, stem, options, err);
+  if (area) area->stored = stem;
+  return area;
 }
 
 }  // namespace

@@ -172,6 +172,11 @@ std::string_view errorText(ErrorCode code) {
   return "Error";
 }
 
+std::string incompleteText() {
+  return std::string("La copia de los datos a esta carpeta no terminó (está marcada con \"") + kIncompleteMark +
+         "\"): sus archivos pueden estar incompletos. Repita la copia antes de usarla.";
+}
+
 std::string fieldText(const FieldDesc& f, const void* rec) {
   if (IsText(f.type)) return std::string(f.getText(rec));
   if (f.type == FieldType::Decimal) return decimalText(f.getInt(rec), f.places);

@@ -11,6 +11,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/storage/storage.h"
+#include "support/pg_server.h"
 
 namespace kvl::browse_schema {
 
@@ -70,9 +71,16 @@ void SetSlots(const std::string& folder) {
 
 const std::string& BigFolder() {
   static std::string folder = [] {
-    std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse-million";
+    // On the test server (the "pg." run) a folder of its own, whose schema
+    // lives as long as the server.
+    const bool server = test::onServer();
+    std::string f = std::string(KAVREL_TEST_OUTPUT) + (server ? "/browse-million-pg" : "/browse-million");
     std::filesystem::create_directories(f);
     FolderLock lock(f + ".lock");
+    if (server) {
+      test::keepOnServer(f, "browse_million");
+      if (::testing::Test::HasFatalFailure()) return f;
+    }
     BRW00100 art;
     BRW00200 fam;
     storage::Table a(desc::BRW00100, &art), m(desc::BRW00200, &fam);
@@ -98,6 +106,19 @@ const std::string& BigFolder() {
       }
     }
     storage::commit();
+    if (server) {
+      // The server plans the lists' reads from the tables' statistics, and its
+      // first reads of new rows also mark them as committed: both done now,
+      // not when the server's own upkeep comes round to the new rows.
+      storage::pg::ServerPlace place;
+      storage::pg::Connection c;
+      storage::Error err;
+      EXPECT_TRUE(storage::pg::readConnectionFile(f, place, err) && c.open(place, err) &&
+                  c.exec("VACUUM (ANALYZE) " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
+                             storage::pg::quoteName(place.schema, "BRW00200"),
+                         err))
+          << err.text;
+    }
     return f;
   }();
   return folder;
@@ -112,6 +133,7 @@ void BrowseTest::SetUp() {
   kvl::SetErrorsInUse(&errors);
   kvl::DictionaryInit();
   folder = OwnFolder();
+  if (HasFatalFailure()) return;
   SetSlots(folder);
 }
 
@@ -124,9 +146,12 @@ void BrowseTest::TearDown() {
 
 std::string BrowseTest::OwnFolder() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::string f = std::string(KAVREL_TEST_OUTPUT) + "/browse/" + info->test_suite_name() + "." + info->name();
+  std::string f = kvl::test::testOutput() + "/browse/" + info->test_suite_name() + "." + info->name();
   std::filesystem::remove_all(f);
   std::filesystem::create_directories(f);
+  // On the test server (the "pg." run) the folder's tables live in a fresh
+  // schema of their own.
+  if (test::onServer()) test::putOnServer(f);
   return f;
 }
 

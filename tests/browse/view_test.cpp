@@ -9,6 +9,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
+#include "support/pg_server.h"
 #include "tests/browse/browse_fixture.h"
 
 namespace kvl::browse_schema {
@@ -124,7 +125,7 @@ TEST_F(ViewTest, ContainsFilterCountsExactlyTheMatchingRows) {
   ViewManager v(*Access::BRW00100);
   v.SetOrder(BRW00100::AKNOMBRE);
   v.SetFilter("3 Locator", std::make_shared<SqlFilter>([](const ViewColumns& c, SqlCondition& out) {
-                out = ContainsCondition(*c.Column("ART:BRW00102"), "12345");
+                out = ContainsCondition(c.Dialect(), *c.Column("ART:BRW00102"), "12345");
                 return true;
               }));
   int got = 0;
@@ -192,7 +193,7 @@ TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
   v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
   auto contains = [&](const std::string& t) {
     v.SetFilter("3 Locator", std::make_shared<SqlFilter>([t](const ViewColumns& c, SqlCondition& out) {
-                  out = ContainsCondition(*c.Column("BRW00102"), t);
+                  out = ContainsCondition(c.Dialect(), *c.Column("BRW00102"), t);
                   return true;
                 }));
     std::vector<unsigned> ids;
@@ -235,6 +236,16 @@ TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
 // Another station's write to the folder, committed without waiting for a
 // lock: true when nothing was in its way.
 bool OtherStationCommitsAtOnce(const std::string& folder) {
+  if (test::onServer()) {
+    storage::pg::ServerPlace place;
+    storage::pg::Connection c;
+    storage::Error err;
+    if (!storage::pg::readConnectionFile(folder, place, err) || !c.open(place, err)) return false;
+    const std::string table = storage::pg::quoteName(place.schema, "other_station");
+    return c.exec("SET lock_timeout = '50ms'; BEGIN; CREATE TABLE IF NOT EXISTS " + table + "(x integer); INSERT INTO " +
+                      table + " VALUES(1); COMMIT",
+                  err);
+  }
   sqlite3* db = nullptr;
   sqlite3_open_v2((folder + "/Kavrel.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE IF NOT EXISTS other_station(x); "

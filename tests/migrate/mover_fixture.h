@@ -32,12 +32,14 @@ inline fs::path testFolder() {
 
 inline std::string fileIn(const fs::path& folder, const char* table) { return (folder / (std::string(table) + ".Kdt")).string(); }
 
-// Every record of a table in stored order, each as its fields' texts.
+// Every record of a table in stored order, each as its fields' texts (also
+// of a target a copy left marked incomplete).
 inline std::vector<std::string> rowsOf(const fs::path& folder, const st::TableDesc& d) {
   RecordCopy rec(d);
   st::Table t(d, rec.data());
   std::vector<std::string> rows;
-  if (!t.open(fileIn(folder, d.label), st::OpenOptions{.readOnly = true})) return {"(" + t.error().text + ")"};
+  if (!t.open(fileIn(folder, d.label), st::OpenOptions{.readOnly = true, .incomplete = true}))
+    return {"(" + t.error().text + ")"};
   t.set(nullptr);
   while (t.next()) {
     std::string row;

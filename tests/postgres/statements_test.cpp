@@ -313,6 +313,68 @@ TEST_F(PgStatements, KeyReadsUseTheKeysIndex) {
   }
 }
 
+// A view's text search on the server: the text taken literally (no
+// character of it is a pattern's), folded as the keys fold, anywhere or at
+// the start; a start also bounds the read on the name key's index.
+TEST_F(PgStatements, TheDialectsTextSearchIsLiteralAndFolded) {
+  const struct {
+    ULONG id;
+    const char* name;
+  } rows[] = {{1, "Ñandú Uno"}, {2, "ñandu dos"}, {3, "100% algodón"}, {4, "100 algodon"}, {5, "A_B"},
+              {6, "AXB"},       {7, "a*b"},       {8, "Zeta ÿ"},       {9, "ZETA Ÿ2"},     {10, "O'Brien"}};
+  for (const auto& r : rows) ASSERT_TRUE(addEmp(r.id, r.name)) << err.text;
+  const pg::ServerDialect dialect(schema);
+  const auto ids = [&](std::string_view text, bool anywhere) {
+    std::vector<std::string> values;
+    const std::string sql = st::numberParams("SELECT \"PGT00101\" FROM " + emp.qualified() + " WHERE " +
+                                                 dialect.contains("\"PGT00102\"", text, anywhere, values) + " ORDER BY 1",
+                                             dialect);
+    pg::Params p;
+    for (const std::string& v : values) p.add(v);
+    pg::Result r;
+    EXPECT_TRUE(conn.run(sql, p, &r, err)) << sql << ": " << err.text;
+    std::string out;
+    for (int i = 0; i < r.rows(); ++i) out += (out.empty() ? "" : ",") + std::string(r.text(i, 0));
+    return out;
+  };
+  const struct {
+    const char* text;
+    bool anywhere;
+    const char* ids;
+  } cases[] = {
+      {"ñandú", true, "1"},        {"ÑANDU", true, "2"},       {"nand", true, ""},       {"and", true, "1,2"},
+      {"100%", true, "3"},         {"%", true, "3"},           {"_", true, "5"},         {"*", true, "7"},
+      {"algodón", true, "3"},      {"ALGODON", true, "4"},     {"'", true, "10"},        {"o'b", true, "10"},
+      {"ÿ", true, "8,9"},          {"", true, "1,2,3,4,5,6,7,8,9,10"},
+      {"ñandú", false, "1"},       {"ñ", false, "1,2"},        {"100", false, "3,4"},    {"100 ", false, "3,4"},
+      {"a_", false, "5"},          {"a", false, "5,6,7"},      {"zeta ÿ", false, "8,9"}, {"zeta ÿ2", false, "9"},
+      {"b", false, ""},            {"algodón", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + (c.anywhere ? " anywhere" : " at the start"));
+    EXPECT_EQ(ids(c.text, c.anywhere), c.ids);
+  }
+  // A start reads a range of the name key's index, also in the plan kept for
+  // any text (a prepared statement's generic plan).
+  for (int i = 11; i <= 60; ++i) ASSERT_TRUE(addEmp(static_cast<ULONG>(i), "Nombre " + std::to_string(i)));
+  std::vector<std::string> values;
+  const std::string sql = st::numberParams(
+      "SELECT _pos FROM " + emp.qualified() + " WHERE " + dialect.contains("\"PGT00102\"", "nombre 4", false, values),
+      dialect);
+  ASSERT_EQ(values.size(), 3u);
+  ASSERT_TRUE(conn.exec("ANALYZE " + emp.qualified() +
+                            "; SET enable_seqscan = off; SET plan_cache_mode = force_generic_plan; PREPARE kvl_start AS " + sql,
+                        err))
+      << err.text;
+  pg::Result r;
+  ASSERT_TRUE(conn.run("EXPLAIN EXECUTE kvl_start('nombre 4', 'nombre 4', 'nombre 4')", &r, err)) << err.text;
+  std::string text;
+  for (int i = 0; i < r.rows(); ++i) text += std::string(r.text(i, 0)) + "\n";
+  EXPECT_NE(text.find(emp.indexName(PGT00100::AKNOMBRE)), std::string::npos) << text;
+  EXPECT_NE(text.find("Index Cond"), std::string::npos) << text;
+  EXPECT_NE(text.find("$1"), std::string::npos) << "the generic plan: " << text;
+}
+
 TEST_F(PgStatements, StoredIndexesCarryTheirDefinitions) {
   pg::Result r;
   ASSERT_TRUE(conn.run(pg::TableSql::storedIndexes(), pg::Params().add(emp.qualified()), &r, err)) << err.text;

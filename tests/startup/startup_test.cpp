@@ -22,6 +22,7 @@
 #include "startup/companies.h"
 #include "startup/login.h"
 #include "startup/program.h"
+#include "support/pg_server.h"
 #include "tests/startup/startup_fixture.h"
 
 namespace kvl {
@@ -183,6 +184,43 @@ TEST_F(StartupTest, TheInstallationIsACarrierUnlessItsSettingsSayWorkshop) {
     LoadWaybillMode(settings);
     EXPECT_EQ(GLO.SIS[3], c.mode) << (c.value ? c.value : "(missing)");
   }
+}
+
+// A company whose data folder holds a connection file keeps its tables on the
+// database server: the program's start registers the server's driver, so
+// selecting the company opens its tables in the schema the file names.
+TEST_F(StartupTest, ACompanyWhoseDataFolderNamesAServerLogsInThere) {
+  storage::pg::ServerPlace place;
+  if (!testServer(place)) GTEST_SKIP() << "sin servidor de prueba (KAVREL_PG_CLUSTER): se corre con ctest";
+  const std::string schema = schemaName("t_startup_company_on_server");
+  storage::pg::Connection c;
+  storage::Error err;
+  ASSERT_TRUE(c.open(place, err)) << err.text;
+  ASSERT_TRUE(c.exec("DROP SCHEMA IF EXISTS " + storage::pg::quoteName(schema) + " CASCADE", err)) << err.text;
+  // Nothing but the folder's file tells where the company's tables are.
+  ASSERT_NO_FATAL_FAILURE(writeConnectionFile(root / "Datos", schema));
+  RunFirstStart();
+  ASSERT_NO_FATAL_FAILURE(AddCompany("UNO", "Transportes Uno SA"));
+  KVL_OK(server->PickRow("Empresas", "", 1));
+  KVL_OK(server->Press("Empresas", "&Selecciona"));
+  const std::string w = "Usuario y Password";
+  ASSERT_TRUE(server->WaitWindow(w)) << (server->Messages().empty() ? "" : server->Messages().back().text);
+  if (HashFits()) {
+    KVL_OK(server->Type(w, "Usuario:", "PRYVE"));
+    KVL_OK(server->Type(w, "Password:", "PRYVE"));
+    KVL_OK(server->Press(w, "&Acepta"));
+    ASSERT_TRUE(server->WaitDialog());
+    KVL_OK(server->Answer("OK"));
+    ASSERT_TRUE(server->WaitWindow("Empresas"));
+    EXPECT_EQ(g_frames.load(), 1);
+  } else {
+    KVL_OK(server->Press(w, "&Cierra"));
+  }
+  // The collaborators (with the first administrator) are the server's.
+  storage::pg::Result r;
+  ASSERT_TRUE(c.run("SELECT count(*) FROM " + storage::pg::quoteName(schema, "KVL01600"), &r, err)) << err.text;
+  EXPECT_EQ(r.integer(0, 0), 1);
+  EXPECT_FALSE(fs::exists(root / "Datos" / "Kavrel.db"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <fstream>
+
 #include "fixture.h"
 
 namespace kvl::storage_schema {
@@ -59,6 +61,50 @@ TEST_F(Opening, MissingTablesAreCreatedEmptyUnlessNeverCreated) {
   GLO.VORN[1] = file("TST00300.Kdt");
   EXPECT_FALSE(ext.open());
   EXPECT_EQ(ext.error().code, st::ErrorCode::FileNotFound);
+}
+
+// A folder a copy of its data left marked incomplete is refused, for reading
+// too, with the reason; the copy itself still opens it. Once the mark is gone
+// the folder opens as any other.
+TEST_F(Opening, AFolderACopyLeftIncompleteIsRefusedUntilTheCopyFinished) {
+  {
+    std::ofstream mark(dir / st::kIncompleteMark);
+    mark << "copia interrumpida\n";
+  }
+  // Each in a thread of its own: a thread that has opened the folder keeps it.
+  const auto opens = [&](const st::OpenOptions& options, st::Error& error) {
+    bool ok = false;
+    std::thread([&] {
+      st::Table t(desc::TST00100, &EMP);
+      ok = t.open(options);
+      error = t.error();
+    }).join();
+    return ok;
+  };
+  const struct {
+    const char* what;
+    st::OpenOptions options;
+    bool opens;
+  } cases[] = {
+      {"for writing", {}, false},
+      {"for reading", {.readOnly = true}, false},
+      {"by the copy", {.incomplete = true}, true},
+      {"by the copy, for reading", {.readOnly = true, .incomplete = true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    st::Error error;
+    EXPECT_EQ(opens(c.options, error), c.opens) << error.text;
+    if (!c.opens) {
+      EXPECT_EQ(error.code, st::ErrorCode::AccessDenied);
+      // The reason, in words the user can act on.
+      EXPECT_NE(error.text.find("copia"), std::string::npos) << error.text;
+      EXPECT_NE(error.text.find("Kavrel.incompleto"), std::string::npos) << error.text;
+    }
+  }
+  fs::remove(dir / st::kIncompleteMark);
+  st::Error error;
+  EXPECT_TRUE(opens({}, error)) << error.text;
 }
 
 TEST_F(Opening, AnAliasAndNamesInOtherLetterCaseShareTheStoredTable) {

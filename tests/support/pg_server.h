@@ -72,10 +72,26 @@ inline bool onServer() {
 // suite has one of its own, as it runs beside the plain run of the same tests.
 inline std::string testOutput() { return std::string(KAVREL_TEST_OUTPUT) + (onServer() ? "/pg" : ""); }
 
+// Writes folder's connection file naming schema of the test server.
+inline void writeConnectionFile(const std::filesystem::path& folder, const std::string& schema) {
+  kvl::storage::pg::ServerPlace place;
+  ASSERT_TRUE(testServer(place)) << "sin servidor de prueba (KAVREL_PG_CLUSTER)";
+  std::ofstream out(folder / kvl::storage::pg::kConnectionFileName);
+  out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
+      << "\nschema=" << schema << "\nuser=" << place.user << "\n";
+  ASSERT_TRUE(out.good()) << folder;
+}
+
+// Puts folder on schema of the test server, as it is (the schema's tables
+// kept, or made on first use), the server driver registered.
+inline void keepOnServer(const std::filesystem::path& folder, const std::string& schema) {
+  kvl::storage::internal::registerServerDriver(&kvl::storage::pg::serverDriver());
+  writeConnectionFile(folder, schema);
+}
+
 // Puts folder on a schema of its own on the test server (named after the
 // test and the folder, dropped first).
 inline void putOnServer(const std::filesystem::path& folder) {
-  kvl::storage::internal::registerServerDriver(&kvl::storage::pg::serverDriver());
   kvl::storage::pg::ServerPlace place;
   ASSERT_TRUE(testServer(place)) << "sin servidor de prueba (KAVREL_PG_CLUSTER)";
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -85,9 +101,7 @@ inline void putOnServer(const std::filesystem::path& folder) {
   kvl::storage::Error err;
   ASSERT_TRUE(c.open(place, err)) << err.text;
   ASSERT_TRUE(c.exec("DROP SCHEMA IF EXISTS " + kvl::storage::pg::quoteName(schema) + " CASCADE", err)) << err.text;
-  std::ofstream out(folder / kvl::storage::pg::kConnectionFileName);
-  out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
-      << "\nschema=" << schema << "\nuser=" << place.user << "\n";
+  keepOnServer(folder, schema);
 }
 
 // A test with a connection to the test server and a schema of its own

@@ -17,6 +17,7 @@
 #include "runtime/core/ini.h"
 #include "runtime/storage/storage.h"
 #include "runtime/ui/declare.h"
+#include "support/pg_server.h"
 #include "tests/xplore/test_globals.h"
 #include "ui/headless_fixture.h"
 #include "xplore_test_managers.h"
@@ -169,9 +170,12 @@ class XploreTest : public ui::HeadlessFixture {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     // A folder of each run's own: this thread's storage keeps its databases open.
     static int run = 0;
-    folder_ = (fs::path(KAVREL_TEST_OUTPUT) / "xplore" / (std::string(info->name()) + "-" + std::to_string(++run))).string();
+    folder_ = (fs::path(kvl::test::testOutput()) / "xplore" / (std::string(info->name()) + "-" + std::to_string(++run))).string();
     fs::remove_all(folder_);
     fs::create_directories(folder_);
+    // On the test server (the "pg." run) the folder's tables live in a fresh
+    // schema of their own.
+    if (test::onServer()) ASSERT_NO_FATAL_FAILURE(test::putOnServer(folder_));
     GLO.COM[1] = folder_ + "/XPL00100.Kdt";
     GLO.COM[2] = folder_ + "/XPL00200.Kdt";
     g_ini = folder_ + "/KvlCom.INI";

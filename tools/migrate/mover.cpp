@@ -172,7 +172,7 @@ void check(const std::string& targetFolder, Source& src, TableResult& result) {
   }
   RecordCopy record(*src.desc);
   Table target(*src.desc, record.data());
-  if (!target.open(fileIn(targetFolder, src.name), storage::OpenOptions{.readOnly = true})) {
+  if (!target.open(fileIn(targetFolder, src.name), storage::OpenOptions{.readOnly = true, .incomplete = true})) {
     result.problem = target.error().code == ErrorCode::FileNotFound ? "no está en el destino"
                                                                     : "no se pudo leer el destino: " + errorOf(target);
     return;
@@ -327,7 +327,7 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
     t.desc = std::make_unique<TableDesc>(*s.desc);
     t.desc->create = true;
     t.table = std::make_unique<Table>(*t.desc, s.record.data());
-    if (!t.table->open(fileIn(targetFolder, s.name)))
+    if (!t.table->open(fileIn(targetFolder, s.name), storage::OpenOptions{.incomplete = true}))
       return refuse("No se pudo abrir " + s.name + " en la carpeta de destino \"" + targetFolder + "\": " + errorOf(*t.table));
     if (t.table->readOnly()) return refuse("No se puede escribir en la carpeta de destino \"" + targetFolder + "\".");
     const std::int64_t n = t.table->records();

@@ -35,8 +35,9 @@
 
 namespace kvl::migrate {
 
-// The mark a copy leaves in its target folder until it checked equal.
-inline constexpr const char* kIncompleteMark = "Kavrel.incompleto";
+// The mark a copy leaves in its target folder until it checked equal (the
+// program refuses such a folder; the copy opens it with OpenOptions::incomplete).
+using storage::kIncompleteMark;
 
 // The declarations by stored table name: the stem of the file a declaration's
 // name slot names now ("…\KVL04510.Kdt" -> "KVL04510"; the label when the slot

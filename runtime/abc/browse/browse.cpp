@@ -139,7 +139,7 @@ void FilterLocatorClass::Locate() {
     v.SetFilter(FilterName, std::make_shared<SqlFilter>([field, text, anywhere](const ViewColumns& cols, SqlCondition& c) {
                   const auto& self = static_cast<const ViewManager&>(cols);
                   const storage::FieldDesc& f = self.Primary().Stored().fields[static_cast<std::size_t>(field)];
-                  c = ContainsCondition("\"" + std::string(f.column) + "\"", text, anywhere);
+                  c = ContainsCondition(cols.Dialect(), "\"" + std::string(f.column) + "\"", text, anywhere);
                   return true;
                 }));
   }

@@ -6,7 +6,9 @@
 //
 // A compiled filter asks the view for the SQL expression of each field it
 // names (ViewColumns::Column) and writes only those expressions, operators,
-// parentheses and '?' placeholders.
+// parentheses and '?' placeholders; where the stores' SQL differs (a text
+// search, a folded text, a date's parts) it writes what the view's dialect
+// (ViewColumns::Dialect) gives.
 //
 // Namespace: kvl.
 
@@ -20,12 +22,13 @@
 #include <vector>
 
 #include "runtime/storage/schema.h"
+#include "runtime/storage/statement.h"
 
 namespace kvl {
 
 // A value bound to one '?': whole numbers (a DECIMAL as its stored value,
 // scaled by 10^places) or texts.
-using SqlValue = std::variant<std::int64_t, std::string>;
+using SqlValue = storage::SqlValue;
 
 // A condition as SQL and the values of its placeholders, in order.
 struct SqlCondition {
@@ -45,6 +48,8 @@ class ViewColumns {
   // the field cannot be filtered in the database (a joined table's field,
   // unless the view takes those in its statement).
   virtual std::optional<std::string> Column(std::string_view label) const = 0;
+  // The SQL of the store the view reads (SQLite's when none is open yet).
+  virtual const storage::SqlDialect& Dialect() const { return storage::sqliteDialect(); }
 };
 
 class CompiledFilter {
@@ -72,11 +77,10 @@ class SqlFilter : public CompiledFilter {
   Build build_;
 };
 
-// The condition "column holds text anywhere", without regard to case
-// (Spanish letters included); the pattern's own characters are taken
-// literally. ASCII text goes through LIKE (which folds ASCII letters), other
-// text through GLOB with a class per letter ("[ÓÓ]"), which no index helps
-// and costs more per row.
-SqlCondition ContainsCondition(const std::string& column, std::string_view text, bool anywhere = true);
+// The condition "column holds text anywhere" (or at its start), without
+// regard to case (Spanish letters included), in the dialect of the view's
+// store; the pattern's own characters are taken literally.
+SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view text,
+                               bool anywhere = true);
 
 }  // namespace kvl

@@ -1,32 +1,21 @@
-// The view: statements built from the order, ranges and filters, read on the
-// thread's connection to the primary table's database.
+// The view: statements built from the order, ranges and filters in the
+// dialect of the primary table's store, read by that store.
 #include "runtime/abc/browse/view_manager.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
-#include <filesystem>
+#include <iterator>
 
 #include "runtime/abc/files/record.h"
-#include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/read_together.h"
-#include "runtime/storage/session.h"
+#include "runtime/storage/statement.h"
+#include "runtime/storage/table_access.h"
 
 namespace kvl {
 
 namespace {
 
 std::string Ident(std::string_view name) { return "\"" + std::string(name) + "\""; }
-
-void Bind(sqlite3_stmt* st, int index, const SqlValue& v) {
-  if (const auto* i = std::get_if<std::int64_t>(&v))
-    sqlite3_bind_int64(st, index, *i);
-  else {
-    const std::string& s = std::get<std::string>(v);
-    sqlite3_bind_text(st, index, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-  }
-}
 
 // The label without a leading "PRE:" when PRE is the table's prefix.
 std::string_view StripPrefix(std::string_view label, const storage::TableDesc& t) {
@@ -57,34 +46,12 @@ bool OpenTopBound(const SqlValue& high) {
   return true;
 }
 
-SqlCondition ContainsCondition(const std::string& column, std::string_view t, bool anywhere) {
-  const std::string_view s = text::Clip(t);
-  const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view t,
+                               bool anywhere) {
   SqlCondition c;
-  std::string p = anywhere ? (ascii ? "%" : "*") : "";
-  if (ascii) {
-    for (char ch : s) {
-      if (ch == '%' || ch == '_' || ch == '\\') p += '\\';
-      p += ch;
-    }
-    c.sql = column + " LIKE ? ESCAPE '\\'";
-    c.values = {p + "%"};
-    return c;
-  }
-  for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = std::max<std::size_t>(1, text::CharLen(s, i));
-    const std::string_view ch = s.substr(i, n);
-    i += n;
-    const std::string up = text::Upper(ch), lo = text::Lower(ch);
-    if (up != lo)
-      p += "[" + up + lo + "]";
-    else if (ch == "*" || ch == "?" || ch == "[")
-      p += "[" + std::string(ch) + "]";
-    else
-      p += ch;
-  }
-  c.sql = column + " GLOB ?";
-  c.values = {p + "*"};
+  std::vector<std::string> values;
+  c.sql = dialect.contains(column, t, anywhere, values);
+  c.values.assign(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
   return c;
 }
 
@@ -249,17 +216,6 @@ const storage::FieldDesc* ViewManager::Field(std::string_view label) const {
   return nullptr;
 }
 
-namespace {
-
-// The stored table of a file name: its stem, in capitals.
-std::string StoredTable(const std::string& fileName) {
-  std::string stem = std::filesystem::path(path::Native(text::Clip(text::TrimLeft(fileName)))).stem().string();
-  for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return stem;
-}
-
-}  // namespace
-
 std::optional<std::string> ViewManager::Column(std::string_view label) const {
   int f = FindPrimaryField(label);
   if (f >= 0) return ColumnOf(f);
@@ -280,11 +236,8 @@ std::string JoinAlias(std::size_t join) { return "j" + std::to_string(join); }
 bool ViewManager::Joinable(std::size_t join) const {
   const Join& j = *joins_[join];
   if (primary_.UseFile() != Level::Benign || j.file->UseFile() != Level::Benign) return false;
-  storage::internal::Database* mine = storage::TableAccess::database(primary_.File());
-  storage::internal::Database* theirs = storage::TableAccess::database(j.file->File());
-  if (!mine || !theirs) return false;
-  const storage::internal::Connection* outer = storage::internal::session().route(mine).conn;
-  if (!outer || outer != storage::internal::session().route(theirs).conn) return false;
+  // A statement on the primary's store reads the joined table as the thread does.
+  if (storage::tableIn(primary_.File(), j.file->File()).empty()) return false;
   if (j.parent >= 0 && !Joinable(static_cast<std::size_t>(j.parent))) return false;
   // Linked values compare in SQL as the buffers would hold them.
   const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
@@ -302,9 +255,7 @@ bool ViewManager::Joinable(std::size_t join) const {
 }
 
 std::string ViewManager::JoinTable(std::size_t join) const {
-  FileManager& f = *joins_[join]->file;
-  const storage::internal::Route r = storage::internal::session().route(storage::TableAccess::database(f.File()));
-  return Ident(r.schema) + "." + Ident(StoredTable(f.File().fileName()));
+  return storage::tableIn(primary_.File(), joins_[join]->file->File());
 }
 
 // The row of join i for the primary's row (alias m): the key's
@@ -317,19 +268,22 @@ std::string ViewManager::JoinOn(std::size_t join) const {
   const std::string parent = j.parent < 0 ? std::string("m") : JoinAlias(static_cast<std::size_t>(j.parent));
   const storage::TableDesc& from = j.parent < 0 ? primary_.Stored() : joins_[j.parent]->file->Stored();
   const storage::TableDesc& to = j.file->Stored();
+  const storage::SqlDialect& dialect = Dialect();
   auto match = [&](const std::string& alias) {
     std::string s;
     for (const storage::KeyPart& part : j.key->parts) {
       const storage::FieldDesc& f = to.fields[static_cast<std::size_t>(part.field)];
+      const bool fold = storage::IsText(f.type) && !j.key->caseSensitive;
       std::string e = alias + "." + Ident(f.column);
-      if (storage::IsText(f.type) && !j.key->caseSensitive) e += " COLLATE KVL_NOCASE";
+      if (fold) e = dialect.folded(e);
       auto link = std::find_if(j.links.begin(), j.links.end(),
                                [&](const storage::LinkDesc& l) { return l.dependantField == part.field; });
-      e += " = ";
+      std::string other;
       if (link != j.links.end())
-        e += parent + "." + Ident(from.fields[static_cast<std::size_t>(link->parentField)].column);
+        other = parent + "." + Ident(from.fields[static_cast<std::size_t>(link->parentField)].column);
       else
-        e += storage::IsText(f.type) ? "''" : "0";
+        other = storage::IsText(f.type) ? "''" : "0";
+      e += " = " + (fold ? dialect.foldedOperand(other) : other);
       s += (s.empty() ? "" : " AND ") + e;
     }
     if (j.key->excludeBlank) {
@@ -340,7 +294,7 @@ std::string ViewManager::JoinOn(std::size_t join) const {
       }
       if (!blank.empty()) s += (s.empty() ? "(" : " AND (") + blank + ")";
     }
-    return s.empty() ? std::string("1") : s;
+    return s.empty() ? std::string("1 = 1") : s;
   };
   if (j.key->unique()) return match(self);
   const std::string first = self + "k";
@@ -355,20 +309,32 @@ std::optional<std::string> ViewManager::JoinedColumn(std::size_t join, int field
   if (!Joinable(join)) return std::nullopt;
   const storage::FieldDesc& shown = joins_[join]->file->Stored().fields[static_cast<std::size_t>(field)];
   const std::string e = JoinAlias(join) + "." + Ident(shown.column);
-  return storage::IsText(shown.type) ? "COALESCE(" + e + ", '') COLLATE KVL_NOCASE" : "COALESCE(" + e + ", 0)";
+  return storage::IsText(shown.type) ? Dialect().folded("COALESCE(" + e + ", '')") : "COALESCE(" + e + ", 0)";
+}
+
+const storage::SqlDialect& ViewManager::Dialect() const {
+  const storage::SqlDialect* d = storage::dialectOf(primary_.File());
+  return d ? *d : storage::sqliteDialect();
+}
+
+bool ViewManager::Folds(int field) const {
+  const storage::FieldDesc& f = primary_.Stored().fields[field];
+  if (!storage::IsText(f.type)) return false;
+  // Texts compare as the order's key does (so its index serves), otherwise
+  // without regard to case.
+  if (key_ && key_->caseSensitive)
+    for (const storage::KeyPart& p : key_->parts)
+      if (p.field == field) return false;
+  return true;
 }
 
 std::string ViewManager::ColumnOf(int field) const {
   const storage::FieldDesc& f = primary_.Stored().fields[field];
   std::string e = "m." + Ident(f.column);
-  // Texts compare as the order's key does (so its index serves), otherwise
-  // without regard to case.
-  bool exact = false;
-  if (key_ && key_->caseSensitive)
-    for (const storage::KeyPart& p : key_->parts) exact = exact || p.field == field;
-  if (storage::IsText(f.type) && !exact) e += " COLLATE KVL_NOCASE";
-  return e;
+  return Folds(field) ? Dialect().folded(e) : e;
 }
+
+std::string ViewManager::ValueMark(int field) const { return Folds(field) ? Dialect().foldedOperand("?") : "?"; }
 
 SqlValue ViewManager::ValueOf(int field) const {
   const storage::FieldDesc& f = primary_.Stored().fields[field];
@@ -425,16 +391,17 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
   }
   for (const auto& r : ranges_) {
     std::string c = ColumnOf(r->field);
+    const std::string v = ValueMark(r->field);
     if (!r->high) {
-      conds.push_back(c + " = ?");
+      conds.push_back(c + " = " + v);
       values.push_back(r->low());
     } else {
       values.push_back(r->low());
       SqlValue high = r->high();
       if (OpenTopBound(high)) {
-        conds.push_back(c + " >= ?");
+        conds.push_back(c + " >= " + v);
       } else {
-        conds.push_back(c + " >= ? AND " + c + " <= ?");
+        conds.push_back(c + " >= " + v + " AND " + c + " <= " + v);
         values.push_back(std::move(high));
       }
     }
@@ -457,7 +424,8 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
 
 // The statement of one read: the primary's rows in the order with every
 // join of the statement outer-joined (the primary's index gives the order,
-// each join is a look-up of a row read), limited to the page.
+// each join is a look-up of a row read), limited to the page. Written with
+// '?' for its values, which the store's dialect numbers at the end.
 std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
   const storage::TableDesc& t = primary_.Stored();
   if (columns_.empty()) {
@@ -487,7 +455,7 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
     vals.insert(vals.end(), page.whereValues.begin(), page.whereValues.end());
     if (lv) {
       for (int i = 0; i < lv->equal && i < page.marked; ++i) {
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = ?";
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = " + ValueMark(order_[i].field);
         vals.push_back(mark->values[i]);
       }
       std::string op;
@@ -496,9 +464,10 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
         where += std::string(where.empty() ? "" : " AND ") + "m._pos" + op;
         vals.push_back(mark->position);
       } else {
+        const int field = order_[lv->equal].field;
         bool up = order_[lv->equal].descending == backward;
-        op = up ? (lv->inclusive ? " >= ?" : " > ?") : (lv->inclusive ? " <= ?" : " < ?");
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[lv->equal].field) + op;
+        op = up ? (lv->inclusive ? " >= " : " > ") : (lv->inclusive ? " <= " : " < ");
+        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(field) + op + ValueMark(field);
         vals.push_back(mark->values[lv->equal]);
       }
     }
@@ -507,18 +476,19 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
     vals.push_back(static_cast<std::int64_t>(page.chunk));
     return s;
   };
-  if (page.steps.empty()) return subSelect(nullptr);
-  if (page.steps.size() == 1) return subSelect(&page.steps[0]);
+  const storage::SqlDialect& dialect = Dialect();
+  if (page.steps.empty()) return storage::numberParams(subSelect(nullptr), dialect);
+  if (page.steps.size() == 1) return storage::numberParams(subSelect(&page.steps[0]), dialect);
   // The steps one after the other, each in the order: the compound stops
   // reading (and joining) once the page is full.
   std::string sql;
-  for (const Page::Step& lv : page.steps) {
+  for (std::size_t i = 0; i < page.steps.size(); ++i) {
     if (!sql.empty()) sql += " UNION ALL ";
-    sql += "SELECT * FROM (" + subSelect(&lv) + ")";
+    sql += "SELECT * FROM (" + subSelect(&page.steps[i]) + ") AS s" + std::to_string(i);
   }
   sql += " LIMIT ?";
   vals.push_back(static_cast<std::int64_t>(page.chunk));
-  return sql;
+  return storage::numberParams(sql, dialect);
 }
 
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
@@ -526,9 +496,14 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   if (count <= 0) return 0;
   if (primary_.UseFile() != Level::Benign) return -1;
   storage::Table& table = primary_.File();
-  storage::internal::Database* db = storage::TableAccess::database(table);
-  if (!db) return -1;
-  storage::internal::Route route = storage::internal::session().route(db);
+  const storage::SqlDialect* dialect = storage::dialectOf(table);
+  if (!dialect) return -1;
+  if (dialect != dialect_) {
+    // Another store: the parts kept are written anew.
+    dialect_ = dialect;
+    orderBy_[0].clear();
+    orderBy_[1].clear();
+  }
   const storage::TableDesc& t = primary_.Stored();
   for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i);
 
@@ -553,12 +528,10 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   }
 
   if (cachedFile_ != table.fileName() || columns_.empty()) {
-    // The stored table is the file name's stem, in capitals.
     cachedFile_ = table.fileName();
-    stem_ = StoredTable(cachedFile_);
     columns_.clear();
   }
-  page.table = Ident(route.schema) + "." + Ident(stem_);
+  page.table = storage::tableIn(table, table);
 
   const int n = static_cast<int>(order_.size());
   page.from = from;
@@ -629,13 +602,19 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   };
   // A row's cells: the primary's position and fields, then for each join of
   // the statement its row's position (0: none), change counter and fields.
-  std::vector<const storage::TableDesc*> shape{&t};
-  std::size_t width = t.fields.size() + 1;
+  std::vector<storage::Cell> shape{storage::Cell::Number};
+  const auto addFields = [&](const storage::TableDesc& d) {
+    for (const storage::FieldDesc& f : d.fields)
+      shape.push_back(storage::IsText(f.type) ? storage::Cell::Text : storage::Cell::Number);
+  };
+  addFields(t);
   for (const auto& j : joins_)
     if (j->inStatement) {
-      shape.push_back(&j->file->Stored());
-      width += j->file->Stored().fields.size() + 2;
+      shape.push_back(storage::Cell::Number);
+      shape.push_back(storage::Cell::Number);
+      addFields(j->file->Stored());
     }
+  const std::size_t width = shape.size();
   void* buf = primary_.Buffer();
   auto toBuffer = [&](const SqlValue* row) {
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -675,34 +654,8 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     std::vector<SqlValue> joined;
     {
       storage::ReadTogether together(pageTables);
-      sqlite3_stmt* st = route.conn->prepare(sql, err);
-      if (!st) {
-        primary_.SetError(err.number(), err.text);
-        return -1;
-      }
-      for (std::size_t i = 0; i < vals.size(); ++i) Bind(st, static_cast<int>(i) + 1, vals[i]);
       cells.reserve(static_cast<std::size_t>(page.chunk) * width);
-      int rc;
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        int col = 0;
-        for (std::size_t s = 0; s < shape.size(); ++s) {
-          cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col++)));
-          if (s) cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col++)));
-          for (const storage::FieldDesc& f : shape[s]->fields) {
-            if (storage::IsText(f.type)) {
-              const unsigned char* p = sqlite3_column_text(st, col);
-              cells.emplace_back(std::in_place_type<std::string>, p ? reinterpret_cast<const char*>(p) : "",
-                                 static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
-            } else {
-              cells.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, col)));
-            }
-            ++col;
-          }
-        }
-      }
-      sqlite3_reset(st);
-      if (rc != SQLITE_DONE) {
-        storage::internal::sqliteError(err, route.conn->db, rc);
+      if (!storage::readRows(table, sql, vals, shape, cells, err)) {
         primary_.SetError(err.number(), err.text);
         return -1;
       }

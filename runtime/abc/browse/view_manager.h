@@ -9,12 +9,14 @@
 // row with the linked values is read into its buffer (a blank buffer when it
 // has none). A join's links come from the primary or from a table joined
 // before it (a join hanging off a joined row); a missing row leaves the rows
-// joined through it missing too. Joined tables reached through the primary's
-// connection are outer joins of the page statement, so one statement reads a
-// page with every joined row; the others are read by key for each row.
-// Ranges and compiled filters are conditions of the statement (values bound,
-// never written into it); predicate filters are checked on each row read,
-// with the joined rows in their buffers.
+// joined through it missing too. Joined tables that a statement on the
+// primary's store reads as the thread does (storage::tableIn) are outer joins
+// of the page statement, so one statement reads a page with every joined row;
+// the others are read by key for each row. Ranges and compiled filters are
+// conditions of the statement (values bound, never written into it);
+// predicate filters are checked on each row read, with the joined rows in
+// their buffers. The statement is written in the dialect of the primary's
+// store (storage/statement.h) and run by that store.
 //
 // A mark is a row's place in the order: the values of the order's fields and
 // the row's stored position. A mark with fewer values (a locator's) stands
@@ -129,6 +131,8 @@ class ViewManager : public ViewColumns, public RowSource {
   // --- ViewColumns ----------------------------------------------------------------------
   const storage::FieldDesc* Field(std::string_view label) const override;
   std::optional<std::string> Column(std::string_view label) const override;
+  // The dialect of the primary table's store.
+  const storage::SqlDialect& Dialect() const override;
   // SQL expression of a primary field (the primary's alias is m).
   std::string ColumnOf(int field) const;
   // The value of a primary field in the buffer, as bound.
@@ -140,6 +144,9 @@ class ViewManager : public ViewColumns, public RowSource {
   struct Filter;
   struct Page;
   std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
+  // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
+  bool Folds(int field) const;
+  std::string ValueMark(int field) const;
   bool Where(std::string& sql, std::vector<SqlValue>& values);
   int FindPrimaryField(std::string_view label) const;
   // Joins in the page statement: join i can be (its table reached through
@@ -162,7 +169,8 @@ class ViewManager : public ViewColumns, public RowSource {
   std::vector<std::string> resetValues_;
   bool reported_ = false;
   // Statement parts kept between reads.
-  std::string cachedFile_, stem_, columns_;
+  std::string cachedFile_, columns_;
+  const storage::SqlDialect* dialect_ = nullptr;  // the one orderBy_ is written in
   bool joinedInStatement_ = false;
   std::string orderBy_[2];  // forward, backward; empty when the order changed
 };

@@ -481,15 +481,14 @@ std::string_view SqlOp(CompareOp op) {
 }
 
 // A date part of a day-number column, as the evaluator computes it.
-std::string PartSql(DatePart part, const std::string& expr) {
+std::string PartSql(DatePart part, const std::string& expr, const storage::SqlDialect& dialect) {
   const std::string valid =
       "(" + expr + " BETWEEN " + std::to_string(kFirstDate) + " AND " + std::to_string(kLastDate) + ")";
   if (part == DatePart::WeekDay) return "(CASE WHEN " + valid + " THEN " + expr + " % 7 ELSE -1 END)";
-  // The Julian day of day number 0 at midnight, for the database's calendar.
-  static const std::string julian = std::to_string(2451544 - Date(1, 1, 2000)) + ".5";
-  const char* format = part == DatePart::MonthDay ? "%d" : part == DatePart::Month ? "%m" : "%Y";
-  return "(CASE WHEN " + valid + " THEN CAST(strftime('" + format + "', " + expr + " + " + julian +
-         ") AS INTEGER) ELSE 0 END)";
+  // The database's calendar, from the day number of 1 January 2000.
+  static const LONG day0 = Date(1, 1, 2000);
+  const char field = part == DatePart::MonthDay ? 'd' : part == DatePart::Month ? 'm' : 'Y';
+  return "(CASE WHEN " + valid + " THEN " + dialect.calendarPart(field, expr, day0) + " ELSE 0 END)";
 }
 
 struct Part {
@@ -550,12 +549,13 @@ Part NumberPart(const std::string& expr, CompareOp op, const Number& value, int 
   return p;
 }
 
-Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const Resolve& resolve) {
+Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const Resolve& resolve,
+           const storage::SqlDialect& dialect) {
   using K = Filter::Node::Kind;
   switch (n.kind) {
     case K::Constant: return Truth(n.truth);
     case K::Not: {
-      Part k = ToSql(n.kids.front(), fields, resolve);
+      Part k = ToSql(n.kids.front(), fields, resolve, dialect);
       // NOT of a condition that lets extra rows through would drop good ones.
       if (!k.has || !k.exact) return Part{};
       k.sql = "(NOT " + k.sql + ")";
@@ -565,7 +565,7 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
       Part out;
       out.has = false;
       for (const auto& kid : n.kids) {
-        Part k = ToSql(kid, fields, resolve);
+        Part k = ToSql(kid, fields, resolve, dialect);
         if (!k.has) {
           out.exact = false;  // left to the evaluator
           continue;
@@ -582,7 +582,7 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
       Part out;
       out.has = true;
       for (const auto& kid : n.kids) {
-        Part k = ToSql(kid, fields, resolve);
+        Part k = ToSql(kid, fields, resolve, dialect);
         if (!k.has) return Part{};
         out.sql += out.sql.empty() ? k.sql : " OR " + k.sql;
         out.args.insert(out.args.end(), k.args.begin(), k.args.end());
@@ -596,21 +596,28 @@ Part ToSql(const Filter::Node& n, const std::vector<FilterField>& fields, const 
       const Place at = resolve(f);
       if (!at.has) return Part{};
       if (f.kind == FieldKind::Text) {
-        const std::string expr = f.nullable ? "IFNULL(" + at.expr + ",'')" : at.expr;
+        const std::string expr = f.nullable ? "COALESCE(" + at.expr + ",'')" : at.expr;
         Part p;
         p.has = true;
         if (n.op == CompareOp::Contains || n.op == CompareOp::StartsWith) {
           if (text::Fold(n.text).empty()) return Truth(true);
-          p.sql = "(" + expr + " GLOB ?)";
-          p.args.emplace_back(ContainsPattern(n.text, n.op == CompareOp::Contains));
+          const bool anywhere = n.op == CompareOp::Contains;
+          if (dialect.glob()) {
+            p.sql = "(" + expr + " GLOB ?)";
+            p.args.emplace_back(ContainsPattern(n.text, anywhere));
+          } else {
+            std::vector<std::string> values;
+            p.sql = "(" + dialect.contains(expr, n.text, anywhere, values) + ")";
+            for (std::string& v : values) p.args.emplace_back(std::move(v));
+          }
         } else {
-          p.sql = "(" + expr + " " + std::string(SqlOp(n.op)) + " ? COLLATE KVL_NOCASE)";
+          p.sql = "(" + expr + " " + std::string(SqlOp(n.op)) + " " + dialect.folded("?") + ")";
           p.args.emplace_back(std::string(text::Clip(n.text)));
         }
         return p;
       }
-      const std::string expr = f.nullable ? "IFNULL(" + at.expr + ",0)" : at.expr;
-      if (n.part != DatePart::None) return NumberPart(PartSql(n.part, expr), n.op, n.number, 0);
+      const std::string expr = f.nullable ? "COALESCE(" + at.expr + ",0)" : at.expr;
+      if (n.part != DatePart::None) return NumberPart(PartSql(n.part, expr, dialect), n.op, n.number, 0);
       // On the text the picture shows.
       if (n.op == CompareOp::Contains || n.op == CompareOp::StartsWith) return Part{};
       return NumberPart(expr, n.op, n.number, at.places);
@@ -693,7 +700,7 @@ FilterSql Filter::Sql(const ViewColumns* columns) const {
     at.places = d->type == storage::FieldType::Decimal ? d->places : 0;
     return at;
   };
-  Part p = ToSql(*root_, fields_, resolve);
+  Part p = ToSql(*root_, fields_, resolve, columns ? columns->Dialect() : storage::sqliteDialect());
   if (!p.has) {
     c.exact = false;
     return c;

@@ -46,6 +46,7 @@ struct ServerStore final : Database {
   ServerPlace place;
   std::shared_ptr<Link> link;
   bool readOnly = false;
+  std::unique_ptr<ServerDialect> dialect;  // of the statements over its schema
 };
 
 ServerStore* storeOf(Database* db) { return static_cast<ServerStore*>(db); }
@@ -721,6 +722,7 @@ class ServerDriver final : public StoreDriver {
     store->readOnly = readOnly;
     if (!readConnectionFile(canonicalFolder, store->place, err)) return nullptr;
     const ServerPlace& p = store->place;
+    store->dialect = std::make_unique<ServerDialect>(p.schema);
     store->link = std::make_shared<Link>();
     if (!store->link->conn.open(p, err)) return nullptr;
     if (!setLockTimeout(*store->link, busyTimeout(), err)) return nullptr;
@@ -766,6 +768,42 @@ class ServerDriver final : public StoreDriver {
       return nullptr;
     }
     return area;
+  }
+
+  const SqlDialect* dialect(Database* db) const override { return storeOf(db)->dialect.get(); }
+
+  // The schemas of one server's database are read by one statement on any
+  // connection to it; the thread's transaction's writes only on its own.
+  std::string statementTable(Database* on, Database* db, const std::string& stem) const override {
+    if (!sameServer(storeOf(on)->place, storeOf(db)->place) || inTx(on) != inTx(db)) return {};
+    return quoteName(storeOf(db)->place.schema, stem);
+  }
+
+  bool readRows(Database* on, const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
+                std::vector<SqlValue>& cells, Error& err) const override {
+    Params p;
+    for (const SqlValue& v : values) {
+      if (const auto* i = std::get_if<std::int64_t>(&v))
+        p.add(*i);
+      else
+        p.add(std::string_view(std::get<std::string>(v)));
+    }
+    Result r;
+    if (!linkFor(on).conn.run(sql, p, &r, err)) return false;
+    const int width = static_cast<int>(columns.size());
+    if (r.rows() > 0 && r.columns() != width) {
+      setError(err, ErrorCode::DriverError, "La lectura no dio las columnas esperadas");
+      return false;
+    }
+    cells.reserve(cells.size() + static_cast<std::size_t>(r.rows()) * columns.size());
+    for (int row = 0; row < r.rows(); ++row)
+      for (int col = 0; col < width; ++col) {
+        if (columns[static_cast<std::size_t>(col)] == Cell::Text)
+          cells.emplace_back(std::string(r.text(row, col)));
+        else
+          cells.emplace_back(r.integer(row, col));
+      }
+    return true;
   }
 
   bool begin(Session& s, const std::vector<Database*>& dbs, int, Error& err) const override {

@@ -10,9 +10,10 @@
 // thread's transaction each write runs in a savepoint of its own, so a refused
 // write (a repeated key) leaves the transaction usable, as on SQLite.
 //
-// Not yet: the conversion of a table stored with an older structure version
-// (opening one fails with InvalidLayout), the file managers' views (browse)
-// on a server folder.
+// A table stored with an older structure version is converted on open, in
+// one server transaction. The views' read statements (statement.h) are
+// written in the schema's dialect (ServerDialect) and may read the tables of
+// other schemas of the same server database in one statement.
 //
 // Namespace kvl::storage::pg.
 #pragma once

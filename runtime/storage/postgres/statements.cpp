@@ -1,6 +1,8 @@
 // Statement texts of keyed tables on the database server.
 #include "runtime/storage/postgres/statements.h"
 
+#include <algorithm>
+
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
 
@@ -392,6 +394,52 @@ void TableSql::load(const Result& r, int row, void* rec, std::int64_t& pos, std:
     else
       f.setInt(rec, r.integer(row, col));
   }
+}
+
+// ---------------------------------------------------------------- read statements
+
+ServerDialect::ServerDialect(std::string_view schema) : fold_(quoteName(schema, "kvl_fold")) {}
+
+std::string ServerDialect::param(int n) const { return "$" + std::to_string(n); }
+
+std::string ServerDialect::folded(std::string_view expr) const { return fold_ + "(" + std::string(expr) + ")"; }
+
+// Both sides folded: no character of the text is a pattern's. A start is
+// also a range of the folded text (up to the text followed by the highest
+// character), which an index of the folded expression serves. Anywhere, the
+// folding of every row read costs more than the row: a LIKE over the text
+// with only its ASCII letters upper-cased (any other letter may be either
+// case: one character of any kind) first leaves out most rows cheaply.
+std::string ServerDialect::contains(std::string_view expr, std::string_view t, bool anywhere,
+                                    std::vector<std::string>& values) const {
+  const std::string value(text::Clip(t));
+  const std::string e = folded(expr), v = folded("?");
+  if (anywhere) {
+    std::string like = "%";
+    for (std::size_t i = 0; i < value.size();) {
+      const auto c = static_cast<unsigned char>(value[i]);
+      if (c >= 0x80) {
+        like += '_';
+        i += std::max<std::size_t>(1, text::CharLen(value, i));
+        continue;
+      }
+      if (c == '%' || c == '_' || c == '\\') like += '\\';
+      like += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+      ++i;
+    }
+    values.push_back(like + "%");
+    values.push_back(value);
+    return "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ? AND strpos(" + e + ", " + v + ") > 0";
+  }
+  values.insert(values.end(), 3, value);
+  return "(" + e + " >= " + v + " AND " + e + " < (" + v + " || chr(1114111)) AND starts_with(" + e + ", " + v + "))";
+}
+
+// The date as 1 January 2000 and the days from it.
+std::string ServerDialect::calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const {
+  const char* field = part == 'd' ? "DAY" : part == 'm' ? "MONTH" : "YEAR";
+  return "CAST(EXTRACT(" + std::string(field) + " FROM DATE '2000-01-01' + CAST(" + std::string(dayExpr) + " - " +
+         std::to_string(day0) + " AS integer)) AS bigint)";
 }
 
 // ---------------------------------------------------------------- holds

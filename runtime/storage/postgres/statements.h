@@ -159,6 +159,24 @@ class TableSql {
   std::string schema_, name_, qualified_, columns_, fold_;
 };
 
+// The SQL of read statements over the tables of schema (statement.h): "$n"
+// parameters, texts folded by the schema's kvl_fold as the keys' indexes are.
+class ServerDialect final : public SqlDialect {
+ public:
+  explicit ServerDialect(std::string_view schema);
+  std::string param(int n) const override;
+  bool positional() const override { return false; }
+  std::string folded(std::string_view expr) const override;
+  std::string foldedOperand(std::string_view expr) const override { return folded(expr); }
+  std::string contains(std::string_view expr, std::string_view text, bool anywhere,
+                       std::vector<std::string>& values) const override;
+  std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const override;
+  bool glob() const override { return false; }
+
+ private:
+  std::string fold_;
+};
+
 // --- Holds and numbering -------------------------------------------------------
 // The pair of a hold: the table's object id and the position (positions
 // beyond 2^32 share pairs with those 2^32 below them).

@@ -1,0 +1,85 @@
+// Read statements a caller writes over the keyed tables of one store (a list
+// view's page with its joined tables), in the SQL of the store's driver.
+//
+// The caller writes the statement once for every store: the pieces where the
+// stores differ come from the store's dialect (the text of a parameter, a
+// text compared as case-insensitive keys compare it, a table's name, a text
+// search, a date's parts). The store runs it on the connection the thread's
+// reads of the table go to (inside the thread's transaction, the
+// transaction's) and hands back the rows as cells.
+//
+// Values are always parameters. A statement and the conditions written apart
+// for it (filters) mark each value with '?'; numberParams() gives the marks
+// the store's parameter texts, never touching a '?' inside a quoted text or
+// name.
+//
+// Namespace kvl::storage.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage {
+
+// A value bound to a parameter, or a cell read: whole numbers (a DECIMAL as its
+// stored value, scaled by 10^places) or texts.
+using SqlValue = std::variant<std::int64_t, std::string>;
+
+// What a column of a read statement holds.
+enum class Cell : unsigned char { Number, Text };
+
+class SqlDialect {
+ public:
+  virtual ~SqlDialect() = default;
+  // The text of parameter n (1 the first).
+  virtual std::string param(int n) const = 0;
+  // True when param(n) is "?" for every n: a statement's '?' marks need no
+  // renumbering.
+  virtual bool positional() const = 0;
+  // The text expression expr as case-insensitive keys compare and order it
+  // (Spanish letters folded, trailing spaces ignored): the expression the keys'
+  // indexes are built on, so an index serves an order or a range over it.
+  virtual std::string folded(std::string_view expr) const = 0;
+  // The other side of a comparison with folded(): a text parameter or
+  // expression compared as the folded one compares.
+  virtual std::string foldedOperand(std::string_view expr) const = 0;
+  // The condition "text expr holds text" (anywhere, or at its start) without
+  // regard to case, Spanish letters included, the characters of text taken
+  // literally; its values, in the order of its '?' marks, go to values.
+  virtual std::string contains(std::string_view expr, std::string_view text, bool anywhere,
+                               std::vector<std::string>& values) const = 0;
+  // The day of the month, the month or the year ('d', 'm', 'Y') as a whole
+  // number of the date dayExpr counts in days, day0 being the count of
+  // 1 January 2000. dayExpr must be a valid date.
+  virtual std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const = 0;
+  // True when the store matches GLOB patterns ("*", "?", "[Aa]" classes).
+  virtual bool glob() const = 0;
+};
+
+// SQLite's dialect: also the dialect of a condition written for no store.
+const SqlDialect& sqliteDialect();
+
+// The statement sql with its '?' marks (outside quoted texts and names) as the
+// dialect's parameters, in order from the first.
+std::string numberParams(std::string_view sql, const SqlDialect& dialect);
+
+// --- Statements over open tables ---------------------------------------------
+// The dialect of the store of t (an open keyed table); nullptr for any other.
+const SqlDialect* dialectOf(Table& t);
+// The stored table of t as a statement run on the store of `on` names it;
+// empty when no such statement reads t as the thread would (t of another
+// store or server, or on the other side of the thread's transaction).
+std::string tableIn(Table& on, Table& t);
+// Runs the read statement sql with its values on the store of `on`, and
+// appends to cells each row's columns as columns tells (one entry a column).
+// False with err set when it fails.
+bool readRows(Table& on, const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
+              std::vector<SqlValue>& cells, Error& err);
+
+}  // namespace kvl::storage

@@ -1,0 +1,31 @@
+// The storage's own access to a table's state (its current record's place),
+// for the storage's parts and the views that read a table's rows themselves.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/storage/storage.h"
+
+namespace kvl::storage {
+
+namespace internal {
+struct Database;
+}
+
+struct TableAccess {
+  static internal::Database* database(Table& t);
+  // The stored table of an open keyed table ("KVL00100"; empty for any other).
+  static const std::string& stored(Table& t);
+  static void restore(Table& t, std::int64_t pos, std::int64_t chg);
+  // The current record's position and change counter.
+  static std::int64_t position(const Table& t) { return t.pos_; }
+  static std::int64_t change(const Table& t) { return t.chg_; }
+  // The table's own state, for its work area.
+  static std::int64_t& pos(Table& t) { return t.pos_; }
+  static std::int64_t& chg(Table& t) { return t.chg_; }
+  static std::int64_t& heldPos(Table& t) { return t.heldPos_; }
+  static Error& error(Table& t) { return t.error_; }
+};
+
+}  // namespace kvl::storage
