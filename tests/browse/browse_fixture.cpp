@@ -94,6 +94,36 @@ const std::string& BigFolder() {
       fam.BRW00202 = "FAMILIA " + std::to_string(i);
       m.add();
     }
+    if (server) {
+      // On the server a thousand articles a statement: one add at a time is
+      // a round trip each, minutes for the million.
+      storage::commit();
+      storage::pg::ServerPlace place;
+      storage::pg::Connection c;
+      storage::Error err;
+      bool ok = storage::pg::readConnectionFile(f, place, err) && c.open(place, err) && c.exec("BEGIN", err);
+      const std::string head = "INSERT INTO " + storage::pg::quoteName(place.schema, "BRW00100") +
+                               "(\"BRW00101\", \"BRW00102\", \"BRW00103\", \"BRW00104\") VALUES ";
+      constexpr int kBatch = 1000;
+      for (int from = 1; ok && from <= kBigRows; from += kBatch) {
+        std::string sql = head;
+        storage::pg::Params p;
+        int n = 0;
+        for (int i = from; i < from + kBatch && i <= kBigRows; ++i, ++n) {
+          if (n) sql += ", ";
+          sql += "($" + std::to_string(4 * n + 1) + "::int8, $" + std::to_string(4 * n + 2) + "::text, $" +
+                 std::to_string(4 * n + 3) + "::int8, $" + std::to_string(4 * n + 4) + "::int8)";
+          p.add(std::int64_t{i}).add(ArticleName(i)).add(std::int64_t{ArticleFamily(i)}).add(std::int64_t{i % 999900});
+        }
+        ok = c.run(sql, p, nullptr, err);
+      }
+      ok = ok && c.exec("COMMIT", err) &&
+           c.exec("VACUUM (ANALYZE) " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
+                      storage::pg::quoteName(place.schema, "BRW00200"),
+                  err);
+      EXPECT_TRUE(ok) << err.text;
+      return f;
+    }
     for (int i = 1; i <= kBigRows; ++i) {
       art.BRW00101 = static_cast<ULONG>(i);
       art.BRW00102 = ArticleName(i);
@@ -106,19 +136,6 @@ const std::string& BigFolder() {
       }
     }
     storage::commit();
-    if (server) {
-      // The server plans the lists' reads from the tables' statistics, and its
-      // first reads of new rows also mark them as committed: both done now,
-      // not when the server's own upkeep comes round to the new rows.
-      storage::pg::ServerPlace place;
-      storage::pg::Connection c;
-      storage::Error err;
-      EXPECT_TRUE(storage::pg::readConnectionFile(f, place, err) && c.open(place, err) &&
-                  c.exec("VACUUM (ANALYZE) " + storage::pg::quoteName(place.schema, "BRW00100") + ", " +
-                             storage::pg::quoteName(place.schema, "BRW00200"),
-                         err))
-          << err.text;
-    }
     return f;
   }();
   return folder;
