@@ -152,6 +152,37 @@ int KeyedArea::readEqual(const KeyDesc& k, int parts, const std::function<bool()
   return got;
 }
 
+bool KeyedArea::next() {
+  const int got = readRows(1, false, nullptr);
+  if (got < 0) {
+    threadError() = error_;
+    return false;
+  }
+  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return succeed(error_);
+}
+
+bool KeyedArea::previous() {
+  const int got = readRows(1, true, nullptr);
+  if (got < 0) {
+    threadError() = error_;
+    return false;
+  }
+  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return succeed(error_);
+}
+
+int KeyedArea::nextPage(int count, const std::function<bool()>& each) {
+  const int got = readRows(count, false, &each);
+  if (got <= 0) {
+    if (got == 0) setError(error_, ErrorCode::NotAvailable);
+    threadError() = error_;
+    return 0;
+  }
+  succeed(error_);
+  return got;
+}
+
 namespace {
 std::atomic<const StoreDriver*> g_server{nullptr};
 }  // namespace

@@ -128,6 +128,10 @@ struct KeyedArea : Table::Impl {
   // parts components equal them (readEqualRange), and positions as
   // Table::readEqual tells.
   int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each) override;
+  // One record (or a page) after the mark, or before it, by readRows.
+  bool next() override;
+  bool previous() override;
+  int nextPage(int count, const std::function<bool()>& each) override;
   // The position becomes the record just read.
   void markRecord();
 
@@ -136,6 +140,11 @@ struct KeyedArea : Table::Impl {
   // each once the read has ended, the position following them. The number
   // handed; -1 (error_ set) on failure.
   virtual int readEqualRange(int parts, const std::function<bool()>& each) = 0;
+  // The driver's read of up to count records after the mark (before it when
+  // reverse) in the key's order, each (when given) called after each one
+  // until it answers false, the position following them. The number read;
+  // -1 (error_ set) on failure.
+  virtual int readRows(int count, bool reverse, const std::function<bool()>* each) = 0;
 
   Mark mark = Mark::Start;
   const KeyDesc* key = nullptr;

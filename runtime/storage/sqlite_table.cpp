@@ -70,9 +70,6 @@ struct SqliteArea final : KeyedArea {
 
   bool rebuildKeys() override;
   bool checkKeys() override;
-  bool next() override;
-  bool previous() override;
-  int nextPage(int count, const std::function<bool()>& each) override;
   bool get(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
   bool records(std::int64_t& n) override;
@@ -91,7 +88,7 @@ struct SqliteArea final : KeyedArea {
   const std::string& sqlFor(std::uint64_t id, Build&& build);
   void loadRow(void* stmt);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
-  int readRows(int count, bool reverse, const std::function<bool()>* each);
+  int readRows(int count, bool reverse, const std::function<bool()>* each) override;
   // The records of ranges after the position, read one after the other by
   // one statement (op: its cached text's code, without the schema); up to
   // count unless the one range is an equal one.
@@ -732,36 +729,8 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   return handed;
 }
 
-bool SqliteArea::next() {
-  int got = readRows(1, false, nullptr);
-  if (got < 0) {
-    threadError() = error_;
-    return false;
-  }
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
-}
 
-bool SqliteArea::previous() {
-  int got = readRows(1, true, nullptr);
-  if (got < 0) {
-    threadError() = error_;
-    return false;
-  }
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
-}
 
-int SqliteArea::nextPage(int count, const std::function<bool()>& each) {
-  int got = readRows(count, false, &each);
-  if (got <= 0) {
-    if (got == 0) internal::setError(error_, ErrorCode::NotAvailable);
-    threadError() = error_;
-    return 0;
-  }
-  succeed(error_);
-  return got;
-}
 
 bool SqliteArea::get(const KeyDesc& key) {
   const TableDesc& t = desc_;

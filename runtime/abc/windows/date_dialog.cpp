@@ -13,23 +13,23 @@ namespace d = ui::declare;
 enum : ui::ControlId { kNotice = 1, kPrompt, kDate, kCalendar, kAccept, kCancel };
 
 struct DateWindow : WindowManager {
-  explicit DateWindow(const DateDialog& dialog) : spec(dialog), date(dialog.date) {}
+  explicit DateWindow(const DateDialog& dialog) : asked(dialog), date(dialog.date) {}
 
-  const DateDialog& spec;
+  const DateDialog& asked;
   LONG date;  // LOC:FECHA
   bool saved = false;
 
   int Init() override {
     const int level = WindowManager::Init();
     if (level != Level::Benign) return level;
-    if (!spec.notice.empty()) {
-      if (spec.blocked) {
+    if (!asked.notice.empty()) {
+      if (asked.blocked) {
         Win->Unhide(kNotice);
       } else {
         Win->Hide(kNotice);
       }
     }
-    if (spec.blocked) {
+    if (asked.blocked) {
       Win->Disable(kDate);
       Win->Disable(kCalendar);
       Win->Disable(kAccept);
@@ -55,7 +55,7 @@ struct DateWindow : WindowManager {
           Win->Select(kDate);
           return Level::Notify;
         }
-        saved = spec.save(date);
+        saved = asked.save(date);
         SetResponse(saved ? Response::Completed : Response::Cancelled);
         Win->Close();
         return Level::Notify;

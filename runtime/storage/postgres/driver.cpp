@@ -119,9 +119,6 @@ struct ServerArea final : KeyedArea {
 
   bool rebuildKeys() override;
   bool checkKeys() override;
-  bool next() override;
-  bool previous() override;
-  int nextPage(int count, const std::function<bool()>& each) override;
   bool get(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
   bool records(std::int64_t& n) override;
@@ -157,7 +154,7 @@ struct ServerArea final : KeyedArea {
     if (!ok) threadError() = error_;
     return ok;
   }
-  int readRows(int count, bool reverse, const std::function<bool()>* each);
+  int readRows(int count, bool reverse, const std::function<bool()>* each) override;
   const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
   const std::string& getText(const KeyDesc& k);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
@@ -431,29 +428,8 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   return handed;
 }
 
-bool ServerArea::next() {
-  const int got = readRows(1, false, nullptr);
-  if (got < 0) return false;
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
-}
 
-bool ServerArea::previous() {
-  const int got = readRows(1, true, nullptr);
-  if (got < 0) return false;
-  if (got == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return succeed(error_);
-}
 
-int ServerArea::nextPage(int count, const std::function<bool()>& each) {
-  const int got = readRows(count, false, &each);
-  if (got <= 0) {
-    if (got == 0) fail(error_, ErrorCode::NotAvailable);
-    return 0;
-  }
-  succeed(error_);
-  return got;
-}
 
 bool ServerArea::get(const KeyDesc& k) {
   if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
