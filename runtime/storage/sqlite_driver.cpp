@@ -193,7 +193,6 @@ std::string savepointName(int depth) { return "kvl_sp" + std::to_string(depth); 
 class SqliteDialect final : public SqlDialect {
  public:
   std::string param(int) const override { return "?"; }
-  bool positional() const override { return true; }
   std::string folded(std::string_view expr) const override { return std::string(expr) + " COLLATE KVL_NOCASE"; }
   // The collation of one side decides the comparison.
   std::string foldedOperand(std::string_view expr) const override { return std::string(expr); }

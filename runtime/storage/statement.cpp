@@ -10,7 +10,8 @@ namespace kvl::storage {
 using namespace internal;
 
 std::string numberParams(std::string_view sql, const SqlDialect& dialect) {
-  if (dialect.positional()) return std::string(sql);
+  // Marks that are "?" already need no renumbering.
+  if (dialect.param(1) == "?") return std::string(sql);
   std::string out;
   out.reserve(sql.size() + 16);
   int next = 1;

@@ -37,11 +37,9 @@ enum class Cell : unsigned char { Number, Text };
 class SqlDialect {
  public:
   virtual ~SqlDialect() = default;
-  // The text of parameter n (1 the first).
+  // The text of parameter n (1 the first); "?" for a dialect whose marks all
+  // read "?".
   virtual std::string param(int n) const = 0;
-  // True when param(n) is "?" for every n: a statement's '?' marks need no
-  // renumbering.
-  virtual bool positional() const = 0;
   // The text expression expr as case-insensitive keys compare and order it
   // (Spanish letters folded, trailing spaces ignored): the expression the keys'
   // indexes are built on, so an index serves an order or a range over it.

@@ -165,7 +165,6 @@ class ServerDialect final : public SqlDialect {
  public:
   explicit ServerDialect(std::string_view schema);
   std::string param(int n) const override;
-  bool positional() const override { return false; }
   std::string folded(std::string_view expr) const override;
   std::string foldedOperand(std::string_view expr) const override { return folded(expr); }
   std::string contains(std::string_view expr, std::string_view text, bool anywhere,
