@@ -326,6 +326,8 @@ QWidget* OpenPrinterChoice(QWidget* parent, const PrinterSetup& m, std::function
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowModality(Qt::NonModal);
   dlg->setWindowTitle(Q(m.title));
+  // Wide enough for its title.
+  dlg->setMinimumWidth(DluX(dlg, 200));
   auto* layout = new QVBoxLayout(dlg);
   if (installed.isEmpty()) {
     // Nothing to choose: said so, and closing keeps the printer in use.

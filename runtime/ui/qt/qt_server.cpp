@@ -292,6 +292,9 @@ void QtServer::AddDialog(RequestId request, QWidget* dialog, std::vector<WindowI
   // A dialog is a window of its own: the disabled owner must not disable it.
   dialog->setEnabled(true);
   if (focus && focus->window() == dialog) focus->setFocus(Qt::OtherFocusReason);
+  // The keyboard goes to the dialog the user is to answer, on a desktop
+  // without a window manager to hand it over too.
+  dialog->activateWindow();
 }
 
 void QtServer::EndDialog(RequestId request) {
