@@ -9,6 +9,7 @@
 #include "kavrel_managers.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/report/html.h"
 #include "runtime/report/windows.h"
@@ -224,6 +225,22 @@ void RunReportPage(FormatLayout& l, report::Getter heading1, report::Getter head
   l.pageForm.items = {Logo(9150, 0, catalog::kLogoBox)};
 }
 
+std::string DocumentFileName(const PrintQueue& queue) {
+  if (queue.rows.Records() == 0) return {};
+  ULONG first = 0, last = 0;
+  for (const QFACTURA& row : queue.rows.Rows()) {
+    if (first == 0 || row.QFOLIO < first) first = row.QFOLIO;
+    last = std::max(last, row.QFOLIO);
+  }
+  const auto folio = [](ULONG n) {
+    const std::string digits = std::to_string(n);
+    return std::string(digits.size() < 6 ? 6 - digits.size() : 0, '0') + digits;
+  };
+  std::string name = std::string(text::Clip(queue.rows.At(1).QTDOCTO.View())) + "-" + folio(first);
+  if (last != first) name += "-" + folio(last);
+  return path::SafeFileName(name);
+}
+
 report::Font Trebuchet(int size, bool bold) {
   report::Font f;
   f.name = "Trebuchet MS";
@@ -281,6 +298,7 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
   const std::unique_ptr<report::FileGenerator> pdf = report::MakePdfGenerator(info);
   report::ReportRunSettings settings;
   settings.procedure = layout.name;
+  settings.fileName = DocumentFileName(queue);
   settings.fileTargets = {&html};
   if (pdf) settings.fileTargets.push_back(pdf.get());
   const OpenTables open({Access::KVL02800});

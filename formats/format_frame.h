@@ -105,6 +105,11 @@ struct FormatLayout {
   BandLayout pageHeader, documentHeader, detail, documentFooter, pageFooter, pageForm;
 };
 
+// The file name proposed for the queue's documents, without extension: the
+// type and the folio ("CP-A-000123"), or the first and last folio of a run
+// over several ("CP-A-000123-000130"); made safe as a file name.
+std::string DocumentFileName(const PrintQueue& queue);
+
 // Trebuchet MS of a size, bold or regular.
 report::Font Trebuchet(int size, bool bold = false);
 

@@ -247,6 +247,19 @@ bool Glob(std::string_view s, std::string_view m) {
 
 }  // namespace
 
+std::string SafeFileName(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const auto u = static_cast<unsigned char>(c);
+    const bool forbidden = u < 0x20 || u == 0x7F || IsSeparator(c) || std::string_view(":*?\"<>|").find(c) != std::string_view::npos;
+    out += forbidden ? '_' : c;
+  }
+  const std::size_t first = out.find_first_not_of(" .");
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(" .") - first + 1);
+}
+
 bool MatchesMask(std::string_view name, std::string_view mask) {
   mask = TrimRight(mask);
   if (mask.empty() || mask == "*" || mask == "*.*") return true;

@@ -79,6 +79,11 @@ std::optional<std::chrono::system_clock::time_point> ModifiedTime(
 // character), without regard to case. "*.*" and "*" match every name.
 bool MatchesMask(std::string_view name, std::string_view mask);
 
+// The text as one file name that every system takes: separators, the
+// characters Windows forbids (: * ? " < > |) and control characters become
+// "_"; blanks and dots at either end go.
+std::string SafeFileName(std::string_view name);
+
 struct FolderEntry {
   std::string name;  // the bare name, as stored
   bool folder = false;

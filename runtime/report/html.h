@@ -34,8 +34,8 @@ class HTMLReportGenerator : public FileGenerator {
   explicit HTMLReportGenerator(HtmlOptions options = {}) : options_(std::move(options)) {}
   std::string Label() const override { return "HTML"; }
   std::string Extension() const override { return ".HTM"; }
-  std::string DialogTitle() const override { return "Save as HTML File"; }
-  std::string Mask() const override { return "HTM|*.HTM|HTML|*.HTML|All|*.*"; }
+  std::string DialogTitle() const override { return "Guardar Archivo HTML"; }
+  std::string Mask() const override { return "HTM|*.HTM|HTML|*.HTML|Todos los Archivos|*.*"; }
   bool Generate(const Pages& pages, const std::string& file) override {
     return WriteHtml(pages, file, options_);
   }

@@ -50,6 +50,13 @@ bool HANDLECOPIES(PrinterDevice& printer, const Pages& pages, int copies,
   return ok;
 }
 
+std::string PrintFailedText(const PrinterDevice& printer) {
+  const std::string name = printer.Name();
+  const std::string reason = printer.FailureReason();
+  return "No se pudo imprimir en " + (name.empty() ? std::string("la impresora predeterminada") : name) + ": " +
+         (reason.empty() ? std::string("la impresora no aceptó el trabajo") : reason) + ".";
+}
+
 namespace {
 
 std::mutex& FactoryLock() {
@@ -76,6 +83,7 @@ class NoPrinter : public PrinterDevice {
   int Copies() const override { return copies_; }
   void SetCopies(int n) override { copies_ = n; }
   bool PrintJob(const Pages&, int, const std::string&) override { return false; }
+  std::string FailureReason() const override { return "este programa no tiene salida a impresora"; }
 
  private:
   int copies_ = 1;

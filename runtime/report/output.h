@@ -27,7 +27,16 @@ class PrinterDevice {
   virtual bool Collate() const { return false; }
   // One print job of pages, the driver asked for `copies` copies.
   virtual bool PrintJob(const Pages& pages, int copies, const std::string& jobName) = 0;
+  // The printer as the user knows it ("": the system's default printer).
+  virtual std::string Name() const { return {}; }
+  // Why the last job failed, in words for the user ("": nothing known).
+  virtual std::string FailureReason() const { return {}; }
 };
+
+// What the user is told when a job failed: "No se pudo imprimir en <printer>:
+// <reason>".
+std::string PrintFailedText(const PrinterDevice& printer);
+inline constexpr const char* kPrintFailedTitle = "Impresión";
 
 // Whether the printer's driver handles a print property itself.
 enum class PrintProperty : int { Copies };

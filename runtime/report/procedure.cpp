@@ -102,6 +102,15 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
   result.pages = report.PageCount();
   const Pages& pages = report.GetPages();
   const std::string job = report.Name();
+  // A job the printer does not take is said, not passed over.
+  const auto print = [&](int copies) {
+    if (HANDLECOPIES(printer, pages, copies, job)) {
+      result.response = 1;
+    } else {
+      result.printFailed = true;
+      ui.Warn(PrintFailedText(printer), kPrintFailedTitle);
+    }
+  };
 
   if (previewing) {
     if (!completed && !result.partial) return result;
@@ -111,17 +120,19 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
     }
     int copies = settings.copies;
     result.previewed = true;
-    const bool print = ui.Preview(pages, texts, copies);
+    const bool printing = ui.Preview(pages, texts, copies);
     if (fileOutput) {
-      if (auto name = ui.AskFileName(fileOutput->DialogTitle(), fileOutput->Mask(),
-                                     settings.procedure)) {
+      const std::string proposed = settings.fileName.empty()
+                                       ? WithExtension(settings.procedure, fileOutput->Extension())
+                                       : settings.fileName + fileOutput->Extension();
+      if (auto name = ui.AskFileName(fileOutput->DialogTitle(), fileOutput->Mask(), proposed)) {
         const std::string file = WithExtension(*name, fileOutput->Extension());
         WMFDocumentParser parser;
         parser.Init(pages, *fileOutput);
         if (parser.GENERATEREPORT(file)) result.fileWritten = file;
       }
     }
-    if (print && HANDLECOPIES(printer, pages, copies, job)) result.response = 1;
+    if (printing) print(copies);
     return result;
   }
 
@@ -131,8 +142,7 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
     return result;
   }
   // A printer set to collate makes the copies of its own setting.
-  const int copies = printer.Collate() ? printerCopies : settings.copies;
-  if (HANDLECOPIES(printer, pages, copies, job)) result.response = 1;
+  print(printer.Collate() ? printerCopies : settings.copies);
   return result;
 }
 

@@ -33,6 +33,8 @@ class ReportUi {
                   const std::vector<std::string>& buttons) = 0;
   virtual void Note(const std::string& text, const std::string& caption,
                     const std::string& button) = 0;
+  // A warning in the platform's message box (its own Spanish button).
+  virtual void Warn(const std::string& text, const std::string& caption) = 0;
   // The target before the run: 0 the printer, i the i-th file output;
   // nothing when cancelled.
   virtual std::optional<std::size_t> SelectTarget(const std::vector<std::string>& labels) = 0;
@@ -73,7 +75,8 @@ class ReportTargetSelectorClass {
 };
 
 struct ReportRunSettings {
-  std::string procedure;  // names the print job and the proposed file
+  std::string procedure;  // names the print job, and the proposed file unless fileName does
+  std::string fileName;   // proposed for a file output, without extension ("": procedure)
   std::string askText{kAskPreviewText};
   std::string askTitle{kAskPreviewTitle};
   std::string textsFile{kPreviewTextsFile};
@@ -92,6 +95,7 @@ struct ReportRunResult {
   bool previewed = false;  // the previewer was shown
   bool partial = false;    // stopped with the pages so far
   bool cancelled = false;
+  bool printFailed = false;  // the printer took no job; the user was told why
   std::size_t pages = 0;   // pages made
   std::string fileWritten;
 };

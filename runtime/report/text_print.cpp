@@ -190,6 +190,7 @@ std::vector<std::string> PageAsText(const Page& page, std::size_t columns) {
 }
 
 bool TextPortPrinter::PrintJob(const Pages& pages, int copies, const std::string&) {
+  failure_.clear();
   if (pages.empty()) return false;
   std::string bytes;
   for (const Page& page : pages) {
@@ -200,13 +201,18 @@ bool TextPortPrinter::PrintJob(const Pages& pages, int copies, const std::string
   path::DeleteFile(file_);
   {
     std::ofstream f(path::Native(file_), std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    if (f.fail()) return false;
+    if (f) {
+      f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+      f.close();
+    }
+    if (!f) {
+      failure_ = "no se pudo escribir el archivo de trabajo " + file_;
+      return false;
+    }
   }
   bool ok = true;
   for (int i = 0; i < (copies > 0 ? copies : 1); ++i) ok = CopyToPort(file_, port_) && ok;
+  if (!ok) failure_ = "el puerto no recibió el trabajo";
   return ok;
 }
 

@@ -89,9 +89,11 @@ class TextPortPrinter : public PrinterDevice {
   int Copies() const override { return copies_; }
   void SetCopies(int n) override { copies_ = n > 0 ? n : 1; }
   bool PrintJob(const Pages& pages, int copies, const std::string& jobName) override;
+  std::string Name() const override { return port_; }
+  std::string FailureReason() const override { return failure_; }
 
  private:
-  std::string port_, file_;
+  std::string port_, file_, failure_;
   std::size_t columns_;
   int copies_ = 1;
 };

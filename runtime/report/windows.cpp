@@ -269,6 +269,10 @@ void WindowReportUi::Note(const std::string& text, const std::string& caption,
   AskButtons(text, caption, {button});
 }
 
+void WindowReportUi::Warn(const std::string& text, const std::string& caption) {
+  ui::MESSAGE(text, caption, ui::MessageIcon::Exclamation);
+}
+
 std::optional<std::size_t> WindowReportUi::SelectTarget(const std::vector<std::string>& labels) {
   std::vector<std::string> buttons = labels;
   buttons.emplace_back(kTargetCancel);

@@ -51,6 +51,7 @@ class WindowReportUi : public ReportUi {
           const std::vector<std::string>& buttons) override;
   void Note(const std::string& text, const std::string& caption,
             const std::string& button) override;
+  void Warn(const std::string& text, const std::string& caption) override;
   std::optional<std::size_t> SelectTarget(const std::vector<std::string>& labels) override;
   std::optional<std::string> AskFileName(const std::string& title, const std::string& mask,
                                          const std::string& proposed) override;

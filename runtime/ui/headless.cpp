@@ -398,6 +398,14 @@ bool HeadlessServer::PendingFolderDialog() const {
   return d != nullptr && d->mode == FileMode::Folder;
 }
 
+std::optional<FileDialog> HeadlessServer::PendingFileDialog() const {
+  std::lock_guard lock(mutex_);
+  if (dialogs_.empty()) return std::nullopt;
+  const auto* d = std::get_if<FileDialog>(&dialogs_.front());
+  if (!d) return std::nullopt;
+  return *d;
+}
+
 std::optional<WindowModel> HeadlessServer::Snapshot(const std::string& title) const {
   std::lock_guard lock(mutex_);
   const Shown* w = FindWindow(title);

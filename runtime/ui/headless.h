@@ -101,6 +101,8 @@ class HeadlessServer : public WindowServer {
   std::string PendingDialog() const;
   // Whether the dialog waiting is a file dialog that chooses a folder.
   bool PendingFolderDialog() const;
+  // The file dialog waiting (its title, mode and proposed file), if one is.
+  std::optional<FileDialog> PendingFileDialog() const;
   std::optional<WindowModel> Snapshot(const std::string& title) const;
 
   // --- acting ---

@@ -81,6 +81,21 @@ TEST(PathResolve, FindsNamesWithoutRegardToCase) {
   EXPECT_FALSE(Exists(root + "\\DATOS\\KVL00200.Kdt"));
 }
 
+TEST(PathSafeFileName, KeepsWhatEverySystemTakesAndReplacesTheRest) {
+  struct Case {
+    const char* given;
+    const char* safe;
+  } cases[] = {
+      {"CP-A-000123", "CP-A-000123"},
+      {"F/A\\B-000001", "F_A_B-000001"},
+      {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+      {"tab\there", "tab_here"},
+      {"  .Nota de Crédito. ", "Nota de Crédito"},
+      {" . ", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.given), c.safe) << c.given;
+}
+
 TEST(PathList, MaskMatchedWithoutRegardToCase) {
   TempFolder dir;
   for (const char* f : {"b.xml", "A.XML", "c.txt", "d.xml.bak", "noext"}) dir.Write(f, "12345");

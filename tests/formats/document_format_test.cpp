@@ -374,5 +374,67 @@ TEST_F(DocumentFormatRunTest, EachFormatPrintsAndMarksThroughTheRun) {
   }
 }
 
+// A printer that takes no job: the run says why, ends without "Impresión
+// Terminada ..." and leaves the document unprinted, so the next run prints
+// and marks it.
+TEST_F(DocumentFormatRunTest, APrinterThatTakesNoJobLeavesTheDocumentToPrintAgain) {
+  Document(1);
+  CurrentType();
+  {
+    std::lock_guard l(printed.lock);
+    printed.printer = "Oficina";
+    printed.refusal = "la impresora no está instalada en este equipo";
+  }
+  const auto run = [this](const char* finished) {
+    ui::START(OnTypeThread([] { LlenadoDoctos("CP", 1, 1, kDate, kDate, "Pendientes", 1); }));
+    ASSERT_TRUE(server->WaitWindow("Preliminar"));
+    ASSERT_TRUE(server->Press("Preliminar", "&No").ok);
+    EXPECT_EQ(Box().text, finished);
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+  };
+  run("No se pudo imprimir en Oficina: la impresora no está instalada en este equipo.");
+  EXPECT_TRUE(printed.jobs.empty());
+  EXPECT_EQ(Printed(1), 0);
+  {
+    std::lock_guard l(printed.lock);
+    printed.refusal.clear();
+  }
+  run("Impresión Terminada ...");
+  EXPECT_EQ(printed.jobs.size(), 1u);
+  EXPECT_EQ(Printed(1), 1);
+}
+
+// After the preview a file output proposes a name from the documents: their
+// type and folio, or the first and last folio of a run over several.
+TEST_F(DocumentFormatRunTest, AFileOutputProposesTheDocumentsTypeAndFolios) {
+  struct Case {
+    std::vector<ULONG> folios;
+    LONG first, last;
+    const char* proposed;
+  } cases[] = {{{7}, 7, 7, "CP-000007.HTM"}, {{7, 9, 1234567}, 7, 1234567, "CP-000007-1234567.HTM"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.proposed);
+    Empty(Access::KVL02800);
+    for (const ULONG folio : c.folios) Document(folio);
+    CurrentType();
+    ui::START(OnTypeThread([&c] { LlenadoDoctos("CP", c.first, c.last, kDate, kDate, "Pendientes", 1); }));
+    ASSERT_TRUE(server->WaitWindow("Preliminar"));
+    ASSERT_TRUE(server->Press("Preliminar", "&Yes").ok);
+    ASSERT_TRUE(server->WaitWindow("Destino del Reporte"));
+    ASSERT_TRUE(server->Press("Destino del Reporte", "HTML").ok);
+    ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
+    ASSERT_TRUE(server->Press("Presentación preliminar", "&Cerrar").ok);
+    ASSERT_TRUE(server->WaitDialog());
+    const std::optional<ui::FileDialog> asked = server->PendingFileDialog();
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->title, "Guardar Archivo HTML");
+    EXPECT_EQ(asked->file, c.proposed);
+    ASSERT_TRUE(server->AnswerFile(std::nullopt).ok);
+    ASSERT_TRUE(server->Settle());
+    for (const ULONG folio : c.folios) EXPECT_EQ(Printed(folio), 0) << "nothing went out";
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -5,7 +5,14 @@
 
 #include <gmock/gmock.h>
 
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QPushButton>
+
 #include "qt/qt_fixture.h"
+#include "runtime/ui/qt/gui_thread.h"
+#include "runtime/ui/qt/server_impl.h"
 
 namespace kvl::ui::qt::testing {
 namespace {
@@ -189,6 +196,201 @@ TEST_F(QtDialogsTest, FolderDialogShowsTheToolkitsOwnTextsInSpanish) {
       EXPECT_EQ(shown.text.find(english), std::string::npos) << shown.text;
     ASSERT_TRUE(probe::AnswerDialog(120, false));
     EXPECT_TRUE(Next(*q, 0, [](const Event& e) { return e.request == 120; }));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// A person types a path into the file name entry as soon as the dialog
+// shows, without clicking it, and presses Enter: the dialog answers the path
+// typed, not the folder it shows; a typed folder is opened in a file
+// dialog, and a name typed then is taken from there.
+TEST_F(QtDialogsTest, APathTypedIntoTheNameEntryIsTakenWithEnter) {
+  const std::filesystem::path root = std::filesystem::path(OutputPath("typed_paths"));
+  const std::filesystem::path shown = root / "mostrada", other = root / "otra";
+  std::filesystem::create_directories(shown / "Empresa1");
+  std::filesystem::create_directories(other / "Empresa2");
+  std::ofstream(other / "carta.txt") << "x";
+  std::ofstream(shown / "vista.txt") << "x";
+  struct Case {
+    const char* what;
+    FileMode mode;
+    std::string start;                // what the dialog is given
+    std::vector<std::string> typed;   // each typed and ended with Enter
+    std::filesystem::path answer;
+  } cases[] = {
+      {"an existing file elsewhere", FileMode::Open, shown.string(), {(other / "carta.txt").string()},
+       other / "carta.txt"},
+      {"a new file elsewhere over the proposed name", FileMode::Save, (shown / "propuesto.pdf").string(),
+       {(other / "nuevo.pdf").string()}, other / "nuevo.pdf"},
+      {"a folder below the one shown", FileMode::Folder, shown.string(), {(shown / "Empresa1").string()},
+       shown / "Empresa1"},
+      {"another folder", FileMode::Folder, shown.string(), {(other / "Empresa2").string()}, other / "Empresa2"},
+      {"a folder, then a file in it", FileMode::Open, shown.string(), {other.string(), "carta.txt"},
+       other / "carta.txt"},
+  };
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    // Asked from a window, which waits for the dialog.
+    constexpr WindowId kOwner = 61;
+    Open(kOwner, q, DemoForm());
+    RequestId request = 400;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      FileDialog d;
+      d.request = ++request;
+      d.sink = q;
+      d.owner = kOwner;
+      d.blocks = {kOwner};
+      d.mode = c.mode;
+      d.title = "Seleccione";
+      d.file = c.start;
+      Server().Send(d);
+      ASSERT_EQ(OnlyDialog().request, request);
+      for (const std::string& typed : c.typed) {
+        ASSERT_TRUE(TypeKeys(typed));
+        ASSERT_TRUE(PressKeys(key::Enter));
+      }
+      std::optional<Event> answer = Next(*q, kOwner, [&](const Event& e) { return e.request == request; });
+      if (!answer) {
+        ADD_FAILURE() << "no answer to what was typed";
+        probe::AnswerDialog(request, false);
+        Next(*q, kOwner, [&](const Event& e) { return e.request == request; });
+        continue;
+      }
+      EXPECT_EQ(answer->value, 1);
+      EXPECT_EQ(std::filesystem::path(answer->text), c.answer);
+      EXPECT_TRUE(Eventually([] { return probe::Boxes().empty(); }));
+    }
+    Server().Send(CloseWindow{kOwner});
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// The printer set-up lists the installed printers with the one in use chosen
+// (else the system's default, else the first) and answers the one accepted;
+// with none it says so, offers nothing to choose and answers cancelled, so
+// the printer in use stays.
+TEST_F(QtDialogsTest, PrinterSetUpListsTheInstalledPrintersOrSaysThereIsNone) {
+  struct Case {
+    const char* what;
+    std::string inUse;
+    QStringList installed;
+    QString systemDefault;
+    std::vector<std::string> buttons;
+    std::string shown;  // chosen when it opens ("": no list)
+    bool accepted;      // the answer to its first button
+  } cases[] = {
+      {"the one in use", "Bodega", {"Oficina", "Bodega"}, "Oficina", {"&Aceptar", "&Cancelar"}, "Bodega", true},
+      {"the system's default", "", {"Oficina", "Bodega"}, "Bodega", {"&Aceptar", "&Cancelar"}, "Bodega", true},
+      {"one no longer installed", "Vieja", {"Oficina", "Bodega"}, "", {"&Aceptar", "&Cancelar"}, "Oficina", true},
+      {"no printer at all", "Oficina", {}, "", {"&Cerrar"}, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PrinterSetup m;
+    m.title = "Configura Impresora";
+    m.printer = c.inUse;
+    std::optional<std::pair<bool, std::string>> answer;
+    QWidget* dialog = OpenPrinterChoice(nullptr, m, [&](bool ok, std::string chosen) { answer = {ok, chosen}; },
+                                        c.installed, c.systemDefault);
+    std::vector<std::string> buttons;
+    for (QPushButton* b : dialog->findChildren<QPushButton*>()) buttons.push_back(S(b->text()));
+    EXPECT_EQ(buttons, c.buttons);
+    auto* list = dialog->findChild<QComboBox*>();
+    if (c.installed.isEmpty()) {
+      EXPECT_EQ(list, nullptr) << "nothing to choose, not even a default";
+      auto* said = dialog->findChild<QLabel*>();
+      ASSERT_NE(said, nullptr);
+      EXPECT_EQ(S(said->text()), "No hay ninguna impresora instalada en este equipo.");
+    } else {
+      ASSERT_NE(list, nullptr);
+      QStringList items;
+      for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+      EXPECT_EQ(items, c.installed) << "the installed printers and nothing else";
+      EXPECT_EQ(S(list->currentText()), c.shown);
+    }
+    dialog->findChildren<QPushButton*>().front()->click();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->first, c.accepted);
+    EXPECT_EQ(answer->second, c.accepted ? c.shown : std::string());
+  }
+
+  // Through the server, with this machine's printers.
+  const QStringList installed = QPrinterInfo::availablePrinterNames();
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    PrinterSetup d;
+    d.request = 500;
+    d.sink = q;
+    d.title = "Configura Impresora";
+    d.printer = "Oficina";
+    Server().Send(d);
+    const probe::Box shown = OnlyDialog();
+    EXPECT_EQ(shown.caption, "Configura Impresora");
+    for (const QString& name : installed) EXPECT_NE(shown.text.find(S(name)), std::string::npos) << shown.text;
+    if (installed.isEmpty()) {
+      EXPECT_EQ(shown.text, "No hay ninguna impresora instalada en este equipo.\n");
+      EXPECT_EQ(shown.buttons, std::vector<std::string>{"&Cerrar"});
+    }
+    ASSERT_TRUE(probe::AnswerDialog(500, true));
+    std::optional<Event> answer = Next(*q, 0, [](const Event& e) { return e.request == 500; });
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->value, installed.isEmpty() ? 0 : 1);
+  });
+}
+
+}  // namespace
+}  // namespace kvl::ui::qt::testing
+
+namespace kvl::ui::qt::testing {
+namespace {
+
+// The toolkit's file dialogs to open and to save speak Spanish too: their
+// buttons and labels, none of the toolkit's English ones.
+TEST_F(QtDialogsTest, OpenAndSaveDialogsShowTheToolkitsOwnTextsInSpanish) {
+  const std::filesystem::path root = std::filesystem::path(OutputPath("spanish_dialogs"));
+  std::filesystem::create_directories(root);
+  std::ofstream(root / "carta.txt") << "x";
+  struct Case {
+    FileMode mode;
+    const char* accept;
+  } cases[] = {{FileMode::Open, "&Abrir"}, {FileMode::Save, "&Guardar"}};
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    RequestId request = 600;
+    for (const Case& c : cases) {
+      FileDialog d;
+      d.request = ++request;
+      d.sink = q;
+      d.mode = c.mode;
+      d.title = "Seleccione";
+      d.file = root.string();
+      d.masks = {{"Texto", "*.TXT"}};
+      Server().Send(d);
+      ASSERT_TRUE(Eventually([&] { return OnlyDialog().text.find("carta.txt") != std::string::npos; }));
+      const probe::Box shown = OnlyDialog();
+      SCOPED_TRACE(shown.text);
+      EXPECT_THAT(shown.buttons, ::testing::Contains(c.accept));
+      EXPECT_THAT(shown.buttons, ::testing::Contains("Cancelar"));
+      for (const char* english : {"&Open", "Open", "&Save", "Save", "Cancel"})
+        EXPECT_THAT(shown.buttons, ::testing::Not(::testing::Contains(english)));
+      for (const char* label : {"Ver en:", "Nombre de fichero:", "Ficheros de tipo:", "\nNombre\n", "\nTamaño\n"})
+        EXPECT_NE(shown.text.find(label), std::string::npos) << label;
+      for (const char* english : {"Look in:", "File name:", "Files of type:", "\nName\n", "\nSize\n"})
+        EXPECT_EQ(shown.text.find(english), std::string::npos) << english;
+      ASSERT_TRUE(probe::AnswerDialog(request, false));
+      EXPECT_TRUE(Next(*q, 0, [&](const Event& e) { return e.request == request; }));
+    }
   });
 }
 

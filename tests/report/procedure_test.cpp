@@ -186,6 +186,49 @@ TEST(ReportProcedure, DirectPrintHandlesCopies) {
   }
 }
 
+// A printer that takes no job is named to the user once, with its reason,
+// in a warning; the run counts nothing printed, printed directly or from the
+// previewer, one job with the copies or one job per copy.
+TEST(ReportProcedure, APrinterThatTakesNoJobIsSaidOnceAndNothingCountsPrinted) {
+  struct Case {
+    const char* what;
+    int answer;  // 1: preview, then print from it; 2: print directly
+    bool driverCopies;
+    const char* name;
+    const char* reason;
+    const char* said;
+  } cases[] = {
+      {"directly", 2, true, "Oficina", "la impresora no está instalada en este equipo",
+       "No se pudo imprimir en Oficina: la impresora no está instalada en este equipo."},
+      {"from the previewer, one job per copy", 1, false, "Oficina", "la impresora no aceptó el trabajo",
+       "No se pudo imprimir en Oficina: la impresora no aceptó el trabajo."},
+      {"the system's printer, no reason known", 2, true, "", "",
+       "No se pudo imprimir en la impresora predeterminada: la impresora no aceptó el trabajo."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CatalogRun run(30, c.driverCopies);
+    run.printer.refuses = true;
+    run.printer.name = c.name;
+    run.printer.reason = c.reason;
+    run.settings.copies = 3;
+    run.ui.answers = {c.answer};
+    run.ui.printFromPreview = true;
+    const auto r = run.Go();
+    EXPECT_EQ(r.response, 2);
+    EXPECT_TRUE(r.printFailed);
+    ASSERT_EQ(run.ui.warnings.size(), 1u);
+    EXPECT_EQ(run.ui.warnings[0].text, c.said);
+    EXPECT_EQ(run.ui.warnings[0].caption, "Impresión");
+    EXPECT_TRUE(run.ui.notes.empty());
+  }
+  // A printer that takes the job says nothing.
+  CatalogRun fine(30);
+  fine.ui.answers = {2};
+  EXPECT_FALSE(fine.Go().printFailed);
+  EXPECT_TRUE(fine.ui.warnings.empty());
+}
+
 TEST(ReportProcedure, CollatingPrinterMakesItsOwnCopies) {
   struct Collating : RecordingPrinter {
     bool Collate() const override { return true; }
@@ -306,6 +349,28 @@ TEST(ReportProcedure, FileTargetWrittenAfterThePreview) {
   cancelled.ui.target = std::nullopt;
   EXPECT_TRUE(cancelled.Go().cancelled);
   EXPECT_EQ(cancelled.ui.progressOpened, 0);
+}
+
+// The file dialog proposes the name the caller gives, else the procedure's,
+// with the output's extension either way.
+TEST(ReportProcedure, TheFileDialogProposesTheGivenNameWithTheOutputsExtension) {
+  ReportFolder dir;
+  HTMLReportGenerator html({"Motivos"});
+  struct Case {
+    const char* fileName;
+    const char* proposed;
+  } cases[] = {{"", "ReporteKVL00500.HTM"}, {"CP-A-000123", "CP-A-000123.HTM"}, {"F.1-000007", "F.1-000007.HTM"}};
+  for (const Case& c : cases) {
+    CatalogRun run(3);
+    run.settings.fileName = c.fileName;
+    run.settings.fileTargets = {&html};
+    run.ui.answers = {1};
+    run.ui.target = 1;
+    run.ui.fileName = dir / "motivos";
+    run.Go();
+    ASSERT_EQ(run.ui.filesAsked.size(), 1u);
+    EXPECT_EQ(run.ui.filesAsked[0].proposed, c.proposed);
+  }
 }
 
 TEST(ReportProcedure, FeederFromASourceOfUnknownLength) {

@@ -46,6 +46,11 @@ class ScriptedUi : public report::ReportUi {
   };
   std::vector<Asked> asked;
   std::vector<Asked> notes;
+  std::vector<Asked> warnings;
+  struct FileAsked {
+    std::string title, mask, proposed;
+  };
+  std::vector<FileAsked> filesAsked;
   std::vector<std::string> progressCaptions;
   std::vector<std::string> percentTexts;
   std::vector<int> percents;
@@ -65,12 +70,14 @@ class ScriptedUi : public report::ReportUi {
             const std::string& button) override {
     notes.push_back({text, caption, {button}});
   }
+  void Warn(const std::string& text, const std::string& caption) override { warnings.push_back({text, caption, {}}); }
   std::optional<std::size_t> SelectTarget(const std::vector<std::string>& labels) override {
     targetLabels = labels;
     return target;
   }
-  std::optional<std::string> AskFileName(const std::string&, const std::string&,
-                                         const std::string&) override {
+  std::optional<std::string> AskFileName(const std::string& title, const std::string& mask,
+                                         const std::string& proposed) override {
+    filesAsked.push_back({title, mask, proposed});
     return fileName;
   }
   void ProgressOpen(const std::string& caption, const std::string& pct,
@@ -110,13 +117,20 @@ class RecordingPrinter : public report::PrinterDevice {
   std::vector<Job> jobs;
   int copies = 3;
 
+  // Set: every job is refused; the printer tells its name and the reason.
+  bool refuses = false;
+  std::string name, reason;
+
   bool SupportsCopies() const override { return supportsCopies_; }
   int Copies() const override { return copies; }
   void SetCopies(int n) override { copies = n; }
-  bool PrintJob(const report::Pages& pages, int n, const std::string& name) override {
-    jobs.push_back({pages.size(), n, name});
+  bool PrintJob(const report::Pages& pages, int n, const std::string& job) override {
+    if (refuses) return false;
+    jobs.push_back({pages.size(), n, job});
     return true;
   }
+  std::string Name() const override { return name; }
+  std::string FailureReason() const override { return reason; }
 
  private:
   bool supportsCopies_;

@@ -167,6 +167,10 @@ TEST(TextPrint, TextPrinterSendsPagesToItsPort) {
   // The port got the file once per copy; the last copy is what it holds.
   EXPECT_EQ(dir.Read("lpt3"), page);
   SetPortTarget("LPT3", "");
+  // A port that takes nothing is named with the reason.
+  TextPortPrinter unset("LPT3", dir / "reporte.txt", 85);
+  EXPECT_FALSE(HANDLECOPIES(unset, {SamplePage()}, 1, "Reporte"));
+  EXPECT_EQ(PrintFailedText(unset), "No se pudo imprimir en LPT3: el puerto no recibió el trabajo.");
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ namespace kvl::test {
 struct PrintedJobs {
   std::mutex lock;
   std::vector<report::Pages> jobs;
+  // Set: the printer of that name refuses every job with the reason.
+  std::string printer, refusal;
 };
 
 class CapturingPrinter : public report::PrinterDevice {
@@ -35,8 +37,17 @@ class CapturingPrinter : public report::PrinterDevice {
   void SetCopies(int copies) override { copies_ = copies; }
   bool PrintJob(const report::Pages& pages, int, const std::string&) override {
     std::lock_guard l(jobs_.lock);
+    if (!jobs_.refusal.empty()) return false;
     jobs_.jobs.push_back(pages);
     return true;
+  }
+  std::string Name() const override {
+    std::lock_guard l(jobs_.lock);
+    return jobs_.printer;
+  }
+  std::string FailureReason() const override {
+    std::lock_guard l(jobs_.lock);
+    return jobs_.refusal;
   }
 
  private:

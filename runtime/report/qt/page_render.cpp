@@ -25,6 +25,7 @@ namespace kvl::report::qt {
 namespace {
 
 using ui::qt::Q;
+using ui::qt::S;
 
 QColor Colour(Colour c, QColor fallback) {
   if (c == kNoColour) return fallback;
@@ -171,16 +172,44 @@ class QtPrinter : public PrinterDevice {
   }
   int Copies() const override { return copies_; }
   void SetCopies(int n) override { copies_ = n > 0 ? n : 1; }
+  std::string Name() const override {
+    if (!output_.empty()) return output_;
+    if (!name_.empty()) return name_;
+    ui::qt::EnsureApplication();
+    return S(QPrinterInfo::defaultPrinterName());
+  }
+  std::string FailureReason() const override { return failure_; }
+
   bool PrintJob(const Pages& pages, int copies, const std::string& jobName) override {
+    failure_.clear();
     if (pages.empty()) return false;
     ui::qt::EnsureApplication();
     QPrinter printer(QPrinter::HighResolution);
     Setup(printer);
+    // A printer that is not there is told by name, before the toolkit
+    // refuses to begin without a word.
+    if (output_.empty()) {
+      const QStringList installed = QPrinterInfo::availablePrinterNames();
+      if (installed.isEmpty()) {
+        failure_ = "no hay ninguna impresora instalada en este equipo";
+        return false;
+      }
+      if (!name_.empty() && !installed.contains(Q(name_))) {
+        failure_ = "la impresora no está instalada en este equipo";
+        return false;
+      }
+    }
+    if (!printer.isValid()) {
+      failure_ = "la impresora no está disponible";
+      return false;
+    }
     printer.setDocName(Q(jobName));
     printer.setFullPage(true);
     printer.setCopyCount(copies > 0 ? copies : 1);
     printer.setPageLayout(QPageLayout(SizeOf(pages[0]), OrientationOf(pages[0]), QMarginsF()));
-    return PaintPages(printer, pages);
+    if (PaintPages(printer, pages)) return true;
+    failure_ = output_.empty() ? "la impresora no aceptó el trabajo" : "no se pudo escribir el archivo";
+    return false;
   }
 
  private:
@@ -194,6 +223,7 @@ class QtPrinter : public PrinterDevice {
   }
 
   std::string name_, output_;
+  std::string failure_;
   int copies_ = 1;
 };
 

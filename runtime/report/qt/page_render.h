@@ -34,15 +34,15 @@ Raster RenderPage(const Page& page, int dpi = 96);
 // A PNG picture of one page at dpi dots per inch (white paper).
 bool WritePng(const Page& page, const std::string& file, int dpi = 96);
 
-// PDF as a report target: save dialog "Save PDF File", ".PDF" for a name
-// without a dot.
+// PDF as a report target: save dialog "Guardar Archivo PDF", ".PDF" for a
+// name without a dot.
 class PDFReportGenerator : public FileGenerator {
  public:
   explicit PDFReportGenerator(DocumentInfo info = {}) : info_(std::move(info)) {}
   std::string Label() const override { return "PDF"; }
   std::string Extension() const override { return ".PDF"; }
-  std::string DialogTitle() const override { return "Save PDF File"; }
-  std::string Mask() const override { return "PDF|*.PDF|All|*.*"; }
+  std::string DialogTitle() const override { return "Guardar Archivo PDF"; }
+  std::string Mask() const override { return "PDF|*.PDF|Todos los Archivos|*.*"; }
   bool Generate(const Pages& pages, const std::string& file) override {
     return WritePdf(pages, file, info_);
   }

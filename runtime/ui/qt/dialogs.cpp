@@ -12,6 +12,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QCursor>
@@ -202,8 +205,10 @@ class FileChooser : public QFileDialog {
       return;
     }
     if (info.isDir()) {
-      // A folder typed or chosen in a file dialog opens it.
+      // A folder typed or chosen in a file dialog opens it, its entry
+      // emptied for the name to type next.
       setDirectory(info.absoluteFilePath());
+      if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->clear();
       return;
     }
     if (fileMode() == QFileDialog::ExistingFile && !info.exists()) return;
@@ -311,19 +316,49 @@ QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
 
 QWidget* OpenPrinterSetup(QWidget* parent, const PrinterSetup& m,
                           std::function<void(bool, std::string)> done) {
+  return OpenPrinterChoice(parent, m, std::move(done), QPrinterInfo::availablePrinterNames(),
+                          QPrinterInfo::defaultPrinterName());
+}
+
+QWidget* OpenPrinterChoice(QWidget* parent, const PrinterSetup& m, std::function<void(bool, std::string)> done,
+                           const QStringList& installed, const QString& systemDefault) {
   auto* dlg = new QDialog(parent);
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowModality(Qt::NonModal);
   dlg->setWindowTitle(Q(m.title));
+  // Wide enough for its title.
+  dlg->setMinimumWidth(DluX(dlg, 200));
   auto* layout = new QVBoxLayout(dlg);
+  if (installed.isEmpty()) {
+    // Nothing to choose: said so, and closing keeps the printer in use.
+    auto* none = new QLabel(QStringLiteral("No hay ninguna impresora instalada en este equipo."), dlg);
+    none->setObjectName(QStringLiteral("noPrinters"));
+    layout->addWidget(none);
+    auto* buttons = new QDialogButtonBox(dlg);
+    buttons->addButton(QStringLiteral("&Cerrar"), QDialogButtonBox::RejectRole);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
+    QObject::connect(dlg, &QDialog::finished, dlg, [done, answered = std::make_shared<bool>(false)](int) {
+      if (*answered) return;
+      *answered = true;
+      done(false, std::string());
+    });
+    dlg->show();
+    return dlg;
+  }
+  auto* row = new QHBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("&Impresora:"), dlg);
   auto* printers = new QComboBox(dlg);
   printers->setObjectName(QStringLiteral("printers"));
-  // Entry 0 is the system's default printer; the others by name.
-  printers->addItem(QStringLiteral("(Impresora predeterminada del sistema)"), QString());
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) printers->addItem(name, name);
-  const int current = printers->findData(Q(m.printer));
-  printers->setCurrentIndex(current > 0 ? current : 0);
-  layout->addWidget(printers);
+  caption->setBuddy(printers);
+  for (const QString& name : installed) printers->addItem(name, name);
+  // The printer in use, else the system's default, else the first.
+  int current = printers->findData(Q(m.printer));
+  if (current < 0) current = printers->findData(systemDefault);
+  printers->setCurrentIndex(current < 0 ? 0 : current);
+  row->addWidget(caption);
+  row->addWidget(printers, 1);
+  layout->addLayout(row);
   AnswerWithText(dlg, layout, std::move(done), [printers] { return S(printers->currentData().toString()); });
   dlg->show();
   return dlg;

@@ -794,6 +794,14 @@ std::vector<Box> Boxes() {
       } else if (auto* menu = qobject_cast<QMenu*>(d.widget.data())) {
         for (QAction* a : menu->actions())
           if (!a->isSeparator()) b.buttons.push_back(S(a->text()));
+      } else {
+        // Any other dialog: its labels and the items of its drop lists.
+        for (QLabel* label : d.widget->findChildren<QLabel*>())
+          if (label->isVisible() && !label->text().isEmpty()) b.text += S(label->text()) + "\n";
+        for (QComboBox* list : d.widget->findChildren<QComboBox*>())
+          for (int i = 0; i < list->count(); ++i) b.text += S(list->itemText(i)) + "\n";
+        for (QAbstractButton* button : d.widget->findChildren<QPushButton*>())
+          if (button->isVisible()) b.buttons.push_back(S(button->text()));
       }
       out.push_back(std::move(b));
     }
@@ -838,6 +846,10 @@ bool AnswerDialog(RequestId request, bool accept, const std::string& text) {
       QDate date = QDate::fromString(Q(text), QStringLiteral("yyyy-MM-dd"));
       if (!date.isValid()) return false;
       cal->setSelectedDate(date);
+    } else if (auto* list = dialog->findChild<QComboBox*>()) {
+      const int item = list->findText(Q(text));
+      if (item < 0) return false;
+      list->setCurrentIndex(item);
     }
     dialog->accept();
     return true;

@@ -163,7 +163,8 @@ struct Box {
   RequestId request = 0;
   // A file dialog's text: its labels, its views' captions and cells; a
   // calendar's: the month and year shown, the months' menu, the days'
-  // names; a line each.
+  // names; any other dialog's: its labels and its drop lists' items; a
+  // line each.
   std::string caption, text;
   std::vector<std::string> buttons;  // captions (menu items), in order
   std::vector<std::string> filters;  // a file dialog's masks as shown
@@ -175,8 +176,9 @@ std::vector<Box> Boxes();
 // item `button` (1-based, separators not counted) of a popup menu.
 bool AnswerBox(RequestId request, int button);
 // Ends a file dialog (choosing the path `text`), the calendar (choosing the
-// date "YYYY-MM-DD"; an empty text takes what the dialog shows) or a popup
-// menu (dismissed) as the user would.
+// date "YYYY-MM-DD"), a dialog with a drop list (choosing the item `text`;
+// an empty text takes what the dialog shows) or a popup menu (dismissed) as
+// the user would.
 bool AnswerDialog(RequestId request, bool accept, const std::string& text = "");
 
 }  // namespace kvl::ui::qt::probe

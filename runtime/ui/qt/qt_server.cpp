@@ -283,10 +283,18 @@ QWidget* QtServer::DialogParent(WindowId owner) {
 }
 
 void QtServer::AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks) {
+  // Disabling the owner takes the focus out of the dialog too: it goes back
+  // where the dialog put it (a file dialog's name entry), so typing and
+  // Enter reach it without a click.
+  const QPointer<QWidget> focus = dialog->focusWidget();
   Block(blocks, +1);
   dialogs_.push_back(DialogRec{request, dialog, std::move(blocks)});
   // A dialog is a window of its own: the disabled owner must not disable it.
   dialog->setEnabled(true);
+  if (focus && focus->window() == dialog) focus->setFocus(Qt::OtherFocusReason);
+  // The keyboard goes to the dialog the user is to answer, on a desktop
+  // without a window manager to hand it over too.
+  dialog->activateWindow();
 }
 
 void QtServer::EndDialog(RequestId request) {

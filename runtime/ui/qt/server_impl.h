@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -210,8 +211,13 @@ QWidget* OpenFileDialog(QWidget* parent, const FileDialog& m,
 QWidget* OpenDatePicker(QWidget* parent, const DatePicker& m,
                         std::function<void(bool, std::string)> done);
 QWidget* OpenPopupMenu(QWidget* parent, const PopupMenu& m, std::function<void(int)> done);
+// The printer set-up lists the installed printers (the system's, unless
+// given), the one in use chosen; without any it says so and answers
+// cancelled, so the printer in use stays.
 QWidget* OpenPrinterSetup(QWidget* parent, const PrinterSetup& m,
                           std::function<void(bool, std::string)> done);
+QWidget* OpenPrinterChoice(QWidget* parent, const PrinterSetup& m, std::function<void(bool, std::string)> done,
+                           const QStringList& installed, const QString& systemDefault);
 // Presses the button of a box that answers `button`.
 bool PressBoxButton(QWidget* box, int button);
 

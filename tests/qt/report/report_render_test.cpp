@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <QPrinterInfo>
+
 #include "runtime/core/process.h"
 #include "runtime/report/image_info.h"
 #include "runtime/report/report.h"
@@ -188,11 +190,42 @@ TEST_F(ReportRender, WrappedLinesAreDrawnWithinTheirWidth) {
   EXPECT_GT(rightmost, right - kWidth * kDpi / 1000 / 5) << "lines broken far too early";
 }
 
+// A printer that cannot begin a job says which and why, where the toolkit
+// itself would only refuse; the output of a PDF printer that cannot be
+// written fails the same way.
+TEST_F(ReportRender, APrinterThatCannotBeginTellsItsNameAndWhy) {
+  const bool none = QPrinterInfo::availablePrinterNames().isEmpty();
+  struct Case {
+    const char* what;
+    std::string printer, output;
+    std::string name, reason;
+  } cases[] = {
+      {"a printer that is not installed", "Impresora Que No Existe", "", "Impresora Que No Existe",
+       none ? "no hay ninguna impresora instalada en este equipo" : "la impresora no está instalada en este equipo"},
+      {"a file in a folder that is not there", "", Output("no-existe/impreso.pdf"), Output("no-existe/impreso.pdf"),
+       "no se pudo escribir el archivo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto printer = qt::MakePrinter(c.printer, c.output);
+    EXPECT_FALSE(HANDLECOPIES(*printer, DemoPages(), 1, "ReporteDemo"));
+    EXPECT_EQ(printer->Name(), c.name);
+    EXPECT_EQ(printer->FailureReason(), c.reason);
+    EXPECT_EQ(PrintFailedText(*printer), "No se pudo imprimir en " + c.name + ": " + c.reason + ".");
+  }
+  if (!none) GTEST_SKIP() << "this machine has printers: the system's default is not missing";
+  auto system = qt::MakePrinter();
+  EXPECT_FALSE(HANDLECOPIES(*system, DemoPages(), 1, "ReporteDemo"));
+  EXPECT_EQ(PrintFailedText(*system),
+            "No se pudo imprimir en la impresora predeterminada: no hay ninguna impresora instalada en este equipo.");
+}
+
 TEST_F(ReportRender, PrintJobOnAPrinterThatWritesPdf) {
   const std::string file = Output("printed.pdf");
   std::filesystem::remove(file);
   auto printer = qt::MakePrinter({}, file);
   EXPECT_TRUE(HANDLECOPIES(*printer, DemoPages(), 1, "ReporteDemo"));
+  EXPECT_EQ(printer->FailureReason(), "");
   ExpectInOrder(PdfText(file), {"Transportes Demo", "Línea número 15", "Página 2 de 2"});
 }
 
