@@ -16,6 +16,28 @@
 
 namespace kvl::test {
 
+// A design row as the design form takes it.
+struct DesignRow {
+  const char* node;
+  const char* source;
+  const char* value;
+  ULONG position;
+  const char* use = "Requerido";
+  const char* element = "";
+  const char* attribute = "a";
+  const char* section = "";
+};
+
+// A design the tax authority's invoice takes, laid out in its order: the
+// root's attributes, the issuer with its fiscal address, the receiver, the
+// concepts (one per goods line) and the taxes; its original string in the
+// authority's order too. The seal and the certificate number stay out of
+// the string.
+std::vector<DesignRow> AuthorityDesign();
+
+// The record of a design row (order 0).
+KVL02500 DesignRecord(const DesignRow& row);
+
 class CfdTest : public DataTest {
  public:  // the helpers serve the tables of cases too
   // Adds a row: the buffer cleared, filled by fill, inserted.
@@ -40,6 +62,7 @@ class CfdTest : public DataTest {
   // A design row (order autonumbered).
   void Design(const char* node, const char* source, const char* value, ULONG position, const char* use = "Requerido",
               const char* element = "", const char* attribute = "a", const char* section = "");
+  void Design(const std::vector<DesignRow>& rows);
 
   // The document CP 123 of 5 March 2011 registered at 9:07:05, series A,
   // paid by the shipper, in the buffers (master, type, waybill data,
