@@ -12,31 +12,10 @@
 
 #include "../data/data_fixture.h"
 #include "doctypes/certificate_fixture.h"
+#include "support/authority_design.h"
 #include "runtime/core/datetime.h"
 
 namespace kvl::test {
-
-// A design row as the design form takes it.
-struct DesignRow {
-  const char* node;
-  const char* source;
-  const char* value;
-  ULONG position;
-  const char* use = "Requerido";
-  const char* element = "";
-  const char* attribute = "a";
-  const char* section = "";
-};
-
-// A design the tax authority's invoice takes, laid out in its order: the
-// root's attributes, the issuer with its fiscal address, the receiver, the
-// concepts (one per goods line) and the taxes; its original string in the
-// authority's order too. The seal and the certificate number stay out of
-// the string.
-std::vector<DesignRow> AuthorityDesign();
-
-// The record of a design row (order 0).
-KVL02500 DesignRecord(const DesignRow& row);
 
 class CfdTest : public DataTest {
  public:  // the helpers serve the tables of cases too
