@@ -550,7 +550,9 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
     }
     AddRow(queue, q);
   }
-  if (!text::Clip(q.QCADENA()).empty()) {
+  // Only a sealed document prints its string and seal: a string without a
+  // seal is no electronic invoice.
+  if (!text::Clip(q.QCADENA()).empty() && !text::Clip(q.QSDIGITAL()).empty()) {
     BlankLine(q);
     const std::size_t n = waybill ? 200 : 160;
     auto mark = [&](const char* caption) {

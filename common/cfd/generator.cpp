@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "common/cfd/design_check.h"
 #include "common/cfd/original_string.h"
 #include "common/cfd/value_sources.h"
 #include "common/cfd/xml_file.h"
@@ -101,6 +102,8 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign || TDOC.KVL02121.Blank())
     return outcome;
   PositionCompany();
+  // A design that cannot give a valid invoice seals nothing.
+  const DesignGaps gaps = CheckDesign();
 
   // The strings, seals and files, read only.
   std::vector<Sealed> changed;
@@ -113,6 +116,10 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
     const std::string original = OriginalString();
     if (text::Clip(original) == s.storedString) {
       outcome.unchanged.push_back(folio);
+      continue;
+    }
+    if (!gaps.None()) {
+      outcome.refused.push_back(folio);
       continue;
     }
     if (text::CharCount(original) > StringField::kSize) {
@@ -136,6 +143,12 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
     s.xmlName = XmlFileName();
     s.xmlText = XmlText();
     changed.push_back(std::move(s));
+  }
+  if (!outcome.refused.empty()) {
+    const std::size_t n = outcome.refused.size();
+    outcome.failures.push_back(DescribeGaps(gaps) + "|" +
+                               (n == 1 ? std::string("El documento no fue sellado.")
+                                       : "Los " + std::to_string(n) + " documentos no fueron sellados."));
   }
   if (changed.empty()) return outcome;
 

@@ -6,7 +6,10 @@
 // A document is skipped when its type issues no electronic invoices (blank
 // certificate file), when it has no waybill data or no electronic-invoice
 // data, and when its rebuilt original string equals the stored one: then
-// nothing of it is written and its XML file stays.
+// nothing of it is written and its XML file stays. While the design cannot
+// give a valid invoice (design_check.h) no document is sealed: the failure
+// says what the design lacks, and each document stays to be sealed once the
+// design is mended.
 //
 // The strings and seals are made first, outside any transaction; then every
 // changed row is written in one transaction (begun within a second; when it
@@ -35,6 +38,7 @@ struct GenerateOptions {
 struct GenerateOutcome {
   std::vector<ULONG> sealed;           // folios stored and written
   std::vector<ULONG> unchanged;        // folios whose string was already stored
+  std::vector<ULONG> refused;          // folios left unsealed for the design's gaps
   std::vector<std::string> failures;   // for the user, one per document or write
   bool stored = true;                  // false: the writes were undone (or never began)
 };

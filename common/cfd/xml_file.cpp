@@ -276,7 +276,9 @@ class Writer {
 std::string XmlFileName() {
   char folio[16];
   std::snprintf(folio, sizeof folio, "%06u", static_cast<unsigned>(MDOC.KVL02802));
-  return Clip(TDOC.KVL02132) + Clip(TDOC.KVL02101) + folio + ".xml";
+  // A folder typed or chosen without its final separator still holds the file.
+  const std::string name = Clip(TDOC.KVL02101) + folio + ".xml";
+  return TDOC.KVL02132.Blank() ? name : path::Join(TDOC.KVL02132.View(), name);
 }
 
 std::string XmlText() {

@@ -9,6 +9,8 @@
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
 #include "common/catalog/custom_form.h"
+#include "common/cfd/design_check.h"
+#include "common/folios/folios.h"
 #include "common/kvlcom.h"
 #include "common/services/lookup.h"
 #include "common/signing/signing_key.h"
@@ -65,6 +67,9 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kNotice = "A V I S O";
+constexpr const char* kDesignToMend =
+    "Los documentos de este tipo no se podrán sellar hasta que se corrija el diseño "
+    "(Ventas, Diseño de Comprobante Fiscal).";
 
 // The electronic-invoice controls: all of the third tab but the certificate
 // path and its button.
@@ -294,6 +299,7 @@ class DocumentTypeForm : public DocumentForm {
     saving.Open();
     const int level = DocumentForm::SaveRecord();
     saving.Close();
+    if (level == Level::Benign && (Request == Request::Insert || Request == Request::Change)) WarnOfDesign();
     return level;
   }
 
@@ -363,6 +369,15 @@ class DocumentTypeForm : public DocumentForm {
   }
 
   // --- Electronic invoice --------------------------------------------------------------
+
+  // A saved electronic type whose documents the design cannot seal yet is
+  // told so; the type stays saved.
+  static void WarnOfDesign() {
+    if (!folios::IsCertified(TDOC)) return;
+    const cfd::DesignGaps gaps = cfd::CheckDesign();
+    if (gaps.None()) return;
+    ui::MESSAGE(cfd::DescribeGaps(gaps) + "|" + kDesignToMend, kNotice, ui::MessageIcon::Exclamation);
+  }
 
   void CertificateRules(bool changed) {
     const bool certified = !TDOC.KVL02121.Blank();

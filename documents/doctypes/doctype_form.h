@@ -13,7 +13,9 @@
 // are saved with the type in one transaction; cancelling the form stores
 // nothing. "Párametros" imports the certificate and key (certificate_import.h);
 // the private key is kept sealed in the record and never shown: a key typed
-// into its masked box replaces it.
+// into its masked box replaces it. An electronic type saved while the
+// invoice design cannot seal its documents (design_check.h) is saved, and
+// the user is told what the design lacks.
 //
 // Namespace kvl.
 #pragma once

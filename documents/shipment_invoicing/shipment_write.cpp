@@ -315,12 +315,16 @@ std::vector<FileManager*> WrittenTables() {
 }
 
 void SealEach(std::string_view type, const std::vector<ULONG>& folios) {
-  std::string failures;
+  std::vector<std::string> failures;
   for (const ULONG folio : folios) {
     const cfd::GenerateOutcome o = cfd::Generate(type, static_cast<LONG>(folio), static_cast<LONG>(folio));
-    for (const std::string& f : o.failures) failures += (failures.empty() ? "" : "|") + f;
+    // A failure that every folio shares (the design's gaps) is told once.
+    for (const std::string& f : o.failures)
+      if (std::find(failures.begin(), failures.end(), f) == failures.end()) failures.push_back(f);
   }
-  if (!failures.empty()) ui::MESSAGE(failures, kNotice, ui::MessageIcon::Exclamation);
+  std::string text;
+  for (const std::string& f : failures) text += (text.empty() ? "" : "|") + f;
+  if (!text.empty()) ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation);
 }
 
 }  // namespace

@@ -73,6 +73,11 @@ bool SigningTest::Verifies(const std::string& seal, const std::string& original,
 }
 
 
+void CfdTest::Design(const std::vector<DesignRow>& rows) {
+  for (const DesignRow& r : rows)
+    Design(r.node, r.source, r.value, r.position, r.use, r.element, r.attribute, r.section);
+}
+
 void CfdTest::Design(const char* node, const char* source, const char* value, ULONG position, const char* use,
                      const char* element, const char* attribute, const char* section) {
   Add(Access::KVL02500, TCFD, [&](KVL02500& r) {

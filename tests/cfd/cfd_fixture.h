@@ -12,6 +12,7 @@
 
 #include "../data/data_fixture.h"
 #include "doctypes/certificate_fixture.h"
+#include "support/authority_design.h"
 #include "runtime/core/datetime.h"
 
 namespace kvl::test {
@@ -40,6 +41,7 @@ class CfdTest : public DataTest {
   // A design row (order autonumbered).
   void Design(const char* node, const char* source, const char* value, ULONG position, const char* use = "Requerido",
               const char* element = "", const char* attribute = "a", const char* section = "");
+  void Design(const std::vector<DesignRow>& rows);
 
   // The document CP 123 of 5 March 2011 registered at 9:07:05, series A,
   // paid by the shipper, in the buffers (master, type, waybill data,

@@ -48,11 +48,7 @@ class GeneratorTest : public SigningTest {
     ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
     Access::KVL02100->Close();
 
-    Design("", "Fijo", "2.0", 1, "Requerido", "", "version");
-    Design("", "Maestro de Documentos", "Folio del Documento", 2, "Requerido", "", "folio");
-    Design("", "Maestro de Documentos", "Fecha de Operación", 3, "Requerido", "", "fecha");
-    Design("", "Maestro de Documentos", "Número de Aprobación", 4, "Requerido", "", "noAprobacion");
-    Design("", "Maestro de Documentos", "Sello Digital", 0, "Requerido", "", "sello");
+    Design(AuthorityDesign());
   }
 
   // A saved document: master, waybill data and electronic-invoice data.
@@ -240,10 +236,60 @@ TEST_F(GeneratorTest, AFailedSealIsReportedAndTheNextCallSeals) {
   ExpectSealed(2, kNew);
 }
 
+// While the design cannot give the invoice's required parts, nothing is
+// signed, stored or written, and the user is told what the design lacks;
+// once it is mended the same documents are sealed.
+TEST_F(GeneratorTest, ADesignThatCannotGiveAnInvoiceSealsNothingUntilMended) {
+  Document(1, kNew);
+  Document(2, kNew);
+  const std::vector<DesignRow> full = AuthorityDesign();
+  std::vector<DesignRow> noReceiver = full;
+  std::erase_if(noReceiver, [](const DesignRow& r) { return r.node == std::string_view("Receptor"); });
+  struct Case {
+    const char* what;
+    std::vector<DesignRow> design;
+    LONG first, last;
+    std::string failure;
+  } cases[] = {
+      {"empty", {}, 1, 1, "El diseño del comprobante está vacío.|El documento no fue sellado."},
+      {"no receiver", noReceiver, 1, 2,
+       "El diseño del comprobante no incluye: Receptor (rfc).|Los 2 documentos no fueron sellados."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Empty(Access::KVL02500);
+    Design(c.design);
+    const cfd::GenerateOutcome o = cfd::Generate("CP", c.first, c.last);
+    EXPECT_TRUE(o.sealed.empty());
+    EXPECT_EQ(o.refused.size(), static_cast<std::size_t>(c.last - c.first + 1));
+    EXPECT_EQ(o.failures, std::vector<std::string>{c.failure});
+    for (ULONG f = 1; f <= 2; ++f) {
+      const Stored s = Read(f);
+      EXPECT_TRUE(s.original.empty() && s.seal.empty() && s.number.empty()) << f << ": " << s.original;
+    }
+    EXPECT_TRUE(fs::is_empty(xml_));
+    EXPECT_TRUE(TempEmpty()) << "openssl never ran";
+  }
+
+  Empty(Access::KVL02500);
+  Design(full);
+  const cfd::GenerateOutcome mended = cfd::Generate("CP", 1, 2);
+  EXPECT_EQ(mended.sealed, Folios({1, 2}));
+  EXPECT_TRUE(mended.failures.empty()) << mended.failures.front();
+  ExpectSealed(1, kNew);
+  ExpectSealed(2, kNew);
+  EXPECT_NE(Read(1).seal, Read(2).seal);
+}
+
 TEST_F(GeneratorTest, ALongStringIsKeptWholeAndNotSealedAgain) {
-  // Certificate and serial number in the string: far past 8,000 characters.
-  Design("", "Maestro de Documentos", "Certificado Digital", 5, "Requerido", "", "certificado");
-  Design("", "Maestro de Documentos", "Número de Serie", 6, "Requerido", "", "noCertificado");
+  // Certificate and serial number at the end of the string: far past 8,000
+  // characters.
+  Empty(Access::KVL02500);
+  std::vector<DesignRow> design = AuthorityDesign();
+  for (DesignRow& r : design)
+    if (r.attribute == std::string_view("noCertificado")) r.position = 999;
+  design.insert(design.begin() + 1, {"", "Maestro de Documentos", "Certificado Digital", 998, "Requerido", "", "certificado"});
+  Design(design);
   ASSERT_EQ(Access::KVL02100->Open(), Level::Benign);
   TDOC.KVL02101 = "CP";
   ASSERT_EQ(Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO), Level::Benign);

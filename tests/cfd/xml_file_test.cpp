@@ -414,6 +414,11 @@ TEST_F(XmlFileTest, TheFileIsReplacedWholeAndAFailureIsSaid) {
   bytes << in.rdbuf();
   EXPECT_EQ(bytes.str(), cfd::XmlText());
   EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});
+  // A folder without its final separator holds the file all the same.
+  TDOC.KVL02132 = xml.string();
+  EXPECT_EQ(cfd::XmlFileName(), xml.string() + "\\CP000123.xml");
+  ASSERT_TRUE(cfd::WriteXmlFile(error)) << error;
+  EXPECT_EQ(FilesUnder(xml), std::vector<std::string>{"CP000123.xml"});
 
   TDOC.KVL02132 = (xml / "no-existe").string() + "/";
   EXPECT_FALSE(cfd::WriteXmlFile(error));

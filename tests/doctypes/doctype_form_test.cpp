@@ -14,6 +14,7 @@
 #include "documents/doctypes/certificate_import.h"
 #include "kavrel_managers.h"
 #include "runtime/core/secret.h"
+#include "support/authority_design.h"
 #include "support/catalog_fixture.h"
 #include "support/scoped_procedure.h"
 
@@ -58,6 +59,21 @@ class DocumentTypeFormTest : public CatalogWindowsTest {
     CCIU.KVL01201 = 1;
     CCIU.KVL01202 = "Guadalajara";
     ASSERT_EQ(Access::KVL01200->TryInsert(), Level::Benign);
+    // Electronic types are saved without a word about the design.
+    StoreDesign(AuthorityDesign());
+  }
+
+  // The invoice design, replacing the stored one.
+  static void StoreDesign(const std::vector<DesignRow>& rows) {
+    FileManager& design = *Access::KVL02500;
+    ASSERT_EQ(design.TryOpen(), Level::Benign);
+    while (design.Set() == Level::Benign && design.TryNext() == Level::Benign) ASSERT_EQ(design.TryDelete(), Level::Benign);
+    ULONG order = 0;
+    for (const DesignRow& r : rows) {
+      TCFD = DesignRecord(r);
+      TCFD.KVL02501 = ++order;
+      ASSERT_EQ(design.TryInsert(), Level::Benign) << design.GetErrorText();
+    }
   }
 
   void Open(BYTE request, const std::string& code = "") {
@@ -300,6 +316,48 @@ TEST_F(DocumentTypeFormTest, TheAddressDialogsChangeTheTypeOnlyWhenAccepted) {
     ASSERT_TRUE(Finished());
     EXPECT_EQ(Stored("FAC")->KVL02133.Clip(), accepted ? "Juárez" : "");
     EXPECT_EQ(Stored("FAC")->KVL02138, accepted ? 1u : 0u);
+  }
+}
+
+// An electronic type saved while the invoice design cannot seal its
+// documents is saved, and the user is told what the design lacks.
+TEST_F(DocumentTypeFormTest, SavingAnElectronicTypeWarnsOfADesignThatCannotSeal) {
+  std::vector<DesignRow> noTaxes = AuthorityDesign();
+  std::erase_if(noTaxes, [](const DesignRow& r) { return r.node == std::string_view("Impuestos"); });
+  constexpr const char* kMend =
+      "Los documentos de este tipo no se podrán sellar hasta que se corrija el diseño (Ventas, Diseño de "
+      "Comprobante Fiscal).";
+  struct Case {
+    const char* what;
+    const char* certificate;
+    std::vector<DesignRow> design;
+    std::string warning;  // empty: none
+  } cases[] = {
+      {"electronic, empty design", "sello.cer", {}, std::string("El diseño del comprobante está vacío.\n") + kMend},
+      {"electronic, no taxes", "sello.cer", noTaxes,
+       std::string("El diseño del comprobante no incluye: Impuestos.\n") + kMend},
+      {"electronic, the authority's design", "sello.cer", AuthorityDesign(), ""},
+      {"not electronic, empty design", "", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (Access::KVL02100->Set() == Level::Benign && Access::KVL02100->TryNext() == Level::Benign)
+      Access::KVL02100->TryDelete();
+    StoreDesign(c.design);
+    Store([&] { TDOC.KVL02121 = c.certificate; });
+    Open(Request::Change, "FAC");
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    KVL_OK(server->Type(kChange, "TDOC:KVL02102", "Factura Electrónica"));
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    if (!c.warning.empty()) {
+      const ui::ShownMessage box = NextBox();
+      EXPECT_EQ(box.text, c.warning);
+      EXPECT_EQ(box.caption, "A V I S O");
+    }
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(server->PendingMessage(), std::nullopt);
+    EXPECT_EQ(response, Response::Completed);
+    EXPECT_EQ(Stored("FAC")->KVL02102.Clip(), "Factura Electrónica") << "the save goes on";
   }
 }
 

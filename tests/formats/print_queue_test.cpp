@@ -156,7 +156,7 @@ TEST_F(PrintQueueTest, SealRowsSliceTheOriginalStringAndTheSeal) {
       {true, 400, 30, 9 + 1 + 3 + 1 + 1},  // an exact multiple of 200 ends with a blank slice
       {true, 450, 200, 9 + 1 + 3 + 1 + 2},
       {false, 320, 161, 9 + 1 + 3 + 1 + 2},  // slices of 160
-      {false, 100, 0, 9 + 1 + 1 + 1 + 1},
+      {false, 100, 0, 9},  // a string without a seal: not sealed, no seal rows
   };
   for (const SealCase& c : cases) {
     SCOPED_TRACE(std::to_string(c.original) + (c.waybill ? " waybill" : " workshop"));
@@ -169,8 +169,9 @@ TEST_F(PrintQueueTest, SealRowsSliceTheOriginalStringAndTheSeal) {
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
     ASSERT_EQ(queue.rows.Records(), c.rows);
-    if (!c.original) {
-      EXPECT_EQ(Row(9).QCADENA(), "");
+    if (!c.original || !c.seal) {
+      for (std::size_t row = 1; row <= c.rows; ++row)
+        EXPECT_EQ(c.waybill ? Clip(Row(row).QCADENA2) : Clip(Row(row).QCADENACARTA), "") << row;
       continue;
     }
     const std::size_t n = c.waybill ? 200 : 160;

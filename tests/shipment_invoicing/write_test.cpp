@@ -4,6 +4,8 @@
 // two stations at once.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "documents/waybill/completion_checks.h"
 #include "documents/waybill/waybill_save.h"
 #include "shipment_invoicing/shipments_fixture.h"
@@ -293,6 +295,25 @@ TEST_F(WriteTest, ElectronicTypesSealExactlyTheFoliosWrittenWithinTheApprovedRan
   EXPECT_TRUE(sealed.empty());
   EXPECT_EQ(StoredShipment(3).KVL03979, 0u);
   EXPECT_EQ(StoredType("FA").KVL02105, 3u);
+}
+
+// The run's own sealing, under a design that cannot give an invoice: every
+// document written stays unsealed, and the design's gaps are told once.
+TEST_F(WriteTest, ADesignThatCannotSealIsToldOnceForTheWholeRun) {
+  Exec("DELETE FROM KVL02100");
+  Type("FA", 1, 0, 0, "cert.cer", 1, 9);
+  for (ULONG n = 1; n <= 3; ++n) Shipment({.number = n});
+  Plan plan;
+  const Values v = Planned(plan);
+  ui::ShownMessage told;
+  std::thread user([&] { told = Box(); });
+  const WriteOutcome out = WritePlan(v, plan, {});
+  user.join();
+  ASSERT_TRUE(out.kept) << out.failure;
+  EXPECT_EQ(told.text, "El diseño del comprobante está vacío.\nEl documento no fue sellado.");
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(Count("KVL02860 WHERE LENGTH(KVL02868) > 0 OR LENGTH(KVL02869) > 0"), 0);
+  EXPECT_EQ(Count("KVL02860"), 3);
 }
 
 TEST_F(WriteTest, AFailureAtEachKindOfWriteLeavesNothingAndSaysWhich) {

@@ -6,6 +6,7 @@
 # are shown either way.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
+include(${CMAKE_CURRENT_LIST_DIR}/test_certificate.cmake)
 execute_process(COMMAND ${RUNNER} ${SCENARIO} ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
