@@ -1,12 +1,22 @@
 # Runs one scenario in a fresh, empty working folder:
-#   cmake -DRUNNER=<KavrelScenario> -DSCENARIO=<file> -DWORK=<folder>
+#   cmake -DRUNNER=<KavrelScenario> -DSCENARIO=<file> -DWORK=<folder> [-DQT=1]
 #         [-DEXPECTED=<line> [-DEXIT=<code>]] -P run_scenario.cmake
+# QT runs it on the Qt widgets (KavrelScenario --qt); the pictures of a
+# failed run's steps stand beside the working folder.
 # Without EXPECTED the scenario must pass; with it, it must end with EXIT
 # (1, a failure, unless given) and print that line. The runner's own lines
 # are shown either way.
 file(REMOVE_RECURSE ${WORK})
+file(GLOB old_pictures ${WORK}-*.png)
+if(old_pictures)
+  file(REMOVE ${old_pictures})
+endif()
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${RUNNER} ${SCENARIO} ${WORK}
+set(options)
+if(QT)
+  set(options --qt)
+endif()
+execute_process(COMMAND ${RUNNER} ${options} ${SCENARIO} ${WORK}
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message("${output}${errors}")
 if(NOT DEFINED EXPECTED)
