@@ -104,6 +104,15 @@ TEST_F(QtHandTest, RefusesWhatAPersonCouldNotUseAndSaysWhy) {
       EXPECT_FALSE(o) << c.control;
       EXPECT_EQ(o.error.rfind(c.refusal, 0), 0u) << c.control << ": " << o.error;
     }
+    // A window dragged past the screen's edge.
+    WindowModel far = HandWindow();
+    far.title = "Lejos";
+    Open(kWindow + 2, q, std::move(far));
+    ASSERT_TRUE(hand->WaitWindow("Lejos"));
+    ASSERT_TRUE(probe::DragBy(kWindow + 2, 5000, 0));
+    const Outcome away = hand->Press("Lejos", "&Acepta");
+    EXPECT_EQ(away.error.rfind("control \"&Acepta\" stands outside the screen (at ", 0), 0u) << away.error;
+    Server().Send(CloseWindow{kWindow + 2});
     // Nothing reached the procedure from a refused control.
     EXPECT_FALSE(NextOf(*q, kWindow, EventKind::Accepted, std::chrono::milliseconds(50)));
     // A window that a box blocks takes no clicks.
@@ -116,6 +125,36 @@ TEST_F(QtHandTest, RefusesWhatAPersonCouldNotUseAndSaysWhy) {
     EXPECT_EQ(blocked.error, "window \"Mano\" is blocked by another");
     Server().Send(CloseWindow{kWindow + 1});
     Server().Send(CloseWindow{kWindow});
+  });
+}
+
+TEST_F(QtHandTest, RefusesToTypeIntoAnEntryThatGivesTheFocusAway) {
+  Run([&] {
+    // A procedure that sends the focus on to the button whenever the entry
+    // gets it.
+    std::shared_ptr<EventQueue> procedure;
+    START([this, &procedure] {
+      std::shared_ptr<EventQueue> q = ThreadQueue();
+      procedure = q;
+      Open(kWindow, q, HandWindow());
+      for (;;) {
+        std::optional<Event> e = q->Take([](const Event& x) { return x.window == kWindow; },
+                                         SteadyClock::now() + std::chrono::seconds(20));
+        if (!e || e->kind == EventKind::CloseDown) break;
+        if (e->kind == EventKind::Selected && e->control == kName) Server().Send(Focus{kWindow, kAccept});
+      }
+      Server().Send(CloseWindow{kWindow});
+    });
+    std::unique_ptr<Desk> hand = MakeQtDesk();
+    ASSERT_TRUE(hand->WaitWindow(kTitle));
+    const Outcome o = hand->Type(kTitle, "Nombre:", "Tuerca");
+    EXPECT_FALSE(o);
+    EXPECT_EQ(o.error, "control \"Nombre:\" does not take the focus (it is on control \"&Acepta\" of window \"Mano\")");
+    Event down;
+    down.kind = EventKind::CloseDown;
+    down.window = kWindow;
+    procedure->Post(down);
+    EXPECT_TRUE(activity::WaitThreadsEnded(std::chrono::seconds(5)));
   });
 }
 
