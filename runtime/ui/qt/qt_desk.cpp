@@ -156,6 +156,13 @@ QWidget* FocusOf(WindowRec& w) {
 
 // --- the hand -------------------------------------------------------------------
 
+bool ReadOnly(const QWidget* widget) {
+  if (auto* e = qobject_cast<const QLineEdit*>(widget)) return e->isReadOnly();
+  if (auto* t = qobject_cast<const QPlainTextEdit*>(widget)) return t->isReadOnly();
+  if (auto* sp = qobject_cast<const QAbstractSpinBox*>(widget)) return sp->isReadOnly();
+  return false;
+}
+
 // The hand's own clock: clicks far apart unless they are meant as a double
 // click.
 int Clock() {
@@ -387,9 +394,7 @@ class QtDesk final : public Desk {
           st.hidden = !widget || !widget->isVisibleTo(outer);
           st.disabled = !widget || (widget != outer && !widget->isEnabledTo(outer));
         }
-        if (auto* e = qobject_cast<QLineEdit*>(widget)) st.readOnly = e->isReadOnly();
-        if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) st.readOnly = t->isReadOnly();
-        if (auto* sp = qobject_cast<QAbstractSpinBox*>(widget)) st.readOnly = sp->isReadOnly();
+        st.readOnly = ReadOnly(widget);
         if (auto* b = qobject_cast<QAbstractButton*>(widget)) st.checked = b->isChecked();
         if (auto* v = qobject_cast<RowTableView*>(widget)) st.selected = v->SelectedRow();
         if (auto* cb = qobject_cast<QComboBox*>(widget)) st.selected = cb->currentIndex() + 1;
@@ -700,8 +705,15 @@ class QtDesk final : public Desk {
   Outcome Key(const std::string& title, int code, const std::string& control) override {
     if (Outcome o = Hand(title, [](QtServer&, WindowRec&) { return Outcome{}; }, false); !o) return o;
     if (!control.empty() && !HasFocus(title, control)) {
-      // Into the control first, as the hand moves there.
-      if (Outcome o = ClickControl(title, control, nullptr, ""); !o) return o;
+      // Into the control first, as the hand moves there: an entry by a
+      // click, anything else (a click would press a button) by Tab.
+      const bool typable = OnGui<bool>([=](QtServer& s) {
+        WindowRec* w = Titled(s, title);
+        ControlRec* c = w ? Locate(s, *w, control, nullptr) : nullptr;
+        return c && IsTypable(c->kind);
+      });
+      if (Outcome o = typable ? ClickControl(title, control, IsTypable, "takes no typing") : TabTo(title, control); !o)
+        return o;
       if (!HasFocus(title, control))
         return Outcome::Fail("control " + Quote(control) + " does not take the focus (it is on " +
                              Quote(Focused(title)) + ")");
@@ -717,8 +729,9 @@ class QtDesk final : public Desk {
     int code = 0;
     for (const auto& [kind, k] : keys)
       if (kind == how) code = k;
-    // The list's keys, with the list in hand (its row clicked when it has none).
-    const std::string name = list.empty() ? std::string() : list;
+    // The list's keys, with the list in hand (its selected row clicked when
+    // it has not the focus).
+    const std::string& name = list;
     const bool focused = OnGui<bool>([=](QtServer& s) {
       WindowRec* w = Titled(s, title);
       ControlRec* c = w ? ListOf(s, *w, name) : nullptr;
@@ -928,12 +941,7 @@ class QtDesk final : public Desk {
         return Outcome::Fail(notKind.rfind("is ", 0) == 0 ? Quote(what) + " " + notKind
                                                           : "control " + Quote(what) + " " + notKind);
       QWidget* widget = Shown(*c);
-      if (c->kind == ControlKind::Entry || c->kind == ControlKind::Text || c->kind == ControlKind::Spin) {
-        const bool readOnly = (qobject_cast<QLineEdit*>(widget) && static_cast<QLineEdit*>(widget)->isReadOnly()) ||
-                              (qobject_cast<QPlainTextEdit*>(widget) && static_cast<QPlainTextEdit*>(widget)->isReadOnly()) ||
-                              (qobject_cast<QAbstractSpinBox*>(widget) && static_cast<QAbstractSpinBox*>(widget)->isReadOnly());
-        if (readOnly && want == IsTypable) return Outcome::Fail("control " + Quote(what) + " is read-only");
-      }
+      if (want == IsTypable && ReadOnly(widget)) return Outcome::Fail("control " + Quote(what) + " is read-only");
       QPoint at = widget ? widget->rect().center() : QPoint();
       // A check box or radio is clicked on its mark and caption, at the left.
       if (auto* b = qobject_cast<QAbstractButton*>(widget); b && (qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b)))
