@@ -662,6 +662,7 @@ class QtDesk final : public Desk {
     if (!found) return found;
     for (std::size_t i = 0; i < chain.size(); ++i) {
       const bool last = i + 1 == chain.size();
+      if (Outcome o = OpenExtension(title, chain[i]); !o) return o;
       Outcome step = Hand(title, [&, i](QtServer& s, WindowRec& w) {
         ControlRec* c = s.ControlOf(w.id, chain[i]);
         if (!c || !c->action) return Outcome::Fail("menu " + Quote(path) + " is not shown");
@@ -679,6 +680,14 @@ class QtDesk final : public Desk {
         } else if (auto* bar = qobject_cast<QMenuBar*>(c->host.data())) {
           host = bar;
           at = bar->actionGeometry(c->action);
+          // A menu the bar has no room for stands in the bar's extension,
+          // opened before this step.
+          if (!InBar(bar, c->action)) {
+            auto* extension = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!extension) return Outcome::Fail("menu " + Quote(name) + ": the bar's extension does not open");
+            host = extension;
+            at = extension->actionGeometry(c->action);
+          }
         } else if (auto* tools = qobject_cast<QToolBar*>(c->host.data())) {
           host = tools->widgetForAction(c->action);
           if (host) at = host->rect();
@@ -975,6 +984,39 @@ class QtDesk final : public Desk {
       Mouse(v->viewport(), at, Qt::LeftButton, twice);
       return Outcome{};
     });
+  }
+
+  static bool InBar(QMenuBar* bar, QAction* action) {
+    const QRect at = bar->actionGeometry(action);
+    return at.isValid() && bar->rect().contains(at.center());
+  }
+
+  // Opens the menu bar's extension (»), when the bar has no room for the
+  // menu `item` of its own. Its button runs the extension's loop, so it is
+  // clicked apart, and the extension waited for.
+  Outcome OpenExtension(const std::string& title, ControlId item) {
+    const std::string need = OnGui<std::string>([=](QtServer& s) -> std::string {
+      WindowRec* w = Titled(s, title);
+      ControlRec* c = w ? s.ControlOf(w->id, item) : nullptr;
+      auto* bar = c ? qobject_cast<QMenuBar*>(c->host.data()) : nullptr;
+      if (!bar || (c->parent && s.ControlOf(w->id, c->parent)) || !c->action || InBar(bar, c->action)) return "";
+      auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+      const std::string name = PlainCaption(S(c->action->text()));
+      if (!more || !more->isVisible()) return "menu " + Quote(name) + " is not shown";
+      if (const std::string why = Unreachable(s, *w, more, name, more->rect().center()); !why.empty()) return why;
+      PostToGui([button = QPointer<QToolButton>(more)] {
+        if (button) Mouse(button, button->rect().center(), Qt::LeftButton, false);
+      });
+      return "open";
+    });
+    if (need.empty()) return {};
+    if (need != "open") return Outcome::Fail(need);
+    const auto until = SteadyClock::now() + std::chrono::seconds(5);
+    while (!OnGui<bool>([](QtServer&) { return qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr; })) {
+      if (SteadyClock::now() >= until) return Outcome::Fail("the menu bar's extension does not open");
+      std::this_thread::sleep_for(Ms(10));
+    }
+    return {};
   }
 
   // A key to whatever has the focus now.
