@@ -2,7 +2,8 @@
 #   cmake -DRUNNER=<KavrelScenario> -DSCENARIO=<file> -DWORK=<folder> [-DQT=1]
 #         [-DEXPECTED=<line> [-DEXIT=<code>]] -P run_scenario.cmake
 # QT runs it on the Qt widgets (KavrelScenario --qt); the pictures of a
-# failed run's steps stand beside the working folder.
+# failed run's steps stand beside the working folder. With PICTURE the
+# failure must name a picture that was saved.
 # Without EXPECTED the scenario must pass; with it, it must end with EXIT
 # (1, a failure, unless given) and print that line. The runner's own lines
 # are shown either way.
@@ -35,5 +36,18 @@ endif()
 string(FIND "${output}" "${EXPECTED}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "expected the line\n  ${EXPECTED}")
+endif()
+if(PICTURE)
+  if(NOT output MATCHES "\\(picture: ([^)]+\\.png)\\)")
+    message(FATAL_ERROR "the failure names no picture")
+  endif()
+  set(picture ${CMAKE_MATCH_1})
+  if(NOT EXISTS ${picture})
+    message(FATAL_ERROR "the picture ${picture} was not saved")
+  endif()
+  file(SIZE ${picture} bytes)
+  if(bytes LESS 1000)
+    message(FATAL_ERROR "the picture ${picture} holds no image (${bytes} bytes)")
+  endif()
 endif()
 file(REMOVE_RECURSE ${WORK})
