@@ -322,13 +322,27 @@ std::string Shortened(const std::string& s, std::size_t most = 600) {
 }
 
 struct Runner {
-  ui::HeadlessServer& server;
+  ui::Desk& server;
   std::vector<std::string> failures;
   std::string where;
   std::string current;              // the window the commands act on
   std::uint64_t reportsBefore = 0;  // reports sent when the last action began
+  Pictures pictures;
+  int saved = 0;
 
-  void Fail(const std::string& what) { failures.push_back(where + ": " + what); }
+  void Fail(const std::string& what) { failures.push_back(where + ": " + what + Picture()); }
+
+  // What the user saw when the step failed, as a file beside the run.
+  std::string Picture() {
+    if (pictures.folder.empty() || saved >= pictures.most) return {};
+    std::string name = pictures.prefix + where;
+    for (char& c : name)
+      if (c == '/' || c == '\\' || c == ':' || c == ' ') c = '-';
+    const fs::path file = pictures.folder / (name + ".png");
+    if (!server.SavePicture(current, file.string())) return {};
+    ++saved;
+    return " (picture: " + file.string() + ")";
+  }
 
   // false: stop the scenario
   bool Act(const Outcome& o, const std::string& what) {
@@ -747,18 +761,17 @@ Script ParseFile(const fs::path& file) {
   return std::move(r.script);
 }
 
-std::vector<std::string> Run(const Script& script, ui::HeadlessServer& server) {
+std::vector<std::string> Run(const Script& script, ui::Desk& desk, const Pictures& pictures) {
   if (!script.Ok()) return {script.error};
-  Runner r{server, {}, {}, {}, report::LastSentReport().serial};
+  Runner r{desk, {}, {}, {}, report::LastSentReport().serial, pictures};
   for (const Step& s : script.steps)
     if (!r.Run(s)) break;
   return r.failures;
 }
 
-std::vector<std::string> RunScenario(const std::string& text, const std::string& name,
-                                     ui::HeadlessServer& server) {
+std::vector<std::string> RunScenario(const std::string& text, const std::string& name, ui::Desk& desk) {
   std::error_code ec;
-  return Run(Parse(text, name, fs::current_path(ec)), server);
+  return Run(Parse(text, name, fs::current_path(ec)), desk);
 }
 
 }  // namespace kvl::scenario

@@ -1,5 +1,6 @@
 // Scenarios: a small text of user actions and expectations run against
-// procedures on the headless server (the format is in docs/scenarios.md).
+// procedures through a user at the desk: the headless server, or the hand on
+// the Qt widgets (the format is in docs/scenarios.md).
 //
 //   start DemoList
 //   wait "Elementos"
@@ -18,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/ui/headless.h"
+#include "runtime/ui/desk.h"
 
 namespace kvl::scenario {
 
@@ -58,10 +59,17 @@ Script ParseFile(const std::filesystem::path& file);
 // "<name>:<line>: <what failed>". An action that cannot be done ends the
 // scenario (what follows depends on it); a failed expectation does not.
 // Leaves the procedures running; the caller shuts the server down.
-std::vector<std::string> Run(const Script& script, ui::HeadlessServer& server);
+// With a picture folder, each failure saves what the user sees then (on a
+// desk that has pictures) as "<prefix><name>-<line>.png" there and names the
+// file in its line.
+struct Pictures {
+  std::filesystem::path folder;  // empty: no pictures
+  std::string prefix;
+  int most = 5;  // pictures a run saves at most
+};
+std::vector<std::string> Run(const Script& script, ui::Desk& desk, const Pictures& pictures = {});
 
 // Parse and Run; a scenario that cannot be read gives its one error line.
-std::vector<std::string> RunScenario(const std::string& text, const std::string& name,
-                                     ui::HeadlessServer& server);
+std::vector<std::string> RunScenario(const std::string& text, const std::string& name, ui::Desk& desk);
 
 }  // namespace kvl::scenario

@@ -24,39 +24,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ui/desk.h"
 #include "runtime/ui/server.h"
 
 namespace kvl::ui {
 
-// What an action or a reading gives: ok, or why not.
-struct Outcome {
-  bool ok = true;
-  std::string error;
-  std::string text;  // readings
-  explicit operator bool() const { return ok; }
-  static Outcome Fail(std::string why) { return {false, std::move(why), {}}; }
-  static Outcome Text(std::string t) { return {true, {}, std::move(t)}; }
-};
-
-struct ControlState {
-  bool hidden = false, disabled = false, readOnly = false, checked = false;
-  bool required = false;
-  int selected = 0;
-  std::string text, value;
-};
-
-// A message box as shown.
-struct ShownMessage {
-  std::string text, caption;
-  MessageIcon icon = MessageIcon::None;
-  int buttons = 0, defaultButton = 0;
-};
-
-class HeadlessServer : public WindowServer {
+class HeadlessServer : public WindowServer, public Desk {
  public:
-  using Ms = std::chrono::milliseconds;
-  static constexpr Ms kWait{5000};
-
   void Send(Message message) override;
   int Exec() override;
 
@@ -66,31 +40,31 @@ class HeadlessServer : public WindowServer {
 
   // --- waiting ---
   // Until every procedure thread waits for the user.
-  bool Settle(Ms timeout = kWait);
+  bool Settle(Ms timeout = kWait) override;
   // Until a window with this title is open (and the threads settled).
-  bool WaitWindow(const std::string& title, Ms timeout = kWait);
+  bool WaitWindow(const std::string& title, Ms timeout = kWait) override;
   // Until a message box (or dialog) is waiting for an answer.
-  bool WaitDialog(Ms timeout = kWait);
+  bool WaitDialog(Ms timeout = kWait) override;
 
   // --- reading ---
-  std::vector<std::string> Titles() const;  // open windows, oldest first
-  bool IsOpen(const std::string& title) const;
+  std::vector<std::string> Titles() const override;  // open windows, oldest first
+  bool IsOpen(const std::string& title) const override;
   // True while another window or a box of its thread blocks the window.
-  bool IsBlocked(const std::string& title) const;
-  Outcome Text(const std::string& title, const std::string& control) const;
+  bool IsBlocked(const std::string& title) const override;
+  Outcome Text(const std::string& title, const std::string& control) const override;
   std::optional<ControlState> State(const std::string& title,
-                                    const std::string& control) const;
+                                    const std::string& control) const override;
   // list "" is the window's first list; rows and columns 1-based.
   Outcome Cell(const std::string& title, const std::string& list, int row,
-               int column) const;
+               int column) const override;
   std::optional<ListRow> Row(const std::string& title, const std::string& list,
                              int row) const;
-  int RowCount(const std::string& title, const std::string& list) const;
+  int RowCount(const std::string& title, const std::string& list) const override;
   // Caption of the selected tab ("" sheet: the first).
-  Outcome Tab(const std::string& title, const std::string& sheet = "") const;
-  Outcome Status(const std::string& title, int zone) const;
+  Outcome Tab(const std::string& title, const std::string& sheet = "") const override;
+  Outcome Status(const std::string& title, int zone) const override;
   // The box waiting for an answer, and every box shown so far.
-  std::optional<ShownMessage> PendingMessage() const;
+  std::optional<ShownMessage> PendingMessage() const override;
   std::vector<ShownMessage> Messages() const;
   // The beeps sounded so far.
   int Beeps() const;
@@ -98,9 +72,9 @@ class HeadlessServer : public WindowServer {
   std::vector<StdAction> StandardActions() const;
   // The kind of dialog waiting: "message", "file", "date", "popup", "printer"
   // or "".
-  std::string PendingDialog() const;
+  std::string PendingDialog() const override;
   // Whether the dialog waiting is a file dialog that chooses a folder.
-  bool PendingFolderDialog() const;
+  bool PendingFolderDialog() const override;
   // The file dialog waiting (its title, mode and proposed file), if one is.
   std::optional<FileDialog> PendingFileDialog() const;
   std::optional<WindowModel> Snapshot(const std::string& title) const;
@@ -109,23 +83,23 @@ class HeadlessServer : public WindowServer {
   // Types text into an entry and leaves it (endKey 0) or ends it with a key
   // (key::Enter), which the acceptance carries.
   Outcome Type(const std::string& title, const std::string& control,
-               const std::string& text, int endKey = 0);
-  Outcome Press(const std::string& title, const std::string& caption);
-  Outcome SetCheck(const std::string& title, const std::string& caption, bool on);
-  Outcome Choose(const std::string& title, const std::string& radio);
-  Outcome PickTab(const std::string& title, const std::string& caption);
-  Outcome PickRow(const std::string& title, const std::string& list, int row);
+               const std::string& text, int endKey = 0) override;
+  Outcome Press(const std::string& title, const std::string& caption) override;
+  Outcome SetCheck(const std::string& title, const std::string& caption, bool on) override;
+  Outcome Choose(const std::string& title, const std::string& radio) override;
+  Outcome PickTab(const std::string& title, const std::string& caption) override;
+  Outcome PickRow(const std::string& title, const std::string& list, int row) override;
   // A double click on a row.
-  Outcome ActivateRow(const std::string& title, const std::string& list, int row);
+  Outcome ActivateRow(const std::string& title, const std::string& list, int row) override;
   Outcome PickEntry(const std::string& title, const std::string& droplist,
-                    const std::string& entry);
+                    const std::string& entry) override;
   // "&Archivo|&Salir" or an item's caption alone.
-  Outcome Menu(const std::string& title, const std::string& path);
+  Outcome Menu(const std::string& title, const std::string& path) override;
   // Moves into a control (a click or Tab): Selected, with key::Tab when
   // `byTab`.
-  Outcome Enter(const std::string& title, const std::string& control, bool byTab = false);
-  Outcome Key(const std::string& title, int key, const std::string& control = "");
-  Outcome Scroll(const std::string& title, const std::string& list, EventKind how);
+  Outcome Enter(const std::string& title, const std::string& control, bool byTab = false) override;
+  Outcome Key(const std::string& title, int key, const std::string& control = "") override;
+  Outcome Scroll(const std::string& title, const std::string& list, EventKind how) override;
   // A left click on an image control at a point in dialog units from its top left.
   Outcome ClickImage(const std::string& title, const std::string& control, int x, int y);
   // Drags row `row` (1-based) of a list onto a control of the same window
@@ -133,19 +107,19 @@ class HeadlessServer : public WindowServer {
   // changes), the list gets Drag (text: its drag id, value: the row), then
   // the control gets Drop (text: the id, value: the row). Fails when the
   // list declares no drag id or the control does not take it.
-  Outcome DragRow(const std::string& title, const std::string& list, int row, const std::string& target);
+  Outcome DragRow(const std::string& title, const std::string& list, int row, const std::string& target) override;
   // A click on the header of a list column, as shown (1-based; hidden
   // columns are not counted).
   Outcome ClickHeader(const std::string& title, const std::string& list, int column);
-  Outcome CloseBox(const std::string& title);  // the close box of the frame
+  Outcome CloseBox(const std::string& title) override;  // the close box of the frame
   Outcome PostTo(const std::string& title, EventKind kind);
   // Answers the waiting box with a button (button::Yes …) or its name
   // ("Yes", "Sí", "OK", "No", "Cancel", "Cancelar", …).
   Outcome Answer(int button);
-  Outcome Answer(const std::string& button);
+  Outcome Answer(const std::string& button) override;
   // Answers the waiting file dialog (nothing: cancelled) or calendar.
-  Outcome AnswerFile(std::optional<std::string> path);
-  Outcome AnswerDate(std::optional<CivilDate> date);
+  Outcome AnswerFile(std::optional<std::string> path) override;
+  Outcome AnswerDate(std::optional<CivilDate> date) override;
   // The printer chosen in the printer set-up (nothing: cancelled).
   Outcome AnswerPrinter(std::optional<std::string> printer);
   // Chooses an item of the waiting right-click menu by its text (without
@@ -158,8 +132,8 @@ class HeadlessServer : public WindowServer {
   Outcome Place(const std::string& title, Rect at);
   // The control the procedure last gave the focus to ("" when none), and
   // whether that is the control named.
-  std::string Focused(const std::string& title) const;
-  bool HasFocus(const std::string& title, const std::string& control) const;
+  std::string Focused(const std::string& title) const override;
+  bool HasFocus(const std::string& title, const std::string& control) const override;
   // Minimises, maximises or restores a window as the user would.
   Outcome Iconize(const std::string& title);
   Outcome Maximize(const std::string& title);
@@ -171,10 +145,13 @@ class HeadlessServer : public WindowServer {
   // it; otherwise every allowing window gets CloseDown.
   bool EndSession();
 
+  // No pictures without a display.
+  bool SavePicture(const std::string&, const std::string&) const override { return false; }
+
   // Closes everything: answers boxes with their default button, cancels
   // dialogs and posts CloseDown to every window until every procedure
   // thread has ended. True when they did.
-  bool Shutdown(Ms timeout = kWait);
+  bool Shutdown(Ms timeout = kWait) override;
 
  private:
   struct Shown {
@@ -209,9 +186,5 @@ class HeadlessServer : public WindowServer {
   int quit_code_ = 0;
   std::atomic<Ms::rep> action_timeout_{kWait.count()};
 };
-
-// Button names as a box shows them, and back.
-std::string ButtonName(int button);
-int ButtonFromName(const std::string& name);
 
 }  // namespace kvl::ui

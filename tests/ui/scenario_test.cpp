@@ -283,3 +283,48 @@ TEST_F(HeadlessTest, ANewFolderIsMadeInAFolderDialogOnly) {
 
 }  // namespace
 }  // namespace kvl::ui
+
+namespace kvl::ui {
+namespace {
+
+// A desk that has pictures: each is a file naming the window it shows.
+class PicturingServer : public HeadlessServer {
+ public:
+  bool SavePicture(const std::string& title, const std::string& path) const override {
+    std::ofstream(path) << title;
+    return true;
+  }
+};
+
+TEST(ScenarioPicturesTest, EachFailureNamesThePictureOfTheWindowSavedBesideTheRun) {
+  scenario_files::Folder f;
+  demo::ResetStore();
+  auto desk = std::make_shared<PicturingServer>();
+  SetWindowServer(desk);
+  const std::string text =
+      "start DemoList\n"
+      "wait \"Elementos\"\n"
+      "expect rows 9\n"
+      "expect rows 8\n"
+      "expect rows 7\n"
+      "press \"Nada\"\n";
+  scenario::Pictures pictures{f.root, "run-", 2};
+  const std::vector<std::string> failures = scenario::Run(scenario::Parse(text, "sub/p.scn", f.root), *desk, pictures);
+  ASSERT_EQ(failures.size(), 4u);
+  // Named by the run, the scenario and the line; no more than the most.
+  const fs::path first = f.root / "run-sub-p.scn-3.png", second = f.root / "run-sub-p.scn-4.png";
+  EXPECT_EQ(failures[0], "sub/p.scn:3: expected 9 rows in \"Elementos\", got 3 (picture: " + first.string() + ")");
+  EXPECT_EQ(failures[1], "sub/p.scn:4: expected 8 rows in \"Elementos\", got 3 (picture: " + second.string() + ")");
+  EXPECT_EQ(failures[2], "sub/p.scn:5: expected 7 rows in \"Elementos\", got 3");
+  EXPECT_EQ(failures[3], "sub/p.scn:6: press \"Nada\": no control \"Nada\" in \"Elementos\"");
+  std::ifstream shown(first);
+  std::string title;
+  std::getline(shown, title);
+  EXPECT_EQ(title, "Elementos");
+  EXPECT_FALSE(fs::exists(f.root / "run-sub-p.scn-5.png"));
+  EXPECT_TRUE(desk->Shutdown());
+  SetWindowServer(nullptr);
+}
+
+}  // namespace
+}  // namespace kvl::ui

@@ -1,17 +1,23 @@
-// KavrelScenario <scenario file> [working folder]
+// KavrelScenario [--qt] <scenario file> [working folder]
 //
 // Runs a scenario against the program: the same libraries as Kavrel, every
-// procedure they register by name, on the headless window server, in the
-// working folder. Prints one line per failure and the time it took; exits 0
-// when everything held, 1 when something failed, 2 when it could not run
-// (arguments, folder, a scenario it cannot read).
+// procedure they register by name, in the working folder. By default on the
+// headless window server; with --qt on the Qt widgets (the toolkit on the
+// main thread, offscreen unless QT_QPA_PLATFORM names a display, the
+// scenario on a thread of its own), where a failing step also saves a
+// picture of what the user saw beside the working folder. Prints one line
+// per failure and the time it took; exits 0 when everything held, 1 when
+// something failed, 2 when it could not run (arguments, folder, a scenario
+// it cannot read).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/abc/windows/window_manager.h"
@@ -20,8 +26,14 @@
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 #include "startup/program.h"
+#ifdef KAVREL_SCENARIO_QT
+#include "runtime/ui/qt/qt_desk.h"
+#include "runtime/ui/qt/qt_server.h"
+#endif
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // The printer of a machine without one: every job is taken (the pages are
 // kept as the last report sent) and nothing reaches paper.
@@ -36,53 +48,123 @@ class PaperlessPrinter : public kvl::report::PrinterDevice {
   int copies_ = 1;
 };
 
+int Usage() {
+  std::cerr << "usage: KavrelScenario [--qt] <scenario file> [working folder]\n";
+  return 2;
+}
+
+#ifdef KAVREL_SCENARIO_QT
+// Offscreen, the toolkit's screen is as large as the smallest desktop the
+// program is made for (1366 by 768) unless the platform is configured.
+void OffscreenDesktop() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (platform && std::string(platform) != "offscreen") return;
+  if (!platform && std::getenv("DISPLAY")) return;
+  std::error_code ec;
+  const fs::path file = fs::temp_directory_path(ec) / "kavrel-scenario-screen.json";
+  // Written whole beside its place and renamed into it: runs side by side
+  // read it while another writes it.
+  const fs::path mine =
+      file.string() + "." + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  std::ofstream(mine) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1366, "height": 768,)"
+                      << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})" << '\n';
+  fs::rename(mine, file, ec);
+  const std::string value = "offscreen:configfile=" + file.string();
+  setenv("QT_QPA_PLATFORM", value.c_str(), 1);
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  namespace fs = std::filesystem;
-  if (argc < 2 || argc > 3) {
-    std::cerr << "usage: KavrelScenario <scenario file> [working folder]\n";
+  std::vector<std::string> args(argv + 1, argv + argc);
+  bool qt = false;
+  if (!args.empty() && args.front() == "--qt") {
+    qt = true;
+    args.erase(args.begin());
+  }
+#ifndef KAVREL_SCENARIO_QT
+  if (qt) {
+    std::cerr << "KavrelScenario: built without the Qt window server\n";
     return 2;
   }
-  const fs::path file = fs::absolute(argv[1]);
+#endif
+  if (args.empty() || args.size() > 2) return Usage();
+  const fs::path file = fs::absolute(args[0]);
   const kvl::scenario::Script script = kvl::scenario::ParseFile(file);
   if (!script.Ok()) {
     std::cout << script.error << '\n';
     return 2;
   }
-  if (argc == 3) {
+  kvl::scenario::Pictures pictures;
+  if (args.size() == 2) {
     std::error_code ec;
-    fs::current_path(argv[2], ec);
+    const fs::path work = fs::absolute(args[1], ec);
+    fs::current_path(args[1], ec);
     if (ec) {
-      std::cerr << "KavrelScenario: cannot work in " << argv[2] << ": " << ec.message() << '\n';
+      std::cerr << "KavrelScenario: cannot work in " << args[1] << ": " << ec.message() << '\n';
       return 2;
     }
+    // Beside the working folder, which a new run empties.
+    const fs::path folder = work.lexically_normal();
+    pictures.folder = (folder.has_filename() ? folder : folder.parent_path()).parent_path();
+    pictures.prefix = (folder.has_filename() ? folder : folder.parent_path()).filename().string() + "-";
+  } else {
+    std::error_code ec;
+    pictures.folder = fs::current_path(ec);
   }
   const std::string name = file.filename().string();
 
-  auto server = std::make_shared<kvl::ui::HeadlessServer>();
-  // A user waits as long as the program works (a password check, the
-  // seeding of a new company on a busy machine).
-  server->SetActionTimeout(std::chrono::seconds(60));
+  std::shared_ptr<kvl::ui::WindowServer> server;
+  std::unique_ptr<kvl::ui::Desk> qtDesk;
+  std::shared_ptr<kvl::ui::HeadlessServer> headless;
+  if (qt) {
+#ifdef KAVREL_SCENARIO_QT
+    OffscreenDesktop();
+    server = kvl::ui::qt::MakeQtServer();
+    qtDesk = kvl::ui::qt::MakeQtDesk();
+#endif
+  } else {
+    headless = std::make_shared<kvl::ui::HeadlessServer>();
+    // A user waits as long as the program works (a password check, the
+    // seeding of a new company on a busy machine).
+    headless->SetActionTimeout(std::chrono::seconds(60));
+    server = headless;
+  }
+  kvl::ui::Desk& desk = qt ? *qtDesk : static_cast<kvl::ui::Desk&>(*headless);
   kvl::ui::SetWindowServer(server);
   kvl::ProgramStart();
   kvl::UseWindowMessageSink();
   kvl::report::SetPrinterFactory([] { return std::make_unique<PaperlessPrinter>(); });
   // A box that ends the program ends the scenario with it.
-  kvl::Program().errors.SetHaltHandler([server, name](int id) {
-    const auto shown = server->Messages();
-    std::cout << name << ": the program ended (message " << id << ")"
-              << (shown.empty() ? "" : ": " + shown.back().caption + ": " + shown.back().text) << '\n';
+  kvl::Program().errors.SetHaltHandler([headless, name](int id) {
+    std::string shown;
+    if (headless)
+      if (const auto boxes = headless->Messages(); !boxes.empty())
+        shown = ": " + boxes.back().caption + ": " + boxes.back().text;
+    std::cout << name << ": the program ended (message " << id << ")" << shown << '\n';
     std::cout.flush();
     std::_Exit(1);
   });
 
   const auto began = std::chrono::steady_clock::now();
-  std::vector<std::string> failures = kvl::scenario::Run(script, *server);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  if (!server->Shutdown())
-    failures.push_back(name + ": the procedures did not end");
+  std::vector<std::string> failures;
+  auto run = [&] {
+    failures = kvl::scenario::Run(script, desk, qt ? pictures : kvl::scenario::Pictures{});
+    if (!desk.Shutdown()) failures.push_back(name + ": the procedures did not end");
+  };
+  if (qt) {
+    // The toolkit on this thread, the user on another.
+    std::thread user([&] {
+      run();
+      server->Send(kvl::ui::Quit{0});
+    });
+    server->Exec();
+    user.join();
+  } else {
+    run();
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   for (const std::string& f : failures) std::cout << f << '\n';
   char took[64];
   std::snprintf(took, sizeof took, " in %.2f s (%zu steps)", seconds, script.steps.size());

@@ -16,8 +16,6 @@ namespace kvl::ui::qt {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
 class DragSource : public QObject {
  public:
   DragSource(WindowId window, ControlId list, RowTableView* view, std::string id)

@@ -52,24 +52,6 @@ namespace kvl::ui::qt::probe {
 
 namespace {
 
-// Runs `f` on the GUI thread and gives back its result; the fallback when
-// the GUI thread does not answer in time (no server running).
-template <typename T, typename F>
-T OnGui(F f, T fallback = T()) {
-  if (OnGuiThread()) {
-    QtServer* s = QtServer::Current();
-    return s ? f(*s) : fallback;
-  }
-  auto done = std::make_shared<std::promise<T>>();
-  std::future<T> result = done->get_future();
-  PostToGui([f, done, fallback]() {
-    QtServer* s = QtServer::Current();
-    done->set_value(s ? f(*s) : fallback);
-  });
-  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fallback;
-  return result.get();
-}
-
 QWidget* WidgetOf(QtServer& s, WindowId window, ControlId control) {
   if (control == 0) {
     WindowRec* w = s.Window(window);

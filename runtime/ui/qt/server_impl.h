@@ -7,12 +7,15 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+#include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "runtime/ui/model.h"
+#include "runtime/ui/qt/gui_thread.h"
 #include "runtime/ui/server.h"
 
 class QAction;
@@ -220,5 +223,24 @@ QWidget* OpenPrinterChoice(QWidget* parent, const PrinterSetup& m, std::function
                            const QStringList& installed, const QString& systemDefault);
 // Presses the button of a box that answers `button`.
 bool PressBoxButton(QWidget* box, int button);
+
+// Runs `f` with the server on the GUI thread and gives back its result,
+// waiting for it from any other thread; the fallback when there is no
+// server or the GUI thread does not answer in time.
+template <typename T, typename F>
+T OnGui(F f, T fallback = T()) {
+  if (OnGuiThread()) {
+    QtServer* s = QtServer::Current();
+    return s ? f(*s) : fallback;
+  }
+  auto done = std::make_shared<std::promise<T>>();
+  std::future<T> result = done->get_future();
+  PostToGui([f, done, fallback]() {
+    QtServer* s = QtServer::Current();
+    done->set_value(s ? f(*s) : fallback);
+  });
+  if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fallback;
+  return result.get();
+}
 
 }  // namespace kvl::ui::qt
