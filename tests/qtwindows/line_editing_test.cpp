@@ -191,6 +191,11 @@ TEST_F(LineEditingTest, EditorsStandOverTheRowsCellsAndTheButtonsStay) {
       ASSERT_TRUE(probe::Click(form, Named(form, l->insert)));
       ASSERT_TRUE(Settle());
       EXPECT_TRUE(Has(form, l->editors.front().first)) << "the focus is in the first editor";
+      for (std::size_t b = 0; b < buttons.size(); ++b) {
+        const ui::Rect now = At(form, l->buttons[b]);
+        EXPECT_EQ(now.x, buttons[b].x) << l->buttons[b];
+        EXPECT_EQ(now.y, buttons[b].y) << l->buttons[b];
+      }
       const ui::Rect list = At(form, l->list);
       const int row = static_cast<int>(rows) + 1;
       for (const auto& [editor, column] : l->editors) {
@@ -202,11 +207,6 @@ TEST_F(LineEditingTest, EditorsStandOverTheRowsCellsAndTheButtonsStay) {
         EXPECT_TRUE(Inside(shown, cell)) << "over its own cell";
         EXPECT_NEAR(shown.x, cell.x, 1) << "from the cell's start";
         EXPECT_GE(shown.x + shown.w, cell.x + cell.w - cell.h) << "to its end, or a look-up button's room before it";
-      }
-      for (std::size_t b = 0; b < buttons.size(); ++b) {
-        const ui::Rect now = At(form, l->buttons[b]);
-        EXPECT_EQ(now.x, buttons[b].x) << l->buttons[b];
-        EXPECT_EQ(now.y, buttons[b].y) << l->buttons[b];
       }
       ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_line_editing_") + (l->list + 1) + ".png")));
       ASSERT_TRUE(Press(key::Esc));
