@@ -530,11 +530,13 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       }
       return KeyPress(*w, widget, key);
     }
+    case QEvent::FocusIn:
     case QEvent::FocusOut: {
       // An entry left by Tab or Shift+Tab: its acceptance says which.
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (auto* edit = qobject_cast<QLineEdit*>(watched))
-        edit->setProperty(kLeftByProp, reason == Qt::TabFocusReason       ? key::Tab
+        edit->setProperty(kLeftByProp, event->type() == QEvent::FocusIn       ? 0
+                                       : reason == Qt::TabFocusReason       ? key::Tab
                                        : reason == Qt::BacktabFocusReason ? key::Shift(key::Tab)
                                                                           : 0);
       return false;
