@@ -532,7 +532,8 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut: {
-      // An entry left by Tab or Shift+Tab: its acceptance says which.
+      // An entry left by Tab or Shift+Tab: its acceptance says which (one
+      // that takes the focus again has been left by no key yet).
       const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
       if (auto* edit = qobject_cast<QLineEdit*>(watched))
         edit->setProperty(kLeftByProp, event->type() == QEvent::FocusIn       ? 0
