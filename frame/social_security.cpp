@@ -175,8 +175,12 @@ void UpdateKVL07500() {
     RuleCell surplusCell(kEdSurplus, ui::Bind(DIMS.KVL07514), "@n_3b", nullptr);
     RuleCell percentCell(kEdPercent, ui::Bind(DIMS.KVL07515), "@N10.6", [] { return !DIMS.KVL07515.IsZero(); });
     RuleCell capCell(kEdCap, ui::Bind(DIMS.KVL07516), "@n02", [] { return DIMS.KVL07516 != 0; });
-    for (EditClass* e : std::initializer_list<EditClass*>{&fromCell, &toCell, &surplusCell, &percentCell, &capCell})
+    // Over the columns after the hidden id, in their order.
+    int column = 1;
+    for (EditClass* e : std::initializer_list<EditClass*>{&fromCell, &toCell, &surplusCell, &percentCell, &capCell}) {
+      e->Column = ++column;
       form.AddLineEditor(*e);
+    }
     form.Run();
   }
   Relate::KVL07510->Close();

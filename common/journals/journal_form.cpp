@@ -80,7 +80,7 @@ class LevelCell : public EditEntryClass {
       : EditEntryClass(control, ui::Bind(LineEdit::Level(static_cast<std::size_t>(level - 1))), field, "@n_5b"),
         edit_(edit), level_(level) {}
 
-  void Show(ui::Window& w, ui::Rect at) override {
+  void Show(ui::Window& w, ui::CellPlace at) override {
     EditEntryClass::Show(w, at);
     if (level_ == 1) {
       edit_.account.closed = {};
@@ -127,7 +127,7 @@ class AmountCell : public EditEntryClass {
  public:
   AmountCell(LineEdit& edit, ui::ControlId control, ui::Binding binding, int field)
       : EditEntryClass(control, std::move(binding), field, kAmount), edit_(edit) {}
-  void Show(ui::Window& w, ui::Rect at) override {
+  void Show(ui::Window& w, ui::CellPlace at) override {
     EditEntryClass::Show(w, at);
     edit_.AmountLocks(w);
   }

@@ -157,6 +157,9 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::At:
       if (auto r = std::get_if<Rect>(&value)) c->at = *r;
       break;
+    case Prop::Cell:
+      if (auto p = std::get_if<CellPlace>(&value)) c->cell = *p;
+      break;
     case Prop::Low: c->low = AsInt(value); break;
     case Prop::High: c->high = AsInt(value); break;
     case Prop::Progress: c->progress = AsInt(value); break;

@@ -32,6 +32,15 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A cell of a list that a control stands over (an editor of the row edited
+// in place): the list, the row (1-based) and the column (1-based, hidden
+// ones counted). List 0: the control stands where it is declared.
+struct CellPlace {
+  ControlId list = 0;
+  int row = 0, column = 0;
+  friend bool operator==(const CellPlace&, const CellPlace&) = default;
+};
+
 // Key codes: a base code plus modifier bits. Alert keys, shortcuts of menu
 // items and the key of an event use these.
 namespace key {
@@ -121,6 +130,7 @@ struct Control {
   std::string picture;
   std::string tip;
   Rect at;
+  CellPlace cell;          // over a list's cell, its own place aside
   bool flows = false;      // a size with no place: the layout places it, that large
   bool hidden = false, disabled = false;
   bool readOnly = false, required = false, upper = false;  // entry, text, combo
@@ -222,12 +232,13 @@ enum class Prop : int {
   StatusText,  // string: status zone `index` (1-based) of the window
   Cursor,      // int: 0 normal, 1 wait (control 0)
   Picture,     // string: the picture an entry shows and reads its value with
+  Cell,        // CellPlace: the list cell the control stands over
 };
 
 using PropValue = std::variant<bool, std::int64_t, std::string,
                                std::vector<std::string>, std::vector<int>,
                                Rect, std::vector<Column>,
-                               std::vector<ListStyle>>;
+                               std::vector<ListStyle>, CellPlace>;
 
 // Finds a control by id anywhere in a tree (nullptr when absent).
 Control* FindControl(std::vector<Control>& tree, ControlId id);

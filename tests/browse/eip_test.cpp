@@ -1,5 +1,6 @@
 // Edit in place in a list over a view: insert with an entry, a look-up and a
-// drop list; Esc abandons a change; the table's check keeps the row editing.
+// drop list; Esc abandons a change; the table's check keeps the row editing;
+// the editors stand over the cells of the row they edit.
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/storage.h"
@@ -74,6 +75,32 @@ TEST_F(EipTest, EscAbandonsAChangeAndTheRowStaysAsStored) {
   KVL_OK(server->Key(kList, ui::key::Enter, "?EditDias"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Stored(1), "UNO BIS/30");
+}
+
+// Each editor, and the look-up button beside its entry, is told the cell it
+// stands over: the column showing its field, the row edited (a new one:
+// below the last).
+TEST_F(EipTest, EditorsStandOverTheCellsOfTheRowEdited) {
+  const auto cellOf = [this](ui::ControlId control) {
+    const std::optional<ui::WindowModel> m = server->Snapshot(kList);
+    const ui::Control* c = m ? ui::FindControl(*m, control) : nullptr;
+    return c ? c->cell : ui::CellPlace{};
+  };
+  struct Case {
+    const char* button;
+    int row;
+  };
+  for (const Case& c : {Case{"&Agrega", 2}, Case{"&Modifica", 1}}) {
+    SCOPED_TRACE(c.button);
+    KVL_OK(server->PickRow(kList, "", 1));
+    KVL_OK(server->Press(kList, c.button));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(cellOf(50), (ui::CellPlace{30, c.row, 2})) << "the description's entry";
+    EXPECT_EQ(cellOf(51), (ui::CellPlace{30, c.row, 2})) << "its look-up, in the same cell";
+    EXPECT_EQ(cellOf(52), (ui::CellPlace{30, c.row, 3})) << "the days' drop list";
+    KVL_OK(server->Key(kList, ui::key::Esc, "?EditDesc"));
+    ASSERT_TRUE(server->Settle());
+  }
 }
 
 }  // namespace

@@ -165,9 +165,19 @@ BrowseClass::BrowseClass(RowSource& source, WindowManager& window, ui::ControlId
 
 BrowseClass::~BrowseClass() = default;
 
-void BrowseClass::AddField(std::function<std::string()> cell) { columns_.push_back(std::move(cell)); }
+void BrowseClass::AddField(std::function<std::string()> cell) {
+  columns_.push_back(std::move(cell));
+  columnFields_.emplace_back(nullptr, -1);
+}
+
+int BrowseClass::ColumnShowing(const FileManager& file, int field) const {
+  for (std::size_t i = 0; i < columnFields_.size(); ++i)
+    if (columnFields_[i].first == &file && columnFields_[i].second == field) return static_cast<int>(i) + 1;
+  return 0;
+}
 
 void BrowseClass::AddField(const FileManager& file, int field, std::string picture) {
+  columnFields_.emplace_back(&file, field);
   const storage::FieldDesc* f = &file.Stored().fields[static_cast<std::size_t>(field)];
   const FileManager* fm = &file;
   // The picture is parsed once, here: the cell is formatted for every row read.

@@ -159,6 +159,8 @@ class BrowseClass : public WindowComponent {
   void AddField(std::function<std::string()> cell);
   // A column showing a field of a view's table under a picture.
   void AddField(const FileManager& file, int field, std::string picture = "");
+  // The 1-based column showing field `field` (0-based) of `file`; 0: none.
+  int ColumnShowing(const FileManager& file, int field) const;
   int AddSortOrder(const storage::KeyDesc& key, StepClass* step = nullptr, LocatorClass* locator = nullptr);
   int AddSortOrder(std::string expression, StepClass* step = nullptr, LocatorClass* locator = nullptr);
   SortOrder& Sort(int order) { return sorts_.at(static_cast<std::size_t>(order - 1)); }
@@ -254,6 +256,8 @@ class BrowseClass : public WindowComponent {
   WindowManager& wm_;
   ui::ControlId list_;
   std::vector<std::function<std::string()>> columns_;
+  // The table and 0-based field each column shows (none: a computed one).
+  std::vector<std::pair<const FileManager*, int>> columnFields_;
   std::vector<SortOrder> sorts_;
   std::vector<std::pair<ui::ControlId, int>> tabs_;
   std::vector<Row> rows_;

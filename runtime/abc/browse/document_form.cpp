@@ -53,15 +53,17 @@ void DocumentForm::SetLinesList(std::size_t list, ui::ControlId control) {
 
 void DocumentForm::AddLineColumn(std::size_t list, std::function<std::string(const void*)> cell) {
   Part(list).columns.push_back(std::move(cell));
+  Part(list).columnFields.push_back(0);
 }
 
 void DocumentForm::AddLineColumn(std::size_t list, int field, std::string picture) {
   const storage::FieldDesc* f = &LineFile(list).Stored().fields[static_cast<std::size_t>(field)];
-  AddLineColumn(list, [f, picture](const void* rec) -> std::string {
+  Part(list).columns.push_back([f, picture](const void* rec) -> std::string {
     if (picture.empty()) return std::string(text::Clip(storage::fieldText(*f, rec)));
     if (storage::IsText(f->type)) return Format(f->getText(rec), Picture::Of(picture));
     return Format(Number::FromScaled(f->getInt(rec), f->places), Picture::Of(picture));
   });
+  Part(list).columnFields.push_back(field + 1);
 }
 
 void DocumentForm::AddLineEditor(std::size_t list, EditClass& editor) { Part(list).editors.push_back(&editor); }
@@ -119,14 +121,16 @@ bool DocumentForm::EditLine(std::size_t list, int n) {
   } else {
     FetchLine(list, n);
   }
-  const ui::Control* control = Win->Find(part.control);
-  const int row = n == 0 ? static_cast<int>(Lines(list).size()) : n - 1;
-  ui::Rect at;
-  if (control) at = {control->at.x, control->at.y + row * 10, 0, 10};
+  FindEditorColumns(part.editors, [&part](int field) {
+    const auto at = std::find(part.columnFields.begin(), part.columnFields.end(), field);
+    return at == part.columnFields.end() ? 0 : static_cast<int>(at - part.columnFields.begin()) + 1;
+  });
   std::vector<EditClass*> editors;
   for (EditClass* e : part.editors)
     if ((n == 0 || !e->OnlyNew) && (!e->Offered || e->Offered(n == 0))) editors.push_back(e);
-  return EditInPlace(*Win, editors, at, [&] {
+  // A new line is typed below the last one.
+  const int row = n == 0 ? static_cast<int>(Lines(list).size()) + 1 : n;
+  return EditInPlace(*Win, editors, part.control, row, [&] {
     if (!TakeEditors(*Win, editors, &lf)) return false;
     if (n == 0) Win->Set(part.control, ui::Prop::Selected, std::int64_t{AddLine(list, lf.Buffer())});
     else ChangeLine(list, n, lf.Buffer());

@@ -235,6 +235,7 @@ class DocumentForm : public FormManager {
   struct ListPart {
     ui::ControlId control = 0;
     std::vector<std::function<std::string(const void*)>> columns;
+    std::vector<int> columnFields;  // the 1-based field each column shows (0: computed)
     std::vector<EditClass*> editors;
     ui::ControlId insert = 0, change = 0, remove = 0;
     std::function<int(const void*)> style;

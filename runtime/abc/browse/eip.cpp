@@ -9,9 +9,16 @@ namespace kvl {
 EditClass::EditClass(ui::ControlId control, ui::Binding binding, int field, std::string picture)
     : Control(control), Field(field), PictureText(std::move(picture)), binding_(std::move(binding)) {}
 
-void EditClass::Show(ui::Window& w, ui::Rect at) {
+namespace {
+// An editor's control over its column of the row edited.
+void PlaceOver(ui::Window& w, ui::ControlId control, ui::CellPlace at, int column) {
+  if (at.list && column > 0) w.Set(control, ui::Prop::Cell, ui::CellPlace{at.list, at.row, column});
+}
+}  // namespace
+
+void EditClass::Show(ui::Window& w, ui::CellPlace at) {
   w.Set(Control, ui::Prop::Value, binding_.show(PictureText));
-  if (at.h > 0) w.Set(Control, ui::Prop::At, at);
+  PlaceOver(w, Control, at, Column);
   w.Unhide(Control);
 }
 
@@ -21,9 +28,12 @@ void EditClass::Refresh(ui::Window& w) { w.Set(Control, ui::Prop::Value, binding
 
 void EditClass::Hide(ui::Window& w) { w.Hide(Control); }
 
-void EditEntryLUClass::Show(ui::Window& w, ui::Rect at) {
+void EditEntryLUClass::Show(ui::Window& w, ui::CellPlace at) {
   EditClass::Show(w, at);
-  if (LookUpButton) w.Unhide(LookUpButton);
+  if (!LookUpButton) return;
+  // In the same cell, at its end.
+  PlaceOver(w, LookUpButton, at, Column);
+  w.Unhide(LookUpButton);
 }
 
 void EditEntryLUClass::Hide(ui::Window& w) {
@@ -51,14 +61,14 @@ void EditDropListClass::SetItems(const std::string& bar) {
   }
 }
 
-void EditDropListClass::Show(ui::Window& w, ui::Rect at) {
+void EditDropListClass::Show(ui::Window& w, ui::CellPlace at) {
   w.Set(Control, ui::Prop::Items, Items);
   const std::string now(text::Clip(binding_.show(PictureText)));
   std::int64_t pick = 0;
   for (std::size_t i = 0; i < Items.size(); ++i)
     if (text::Fold(Items[i]) == text::Fold(now)) pick = static_cast<std::int64_t>(i) + 1;
   w.Set(Control, ui::Prop::Selected, pick);
-  if (at.h > 0) w.Set(Control, ui::Prop::At, at);
+  PlaceOver(w, Control, at, Column);
   w.Unhide(Control);
 }
 
@@ -97,7 +107,14 @@ bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileMana
   return true;
 }
 
-bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect at, const std::function<bool()>& save) {
+void FindEditorColumns(const std::vector<EditClass*>& editors, const std::function<int(int field)>& columnOf) {
+  for (EditClass* e : editors)
+    if (e->Column == 0 && e->Field > 0) e->Column = columnOf(e->Field);
+}
+
+bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::ControlId list, int row,
+                 const std::function<bool()>& save) {
+  const ui::CellPlace at{list, row, 0};
   for (std::size_t i = 0; i < editors.size(); ++i) {
     if (editors[i]->Opening && !editors[i]->Opening(w)) {
       for (std::size_t k = 0; k < i; ++k) editors[k]->Hide(w);
@@ -128,8 +145,10 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
     } else if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::Enter) {
       done = completed = save();
     } else if (e.kind == ui::EventKind::Accepted) {
-      // Enter or Tab on an editor moves to the next open one; Enter on the
-      // last one saves.
+      // Enter on an editor, or an editor left without a key, moves to the
+      // next open one; Enter on the last one saves. Left by Tab or
+      // Shift+Tab, the focus is already where the user took it.
+      const bool moved = e.key == ui::key::Tab || e.key == ui::key::Shift(ui::key::Tab);
       for (std::size_t i = 0; i < editors.size(); ++i) {
         if (editors[i]->Control != e.control) continue;
         if (!editors[i]->Leave(w)) {
@@ -141,6 +160,7 @@ bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect
           if (editors[i]->Left(w))
             for (EditClass* ed : editors) ed->Refresh(w);
         }
+        if (moved) break;
         if (const std::size_t next = nextOpen(i + 1); next < editors.size())
           w.Select(editors[next]->Control);
         else if (e.key == ui::key::Enter)
@@ -165,11 +185,9 @@ BYTE BrowseEIPManager::Edit(BYTE request) {
   FileManager& fm = relate_.Me();
   RecordCopy before = fm.SaveBuffer();
   // The editors go over the row edited (a new row: below the last one shown).
-  const ui::Control* list = w->Find(browse_.ListControl());
-  const int row = request == Request::Insert ? static_cast<int>(browse_.Rows().size()) : browse_.Selection() - 1;
-  ui::Rect at;
-  if (list) at = {list->at.x, list->at.y + std::max(0, row) * 10, 0, 10};
-  const bool completed = EditInPlace(*w, editors_, at, [&] {
+  FindEditorColumns(editors_, [&](int field) { return browse_.ColumnShowing(fm, field - 1); });
+  const int row = request == Request::Insert ? static_cast<int>(browse_.Rows().size()) + 1 : browse_.Selection();
+  const bool completed = EditInPlace(*w, editors_, browse_.ListControl(), std::max(row, 1), [&] {
     if (!TakeEditors(*w, editors_, &fm)) return false;
     return (request == Request::Insert ? fm.Insert() : relate_.Update(true)) == Level::Benign;
   });

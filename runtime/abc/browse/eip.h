@@ -2,8 +2,9 @@
 // Edit in place in a list over a view: BrowseEIPManager edits the row under
 // the cursor (or a new one) with column editors over the list instead of a
 // form. The editors' controls are declared hidden in the window; while a row
-// is edited they show, the user moves through them with Enter or Tab, Enter
-// on the last one (or an Enter alert) saves and Esc abandons.
+// is edited they show over the row's cells (the window server places them
+// there), the user moves through them with Enter, Tab or Shift+Tab, Enter
+// saves and Esc abandons.
 //
 // Column editors: EditEntryClass (an entry), EditEntryLUClass (an entry with
 // a look-up button), EditDropListClass (a drop list of fixed values).
@@ -31,9 +32,13 @@ class EditClass {
   ui::ControlId Control;
   int Field;
   std::string PictureText;
+  // The list column it stands over (1-based, hidden ones counted); 0: the
+  // column showing its field, found by its owner.
+  int Column = 0;
 
-  // Shows the field's value in the control, over the row being edited.
-  virtual void Show(ui::Window& w, ui::Rect at);
+  // Shows the field's value in the control, over its cell of the row
+  // being edited.
+  virtual void Show(ui::Window& w, ui::CellPlace at);
   // Stores the control's value in the field; false when it is not a value
   // of the picture.
   virtual bool Take(ui::Window& w);
@@ -79,7 +84,7 @@ class EditEntryLUClass : public EditEntryClass {
   using EditEntryClass::EditEntryClass;
   ui::ControlId LookUpButton = 0;
   std::function<void()> LookUp;
-  void Show(ui::Window& w, ui::Rect at) override;
+  void Show(ui::Window& w, ui::CellPlace at) override;
   void Hide(ui::Window& w) override;
   bool TakeEvent(ui::Window& w, const ui::Event& e) override;
 };
@@ -90,7 +95,7 @@ class EditDropListClass : public EditClass {
   using EditClass::EditClass;
   std::vector<std::string> Items;
   void SetItems(const std::string& bar);
-  void Show(ui::Window& w, ui::Rect at) override;
+  void Show(ui::Window& w, ui::CellPlace at) override;
   bool Take(ui::Window& w) override;
   bool Store(ui::Window& w) override { return Take(w); }
 };
@@ -98,10 +103,15 @@ class EditDropListClass : public EditClass {
 // Takes every editor's value into its field and runs the table's check of the
 // fields (checks null: none); false with the focus on the editor that failed.
 bool TakeEditors(ui::Window& w, const std::vector<EditClass*>& editors, FileManager* checks);
-// Shows the editors at a row and runs the window's events until the row is
-// completed (Enter: save answers true) or abandoned (Esc, closing the window).
-// True when completed. The editors are hidden again either way.
-bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::Rect at, const std::function<bool()>& save);
+// Gives each editor without a column the column showing its field
+// (columnOf: the column of a 1-based field, 0 when none shows it).
+void FindEditorColumns(const std::vector<EditClass*>& editors, const std::function<int(int field)>& columnOf);
+// Shows the editors over row `row` (1-based) of list `list` and runs the
+// window's events until the row is completed (Enter: save answers true) or
+// abandoned (Esc, closing the window). True when completed. The editors are
+// hidden again either way.
+bool EditInPlace(ui::Window& w, const std::vector<EditClass*>& editors, ui::ControlId list, int row,
+                 const std::function<bool()>& save);
 
 class BrowseEIPManager {
  public:

@@ -263,7 +263,8 @@ class Flow {
   }
   // Shown now; while a sheet is measured, shown once its tab is the current one.
   bool Shown(const ControlRec& c) const {
-    return c.widget && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
+    // One over a list's cell stands there, out of the flow.
+    return c.widget && c.cell.list == 0 && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
   }
 
   // The size of a control on its row, `room` wide at most.

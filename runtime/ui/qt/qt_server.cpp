@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QTimer>
 #include <QTranslator>
@@ -266,7 +267,11 @@ void QtServer::Handle(Focus& m) {
   w->focusWhileBlocked = c->widget;
   QWidget* outer = OuterWidget(*w);
   if (outer && !outer->isEnabled()) return;
+  const bool had = c->widget->hasFocus();
   c->widget->setFocus(Qt::OtherFocusReason);
+  // An editor over a list's cell that takes the focus has its text
+  // selected: what is typed replaces it.
+  if (auto* edit = qobject_cast<QLineEdit*>(c->widget.data()); edit && c->cell.list != 0 && !had) edit->selectAll();
 }
 
 QWidget* QtServer::DialogParent(WindowId owner) {
@@ -532,6 +537,18 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
         return false;
       }
       return KeyPress(*w, widget, key);
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+      // An entry left by Tab or Shift+Tab: its acceptance says which (one
+      // that takes the focus again has been left by no key yet).
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      if (auto* edit = qobject_cast<QLineEdit*>(watched))
+        edit->setProperty(kLeftByProp, event->type() == QEvent::FocusIn       ? 0
+                                       : reason == Qt::TabFocusReason       ? key::Tab
+                                       : reason == Qt::BacktabFocusReason ? key::Shift(key::Tab)
+                                                                          : 0);
+      return false;
     }
     case QEvent::MouseButtonPress: {
       // A right click is the window's when it alerts the right button (the

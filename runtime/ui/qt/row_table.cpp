@@ -56,6 +56,16 @@ void RowTableModel::SetRows(std::vector<ListRow> rows) {
   endResetModel();
 }
 
+void RowTableModel::ShowNewRow(bool on) {
+  if (on == newRow_) return;
+  const int at = static_cast<int>(rows_.size());
+  if (on) beginInsertRows({}, at, at);
+  else beginRemoveRows({}, at, at);
+  newRow_ = on;
+  if (on) endInsertRows();
+  else endRemoveRows();
+}
+
 const Cell* RowTableModel::CellAt(int row, int column) const {
   if (row < 0 || column < 0 || row >= static_cast<int>(rows_.size())) return nullptr;
   const auto& cells = rows_[static_cast<size_t>(row)].cells;
@@ -71,7 +81,7 @@ const ListStyle* RowTableModel::StyleOf(const Cell* cell) const {
 }
 
 int RowTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + (newRow_ ? 1 : 0);
 }
 
 int RowTableModel::columnCount(const QModelIndex& parent) const {

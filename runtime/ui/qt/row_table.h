@@ -26,6 +26,9 @@ class RowTableModel : public QAbstractTableModel {
   void SetColumns(std::vector<Column> columns);
   void SetStyles(std::vector<ListStyle> styles);
   void SetRows(std::vector<ListRow> rows);
+  // An empty row after the rows, where a new one is being typed.
+  void ShowNewRow(bool on);
+  bool NewRowShown() const { return newRow_; }
 
   const std::vector<Column>& Columns() const { return columns_; }
   const std::vector<ListRow>& Rows() const { return rows_; }
@@ -41,6 +44,7 @@ class RowTableModel : public QAbstractTableModel {
   std::vector<Column> columns_;
   std::vector<ListStyle> styles_;
   std::vector<ListRow> rows_;
+  bool newRow_ = false;
 };
 
 // Paints selected cells with the colours their cell (or its style) gives.

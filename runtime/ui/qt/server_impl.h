@@ -37,6 +37,10 @@ class CaptionTabWidget;
 // it.
 inline constexpr int kFrameWidth = 1024, kFrameHeight = 720;
 
+// The key (key::Tab or Shift+Tab) an entry is being left by, kept on the
+// entry while its focus goes: its acceptance tells it.
+inline constexpr const char* kLeftByProp = "kvlLeftBy";
+
 // An event of a kind, for a control, with the key behind it.
 inline Event MakeEvent(EventKind kind, ControlId control = 0, int key = 0) {
   Event e;
@@ -63,6 +67,7 @@ struct ControlRec {
   bool upper = false;
   std::string picture;             // entry, spin, combo
   bool autoPlace = false;          // declared without a place: the flow places it
+  CellPlace cell;                  // the list cell it stands over (list 0: none)
   int declaredW = 0, declaredH = 0;  // the size it was declared with (dialog units)
   // A placed control the flow moved down below a row: by how much, and the
   // top it gave it (moved since by anyone else, the shift is forgotten).
@@ -195,6 +200,14 @@ void FitToControls(WindowRec& w);
 // Places the controls declared without a place (flow_layout.cpp); gives the
 // width and height they take in the window's canvas (empty: there are none).
 QSize FlowControls(WindowRec& w);
+// Controls over a list's cells (cell_editors.cpp): a control stands over
+// the cell from now on (out of the flow; a button there takes no Tab); every
+// such control placed over its cell as its list shows it now; Tab or
+// Shift+Tab (`code`) on one moves to the next or previous one of its row,
+// true when taken.
+void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at);
+void PlaceOverCells(WindowRec& w);
+bool CellTab(WindowRec& w, QWidget* target, int code);
 // The width the controls of a declared width that stand side by side want.
 int SideBySideWidth(const WindowRec& w);
 // The window as the model places it, in dialog units: where its outer frame

@@ -505,13 +505,16 @@ class Builder {
           });
         }
         auto commit = Later([id, e](QtServer& s, WindowRec& w) {
+          // Left by Tab or Shift+Tab, the acceptance says so.
+          const int by = e->property(kLeftByProp).toInt();
+          e->setProperty(kLeftByProp, 0);
           ControlRec& r = w.controls[id];
           std::string now = S(e->text());
           if (now == r.shown) return;
           // A value shown without its padding is the value it was.
           if (text::Clip(now) == text::Clip(r.shown)) return;
           r.shown = now;
-          PostTo(s, w, id, EventKind::Accepted, true, 0, now);
+          PostTo(s, w, id, EventKind::Accepted, true, 0, now, by);
         });
         // Enter is an acceptance of its own, changed or not, and says so.
         auto enter = Later([id, e](QtServer& s, WindowRec& w) {
@@ -1068,6 +1071,7 @@ void RefreshStates(WindowRec& w) {
   // A control shown or hidden gives or takes room in the flow, and in the window.
   FlowControls(w);
   FitToControls(w);
+  PlaceOverCells(w);
 }
 
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
@@ -1082,6 +1086,7 @@ void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
   }
   if (keep > v->Table()->rowCount()) keep = v->Table()->rowCount();
   v->SelectRow(keep);
+  PlaceOverCells(w);
 }
 
 void FitScrolledControls(WindowRec& w) {
@@ -1414,6 +1419,9 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
         FitToControls(w);
       }
       break;
+    case Prop::Cell:
+      if (auto* at = std::get_if<CellPlace>(&v)) StandOverCell(w, c, *at);
+      break;
     case Prop::Low:
     case Prop::High: {
       int n = static_cast<int>(Clamp(AsInt(v)));
@@ -1612,6 +1620,8 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   WindowOfWidget(target, &control);
   for (int a : w.alerts) {
     if (a != code) continue;
+    // Enter takes what was typed into the entry first, alerted or not.
+    if (auto* edit = qobject_cast<QLineEdit*>(target); edit && code == key::Enter) emit edit->editingFinished();
     Event ev;
     ev.kind = EventKind::AlertKey;
     ev.control = control;
@@ -1621,6 +1631,7 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
   }
   // The frame's own keys (its menus) are the toolkit's; Esc never closes it.
   if (w.frame) return false;
+  if (CellTab(w, target, code)) return true;
   if (auto action = MnemonicAction(w, MnemonicKey(code))) {
     action();
     return true;

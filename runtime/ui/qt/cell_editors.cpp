@@ -1,0 +1,153 @@
+// Controls that stand over a list's cells (the editors of a row edited in
+// place): placed over the cell as the list shows it now, and again whenever
+// the list moves, scrolls or changes its columns or rows; Tab and Shift+Tab
+// go round the row's editors in the columns' order.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollBar>
+#include <algorithm>
+#include <map>
+
+#include "runtime/ui/qt/row_table.h"
+#include "runtime/ui/qt/server_impl.h"
+
+namespace kvl::ui::qt {
+
+namespace {
+
+// Follows a list that controls stand over: its moves, sizes and scrolling
+// place them again.
+class CellFollower : public QObject {
+ public:
+  CellFollower(QtServer& server, WindowId window, RowTableView* list)
+      : QObject(list), server_(&server), window_(window) {
+    list->installEventFilter(this);
+    const auto again = [this] { Again(); };
+    connect(list->verticalScrollBar(), &QScrollBar::valueChanged, this, again);
+    connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, again);
+    connect(list->horizontalHeader(), &QHeaderView::sectionResized, this, again);
+    connect(list->horizontalHeader(), &QHeaderView::geometriesChanged, this, again);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show) Again();
+    return false;
+  }
+
+ private:
+  void Again() {
+    if (WindowRec* w = server_->Window(window_)) PlaceOverCells(*w);
+  }
+  QtServer* server_;
+  WindowId window_;
+};
+
+RowTableView* ListOf(WindowRec& w, ControlId list) {
+  auto it = w.controls.find(list);
+  return it == w.controls.end() ? nullptr : qobject_cast<RowTableView*>(it->second.widget.data());
+}
+
+// Where a cell stands in the list's viewport; a row past the last stands
+// below it. Empty when the column is not shown.
+QRect CellArea(RowTableView* v, int row, int column) {
+  QHeaderView* header = v->horizontalHeader();
+  if (column < 0 || column >= header->count() || header->isSectionHidden(column)) return {};
+  const int rows = v->Table()->rowCount();
+  QRect r;
+  if (row < rows) {
+    r = v->visualRect(v->Table()->index(row, column));
+  } else {
+    const int high = v->verticalHeader()->defaultSectionSize();
+    const int below = rows > 0 ? v->rowViewportPosition(rows - 1) + v->rowHeight(rows - 1) : 0;
+    r = QRect(header->sectionViewportPosition(column), below + (row - rows) * high, header->sectionSize(column), high);
+  }
+  // What shows of it.
+  return r.intersected(v->viewport()->rect());
+}
+
+}  // namespace
+
+void PlaceOverCells(WindowRec& w) {
+  // Scrolling a list to the row places them again: once is enough.
+  static bool placing = false;
+  if (!w.canvas || placing) return;
+  placing = true;
+  // A list shows an empty row below its rows while a control stands over it.
+  std::map<RowTableView*, bool> newRow;
+  for (auto& [id, c] : w.controls)
+    if (RowTableView* v = c.cell.list ? ListOf(w, c.cell.list) : nullptr) {
+      const int stored = static_cast<int>(v->Table()->Rows().size());
+      newRow[v] = newRow[v] || (!c.hidden && c.widget && c.cell.row == stored + 1);
+    }
+  for (auto& [v, on] : newRow) v->Table()->ShowNewRow(on);
+  for (auto& [id, c] : w.controls) {
+    if (c.cell.list == 0 || !c.widget || c.hidden) continue;
+    RowTableView* v = ListOf(w, c.cell.list);
+    if (!v) continue;
+    const int row = c.cell.row - 1, column = c.cell.column - 1;
+    if (row >= 0 && row < v->Table()->rowCount()) v->scrollTo(v->Table()->index(row, std::max(column, 0)));
+    QRect cell = CellArea(v, row, column);
+    if (cell.isEmpty()) continue;
+    cell.moveTopLeft(v->viewport()->mapTo(w.canvas, cell.topLeft()));
+    // A button over a cell stands square at its end; what else stands over
+    // that cell takes the rest.
+    const bool button = qobject_cast<QAbstractButton*>(c.widget.data()) != nullptr;
+    const int side = std::min(cell.height(), cell.width() / 2);
+    if (button) {
+      cell.setLeft(cell.right() + 1 - side);
+    } else {
+      for (auto& [otherId, other] : w.controls)
+        if (otherId != id && other.cell == c.cell && !other.hidden && qobject_cast<QAbstractButton*>(other.widget.data()))
+          cell.setRight(cell.right() - side);
+    }
+    c.widget->setGeometry(cell);
+    c.widget->raise();
+  }
+  placing = false;
+}
+
+void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at) {
+  c.cell = at;
+  if (!c.widget) return;
+  if (at.list != 0) {
+    // Out of the flow: the list's cell is its place.
+    c.autoPlace = false;
+    // A button of a cell is for the mouse: Tab goes from cell to cell.
+    if (qobject_cast<QAbstractButton*>(c.widget.data())) c.widget->setFocusPolicy(Qt::ClickFocus);
+    QtServer* server = QtServer::Current();
+    if (RowTableView* v = ListOf(w, at.list);
+        server && v && !v->findChild<CellFollower*>(QString(), Qt::FindDirectChildrenOnly))
+      new CellFollower(*server, w.id, v);
+  }
+  PlaceOverCells(w);
+}
+
+bool CellTab(WindowRec& w, QWidget* target, int code) {
+  const bool back = code == key::Shift(key::Tab);
+  if (code != key::Tab && !back) return false;
+  const ControlRec* from = nullptr;
+  for (auto& [id, c] : w.controls)
+    if (c.widget && (c.widget == target || c.widget->isAncestorOf(target)) && c.cell.list != 0) from = &c;
+  if (!from) return false;
+  // The row's editors that take the focus, in the columns' order.
+  std::vector<const ControlRec*> ring;
+  for (auto& [id, c] : w.controls)
+    if (c.cell.list == from->cell.list && c.cell.row == from->cell.row && c.widget && c.widget->isVisible() &&
+        c.widget->isEnabled() && c.widget->focusPolicy() & Qt::TabFocus)
+      ring.push_back(&c);
+  std::stable_sort(ring.begin(), ring.end(),
+                   [](const ControlRec* a, const ControlRec* b) { return a->cell.column < b->cell.column; });
+  const auto at = std::find(ring.begin(), ring.end(), from);
+  if (at == ring.end() || ring.size() < 2) return at != ring.end();
+  const std::size_t i = static_cast<std::size_t>(at - ring.begin()), n = ring.size();
+  const ControlRec* to = ring[back ? (i + n - 1) % n : (i + 1) % n];
+  to->widget->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+  return true;
+}
+
+}  // namespace kvl::ui::qt

@@ -1,0 +1,307 @@
+// Lines edited in place on the Qt widgets, typed as a clerk types them: the
+// editors stand over the cells of the row edited, inside the list, and the
+// list's buttons stay where they were; the focus starts in the first editor;
+// Tab and Shift+Tab go from cell to cell; Enter stores what was typed; Esc
+// undoes the row. The lists: a waybill's goods and charges (laid out by the
+// window), a document type's concepts (on a tab) and an insurance branch's
+// rates (placed by the form).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/frame/globals.h"
+#include "documents/waybill/waybill_form.h"
+#include "frame/social_security.h"
+#include "kavrel_managers.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl {
+void UpdateKVL02100();
+}
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+namespace key = ui::key;
+using ui::qt::testing::Inside;
+using ui::qt::testing::OutputPath;
+using ui::qt::testing::PressKeys;
+using ui::qt::testing::TypeKeys;
+
+void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
+  FileManager& f = *table;
+  f.Open();
+  f.ClearBuffer();
+  fill();
+  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
+  f.Close();
+}
+
+// A list with editors and the window it stands in.
+struct EditedList {
+  const char* window;  // the window's title
+  std::function<void()> open;
+  const char* list;
+  const char* insert;                                  // the list's button for a new line
+  std::vector<const char*> buttons;                    // the list's buttons
+  std::vector<std::pair<const char*, int>> editors;    // each editor's name and column
+};
+
+void OpenWaybill() {
+  ui::START([] {
+    OpenTables open({&*Access::KVL02800});
+    Access::KVL02800->PrimeRecord();
+    GLOBALREQUEST = Request::Insert;
+    UpdateCartaPorte();
+  });
+}
+
+void OpenDocumentType() {
+  ui::START([] {
+    Access::KVL02100->Open();
+    Access::KVL02100->ClearBuffer();
+    CallWithRequest(Request::Insert, UpdateKVL02100);
+    Access::KVL02100->Close();
+  });
+}
+
+void OpenBranch() {
+  ui::START([] {
+    Relate::KVL07500->Open();
+    Access::KVL07500->PrimeRecord();
+    CallWithRequest(Request::Insert, UpdateKVL07500);
+    Relate::KVL07500->Close();
+  });
+}
+
+const char* const kWaybill = "Agrega Documento";
+const char* const kGoods = "?VISTADETALLE";
+const char* const kCharges = "?CHILDLIST";
+
+const EditedList kGoodsList{kWaybill,
+                            OpenWaybill,
+                            kGoods,
+                            "?VISTADETALLE:Agrega",
+                            {"?VISTADETALLE:Agrega", "?VISTADETALLE:Modifica", "?VISTADETALLE:Elimina"},
+                            {{"?EdCantidad", 4},
+                             {"?EdEmbalaje", 5},
+                             {"?EdContiene", 8},
+                             {"?EdPeso", 9},
+                             {"?EdCubicos", 10},
+                             {"?EdPesoEst", 11},
+                             {"?EdFlete", 12}}};
+const EditedList kChargeList{kWaybill,
+                             OpenWaybill,
+                             kCharges,
+                             "?CHILDLIST:Agrega",
+                             {"?CHILDLIST:Agrega", "?CHILDLIST:Modifica", "?CHILDLIST:Elimina"},
+                             {{"?EdConcepto", 3}, {"?EdImporte", 5}, {"?EdIva", 6}}};
+const EditedList kConceptList{"Agrega Tipo de Documento",
+                              OpenDocumentType,
+                              "?Conceptos",
+                              "?AgregaConcepto",
+                              {"?AgregaConcepto", "?ModificaConcepto", "?EliminaConcepto"},
+                              {{"?EdConcepto", 2}}};
+const EditedList kRateList{"Agrega Ramos del IMSS",
+                           OpenBranch,
+                           "?List",
+                           "&Agrega",
+                           {"&Agrega", "&Modifica", "&Elimina"},
+                           {{"?EdDesde", 2}, {"?EdHasta", 3}, {"?EdExcedente", 4}, {"?EdPorcentaje", 5}, {"?EdTope", 6}}};
+
+class LineEditingTest : public QtWindowsTest {
+ protected:
+  void SetUp() override {
+    QtWindowsTest::SetUp();
+    waybill::Seams() = {};
+    GLO.VENFECHA = 80000;
+    StoreRow(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
+    StoreRow(Access::KVL02000, [] {
+      CVTA.KVL02015 = 500;
+      CVTA.KVL02016 = "Porcentaje";
+    });
+    for (const auto& [id, name] : {std::pair<ULONG, const char*>{1, "Maniobras"}, {2, "Seguro"}, {10, "Fletes"}})
+      StoreRow(Access::KVL02200, [id = id, name = name] {
+        VCON.KVL02201 = id;
+        VCON.KVL02202 = name;
+      });
+    // A waybill type whose one concept gives a new waybill its first charge.
+    StoreRow(Access::KVL02100, [] {
+      TDOC.KVL02101 = "CP";
+      TDOC.KVL02102 = "Carta porte";
+      TDOC.KVL02116 = "Factura";
+      TDOC.KVL02103 = 10;
+      TDOC.KVL02105 = 1;
+      TDOC.KVL02129 = 999999;
+    });
+    StoreRow(Access::KVL02110, [] {
+      CDOC.KVL02111 = "CP";
+      CDOC.KVL02112 = 1;
+    });
+  }
+  void TearDown() override {
+    waybill::Seams() = {};
+    QtWindowsTest::TearDown();
+  }
+
+  // Opens the list's window; 0 when it does not open.
+  static ui::WindowId OpenWindow(const EditedList& l) {
+    l.open();
+    return WaitWindow(l.window);
+  }
+  static ui::Rect At(ui::WindowId window, const char* what) { return probe::ControlRect(window, Named(window, what)); }
+  // A cell of a list where the window shows it.
+  static ui::Rect CellAt(ui::WindowId window, const char* list, int row, int column) {
+    const ui::Rect in = probe::CellRect(window, Named(window, list), row, column), l = At(window, list);
+    return {l.x + in.x, l.y + in.y, in.w, in.h};
+  }
+  static std::vector<std::string> Column(ui::WindowId window, const char* list, int column) {
+    std::vector<std::string> shown;
+    for (const std::string& s : probe::ColumnTexts(window, Named(window, list), column)) {
+      const std::size_t first = s.find_first_not_of(' '), last = s.find_last_not_of(' ');
+      shown.push_back(first == std::string::npos ? "" : s.substr(first, last - first + 1));
+    }
+    return shown;
+  }
+  static bool Press(int code) { return PressKeys(code) && Settle(); }
+  static bool Type(const std::string& text) { return TypeKeys(text) && Settle(); }
+  static bool Has(ui::WindowId window, const char* editor) { return probe::Focused(window) == Named(window, editor); }
+};
+
+// Every list: a new row's editors over its cells, inside the list, the
+// first one with the focus, the list's buttons where they were; Esc leaves
+// the list as it was.
+TEST_F(LineEditingTest, EditorsStandOverTheRowsCellsAndTheButtonsStay) {
+  for (const EditedList* l : {&kGoodsList, &kChargeList, &kConceptList, &kRateList}) {
+    SCOPED_TRACE(std::string(l->window) + " " + l->list);
+    Drive([&] {
+      const ui::WindowId form = OpenWindow(*l);
+      ASSERT_NE(form, 0u);
+      const std::size_t rows = Column(form, l->list, 1).size();
+      std::vector<ui::Rect> buttons;
+      for (const char* b : l->buttons) buttons.push_back(At(form, b));
+      ASSERT_TRUE(probe::Click(form, Named(form, l->insert)));
+      ASSERT_TRUE(Settle());
+      EXPECT_TRUE(Has(form, l->editors.front().first)) << "the focus is in the first editor";
+      for (std::size_t b = 0; b < buttons.size(); ++b) {
+        const ui::Rect now = At(form, l->buttons[b]);
+        EXPECT_EQ(now.x, buttons[b].x) << l->buttons[b];
+        EXPECT_EQ(now.y, buttons[b].y) << l->buttons[b];
+      }
+      const ui::Rect list = At(form, l->list);
+      const int row = static_cast<int>(rows) + 1;
+      for (const auto& [editor, column] : l->editors) {
+        SCOPED_TRACE(editor);
+        const ui::Rect shown = At(form, editor), cell = CellAt(form, l->list, row, column);
+        ASSERT_GT(shown.w, 0) << "shown";
+        EXPECT_TRUE(Inside(shown, list)) << "inside the list";
+        ASSERT_GT(cell.w, 0) << "the new row's cell is in view";
+        EXPECT_TRUE(Inside(shown, cell)) << "over its own cell";
+        EXPECT_NEAR(shown.x, cell.x, 1) << "from the cell's start";
+        EXPECT_GE(shown.x + shown.w, cell.x + cell.w - cell.h) << "to its end, or a look-up button's room before it";
+      }
+      ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_line_editing_") + (l->list + 1) + ".png")));
+      ASSERT_TRUE(Press(key::Esc));
+      for (const auto& [editor, column] : l->editors) EXPECT_EQ(At(form, editor).w, 0) << editor << " hidden again";
+      EXPECT_EQ(Column(form, l->list, 1).size(), rows) << "no row left behind";
+    });
+  }
+}
+
+// A goods line typed with the keyboard alone: the quantity, Tab to the
+// packaging, Tab to the contents, Shift+Tab back and Tab again, the weight;
+// Enter stores every value typed. A change of the line shows each value
+// selected, so that what is typed replaces it; Esc keeps the line as it was.
+TEST_F(LineEditingTest, GoodsLineTypedCellByCell) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kGoodsList);
+    ASSERT_NE(form, 0u);
+    ASSERT_TRUE(probe::Click(form, Named(form, "?VISTADETALLE:Agrega")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdCantidad"));
+    ASSERT_TRUE(Type("4"));
+    ASSERT_TRUE(Press(key::Tab));
+    EXPECT_TRUE(Has(form, "?EdEmbalaje")) << "Tab passes over the look-up button";
+    ASSERT_TRUE(Press(key::Tab));
+    EXPECT_TRUE(Has(form, "?EdContiene"));
+    ASSERT_TRUE(Type("Cajas de acero"));
+    ASSERT_TRUE(Press(key::Shift(key::Tab)));
+    EXPECT_TRUE(Has(form, "?EdEmbalaje")) << "Shift+Tab goes back";
+    ASSERT_TRUE(Press(key::Tab));
+    EXPECT_TRUE(Has(form, "?EdContiene"));
+    EXPECT_EQ(probe::Text(form, Named(form, "?EdContiene")), "Cajas de acero");
+    ASSERT_TRUE(Press(key::Tab));
+    EXPECT_TRUE(Has(form, "?EdPeso"));
+    ASSERT_TRUE(Type("1200"));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, kGoods, 4), std::vector<std::string>{"4.00"});
+    EXPECT_EQ(Column(form, kGoods, 8), std::vector<std::string>{"Cajas de acero"});
+    EXPECT_EQ(Column(form, kGoods, 9), std::vector<std::string>{"1,200.00"});
+    EXPECT_EQ(At(form, "?EdCantidad").w, 0) << "the row ended";
+
+    ASSERT_TRUE(probe::ClickRow(form, Named(form, kGoods), 1));
+    ASSERT_TRUE(probe::Click(form, Named(form, "?VISTADETALLE:Modifica")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdCantidad"));
+    EXPECT_TRUE(Inside(At(form, "?EdCantidad"), CellAt(form, kGoods, 1, 4))) << "over the line changed";
+    ASSERT_TRUE(Type("9"));
+    EXPECT_EQ(probe::Text(form, Named(form, "?EdCantidad")), "9") << "typed over the value shown";
+    ASSERT_TRUE(Press(key::Esc));
+    EXPECT_EQ(Column(form, kGoods, 4), std::vector<std::string>{"4.00"}) << "Esc undid the change";
+  });
+}
+
+// A charge added with its concept and amount, and the amount of the type's
+// own charge typed in: each stored as typed.
+TEST_F(LineEditingTest, ChargeTypedWithItsAmount) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kChargeList);
+    ASSERT_NE(form, 0u);
+    ASSERT_EQ(Column(form, kCharges, 4), std::vector<std::string>{"Maniobras"});
+    ASSERT_TRUE(probe::Click(form, Named(form, "?CHILDLIST:Agrega")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdConcepto"));
+    ASSERT_TRUE(Type("2"));
+    ASSERT_TRUE(Press(key::Tab));
+    ASSERT_TRUE(Has(form, "?EdImporte"));
+    ASSERT_TRUE(Type("150.00"));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, kCharges, 4), (std::vector<std::string>{"Maniobras", "Seguro"}));
+    EXPECT_EQ(Column(form, kCharges, 5), (std::vector<std::string>{"0.00", "150.00"}));
+
+    ASSERT_TRUE(probe::ClickRow(form, Named(form, kCharges), 1));
+    ASSERT_TRUE(probe::Click(form, Named(form, "?CHILDLIST:Modifica")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdImporte")) << "a stored charge keeps its concept";
+    ASSERT_TRUE(Type("250"));
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, kCharges, 5), (std::vector<std::string>{"250.00", "150.00"}));
+  });
+}
+
+// The concept's editor shows 0: the digits typed replace it.
+TEST_F(LineEditingTest, ConceptTypedOverTheShownZero) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kConceptList);
+    ASSERT_NE(form, 0u);
+    ASSERT_TRUE(probe::Click(form, Named(form, "?AgregaConcepto")));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Has(form, "?EdConcepto"));
+    ASSERT_TRUE(Type("10"));
+    EXPECT_EQ(probe::Text(form, Named(form, "?EdConcepto")), "10");
+    ASSERT_TRUE(Press(key::Enter));
+    EXPECT_EQ(Column(form, "?Conceptos", 2), std::vector<std::string>{"10"});
+    EXPECT_EQ(Column(form, "?Conceptos", 3), std::vector<std::string>{"Fletes"});
+  });
+}
+
+}  // namespace
+}  // namespace kvl::test
