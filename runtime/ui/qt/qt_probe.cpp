@@ -56,14 +56,17 @@ namespace {
 // the GUI thread does not answer in time (no server running).
 template <typename T, typename F>
 T OnGui(F f, T fallback = T()) {
+  // What the user sees: the windows laid out.
   if (OnGuiThread()) {
     QtServer* s = QtServer::Current();
+    if (s) s->LayOutPending();
     return s ? f(*s) : fallback;
   }
   auto done = std::make_shared<std::promise<T>>();
   std::future<T> result = done->get_future();
   PostToGui([f, done, fallback]() {
     QtServer* s = QtServer::Current();
+    if (s) s->LayOutPending();
     done->set_value(s ? f(*s) : fallback);
   });
   if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fallback;

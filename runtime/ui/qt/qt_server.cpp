@@ -129,8 +129,31 @@ void QtServer::Send(Message message) {
   // may be gone when a late message arrives: look it up there.
   PostToGui([m = std::move(message), self = this]() mutable {
     if (current_server != self) return;
+    // Property changes and rows leave the layout to the end of their run;
+    // any other message finds the windows laid out.
+    if (!std::holds_alternative<SetProperty>(m) && !std::holds_alternative<SetRows>(m)) self->LayOutPending();
     std::visit([self](auto& msg) { self->Handle(msg); }, m);
   });
+}
+
+void QtServer::LayOutLater(WindowRec& w) {
+  w.layoutPending = true;
+  if (layout_posted_) return;
+  layout_posted_ = true;
+  // Queued behind the messages waiting now: they are handled first.
+  PostToGui([self = this]() {
+    if (current_server == self) self->LayOutPending();
+  });
+}
+
+void QtServer::LayOutPending() {
+  layout_posted_ = false;
+  for (auto& [id, w] : windows_) {
+    if (!w->layoutPending) continue;
+    w->layoutPending = false;
+    FlowControls(*w);
+    FitToControls(*w);
+  }
 }
 
 int QtServer::Exec() {
@@ -499,6 +522,15 @@ void QtServer::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 bool QtServer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: case QEvent::ShortcutOverride: case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // The user acts on the controls where they stand.
+      LayOutPending();
+      break;
+    default:
+      break;
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {

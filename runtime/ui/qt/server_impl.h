@@ -101,6 +101,7 @@ struct WindowRec {
   // would otherwise grow it again and again).
   QSize grown{0, 0};
   WindowModel model;               // as opened, with the properties set since
+  bool layoutPending = false;      // its controls are laid out again by LayOutPending
 };
 
 // The server proper; lives on the GUI thread.
@@ -134,6 +135,14 @@ class QtServer : public QObject, public WindowServer {
   // the user has just brought to the front: a blocking window stays above
   // the windows it blocks.
   void RaiseBlocker(WindowId id);
+  // A window whose controls a property change moved or showed lays them
+  // out once the messages queued behind the change are handled: a window
+  // that hides, shows or fills a hundred controls as it opens is laid out
+  // once, not a hundred times. LayOutPending lays out every such window
+  // now; whatever reads where controls stand (the next message of another
+  // kind, the probe, the user's mouse and keys) calls it first.
+  void LayOutLater(WindowRec& w);
+  void LayOutPending();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -174,14 +183,22 @@ class QtServer : public QObject, public WindowServer {
   QEventLoop* loop_ = nullptr;
   bool quit_pending_ = false;
   int quit_code_ = 0;
+  bool layout_posted_ = false;  // a LayOutPending task is queued
 };
 
 // Building the widgets of a window (window_builder.cpp).
 void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame);
 void ApplyProperty(WindowRec& w, const SetProperty& m);
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
-// Shows every control as its own and its containers' states say.
+// Shows every control as its own and its containers' states say, and lays
+// the controls out again (ShowStates: at once; RefreshStates: now too,
+// RefreshStatesLater: through LayOutLater).
+void ShowStates(WindowRec& w);
 void RefreshStates(WindowRec& w);
+void RefreshStatesLater(WindowRec& w);
+// The controls laid out again and the window fitted to them, through
+// LayOutLater when a server runs.
+void LayOutControlsLater(WindowRec& w);
 // In a window that scrolls: the controls' area as large as the controls.
 void FitScrolledControls(WindowRec& w);
 // A window that does not scroll grows, within the room it has (the frame's
