@@ -108,6 +108,9 @@ int RunProgram(std::function<void()> first) {
 
 QtServer::QtServer() {
   current_server = this;
+  openingTimer_ = new QTimer(this);
+  openingTimer_->setSingleShot(true);
+  connect(openingTimer_, &QTimer::timeout, this, &QtServer::ShowOpenings);
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtServer::FocusChanged);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &QtServer::SessionEnding);
@@ -115,6 +118,7 @@ QtServer::QtServer() {
 
 QtServer::~QtServer() {
   if (current_server == this) current_server = nullptr;
+  if (waitCursor_ && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   // Dialogs and windows left open go with the server.
   for (auto& d : dialogs_)
@@ -134,6 +138,34 @@ void QtServer::Send(Message message) {
     if (!std::holds_alternative<SetProperty>(m) && !std::holds_alternative<SetRows>(m)) self->LayOutPending();
     std::visit([self](auto& msg) { self->Handle(msg); }, m);
   });
+}
+
+void QtServer::Handle(Opening& m) {
+  if (m.opening) openings_[m.thread] = m.since;
+  else openings_.erase(m.thread);
+  ShowOpenings();
+}
+
+void QtServer::ShowOpenings() {
+  using std::chrono::steady_clock;
+  bool late = false;
+  steady_clock::time_point next = steady_clock::time_point::max();
+  const steady_clock::time_point now = steady_clock::now();
+  for (const auto& [thread, since] : openings_) {
+    if (now - since >= kOpeningPatience) late = true;
+    else next = std::min(next, since + kOpeningPatience);
+  }
+  if (late != waitCursor_) {
+    waitCursor_ = late;
+    if (late) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  }
+  if (!late && next != steady_clock::time_point::max()) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    openingTimer_->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+  } else {
+    openingTimer_->stop();
+  }
 }
 
 void QtServer::LayOutLater(WindowRec& w) {

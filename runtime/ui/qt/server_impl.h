@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,6 +24,7 @@ class QMenu;
 class QLabel;
 class QSessionManager;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace kvl::ui::qt {
 
@@ -162,7 +164,11 @@ class QtServer : public QObject, public WindowServer {
   void Handle(TrayIcon& m);
   void Handle(SessionEnd& m);
   void Handle(Beep& m);
+  void Handle(Opening& m);
   void SessionEnding(QSessionManager& manager);
+  // The wait cursor over every window while an opening has lasted past
+  // the patience; the timer comes back when the next one would.
+  void ShowOpenings();
 
   void Block(const std::vector<WindowId>& windows, int delta);
   void AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks);
@@ -184,6 +190,9 @@ class QtServer : public QObject, public WindowServer {
   bool quit_pending_ = false;
   int quit_code_ = 0;
   bool layout_posted_ = false;  // a LayOutPending task is queued
+  std::map<int, std::chrono::steady_clock::time_point> openings_;  // thread → since
+  QTimer* openingTimer_ = nullptr;
+  bool waitCursor_ = false;  // the server's override cursor is set
 };
 
 // Building the widgets of a window (window_builder.cpp).
