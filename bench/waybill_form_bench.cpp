@@ -38,6 +38,9 @@ kvl::bench::Ratios ratios{"waybill form",
                           {{"Insert", "Form_Insert", "Raw_InsertReads"},
                            {"Change", "Form_Change", "Raw_DocumentReads"},
                            {"View", "Form_View", "Raw_DocumentReads"},
+                           {"Insert, first of its list", "Form_FirstInsert", "Raw_InsertReads"},
+                           {"Change, first of its list", "Form_FirstChange", "Raw_DocumentReads"},
+                           {"View, first of its list", "Form_FirstView", "Raw_DocumentReads"},
                            {"Insert (procedure only)", "Procedure_Insert", "Raw_InsertReads"},
                            {"Change (procedure only)", "Procedure_Change", "Raw_DocumentReads"},
                            {"View (procedure only)", "Procedure_View", "Raw_DocumentReads"}},
@@ -237,36 +240,45 @@ kvl::ui::WindowId ShownWindow(const std::string& title) {
 }
 
 // As FormCase, on the Qt server: the list and the form are real widgets and
-// the button is clicked as a user clicks it.
-void QtFormCase(benchmark::State& state, const char* name, const char* button, const std::string& title) {
+// the button is clicked as a user clicks it. first: the list opened anew
+// (untimed) before each opening, so the form is the first of the list's
+// thread and opens its tables there for the first time.
+void QtFormCase(benchmark::State& state, const char* name, const char* button, const std::string& title,
+                bool first = false) {
   Data& d = data();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   static std::shared_ptr<kvl::ui::WindowServer> qt = kvl::ui::qt::MakeQtServer();
   kvl::ui::SetWindowServer(qt);
   bool ok = true;
   std::thread driver([&] {
-    kvl::ui::START(kvl::BrowseCartaPorte);
-    const kvl::ui::WindowId list = ShownWindow(kList);
-    const kvl::ui::ControlId press = list ? probe::ControlNamed(list, button) : 0;
-    ok = press != 0;
-    if (ok)
-      Timed(
-          state, name, [] {},
-          [&] {
-            ok = probe::Click(list, press) && ok;
-            ok = ShownWindow(title) != 0 && ok;
-          },
-          [&] {
-            const kvl::ui::WindowId form = probe::WindowTitled(title);
-            ok = form != 0 && probe::Click(form, probe::ControlNamed(form, "&Cancela")) && ok;
-            ok = kvl::ui::activity::WaitIdle(std::chrono::seconds(20)) && ok;
-            if (probe::WindowTitled(title) != 0) ok = false;
-          });
-    else
-      for (auto _ : state) {
-      }
-    if (list) probe::Click(list, probe::ControlNamed(list, "&Cierra"));
-    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(20));
+    kvl::ui::WindowId list = 0;
+    kvl::ui::ControlId press = 0;
+    const auto openList = [&] {
+      kvl::ui::START(kvl::BrowseCartaPorte);
+      list = ShownWindow(kList);
+      press = list ? probe::ControlNamed(list, button) : 0;
+      ok = press != 0 && ok;
+    };
+    const auto closeList = [&] {
+      if (list) probe::Click(list, probe::ControlNamed(list, "&Cierra"));
+      ok = kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(20)) && ok;
+      list = 0;
+    };
+    if (!first) openList();
+    Timed(
+        state, name, [&] { if (first) openList(); },
+        [&] {
+          ok = press != 0 && probe::Click(list, press) && ok;
+          ok = ShownWindow(title) != 0 && ok;
+        },
+        [&] {
+          const kvl::ui::WindowId form = probe::WindowTitled(title);
+          ok = form != 0 && probe::Click(form, probe::ControlNamed(form, "&Cancela")) && ok;
+          ok = kvl::ui::activity::WaitIdle(std::chrono::seconds(20)) && ok;
+          if (probe::WindowTitled(title) != 0) ok = false;
+          if (first) closeList();
+        });
+    closeList();
     qt->Send(kvl::ui::Quit{0});
   });
   qt->Exec();
@@ -285,5 +297,24 @@ BENCHMARK(BM_Form_Change)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Form_View(benchmark::State& state) { QtFormCase(state, "Form_View", "&Consulta", "Consulta Documentos"); }
 BENCHMARK(BM_Form_View)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_Form_FirstInsert(benchmark::State& state) {
+  QtFormCase(state, "Form_FirstInsert", "&Agrega", "Agrega Documento", true);
+}
+BENCHMARK(BM_Form_FirstInsert)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Form_FirstChange(benchmark::State& state) {
+  QtFormCase(state, "Form_FirstChange", "&Modifica", "Modifica Documento", true);
+}
+BENCHMARK(BM_Form_FirstChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Form_FirstView(benchmark::State& state) {
+  QtFormCase(state, "Form_FirstView", "&Consulta", "Consulta Documentos", true);
+}
+BENCHMARK(BM_Form_FirstView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
