@@ -133,9 +133,13 @@ void QtServer::Send(Message message) {
   // may be gone when a late message arrives: look it up there.
   PostToGui([m = std::move(message), self = this]() mutable {
     if (current_server != self) return;
-    // Property changes and rows leave the layout to the end of their run;
-    // any other message finds the windows laid out.
-    if (!std::holds_alternative<SetProperty>(m) && !std::holds_alternative<SetRows>(m)) self->LayOutPending();
+    // Property changes of controls and rows leave the layout to the end of
+    // their run; any other message, and a place or size given, finds the
+    // windows laid out.
+    const auto* property = std::get_if<SetProperty>(&m);
+    const bool leavesLayout =
+        std::holds_alternative<SetRows>(m) || (property && property->control != 0 && property->prop != Prop::At);
+    if (!leavesLayout) self->LayOutPending();
     std::visit([self](auto& msg) { self->Handle(msg); }, m);
   });
 }
