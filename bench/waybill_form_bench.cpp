@@ -5,8 +5,11 @@
 // and waits for the user, against the raw reads the opening needs (the
 // document with its waybill data, invoice data, lines, charges and
 // classifiers; the type with its concepts; the settings rows; the names the
-// form shows) as prepared statements on the same connection. The ratios are
-// printed at the end.
+// form shows) as prepared statements on the same connection. Form_* run on
+// the Qt widgets (the offscreen screen unless QT_QPA_PLATFORM names
+// another), Form_First* as the first form of a freshly opened list, and
+// Procedure_* on the headless server (the procedure's own share). The
+// ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
