@@ -46,7 +46,10 @@ kvl::bench::Ratios ratios{"waybill form",
                            {"View, first of its list", "Form_FirstView", "Raw_DocumentReads"},
                            {"Insert (procedure only)", "Procedure_Insert", "Raw_InsertReads"},
                            {"Change (procedure only)", "Procedure_Change", "Raw_DocumentReads"},
-                           {"View (procedure only)", "Procedure_View", "Raw_DocumentReads"}},
+                           {"View (procedure only)", "Procedure_View", "Raw_DocumentReads"},
+                           {"Insert, first of its list (procedure only)", "Procedure_FirstInsert", "Raw_InsertReads"},
+                           {"Change, first of its list (procedure only)", "Procedure_FirstChange", "Raw_DocumentReads"},
+                           {"View, first of its list (procedure only)", "Procedure_FirstView", "Raw_DocumentReads"}},
                           1e3,
                           "ms"};
 
@@ -193,13 +196,18 @@ BENCHMARK(BM_Raw_DocumentReads)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The capture list open (untimed) on its first row, the newest document; the form opened
 // by the button, timed until it waits for the user, and cancelled untimed.
-void FormCase(benchmark::State& state, const char* name, const char* button, const std::string& title) {
+void FormCase(benchmark::State& state, const char* name, const char* button, const std::string& title,
+              bool first = false) {
   Data& d = data();
   kvl::ui::HeadlessServer& server = *d.server;
-  kvl::ui::START(kvl::BrowseCartaPorte);
-  bool ok = server.WaitWindow(kList) && server.Settle();
+  bool ok = true;
+  const auto openList = [&] {
+    kvl::ui::START(kvl::BrowseCartaPorte);
+    ok = server.WaitWindow(kList) && server.Settle() && ok;
+  };
+  if (!first) openList();
   Timed(
-      state, name, [] {},
+      state, name, [&] { if (first) openList(); },
       [&] {
         ok = server.Press(kList, button) && ok;
         ok = server.WaitWindow(title) && server.Settle() && ok;
@@ -207,8 +215,9 @@ void FormCase(benchmark::State& state, const char* name, const char* button, con
       [&] {
         ok = server.Press(title, "&Cancela") && server.Settle() && ok;
         if (server.IsOpen(title)) ok = false;
+        if (first) kvl::bench::CloseList(server, kList);
       });
-  kvl::bench::CloseList(server, kList);
+  if (!first) kvl::bench::CloseList(server, kList);
   if (!ok) state.SkipWithError("the form did not open and close as a user sees it");
 }
 
@@ -226,6 +235,21 @@ void BM_Procedure_View(benchmark::State& state) {
   FormCase(state, "Procedure_View", "&Consulta", "Consulta Documentos");
 }
 BENCHMARK(BM_Procedure_View)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Procedure_FirstInsert(benchmark::State& state) {
+  FormCase(state, "Procedure_FirstInsert", "&Agrega", "Agrega Documento", true);
+}
+BENCHMARK(BM_Procedure_FirstInsert)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Procedure_FirstChange(benchmark::State& state) {
+  FormCase(state, "Procedure_FirstChange", "&Modifica", "Modifica Documento", true);
+}
+BENCHMARK(BM_Procedure_FirstChange)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Procedure_FirstView(benchmark::State& state) {
+  FormCase(state, "Procedure_FirstView", "&Consulta", "Consulta Documentos", true);
+}
+BENCHMARK(BM_Procedure_FirstView)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- On the Qt widgets (the offscreen screen unless a display is named) ----
 
