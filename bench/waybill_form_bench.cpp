@@ -68,6 +68,12 @@ struct Data : kvl::bench::RawDatabase {
                           Access::KVL02000, Access::KVL03400, Access::KVL03600, Access::KVL03210, Access::KVL01200,
                           Access::KVL03910, Access::KVL00000, Access::KVL03000, Access::KVL05000, Access::KVL02860,
                           Access::KVL02810});
+    // The form's other tables made now, so that no timed opening creates one.
+    bench::Company::Open({Access::KVL02500, Access::KVL00120, Access::KVL00150, Access::KVL02850, Access::KVL00140,
+                          Access::KVL00300, Access::KVL01800, Access::KVL02300, Access::KVL02840, Access::KVL03310,
+                          Access::KVL02700, Access::KVL02710, Access::KVL03200, Access::KVL00600, Access::KVL03920,
+                          Access::KVL03420, Access::KVL00160, Access::KVL01300, Access::KVL01610, Access::KVL02400,
+                          Access::KVL01100, Access::KVL01110, Access::KVL91000, Access::KVL91100});
     Attach(Access::KVL02800);
     const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
                           std::to_string(rows) + ") ";
