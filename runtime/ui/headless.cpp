@@ -157,6 +157,7 @@ void HeadlessServer::Send(Message message) {
             quit_ = true;
             quit_code_ = m.code;
           }
+          // Opening: no cursor to show.
         },
         std::move(message));
   }

@@ -43,6 +43,7 @@
 // Namespace kvl::ui.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <variant>
@@ -245,9 +246,22 @@ struct Quit {
   int code = 0;
 };
 
+// A procedure thread's window is on its way (opening, since the thread
+// began the work that opens it: its start, or the user's event it took),
+// or that work is over (not opening: the thread waits for the user again or
+// has ended). A server on a desktop shows the wait cursor while an opening
+// has lasted longer than kOpeningPatience.
+struct Opening {
+  int thread = 0;
+  bool opening = false;
+  std::chrono::steady_clock::time_point since;
+};
+inline constexpr std::chrono::milliseconds kOpeningPatience{200};
+
 using Message = std::variant<OpenWindow, CloseWindow, SetProperty, SetRows,
                              Focus, MessageBox, FileDialog, DatePicker, Quit,
-                             PopupMenu, TrayIcon, SessionEnd, Beep, PrinterSetup>;
+                             PopupMenu, TrayIcon, SessionEnd, Beep, PrinterSetup,
+                             Opening>;
 
 class WindowServer {
  public:

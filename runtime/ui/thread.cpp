@@ -55,6 +55,23 @@ bool SpinFor(Pred done) {
 // of its own is not one.
 thread_local bool counted_thread = false;
 
+// --- windows on their way (the wait cursor) ----------------------------------
+
+// When the calling thread's current stretch of work began, and whether the
+// server was told that a window of it is on its way.
+thread_local SteadyClock::time_point working_since = SteadyClock::now();
+thread_local bool opening_told = false;
+
+void TellOpening(bool opening) {
+  opening_told = opening;
+  if (auto server = GetWindowServer()) server->Send(Opening{THREAD(), opening, working_since});
+}
+
+// The thread is about to wait, or ends: the window it opened is there.
+void OpeningOver() {
+  if (opening_told) TellOpening(false);
+}
+
 // --- thread numbers and registries -----------------------------------------
 
 std::atomic<int> next_thread_number{1};
@@ -125,6 +142,7 @@ std::optional<Event> EventQueue::Take(
     const std::function<bool(const Event&)>& want,
     std::optional<SteadyClock::time_point> deadline) {
   std::unique_lock lock(mutex_);
+  bool waited = false;  // a new stretch of work begins when this returns
   for (;;) {
     auto it = std::find_if(events_.begin(), events_.end(), want);
     if (it != events_.end()) {
@@ -134,6 +152,7 @@ std::optional<Event> EventQueue::Take(
         idle_ = false;
         AddBusy(1);
       }
+      if (waited) working_since = SteadyClock::now();
       return e;
     }
     if (deadline && SteadyClock::now() >= *deadline) {
@@ -141,8 +160,17 @@ std::optional<Event> EventQueue::Take(
         idle_ = false;
         AddBusy(1);
       }
+      if (waited) working_since = SteadyClock::now();
       return std::nullopt;
     }
+    if (opening_told) {
+      // Told without the lock: a server may post to this queue as it is told.
+      lock.unlock();
+      OpeningOver();
+      lock.lock();
+      continue;
+    }
+    waited = true;
     if (counted_thread && !idle_) {
       idle_ = true;
       AddBusy(-1);
@@ -217,9 +245,10 @@ int START(Procedure procedure, int /*stack*/) {
     ++a.busy;
     ++a.threads;
   }
-  std::thread thread([number, procedure = std::move(procedure)]() mutable {
+  std::thread thread([number, started = SteadyClock::now(), procedure = std::move(procedure)]() mutable {
     thread_number = number;
     counted_thread = true;
+    working_since = started;
     ThreadQueue();
     std::vector<Hook> hooks;
     {
@@ -236,6 +265,7 @@ int START(Procedure procedure, int /*stack*/) {
     } catch (...) {
       std::cerr << "procedure on thread " << number << " ended by an exception\n";
     }
+    OpeningOver();
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {
       try {
         if (it->end) it->end();
@@ -266,6 +296,10 @@ int START(Procedure procedure, int /*stack*/) {
     h.threads.push_back(std::move(thread));
   }
   return number;
+}
+
+void WindowOnItsWay() {
+  if (counted_thread && !opening_told) TellOpening(true);
 }
 
 int AddThreadHooks(std::function<void()> start, std::function<void()> end) {

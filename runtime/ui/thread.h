@@ -61,6 +61,14 @@ int START(Procedure procedure, int stack = 0);
 int AddThreadHooks(std::function<void()> start, std::function<void()> end);
 void RemoveThreadHooks(int handle);
 
+// The wait cursor's part on the procedure side: the window layer calls it
+// as a window of the calling procedure thread is made. The server is told
+// once per stretch of the thread's work that a window is on its way, with
+// when that work began (the thread's start, or the event it took after it
+// had waited); it is told the opening is over as the thread next waits for
+// an event or ends. Threads not started by START tell nothing.
+void WindowOnItsWay();
+
 // Posts an event to a window of any thread; false when it is not open.
 bool PostToWindow(WindowId window, Event event);
 // Posts an event to a thread's window in its event loop (thread 0: the

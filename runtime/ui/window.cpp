@@ -64,7 +64,7 @@ Binding Bind(bool& variable) {
 
 // --- Window -------------------------------------------------------------------
 
-Window::Window(WindowModel model) : model_(std::move(model)), id_(NewWindowId()) {}
+Window::Window(WindowModel model) : model_(std::move(model)), id_(NewWindowId()) { WindowOnItsWay(); }
 
 Window::~Window() { Close(); }
 

@@ -1,5 +1,7 @@
 // Controls declared without a place: the server places them row by row, none
 // over another or outside the window, hidden ones taking no room.
+#include <QAbstractButton>
+#include <QApplication>
 #include <set>
 
 #include "qt/qt_fixture.h"
@@ -103,6 +105,40 @@ TEST_F(QtFlowTest, FormGrowsToHoldItsRowsAndAHiddenRowTakesNoRoom) {
     EXPECT_LT(std::abs(probe::ControlRect(kForm, kCode).y - name.y), 3) << "on the first row";
     EXPECT_LT(probe::ControlRect(kForm, kActive).y, activeY);
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(kForm));
+  });
+}
+
+// Where a widget of the given caption stands in its window, read from the
+// toolkit itself: what the screen shows, not what the probe lays out first.
+QPoint WidgetPlace(const QString& caption) {
+  QPoint at(-1, -1);
+  QMetaObject::invokeMethod(
+      qApp,
+      [&] {
+        for (QWidget* w : QApplication::allWidgets())
+          if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->text() == caption && b->isVisible())
+            at = b->mapTo(b->window(), QPoint(0, 0));
+      },
+      Qt::BlockingQueuedConnection);
+  return at;
+}
+
+// A burst of changes that moves controls is laid out once it is handled,
+// whether or not anything asks where the controls stand.
+TEST_F(QtFlowTest, ControlsMovedByABurstOfChangesTakeTheirPlacesUnasked) {
+  constexpr WindowId kForm = 3;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    Open(kForm, q, UnplacedForm());
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    const QPoint before = WidgetPlace(QStringLiteral("&Activo"));
+    ASSERT_GE(before.y(), 0);
+    for (ControlId id : {kNamePrompt, kName, kFind, kShown}) Server().Send(SetProperty{kForm, id, Prop::Hide, 0, true});
+    EXPECT_TRUE(Eventually([&] { return WidgetPlace(QStringLiteral("&Activo")).y() < before.y(); }))
+        << "the rows below the hidden one stay where they stood";
+    const QPoint unasked = WidgetPlace(QStringLiteral("&Activo"));
+    probe::ControlRect(kForm, kActive);  // asked: lays out whatever is still pending
+    EXPECT_EQ(WidgetPlace(QStringLiteral("&Activo")), unasked) << "laid out only halfway until asked";
   });
 }
 

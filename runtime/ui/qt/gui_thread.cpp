@@ -10,6 +10,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QWidget>
+#include <vector>
 
 namespace kvl::ui::qt {
 
@@ -34,9 +35,25 @@ namespace {
 // Pixels of one dialog unit across and down.
 double UnitX(const QWidget* w) {
   // The average width of the letters, as the desktop measures dialog units.
+  // Measuring them shapes the whole text, and a window's layout asks for
+  // units thousands of times: the width is kept for the fonts last asked.
   static const QString letters =
       QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-  return MetricsOf(w).horizontalAdvance(letters) / 52.0 / 4.0;
+  struct Measured {
+    QFont font;
+    int dpi;  // of the device the font is measured on
+    double unit;
+  };
+  thread_local std::vector<Measured> measured;
+  const QFont font = w ? w->font() : QApplication::font();
+  const int dpi = w ? w->logicalDpiX() : 0;
+  for (const Measured& m : measured)
+    if (m.dpi == dpi && m.font == font) return m.unit;
+  const double unit = MetricsOf(w).horizontalAdvance(letters) / 52.0 / 4.0;
+  constexpr std::size_t kFontsKept = 16;
+  if (measured.size() == kFontsKept) measured.erase(measured.begin());
+  measured.push_back({font, dpi, unit});
+  return unit;
 }
 double UnitY(const QWidget* w) { return MetricsOf(w).height() / 8.0; }
 

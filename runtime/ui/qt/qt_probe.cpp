@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -364,6 +365,13 @@ bool ActionUsable(const ControlRec& c) {
   return !c.host || (c.host->isVisible() && c.host->isEnabled());
 }
 }  // namespace
+
+bool WaitCursor() {
+  return OnGui<bool>([](QtServer&) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor && cursor->shape() == Qt::WaitCursor;
+  });
+}
 
 std::string Status(WindowId window, int zone) {
   return OnGui<std::string>([=](QtServer& s) -> std::string {

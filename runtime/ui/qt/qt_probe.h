@@ -87,6 +87,9 @@ std::string Text(WindowId window, ControlId control);
 // Where the cursor of an entry stands (0: before its first character, so
 // that its text shows from its start); -1 when the control is no entry.
 int CursorPosition(WindowId window, ControlId control);
+// True while the server shows the wait cursor over every window of the
+// program (a window on its way for longer than the server's patience).
+bool WaitCursor();
 // The text of status bar zone `zone` (1-based) of a frame.
 std::string Status(WindowId window, int zone);
 // True when the user can work with the control now (0: the window): it is

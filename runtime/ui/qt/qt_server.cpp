@@ -109,6 +109,9 @@ int RunProgram(std::function<void()> first) {
 
 QtServer::QtServer() {
   current_server = this;
+  openingTimer_ = new QTimer(this);
+  openingTimer_->setSingleShot(true);
+  connect(openingTimer_, &QTimer::timeout, this, &QtServer::ShowOpenings);
   qApp->installEventFilter(this);
   connect(qApp, &QApplication::focusChanged, this, &QtServer::FocusChanged);
   connect(qApp, &QGuiApplication::commitDataRequest, this, &QtServer::SessionEnding);
@@ -116,6 +119,7 @@ QtServer::QtServer() {
 
 QtServer::~QtServer() {
   if (current_server == this) current_server = nullptr;
+  if (waitCursor_ && QCoreApplication::instance()) QApplication::restoreOverrideCursor();
   if (QCoreApplication::instance()) qApp->removeEventFilter(this);
   // Dialogs and windows left open go with the server.
   for (auto& d : dialogs_)
@@ -130,8 +134,64 @@ void QtServer::Send(Message message) {
   // may be gone when a late message arrives: look it up there.
   PostToGui([m = std::move(message), self = this]() mutable {
     if (current_server != self) return;
+    // Property changes of controls and rows leave the layout to the end of
+    // their run; any other message, and a place or size given, finds the
+    // windows laid out.
+    const auto* property = std::get_if<SetProperty>(&m);
+    const bool leavesLayout =
+        std::holds_alternative<SetRows>(m) || (property && property->control != 0 && property->prop != Prop::At);
+    if (!leavesLayout) self->LayOutPending();
     std::visit([self](auto& msg) { self->Handle(msg); }, m);
   });
+}
+
+void QtServer::Handle(Opening& m) {
+  if (m.opening) openings_[m.thread] = m.since;
+  else openings_.erase(m.thread);
+  ShowOpenings();
+}
+
+void QtServer::ShowOpenings() {
+  using std::chrono::steady_clock;
+  bool late = false;
+  steady_clock::time_point next = steady_clock::time_point::max();
+  const steady_clock::time_point now = steady_clock::now();
+  for (const auto& [thread, since] : openings_) {
+    if (now - since >= kOpeningPatience) late = true;
+    else next = std::min(next, since + kOpeningPatience);
+  }
+  if (late != waitCursor_) {
+    waitCursor_ = late;
+    if (late) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+  }
+  if (!late && next != steady_clock::time_point::max()) {
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(next - now);
+    openingTimer_->start(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
+  } else {
+    openingTimer_->stop();
+  }
+}
+
+void QtServer::LayOutLater(WindowRec& w) {
+  w.layoutPending = true;
+  if (layout_posted_) return;
+  layout_posted_ = true;
+  // Queued behind the messages waiting now: they are handled first.
+  PostToGui([self = this]() {
+    if (current_server == self) self->LayOutPending();
+  });
+}
+
+void QtServer::LayOutPending() {
+  layout_posted_ = false;
+  for (auto& [id, w] : windows_) {
+    if (!w->layoutPending) continue;
+    w->layoutPending = false;
+    FlowControls(*w);
+    FitToControls(*w);
+    PlaceOverCells(*w);
+  }
 }
 
 int QtServer::Exec() {
@@ -512,6 +572,15 @@ void QtServer::FocusChanged(QWidget* old, QWidget* now) {
 }
 
 bool QtServer::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::KeyPress: case QEvent::ShortcutOverride: case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+      // The user acts on the controls where they stand.
+      LayOutPending();
+      break;
+    default:
+      break;
+  }
   switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride: {

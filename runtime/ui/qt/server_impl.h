@@ -27,6 +27,7 @@ class QMenu;
 class QLabel;
 class QSessionManager;
 class QSystemTrayIcon;
+class QTimer;
 
 namespace kvl::ui::qt {
 
@@ -110,6 +111,7 @@ struct WindowRec {
   // would otherwise grow it again and again).
   QSize grown{0, 0};
   WindowModel model;               // as opened, with the properties set since
+  bool layoutPending = false;      // its controls are laid out again by LayOutPending
 };
 
 // The server proper; lives on the GUI thread.
@@ -143,6 +145,14 @@ class QtServer : public QObject, public WindowServer {
   // the user has just brought to the front: a blocking window stays above
   // the windows it blocks.
   void RaiseBlocker(WindowId id);
+  // A window whose controls a property change moved or showed lays them
+  // out once the messages queued behind the change are handled: a window
+  // that hides, shows or fills a hundred controls as it opens is laid out
+  // once, not a hundred times. LayOutPending lays out every such window
+  // now; whatever reads where controls stand (the next message of another
+  // kind, the probe, the user's mouse and keys) calls it first.
+  void LayOutLater(WindowRec& w);
+  void LayOutPending();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -162,7 +172,11 @@ class QtServer : public QObject, public WindowServer {
   void Handle(TrayIcon& m);
   void Handle(SessionEnd& m);
   void Handle(Beep& m);
+  void Handle(Opening& m);
   void SessionEnding(QSessionManager& manager);
+  // The wait cursor over every window while an opening has lasted past
+  // the patience; the timer comes back when the next one would.
+  void ShowOpenings();
 
   void Block(const std::vector<WindowId>& windows, int delta);
   void AddDialog(RequestId request, QWidget* dialog, std::vector<WindowId> blocks);
@@ -183,14 +197,25 @@ class QtServer : public QObject, public WindowServer {
   QEventLoop* loop_ = nullptr;
   bool quit_pending_ = false;
   int quit_code_ = 0;
+  bool layout_posted_ = false;  // a LayOutPending task is queued
+  std::map<int, std::chrono::steady_clock::time_point> openings_;  // thread → since
+  QTimer* openingTimer_ = nullptr;
+  bool waitCursor_ = false;  // the server's override cursor is set
 };
 
 // Building the widgets of a window (window_builder.cpp).
 void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame);
 void ApplyProperty(WindowRec& w, const SetProperty& m);
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
-// Shows every control as its own and its containers' states say.
+// Shows every control as its own and its containers' states say, and lays
+// the controls out again (ShowStates: at once; RefreshStates: now too,
+// RefreshStatesLater: through LayOutLater).
+void ShowStates(WindowRec& w);
 void RefreshStates(WindowRec& w);
+void RefreshStatesLater(WindowRec& w);
+// The controls laid out again and the window fitted to them, through
+// LayOutLater when a server runs.
+void LayOutControlsLater(WindowRec& w);
 // In a window that scrolls: the controls' area as large as the controls.
 void FitScrolledControls(WindowRec& w);
 // A window that does not scroll grows, within the room it has (the frame's
@@ -242,14 +267,17 @@ bool PressBoxButton(QWidget* box, int button);
 // server or the GUI thread does not answer in time.
 template <typename T, typename F>
 T OnGui(F f, T fallback = T()) {
+  // What the user sees: the windows laid out.
   if (OnGuiThread()) {
     QtServer* s = QtServer::Current();
+    if (s) s->LayOutPending();
     return s ? f(*s) : fallback;
   }
   auto done = std::make_shared<std::promise<T>>();
   std::future<T> result = done->get_future();
   PostToGui([f, done, fallback]() {
     QtServer* s = QtServer::Current();
+    if (s) s->LayOutPending();
     done->set_value(s ? f(*s) : fallback);
   });
   if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fallback;

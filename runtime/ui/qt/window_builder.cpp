@@ -1027,6 +1027,29 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
 }
 
 void RefreshStates(WindowRec& w) {
+  ShowStates(w);
+  // A control shown or hidden gives or takes room in the flow, and in the window.
+  FlowControls(w);
+  FitToControls(w);
+  PlaceOverCells(w);
+}
+
+void RefreshStatesLater(WindowRec& w) {
+  ShowStates(w);
+  LayOutControlsLater(w);
+}
+
+void LayOutControlsLater(WindowRec& w) {
+  if (QtServer* s = QtServer::Current()) {
+    s->LayOutLater(w);
+    return;
+  }
+  FlowControls(w);
+  FitToControls(w);
+  PlaceOverCells(w);
+}
+
+void ShowStates(WindowRec& w) {
   // A control is shown when it and its containers are, and, inside a tab,
   // when that tab is the sheet's current one.
   for (auto& [id, c] : w.controls) {
@@ -1068,10 +1091,6 @@ void RefreshStates(WindowRec& w) {
     c.widget->setVisible(visible);
     c.widget->setEnabled(enabled);
   }
-  // A control shown or hidden gives or takes room in the flow, and in the window.
-  FlowControls(w);
-  FitToControls(w);
-  PlaceOverCells(w);
 }
 
 void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
@@ -1247,11 +1266,11 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
   switch (m.prop) {
     case Prop::Hide:
       c.hidden = AsBool(v);
-      RefreshStates(w);
+      RefreshStatesLater(w);
       return;
     case Prop::Disable:
       c.disabled = AsBool(v);
-      RefreshStates(w);
+      RefreshStatesLater(w);
       return;
     default:
       break;
@@ -1308,10 +1327,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       if (auto* b = qobject_cast<QAbstractButton*>(widget)) b->setText(text);
       else if (auto* g = qobject_cast<QGroupBox*>(widget)) g->setTitle(text);
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(text);
-      if (c.autoPlace) {
-        FlowControls(w);
-        FitToControls(w);
-      }
+      if (c.autoPlace) LayOutControlsLater(w);
       break;
     }
     case Prop::Value: {
@@ -1336,10 +1352,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       else if (auto* pb = qobject_cast<QProgressBar*>(widget)) pb->setValue(static_cast<int>(Clamp(AsInt(v))));
       else if (auto* l = qobject_cast<QLabel*>(widget)) l->setText(Q(s));
       // A text placed by the flow gets the room its new text takes.
-      if (c.autoPlace && qobject_cast<QLabel*>(widget)) {
-        FlowControls(w);
-        FitToControls(w);
-      }
+      if (c.autoPlace && qobject_cast<QLabel*>(widget)) LayOutControlsLater(w);
       break;
     }
     case Prop::ReadOnly:
@@ -1353,7 +1366,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       if (auto* list = qobject_cast<RowTableView*>(widget)) list->SelectRow(n);
       else if (auto* t = qobject_cast<QTabWidget*>(widget)) {
         if (n > 0 && n <= t->count()) t->setCurrentIndex(n - 1);
-        RefreshStates(w);
+        RefreshStatesLater(w);
       } else if (auto* cb = qobject_cast<QComboBox*>(widget)) cb->setCurrentIndex(n - 1);
       else if (c.radios) {
         if (QAbstractButton* rb = c.radios->button(n)) {
