@@ -92,6 +92,8 @@ FormatLayout Stationery() {
       Field(Q(&QFACTURA::QCONDICIONES), "s30", 7542, 1719),
   };
 
+  // The rows of the printed form: nine between the heading and the footing.
+  l.detail.at.h = 144;
   l.detail.font = Trebuchet(8);
   l.detail.items = {
       Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 52, 0, kRight),
