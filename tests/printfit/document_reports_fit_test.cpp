@@ -65,6 +65,91 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
          for (std::size_t i = 1; i <= data.QREPORTE.Records(); ++i) rows.push_back(data.QREPORTE.At(i));
          return Printed(report, detail, rows);
        }},
+      {"Concentrado de Documentos",
+       [] {
+         summary::SummaryData data;
+         data.ENCAB_1 = "Concentrado de Documentos por Fecha";
+         data.ENCAB_2 = "( 01/12/25 - 31/12/25 )";
+         data.ENCABEZADO = "Por medio de la presente le enviamos la relación de los documentos pendientes de pago.";
+         data.PIE = "Atentamente, el departamento de crédito y cobranza.";
+         std::vector<summary::SummaryEntry> rows;
+         for (int i = 0; i < 3; ++i) {
+           summary::SummaryEntry e;
+           e.QNCTE = 104512;
+           e.QNOMBRE = "DISTRIBUIDORA REGIOMONTANA DE ALIMENTOS";
+           e.QDIRECCION1 = "Blvd. Gustavo Díaz Ordaz 1520 Int. 4";
+           e.QDIRECCION2 = "Parque Industrial Santa Catarina";
+           e.QDIRECCION3 = "Monterrey, NL C.P. 64000";
+           e.QORIGEN = "Celaya, GTO";
+           e.QDESTINO = "San Nicolás de los Garza, NL";
+           e.QTDOCTO = "CPN";
+           e.QFOLIO = 123456 + static_cast<ULONG>(i);
+           e.QFOPER = kDay + i;
+           e.QSUBTOTAL = Decimal<15, 2>("1234567.89");
+           e.QOCARGOS = Decimal<15, 2>("12345.67");
+           e.QIMPUESTOS = Decimal<15, 2>("197530.86");
+           e.QRETENCION = Decimal<15, 2>("49382.72");
+           e.QTOTAL = Decimal<15, 2>("1395061.70");
+           e.QORDEN = "OC-2025-000123";
+           rows.push_back(e);
+           data.QRELACION.Add(e);
+         }
+         report::Report<summary::SummaryEntry> report;
+         report::Band& detail = summary::Build(report, data);
+         return Printed(report, detail, rows);
+       }},
+      {"Estadístico de Tiempos",
+       [] {
+         timestats::TimesData data;
+         data.ENCAB_1 = "Estadístico de Tiempos de Cargas";
+         data.ENCAB_2 = "Del 01/12/2025 al 31/12/2025";
+         std::vector<timestats::TimesRow> rows;
+         for (int i = 0; i < 2; ++i) {
+           timestats::TimesRow r;
+           r.QTDOCTO = "CPN";
+           r.QFOLIO = 123456 + static_cast<ULONG>(i);
+           r.QNCTE = 104512;
+           r.QNOMBRE = "DISTRIBUIDORA REGIOMONTANA DE ALIMENTOS";
+           r.QORDEN = "OC-2025-000123";
+           r.QUNIDAD = "TR-1050";
+           r.QOPERADOR = "JUAN CARLOS PEREZ LOPEZ";
+           r.QORIGEN = "Celaya, GTO";
+           r.QDESTINO = "San Nicolás de los Garza, NL";
+           r.QPRODUCTO = "CARTON CORRUGADO";
+           r.QCANTIDAD = Decimal<11, 3>("1250.500");
+           r.QTONELADAS = 28;
+           r.QEMBALAJE = "TARIMA";
+           r.QFCITA = kDay;
+           r.QHCITA = 3'600'001;
+           r.QENVIO = "ENV-004512";
+           r.QLCFECHA = "09/10";
+           r.QLCFFECHA = kDay;
+           r.QLCHORA = 3'700'001;
+           r.QECFECHA = "09/10";
+           r.QECHORA = 3'800'001;
+           r.QTCFECHA = "09/10";
+           r.QTCFFECHA = kDay;
+           r.QTCHORA = 4'000'001;
+           r.QSDFECHA = "10/10";
+           r.QSDHORA = 5'000'001;
+           r.QLDFECHA = "11/10";
+           r.QLDFFECHA = kDay + 2;
+           r.QLDHORA = 3'000'001;
+           r.QEDFECHA = "11/10";
+           r.QEDHORA = 3'100'001;
+           r.QTDFECHA = "11/10";
+           r.QTDFFECHA = kDay + 2;
+           r.QTDHORA = 3'300'001;
+           r.QLENTREGA = "ANDEN 4 BODEGA NORTE";
+           r.QFENTREGA = kDay + 2;
+           r.QHENTREGA = 3'400'001;
+           rows.push_back(r);
+           data.QRELACION.Add(r);
+         }
+         report::Report<timestats::TimesRow> report;
+         report::Band& detail = timestats::Build(report, data);
+         return Printed(report, detail, rows);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
