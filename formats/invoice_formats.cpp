@@ -151,7 +151,7 @@ FormatLayout Waybill() {
   AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s64", 969);
   AppendSideFields(head, Q(&QFACTURA::QORIGENCOLONIA), Q(&QFACTURA::QDESTINOCOLONIA), "s68", 1115);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1260);
-  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1260);
+  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1260, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1448, .dividerHeight = 400, .unitCaption = 1479, .values = 1552, .perTon = 1594,
                            .split = 1698, .font = small});
   AppendGoodsColumnHeadings(head);

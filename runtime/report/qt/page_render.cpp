@@ -316,9 +316,23 @@ std::vector<TextFitFault> TextFitFaults(const Pages& pages) {
         // edge of a line is the room for accents and descenders, which do
         // not meet there.
         const double lines = std::min(texts[i].second.letters.height(), texts[j].second.letters.height());
-        if (both.width() > kSlack && both.height() > std::max(kSlack, lines / 10))
+        if (both.width() > kSlack && both.height() > std::max(kSlack, lines / 10)) {
           faults.push_back({p + 1, texts[i].first->text,
                             "covers \"" + texts[j].first->text + "\" at " + Measures(both)});
+          continue;
+        }
+        // Texts of one line read as one word when less than half a blank
+        // apart.
+        const QRectF &a = texts[i].second.shown, &b = texts[j].second.shown;
+        const double sameLine = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+        const double blank = std::min(MetricsInUnits(texts[i].first->font).horizontalAdvance(QLatin1Char(' ')),
+                                      MetricsInUnits(texts[j].first->font).horizontalAdvance(QLatin1Char(' ')));
+        if (sameLine > lines / 2 && gap >= -kSlack && gap < blank / 2)
+          faults.push_back({p + 1, texts[i].first->text,
+                            "runs into \"" + texts[j].first->text + "\": " +
+                                std::to_string(static_cast<long long>(std::lround(gap))) + " apart, half a blank is " +
+                                std::to_string(static_cast<long long>(std::lround(blank / 2)))});
       }
   }
   return faults;

@@ -49,7 +49,8 @@ void MeasureTextsAsDrawn();
 // Every text of the pages measured with the metrics of its installed font
 // as this renderer draws it: the text without the blanks around it, placed
 // by its alignment, lies inside its box across and one line of the font
-// fits the box's height; no two texts of a page cover each other.
+// fits the box's height; no two texts of a page cover each other, nor
+// stand on one line less than half a blank apart (they would read as one).
 std::vector<TextFitFault> TextFitFaults(const Pages& pages);
 
 // PDF as a report target: save dialog "Save PDF File", ".PDF" for a name

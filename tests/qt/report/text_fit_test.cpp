@@ -1,5 +1,6 @@
 // Texts measured as the Qt renderer draws them: cut by their box across or
-// down, or printed over another text; blanks around a text are not ink.
+// down, printed over another text or so close to it that both read as one;
+// blanks around a text are not ink.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +45,10 @@ TEST(TextFit, FaultsOfTextsAgainstTheirBoxesAndEachOther) {
        {Text("SE RECOGERA EN:", {0, 0, 2000, 200}), Text("Bodega", {600, 0, 2000, 200})},
        {"covers \"Bodega\""}},
       {"side by side", {Text("Origen:", {0, 0, 600, 200}), Text("Bodega", {600, 0, 1400, 200})}, {}},
+      {"read as one word",
+       {Text("12,345.00", {0, 0, 700, 200}, HAlign::Right), Text("SI", {705, 0, 400, 200})},
+       {"runs into \"SI\""}},
+      {"a blank apart", {Text("12,345.00", {0, 0, 700, 200}, HAlign::Right), Text("SI", {740, 0, 400, 200})}, {}},
       {"one under the other", {Text("Origen:", {0, 0, 2000, 200}), Text("Bodega", {0, 200, 2000, 200})}, {}},
   };
   for (const Case& c : cases) {
