@@ -10,6 +10,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/path.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/html.h"
 #include "runtime/report/windows.h"
@@ -21,9 +22,6 @@ namespace {
 using report::Control;
 using report::Units;
 
-// The height of a text item that gives none: one line of its font.
-Units LineHeight(const report::Font& font) { return static_cast<Units>(font.size * 1000 / 72 * 5 / 4); }
-
 // The getter of an item over the run's queue.
 report::Getter Getter(const ItemValue& value, const PrintQueue& queue) {
   return [value, &queue](const void* row) -> report::Value {
@@ -32,19 +30,16 @@ report::Getter Getter(const ItemValue& value, const PrintQueue& queue) {
   };
 }
 
-// The characters a picture shows: "s40" 40, "n-14.2b" 14, "n_6" 6.
-int PictureWidth(std::string_view picture) {
-  int n = 0;
-  std::size_t i = 0;
-  while (i < picture.size() && !(picture[i] >= '0' && picture[i] <= '9')) ++i;
-  for (; i < picture.size() && picture[i] >= '0' && picture[i] <= '9'; ++i) n = n * 10 + (picture[i] - '0');
-  return n;
-}
+// The characters a value shows under its picture: "s40" 40, "n-14.2b" 14,
+// "d06b" 10 (dd/mm/yyyy).
+int PictureWidth(std::string_view picture) { return static_cast<int>(Picture::Of(picture).Width()); }
 
-// A field without a width is as wide as its picture's characters, within
-// its band.
+// A field without a width is as wide as its picture's characters in its
+// font, within its band: figures for numbers and dates, wide capitals for
+// texts (codes such as "NO" or "AB12CD" are written in capitals).
 Units FieldWidth(const Item& item, const report::Font& font, Units bandWidth) {
-  const Units w = report::EstimatedTextWidth(font, std::string(static_cast<std::size_t>(PictureWidth(item.picture)), '0'));
+  const char sample = Picture::Of(item.picture).kind() == Picture::Kind::Text ? 'M' : '0';
+  const Units w = report::TextWidth(font, std::string(static_cast<std::size_t>(PictureWidth(item.picture)), sample));
   return bandWidth > item.at.x ? std::min(w, bandWidth - item.at.x) : w;
 }
 
@@ -57,7 +52,8 @@ Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidt
   const report::Font& font = item.font ? *item.font : bandFont;
   report::Rect at = item.at;
   const bool field = item.kind == ItemKind::Field || item.kind == ItemKind::PageNumber;
-  if (at.h == 0 && (field || item.kind == ItemKind::Text)) at.h = LineHeight(font);
+  // A text item that gives no height is one line of its font high.
+  if (at.h == 0 && (field || item.kind == ItemKind::Text)) at.h = report::LineHeight(font);
   if (at.w == 0 && item.kind == ItemKind::Text) at.w = report::TextWidth(font, item.text);
   if (at.w == 0 && field) at.w = FieldWidth(item, font, bandWidth);
   const report::Getter value = item.row ? item.row : Getter(item.value, queue);
@@ -93,7 +89,7 @@ Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidt
 }
 
 // Fills a band with the layout's items; a flowing band without a height
-// takes the height of its items.
+// is as high as its items reach.
 void Fill(report::Band& band, const BandLayout& layout, const PrintQueue& queue, bool flowing, Units width) {
   band.SetFont(layout.font);
   Units bottom = 0;
@@ -105,7 +101,7 @@ void Fill(report::Band& band, const BandLayout& layout, const PrintQueue& queue,
   if (!flowing) {
     band.SetAt(layout.at);
   } else {
-    band.SetHeight(layout.at.h != 0 ? layout.at.h : bottom + 21);
+    band.SetHeight(layout.at.h != 0 ? layout.at.h : bottom);
   }
 }
 

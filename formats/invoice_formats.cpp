@@ -28,7 +28,7 @@ FormatLayout Invoice() {
   l.pageHeader.items = {
       Field(CompanyName(), "s60", 42, 198, 6802, kCentre, Trebuchet(12, true)),
       Frame(6656, 271, 1198, 802),
-      Field(Q(&QFACTURA::QDDOCTO), "s10", 6781, 292, 938, kCentre, bold10),
+      Field(Q(&QFACTURA::QDDOCTO), "s20", 6781, 292, 938, kCentre, bold10),
       Field(Encab(1), "s100", 42, 406, 6802, kCentre),
       HLine(6656, 490, 1200),
       Field(Q(&QFACTURA::QTDOCTO), "s4", 6771, 521, 0, kLeft, bold10),
@@ -129,7 +129,7 @@ FormatLayout Waybill() {
   l.pageHeader.font = Trebuchet(9, true);
   l.pageHeader.items = {
       Field(CompanyName(), "s60", 104, 31, 8479, kCentre, bold12),
-      Field(Q(&QFACTURA::QDDOCTO), "s10", 8750, 219, 1208, kCentre, bold12),
+      Field(Q(&QFACTURA::QDDOCTO), "s20", 8750, 219, 1208, kCentre, bold12),
       Field(Encab(1), "s100", 104, 240, 8479, kCentre),
       Field(Encab(2), "s100", 104, 385, 8479, kCentre),
       Field(Encab(3), "s100", 104, 542, 8479, kCentre),
@@ -151,7 +151,7 @@ FormatLayout Waybill() {
   AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s64", 969);
   AppendSideFields(head, Q(&QFACTURA::QORIGENCOLONIA), Q(&QFACTURA::QDESTINOCOLONIA), "s68", 1115);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1260);
-  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1260);
+  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1260, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1448, .dividerHeight = 400, .unitCaption = 1479, .values = 1552, .perTon = 1594,
                            .split = 1698, .font = small});
   AppendGoodsColumnHeadings(head);

@@ -123,9 +123,13 @@ void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
   queue.ENCAB[1] = line1 + " " + Clip(KAVREL.KVL00005);
   queue.ENCAB[2] = FiveDigits(KAVREL.KVL00039) + " -" + " " + Clip(KAVREL.KVL00006) + " " + Clip(KAVREL.KVL00036) +
                    " " + Clip(KAVREL.KVL00037) + " " + Clip(KAVREL.KVL00038);
-  queue.ENCAB[3] = "TEL.: " + Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " " +
-                   Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", R.F.C.: " +
-                   Clip(KAVREL.KVL00015);
+  // A company without a telephone number prints none, rather than zeros.
+  std::string telephone;
+  if (KAVREL.KVL00008 != 0) {
+    if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
+    telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
+  }
+  queue.ENCAB[3] = telephone + "R.F.C.: " + Clip(KAVREL.KVL00015);
 }
 
 void InvoicePart(QFACTURA& q) {
@@ -260,22 +264,20 @@ void ConsigneePart(QFACTURA& q) {
   q.QTELCON = telephone;
 }
 
-// The concept slots of the document: labels by concept id, then the
-// concepts allowed for its type in order, with their amounts.
+// The concept slots of the document: the concepts allowed for its type in
+// order, with their amounts.
 struct Slots {
   Array<Amount, kSlots> amounts;
   Array<Str<20>, kSlots> labels;
 };
 
+// Only the concepts of the document's type take slots, each once: slot p
+// the p-th allowed concept, the slots after the last one blank. Without
+// amounts the labels stand and every amount is 0.
 void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
   s.amounts.Clear();
   s.labels.Clear();
   FileManager& concepts = *Access::KVL02200;
-  concepts.ClearBuffer();
-  if (concepts.Set(&KVL02200::PKID_CONCEPTO) == Level::Benign)
-    while (concepts.TryNext() == Level::Benign)
-      if (VCON.KVL02201 >= 1 && VCON.KVL02201 <= kSlots) s.labels[VCON.KVL02201] = VCON.KVL02202.Sub(1, 20);
-  if (!amounts) return;
   std::vector<ULONG> allowed;
   FileManager& typeConcepts = *Access::KVL02110;
   typeConcepts.ClearBuffer();
@@ -292,6 +294,7 @@ void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
                                                 ? std::string(VCON.KVL02202.Sub(1, 20))
                                                 : std::string("*** NO DEFINIDO");
     }
+    if (!amounts) continue;
     Access::KVL02820->ClearBuffer();
     VDOC.KVL02821 = MDOC.KVL02801.View();
     VDOC.KVL02822 = MDOC.KVL02802;
@@ -493,7 +496,7 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   const bool waybill = GLO.SIS[3] == 1;
   QFACTURA q;
   // 1. The document.
-  q.QDDOCTO = TDOC.KVL02102.Sub(1, 10);
+  q.QDDOCTO = TDOC.KVL02102.Sub(1, 20);
   q.QTDOCTO = MDOC.KVL02801.View();
   q.QFOLIO = MDOC.KVL02802;
   q.QCLAVE = static_cast<LONG>(MDOC.KVL02803);

@@ -43,7 +43,7 @@ FormatLayout Remission() {
   AppendSideCaptions(head, "DOMICILIO:", "DOMICILIO:", 948);
   AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s40", 948);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1135);
-  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1135);
+  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1135, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1344, .dividerHeight = 479, .unitCaption = 1396, .values = 1510, .perTon = 1531,
                            .split = 1656, .font = std::nullopt});
   AppendGoodsColumnHeadings(head);
@@ -92,6 +92,8 @@ FormatLayout Stationery() {
       Field(Q(&QFACTURA::QCONDICIONES), "s30", 7542, 1719),
   };
 
+  // The rows of the printed form: nine between the heading and the footing.
+  l.detail.at.h = 144;
   l.detail.font = Trebuchet(8);
   l.detail.items = {
       Field(Q(&QFACTURA::QCANTIDAD), "n-14.3B", 146, 52, 0, kRight),
@@ -180,9 +182,9 @@ void AppendSideCaptions(std::vector<Item>& items, std::string left, std::string 
 }
 
 void AppendSideFields(std::vector<Item>& items, ItemValue left, ItemValue right, const std::string& picture,
-                      report::Units y) {
-  items.push_back(Field(std::move(left), picture, 1135, y));
-  items.push_back(Field(std::move(right), picture, 6052, y));
+                      report::Units y, report::Units indent) {
+  items.push_back(Field(std::move(left), picture, 1135 + indent, y));
+  items.push_back(Field(std::move(right), picture, 6052 + indent, y));
 }
 
 void AppendChargeTerms(std::vector<Item>& items, const ChargeTermsPlaces& p) {

@@ -34,8 +34,11 @@ void AppendFolioBox(std::vector<Item>& items, const report::Font& font, report::
 std::vector<Item> IssuePlaceAndRoute();
 // Captions at the left of each half of the heading, and fields after them.
 void AppendSideCaptions(std::vector<Item>& items, std::string left, std::string right, report::Units y);
+// indent moves both fields right, past a long caption.
+// The pick-up and delivery places start past "SE ENTREGARA EN:".
+inline constexpr report::Units kPastPlaceCaption = 100;
 void AppendSideFields(std::vector<Item>& items, ItemValue left, ItemValue right, const std::string& picture,
-                      report::Units y);
+                      report::Units y, report::Units indent = 0);
 
 // The band of unit rate, declared value and payment terms under the parties.
 struct ChargeTermsPlaces {

@@ -714,10 +714,7 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   end.SetHeight(std::max<report::Units>(400, y + h + 70));
 }
 
-void ReportCatalog(const Member& m) {
-  PrintData* data = CurrentPrint();
-  GLOBALRESPONSE = Response::Cancelled;
-  if (data == nullptr || data->QIMPRIME.Records() == 0) return;
+report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m, const Heading& heading) {
   std::vector<LayoutColumn> columns;
   for (const ReportColumn& c : m.reportColumns) {
     const int index = m.PrintIndex(c.field);
@@ -728,16 +725,6 @@ void ReportCatalog(const Member& m) {
         WithNouns(c.caption), c.x, c.width, c.picture,
         [i, box = c.checkBox](const PrintRow& r) { return box ? report::Value() : r.values.at(i); }, c.align));
   }
-  const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),
-                        std::string(text::Clip(GLO.LOGO.View())), Today(), Clock(), m.overCaptions};
-  report::ReportRunSettings settings;
-  settings.procedure = m.reportProcedure;
-  settings.askText = m.askText;
-  settings.askTitle = m.askTitle;
-  // The report prints the queue: its table is opened for the run, as every
-  // report does, but not read.
-  if (m.reportOpensTable) m.access->Open();
-  report::Report<PrintRow> rep;
   report::Band& detail =
       BuildListReport(rep, heading, columns, m.landscape ? report::Orientation::Landscape : report::Orientation::Portrait);
   for (const ReportColumn& c : m.reportColumns) {
@@ -773,6 +760,24 @@ void ReportCatalog(const Member& m) {
     }
   }
   if (m.totals) AddTotals(rep, m, *m.totals);
+  return detail;
+}
+
+void ReportCatalog(const Member& m) {
+  PrintData* data = CurrentPrint();
+  GLOBALRESPONSE = Response::Cancelled;
+  if (data == nullptr || data->QIMPRIME.Records() == 0) return;
+  const Heading heading{std::string(text::Clip(GLO.NOMBRE.View())), std::string(text::Clip(data->ENCAB.View())),
+                        std::string(text::Clip(GLO.LOGO.View())), Today(), Clock(), m.overCaptions};
+  report::ReportRunSettings settings;
+  settings.procedure = m.reportProcedure;
+  settings.askText = m.askText;
+  settings.askTitle = m.askTitle;
+  // The report prints the queue: its table is opened for the run, as every
+  // report does, but not read.
+  if (m.reportOpensTable) m.access->Open();
+  report::Report<PrintRow> rep;
+  report::Band& detail = BuildCatalogReport(rep, m, heading);
   report::WindowReportUi ui;
   const auto printer = report::MakeDefaultPrinter();
   const report::ReportRunResult result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);

@@ -505,6 +505,9 @@ Member QueueReport(AccessRef table, RelateRef relate);
 // The three procedures of a member.
 void BrowseCatalog(const Member& member);
 void ReportCatalog(const Member& member);
+// The catalog's report over rows of its print fields under the heading;
+// returns its detail band.
+report::Band& BuildCatalogReport(report::Report<PrintRow>& report, const Member& member, const Heading& heading);
 void UpdateCatalog(const Member& member);
 
 // The controls of a list's tab (0-based, up to kMaxTabs): the tab, its

@@ -61,6 +61,10 @@ DocumentLine EntryOf(const KVL02800& d, std::string_view clientName) {
   return e;
 }
 
+// The amounts end where the rule over their total ends, a blank before the
+// next column.
+constexpr report::Units kAmountWidth = 6198 - 5448;
+
 formats::FormatLayout Layout() {
   using formats::Trebuchet;
   formats::FormatLayout l;
@@ -94,10 +98,11 @@ formats::FormatLayout Layout() {
       RowField(Of([](const DocumentLine& r) { return r.QNCLIENTE; }), "n_6b", 1823, 31, 0, HAlign::Right),
       RowField(Of([](const DocumentLine& r) { return std::string(r.QACLIENTE.View()); }), "s6", 1823, 31),
       RowField(Of([](const DocumentLine& r) { return std::string(r.QNOMBRE.View()); }), "s50", 2219, 31),
-      RowField(Of([](const DocumentLine& r) { return r.QIMPORTE; }), "n-14.2", 5448, 31, 0, HAlign::Right),
+      RowField(Of([](const DocumentLine& r) { return r.QIMPORTE; }), "n-14.2", 5448, 31, kAmountWidth, HAlign::Right),
       RowField(Of([](const DocumentLine& r) { return std::string(r.QIMPRESO.View()); }), "s2", 6240, 31),
       RowField(Of([](const DocumentLine& r) { return std::string(r.QCANCELA.View()); }), "s2", 6417, 31),
-      RowField(Of([](const DocumentLine& r) { return r.QACC; }), "n_3B", 6563, 31, 0, HAlign::Right),
+      // Under its caption "CC", ending where it ends.
+      RowField(Of([](const DocumentLine& r) { return r.QACC; }), "n_3B", 6563, 31, 230, HAlign::Right),
       RowField(Of([](const DocumentLine& r) { return r.QDOLAR; }), "n-13.6b", 6750, 31, 0, HAlign::Right)};
   l.documentFooter.font = Trebuchet(7);
   l.documentFooter.items = {formats::HLine(5156, 31, 1042),
@@ -130,7 +135,7 @@ report::Band& Build(report::Report<DocumentLine>& report, const ListData& data) 
   // printed, cancelled documents included.
   report::Band& total = report.ReportFooter();
   formats::FillFlowing(total, layout.documentFooter, layout.body.w);
-  total.Add(report::Control::Str({5448 - 1500, 83, 1500, 150}, Of([](const DocumentLine& r) { return r.QIMPORTE; }),
+  total.Add(report::Control::Str({5448, 83, kAmountWidth, 150}, Of([](const DocumentLine& r) { return r.QIMPORTE; }),
                                  "n-14.2", HAlign::Right)
                 .Totalled(report::TotalKind::Sum)
                 .Named("Total"));

@@ -409,7 +409,8 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
                          Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
   for (std::size_t i = 0; i < 7; ++i) {
-    l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i], 1290, 650, HAlign::Centre, bold));
+    // Centred over the event's date and time, as wide as the columns' pitch.
+    l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i] - 25, 1290, 700, HAlign::Centre, bold));
     l.pageHeader.items.push_back(Caption("Fecha", events[i], 1630, 0, HAlign::Left, bold));
     l.pageHeader.items.push_back(Caption("Hora", events[i] + 330, 1630, 0, HAlign::Left, bold));
   }

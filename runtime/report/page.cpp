@@ -30,6 +30,15 @@ const TextItem* Page::FindText(std::string_view text) const {
   return nullptr;
 }
 
+std::string_view AlignedText(const TextItem& item) {
+  std::string_view t = item.text;
+  if (item.align == HAlign::Left) return t;
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (item.align == HAlign::Centre)
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  return t;
+}
+
 std::string ReadingText(const Page& page) {
   std::vector<const TextItem*> texts;
   for (const Item& item : page.Items())
@@ -105,7 +114,7 @@ std::string InstalledFamily(std::string_view reportFont) {
       {"MS SANS SERIF", "Liberation Sans"},
       {"MICROSOFT SANS SERIF", "Liberation Sans"},
       {"TAHOMA", "DejaVu Sans"},
-      {"TREBUCHET MS", "DejaVu Sans"},
+      {"TREBUCHET MS", "DejaVu Sans Condensed"},
       {"VERDANA", "DejaVu Sans"},
       {"COURIER NEW", "Liberation Mono"},
       {"TIMES NEW ROMAN", "Liberation Serif"},

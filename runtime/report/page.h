@@ -66,6 +66,12 @@ struct TextItem {
   friend bool operator==(const TextItem&, const TextItem&) = default;
 };
 
+// The part of a text item's text that its alignment places: a picture's
+// padding is no part of the value, so a centred text drops the blanks at
+// both ends and a right-aligned one those at its end. A left-aligned text
+// is placed whole.
+std::string_view AlignedText(const TextItem& item);
+
 struct LineItem {
   Units x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   Units width = 10;  // pen width
@@ -156,8 +162,8 @@ std::string PageOfPagesText(std::string_view pattern, std::string_view picture, 
 void ASSGNPGOFPG(Pages& pages);
 
 // The font family installed here that stands for a font the reports name
-// ("Arial" → "Liberation Sans", "Trebuchet MS" → "DejaVu Sans", "MS Sans
-// Serif" → "Liberation Sans", "Courier New" → "Liberation Mono", "Times New
+// ("Arial" → "Liberation Sans", "Trebuchet MS" → "DejaVu Sans Condensed",
+// as narrow as it, "MS Sans Serif" → "Liberation Sans", "Courier New" → "Liberation Mono", "Times New
 // Roman" → "Liberation Serif"); other names are returned as they are.
 // Compared without regard to case.
 std::string InstalledFamily(std::string_view reportFont);

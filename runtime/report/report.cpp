@@ -111,6 +111,21 @@ Units EstimatedTextWidth(const Font& font, std::string_view text) {
 
 void SetTextMeasure(TextMeasure measure) { Measure() = std::move(measure); }
 
+namespace {
+LineMeasure& LineMeasureInstalled() {
+  static LineMeasure measure;
+  return measure;
+}
+}  // namespace
+
+Units LineHeight(const Font& font) {
+  return LineMeasureInstalled() ? LineMeasureInstalled()(font) : EstimatedLineHeight(font);
+}
+
+Units EstimatedLineHeight(const Font& font) { return static_cast<Units>(font.size * 1000 / 72 * 5 / 4); }
+
+void SetLineMeasure(LineMeasure measure) { LineMeasureInstalled() = std::move(measure); }
+
 std::vector<std::string> WrapText(const Font& font, std::string_view text, Units width) {
   std::vector<std::string> lines;
   // Trailing blanks and line ends print nothing.

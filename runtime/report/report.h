@@ -151,6 +151,13 @@ Units TextWidth(const Font& font, std::string_view text);
 void SetTextMeasure(TextMeasure measure);
 // The estimate: each character 0.6 of the font's size, bold ones wider.
 Units EstimatedTextWidth(const Font& font, std::string_view text);
+// The height of one line of text in the font: an estimate from its size
+// (1.25 of it) unless a renderer installs its own measure (null restores
+// the estimate).
+using LineMeasure = std::function<Units(const Font&)>;
+Units LineHeight(const Font& font);
+void SetLineMeasure(LineMeasure measure);
+Units EstimatedLineHeight(const Font& font);
 // The text broken into lines no wider than width: at its line ends, else
 // between words, a word wider than the line between its characters.
 std::vector<std::string> WrapText(const Font& font, std::string_view text, Units width);

@@ -51,8 +51,8 @@ TEST_F(PrintQueueTest, RowsOfADocumentByLinesModeAndFlag) {
        "Extra 18", "0.00"},
       {"three lines, flag 2", true, 3, 2, "500", 9, "FLETE", "0.00", "Extra 11", "10.00", "Extra 16", "210.00",
        "Extra 18", "0.00"},
-      {"three lines, flag 0", true, 3, 0, "500", 9, "FLETE", "0.00", "Concepto 1", "0.00", "Concepto 6", "0.00",
-       "Concepto 8", "0.00"},
+      {"three lines, flag 0", true, 3, 0, "500", 9, "FLETE", "0.00", "Extra 11", "0.00", "Extra 16", "0.00",
+       "Extra 18", "0.00"},
       {"first line without amount", true, 3, 1, "0", 9, "", "0.00", "Extra 11", "10.00", "Extra 16", "210.00",
        "Extra 18", "0.00"},
       {"nine lines", true, 9, 1, "500", 9, "FLETE", "900.00", "Extra 11", "10.00", "", "7.00", "", "9.00"},
@@ -132,6 +132,62 @@ TEST_F(PrintQueueTest, ConceptsBeyondTheTwentySlotsStayOutOfThem) {
   EXPECT_EQ(Amount(Row(7).QIMPORTE), "17.00");
   EXPECT_EQ(Clip(Row(9).QCONCEPTO), "Alto 28");
   EXPECT_EQ(Amount(Row(9).QIMPORTE), "0.00");
+}
+
+TEST_F(PrintQueueTest, TheChargeColumnListsTheConceptsOfTheTypeOnceEach) {
+  // Ids 2 to 4 belong to the type, 5 to another; 4 and 5 carry no amount.
+  const char* names[] = {"FLETE", "Maniobras", "Seguro", "Estadías", "Refacciones"};
+  for (ULONG id = 1; id <= 5; ++id) Concept(id, names[id - 1]);
+  for (ULONG id : {2, 3, 4}) Allowed(id);
+  ConceptAmount(1, 2, "350");
+  ConceptAmount(1, 3, "120.50");
+  Document(1);
+  GoodsLines(1, 1);
+  struct Case {
+    BYTE tarifas;
+    const char* amounts[3];
+  } cases[] = {{1, {"350.00", "120.50", "0.00"}}, {0, {"0.00", "0.00", "0.00"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.tarifas));
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, c.tarifas));
+    ASSERT_EQ(queue.rows.Records(), 9u);
+    for (std::size_t row = 2; row <= 4; ++row) {
+      EXPECT_EQ(Clip(Row(row).QCONCEPTO), names[row - 1]) << "row " << row;
+      EXPECT_EQ(Amount(Row(row).QIMPORTE), c.amounts[row - 2]) << "row " << row;
+    }
+    for (std::size_t row = 5; row <= 9; ++row) {
+      EXPECT_EQ(Clip(Row(row).QCONCEPTO), "") << "row " << row;
+      EXPECT_EQ(Amount(Row(row).QIMPORTE), "0.00") << "row " << row;
+    }
+  }
+}
+
+TEST_F(PrintQueueTest, TheCompanyTelephoneLinePrintsOnlyTheNumbersItHas) {
+  struct Case {
+    LONG area, number;
+    const char* line;
+  } cases[] = {
+      {55, 55123456, "TEL.: ( 55) 55-12-34-56, R.F.C.: TUN-010101-AB1"},
+      {0, 55123456, "TEL.: 55-12-34-56, R.F.C.: TUN-010101-AB1"},
+      {0, 0, "R.F.C.: TUN-010101-AB1"},
+      {55, 0, "R.F.C.: TUN-010101-AB1"},
+  };
+  Document(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    FileManager& companies = *Access::KVL00000;
+    ASSERT_EQ(companies.Open(), Level::Benign);
+    ASSERT_EQ(companies.Set(), Level::Benign);
+    ASSERT_EQ(companies.TryNext(), Level::Benign);
+    KAVREL.KVL00007 = Decimal<5, 0>(std::to_string(c.area));
+    KAVREL.KVL00008 = c.number;
+    ASSERT_EQ(companies.Update(), Level::Benign);
+    companies.Close();
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, 1));
+    EXPECT_EQ(Clip(queue.ENCAB[3]), c.line);
+  }
 }
 
 TEST_F(PrintQueueTest, AnAllowedConceptMissingFromTheCatalogIsNamedUndefined) {

@@ -340,7 +340,7 @@ TEST(ReportEngine, FitIntoKeepsProportions) {
 
 TEST(ReportEngine, ReportFontsMapToInstalledFamilies) {
   EXPECT_EQ(InstalledFamily("Arial"), "Liberation Sans");
-  EXPECT_EQ(InstalledFamily("trebuchet ms"), "DejaVu Sans");
+  EXPECT_EQ(InstalledFamily("trebuchet ms"), "DejaVu Sans Condensed");
   EXPECT_EQ(InstalledFamily("MS Sans Serif"), "Liberation Sans");
   EXPECT_EQ(InstalledFamily("Courier New"), "Liberation Mono");
   EXPECT_EQ(InstalledFamily("DejaVu Serif"), "DejaVu Serif");

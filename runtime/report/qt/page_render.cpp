@@ -41,18 +41,31 @@ QFont ToQFont(const Font& f) {
   return font;
 }
 
-// Wrapped report texts are measured as this renderer draws them, on a
-// device of a thousand dots per inch (one dot a report unit), once a Qt
+// The metrics of a report font on a device of a thousand dots per inch: one
+// dot a report unit. Needs a Qt application.
+QFontMetricsF MetricsInUnits(const Font& f) {
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.setDotsPerMeterX(39370);
+    image.setDotsPerMeterY(39370);
+    return image;
+  }();
+  return QFontMetricsF(ToQFont(f), const_cast<QImage*>(&device));
+}
+
+QString Utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<int>(text.size())); }
+
+// Wrapped report texts are measured as this renderer draws them once a Qt
 // application exists; before that the engine's estimate stands.
 Units MeasuredWidth(const Font& f, std::string_view text) {
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return EstimatedTextWidth(f, text);
-  QImage device(1, 1, QImage::Format_ARGB32);
-  device.setDotsPerMeterX(39370);
-  device.setDotsPerMeterY(39370);
-  const QFontMetricsF metrics(ToQFont(f), &device);
-  return static_cast<Units>(std::ceil(metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<int>(text.size())))));
+  return static_cast<Units>(std::ceil(MetricsInUnits(f).horizontalAdvance(Utf8(text))));
 }
-[[maybe_unused]] const bool kMeasureInstalled = (SetTextMeasure(MeasuredWidth), true);
+Units MeasuredLineHeight(const Font& f) {
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return EstimatedLineHeight(f);
+  return static_cast<Units>(std::ceil(MetricsInUnits(f).height()));
+}
+[[maybe_unused]] const bool kMeasureInstalled = (SetTextMeasure(MeasuredWidth), SetLineMeasure(MeasuredLineHeight), true);
 
 // Draws one page; dpi is the device's resolution, (0, 0) its top left.
 void Paint(QPainter& p, const Page& page, double dpi) {
@@ -80,7 +93,7 @@ void Paint(QPainter& p, const Page& page, double dpi) {
         p.setClipRect(box);
       else
         flags |= Qt::TextDontClip;
-      p.drawText(box, flags, Q(t->text));
+      p.drawText(box, flags, Utf8(AlignedText(*t)));
       p.restore();
     } else if (const auto* l = std::get_if<LineItem>(&item)) {
       QPen pen(Colour(l->colour, Qt::black));
@@ -262,6 +275,98 @@ QImage Draw(const Page& page, int dpi) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where the letters of a text fall on the page: Qt places the text drawn
+// (AlignedText), blanks and all, by its alignment; the letters are what
+// lies between the blanks that start and end it. A clipped text is cut to
+// its box.
+struct Ink {
+  QRectF letters;  // the text's letters, one line high
+  QRectF shown;    // what of them the page shows
+};
+
+Ink InkOf(const TextItem& t) {
+  const QFontMetricsF metrics = MetricsInUnits(t.font);
+  const QString all = Utf8(AlignedText(t));
+  qsizetype end = all.size();
+  while (end > 0 && all[end - 1].isSpace()) --end;
+  qsizetype start = 0;
+  while (start < end && all[start].isSpace()) ++start;
+  const double placed = metrics.horizontalAdvance(all);
+  const double lead = metrics.horizontalAdvance(all.left(start));
+  const double letters = metrics.horizontalAdvance(all.mid(start, end - start));
+  double x = t.box.x;
+  if (t.align == HAlign::Right) x = t.box.Right() - placed;
+  if (t.align == HAlign::Centre) x = t.box.x + (t.box.w - placed) / 2;
+  const double h = metrics.height();
+  double y = t.box.y;
+  if (t.valign == VAlign::Bottom) y = t.box.Bottom() - h;
+  if (t.valign == VAlign::Centre) y = t.box.y + (t.box.h - h) / 2;
+  Ink ink;
+  ink.letters = QRectF(x + lead, y, letters, h);
+  const QRectF box(t.box.x, t.box.y, t.box.w, t.box.h);
+  ink.shown = t.clip ? ink.letters.intersected(box) : ink.letters;
+  return ink;
+}
+
+std::string Measures(const QRectF& r) {
+  auto n = [](double v) { return std::to_string(static_cast<long long>(std::lround(v))); };
+  return "x " + n(r.x()) + " to " + n(r.right()) + ", y " + n(r.y()) + " to " + n(r.bottom());
+}
+
+}  // namespace
+
+void MeasureTextsAsDrawn() { ui::qt::EnsureApplication(); }
+
+std::vector<TextFitFault> TextFitFaults(const Pages& pages) {
+  ui::qt::EnsureApplication();
+  // Measures are rounded to report units: half a unit either way is no fault.
+  constexpr double kSlack = 0.5;
+  std::vector<TextFitFault> faults;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    std::vector<std::pair<const TextItem*, Ink>> texts;
+    for (const Item& item : pages[p].Items()) {
+      const auto* t = std::get_if<TextItem>(&item);
+      if (t == nullptr || text::Clip(text::TrimLeft(t->text)).empty()) continue;
+      const Ink ink = InkOf(*t);
+      const std::string box = "box x " + std::to_string(t->box.x) + " to " + std::to_string(t->box.Right()) +
+                              ", y " + std::to_string(t->box.y) + " to " + std::to_string(t->box.Bottom());
+      if (ink.letters.left() < t->box.x - kSlack || ink.letters.right() > t->box.Right() + kSlack)
+        faults.push_back({p + 1, t->text, "wider than its box: letters " + Measures(ink.letters) + ", " + box});
+      if (ink.letters.top() < t->box.y - kSlack || ink.letters.bottom() > t->box.Bottom() + kSlack)
+        faults.push_back({p + 1, t->text, "a line is higher than its box: letters " + Measures(ink.letters) + ", " + box});
+      texts.emplace_back(t, ink);
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j) {
+        const QRectF both = texts[i].second.shown.intersected(texts[j].second.shown);
+        // Lines may stand closer than their height by a tenth of it: that
+        // edge of a line is the room for accents and descenders, which do
+        // not meet there.
+        const double lines = std::min(texts[i].second.letters.height(), texts[j].second.letters.height());
+        if (both.width() > kSlack && both.height() > std::max(kSlack, lines / 10)) {
+          faults.push_back({p + 1, texts[i].first->text,
+                            "covers \"" + texts[j].first->text + "\" at " + Measures(both)});
+          continue;
+        }
+        // Texts of one line read as one word when less than half a blank
+        // apart.
+        const QRectF &a = texts[i].second.shown, &b = texts[j].second.shown;
+        const double sameLine = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const double gap = std::max(a.left(), b.left()) - std::min(a.right(), b.right());
+        const double blank = std::min(MetricsInUnits(texts[i].first->font).horizontalAdvance(QLatin1Char(' ')),
+                                      MetricsInUnits(texts[j].first->font).horizontalAdvance(QLatin1Char(' ')));
+        if (sameLine > lines / 2 && gap >= -kSlack && gap < blank / 2)
+          faults.push_back({p + 1, texts[i].first->text,
+                            "runs into \"" + texts[j].first->text + "\": " +
+                                std::to_string(static_cast<long long>(std::lround(gap))) + " apart, half a blank is " +
+                                std::to_string(static_cast<long long>(std::lround(blank / 2)))});
+      }
+  }
+  return faults;
+}
 
 Raster RenderPage(const Page& page, int dpi) {
   const QImage image = Draw(page, dpi);

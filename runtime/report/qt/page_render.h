@@ -34,6 +34,25 @@ Raster RenderPage(const Page& page, int dpi = 96);
 // A PNG picture of one page at dpi dots per inch (white paper).
 bool WritePng(const Page& page, const std::string& file, int dpi = 96);
 
+// A text of a page that a reader could not read whole: cut by its box, or
+// printed over another text.
+struct TextFitFault {
+  std::size_t page = 0;  // from 1
+  std::string text;      // as printed
+  std::string problem;   // what is wrong, with the measures in thousandths of an inch
+};
+
+// Starts the Qt application when none runs, so reports built from now on
+// measure their texts as this renderer draws them (as the program does).
+void MeasureTextsAsDrawn();
+
+// Every text of the pages measured with the metrics of its installed font
+// as this renderer draws it: the text without the blanks around it, placed
+// by its alignment, lies inside its box across and one line of the font
+// fits the box's height; no two texts of a page cover each other, nor
+// stand on one line less than half a blank apart (they would read as one).
+std::vector<TextFitFault> TextFitFaults(const Pages& pages);
+
 // PDF as a report target: save dialog "Guardar Archivo PDF", ".PDF" for a
 // name without a dot.
 class PDFReportGenerator : public FileGenerator {
