@@ -82,8 +82,10 @@ TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_" + name + ".png")));
     ExpectReachable(window);
-    for (ui::ControlId id : probe::ShownControls(window))
+    for (ui::ControlId id : probe::ShownControls(window)) {
       EXPECT_FALSE(probe::TextCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
+      EXPECT_FALSE(probe::ValueCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
+    }
     EXPECT_TRUE(CloseAnswering(window));
     EXPECT_TRUE(CloseAnswering(frame));
   });

@@ -352,11 +352,22 @@ bool TextCut(WindowId window, ControlId control) {
     Settle();
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
       return CaptionWidth(static_cast<QAbstractButton*>(w)) > w->width();
-    // A prompt's caption; a screen text shows values as wide as its picture.
+    // A prompt's caption; a screen text shows values (see ValueCut).
     auto* l = qobject_cast<QLabel*>(w);
     if (!l || c->kind != ControlKind::Prompt || l->wordWrap() || l->textFormat() == Qt::RichText) return false;
     const QString shown = WithoutMnemonic(l->text()).trimmed();
     return l->fontMetrics().horizontalAdvance(shown) > l->contentsRect().width() - 2 * l->margin();
+  });
+}
+
+bool ValueCut(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    auto* l = c ? qobject_cast<QLabel*>(c->widget.data()) : nullptr;
+    if (!l || !l->isVisible() || c->kind != ControlKind::String || l->wordWrap() || l->textFormat() == Qt::RichText)
+      return false;
+    Settle();
+    return l->fontMetrics().horizontalAdvance(l->text().trimmed()) > l->contentsRect().width() - 2 * l->margin();
   });
 }
 

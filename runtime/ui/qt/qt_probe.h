@@ -86,6 +86,8 @@ int SelectedRow(WindowId window, ControlId list);
 // width than the control has, so that part of it is cut off (blanks at its
 // ends not counted).
 bool TextCut(WindowId window, ControlId control);
+// The same for the value a screen text shows now.
+bool ValueCut(WindowId window, ControlId control);
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
 // Where the cursor of an entry stands (0: before its first character, so
