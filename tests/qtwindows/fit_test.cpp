@@ -198,6 +198,33 @@ TEST_F(QtWindowsTest, MinutesStandBesideTheHours) {
   }
 }
 
+// The system parameters, each tab: every control stands inside the group
+// or sheet that holds it (a check box's caption as far as it goes).
+TEST_F(QtWindowsTest, ParameterControlsStandInsideTheirGroups) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([] { CallWithRequest(Request::Change, ui::FindProcedure("UpdateKVL02000")); });
+    const ui::WindowId window = NewerThan(frame);
+    ASSERT_NE(window, 0u);
+    for (const char* tab : {"&1) Parámetros Generales", "&2) Ventas", "&3) Tráfico", "&4) Cuentas por Cobrar",
+                            "&5) Mantenimiento", "&6) Taxis"}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(window, Named(window, tab)));
+      Settle();
+      for (ui::ControlId id : probe::ShownControls(window)) {
+        const ui::ControlId holder = probe::Parent(window, id);
+        if (holder == 0) continue;
+        const ui::Rect r = probe::ControlRect(window, id), outer = probe::ControlRect(window, holder);
+        EXPECT_TRUE(ui::qt::testing::Inside(r, outer))
+            << "\"" << probe::Text(window, id) << "\" ends at " << r.x + r.w << ", its holder at " << outer.x + outer.w;
+      }
+    }
+    EXPECT_TRUE(CloseAnswering(window));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Registered, QtFitTest, ::testing::ValuesIn(WindowProcedures()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 

@@ -293,10 +293,27 @@ class Flow {
     if (c.declaredW > 0) s.setWidth(std::min(DluX(canvas_, c.declaredW), std::max(room, DluX(canvas_, 20))));
     if (c.declaredH > 0) s.setHeight(DluY(canvas_, c.declaredH));
     // A check box or radio button shows its caption whole: the window grows
-    // for it rather than cut it.
+    // for it rather than cut it, and so does a group of a declared width
+    // that holds one, as far as the row goes.
     if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
       if (auto* b = qobject_cast<QAbstractButton*>(c.widget.data())) s.setWidth(std::max(s.width(), CaptionWidth(b)));
+    if ((c.kind == ControlKind::Group || c.kind == ControlKind::Option) && c.declaredW > 0)
+      s.setWidth(std::max(s.width(), std::min(CaptionsWidth(c), std::max(room, s.width()))));
     return s;
+  }
+
+  // The width a container needs for the captions of its check boxes and
+  // radio buttons, standing in the column after its prompts (0: none).
+  int CaptionsWidth(const ControlRec& c) {
+    int label = 0, widest = 0;
+    for (ControlId id : c.children) {
+      const ControlRec& k = w_.controls[id];
+      if (!k.autoPlace || !Shown(k)) continue;
+      if (k.kind == ControlKind::Prompt) label = std::max(label, k.widget->sizeHint().width());
+      if (k.kind == ControlKind::Check || k.kind == ControlKind::Radio)
+        if (auto* b = qobject_cast<QAbstractButton*>(k.widget.data())) widest = std::max(widest, CaptionWidth(b));
+    }
+    return widest == 0 ? 0 : 2 * margin_ + (label > 0 ? label + margin_ : 0) + widest + 1;
   }
 
   // The size a control takes by its kind and what it shows.
