@@ -261,7 +261,7 @@ enum : ui::ControlId {
 
 constexpr const char* kNotice = "A V I S O";
 // The window's width and that of the totals beside the charges (dialog units).
-constexpr int kWindowWidth = 930, kTotalsWidth = 200;
+constexpr int kWindowWidth = 680, kTotalsWidth = 200;
 constexpr ui::ControlId kGoodsList = kLineControls + 100 * kGoods;
 
 // The controls of one list of lines, as the declared lines give them.

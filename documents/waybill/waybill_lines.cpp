@@ -60,8 +60,8 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   FormVariables& loc = s.loc;
   LineListForm l;
   l.name = "?CHILDLIST";
-  // Beside the form's totals, 200 wide in a window 930 wide.
-  l.at = {0, 0, 710, 60};
+  // Beside the form's totals, 200 wide in a window 680 wide.
+  l.at = {0, 0, 460, 60};
   l.columns = {
       {"Tipo de Documento", kHidden, "KVL02821", "s4"},
       {"Folio", kHidden, "KVL02822", "n_6", ui::Align::Right},

@@ -35,7 +35,8 @@ int AskButtons(const std::string& text, const std::string& caption,
                const std::vector<std::string>& buttons) {
   ui::WindowModel m;
   m.title = caption;
-  const auto lines = Lines(text);
+  // No text, no line: the buttons stand at the top.
+  const auto lines = text.empty() ? std::vector<std::string>{} : Lines(text);
   const int width = 240;
   int y = 8;
   ui::ControlId id = 1;

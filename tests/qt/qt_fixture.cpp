@@ -223,6 +223,24 @@ void ExpectFitsFrame(WindowId window) {
   EXPECT_LE(whole.h, room.h) << "higher than the frame's room";
 }
 
+void ExpectReachable(WindowId window) {
+  const Rect room = probe::Room(window), placed = probe::Placement(window);
+  ASSERT_GT(room.w, 0);
+  EXPECT_TRUE(Inside(placed, room)) << "the window stands at " << placed.x << "," << placed.y << " " << placed.w << "x"
+                                    << placed.h << " in a room of " << room.w << "x" << room.h;
+  const Rect reach = probe::ReachableArea(window), area = probe::ControlRect(window, 0);
+  const probe::Image whole = probe::Grab(window);
+  const Rect all{0, 0, whole.width, whole.height};
+  for (ControlId id : probe::ShownControls(window)) {
+    const Rect r = probe::ControlRect(window, id);
+    // A toolbar's buttons stand above the controls' area.
+    EXPECT_TRUE(Inside(r, r.y < area.y ? all : reach))
+        << "control " << id << " (\"" << probe::Text(window, id) << "\") is out of reach: " << r.x << "," << r.y << " "
+        << r.w << "x" << r.h << " where " << reach.x << "," << reach.y << " " << reach.w << "x" << reach.h
+        << " can be seen";
+  }
+}
+
 void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& layered) {
   // The controls' area, and the whole window for a toolbar above it.
   const Rect area = probe::ControlRect(window, 0);

@@ -93,6 +93,12 @@ bool Inside(const Rect& inner, const Rect& outer);
 void ExpectTidy(WindowId window, bool inside = true, const std::vector<ControlId>& layered = {});
 // The window stands whole in a frame of its default size.
 void ExpectFitsFrame(WindowId window);
+// The smallest screen the program is made for.
+inline constexpr int kSmallScreenWidth = 1366, kSmallScreenHeight = 768;
+// The window stands whole in its room (the frame's area, the screen), and
+// every control it shows is within reach there: inside what the window
+// shows or where it scrolls to.
+void ExpectReachable(WindowId window);
 
 // The keyboard as a person uses it: QTest key events to the widget that has
 // the focus now (a popup's, else the focused widget, else the active

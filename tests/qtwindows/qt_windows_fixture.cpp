@@ -5,6 +5,11 @@
 
 #include "qtwindows/qt_windows_fixture.h"
 
+#include <atomic>
+#include <memory>
+
+#include "runtime/ui/window.h"
+
 namespace kvl::test {
 
 namespace probe = ui::qt::probe;
@@ -39,6 +44,22 @@ void QtWindowsTest::Drive(const std::function<void()>& drive) {
       Settle();
     }
   });
+}
+
+ui::WindowId QtWindowsTest::StartFrame(int width, int height) {
+  auto frameId = std::make_shared<std::atomic<ui::WindowId>>(0);
+  ui::START([frameId] {
+    ui::Window frame(ui::qt::testing::DemoFrame());
+    frame.Open();
+    *frameId = frame.Id();
+    while (frame.Accept()) {
+    }
+  });
+  if (!Eventually([&] { return *frameId != 0; })) return 0;
+  const ui::Rect now = probe::Placement(*frameId);
+  if (!probe::DragSize(*frameId, width - now.w, height - now.h)) return 0;
+  Settle();
+  return *frameId;
 }
 
 bool QtWindowsTest::Settle() { return ui::activity::WaitIdle(std::chrono::seconds(5)); }

@@ -25,6 +25,11 @@ class QtWindowsTest : public DataTest, protected ui::qt::testing::QtServerRunner
   // first, boxes answered yes) so that the procedure threads end.
   void Drive(const std::function<void()>& drive);
 
+  // Opens the application frame on a thread of its own, `width` by
+  // `height` pixels, and gives its id once it shows (0: it did not).
+  static ui::WindowId StartFrame(int width = ui::qt::testing::kSmallScreenWidth,
+                                 int height = ui::qt::testing::kSmallScreenHeight);
+
   // The newest window with this title, once it is open and its procedure
   // waits for the user (0 when it does not open in time).
   static ui::WindowId WaitWindow(const std::string& title);

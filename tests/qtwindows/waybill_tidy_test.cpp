@@ -1,4 +1,5 @@
-// The waybill form and its enquiry copy on the Qt server, opened on a
+// The waybill form and its enquiry copy on the Qt server, in the frame of a
+// small screen, opened on a
 // stored document of a certified type paid by a captured client so that
 // every tab shows (five in the form, four in the enquiry): each tab with each
 // control in its own place inside the window. The pictures are written for
@@ -22,6 +23,7 @@ namespace {
 
 namespace probe = ui::qt::probe;
 using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectReachable;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
 
@@ -106,6 +108,9 @@ void WaybillTidyTest::ShowsEachTabTidily(const WaybillWindow& w) {
       CTE.KVL00102 = "Cliente " + std::to_string(client);
     });
   Drive([&] {
+    // In the frame of the smallest screen the program is made for.
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
     ui::START([&w] {
       Relate::KVL02800->Open();
       Access::KVL02800->ClearBuffer();
@@ -125,12 +130,14 @@ void WaybillTidyTest::ShowsEachTabTidily(const WaybillWindow& w) {
       ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_form_") + w.procedure + "_" + std::to_string(++n) +
                                                   ".png")));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(form));
+      ExpectReachable(form);
       if (n == 1) ExpectLaidOut(form);
     }
     ASSERT_TRUE(probe::PressCloseBox(form));
-    Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
+    Eventually([&] { return probe::OpenWindows().back() == frame || !probe::Boxes().empty(); });
     for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
     ASSERT_TRUE(WaitClosed(w.title));
+    EXPECT_TRUE(probe::PressCloseBox(frame));
   });
 }
 

@@ -4,7 +4,8 @@
 // control declared with a size that large (wide ones side by side), the
 // check boxes a prompt labels side by side on its row, and so the entries
 // and drop lists declared with a size that follow a prompt's one (an
-// account's levels, a document's type and folio).
+// account's levels, a document's type and folio), and a mark between two
+// fields with the field after it.
 // Hidden
 // controls take no room (the locator of the tab shown takes the row of the
 // one hidden), and no row overlaps a control the window placed itself nor
@@ -77,6 +78,14 @@ bool FollowsField(const ControlRec& c) {
   if (c.kind == ControlKind::String) return true;
   auto* b = qobject_cast<QAbstractButton*>(c.widget.data());
   return c.kind == ControlKind::Button && b && b->text().size() <= 3;
+}
+
+// A prompt of no words: a mark between two fields (":", "/", "-").
+bool Separator(const ControlRec& c) {
+  auto* l = qobject_cast<QLabel*>(c.widget.data());
+  if (c.kind != ControlKind::Prompt || !l) return false;
+  const QString text = l->text().trimmed();
+  return !text.isEmpty() && std::none_of(text.begin(), text.end(), [](QChar ch) { return ch.isLetterOrNumber(); });
 }
 
 class Flow {
@@ -179,6 +188,17 @@ class Flow {
               x = take(*more, x);
               i = IndexOf(kids, more);
             }
+            // A separator between two fields (the ":" between hours and
+            // minutes) and the field after it stay on the row.
+            for (ControlRec* mark = next(i + 1); mark && Separator(*mark); mark = next(i + 1)) {
+              ControlRec* after = next(IndexOf(kids, mark) + 1);
+              if (!after || !Labelled(after->kind) || Wide(*after)) break;
+              // The field takes what is left of the row, as narrow as it may be.
+              if (x + SizeOf(*mark, right - x, area).width() + margin_ + DluX(canvas_, 20) > right) break;
+              x = take(*mark, x);
+              x = take(*after, x);
+              i = IndexOf(kids, after);
+            }
           }
         } else {
           x = take(c, label > 0 && Labelled(c.kind) && !Wide(c) ? column : x, Buttons(kids, i + 1, area));
@@ -274,10 +294,27 @@ class Flow {
     if (c.declaredW > 0) s.setWidth(std::min(DluX(canvas_, c.declaredW), std::max(room, DluX(canvas_, 20))));
     if (c.declaredH > 0) s.setHeight(DluY(canvas_, c.declaredH));
     // A check box or radio button shows its caption whole: the window grows
-    // for it rather than cut it.
+    // for it rather than cut it, and so does a group of a declared width
+    // that holds one, as far as the row goes.
     if (c.kind == ControlKind::Check || c.kind == ControlKind::Radio)
       if (auto* b = qobject_cast<QAbstractButton*>(c.widget.data())) s.setWidth(std::max(s.width(), CaptionWidth(b)));
+    if ((c.kind == ControlKind::Group || c.kind == ControlKind::Option) && c.declaredW > 0)
+      s.setWidth(std::max(s.width(), std::min(CaptionsWidth(c), std::max(room, s.width()))));
     return s;
+  }
+
+  // The width a container needs for the captions of its check boxes and
+  // radio buttons, standing in the column after its prompts (0: none).
+  int CaptionsWidth(const ControlRec& c) {
+    int label = 0, widest = 0;
+    for (ControlId id : c.children) {
+      const ControlRec& k = w_.controls[id];
+      if (!k.autoPlace || !Shown(k)) continue;
+      if (k.kind == ControlKind::Prompt) label = std::max(label, k.widget->sizeHint().width());
+      if (k.kind == ControlKind::Check || k.kind == ControlKind::Radio)
+        if (auto* b = qobject_cast<QAbstractButton*>(k.widget.data())) widest = std::max(widest, CaptionWidth(b));
+    }
+    return widest == 0 ? 0 : 2 * margin_ + (label > 0 ? label + margin_ : 0) + widest + 1;
   }
 
   // The size a control takes by its kind and what it shows.
@@ -395,10 +432,39 @@ int WantedWidth(const WindowRec& w, const std::vector<ControlId>& ids) {
 
 }  // namespace
 
+// A list the window places across its width, with nothing shown beside it
+// on its right, takes the width the window has past its declared one (the
+// server's growth for a tab strip, a maximised window): its columns show
+// there.
+void SpanLists(WindowRec& w) {
+  QWidget* canvas = w.canvas;
+  if (!canvas || w.model.at.w <= 0) return;
+  const int extra = canvas->width() - DluX(canvas, w.model.at.w);
+  for (auto& [id, c] : w.controls) {
+    if (c.kind != ControlKind::List || c.autoPlace || c.parent != 0 || !c.widget || c.widget->isHidden()) continue;
+    const Control* declared = FindControl(w.model.controls, id);
+    if (!declared || declared->at.w <= 0) continue;
+    const QRect at = c.widget->geometry();
+    const int own = DluX(canvas, declared->at.w);
+    bool beside = false;
+    for (auto& [other, o] : w.controls) {
+      if (other == id || !o.widget || o.widget->isHidden() || o.widget->parentWidget() != canvas) continue;
+      const QRect g = o.widget->geometry();
+      beside = beside || (g.left() >= at.left() + own && g.top() <= at.bottom() && g.bottom() >= at.top());
+    }
+    if (beside) continue;
+    // Short of the margin the window keeps past its controls, so it does
+    // not widen the window in turn.
+    const int wide = std::max(own, std::min(own + std::max(0, extra), canvas->width() - at.left() - 8));
+    if (wide != at.width()) c.widget->resize(wide, at.height());
+  }
+}
+
 int SideBySideWidth(const WindowRec& w) { return w.canvas ? WantedWidth(w, w.roots) : 0; }
 
 QSize FlowControls(WindowRec& w) {
   if (!w.canvas) return {};
+  SpanLists(w);
   bool any = false;
   for (auto& [id, c] : w.controls)
     if (c.autoPlace) any = true;

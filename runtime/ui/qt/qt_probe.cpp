@@ -243,6 +243,23 @@ Rect HeaderRect(WindowId window, ControlId list, int column) {
   });
 }
 
+Rect ListScroll(WindowId window, ControlId list) {
+  return OnGui<Rect>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return Rect{};
+    Settle();
+    const QScrollBar* across = v->horizontalScrollBar();
+    const QScrollBar* down = v->verticalScrollBar();
+    const auto range = [](const QScrollBar* bar) {
+      return bar->isVisibleTo(bar->parentWidget()) || bar->parentWidget()->isVisible() ? bar->maximum() - bar->minimum()
+                                                                                      : 0;
+    };
+    return Rect{across->value() - across->minimum(), down->value() - down->minimum(),
+                v->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : range(across),
+                v->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : range(down)};
+  });
+}
+
 std::vector<HeaderGroup> HeaderGroups(WindowId window, ControlId list) {
   return OnGui<std::vector<HeaderGroup>>([=](QtServer& s) {
     std::vector<HeaderGroup> out;
@@ -318,11 +335,22 @@ bool TextCut(WindowId window, ControlId control) {
     Settle();
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
       return CaptionWidth(static_cast<QAbstractButton*>(w)) > w->width();
-    // A prompt's caption; a screen text shows values as wide as its picture.
+    // A prompt's caption; a screen text shows values (see ValueCut).
     auto* l = qobject_cast<QLabel*>(w);
     if (!l || c->kind != ControlKind::Prompt || l->wordWrap() || l->textFormat() == Qt::RichText) return false;
     const QString shown = WithoutMnemonic(l->text()).trimmed();
     return l->fontMetrics().horizontalAdvance(shown) > l->contentsRect().width() - 2 * l->margin();
+  });
+}
+
+bool ValueCut(WindowId window, ControlId control) {
+  return OnGui<bool>([=](QtServer& s) {
+    ControlRec* c = s.ControlOf(window, control);
+    auto* l = c ? qobject_cast<QLabel*>(c->widget.data()) : nullptr;
+    if (!l || !l->isVisible() || c->kind != ControlKind::String || l->wordWrap() || l->textFormat() == Qt::RichText)
+      return false;
+    Settle();
+    return l->fontMetrics().horizontalAdvance(l->text().trimmed()) > l->contentsRect().width() - 2 * l->margin();
   });
 }
 
@@ -717,6 +745,52 @@ Rect ScrollToEnd(WindowId window) {
     QWidget* outer = WidgetOf(s, window, 0);
     const QPoint at = area->viewport()->mapTo(outer, QPoint(0, 0));
     return {at.x(), at.y(), area->viewport()->width(), area->viewport()->height()};
+  });
+}
+
+namespace {
+// The room of the window, in the coordinates of the screen.
+QRect RoomOnScreen(const WindowRec& w) {
+  if (w.sub && w.sub->mdiArea()) {
+    QWidget* view = w.sub->mdiArea()->viewport();
+    return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+  }
+  QWidget* outer = OuterWidget(w);
+  QScreen* screen = outer ? outer->screen() : nullptr;
+  return screen ? screen->availableGeometry() : QRect();
+}
+}  // namespace
+
+Rect Room(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) -> Rect {
+    WindowRec* w = s.Window(window);
+    if (!w) return {};
+    Settle();
+    QRect room = RoomOnScreen(*w);
+    if (w->sub) room.moveTopLeft(QPoint(0, 0));  // a child is placed in its frame's area
+    return {room.x(), room.y(), room.width(), room.height()};
+  });
+}
+
+Rect ReachableArea(WindowId window) {
+  return OnGui<Rect>([=](QtServer& s) -> Rect {
+    WindowRec* w = s.Window(window);
+    QWidget* outer = WidgetOf(s, window, 0);
+    QWidget* area = w ? SizedArea(*w) : nullptr;
+    if (!outer || !area) return {};
+    Settle();
+    const QRect room = RoomOnScreen(*w).translated(-outer->mapToGlobal(QPoint(0, 0)));
+    if (QScrollArea* scroller = ScrollerOf(s, window)) {
+      QWidget* view = scroller->viewport();
+      const QRect seen = QRect(view->mapTo(outer, QPoint(0, 0)), view->size()).intersected(room);
+      if (seen.isEmpty()) return {};
+      const QScrollBar* across = scroller->horizontalScrollBar();
+      const QScrollBar* down = scroller->verticalScrollBar();
+      const QPoint start = seen.topLeft() - QPoint(across->value(), down->value());
+      return {start.x(), start.y(), seen.width() + across->maximum(), seen.height() + down->maximum()};
+    }
+    const QRect seen = QRect(area->mapTo(outer, QPoint(0, 0)), area->size()).intersected(room);
+    return {seen.x(), seen.y(), seen.width(), seen.height()};
   });
 }
 

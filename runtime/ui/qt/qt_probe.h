@@ -73,6 +73,10 @@ int TextWidth(WindowId window, ControlId list, const std::string& text);
 // control 0: the area the controls stand in); empty when it is not shown.
 Rect ControlRect(WindowId window, ControlId control);
 
+// Where a list's scroll bars stand, in pixels across (x) and rows down
+// (y), and how far each goes (w, h; 0: it does not scroll that way).
+Rect ListScroll(WindowId window, ControlId list);
+
 // The texts of a list column (1-based) as shown, row by row, and the
 // selected row (1-based, 0: none).
 std::vector<std::string> ColumnTexts(WindowId window, ControlId list, int column);
@@ -82,6 +86,8 @@ int SelectedRow(WindowId window, ControlId list);
 // width than the control has, so that part of it is cut off (blanks at its
 // ends not counted).
 bool TextCut(WindowId window, ControlId control);
+// The same for the value a screen text shows now.
+bool ValueCut(WindowId window, ControlId control);
 // What the control shows: caption, screen text, selected entry text.
 std::string Text(WindowId window, ControlId control);
 // Where the cursor of an entry stands (0: before its first character, so
@@ -148,6 +154,13 @@ Rect ScrollRange(WindowId window);
 // Scrolls such a window as far right and down as it goes; then gives where
 // its controls show, as ControlRect places them.
 Rect ScrollToEnd(WindowId window);
+// The room a window stands in: its frame's area (a child) or the screen's
+// free area, where Placement places the window.
+Rect Room(WindowId window);
+// What of the window's controls the user can bring into view, in
+// ControlRect's pixels: the part of the controls' area inside its room,
+// and, in a window that scrolls, all it scrolls to.
+Rect ReachableArea(WindowId window);
 // The room, in pixels, a frame of its default size gives a child window
 // whole (its title and borders too), and the window's own whole size as
 // it would stand there (a start-up window with a child's title and borders).

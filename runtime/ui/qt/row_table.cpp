@@ -249,6 +249,8 @@ RowTableView::RowTableView(QWidget* parent)
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
   horizontalHeader()->setHighlightSections(false);
   horizontalHeader()->setStretchLastSection(true);
+  // Across, a list scrolls by pixels: a wide column shows in part.
+  setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   connect(model_, &QAbstractItemModel::modelReset, this, &RowTableView::ApplyColumns);
 }
 

@@ -600,7 +600,8 @@ class Builder {
         v->horizontalHeader()->setVisible(c.header);
         v->setShowGrid(c.grid);
         v->setVerticalScrollBarPolicy(c.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-        v->setHorizontalScrollBarPolicy(c.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+        // Columns past the list's width are reached by scrolling across.
+        v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         v->Table()->SetRows(c.rows);
         v->SelectRow(c.selected);
         QObject::connect(v->selectionModel(), &QItemSelectionModel::currentRowChanged, v,
@@ -829,6 +830,8 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
       if (!wall.isNull()) mdi->setBackground(QBrush(wall));
     }
     main->setCentralWidget(mdi);
+    // A child opened over a maximised one opens at its own size.
+    mdi->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     w.mdi = mdi;
     w.canvas = mdi;
     b.Menus(main->menuBar(), nullptr, model.menubar, 0);
@@ -905,30 +908,79 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
   // width when the model gives none), and the window holds them all.
   canvas->resize(size.width() > 0 ? size.width() : std::max(DluX(canvas, 260), SideBySideWidth(w)),
                  std::max(size.height(), 1));
+  // The room a child's controls have in the frame's area, whose title and
+  // borders take a little of it (a window of its own keeps its size).
+  QSize usable;
   {
-    // A child stands in the frame's area: its decorations take a little of it.
     QSize room;
     if (frame && frame->mdi) room = frame->mdi->viewport()->size();
     else if (QScreen* screen = canvas->screen()) room = screen->availableGeometry().size();
-    const int decorations = 2 * canvas->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth) + DluX(canvas, 8);
+    const int border = 2 * canvas->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int decorations = border + DluX(canvas, 8);
     if (room.width() > decorations) w.captionRoom = room.width() - decorations;
+    if (frame && frame->mdi && room.isValid())
+      usable = room - QSize(border, border + canvas->style()->pixelMetric(QStyle::PM_TitleBarHeight));
   }
-  const QSize flowed = FlowControls(w);
-  if (size.width() == 0 || size.height() == 0) {
+  // A toolbar of its own takes some of the height (its strip is made below).
+  const QSize whole = usable;
+  if (!model.toolbar.empty() && usable.isValid()) usable.rheight() -= canvas->fontMetrics().height() * 3;
+  bool flows = false;
+  for (const auto& [id, c] : w.controls) flows = flows || c.autoPlace;
+  // Controls that flow do so in the room's width when the window is wider.
+  if (flows && usable.isValid() && canvas->width() > usable.width()) canvas->resize(usable.width(), canvas->height());
+  // The size of the window that holds its controls.
+  const auto measure = [&](QSize size) {
+    const QSize flowed = FlowControls(w);
+    if (size.width() == 0 || size.height() == 0) {
+      QRect all;
+      for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!child->isHidden()) all = all.united(child->geometry());
+      if (size.width() == 0) size.setWidth(all.right() + 8);
+      if (size.height() == 0) size.setHeight(all.bottom() + 8);
+    }
+    if (!flowed.isEmpty()) size = size.expandedTo(QSize(flowed.width() + DluX(canvas, 4), flowed.height()));
+    // Wide enough for its title beside the title bar's icon and buttons.
+    if (!model.title.empty()) {
+      QFont bold = canvas->font();
+      bold.setBold(true);
+      const int bar = canvas->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+      size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(Q(model.title)) + 5 * bar));
+    }
+    return size;
+  };
+  // Made wider than the controls flowed in (for a tab strip, its title),
+  // they flow again in that width, and take the height they then take.
+  const auto holding = [&](QSize size) {
+    QSize held = measure(size);
+    if (flows && held.width() > canvas->width()) {
+      canvas->resize(held.width(), canvas->height());
+      held = measure(size);
+    }
+    return held;
+  };
+  const QSize declared = size;
+  if (flows && usable.isValid() && size.width() > usable.width()) size.setWidth(canvas->width());
+  size = holding(size);
+  // Higher than its room: it scrolls down, and what flows does so beside
+  // the scroll bar.
+  const int scrollBar = canvas->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  // Declared without a height, it is as high as its controls reach.
+  const auto reach = [&] {
     QRect all;
     for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
       if (!child->isHidden()) all = all.united(child->geometry());
-    if (size.width() == 0) size.setWidth(all.right() + 8);
-    if (size.height() == 0) size.setHeight(all.bottom() + 8);
+    return model.at.h > 0 || all.isEmpty() ? size.height() : std::min(size.height(), all.bottom() + 8);
+  };
+  const bool tooHigh = usable.isValid() && reach() > usable.height();
+  if (tooHigh && flows && size.width() + scrollBar > usable.width()) {
+    canvas->resize(usable.width() - scrollBar, canvas->height());
+    size = holding(QSize(std::min(size.width(), canvas->width()), declared.height()));
   }
-  if (!flowed.isEmpty()) size = size.expandedTo(QSize(flowed.width() + DluX(canvas, 4), flowed.height()));
-  // Wide enough for its title beside the title bar's icon and buttons.
-  if (!model.title.empty()) {
-    QFont bold = canvas->font();
-    bold.setBold(true);
-    const int bar = canvas->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-    size.setWidth(std::max(size.width(), QFontMetrics(bold).horizontalAdvance(Q(model.title)) + 5 * bar));
-  }
+  const bool tooWide = usable.isValid() && size.width() + (tooHigh ? scrollBar : 0) > usable.width();
+  // What the window shows of its controls.
+  QSize shown = size;
+  if (tooHigh) shown = QSize(std::min(size.width() + scrollBar, usable.width()), usable.height());
+  if (tooWide) shown = QSize(usable.width(), std::min(size.height() + scrollBar, usable.height()));
   canvas->resize(size);
   canvas->SetDesigned(size);
   // A window made larger or smaller places them again.
@@ -939,20 +991,22 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
 
   // A window that scrolls shows its controls in a scroll area as large as
   // the window; the controls' area grows to hold them all.
+  // So does one larger than its room, in the room's size.
   QWidget* body = canvas;
-  if (model.hscroll || model.vscroll) {
+  if (model.hscroll || model.vscroll || tooHigh || tooWide) {
     auto* scroller = new QScrollArea;
     scroller->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
     scroller->setFont(canvas->font());
     scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setHorizontalScrollBarPolicy(model.hscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-    scroller->setVerticalScrollBarPolicy(model.vscroll ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setHorizontalScrollBarPolicy(model.hscroll || tooWide ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    scroller->setVerticalScrollBarPolicy(model.vscroll || tooHigh ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     scroller->setWidgetResizable(true);
     scroller->setWidget(canvas);
     FitScrolledControls(w);
-    scroller->resize(size);
+    scroller->resize(shown);
     body = scroller;
   }
+  size = shown;
 
   // A window with a toolbar of its own shows it as a strip above its
   // controls, which keep their places below it.
@@ -971,6 +1025,7 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     column->addWidget(body, 1);
     RefreshStates(w);
     size.setHeight(size.height() + tb->sizeHint().height());
+    if (tooHigh || tooWide) size = size.boundedTo(whole);
     outer->resize(size);
     if (!model.resizable) outer->setMinimumSize(size);
   }
@@ -986,6 +1041,9 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     w.sub = sub;
     w.top = outer;
     sub->adjustSize();
+    // A scrolled window as large as it shows, not as its scroll area hints.
+    if (tooHigh || tooWide)
+      sub->resize((size + (sub->size() - outer->size())).boundedTo(frame->mdi->viewport()->size()));
     if (model.centred) {
       QSize area = frame->mdi->viewport()->size();
       sub->move(std::max(0, (area.width() - sub->width()) / 2),
@@ -1240,8 +1298,24 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
           const QSize extra = outer->size() - area->size();
           // The procedure's own size: nothing of it is the server's any more.
           w.grown = QSize(0, 0);
-          outer->setGeometry(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w) + std::max(0, extra.width()),
-                             DluY(ref, r->h) + std::max(0, extra.height()));
+          QRect to(DluX(ref, r->x), DluY(ref, r->y), DluX(ref, r->w) + std::max(0, extra.width()),
+                   DluY(ref, r->h) + std::max(0, extra.height()));
+          // A window that scrolls keeps to its room; its controls' area
+          // takes the size given, and scrolls.
+          if (area == w.canvas && w.canvas->parentWidget() &&
+              qobject_cast<QScrollArea*>(w.canvas->parentWidget()->parentWidget())) {
+            w.canvas->setMinimumSize(DluX(ref, r->w), DluY(ref, r->h));
+            QSize room;
+            if (w.sub && w.sub->mdiArea()) room = w.sub->mdiArea()->viewport()->size();
+            else if (QScreen* screen = outer->screen()) room = screen->availableGeometry().size();
+            if (room.isValid()) {
+              to.setSize(to.size().boundedTo(room));
+              const QPoint origin = w.sub ? QPoint(0, 0) : outer->screen()->availableGeometry().topLeft();
+              to.moveTo(std::min(to.x(), origin.x() + room.width() - to.width()),
+                        std::min(to.y(), origin.y() + room.height() - to.height()));
+            }
+          }
+          outer->setGeometry(to);
         }
         break;
       case Prop::Back:

@@ -1,0 +1,232 @@
+// Every window the program registers, opened by its name inside a frame of
+// the smallest screen the program is made for: it stands whole in the
+// frame's area, each control it shows is within reach (scrolled to where
+// the window is higher than the room), and each caption is whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/frame/globals.h"
+#include "kavrel_managers.h"
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::Eventually;
+using ui::qt::testing::ExpectReachable;
+using ui::qt::testing::OutputPath;
+
+// The procedures that open a window; not the program, nor the frames of
+// their own (the traffic desk), nor the reports, which ask where to print
+// (their target box is checked with the report windows), nor the windows
+// that work on their caller's document and wait for it (their own tidy
+// tests open them so).
+std::vector<std::string> WindowProcedures() {
+  const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ParametrosCancelacion",
+                                          "ParametrosCancelacionCxC"};
+  std::vector<std::string> names;
+  for (const std::string& n : ui::ProcedureNames())
+    if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
+  return names;
+}
+
+// Closes the window as the user does, saying yes to what it asks, until
+// it is gone.
+bool CloseAnswering(ui::WindowId window) {
+  probe::PressCloseBox(window);
+  return Eventually(
+      [&] {
+        for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+        const std::vector<ui::WindowId> open = probe::OpenWindows();
+        if (std::find(open.begin(), open.end(), window) == open.end()) return true;
+        if (probe::Boxes().empty()) probe::PressCloseBox(open.back());
+        return false;
+      },
+      std::chrono::seconds(20));
+}
+
+class QtFitTest : public QtWindowsTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
+  const std::string name = GetParam();
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([name] { CallWithRequest(Request::Insert, ui::FindProcedure(name)); });
+    // What a procedure asks before its window opens (a document to work
+    // on, a setting missing) is answered yes.
+    ui::WindowId window = 0;
+    Eventually([&] {
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      const std::vector<ui::WindowId> open = probe::OpenWindows();
+      window = !open.empty() && open.back() > frame ? open.back() : 0;
+      return window != 0;
+    });
+    if (window == 0) {
+      EXPECT_TRUE(CloseAnswering(frame));
+      Eventually([] {
+        for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+        return ui::activity::WaitThreadsEnded(std::chrono::milliseconds(100));
+      }, std::chrono::seconds(10));
+      GTEST_SKIP() << "it opens no window of its own";
+    }
+    Settle();
+    ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_" + name + ".png")));
+    ExpectReachable(window);
+    for (ui::ControlId id : probe::ShownControls(window)) {
+      EXPECT_FALSE(probe::TextCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
+      EXPECT_FALSE(probe::ValueCut(window, id)) << "\"" << probe::Text(window, id) << "\" is cut";
+    }
+    EXPECT_TRUE(CloseAnswering(window));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+// A form opened from a list the user has maximised opens at its own size
+// over the list, which stays maximised behind it.
+TEST_F(QtWindowsTest, FormOpensAtItsSizeOverAMaximisedList) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START(ui::FindProcedure("BrowseKVL00500"));
+    const ui::WindowId list = WaitWindow("Motivos de Baja");
+    ASSERT_NE(list, 0u);
+    ASSERT_TRUE(probe::ShowAs(list, probe::Show::Maximized));
+    Settle();
+    const ui::Rect room = probe::Room(list);
+    ASSERT_EQ(probe::Placement(list).w, room.w);
+    ASSERT_TRUE(probe::Click(list, Named(list, "&Agrega")));
+    const ui::WindowId form = NewerThan(list);
+    ASSERT_NE(form, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(frame, OutputPath("qt_fit_form_over_maximised_list.png")));
+    const ui::Rect placed = probe::Placement(form);
+    EXPECT_LT(placed.w, room.w / 2) << "the form fills the frame";
+    EXPECT_LT(placed.h, room.h);
+    EXPECT_EQ(probe::FrontWindow(), form);
+    EXPECT_EQ(probe::Placement(list).w, room.w) << "the list is no longer maximised";
+    ExpectReachable(form);
+    EXPECT_TRUE(CloseAnswering(form));
+    EXPECT_TRUE(CloseAnswering(list));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+// The waybill list, whose columns are many, maximised: the list takes the
+// window's width, and the columns past it are reached by scrolling across.
+TEST_F(QtWindowsTest, MaximisedListShowsAndScrollsItsColumns) {
+  GLO.SIS[3] = 1;
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START(ui::FindProcedure("BrowseCartaPorte"));
+    const ui::WindowId window = WaitWindow("Captura Documentos");
+    ASSERT_NE(window, 0u);
+    const ui::ControlId list = Named(window, "?Browse:1");
+    const int before = probe::ControlRect(window, list).w;
+    ASSERT_TRUE(probe::ShowAs(window, probe::Show::Maximized));
+    // The window's own resizing reaches the list a moment later.
+    Eventually([&] { return probe::ControlRect(window, list).w > before; });
+    Settle();
+    ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_fit_maximised_waybill_list.png")));
+    const ui::Rect area = probe::ControlRect(window, 0), at = probe::ControlRect(window, list);
+    EXPECT_GE(at.x + at.w, area.x + area.w - 24) << "the list leaves the window's width unused: " << at.w << " of "
+                                                 << area.w;
+    int end = 0;
+    for (int column = 1; column <= 100; ++column) {
+      const ui::Rect r = probe::HeaderRect(window, list, column);
+      if (r.w > 0) end = std::max(end, r.x + r.w);
+    }
+    const ui::Rect scroll = probe::ListScroll(window, list);
+    EXPECT_LE(end, at.w + scroll.w + 4) << "columns past the list cannot be reached";
+    EXPECT_GT(scroll.w, 0) << "its " << end << " pixels of columns fit in " << at.w;
+    EXPECT_TRUE(CloseAnswering(window));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+// The accumulated hours of a unit and of a trailer: the minutes after the
+// ":" on the hours' row, not on a row of their own labelled ":".
+TEST_F(QtWindowsTest, MinutesStandBesideTheHours) {
+  struct Case {
+    const char* procedure;
+    RelateRef table;
+    const char* title;
+    const char* tab;
+    const char* hours;
+  };
+  const Case cases[] = {{"UpdateKVL03210", Relate::KVL03210, "Agrega Unidad", "&1) Datos Generales", "Horas Acum.:"},
+                        {"UpdateKVL03310", Relate::KVL03310, "Agrega Remolque", "&1) Datos Generales",
+                         "Horas Acumuladas:"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    Drive([&] {
+      const ui::WindowId frame = StartFrame();
+      ASSERT_NE(frame, 0u);
+      ui::START([c] {
+        c.table->Open();
+        c.table->Me().ClearBuffer();
+        c.table->Me().PrimeRecord();
+        CallWithRequest(Request::Insert, ui::FindProcedure(c.procedure));
+        c.table->Close();
+      });
+      const ui::WindowId form = WaitWindow(c.title);
+      ASSERT_NE(form, 0u);
+      ASSERT_TRUE(probe::Click(form, Named(form, c.tab)));
+      Settle();
+      const ui::Rect hours = probe::ControlRect(form, Named(form, c.hours));
+      ui::Rect mark;
+      for (ui::ControlId id : probe::ShownControls(form))
+        if (probe::Text(form, id) == ":") mark = probe::ControlRect(form, id);
+      const ui::Rect minutes = probe::ControlRect(form, Named(form, ":"));
+      ASSERT_GT(minutes.w, 0);
+      EXPECT_NEAR(minutes.y + minutes.h / 2, hours.y + hours.h / 2, 3) << "the minutes stand on a row of their own";
+      EXPECT_GE(mark.x, hours.x + hours.w);
+      EXPECT_GE(minutes.x, mark.x + mark.w);
+      EXPECT_TRUE(CloseAnswering(form));
+      EXPECT_TRUE(CloseAnswering(frame));
+    });
+  }
+}
+
+// The system parameters, each tab: every control stands inside the group
+// or sheet that holds it (a check box's caption as far as it goes).
+TEST_F(QtWindowsTest, ParameterControlsStandInsideTheirGroups) {
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([] { CallWithRequest(Request::Change, ui::FindProcedure("UpdateKVL02000")); });
+    const ui::WindowId window = NewerThan(frame);
+    ASSERT_NE(window, 0u);
+    for (const char* tab : {"&1) Parámetros Generales", "&2) Ventas", "&3) Tráfico", "&4) Cuentas por Cobrar",
+                            "&5) Mantenimiento", "&6) Taxis"}) {
+      SCOPED_TRACE(tab);
+      ASSERT_TRUE(probe::Click(window, Named(window, tab)));
+      Settle();
+      for (ui::ControlId id : probe::ShownControls(window)) {
+        const ui::ControlId holder = probe::Parent(window, id);
+        if (holder == 0) continue;
+        const ui::Rect r = probe::ControlRect(window, id), outer = probe::ControlRect(window, holder);
+        EXPECT_TRUE(ui::qt::testing::Inside(r, outer))
+            << "\"" << probe::Text(window, id) << "\" ends at " << r.x + r.w << ", its holder at " << outer.x + outer.w;
+      }
+    }
+    EXPECT_TRUE(CloseAnswering(window));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Registered, QtFitTest, ::testing::ValuesIn(WindowProcedures()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+}  // namespace
+}  // namespace kvl::test
