@@ -28,6 +28,11 @@ bool IsEntryLike(ControlKind k) {
          k == ControlKind::Spin || k == ControlKind::String;
 }
 
+// Kinds whose text the user types, read back under their picture.
+bool TakesTyping(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Combo || k == ControlKind::Spin;
+}
+
 bool ShowsCheck(const Control& c) {
   return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
 }
@@ -212,17 +217,17 @@ bool Window::Accept() {
       model_.at = e->at;  // where the user put the window
     if (e->kind == EventKind::Maximized || e->kind == EventKind::Restored)
       model_.maximized = e->kind == EventKind::Maximized;
-    ApplyUserValue(*e);
+    if (!ApplyUserValue(*e)) continue;  // a typed text the entry did not take
     current_ = std::move(*e);
     has_current_ = true;
     return true;
   }
 }
 
-void Window::ApplyUserValue(const ui::Event& e) {
-  if (!e.hasValue || e.control == 0) return;
+bool Window::ApplyUserValue(const ui::Event& e) {
+  if (!e.hasValue || e.control == 0) return true;
   Control* c = FindControl(model_, e.control);
-  if (!c) return;
+  if (!c) return true;
   switch (c->kind) {
     case ControlKind::Entry:
     case ControlKind::Text:
@@ -248,7 +253,21 @@ void Window::ApplyUserValue(const ui::Event& e) {
     default:
       break;
   }
-  if (e.kind == EventKind::Accepted || e.kind == EventKind::NewSelection) Update(c->id);
+  if (e.kind != EventKind::Accepted && e.kind != EventKind::NewSelection) return true;
+  if (Update(c->id) || e.kind != EventKind::Accepted || !TakesTyping(c->kind)) return true;
+  RefuseTyped(c->id, e.text);
+  return false;
+}
+
+// The entry shows its variable again, a box tells what was not taken and
+// what stays, and the user goes on in the entry.
+void Window::RefuseTyped(ControlId control, const std::string& typed) {
+  Display(control);
+  const std::string kept(text::Clip(Value(control)));
+  MESSAGE("El valor \"" + std::string(text::Clip(typed)) + "\" no es válido para este campo.|" +
+              (kept.empty() ? std::string("El campo queda vacío.") : "Se conserva \"" + kept + "\"."),
+          "Valor no válido", MessageIcon::Exclamation);
+  Select(control);
 }
 
 void Window::Use(ControlId control, Binding binding) {
