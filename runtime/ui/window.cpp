@@ -178,6 +178,7 @@ void Window::DefaultAction() {
 
 bool Window::Accept() {
   if (!open_) return false;
+  if (has_current_) TellEnterTaken(current_, focused_);
   if (has_current_ && !cycle_) DefaultAction();
   cycle_ = false;
   has_current_ = false;
@@ -217,11 +218,22 @@ bool Window::Accept() {
       model_.at = e->at;  // where the user put the window
     if (e->kind == EventKind::Maximized || e->kind == EventKind::Restored)
       model_.maximized = e->kind == EventKind::Maximized;
-    if (!ApplyUserValue(*e)) continue;  // a typed text the entry did not take
+    if (!ApplyUserValue(*e)) {
+      // A typed text the entry did not take: the user goes on in the entry.
+      TellEnterTaken(*e, true);
+      continue;
+    }
     current_ = std::move(*e);
+    focused_ = false;
     has_current_ = true;
     return true;
   }
+}
+
+void Window::TellEnterTaken(const ui::Event& e, bool focused) {
+  if (e.kind != EventKind::Accepted || e.key != key::Enter || e.control == 0) return;
+  const Control* c = Find(e.control);
+  if (c && c->kind == ControlKind::Entry) Send(EnterTaken{id_, e.control, focused});
 }
 
 bool Window::ApplyUserValue(const ui::Event& e) {
@@ -361,6 +373,7 @@ bool Window::Disabled(ControlId control) const {
 }
 
 void Window::Select(ControlId control) {
+  focused_ = true;
   if (open_) Send(Focus{id_, control});
 }
 

@@ -165,6 +165,9 @@ class Window {
   // false when a typed text is no value of the entry's picture (refused).
   bool ApplyUserValue(const ui::Event& e);
   void RefuseTyped(ControlId control, const std::string& typed);
+  // Tells the server that the procedure has answered Enter in an entry
+  // (event e), so that the user's typing goes on where it left the focus.
+  void TellEnterTaken(const ui::Event& e, bool focused);
   void DefaultAction();
   void Send(Message m);
   bool Accepts(const ui::Event& e) const;
@@ -178,6 +181,7 @@ class Window {
   bool cycle_ = false;
   bool has_current_ = false;
   ui::Event current_;
+  bool focused_ = false;  // the procedure moved the focus since it took current_
   std::vector<std::pair<ControlId, Binding>> bindings_;
   std::vector<std::pair<ControlId, std::vector<ListRow>>> rows_;
   int timer_ = 0;

@@ -1668,9 +1668,15 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
     // The entry is taken first, by Enter, then the default button is
     // pressed (a drop-down's entry is only left: Enter would add its text
     // to the drop-down's list).
+    bool entryTaken = false;
     if (auto* edit = qobject_cast<QLineEdit*>(target)) {
-      if (qobject_cast<QComboBox*>(edit->parentWidget())) emit edit->editingFinished();
-      else emit edit->returnPressed();
+      if (qobject_cast<QComboBox*>(edit->parentWidget())) {
+        emit edit->editingFinished();
+      } else {
+        emit edit->returnPressed();
+        auto entry = w.controls.find(control);
+        entryTaken = entry != w.controls.end() && entry->second.kind == ControlKind::Entry;
+      }
     }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) emit spin->editingFinished();
     for (auto& [id, c] : w.controls) {
@@ -1680,7 +1686,13 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
         return true;
       }
     }
-    // Otherwise Enter moves on as Tab does.
+    // Otherwise Enter moves on as Tab does: from an entry once its procedure
+    // has taken it, which may enable the next control or put the focus
+    // elsewhere; what the user types meanwhile waits for that (EnterTaken).
+    if (entryTaken) {
+      w.enterWaits = control;
+      return true;
+    }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &tab);
     return true;
