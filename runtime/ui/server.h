@@ -144,6 +144,16 @@ struct Focus {
   ControlId control = 0;
 };
 
+// The procedure has taken the Accepted event that Enter gave an entry and
+// waits for the user again; `focused`: it moved the focus itself meanwhile.
+// A server that moves on from the entry only then (and holds what the user
+// typed meanwhile) goes on now.
+struct EnterTaken {
+  WindowId window = 0;
+  ControlId control = 0;
+  bool focused = false;
+};
+
 // A modal box; answer: DialogAnswer with value = the button pressed.
 // The text's lines are separated by '\n'.
 struct MessageBox {
@@ -259,7 +269,7 @@ struct Opening {
 inline constexpr std::chrono::milliseconds kOpeningPatience{200};
 
 using Message = std::variant<OpenWindow, CloseWindow, SetProperty, SetRows,
-                             Focus, MessageBox, FileDialog, DatePicker, Quit,
+                             Focus, EnterTaken, MessageBox, FileDialog, DatePicker, Quit,
                              PopupMenu, TrayIcon, SessionEnd, Beep, PrinterSetup,
                              Opening>;
 

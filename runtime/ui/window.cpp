@@ -28,6 +28,11 @@ bool IsEntryLike(ControlKind k) {
          k == ControlKind::Spin || k == ControlKind::String;
 }
 
+// Kinds whose text the user types, read back under their picture.
+bool TakesTyping(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Combo || k == ControlKind::Spin;
+}
+
 bool ShowsCheck(const Control& c) {
   return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
 }
@@ -173,6 +178,7 @@ void Window::DefaultAction() {
 
 bool Window::Accept() {
   if (!open_) return false;
+  if (has_current_) TellEnterTaken(current_, focused_);
   if (has_current_ && !cycle_) DefaultAction();
   cycle_ = false;
   has_current_ = false;
@@ -212,17 +218,28 @@ bool Window::Accept() {
       model_.at = e->at;  // where the user put the window
     if (e->kind == EventKind::Maximized || e->kind == EventKind::Restored)
       model_.maximized = e->kind == EventKind::Maximized;
-    ApplyUserValue(*e);
+    if (!ApplyUserValue(*e)) {
+      // A typed text the entry did not take: the user goes on in the entry.
+      TellEnterTaken(*e, true);
+      continue;
+    }
     current_ = std::move(*e);
+    focused_ = false;
     has_current_ = true;
     return true;
   }
 }
 
-void Window::ApplyUserValue(const ui::Event& e) {
-  if (!e.hasValue || e.control == 0) return;
+void Window::TellEnterTaken(const ui::Event& e, bool focused) {
+  if (e.kind != EventKind::Accepted || e.key != key::Enter || e.control == 0) return;
+  const Control* c = Find(e.control);
+  if (c && c->kind == ControlKind::Entry) Send(EnterTaken{id_, e.control, focused});
+}
+
+bool Window::ApplyUserValue(const ui::Event& e) {
+  if (!e.hasValue || e.control == 0) return true;
   Control* c = FindControl(model_, e.control);
-  if (!c) return;
+  if (!c) return true;
   switch (c->kind) {
     case ControlKind::Entry:
     case ControlKind::Text:
@@ -248,7 +265,21 @@ void Window::ApplyUserValue(const ui::Event& e) {
     default:
       break;
   }
-  if (e.kind == EventKind::Accepted || e.kind == EventKind::NewSelection) Update(c->id);
+  if (e.kind != EventKind::Accepted && e.kind != EventKind::NewSelection) return true;
+  if (Update(c->id) || e.kind != EventKind::Accepted || !TakesTyping(c->kind)) return true;
+  RefuseTyped(c->id, e.text);
+  return false;
+}
+
+// The entry shows its variable again, a box tells what was not taken and
+// what stays, and the user goes on in the entry.
+void Window::RefuseTyped(ControlId control, const std::string& typed) {
+  Display(control);
+  const std::string kept(text::Clip(Value(control)));
+  MESSAGE("El valor \"" + std::string(text::Clip(typed)) + "\" no es válido para este campo.|" +
+              (kept.empty() ? std::string("El campo queda vacío.") : "Se conserva \"" + kept + "\"."),
+          "Valor no válido", MessageIcon::Exclamation);
+  Select(control);
 }
 
 void Window::Use(ControlId control, Binding binding) {
@@ -342,6 +373,7 @@ bool Window::Disabled(ControlId control) const {
 }
 
 void Window::Select(ControlId control) {
+  focused_ = true;
   if (open_) Send(Focus{id_, control});
 }
 

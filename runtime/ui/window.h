@@ -111,6 +111,10 @@ class Window {
   // Bindings: Display shows the variables (one control or all: 0), Update
   // stores the screen values back into them. Accepted and NewSelection
   // events store their control's variable before the procedure sees them.
+  // A typed text that is no value of the entry's picture (too wide for it,
+  // not a number or a date) is refused: the procedure never sees its
+  // Accepted event, the entry shows its variable again, a box says so and
+  // the focus goes back to the entry.
   void Use(ControlId control, Binding binding);
   void Display(ControlId control = 0);
   bool Update(ControlId control = 0);
@@ -157,7 +161,13 @@ class Window {
   ControlId FindByUse(const std::string& use) const;
 
  private:
-  void ApplyUserValue(const ui::Event& e);
+  // Takes the value of a user's event into the model and its variable;
+  // false when a typed text is no value of the entry's picture (refused).
+  bool ApplyUserValue(const ui::Event& e);
+  void RefuseTyped(ControlId control, const std::string& typed);
+  // Tells the server that the procedure has answered Enter in an entry
+  // (event e), so that the user's typing goes on where it left the focus.
+  void TellEnterTaken(const ui::Event& e, bool focused);
   void DefaultAction();
   void Send(Message m);
   bool Accepts(const ui::Event& e) const;
@@ -171,6 +181,7 @@ class Window {
   bool cycle_ = false;
   bool has_current_ = false;
   ui::Event current_;
+  bool focused_ = false;  // the procedure moved the focus since it took current_
   std::vector<std::pair<ControlId, Binding>> bindings_;
   std::vector<std::pair<ControlId, std::vector<ListRow>>> rows_;
   int timer_ = 0;

@@ -269,6 +269,31 @@ TEST_F(QtKeyboardTest, APasswordIsChangedFromTheKeyboard) {
   Access::KVL01600->Close();
 }
 
+// The same typed without waiting for the window: the keys after each Enter
+// wait until the window has taken it and enabled the next entry, instead of
+// landing on "&Cancela" (Enter there closed the window and stored nothing).
+TEST_F(QtKeyboardTest, APasswordTypedAheadOfTheWindowIsStored) {
+  ASSERT_NO_FATAL_FAILURE(StoreCollaborator(7, "ANA LOPEZ", "ANA", "clave1"));
+  Drive([&] {
+    ui::START(CambiaPassword);
+    const ui::WindowId w = WaitWindow("Cambia Password");
+    ASSERT_NE(w, 0u);
+    for (const char* typed : {"clave1", "Nueva22", "Nueva22"}) {
+      ASSERT_TRUE(TypeKeys(typed));
+      ASSERT_TRUE(PressKeys(key::Enter));
+    }
+    ASSERT_TRUE(PressKeys(key::Enter));  // on "&Acepta"
+    EXPECT_TRUE(WaitClosed("Cambia Password"));
+    EXPECT_TRUE(probe::Boxes().empty());
+  });
+  Access::KVL01600->Open();
+  Access::KVL01600->ClearBuffer();
+  COL.KVL01601 = 7;
+  ASSERT_EQ(Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR), Level::Benign);
+  EXPECT_TRUE(password::Verify(COL.KVL01607.Clip(), "Nueva22"));
+  Access::KVL01600->Close();
+}
+
 // A frame whose menus take Alt+A (twice) and Alt+2, as the program's do.
 ui::WindowModel Frame() {
   namespace d = ui::declare;

@@ -153,5 +153,63 @@ TEST_F(WaybillTidyTest, WaybillEnquiryShowsEachTabTidily) {
                        "&4) Datos de Cliente"}});
 }
 
+
+// A stored waybill opened from its list, for change from "Captura
+// Documentos" and for view from "Consulta Documentos": the type drop list
+// shows the document's own type, whichever of the stored types it is.
+TEST_F(WaybillTidyTest, TheTypeDropListShowsTheDocumentsType) {
+  const std::vector<std::string> types = {"CP", "F", "R"};
+  StoreRow(Access::KVL01000, [] { CCAR.KVL01001 = "Numérica"; });
+  StoreRow(Access::KVL00100, [] {
+    CTE.KVL00101 = 1;
+    CTE.KVL00102 = "Cliente 1";
+  });
+  for (const std::string& code : types) {
+    StoreRow(Access::KVL02100, [&code] {
+      TDOC.KVL02101 = code;
+      TDOC.KVL02102 = "Tipo " + code;
+      TDOC.KVL02103 = 10;
+    });
+    StoreRow(Access::KVL02800, [&code] {
+      MDOC.KVL02801 = code;
+      MDOC.KVL02802 = 1;
+      MDOC.KVL02803 = 1;
+    });
+    StoreRow(Access::KVL02830, [&code] {
+      CPOR.KVL02831 = code;
+      CPOR.KVL02832 = 1;
+      CPOR.KVL02833 = 1;
+    });
+  }
+  const struct {
+    const char* list;
+    const char* title;
+    const char* button;  // pressed on the row (none: a double click changes it)
+  } lists[] = {{"BrowseCartaPorte", "Captura Documentos", nullptr},
+               {"ConsultaCartaPorte", "Consulta Documentos", "&Consulta"}};
+  for (const auto& l : lists)
+    for (std::size_t row = 1; row <= types.size(); ++row) {
+      SCOPED_TRACE(std::string(l.title) + " " + types[row - 1]);
+      Drive([&] {
+        ui::START(ui::FindProcedure(l.list));
+        const ui::WindowId list = WaitWindow(l.title);
+        ASSERT_NE(list, 0u);
+        const ui::ControlId rows = Named(list, "?Browse:1");
+        if (l.button) {
+          ASSERT_TRUE(probe::ClickRow(list, rows, static_cast<int>(row)));
+          ASSERT_TRUE(Settle());
+          ASSERT_TRUE(probe::Click(list, Named(list, l.button)));
+        } else {
+          ASSERT_TRUE(probe::ClickRow(list, rows, static_cast<int>(row), probe::Clicks::Double));
+        }
+        const ui::WindowId form = NewerThan(list);
+        ASSERT_NE(form, 0u);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(probe::Text(form, Named(form, "MDOC:KVL02801")), types[row - 1]);
+        EXPECT_EQ(probe::Text(form, Named(form, "LOC:TIPODOCTO")), types[row - 1]);
+      });
+    }
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -7,6 +7,9 @@
 #include <thread>
 
 #include "demo_fixture.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+#include "runtime/core/types.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 
@@ -334,6 +337,75 @@ TEST(ProcedureRegistry, FindsTheDemoProceduresByNameWithoutRegardToCase) {
   EXPECT_TRUE(FindProcedure("DemoList"));
   EXPECT_TRUE(FindProcedure("demolist"));
   EXPECT_FALSE(FindProcedure("NoSuchProcedure"));
+}
+
+// A typed text that is no value of its entry's picture is refused, never
+// swapped silently for the stored value: a box names it and what stays, the
+// entry shows that again with the focus on it, and the procedure does not
+// take the entry as accepted. A value that fits is taken.
+TEST_F(HeadlessTest, ATypedValueThatDoesNotFitItsPictureIsRefusedWithABox) {
+  namespace d = declare;
+  std::atomic<ULONG> postal{0};
+  std::atomic<LONG> day{0};
+  std::atomic<int> accepted{0};
+  START([&] {
+    WindowModel m;
+    m.title = "Domicilio";
+    m.controls = {d::Prompt(1, "Código Postal:"), d::Entry(2, "CP", "@n05"), d::Prompt(3, "Alta:"),
+                  d::Entry(4, "ALTA", "@d06"), d::Button(5, "&Cierra", false, StdAction::Close)};
+    ULONG typedPostal = 0;
+    LONG typedDay = 0;
+    Window w(m);
+    w.Use(2, Bind(typedPostal));
+    w.Use(4, Bind(typedDay));
+    w.Open();
+    w.Display();
+    while (w.Accept()) {
+      if (w.Event() == EventKind::Accepted && (w.Field() == 2 || w.Field() == 4)) ++accepted;
+      w.Display();  // as a form shows what it took
+      postal = typedPostal;
+      day = typedDay;
+    }
+  });
+  ASSERT_TRUE(server->WaitWindow("Domicilio"));
+  EXPECT_EQ(server->Text("Domicilio", "Código Postal:").text, "00000");
+  const struct {
+    const char* entry;
+    const char* typed;
+    const char* box;  // nullptr: taken
+    const char* shown;
+  } cases[] = {
+      {"Código Postal:", "647001", "El valor \"647001\" no es válido para este campo.\nSe conserva \"00000\".", "00000"},
+      {"Código Postal:", "0000064700", nullptr, "64700"},  // leading zeros are no digits of the value
+      {"Código Postal:", "6470000000", "El valor \"6470000000\" no es válido para este campo.\nSe conserva \"64700\".",
+       "64700"},
+      {"Código Postal:", "64 700", "El valor \"64 700\" no es válido para este campo.\nSe conserva \"64700\".", "64700"},
+      {"Alta:", "31/02/2026", "El valor \"31/02/2026\" no es válido para este campo.\nEl campo queda vacío.", ""},
+      {"Alta:", "28/02/2026", nullptr, "28/02/2026"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const int before = accepted;
+    KVL_OK(server->Type("Domicilio", c.entry, c.typed));
+    ASSERT_TRUE(server->Settle());
+    const std::optional<ShownMessage> box = server->PendingMessage();
+    if (c.box) {
+      ASSERT_TRUE(box);
+      EXPECT_EQ(box->text, c.box);
+      EXPECT_EQ(box->caption, "Valor no válido");
+      KVL_OK(server->Answer("OK"));
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(accepted, before) << "the procedure never takes a refused text";
+      EXPECT_TRUE(server->HasFocus("Domicilio", c.entry));
+    } else {
+      EXPECT_FALSE(box) << box->text;
+      EXPECT_EQ(accepted, before + 1);
+    }
+    EXPECT_EQ(text::Clip(server->Text("Domicilio", c.entry).text), c.shown);
+  }
+  EXPECT_EQ(postal, 64700u);
+  EXPECT_EQ(day, Date(2, 28, 2026));
+  KVL_OK(server->Press("Domicilio", "&Cierra"));
 }
 
 }  // namespace

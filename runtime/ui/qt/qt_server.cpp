@@ -334,6 +334,38 @@ void QtServer::Handle(Focus& m) {
   if (auto* edit = qobject_cast<QLineEdit*>(c->widget.data()); edit && c->cell.list != 0 && !had) edit->selectAll();
 }
 
+void QtServer::Handle(EnterTaken& m) {
+  WindowRec* w = Window(m.window);
+  if (!w || w->enterWaits == 0 || w->enterWaits != m.control) return;
+  w->enterWaits = 0;
+  // Enter moves on as Tab does, from where the user pressed it, unless the
+  // procedure put the focus somewhere itself.
+  ControlRec* c = ControlOf(m.window, m.control);
+  QWidget* from = c ? c->widget.data() : nullptr;
+  if (!m.focused && from && from->isVisible() && from->window()->focusWidget() == from) {
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QCoreApplication::sendEvent(from, &tab);
+  }
+  TypeAhead(m.window);
+}
+
+void QtServer::TypeAhead(WindowId id) {
+  for (;;) {
+    WindowRec* w = Window(id);
+    if (!w || w->enterWaits != 0 || w->typedAhead.empty()) return;
+    const WindowRec::TypedKey k = w->typedAhead.front();
+    w->typedAhead.erase(w->typedAhead.begin());
+    QWidget* to = QApplication::focusWidget();
+    if (!to && w->canvas) to = w->canvas->window()->focusWidget();
+    if (!to) continue;
+    const auto key = static_cast<Qt::Key>(k.key);
+    QKeyEvent press(QEvent::KeyPress, key, k.modifiers, k.text);
+    QCoreApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, k.modifiers, k.text);
+    if (QWidget* now = QApplication::focusWidget()) QCoreApplication::sendEvent(now, &release);
+  }
+}
+
 QWidget* QtServer::DialogParent(WindowId owner) {
   // A dialog stays above the window it belongs to. For a child of the frame
   // that is the frame, which is never disabled as a whole.
@@ -593,6 +625,14 @@ bool QtServer::eventFilter(QObject* watched, QEvent* event) {
       WindowRec* w = WindowOfWidget(watched, nullptr);
       if (!w) return false;
       auto* key = static_cast<QKeyEvent*>(event);
+      if (w->enterWaits != 0 && widget->window()->windowType() != Qt::Popup) {
+        // Typed ahead of the procedure: kept for where it puts the focus.
+        // No shortcut takes such a key meanwhile.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+          w->typedAhead.push_back({key->key(), key->modifiers(), key->text()});
+        return true;
+      }
       if (event->type() == QEvent::ShortcutOverride) {
         // An alerted key belongs to the window, not to a shortcut; so does
         // a mnemonic of its own.

@@ -110,6 +110,16 @@ struct WindowRec {
   // window keeps the size it knows (a list that grows with its window
   // would otherwise grow it again and again).
   QSize grown{0, 0};
+  // Enter in this entry waits for its procedure (EnterTaken) before the
+  // focus moves on from it; the keys typed meanwhile wait too, in order,
+  // and then go where the focus is (0: none waits).
+  ControlId enterWaits = 0;
+  struct TypedKey {
+    int key = 0;
+    Qt::KeyboardModifiers modifiers;
+    QString text;
+  };
+  std::vector<TypedKey> typedAhead;
   WindowModel model;               // as opened, with the properties set since
   bool layoutPending = false;      // its controls are laid out again by LayOutPending
 };
@@ -163,6 +173,7 @@ class QtServer : public QObject, public WindowServer {
   void Handle(SetProperty& m);
   void Handle(SetRows& m);
   void Handle(Focus& m);
+  void Handle(EnterTaken& m);
   void Handle(MessageBox& m);
   void Handle(FileDialog& m);
   void Handle(DatePicker& m);
@@ -188,6 +199,9 @@ class QtServer : public QObject, public WindowServer {
   void Destroy(WindowRec& w);
   void FocusChanged(QWidget* old, QWidget* now);
   bool KeyPress(WindowRec& w, QWidget* target, QKeyEvent* key);
+  // Gives the keys typed ahead of the procedure to the focused control, one
+  // after another, until one of them makes the window wait again.
+  void TypeAhead(WindowId id);
   bool ClaimsShortcut(WindowRec& w, QKeyEvent* key);
   WindowRec* WindowOfWidget(QObject* o, ControlId* control);
 

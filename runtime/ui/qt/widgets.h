@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPlainTextEdit>
@@ -35,6 +37,47 @@ class ClickPoints : public QObject {
  private:
   QWidget* widget_;
   std::function<void(QPoint)> clicked_;
+};
+
+// An entry whose value is shown whole under its picture (a number filled
+// with zeros, a date, a telephone): entered by the keyboard, a click or the
+// procedure, its whole text is selected, and so is it on the first click
+// after it was entered, so that what the user types replaces it. A further
+// click places the cursor; a drag selects what it covers. Only while the
+// property kSelectsWhole is true.
+class SelectsWholeText : public QObject {
+ public:
+  static constexpr const char* kSelectsWhole = "kvlSelectsWhole";
+  explicit SelectsWholeText(QLineEdit* entry) : QObject(entry), entry_(entry) { entry->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != entry_ || !entry_->property(kSelectsWhole).toBool()) return false;
+    switch (event->type()) {
+      case QEvent::FocusIn: {
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why == Qt::PopupFocusReason) return false;  // back from its own menu
+        entered_ = true;
+        // A click's press places the cursor after this: selected on release.
+        if (why == Qt::MouseFocusReason) return false;
+        static_cast<QObject*>(entry_)->event(event);
+        entry_->selectAll();
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        if (entered_ && !entry_->hasSelectedText()) entry_->selectAll();
+        entered_ = false;
+        return false;
+      case QEvent::KeyPress:
+      case QEvent::FocusOut:
+        entered_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  QLineEdit* entry_;
+  bool entered_ = false;  // entered, and neither clicked nor typed into since
 };
 
 // A widget that asks its container for the size it was designed with (a

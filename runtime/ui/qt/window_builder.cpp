@@ -35,6 +35,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/qt/caption_tab_bar.h"
 #include "runtime/ui/qt/drag_drop.h"
@@ -185,12 +186,20 @@ int StringPictureLength(const std::string& picture) {
 
 // An entry shows its value without the blanks that pad it to its field,
 // from its first character. An unchanged text is left as it is, with the
-// cursor where the user has it.
+// cursor where the user has it. A value shown whole under its picture, in
+// the entry the user is in, stays selected, for typing to replace it.
 void ShowEntryText(QLineEdit* e, const std::string& value) {
   const QString text = Q(std::string(text::Clip(value)));
   if (e->text() == text) return;
   e->setText(text);
-  e->setCursorPosition(0);
+  if (e->hasFocus() && e->property(SelectsWholeText::kSelectsWhole).toBool()) e->selectAll();
+  else e->setCursorPosition(0);
+}
+
+// Whether an entry under this picture shows its value whole (numbers,
+// dates, times, patterns), not a text the user edits where he clicks.
+bool ShowsWholeValue(const std::string& picture) {
+  return !picture.empty() && Picture::Of(picture).kind() != Picture::Kind::Text;
 }
 
 // A read-only entry, text box or spin box looks it: its field in the
@@ -491,6 +500,8 @@ class Builder {
       }
       case ControlKind::Entry: {
         auto* e = new QLineEdit(canvas);
+        new SelectsWholeText(e);
+        e->setProperty(SelectsWholeText::kSelectsWhole, ShowsWholeValue(c.picture));
         ShowEntryText(e, c.value);
         ShowReadOnly(e, c.readOnly);
         if (int n = StringPictureLength(c.picture)) e->setMaxLength(n);
@@ -1476,6 +1487,7 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       if (auto* e = qobject_cast<QLineEdit*>(widget)) {
         const int n = StringPictureLength(c.picture);
         e->setMaxLength(n > 0 ? n : 32767);
+        e->setProperty(SelectsWholeText::kSelectsWhole, ShowsWholeValue(c.picture));
       }
       if (c.autoPlace) FlowControls(w);
       break;
@@ -1754,9 +1766,15 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
     // The entry is taken first, by Enter, then the default button is
     // pressed (a drop-down's entry is only left: Enter would add its text
     // to the drop-down's list).
+    bool entryTaken = false;
     if (auto* edit = qobject_cast<QLineEdit*>(target)) {
-      if (qobject_cast<QComboBox*>(edit->parentWidget())) emit edit->editingFinished();
-      else emit edit->returnPressed();
+      if (qobject_cast<QComboBox*>(edit->parentWidget())) {
+        emit edit->editingFinished();
+      } else {
+        emit edit->returnPressed();
+        auto entry = w.controls.find(control);
+        entryTaken = entry != w.controls.end() && entry->second.kind == ControlKind::Entry;
+      }
     }
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(target)) emit spin->editingFinished();
     for (auto& [id, c] : w.controls) {
@@ -1766,7 +1784,13 @@ bool QtServer::KeyPress(WindowRec& w, QWidget* target, QKeyEvent* e) {
         return true;
       }
     }
-    // Otherwise Enter moves on as Tab does.
+    // Otherwise Enter moves on as Tab does: from an entry once its procedure
+    // has taken it, which may enable the next control or put the focus
+    // elsewhere; what the user types meanwhile waits for that (EnterTaken).
+    if (entryTaken) {
+      w.enterWaits = control;
+      return true;
+    }
     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
     QCoreApplication::sendEvent(target, &tab);
     return true;
