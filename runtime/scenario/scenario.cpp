@@ -498,10 +498,24 @@ struct Runner {
   }
 
   void Compare(const Outcome& o, const std::string& subject, const std::string& want) {
-    if (!o.ok)
+    if (!o.ok) {
       Fail("expected " + subject + " to be " + Q(want) + ", but " + o.error);
-    else if (!SameText(o.text, want))
-      Fail("expected " + subject + " to be " + Q(want) + ", got " + Q(std::string(text::Clip(o.text))));
+      return;
+    }
+    const std::string got = InWorkingFolder(o.text);
+    if (!SameText(got, want))
+      Fail("expected " + subject + " to be " + Q(want) + ", got " + Q(std::string(text::Clip(got))));
+  }
+
+  // A shown text with the working folder's paths written relative to it, as
+  // a scenario writes them: a real folder dialog chooses a whole path where
+  // the headless one takes the path typed.
+  static std::string InWorkingFolder(std::string shown) {
+    std::error_code ec;
+    const std::string folder = fs::current_path(ec).generic_string() + "/";
+    if (ec || folder.size() < 2) return shown;
+    for (std::size_t at; (at = shown.find(folder)) != std::string::npos;) shown.erase(at, folder.size());
+    return shown;
   }
 
   // Expectations fail without ending the scenario; false only when no
