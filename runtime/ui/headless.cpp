@@ -95,7 +95,6 @@ bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
 bool IsList(ControlKind k) { return k == ControlKind::List; }
 bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
 bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
-bool IsItem(ControlKind k) { return k == ControlKind::Item || k == ControlKind::Menu; }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
@@ -573,28 +572,14 @@ Outcome HeadlessServer::PickEntry(const std::string& title, const std::string& d
 Outcome HeadlessServer::Menu(const std::string& title, const std::string& path) {
   KVL_USABLE_WINDOW(title);
   // walk the path through the menu bar (and the toolbar for a lone caption)
-  std::vector<std::string> steps;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= path.size(); ++i)
-    if (i == path.size() || path[i] == '|') {
-      steps.push_back(path.substr(start, i - start));
-      start = i + 1;
-    }
-  const Control* item = nullptr;
-  if (steps.size() == 1) {
-    item = Locate(w->model, steps[0], IsItem);
-  } else {
-    const std::vector<Control>* level = &w->model.menubar;
-    for (std::size_t s = 0; s < steps.size(); ++s) {
-      item = nullptr;
-      for (const Control& c : *level)
-        if (IsItem(c.kind) && SameCaption(c.text, steps[s])) item = &c;
-      if (!item) return Outcome::Fail("no menu " + Quote(steps[s]) + " in " + Quote(title));
-      if (item->disabled || item->hidden)
-        return Outcome::Fail("menu " + Quote(steps[s]) + " is not available");
-      level = &item->children;
-    }
-  }
+  std::vector<const Control*> items;
+  std::string failed;
+  const Control* item = LocateMenuItem(w->model, path, items, failed);
+  if (!failed.empty()) return Outcome::Fail("no menu " + Quote(failed) + " in " + Quote(title));
+  if (path.find('|') != std::string::npos)
+    for (const Control* step : items)
+      if (step->disabled || step->hidden)
+        return Outcome::Fail("menu " + Quote(PlainCaption(step->text)) + " is not available");
   if (Outcome o = CheckControl(w->model, item, path, title); !o) return o;
   if (item->kind != ControlKind::Item) return Outcome::Fail(Quote(path) + " is not a menu item");
   if (ServerAction(item->std)) {

@@ -288,4 +288,35 @@ ControlId NextInput(const WindowModel& model, ControlId after) {
   return 0;
 }
 
+const Control* LocateMenuItem(const WindowModel& model, std::string_view path,
+                              std::vector<const Control*>& items, std::string& failed) {
+  items.clear();
+  failed.clear();
+  auto isItem = [](ControlKind k) { return k == ControlKind::Item || k == ControlKind::Menu; };
+  if (path.find('|') == std::string_view::npos) {
+    const Control* item = LocateControl(model, path, isItem);
+    if (item) items.push_back(item);
+    return item;
+  }
+  const std::vector<Control>* level = &model.menubar;
+  const Control* item = nullptr;
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find('|', start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view step = path.substr(start, end - start);
+    item = nullptr;
+    for (const Control& c : *level)
+      if (isItem(c.kind) && SameCaption(c.text, step)) item = &c;
+    if (!item) {
+      failed = std::string(step);
+      items.clear();
+      return nullptr;
+    }
+    items.push_back(item);
+    level = &item->children;
+    start = end + 1;
+  }
+  return item;
+}
+
 }  // namespace kvl::ui

@@ -276,6 +276,13 @@ bool SameCaption(std::string_view a, std::string_view b);
 const Control* LocateControl(const WindowModel& model, std::string_view what,
                              bool (*want)(ControlKind) = nullptr);
 
+// A menu item named by its path "&Archivo|&Salir" (from the menu bar down,
+// each step's caption) or, alone, by any name LocateControl takes; `items`
+// gets the items from the top step down to the one found. On failure,
+// nothing and `failed` the step not found ("" when a lone name is not).
+const Control* LocateMenuItem(const WindowModel& model, std::string_view path,
+                              std::vector<const Control*>& items, std::string& failed);
+
 // The control that takes input next after `after` in declaration order,
 // on the same tab, shown, enabled and not read-only (0: none).
 ControlId NextInput(const WindowModel& model, ControlId after);

@@ -67,7 +67,6 @@ bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
 bool IsList(ControlKind k) { return k == ControlKind::List; }
 bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
 bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
-bool IsItem(ControlKind k) { return k == ControlKind::Item || k == ControlKind::Menu; }
 
 // Pending layouts are done before anything is measured.
 void Layouts() {
@@ -633,26 +632,10 @@ class QtDesk final : public Desk {
     Outcome found = OnGui<Outcome>([&, title, path](QtServer& s) {
       WindowRec* w = Titled(s, title);
       if (!w) return Outcome::Fail("no window " + Quote(title));
-      std::vector<std::string> steps;
-      std::size_t start = 0;
-      for (std::size_t i = 0; i <= path.size(); ++i)
-        if (i == path.size() || path[i] == '|') {
-          steps.push_back(path.substr(start, i - start));
-          start = i + 1;
-        }
-      const Control* item = nullptr;
-      if (steps.size() == 1) {
-        item = LocateControl(w->model, steps[0], IsItem);
-      } else {
-        const std::vector<Control>* level = &w->model.menubar;
-        for (const std::string& step : steps) {
-          item = nullptr;
-          for (const Control& c : *level)
-            if (IsItem(c.kind) && SameCaption(c.text, step)) item = &c;
-          if (!item) return Outcome::Fail("no menu " + Quote(step) + " in " + Quote(title));
-          level = &item->children;
-        }
-      }
+      std::vector<const Control*> items;
+      std::string failed;
+      const Control* item = LocateMenuItem(w->model, path, items, failed);
+      if (!failed.empty()) return Outcome::Fail("no menu " + Quote(failed) + " in " + Quote(title));
       if (!item) return Outcome::Fail("no control " + Quote(path) + " in " + Quote(title));
       if (item->kind != ControlKind::Item) return Outcome::Fail(Quote(path) + " is not a menu item");
       for (ControlRec* c = s.ControlOf(w->id, item->id); c; c = c->parent ? s.ControlOf(w->id, c->parent) : nullptr)
