@@ -10,6 +10,7 @@
 #include "demo_fixture.h"
 #include "runtime/report/output.h"
 #include "runtime/scenario/scenario.h"
+#include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
@@ -141,6 +142,39 @@ TEST_F(HeadlessTest, TheDemoScenarioFilesPassAndFailAsWritten) {
   EXPECT_EQ(scenario::Run(scenario::ParseFile(here / "demo-wrong.scn"), *server),
             (std::vector<std::string>{
                 "demo-wrong.scn:9: expected cell 1,2 of \"Elementos\" to be \"Martillo\", got \"Tornillo\""}));
+}
+
+// A window whose title the program pads with blanks, as a frame's title is.
+const ProcedureRegistration paddedTitle("ScenarioPaddedTitle", [] {
+  WindowModel m;
+  m.title = "Transportes Uno SA     ";
+  m.controls = {declare::Button(1, "&Cierra", false, StdAction::Close)};
+  Window w(std::move(m));
+  w.Open();
+  while (w.Accept()) {
+  }
+});
+
+TEST_F(HeadlessTest, OpenWindowsAreComparedWithoutTheirTrailingBlanks) {
+  struct Case {
+    std::string titles;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"\"Transportes Uno SA\"", {}},
+      {"\"Transportes Uno SA     \"", {}},
+      {"\"Transportes Uno\"",
+       {"t:3: expected the windows \"Transportes Uno\", open: \"Transportes Uno SA     \""}},
+      {"\"Transportes Uno SA\" \"Elementos\"",
+       {"t:3: expected the windows \"Transportes Uno SA\", \"Elementos\", open: \"Transportes Uno SA     \""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunScenario("start ScenarioPaddedTitle\nwait \"Transportes Uno SA\"\nexpect titles " + c.titles +
+                              "\nclose\n",
+                          "t", *server),
+              c.failures)
+        << c.titles;
+    EXPECT_TRUE(server->Shutdown());
+  }
 }
 
 TEST_F(HeadlessTest, AScenarioThatCannotBeReadIsNotRunAtAll) {
