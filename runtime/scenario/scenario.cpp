@@ -9,6 +9,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/core/process.h"
 #include "runtime/core/text.h"
 #include "runtime/report/output.h"
 #include "runtime/ui/registry.h"
@@ -23,7 +24,7 @@ enum class Op : int {
   Start, Wait, In, Type, Press, Check, Choose, Tab, Row, Activate, Drag, Select, Pick, Menu, Key,
   Scroll, Close, Answer, FileNew, FileCancel, File, DateCancel, Date, Include, Write,
   ExWindow, ExNoWindow, ExNoMessage, ExTitles, ExTitle, ExText, ExCell, ExRows, ExTab, ExStatus,
-  ExMessage, ExState, ExFocus, ExBlocked, ExFile, ExFileContains, ExFileLine, ExPrinted,
+  ExMessage, ExState, ExFocus, ExBlocked, ExFile, ExFileContains, ExFileLine, ExPdfContains, ExPrinted,
   ExPrintedPage, ExPages,
 };
 
@@ -167,6 +168,7 @@ const std::vector<Command>& Commands() {
       {"expect file",
        "expect file \"<path>\" [contains \"<text>\" | line <n> \"<text>\"]",
        {{"T", Op::ExFile}, {"T contains T", Op::ExFileContains}, {"T line N T", Op::ExFileLine}}},
+      {"expect pdf", "expect pdf \"<file>\" contains \"<text>\"", {{"T contains T", Op::ExPdfContains}}},
       {"expect printed", "expect printed [page <n>] \"<text>\"",
        {{"T", Op::ExPrinted}, {"page N T", Op::ExPrintedPage}}},
       {"expect pages", "expect pages <n>", {{"N", Op::ExPages}}},
@@ -547,7 +549,13 @@ struct Runner {
       case Op::ExTitles: {
         std::vector<std::string> want;
         for (const Word& w : s.values) want.push_back(w.text);
-        if (server.Titles() != want) Fail("expected the windows " + Join(want) + ", open: " + Titles());
+        // Titles compared without their trailing blanks, as everywhere.
+        const std::vector<std::string> open = server.Titles();
+        const bool same = open.size() == want.size() &&
+                          std::equal(open.begin(), open.end(), want.begin(), [](const std::string& a, const std::string& b) {
+                            return text::CompareClipped(a, b) == 0;
+                          });
+        if (!same) Fail("expected the windows " + Join(want) + ", open: " + Titles());
         return true;
       }
       case Op::ExMessage: {
@@ -564,6 +572,9 @@ struct Runner {
       case Op::ExFileContains:
       case Op::ExFileLine:
         ExpectFile(s);
+        return true;
+      case Op::ExPdfContains:
+        ExpectPdf(s);
         return true;
       case Op::ExPrinted:
       case Op::ExPrintedPage:
@@ -663,6 +674,39 @@ struct Runner {
         Fail("expected line " + s.values[1].text + " of " + Q(name) + " to be " + Q(s.values[2].text) +
              ", got " + Q(std::string(text::Clip(line))));
     }
+  }
+
+  // A PDF file's text as pdftotext reads it: the lines of its pages in
+  // reading order, "|" for a line break as in printed pages.
+  void ExpectPdf(const Step& s) {
+    const std::string name = s.values[0].text;
+    const std::string wanted = s.values[1].text;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(name), ec)) {
+      Fail("expected the PDF file " + Q(name) + ", there is none");
+      return;
+    }
+    process::Options options;
+    options.timeout = std::chrono::seconds(30);
+    const process::Result read = process::Run("pdftotext", {"-enc", "UTF-8", name, "-"}, options);
+    if (!read.Ok()) {
+      Fail("the text of the PDF file " + Q(name) + " could not be read: " + process::Explain(read));
+      return;
+    }
+    // Each line without the blanks around it; page breaks are line breaks.
+    std::string content;
+    std::istringstream lines(read.output);
+    for (std::string line; std::getline(lines, line);) {
+      std::replace(line.begin(), line.end(), '\f', ' ');
+      std::replace(line.begin(), line.end(), '\r', ' ');
+      const std::string clipped(text::TrimLeft(text::Clip(line)));
+      if (clipped.empty()) continue;
+      if (!content.empty()) content += '|';
+      content += clipped;
+    }
+    if (content.find(wanted) == std::string::npos)
+      Fail("expected the PDF file " + Q(name) + " to contain " + Q(wanted) + ", its text is " +
+           Shortened(content));
   }
 
   // The last report sent to the previewer or the printer; one sent after the

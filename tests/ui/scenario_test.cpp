@@ -10,6 +10,7 @@
 #include "demo_fixture.h"
 #include "runtime/report/output.h"
 #include "runtime/scenario/scenario.h"
+#include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
@@ -143,6 +144,39 @@ TEST_F(HeadlessTest, TheDemoScenarioFilesPassAndFailAsWritten) {
                 "demo-wrong.scn:9: expected cell 1,2 of \"Elementos\" to be \"Martillo\", got \"Tornillo\""}));
 }
 
+// A window whose title the program pads with blanks, as a frame's title is.
+const ProcedureRegistration paddedTitle("ScenarioPaddedTitle", [] {
+  WindowModel m;
+  m.title = "Transportes Uno SA     ";
+  m.controls = {declare::Button(1, "&Cierra", false, StdAction::Close)};
+  Window w(std::move(m));
+  w.Open();
+  while (w.Accept()) {
+  }
+});
+
+TEST_F(HeadlessTest, OpenWindowsAreComparedWithoutTheirTrailingBlanks) {
+  struct Case {
+    std::string titles;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"\"Transportes Uno SA\"", {}},
+      {"\"Transportes Uno SA     \"", {}},
+      {"\"Transportes Uno\"",
+       {"t:3: expected the windows \"Transportes Uno\", open: \"Transportes Uno SA     \""}},
+      {"\"Transportes Uno SA\" \"Elementos\"",
+       {"t:3: expected the windows \"Transportes Uno SA\", \"Elementos\", open: \"Transportes Uno SA     \""}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RunScenario("start ScenarioPaddedTitle\nwait \"Transportes Uno SA\"\nexpect titles " + c.titles +
+                              "\nclose\n",
+                          "t", *server),
+              c.failures)
+        << c.titles;
+    EXPECT_TRUE(server->Shutdown());
+  }
+}
+
 TEST_F(HeadlessTest, AScenarioThatCannotBeReadIsNotRunAtAll) {
   struct Case {
     std::string last;
@@ -155,6 +189,7 @@ TEST_F(HeadlessTest, AScenarioThatCannotBeReadIsNotRunAtAll) {
       {"close now", "s:3: usage: close"},
       {"expect rows", "s:3: usage: expect rows <n> [\"<list>\"]"},
       {"expect file \"a\" holds \"b\"", "s:3: usage: expect file \"<path>\" [contains \"<text>\" | line <n> \"<text>\"]"},
+      {"expect pdf \"a.pdf\" holds \"b\"", "s:3: usage: expect pdf \"<file>\" contains \"<text>\""},
       {"expect printed page one \"a\"", "s:3: usage: expect printed [page <n>] \"<text>\""},
       {"expect colour \"Azul\"", "s:3: unknown expectation \"colour\""},
       {"expect", "s:3: usage: expect <what> …"},
@@ -214,6 +249,55 @@ TEST_F(HeadlessTest, FileExpectationsReadWhatWasWritten) {
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].rfind("f:1: expected the file \"" + p + "\" to contain \"seis\", it holds \"uno", 0), 0u)
       << failures[0];
+}
+
+// A PDF of two pages, each with two lines of text, as a small writer makes
+// it: the cross-reference table left for the reader to rebuild.
+std::string TwoPagePdf() {
+  std::string pdf = "%PDF-1.4\n";
+  pdf += "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
+  pdf += "2 0 obj << /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >> endobj\n";
+  const auto page = [](int self, int content) {
+    return std::to_string(self) + " 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents " +
+           std::to_string(content) + " 0 R /Resources << /Font << /F1 7 0 R >> >> >> endobj\n";
+  };
+  const auto content = [](int self, const std::string& first, const std::string& second) {
+    const std::string stream = "BT /F1 12 Tf 72 720 Td (" + first + ") Tj 0 -20 Td (" + second + ") Tj ET";
+    return std::to_string(self) + " 0 obj << /Length " + std::to_string(stream.size()) + " >> stream\n" + stream +
+           "\nendstream endobj\n";
+  };
+  pdf += page(3, 5) + page(4, 6);
+  pdf += content(5, "   Carta Porte  ", "Folio 000001");
+  pdf += content(6, "Varilla", "Total 250.00");
+  pdf += "7 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n";
+  pdf += "trailer << /Root 1 0 R >>\n%%EOF\n";
+  return pdf;
+}
+
+TEST_F(HeadlessTest, PdfExpectationsReadTheTextOfThePagesLineByLine) {
+  scenario_files::Folder f;
+  const std::string pdf = f.Write("CP-000001.PDF", TwoPagePdf()).string();
+  const std::string notPdf = f.Write("nota.PDF", "no es un PDF\n").string();
+  const std::string missing = (f.root / "otro.PDF").string();
+  const auto expect = [](const std::string& file, const std::string& wanted) {
+    return "expect pdf \"" + file + "\" contains \"" + wanted + "\"\n";
+  };
+  // Lines without their blanks, page after page, joined by "|".
+  EXPECT_TRUE(RunScenario(expect(pdf, "Carta Porte|Folio 000001|Varilla") + expect(pdf, "Total 250.00"), "p", *server)
+                  .empty());
+  struct Case {
+    std::string file, wanted, failure;
+  } cases[] = {
+      {pdf, "Total 251.00", "p:1: expected the PDF file \"" + pdf + "\" to contain \"Total 251.00\", its text is "
+                            "\"Carta Porte|Folio 000001|Varilla|Total 250.00\""},
+      {missing, "Varilla", "p:1: expected the PDF file \"" + missing + "\", there is none"},
+      {notPdf, "Varilla", "p:1: the text of the PDF file \"" + notPdf + "\" could not be read: "},
+  };
+  for (const Case& c : cases) {
+    const auto failures = RunScenario(expect(c.file, c.wanted), "p", *server);
+    ASSERT_EQ(failures.size(), 1u) << c.file;
+    EXPECT_EQ(failures[0].rfind(c.failure, 0), 0u) << failures[0];
+  }
 }
 
 // Two pages as a report prints them: items in printing order, not in the

@@ -27,6 +27,7 @@
 #include "runtime/ui/thread.h"
 #include "startup/program.h"
 #ifdef KAVREL_SCENARIO_QT
+#include "runtime/report/qt/page_render.h"
 #include "runtime/ui/qt/qt_desk.h"
 #include "runtime/ui/qt/qt_server.h"
 #endif
@@ -136,6 +137,14 @@ int main(int argc, char** argv) {
   kvl::ProgramStart();
   kvl::UseWindowMessageSink();
   kvl::report::SetPrinterFactory([] { return std::make_unique<PaperlessPrinter>(); });
+#ifdef KAVREL_SCENARIO_QT
+  // A previewed report may be saved as PDF, as in the program. Headless, the
+  // toolkit that writes it starts only then, with no display.
+  if (!qt) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  kvl::report::SetPdfFactory([](const kvl::report::DocumentInfo& info) {
+    return std::make_unique<kvl::report::qt::PDFReportGenerator>(info);
+  });
+#endif
   // A box that ends the program ends the scenario with it.
   kvl::Program().errors.SetHaltHandler([headless, name](int id) {
     std::string shown;
