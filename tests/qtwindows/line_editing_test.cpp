@@ -3,15 +3,21 @@
 // list's buttons stay where they were; the focus starts in the first editor;
 // Tab and Shift+Tab go from cell to cell; Enter stores what was typed; Esc
 // undoes the row. The lists: a waybill's goods and charges (laid out by the
-// window), a document type's concepts (on a tab) and an insurance branch's
-// rates (placed by the form).
+// window), a document type's concepts (on a tab), an insurance branch's
+// rates (placed by the form), and two whose columns are wider than the list:
+// a journal's lines and a route's fees per client (on a tab), where the list
+// scrolls across to the editor that has the focus and an editor whose cell
+// is out of sight stands over no other cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/journals/journal_form.h"
+#include "common/routes/routes.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/waybill_form.h"
 #include "frame/social_security.h"
@@ -53,6 +59,7 @@ struct EditedList {
   const char* insert;                                  // the list's button for a new line
   std::vector<const char*> buttons;                    // the list's buttons
   std::vector<std::pair<const char*, int>> editors;    // each editor's name and column
+  const char* tab = nullptr;                           // the list's tab, when not the first
 };
 
 void OpenWaybill() {
@@ -79,6 +86,24 @@ void OpenBranch() {
     Access::KVL07500->PrimeRecord();
     CallWithRequest(Request::Insert, UpdateKVL07500);
     Relate::KVL07500->Close();
+  });
+}
+
+void OpenJournal() {
+  ui::START([] {
+    Access::KVL01880->Open();
+    Access::KVL01880->ClearBuffer();
+    CallWithRequest(Request::Insert, UpdateKVL01880);
+    Access::KVL01880->Close();
+  });
+}
+
+void OpenRoute() {
+  ui::START([] {
+    Relate::KVL03400->Open();
+    Access::KVL03400->PrimeRecord();
+    CallWithRequest(Request::Insert, UpdateKVL03400);
+    Relate::KVL03400->Close();
   });
 }
 
@@ -116,6 +141,31 @@ const EditedList kRateList{"Agrega Ramos del IMSS",
                            "&Agrega",
                            {"&Agrega", "&Modifica", "&Elimina"},
                            {{"?EdDesde", 2}, {"?EdHasta", 3}, {"?EdExcedente", 4}, {"?EdPorcentaje", 5}, {"?EdTope", 6}}};
+const EditedList kJournalLines{"Agrega Póliza",
+                               OpenJournal,
+                               "?Partidas",
+                               "?Insert",
+                               {"?Insert", "?Change", "?Delete"},
+                               {{"?EdNivel1", 5},
+                                {"?EdNivel2", 6},
+                                {"?EdNivel3", 7},
+                                {"?EdNivel4", 8},
+                                {"?EdNivel5", 9},
+                                {"?EdDescripcion", 10},
+                                {"?EdReferencia", 11},
+                                {"?EdCargo", 12},
+                                {"?EdAbono", 13}}};
+const EditedList kClientFees{"Agrega Ruta",
+                             OpenRoute,
+                             "?Clientes",
+                             "?Clientes:Agrega",
+                             {"?Clientes:Agrega", "?Clientes:Modifica", "?Clientes:Elimina"},
+                             {{"?EdCliente", 1},
+                              {"?EdTonSencillo", 5},
+                              {"?EdViajeSencillo", 6},
+                              {"?EdTonFull", 7},
+                              {"?EdViajeFull", 8}},
+                             "&3) Cuotas por Cliente"};
 
 class LineEditingTest : public QtWindowsTest {
  protected:
@@ -152,6 +202,8 @@ class LineEditingTest : public QtWindowsTest {
     QtWindowsTest::TearDown();
   }
 
+
+ public:
   // Opens the list's window; 0 when it does not open.
   static ui::WindowId OpenWindow(const EditedList& l) {
     l.open();
@@ -176,15 +228,59 @@ class LineEditingTest : public QtWindowsTest {
   static bool Has(ui::WindowId window, const char* editor) { return probe::Focused(window) == Named(window, editor); }
 };
 
+// Where the editors of row `row` stand: an editor whose cell shows whole
+// covers it from its start to its end (but a look-up button's room), one
+// whose cell shows in part stands inside what shows of it, one whose cell
+// is out of sight takes no room; none covers another, and the one with the
+// focus has its whole cell in sight.
+void ExpectEditorsOverTheirCells(ui::WindowId form, const EditedList& l, int row) {
+  const ui::Rect list = LineEditingTest::At(form, l.list);
+  std::vector<std::pair<const char*, ui::Rect>> standing;
+  for (const auto& [editor, column] : l.editors) {
+    SCOPED_TRACE(editor);
+    const ui::Rect shown = LineEditingTest::At(form, editor), cell = LineEditingTest::CellAt(form, l.list, row, column);
+    ASSERT_GT(cell.w, 0) << "the row has the cell";
+    const bool focused = LineEditingTest::Has(form, editor);
+    const int left = std::max(cell.x, list.x), right = std::min(cell.x + cell.w, list.x + list.w);
+    if (right <= left) {
+      EXPECT_FALSE(focused) << "the list shows the cell of the editor with the focus";
+      EXPECT_TRUE(shown.w == 0 || shown.h == 0) << "its cell is out of sight: it takes no room";
+      continue;
+    }
+    if (focused) {
+      EXPECT_TRUE(Inside(cell, list)) << "the list shows the whole cell of the editor with the focus";
+    }
+    if (shown.w == 0 && right - left <= 2) continue;  // no more than the list's border shows of its cell
+    ASSERT_GT(shown.w, 0) << "shown";
+    EXPECT_TRUE(Inside(shown, list)) << "inside the list";
+    EXPECT_TRUE(Inside(shown, cell)) << "over its own cell";
+    if (Inside(cell, list)) {
+      EXPECT_NEAR(shown.x, cell.x, 1) << "from the cell's start";
+      EXPECT_GE(shown.x + shown.w, cell.x + cell.w - cell.h) << "to its end, or a look-up button's room before it";
+    }
+    standing.emplace_back(editor, shown);
+  }
+  for (std::size_t a = 0; a < standing.size(); ++a)
+    for (std::size_t b = a + 1; b < standing.size(); ++b) {
+      const ui::Rect &p = standing[a].second, &q = standing[b].second;
+      EXPECT_FALSE(p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h)
+          << standing[a].first << " and " << standing[b].first << " overlap";
+    }
+}
+
 // Every list: a new row's editors over its cells, inside the list, the
 // first one with the focus, the list's buttons where they were; Esc leaves
 // the list as it was.
 TEST_F(LineEditingTest, EditorsStandOverTheRowsCellsAndTheButtonsStay) {
-  for (const EditedList* l : {&kGoodsList, &kChargeList, &kConceptList, &kRateList}) {
+  for (const EditedList* l : {&kGoodsList, &kChargeList, &kConceptList, &kRateList, &kJournalLines, &kClientFees}) {
     SCOPED_TRACE(std::string(l->window) + " " + l->list);
     Drive([&] {
       const ui::WindowId form = OpenWindow(*l);
       ASSERT_NE(form, 0u);
+      if (l->tab) {
+        ASSERT_TRUE(probe::Click(form, Named(form, l->tab)));
+        ASSERT_TRUE(Settle());
+      }
       const std::size_t rows = Column(form, l->list, 1).size();
       std::vector<ui::Rect> buttons;
       for (const char* b : l->buttons) buttons.push_back(At(form, b));
@@ -196,24 +292,45 @@ TEST_F(LineEditingTest, EditorsStandOverTheRowsCellsAndTheButtonsStay) {
         EXPECT_EQ(now.x, buttons[b].x) << l->buttons[b];
         EXPECT_EQ(now.y, buttons[b].y) << l->buttons[b];
       }
-      const ui::Rect list = At(form, l->list);
-      const int row = static_cast<int>(rows) + 1;
-      for (const auto& [editor, column] : l->editors) {
-        SCOPED_TRACE(editor);
-        const ui::Rect shown = At(form, editor), cell = CellAt(form, l->list, row, column);
-        ASSERT_GT(shown.w, 0) << "shown";
-        EXPECT_TRUE(Inside(shown, list)) << "inside the list";
-        ASSERT_GT(cell.w, 0) << "the new row's cell is in view";
-        EXPECT_TRUE(Inside(shown, cell)) << "over its own cell";
-        EXPECT_NEAR(shown.x, cell.x, 1) << "from the cell's start";
-        EXPECT_GE(shown.x + shown.w, cell.x + cell.w - cell.h) << "to its end, or a look-up button's room before it";
-      }
+      ExpectEditorsOverTheirCells(form, *l, static_cast<int>(rows) + 1);
       ASSERT_TRUE(probe::SavePng(form, OutputPath(std::string("qt_line_editing_") + (l->list + 1) + ".png")));
       ASSERT_TRUE(Press(key::Esc));
       for (const auto& [editor, column] : l->editors) EXPECT_EQ(At(form, editor).w, 0) << editor << " hidden again";
       EXPECT_EQ(Column(form, l->list, 1).size(), rows) << "no row left behind";
     });
   }
+}
+
+// A route's fees per client, wider than their list: Tab goes from cell to
+// cell and Shift+Tab back, the list scrolling across to the cell of each
+// editor that takes the focus; a value typed there is the line's.
+TEST_F(LineEditingTest, RowWiderThanItsListFollowsTheFocus) {
+  Drive([&] {
+    const ui::WindowId form = OpenWindow(kClientFees);
+    ASSERT_NE(form, 0u);
+    ASSERT_TRUE(probe::Click(form, Named(form, kClientFees.tab)));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(probe::Click(form, Named(form, kClientFees.insert)));
+    ASSERT_TRUE(Settle());
+    const ui::Rect list = At(form, kClientFees.list);
+    const ui::Rect last = CellAt(form, kClientFees.list, 1, kClientFees.editors.back().second);
+    ASSERT_FALSE(Inside(last, list)) << "the row is wider than its list";
+    std::vector<const char*> order;
+    for (const auto& [editor, column] : kClientFees.editors) order.push_back(editor);
+    const auto walk = [&](int code, const std::vector<const char*>& through) {
+      for (const char* editor : through) {
+        SCOPED_TRACE(editor);
+        ASSERT_TRUE(Press(code));
+        ASSERT_TRUE(Has(form, editor));
+        ExpectEditorsOverTheirCells(form, kClientFees, 1);
+      }
+    };
+    ASSERT_TRUE(Has(form, order.front()));
+    walk(key::Tab, {order.begin() + 1, order.end()});
+    ASSERT_TRUE(Type("2500"));
+    walk(key::Shift(key::Tab), {order.rbegin() + 1, order.rend()});
+    EXPECT_EQ(probe::Text(form, Named(form, "?EdViajeFull")), "2500") << "typed where the list showed it";
+  });
 }
 
 // A goods line typed with the keyboard alone: the quantity, Tab to the

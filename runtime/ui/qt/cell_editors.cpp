@@ -1,7 +1,9 @@
 // Controls that stand over a list's cells (the editors of a row edited in
 // place): placed over the cell as the list shows it now, and again whenever
-// the list moves, scrolls or changes its columns or rows; Tab and Shift+Tab
-// go round the row's editors in the columns' order.
+// the list moves, scrolls or changes its columns or rows; one whose cell is
+// scrolled out of sight takes no room. Tab and Shift+Tab go round the row's
+// editors in the columns' order, and the list scrolls across to the cell of
+// the one that takes the focus.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -70,6 +72,20 @@ QRect CellArea(RowTableView* v, int row, int column) {
   return r.intersected(v->viewport()->rect());
 }
 
+// The list scrolled up or down to show the row, not across: the control
+// over a cell that has the focus decides what shows across.
+void ScrollToRow(RowTableView* v, int row) {
+  RowTableModel* t = v->Table();
+  if (row < 0 || row >= t->rowCount()) return;
+  int shown = 0;
+  while (shown < t->columnCount() && v->isColumnHidden(shown)) ++shown;
+  if (shown == t->columnCount()) return;
+  QScrollBar* across = v->horizontalScrollBar();
+  const int kept = across->value();
+  v->scrollTo(t->index(row, shown));
+  across->setValue(kept);
+}
+
 }  // namespace
 
 void PlaceOverCells(WindowRec& w) {
@@ -90,9 +106,14 @@ void PlaceOverCells(WindowRec& w) {
     RowTableView* v = ListOf(w, c.cell.list);
     if (!v) continue;
     const int row = c.cell.row - 1, column = c.cell.column - 1;
-    if (row >= 0 && row < v->Table()->rowCount()) v->scrollTo(v->Table()->index(row, std::max(column, 0)));
+    ScrollToRow(v, row);
     QRect cell = CellArea(v, row, column);
-    if (cell.isEmpty()) continue;
+    if (cell.isEmpty()) {
+      // Its cell is out of sight: it covers no other cell, and keeps the
+      // focus it has.
+      c.widget->setGeometry(QRect(v->viewport()->mapTo(w.canvas, QPoint(0, 0)), QSize(0, 0)));
+      continue;
+    }
     cell.moveTopLeft(v->viewport()->mapTo(w.canvas, cell.topLeft()));
     // A button over a cell stands square at its end; what else stands over
     // that cell takes the rest.
@@ -109,6 +130,17 @@ void PlaceOverCells(WindowRec& w) {
     c.widget->raise();
   }
   placing = false;
+}
+
+void BringCellIntoView(WindowRec& w, const ControlRec& c) {
+  if (c.cell.list == 0 || !c.widget) return;
+  RowTableView* v = ListOf(w, c.cell.list);
+  if (!v) return;
+  const int row = c.cell.row - 1, column = c.cell.column - 1;
+  RowTableModel* t = v->Table();
+  if (row >= 0 && row < t->rowCount() && column >= 0 && column < t->columnCount() && !v->isColumnHidden(column))
+    v->scrollTo(t->index(row, column));
+  PlaceOverCells(w);
 }
 
 void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at) {

@@ -584,6 +584,7 @@ class QtDesk final : public Desk {
       if (!c) return Outcome::Fail("no control " + Quote(droplist) + " in " + Quote(title));
       auto* box = qobject_cast<QComboBox*>(c->widget.data());
       if (!IsDropList(c->kind) || !box) return Outcome::Fail(Quote(droplist) + " is not a drop list");
+      BringCellIntoView(w, *c);  // as a control clicked
       int at = -1;
       for (int i = 0; i < box->count(); ++i)
         if (SameCaption(S(box->itemText(i)), entry)) at = i;
@@ -932,6 +933,9 @@ class QtDesk final : public Desk {
       if (want && !want(c->kind))
         return Outcome::Fail(notKind.rfind("is ", 0) == 0 ? Quote(what) + " " + notKind
                                                           : "control " + Quote(what) + " " + notKind);
+      // A control over a list's cell scrolled out of sight: the list is
+      // scrolled across to that cell first, as a user does with its bar.
+      BringCellIntoView(w, *c);
       QWidget* widget = Shown(*c);
       if (want == IsTypable && ReadOnly(widget)) return Outcome::Fail("control " + Quote(what) + " is read-only");
       QPoint at = widget ? widget->rect().center() : QPoint();

@@ -328,6 +328,7 @@ void QtServer::Handle(Focus& m) {
   QWidget* outer = OuterWidget(*w);
   if (outer && !outer->isEnabled()) return;
   const bool had = c->widget->hasFocus();
+  BringCellIntoView(*w, *c);
   c->widget->setFocus(Qt::OtherFocusReason);
   // An editor over a list's cell that takes the focus has its text
   // selected: what is typed replaces it.
@@ -594,6 +595,7 @@ void QtServer::FocusChanged(QWidget* old, QWidget* now) {
   ControlId control = 0;
   WindowRec* w = WindowOfWidget(now, &control);
   if (!w || control == 0) return;
+  if (const ControlRec* c = ControlOf(w->id, control)) BringCellIntoView(*w, *c);
   ControlId before = 0;
   WindowRec* wOld = old ? WindowOfWidget(old, &before) : nullptr;
   if (wOld == w && before == control) return;

@@ -243,9 +243,11 @@ QSize FlowControls(WindowRec& w);
 // the cell from now on (out of the flow; a button there takes no Tab); every
 // such control placed over its cell as its list shows it now; Tab or
 // Shift+Tab (`code`) on one moves to the next or previous one of its row,
-// true when taken.
+// true when taken; a control over a cell that takes the focus has its list
+// scrolled across to that cell.
 void StandOverCell(WindowRec& w, ControlRec& c, const CellPlace& at);
 void PlaceOverCells(WindowRec& w);
+void BringCellIntoView(WindowRec& w, const ControlRec& c);
 bool CellTab(WindowRec& w, QWidget* target, int code);
 // The width the controls of a declared width that stand side by side want.
 int SideBySideWidth(const WindowRec& w);
