@@ -235,6 +235,8 @@ void Ventas() {
   m.title = "Kavrel";
   m.kind = ui::WindowKind::Frame;
   m.resizable = m.maximizable = m.iconizable = true;
+  // The office works in the program all day: its frame takes the screen.
+  m.maximized = true;
   m.icon = "Vorn.ico";
   MenuLayout layout;
   layout.waybill = GLO.SIS[3] == 1;

@@ -885,10 +885,14 @@ void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, Windo
     if (!model.centred) main->move(DluX(main, model.at.x), DluY(main, model.at.y));
     if (model.hidden)
       return;
-    if (model.maximized)
+    if (model.maximized) {
+      // The screen's room first: a desktop without a window manager does
+      // not maximise by itself.
+      if (QScreen* screen = main->screen()) main->setGeometry(screen->availableGeometry());
       main->showMaximized();
-    else
+    } else {
       main->show();
+    }
     return;
   }
 
