@@ -496,7 +496,7 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   const bool waybill = GLO.SIS[3] == 1;
   QFACTURA q;
   // 1. The document.
-  q.QDDOCTO = TDOC.KVL02102.Sub(1, 20);
+  q.QDDOCTO = TDOC.KVL02102.View();
   q.QTDOCTO = MDOC.KVL02801.View();
   q.QFOLIO = MDOC.KVL02802;
   q.QCLAVE = static_cast<LONG>(MDOC.KVL02803);
