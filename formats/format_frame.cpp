@@ -52,8 +52,10 @@ Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidt
   const report::Font& font = item.font ? *item.font : bandFont;
   report::Rect at = item.at;
   const bool field = item.kind == ItemKind::Field || item.kind == ItemKind::PageNumber;
-  // A text item that gives no height is one line of its font high.
-  if (at.h == 0 && (field || item.kind == ItemKind::Text)) at.h = report::LineHeight(font);
+  // A text item that gives no height is one line of its font high (a wrapped
+  // one each of its lines).
+  if (at.h == 0 && (field || item.kind == ItemKind::Text || item.kind == ItemKind::Wrapped))
+    at.h = report::LineHeight(font);
   if (at.w == 0 && item.kind == ItemKind::Text) at.w = report::TextWidth(font, item.text);
   if (at.w == 0 && field) at.w = FieldWidth(item, font, bandWidth);
   const report::Getter value = item.row ? item.row : Getter(item.value, queue);
@@ -78,6 +80,7 @@ Control ControlOf(const Item& item, const report::Font& bandFont, Units bandWidt
       break;
     case ItemKind::Wrapped:
       c = Control::Wrap(at, value);
+      c.align = item.align;
       break;
     case ItemKind::Logo:
       c = Control::Img(at, [](const void*) { return report::Value(std::string(GLO.LOGO.Clip())); });
@@ -155,6 +158,13 @@ Item Wrapped(ItemValue value, Units x, Units y, Units w, Units lineHeight) {
   i.kind = ItemKind::Wrapped;
   i.value = std::move(value);
   i.at = {x, y, w, lineHeight};
+  return i;
+}
+
+Item TypeName(Units x, Units y, Units width, const report::Font& font) {
+  Item i = Wrapped(Q(&QFACTURA::QDDOCTO), x, y, width, 0);
+  i.align = report::HAlign::Centre;
+  i.font = font;
   return i;
 }
 

@@ -49,6 +49,9 @@ Item Frame(report::Units x, report::Units y, report::Units w, report::Units h);
 Item HLine(report::Units x, report::Units y, report::Units length);
 Item VLine(report::Units x, report::Units y, report::Units height);
 Item Wrapped(ItemValue value, report::Units x, report::Units y, report::Units w, report::Units lineHeight);
+// The document type's name centred in a box width wide, broken between
+// words into as many lines of the font as it needs.
+Item TypeName(report::Units x, report::Units y, report::Units width, const report::Font& font);
 // The company logo (GLO.LOGO), fitted into box × box keeping its proportions.
 Item Logo(report::Units x, report::Units y, report::Units box);
 // The page number in the picture.

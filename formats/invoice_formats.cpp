@@ -28,11 +28,12 @@ FormatLayout Invoice() {
   l.pageHeader.items = {
       Field(CompanyName(), "s60", 42, 198, 6802, kCentre, Trebuchet(12, true)),
       Frame(6656, 271, 1198, 802),
-      Field(Q(&QFACTURA::QDDOCTO), "s20", 6781, 292, 938, kCentre, bold10),
+      // The type's name in two lines over the line.
+      TypeName(6700, 280, 1110, Trebuchet(7, true)),
       Field(Encab(1), "s100", 42, 406, 6802, kCentre),
-      HLine(6656, 490, 1200),
-      Field(Q(&QFACTURA::QTDOCTO), "s4", 6771, 521, 0, kLeft, bold10),
-      Field(Q(&QFACTURA::QFOLIO), "n_6", 7146, 521, 0, kRight, bold10),
+      HLine(6656, 520, 1200),
+      Field(Q(&QFACTURA::QTDOCTO), "s4", 6771, 545, 0, kLeft, bold10),
+      Field(Q(&QFACTURA::QFOLIO), "n_6", 7146, 545, 0, kRight, bold10),
       Field(Encab(2), "s100", 42, 531, 6802, kCentre),
       Field(Encab(3), "s100", 42, 656, 6802, kCentre),
       HLine(6656, 750, 1200),
@@ -129,7 +130,7 @@ FormatLayout Waybill() {
   l.pageHeader.font = Trebuchet(9, true);
   l.pageHeader.items = {
       Field(CompanyName(), "s60", 104, 31, 8479, kCentre, bold12),
-      Field(Q(&QFACTURA::QDDOCTO), "s20", 8750, 219, 1208, kCentre, bold12),
+      TypeName(8750, 185, 1208, Trebuchet(8, true)),
       Field(Encab(1), "s100", 104, 240, 8479, kCentre),
       Field(Encab(2), "s100", 104, 385, 8479, kCentre),
       Field(Encab(3), "s100", 104, 542, 8479, kCentre),

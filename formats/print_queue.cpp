@@ -1,5 +1,11 @@
 #include "formats/print_queue.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/services/lookup.h"
 #include "common/words/amount_words.h"
 #include "data/frame/globals.h"
@@ -110,6 +116,17 @@ void HeaderPlace(QFACTURA& q) {
   if (FetchState(ENCA.KVL02848)) q.QEDO = StateShort();
 }
 
+// The parts that are not empty, one blank between each two.
+std::string BlankSeparated(std::initializer_list<std::string> parts) {
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!joined.empty()) joined += ' ';
+    joined += part;
+  }
+  return joined;
+}
+
 void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
   KAVREL = KVL00000();
   KAVREL.KVL00003 = GLO.NOMBRE.View();
@@ -118,11 +135,13 @@ void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
                                                : Clip(KAVREL.KVL00036) + " " + Clip(KAVREL.KVL00037);
   q.QEXPEDICION = waybill ? place : "LUGAR DE EXPEDICION: " + place;
 
-  std::string line1 = Clip(KAVREL.KVL00004) + " " + std::to_string(KAVREL.KVL00034);
-  if (!KAVREL.KVL00035.Blank()) line1 += "-" + Clip(KAVREL.KVL00035);
-  queue.ENCAB[1] = line1 + " " + Clip(KAVREL.KVL00005);
-  queue.ENCAB[2] = FiveDigits(KAVREL.KVL00039) + " -" + " " + Clip(KAVREL.KVL00006) + " " + Clip(KAVREL.KVL00036) +
-                   " " + Clip(KAVREL.KVL00037) + " " + Clip(KAVREL.KVL00038);
+  // Blank parts of the address (a number or postal code of 0) print nothing.
+  std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
+  if (!KAVREL.KVL00035.Blank()) number += "-" + Clip(KAVREL.KVL00035);
+  queue.ENCAB[1] = BlankSeparated({Clip(KAVREL.KVL00004), number, Clip(KAVREL.KVL00005)});
+  const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
+  queue.ENCAB[2] = BlankSeparated({postalCode, Clip(KAVREL.KVL00006), Clip(KAVREL.KVL00036), Clip(KAVREL.KVL00037),
+                                   Clip(KAVREL.KVL00038)});
   // A company without a telephone number prints none, rather than zeros.
   std::string telephone;
   if (KAVREL.KVL00008 != 0) {
@@ -265,19 +284,48 @@ void ConsigneePart(QFACTURA& q) {
 }
 
 // The concept slots of the document: the concepts allowed for its type in
-// order, with their amounts.
+// order, then the other charges typed on it, with their amounts.
 struct Slots {
   Array<Amount, kSlots> amounts;
   Array<Str<20>, kSlots> labels;
 };
 
-// Only the concepts of the document's type take slots, each once: slot p
-// the p-th allowed concept, the slots after the last one blank. Without
-// amounts the labels stand and every amount is 0.
+// The concept's description for a label, "*** NO DEFINIDO" when it is gone.
+std::string ConceptLabel(ULONG concept_) {
+  FileManager& concepts = *Access::KVL02200;
+  concepts.ClearBuffer();
+  VCON.KVL02201 = concept_;
+  return concepts.TryFetch(KVL02200::PKID_CONCEPTO) == Level::Benign ? std::string(VCON.KVL02202.Sub(1, 20))
+                                                                     : std::string("*** NO DEFINIDO");
+}
+
+// The document's charges of concepts its type does not list, in concept
+// order: a clerk may add any concept to a document, and its amount is part
+// of the document's figures all the same.
+std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& allowed) {
+  std::vector<std::pair<ULONG, Number>> charges;
+  FileManager& rows = *Access::KVL02820;
+  rows.ClearBuffer();
+  VDOC.KVL02821 = MDOC.KVL02801.View();
+  VDOC.KVL02822 = MDOC.KVL02802;
+  if (rows.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return charges;
+  while (rows.TryNext() == Level::Benign) {
+    if (text::CompareFolded(VDOC.KVL02821, MDOC.KVL02801) != 0 || VDOC.KVL02822 != MDOC.KVL02802) break;
+    const Number amount = VDOC.KVL02824;
+    if (amount.IsZero() || std::find(allowed.begin(), allowed.end(), VDOC.KVL02823) != allowed.end()) continue;
+    charges.emplace_back(VDOC.KVL02823, amount);
+  }
+  std::sort(charges.begin(), charges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return charges;
+}
+
+// The concepts of the document's type take slots, each once: slot p the
+// p-th allowed concept; with amounts the document's other charges follow.
+// Slot 6 sums the sixth concept and all later ones; the slots after the last
+// concept stay blank. Without amounts the labels stand and every amount is 0.
 void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
   s.amounts.Clear();
   s.labels.Clear();
-  FileManager& concepts = *Access::KVL02200;
   std::vector<ULONG> allowed;
   FileManager& typeConcepts = *Access::KVL02110;
   typeConcepts.ClearBuffer();
@@ -285,25 +333,27 @@ void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
   if (typeConcepts.SetAt(KVL02110::FKID_TIPODOCTO) == Level::Benign)
     while (typeConcepts.TryNext() == Level::Benign && text::CompareFolded(CDOC.KVL02111, MDOC.KVL02801) == 0)
       allowed.push_back(CDOC.KVL02112);
-  for (std::size_t p = 1; p <= allowed.size(); ++p) {
-    const ULONG concept_ = allowed[p - 1];
-    if (p <= kSlots) {
-      concepts.ClearBuffer();
-      VCON.KVL02201 = concept_;
-      s.labels[static_cast<long long>(p)] = concepts.TryFetch(KVL02200::PKID_CONCEPTO) == Level::Benign
-                                                ? std::string(VCON.KVL02202.Sub(1, 20))
-                                                : std::string("*** NO DEFINIDO");
-    }
-    if (!amounts) continue;
-    Access::KVL02820->ClearBuffer();
-    VDOC.KVL02821 = MDOC.KVL02801.View();
-    VDOC.KVL02822 = MDOC.KVL02802;
-    VDOC.KVL02823 = concept_;
-    if (Access::KVL02820->TryFetch(KVL02820::PKCONCEPTODOCTO) != Level::Benign) continue;
-    const Number amount = VDOC.KVL02824;
+  auto take = [&](std::size_t p, ULONG concept_, const Number& amount) {
+    if (p <= kSlots) s.labels[static_cast<long long>(p)] = ConceptLabel(concept_);
+    if (!amounts) return;
     s.amounts[static_cast<long long>(p <= 6 ? p : 6)] += amount;
     q.QOCARGOS += amount;
+  };
+  for (std::size_t p = 1; p <= allowed.size(); ++p) {
+    const ULONG concept_ = allowed[p - 1];
+    Number amount = 0;
+    if (amounts) {
+      Access::KVL02820->ClearBuffer();
+      VDOC.KVL02821 = MDOC.KVL02801.View();
+      VDOC.KVL02822 = MDOC.KVL02802;
+      VDOC.KVL02823 = concept_;
+      if (Access::KVL02820->TryFetch(KVL02820::PKCONCEPTODOCTO) == Level::Benign) amount = VDOC.KVL02824;
+    }
+    take(p, concept_, amount);
   }
+  if (!amounts) return;
+  std::size_t p = allowed.size();
+  for (const auto& [concept_, amount] : OtherCharges(allowed)) take(++p, concept_, amount);
 }
 
 void Amounts(QFACTURA& q, Slots& s, bool amounts) {
@@ -496,7 +546,7 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   const bool waybill = GLO.SIS[3] == 1;
   QFACTURA q;
   // 1. The document.
-  q.QDDOCTO = TDOC.KVL02102.Sub(1, 20);
+  q.QDDOCTO = TDOC.KVL02102.View();
   q.QTDOCTO = MDOC.KVL02801.View();
   q.QFOLIO = MDOC.KVL02802;
   q.QCLAVE = static_cast<LONG>(MDOC.KVL02803);

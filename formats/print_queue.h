@@ -29,7 +29,7 @@ using Amount = Decimal<11, 2>;
 using Quantity = Decimal<11, 3>;
 
 struct QFACTURA {
-  Str<20> QDDOCTO;
+  Str<30> QDDOCTO;
   Str<30> QCONCD;
   Str<30> QCONEDO;
   ULONG QFOLIO = 0;

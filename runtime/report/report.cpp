@@ -495,7 +495,7 @@ void ReportEngine::Place(Band& band, Units x, Units y, const void* row) {
           t.box = {at.x, lineY, at.w, at.h};
           t.text = std::move(line);
           t.font = font;
-          t.align = HAlign::Left;
+          t.align = c.align;
           t.background = c.fill;
           page.Add(std::move(t));
           lineY += at.h;

@@ -163,6 +163,47 @@ TEST_F(PrintQueueTest, TheChargeColumnListsTheConceptsOfTheTypeOnceEach) {
   }
 }
 
+TEST_F(PrintQueueTest, ChargesOfConceptsOutsideTheTypeFollowItsConceptsAndAddToTheFigures) {
+  // The type lists 2 and 3; the clerk added 5 and 4 besides (4 without an
+  // amount) and the document's freight is 900.
+  const char* names[] = {"FLETE", "Maniobras", "Seguro", "Estadías", "Refacciones"};
+  for (ULONG id = 1; id <= 5; ++id) Concept(id, names[id - 1]);
+  struct Case {
+    const char* name;
+    bool typeConcepts;
+    BYTE tarifas;
+    // Rows 2 to 5: concept and amount; then the other charges and subtotal.
+    const char *c2, *a2, *c3, *a3, *c4, *a4, *c5, *a5, *charges, *subcarta;
+  } cases[] = {
+      {"type without concepts", false, 1, "Maniobras", "350.00", "Refacciones", "250.00", "", "0.00", "", "0.00",
+       "600.00", "1500.00"},
+      {"type with concepts", true, 1, "Maniobras", "350.00", "Seguro", "0.00", "Refacciones", "250.00", "", "0.00",
+       "600.00", "1500.00"},
+      {"without amounts", true, 0, "Maniobras", "0.00", "Seguro", "0.00", "", "0.00", "", "0.00", "0.00", "0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const AccessRef* table : {&Access::KVL02110, &Access::KVL02820, &Access::KVL02800, &Access::KVL02910})
+      Empty(*table);
+    if (c.typeConcepts)
+      for (ULONG id : {2, 3}) Allowed(id);
+    ConceptAmount(1, 2, "350");
+    ConceptAmount(1, 4, "0");
+    ConceptAmount(1, 5, "250");
+    Document(1);
+    GoodsLines(1, 1);
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, c.tarifas));
+    const std::pair<const char*, const char*> rows[] = {{c.c2, c.a2}, {c.c3, c.a3}, {c.c4, c.a4}, {c.c5, c.a5}};
+    for (std::size_t row = 2; row <= 5; ++row) {
+      EXPECT_EQ(Clip(Row(row).QCONCEPTO), rows[row - 2].first) << "row " << row;
+      EXPECT_EQ(Amount(Row(row).QIMPORTE), rows[row - 2].second) << "row " << row;
+    }
+    EXPECT_EQ(Amount(Row(1).QOCARGOS), c.charges);
+    EXPECT_EQ(Amount(Row(1).QSUBCARTA), c.subcarta);
+  }
+}
+
 TEST_F(PrintQueueTest, TheCompanyTelephoneLinePrintsOnlyTheNumbersItHas) {
   struct Case {
     LONG area, number;
@@ -187,6 +228,37 @@ TEST_F(PrintQueueTest, TheCompanyTelephoneLinePrintsOnlyTheNumbersItHas) {
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
     EXPECT_EQ(Clip(queue.ENCAB[3]), c.line);
+  }
+}
+
+TEST_F(PrintQueueTest, TheCompanyAddressLinesPrintOnlyThePartsItHas) {
+  struct Case {
+    ULONG number;
+    const char* interior;
+    ULONG postalCode;
+    const char *line1, *line2;
+  } cases[] = {
+      {120, "B", 6600, "Av. Juárez 120-B Centro", "06600 - Cuauhtémoc México CDMX México"},
+      {120, "", 0, "Av. Juárez 120 Centro", "Cuauhtémoc México CDMX México"},
+      {0, "", 6600, "Av. Juárez Centro", "06600 - Cuauhtémoc México CDMX México"},
+      {0, "B", 0, "Av. Juárez -B Centro", "Cuauhtémoc México CDMX México"},
+  };
+  Document(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line1);
+    FileManager& companies = *Access::KVL00000;
+    ASSERT_EQ(companies.Open(), Level::Benign);
+    ASSERT_EQ(companies.Set(), Level::Benign);
+    ASSERT_EQ(companies.TryNext(), Level::Benign);
+    KAVREL.KVL00034 = c.number;
+    KAVREL.KVL00035 = c.interior;
+    KAVREL.KVL00039 = c.postalCode;
+    ASSERT_EQ(companies.Update(), Level::Benign);
+    companies.Close();
+    queue.Clear();
+    ASSERT_TRUE(Fill(1, 1));
+    EXPECT_EQ(Clip(queue.ENCAB[1]), c.line1);
+    EXPECT_EQ(Clip(queue.ENCAB[2]), c.line2);
   }
 }
 

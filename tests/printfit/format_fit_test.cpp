@@ -45,7 +45,8 @@ class FormatFitTest : public PrintTest {
   // original string and seal.
   void OneLineDocument(bool waybillMode, bool sealed) {
     GLO.SIS[3] = waybillMode ? 1 : 0;
-    CurrentType([](KVL02100& t) { t.KVL02102 = "Carta Porte"; });
+    // A type's name as long as its field.
+    CurrentType([](KVL02100& t) { t.KVL02102 = "Carta Porte Electrónica Fletes"; });
     State(11, "Guanajuato", "GTO");
     State(19, "Nuevo León", "NL");
     City(1, "Celaya", 11);

@@ -96,6 +96,24 @@ struct NotesReport {
   }
 };
 
+TEST_F(WrappedTextTest, EveryLineTakesTheControlsAlignment) {
+  for (const HAlign align : {HAlign::Left, HAlign::Centre, HAlign::Right}) {
+    SCOPED_TRACE(static_cast<int>(align));
+    NotesReport r;
+    r.detail->Controls().back().align = align;
+    r.report.Open();
+    r.report.Print(*r.detail, Row{"Uno", "Carta Porte Fletes"});
+    r.report.Close();
+    std::vector<std::string> lines;
+    for (const Item& item : r.report.GetPages()[0].Items())
+      if (const auto* t = std::get_if<TextItem>(&item); t && t->box.y >= 100) {
+        EXPECT_EQ(t->align, align) << t->text;
+        lines.push_back(t->text);
+      }
+    EXPECT_EQ(lines, (std::vector<std::string>{"Carta", "Porte", "Fletes"}));
+  }
+}
+
 TEST_F(WrappedTextTest, TheBandGrowsByItsLinesAndMovesToANewPageWhenItNoLongerFits) {
   NotesReport r;
   const std::vector<std::string> drawn = r.Print({{"A", ""},
