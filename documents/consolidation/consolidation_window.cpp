@@ -705,33 +705,34 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   c.push_back(d::Tip(Field(kSrcClientN, "LOC:CLIENTEN", "@n-6", 62, 14, 34), "Clave de Cliente"));
   c.push_back(d::Tip(Field(kSrcClientA, "LOC:CLIENTEA", "@s6", 62, 14, 34), "Clave de Cliente"));
   c.push_back(Finder(kSrcClientFind, "?BuscaClienteOrigen", "Busca Cliente", 98, 14));
-  c.push_back(Shown(kSrcClientName, "LOC:NOMBREORIGEN", 112, 14, 90));
-  c.push_back(Label(kFromPrompt, "Fecha Inicial:", 10, 30));
-  c.push_back(Field(kFrom, "LOC:FECHAINI", "@d06b", 62, 30, 50));
-  c.push_back(Finder(kFromCalendar, "?CalendarioInicial", "Calendario", 114, 30));
-  c.push_back(Label(kToPrompt, "Fecha Final:", 10, 46));
-  c.push_back(Field(kTo, "LOC:FECHAFIN", "@d06b", 62, 46, 50));
-  c.push_back(Finder(kToCalendar, "?CalendarioFinal", "Calendario", 114, 46));
-  c.push_back(Label(kSrcTypePrompt, "Tipo de Docto.:", 10, 62));
-  c.push_back(d::Tip(Field(kSrcType, "LOC:TIPOORIGEN", "@s4", 62, 62, 24), "Tipo de Documento"));
-  c.push_back(Finder(kSrcTypeFind, "?BuscaTipoOrigen", "Busca Tipo de Documento", 88, 62));
-  c.push_back(Shown(kSrcTypeName, "LOC:DESCTIPOORIGEN", 102, 62, 100));
-  c.push_back(Label(kSrcUnitPrompt, unitPrompt.c_str(), 10, 78));
-  c.push_back(d::Tip(Field(kSrcUnit, "LOC:UNIDADORIGEN", "@n_3", 62, 78, 24), unitTip));
-  c.push_back(Finder(kSrcUnitFind, "?BuscaUnidadOrigen", "Busca " + unitNoun, 88, 78));
-  c.push_back(Shown(kSrcUnitName, "LOC:ECONOMICO", 102, 78, 100));
-  c.push_back(Label(kSrcRoutePrompt, "Ruta:", 10, 94));
-  c.push_back(d::Tip(Field(kSrcRoute, "LOC:RUTAORIGEN", "@n_3", 62, 94, 24), "Identificador de Ruta"));
-  c.push_back(Finder(kSrcRouteFind, "?BuscaRutaOrigen", "Busca Ruta", 88, 94));
-  c.push_back(Shown(kSrcRouteName, "LOC:DESCRUTAORIGEN", 102, 94, 100));
-  c.push_back(d::Tip(d::At(d::Button(kList, "Documentos"), 10, 110, 60, 14), "Documentos sin Consolidar"));
+  // A client's name, up to 50 characters, takes the group's width on a row of its own.
+  c.push_back(Shown(kSrcClientName, "LOC:NOMBREORIGEN", 10, 28, 192));
+  c.push_back(Label(kFromPrompt, "Fecha Inicial:", 10, 44));
+  c.push_back(Field(kFrom, "LOC:FECHAINI", "@d06b", 62, 44, 50));
+  c.push_back(Finder(kFromCalendar, "?CalendarioInicial", "Calendario", 114, 44));
+  c.push_back(Label(kToPrompt, "Fecha Final:", 10, 60));
+  c.push_back(Field(kTo, "LOC:FECHAFIN", "@d06b", 62, 60, 50));
+  c.push_back(Finder(kToCalendar, "?CalendarioFinal", "Calendario", 114, 60));
+  c.push_back(Label(kSrcTypePrompt, "Tipo de Docto.:", 10, 76));
+  c.push_back(d::Tip(Field(kSrcType, "LOC:TIPOORIGEN", "@s4", 62, 76, 24), "Tipo de Documento"));
+  c.push_back(Finder(kSrcTypeFind, "?BuscaTipoOrigen", "Busca Tipo de Documento", 88, 76));
+  c.push_back(Shown(kSrcTypeName, "LOC:DESCTIPOORIGEN", 102, 76, 100));
+  c.push_back(Label(kSrcUnitPrompt, unitPrompt.c_str(), 10, 92));
+  c.push_back(d::Tip(Field(kSrcUnit, "LOC:UNIDADORIGEN", "@n_3", 62, 92, 24), unitTip));
+  c.push_back(Finder(kSrcUnitFind, "?BuscaUnidadOrigen", "Busca " + unitNoun, 88, 92));
+  c.push_back(Shown(kSrcUnitName, "LOC:ECONOMICO", 102, 92, 100));
+  c.push_back(Label(kSrcRoutePrompt, "Ruta:", 10, 108));
+  c.push_back(d::Tip(Field(kSrcRoute, "LOC:RUTAORIGEN", "@n_3", 62, 108, 24), "Identificador de Ruta"));
+  c.push_back(Finder(kSrcRouteFind, "?BuscaRutaOrigen", "Busca Ruta", 88, 108));
+  c.push_back(Shown(kSrcRouteName, "LOC:DESCRUTAORIGEN", 102, 108, 100));
+  c.push_back(d::Tip(d::At(d::Button(kList, "Documentos"), 10, 124, 60, 14), "Documentos sin Consolidar"));
   {
     ui::Control list = d::Named(d::List(kCandidates, {d::Col("Documento", 50), d::Col("Fecha Oper.", 45),
                                                       d::Col("Total", 60, "", ui::Align::Right),
                                                       d::Col("P/D", 0)}),
                                 "?Candidatos");
     list.columns[3].hidden = true;
-    c.push_back(d::At(list, 10, 128, 192, 190));
+    c.push_back(d::At(list, 10, 142, 192, 176));
   }
   m.controls.push_back(d::At(d::Group(kSourceGroup, "Documentos a Consolidar", std::move(c)), 4, 2, 202, 320));
   // The picker's buttons and bin between the two lists.
@@ -742,33 +743,33 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
   c.push_back(Field(kClientN, "LOC:CLIENTE", "@n_6", 302, 14, 34));
   c.push_back(Field(kClientA, "LOC:CLIENTEALFA", "@s6", 302, 14, 34));
   c.push_back(Finder(kClientFind, "?BuscaCliente", "Busca Cliente", 338, 14));
-  c.push_back(Shown(kClientName, "LOC:NOMBRE", 352, 14, 110));
-  c.push_back(Label(kTypePrompt, "Documento:", 250, 30));
-  c.push_back(d::Tip(Field(kType, "LOC:TIPODOCTO", "@s4", 302, 30, 24), "Tipo de Documento"));
-  c.push_back(d::Tip(Field(kFolio, "LOC:FOLIO", "@n_6", 328, 30, 34), "Folio"));
-  c.push_back(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 30));
-  c.push_back(Shown(kTypeName, "LOC:DESCTIPO", 378, 30, 84));
-  c.push_back(Label(kDatePrompt, "F.Operación", 250, 46));
-  c.push_back(Field(kDate, "LOC:FECHA", "@d06b", 302, 46, 50));
-  c.push_back(Finder(kDateCalendar, "?Calendario", "Calendario", 354, 46));
-  c.push_back(Label(kBackupPrompt, "D. Duplicado:", 250, 62));
-  c.push_back(d::Tip(Field(kBackup, "LOC:RESPALDO", "@s4", 302, 62, 24), "Tipo de Documento de Respaldo"));
-  c.push_back(d::Tip(Field(kBackupFolio, "LOC:FOLIORESPALDO", "@n_6", 328, 62, 34), "Folio Inicial"));
-  c.push_back(Finder(kBackupFind, "?BuscaRespaldo", "Busca Tipo de Documento", 364, 62));
-  c.push_back(Label(kDescriptionPrompt, "Descripción:", 250, 78));
-  c.push_back(Field(kDescription, "LOC:DESCRIPCION", "@s50", 302, 78, 160));
-  c.push_back(Label(kUnitPrompt, unitPrompt.c_str(), 250, 94));
-  c.push_back(d::Tip(Field(kUnit, "LOC:UNIDAD", "@n_3", 302, 94, 24), unitTip));
-  c.push_back(Finder(kUnitFind, "?BuscaUnidad", "Busca " + unitNoun, 328, 94));
-  c.push_back(Shown(kUnitName, "LOC:DESCUNIDAD", 342, 94, 100));
-  c.push_back(Label(kDriverPrompt, "Operador:", 250, 110));
-  c.push_back(d::Tip(Field(kDriver, "LOC:OPERADOR", "@n_3", 302, 110, 24), driverTip));
-  c.push_back(Finder(kDriverFind, "?BuscaOperador", "Busca " + driverNoun, 328, 110));
-  c.push_back(Shown(kDriverName, "LOC:NOMBREOPERADOR", 342, 110, 100));
-  c.push_back(Label(kRoutePrompt, "Ruta:", 250, 126));
-  c.push_back(d::Tip(Field(kRoute, "LOC:RUTA", "@n_3", 302, 126, 24), "Identificador de Ruta"));
-  c.push_back(Finder(kRouteFind, "?BuscaRuta", "Busca Ruta", 328, 126));
-  c.push_back(Shown(kRouteName, "LOC:DESCRUTA", 342, 126, 100));
+  c.push_back(Shown(kClientName, "LOC:NOMBRE", 250, 28, 212));
+  c.push_back(Label(kTypePrompt, "Documento:", 250, 44));
+  c.push_back(d::Tip(Field(kType, "LOC:TIPODOCTO", "@s4", 302, 44, 24), "Tipo de Documento"));
+  c.push_back(d::Tip(Field(kFolio, "LOC:FOLIO", "@n_6", 328, 44, 34), "Folio"));
+  c.push_back(Finder(kTypeFind, "?BuscaTipo", "Busca Tipo de Documento", 364, 44));
+  c.push_back(Shown(kTypeName, "LOC:DESCTIPO", 378, 44, 84));
+  c.push_back(Label(kDatePrompt, "F.Operación", 250, 60));
+  c.push_back(Field(kDate, "LOC:FECHA", "@d06b", 302, 60, 50));
+  c.push_back(Finder(kDateCalendar, "?Calendario", "Calendario", 354, 60));
+  c.push_back(Label(kBackupPrompt, "D. Duplicado:", 250, 76));
+  c.push_back(d::Tip(Field(kBackup, "LOC:RESPALDO", "@s4", 302, 76, 24), "Tipo de Documento de Respaldo"));
+  c.push_back(d::Tip(Field(kBackupFolio, "LOC:FOLIORESPALDO", "@n_6", 328, 76, 34), "Folio Inicial"));
+  c.push_back(Finder(kBackupFind, "?BuscaRespaldo", "Busca Tipo de Documento", 364, 76));
+  c.push_back(Label(kDescriptionPrompt, "Descripción:", 250, 92));
+  c.push_back(Field(kDescription, "LOC:DESCRIPCION", "@s50", 302, 92, 160));
+  c.push_back(Label(kUnitPrompt, unitPrompt.c_str(), 250, 108));
+  c.push_back(d::Tip(Field(kUnit, "LOC:UNIDAD", "@n_3", 302, 108, 24), unitTip));
+  c.push_back(Finder(kUnitFind, "?BuscaUnidad", "Busca " + unitNoun, 328, 108));
+  c.push_back(Shown(kUnitName, "LOC:DESCUNIDAD", 342, 108, 100));
+  c.push_back(Label(kDriverPrompt, "Operador:", 250, 124));
+  c.push_back(d::Tip(Field(kDriver, "LOC:OPERADOR", "@n_3", 302, 124, 24), driverTip));
+  c.push_back(Finder(kDriverFind, "?BuscaOperador", "Busca " + driverNoun, 328, 124));
+  c.push_back(Shown(kDriverName, "LOC:NOMBREOPERADOR", 342, 124, 100));
+  c.push_back(Label(kRoutePrompt, "Ruta:", 250, 140));
+  c.push_back(d::Tip(Field(kRoute, "LOC:RUTA", "@n_3", 302, 140, 24), "Identificador de Ruta"));
+  c.push_back(Finder(kRouteFind, "?BuscaRuta", "Busca Ruta", 328, 140));
+  c.push_back(Shown(kRouteName, "LOC:DESCRUTA", 342, 140, 100));
   {
     ui::Control list = d::Named(
         d::List(kChosen, {d::Col("Origen", 36), d::Col("Cliente", 24, "", ui::Align::Right), d::Col("Cliente", 22),
@@ -776,7 +777,7 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& driverNoun
                           d::Col("Total", 40, "", ui::Align::Right)}),
         "?Consolidados");
     list.hscroll = true;
-    c.push_back(d::At(list, 250, 144, 212, 154));
+    c.push_back(d::At(list, 250, 158, 212, 140));
   }
   m.controls.push_back(d::At(d::Group(kTargetGroup, "Documento Consolidado", std::move(c)), 244, 2, 222, 300));
   std::vector<ui::Control>& b = m.controls;

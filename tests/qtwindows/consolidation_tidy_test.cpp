@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
+#include <utility>
 
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
@@ -23,6 +25,9 @@ using ui::qt::testing::Eventually;
 using ui::qt::testing::ExpectFitsFrame;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
+
+// A client's name as long as its field holds, in capitals.
+constexpr const char* kClientName = "TRANSPORTES Y MATERIALES DEL NORESTE, S.A. DE C.V.";
 
 TEST_F(QtWindowsTest, ConsolidationWindowIsTidyAndTakesADraggedSource) {
   for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL02000,
@@ -43,12 +48,13 @@ TEST_F(QtWindowsTest, ConsolidationWindowIsTidyAndTakesADraggedSource) {
   });
   Store(Access::KVL00100, [] {
     CTE.KVL00101 = 20;
-    CTE.KVL00102 = "Transportes y Materiales del Noreste, S.A. de C.V.";
+    CTE.KVL00102 = kClientName;
   });
   for (ULONG folio : {1u, 2u}) {
     Store(Access::KVL02800, [&] {
       MDOC.KVL02801 = "RE";
       MDOC.KVL02802 = folio;
+      MDOC.KVL02803 = 20;
       MDOC.KVL02805 = day;
       MDOC.KVL02825 = Decimal<11, 2>("1160.00");
     });
@@ -75,11 +81,21 @@ TEST_F(QtWindowsTest, ConsolidationWindowIsTidyAndTakesADraggedSource) {
     ui::START(ui::FindProcedure("ConsolidaDoctos"));
     const ui::WindowId window = WaitWindow("Consolidación de Documentos");
     ASSERT_NE(window, 0u);
+    ASSERT_TRUE(probe::Type(window, Named(window, "LOC:CLIENTEN"), "20"));
     ASSERT_TRUE(probe::Type(window, Named(window, "LOC:TIPOORIGEN"), "RE"));
     ASSERT_TRUE(probe::Click(window, Named(window, "Documentos")));
     ASSERT_TRUE(probe::Type(window, Named(window, "LOC:CLIENTE"), "20"));
     ASSERT_TRUE(probe::Type(window, Named(window, "LOC:TIPODOCTO"), "FA"));
     Settle();
+    // Both looked-up client names are shown whole, the consolidated
+    // document's as far as its 40 characters go.
+    const std::string whole = kClientName;
+    for (const auto& [name, text] : {std::pair{"LOC:NOMBREORIGEN", whole}, std::pair{"LOC:NOMBRE", whole.substr(0, 40)}}) {
+      SCOPED_TRACE(name);
+      const ui::ControlId shown = Named(window, name);
+      ASSERT_TRUE(Eventually([&] { return probe::Text(window, shown) == text; })) << probe::Text(window, shown);
+      EXPECT_FALSE(probe::ValueCut(window, shown));
+    }
     const ui::ControlId candidates = Named(window, "?Candidatos"), chosen = Named(window, "?Consolidados");
     ASSERT_TRUE(Eventually([&] { return probe::ColumnTexts(window, candidates, 1).size() == 2; }));
     ASSERT_TRUE(probe::DragRow(window, candidates, 2, window, chosen));
