@@ -36,7 +36,7 @@ const Font& DetailFont() {
   return f;
 }
 
-constexpr Units kColumnGap = 60;       // the least room between two columns
+constexpr Units kColumnGap = 30;       // the least room between two columns: more than half a blank
 constexpr int kSmallestCaption = 7;    // points a caption may shrink to
 
 Units Measured(const Font& font, std::string_view text) {
@@ -101,47 +101,46 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
     value[i] = WidestValue(declared[i].picture);
     caption[i] = Measured(HeaderFont(), declared[i].caption);
   }
-  const auto isText = [&](std::size_t i) { return Picture::Of(declared[i].picture).kind() == Picture::Kind::Text; };
-  bool keepRoom = true, textsWhole = true;
-  std::vector<Units> textExtra(n, 0);  // what a text column gets over its declared width when not whole
+  bool keepRoom = true, valuesWhole = true;
+  std::vector<Units> extra(n, 0);  // what a column gets over its declared width when values are not whole
   const auto layOut = [&] {
-    Units right = 0;
+    Units right = 0, declaredRight = 0;
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = order[k];
       const LayoutColumn& d = declared[i];
-      const Units shown = textsWhole || !isText(i) ? value[i] : std::min(value[i], d.width + textExtra[i]);
+      const Units shown = valuesWhole ? value[i] : std::min(value[i], d.width + extra[i]);
       columns_[i].width = std::max({d.width, caption[i], shown});
       if (k == 0) {
         columns_[i].x = keepRoom ? d.x : std::min<Units>(d.x, 0);
       } else {
-        const LayoutColumn& before = declared[order[k - 1]];
-        const Units room = keepRoom ? d.x - (before.x + before.width) : 0;
+        const Units room = keepRoom ? d.x - declaredRight : 0;
         columns_[i].x = right + std::max(kColumnGap, room);
       }
-      right = columns_[i].x + columns_[i].width;
+      right = std::max(right, columns_[i].x + columns_[i].width);
+      declaredRight = std::max(declaredRight, d.x + d.width);
     }
     return right;
   };
-  // Texts at their declared widths; the room left goes to those that want
-  // the least more first, evenly among those that want more.
+  // Columns at their declared widths; the room left goes to those that
+  // want the least more first, evenly among those that want more.
   const auto shareRoom = [&] {
-    std::fill(textExtra.begin(), textExtra.end(), 0);
+    std::fill(extra.begin(), extra.end(), 0);
     Units left = bodyWidth - layOut();
     std::vector<std::size_t> wanting;
     for (std::size_t i = 0; i < n; ++i)
-      if (isText(i) && value[i] > columns_[i].width) wanting.push_back(i);
+      if (value[i] > columns_[i].width) wanting.push_back(i);
     const auto wanted = [&](std::size_t i) { return value[i] - columns_[i].width; };
     std::stable_sort(wanting.begin(), wanting.end(), [&](std::size_t a, std::size_t b) { return wanted(a) < wanted(b); });
     for (std::size_t k = 0; k < wanting.size() && left > 0; ++k) {
       const std::size_t i = wanting[k];
       const Units give = std::min(wanted(i), left / static_cast<Units>(wanting.size() - k));
-      textExtra[i] = columns_[i].width - declared[i].width + give;
+      extra[i] = columns_[i].width - declared[i].width + give;
       left -= give;
     }
   };
   if (layOut() > bodyWidth) keepRoom = false;
   if (layOut() > bodyWidth) {
-    textsWhole = false;
+    valuesWhole = false;
     shareRoom();
   }
   if (layOut() > bodyWidth) {
@@ -161,7 +160,14 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
       if (layOut() <= bodyWidth) break;
     }
   }
-  layOut();
+  if (const Units right = layOut(); right > bodyWidth && right > 0) {
+    // Still too wide: the columns close up in proportion, so none leaves
+    // the paper.
+    for (LayoutColumn& c : columns_) {
+      c.x = c.x * bodyWidth / right;
+      c.width = c.width * bodyWidth / right;
+    }
+  }
   for (const std::size_t i : order) {
     edges_.emplace_back(declared[i].x, columns_[i].x);
     edges_.emplace_back(declared[i].x + declared[i].width, columns_[i].x + columns_[i].width);

@@ -66,7 +66,7 @@ inline constexpr report::Units kDetailHeight = 167;
 // of its caption (header font) and its picture's widest value (detail font),
 // never narrower than declared; the columns keep their declared order and
 // the room declared between them, at least a blank apart. Where that leaves
-// the body too narrow, the declared room between columns goes, then text
+// the body too narrow, the declared room between columns goes, then the
 // columns give back what they took over their declared widths (the room
 // left goes to those wanting least), then captions wider than their values
 // print smaller, down to 7 points.

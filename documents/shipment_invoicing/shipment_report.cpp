@@ -61,16 +61,16 @@ report::Getter Of(F f) {
 
 shipments::Money Money2(const shipments::Money& m) { return m; }
 
-// The sums of a group footer or the report footer under the columns they
-// sum, where the columns print.
+// The sums of a group footer or the report footer: the count at the left,
+// the amounts under the columns they sum, where the columns print.
 void Sums(report::Band& band, report::Units y, const catalog::FittedColumns& columns) {
   const auto at = [&](report::Units x, report::Units w) {
     const auto [printedX, printedW] = columns.Span(x, w);
     return report::Rect{printedX, y, printedW, 180};
   };
   band.Add(Control::HLine(0, 20, 10000));
-  band.Add(Control::Txt(at(42, 780), "Embarques:"));
-  band.Add(Control::Str(at(835, 500), Of([](const Row& r) { return r.QFOLIO.Get(); }), "@n7")
+  band.Add(Control::Txt({42, y, 780, 180}, "Embarques:"));
+  band.Add(Control::Str({835, y, 500, 180}, Of([](const Row& r) { return r.QFOLIO.Get(); }), "@n7")
                .Totalled(TotalKind::Count))
       .Named("Count");
   const struct {
@@ -100,7 +100,7 @@ BYTE RelacionFacturas(shipments::QIMPRIME& list, report::ReportUi& ui, report::P
       catalog::Column<Row>("Embarque", 83, 980, "", [](const Row& r) { return std::string(r.QFOLIO.Clip()); }),
       catalog::Column<Row>("F.Salida", 1010, 500, "@d06b", [](const Row& r) { return static_cast<LONG>(r.QFECHA); }),
       catalog::Column<Row>("Destino", 1563, 260, "@n4", [](const Row& r) { return r.QDESTINO; }),
-      catalog::Column<Row>("", 1844, 1850, "", [](const Row& r) { return std::string(r.QTXTDESTINO.Clip()); }),
+      catalog::Column<Row>("", 1844, 1460, "", [](const Row& r) { return std::string(r.QTXTDESTINO.Clip()); }),
       catalog::Column<Row>("Producto", 3719, 600, "", [](const Row& r) { return std::string(r.QPRODUCTO.Clip()); }),
       catalog::Column<Row>("Unidad", 4333, 600, "", [](const Row& r) { return std::string(r.QUNIDAD.Clip()); }),
       catalog::Column<Row>("Volumen", 4958, 580, "@n10", [](const Row& r) { return r.QVOLUMEN; }, HAlign::Right),

@@ -62,6 +62,8 @@ TEST(CatalogReportsFit, EveryCatalogReportPrintsEveryTextReadable) {
     }
     report.Close();
     ExpectTextsFit(report.GetPages());
+    ExpectTextsAcrossInside(report.GetPages(), report.Body().x, report.Body().x + report.Body().w);
+    report::qt::WritePdf(report.GetPages(), OutputFile(std::string(m.reportProcedure) + ".pdf"));
   }
   EXPECT_GT(reports, 20) << "the catalogs' reports were found";
 }

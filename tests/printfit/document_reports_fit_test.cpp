@@ -39,6 +39,7 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
   struct Case {
     const char* name;
     std::function<report::Pages()> print;
+    bool listReport = false;  // laid out in the landscape body of the list reports
   } cases[] = {
       {"Relación de Documentos",
        [] {
@@ -181,13 +182,15 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
          RecordingPrinter printer;
          RelacionFacturas(list, ui, printer);
          return ui.previewed;
-       }},
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const report::Pages pages = c.print();
     ASSERT_FALSE(pages.empty());
     ExpectTextsFit(pages);
+    if (c.listReport) ExpectTextsAcrossInside(pages, 500, 10500);
     report::qt::WritePdf(pages, OutputFile(std::string(c.name) + ".pdf"));
   }
 }
