@@ -101,6 +101,22 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
     value[i] = WidestValue(declared[i].picture);
     caption[i] = Measured(HeaderFont(), declared[i].caption);
   }
+  // A caption stands over its column and the uncaptioned columns after it.
+  captionEnds_.assign(n, 0);
+  std::vector<bool> spans(n, false), endsSpan(n, false);
+  std::vector<std::size_t> spanStart(n, n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = order[k];
+    captionEnds_[i] = i;
+    if (declared[i].caption.empty()) continue;
+    std::size_t last = k;
+    while (last + 1 < n && declared[order[last + 1]].caption.empty()) ++last;
+    if (last == k) continue;
+    spans[i] = true;
+    captionEnds_[i] = order[last];
+    endsSpan[order[last]] = true;
+    spanStart[order[last]] = i;
+  }
   bool keepRoom = true, valuesWhole = true;
   std::vector<Units> extra(n, 0);  // what a column gets over its declared width when values are not whole
   const auto layOut = [&] {
@@ -109,12 +125,16 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
       const std::size_t i = order[k];
       const LayoutColumn& d = declared[i];
       const Units shown = valuesWhole ? value[i] : std::min(value[i], d.width + extra[i]);
-      columns_[i].width = std::max({d.width, caption[i], shown});
+      columns_[i].width = std::max({d.width, spans[i] ? 0 : caption[i], shown});
       if (k == 0) {
         columns_[i].x = keepRoom ? d.x : std::min<Units>(d.x, 0);
       } else {
         const Units room = keepRoom ? d.x - declaredRight : 0;
         columns_[i].x = right + std::max(kColumnGap, room);
+      }
+      if (endsSpan[i]) {
+        const std::size_t first = spanStart[i];
+        columns_[i].width = std::max(columns_[i].width, columns_[first].x + caption[first] - columns_[i].x);
       }
       right = std::max(right, columns_[i].x + columns_[i].width);
       declaredRight = std::max(declaredRight, d.x + d.width);
@@ -148,7 +168,7 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
     // the widest first, until the columns fit.
     std::vector<std::size_t> wide;
     for (std::size_t i = 0; i < n; ++i)
-      if (caption[i] > std::max(declared[i].width, value[i])) wide.push_back(i);
+      if (!spans[i] && caption[i] > std::max(declared[i].width, value[i])) wide.push_back(i);
     std::stable_sort(wide.begin(), wide.end(), [&](std::size_t a, std::size_t b) { return caption[a] > caption[b]; });
     for (const std::size_t i : wide) {
       Font& font = captionFonts_[i];
@@ -237,7 +257,9 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
   header.Add(Control::Frame({0, 1448 - 302, w, 302})).Named("HeadingBox");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const LayoutColumn& c = columns[i];
-    Control caption = Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align);
+    const LayoutColumn& end = columns[fitted.CaptionEnd(i)];
+    Control caption = &end == &c ? Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align)
+                                 : Control::Txt({c.x, 1448 - 302 + 60, end.x + end.width - c.x, 200}, c.caption);
     if (fitted.CaptionFont(i).size != HeaderFont().size) caption.WithFont(fitted.CaptionFont(i));
     header.Add(std::move(caption));
   }

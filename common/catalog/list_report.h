@@ -64,7 +64,8 @@ inline constexpr report::Units kDetailHeight = 167;
 
 // The columns as the page prints them. Each column is as wide as the widest
 // of its caption (header font) and its picture's widest value (detail font),
-// never narrower than declared; the columns keep their declared order and
+// never narrower than declared; a caption followed by uncaptioned columns
+// stands over all of them and needs room across them only; the columns keep their declared order and
 // the room declared between them, at least a blank apart. Where that leaves
 // the body too narrow, the declared room between columns goes, then the
 // columns give back what they took over their declared widths (the room
@@ -75,6 +76,10 @@ class FittedColumns {
   FittedColumns(const std::vector<LayoutColumn>& declared, report::Units bodyWidth);
 
   const std::vector<LayoutColumn>& Columns() const { return columns_; }
+  // The last column a column's caption stands over: itself, or the last
+  // of the uncaptioned columns after it (a caption over a number and its
+  // name).
+  std::size_t CaptionEnd(std::size_t column) const { return captionEnds_.at(column); }
   // The font a column's caption prints in.
   const report::Font& CaptionFont(std::size_t column) const { return captionFonts_.at(column); }
   // Where a span the declaration placed at x, width w prints: its edges
@@ -85,6 +90,7 @@ class FittedColumns {
  private:
   std::vector<LayoutColumn> columns_;
   std::vector<report::Font> captionFonts_;
+  std::vector<std::size_t> captionEnds_;
   // Declared edges and their printed places, left to right.
   std::vector<std::pair<report::Units, report::Units>> edges_;
 };
