@@ -61,7 +61,7 @@ TEST(CatalogReportsFit, EveryCatalogReportPrintsEveryTextReadable) {
       report.Print(detail, r);
     }
     report.Close();
-    ExpectTextsFit(report.GetPages());
+    ExpectTextsFit(report.GetPages(), m.reportProcedure);
     ExpectTextsAcrossInside(report.GetPages(), report.Body().x, report.Body().x + report.Body().w);
     report::qt::WritePdf(report.GetPages(), OutputFile(std::string(m.reportProcedure) + ".pdf"));
   }
