@@ -674,7 +674,7 @@ void BrowseCatalog(const Member& m) {
 
 // The totals band: a rule across, the captioned sums each on a line of its
 // own, then the count after its caption; the other sums under their columns.
-static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t) {
+static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t, const FittedColumns& fitted) {
   report::Band& end = rep.ReportFooter();
   if (t.font) end.SetFont(t.font);
   end.Add(report::Control::HLine(0, 60, rep.Body().w));
@@ -694,7 +694,8 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   };
   for (const ReportColumn& c : t.sums) {
     if (c.caption.empty()) {
-      sum(c, {c.x, top, c.width, h});
+      const auto [x, width] = fitted.Span(c.x, c.width);
+      sum(c, {x, top, width, h});
       continue;
     }
     end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, c.caption));
@@ -725,15 +726,17 @@ report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m,
         WithNouns(c.caption), c.x, c.width, c.picture,
         [i, box = c.checkBox](const PrintRow& r) { return box ? report::Value() : r.values.at(i); }, c.align));
   }
-  report::Band& detail =
-      BuildListReport(rep, heading, columns, m.landscape ? report::Orientation::Landscape : report::Orientation::Portrait);
+  const report::Orientation orientation = m.landscape ? report::Orientation::Landscape : report::Orientation::Portrait;
+  const FittedColumns fitted(columns, BodyWidth(orientation));
+  report::Band& detail = BuildListReport(rep, heading, fitted, orientation);
   for (const ReportColumn& c : m.reportColumns) {
     const int index = m.PrintIndex(c.field);
     if (!c.checkBox || index < 0) continue;
     constexpr report::Units side = 120;
     const auto i = static_cast<std::size_t>(index);
+    const auto [x, width] = fitted.Span(c.x, c.width);
     detail.Add(report::Control::CheckBox(
-        {c.x + (c.width - side) / 2, (kDetailHeight - side) / 2, c.width, side},
+        {x + (width - side) / 2, (kDetailHeight - side) / 2, width, side},
         [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); }));
   }
   if (m.groupColumns != 0 && m.groupColumns < columns.size()) {
@@ -754,12 +757,12 @@ report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m,
     const int index = m.PrintIndex(m.reportBlock->field);
     if (index >= 0) {
       const auto i = static_cast<std::size_t>(index);
-      const report::Units x = m.reportBlock->x;
+      const report::Units x = fitted.X(m.reportBlock->x);
       detail.Add(report::Control::Wrap({x, kDetailHeight, rep.Body().w - x, 140},
                                        report::Report<PrintRow>::Field([i](const PrintRow& r) { return r.values.at(i); })));
     }
   }
-  if (m.totals) AddTotals(rep, m, *m.totals);
+  if (m.totals) AddTotals(rep, m, *m.totals, fitted);
   return detail;
 }
 

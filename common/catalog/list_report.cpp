@@ -1,6 +1,12 @@
 // The list report's layout.
 #include "common/catalog/list_report.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+
 namespace kvl::catalog {
 
 using namespace report;
@@ -20,13 +26,210 @@ Getter Fixed(Value v) {
   return [v = std::move(v)](const void*) { return v; };
 }
 
+const Font& HeaderFont() {
+  static const Font f = Trebuchet(10, 700);
+  return f;
+}
+
+const Font& DetailFont() {
+  static const Font f = Trebuchet(8);
+  return f;
+}
+
+constexpr Units kColumnGap = 30;       // the least room between two columns: more than half a blank
+constexpr int kSmallestCaption = 7;    // points a caption may shrink to
+
+Units Measured(const Font& font, std::string_view text) {
+  return TextWidth(font, text::Clip(text::TrimLeft(text)));
+}
+
+// The widest of a picture's values as the detail prints them; 0 for a
+// picture without width (the declared width holds its values).
+Units WidestValue(const std::string& pictureText) {
+  if (pictureText.empty()) return 0;
+  const Picture& picture = Picture::Of(pictureText);
+  const Font& font = DetailFont();
+  const auto width = static_cast<int>(picture.Width());
+  if (width == 0) return 0;
+  Units widest = 0;
+  switch (picture.kind()) {
+    case Picture::Kind::Text: {
+      // The picture's characters at the mean width of the letters, capitals
+      // and small ones alike.
+      static const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+      const Units all = TextWidth(font, letters);
+      return (all * width + static_cast<Units>(letters.size()) - 1) / static_cast<Units>(letters.size());
+    }
+    case Picture::Kind::Date:
+      // A day of every month, with two-digit days.
+      for (LONG day = 82'100; day < 82'100 + 366; day += 31)
+        widest = std::max(widest, Measured(font, Format(day + 19, picture)));
+      return widest;
+    case Picture::Kind::Time:
+      for (const LONG time : {1L, 4'500'001L, 8'639'901L}) widest = std::max(widest, Measured(font, Format(time, picture)));
+      return widest;
+    case Picture::Kind::Number:
+    case Picture::Kind::Pattern: {
+      // Every count of figures the picture shows, negative as well.
+      const int decimals = picture.Decimals();
+      for (int figures = 1; figures <= width; ++figures) {
+        std::string digits(static_cast<std::size_t>(figures), '9');
+        if (decimals > 0) digits += "." + std::string(static_cast<std::size_t>(decimals), '9');
+        for (const std::string& n : {digits, "-" + digits}) {
+          const std::string shown = Format(Number::Parse(n), picture);
+          if (shown.find('#') == std::string::npos) widest = std::max(widest, Measured(font, shown));
+        }
+      }
+      return widest;
+    }
+  }
+  return widest;
+}
+
 }  // namespace
+
+Units BodyWidth(Orientation orientation) { return orientation == Orientation::Landscape ? 10000 : 7500; }
+
+FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bodyWidth) : columns_(declared) {
+  const std::size_t n = declared.size();
+  std::vector<std::size_t> order(n);
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return declared[a].x < declared[b].x; });
+  std::vector<Units> value(n), caption(n);
+  captionFonts_.assign(n, HeaderFont());
+  for (std::size_t i = 0; i < n; ++i) {
+    value[i] = WidestValue(declared[i].picture);
+    caption[i] = Measured(HeaderFont(), declared[i].caption);
+  }
+  // A caption stands over its column and the uncaptioned columns after it.
+  captionEnds_.assign(n, 0);
+  std::vector<bool> spans(n, false), endsSpan(n, false);
+  std::vector<std::size_t> spanStart(n, n);
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::size_t i = order[k];
+    captionEnds_[i] = i;
+    if (declared[i].caption.empty()) continue;
+    std::size_t last = k;
+    while (last + 1 < n && declared[order[last + 1]].caption.empty()) ++last;
+    if (last == k) continue;
+    spans[i] = true;
+    captionEnds_[i] = order[last];
+    endsSpan[order[last]] = true;
+    spanStart[order[last]] = i;
+  }
+  bool keepRoom = true, valuesWhole = true;
+  std::vector<Units> extra(n, 0);  // what a column gets over its declared width when values are not whole
+  const auto layOut = [&] {
+    Units right = 0, declaredRight = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = order[k];
+      const LayoutColumn& d = declared[i];
+      const Units shown = valuesWhole ? value[i] : std::min(value[i], d.width + extra[i]);
+      columns_[i].width = std::max({d.width, spans[i] ? 0 : caption[i], shown});
+      if (k == 0) {
+        columns_[i].x = keepRoom ? d.x : std::min<Units>(d.x, 0);
+      } else {
+        const Units room = keepRoom ? d.x - declaredRight : 0;
+        columns_[i].x = right + std::max(kColumnGap, room);
+      }
+      if (endsSpan[i]) {
+        const std::size_t first = spanStart[i];
+        columns_[i].width = std::max(columns_[i].width, columns_[first].x + caption[first] - columns_[i].x);
+      }
+      right = std::max(right, columns_[i].x + columns_[i].width);
+      declaredRight = std::max(declaredRight, d.x + d.width);
+    }
+    return right;
+  };
+  // Columns at their declared widths; the room left goes to those that
+  // want the least more first, evenly among those that want more.
+  const auto shareRoom = [&] {
+    std::fill(extra.begin(), extra.end(), 0);
+    Units left = bodyWidth - layOut();
+    std::vector<std::size_t> wanting;
+    for (std::size_t i = 0; i < n; ++i)
+      if (value[i] > columns_[i].width) wanting.push_back(i);
+    const auto wanted = [&](std::size_t i) { return value[i] - columns_[i].width; };
+    std::stable_sort(wanting.begin(), wanting.end(), [&](std::size_t a, std::size_t b) { return wanted(a) < wanted(b); });
+    for (std::size_t k = 0; k < wanting.size() && left > 0; ++k) {
+      const std::size_t i = wanting[k];
+      const Units give = std::min(wanted(i), left / static_cast<Units>(wanting.size() - k));
+      extra[i] = columns_[i].width - declared[i].width + give;
+      left -= give;
+    }
+  };
+  if (layOut() > bodyWidth) keepRoom = false;
+  if (layOut() > bodyWidth) {
+    valuesWhole = false;
+    shareRoom();
+  }
+  if (layOut() > bodyWidth) {
+    // Captions wider than their columns' values shrink a point at a time,
+    // the widest first, until the columns fit.
+    std::vector<std::size_t> wide;
+    for (std::size_t i = 0; i < n; ++i)
+      if (!spans[i] && caption[i] > std::max(declared[i].width, value[i])) wide.push_back(i);
+    std::stable_sort(wide.begin(), wide.end(), [&](std::size_t a, std::size_t b) { return caption[a] > caption[b]; });
+    for (const std::size_t i : wide) {
+      Font& font = captionFonts_[i];
+      while (font.size > kSmallestCaption && layOut() > bodyWidth) {
+        --font.size;
+        caption[i] = Measured(font, declared[i].caption);
+        shareRoom();
+      }
+      if (layOut() <= bodyWidth) break;
+    }
+  }
+  if (const Units right = layOut(); right > bodyWidth && right > 0) {
+    // Still too wide: the columns close up in proportion, so none leaves
+    // the paper.
+    for (LayoutColumn& c : columns_) {
+      c.x = c.x * bodyWidth / right;
+      c.width = c.width * bodyWidth / right;
+    }
+  }
+  for (const std::size_t i : order) {
+    edges_.emplace_back(declared[i].x, columns_[i].x);
+    edges_.emplace_back(declared[i].x + declared[i].width, columns_[i].x + columns_[i].width);
+  }
+}
+
+Units FittedColumns::X(Units x) const {
+  if (edges_.empty()) return x;
+  // An edge of a column moves with it; a place between two edges keeps its
+  // share of the room between them.
+  for (const auto& [declared, printed] : edges_)
+    if (declared == x) return printed;
+  if (x < edges_.front().first) return x + edges_.front().second - edges_.front().first;
+  for (std::size_t e = 1; e < edges_.size(); ++e) {
+    const auto [d0, p0] = edges_[e - 1];
+    const auto [d1, p1] = edges_[e];
+    if (x > d0 && x < d1) return p0 + (x - d0) * (p1 - p0) / (d1 - d0);
+  }
+  return x + edges_.back().second - edges_.back().first;
+}
+
+std::pair<Units, Units> FittedColumns::Span(Units x, Units w) const {
+  // A left edge where a column starts, a right edge where one ends.
+  Units left = X(x), right = X(x + w);
+  for (std::size_t e = 0; e + 1 < edges_.size(); e += 2) {
+    if (edges_[e].first == x) left = edges_[e].second;
+    if (edges_[e + 1].first == x + w) right = edges_[e + 1].second;
+  }
+  return {left, std::max(left, right) - left};
+}
 
 Band& BuildListReport(ReportEngine& report, const Heading& heading, const std::vector<LayoutColumn>& columns,
                       Orientation orientation) {
+  return BuildListReport(report, heading, FittedColumns(columns, BodyWidth(orientation)), orientation);
+}
+
+Band& BuildListReport(ReportEngine& report, const Heading& heading, const FittedColumns& fitted,
+                      Orientation orientation) {
   const bool landscape = orientation == Orientation::Landscape;
+  const std::vector<LayoutColumn>& columns = fitted.Columns();
   // Width and height inside the half-inch margins.
-  const Units w = landscape ? 10000 : 7500, h = landscape ? 7500 : 10000;
+  const Units w = BodyWidth(orientation), h = landscape ? 7500 : 10000;
   report.SetPage(kLetter, orientation);
   Font arial;
   arial.name = "Arial";
@@ -44,7 +247,7 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const std::v
 
   Band& header = report.PageHeader();
   header.SetAt({500, 229, w, 1448});
-  header.SetFont(Trebuchet(10, 700));
+  header.SetFont(HeaderFont());
   header.Add(Control::Str({0, 0, w, 220}, Fixed(Value(heading.company)), "s60",
                           HAlign::Centre))
       .Named("Company");
@@ -52,10 +255,18 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const std::v
                           HAlign::Centre))
       .Named("Title");
   header.Add(Control::Frame({0, 1448 - 302, w, 302})).Named("HeadingBox");
-  for (const LayoutColumn& c : columns)
-    header.Add(Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align));
-  for (const OverCaption& o : heading.over)
-    header.Add(Control::Txt({o.x, 1448 - 302 - 210, o.width, 200}, o.text, HAlign::Centre)).Named("Over");
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const LayoutColumn& c = columns[i];
+    const LayoutColumn& end = columns[fitted.CaptionEnd(i)];
+    Control caption = &end == &c ? Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align)
+                                 : Control::Txt({c.x, 1448 - 302 + 60, end.x + end.width - c.x, 200}, c.caption);
+    if (fitted.CaptionFont(i).size != HeaderFont().size) caption.WithFont(fitted.CaptionFont(i));
+    header.Add(std::move(caption));
+  }
+  for (const OverCaption& o : heading.over) {
+    const auto [x, width] = fitted.Span(o.x, o.width);
+    header.Add(Control::Txt({x, 1448 - 302 - 210, width, 200}, o.text, HAlign::Centre)).Named("Over");
+  }
 
   Band& detail = report.AddDetail("Detail", kDetailHeight);
   detail.SetFont(Trebuchet(8));

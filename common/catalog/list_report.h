@@ -62,11 +62,51 @@ LayoutColumn Column(std::string caption, report::Units x, report::Units width, s
 inline constexpr report::Units kLogoBox = 750;
 inline constexpr report::Units kDetailHeight = 167;
 
+// The columns as the page prints them. Each column is as wide as the widest
+// of its caption (header font) and its picture's widest value (detail font),
+// never narrower than declared; a caption followed by uncaptioned columns
+// stands over all of them and needs room across them only; the columns keep their declared order and
+// the room declared between them, at least a blank apart. Where that leaves
+// the body too narrow, the declared room between columns goes, then the
+// columns give back what they took over their declared widths (the room
+// left goes to those wanting least), then captions wider than their values
+// print smaller, down to 7 points.
+class FittedColumns {
+ public:
+  FittedColumns(const std::vector<LayoutColumn>& declared, report::Units bodyWidth);
+
+  const std::vector<LayoutColumn>& Columns() const { return columns_; }
+  // The last column a column's caption stands over: itself, or the last
+  // of the uncaptioned columns after it (a caption over a number and its
+  // name).
+  std::size_t CaptionEnd(std::size_t column) const { return captionEnds_.at(column); }
+  // The font a column's caption prints in.
+  const report::Font& CaptionFont(std::size_t column) const { return captionFonts_.at(column); }
+  // Where a span the declaration placed at x, width w prints: its edges
+  // follow the columns' edges they lie on or between.
+  std::pair<report::Units, report::Units> Span(report::Units x, report::Units w) const;
+  report::Units X(report::Units x) const;
+
+ private:
+  std::vector<LayoutColumn> columns_;
+  std::vector<report::Font> captionFonts_;
+  std::vector<std::size_t> captionEnds_;
+  // Declared edges and their printed places, left to right.
+  std::vector<std::pair<report::Units, report::Units>> edges_;
+};
+
+// The width of the body inside the margins of a letter page.
+report::Units BodyWidth(report::Orientation orientation);
+
 // Lays the list report out in report, on a portrait or a landscape letter
 // page (the same margins, the body as wide as the page allows); returns its
 // detail band.
 report::Band& BuildListReport(report::ReportEngine& report, const Heading& heading,
                               const std::vector<LayoutColumn>& columns,
+                              report::Orientation orientation = report::Orientation::Portrait);
+// The same with the columns already fitted to the body (for a report that
+// places more controls where its columns print).
+report::Band& BuildListReport(report::ReportEngine& report, const Heading& heading, const FittedColumns& columns,
                               report::Orientation orientation = report::Orientation::Portrait);
 
 // Runs the list report over the queue, in its order (the queue itself is

@@ -55,9 +55,9 @@ const Member& DisenoDeComprobante() {
                        {"Elemento", 2000, 1400, "s40", "QELEMENTO"},
                        {"Atributo", 3450, 1400, "s40", "QATRIBUTO"},
                        {"Origen de Datos", 4900, 1500, "s25", "QORIGEN"},
-                       {"Valor", 6450, 2200, "s100", "QVALOR"},
-                       {"C.O.", 8700, 400, "n_3", "QCADENA", HAlign::Right},
-                       {"Tipo de Uso", 9200, 800, "s20", "QUSO"}};
+                       {"Valor", 6450, 2050, "s100", "QVALOR"},
+                       {"C.O.", 8550, 400, "n_3", "QCADENA", HAlign::Right},
+                       {"Tipo de Uso", 9050, 950, "s20", "QUSO"}};
 
     c.entity = "Registro";
     c.insertTitle = "Agrega Registro";

@@ -17,14 +17,14 @@ const Member& DriverCatalogReport() {
                {"QAREA", field("KVL03610")},          {"QTELEFONO", field("KVL03611")},
                {"QESTATAL", field("KVL03621")},       {"QFEDERAL", field("KVL03624")}};
     c.reportColumns = {{"Iden.", 21, 380, "n_6", "QIDENTIFICADOR", report::HAlign::Right},
-                       {"Nombre", 417, 3280, "s50", "QNOMBRE"},
-                       {"R.F.C.", 3719, 890, "s15", "QRFC"},
-                       {"I.M.S.S.", 4625, 890, "s15", "QIMSS"},
-                       {"Teléfono", 5531, 220, "P(<<#)PB", "QAREA"},
-                       {"", 5760, 530, "P<<##-##-##PB", "QTELEFONO"},
-                       {"Estatal", 6302, 550, "d06b", "QESTATAL", report::HAlign::Right},
-                       {"Federal", 6865, 600, "d06b", "QFEDERAL", report::HAlign::Right}};
-    c.overCaptions = {{"- - - Licencias - - -", 6302, 1163}};
+                       {"Nombre", 417, 2800, "s50", "QNOMBRE"},
+                       {"R.F.C.", 3239, 890, "s15", "QRFC"},
+                       {"I.M.S.S.", 4145, 890, "s15", "QIMSS"},
+                       {"Teléfono", 5051, 280, "P(<<#)PB", "QAREA"},
+                       {"", 5340, 530, "P<<##-##-##PB", "QTELEFONO"},
+                       {"Estatal", 5882, 620, "d06b", "QESTATAL", report::HAlign::Right},
+                       {"Federal", 6515, 620, "d06b", "QFEDERAL", report::HAlign::Right}};
+    c.overCaptions = {{"- - - Licencias - - -", 5882, 1253}};
     return c;
   }();
   return m;

@@ -46,8 +46,8 @@ const Member& TiposDeTramites() {
                {"QNCOLABORA", name, 20},
                {"QCOSTO", cost}};
     c.reportColumns = {{"Iden.", 0, 400, "n_3", "QIDENTIFICADOR", report::HAlign::Right},
-                       {"Descripción", 500, 2000, "s30", "QDESCRIPCION"},
-                       {"Aplicación", 2550, 900, "s20", "QAPLICACION"},
+                       {"Descripción", 500, 1800, "s30", "QDESCRIPCION"},
+                       {"Aplicación", 2350, 1100, "s20", "QAPLICACION"},
                        {"Periodicidad", 3450, 750, "n_3", "QPERIODICIDAD", report::HAlign::Right},
                        {"¿ Aviso ?", 4300, 550, "s2", "QAVISO", report::HAlign::Centre},
                        {"Días", 4900, 400, "n_3", "QDIAS", report::HAlign::Right},

@@ -195,7 +195,7 @@ const Member& MovimientosLocales() {
     c.overCaptions = {Over(c.reportColumns, "Llegada", 8, 9), Over(c.reportColumns, "Entrada", 11, 12),
                       Over(c.reportColumns, "Salida", 13, 14)};
     c.landscape = true;
-    c.totals = ReportTotals{.countCaption = "TOTAL DE MOVIMIENTOS:", .captionX = 0, .countX = 1700, .countWidth = 800,
+    c.totals = ReportTotals{.countCaption = "TOTAL DE MOVIMIENTOS:", .captionX = 0, .countX = 1800, .countWidth = 800,
                             .countPicture = "n_8"};
     c.formFn = UpdateKVL43920;
     return c;

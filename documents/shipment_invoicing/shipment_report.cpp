@@ -61,11 +61,16 @@ report::Getter Of(F f) {
 
 shipments::Money Money2(const shipments::Money& m) { return m; }
 
-// The sums of a group footer or the report footer at their places.
-void Sums(report::Band& band, report::Units y) {
+// The sums of a group footer or the report footer: the count at the left,
+// the amounts under the columns they sum, where the columns print.
+void Sums(report::Band& band, report::Units y, const catalog::FittedColumns& columns) {
+  const auto at = [&](report::Units x, report::Units w) {
+    const auto [printedX, printedW] = columns.Span(x, w);
+    return report::Rect{printedX, y, printedW, 180};
+  };
   band.Add(Control::HLine(0, 20, 10000));
-  band.Add(Control::Txt({42, y, 560, 180}, "Embarques:"));
-  band.Add(Control::Str({615, y, 500, 180}, Of([](const Row& r) { return r.QFOLIO.Get(); }), "@n7")
+  band.Add(Control::Txt({42, y, 780, 180}, "Embarques:"));
+  band.Add(Control::Str({835, y, 500, 180}, Of([](const Row& r) { return r.QFOLIO.Get(); }), "@n7")
                .Totalled(TotalKind::Count))
       .Named("Count");
   const struct {
@@ -82,7 +87,7 @@ void Sums(report::Band& band, report::Units y) {
       {9604, 480, [](const Row& r) { return Money2(r.QMILDESCTO); }, "Millar"},
   };
   for (const auto& s : sums)
-    band.Add(Control::Str({s.x, y, s.w, 180}, Of(s.get), s.x == 6167 || s.x == 6844 ? "@n-14.2" : "@n-11.2",
+    band.Add(Control::Str(at(s.x, s.w), Of(s.get), s.x == 6167 || s.x == 6844 ? "@n-14.2" : "@n-11.2",
                           HAlign::Right)
                  .Totalled(TotalKind::Sum))
         .Named(s.name);
@@ -92,10 +97,10 @@ void Sums(report::Band& band, report::Units y) {
 
 BYTE RelacionFacturas(shipments::QIMPRIME& list, report::ReportUi& ui, report::PrinterDevice& printer) {
   const std::vector<catalog::LayoutColumn> columns = {
-      catalog::Column<Row>("Embarque", 83, 900, "", [](const Row& r) { return std::string(r.QFOLIO.Clip()); }),
+      catalog::Column<Row>("Embarque", 83, 980, "", [](const Row& r) { return std::string(r.QFOLIO.Clip()); }),
       catalog::Column<Row>("F.Salida", 1010, 500, "@d06b", [](const Row& r) { return static_cast<LONG>(r.QFECHA); }),
       catalog::Column<Row>("Destino", 1563, 260, "@n4", [](const Row& r) { return r.QDESTINO; }),
-      catalog::Column<Row>("", 1844, 1850, "", [](const Row& r) { return std::string(r.QTXTDESTINO.Clip()); }),
+      catalog::Column<Row>("", 1844, 1460, "", [](const Row& r) { return std::string(r.QTXTDESTINO.Clip()); }),
       catalog::Column<Row>("Producto", 3719, 600, "", [](const Row& r) { return std::string(r.QPRODUCTO.Clip()); }),
       catalog::Column<Row>("Unidad", 4333, 600, "", [](const Row& r) { return std::string(r.QUNIDAD.Clip()); }),
       catalog::Column<Row>("Volumen", 4958, 580, "@n10", [](const Row& r) { return r.QVOLUMEN; }, HAlign::Right),
@@ -124,7 +129,8 @@ BYTE RelacionFacturas(shipments::QIMPRIME& list, report::ReportUi& ui, report::P
   heading.over = {{"=== FLETE ===", 6250, 1200}, {"=== PEAJE ===", 7542, 1050}, {"=== Descuentos ===", 8615, 1470}};
   report::Report<Row> engine;
   engine.SetName("RelacionFacturas");
-  report::Band& detail = catalog::BuildListReport(engine, heading, columns, report::Orientation::Landscape);
+  const catalog::FittedColumns fitted(columns, catalog::BodyWidth(report::Orientation::Landscape));
+  report::Band& detail = catalog::BuildListReport(engine, heading, fitted, report::Orientation::Landscape);
 
   report::Break& document = engine.AddBreak("Documento", Of([](const Row& r) { return r.QFFACTURA; }));
   report::Band& top = engine.AddGroupHeader(document, "DocumentHeader", 220);
@@ -133,10 +139,10 @@ BYTE RelacionFacturas(shipments::QIMPRIME& list, report::ReportUi& ui, report::P
       .Named("Type");
   top.Add(Control::Str({1500, 20, 700, 180}, Of([](const Row& r) { return r.QFFACTURA; }), "@n_6")).Named("Folio");
   report::Band& bottom = engine.AddGroupFooter(document, "DocumentFooter", 260);
-  Sums(bottom, 60);
+  Sums(bottom, 60, fitted);
   report::Band& end = engine.ReportFooter();
   end.SetHeight(300);
-  Sums(end, 80);
+  Sums(end, 80, fitted);
 
   report::ReportRunSettings settings;
   settings.procedure = "RelacionFacturas";

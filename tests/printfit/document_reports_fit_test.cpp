@@ -10,8 +10,10 @@
 #include "data/frame/globals.h"
 #include "documents/reports/document_list.h"
 #include "documents/review/summary.h"
+#include "documents/shipment_invoicing/shipment_report.h"
 #include "documents/time_statistics/time_statistics.h"
 #include "printfit/text_fit.h"
+#include "report/report_fixture.h"
 
 namespace kvl::test {
 namespace {
@@ -37,6 +39,7 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
   struct Case {
     const char* name;
     std::function<report::Pages()> print;
+    bool listReport = false;  // laid out in the landscape body of the list reports
   } cases[] = {
       {"Relación de Documentos",
        [] {
@@ -150,12 +153,44 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
          report::Band& detail = timestats::Build(report, data);
          return Printed(report, detail, rows);
        }},
+      {"Relación de Conocimientos de Embarque",
+       [] {
+         shipments::QIMPRIME list;
+         for (int i = 0; i < 3; ++i) {
+           shipments::PrintedShipment p;
+           p.QFOLIO = shipments::PrintedIdentifier(1234 + static_cast<ULONG>(i), 12, kDay);
+           p.QDESTINO = 1234;
+           p.QTXTDESTINO = "San Nicolás de los Garza, NL";
+           p.QPRODUCTO = "DIESEL";
+           p.QFECHA = static_cast<ULONG>(kDay);
+           p.QVOLUMEN = 31500;
+           p.QTARIFA = Decimal<13, 8>("0.12345678");
+           p.QFLETE = shipments::Money("38888.89");
+           p.QIVAFLETE = shipments::Money("6222.22");
+           p.QDESCUENTO = shipments::Money("1234.56");
+           p.QPORDESCTO = shipments::Money("12.50");
+           p.QMILDESCTO = shipments::Money("3.25");
+           p.QSFACTURA = "FAC";
+           p.QFFACTURA = 4512;
+           p.QUNIDAD = "TR-1050";
+           p.QPEAJE = shipments::Money("2345.00");
+           p.QIVAPEAJE = shipments::Money("375.20");
+           list.Add(p);
+         }
+         ScriptedUi ui;
+         ui.answers = {1};
+         RecordingPrinter printer;
+         RelacionFacturas(list, ui, printer);
+         return ui.previewed;
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const report::Pages pages = c.print();
     ASSERT_FALSE(pages.empty());
-    ExpectTextsFit(pages);
+    ExpectTextsFit(pages, c.name);
+    if (c.listReport) ExpectTextsAcrossInside(pages, 500, 10500);
     report::qt::WritePdf(pages, OutputFile(std::string(c.name) + ".pdf"));
   }
 }

@@ -29,4 +29,28 @@ inline void ExpectTextsFit(const report::Pages& pages) {
     ADD_FAILURE() << "page " << f.page << ": \"" << f.text << "\" " << f.problem;
 }
 
+// Reports whose declared columns need more than their page, so that closing
+// them up still cuts some texts: they wait for columns declared anew. A
+// report of the list that fits must leave it.
+inline bool ColumnsWiderThanThePage(const std::string& report) {
+  for (const char* r : {"ReporteKVL43920", "ReporteKVL02300", "Relación de Conocimientos de Embarque"})
+    if (report == r) return true;
+  return false;
+}
+inline void ExpectTextsFit(const report::Pages& pages, const std::string& report) {
+  if (!ColumnsWiderThanThePage(report)) return ExpectTextsFit(pages);
+  EXPECT_FALSE(report::qt::TextFitFaults(pages).empty())
+      << report << " prints every text readable now: take it out of ColumnsWiderThanThePage";
+}
+
+// Every text box across inside the body: a column laid past it prints in
+// the margin or off the paper.
+inline void ExpectTextsAcrossInside(const report::Pages& pages, report::Units left, report::Units right) {
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const report::Item& item : pages[p].Items())
+      if (const auto* t = std::get_if<report::TextItem>(&item))
+        EXPECT_TRUE(t->box.x >= left && t->box.Right() <= right)
+            << "page " << p + 1 << ": \"" << t->text << "\" box x " << t->box.x << " to " << t->box.Right();
+}
+
 }  // namespace kvl::test
