@@ -84,17 +84,6 @@ const Control* FirstOfKind(const WindowModel& m, ControlKind kind) {
   return found;
 }
 
-bool IsButton(ControlKind k) { return k == ControlKind::Button; }
-bool IsTypable(ControlKind k) {
-  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Combo ||
-         k == ControlKind::Spin;
-}
-bool IsCheck(ControlKind k) { return k == ControlKind::Check; }
-bool IsRadio(ControlKind k) { return k == ControlKind::Radio; }
-bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
-bool IsList(ControlKind k) { return k == ControlKind::List; }
-bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
-bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 

@@ -275,6 +275,18 @@ std::string PlainCaption(std::string_view caption);
 // Whether two captions name the same thing: compared plain, without regard
 // to case, a trailing colon aside.
 bool SameCaption(std::string_view a, std::string_view b);
+// Kinds a user's action or a reading names.
+inline bool IsButton(ControlKind k) { return k == ControlKind::Button; }
+inline bool IsTypable(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Combo || k == ControlKind::Spin;
+}
+inline bool IsCheck(ControlKind k) { return k == ControlKind::Check; }
+inline bool IsRadio(ControlKind k) { return k == ControlKind::Radio; }
+inline bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
+inline bool IsList(ControlKind k) { return k == ControlKind::List; }
+inline bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
+inline bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
+
 // A control found as a user or the code names it: by label ("?Acepta"),
 // USE name, caption, or the prompt in front of it ("Nombre:" finds the
 // entry-like control that follows that prompt). `want` narrows the kinds a

@@ -16,6 +16,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "qtwindows/qt_windows_fixture.h"
+#include "support/store_row.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
@@ -196,15 +197,6 @@ TEST_F(QtWindowsTest, DesignRowFormsShowTheValueNamesInTheEntrysPlace) {
 }
 
 // A row stored with what fill puts in the table's buffer.
-void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
-  FileManager& f = *table;
-  f.Open();
-  f.ClearBuffer();
-  fill();
-  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
-  f.Close();
-}
-
 // The forms with tabs of their own, each opened for a new record as its
 // list opens it (the unit naming rows of its catalogs with long names):
 // every tab shown with each control in its own place.

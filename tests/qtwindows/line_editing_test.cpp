@@ -23,6 +23,7 @@
 #include "frame/social_security.h"
 #include "kavrel_managers.h"
 #include "qtwindows/qt_windows_fixture.h"
+#include "support/store_row.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -41,15 +42,6 @@ using ui::qt::testing::Inside;
 using ui::qt::testing::OutputPath;
 using ui::qt::testing::PressKeys;
 using ui::qt::testing::TypeKeys;
-
-void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
-  FileManager& f = *table;
-  f.Open();
-  f.ClearBuffer();
-  fill();
-  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
-  f.Close();
-}
 
 // A list with editors and the window it stands in.
 struct EditedList {

@@ -13,6 +13,7 @@
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "qtwindows/qt_windows_fixture.h"
+#include "support/store_row.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/registry.h"
@@ -26,15 +27,6 @@ using ui::qt::testing::Eventually;
 using ui::qt::testing::ExpectReachable;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
-
-void StoreRow(const AccessRef& table, const std::function<void()>& fill) {
-  FileManager& f = *table;
-  f.Open();
-  f.ClearBuffer();
-  fill();
-  ASSERT_EQ(f.TryInsert(), Level::Benign) << table.table().label;
-  f.Close();
-}
 
 // How one of the two forms is opened and what it shows.
 struct WaybillWindow {

@@ -57,16 +57,6 @@ using Ms = std::chrono::milliseconds;
 
 std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
-bool IsButton(ControlKind k) { return k == ControlKind::Button; }
-bool IsTypable(ControlKind k) {
-  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Combo || k == ControlKind::Spin;
-}
-bool IsCheck(ControlKind k) { return k == ControlKind::Check; }
-bool IsRadio(ControlKind k) { return k == ControlKind::Radio; }
-bool IsTab(ControlKind k) { return k == ControlKind::Tab; }
-bool IsList(ControlKind k) { return k == ControlKind::List; }
-bool IsSheet(ControlKind k) { return k == ControlKind::Sheet; }
-bool IsDropList(ControlKind k) { return k == ControlKind::DropList || k == ControlKind::Combo; }
 
 // Pending layouts are done before anything is measured.
 void Layouts() {
