@@ -521,25 +521,6 @@ int BrowseClass::ReadAll(const std::function<bool()>& each) {
   return total;
 }
 
-// The list's scroll bar shows where the page stands among all the rows of
-// the view, not in the page alone: at the top of a long view its thumb is
-// at the top and small. The rows around the page are counted up to a bound
-// that keeps a page move quick on a large view; past it on both sides, the
-// place shown is the middle.
-void BrowseClass::ShowPlace(ui::Window& w) {
-  constexpr std::int64_t kCounted = 20000;
-  std::vector<int> thumb{-1, 100};
-  const auto shown = static_cast<std::int64_t>(rows_.size());
-  std::int64_t before = 0, after = 0;
-  if (shown > 0 && source_.Around(rows_.front().mark, rows_.back().mark, kCounted, before, after) &&
-      before + after > 0) {
-    const std::int64_t all = before + shown + after;
-    thumb = {static_cast<int>(before * 100 / (before + after)),
-             static_cast<int>(std::clamp<std::int64_t>(shown * 100 / all, 1, 100))};
-  }
-  w.Set(list_, ui::Prop::Thumb, thumb);
-}
-
 void BrowseClass::ShowPage() {
   ui::Window* w = wm_.Win;
   if (!w) return;
@@ -565,7 +546,6 @@ void BrowseClass::ShowPage() {
   ShapeShown(out);
   w->SetRows(list_, std::move(out));
   w->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
-  ShowPlace(*w);
   const bool empty = rows_.empty();
   if (ReportControl) w->Set(ReportControl, ui::Prop::Disable, empty);
   if (SelectControl) {

@@ -246,8 +246,6 @@ class BrowseClass : public WindowComponent {
   void ApplyTabColours(int previousTab);
 
  private:
-  // The list's thumb: where the page stands in all the rows of the source.
-  void ShowPlace(ui::Window& w);
   Row MakeRow(const ViewMark& mark);
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
   bool LocatorKey(int key);

@@ -47,13 +47,6 @@ class RowSource {
   virtual bool Reget(std::int64_t position) = 0;
   // The mark of the row in place.
   virtual ViewMark CurrentMark() const = 0;
-  // How many rows stand before the first mark and after the last one, each
-  // counted up to `most`. False when the source cannot tell without reading
-  // every row.
-  virtual bool Around(const ViewMark& /*first*/, const ViewMark& /*last*/, std::int64_t /*most*/,
-                      std::int64_t& /*before*/, std::int64_t& /*after*/) {
-    return false;
-  }
 
   // A free order by field names; false (order unchanged) when a name is
   // unknown. An empty order is the source's own (a queue: as filled).

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 
 #include "runtime/abc/files/record.h"
 #include "runtime/core/text.h"
@@ -81,7 +80,6 @@ struct ViewManager::Page {
   std::string table;  // the primary, qualified
   std::string where;  // the conditions every read shares
   std::vector<SqlValue> whereValues;
-  bool positionsOnly = false;  // the rows' positions alone (a count)
 };
 
 struct ViewManager::Range {
@@ -434,15 +432,13 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
     columns_ = "m._pos";
     for (const storage::FieldDesc& f : t.fields) columns_ += ", m." + Ident(f.column);
   }
-  std::string columns = page.positionsOnly ? "m._pos" : columns_;
+  std::string columns = columns_;
   std::string from = page.table + " AS m";
   for (std::size_t i = 0; i < joins_.size(); ++i) {
     if (!joins_[i]->inStatement) continue;
     const std::string a = JoinAlias(i);
-    if (!page.positionsOnly) {
-      columns += ", " + a + "._pos, " + a + "._chg";
-      for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) columns += ", " + a + "." + Ident(f.column);
-    }
+    columns += ", " + a + "._pos, " + a + "._chg";
+    for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) columns += ", " + a + "." + Ident(f.column);
     from += " LEFT JOIN " + JoinTable(i) + " AS " + a + " ON " + JoinOn(i);
   }
   const bool backward = page.backward;
@@ -476,8 +472,7 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
       }
     }
     if (!where.empty()) s += " WHERE " + where;
-    // A count needs no order: the rows up to the limit, as the store finds them.
-    s += (page.positionsOnly ? std::string() : orderBy) + " LIMIT ?";
+    s += orderBy + " LIMIT ?";
     vals.push_back(static_cast<std::int64_t>(page.chunk));
     return s;
   };
@@ -496,19 +491,23 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
   return storage::numberParams(sql, dialect);
 }
 
-bool ViewManager::PreparePage(Page& page, bool backward, const ViewMark* from, bool atOrAfter) {
-  if (primary_.UseFile() != Level::Benign) return false;
+int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
+                      const std::function<bool(const ViewMark&)>& each) {
+  if (count <= 0) return 0;
+  if (primary_.UseFile() != Level::Benign) return -1;
   storage::Table& table = primary_.File();
   const storage::SqlDialect* dialect = storage::dialectOf(table);
-  if (!dialect) return false;
+  if (!dialect) return -1;
   if (dialect != dialect_) {
     // Another store: the parts kept are written anew.
     dialect_ = dialect;
     orderBy_[0].clear();
     orderBy_[1].clear();
   }
+  const storage::TableDesc& t = primary_.Stored();
   for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i);
 
+  Page page;
   page.backward = backward;
   if (!Where(page.where, page.whereValues)) {
     // A filter that cannot be written for this view: message 43, and the
@@ -544,49 +543,6 @@ bool ViewManager::PreparePage(Page& page, bool backward, const ViewMark* from, b
       page.steps.push_back({l, false, !withPos && atOrAfter && l == page.marked - 1});
     if (page.marked == 0 && from->position != 0) page.steps.push_back({0, true, atOrAfter});
   }
-  return true;
-}
-
-std::vector<storage::Table*> ViewManager::PageTables() {
-  // The joined tables are opened before a page's read lock is taken
-  // (opening may write).
-  std::vector<storage::Table*> tables{&primary_.File()};
-  for (const auto& j : joins_)
-    if (j->file->UseFile() == kvl::Level::Benign) tables.push_back(&j->file->File());
-  return tables;
-}
-
-bool ViewManager::Around(const ViewMark& first, const ViewMark& last, std::int64_t most, std::int64_t& before,
-                         std::int64_t& after) {
-  // A check on each row read cannot be counted by the store.
-  if (std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f.second->rowCheck(); })) return false;
-  const auto count = [&](const ViewMark& from, bool backward, std::int64_t& out) {
-    Page page;
-    if (!PreparePage(page, backward, &from, false)) return false;
-    page.chunk = static_cast<int>(std::min<std::int64_t>(most, std::numeric_limits<int>::max()));
-    page.positionsOnly = true;
-    std::vector<SqlValue> vals;
-    const std::string sql = "SELECT COUNT(*) FROM (" + PageStatement(page, vals) + ") AS counted";
-    const storage::Cell shape[] = {storage::Cell::Number};
-    std::vector<SqlValue> cells;
-    storage::Error err;
-    const std::vector<storage::Table*> tables = PageTables();
-    storage::ReadTogether together(tables);
-    if (!storage::readRows(primary_.File(), sql, vals, shape, cells, err) || cells.size() != 1) return false;
-    out = std::get<std::int64_t>(cells[0]);
-    return true;
-  };
-  return count(first, true, before) && count(last, false, after);
-}
-
-int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
-                      const std::function<bool(const ViewMark&)>& each) {
-  if (count <= 0) return 0;
-  Page page;
-  if (!PreparePage(page, backward, from, atOrAfter)) return -1;
-  storage::Table& table = primary_.File();
-  const storage::TableDesc& t = primary_.Stored();
-  const int n = static_cast<int>(order_.size());
 
   storage::Error err;
   int handed = 0;
@@ -594,8 +550,11 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   bool hasPredicates = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f.second->rowCheck(); });
   ViewMark cursor = from ? *from : ViewMark{};
   page.chunk = hasPredicates ? std::max(count, 64) : count;
-  // The tables a page reads.
-  const std::vector<storage::Table*> pageTables = PageTables();
+  // The tables a page reads; the joined ones are opened before the page's
+  // read lock is taken (opening may write).
+  std::vector<storage::Table*> pageTables{&table};
+  for (const auto& j : joins_)
+    if (j->file->UseFile() == kvl::Level::Benign) pageTables.push_back(&j->file->File());
   // The joins read by key for each row (not in the statement).
   const bool perRow = std::any_of(joins_.begin(), joins_.end(), [](const auto& j) { return !j->inStatement; });
   // Their rows as loaded for one row (each table's current record and its

@@ -119,10 +119,6 @@ class ViewManager : public ViewColumns, public RowSource {
   // Reads a row again by stored position, with its joined rows.
   bool Reget(std::int64_t position) override;
   ViewMark CurrentMark() const override { return MarkOfBuffer(primary_.Position()); }
-  // Counted by the store, with the ranges and the filters it writes; false
-  // with a filter checked on each row read.
-  bool Around(const ViewMark& first, const ViewMark& last, std::int64_t most, std::int64_t& before,
-              std::int64_t& after) override;
   // The first order field of the primary; a typed text as a whole number
   // (a DECIMAL scaled) for a number field.
   bool FirstOrderValue(SqlValue& out) const override;
@@ -158,10 +154,6 @@ class ViewManager : public ViewColumns, public RowSource {
   bool Joinable(std::size_t join) const;
   std::string JoinTable(std::size_t join) const;
   std::string JoinOn(std::size_t join) const;
-  // A page's conditions and steps from a mark; false when the view cannot be read.
-  bool PreparePage(Page& page, bool backward, const ViewMark* from, bool atOrAfter);
-  // The tables a page reads: the primary and the joined ones that open.
-  std::vector<storage::Table*> PageTables();
   // The statement of one read of a page, and its values.
   std::string PageStatement(const Page& page, std::vector<SqlValue>& values);
   // Join i read by key from its parent's buffer (per-row joins).

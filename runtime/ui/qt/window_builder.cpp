@@ -626,25 +626,6 @@ class Builder {
                             int at = span > 0 ? (thumb->value() - thumb->minimum()) * 100 / span : 0;
                             PostTo(s, w, id, EventKind::ScrollDrag, true, at, {});
                           })](int) { fire(); });
-        // A list loaded page by page: its bar shows the page's place in all
-        // its rows, and working that bar moves the page.
-        if (c.vscroll) {
-          v->ShowPlace(c.thumbAt, c.thumbSpan);
-          v->onPlaceMoved = [server = &server_, wid = w_.id, id](int action, int at) {
-            EventKind kind = EventKind::None;
-            switch (action) {
-              case QAbstractSlider::SliderSingleStepAdd: kind = EventKind::ScrollDown; break;
-              case QAbstractSlider::SliderSingleStepSub: kind = EventKind::ScrollUp; break;
-              case QAbstractSlider::SliderPageStepAdd: kind = EventKind::PageDown; break;
-              case QAbstractSlider::SliderPageStepSub: kind = EventKind::PageUp; break;
-              case QAbstractSlider::SliderToMinimum: kind = EventKind::ScrollTop; break;
-              case QAbstractSlider::SliderToMaximum: kind = EventKind::ScrollBottom; break;
-              case QAbstractSlider::SliderMove: kind = EventKind::ScrollDrag; break;
-              default: return;
-            }
-            if (WindowRec* rec = server->Window(wid)) PostTo(*server, *rec, id, kind, kind == EventKind::ScrollDrag, at, {});
-          };
-        }
         QObject::connect(v, &QAbstractItemView::doubleClicked, v,
                          [fire = Later([id, v](QtServer& s, WindowRec& w) {
                             PostTo(s, w, id, EventKind::Accepted, true, v->SelectedRow(), {},
@@ -1543,11 +1524,6 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       break;
     case Prop::Cell:
       if (auto* at = std::get_if<CellPlace>(&v)) StandOverCell(w, c, *at);
-      break;
-    case Prop::Thumb:
-      if (auto* list = qobject_cast<RowTableView*>(widget))
-        if (const Control* model = FindControl(w.model, m.control); model && model->vscroll)
-          list->ShowPlace(model->thumbAt, model->thumbSpan);
       break;
     case Prop::Low:
     case Prop::High: {
