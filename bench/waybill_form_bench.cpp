@@ -23,6 +23,7 @@
 #include "bench_company.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "bench_waybills.h"
 #include "data/frame/globals.h"
 #include "documents/waybill_lists/waybill_lists.h"
 #include "kavrel_managers.h"
@@ -91,16 +92,7 @@ struct Data : kvl::bench::RawDatabase {
     for (int charge = 1; charge <= 2; ++charge)
       Exec(n + "INSERT INTO " + schema + ".\"KVL02820\"(KVL02821, KVL02822, KVL02823, KVL02824) SELECT 'CP', i, " +
            std::to_string(charge) + ", i * 10 FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO " + schema +
-         ".\"KVL00100\"(KVL00101, KVL00101A, KVL00102, KVL00109) SELECT i, '', 'Cliente ' || i, i % 50 + 1 FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO " + schema +
-         ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO " + schema +
-         ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'T-' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) INSERT INTO " + schema +
-         ".\"KVL01200\"(KVL01201, KVL01202) SELECT i, 'Ciudad ' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) INSERT INTO " + schema +
-         ".\"KVL03400\"(KVL03401, KVL03401A, KVL03402) SELECT i, 'R' || i, 'Ruta ' || i FROM n");
+    bench::InsertWaybillLookups(*this);
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20) INSERT INTO " + schema +
          ".\"KVL01600\"(KVL01601, KVL01602, KVL01604) SELECT i, 'Colaborador ' || i, 'C' || i FROM n");
     Exec("INSERT INTO " + schema + ".\"KVL02200\"(KVL02201, KVL02202) VALUES (1, 'Maniobras'), (2, 'Seguro')");

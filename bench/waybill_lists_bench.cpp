@@ -17,6 +17,7 @@
 #include "bench_company.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "bench_waybills.h"
 #include "data/frame/globals.h"
 #include "documents/waybill_lists/waybill_lists.h"
 #include "kavrel_managers.h"
@@ -58,16 +59,7 @@ struct Data : kvl::bench::RawDatabase {
     Exec(n + "INSERT INTO " + schema +
          ".\"KVL02830\"(KVL02831, KVL02832, KVL02833, KVL02834, KVL02838, KVL02843, KVL02844) "
          "SELECT 'CP', i, i % 500 + 1, (i + 7) % 500 + 1, i % 100 + 1, i % 200, i % 10 + 1 FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO " + schema +
-         ".\"KVL00100\"(KVL00101, KVL00101A, KVL00102, KVL00109) SELECT i, '', 'Cliente ' || i, i % 50 + 1 FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) INSERT INTO " + schema +
-         ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100) INSERT INTO " + schema +
-         ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'T-' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50) INSERT INTO " + schema +
-         ".\"KVL01200\"(KVL01201, KVL01202) SELECT i, 'Ciudad ' || i FROM n");
-    Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 10) INSERT INTO " + schema +
-         ".\"KVL03400\"(KVL03401, KVL03401A, KVL03402) SELECT i, 'R' || i, 'Ruta ' || i FROM n");
+    bench::InsertWaybillLookups(*this);
     Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02112) VALUES ('CP', 'Carta Porte', 1)");
     Exec("COMMIT");
     GLO.ENTROSUPER = 1;
