@@ -57,14 +57,6 @@ bool ReachesScreen(const std::function<probe::Image()>& painted, const std::func
       std::chrono::seconds(10));
 }
 
-void SaveForLooking(const probe::Image& image, const std::string& name) {
-  if (image.Empty()) return;
-  QImage out(image.width, image.height, QImage::Format_RGB32);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) out.setPixel(x, y, 0xFF000000u | image.At(x, y));
-  out.save(QString::fromStdString(OutputPath(name)), "PNG");
-}
-
 using QtDisplayTest = QtServerTest;
 
 constexpr WindowId kOwner = 71, kBlocking = 72;

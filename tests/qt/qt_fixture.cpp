@@ -1,6 +1,7 @@
 #include "qt/qt_fixture.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 #include <QThread>
 #include <QWidget>
@@ -294,6 +295,14 @@ std::string OutputPath(const std::string& name) {
   std::filesystem::path dir(KAVREL_TEST_OUTPUT);
   std::filesystem::create_directories(dir);
   return (dir / name).string();
+}
+
+void SaveForLooking(const probe::Image& image, const std::string& name) {
+  if (image.Empty()) return;
+  QImage out(image.width, image.height, QImage::Format_RGB32);
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) out.setPixel(x, y, 0xFF000000u | image.At(x, y));
+  out.save(QString::fromStdString(OutputPath(name)), "PNG");
 }
 
 namespace {

@@ -113,5 +113,7 @@ void WriteBmp(const std::string& path, int width, int height, Colour colour);
 
 // The folder for files a person can look at after the run.
 std::string OutputPath(const std::string& name);
+// Saves a grabbed picture there as a PNG (nothing for an empty one).
+void SaveForLooking(const probe::Image& image, const std::string& name);
 
 }  // namespace kvl::ui::qt::testing

@@ -19,18 +19,9 @@ namespace kvl::test {
 namespace {
 
 namespace probe = ui::qt::probe;
-using ui::qt::testing::OutputPath;
+using ui::qt::testing::SaveForLooking;
 
 using QtDocumentTypeTest = QtWindowsTest;
-
-// A picture of the box as the screen shows it, to look at.
-void SaveForLooking(const probe::Image& image, const std::string& name) {
-  if (image.Empty()) return;
-  QImage out(image.width, image.height, QImage::Format_RGB32);
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x) out.setPixel(x, y, 0xFF000000u | image.At(x, y));
-  out.save(QString::fromStdString(OutputPath(name)), "PNG");
-}
 
 TEST_F(QtDocumentTypeTest, SavingAnElectronicTypeWithAnEmptyDesignWarnsAndSaves) {
   for (AccessRef t : {Access::KVL02100, Access::KVL02500}) ASSERT_EQ(t->TryOpen(), Level::Benign);
