@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench_names.h"
-#include "browse_tables.h"
+#include "tables/browse_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/recording_sink.h"

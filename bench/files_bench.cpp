@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "files_tables.h"
+#include "tables/files_tables.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/recording_sink.h"
 #include "runtime/abc/files/dictionary.h"

@@ -58,7 +58,7 @@ function(kavrel_schema)
     get_filename_component(abs ${f} ABSOLUTE)
     get_filename_component(stem ${f} NAME_WE)
     list(APPEND files ${abs})
-    list(APPEND outputs ${outdir}/${stem}.h ${outdir}/${stem}.cpp)
+    list(APPEND outputs ${outdir}/tables/${stem}.h ${outdir}/${stem}.cpp)
     list(APPEND cpps ${outdir}/${stem}.cpp)
   endforeach()
   add_custom_command(

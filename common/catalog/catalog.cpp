@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "common/catalog/fields.h"
@@ -786,6 +788,32 @@ void ReportCatalog(const Member& m) {
   const report::ReportRunResult result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
   if (m.reportOpensTable) m.access->Close();
   GLOBALRESPONSE = static_cast<BYTE>(result.response);
+}
+
+Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optional<AccessRef> through) {
+  const storage::TableDesc& parent = table.table();
+  const storage::RelationDesc* relation = storage::FindRelation(parent, dependantKey);
+  if (relation == nullptr)
+    throw std::logic_error(std::string("no relation of ") + parent.label + " over " + dependantKey.table->label + ":" +
+                           dependantKey.name);
+  const storage::TableDesc& joined = parent.stored();
+  const storage::TableDesc& from = *dependantKey.table;
+  Join join{table, nullptr, {}, through};
+  for (const storage::LinkDesc& l : relation->links)
+    join.links.emplace_back(from.fields[static_cast<std::size_t>(l.dependantField)].label,
+                            joined.fields[static_cast<std::size_t>(l.parentField)].label);
+  for (const storage::KeyDesc& k : joined.keys) {
+    if (k.parts.size() != relation->links.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < k.parts.size() && same; ++i) same = k.parts[i].field == relation->links[i].parentField;
+    if (same && k.unique()) {
+      join.key = &k;
+      break;
+    }
+  }
+  if (join.key == nullptr)
+    throw std::logic_error(std::string("no key of ") + joined.label + " reads the relation over " + dependantKey.name);
+  return join;
 }
 
 }  // namespace kvl::catalog

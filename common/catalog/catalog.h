@@ -45,6 +45,7 @@
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
 #include "runtime/report/report.h"
@@ -67,11 +68,8 @@ struct Event;
 
 namespace kvl::catalog {
 
-// A field of one of the member's tables, by label ("KVL00501").
-struct FieldRef {
-  AccessRef table;
-  const char* field;
-};
+// A field of one of the member's tables.
+using kvl::FieldRef;
 
 // Texts of the list.
 inline constexpr const char* kRefusedText = "Verifique sus Permisos de Accesos...";
@@ -117,7 +115,7 @@ struct ChosenRow {
   std::string picker;       // "BrowseKVL01200"
   FieldRef description;     // shown beside the button and in the title
   // The list's fields held to the chosen row's: (list's field, chosen field).
-  std::vector<std::pair<const char*, FieldRef>> links;
+  std::vector<std::pair<storage::FieldName, FieldRef>> links;
   std::string title;        // the title's words before the description: " de la ciudad "
   std::string tip{};        // blank: the button's caption
   std::string picture{};    // of the description ("N_3~%~"); blank: as stored
@@ -132,7 +130,7 @@ struct ChosenRow {
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.
-inline ChosenRow Chosen(std::string button, std::string picker, FieldRef description, const char* field, FieldRef id,
+inline ChosenRow Chosen(std::string button, std::string picker, FieldRef description, storage::FieldName field, FieldRef id,
                         std::string title) {
   return ChosenRow{std::move(button), std::move(picker), description, {{field, id}}, std::move(title)};
 }
@@ -158,9 +156,16 @@ struct SortTab {
 struct Join {
   AccessRef table;
   const storage::KeyDesc* key = nullptr;
-  std::vector<std::pair<const char*, const char*>> links;  // primary's (or through's) field, joined field
+  std::vector<std::pair<storage::FieldName, storage::FieldName>> links;  // primary's (or through's) field, joined field
   std::optional<AccessRef> through{};
 };
+
+// The table joined by the relation declared on it (or on the alias) whose
+// dependant key is `dependantKey`, a key of the primary (or of `through`):
+// the links are the relation's, the key read by is the joined table's key
+// whose components they name. A relation that is not declared is a
+// programming error (std::logic_error, found when the list is built).
+Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optional<AccessRef> through = {});
 
 // --- The report -------------------------------------------------------------------
 // A field of the print queue: its name and the view's field it copies.

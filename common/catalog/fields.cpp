@@ -12,7 +12,7 @@ namespace kvl::catalog {
 const storage::FieldDesc& FieldOf(const FieldRef& ref) {
   const storage::TableDesc& stored = ref.table.table().stored();
   const int i = stored.findField(ref.field);
-  if (i < 0) throw std::logic_error(std::string("no field ") + ref.field + " in " + stored.label);
+  if (i < 0) throw std::logic_error(std::string("no field ") + ref.field.label() + " in " + stored.label);
   return stored.fields[static_cast<std::size_t>(i)];
 }
 

@@ -36,9 +36,6 @@ ui::ControlId EntryId(std::size_t i) { return PromptId(i) + 1; }
 ui::ControlId ButtonId(std::size_t i) { return PromptId(i) + 2; }
 ui::ControlId ShownId(std::size_t i) { return PromptId(i) + 3; }
 
-std::string UseOf(const FieldRef& ref) {
-  return std::string(ref.table.table().prefix) + ":" + ref.field;
-}
 
 // A field of the member's tables, by label, in this thread's buffer.
 FieldVar VarOf(const FieldRef& ref) { return FieldVar(ref.table, catalog::FieldNumber(ref) - 1); }
@@ -237,11 +234,11 @@ void UpdateCatalog(const Member& m) {
     const bool shown = !f.shownWhen || f.shownWhen();
     if (!f.checkBox && shown) model.controls.push_back(d::Prompt(PromptId(i), prompt));
     ui::Control entry =
-        f.checkBox           ? d::Check(EntryId(i), prompt, UseOf(f.field))
-        : f.choices.empty() ? d::Entry(EntryId(i), UseOf(f.field), "@" + f.picture)
-                            : d::DropList(EntryId(i), UseOf(f.field), f.choices);
+        f.checkBox           ? d::Check(EntryId(i), prompt, f.field.Use())
+        : f.choices.empty() ? d::Entry(EntryId(i), f.field.Use(), "@" + f.picture)
+                            : d::DropList(EntryId(i), f.field.Use(), f.choices);
     // A memo is edited in a multi-line text box.
-    if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), UseOf(f.field));
+    if (catalog::FieldOf(f.field).type == storage::FieldType::Memo) entry = d::Text(EntryId(i), f.field.Use());
     entry.tip = WithNouns(f.tip);
     entry.readOnly = f.readOnly;
     entry.hidden = f.hidden || !shown;
@@ -253,7 +250,7 @@ void UpdateCatalog(const Member& m) {
       const Lookup& l = *f.lookup;
       field.LookUp(l.table, *l.key, l.picker, VarOf(l.shown)).Shown("@" + l.shownPicture, "", ShownId(i));
       // Named after its field ("?Busca:SOC:KVL03118"): two look-ups may share a tip.
-      if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "?Busca:" + UseOf(f.field), ButtonId(i));
+      if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "?Busca:" + f.field.Use(), ButtonId(i));
       if (l.required) field.KeyRequired();
       field.WhenCancelled(l.cancelled);
       if (!l.takes.empty()) {

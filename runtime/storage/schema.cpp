@@ -28,6 +28,17 @@ int TableDesc::findField(std::string_view label) const {
   return -1;
 }
 
+int TableDesc::findField(const FieldName& field) const {
+  if (auto id = field.id(); id && id->of(*this)) return id->index;
+  return findField(std::string_view(field.label()));
+}
+
+const RelationDesc* FindRelation(const TableDesc& parent, const KeyDesc& dependantKey) {
+  for (const RelationDesc& r : parent.relations)
+    if (r.dependantKey == &dependantKey) return &r;
+  return nullptr;
+}
+
 const KeyDesc* TableDesc::findKey(std::string_view name) const {
   std::string_view n = withoutPrefix(*this, name);
   if (n.empty()) return nullptr;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 namespace kvl::storage {
 
 struct TableDesc;
+class FieldName;
 
 // Type of a stored field.
 enum class FieldType : std::uint8_t {
@@ -149,9 +151,56 @@ struct TableDesc {
   const TableDesc& stored() const { return base ? *base : *this; }
   // Field index by label ("KVL00501", with or without the prefix); -1 when none.
   int findField(std::string_view label) const;
+  int findField(const char* label) const { return findField(std::string_view(label)); }
+  // A named field: a descriptor of this table (or of its base) by its index,
+  // else by its label.
+  int findField(const FieldName& field) const;
   // Key by name ("PKID_MOTIVOBAJA", with or without the prefix); nullptr when none.
   const KeyDesc* findKey(std::string_view name) const;
 };
+
+// A stored field named in code: the generated descriptors
+// (`KVL00500::F::KVL00501`) are these, so a misspelt field does not compile.
+// `table` is the declaring table; an alias shares its base's fields, so an
+// index serves the base and its aliases alike.
+struct FieldId {
+  const TableDesc* table = nullptr;
+  int index = -1;
+
+  const FieldDesc& desc() const { return table->fields[static_cast<std::size_t>(index)]; }
+  const char* label() const { return desc().label; }    // "KVL00501", "KVL00501[2]", "SEG[2].KVL01739"
+  const char* column() const { return desc().column; }  // the stored column
+  // Whether the field belongs to `t` (the table itself or an alias of it).
+  bool of(const TableDesc& t) const { return table == &t.stored(); }
+  friend constexpr bool operator==(const FieldId& a, const FieldId& b) { return a.table == b.table && a.index == b.index; }
+};
+
+// The fields of a DIM(n) field, indexed 1..n as the record's array is.
+struct FieldArray {
+  const TableDesc* table = nullptr;
+  int first = -1, count = 0;
+  constexpr FieldId operator[](int i) const { return FieldId{table, first + i - 1}; }
+};
+
+// A field as an interface takes it: a generated descriptor, read by its
+// label so that the same descriptor serves the base table and its aliases.
+class FieldName {
+ public:
+  FieldName(FieldId id) : id_(id), label_(id.label()) {}  // NOLINT: a descriptor is a name
+  FieldName(const char* label) : label_(label) {}          // NOLINT: to be retired once code names fields by descriptor
+  operator const char*() const { return label_; }          // NOLINT
+  const char* label() const { return label_; }
+  // The descriptor, when named by one.
+  std::optional<FieldId> id() const { return id_.table ? std::optional<FieldId>(id_) : std::nullopt; }
+
+ private:
+  FieldId id_{};
+  const char* label_;
+};
+
+// The relation declared on `parent` (or on the alias itself) whose dependant
+// key is `dependantKey`; nullptr when none is declared.
+const RelationDesc* FindRelation(const TableDesc& parent, const KeyDesc& dependantKey);
 
 // Every table the program declares, by label. Generated code registers its
 // tables at start-up; the first registration of a label wins.
