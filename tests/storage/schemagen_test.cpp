@@ -1,6 +1,7 @@
 // The generator refuses declarations that would make wrong tables, saying
 // where and why.
 #include <fstream>
+#include <iterator>
 
 #include "fixture.h"
 #include "runtime/core/process.h"
@@ -42,6 +43,9 @@ TEST_F(Generator, ErrorsNameTheLineAndTheFault) {
                               "  KEY FK DUP \"x\" BY HIJ00101\nEND\nALIAS PAD90100 APAD OF PAD00100\n"
                               "  REL HIJ00100 HIJ:FK CASCADE CASCADE LINK PAD00101=HIJ00101\nEND\n",
        "linked fields PAD00101 and HIJ00101 are of different kinds"},
+      {std::string(kParent) + "  PAD00103 BYTE \"1 = Impreso\" DIM(2)\nEND\n", "bad.kdd:4: error: after the type, DIM(n) and the meaning nothing may follow"},
+      {std::string(kParent) + "  PAD00103 BYTE \"a\" \"b\"\nEND\n", "after the type, DIM(n) and the meaning nothing may follow"},
+      {std::string(kParent) + "  PAD00103 STRING(4) \"ruta C:\\\"\nEND\n", "a field's meaning does not end in '\\'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
@@ -59,6 +63,36 @@ TEST_F(Generator, AGoodDeclarationWritesItsSources) {
   EXPECT_TRUE(fs::exists(dir / "out" / "bad.cpp"));
   EXPECT_TRUE(fs::exists(dir / "out" / "bad_schema.h"));
   EXPECT_TRUE(fs::exists(dir / "out" / "bad_registry.cpp"));
+}
+
+// A field's meaning reaches the generated header as a comment beside its
+// member, for plain fields, arrays and fields of a group alike; quotes, '#'
+// and accented letters inside the text stay as written.
+TEST_F(Generator, FieldMeaningsBecomeCommentsBesideTheMembers) {
+  auto r = run(
+      "TABLE PAD00100 PAD SLOT GLO:COM[1] VERSION 0\n"
+      "  PAD00101 ULONG                    \"Identificador\"\n"
+      "  PAD00102 BYTE                     \"1 = Impreso, 0 = No\"  # a comment after it\n"
+      "  PAD00103 DECIMAL(11,2) DIM(3)     \"Importe por periodo (\"\"Saldo\"\") # 1..3\"\n"
+      "  PAD00104 STRING(4)\n"
+      "  GROUP SEG DIM(2)\n"
+      "    PAD00105 LONG                   \"Fecha de operación\"\n"
+      "    PAD00106 USHORT\n"
+      "  END\n"
+      "END\n");
+  ASSERT_TRUE(r.Ok()) << r.errors;
+  std::ifstream in(dir / "out" / "bad.h");
+  std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const char* line : {
+           "  kvl::ULONG PAD00101{};  // Identificador\n",
+           "  kvl::BYTE PAD00102{};  // 1 = Impreso, 0 = No\n",
+           "  kvl::Array<kvl::Decimal<11, 2>, 3> PAD00103{};  // Importe por periodo (\"Saldo\") # 1..3\n",
+           "  kvl::Str<4> PAD00104{};\n",
+           "    kvl::LONG PAD00105{};  // Fecha de operación\n",
+           "    kvl::USHORT PAD00106{};\n",
+       }) {
+    EXPECT_NE(header.find(line), std::string::npos) << "missing: " << line << "in:\n" << header;
+  }
 }
 
 }  // namespace

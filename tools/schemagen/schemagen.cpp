@@ -43,6 +43,7 @@ struct FieldDecl {
   Type type{};
   int size = 0, digits = 0, places = 0;
   int dim = 0;  // 0: not an array
+  std::string meaning;  // what the field holds, kept as a comment beside the member
   Loc loc;
 };
 
@@ -451,10 +452,20 @@ struct Parser {
       // A field line.
       FieldDecl f; f.loc = loc; f.name = stripPrefix(*cur, t[0].s, loc);
       if (!isIdent(f.name)) { error(loc, "unknown statement '" + t[0].s + "'"); continue; }
-      if (t.size() < 2 || t[1].k != Tok::Word) { error(loc, "a field line is <name> <type> [DIM(n)]"); continue; }
+      if (t.size() < 2 || t[1].k != Tok::Word) { error(loc, "a field line is <name> <type> [DIM(n)] [\"meaning\"]"); continue; }
       if (!parseType(t[1].s, f, loc)) continue;
-      if (t.size() > 2 && !parseDim(word(2), f.dim)) { error(loc, "after the type only DIM(n) may follow"); continue; }
-      if (t.size() > 3) { error(loc, "after DIM(n) nothing may follow"); continue; }
+      size_t next = 2;
+      if (next < t.size() && t[next].k == Tok::Word) {
+        if (!parseDim(t[next].s, f.dim)) { error(loc, "after the type only DIM(n) may follow"); continue; }
+        ++next;
+      }
+      if (next < t.size() && t[next].k == Tok::Text) {
+        f.meaning = t[next].s;
+        // A backslash ending a // comment would join the next line of the header to it.
+        if (!f.meaning.empty() && f.meaning.back() == '\\') { error(loc, "a field's meaning does not end in '\\'"); continue; }
+        ++next;
+      }
+      if (next < t.size()) { error(loc, "after the type, DIM(n) and the meaning nothing may follow"); continue; }
       if (group) {
         if (f.type == Type::Memo) { error(loc, "a memo cannot be part of a group"); continue; }
         group->fields.push_back(f);
@@ -705,6 +716,8 @@ std::string checkText(const CheckDecl& c) {
   return c.values[0] + " .. " + c.values[1];
 }
 
+std::string meaningComment(const FieldDecl& f) { return f.meaning.empty() ? std::string() : "  // " + f.meaning; }
+
 struct Emitter {
   std::vector<std::unique_ptr<TableDecl>>& tables;
   std::vector<SourceFile>& files;
@@ -766,10 +779,10 @@ struct Emitter {
         o << "struct " << t->label << " {\n";
         for (const Item& it : t->items) {
           if (!it.group) {
-            o << "  " << cppType(it.field) << " " << it.field.name << "{};\n";
+            o << "  " << cppType(it.field) << " " << it.field.name << "{};" << meaningComment(it.field) << "\n";
           } else {
             o << "  struct " << it.groupName << "_t {\n";
-            for (const FieldDecl& g : it.fields) o << "    " << cppType(g) << " " << g.name << "{};\n";
+            for (const FieldDecl& g : it.fields) o << "    " << cppType(g) << " " << g.name << "{};" << meaningComment(g) << "\n";
             o << "    bool operator==(const " << it.groupName << "_t&) const = default;\n";
             o << "  };\n  kvl::Array<" << it.groupName << "_t, " << it.groupDim << "> " << it.groupName << "{};\n";
           }
