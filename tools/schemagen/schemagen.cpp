@@ -736,15 +736,15 @@ struct Emitter {
       if (!it.group) {
         const FieldDecl& f = it.field;
         if (!f.dim) {
-          o << "  static constexpr kvl::storage::FieldId " << f.name << "{" << D << ", " << index++ << "};\n";
+          o << "  static constexpr kvl::storage::FieldId " << f.name << "{" << D << ", " << index++ << "};" << meaningComment(f) << "\n";
         } else {
-          o << "  static constexpr kvl::storage::FieldArray " << f.name << "{" << D << ", " << index << ", " << f.dim << "};\n";
+          o << "  static constexpr kvl::storage::FieldArray " << f.name << "{" << D << ", " << index << ", " << f.dim << "};" << meaningComment(f) << "\n";
           index += f.dim;
         }
       } else {
         const int n = static_cast<int>(it.fields.size());
         o << "  struct " << it.groupName << "_f {\n";
-        for (const FieldDecl& g : it.fields) o << "    kvl::storage::FieldId " << g.name << ";\n";
+        for (const FieldDecl& g : it.fields) o << "    kvl::storage::FieldId " << g.name << ";" << meaningComment(g) << "\n";
         o << "  };\n";
         o << "  // element i (1.." << it.groupDim << ")\n";
         o << "  static constexpr " << it.groupName << "_f " << it.groupName << "(int i) {\n";
