@@ -34,7 +34,7 @@ LONG DayInCell(const std::vector<std::string>& cells, std::size_t column) {
   return day;
 }
 
-int TrafficWarningDays(const char* field) {
+int TrafficWarningDays(storage::FieldName field) {
   FileManager& settings = *Access::KVL03000;
   if (settings.Open() != Level::Benign) return 0;
   int days = 0;

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/storage/schema.h"
 #include "runtime/storage/statement.h"
 
@@ -48,6 +49,7 @@ class ViewColumns {
   // the field cannot be filtered in the database (a joined table's field,
   // unless the view takes those in its statement).
   virtual std::optional<std::string> Column(std::string_view label) const = 0;
+  std::optional<std::string> Column(const FieldRef& field) const { return Column(field.Use()); }
   // The SQL of the store the view reads (SQLite's when none is open yet).
   virtual const storage::SqlDialect& Dialect() const { return storage::sqliteDialect(); }
 };
