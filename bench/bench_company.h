@@ -14,7 +14,6 @@
 #include <string_view>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
 #include "kavrel_schema.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/abc/error/recording_sink.h"

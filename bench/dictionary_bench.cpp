@@ -7,7 +7,7 @@
 #include "data/frame/kvlgen.h"
 #include "data/frame/modules.h"
 #include "data/frame/registration.h"
-#include "kavrel_managers.h"
+#include "runtime/abc/files/dictionary.h"
 
 namespace {
 

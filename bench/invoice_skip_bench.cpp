@@ -14,7 +14,9 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "common/cfd/generator.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "common/journals/journal_transfer.h"
-#include "kavrel_managers.h"
+#include "tables/journals.h"
 #include "runtime/core/codepage.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"

@@ -18,7 +18,10 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "documents/posting/posting.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace {
 

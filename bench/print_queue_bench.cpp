@@ -25,7 +25,8 @@
 #include "data/frame/globals.h"
 #include "formats/print_queue.h"
 #include "formats/print_run.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace {
 

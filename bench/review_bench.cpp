@@ -17,7 +17,10 @@
 #include "bench_timing.h"
 #include "documents/review/batches.h"
 #include "documents/review/summary.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace {
 

@@ -13,7 +13,11 @@
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "documents/shipment_invoicing/shipment_plan.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/core/datetime.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "common/trips/trips.h"
-#include "kavrel_managers.h"
-#include "kavrel_schema.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trips.h"
 
 namespace {
 

@@ -14,7 +14,15 @@
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "documents/time_statistics/time_statistics.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/catalog/list_report.h"
 #include "data/frame/globals.h"
 #include "formats/kvlfor.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/path.h"

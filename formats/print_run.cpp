@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"

@@ -3,7 +3,7 @@
 #include "common/ranges/document_range.h"
 #include "formats/kvlfor.h"
 #include "formats/print_run.h"
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"

@@ -7,7 +7,8 @@
 #include <thread>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/sales.h"
 #include "runtime/core/codepage.h"
 #include "runtime/core/path.h"
 #include "runtime/core/picture.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "common/catalog/tab_children.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
@@ -93,7 +94,7 @@ bool TakeListEvent(ListWindow& w, const ui::Event& e) {
 }
 
 // The range of a tab: the field held to the tab's value.
-std::function<void(ViewManager&, const ListWindow&)> HeldTo(const char* field, TabValue HeldRows::*value) {
+std::function<void(ViewManager&, const ListWindow&)> HeldTo(storage::FieldName field, TabValue HeldRows::*value) {
   return [field, value](ViewManager& view, const ListWindow& w) {
     const TabValue* held = &(w.State<HeldRows>().*value);
     view.AddRange(view.Primary().Stored().findField(field), [held] { return SqlValue{held->id}; });
@@ -126,12 +127,12 @@ const Member& PermisosDeAccesos() {
     c.reportAlwaysEnabled = true;
     c.reportOpensTable = false;
 
-    const FieldRef collaborator{Access::KVL91100, "KVL91101"}, option{Access::KVL91100, "KVL91102"},
-        allowed{Access::KVL91100, "KVL91103"};
-    const FieldRef shortName{Access::KVL01610, "KVL01604"}, module{Access::KVL91000, "KVL91002"},
-        description{Access::KVL91000, "KVL91003"};
-    c.joins = {{Access::KVL01610, &KVL01610::PKID_COLABORADOR, {{"KVL91101", "KVL01601"}}},
-               {Access::KVL91000, &KVL91000::PKIDENTIFICADOR, {{"KVL91102", "KVL91001"}}}};
+    const FieldRef collaborator{Access::KVL91100, KVL91100::F::KVL91101}, option{Access::KVL91100, KVL91100::F::KVL91102},
+        allowed{Access::KVL91100, KVL91100::F::KVL91103};
+    const FieldRef shortName{Access::KVL01610, KVL01600::F::KVL01604}, module{Access::KVL91000, KVL91000::F::KVL91002},
+        description{Access::KVL91000, KVL91000::F::KVL91003};
+    c.joins = {Related(Access::KVL01610, KVL91100::FKCOLABORADOR),
+               Related(Access::KVL91000, KVL91100::FKOPCION)};
     const auto yesNo = [] { return std::string(ACC.KVL91103 != 0 ? "SI" : "NO"); };
     c.columns = {{"Colaborador", 0, ui::Align::Right, "n03", collaborator},
                  {"Colaborador", 46, ui::Align::Left, "s10", shortName},
@@ -150,9 +151,9 @@ const Member& PermisosDeAccesos() {
     // collaborator and the option of the moment.
     c.tabs = {{"&1) Por Identificador", &KVL91100::PKUNICA, "", "n03", LocatorKind::Incremental},
               {"&2) Por Colaborador", &KVL91100::FKCOLABORADOR, "", "n03", LocatorKind::Incremental,
-               HeldTo("KVL91101", &HeldRows::collaborator)},
+               HeldTo(KVL91100::F::KVL91101, &HeldRows::collaborator)},
               {"&3) Por Opción", &KVL91100::FKOPCION, "", "n-14", LocatorKind::Incremental,
-               HeldTo("KVL91102", &HeldRows::option)}};
+               HeldTo(KVL91100::F::KVL91102, &HeldRows::option)}};
     c.addControls = [](ui::WindowModel& model) {
       ui::Control collaboratorButton = d::Button(kPickCollaborator, "Selecciona Colaborador");
       collaboratorButton.tip = "Busca Colaborador";
@@ -183,10 +184,10 @@ const Member& PermisosDeAccesos() {
 
     c.entity = "Registro";
     FormField who{"Colaborador:", collaborator, "n_3", "Identificador del Colaborador", false, true,
-                  Lookup{Access::KVL01610, "KVL01601", &KVL01610::PKID_COLABORADOR, "BrowseKVL01610", "Busca ",
+                  Lookup{Access::KVL01610, KVL01600::F::KVL01601, &KVL01610::PKID_COLABORADOR, "BrowseKVL01610", "Busca ",
                          shortName, "s10", true}};
     FormField what{"Opciòn:", option, "n_10b", "Identificador", false, true,
-                   Lookup{Access::KVL91000, "KVL91001", &KVL91000::PKIDENTIFICADOR, "BrowseKVL91000", "Busca ",
+                   Lookup{Access::KVL91000, KVL91000::F::KVL91001, &KVL91000::PKIDENTIFICADOR, "BrowseKVL91000", "Busca ",
                           description, "s50", true}};
     FormField access{"¿ Accesa ?", allowed, "", ""};
     access.checkBox = true;

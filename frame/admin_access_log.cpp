@@ -9,7 +9,8 @@
 #include "data/frame/globals.h"
 #include "frame/admin_lists.h"
 #include "frame/kvlven.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/dialogs.h"
@@ -74,10 +75,10 @@ const Member& BitacoraDeAccesos() {
     c.tipDelete = "Elimina Bitácora por Fecha";
     c.reportAlwaysEnabled = true;
     c.reportOpensTable = false;
-    const FieldRef id{Access::KVL91300, "KVL91301"}, collaborator{Access::KVL91300, "KVL91302"},
-        date{Access::KVL91300, "KVL91303"}, entry{Access::KVL91300, "KVL91304"}, exit{Access::KVL91300, "KVL91305"},
-        shortName{Access::KVL01610, "KVL01604"};
-    c.joins = {{Access::KVL01610, &KVL01610::PKID_COLABORADOR, {{"KVL91302", "KVL01601"}}}};
+    const FieldRef id{Access::KVL91300, KVL91300::F::KVL91301}, collaborator{Access::KVL91300, KVL91300::F::KVL91302},
+        date{Access::KVL91300, KVL91300::F::KVL91303}, entry{Access::KVL91300, KVL91300::F::KVL91304}, exit{Access::KVL91300, KVL91300::F::KVL91305},
+        shortName{Access::KVL01610, KVL01600::F::KVL01604};
+    c.joins = {Related(Access::KVL01610, KVL91300::FKCOLABORADOR)};
     // An exit time of 0 (the frame still open, or never closed) shows blank.
     c.columns = {{"Colaborador", 50, ui::Align::Left, "s10", shortName},
                  {"Fecha de Acceso", 50, ui::Align::Centre, "d06b", date},
@@ -85,7 +86,7 @@ const Member& BitacoraDeAccesos() {
                  {"H. Salida", 40, ui::Align::Centre, "t1b", exit},
                  {"Identificador", 0, ui::Align::Right, "n13", id},
                  {"Identificador del Colaborador", 0, ui::Align::Right, "n03", collaborator}};
-    const int collaboratorField = desc::KVL91300.findField("KVL91302");
+    const int collaboratorField = desc::KVL91300.findField(KVL91300::F::KVL91302);
     c.tabs = {{"&1) Por Movimiento", &KVL91300::PKIDENTIFICADOR, "", "n13", LocatorKind::Incremental},
               {"&2) Por Fecha de Acceso", &KVL91300::AKFECHA, "", "d06b", LocatorKind::Incremental},
               {"&3) Por Colaborador", &KVL91300::FKCOLABORADOR, "", "n03", LocatorKind::Incremental,

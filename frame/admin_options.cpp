@@ -6,7 +6,7 @@
 
 #include "common/catalog/tab_children.h"
 #include "frame/admin_lists.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -46,12 +46,12 @@ const Member& OpcionesDelSistema() {
     c.popupMenu = false;
     c.reportAlwaysEnabled = true;
     c.reportOpensTable = false;
-    const FieldRef id{Access::KVL91000, "KVL91001"}, module{Access::KVL91000, "KVL91002"},
-        description{Access::KVL91000, "KVL91003"};
+    const FieldRef id{Access::KVL91000, KVL91000::F::KVL91001}, module{Access::KVL91000, KVL91000::F::KVL91002},
+        description{Access::KVL91000, KVL91000::F::KVL91003};
     c.columns = {{"Iden.", 45, ui::Align::Right, "n_9", id},
                  {"Descripción", 200, ui::Align::Left, "s50", description},
                  {"Módulo", 127, ui::Align::Left, "s30", module}};
-    const int moduleField = desc::KVL91000.findField("KVL91002");
+    const int moduleField = desc::KVL91000.findField(KVL91000::F::KVL91002);
     c.tabs = {{"&1) Por Descripción", &KVL91000::AKDESCRIPCION, "Descripción:", "s50", LocatorKind::Contains},
               {"&2) Por Identificador", &KVL91000::PKIDENTIFICADOR, "Identificador:", "n_9b", LocatorKind::Incremental},
               {"&3) Por Módulo", &KVL91000::AKMODULO, "", "s50", LocatorKind::Incremental,

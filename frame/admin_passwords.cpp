@@ -7,7 +7,7 @@
 #include "data/frame/globals.h"
 #include "frame/admin_lists.h"
 #include "frame/passwords.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 
 namespace kvl {
 
@@ -34,8 +34,8 @@ const Member& ClavesDeAcceso() {
     c.popupMenu = false;
     c.reportAlwaysEnabled = true;
     c.reportOpensTable = false;
-    const FieldRef id{Access::KVL01600, "KVL01601"}, shortName{Access::KVL01600, "KVL01604"},
-        supervisor{Access::KVL01600, "KVL01608"};
+    const FieldRef id{Access::KVL01600, KVL01600::F::KVL01601}, shortName{Access::KVL01600, KVL01600::F::KVL01604},
+        supervisor{Access::KVL01600, KVL01600::F::KVL01608};
     c.columns = {{"Ident.", 26, ui::Align::Centre, "n03", id},
                  {"Nombre Corto", 56, ui::Align::Left, "s10", shortName},
                  {"¿Supervisor?", 8, ui::Align::Left, "s2", supervisor, SupervisorText}};

@@ -4,7 +4,11 @@
 
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/taxi_receipts.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/date_dialog.h"

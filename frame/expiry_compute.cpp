@@ -11,7 +11,16 @@
 
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/sales.h"
+#include "tables/stock.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/core/text.h"
 
 namespace kvl {

@@ -20,7 +20,22 @@
 
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/payroll.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/suppliers.h"
+#include "tables/taxis.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
@@ -122,9 +137,9 @@ bool ReadFirst(FileManager& f) {
 }
 
 // Copies the named fields of a record of f's table from one buffer to another.
-void CopyFields(const FileManager& f, void* to, const void* from, const std::vector<const char*>& fields) {
+void CopyFields(const FileManager& f, void* to, const void* from, const std::vector<storage::FieldName>& fields) {
   const storage::TableDesc& t = f.Stored();
-  for (const char* label : fields) {
+  for (const storage::FieldName& label : fields) {
     const int i = t.findField(label);
     if (i < 0) continue;
     const storage::FieldDesc& fd = t.fields[static_cast<std::size_t>(i)];
@@ -136,7 +151,7 @@ void CopyFields(const FileManager& f, void* to, const void* from, const std::vec
 // given copied into it, or, with an empty table, a new record made of them
 // (onNew completing it).
 template <typename R>
-int WriteSettings(FileManager& f, R& buffer, const R& work, const std::vector<const char*>& fields,
+int WriteSettings(FileManager& f, R& buffer, const R& work, const std::vector<storage::FieldName>& fields,
                   const std::function<void(R&)>& onNew = {}) {
   const bool found = ReadFirst(f);
   if (!found) buffer = R{};
@@ -146,7 +161,7 @@ int WriteSettings(FileManager& f, R& buffer, const R& work, const std::vector<co
   return f.Insert();
 }
 
-std::string TextField(const FileManager& f, const char* label) {
+std::string TextField(const FileManager& f, storage::FieldName label) {
   const int i = f.Stored().findField(label);
   return i < 0 ? std::string() : std::string(text::Clip(f.Stored().fields[static_cast<std::size_t>(i)].getText(f.Buffer())));
 }
@@ -433,8 +448,8 @@ void ParametersForm::Fill() {
   auto nounInUse = [](std::string_view noun) {
     noun = text::Clip(noun);
     if (noun.empty()) return false;
-    for (auto [file, field] : {std::pair<FileManager*, const char*>{Access::KVL09400, "KVL09403"},
-                               {Access::KVL09800, "KVL09805"}}) {
+    for (auto [file, field] : {std::pair<FileManager*, storage::FieldName>{Access::KVL09400, KVL09400::F::KVL09403},
+                               {Access::KVL09800, KVL09800::F::KVL09805}}) {
       file->ClearBuffer();
       if (file->Set() != Level::Benign) continue;
       while (file->TryNext() == Level::Benign)
@@ -594,28 +609,28 @@ int ParametersForm::SaveRecord() {
   // The fields each settings record gets from the window; the reduced
   // edition writes the traffic fields up to the fuel-note folio only, and
   // neither the stock notice nor the unit reception.
-  const std::vector<const char*> receivables = {"KVL01001", "KVL01002", "KVL01003", "KVL01004", "KVL01005",
-                                                "KVL01006", "KVL01007", "KVL01008", "KVL01009", "KVL01011",
-                                                "KVL01017", "KVL01018", "KVL01019", "KVL01020", "KVL01023"};
-  std::vector<const char*> warehouse = {"KVL05001", "KVL05002", "KVL05003"};
-  std::vector<const char*> traffic = {"KVL03001", "KVL03003", "KVL03004", "KVL03005", "KVL03006", "KVL03007",
-                                      "KVL03008", "KVL03009", "KVL03010", "KVL03011", "KVL03012", "KVL03013",
-                                      "KVL03014", "KVL03015", "KVL03016", "KVL03017", "KVL03018", "KVL03019",
-                                      "KVL03020", "KVL03021", "KVL03022", "KVL03023", "KVL03024", "KVL03025",
-                                      "KVL03026"};
-  std::vector<const char*> maintenance = {"KVL09001", "KVL09002", "KVL09003", "KVL09004", "KVL09005", "KVL09006"};
+  const std::vector<storage::FieldName> receivables = {KVL01000::F::KVL01001, KVL01000::F::KVL01002, KVL01000::F::KVL01003, KVL01000::F::KVL01004, KVL01000::F::KVL01005,
+                                                KVL01000::F::KVL01006, KVL01000::F::KVL01007, KVL01000::F::KVL01008, KVL01000::F::KVL01009, KVL01000::F::KVL01011,
+                                                KVL01000::F::KVL01017, KVL01000::F::KVL01018, KVL01000::F::KVL01019, KVL01000::F::KVL01020, KVL01000::F::KVL01023};
+  std::vector<storage::FieldName> warehouse = {KVL05000::F::KVL05001, KVL05000::F::KVL05002, KVL05000::F::KVL05003};
+  std::vector<storage::FieldName> traffic = {KVL03000::F::KVL03001, KVL03000::F::KVL03003, KVL03000::F::KVL03004, KVL03000::F::KVL03005, KVL03000::F::KVL03006, KVL03000::F::KVL03007,
+                                      KVL03000::F::KVL03008, KVL03000::F::KVL03009, KVL03000::F::KVL03010, KVL03000::F::KVL03011, KVL03000::F::KVL03012, KVL03000::F::KVL03013,
+                                      KVL03000::F::KVL03014, KVL03000::F::KVL03015, KVL03000::F::KVL03016, KVL03000::F::KVL03017, KVL03000::F::KVL03018, KVL03000::F::KVL03019,
+                                      KVL03000::F::KVL03020, KVL03000::F::KVL03021, KVL03000::F::KVL03022, KVL03000::F::KVL03023, KVL03000::F::KVL03024, KVL03000::F::KVL03025,
+                                      KVL03000::F::KVL03026};
+  std::vector<storage::FieldName> maintenance = {KVL09000::F::KVL09001, KVL09000::F::KVL09002, KVL09000::F::KVL09003, KVL09000::F::KVL09004, KVL09000::F::KVL09005, KVL09000::F::KVL09006};
   if (edition_.full) {
-    warehouse.push_back("KVL05013");
-    traffic.insert(traffic.begin(), "KVL03034");
-    for (const char* f : {"KVL03027", "KVL03028", "KVL03029", "KVL03030", "KVL03031", "KVL03032", "KVL03033",
-                          "KVL03035", "KVL03036", "KVL03037"})
+    warehouse.push_back(KVL05000::F::KVL05013);
+    traffic.insert(traffic.begin(), KVL03000::F::KVL03034);
+    for (storage::FieldId f : {KVL03000::F::KVL03027, KVL03000::F::KVL03028, KVL03000::F::KVL03029, KVL03000::F::KVL03030, KVL03000::F::KVL03031, KVL03000::F::KVL03032, KVL03000::F::KVL03033,
+                          KVL03000::F::KVL03035, KVL03000::F::KVL03036, KVL03000::F::KVL03037})
       traffic.push_back(f);
-    maintenance.push_back("KVL09007");
-    maintenance.push_back("KVL09008");
+    maintenance.push_back(KVL09000::F::KVL09007);
+    maintenance.push_back(KVL09000::F::KVL09008);
   }
-  const std::vector<const char*> taxis = {"KVL20001", "KVL20002", "KVL20003", "KVL20004", "KVL20005", "KVL20006",
-                                          "KVL20007", "KVL20008", "KVL20009", "KVL20010", "KVL20011", "KVL20012",
-                                          "KVL20013", "KVL20014", "KVL20015", "KVL20016", "KVL20017", "KVL20018"};
+  const std::vector<storage::FieldName> taxis = {KVL20000::F::KVL20001, KVL20000::F::KVL20002, KVL20000::F::KVL20003, KVL20000::F::KVL20004, KVL20000::F::KVL20005, KVL20000::F::KVL20006,
+                                          KVL20000::F::KVL20007, KVL20000::F::KVL20008, KVL20000::F::KVL20009, KVL20000::F::KVL20010, KVL20000::F::KVL20011, KVL20000::F::KVL20012,
+                                          KVL20000::F::KVL20013, KVL20000::F::KVL20014, KVL20000::F::KVL20015, KVL20000::F::KVL20016, KVL20000::F::KVL20017, KVL20000::F::KVL20018};
 
   Transaction save({Access::KVL02000, Access::KVL01000, Access::KVL05000, Access::KVL06000, Access::KVL03000,
                     Access::KVL09000, Access::KVL20000});
@@ -626,7 +641,7 @@ int ParametersForm::SaveRecord() {
     level = WriteSettings<KVL05000>(*Access::KVL05000, CALM, w_.alm, warehouse,
                                     [](KVL05000& r) { r.KVL05004 = "General"; });
   if (level == Level::Benign)
-    level = WriteSettings<KVL06000>(*Access::KVL06000, CPRO, w_.pro, {"KVL06001", "KVL06002", "KVL06003"},
+    level = WriteSettings<KVL06000>(*Access::KVL06000, CPRO, w_.pro, {KVL06000::F::KVL06001, KVL06000::F::KVL06002, KVL06000::F::KVL06003},
                                     [](KVL06000& r) { r.KVL06021 = "Proveedores"; });
   if (level == Level::Benign) level = WriteSettings(*Access::KVL03000, CTRA, w_.tra, traffic);
   if (level == Level::Benign) level = WriteSettings(*Access::KVL09000, MCTRL, w_.man, maintenance);
@@ -759,23 +774,23 @@ void RunParameters(const Edition& edition) {
 
   FormFields decl(kGroups);
   auto P = [&](std::string text) { return decl.Prompt(std::move(text)); };
-  auto E = [&](ui::ControlId id, const char* use, const char* picture, FieldVar var) {
+  auto E = [&](ui::ControlId id, const auto& use, const char* picture, FieldVar var) {
     return decl.Entry(id, std::move(var), picture).Use(use);
   };
-  auto C = [&](ui::ControlId id, const char* text, const char* use, BYTE& var) {
+  auto C = [&](ui::ControlId id, const char* text, const FieldRef& use, BYTE& var) {
     return decl.Check(id, text, var).Use(use);
   };
-  auto S = [&](ui::ControlId id, const char* use, std::int64_t low, std::int64_t high, const char* picture,
+  auto S = [&](ui::ControlId id, const auto& use, std::int64_t low, std::int64_t high, const char* picture,
                FieldVar var) { return decl.Spin(id, std::move(var), low, high, picture).Use(use); };
-  auto K = [&](ui::ControlId id, const char* use, FieldVar var) {
+  auto K = [&](ui::ControlId id, const FieldRef& use, FieldVar var) {
     return decl.DropList(id, std::move(var), {kNumeric, kAlpha}).Use(use);
   };
   // A key of a catalog beside its button ("?Busca" + label) and description
   // ("?Desc" + label); what a list left leaves is the key's own rule.
-  auto L = [&](ui::ControlId id, const char* use, const char* picture, FieldVar var, ui::ControlId button,
+  auto L = [&](ui::ControlId id, const FieldRef& use, const char* picture, FieldVar var, ui::ControlId button,
                ui::ControlId shown, AccessRef table, const storage::KeyDesc& key, const char* picker,
                FieldVar description, WhenCancelled cancelled) {
-    const std::string label = std::string(use).substr(std::string(use).find(':') + 1);
+    const std::string label = use.field.label();
     return E(id, use, picture, std::move(var))
         .LookUp(table, key, picker, std::move(description))
         .Button("", "?Busca" + label, button)
@@ -790,10 +805,11 @@ void RunParameters(const Edition& edition) {
   // A client by the part of its key the installation uses; a list left is no client.
   const bool numericClients = ClientsNumeric(w);
   auto Client = [&](ui::ControlId number, ui::ControlId alpha, ui::ControlId button, ui::ControlId shown,
-                    const char* label, ULONG& num, Str<6>& key) -> std::vector<ui::Control> {
-    const std::string prefix = std::string("CVTA:") + label;
-    Field numberEntry = E(number, prefix.c_str(), "@n6", num);
-    Field alphaEntry = E(alpha, (prefix + "A").c_str(), "@s6", key);
+                    storage::FieldId numberField, storage::FieldId alphaField, ULONG& num,
+                    Str<6>& key) -> std::vector<ui::Control> {
+    const std::string label = numberField.label();
+    Field numberEntry = E(number, numberField, "@n6", num);
+    Field alphaEntry = E(alpha, alphaField, "@s6", key);
     (numericClients ? numberEntry : alphaEntry)
         .LookUp(Access::KVL00100, KVL00100::PKCLAVE, "BrowseKVL00100", CTE.KVL00102)
         .Keys({num, key})
@@ -809,10 +825,10 @@ void RunParameters(const Edition& edition) {
                          &w.tax.KVL20005, &w.tax.KVL20006, &w.tax.KVL20007};
   BYTE* saveFields[7] = {&w.tax.KVL20012, &w.tax.KVL20013, &w.tax.KVL20014, &w.tax.KVL20015,
                          &w.tax.KVL20016, &w.tax.KVL20017, &w.tax.KVL20018};
-  static const char* const kRentUses[7] = {"TCTRL:KVL20001", "TCTRL:KVL20002", "TCTRL:KVL20003", "TCTRL:KVL20004",
-                                           "TCTRL:KVL20005", "TCTRL:KVL20006", "TCTRL:KVL20007"};
-  static const char* const kSaveUses[7] = {"TCTRL:KVL20012", "TCTRL:KVL20013", "TCTRL:KVL20014", "TCTRL:KVL20015",
-                                           "TCTRL:KVL20016", "TCTRL:KVL20017", "TCTRL:KVL20018"};
+  static const storage::FieldId kRentUses[7] = {KVL20000::F::KVL20001, KVL20000::F::KVL20002, KVL20000::F::KVL20003, KVL20000::F::KVL20004,
+                                           KVL20000::F::KVL20005, KVL20000::F::KVL20006, KVL20000::F::KVL20007};
+  static const storage::FieldId kSaveUses[7] = {KVL20000::F::KVL20012, KVL20000::F::KVL20013, KVL20000::F::KVL20014, KVL20000::F::KVL20015,
+                                           KVL20000::F::KVL20016, KVL20000::F::KVL20017, KVL20000::F::KVL20018};
   for (int i = 0; i < 7; ++i) {
     rentDays.push_back(Piece(C(kRent + i, kDays[i], kRentUses[i], *rentFields[i])).controls[0]);
     saveDays.push_back(Piece(C(kSave + i, kDays[i], kSaveUses[i], *saveFields[i])).controls[0]);
@@ -820,97 +836,97 @@ void RunParameters(const Edition& edition) {
   std::vector<ui::Control> rentGroup = {P("Días de Renta:")};
   rentGroup.insert(rentGroup.end(), rentDays.begin(), rentDays.end());
   for (const ui::Control& c :
-       Controls({P("Renta Diaria:"), P("Importe:"), E(kRentAmount, "TCTRL:KVL20008", "@n-15.2", w.tax.KVL20008),
+       Controls({P("Renta Diaria:"), P("Importe:"), E(kRentAmount, KVL20000::F::KVL20008, "@n-15.2", w.tax.KVL20008),
                  P("Tipo de Movto:"),
-                 L(kRentType, "TCTRL:KVL20010", "@n3", w.tax.KVL20010, kRentTypeBtn, kRentTypeDesc, Access::KVL20700,
+                 L(kRentType, KVL20000::F::KVL20010, "@n3", w.tax.KVL20010, kRentTypeBtn, kRentTypeDesc, Access::KVL20700,
                    KVL20700::PKID_TMOVTO, "BrowseKVL20700", TTMOV.KVL20702, kCleared),
                  P("Días de Ahorro:")}))
     rentGroup.push_back(c);
   rentGroup.insert(rentGroup.end(), saveDays.begin(), saveDays.end());
   for (const ui::Control& c :
-       Controls({P("Importe:"), E(kSaveAmount, "TCTRL:KVL20009", "@n-10.2", w.tax.KVL20009), P("Tipo de Movto:"),
+       Controls({P("Importe:"), E(kSaveAmount, KVL20000::F::KVL20009, "@n-10.2", w.tax.KVL20009), P("Tipo de Movto:"),
                  P("Fondo de Ahorro:"),
-                 L(kSaveType, "TCTRL:KVL20011", "@n3", w.tax.KVL20011, kSaveTypeBtn, kSaveTypeDesc, Access::KVL20700,
+                 L(kSaveType, KVL20000::F::KVL20011, "@n3", w.tax.KVL20011, kSaveTypeBtn, kSaveTypeDesc, Access::KVL20700,
                    KVL20700::PKID_TMOVTO, "BrowseKVL20700", TTMOV.KVL20702, kCleared)}))
     rentGroup.push_back(c);
 
   // Pieces the two editions share.
   auto SupplierKind = [&] {
-    return Controls({P("Tipo de Clave de Proveedor:"), K(kProvKind, "CPRO:KVL06001", w.pro.KVL06001),
-                     C(kProvSug, "¿Sugiere Folio Consecutivo?", "CPRO:KVL06002", w.pro.KVL06002),
-                     P("Ultimo Folio Registrado:"), S(kProvLast, "CPRO:KVL06003", 0, 999999, "@n6", w.pro.KVL06003)});
+    return Controls({P("Tipo de Clave de Proveedor:"), K(kProvKind, KVL06000::F::KVL06001, w.pro.KVL06001),
+                     C(kProvSug, "¿Sugiere Folio Consecutivo?", KVL06000::F::KVL06002, w.pro.KVL06002),
+                     P("Ultimo Folio Registrado:"), S(kProvLast, KVL06000::F::KVL06003, 0, 999999, "@n6", w.pro.KVL06003)});
   };
   auto ArticleKind = [&] {
-    return Controls({P("Tipo de Clave de Refacción:"), K(kArtKind, "CALM:KVL05001", w.alm.KVL05001),
-                     C(kArtSug, "¿ Sugiere Folio Consecutivo ?", "CALM:KVL05002", w.alm.KVL05002),
+    return Controls({P("Tipo de Clave de Refacción:"), K(kArtKind, KVL05000::F::KVL05001, w.alm.KVL05001),
+                     C(kArtSug, "¿ Sugiere Folio Consecutivo ?", KVL05000::F::KVL05002, w.alm.KVL05002),
                      P("Ultimo Folio Registrado:"),
-                     S(kArtLast, "CALM:KVL05003", 0, 999999999, "@n9", w.alm.KVL05003)});
+                     S(kArtLast, KVL05000::F::KVL05003, 0, 999999999, "@n9", w.alm.KVL05003)});
   };
   auto Nouns = [&] {
-    return Controls({P("Nombre Unidades:"), E(kNoun1, "MCTRL:KVL09001", "@s15", w.man.KVL09001),
-                     P("Nombre Equipos:"), E(kNoun2, "MCTRL:KVL09002", "@s15", w.man.KVL09002),
-                     P("Nombre Choferes:"), E(kNoun3, "MCTRL:KVL09003", "@s15", w.man.KVL09003),
-                     P("Nombre Propietarios:"), E(kNoun4, "MCTRL:KVL09005", "@s15", w.man.KVL09005)});
+    return Controls({P("Nombre Unidades:"), E(kNoun1, KVL09000::F::KVL09001, "@s15", w.man.KVL09001),
+                     P("Nombre Equipos:"), E(kNoun2, KVL09000::F::KVL09002, "@s15", w.man.KVL09002),
+                     P("Nombre Choferes:"), E(kNoun3, KVL09000::F::KVL09003, "@s15", w.man.KVL09003),
+                     P("Nombre Propietarios:"), E(kNoun4, KVL09000::F::KVL09005, "@s15", w.man.KVL09005)});
   };
   auto Vat = [&] {
     return Controls({P("IVA de Aplicación General:"),
-                     L(kIva, "CVTA:KVL02018", "@n2", CVTA.KVL02018, kIvaBtn, kIvaDesc, Access::KVL00600,
+                     L(kIva, KVL02000::F::KVL02018, "@n2", CVTA.KVL02018, kIvaBtn, kIvaDesc, Access::KVL00600,
                        KVL00600::PKID_IVA, "BrowseKVL00600", IVA.KVL00602, kCleared)});
   };
   auto Policy = [&] {
     return decl.Group("Datos de Seguro",
-                      {P("Póliza:"), E(kPoliza, "CTRA:KVL03019", "@s20", w.tra.KVL03019),
-                       P("Tipo de Póliza:"), E(kPolizaTipo, "CTRA:KVL03020", "@s20", w.tra.KVL03020),
+                      {P("Póliza:"), E(kPoliza, KVL03000::F::KVL03019, "@s20", w.tra.KVL03019),
+                       P("Tipo de Póliza:"), E(kPolizaTipo, KVL03000::F::KVL03020, "@s20", w.tra.KVL03020),
                        P("Aseguradora:"),
-                       L(kAseg, "CTRA:KVL03018", "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500,
+                       L(kAseg, KVL03000::F::KVL03018, "@n3", w.tra.KVL03018, kAsegBtn, kAsegDesc, Access::KVL03500,
                          KVL03500::PKID_ASEGURADORA, "BrowseKVL03500", ASEG.KVL03502, kCleared),
-                       P("F.Vencimiento:"), E(kPolizaVence, "CTRA:KVL03021", "@d6b", w.tra.KVL03021),
+                       P("F.Vencimiento:"), E(kPolizaVence, KVL03000::F::KVL03021, "@d6b", w.tra.KVL03021),
                        d::Named(d::Button(kCalendar, "..."), "?Calendario"), P("Costo:"),
-                       E(kPolizaCosto, "CTRA:KVL03022", "@n-15.2", w.tra.KVL03022)});
+                       E(kPolizaCosto, KVL03000::F::KVL03022, "@n-15.2", w.tra.KVL03022)});
   };
   auto Expiries = [&] {
     // The insurance and the licences side by side.
     return Controls({d::Sized(decl.Group("Seguros",
-                                {C(kSegValida, "¿ Valida vencimiento de seguros ?", "CTRA:KVL03006", w.tra.KVL03006),
-                                 C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", "CTRA:KVL03015",
+                                {C(kSegValida, "¿ Valida vencimiento de seguros ?", KVL03000::F::KVL03006, w.tra.KVL03006),
+                                 C(kSegAviso, "¿ Muestra aviso de vencimiento de seguros ?", KVL03000::F::KVL03015,
                                    w.tra.KVL03015),
                                  P("Días de anticipación:"),
-                                 S(kSegDias, "CTRA:KVL03017", -9999, 9999, "@n-5", w.tra.KVL03017)}), 250),
+                                 S(kSegDias, KVL03000::F::KVL03017, -9999, 9999, "@n-5", w.tra.KVL03017)}), 250),
                      d::Sized(decl.Group("Licencias",
-                                {C(kLicValida, "¿ Valida vencimiento de licencias ?", "CTRA:KVL03005", w.tra.KVL03005),
-                                 C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", "CTRA:KVL03014",
+                                {C(kLicValida, "¿ Valida vencimiento de licencias ?", KVL03000::F::KVL03005, w.tra.KVL03005),
+                                 C(kLicAviso, "¿ Muestra aviso de vencimiento de licencias ?", KVL03000::F::KVL03014,
                                    w.tra.KVL03014),
                                  P("Días de anticipación:"),
-                                 S(kLicDias, "CTRA:KVL03016", -9999, 9999, "@n-5", w.tra.KVL03016)}), 250)});
+                                 S(kLicDias, KVL03000::F::KVL03016, -9999, 9999, "@n-5", w.tra.KVL03016)}), 250)});
   };
   // The capture date is changed by the capture-date dialog alone.
   auto CaptureDate = [&] {
-    return Controls({P("F.Captura"), E(kCaptura, "CVTA:KVL02001", "@d6b", CVTA.KVL02001).NoCheck().NoHistory()});
+    return Controls({P("F.Captura"), E(kCaptura, KVL02000::F::KVL02001, "@d6b", CVTA.KVL02001).NoCheck().NoHistory()});
   };
   auto StockNotice = [&] {
-    return C(kStockNotice, "¿ Muestra Aviso de Existencias ?", "CALM:KVL05013", w.alm.KVL05013);
+    return C(kStockNotice, "¿ Muestra Aviso de Existencias ?", KVL05000::F::KVL05013, w.alm.KVL05013);
   };
   auto WarehouseType = [&] {
     return Controls({P("Afectación al Almacén:"),
-                     L(kWhType, "MCTRL:KVL09004", "@n3", w.man.KVL09004, kWhTypeBtn, kWhTypeDesc, Access::KVL05700,
+                     L(kWhType, KVL09000::F::KVL09004, "@n3", w.man.KVL09004, kWhTypeBtn, kWhTypeDesc, Access::KVL05700,
                        KVL05700::PKID_TMALMACEN, "BrowseKVL05700", TMALM.KVL05702, kCleared)});
   };
   auto Supervisor = [&] {
     return Controls({P("Supervisor de Mantenimientos:"),
-                     L(kSuper, "MCTRL:KVL09006", "@n3", w.man.KVL09006, kSuperBtn, kSuperName, Access::KVL01600,
+                     L(kSuper, KVL09000::F::KVL09006, "@n3", w.man.KVL09006, kSuperBtn, kSuperName, Access::KVL01600,
                        KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602, kCleared)});
   };
   // The fuel notes; the full edition adds how fuel counts in a settlement.
   auto FuelNotes = [&](bool full) {
     std::vector<ui::Control> shown;
     if (full)
-      shown = Controls({C(kFuelComision, "¿ Combustible Afecta Comisión ?", "CTRA:KVL03031", w.tra.KVL03031),
-                        C(kFuelImpuestos, "¿ Incluye Impuestos ?", "CTRA:KVL03032", w.tra.KVL03032)});
+      shown = Controls({C(kFuelComision, "¿ Combustible Afecta Comisión ?", KVL03000::F::KVL03031, w.tra.KVL03031),
+                        C(kFuelImpuestos, "¿ Incluye Impuestos ?", KVL03000::F::KVL03032, w.tra.KVL03032)});
     for (ui::Control& c :
-         Controls({C(kFuelComprobante, "¿ Requiere Comprobante ?", "CTRA:KVL03025", w.tra.KVL03025),
-                   P("Folio de Notas:"), E(kFuelFolio, "CTRA:KVL03026", "@n6", w.tra.KVL03026),
-                   P("Crédito a Proveedores:"), E(kFuelCredito, "CTRA:KVL03023", "@n3", w.tra.KVL03023),
-                   P("Cargo a Proveedores:"), E(kFuelCargo, "CTRA:KVL03024", "@n3", w.tra.KVL03024)}))
+         Controls({C(kFuelComprobante, "¿ Requiere Comprobante ?", KVL03000::F::KVL03025, w.tra.KVL03025),
+                   P("Folio de Notas:"), E(kFuelFolio, KVL03000::F::KVL03026, "@n6", w.tra.KVL03026),
+                   P("Crédito a Proveedores:"), E(kFuelCredito, KVL03000::F::KVL03023, "@n3", w.tra.KVL03023),
+                   P("Cargo a Proveedores:"), E(kFuelCargo, KVL03000::F::KVL03024, "@n3", w.tra.KVL03024)}))
       shown.push_back(std::move(c));
     return decl.Group("Notas de Combustible:", {Piece(std::move(shown))});
   };
@@ -928,60 +944,60 @@ void RunParameters(const Edition& edition) {
                      d::Tab(kTab1, "&1) Parámetros Generales",
                             Controls({d::Sized(decl.Group("Datos Generales", {SupplierKind(), Nouns(), Vat()}), 230),
                                       d::Sized(Policy(), 200), Expiries(), CaptureDate(), P("U.Eliminación"),
-                                      E(kElimina, "CVTA:KVL02002", "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
+                                      E(kElimina, KVL02000::F::KVL02002, "@d6b", CVTA.KVL02002).NoCheck().NoHistory()})),
                    d::Tab(kTab2, "&2) Ventas",
                           // Two columns: the general data beside the charges, the validations and the cash sales.
                           Controls({d::Sized(decl.Group("Datos Generales",
-                                    {P("Tipo de Clave de Cliente"), K(kCliKind, "CCAR:KVL01001", w.car.KVL01001),
-                                     C(kCliSug, "¿ Sugiere Folio Consecutivo ?", "CCAR:KVL01002", w.car.KVL01002),
+                                    {P("Tipo de Clave de Cliente"), K(kCliKind, KVL01000::F::KVL01001, w.car.KVL01001),
+                                     C(kCliSug, "¿ Sugiere Folio Consecutivo ?", KVL01000::F::KVL01002, w.car.KVL01002),
                                      P("Ultimo Folio Registrado:"),
-                                     S(kCliLast, "CCAR:KVL01003", 0, 999999, "@n6", w.car.KVL01003),
+                                     S(kCliLast, KVL01000::F::KVL01003, 0, 999999, "@n6", w.car.KVL01003),
                                      P("Consecutivo general:"),
-                                     E(kConsecutivo, "CVTA:KVL02015", "@n6", CVTA.KVL02015),
-                                     C(kCancela, "¿ Cancelación de documentos ?", "CVTA:KVL02013", CVTA.KVL02013),
+                                     E(kConsecutivo, KVL02000::F::KVL02015, "@n6", CVTA.KVL02015),
+                                     C(kCancela, "¿ Cancelación de documentos ?", KVL02000::F::KVL02013, CVTA.KVL02013),
                                      P("Cliente Ventas Canceladas:"),
-                                     Client(kCanNum, kCanAlpha, kCanBtn, kCanName, "KVL02014", CVTA.KVL02014, CVTA.KVL02014A),
-                                     C(kConsolida, "¿ Consolidación de documentos ?", "CVTA:KVL02012",
+                                     Client(kCanNum, kCanAlpha, kCanBtn, kCanName, KVL02000::F::KVL02014, KVL02000::F::KVL02014A, CVTA.KVL02014, CVTA.KVL02014A),
+                                     C(kConsolida, "¿ Consolidación de documentos ?", KVL02000::F::KVL02012,
                                        CVTA.KVL02012),
-                                     P("Días pronto pago:"), E(kPronto1, "CVTA:KVL02006", "@n3", CVTA.KVL02006),
-                                     E(kPronto2, "CVTA:KVL02007", "@n3", CVTA.KVL02007), P("Tipo de descuento:"),
+                                     P("Días pronto pago:"), E(kPronto1, KVL02000::F::KVL02006, "@n3", CVTA.KVL02006),
+                                     E(kPronto2, KVL02000::F::KVL02007, "@n3", CVTA.KVL02007), P("Tipo de descuento:"),
                                      decl.DropList(kDescuento, CVTA.KVL02016, {"Porcentaje", "Importe"})}), 250),
                            d::Sized(decl.Group("", {decl.Group("",
-                                    {P("Retención de IVA:"), E(kRetencion, "CVTA:KVL02020", "@n6.2", CVTA.KVL02020),
-                                     P("Seguro al Millar:"), E(kFactor, "CVTA:KVL02021", "@n2", CVTA.KVL02021),
-                                     P("Concepto de Seguro:"), L(kSeguro, "CVTA:KVL02024", "@n3", CVTA.KVL02024, kSeguroBtn, kSeguroDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused), P("Concepto de CPAC:"),
-                                     L(kCpac, "CTRA:KVL03030", "@n3", w.tra.KVL03030, kCpacBtn, kCpacDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused)}),
+                                    {P("Retención de IVA:"), E(kRetencion, KVL02000::F::KVL02020, "@n6.2", CVTA.KVL02020),
+                                     P("Seguro al Millar:"), E(kFactor, KVL02000::F::KVL02021, "@n2", CVTA.KVL02021),
+                                     P("Concepto de Seguro:"), L(kSeguro, KVL02000::F::KVL02024, "@n3", CVTA.KVL02024, kSeguroBtn, kSeguroDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused), P("Concepto de CPAC:"),
+                                     L(kCpac, KVL03000::F::KVL03030, "@n3", w.tra.KVL03030, kCpacBtn, kCpacDesc, Access::KVL02200, KVL02200::PKID_CONCEPTO, "BrowseKVL02200", VCON.KVL02202, kRefused)}),
                            decl.Group("Validaciones",
-                                    {C(kLinea, "¿ Linea de crédito ?", "CVTA:KVL02008", CVTA.KVL02008),
-                                     C(kVencidos, "¿ Saldos vencidos ?", "CVTA:KVL02009", CVTA.KVL02009),
-                                     C(kBajas, "¿ Clientes dados de baja ?", "CVTA:KVL02011", CVTA.KVL02011)}),
+                                    {C(kLinea, "¿ Linea de crédito ?", KVL02000::F::KVL02008, CVTA.KVL02008),
+                                     C(kVencidos, "¿ Saldos vencidos ?", KVL02000::F::KVL02009, CVTA.KVL02009),
+                                     C(kBajas, "¿ Clientes dados de baja ?", KVL02000::F::KVL02011, CVTA.KVL02011)}),
                            decl.Group("Ventas de Contado",
                                     {P("Cliente para ventas de contado:"),
-                                     Client(kCashNum, kCashAlpha, kCashBtn, kCashName, "KVL02003", CVTA.KVL02003, CVTA.KVL02003A),
-                                     C(kAutoCredit, "¿ Genera crédito automáticamente ?", "CVTA:KVL02004",
+                                     Client(kCashNum, kCashAlpha, kCashBtn, kCashName, KVL02000::F::KVL02003, KVL02000::F::KVL02003A, CVTA.KVL02003, CVTA.KVL02003A),
+                                     C(kAutoCredit, "¿ Genera crédito automáticamente ?", KVL02000::F::KVL02004,
                                        CVTA.KVL02004),
-                                     P("Tipo de movimiento:"), Movement(L(kCreditType, "CVTA:KVL02005", "@n3", CVTA.KVL02005, kCreditBtn, kCreditDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito")})}), 260)})),
+                                     P("Tipo de movimiento:"), Movement(L(kCreditType, KVL02000::F::KVL02005, "@n3", CVTA.KVL02005, kCreditBtn, kCreditDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito")})}), 260)})),
                    d::Tab(kTab3, "&3) Tráfico",
                           // Two columns: the settlements' settings beside the fuel notes, the branches and the legend.
                           Controls({d::Sized(decl.Group("Liquidaciones",
                                     {P("Ultimo Folio de Liquidaciones:"),
-                                     E(kLiqFolio, "CTRA:KVL03003", "@n6", w.tra.KVL03003), P("% Comisión"),
-                                     P("Sencillo:"), E(kComSencillo, "CTRA:KVL03004", "@n-7.2", w.tra.KVL03004),
-                                     P("FULL:"), E(kComFull, "CTRA:KVL03037", "@n-7.2", w.tra.KVL03037),
-                                     C(kDepositos, "¿ Valida limite de depósitos ?", "CTRA:KVL03007", w.tra.KVL03007),
-                                     C(kImss, "¿ Tiene convenio con IMSS ?", "CTRA:KVL03008", w.tra.KVL03008),
-                                     P("Salarios Minimos:"), E(kSalarios, "CTRA:KVL03009", "@n-7.2", w.tra.KVL03009),
-                                     C(kNotasImporte, "¿ Incluye Importe de Notas de Combustible ?", "CTRA:KVL03035",
+                                     E(kLiqFolio, KVL03000::F::KVL03003, "@n6", w.tra.KVL03003), P("% Comisión"),
+                                     P("Sencillo:"), E(kComSencillo, KVL03000::F::KVL03004, "@n-7.2", w.tra.KVL03004),
+                                     P("FULL:"), E(kComFull, KVL03000::F::KVL03037, "@n-7.2", w.tra.KVL03037),
+                                     C(kDepositos, "¿ Valida limite de depósitos ?", KVL03000::F::KVL03007, w.tra.KVL03007),
+                                     C(kImss, "¿ Tiene convenio con IMSS ?", KVL03000::F::KVL03008, w.tra.KVL03008),
+                                     P("Salarios Minimos:"), E(kSalarios, KVL03000::F::KVL03009, "@n-7.2", w.tra.KVL03009),
+                                     C(kNotasImporte, "¿ Incluye Importe de Notas de Combustible ?", KVL03000::F::KVL03035,
                                        w.tra.KVL03035),
-                                     P("Retención de ISR:"), E(kIsr, "CTRA:KVL03010", "@n-7.2", w.tra.KVL03010),
-                                     P("Area Geográfica del D.F."), L(kArea, "CTRA:KVL03011", "@n3", w.tra.KVL03011, kAreaBtn, kAreaDesc, Access::KVL07420, KVL07420::PKID_AREA, "BrowseKVL07420", TAGE.KVL07422, kCleared), P("Comisión:"),
-                                     E(kComNombre, "CTRA:KVL03033", "@s15", w.tra.KVL03033), P("Dif. en Gastos:"),
-                                     E(kDifGastos, "CTRA:KVL03036", "@s20", w.tra.KVL03036),
-                                     C(kRetImss, "¿ Retiene Cuotas IMSS ?", "CTRA:KVL03012", w.tra.KVL03012),
-                                     C(kRetIsr, "¿ Retiene ISR ?", "CTRA:KVL03013", w.tra.KVL03013),
-                                     C(kFlete, "¿ Incluye Importe de Flete ?", "CTRA:KVL03027", w.tra.KVL03027),
-                                     C(kUtilidad, "¿ Incluye Utilidad ?", "CTRA:KVL03028", w.tra.KVL03028),
-                                     C(kRendimiento, "¿ Incluye Rendimiento ?", "CTRA:KVL03029", w.tra.KVL03029)}), 260),
+                                     P("Retención de ISR:"), E(kIsr, KVL03000::F::KVL03010, "@n-7.2", w.tra.KVL03010),
+                                     P("Area Geográfica del D.F."), L(kArea, KVL03000::F::KVL03011, "@n3", w.tra.KVL03011, kAreaBtn, kAreaDesc, Access::KVL07420, KVL07420::PKID_AREA, "BrowseKVL07420", TAGE.KVL07422, kCleared), P("Comisión:"),
+                                     E(kComNombre, KVL03000::F::KVL03033, "@s15", w.tra.KVL03033), P("Dif. en Gastos:"),
+                                     E(kDifGastos, KVL03000::F::KVL03036, "@s20", w.tra.KVL03036),
+                                     C(kRetImss, "¿ Retiene Cuotas IMSS ?", KVL03000::F::KVL03012, w.tra.KVL03012),
+                                     C(kRetIsr, "¿ Retiene ISR ?", KVL03000::F::KVL03013, w.tra.KVL03013),
+                                     C(kFlete, "¿ Incluye Importe de Flete ?", KVL03000::F::KVL03027, w.tra.KVL03027),
+                                     C(kUtilidad, "¿ Incluye Utilidad ?", KVL03000::F::KVL03028, w.tra.KVL03028),
+                                     C(kRendimiento, "¿ Incluye Rendimiento ?", KVL03000::F::KVL03029, w.tra.KVL03029)}), 260),
                            d::Sized(decl.Group("", {FuelNotes(true),
                            d::Sized(d::List(kBranches,
                                    {d::Col("Iden.", 22, "@n3", ui::Align::Right), d::Col("Ramo del IMSS", 160, "@s50"),
@@ -992,23 +1008,23 @@ void RunParameters(const Edition& edition) {
                                  0, 100),
                            d::Button(kBranchAdd, "&Agrega"), d::Button(kBranchChange, "&Modifica"),
                            d::Button(kBranchDelete, "&Elimina"), P("Leyenda:"),
-                           decl.Text(kLeyenda, w.tra.KVL03034).Use("CTRA:KVL03034")}), 220)})),
+                           decl.Text(kLeyenda, w.tra.KVL03034).Use(KVL03000::F::KVL03034)}), 220)})),
                    d::Tab(kTab4, "&4) Cuentas por Cobrar",
                           // Two columns: the brackets and the dollar movements beside the account structure.
                           Controls({d::Sized(decl.Group("", {P("Días de Antigüedad de Saldos:"),
-                           S(kAging1, "CCAR:KVL01004", 0, 9999, "@n4", w.car.KVL01004),
-                           S(kAging2, "CCAR:KVL01005", 0, 9999, "@n4", w.car.KVL01005),
-                           S(kAging3, "CCAR:KVL01006", 0, 9999, "@n4", w.car.KVL01006),
+                           S(kAging1, KVL01000::F::KVL01004, 0, 9999, "@n4", w.car.KVL01004),
+                           S(kAging2, KVL01000::F::KVL01005, 0, 9999, "@n4", w.car.KVL01005),
+                           S(kAging3, KVL01000::F::KVL01006, 0, 9999, "@n4", w.car.KVL01006),
                            P("Días de Recuperación de Cartera:"),
-                           S(kRecov1, "CCAR:KVL01007", 0, 9999, "@n4", w.car.KVL01007),
-                           S(kRecov2, "CCAR:KVL01008", 0, 9999, "@n4", w.car.KVL01008),
-                           S(kRecov3, "CCAR:KVL01009", 0, 9999, "@n4", w.car.KVL01009),
+                           S(kRecov1, KVL01000::F::KVL01007, 0, 9999, "@n4", w.car.KVL01007),
+                           S(kRecov2, KVL01000::F::KVL01008, 0, 9999, "@n4", w.car.KVL01008),
+                           S(kRecov3, KVL01000::F::KVL01009, 0, 9999, "@n4", w.car.KVL01009),
                            decl.Group("Movimientos en Dólares",
-                                    {C(kDollars, "¿ Maneja Movimientos en Dólares ?", "CCAR:KVL01017", w.car.KVL01017),
-                                     C(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", "CCAR:KVL01018",
+                                    {C(kDollars, "¿ Maneja Movimientos en Dólares ?", KVL01000::F::KVL01017, w.car.KVL01017),
+                                     C(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", KVL01000::F::KVL01018,
                                        w.car.KVL01018),
-                                     P("Pérdida Cambiaria:"), Movement(L(kLoss, "CCAR:KVL01019", "@n3", w.car.KVL01019, kLossBtn, kLossDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito"), P("Utilidad Cambiaria:"),
-                                     Movement(L(kGain, "CCAR:KVL01020", "@n3", w.car.KVL01020, kGainBtn, kGainDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Cargo")})}), 250),
+                                     P("Pérdida Cambiaria:"), Movement(L(kLoss, KVL01000::F::KVL01019, "@n3", w.car.KVL01019, kLossBtn, kLossDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Crédito"), P("Utilidad Cambiaria:"),
+                                     Movement(L(kGain, KVL01000::F::KVL01020, "@n3", w.car.KVL01020, kGainBtn, kGainDesc, Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702, kCleared), "Cargo")})}), 250),
                            d::Sized(decl.Group("", {P("Niveles:"), S(kLevels, "NIVELES", 1, 5, "@n1", w.accounts.levels), P("Nivel Uno:"),
                            S(kWidth1, "NIVEL1", 0, 5, "@n1", w.accounts.widths[0]), P("Nivel Dos:"),
                            S(kWidth2, "NIVEL2", 0, 5, "@n1", w.accounts.widths[1]), P("Nivel Tres:"),
@@ -1019,8 +1035,8 @@ void RunParameters(const Edition& edition) {
                    d::Tab(kTab5, "&5) Mantenimiento",
                           Controls({ArticleKind(), StockNotice(), WarehouseType(), Supervisor(),
                            decl.Group("Recepción de Unidades",
-                                    {P("Plan de Recepción:"), L(kPlan, "MCTRL:KVL09007", "@n3", w.man.KVL09007, kPlanBtn, kPlanDesc, Access::KVL09400, KVL09400::PKID_PLAN, "BrowseKVL09400", PMTO.KVL09402, kRefused), P("Colaborador:"),
-                                     L(kCollab, "MCTRL:KVL09008", "@n3", w.man.KVL09008, kCollabBtn, kCollabName, Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602, kRefused)})})),
+                                    {P("Plan de Recepción:"), L(kPlan, KVL09000::F::KVL09007, "@n3", w.man.KVL09007, kPlanBtn, kPlanDesc, Access::KVL09400, KVL09400::PKID_PLAN, "BrowseKVL09400", PMTO.KVL09402, kRefused), P("Colaborador:"),
+                                     L(kCollab, KVL09000::F::KVL09008, "@n3", w.man.KVL09008, kCollabBtn, kCollabName, Access::KVL01610, KVL01610::PKID_COLABORADOR, "BrowseKVL01610", ACOL.KVL01602, kRefused)})})),
                      Taxis(kTab6, "&6) Taxis"),
                  }),
         d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")};
@@ -1142,11 +1158,11 @@ void RunParameters(const Edition& edition) {
       view.emplace(*Access::KVL07500);
       branches.emplace(*view, form, kBranches);
       FileManager& f = *Access::KVL07500;
-      branches->AddField(f, f.FieldNumber("KVL07501") - 1, "@n3");
-      branches->AddField(f, f.FieldNumber("KVL07502") - 1);
-      branches->AddField(f, f.FieldNumber("KVL07503") - 1, "@n1");
-      branches->AddField(f, f.FieldNumber("KVL07504") - 1, "@n1");
-      branches->AddField(f, f.FieldNumber("KVL07505") - 1);
+      branches->AddField(f, f.FieldNumber(KVL07500::F::KVL07501) - 1, "@n3");
+      branches->AddField(f, f.FieldNumber(KVL07500::F::KVL07502) - 1);
+      branches->AddField(f, f.FieldNumber(KVL07500::F::KVL07503) - 1, "@n1");
+      branches->AddField(f, f.FieldNumber(KVL07500::F::KVL07504) - 1, "@n1");
+      branches->AddField(f, f.FieldNumber(KVL07500::F::KVL07505) - 1);
       branches->AddSortOrder(KVL07500::PKID_RAMO);
       branches->InsertControl = kBranchAdd;
       branches->ChangeControl = kBranchChange;

@@ -4,8 +4,9 @@
 
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"
@@ -44,11 +45,7 @@ bool StoreHash(std::string_view typed) {
 }
 
 // Reads the logged-in user's record into COL.
-bool FetchOwnRecord() {
-  Access::KVL01600->ClearBuffer();
-  COL.KVL01601 = GLO.USUACLAENTRO;
-  return Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign;
-}
+bool FetchOwnRecord() { return kvl::Fetch(KVL01600::PKID_COLABORADOR, GLO.USUACLAENTRO); }
 
 // ---- Cambia Password ----
 
@@ -205,9 +202,9 @@ struct PasswordForm : FormManager {
 void UpdateKVL01600PAS() {
   ui::WindowModel m;
   m.title = "Actualiza Password";
-  m.controls = {d::Prompt(101, "Nombre Corto:"), d::Entry(fShortName, "COL:KVL01604", "@s10"),
+  m.controls = {d::Prompt(101, "Nombre Corto:"), d::Entry(fShortName, FieldRef(KVL01600::F::KVL01604).Use(), "@s10"),
                 d::Prompt(103, "Password:"), MaskedEntry(fPassword, "LOC:PASSWORD", "Password"),
-                d::Check(fSupervisor, "¿Supervisor?", "COL:KVL01608"),
+                d::Check(fSupervisor, "¿Supervisor?", FieldRef(KVL01600::F::KVL01608).Use()),
                 d::Button(fOk, "&Acepta", true), d::Button(fCancel, "&Cancela", false, ui::StdAction::Cancel)};
   ui::FindControl(m.controls, fShortName)->readOnly = true;
   ui::Window window(m);
@@ -225,7 +222,7 @@ void UpdateKVL01600PAS() {
     form.CancelControl = fCancel;
     form.FirstField = fPassword;
     // Ctrl+H offers the supervisor switch only: never a password or a hash.
-    form.AddField(fSupervisor, Access::KVL01600->FieldNumber("KVL01608"), false, true);
+    form.AddField(fSupervisor, Access::KVL01600->FieldNumber(KVL01600::F::KVL01608), false, true);
     form.Run();
     Wipe(form.typed);
   }

@@ -6,7 +6,7 @@
 
 #include "data/frame/globals.h"
 #include "frame/main_menu.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/core/text.h"
 
 namespace kvl {

@@ -3,7 +3,12 @@
 #include <string>
 
 #include "frame/parameters.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/driver_catalogs.h"
+#include "tables/payroll.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/core/datetime.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/storage/storage.h"
@@ -23,7 +28,7 @@ std::vector<SeedCatalog> BuildCatalogs() {
   const std::string from2008 = DayText(1, 1, 2008), to2010 = DayText(12, 31, 2010), from2010 = DayText(1, 1, 2010);
   std::vector<SeedCatalog> c;
   // States.
-  c.push_back({Access::KVL01300, {"KVL01301", "KVL01302", "KVL01303"},
+  c.push_back({Access::KVL01300, {KVL01300::F::KVL01301, KVL01300::F::KVL01302, KVL01300::F::KVL01303},
                {{"1", "DISTRITO FEDERAL", "DF"},        {"2", "AGUASCALIENTES", "AGS"},
                 {"3", "BAJA CALIFORNIA NTE.", "BCN"},   {"4", "BAJA CALIFORNIA SUR", "BCS"},
                 {"5", "CAMPECHE", "CAM"},               {"6", "COAHUILA", "COAH"},
@@ -41,24 +46,24 @@ std::vector<SeedCatalog> BuildCatalogs() {
                 {"29", "TLAXCALA", "TLAX"},             {"30", "VERACRUZ", "VER"},
                 {"31", "YUCATAN", "YUC"},               {"32", "ZACATECAS", "ZAC"}}});
   // Social-security branches and their rates.
-  c.push_back({Access::KVL07500, {"KVL07501", "KVL07502", "KVL07503", "KVL07504", "KVL07505"},
+  c.push_back({Access::KVL07500, {KVL07500::F::KVL07501, KVL07500::F::KVL07502, KVL07500::F::KVL07503, KVL07500::F::KVL07504, KVL07500::F::KVL07505},
                {{"1", "Enfermedad y Maternidad", "1", "0", "Trabajador"},
                 {"2", "Prestaciones en Dinero", "1", "0", "Trabajador"},
                 {"3", "Gastos Médicos", "1", "0", "Trabajador"},
                 {"4", "Invalidez y Vida", "0", "0", "Trabajador"},
                 {"5", "Cesantía y Vejez", "0", "0", "Trabajador"}}});
-  c.push_back({Access::KVL07510, {"KVL07511", "KVL07512", "KVL07513", "KVL07514", "KVL07515", "KVL07516"},
+  c.push_back({Access::KVL07510, {KVL07510::F::KVL07511, KVL07510::F::KVL07512, KVL07510::F::KVL07513, KVL07510::F::KVL07514, KVL07510::F::KVL07515, KVL07510::F::KVL07516},
                {{"1", from2008, to2010, "3", "0.40", "25"},
                 {"2", from2008, to2010, "0", "0.25", "25"},
                 {"3", from2008, to2010, "0", "0.375", "25"},
                 {"4", from2008, to2010, "0", "0.625", "25"},
                 {"5", from2008, to2010, "0", "1.125", "25"}}});
   // VAT types.
-  c.push_back({Access::KVL00600, {"KVL00601", "KVL00602", "KVL00603"},
+  c.push_back({Access::KVL00600, {KVL00600::F::KVL00601, KVL00600::F::KVL00602, KVL00600::F::KVL00603},
                {{"1", "I.V.A. 16%", "16"}, {"2", "I.V.A. 11%", "11"}}});
   // Receivable movement types.
   c.push_back({Access::KVL01700,
-               {"KVL01701", "KVL01702", "KVL01703", "KVL01704", "KVL01705", "KVL01706", "KVL01713"},
+               {KVL01700::F::KVL01701, KVL01700::F::KVL01702, KVL01700::F::KVL01703, KVL01700::F::KVL01704, KVL01700::F::KVL01705, KVL01700::F::KVL01706, KVL01700::F::KVL01713},
                {{"10", "Factura", "Cargo", "1", "1", "0", "1"},
                 {"11", "Remision", "Cargo", "1", "1", "0", "1"},
                 {"12", "Nota de Cargo", "Cargo", "0", "1", "0", "1"},
@@ -66,32 +71,32 @@ std::vector<SeedCatalog> BuildCatalogs() {
                 {"62", "Nota de Crédito", "Crédito", "0", "1", "0", "1"}}});
   // Document types.
   c.push_back({Access::KVL02100,
-               {"KVL02101", "KVL02102", "KVL02103", "KVL02108", "KVL02109", "KVL02110", "KVL02112", "KVL02116"},
+               {KVL02100::F::KVL02101, KVL02100::F::KVL02102, KVL02100::F::KVL02103, KVL02100::F::KVL02108, KVL02100::F::KVL02109, KVL02100::F::KVL02110, KVL02100::F::KVL02112, KVL02100::F::KVL02116},
                {{"F", "Factura", "10", "1", "1", "10", "1", "Factura"},
                 {"R", "Remisión", "10", "1", "1", "11", "1", "Remisión"},
                 {"N", "Nota de Crédito", "10", "1", "1", "62", "0", "Nota de Crédito"}}});
   // Offices.
-  c.push_back({Access::KVL03810, {"KVL03811", "KVL03812"}, {{"A", "Matriz"}}});
+  c.push_back({Access::KVL03810, {KVL03810::F::KVL03811, KVL03810::F::KVL03812}, {{"A", "Matriz"}}});
   // Sales concepts.
-  c.push_back({Access::KVL02200, {"KVL02201", "KVL02202", "KVL02203"},
+  c.push_back({Access::KVL02200, {KVL02200::F::KVL02201, KVL02200::F::KVL02202, KVL02200::F::KVL02203},
                {{"1", "Seguro", "1"}, {"2", "Maniobras", "1"}, {"3", "Autopistas", "1"}}});
   // Settlement concepts; the first description is longer than its field and
   // is stored cut to it.
-  c.push_back({Access::KVL03800, {"KVL03801", "KVL03802", "KVL03803", "KVL03805", "KVL03806", "KVL03808"},
+  c.push_back({Access::KVL03800, {KVL03800::F::KVL03801, KVL03800::F::KVL03802, KVL03800::F::KVL03803, KVL03800::F::KVL03805, KVL03800::F::KVL03806, KVL03800::F::KVL03808},
                {{"1", "Maniobras(en carga o mts. cúbicos)", "Cargo", "45.53", "Por Tonelada", "Contado"},
                 {"2", "Maniobras(en paquetería)", "Cargo", "75.92", "Por Tonelada", "Contado"},
                 {"3", "Maniobras(en volumen y/o peso)", "Cargo", "182.24", "Por Tonelada", "Contado"},
                 {"4", "Viáticos", "Cargo", "113.90", "Por Día", "Contado"},
                 {"5", "Refacciones y Reparaciones", "Cargo", "0.61", "Por Kilómetro", "Contado"}}});
   // Packaging and fuel types.
-  c.push_back({Access::KVL02400, {"KVL02401", "KVL02402"}, {{"1", "Cajas"}, {"2", "Bultos"}, {"3", "Lotes y Tarimas"}}});
-  c.push_back({Access::KVL03820, {"KVL03821", "KVL03822"}, {{"1", "Diesel"}}});
+  c.push_back({Access::KVL02400, {KVL02400::F::KVL02401, KVL02400::F::KVL02402}, {{"1", "Cajas"}, {"2", "Bultos"}, {"3", "Lotes y Tarimas"}}});
+  c.push_back({Access::KVL03820, {KVL03820::F::KVL03821, KVL03820::F::KVL03822}, {{"1", "Diesel"}}});
   // Contact link types.
-  c.push_back({Access::KVL00200, {"KVL00201", "KVL00202", "KVL00203"},
+  c.push_back({Access::KVL00200, {KVL00200::F::KVL00201, KVL00200::F::KVL00202, KVL00200::F::KVL00203},
                {{"1", "Teléfono", "Teléfono"}, {"2", "E-mail", "E-mail"}}});
   // (the sales settings are looked at here)
   // Reasons for leaving.
-  c.push_back({Access::KVL00500, {"KVL00501", "KVL00502"},
+  c.push_back({Access::KVL00500, {KVL00500::F::KVL00501, KVL00500::F::KVL00502},
                {{"1", "Venta"},
                 {"2", "Perdida Total"},
                 {"101", "Cierre de Empresa"},
@@ -108,8 +113,8 @@ std::vector<SeedCatalog> BuildCatalogs() {
                 {"209", "Jubilación"},
                 {"210", "Pensión"}}});
   // Geographic wage areas and their minimum wages.
-  c.push_back({Access::KVL07420, {"KVL07421", "KVL07422"}, {{"1", "Area A"}, {"2", "Area B"}, {"3", "Area C"}}});
-  c.push_back({Access::KVL07430, {"KVL07431", "KVL07432", "KVL07433"},
+  c.push_back({Access::KVL07420, {KVL07420::F::KVL07421, KVL07420::F::KVL07422}, {{"1", "Area A"}, {"2", "Area B"}, {"3", "Area C"}}});
+  c.push_back({Access::KVL07430, {KVL07430::F::KVL07431, KVL07430::F::KVL07432, KVL07430::F::KVL07433},
                {{"1", from2010, "57.46"}, {"2", from2010, "55.84"}, {"3", from2010, "54.47"}}});
   return c;
 }

@@ -18,7 +18,7 @@ namespace kvl {
 // dates as day numbers). Fields not listed stay empty.
 struct SeedCatalog {
   AccessRef table;
-  std::vector<const char*> fields;
+  std::vector<storage::FieldName> fields;
   std::vector<std::vector<std::string>> rows;
 };
 

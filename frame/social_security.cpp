@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "frame/kvlven.h"
-#include "kavrel_managers.h"
+#include "tables/payroll.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/core/picture.h"
@@ -116,11 +116,11 @@ void UpdateKVL07500() {
   ui::Column from = d::Col("", 40, "d6b"), to = d::Col("", 40, "d6B");
   from.group = to.group = "Periodo de Vigencia";
   m.controls = {
-      d::Prompt(1, "Identificador:"), d::Entry(kId, "RIMS:KVL07501", "@n_3"),
-      d::Prompt(3, "Ramo del IMSS:"), d::Entry(kName, "RIMS:KVL07502", "@s50"),
-      d::Check(kAbsences, "¿ Considera Faltas ?", "RIMS:KVL07503"),
-      d::Check(kDisabilities, "¿ Considera Incapacidades ?", "RIMS:KVL07504"),
-      d::Prompt(7, "Tipo de Cuota:"), d::DropList(kQuota, "RIMS:KVL07505", {"Patrón", "Trabajador"}),
+      d::Prompt(1, "Identificador:"), d::Entry(kId, FieldRef(KVL07500::F::KVL07501).Use(), "@n_3"),
+      d::Prompt(3, "Ramo del IMSS:"), d::Entry(kName, FieldRef(KVL07500::F::KVL07502).Use(), "@s50"),
+      d::Check(kAbsences, "¿ Considera Faltas ?", FieldRef(KVL07500::F::KVL07503).Use()),
+      d::Check(kDisabilities, "¿ Considera Incapacidades ?", FieldRef(KVL07500::F::KVL07504).Use()),
+      d::Prompt(7, "Tipo de Cuota:"), d::DropList(kQuota, FieldRef(KVL07500::F::KVL07505).Use(), {"Patrón", "Trabajador"}),
       // The rates below the header's five rows.
       d::At(d::List(kRates, {idCol, from, to, d::Col("Excedente", 40, "n_3b"), d::Col("Porcentaje", 50, "N10.6"),
                              d::Col("Tope", 30, "n02")},
@@ -158,18 +158,18 @@ void UpdateKVL07500() {
     form.LinesList = kRates;
     form.AsksForLines = true;  // changed rates ask as a changed header does
     FileManager& header = *Access::KVL07500;
-    for (auto [control, field] : {std::pair{kId, "KVL07501"}, {kName, "KVL07502"}, {kAbsences, "KVL07503"},
-                                  {kDisabilities, "KVL07504"}, {kQuota, "KVL07505"}})
+    for (auto [control, field] : {std::pair{kId, KVL07500::F::KVL07501}, {kName, KVL07500::F::KVL07502}, {kAbsences, KVL07500::F::KVL07503},
+                                  {kDisabilities, KVL07500::F::KVL07504}, {kQuota, KVL07500::F::KVL07505}})
       form.AddField(control, header.FieldNumber(field), true, true);
     FileManager& rates = form.LineFile();
-    form.AddLineColumn(rates.FieldNumber("KVL07511") - 1, "n_3");
-    form.AddLineColumn(rates.FieldNumber("KVL07512") - 1, "d6b");
-    form.AddLineColumn(rates.FieldNumber("KVL07513") - 1, "d6B");
-    form.AddLineColumn(rates.FieldNumber("KVL07514") - 1, "n_3b");
+    form.AddLineColumn(rates.FieldNumber(KVL07510::F::KVL07511) - 1, "n_3");
+    form.AddLineColumn(rates.FieldNumber(KVL07510::F::KVL07512) - 1, "d6b");
+    form.AddLineColumn(rates.FieldNumber(KVL07510::F::KVL07513) - 1, "d6B");
+    form.AddLineColumn(rates.FieldNumber(KVL07510::F::KVL07514) - 1, "n_3b");
     form.AddLineColumn([](const void* line) {
       return Format(static_cast<const KVL07510*>(line)->KVL07515, Picture::Of("N10.6")) + "%";
     });
-    form.AddLineColumn(rates.FieldNumber("KVL07516") - 1, "n02");
+    form.AddLineColumn(rates.FieldNumber(KVL07510::F::KVL07516) - 1, "n02");
     RuleCell fromCell(kEdFrom, ui::Bind(DIMS.KVL07512), "@d6b", [] { return DIMS.KVL07512 != 0; });
     RuleCell toCell(kEdTo, ui::Bind(DIMS.KVL07513), "@d6B", nullptr);
     RuleCell surplusCell(kEdSurplus, ui::Bind(DIMS.KVL07514), "@n_3b", nullptr);

@@ -1,7 +1,35 @@
 #include "startup/backup.h"
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/collections.h"
+#include "tables/control.h"
+#include "tables/document_accounting.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/journals.h"
+#include "tables/maintenance_plans.h"
+#include "tables/meters_and_tools.h"
+#include "tables/payroll.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/stock.h"
+#include "tables/supplier_settings.h"
+#include "tables/suppliers.h"
+#include "tables/tools_and_taxi_expenses.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/tyres.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
 #include <fstream>
 #include <memory>
 
@@ -20,23 +48,23 @@ BYTE BackupBusy = 0;
 
 const std::set<std::string>& BackupLockedTables() {
   static const std::set<std::string> tables = {
-      "KVL00100", "KVL00110", "KVL00120", "KVL00130", "KVL00140", "KVL00150", "KVL00200", "KVL00300",
-      "KVL00400", "KVL00410", "KVL00420", "KVL00440", "KVL00500", "KVL00600", "KVL00610", "KVL00700",
-      "KVL00900", "KVL01000", "KVL01100", "KVL01110", "KVL01200", "KVL01300", "KVL01400", "KVL01500",
-      "KVL01600", "KVL01700", "KVL01720", "KVL01730", "KVL01740", "KVL01800", "KVL01810", "KVL01820",
-      "KVL01840", "KVL01850", "KVL01880", "KVL01890", "KVL02000", "KVL02100", "KVL02110", "KVL02200",
-      "KVL02300", "KVL02400", "KVL02700", "KVL02710", "KVL02800", "KVL02810", "KVL02820", "KVL02830",
-      "KVL02840", "KVL02900", "KVL02910", "KVL03000", "KVL03100", "KVL03110", "KVL03120", "KVL03200",
-      "KVL03210", "KVL03230", "KVL03240", "KVL03300", "KVL03310", "KVL03340", "KVL03400", "KVL03410",
-      "KVL03500", "KVL03600", "KVL03610", "KVL03640", "KVL03700", "KVL03800", "KVL03810", "KVL03820",
-      "KVL03830", "KVL03900", "KVL03910", "KVL03920", "KVL03930", "KVL03940", "KVL03950", "KVL03960",
-      "KVL04100", "KVL04200", "KVL04300", "KVL04400", "KVL04500", "KVL04600", "KVL04700", "KVL04800",
-      "KVL04810", "KVL04820", "KVL04900", "KVL05000", "KVL05100", "KVL05400", "KVL05410", "KVL05700",
-      "KVL05800", "KVL05810", "KVL06000", "KVL06100", "KVL06110", "KVL06200", "KVL06300", "KVL06400",
-      "KVL07400", "KVL07410", "KVL07500", "KVL07510", "KVL08100", "KVL08110", "KVL08120", "KVL09000",
-      "KVL09100", "KVL09110", "KVL09120", "KVL09130", "KVL09200", "KVL09300", "KVL09400", "KVL09410",
-      "KVL09420", "KVL09500", "KVL09510", "KVL09600", "KVL09610", "KVL09700", "KVL09800", "KVL09900",
-      "KVL09910", "KVL91100",
+      desc::KVL00100.label, desc::KVL00110.label, desc::KVL00120.label, desc::KVL00130.label, desc::KVL00140.label, desc::KVL00150.label, desc::KVL00200.label, desc::KVL00300.label,
+      desc::KVL00400.label, desc::KVL00410.label, desc::KVL00420.label, desc::KVL00440.label, desc::KVL00500.label, desc::KVL00600.label, desc::KVL00610.label, desc::KVL00700.label,
+      desc::KVL00900.label, desc::KVL01000.label, desc::KVL01100.label, desc::KVL01110.label, desc::KVL01200.label, desc::KVL01300.label, desc::KVL01400.label, desc::KVL01500.label,
+      desc::KVL01600.label, desc::KVL01700.label, desc::KVL01720.label, desc::KVL01730.label, desc::KVL01740.label, desc::KVL01800.label, desc::KVL01810.label, desc::KVL01820.label,
+      desc::KVL01840.label, desc::KVL01850.label, desc::KVL01880.label, desc::KVL01890.label, desc::KVL02000.label, desc::KVL02100.label, desc::KVL02110.label, desc::KVL02200.label,
+      desc::KVL02300.label, desc::KVL02400.label, desc::KVL02700.label, desc::KVL02710.label, desc::KVL02800.label, desc::KVL02810.label, desc::KVL02820.label, desc::KVL02830.label,
+      desc::KVL02840.label, desc::KVL02900.label, desc::KVL02910.label, desc::KVL03000.label, desc::KVL03100.label, desc::KVL03110.label, desc::KVL03120.label, desc::KVL03200.label,
+      desc::KVL03210.label, desc::KVL03230.label, desc::KVL03240.label, desc::KVL03300.label, desc::KVL03310.label, desc::KVL03340.label, desc::KVL03400.label, desc::KVL03410.label,
+      desc::KVL03500.label, desc::KVL03600.label, desc::KVL03610.label, desc::KVL03640.label, desc::KVL03700.label, desc::KVL03800.label, desc::KVL03810.label, desc::KVL03820.label,
+      desc::KVL03830.label, desc::KVL03900.label, desc::KVL03910.label, desc::KVL03920.label, desc::KVL03930.label, desc::KVL03940.label, desc::KVL03950.label, desc::KVL03960.label,
+      desc::KVL04100.label, desc::KVL04200.label, desc::KVL04300.label, desc::KVL04400.label, desc::KVL04500.label, desc::KVL04600.label, desc::KVL04700.label, desc::KVL04800.label,
+      desc::KVL04810.label, desc::KVL04820.label, desc::KVL04900.label, desc::KVL05000.label, desc::KVL05100.label, desc::KVL05400.label, desc::KVL05410.label, desc::KVL05700.label,
+      desc::KVL05800.label, desc::KVL05810.label, desc::KVL06000.label, desc::KVL06100.label, desc::KVL06110.label, desc::KVL06200.label, desc::KVL06300.label, desc::KVL06400.label,
+      desc::KVL07400.label, desc::KVL07410.label, desc::KVL07500.label, desc::KVL07510.label, desc::KVL08100.label, desc::KVL08110.label, desc::KVL08120.label, desc::KVL09000.label,
+      desc::KVL09100.label, desc::KVL09110.label, desc::KVL09120.label, desc::KVL09130.label, desc::KVL09200.label, desc::KVL09300.label, desc::KVL09400.label, desc::KVL09410.label,
+      desc::KVL09420.label, desc::KVL09500.label, desc::KVL09510.label, desc::KVL09600.label, desc::KVL09610.label, desc::KVL09700.label, desc::KVL09800.label, desc::KVL09900.label,
+      desc::KVL09910.label, desc::KVL91100.label,
   };
   return tables;
 }

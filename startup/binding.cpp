@@ -1,6 +1,6 @@
 #include "startup/binding.h"
 
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/core/text.h"
 
 namespace kvl {

@@ -2,7 +2,7 @@
 
 #include "data/frame/globals.h"
 #include "frame/ventas.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
@@ -141,12 +141,12 @@ void BrowseKVL00000() {
     CompanyList list(view, wm, kList);
     wm.list = &list;
     FileManager& f = *Access::KVL00000;
-    for (const char* field : {"KVL00001", "KVL00002", "KVL00003", "KVL00004", "KVL00005", "KVL00006"})
+    for (storage::FieldId field : {KVL00000::F::KVL00001, KVL00000::F::KVL00002, KVL00000::F::KVL00003, KVL00000::F::KVL00004, KVL00000::F::KVL00005, KVL00000::F::KVL00006})
       list.AddField(f, f.FieldNumber(field) - 1);
-    list.AddField(f, f.FieldNumber("KVL00007") - 1, "(<<<)");
-    list.AddField(f, f.FieldNumber("KVL00008") - 1, "<#-##-##-##");
-    list.AddField(f, f.FieldNumber("KVL00009") - 1, "<#-##-##-##");
-    list.AddField(f, f.FieldNumber("KVL00031") - 1);
+    list.AddField(f, f.FieldNumber(KVL00000::F::KVL00007) - 1, "(<<<)");
+    list.AddField(f, f.FieldNumber(KVL00000::F::KVL00008) - 1, "<#-##-##-##");
+    list.AddField(f, f.FieldNumber(KVL00000::F::KVL00009) - 1, "<#-##-##-##");
+    list.AddField(f, f.FieldNumber(KVL00000::F::KVL00031) - 1);
     StepStringClass byRazon, byDenom;
     IncrementalLocatorClass razonLocator, denomLocator;
     list.AddSortOrder(KVL00000::AKRAZON, &byRazon);

@@ -3,7 +3,8 @@
 #include <filesystem>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/path.h"
@@ -212,7 +213,7 @@ struct CompanyForm : FormManager {
 
   // The area code by the table's own rule, with its message.
   bool AreaFits() {
-    if (File().ValidateField(File().FieldNumber("KVL00007")) == Level::Benign) return true;
+    if (File().ValidateField(File().FieldNumber(KVL00000::F::KVL00007)) == Level::Benign) return true;
     Win->Select(fArea);
     return false;
   }

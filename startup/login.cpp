@@ -1,7 +1,7 @@
 #include "startup/login.h"
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"

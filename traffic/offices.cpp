@@ -1,6 +1,7 @@
 #include "traffic/offices.h"
 
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
 #include "runtime/abc/error/request.h"
 
 namespace kvl {
@@ -14,9 +15,8 @@ const Member& Oficinas() {
     c.entity = "Oficina";
     c.insertTitle = "Agrega Oficina";
     c.changeTitle = "Modifica Oficina";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03810, label}; };
-    const FieldRef id = f("KVL03811"), name = f("KVL03812"), trips = f("KVL03813"), vouchers = f("KVL03814"),
-                   collaborator = f("KVL03815"), movements = f("KVL03816");
+    const FieldRef id = KVL03810::F::KVL03811, name = KVL03810::F::KVL03812, trips = KVL03810::F::KVL03813, vouchers = KVL03810::F::KVL03814,
+                   collaborator = KVL03810::F::KVL03815, movements = KVL03810::F::KVL03816;
     c.columns = {{"Iden.", 24, ui::Align::Right, "s4", id},
                  {"Nombre", 160, ui::Align::Left, "s40", name},
                  {"Folio", 40, ui::Align::Right, "n_6", trips}};
@@ -28,13 +28,13 @@ const Member& Oficinas() {
                        {"Descripción", 600, 3000, "s30", "QDESCRIPCION"},
                        {"Ultimo Folio", 3700, 900, "n_6", "QFOLIO", report::HAlign::Right}};
     c.formFn = UpdateKVL03810;
-    const FieldRef collaboratorName{Access::KVL01600, "KVL01602"};
+    const FieldRef collaboratorName{Access::KVL01600, KVL01600::F::KVL01602};
     c.form = {{"Identificador:", id, "s4", "Identificador de la Oficina"},
               {"Nombre:", name, "s40", "Nombre de la Oficina"},
               {"Informes de Viaje:", trips, "n_6", "Consecutivo de informes de viajes"},
               {"Vales de Combustible:", vouchers, "n_8", "Consecutivo de Vales de Combustible"},
               {"Colaborador:", collaborator, "n_3", "Colaborador que Autoriza los Vales", false, true,
-               Lookup{Access::KVL01600, "KVL01601", &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
+               Lookup{Access::KVL01600, KVL01600::F::KVL01601, &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
                       collaboratorName, "s30"}},
               {"Movimientos Locales", movements, "n_8", "Consecutivo de Movimientos Locales"}};
     return c;

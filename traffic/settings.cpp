@@ -2,7 +2,7 @@
 
 #include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/date_dialog.h"
@@ -27,16 +27,15 @@ const Member& Parametros() {
     Member c{Access::KVL03000, Relate::KVL03000};
     c.entity = "Parametros del Sistema";
     c.changeTitle = "Parametros del Sistema";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03000, label}; };
-    c.form = {{"Ultimo Folio de Liquidaciones:", f("KVL03003"), "n_6", "Ultimo Folio de Liquidaciones"},
-              {"% Operador:", f("KVL03004"), "n-7.2", "Porcentaje de comisión de operadores"},
-              {"Fecha de Captura:", f("KVL03001"), "d06b", "Fecha de Captura"},
-              {"Fecha de U.Eliminación:", f("KVL03002"), "d06b", "Fecha de Ultima Eliminación"},
-              {.prompt = "¿ Valida vencimiento de licencias ?", .field = f("KVL03005"), .picture = "",
+    c.form = {{"Ultimo Folio de Liquidaciones:", KVL03000::F::KVL03003, "n_6", "Ultimo Folio de Liquidaciones"},
+              {"% Operador:", KVL03000::F::KVL03004, "n-7.2", "Porcentaje de comisión de operadores"},
+              {"Fecha de Captura:", KVL03000::F::KVL03001, "d06b", "Fecha de Captura"},
+              {"Fecha de U.Eliminación:", KVL03000::F::KVL03002, "d06b", "Fecha de Ultima Eliminación"},
+              {.prompt = "¿ Valida vencimiento de licencias ?", .field = KVL03000::F::KVL03005, .picture = "",
                .tip = "¿ Valida vencimiento de licencias ?", .checkBox = true},
-              {.prompt = "¿ Valida vencimiento de seguros ?", .field = f("KVL03006"), .picture = "",
+              {.prompt = "¿ Valida vencimiento de seguros ?", .field = KVL03000::F::KVL03006, .picture = "",
                .tip = "¿ Valida vencimiento de seguros ?", .checkBox = true},
-              {.prompt = "¿ Valida limite de depósitos ?", .field = f("KVL03007"), .picture = "",
+              {.prompt = "¿ Valida limite de depósitos ?", .field = KVL03000::F::KVL03007, .picture = "",
                .tip = "¿ Valida limite de depósitos ?", .checkBox = true}};
     return c;
   }();

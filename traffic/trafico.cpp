@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/abc/windows/menu_frame.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"

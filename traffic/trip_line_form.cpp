@@ -4,7 +4,12 @@
 
 #include "common/services/lookup.h"
 #include "common/trips/trips.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/error/request.h"
@@ -172,21 +177,20 @@ const Member& DetalleDeViajes() {
     c.entity = "Detalle de Viajes";
     c.viewTitle = "View Record";
     c.reservesInsert = false;
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03920, label}; };
-    FormField office{"Identificador del Viaje:", f("KVL03921"), "s4", ""};
+    FormField office{"Identificador del Viaje:", KVL03920::F::KVL03921, "s4", ""};
     office.readOnly = true;
-    FormField trip{"", f("KVL03922"), "n_6", ""};
+    FormField trip{"", KVL03920::F::KVL03922, "n_6", ""};
     trip.readOnly = true;
-    FormField trailer{"Remolque uno:", f("KVL03925"), "n_3", "", false, true,
-                      Lookup{Access::KVL03310, "KVL03311", &KVL03310::PKID_REMOLQUE, "BrowseKVL03310", "Busca Remolque",
-                             {Access::KVL03310, "KVL03312"}, "s20", false, WhenCancelled::Clear}};
+    FormField trailer{"Remolque uno:", KVL03920::F::KVL03925, "n_3", "", false, true,
+                      Lookup{Access::KVL03310, KVL03310::F::KVL03311, &KVL03310::PKID_REMOLQUE, "BrowseKVL03310", "Busca Remolque",
+                             {Access::KVL03310, KVL03310::F::KVL03312}, "s20", false, WhenCancelled::Clear}};
     c.form = {office,
               trip,
-              {"Carta Porte:", f("KVL03923"), "s4", ""},
-              {"", f("KVL03924"), "n_6b", ""},
+              {"Carta Porte:", KVL03920::F::KVL03923, "s4", ""},
+              {"", KVL03920::F::KVL03924, "n_6b", ""},
               trailer,
-              {"Importe del Flete:", f("KVL03927"), "n-14.2", ""},
-              {"Cuota por viaje:", f("KVL03928"), "n-14.2", ""}};
+              {"Importe del Flete:", KVL03920::F::KVL03927, "n-14.2", ""},
+              {"Cuota por viaje:", KVL03920::F::KVL03928, "n-14.2", ""}};
     c.formPart.declare = [](ui::WindowModel& model) {
       model.controls.push_back(d::DropList(kTypes, "?TiposCartaPorte", WaybillTypes()));
       model.controls.push_back(d::Button(kFind, "Busca Carta Porte"));

@@ -4,7 +4,9 @@
 
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -190,19 +192,18 @@ const catalog::Member& TripListReport() {
   using namespace catalog;
   static const Member m = [] {
     Member c = QueueReport(Access::KVL03910, Relate::KVL03910);
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03910, label}; };
-    c.print = {{"QIVIAJE", f("KVL03912"), 10,
+    c.print = {{"QIVIAJE", KVL03910::F::KVL03912, 10,
                 [] {
                   std::string office(TVIA.KVL03911.View().substr(0, 4));
                   office.resize(4, ' ');
                   return Value(office + Format(Number(static_cast<std::int64_t>(TVIA.KVL03912)), Picture::Of("n_6")));
                 }},
-               {"QIOPERADOR", {Access::KVL03600, "KVL03402"}, 30},
-               {"QIUNIDAD", {Access::KVL03210, "KVL03212"}, 10},
-               {"QIFSALIDA", f("KVL03915")},
-               {"QIFLLEGADA", f("KVL03916")},
-               {"QIRUTA", {Access::KVL03400, "KVL03402"}, 20},
-               {"QITIPO", f("KVL03913"), 10}};
+               {"QIOPERADOR", {Access::KVL03600, KVL03600::F::KVL03402}, 30},
+               {"QIUNIDAD", {Access::KVL03210, KVL03210::F::KVL03212}, 10},
+               {"QIFSALIDA", KVL03910::F::KVL03915},
+               {"QIFLLEGADA", KVL03910::F::KVL03916},
+               {"QIRUTA", {Access::KVL03400, KVL03400::F::KVL03402}, 20},
+               {"QITIPO", KVL03910::F::KVL03913, 10}};
     c.reportColumns = {{"Informe", 0, 900, "s10", "QIVIAJE"},
                        {"{Operador}", 950, 2000, "s30", "QIOPERADOR"},
                        {"{Unidad}", 3000, 800, "s10", "QIUNIDAD"},

@@ -1,6 +1,12 @@
 #include "traffic/trip_slots.h"
 
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::traffic {
 

@@ -23,7 +23,10 @@
 #include <string_view>
 
 #include "common/trips/trips.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 

@@ -1,6 +1,10 @@
 #include "traffic/waybill_picker.h"
 
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
@@ -22,9 +26,9 @@ std::string YesNo(BYTE flag) { return flag != 0 ? "SI" : "NO"; }
 // and route, and the document carries no trip. Values read at every read.
 FilterPtr FreeWaybillsOfTrip() {
   return std::make_shared<SqlFilter>([](const ViewColumns& columns, SqlCondition& out) {
-    const auto unit = columns.Column("CPOR:KVL02838"), driver = columns.Column("CPOR:KVL02843"),
-               route = columns.Column("CPOR:KVL02844"), office = columns.Column("MDOC:KVL02833"),
-               trip = columns.Column("MDOC:KVL02834");
+    const auto unit = columns.Column(KVL02830::F::KVL02838), driver = columns.Column(KVL02830::F::KVL02843),
+               route = columns.Column(KVL02830::F::KVL02844), office = columns.Column(KVL02800::F::KVL02833),
+               trip = columns.Column(KVL02800::F::KVL02834);
     if (!unit || !driver || !route || !office || !trip) return false;
     const traffic::TripContext& t = traffic::Mod();
     out.sql = *unit + " = ? AND " + *driver + " = ? AND " + *route + " = ? AND " + *office + " = '' AND " + *trip +
@@ -51,47 +55,45 @@ const Member& SeleccionDeCartasPorte() {
     c.asksPermission = false;
     c.holdsRow = false;
     c.popupMenu = false;
-    const auto f = [](const char* label) { return FieldRef{Access::KVL02800, label}; };
-    const auto w = [](const char* label) { return FieldRef{Access::KVL02830, label}; };
-    c.joins = {{Access::KVL02830, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}},
-               {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL02809", "KVL01601"}}},
-               {Access::KVL02100, &KVL02100::PKID_TIPODOCTO, {{"KVL02801", "KVL02101"}}},
-               {Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02803", "KVL00101"}, {"KVL02803A", "KVL00101A"}}}};
-    ListColumn client{"Cliente", 32, ui::Align::Right, "s6", f("KVL02803")};
+    c.joins = {{Access::KVL02830, &KVL02830::PKID_DOCUMENTO, {{KVL02800::F::KVL02801, KVL02830::F::KVL02831}, {KVL02800::F::KVL02802, KVL02830::F::KVL02832}}},
+               Related(Access::KVL01600, KVL02800::FKID_COLABORADORVENTAS),
+               Related(Access::KVL02100, KVL02800::FKID_TIPODOCTO),
+               Related(Access::KVL00100, KVL02800::FKID_CLIENTE)};
+    ListColumn client{"Cliente", 32, ui::Align::Right, "s6", KVL02800::F::KVL02803};
     client.cell = [] {
       return clientsByNumber ? Format(Number(static_cast<std::int64_t>(MDOC.KVL02803)), Picture::Of("n_6"))
                              : std::string(MDOC.KVL02803A.Clip());
     };
     client.name = "Loc:Cliente";
-    c.columns = {{"F.Oper.", 40, ui::Align::Left, "d06b", f("KVL02805")},
-                 {"Documento", 20, ui::Align::Left, "s4", f("KVL02801")},
-                 {"", 28, ui::Align::Right, "n_6", f("KVL02802")},
+    c.columns = {{"F.Oper.", 40, ui::Align::Left, "d06b", KVL02800::F::KVL02805},
+                 {"Documento", 20, ui::Align::Left, "s4", KVL02800::F::KVL02801},
+                 {"", 28, ui::Align::Right, "n_6", KVL02800::F::KVL02802},
                  client,
-                 {"Razón Social", 160, ui::Align::Left, "s50", {Access::KVL00100, "KVL00102"}},
-                 {"F.Ven.", 40, ui::Align::Left, "d06b", f("KVL02806")},
-                 {"Subtotal", 56, ui::Align::Right, "n-14.2", f("KVL02821")},
-                 {"¿DI?", 16, ui::Align::Left, "s2", f("KVL02828"), [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso"},
-                 {"¿DC?", 16, ui::Align::Left, "s2", f("KVL02831"), [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado"},
-                 {"¿AA?", 16, ui::Align::Left, "s2", f("KVL02829"), [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen"},
-                 {"C.C.", 16, ui::Align::Right, "n_3", f("KVL02830")},
-                 {"Nombre del Colaborador", 120, ui::Align::Left, "s30", {Access::KVL01600, "KVL01602"}},
-                 {"Unidad", 24, ui::Align::Right, "n_3", w("KVL02838")},
-                 {"Rem.", 20, ui::Align::Right, "n_3", w("KVL02839")},
-                 {"Rem.", 20, ui::Align::Right, "n_3", w("KVL02840")},
-                 {"Operador", 28, ui::Align::Right, "n_3", w("KVL02843")},
-                 {"Ruta", 20, ui::Align::Right, "n_3", w("KVL02844")},
-                 {"Informe", 20, ui::Align::Left, "s4", f("KVL02833")},
-                 {"", 28, ui::Align::Right, "n_6", f("KVL02834")},
-                 {"¿ Documento Impreso ?", 0, ui::Align::Left, "n1", f("KVL02828")},
-                 {"¿ Afectado a Inventarios ?", 0, ui::Align::Left, "n1", f("KVL02829")},
-                 {"Descripción", 0, ui::Align::Left, "s30", {Access::KVL02100, "KVL02102"}},
-                 {"¿ Documento Cancelado ?", 0, ui::Align::Left, "n1", f("KVL02831")},
-                 {"¿ Carta Porte ?", 0, ui::Align::Left, "n1", {Access::KVL02100, "KVL02112"}}};
+                 {"Razón Social", 160, ui::Align::Left, "s50", {Access::KVL00100, KVL00100::F::KVL00102}},
+                 {"F.Ven.", 40, ui::Align::Left, "d06b", KVL02800::F::KVL02806},
+                 {"Subtotal", 56, ui::Align::Right, "n-14.2", KVL02800::F::KVL02821},
+                 {"¿DI?", 16, ui::Align::Left, "s2", KVL02800::F::KVL02828, [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso"},
+                 {"¿DC?", 16, ui::Align::Left, "s2", KVL02800::F::KVL02831, [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado"},
+                 {"¿AA?", 16, ui::Align::Left, "s2", KVL02800::F::KVL02829, [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen"},
+                 {"C.C.", 16, ui::Align::Right, "n_3", KVL02800::F::KVL02830},
+                 {"Nombre del Colaborador", 120, ui::Align::Left, "s30", {Access::KVL01600, KVL01600::F::KVL01602}},
+                 {"Unidad", 24, ui::Align::Right, "n_3", KVL02830::F::KVL02838},
+                 {"Rem.", 20, ui::Align::Right, "n_3", KVL02830::F::KVL02839},
+                 {"Rem.", 20, ui::Align::Right, "n_3", KVL02830::F::KVL02840},
+                 {"Operador", 28, ui::Align::Right, "n_3", KVL02830::F::KVL02843},
+                 {"Ruta", 20, ui::Align::Right, "n_3", KVL02830::F::KVL02844},
+                 {"Informe", 20, ui::Align::Left, "s4", KVL02800::F::KVL02833},
+                 {"", 28, ui::Align::Right, "n_6", KVL02800::F::KVL02834},
+                 {"¿ Documento Impreso ?", 0, ui::Align::Left, "n1", KVL02800::F::KVL02828},
+                 {"¿ Afectado a Inventarios ?", 0, ui::Align::Left, "n1", KVL02800::F::KVL02829},
+                 {"Descripción", 0, ui::Align::Left, "s30", {Access::KVL02100, KVL02100::F::KVL02102}},
+                 {"¿ Documento Cancelado ?", 0, ui::Align::Left, "n1", KVL02800::F::KVL02831},
+                 {"¿ Carta Porte ?", 0, ui::Align::Left, "n1", {Access::KVL02100, KVL02100::F::KVL02112}}};
     c.tabs = {{"&1) Por Fecha de Operación", &KVL02800::AKFECHAOPERACION, "Fecha de Operación:", "d06b",
                LocatorKind::Entry, HoldToTrip},
               {"&2) Por Documento", &KVL02800::PKDOCUMENTO, "Documento:", "s4", LocatorKind::Incremental, HoldToTrip}};
     c.opened = [](ListWindow&) {
-      clientsByNumber = KeysByNumber(Access::KVL01000, "KVL01001");
+      clientsByNumber = KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
       traffic::Mod().TipoDocto = "";
       traffic::Mod().FolioDocto = 0;
     };

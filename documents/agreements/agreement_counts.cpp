@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "documents/agreements/agreements.h"
-#include "kavrel_managers.h"
+#include "tables/freight_agreements.h"
 #include "runtime/core/text.h"
 
 namespace kvl::agreements {

@@ -19,7 +19,12 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "documents/agreements/agreements.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -78,20 +83,20 @@ struct Shown {
 // concepts' list) with its description shown, and the amount.
 LineListForm ConceptLines() {
   const auto description = catalog::LineShows(Access::KVL02710, Access::KVL02200, &KVL02200::PKID_CONCEPTO,
-                                              {{"KVL02712", "KVL02201"}}, "KVL02202");
+                                              {{KVL02710::F::KVL02712, KVL02200::F::KVL02201}}, KVL02200::F::KVL02202);
   LineListForm l;
   l.name = "?Conceptos";
   l.at = {0, 0, 300, 56};
-  l.columns = {{"Convenio", 0, "KVL02711", "n_6", ui::Align::Right},
-               {"Iden.", 24, "KVL02712", "n_3", ui::Align::Right},
+  l.columns = {{"Convenio", 0, KVL02710::F::KVL02711, "n_6", ui::Align::Right},
+               {"Iden.", 24, KVL02710::F::KVL02712, "n_3", ui::Align::Right},
                {"Descripción", 130, nullptr, "s30", ui::Align::Left, description},
-               {"Importe", 60, "KVL02713", "n-14.2", ui::Align::Right}};
-  l.editors = {{.field = "KVL02712",
+               {"Importe", 60, KVL02710::F::KVL02713, "n-14.2", ui::Align::Right}};
+  l.editors = {{.field = KVL02710::F::KVL02712,
                 .picture = "@n_3",
-                .lookUp = catalog::LookUpLine({Access::KVL02710, "KVL02712", Access::KVL02200, &KVL02200::PKID_CONCEPTO,
-                                               "KVL02201", "BrowseKVL02200"}),
+                .lookUp = catalog::LookUpLine({Access::KVL02710, KVL02710::F::KVL02712, Access::KVL02200, &KVL02200::PKID_CONCEPTO,
+                                               KVL02200::F::KVL02201, "BrowseKVL02200"}),
                 .name = "?EdConcepto"},
-               {.field = "KVL02713", .picture = "@n-14.2", .name = "?EdImporte"}};
+               {.field = KVL02710::F::KVL02713, .picture = "@n-14.2", .name = "?EdImporte"}};
   l.buttons = LineButtons{};
   return l;
 }
@@ -110,7 +115,7 @@ class AgreementForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     inserting_ = Request == Request::Insert;
-    numeric_ = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
     rules_ = party::ReadSalesRestrictions();
     route_ = MCCTE.KVL02704;
     ClientEntries();
@@ -284,7 +289,7 @@ ui::WindowModel AgreementWindow(FormFields& f, Shown& s, const DeclaredLines& li
              prompt("Cliente:"), f.Entry(kClient, MCCTE.KVL02703, "@n_6").Tip("Cliente").Named("?Cliente"),
              f.Entry(kClientKey, MCCTE.KVL02703A, "@s6").Tip("Cliente").Upper().Named("?ClienteAlfa"),
              d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
-             f.String(kClientName, s.clientName, "@s30").Use("CTE:KVL00102"),
+             f.String(kClientName, s.clientName, "@s30").Use(KVL00100::F::KVL00102),
              prompt("Ruta:"), f.Entry(kRoute, MCCTE.KVL02704, "@n_3").Tip("Ruta").Named("?Ruta"),
              d::Finder(kRouteButton, "?BuscaRuta", "Busca Ruta"),
              f.String(kRouteName, s.routeName, "@s30").Use("LOC:Ruta"),

@@ -6,7 +6,11 @@
 // another is picked. Neither has a report or asks a permission.
 #include "common/catalog/key_kind.h"
 #include "documents/agreements/agreements.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
@@ -18,9 +22,8 @@ namespace kvl {
 using namespace catalog;
 
 namespace {
-FieldRef F(const char* field) { return {Access::KVL02700, field}; }
-const FieldRef kClientName{Access::KVL00100, "KVL00102"}, kRouteName{Access::KVL03400, "KVL03402"},
-    kOriginName{Access::KVL01200, "KVL01202"}, kDestinationName{Access::KVL01210, "KVL01202"};
+const FieldRef kClientName{Access::KVL00100, KVL00100::F::KVL00102}, kRouteName{Access::KVL03400, KVL03400::F::KVL03402},
+    kOriginName{Access::KVL01200, KVL01200::F::KVL01202}, kDestinationName{Access::KVL01210, KVL01200::F::KVL01202};
 }  // namespace
 
 namespace {
@@ -36,24 +39,24 @@ Member AgreementList(std::string title) {
   c.holdsRow = false;
   c.canReport = false;
   c.popupMenu = false;
-  c.joins = {{Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02703", "KVL00101"}, {"KVL02703A", "KVL00101A"}}},
-             {Access::KVL03400, &KVL03400::PKID_RUTA, {{"KVL02704", "KVL03401"}}},
-             {Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL02705", "KVL01201"}}},
-             {Access::KVL01210, &KVL01210::PKID_CIUDAD, {{"KVL02706", "KVL01201"}}}};
+  c.joins = {Related(Access::KVL00100, KVL02700::FKID_CLIENTE),
+             Related(Access::KVL03400, KVL02700::FKID_RUTA),
+             Related(Access::KVL01200, KVL02700::FKID_ORIGEN),
+             Related(Access::KVL01210, KVL02700::FKID_DESTINO)};
   using ui::Align;
-  c.columns = {{"Convenio", 34, Align::Right, "n_6", F("KVL02701")},
-               {"Referencia", 80, Align::Left, "s30", F("KVL02702")},
-               {"Cliente", 32, Align::Right, "n_6", F("KVL02703")},
-               {"Cliente", 32, Align::Left, "s6", F("KVL02703A")},
+  c.columns = {{"Convenio", 34, Align::Right, "n_6", KVL02700::F::KVL02701},
+               {"Referencia", 80, Align::Left, "s30", KVL02700::F::KVL02702},
+               {"Cliente", 32, Align::Right, "n_6", KVL02700::F::KVL02703},
+               {"Cliente", 32, Align::Left, "s6", KVL02700::F::KVL02703A},
                {"Nombre del Cliente", 200, Align::Left, "s50", kClientName},
-               {"Ruta", 0, Align::Right, "n_3", F("KVL02704")},
+               {"Ruta", 0, Align::Right, "n_3", KVL02700::F::KVL02704},
                {"Ruta", 120, Align::Left, "s30", kRouteName},
-               {"Origen", 0, Align::Right, "n_3", F("KVL02705")},
+               {"Origen", 0, Align::Right, "n_3", KVL02700::F::KVL02705},
                {"Origen", 120, Align::Left, "s30", kOriginName},
-               {"Destino", 0, Align::Right, "n_3", F("KVL02706")},
+               {"Destino", 0, Align::Right, "n_3", KVL02700::F::KVL02706},
                {"Destino", 120, Align::Left, "s30", kDestinationName},
-               {"F.Inicial", 48, Align::Right, "d06b", F("KVL02707")},
-               {"F. Final", 48, Align::Right, "d06b", F("KVL02708")}};
+               {"F.Inicial", 48, Align::Right, "d06b", KVL02700::F::KVL02707},
+               {"F. Final", 48, Align::Right, "d06b", KVL02700::F::KVL02708}};
   // Odd rows white, even rows tinted.
   c.opened = [](ListWindow& w) {
     w.list.Colours.oddRow = BrowseColours::EvenRow;
@@ -62,7 +65,7 @@ Member AgreementList(std::string title) {
   c.afterEvent = [](ListWindow& w, const ui::Event& e) {
     // The client key kind, once the window has opened.
     if (e.kind == ui::EventKind::OpenWindow)
-      ShowKeyPart(w, NumericKeys(Access::KVL01000, "KVL01001"), {.numberColumn = 2, .keyColumn = 3, .tabs = false});
+      ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001), {.numberColumn = 2, .keyColumn = 3, .tabs = false});
   };
   c.entity = "Convenio";
   return c;
@@ -71,19 +74,19 @@ Member AgreementList(std::string title) {
 // The tabs held to a route, an origin city and a destination city (the
 // destination through the cities' second buffer).
 ChosenRow ByRoute() {
-  ChosenRow r = Chosen("Selecciona Ruta", "BrowseKVL03400", kRouteName, "KVL02704", {Access::KVL03400, "KVL03401"}, "");
+  ChosenRow r = Chosen("Selecciona Ruta", "BrowseKVL03400", kRouteName, KVL02700::F::KVL02704, {Access::KVL03400, KVL03400::F::KVL03401}, "");
   r.tip = "Busca Ruta";
   return r;
 }
 ChosenRow ByOrigin() {
   ChosenRow r =
-      Chosen("Selecciona Origen", "BrowseKVL01200", kOriginName, "KVL02705", {Access::KVL01200, "KVL01201"}, "");
+      Chosen("Selecciona Origen", "BrowseKVL01200", kOriginName, KVL02700::F::KVL02705, {Access::KVL01200, KVL01200::F::KVL01201}, "");
   r.tip = "Busca Origen";
   return r;
 }
 ChosenRow ByDestination() {
-  ChosenRow r = Chosen("Selecciona Destino", "BrowseKVL01210", kDestinationName, "KVL02706",
-                       {Access::KVL01210, "KVL01201"}, "");
+  ChosenRow r = Chosen("Selecciona Destino", "BrowseKVL01210", kDestinationName, KVL02700::F::KVL02706,
+                       {Access::KVL01210, KVL01200::F::KVL01201}, "");
   r.tip = "Busca Destino";
   return r;
 }
@@ -96,7 +99,7 @@ const Member& Convenios() {
     ChosenRow byClient{"Selecciona Cliente",
                        "BrowseKVL00100",
                        kClientName,
-                       {{"KVL02703", {Access::KVL00100, "KVL00101"}}, {"KVL02703A", {Access::KVL00100, "KVL00101A"}}},
+                       {{KVL02700::F::KVL02703, {Access::KVL00100, KVL00100::F::KVL00101}}, {KVL02700::F::KVL02703A, {Access::KVL00100, KVL00100::F::KVL00101A}}},
                        ""};
     byClient.tip = "Busca Cliente";
     c.tabs = {{"&1) Por Convenio", &KVL02700::PKID_CONVENIO, "Convenio:", "n_6b", LocatorKind::Incremental},
@@ -131,11 +134,11 @@ namespace {
 // client 0 and blank, which no agreement names).
 void CallersClient(ViewManager& view, const ListWindow&) {
   const storage::TableDesc& t = Access::KVL02700->Stored();
-  view.AddRange(t.findField("KVL02703"), [] {
+  view.AddRange(t.findField(KVL02700::F::KVL02703), [] {
     const agreements::PickValues* p = agreements::CurrentPick();
     return SqlValue(std::int64_t{p ? p->NCONVENIO : 0});
   });
-  view.AddRange(t.findField("KVL02703A"), [] {
+  view.AddRange(t.findField(KVL02700::F::KVL02703A), [] {
     const agreements::PickValues* p = agreements::CurrentPick();
     return SqlValue(p ? std::string(text::Clip(p->ACONVENIO.View())) : std::string());
   });

@@ -8,7 +8,11 @@
 #include "common/catalog/fields.h"
 #include "common/catalog/key_kind.h"
 #include "documents/catalogs/sales_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
@@ -24,7 +28,6 @@ namespace d = ui::declare;
 
 namespace {
 
-const FieldRef F(const char* field) { return {Access::KVL02300, field}; }
 
 // --- The list ------------------------------------------------------------------------
 
@@ -174,39 +177,39 @@ const Member& Consignatarios() {
     Member c{Access::KVL02300, Relate::KVL02300};
     c.title = "Consignatarios";
     c.asksPermission = false;
-    const FieldRef cityName{Access::KVL01200, "KVL01202"}, stateName{Access::KVL01300, "KVL01302"},
-        clientName{Access::KVL00100, "KVL00102"};
-    c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL02308", "KVL01201"}}},
-               {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL02309", "KVL01301"}}},
-               {Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02301", "KVL00101"}, {"KVL02301A", "KVL00101A"}}}};
+    const FieldRef cityName{Access::KVL01200, KVL01200::F::KVL01202}, stateName{Access::KVL01300, KVL01300::F::KVL01302},
+        clientName{Access::KVL00100, KVL00100::F::KVL00102};
+    c.joins = {Related(Access::KVL01200, KVL02300::FKID_CIUDAD),
+               Related(Access::KVL01300, KVL02300::FKID_ESTADO),
+               Related(Access::KVL00100, KVL02300::FKID_CLIENTE)};
     using ui::Align;
-    c.columns = {{"Cliente", 32, Align::Right, "n_6", F("KVL02301")},
-                 {"Cliente", 32, Align::Left, "s6", F("KVL02301A")},
+    c.columns = {{"Cliente", 32, Align::Right, "n_6", KVL02300::F::KVL02301},
+                 {"Cliente", 32, Align::Left, "s6", KVL02300::F::KVL02301A},
                  {"Razón Social", 150, Align::Left, "s50", clientName},
-                 {"Consig.", 25, Align::Right, "n_3", F("KVL02302")},
-                 {"Nombre", 150, Align::Left, "s50", F("KVL02303")},
-                 {"Responsable:", 100, Align::Left, "s40", F("KVL02304")},
-                 {"Dirección Uno", 100, Align::Left, "s40", F("KVL02305")},
-                 {"Dirección Dos", 100, Align::Left, "s40", F("KVL02306")},
-                 {"Dirección Tres", 100, Align::Left, "s40", F("KVL02307")},
+                 {"Consig.", 25, Align::Right, "n_3", KVL02300::F::KVL02302},
+                 {"Nombre", 150, Align::Left, "s50", KVL02300::F::KVL02303},
+                 {"Responsable:", 100, Align::Left, "s40", KVL02300::F::KVL02304},
+                 {"Dirección Uno", 100, Align::Left, "s40", KVL02300::F::KVL02305},
+                 {"Dirección Dos", 100, Align::Left, "s40", KVL02300::F::KVL02306},
+                 {"Dirección Tres", 100, Align::Left, "s40", KVL02300::F::KVL02307},
                  {"Ciudad", 100, Align::Left, "s30", cityName},
                  {"Estado", 100, Align::Left, "s30", stateName},
-                 {"Teléfono", 50, Align::Left, "p<<##-##-##p", F("KVL02310")},
-                 {"Fax", 50, Align::Left, "p<<##-##-##p", F("KVL02311")},
-                 {"Ciudad", 0, Align::Right, "n4", F("KVL02308")},
-                 {"Estado", 0, Align::Right, "n3", F("KVL02309")}};
+                 {"Teléfono", 50, Align::Left, "p<<##-##-##p", KVL02300::F::KVL02310},
+                 {"Fax", 50, Align::Left, "p<<##-##-##p", KVL02300::F::KVL02311},
+                 {"Ciudad", 0, Align::Right, "n4", KVL02300::F::KVL02308},
+                 {"Estado", 0, Align::Right, "n3", KVL02300::F::KVL02309}};
     ChosenRow byClient{"Selecciona Cliente",
                        "BrowseKVL00100",
                        clientName,
-                       {{"KVL02301", {Access::KVL00100, "KVL00101"}}, {"KVL02301A", {Access::KVL00100, "KVL00101A"}}},
+                       {{KVL02300::F::KVL02301, {Access::KVL00100, KVL00100::F::KVL00101}}, {KVL02300::F::KVL02301A, {Access::KVL00100, KVL00100::F::KVL00101A}}},
                        " del cliente "};
     c.tabs = {{"&1) Por Consignatario", &KVL02300::PKID_CONSIGNA, "", "", LocatorKind::Incremental},
               {"&2) Por Cliente", &KVL02300::FKID_CLIENTE, "", "", LocatorKind::Incremental, {}, byClient},
               {"&3) Por Ciudad", &KVL02300::FKID_CIUDAD, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona Cliudad", "BrowseKVL01200", cityName, "KVL02308", {Access::KVL01200, "KVL01201"},
+               Chosen("Selecciona Cliudad", "BrowseKVL01200", cityName, KVL02300::F::KVL02308, {Access::KVL01200, KVL01200::F::KVL01201},
                       " de la ciudad ")},
               {"&4) Por Estado", &KVL02300::FKID_ESTADO, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona Estado", "BrowseKVL01300", stateName, "KVL02309", {Access::KVL01300, "KVL01301"},
+               Chosen("Selecciona Estado", "BrowseKVL01300", stateName, KVL02300::F::KVL02309, {Access::KVL01300, KVL01300::F::KVL01301},
                       " del estado ")}};
     c.addControls = DeclareAddress;
     c.opened = [](ListWindow& w) {
@@ -221,18 +224,18 @@ const Member& Consignatarios() {
     c.afterEvent = [](ListWindow& w, const ui::Event& e) {
       // The client key kind, once the window has opened.
       if (e.kind == ui::EventKind::OpenWindow)
-        ShowKeyPart(w, NumericKeys(Access::KVL01000, "KVL01001"), {.tabs = false});
+        ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001), {.tabs = false});
       ShowAddress(w);
     };
 
     c.reportTitle = "Reporte de consignatarios";
-    c.print = {{"QCONSIGNA", F("KVL02302"), 0, [] { return report::Value(t_consignee); }},
-               {"QIDENTIFICADOR", F("KVL02302")},
-               {"QDESCRIPCION", F("KVL02303"), 40},
-               {"QRESPONSABLE", F("KVL02304")},
-               {"QTEL", F("KVL02310")},
-               {"QFAX", F("KVL02311")},
-               {"QDIRECCION", F("KVL02305"), 40, [] { return report::Value(t_addressLine); }}};
+    c.print = {{"QCONSIGNA", KVL02300::F::KVL02302, 0, [] { return report::Value(t_consignee); }},
+               {"QIDENTIFICADOR", KVL02300::F::KVL02302},
+               {"QDESCRIPCION", KVL02300::F::KVL02303, 40},
+               {"QRESPONSABLE", KVL02300::F::KVL02304},
+               {"QTEL", KVL02300::F::KVL02310},
+               {"QFAX", KVL02300::F::KVL02311},
+               {"QDIRECCION", KVL02300::F::KVL02305, 40, [] { return report::Value(t_addressLine); }}};
     c.printRows = ConsigneeEntries;
     c.reportColumns = {{"Iden.", 0, 500, "n_3b", "QIDENTIFICADOR", report::HAlign::Right},
                        {"Razón Social", 600, 2800, "s40", "QDESCRIPCION"},
@@ -245,25 +248,25 @@ const Member& Consignatarios() {
 
     c.entity = "Consignatario";
     c.reservesInsert = false;
-    const auto lookup = [](AccessRef table, const char* id, const storage::KeyDesc* key, const char* picker,
+    const auto lookup = [](AccessRef table, storage::FieldName id, const storage::KeyDesc* key, const char* picker,
                            const char* tip, FieldRef shown) {
       return Lookup{table, id, key, picker, tip, shown, "s30"};
     };
-    c.form = {{.prompt = "", .field = F("KVL02301"), .picture = "n_6", .tip = "", .hidden = true},
-              {.prompt = "", .field = F("KVL02301A"), .picture = "s6", .tip = "", .hidden = true},
-              {"Consignatario:", F("KVL02302"), "n_3", ""},
-              {"Razón Social:", F("KVL02303"), "s50", ""},
-              {"Responsable:", F("KVL02304"), "s40", ""},
-              {"Calle y Número:", F("KVL02305"), "s40", ""},
-              {"Entre calles:", F("KVL02306"), "s40", ""},
-              {"Colonia:", F("KVL02307"), "s40", ""},
+    c.form = {{.prompt = "", .field = KVL02300::F::KVL02301, .picture = "n_6", .tip = "", .hidden = true},
+              {.prompt = "", .field = KVL02300::F::KVL02301A, .picture = "s6", .tip = "", .hidden = true},
+              {"Consignatario:", KVL02300::F::KVL02302, "n_3", ""},
+              {"Razón Social:", KVL02300::F::KVL02303, "s50", ""},
+              {"Responsable:", KVL02300::F::KVL02304, "s40", ""},
+              {"Calle y Número:", KVL02300::F::KVL02305, "s40", ""},
+              {"Entre calles:", KVL02300::F::KVL02306, "s40", ""},
+              {"Colonia:", KVL02300::F::KVL02307, "s40", ""},
               // Four digits: the table takes cities up to 9999.
-              {"Ciudad:", F("KVL02308"), "n_4", "", true, true,
-               lookup(Access::KVL01200, "KVL01201", &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName)},
-              {"Estado:", F("KVL02309"), "n3", "", true, true,
-               lookup(Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado", stateName)},
-              {"Teléfono:", F("KVL02310"), "p<<##-##-##pB", ""},
-              {"Fax:", F("KVL02311"), "p<<##-##-##pB", ""}};
+              {"Ciudad:", KVL02300::F::KVL02308, "n_4", "", true, true,
+               lookup(Access::KVL01200, KVL01200::F::KVL01201, &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName)},
+              {"Estado:", KVL02300::F::KVL02309, "n3", "", true, true,
+               lookup(Access::KVL01300, KVL01300::F::KVL01301, &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado", stateName)},
+              {"Teléfono:", KVL02300::F::KVL02310, "p<<##-##-##pB", ""},
+              {"Fax:", KVL02300::F::KVL02311, "p<<##-##-##pB", ""}};
     c.formPart.declare = [](ui::WindowModel& model) {
       // The client comes first, above the consignee's fields.
       model.controls.insert(model.controls.begin(),
@@ -289,8 +292,8 @@ const Member& SelectorDeCiudades() {
     c.selectOnly = true;
     c.canInsert = c.canChange = c.canDelete = c.canReport = false;
     c.popupMenu = false;
-    const FieldRef id{Access::KVL01210, "KVL01201"}, name{Access::KVL01210, "KVL01202"},
-        area{Access::KVL01210, "KVL01203"};
+    const FieldRef id{Access::KVL01210, KVL01200::F::KVL01201}, name{Access::KVL01210, KVL01200::F::KVL01202},
+        area{Access::KVL01210, KVL01200::F::KVL01203};
     c.columns = {{"Iden", 25, ui::Align::Right, "n4", id},
                  {"Descripción", 150, ui::Align::Left, "s30", name},
                  {"Area", 22, ui::Align::Right, "n_3", area}};

@@ -1,7 +1,8 @@
 // Sales concepts: the catalog trio over the concepts joined to their VAT
 // type; the third tab holds the list to a VAT type picked with its button.
 #include "documents/catalogs/sales_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/sales.h"
 
 namespace kvl {
 
@@ -16,15 +17,15 @@ const Member& ConceptosDeVenta() {
   static const Member m = [] {
     Member c{Access::KVL02200, Relate::KVL02200};
     c.title = "Conceptos de Venta";
-    const FieldRef id{Access::KVL02200, "KVL02201"}, description{Access::KVL02200, "KVL02202"},
-        vat{Access::KVL02200, "KVL02203"}, retention{Access::KVL02200, "KVL02204"},
-        printsDescription{Access::KVL02200, "KVL02205"};
-    const FieldRef vatId{Access::KVL00600, "KVL00601"}, vatPercent{Access::KVL00600, "KVL00603"};
-    c.joins = {{Access::KVL00600, &KVL00600::PKID_IVA, {{"KVL02203", "KVL00601"}}}};
+    const FieldRef id{Access::KVL02200, KVL02200::F::KVL02201}, description{Access::KVL02200, KVL02200::F::KVL02202},
+        vat{Access::KVL02200, KVL02200::F::KVL02203}, retention{Access::KVL02200, KVL02200::F::KVL02204},
+        printsDescription{Access::KVL02200, KVL02200::F::KVL02205};
+    const FieldRef vatId{Access::KVL00600, KVL00600::F::KVL00601}, vatPercent{Access::KVL00600, KVL00600::F::KVL00603};
+    c.joins = {Related(Access::KVL00600, KVL02200::FKID_TIPOIVA)};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Descripción", 130, ui::Align::Left, "s30", description},
                  {"I.V.A.", 30, ui::Align::Right, "N3~%~", vatPercent}};
-    ChosenRow byVat = Chosen("Selecciona Tipo de IVA", "BrowseKVL00600", vatPercent, "KVL02203", vatId, "");
+    ChosenRow byVat = Chosen("Selecciona Tipo de IVA", "BrowseKVL00600", vatPercent, KVL02200::F::KVL02203, vatId, "");
     byVat.picture = "N_3~%~B";
     byVat.inTitle = false;
     c.tabs = {{"&1) Por Identificador", &KVL02200::PKID_CONCEPTO, "Identificador:", "n_3b", LocatorKind::Incremental},
@@ -48,7 +49,7 @@ const Member& ConceptosDeVenta() {
     c.form = {{"Identificador:", id, "n_3", "Identificador del Concepto de Venta"},
               {"Descripción:", description, "s30", ""},
               {"I.V.A.:", vat, "n_3", "Identificador del Tipo de IVA", false, true,
-               Lookup{Access::KVL00600, "KVL00601", &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Porcentaje",
+               Lookup{Access::KVL00600, KVL00600::F::KVL00601, &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Porcentaje",
                       vatPercent, "N_3~%~"}},
               {.prompt = "¿ Retención ?", .field = retention, .picture = "", .tip = "¿ Interviene en Cálculo de Retención ?",
                .checkBox = true},

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "common/folios/folios.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"

@@ -2,7 +2,7 @@
 
 #include "common/kvlcom.h"
 #include "common/services/lookup.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/str.h"

@@ -19,7 +19,12 @@
 #include "documents/doctypes/certificate_import.h"
 #include "documents/doctypes/doctype_rules.h"
 #include "documents/doctypes/doctype_save.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/document_accounting.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/focus_highlight.h"
@@ -622,14 +627,14 @@ class DocumentTypeForm : public DocumentForm {
   void ShowAccounting() {
     accounting::ShowDefinitionList(
         *this, kAccountingLines, kAccountLines,
-        {{"KVL02131"}, {"KVL02132", "n_3"}, {"KVL02133"}, {"KVL02134"}, {"KVL02136"}, {"KVL02138"}, {"KVL021391"},
-         {"KVL021392"}, {"KVL021393"}, {"KVL021394"}, {"KVL021395"}, {"KVL021401", "n_5b"}, {"KVL021402", "n_5b"},
-         {"KVL021403", "n_5b"}, {"KVL021404", "n_5b"}, {"KVL021405", "n_5b"}, {"KVL021411", "n1"},
-         {"KVL021412", "n1"}, {"KVL021413", "n1"}, {"KVL021414", "n1"}, {"KVL021415", "n1"}});
+        {{KVL02130::F::KVL02131}, {KVL02130::F::KVL02132, "n_3"}, {KVL02130::F::KVL02133}, {KVL02130::F::KVL02134}, {KVL02130::F::KVL02136}, {KVL02130::F::KVL02138}, {KVL02130::F::KVL021391},
+         {KVL02130::F::KVL021392}, {KVL02130::F::KVL021393}, {KVL02130::F::KVL021394}, {KVL02130::F::KVL021395}, {KVL02130::F::KVL021401, "n_5b"}, {KVL02130::F::KVL021402, "n_5b"},
+         {KVL02130::F::KVL021403, "n_5b"}, {KVL02130::F::KVL021404, "n_5b"}, {KVL02130::F::KVL021405, "n_5b"}, {KVL02130::F::KVL021411, "n1"},
+         {KVL02130::F::KVL021412, "n1"}, {KVL02130::F::KVL021413, "n1"}, {KVL02130::F::KVL021414, "n1"}, {KVL02130::F::KVL021415, "n1"}});
     accounting::ShowDefinitionList(*this, kParameterAccounts, kParameterList,
-                                   {{"KVL02141"}, {"KVL02142"}, {"KVL02143", "n_6"}, {"KVL02143A"},
-                                    {"KVL021441", "n_5b"}, {"KVL021442", "n_5b"}, {"KVL021443", "n_5b"},
-                                    {"KVL021444", "n_5b"}, {"KVL021445", "n_5b"}});
+                                   {{KVL02140::F::KVL02141}, {KVL02140::F::KVL02142}, {KVL02140::F::KVL02143, "n_6"}, {KVL02140::F::KVL02143A},
+                                    {KVL02140::F::KVL021441, "n_5b"}, {KVL02140::F::KVL021442, "n_5b"}, {KVL02140::F::KVL021443, "n_5b"},
+                                    {KVL02140::F::KVL021444, "n_5b"}, {KVL02140::F::KVL021445, "n_5b"}});
   }
 
   // The line and parameter forms work on a row the form keeps.
@@ -637,7 +642,7 @@ class DocumentTypeForm : public DocumentForm {
     const bool lines = list == kAccountingLines;
     accounting::EditDefinitionRow(*this, list, lines ? kAccountLines : kParameterList, request,
                                   std::string(TDOC.KVL02101.Clip()), std::string(TDOC.KVL02102.Clip()),
-                                  lines ? "KVL02132" : nullptr, lines ? UpdateKVL02130 : UpdateKVL02140);
+                                  lines ? storage::FieldName(KVL02130::F::KVL02132) : storage::FieldName(), lines ? UpdateKVL02130 : UpdateKVL02140);
     ShowAccounting();
   }
 
@@ -796,10 +801,10 @@ void UpdateKVL02100() {
   form.FirstField = kCode;
   form.SetLinesList(kConceptLines, kConcepts);
   FileManager& concepts = form.LineFile(kConceptLines);
-  form.AddLineColumn(kConceptLines, concepts.FieldNumber("KVL02111") - 1, "s4");
-  form.AddLineColumn(kConceptLines, concepts.FieldNumber("KVL02112") - 1, "n_3");
+  form.AddLineColumn(kConceptLines, concepts.FieldNumber(KVL02110::F::KVL02111) - 1, "s4");
+  form.AddLineColumn(kConceptLines, concepts.FieldNumber(KVL02110::F::KVL02112) - 1, "n_3");
   form.AddLineColumn(kConceptLines, [](const void* line) { return ConceptName(static_cast<const KVL02110*>(line)->KVL02112); });
-  ConceptCell conceptCell(kEdConcept, ui::Bind(CDOC.KVL02112), concepts.FieldNumber("KVL02112"), "@n_3");
+  ConceptCell conceptCell(kEdConcept, ui::Bind(CDOC.KVL02112), concepts.FieldNumber(KVL02110::F::KVL02112), "@n_3");
   conceptCell.LookUpButton = kEdConceptButton;
   conceptCell.LookUp = [] {
     VCON.KVL02201 = CDOC.KVL02112;
@@ -813,18 +818,18 @@ void UpdateKVL02100() {
 
 void UpdateKVL02130() {
   static const accounting::LineFields fields{
-      Relate::KVL02130, "KVL02131", "KVL02132", "KVL02133", "KVL02134", "KVL02135", "KVL02136", "KVL02137", "KVL02138",
-      {"KVL021391", "KVL021392", "KVL021393", "KVL021394", "KVL021395"},
-      {"KVL021401", "KVL021402", "KVL021403", "KVL021404", "KVL021405"},
-      {"KVL021411", "KVL021412", "KVL021413", "KVL021414", "KVL021415"},
-      "KVL02142"};
+      Relate::KVL02130, KVL02130::F::KVL02131, KVL02130::F::KVL02132, KVL02130::F::KVL02133, KVL02130::F::KVL02134, KVL02130::F::KVL02135, KVL02130::F::KVL02136, KVL02130::F::KVL02137, KVL02130::F::KVL02138,
+      {KVL02130::F::KVL021391, KVL02130::F::KVL021392, KVL02130::F::KVL021393, KVL02130::F::KVL021394, KVL02130::F::KVL021395},
+      {KVL02130::F::KVL021401, KVL02130::F::KVL021402, KVL02130::F::KVL021403, KVL02130::F::KVL021404, KVL02130::F::KVL021405},
+      {KVL02130::F::KVL021411, KVL02130::F::KVL021412, KVL02130::F::KVL021413, KVL02130::F::KVL021414, KVL02130::F::KVL021415},
+      KVL02130::F::KVL02142};
   accounting::EditDefinitionLine(fields, "UpdateKVL02130");
 }
 
 void UpdateKVL02140() {
   static const accounting::ParameterFields fields{
-      Relate::KVL02140, "KVL02141", "KVL02142", "KVL02143", "KVL02143A",
-      {"KVL021441", "KVL021442", "KVL021443", "KVL021444", "KVL021445"}};
+      Relate::KVL02140, KVL02140::F::KVL02141, KVL02140::F::KVL02142, KVL02140::F::KVL02143, KVL02140::F::KVL02143A,
+      {KVL02140::F::KVL021441, KVL02140::F::KVL021442, KVL02140::F::KVL021443, KVL02140::F::KVL021444, KVL02140::F::KVL021445}};
   accounting::EditParameterAccount(fields, "UpdateKVL02140");
 }
 

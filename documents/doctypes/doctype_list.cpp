@@ -1,7 +1,7 @@
 #include "documents/doctypes/doctype_list.h"
 
 #include "documents/doctypes/doctype_form.h"
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 
 namespace kvl {
 
@@ -10,26 +10,25 @@ using namespace catalog;
 const Member& TiposDeDocumentos() {
   static const Member m = [] {
     Member c{Access::KVL02100, Relate::KVL02100};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL02100, label}; };
     c.title = "Tipos de Documentos";
-    c.columns = {{"Iden.", 24, ui::Align::Left, "s4", f("KVL02101")},
-                 {"Descripción", 120, ui::Align::Left, "s30", f("KVL02102")},
-                 {"U.Folio", 32, ui::Align::Right, "n_6", f("KVL02105")},
-                 {"C.C.", 20, ui::Align::Right, "n_3", f("KVL02110")},
-                 {"Tipo de Formato", 80, ui::Align::Left, "s20", f("KVL02116")},
-                 {"¿ Es Carta Porte ?", 0, ui::Align::Left, "n1", f("KVL02112")}};
+    c.columns = {{"Iden.", 24, ui::Align::Left, "s4", KVL02100::F::KVL02101},
+                 {"Descripción", 120, ui::Align::Left, "s30", KVL02100::F::KVL02102},
+                 {"U.Folio", 32, ui::Align::Right, "n_6", KVL02100::F::KVL02105},
+                 {"C.C.", 20, ui::Align::Right, "n_3", KVL02100::F::KVL02110},
+                 {"Tipo de Formato", 80, ui::Align::Left, "s20", KVL02100::F::KVL02116},
+                 {"¿ Es Carta Porte ?", 0, ui::Align::Left, "n1", KVL02100::F::KVL02112}};
     c.tabs = {{"&1) Por Identificador", &KVL02100::PKID_TIPODOCTO, "Identificador:", "s4"},
               {"&2) Por Descripción", &KVL02100::AKDESCRIPCION, "Descripción:", "s30"}};
     c.captionReport = "Reporte";
     c.reportTitle = "Reporte de tipos de documentos";
-    c.print = {{"QIDENTIFICADOR", f("KVL02101")}, {"QDESCRIPCION", f("KVL02102")},
-               {"QFORMATO", f("KVL02116")},       {"QRENGLONES", f("KVL02103")},
-               {"QACXC", f("KVL02110")},          {"QTMOVDLLS", f("KVL02152")},
-               {"QINSALDO", f("KVL02114")},       {"QREQIMP", f("KVL02113")},
-               {"QIMPRESIONLINEA", f("KVL02108")}, {"QAFECTALINEA", f("KVL02109")},
-               {"QCARTA", f("KVL02112")},         {"QTRAMOS", f("KVL02117")},
-               {"QVENTAS", f("KVL02118")},        {"QCONCENTRADO", f("KVL02119")},
-               {"QDOCUMENTA", f("KVL02120")}};
+    c.print = {{"QIDENTIFICADOR", KVL02100::F::KVL02101}, {"QDESCRIPCION", KVL02100::F::KVL02102},
+               {"QFORMATO", KVL02100::F::KVL02116},       {"QRENGLONES", KVL02100::F::KVL02103},
+               {"QACXC", KVL02100::F::KVL02110},          {"QTMOVDLLS", KVL02100::F::KVL02152},
+               {"QINSALDO", KVL02100::F::KVL02114},       {"QREQIMP", KVL02100::F::KVL02113},
+               {"QIMPRESIONLINEA", KVL02100::F::KVL02108}, {"QAFECTALINEA", KVL02100::F::KVL02109},
+               {"QCARTA", KVL02100::F::KVL02112},         {"QTRAMOS", KVL02100::F::KVL02117},
+               {"QVENTAS", KVL02100::F::KVL02118},        {"QCONCENTRADO", KVL02100::F::KVL02119},
+               {"QDOCUMENTA", KVL02100::F::KVL02120}};
     c.reportColumns = {{"Iden.", 0, 450, "s4", "QIDENTIFICADOR"},
                        {"Descripción", 480, 2300, "s30", "QDESCRIPCION"},
                        {"Formato", 2800, 850, "s10", "QFORMATO"},

@@ -1,6 +1,7 @@
 #include "documents/doctypes/doctype_save.h"
 
-#include "kavrel_managers.h"
+#include "tables/document_accounting.h"
+#include "tables/sales.h"
 
 namespace kvl::doctypes {
 
@@ -23,8 +24,8 @@ const accounting::DefinitionTables& DocumentTypeAccounting() {
   static const accounting::DefinitionTables t{
       Access::KVL02120,
       &KVL02120::PKID_TIPODOCTO,
-      "KVL02121",
-      {"KVL02122", "KVL02123", "KVL02124", "KVL02125", "KVL02126", "KVL02127", "KVL02128"},
+      KVL02120::F::KVL02121,
+      {KVL02120::F::KVL02122, KVL02120::F::KVL02123, KVL02120::F::KVL02124, KVL02120::F::KVL02125, KVL02120::F::KVL02126, KVL02120::F::KVL02127, KVL02120::F::KVL02128},
       LineTable{Relate::KVL02130, &KVL02130::PKDETALLEDEFINICION},
       LineTable{Relate::KVL02140, &KVL02140::PKPARAMETROCUENTA}};
   return t;

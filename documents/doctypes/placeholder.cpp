@@ -2,7 +2,7 @@
 // the two text-file tables open while it is shown.
 #include "common/kvlcom.h"
 #include "documents/kvldoc.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/registry.h"

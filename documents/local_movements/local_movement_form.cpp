@@ -9,7 +9,13 @@
 #include "common/trips/local_movements.h"
 #include "data/frame/globals.h"
 #include "documents/local_movements/local_movements.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/trip_movements.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
@@ -141,43 +147,42 @@ const Member& MovimientoLocal() {
     c.viewTitle = "View Record";
     c.asksPermission = false;
     c.reservesInsert = false;
-    const auto f = [](const char* label) { return FieldRef{Access::KVL43920, label}; };
-    const auto lookup = [](AccessRef table, const char* key, const storage::KeyDesc* k, const char* picker,
-                           const char* tip, const char* shown, const char* picture) {
+    const auto lookup = [](AccessRef table, storage::FieldName key, const storage::KeyDesc* k, const char* picker,
+                           const char* tip, storage::FieldName shown, const char* picture) {
       return Lookup{table, key, k, picker, tip, {table, shown}, picture};
     };
-    FormField office{"Movimiento:", f("KVL43921"), "s4", "Identificador de la Oficina"};
+    FormField office{"Movimiento:", KVL43920::F::KVL43921, "s4", "Identificador de la Oficina"};
     office.choices = {""};  // the offices, read as the form opens
-    FormField type{"Documento:", f("KVL43925"), "s4", "Tipo de Documento"};
+    FormField type{"Documento:", KVL43920::F::KVL43925, "s4", "Tipo de Documento"};
     type.choices = {""};  // the document types, read as the form opens
-    FormField kind{"Tipo de Movimiento:", f("KVL43929"), "", "Tipo de Movimiento"};
+    FormField kind{"Tipo de Movimiento:", KVL43920::F::KVL43929, "", "Tipo de Movimiento"};
     kind.choices = {trips::kLoading, trips::kUnloading};
     c.form = {office,
-              {"", f("KVL43922"), "n_8", "Identificador del Movimiento"},
-              {"Fecha de Captura", f("KVL43923"), "d06b", "Fecha de Captura"},
-              {"Colaborador:", f("KVL43924"), "n_3", "Colaborador que Documenta", false, true,
-               lookup(Access::KVL01600, "KVL01601", &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
-                      "KVL01602", "s30")},
+              {"", KVL43920::F::KVL43922, "n_8", "Identificador del Movimiento"},
+              {"Fecha de Captura", KVL43920::F::KVL43923, "d06b", "Fecha de Captura"},
+              {"Colaborador:", KVL43920::F::KVL43924, "n_3", "Colaborador que Documenta", false, true,
+               lookup(Access::KVL01600, KVL01600::F::KVL01601, &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
+                      KVL01600::F::KVL01602, "s30")},
               type,
-              {"", f("KVL43926"), "n_6", "Folio"},
-              {"Operador:", f("KVL43927"), "n_3", "Identificador del Operador", false, true,
-               lookup(Access::KVL03600, "KVL03601", &KVL03600::PKID_OPERADOR, "BrowseKVL03600", "Busca Operador",
-                      "KVL03402", "s60")},
-              {"Unidad:", f("KVL43928"), "n_6", "Identificador de la Unidad", false, true,
-               lookup(Access::KVL03210, "KVL03211", &KVL03210::PKID_UNIDAD, "BrowseKVL03210", "Busca Unidad",
-                      "KVL03212", "s10")},
+              {"", KVL43920::F::KVL43926, "n_6", "Folio"},
+              {"Operador:", KVL43920::F::KVL43927, "n_3", "Identificador del Operador", false, true,
+               lookup(Access::KVL03600, KVL03600::F::KVL03601, &KVL03600::PKID_OPERADOR, "BrowseKVL03600", "Busca Operador",
+                      KVL03600::F::KVL03402, "s60")},
+              {"Unidad:", KVL43920::F::KVL43928, "n_6", "Identificador de la Unidad", false, true,
+               lookup(Access::KVL03210, KVL03210::F::KVL03211, &KVL03210::PKID_UNIDAD, "BrowseKVL03210", "Busca Unidad",
+                      KVL03210::F::KVL03212, "s10")},
               kind,
-              {"Llegada: Fecha:", f("KVL43930"), "d06b", "Fecha de Llegada"},
-              {"Hora:", f("KVL43931"), "T01B", "Hora de Llegada"},
-              {"Kilometraje:", f("KVL43939"), "n13", "Kilometraje Inicial"},
-              {"Entrada: Fecha:", f("KVL43932"), "d06b", "Fecha de Entrada"},
-              {"Hora:", f("KVL43933"), "t01b", "Hora de Entrada"},
-              {"Salida: Fecha:", f("KVL43934"), "d06b", "Fecha de Salida"},
-              {"Hora:", f("KVL43935"), "t01b", "Hora de Salida"},
-              {"Kilometraje:", f("KVL43940"), "n13", "Kilometraje Final"},
-              {"Referencia:", f("KVL43936"), "s8", "Referencia"},
-              {"Cuota al Operador:", f("KVL43938"), "n-14.2", "Cuota al Operador"},
-              {"Observaciones:", f("KVL43937"), "", "Observaciones"}};
+              {"Llegada: Fecha:", KVL43920::F::KVL43930, "d06b", "Fecha de Llegada"},
+              {"Hora:", KVL43920::F::KVL43931, "T01B", "Hora de Llegada"},
+              {"Kilometraje:", KVL43920::F::KVL43939, "n13", "Kilometraje Inicial"},
+              {"Entrada: Fecha:", KVL43920::F::KVL43932, "d06b", "Fecha de Entrada"},
+              {"Hora:", KVL43920::F::KVL43933, "t01b", "Hora de Entrada"},
+              {"Salida: Fecha:", KVL43920::F::KVL43934, "d06b", "Fecha de Salida"},
+              {"Hora:", KVL43920::F::KVL43935, "t01b", "Hora de Salida"},
+              {"Kilometraje:", KVL43920::F::KVL43940, "n13", "Kilometraje Final"},
+              {"Referencia:", KVL43920::F::KVL43936, "s8", "Referencia"},
+              {"Cuota al Operador:", KVL43920::F::KVL43938, "n-14.2", "Cuota al Operador"},
+              {"Observaciones:", KVL43920::F::KVL43937, "", "Observaciones"}};
     c.formPart.attach = [](FormManager&, ui::Window& window) -> std::shared_ptr<void> {
       window.Set(FormEntry(kOffice), ui::Prop::Items, OfficeIds());
       window.Set(FormEntry(kType), ui::Prop::Items, TripDocumentTypes());

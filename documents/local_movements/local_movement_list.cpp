@@ -10,7 +10,11 @@
 #include "common/fleet/unit_list.h"
 #include "common/trips/local_movements.h"
 #include "documents/local_movements/local_movements.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trip_movements.h"
+#include "tables/units.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/model.h"
 
@@ -119,28 +123,27 @@ OverCaption Over(const std::vector<ReportColumn>& layout, const char* text, std:
 const Member& MovimientosLocales() {
   static const Member m = [] {
     Member c{Access::KVL43920, Relate::KVL43920};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL43920, label}; };
-    const FieldRef collaboratorName{Access::KVL01600, "KVL01602"}, unitNumber{Access::KVL03210, "KVL03212"},
-        driverName{Access::KVL03600, "KVL03402"};
+    const FieldRef collaboratorName{Access::KVL01600, KVL01600::F::KVL01602}, unitNumber{Access::KVL03210, KVL03210::F::KVL03212},
+        driverName{Access::KVL03600, KVL03600::F::KVL03402};
     c.title = "Movimientos Locales";
     c.asksPermission = false;
-    c.columns = {{"", 24, ui::Align::Left, "s4", f("KVL43921"), {}, "Movimiento"},
-                 {"", 36, ui::Align::Right, "n_8", f("KVL43922"), {}, "Movimiento"},
-                 {"F.Captura", 48, ui::Align::Right, "d06b", f("KVL43923")},
-                 {"", 24, ui::Align::Left, "s4", f("KVL43925"), {}, "Documento"},
-                 {"", 30, ui::Align::Right, "n_6", f("KVL43926"), {}, "Documento"},
-                 {"T. Movimiento", 58, ui::Align::Left, "s20", f("KVL43929")},
-                 {"Operador", 0, ui::Align::Right, "n_3", f("KVL43927")},
+    c.columns = {{"", 24, ui::Align::Left, "s4", KVL43920::F::KVL43921, {}, "Movimiento"},
+                 {"", 36, ui::Align::Right, "n_8", KVL43920::F::KVL43922, {}, "Movimiento"},
+                 {"F.Captura", 48, ui::Align::Right, "d06b", KVL43920::F::KVL43923},
+                 {"", 24, ui::Align::Left, "s4", KVL43920::F::KVL43925, {}, "Documento"},
+                 {"", 30, ui::Align::Right, "n_6", KVL43920::F::KVL43926, {}, "Documento"},
+                 {"T. Movimiento", 58, ui::Align::Left, "s20", KVL43920::F::KVL43929},
+                 {"Operador", 0, ui::Align::Right, "n_3", KVL43920::F::KVL43927},
                  {"Operador", 150, ui::Align::Left, "s60", driverName},
-                 {"Identificador", 0, ui::Align::Right, "n_6", f("KVL43928")},
+                 {"Identificador", 0, ui::Align::Right, "n_6", KVL43920::F::KVL43928},
                  {"Unidad", 40, ui::Align::Left, "s10", unitNumber},
-                 {"Hora de Salida", 0, ui::Align::Right, "n_8", f("KVL43935")},
-                 {"Colaborador", 0, ui::Align::Right, "n_3", f("KVL43924")},
+                 {"Hora de Salida", 0, ui::Align::Right, "n_8", KVL43920::F::KVL43935},
+                 {"Colaborador", 0, ui::Align::Right, "n_3", KVL43920::F::KVL43924},
                  {"Colaborador que Documentó", 120, ui::Align::Left, "s30", collaboratorName}};
-    c.joins = {{Access::KVL03810, &KVL03810::PKID_OFICINA, {{"KVL43921", "KVL03811"}}},
-               {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL43924", "KVL01601"}}},
-               {Access::KVL03210, &KVL03210::PKID_UNIDAD, {{"KVL43928", "KVL03211"}}},
-               {Access::KVL03600, &KVL03600::PKID_OPERADOR, {{"KVL43927", "KVL03601"}}}};
+    c.joins = {Related(Access::KVL03810, KVL43920::FKID_OFICINA),
+               Related(Access::KVL01600, KVL43920::FKID_COLABORA),
+               Related(Access::KVL03210, KVL43920::FKID_UNIDAD),
+               Related(Access::KVL03600, KVL43920::FKID_OPERADOR)};
     const auto held = [](ChosenRow r, std::string tip) {
       r.fromBuffer = true;
       r.tip = std::move(tip);
@@ -151,16 +154,16 @@ const Member& MovimientosLocales() {
         {"&2) Por Fecha de Operación", &KVL43920::AKFOPER, "", "", LocatorKind::Entry},
         {"&3) Por Documento", &KVL43920::FKID_DOCTO, "", "s4", LocatorKind::Step},
         {"&4) Por {Unidad}", &KVL43920::FKID_UNIDAD, "", "", LocatorKind::Entry, {},
-         held(Chosen("Selecciona {Unidad}", "BrowseKVL03210", unitNumber, "KVL43928", {Access::KVL03210, "KVL03211"},
+         held(Chosen("Selecciona {Unidad}", "BrowseKVL03210", unitNumber, KVL43920::F::KVL43928, {Access::KVL03210, KVL03210::F::KVL03211},
                      " de {Unidad} "),
               "Selecciona {Unidad}")},
         {"&5) Por {Operador}", &KVL43920::FKID_OPERADOR, "", "", LocatorKind::Entry, {},
-         held(Chosen("Selecciona {Operador}", "BrowseKVL03600", driverName, "KVL43927", {Access::KVL03600, "KVL03601"},
+         held(Chosen("Selecciona {Operador}", "BrowseKVL03600", driverName, KVL43920::F::KVL43927, {Access::KVL03600, KVL03600::F::KVL03601},
                      " de {Operador} "),
               "Busca {Operador}")},
         {"&6) Por Colaborador", &KVL43920::FKID_COLABORA, "", "", LocatorKind::Entry, {},
-         held(Chosen("Selecciona Colaborador", "BrowseKVL01500", collaboratorName, "KVL43924",
-                     {Access::KVL01600, "KVL01601"}, " del colaborador "),
+         held(Chosen("Selecciona Colaborador", "BrowseKVL01500", collaboratorName, KVL43920::F::KVL43924,
+                     {Access::KVL01600, KVL01600::F::KVL01601}, " del colaborador "),
               "Busca Colaborador")}};
     c.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
                 {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};
@@ -183,13 +186,13 @@ const Member& MovimientosLocales() {
         default: return "";
       }
     };
-    c.print = {{"QKVL43921", f("KVL43921")}, {"QKVL43922", f("KVL43922")}, {"QKVL43923", f("KVL43923")},
-               {"QKVL43924", f("KVL43924")}, {"QKVL43925", f("KVL43925")}, {"QKVL43926", f("KVL43926")},
-               {"QKVL43927", f("KVL43927")}, {"QKVL43928", f("KVL43928")}, {"QKVL43929", f("KVL43929")},
-               {"QKVL43930", f("KVL43930")}, {"QKVL43931", f("KVL43931")}, {"QKVL43932", f("KVL43932")},
-               {"QKVL43933", f("KVL43933")}, {"QKVL43934", f("KVL43934")}, {"QKVL43935", f("KVL43935")},
-               {"QKVL43936", f("KVL43936"), 8}, {"QKVL43938", f("KVL43938")}, {"QKVL43939", f("KVL43939")},
-               {"QKVL43940", f("KVL43940")}, {"QCOLABORA", collaboratorName, 30}, {"QUNIDAD", unitNumber, 10},
+    c.print = {{"QKVL43921", KVL43920::F::KVL43921}, {"QKVL43922", KVL43920::F::KVL43922}, {"QKVL43923", KVL43920::F::KVL43923},
+               {"QKVL43924", KVL43920::F::KVL43924}, {"QKVL43925", KVL43920::F::KVL43925}, {"QKVL43926", KVL43920::F::KVL43926},
+               {"QKVL43927", KVL43920::F::KVL43927}, {"QKVL43928", KVL43920::F::KVL43928}, {"QKVL43929", KVL43920::F::KVL43929},
+               {"QKVL43930", KVL43920::F::KVL43930}, {"QKVL43931", KVL43920::F::KVL43931}, {"QKVL43932", KVL43920::F::KVL43932},
+               {"QKVL43933", KVL43920::F::KVL43933}, {"QKVL43934", KVL43920::F::KVL43934}, {"QKVL43935", KVL43920::F::KVL43935},
+               {"QKVL43936", KVL43920::F::KVL43936, 8}, {"QKVL43938", KVL43920::F::KVL43938}, {"QKVL43939", KVL43920::F::KVL43939},
+               {"QKVL43940", KVL43920::F::KVL43940}, {"QCOLABORA", collaboratorName, 30}, {"QUNIDAD", unitNumber, 10},
                {"QOPERA", driverName, 60}};
     c.reportColumns = ReportLayout();
     c.overCaptions = {Over(c.reportColumns, "Llegada", 8, 9), Over(c.reportColumns, "Entrada", 11, 12),

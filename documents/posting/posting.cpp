@@ -4,7 +4,10 @@
 #include <optional>
 
 #include "common/ledger/ledger.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"

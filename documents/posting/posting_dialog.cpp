@@ -5,7 +5,8 @@
 #include "common/ranges/document_range.h"
 #include "documents/kvldoc.h"
 #include "documents/posting/posting.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl {

@@ -11,6 +11,7 @@
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
+#include "tables/documents.h"
 
 namespace kvl::doclist {
 

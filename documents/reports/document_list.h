@@ -10,7 +10,7 @@
 #pragma once
 
 #include "formats/format_frame.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"

@@ -8,10 +8,16 @@
 #include "data/frame/globals.h"
 #include "documents/posting/posting.h"
 #include "documents/review/scan.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
+#include "tables/clients.h"
+#include "tables/collections.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::review {
 
@@ -30,35 +36,6 @@ std::vector<KVL02880> Lines(ULONG batch) {
   if (f.SetAt(KVL02880::FKID_REVISION) != Level::Benign) return lines;
   while (f.TryNext() == Level::Benign && DDREV.KVL02881 == batch) lines.push_back(DDREV);
   return lines;
-}
-
-// The line into DDREV.
-bool FetchLine(ULONG batch, std::string_view type, ULONG folio) {
-  Access::KVL02880->ClearBuffer();
-  DDREV.KVL02881 = batch;
-  DDREV.KVL02882 = type;
-  DDREV.KVL02883 = folio;
-  return Access::KVL02880->TryFetch(KVL02880::PKMOVIMIENTO) == Level::Benign;
-}
-
-// The document into MDOC.
-bool FetchDocument(std::string_view type, ULONG folio) {
-  Access::KVL02800->ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = folio;
-  return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
-
-bool FetchType(std::string_view code) {
-  Access::KVL02100->ClearBuffer();
-  TDOC.KVL02101 = code;
-  return Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign;
-}
-
-bool FetchBatch(ULONG batch) {
-  Access::KVL02870->ClearBuffer();
-  EDREV.KVL02871 = batch;
-  return Access::KVL02870->TryFetch(KVL02870::PKID_REVISION) == Level::Benign;
 }
 
 bool SameKey(std::string_view a, std::string_view b) { return text::Fold(text::Clip(a)) == text::Fold(text::Clip(b)); }
@@ -99,7 +76,7 @@ std::vector<Candidate> Candidates(const KVL02870& batch) {
     auto known = eligible.find(code);
     if (known == eligible.end()) {
       const bool ok =
-          FetchType(MDOC.KVL02801.View()) && (TDOC.KVL02110 != 0 || TDOC.KVL02152 != 0) && TDOC.KVL02119 != 0;
+          kvl::Fetch(KVL02100::PKID_TIPODOCTO, MDOC.KVL02801.View()) && (TDOC.KVL02110 != 0 || TDOC.KVL02152 != 0) && TDOC.KVL02119 != 0;
       known = eligible.emplace(code, ok).first;
     }
     if (!known->second) return;
@@ -114,7 +91,7 @@ std::vector<Candidate> Candidates(const KVL02870& batch) {
 }
 
 Added AddLine(const KVL02870& batch, std::string_view type, ULONG folio) {
-  if (FetchLine(batch.KVL02871, type, folio)) return Added::Present;
+  if (kvl::Fetch(KVL02880::PKMOVIMIENTO, batch.KVL02871, type, folio)) return Added::Present;
   Access::KVL02880->ClearBuffer();
   DDREV.KVL02881 = batch.KVL02871;
   DDREV.KVL02882 = type;
@@ -129,7 +106,7 @@ Added AddLine(const KVL02870& batch, std::string_view type, ULONG folio) {
 int RemoveUnposted(ULONG batch) {
   int removed = 0;
   for (const KVL02880& line : Lines(batch))
-    if (line.KVL02885 == 0 && FetchLine(batch, line.KVL02882.View(), line.KVL02883) &&
+    if (line.KVL02885 == 0 && kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, line.KVL02882.View(), line.KVL02883) &&
         Access::KVL02880->TryDelete() == Level::Benign)
       ++removed;
   return removed;
@@ -141,14 +118,14 @@ bool Complete(ULONG batch) {
   for (const KVL02880& line : lines) {
     if (line.KVL02885 != 0 || line.KVL02883 == 0) continue;
     const std::string type = Clip(line.KVL02882.View());
-    if (!FetchDocument(type, line.KVL02883) || !FetchType(type)) continue;
+    if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, line.KVL02883) || !kvl::Fetch(KVL02100::PKID_TIPODOCTO, type)) continue;
     if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) continue;
     if (MDOC.KVL02830 != 0) continue;  // posted elsewhere: its receivable keeps its due date
     const LONG date = MDOC.KVL02805;
     const LONG due = line.KVL02884;
     posting::Options options;
     options.beforeEach = [type, due](ULONG folio) -> std::optional<std::string> {
-      if (!FetchDocument(type, folio) || MDOC.KVL02830 != 0) return std::nullopt;
+      if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, folio) || MDOC.KVL02830 != 0) return std::nullopt;
       MDOC.KVL02806 = due;
       if (Access::KVL02800->TryUpdate() != Level::Benign) return std::string(kDocumentNotRedated);
       return std::nullopt;
@@ -170,12 +147,12 @@ bool Complete(ULONG batch) {
     } else {
       for (const KVL02880& line : Lines(batch)) {
         if (line.KVL02885 != 0) continue;
-        if (!FetchDocument(line.KVL02882.View(), line.KVL02883) || MDOC.KVL02830 == 0) {
+        if (!kvl::Fetch(KVL02800::PKDOCUMENTO, line.KVL02882.View(), line.KVL02883) || MDOC.KVL02830 == 0) {
           complete = false;
           continue;
         }
         const ULONG posted = MDOC.KVL02830;
-        if (!FetchLine(batch, line.KVL02882.View(), line.KVL02883)) {
+        if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, line.KVL02882.View(), line.KVL02883)) {
           complete = false;
           continue;
         }
@@ -186,7 +163,7 @@ bool Complete(ULONG batch) {
         }
       }
       if (!failure && complete) {
-        if (!FetchBatch(batch)) {
+        if (!kvl::Fetch(KVL02870::PKID_REVISION, batch)) {
           complete = false;
         } else {
           EDREV.KVL02876 = 1;
@@ -265,7 +242,7 @@ bool Unpost(ULONG batch, int waitSeconds) {
         }
         // The document is unposted with its receivable, so completing the
         // batch again posts it.
-        if (FetchDocument(series.View(), folio) && MDOC.KVL02830 == type) {
+        if (kvl::Fetch(KVL02800::PKDOCUMENTO, series.View(), folio) && MDOC.KVL02830 == type) {
           MDOC.KVL02830 = 0;
           if (Access::KVL02800->TryUpdate() != Level::Benign) {
             failure = posting::kDocumentNotSaved;
@@ -273,7 +250,7 @@ bool Unpost(ULONG batch, int waitSeconds) {
           }
         }
       }
-      if (!FetchLine(batch, series.View(), folio)) continue;
+      if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, series.View(), folio)) continue;
       DDREV.KVL02885 = 0;
       if (Access::KVL02880->TryUpdate() != Level::Benign) {
         failure = kBatchNotSaved;
@@ -281,7 +258,7 @@ bool Unpost(ULONG batch, int waitSeconds) {
       }
     }
     if (!failure) {
-      if (FetchBatch(batch)) {
+      if (kvl::Fetch(KVL02870::PKID_REVISION, batch)) {
         EDREV.KVL02876 = 0;
         if (Access::KVL02870->TryUpdate() != Level::Benign) failure = kBatchNotSaved;
       }

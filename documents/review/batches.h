@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "documents/review/summary.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 

@@ -18,7 +18,12 @@
 #include "documents/review/batches.h"
 #include "documents/review/review.h"
 #include "documents/review/summary.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -129,7 +134,7 @@ class ReviewForm : public FormManager {
   int Init() override {
     const int level = FormManager::Init();
     if (level != Level::Benign) return level;
-    numeric_ = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
     if (Request == Request::View) Win->SetTitle(std::string("Consulta ") + kTitle);
     ClientEntries();
     ShowClient();
@@ -305,7 +310,7 @@ void UpdateKVL02870() {
       prompt("Cliente:"), f.Entry(kClient, EDREV.KVL02874, "@n_6").Tip("Cliente").Named("?Cliente"),
       f.Entry(kClientKey, EDREV.KVL02874A, "@s6").Tip("Cliente").Upper().Named("?ClienteAlfa"),
       d::Finder(kClientButton, "?BuscaCliente", "Busca Cliente"),
-      f.String(kClientName, shown.clientName, "@s40").Use("CTE:KVL00102"),
+      f.String(kClientName, shown.clientName, "@s40").Use(KVL00100::F::KVL00102),
       prompt("Días de Crédito:"), f.Entry(kCreditDays, EDREV.KVL02875, "@n6").Tip("Días de Crédito").Named("?Dias"),
       d::Tip(d::Button(kSearch, "&Documentos"), "Busca Documentos")});
   // The candidates, the picker's column and the lines side by side.
@@ -348,7 +353,7 @@ void UpdateKVL02870() {
   lines.AddField([] { return Format(DDREV.KVL02884, Picture::Of("@d06b")); });
   lines.AddField([] { return std::to_string(DDREV.KVL02881); });
   lines.AddField([] { return std::to_string(DDREV.KVL02885); });
-  const int batchField = Access::KVL02880->FieldNumber("KVL02881") - 1;
+  const int batchField = Access::KVL02880->FieldNumber(KVL02880::F::KVL02881) - 1;
   lines.Sort(lines.AddSortOrder(KVL02880::PKMOVIMIENTO)).ranges = [batchField](ViewManager& v) {
     v.AddRange(batchField, [] { return SqlValue(std::int64_t{EDREV.KVL02871}); });
   };

@@ -12,7 +12,10 @@
 #include "common/parties/client_list.h"
 #include "documents/review/batches.h"
 #include "documents/review/review.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/collections.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
@@ -55,30 +58,29 @@ bool SelectedPosted(const BrowseClass& list) {
   return kPostedColumn < cells.size() && Trimmed(cells[kPostedColumn]) == "1";
 }
 
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, "KVL01001"); }
+bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
 
 }  // namespace
 
 const Member& DocumentosARevision() {
   static const Member m = [] {
     Member c{Access::KVL02870, Relate::KVL02870};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL02870, label}; };
     c.title = "Documentos a Revisión";
     c.asksPermission = false;
     c.canReport = false;
-    c.columns = {{"Revisión", 30, ui::Align::Right, "n_6", f("KVL02871")},
-                 {"Fecha", 44, ui::Align::Right, "d06b", f("KVL02872")},
-                 {"Referencia", 60, ui::Align::Left, "s15", f("KVL02873")},
-                 {"Cliente", 30, ui::Align::Right, "n_6", f("KVL02874")},
-                 {"Cliente", 0, ui::Align::Left, "s6", f("KVL02874A")},
-                 {"Nombre del Cliente", 160, ui::Align::Left, "s50", {Access::KVL00100, "KVL00102"}},
-                 {"Días de Crédito", 40, ui::Align::Right, "n6", f("KVL02875")},
-                 {"¿ Afectado a Cuentas por Cobrar ?", 0, ui::Align::Left, "n1", f("KVL02876")}};
-    c.joins = {{Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02874", "KVL00101"}, {"KVL02874A", "KVL00101A"}}}};
+    c.columns = {{"Revisión", 30, ui::Align::Right, "n_6", KVL02870::F::KVL02871},
+                 {"Fecha", 44, ui::Align::Right, "d06b", KVL02870::F::KVL02872},
+                 {"Referencia", 60, ui::Align::Left, "s15", KVL02870::F::KVL02873},
+                 {"Cliente", 30, ui::Align::Right, "n_6", KVL02870::F::KVL02874},
+                 {"Cliente", 0, ui::Align::Left, "s6", KVL02870::F::KVL02874A},
+                 {"Nombre del Cliente", 160, ui::Align::Left, "s50", {Access::KVL00100, KVL00100::F::KVL00102}},
+                 {"Días de Crédito", 40, ui::Align::Right, "n6", KVL02870::F::KVL02875},
+                 {"¿ Afectado a Cuentas por Cobrar ?", 0, ui::Align::Left, "n1", KVL02870::F::KVL02876}};
+    c.joins = {Related(Access::KVL00100, KVL02870::FKID_CLIENTE)};
     ChosenRow byClient{"Selecciona Cliente",
                        "BrowseKVL00100",
-                       {Access::KVL00100, "KVL00102"},
-                       {{"KVL02874", {Access::KVL00100, "KVL00101"}}, {"KVL02874A", {Access::KVL00100, "KVL00101A"}}},
+                       {Access::KVL00100, KVL00100::F::KVL00102},
+                       {{KVL02870::F::KVL02874, {Access::KVL00100, KVL00100::F::KVL00101}}, {KVL02870::F::KVL02874A, {Access::KVL00100, KVL00100::F::KVL00101A}}},
                        " del cliente "};
     byClient.tip = "Busca Cliente";
     c.tabs = {{"&1) Por Revisión", &KVL02870::PKID_REVISION, "", "n_6", LocatorKind::Step},
@@ -142,16 +144,15 @@ static const Registration reg(DocumentosARevision, {{"BrowseKVL02870", BrowseKVL
 const Member& LineaDeRevision() {
   static const Member m = [] {
     Member c{Access::KVL02880, Relate::KVL02880};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL02880, label}; };
     c.title = "Documentos a Revisión";
     c.entity = "Documento a Revisión";
     c.asksPermission = false;
     c.reservesInsert = false;
-    c.form = {{"Revisión:", f("KVL02881"), "n_6", "Identificador de Revisión"},
-              {"Tipo de Documento:", f("KVL02882"), "s4", "Tipo de Documento"},
-              {"Folio:", f("KVL02883"), "n_6", "Folio"},
-              {"Fecha de Vencimiento:", f("KVL02884"), "d06b", "Fecha de Vencimiento"},
-              {"Tipo de Movimiento:", f("KVL02885"), "n_3", "Tipo de Movimiento de Afectación a Cuentas por Cobrar"}};
+    c.form = {{"Revisión:", KVL02880::F::KVL02881, "n_6", "Identificador de Revisión"},
+              {"Tipo de Documento:", KVL02880::F::KVL02882, "s4", "Tipo de Documento"},
+              {"Folio:", KVL02880::F::KVL02883, "n_6", "Folio"},
+              {"Fecha de Vencimiento:", KVL02880::F::KVL02884, "d06b", "Fecha de Vencimiento"},
+              {"Tipo de Movimiento:", KVL02880::F::KVL02885, "n_3", "Tipo de Movimiento de Afectación a Cuentas por Cobrar"}};
     c.form[0].readOnly = true;
     c.form[4].readOnly = true;
     return c;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/read_pages.h"
 
@@ -14,12 +14,12 @@ void ScanDocuments(LONG dateFrom, LONG dateTo, bool openOnly, ScanOrder order, s
   FileManager& documents = *Access::KVL02800;
   ViewManager view(documents);
   view.SetOrder(order == ScanOrder::Key ? KVL02800::PKDOCUMENTO : KVL02800::AKFOPERA);
-  const auto field = [&documents](const char* label) { return documents.FieldNumber(label) - 1; };
-  view.AddRange(field("KVL02805"), [dateFrom] { return SqlValue(std::int64_t{dateFrom}); },
+  const auto field = [&documents](storage::FieldName label) { return documents.FieldNumber(label) - 1; };
+  view.AddRange(field(KVL02800::F::KVL02805), [dateFrom] { return SqlValue(std::int64_t{dateFrom}); },
                 [dateTo] { return SqlValue(std::int64_t{dateTo}); });
   if (openOnly) {
-    view.AddRange(field("KVL02830"), [] { return SqlValue(std::int64_t{0}); });
-    view.AddRange(field("KVL02831"), [] { return SqlValue(std::int64_t{0}); });
+    view.AddRange(field(KVL02800::F::KVL02830), [] { return SqlValue(std::int64_t{0}); });
+    view.AddRange(field(KVL02800::F::KVL02831), [] { return SqlValue(std::int64_t{0}); });
   }
   constexpr int kPage = 500;
   ViewMark mark;

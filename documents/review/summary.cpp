@@ -19,6 +19,10 @@
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
 
 namespace kvl::summary {
 
@@ -215,7 +219,7 @@ void ReadTexts(SummaryData& data) {
   data.PIE = Clip(CVTA.KVL02023.View());
 }
 
-bool SaveText(const char* field, std::string_view value) {
+bool SaveText(storage::FieldName field, std::string_view value) {
   FileManager& settings = *Access::KVL02000;
   const OpenTables open({&settings});
   Transaction t({&settings}, 1);
@@ -227,7 +231,7 @@ bool SaveText(const char* field, std::string_view value) {
     settings.ClearBuffer();
     stored = false;
   }
-  auto& text = std::string_view(field) == "KVL02022" ? CVTA.KVL02022 : CVTA.KVL02023;
+  auto& text = std::string_view(field.label()) == KVL02000::F::KVL02022.label() ? CVTA.KVL02022 : CVTA.KVL02023;
   text = value;
   if ((stored ? settings.TryUpdate() : settings.TryInsert()) != Level::Benign) {
     t.Rollback();

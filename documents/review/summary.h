@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "formats/format_frame.h"
-#include "kavrel_managers.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
@@ -90,7 +89,7 @@ void ReadTexts(SummaryData& data);
 // footer) and nothing else of the record, re-read inside a transaction, so
 // counters raised meanwhile by another station stay. False when it could
 // not be written (the previous text stays).
-bool SaveText(const char* field, std::string_view text);
+bool SaveText(storage::FieldName field, std::string_view text);
 
 // The report over the rows (for the page model's tests); returns the detail.
 report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& data);

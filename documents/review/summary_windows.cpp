@@ -9,7 +9,11 @@
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
 #include "documents/review/summary.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -32,7 +36,7 @@ std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 enum : ui::ControlId { kTextField = 1, kAccept, kLeave };
 
 struct TextWindow : WindowManager {
-  const char* field = nullptr;
+  storage::FieldId field{};
   std::string value;
 
   int Init() override {
@@ -62,16 +66,16 @@ struct TextWindow : WindowManager {
 
 // The window on one text of the sales settings, read as it opens; "Acepta"
 // writes that text alone.
-void EditText(const char* title, const char* procedure, const char* field, const char* leave) {
+void EditText(const char* title, const char* procedure, storage::FieldId field, const char* leave) {
   GLOBALRESPONSE = Response::Cancelled;
   summary::SummaryData read;
   summary::ReadTexts(read);
   TextWindow w;
   w.field = field;
-  w.value = std::string_view(field) == "KVL02022" ? read.ENCABEZADO : read.PIE;
+  w.value = field == KVL02000::F::KVL02022 ? read.ENCABEZADO : read.PIE;
   ui::WindowModel m;
   m.title = title;
-  m.controls = {d::Sized(d::Text(kTextField, std::string("CVTA:") + field), 300, 150),
+  m.controls = {d::Sized(d::Text(kTextField, FieldRef(field).Use()), 300, 150),
                 d::Tip(d::Button(kAccept, "Acepta", true), "Acepta"),
                 d::Button(kLeave, leave, false, ui::StdAction::Cancel)};
   ui::Window window(m);
@@ -96,16 +100,16 @@ struct Parameters {
 }  // namespace
 
 void EncabezadoConcentrado() {
-  EditText("Encabezado de Concentrado", "EncabezadoConcentrado", "KVL02022", "&Cancela");
+  EditText("Encabezado de Concentrado", "EncabezadoConcentrado", KVL02000::F::KVL02022, "&Cancela");
 }
 
-void PieConcentrado() { EditText("Pie de Concentrado", "PieConcentrado", "KVL02023", "&Cierra"); }
+void PieConcentrado() { EditText("Pie de Concentrado", "PieConcentrado", KVL02000::F::KVL02023, "&Cierra"); }
 
 void ParametrosConcentrado() {
   Parameters p;
   {
     const OpenTables open({Access::KVL01000});
-    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::Dialog dialog;
   dialog.title = "Concentrado de Documentos";

@@ -10,6 +10,12 @@
 #include "data/frame/globals.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
 
 namespace kvl::schedules {
 

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "common/trips/local_movements.h"
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"

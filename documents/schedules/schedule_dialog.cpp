@@ -12,7 +12,15 @@
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
 #include "documents/schedules/schedule.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -217,6 +225,10 @@ struct Builder {
     return d::At(d::String(id, "", use, picture), x, y, w, kFieldHeight);
   }
   template <class T>
+  ui::Control Show(T& var, const FieldRef& use, const std::string& picture, int x, int y, int w) {
+    return Show(var, use.Use(), picture, x, y, w);
+  }
+  template <class T>
   ui::Control Edit(ui::ControlId id, T& var, const std::string& use, const std::string& picture, int x, int y, int w) {
     uses.emplace_back(id, ui::Bind(var));
     return d::At(d::Entry(id, use, picture), x, y, w, kFieldHeight);
@@ -380,8 +392,8 @@ void RunScheduleDialog(Variant variant, std::string_view type, ULONG folio, std:
     const bool trip = variant == Variant::Waybill;
     // The top line: the document, its operation date and freight.
     const int y = kMargin;
-    controls = {b.Prompt("Documento:", kMargin, y), b.Show(v.TDOCTO, "MDOC:KVL02801", "@s4", 48, y, 22),
-                b.Show(v.FDOCTO, "MDOC:KVL02802", "@n_6", 73, y, 36), b.Prompt("F.Operación:", 118, y),
+    controls = {b.Prompt("Documento:", kMargin, y), b.Show(v.TDOCTO, KVL02800::F::KVL02801, "@s4", 48, y, 22),
+                b.Show(v.FDOCTO, KVL02800::F::KVL02802, "@n_6", 73, y, 36), b.Prompt("F.Operación:", 118, y),
                 b.Show(v.FECHA, "MOD:FECHA", "@d06", 164, y, kDateWidth), b.Prompt("Flete:", 220, y),
                 b.Show(v.FLETE, "LOC:FLETE", "@n-14.2", 244, y, 64)};
     partyTop = y + kFieldHeight + kMargin;

@@ -21,6 +21,8 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl {
 
@@ -143,7 +145,7 @@ struct ShipmentWindow : WindowManager {
   int Init() override {
     const int level = WindowManager::Init();
     if (level != Level::Benign) return level;
-    numericKeys = catalog::NumericKeys(Access::KVL01000, "KVL01001");
+    numericKeys = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
     Win->Set(numericKeys ? kClientKey : kClientNumber, ui::Prop::Hide, true);
     Win->Set(numericKeys ? kClientKey : kClientNumber, ui::Prop::Disable, true);
     OpeningValues();

@@ -10,24 +10,26 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/completion_checks.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::shipments {
 
 namespace {
-
-bool Fetch(FileManager& file, const storage::KeyDesc& key, const std::function<void()>& setKey) {
-  if (file.UseFile() != Level::Benign) return false;
-  file.ClearBuffer();
-  setKey();
-  return file.TryFetch(key) == Level::Benign;
-}
-
-bool FetchType(std::string_view type) {
-  return Fetch(*Access::KVL02100, KVL02100::PKID_TIPODOCTO, [&] { TDOC.KVL02101 = type; });
-}
 
 // The sales settings record in its buffer (cleared when there is none).
 bool ReadSalesSettings() {
@@ -40,7 +42,7 @@ bool ReadSalesSettings() {
 }
 
 std::optional<LONG> VatPercent(ULONG vatType) {
-  if (vatType == 0 || !Fetch(*Access::KVL00600, KVL00600::PKID_IVA, [&] { IVA.KVL00601 = vatType; }))
+  if (vatType == 0 || !kvl::Fetch(KVL00600::PKID_IVA, vatType))
     return std::nullopt;
   return IVA.KVL00603;
 }
@@ -72,7 +74,7 @@ class Catalogs {
     auto [at, fresh] = products_.try_emplace(key);
     if (!fresh) return at->second;
     Product& p = at->second;
-    if (Fetch(*Access::KVL03110, KVL03110::PKID_PRODUCTO, [&] { PROD.KVL03111 = key; })) {
+    if (kvl::Fetch(KVL03110::PKID_PRODUCTO, key)) {
       p.exists = true;
       p.grouping = PROD.KVL03114;
       const std::string_view u = PROD.KVL03117.Clip();
@@ -88,12 +90,12 @@ class Catalogs {
     auto [at, fresh] = units_.try_emplace(id);
     if (!fresh) return at->second;
     Unit& u = at->second;
-    if (Fetch(*Access::KVL03210, KVL03210::PKID_UNIDAD, [&] { UNI.KVL03211 = id; })) {
+    if (kvl::Fetch(KVL03210::PKID_UNIDAD, id)) {
       u.exists = true;
       u.economic = std::string(UNI.KVL03212.Clip());
       u.type = UNI.KVL03213;
       const ULONG type = u.type;
-      if (Fetch(*Access::KVL03200, KVL03200::PKID_TUNIDAD, [&] { TUNI.KVL03201 = type; })) u.axles = TUNI.KVL03204;
+      if (kvl::Fetch(KVL03200::PKID_TUNIDAD, type)) u.axles = TUNI.KVL03204;
     }
     return u;
   }
@@ -115,9 +117,9 @@ class Catalogs {
     }
     LONG axles = 0;
     for (const ULONG trailer : trailers) {
-      if (!Fetch(*Access::KVL03310, KVL03310::PKID_REMOLQUE, [&] { REM.KVL03311 = trailer; })) continue;
+      if (!kvl::Fetch(KVL03310::PKID_REMOLQUE, trailer)) continue;
       const ULONG type = REM.KVL03314;
-      if (Fetch(*Access::KVL03300, KVL03300::PKID_TREMOLQUE, [&] { TREM.KVL03301 = type; })) axles += TREM.KVL03303;
+      if (kvl::Fetch(KVL03300::PKID_TREMOLQUE, type)) axles += TREM.KVL03303;
     }
     at->second = axles;
     return axles;
@@ -127,11 +129,7 @@ class Catalogs {
     const auto key = std::make_tuple(route, unitType, axles);
     auto [at, fresh] = tolls_.try_emplace(key);
     if (!fresh) return at->second;
-    if (axles >= 0 && axles <= 0xFFFF && Fetch(*Access::KVL03410, KVL03410::PKPEAJES, [&] {
-          PRUT.KVL03411 = route;
-          PRUT.KVL03412 = unitType;
-          PRUT.KVL03413 = static_cast<USHORT>(axles);
-        }))
+    if (axles >= 0 && axles <= 0xFFFF && kvl::Fetch(KVL03410::PKPEAJES, route, unitType, static_cast<USHORT>(axles)))
       at->second = PRUT.KVL03414;
     return at->second;
   }
@@ -201,7 +199,7 @@ PlannedShipment ShipmentRow(const Shipment& e, const Values& v, const Money& tol
   return s;
 }
 
-ULONG LinesPerDocument(std::string_view type) { return FetchType(type) ? TDOC.KVL02103 : 0; }
+ULONG LinesPerDocument(std::string_view type) { return kvl::Fetch(KVL02100::PKID_TIPODOCTO, type) ? TDOC.KVL02103 : 0; }
 
 void PlanByUnit(const Values& v, Catalogs& c, const std::vector<Shipment>& found, Plan& plan) {
   const ULONG perDocument = LinesPerDocument(v.TDOCTO.View());
@@ -411,7 +409,7 @@ std::vector<FileManager*> PlanTables() {
 }
 
 ULONG NextFolioOf(std::string_view type) {
-  if (!FetchType(type)) return 0;
+  if (!kvl::Fetch(KVL02100::PKID_TIPODOCTO, type)) return 0;
   const KVL02100 found = TDOC;
   const ULONG general = ReadSalesSettings() ? CVTA.KVL02015 : 0;
   return folios::NextFolio(found, general);
@@ -439,17 +437,11 @@ void LookUpClient(Values& v) {
   v.CEDULA = "";
   const ULONG number = v.NCLIENTE;
   const std::string alpha(v.ACLIENTE.Clip());
-  if (!Fetch(*Access::KVL00100, KVL00100::PKCLAVE, [&] {
-        CTE.KVL00101 = number;
-        CTE.KVL00101A = alpha;
-      }))
+  if (!kvl::Fetch(KVL00100::PKCLAVE, number, alpha))
     return;
   const KVL00100 client = CTE;
   if (client.KVL00103.Clip() == "Persona Moral" && ReadSalesSettings()) v.PRETENCION = CVTA.KVL02020;
-  if (Fetch(*Access::KVL00120, KVL00120::PKID_CLIENTE, [&] {
-        VCTE.KVL00121 = number;
-        VCTE.KVL00121A = alpha;
-      }))
+  if (kvl::Fetch(KVL00120::PKID_CLIENTE, number, alpha))
     v.DIAS = static_cast<ULONG>(std::max<LONG>(0, VCTE.KVL00122));
   FileManager& agreements = *Access::KVL02700;
   if (agreements.UseFile() == Level::Benign) {
@@ -475,12 +467,12 @@ void LookUpClient(Values& v) {
   }
   v.IVA = Truncate(Number(v.PIVA), 0).ToInteger<ULONG>();
   const ULONG city = client.KVL00109;
-  if (Fetch(*Access::KVL01200, KVL01200::PKID_CIUDAD, [&] { CCIU.KVL01201 = city; }) && CCIU.KVL01205 != 0)
+  if (kvl::Fetch(KVL01200::PKID_CIUDAD, city) && CCIU.KVL01205 != 0)
     if (const auto rate = VatPercent(CCIU.KVL01205)) v.IVA = static_cast<ULONG>(std::max<LONG>(0, *rate));
 }
 
 bool TakeTollConcept(Values& v, ULONG conceptId) {
-  if (conceptId == 0 || !Fetch(*Access::KVL02200, KVL02200::PKID_CONCEPTO, [&] { VCON.KVL02201 = conceptId; }))
+  if (conceptId == 0 || !kvl::Fetch(KVL02200::PKID_CONCEPTO, conceptId))
     return false;
   v.CPEAJE = VCON.KVL02201;
   v.TXTPEAJE = text::Left(VCON.KVL02202.View(), 20);
@@ -508,7 +500,7 @@ Focus CheckSearch(const Values& v, const Dialogue& dialogue) {
   if (v.FOLIO == 0) return Focus::Folio;
   if (v.FECHA == 0) return Focus::Date;
   if (!v.ByRoute() && v.DESCRIPCION.Blank()) return Focus::Representative;
-  if (FetchType(v.TDOCTO.View()) && folios::IsCertified(TDOC)) {
+  if (kvl::Fetch(KVL02100::PKID_TIPODOCTO, v.TDOCTO.View()) && folios::IsCertified(TDOC)) {
     if (!folios::WithinValidity(TDOC, v.FECHA)) {
       dialogue.notify(waybill::kOutsideValidity);
       return Focus::Type;
@@ -553,7 +545,7 @@ std::vector<Shipment> QualifyingShipments(const Values& v) {
   for (const Shipment& s : found) {
     const std::string id(s.KVL03967.Clip());
     auto [at, fresh] = grouping.try_emplace(id);
-    if (fresh && Fetch(*Access::KVL03110, KVL03110::PKID_PRODUCTO, [&] { PROD.KVL03111 = id; }))
+    if (fresh && kvl::Fetch(KVL03110::PKID_PRODUCTO, id))
       at->second = PROD.KVL03114;
     if (!at->second) {
       // By unit a shipment of a missing product goes with grouping value 0.

@@ -18,7 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"

@@ -15,6 +15,11 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 
 namespace kvl::shipments {
 

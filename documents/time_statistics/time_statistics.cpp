@@ -17,6 +17,12 @@
 #include "runtime/core/text.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
 
 namespace kvl::timestats {
 

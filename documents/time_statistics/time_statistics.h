@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "kavrel_managers.h"
 #include "runtime/core/csv.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"

@@ -7,7 +7,16 @@
 #include "common/ranges/document_range.h"
 #include "documents/kvldoc.h"
 #include "documents/time_statistics/time_statistics.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/process.h"
 #include "runtime/core/text.h"
@@ -42,7 +51,7 @@ void ParametrosTiempos() {
   p.clients.buttonCancelClears = true;
   {
     const OpenTables open({Access::KVL01000});
-    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+    p.clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
   }
   ranges::Dialog dialog;
   dialog.title = "Estadístico de Tiempos";

@@ -18,7 +18,7 @@
 
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/core/types.h"
 
 namespace kvl::waybill {

@@ -1,6 +1,6 @@
 #include "documents/waybill/document_fields.h"
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 
 namespace kvl {
 

@@ -2,6 +2,8 @@
 
 #include "common/folios/folios.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::waybill {
 

@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 #include "runtime/core/types.h"
 
 namespace kvl::waybill {

@@ -10,6 +10,8 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
 
 namespace kvl::waybill {
 

@@ -4,6 +4,12 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::waybill {
 

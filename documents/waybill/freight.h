@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "documents/waybill/form_values.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
 
 namespace kvl::waybill {
 

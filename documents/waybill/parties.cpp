@@ -5,8 +5,14 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/party_dialogs.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::waybill {
 
@@ -14,31 +20,13 @@ namespace {
 
 constexpr const char* kSame = "MISMO";
 
-bool Fetch(FileManager& file, const storage::KeyDesc& key, const std::function<void()>& setKey) {
-  if (file.UseFile() != Level::Benign) return false;
-  file.ClearBuffer();
-  setKey();
-  return file.TryFetch(key) == Level::Benign;
-}
-
-bool FetchClient(ULONG number, std::string_view alpha) {
-  return Fetch(*Access::KVL00100, KVL00100::PKCLAVE, [&] {
-    CTE.KVL00101 = number;
-    CTE.KVL00101A = alpha;
-  });
-}
-
 std::string_view Trim(std::string_view s) { return text::Clip(text::TrimLeft(s)); }
 
 std::string Describe(ULONG id, const char* label) { return id == 0 ? std::string() : BuscaDescripcion(id, label); }
 
 // A stored party comes back from its header as captured; false without one.
 bool LoadHeader(Party party, const PartyFields& f, const KVL02800& doc) {
-  if (!Fetch(*Access::KVL02840, KVL02840::PKENCABEZADO, [&] {
-        ENCA.KVL02841 = doc.KVL02801;
-        ENCA.KVL02842 = doc.KVL02802;
-        ENCA.KVL02843 = HeaderKind(party);
-      }))
+  if (!kvl::Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, HeaderKind(party)))
     return false;
   *f.name = ENCA.KVL02844;
   *f.street = ENCA.KVL02845;
@@ -85,15 +73,12 @@ void ApplyTerms(Party party, ModVariables& mod, FreightVariables& loc, KVL02800&
   const ULONG number = *f.number;
   const std::string alpha(f.alpha->Clip());
   loc.ACPAC = 0;
-  if (Fetch(*Access::KVL00120, KVL00120::PKID_CLIENTE, [&] {
-        VCTE.KVL00121 = number;
-        VCTE.KVL00121A = alpha;
-      })) {
+  if (kvl::Fetch(KVL00120::PKID_CLIENTE, number, alpha)) {
     const KVL00120 terms = VCTE;
     loc.DIAS = terms.KVL00122;
     doc.KVL02806 = doc.KVL02805 + loc.DIAS;
     doc.KVL02809 = terms.KVL00126;
-    if (Fetch(*Access::KVL00300, KVL00300::PKID_TIPODESCUENTO, [&] { DCTO.KVL00301 = terms.KVL00127; })) {
+    if (kvl::Fetch(KVL00300::PKID_TIPODESCUENTO, terms.KVL00127)) {
       doc.KVL02813 = DCTO.KVL00303;
       doc.KVL02814 = DCTO.KVL00304;
       doc.KVL02815 = DCTO.KVL00305;
@@ -107,22 +92,19 @@ void ApplyTerms(Party party, ModVariables& mod, FreightVariables& loc, KVL02800&
       out.classifiersReplaced = true;
     }
   }
-  if (Fetch(*Access::KVL00150, KVL00150::PKID_CLIENTE, [&] {
-        FCTE.KVL00151 = number;
-        FCTE.KVL00151A = alpha;
-      }))
+  if (kvl::Fetch(KVL00150::PKID_CLIENTE, number, alpha))
     loc.ACPAC = FCTE.KVL00157;
 
   // The city of the catalog, not the one the dialog may have changed.
-  const ULONG catalogCity = FetchClient(number, alpha) ? CTE.KVL00109 : 0;
+  const ULONG catalogCity = kvl::Fetch(KVL00100::PKCLAVE, number, alpha) ? CTE.KVL00109 : 0;
   ULONG& vatType = VatTypeOf(loc, party);
   vatType = 0;
   LONG rate = 0;  // percentages are whole
-  if (Fetch(*Access::KVL01200, KVL01200::PKID_CIUDAD, [&] { CCIU.KVL01201 = catalogCity; }) &&
+  if (kvl::Fetch(KVL01200::PKID_CIUDAD, catalogCity) &&
       CCIU.KVL01205 != 0) {
     vatType = CCIU.KVL01205;
     const ULONG type = vatType;
-    if (Fetch(*Access::KVL00600, KVL00600::PKID_IVA, [&] { IVA.KVL00601 = type; })) rate = IVA.KVL00603;
+    if (kvl::Fetch(KVL00600::PKID_IVA, type)) rate = IVA.KVL00603;
   }
   *f.vatRate = rate;
   doc.KVL02832 = static_cast<BYTE>(vatType != 0 ? rate : static_cast<LONG>(settings.generalVat));
@@ -284,10 +266,7 @@ void DescribeParty(const PartyFields& f) {
 std::string DocumentName(ULONG number, std::string_view alpha) {
   std::string name = kvl::BuscaCliente(number, alpha);
   const KVL00100 client = CTE;
-  if (Fetch(*Access::KVL00150, KVL00150::PKID_CLIENTE, [&] {
-        FCTE.KVL00151 = number;
-        FCTE.KVL00151A = alpha;
-      }) &&
+  if (kvl::Fetch(KVL00150::PKID_CLIENTE, number, alpha) &&
       !FCTE.KVL00156.Clip().empty())
     name = std::string(FCTE.KVL00156.View());
   CTE = client;
@@ -318,11 +297,11 @@ PartySettings ReadPartySettings(bool newDocument) {
     if (sales.Set() == Level::Benign && sales.TryNext() == Level::Benign) {
       s.restrictions = party::RestrictionsOf(CVTA);
       const ULONG general = CVTA.KVL02018;
-      if (general != 0 && Fetch(*Access::KVL00600, KVL00600::PKID_IVA, [&] { IVA.KVL00601 = general; }))
+      if (general != 0 && kvl::Fetch(KVL00600::PKID_IVA, general))
         s.generalVat = static_cast<ULONG>(IVA.KVL00603);
     }
   }
-  s.numericKeys = catalog::NumericKeys(Access::KVL01000, "KVL01001");
+  s.numericKeys = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   return s;
 }
 

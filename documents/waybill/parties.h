@@ -29,7 +29,7 @@
 #include "common/parties/client_checks.h"
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 
 namespace kvl::waybill {
 

@@ -10,7 +10,9 @@
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
 #include "documents/waybill/parties.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
@@ -268,7 +270,7 @@ void Run(const DialogKind& kind, ModVariables& mod) {
     window.Use(kPlace, ui::Bind(*f.place));
   }
 
-  const bool numeric = kind.key && catalog::NumericKeys(Access::KVL01000, "KVL01001");
+  const bool numeric = kind.key && catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
   std::vector<FileManager*> tables{&*Access::KVL01200, &*Access::KVL01300};
   if (kind.key) {
     tables.push_back(&*Access::KVL00100);

@@ -4,6 +4,9 @@
 
 #include "common/services/lookup.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 
 namespace kvl::waybill {
 

@@ -18,7 +18,7 @@
 #include "common/fleet/crew_checks.h"
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 
 namespace kvl::waybill {
 

@@ -21,7 +21,7 @@
 
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/parties.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"

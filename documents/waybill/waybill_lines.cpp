@@ -11,6 +11,10 @@
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
 
 namespace kvl::waybill {
 
@@ -63,24 +67,24 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   // Beside the form's totals, 200 wide in a window 680 wide.
   l.at = {0, 0, 460, 60};
   l.columns = {
-      {"Tipo de Documento", kHidden, "KVL02821", "s4"},
-      {"Folio", kHidden, "KVL02822", "n_6", ui::Align::Right},
-      {"Iden.", 24, "KVL02823", "n_3", ui::Align::Right},
+      {"Tipo de Documento", kHidden, KVL02820::F::KVL02821, "s4"},
+      {"Folio", kHidden, KVL02820::F::KVL02822, "n_6", ui::Align::Right},
+      {"Iden.", 24, KVL02820::F::KVL02823, "n_3", ui::Align::Right},
       {"Descripción", 120, nullptr, "s30", ui::Align::Left,
-       LineShows(Access::KVL02820, Access::KVL02200, &KVL02200::PKID_CONCEPTO, {{"KVL02823", "KVL02201"}}, "KVL02202")},
-      {"Importe", 60, "KVL02824", "n-14.2", ui::Align::Right},
-      {"I.V.A.", 60, "KVL02825", "n-14.2", ui::Align::Right},
+       LineShows(Access::KVL02820, Access::KVL02200, &KVL02200::PKID_CONCEPTO, {{KVL02820::F::KVL02823, KVL02200::F::KVL02201}}, KVL02200::F::KVL02202)},
+      {"Importe", 60, KVL02820::F::KVL02824, "n-14.2", ui::Align::Right},
+      {"I.V.A.", 60, KVL02820::F::KVL02825, "n-14.2", ui::Align::Right},
   };
   l.editors = {
       // A stored row keeps its concept.
-      {.field = "KVL02823",
+      {.field = KVL02820::F::KVL02823,
        .picture = "@n_3",
-       .lookUp = LookUpLine({Access::KVL02820, "KVL02823", Access::KVL02200, &KVL02200::PKID_CONCEPTO, "KVL02201",
+       .lookUp = LookUpLine({Access::KVL02820, KVL02820::F::KVL02823, Access::KVL02200, &KVL02200::PKID_CONCEPTO, KVL02200::F::KVL02201,
                              "BrowseKVL02200"}),
        .name = "?EdConcepto",
        .offered = [](bool newRow) { return newRow; },
        .opening = EndsPendingEdit(loc, focus.typeList)},
-      {.field = "KVL02824",
+      {.field = KVL02820::F::KVL02824,
        .picture = "@n-14.2",
        .name = "?EdImporte",
        .opening = EndsPendingEdit(loc, focus.typeList),
@@ -91,7 +95,7 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
            }},
       // Typed only by a row added while the document is added, or changed
       // while it is changed.
-      {.field = "KVL02825",
+      {.field = KVL02820::F::KVL02825,
        .picture = "@n-14.2",
        .name = "?EdIva",
        .offered = [&loc](bool) { return loc.MODO == loc.CMODO; }},
@@ -105,25 +109,25 @@ LineListForm ClassifierLines() {
   l.name = "?CHILDLIST:2";
   l.at = {0, 0, 330, 60};
   l.columns = {
-      {"Tipo de Documento", kHidden, "KVL02811", "s4"},
-      {"Folio", kHidden, "KVL02812", "n_6", ui::Align::Right},
-      {"Tipo de Clasificador", 24, "KVL02813", "n_3", ui::Align::Right, {}, "Tipo de Clasificador"},
+      {"Tipo de Documento", kHidden, KVL02810::F::KVL02811, "s4"},
+      {"Folio", kHidden, KVL02810::F::KVL02812, "n_6", ui::Align::Right},
+      {"Tipo de Clasificador", 24, KVL02810::F::KVL02813, "n_3", ui::Align::Right, {}, "Tipo de Clasificador"},
       {"", 120, nullptr, "s30", ui::Align::Left,
-       LineShows(Access::KVL02810, Access::KVL01100, &KVL01100::PKID_TIPOCLASIFICADOR, {{"KVL02813", "KVL01101"}},
-                 "KVL01102"),
+       LineShows(Access::KVL02810, Access::KVL01100, &KVL01100::PKID_TIPOCLASIFICADOR, {{KVL02810::F::KVL02813, KVL01100::F::KVL01101}},
+                 KVL01100::F::KVL01102),
        "Tipo de Clasificador"},
-      {"Iden.", 24, "KVL02814", "n_3", ui::Align::Right},
+      {"Iden.", 24, KVL02810::F::KVL02814, "n_3", ui::Align::Right},
       {"Descripción", 120, nullptr, "s30", ui::Align::Left,
        LineShows(Access::KVL02810, Access::KVL01110, &KVL01110::PKMCLASIFICADOR,
-                 {{"KVL02813", "KVL01111"}, {"KVL02814", "KVL01112"}}, "KVL01113")},
+                 {{KVL02810::F::KVL02813, KVL01110::F::KVL01111}, {KVL02810::F::KVL02814, KVL01110::F::KVL01112}}, KVL01110::F::KVL01113)},
   };
   l.editors = {
-      {.field = "KVL02813",
+      {.field = KVL02810::F::KVL02813,
        .picture = "@n_3",
-       .lookUp = LookUpLine({Access::KVL02810, "KVL02813", Access::KVL01100, &KVL01100::PKID_TIPOCLASIFICADOR,
-                             "KVL01101", "BrowseKVL01100A"}),
+       .lookUp = LookUpLine({Access::KVL02810, KVL02810::F::KVL02813, Access::KVL01100, &KVL01100::PKID_TIPOCLASIFICADOR,
+                             KVL01100::F::KVL01101, "BrowseKVL01100A"}),
        .name = "?EdTipoClasificador"},
-      {.field = "KVL02814", .picture = "@n_3", .lookUp = LookUpClassifierValue, .name = "?EdClasificador"},
+      {.field = KVL02810::F::KVL02814, .picture = "@n_3", .lookUp = LookUpClassifierValue, .name = "?EdClasificador"},
   };
   l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
   return l;
@@ -137,26 +141,26 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
   // Across the window.
   l.at = {0, 0, 0, 70};
   l.columns = {
-      {"Tipo de Documento", kHidden, "KVL02911", "s4"},
-      {"Folio", kHidden, "KVL02912", "n_6", ui::Align::Right},
-      {"Renglón", kHidden, "KVL02913", "n_2", ui::Align::Right},
-      {"Cantidad", 44, "KVL02915", "n-11.2b", ui::Align::Right},
-      {"Embalaje", 20, "KVL02916", "n_3b", ui::Align::Right, {}, "Embalaje"},
+      {"Tipo de Documento", kHidden, KVL02910::F::KVL02911, "s4"},
+      {"Folio", kHidden, KVL02910::F::KVL02912, "n_6", ui::Align::Right},
+      {"Renglón", kHidden, KVL02910::F::KVL02913, "n_2", ui::Align::Right},
+      {"Cantidad", 44, KVL02910::F::KVL02915, "n-11.2b", ui::Align::Right},
+      {"Embalaje", 20, KVL02910::F::KVL02916, "n_3b", ui::Align::Right, {}, "Embalaje"},
       {"", 80, nullptr, "s30", ui::Align::Left,
-       LineShows(Access::KVL02910, Access::KVL02400, &KVL02400::PKID_EMBALAJE, {{"KVL02916", "KVL02401"}}, "KVL02402"),
+       LineShows(Access::KVL02910, Access::KVL02400, &KVL02400::PKID_EMBALAJE, {{KVL02910::F::KVL02916, KVL02400::F::KVL02401}}, KVL02400::F::KVL02402),
        "Embalaje"},
-      {"Tramo", 25, "KVL02921", "n_3b", ui::Align::Right},
-      {"Afirma que contiene", 120, "KVL02914", "s50"},
-      {"Peso Kgs.", 44, "KVL02917", "n-11.2b", ui::Align::Right},
-      {"Mts. Cúbicos", 44, "KVL02918", "n-11b", ui::Align::Right},
-      {"Peso Est.", 44, "KVL02919", "n-11.2b", ui::Align::Right},
-      {"Flete", 56, "KVL02920", "n-14.2b", ui::Align::Right},
-      {"Informe", kHidden, "KVL02922", "s10"},
-      {"Informe", kHidden, "KVL02923", "s10"},
+      {"Tramo", 25, KVL02910::F::KVL02921, "n_3b", ui::Align::Right},
+      {"Afirma que contiene", 120, KVL02910::F::KVL02914, "s50"},
+      {"Peso Kgs.", 44, KVL02910::F::KVL02917, "n-11.2b", ui::Align::Right},
+      {"Mts. Cúbicos", 44, KVL02910::F::KVL02918, "n-11b", ui::Align::Right},
+      {"Peso Est.", 44, KVL02910::F::KVL02919, "n-11.2b", ui::Align::Right},
+      {"Flete", 56, KVL02910::F::KVL02920, "n-14.2b", ui::Align::Right},
+      {"Informe", kHidden, KVL02910::F::KVL02922, "s10"},
+      {"Informe", kHidden, KVL02910::F::KVL02923, "s10"},
   };
   l.editors = {
       // The first line of the document starts with the fee per trip.
-      {.field = "KVL02915",
+      {.field = KVL02910::F::KVL02915,
        .picture = "@n-11.2b",
        .name = "?EdCantidad",
        .opening =
@@ -164,15 +168,15 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
              if (loc.RENTOTAL == 0) FreightOfFirstLine(DCPOR, freight);
              return true;
            }},
-      {.field = "KVL02916",
+      {.field = KVL02910::F::KVL02916,
        .picture = "@n_3b",
-       .lookUp = LookUpLine({Access::KVL02910, "KVL02916", Access::KVL02400, &KVL02400::PKID_EMBALAJE, "KVL02401",
+       .lookUp = LookUpLine({Access::KVL02910, KVL02910::F::KVL02916, Access::KVL02400, &KVL02400::PKID_EMBALAJE, KVL02400::F::KVL02401,
                              "BrowseKVL02400", true}),
        .name = "?EdEmbalaje",
        .opening = EndsPendingEdit(loc, focus.typeList)},
-      {.field = "KVL02921",
+      {.field = KVL02910::F::KVL02921,
        .picture = "@n_3b",
-       .lookUp = LookUpLine({Access::KVL02910, "KVL02921", Access::KVL03400, &KVL03400::PKID_RUTA, "KVL03401",
+       .lookUp = LookUpLine({Access::KVL02910, KVL02910::F::KVL02921, Access::KVL03400, &KVL03400::PKID_RUTA, KVL03400::F::KVL03401,
                              "BrowseKVL03400", true}),
        .name = "?EdTramo",
        .offered = [&loc](bool) { return loc.TRAMOS != 0; },
@@ -195,8 +199,8 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
              s.loc.SWINFORMES = 1;
              return true;
            }},
-      {.field = "KVL02914", .picture = "@s50", .name = "?EdContiene", .opening = EndsPendingEdit(loc, focus.folio)},
-      {.field = "KVL02917",
+      {.field = KVL02910::F::KVL02914, .picture = "@s50", .name = "?EdContiene", .opening = EndsPendingEdit(loc, focus.folio)},
+      {.field = KVL02910::F::KVL02917,
        .picture = "@n-11.2b",
        .name = "?EdPeso",
        .left =
@@ -204,9 +208,9 @@ LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
              AfterWeightEdit(DCPOR, freight);
              return true;
            }},
-      {.field = "KVL02918", .picture = "@n-11b", .name = "?EdCubicos"},
-      {.field = "KVL02919", .picture = "@n-11.2b", .name = "?EdPesoEst"},
-      {.field = "KVL02920", .picture = "@n-14.2b", .name = "?EdFlete"},
+      {.field = KVL02910::F::KVL02918, .picture = "@n-11b", .name = "?EdCubicos"},
+      {.field = KVL02910::F::KVL02919, .picture = "@n-11.2b", .name = "?EdPesoEst"},
+      {.field = KVL02910::F::KVL02920, .picture = "@n-14.2b", .name = "?EdFlete"},
   };
   l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
   return l;

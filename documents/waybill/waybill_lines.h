@@ -11,6 +11,7 @@
 
 #include "documents/waybill/waybill_form.h"
 #include "runtime/abc/browse/document_form.h"
+#include "tables/documents.h"
 
 namespace kvl::waybill {
 

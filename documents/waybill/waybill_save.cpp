@@ -11,6 +11,11 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
 
 namespace kvl::waybill {
 

@@ -26,7 +26,7 @@
 
 #include "documents/waybill/form_values.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/abc/files/document.h"
 
 namespace kvl::waybill {

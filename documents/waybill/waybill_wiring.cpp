@@ -12,6 +12,7 @@
 #include "documents/waybill/waybill_form.h"
 #include "documents/waybill/waybill_save.h"
 #include "runtime/abc/error/request.h"
+#include "tables/documents.h"
 
 namespace kvl::waybill {
 

@@ -20,7 +20,15 @@
 #include "documents/waybill/document_fields.h"
 #include "documents/waybill/waybill_form.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/ui/declare.h"
@@ -91,7 +99,7 @@ std::function<void(ViewManager&, const ListWindow&)> HoldTab(std::size_t tab) {
     if (tab != kDriverTab && tab != kUnitTab) return;
     const ListState* s = &w.State<ListState>();
     view.SetFilter("Tab", std::make_shared<SqlFilter>([s, tab](const ViewColumns& columns, SqlCondition& out) {
-      const auto column = columns.Column(tab == kDriverTab ? "CPOR:KVL02843" : "CPOR:KVL02838");
+      const auto column = columns.Column(tab == kDriverTab ? KVL02830::F::KVL02843 : KVL02830::F::KVL02838);
       if (!column) return false;
       out.sql = *column + " = ?";
       out.values = {static_cast<std::int64_t>(tab == kDriverTab ? s->driver : s->unit)};
@@ -175,58 +183,56 @@ void Report() {
 }
 
 std::vector<ListColumn> Columns(Variant v) {
-  const auto f = [](const char* label) { return FieldRef{Access::KVL02800, label}; };
-  const auto w = [](const char* label) { return FieldRef{Access::KVL02830, label}; };
   using ui::Align;
   const bool capture = v == Variant::Capture;
   const int party = capture ? 180 : 200;
   std::vector<ListColumn> c = {
-      {"F.Oper.", 48, Align::Left, "d06b", f("KVL02805")},
-      {"", 22, Align::Left, "s4", f("KVL02801"), {}, "Documento"},
-      {"", 29, Align::Right, "n_6", f("KVL02802"), {}, "Documento"},
-      {"Remitente", party, Align::Left, "s50", {Access::KVL90110, "KVL00102"}},
-      {"Destinatario", party, Align::Left, "s50", {Access::KVL90100, "KVL00102"}}};
-  if (!capture) c.push_back({"¿ Quién Paga ?", 0, Align::Left, "s20", w("KVL02847")});
-  c.push_back({"Cliente", 32, Align::Right, "n_6", f("KVL02803")});
-  c.push_back({"Cliente", 32, Align::Left, "s6", f("KVL02803A")});
-  c.push_back({"Nombre del Cliente", party, Align::Left, "s50", {Access::KVL00100, "KVL00102"}});
-  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", {Access::KVL01200, "KVL01202"}});
-  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", {Access::KVL03400, "KVL03402"}});
-  c.push_back({"F.Ven.", 48, Align::Left, "d06b", f("KVL02806")});
+      {"F.Oper.", 48, Align::Left, "d06b", KVL02800::F::KVL02805},
+      {"", 22, Align::Left, "s4", KVL02800::F::KVL02801, {}, "Documento"},
+      {"", 29, Align::Right, "n_6", KVL02800::F::KVL02802, {}, "Documento"},
+      {"Remitente", party, Align::Left, "s50", {Access::KVL90110, KVL00100::F::KVL00102}},
+      {"Destinatario", party, Align::Left, "s50", {Access::KVL90100, KVL00100::F::KVL00102}}};
+  if (!capture) c.push_back({"¿ Quién Paga ?", 0, Align::Left, "s20", KVL02830::F::KVL02847});
+  c.push_back({"Cliente", 32, Align::Right, "n_6", KVL02800::F::KVL02803});
+  c.push_back({"Cliente", 32, Align::Left, "s6", KVL02800::F::KVL02803A});
+  c.push_back({"Nombre del Cliente", party, Align::Left, "s50", {Access::KVL00100, KVL00100::F::KVL00102}});
+  c.push_back({"Cd. Destino", capture ? 100 : 120, Align::Left, "s30", {Access::KVL01200, KVL01200::F::KVL01202}});
+  if (capture) c.push_back({"Ruta", 100, Align::Left, "s60", {Access::KVL03400, KVL03400::F::KVL03402}});
+  c.push_back({"F.Ven.", 48, Align::Left, "d06b", KVL02800::F::KVL02806});
   if (!capture) {
-    c.push_back({"Subtotal", 0, Align::Right, "n-14.2", f("KVL02821")});
-    c.push_back({"Descuento", 0, Align::Right, "n-14.2", f("KVL02822")});
-    c.push_back({"I.V.A.", 0, Align::Right, "n-14.2", f("KVL02824")});
-    c.push_back({"Retención", 0, Align::Right, "n-14.2", w("KVL02846")});
+    c.push_back({"Subtotal", 0, Align::Right, "n-14.2", KVL02800::F::KVL02821});
+    c.push_back({"Descuento", 0, Align::Right, "n-14.2", KVL02800::F::KVL02822});
+    c.push_back({"I.V.A.", 0, Align::Right, "n-14.2", KVL02800::F::KVL02824});
+    c.push_back({"Retención", 0, Align::Right, "n-14.2", KVL02830::F::KVL02846});
   }
-  c.push_back({"Total", 55, Align::Right, "n-14.2", f("KVL02825")});
-  c.push_back({"¿DI?", 22, Align::Left, "s2", f("KVL02828"), [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso"});
-  c.push_back({"¿DC?", 22, Align::Left, "s2", f("KVL02831"), [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado"});
-  c.push_back({"¿AA?", 22, Align::Left, "s2", f("KVL02829"), [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen"});
-  c.push_back({"¿ Documento Impreso ?", 0, Align::Left, "n1", f("KVL02828")});
-  c.push_back({"¿ Afectado a Inventarios ?", 0, Align::Left, "n1", f("KVL02829")});
-  c.push_back({"C.C.", 20, Align::Right, "n_3", f("KVL02830")});
-  c.push_back({"Nombre del Colaborador", 0, Align::Left, "s30", {Access::KVL01600, "KVL01602"}});
-  c.push_back({"Descripción", 0, Align::Left, "s30", {Access::KVL02100, "KVL02102"}});
-  c.push_back({"¿ Documento Cancelado ?", 0, Align::Left, "n1", f("KVL02831")});
-  c.push_back({"", 0, Align::Left, "n1", {Access::KVL02100, "KVL02112"}});
-  c.push_back({"N. Económico", 49, Align::Left, "s10", {Access::KVL03210, "KVL03212"}});
-  c.push_back({"Unidad", 0, Align::Right, "n_3", w("KVL02838")});
-  c.push_back({"Operador", 0, Align::Right, "n_6", w("KVL02843")});
-  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", {Access::KVL03600, "KVL03402"}});
-  c.push_back({"", 22, Align::Left, "s4", f("KVL02833"), {}, "Informe"});
-  c.push_back({"", 26, Align::Right, "n_6", f("KVL02834"), {}, "Informe"});
-  c.push_back({capture ? "F.Carga" : "F.Salida", 48, Align::Left, "d06b", f("KVL02845")});
-  c.push_back({capture ? "F.Descarga" : "F.Llegada", 48, Align::Left, "d06b", f("KVL02846")});
-  if (!capture) c.push_back({"F.Recepción", 48, Align::Left, "d06b", f("KVL02840")});
-  c.push_back({"", capture ? 20 : 16, Align::Left, "s4", f("KVL02807"), {}, "Referencia"});
-  c.push_back({"", capture ? 30 : 24, Align::Right, "n_6", f("KVL02808"), {}, "Referencia"});
+  c.push_back({"Total", 55, Align::Right, "n-14.2", KVL02800::F::KVL02825});
+  c.push_back({"¿DI?", 22, Align::Left, "s2", KVL02800::F::KVL02828, [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso"});
+  c.push_back({"¿DC?", 22, Align::Left, "s2", KVL02800::F::KVL02831, [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado"});
+  c.push_back({"¿AA?", 22, Align::Left, "s2", KVL02800::F::KVL02829, [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen"});
+  c.push_back({"¿ Documento Impreso ?", 0, Align::Left, "n1", KVL02800::F::KVL02828});
+  c.push_back({"¿ Afectado a Inventarios ?", 0, Align::Left, "n1", KVL02800::F::KVL02829});
+  c.push_back({"C.C.", 20, Align::Right, "n_3", KVL02800::F::KVL02830});
+  c.push_back({"Nombre del Colaborador", 0, Align::Left, "s30", {Access::KVL01600, KVL01600::F::KVL01602}});
+  c.push_back({"Descripción", 0, Align::Left, "s30", {Access::KVL02100, KVL02100::F::KVL02102}});
+  c.push_back({"¿ Documento Cancelado ?", 0, Align::Left, "n1", KVL02800::F::KVL02831});
+  c.push_back({"", 0, Align::Left, "n1", {Access::KVL02100, KVL02100::F::KVL02112}});
+  c.push_back({"N. Económico", 49, Align::Left, "s10", {Access::KVL03210, KVL03210::F::KVL03212}});
+  c.push_back({"Unidad", 0, Align::Right, "n_3", KVL02830::F::KVL02838});
+  c.push_back({"Operador", 0, Align::Right, "n_6", KVL02830::F::KVL02843});
+  c.push_back({"Operador", capture ? 100 : 240, Align::Left, "s60", {Access::KVL03600, KVL03600::F::KVL03402}});
+  c.push_back({"", 22, Align::Left, "s4", KVL02800::F::KVL02833, {}, "Informe"});
+  c.push_back({"", 26, Align::Right, "n_6", KVL02800::F::KVL02834, {}, "Informe"});
+  c.push_back({capture ? "F.Carga" : "F.Salida", 48, Align::Left, "d06b", KVL02800::F::KVL02845});
+  c.push_back({capture ? "F.Descarga" : "F.Llegada", 48, Align::Left, "d06b", KVL02800::F::KVL02846});
+  if (!capture) c.push_back({"F.Recepción", 48, Align::Left, "d06b", KVL02800::F::KVL02840});
+  c.push_back({"", capture ? 20 : 16, Align::Left, "s4", KVL02800::F::KVL02807, {}, "Referencia"});
+  c.push_back({"", capture ? 30 : 24, Align::Right, "n_6", KVL02800::F::KVL02808, {}, "Referencia"});
   if (capture) {
-    c.push_back({"F.Recepción", 48, Align::Left, "d06b", f("KVL02840")});
-    c.push_back({"Certificado Digital", 0, Align::Left, "s100", {Access::KVL02100, "KVL02121"}});
+    c.push_back({"F.Recepción", 48, Align::Left, "d06b", KVL02800::F::KVL02840});
+    c.push_back({"Certificado Digital", 0, Align::Left, "s100", {Access::KVL02100, KVL02100::F::KVL02121}});
   } else {
-    c.push_back({"Importe", 60, Align::Right, "n-15.2", {Access::KVL01800, "KVL01808"}});
-    c.push_back({"Saldo", 60, Align::Right, "n-15.2", {Access::KVL01800, "KVL01813"}});
+    c.push_back({"Importe", 60, Align::Right, "n-15.2", {Access::KVL01800, KVL01800::F::KVL01808}});
+    c.push_back({"Saldo", 60, Align::Right, "n-15.2", {Access::KVL01800, KVL01800::F::KVL01813}});
   }
   return c;
 }
@@ -236,39 +242,39 @@ std::vector<ListColumn> Columns(Variant v) {
 std::vector<Join> Joins(Variant v) {
   const AccessRef waybill = Access::KVL02830;
   std::vector<Join> j = {
-      {waybill, &KVL02830::PKID_DOCUMENTO, {{"KVL02801", "KVL02831"}, {"KVL02802", "KVL02832"}}},
-      {Access::KVL90110, &KVL90110::PKCLAVE, {{"KVL02833", "KVL00101"}, {"KVL02833A", "KVL00101A"}}, waybill},
-      {Access::KVL03600, &KVL03600::PKID_OPERADOR, {{"KVL02843", "KVL03601"}}, waybill},
-      {Access::KVL03210, &KVL03210::PKID_UNIDAD, {{"KVL02838", "KVL03211"}}, waybill},
-      {Access::KVL90100, &KVL90100::PKCLAVE, {{"KVL02834", "KVL00101"}, {"KVL02834A", "KVL00101A"}}, waybill},
-      {Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL00109", "KVL01201"}}, Access::KVL90100},
-      {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL02809", "KVL01601"}}},
-      {Access::KVL02100, &KVL02100::PKID_TIPODOCTO, {{"KVL02801", "KVL02101"}}},
-      {Access::KVL00100, &KVL00100::PKCLAVE, {{"KVL02803", "KVL00101"}, {"KVL02803A", "KVL00101A"}}}};
+      {waybill, &KVL02830::PKID_DOCUMENTO, {{KVL02800::F::KVL02801, KVL02830::F::KVL02831}, {KVL02800::F::KVL02802, KVL02830::F::KVL02832}}},
+      Related(Access::KVL90110, KVL02830::FKID_CLIENTEORIGEN, waybill),
+      Related(Access::KVL03600, KVL02830::FKID_OPERADOR, waybill),
+      Related(Access::KVL03210, KVL02830::FKID_UNIDAD, waybill),
+      Related(Access::KVL90100, KVL02830::FKID_CLIENTEDESTINO, waybill),
+      Related(Access::KVL01200, KVL00100::FKCIUDAD, Access::KVL90100),
+      Related(Access::KVL01600, KVL02800::FKID_COLABORADORVENTAS),
+      Related(Access::KVL02100, KVL02800::FKID_TIPODOCTO),
+      Related(Access::KVL00100, KVL02800::FKID_CLIENTE)};
   if (v == Variant::Capture) {
-    j.push_back({Access::KVL03400, &KVL03400::PKID_RUTA, {{"KVL02844", "KVL03401"}}, waybill});
+    j.push_back(Related(Access::KVL03400, KVL02830::FKID_RUTA, waybill));
   } else {
     j.push_back({Access::KVL01800, &KVL01800::PKMPASEFO,
-                 {{"KVL02830", "KVL01802"}, {"KVL02801", "KVL01803"}, {"KVL02802", "KVL01804"}}});
-    j.push_back({Access::KVL03910, &KVL03910::PKVIAJE, {{"KVL02833", "KVL03911"}, {"KVL02834", "KVL03912"}}});
+                 {{KVL02800::F::KVL02830, KVL01800::F::KVL01802}, {KVL02800::F::KVL02801, KVL01800::F::KVL01803}, {KVL02800::F::KVL02802, KVL01800::F::KVL01804}}});
+    j.push_back(Related(Access::KVL03910, KVL02800::FKID_VIAJE));
   }
   return j;
 }
 
 std::vector<SortTab> Tabs(Variant v) {
-  ChosenRow type{"Selecciona Tipo de Documento", "BrowseKVL02100", {Access::KVL02100, "KVL02102"},
-                 {{"KVL02801", {Access::KVL02100, "KVL02101"}}}, " del tipo de documento "};
+  ChosenRow type{"Selecciona Tipo de Documento", "BrowseKVL02100", {Access::KVL02100, KVL02100::F::KVL02102},
+                 {{KVL02800::F::KVL02801, {Access::KVL02100, KVL02100::F::KVL02101}}}, " del tipo de documento "};
   type.tip = "Busca Tipo de Documento";
   type.fromBuffer = true;
   ChosenRow client{"Selecciona Cliente",
                    "BrowseKVL00100",
-                   {Access::KVL00100, "KVL00102"},
-                   {{"KVL02803", {Access::KVL00100, "KVL00101"}}, {"KVL02803A", {Access::KVL00100, "KVL00101A"}}},
+                   {Access::KVL00100, KVL00100::F::KVL00102},
+                   {{KVL02800::F::KVL02803, {Access::KVL00100, KVL00100::F::KVL00101}}, {KVL02800::F::KVL02803A, {Access::KVL00100, KVL00100::F::KVL00101A}}},
                    " del cliente "};
   client.tip = "Busca Cliente";
   client.fromBuffer = true;
-  ChosenRow collaborator{"Selecciona Colaborador", "BrowseKVL01500", {Access::KVL01600, "KVL01602"},
-                         {{"KVL02809", {Access::KVL01600, "KVL01601"}}}, " del colaborador "};
+  ChosenRow collaborator{"Selecciona Colaborador", "BrowseKVL01500", {Access::KVL01600, KVL01600::F::KVL01602},
+                         {{KVL02800::F::KVL02809, {Access::KVL01600, KVL01600::F::KVL01601}}}, " del colaborador "};
   collaborator.tip = "Busca Colaborador de Ventas";
   collaborator.fromBuffer = true;
   // The capture list narrows to the folio typed; the enquiry list goes to it.
@@ -400,7 +406,7 @@ Member Build(Variant v) {
     // The client by number or by key, once the stored layout is in place.
     if (e.kind == ui::EventKind::OpenWindow) {
       const StateColumns& k = ColumnsOf(v);
-      ShowKeyPart(w, KeysByNumber(Access::KVL01000, "KVL01001"),
+      ShowKeyPart(w, KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001),
                   KeyParts{.numberColumn = k.clientNumber, .keyColumn = k.clientKey, .numberWidth = 32,
                            .keyWidth = 32, .tabs = false});
     }

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "kavrel_managers.h"
 #include "runtime/core/decimal.h"
+#include "runtime/core/types.h"
 
 namespace kvl {
 

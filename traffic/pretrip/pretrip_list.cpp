@@ -11,7 +11,11 @@
 #include "common/catalog/main_list.h"
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
@@ -152,53 +156,52 @@ const Member& InformesPrevios() {
     c.formProcedure = "UpdateKVL03910Previo";
     // The menu item's permission is the guard.
     c.asksPermission = false;
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03910, label}; };
-    const FieldRef driver{Access::KVL03600, "KVL03402"}, settled{Access::KVL03900, "KVL03912"},
-        office{Access::KVL03810, "KVL03812"}, route{Access::KVL03400, "KVL03402"}, unit{Access::KVL03210, "KVL03212"},
-        collaborator{Access::KVL01600, "KVL01602"};
-    c.joins = {{Access::KVL03600, &KVL03600::PKID_OPERADOR, {{"KVL03925", "KVL03601"}}},
-               {Access::KVL03900, &KVL03900::PKID_LIQUIDACION, {{"KVL03924", "KVL03901"}}},
-               {Access::KVL03810, &KVL03810::PKID_OFICINA, {{"KVL03911", "KVL03811"}}},
-               {Access::KVL03400, &KVL03400::PKID_RUTA, {{"KVL03919", "KVL03401"}}},
-               {Access::KVL03210, &KVL03210::PKID_UNIDAD, {{"KVL03918", "KVL03211"}}},
-               {Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL03917", "KVL01601"}}}};
+    const FieldRef driver{Access::KVL03600, KVL03600::F::KVL03402}, settled{Access::KVL03900, KVL03900::F::KVL03912},
+        office{Access::KVL03810, KVL03810::F::KVL03812}, route{Access::KVL03400, KVL03400::F::KVL03402}, unit{Access::KVL03210, KVL03210::F::KVL03212},
+        collaborator{Access::KVL01600, KVL01600::F::KVL01602};
+    c.joins = {Related(Access::KVL03600, KVL03910::FKID_OPERADOR),
+               Related(Access::KVL03900, KVL03910::FKID_LIQUIDACION),
+               Related(Access::KVL03810, KVL03910::FKID_OFICINA),
+               Related(Access::KVL03400, KVL03910::FKID_RUTA),
+               Related(Access::KVL03210, KVL03910::FKID_UNIDAD),
+               Related(Access::KVL01600, KVL03910::FKID_COLABORADOR)};
     using ui::Align;
-    ListColumn office1{"Oficina", 24, Align::Left, "s4", f("KVL03911")};
+    ListColumn office1{"Oficina", 24, Align::Left, "s4", KVL03910::F::KVL03911};
     office1.group = "Identificador";
-    ListColumn number{"Informe", 30, Align::Right, "n_6", f("KVL03912")};
+    ListColumn number{"Informe", 30, Align::Right, "n_6", KVL03910::F::KVL03912};
     number.group = "Identificador";
-    ListColumn docType{"Tipo", 24, Align::Left, "s4", f("KVL03932")};
+    ListColumn docType{"Tipo", 24, Align::Left, "s4", KVL03910::F::KVL03932};
     docType.group = "Documento";
-    ListColumn docFolio{"Folio", 30, Align::Right, "n_6", f("KVL03933")};
+    ListColumn docFolio{"Folio", 30, Align::Right, "n_6", KVL03910::F::KVL03933};
     docFolio.group = "Documento";
     c.columns = {office1,
                  number,
                  {"{Operador}", 160, Align::Left, "s60", driver},
                  {"{Unidad}", 44, Align::Left, "s10", unit},
-                 {"Tipo de Viaje", 60, Align::Left, "s20", f("KVL03913")},
+                 {"Tipo de Viaje", 60, Align::Left, "s20", KVL03910::F::KVL03913},
                  {"Nombre", 0, Align::Left, "s40", office},
-                 {"F.Salida", 44, Align::Right, "d06b", f("KVL03915")},
-                 {"F.Llegada", 44, Align::Right, "d06b", f("KVL03916")},
-                 {"Colaborador", 0, Align::Right, "n_3", f("KVL03917")},
-                 {"Unidad", 0, Align::Right, "n_6", f("KVL03918")},
-                 {"Identificador", 0, Align::Right, "n_3", f("KVL03919")},
+                 {"F.Salida", 44, Align::Right, "d06b", KVL03910::F::KVL03915},
+                 {"F.Llegada", 44, Align::Right, "d06b", KVL03910::F::KVL03916},
+                 {"Colaborador", 0, Align::Right, "n_3", KVL03910::F::KVL03917},
+                 {"Unidad", 0, Align::Right, "n_6", KVL03910::F::KVL03918},
+                 {"Identificador", 0, Align::Right, "n_3", KVL03910::F::KVL03919},
                  {"Ruta", 120, Align::Left, "s30", route},
                  {"Colaborador", 120, Align::Left, "s30", collaborator},
-                 {"F.Oper.", 44, Align::Right, "d06b", f("KVL03914")},
-                 {"No. Liq.", 30, Align::Right, "n_6", f("KVL03924")},
+                 {"F.Oper.", 44, Align::Right, "d06b", KVL03910::F::KVL03914},
+                 {"No. Liq.", 30, Align::Right, "n_6", KVL03910::F::KVL03924},
                  {"Fecha de Terminación", 0, Align::Right, "d06b", settled},
-                 {"¿ Viaje Cancelado ?", 0, Align::Right, "n1", f("KVL03926")},
-                 {"¿ Viaje Terminado ?", 0, Align::Right, "n1", f("KVL03927")},
-                 {"¿ Previo ?", 0, Align::Right, "n1", f("KVL03931")},
+                 {"¿ Viaje Cancelado ?", 0, Align::Right, "n1", KVL03910::F::KVL03926},
+                 {"¿ Viaje Terminado ?", 0, Align::Right, "n1", KVL03910::F::KVL03927},
+                 {"¿ Previo ?", 0, Align::Right, "n1", KVL03910::F::KVL03931},
                  docType,
                  docFolio};
     // Every order keeps to the pre-trip reports.
-    const int previo = Access::KVL03910->Stored().findField("KVL03931");
+    const int previo = Access::KVL03910->Stored().findField(KVL03910::F::KVL03931);
     const auto preTrips = [previo](ViewManager& v, const ListWindow&) {
       v.AddRange(previo, [] { return SqlValue{std::int64_t{1}}; });
     };
     const auto chosen = [](std::string button, std::string tip, std::string picker, FieldRef description,
-                           const char* field, FieldRef id, std::string title) {
+                           storage::FieldName field, FieldRef id, std::string title) {
       ChosenRow r = Chosen(std::move(button), std::move(picker), description, field, id, std::move(title));
       r.tip = std::move(tip);
       r.fromBuffer = true;
@@ -210,21 +213,21 @@ const Member& InformesPrevios() {
     };
     c.tabs = {{"&1) Por Informe", &KVL03910::AKINFORME, "Informe:", "n_6b", LocatorKind::Prefix, preTrips},
               tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
-                  chosen("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", office, "KVL03911",
-                         {Access::KVL03810, "KVL03811"}, " de la oficina ")),
+                  chosen("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", office, KVL03910::F::KVL03911,
+                         {Access::KVL03810, KVL03810::F::KVL03811}, " de la oficina ")),
               tab("&3) Por Fecha de Salida", &KVL03910::AKFSALIDA, std::nullopt),
               tab("&4) Por {Operador}", &KVL03910::FKID_OPERADOR,
-                  chosen("Selecciona {Operador}", "Busca {Operador}", "BrowseKVL03600", driver, "KVL03925",
-                         {Access::KVL03600, "KVL03601"}, " de {Operador} ")),
+                  chosen("Selecciona {Operador}", "Busca {Operador}", "BrowseKVL03600", driver, KVL03910::F::KVL03925,
+                         {Access::KVL03600, KVL03600::F::KVL03601}, " de {Operador} ")),
               tab("&5) Por Ruta", &KVL03910::FKID_RUTA,
-                  chosen("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", route, "KVL03919",
-                         {Access::KVL03400, "KVL03401"}, " de de la ruta ")),
+                  chosen("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", route, KVL03910::F::KVL03919,
+                         {Access::KVL03400, KVL03400::F::KVL03401}, " de de la ruta ")),
               tab("&6) Por {Unidad}", &KVL03910::FKID_UNIDAD,
-                  chosen("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", unit, "KVL03918",
-                         {Access::KVL03210, "KVL03211"}, " de {Unidad} ")),
+                  chosen("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", unit, KVL03910::F::KVL03918,
+                         {Access::KVL03210, KVL03210::F::KVL03211}, " de {Unidad} ")),
               tab("&7) Por Colaborador", &KVL03910::FKID_COLABORADOR,
-                  chosen("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", collaborator, "KVL03917",
-                         {Access::KVL01600, "KVL01601"}, " del colaborador "))};
+                  chosen("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", collaborator, KVL03910::F::KVL03917,
+                         {Access::KVL01600, KVL01600::F::KVL01601}, " del colaborador "))};
     c.styles = Styles();
     c.rowStyle = RowStyle;
     c.beforeForm = Guard;

@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/trips.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/abc/windows/window_manager.h"
