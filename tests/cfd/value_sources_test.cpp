@@ -113,7 +113,7 @@ TEST_F(ValueSourcesTest, CompanyAndDocumentTypeValues) {
     const char* name;
     const char* value;
   } cases[] = {
-      {"Empresa", "Reg.Fed.Contr.", "TA0101011"},
+      {"Empresa", "Reg.Fed.Contr.", "TÑA0101011"},
       {"Empresa", "Razón Social", "Transportes Ñandú, S.A. de C.V."},
       {"Empresa", "GLN", "7501234567890"},
       {"Empresa", "Porteador", "00042"},
@@ -467,7 +467,7 @@ TEST_F(ValueSourcesTest, LineValuesOfGoodsAndItemLines) {
         {"Detalle de Documentos", "Producto", "Requerido"},
         {"Detalle de Documentos", "Importe del Flete", "Requerido"},
         {"Detalle de Documentos", "Descripción", "Requerido"}},
-       {"1", "Sacos de cemento", "3", "Tarima", "1500.25", "2", "1600", "INF-9", "1000.00", ""}},
+       {"1", "Sacos de cemento", "3.000", "Tarima", "1500.250", "2.000", "1600.000", "INF-9", "1000.00", ""}},
       {"a fixed row before tells what the goods are said to contain",
        goods,
        {{"Fijo", "SER", "Requerido"}, {"Detalle de Documentos", "Dice que contiene", "Requerido"}},
@@ -476,7 +476,7 @@ TEST_F(ValueSourcesTest, LineValuesOfGoodsAndItemLines) {
        goods,
        {{"Detalle de Documentos", "Dice que contiene", "Requerido"}, {"Fijo", "SER", "Requerido"}},
        {"Sacos de cemento", "SER"}},
-      {"a fixed text that is a value name gives its value", goods, {{"Fijo", "Cantidad", "Opcional"}}, {"3"}},
+      {"a fixed text that is a value name gives its value", goods, {{"Fijo", "Cantidad", "Opcional"}}, {"3.000"}},
       {"without freight a fixed row is empty, or 0 when required",
        unpaid,
        {{"Fijo", "SER", "Opcional"}, {"Fijo", "SER", "Requerido"}, {"Embarques", "Dice que contiene", "Opcional"}},
@@ -491,7 +491,7 @@ TEST_F(ValueSourcesTest, LineValuesOfGoodsAndItemLines) {
         {"Detalle de Documentos", "Subtotal", "Requerido"},
         {"Detalle de Documentos", "Dice que contiene", "Requerido"},
         {"Fijo", "SER", "Requerido"}},
-       {"4", "Filtro de aceite", "2", "PZA", "10.13", "20.25", "", ""}},
+       {"4", "Filtro de aceite", "2.000", "PZA", "10.13", "20.25", "", ""}},
   };
   for (const Case& c : cases) {
     cfd::LineValues values(c.line);
