@@ -141,8 +141,7 @@ std::string CertificateNumber(std::string_view line) {
   hex = hex.substr(0, n);
   std::string ascii;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-    const int high = digit(hex[i]), low = digit(hex[i + 1]);
-    const int c = high < 0 || low < 0 ? -1 : high * 16 + low;
+    const int c = digit(hex[i]) * 16 + digit(hex[i + 1]);
     if (c < 0x21 || c > 0x7E) return std::string(hex);  // not a number written in ASCII
     ascii += static_cast<char>(c);
   }

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cfd/cfd_fixture.h"
+#include "common/cfd/original_string.h"
 #include "doctypes/certificate_fixture.h"
 
 namespace kvl::test {
@@ -237,6 +238,27 @@ TEST_F(XmlFileTest, ShortValuesAreNormalisedAndLongOnesKeptAsStored) {
     EXPECT_EQ(elements.find("Comprobante")->second.at("sello"), c.first + std::string(c.letters - 1, 'x'))
         << c.letters;
   }
+
+  // A long value that enters the original string reads as the string has it.
+  ASSERT_EQ(Access::KVL02500->Open(), Level::Benign);
+  bool moved = false;
+  for (Access::KVL02500->Set(&KVL02500::PKID_CFD); Access::KVL02500->TryNext() == Level::Benign;)
+    if (TCFD.KVL02505.Clip() == "sello") {
+      TCFD.KVL02507 = 99;
+      moved = Access::KVL02500->TryUpdate() == Level::Benign;
+      break;
+    }
+  Access::KVL02500->Close();
+  ASSERT_TRUE(moved);
+  const std::string xs(300, 'x');
+  FEDOC.KVL02869 = "  ñ" + xs + "\t\r\n y ";
+  std::string error;
+  const auto elements = Parsed(cfd::XmlText(), error);
+  ASSERT_EQ(error, "");
+  const std::string sealed = "n" + xs + " y";
+  EXPECT_EQ(elements.find("Comprobante")->second.at("sello"), sealed);
+  const std::string original = cfd::OriginalString();
+  EXPECT_EQ(original.substr(original.size() - sealed.size() - 3), "|" + sealed + "||");
 }
 
 // Designs whose last rows are in the root, a node's own attributes or an
