@@ -79,6 +79,7 @@ struct WaybillSets {
   UnitVariables unit;
   FreightVariables freight;
   CargoVariables cargo;
+  LONG saveTime = 0;  // the time the save stamps; 0: the clock then
 };
 
 // The pieces the form calls that are built apart; blank ones do nothing.

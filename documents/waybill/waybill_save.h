@@ -73,8 +73,8 @@ struct WaybillSaveValues {
 };
 
 // The tables SaveWaybillData writes or reads besides the header's and the
-// lines' (the form gives each to AddSaveFile).
-std::vector<FileManager*> WaybillSaveFiles();
+// lines' (the document kind's further tables).
+std::vector<AccessRef> WaybillSaveFiles();
 
 // The writes of the save after the lines (see above). Answers false with the
 // failed write's notice (or the file layer's failure) in failure.
@@ -106,8 +106,8 @@ struct AfterSaveProcedures {
   std::function<void(std::string_view type, ULONG firstFolio, ULONG lastFolio, LONG fromDate, LONG toDate)>
       afectaCartera, afectaDoctos;
 };
-// The procedures in use: GeneraCFD, and the print run and the postings
-// found by name in the procedure registry (empty when not registered).
+// The procedures in use: GeneraCFD, the print run LlenadoDoctos and the
+// postings AfectaCartera and AfectaDoctos, called directly.
 AfterSaveProcedures& InstalledAfterSaveProcedures();
 
 struct AfterSaveFlags {

@@ -49,7 +49,7 @@ WaybillSeams WiredSeams() {
                                    s.cargo,
                                    s.loc.MODO == Request::Insert,
                                    {std::string(s.loc.OFICINA.Clip()), s.loc.INFORME},
-                                   0,
+                                   s.saveTime,
                                    s.loc.PARAMETROS != 0 ? &cancellation : nullptr};
     return SaveWaybillData(values, failure);
   };
