@@ -77,8 +77,8 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
   std::vector<ui::Control> goods = ListControls(declared.controls, kGoods);
 
   std::vector<ui::Control> general = Controls({
-      d::Sized(group("", {prompt("F.Oper.:"), f.Entry(kDate, MDOC.KVL02805, "@d6b").Tip("Fecha de Operación"),
-                 prompt("F.Ven.:"), f.Entry(kDue, MDOC.KVL02806, "@d6b").Tip("Fecha de Vencimiento"),
+      d::Sized(group("", {prompt("F.Oper.:"), f.Entry(f.NextId(), MDOC.KVL02805, "@d6b").Tip("Fecha de Operación"),
+                 prompt("F.Ven.:"), f.Entry(f.NextId(), MDOC.KVL02806, "@d6b").Tip("Fecha de Vencimiento"),
                  // The type code, the types to choose from and the folio on one row.
                  prompt("Documento:"),
                  f.Bound(d::Sized(d::Entry(kTypeCode, "", "@s4"), 30), MDOC.KVL02801).Upper().Tip("Tipo de Documento")
@@ -94,63 +94,63 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
       d::Sized(group("Remitente", {prompt("Remitente:"), f.Entry(kShipper, mod.NORIGEN, "@n_6").Use("MOD:NORIGEN").Accepted(Calls(&WaybillForm::PartyKey, false, false)),
                           f.Entry(kShipperKey, mod.AORIGEN, "@s6").Upper().Use("MOD:AORIGEN")
                               .Accepted(Calls(&WaybillForm::PartyKey, false, false)),
-                          f.Accepted(finder(kShipperButton, "?BuscaRemitente", "Busca Remitente"), Calls(&WaybillForm::PartyKey, false, true)),
+                          f.Accepted(finder(f.NextId(), "?BuscaRemitente", "Busca Remitente"), Calls(&WaybillForm::PartyKey, false, true)),
                           f.Accepted(d::Tip(d::Named(d::Button(kAgreement, "&Convenio"), "?Convenio"), "Busca Convenios"),
                                      Calls(&WaybillForm::Agreement)),
-                          shown(kShipperName, mod.RAZON, "@s50", "MOD:RAZON"),
+                          shown(f.NextId(), mod.RAZON, "@s50", "MOD:RAZON"),
                           enquiry ? shown(kShipperStreet, mod.DIRECCION1, "@s40", "MOD:DIRECCION1")
                                   : shown(kShipperStreet, mod.DIREC1, "@s60", "MOD:DIREC1"),
-                          shown(kShipperCity, mod.CPCDEDO, "@s40", "MOD:CPCDEDO"),
-                          prompt("R.F.C.:"), shown(kShipperRfc, mod.RFC, "@s15", "MOD:RFC"),
-                          prompt("Recoger en:"), shown(kShipperPickUp, mod.RECOGER, "@s40", "MOD:RECOGER"),
-                          prompt("Teléfono:"), shown(kShipperPhone, mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}), 300),
+                          shown(f.NextId(), mod.CPCDEDO, "@s40", "MOD:CPCDEDO"),
+                          prompt("R.F.C.:"), shown(f.NextId(), mod.RFC, "@s15", "MOD:RFC"),
+                          prompt("Recoger en:"), shown(f.NextId(), mod.RECOGER, "@s40", "MOD:RECOGER"),
+                          prompt("Teléfono:"), shown(f.NextId(), mod.TELEFONO1, "@n_10b", "MOD:TELEFONO1")}), 300),
       d::Sized(group("Destinatario",
             {prompt("Destinatario:"), f.Entry(kConsignee, mod.NDESTINO, "@n_6").Use("MOD:NDESTINO").Accepted(Calls(&WaybillForm::PartyKey, true, false)),
              f.Entry(kConsigneeKey, mod.ADESTINO, "@s6").Upper().Use("MOD:ADESTINO")
                  .Accepted(Calls(&WaybillForm::PartyKey, true, false)),
-             f.Accepted(finder(kConsigneeButton, "?BuscaDestinatario", "Busca Destinatario"), Calls(&WaybillForm::PartyKey, true, true)),
+             f.Accepted(finder(f.NextId(), "?BuscaDestinatario", "Busca Destinatario"), Calls(&WaybillForm::PartyKey, true, true)),
              f.Check(kFull, "Tarifas FULL", MDOC.KVL02829).Tip("¿ Documento afectado a Inventarios ?").Accepted(Calls(&WaybillForm::FullTariffs)),
-             shown(kConsigneeName, mod.DRAZON, "@s50", "MOD:DRAZON"),
+             shown(f.NextId(), mod.DRAZON, "@s50", "MOD:DRAZON"),
              enquiry ? shown(kConsigneeStreet, mod.DDIRECCION1, "@s40", "MOD:DDIRECCION1")
                      : shown(kConsigneeStreet, mod.DIREC2, "@s60", "MOD:DIREC2"),
-             shown(kConsigneeCity, mod.DCPCDEDO, "@s40", "MOD:DCPCDEDO"),
-             prompt("Entregar en:"), shown(kConsigneeDelivery, mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
-             prompt("R.F.C.:"), shown(kConsigneeRfc, mod.DRFC, "@s15", "MOD:DRFC"),
-             prompt("Teléfono:"), shown(kConsigneePhone, mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), 300),
+             shown(f.NextId(), mod.DCPCDEDO, "@s40", "MOD:DCPCDEDO"),
+             prompt("Entregar en:"), shown(f.NextId(), mod.ENTREGAR, "@s40", "MOD:ENTREGAR"),
+             prompt("R.F.C.:"), shown(f.NextId(), mod.DRFC, "@s15", "MOD:DRFC"),
+             prompt("Teléfono:"), shown(f.NextId(), mod.DTELEFONO1, "@n_10b", "MOD:DTELEFONO1")}), 300),
       d::Sized(group("", {prompt("D.Crédito:"), f.Entry(kDays, s.freight.DIAS, "@n-5").Use("LOC:DIAS").Accepted(Calls(&WaybillForm::DueFromDays)),
                  prompt("I.V.A.:"), f.Entry(kVat, MDOC.KVL02832, "@n3~%~").Accepted(reprice),
                  prompt("Retención:"), f.Entry(kRetention, fr.RETENCION, "@n3~%~").Use("LOC:RETENCION").Accepted(reprice),
                  f.Check(kDollars, "¿ Dólares ?", MDOC.KVL02811).Accepted(Calls(&WaybillForm::DollarSwitch)),
                  prompt("Cotización:"), f.Entry(kRate, MDOC.KVL02812, "@n-13.6").Tip("Tipo de Cambio").Accepted(Calls(&WaybillForm::RateTyped))}), 300),
       d::Sized(group("", {prompt("Ruta:"), f.Entry(kRoute, fr.RUTA, "@n_3b").Use("LOC:RUTA").Tip("Ruta").Accepted(Calls(&WaybillForm::RouteTaken, false)),
-                 f.Accepted(finder(kRouteButton, "?BuscaRuta", "Busca Ruta"), Calls(&WaybillForm::RouteTaken, true)),
+                 f.Accepted(finder(f.NextId(), "?BuscaRuta", "Busca Ruta"), Calls(&WaybillForm::RouteTaken, true)),
                  prompt("Poliza:"), f.Entry(kPolicy, cargo.POLIZA, "@s20").Use("LOC:POLIZA"),
                  prompt("V.Declarado:"), f.Entry(kValue, cargo.VALOR, "@n-14.2").Use("LOC:VALOR").Accepted(Calls(&WaybillForm::Insurance)),
                  prompt("Origen:"), f.Entry(kOrigin, mod.ORIGEN, "@n_4b").Use("MOD:ORIGEN").Tip("Ciudad de Origen")
                      .Accepted(Calls(&WaybillForm::CityTaken, false, false)),
-                 f.Accepted(finder(kOriginButton, "?BuscaOrigen", "Busca Origen"), Calls(&WaybillForm::CityTaken, false, true)),
-                 shown(kOriginName, mod.TXTORIGEN, "@s30", "MOD:TXTORIGEN"),
+                 f.Accepted(finder(f.NextId(), "?BuscaOrigen", "Busca Origen"), Calls(&WaybillForm::CityTaken, false, true)),
+                 shown(f.NextId(), mod.TXTORIGEN, "@s30", "MOD:TXTORIGEN"),
                  prompt("C x Ton.:"), f.Entry(kTonFee, fr.CUOTA, "@n-14.2").Use("LOC:CUOTA"),
                  prompt("Destino:"),
                  f.Entry(kDestination, mod.DESTINO, "@n_4b").Use("MOD:DESTINO").Tip("Ciudad de Destino")
                      .Accepted(Calls(&WaybillForm::CityTaken, true, false)),
-                 f.Accepted(finder(kDestinationButton, "?BuscaDestino", "Busca Destino"), Calls(&WaybillForm::CityTaken, true, true)),
-                 shown(kDestinationName, mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}), 300),
+                 f.Accepted(finder(f.NextId(), "?BuscaDestino", "Busca Destino"), Calls(&WaybillForm::CityTaken, true, true)),
+                 shown(f.NextId(), mod.TXTDESTINO, "@s30", "MOD:TXTDESTINO")}), 300),
       d::Sized(group("", {d::Prompt(kUnitPrompt, "Unidad:"), f.Entry(kUnit, unit.UNIDAD, "@n_6b").Use("LOC:UNIDAD").Accepted(Calls(&WaybillForm::UnitTaken, false)),
                  f.Accepted(finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"), Calls(&WaybillForm::UnitTaken, true)),
-                 shown(kUnitName, unit.TXTUNIDAD, "@s15", "LOC:TXTUNIDAD"),
+                 shown(f.NextId(), unit.TXTUNIDAD, "@s15", "LOC:TXTUNIDAD"),
                  d::Prompt(kDriverPrompt, "Operador:"), f.Entry(kDriver, unit.OPERADOR, "@n_6b").Use("LOC:OPERADOR").Accepted(Calls(&WaybillForm::DriverTaken, false)),
                  f.Accepted(finder(kDriverButton, "?BuscaOperador", "Busca Operador"), Calls(&WaybillForm::DriverTaken, true)),
-                 shown(kDriverName, unit.TXTOPERADOR, "@s15", "LOC:TXTOPERADOR"),
+                 shown(f.NextId(), unit.TXTOPERADOR, "@s15", "LOC:TXTOPERADOR"),
                  d::Prompt(kTrailerPrompt, "Remolques:"),
                  f.Entry(kTrailer1, unit.REMUNO, "@n_6b").Use("LOC:REMUNO").Accepted(Calls(&WaybillForm::TrailerTaken, false, false)),
-                 f.Accepted(finder(kTrailer1Button, "?BuscaRemolqueUno", "Busca Remolque"),
+                 f.Accepted(finder(f.NextId(), "?BuscaRemolqueUno", "Busca Remolque"),
                             Calls(&WaybillForm::TrailerTaken, false, true)),
-                 shown(kTrailer1Name, unit.TXTREMUNO, "@s12", "LOC:TXTREMUNO"),
+                 shown(f.NextId(), unit.TXTREMUNO, "@s12", "LOC:TXTREMUNO"),
                  f.Entry(kTrailer2, unit.REMDOS, "@n_6b").Use("LOC:REMDOS").Accepted(Calls(&WaybillForm::TrailerTaken, true, false)),
-                 f.Accepted(finder(kTrailer2Button, "?BuscaRemolqueDos", "Busca Remolque"),
+                 f.Accepted(finder(f.NextId(), "?BuscaRemolqueDos", "Busca Remolque"),
                             Calls(&WaybillForm::TrailerTaken, true, true)),
-                 shown(kTrailer2Name, unit.TXTREMDOS, "@s12", "LOC:TXTREMDOS"),
+                 shown(f.NextId(), unit.TXTREMDOS, "@s12", "LOC:TXTREMDOS"),
                  prompt("Contenedores:"), f.Entry(kContainer1, cargo.CONUNO, "@s20").Use("LOC:CONUNO"),
                  f.Entry(kContainer2, cargo.CONDOS, "@s20").Use("LOC:CONDOS")}), 300),
   });
@@ -162,14 +162,14 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                  prompt("Descripción:"), f.Entry(kDescription, MDOC.KVL02810, "@s40"),
                  prompt("Colaborador:"), f.Entry(kCollaborator, MDOC.KVL02809, "@n_5b").Tip("Colaborador de Ventas")
                      .Accepted(Calls(&WaybillForm::Collaborator, false, false)),
-                 f.Accepted(finder(kCollaboratorButton, "?BuscaColaboradorVentas", "Busca Colaborador"),
+                 f.Accepted(finder(f.NextId(), "?BuscaColaboradorVentas", "Busca Colaborador"),
                             Calls(&WaybillForm::Collaborator, false, true)),
-                 shown(kCollaboratorName, loc.TXTCOLABORADOR, "@s30", "COL:KVL01602"),
+                 shown(f.NextId(), loc.TXTCOLABORADOR, "@s30", "COL:KVL01602"),
                  prompt("Documentó:"), f.Entry(kDocumented, MDOC.KVL02838, "@n_5b").Tip("Documentó").Accepted(Calls(&WaybillForm::Collaborator, true, false)),
-                 f.Accepted(finder(kDocumentedButton, "?BuscaColaborador", "Busca Colaborador"),
+                 f.Accepted(finder(f.NextId(), "?BuscaColaborador", "Busca Colaborador"),
                             Calls(&WaybillForm::Collaborator, true, true)),
-                 shown(kDocumentedName, loc.TXTDOCUMENTO, "@s30", "ACOL:KVL01602"),
-                 prompt("Observaciones:"), f.Text(kNotes, MDOC.KVL02820)}), 300),
+                 shown(f.NextId(), loc.TXTDOCUMENTO, "@s30", "ACOL:KVL01602"),
+                 prompt("Observaciones:"), f.Text(f.NextId(), MDOC.KVL02820)}), 300),
       d::Sized(group("Descuentos:", {f.Entry(kDiscount1, MDOC.KVL02813, "@n6.2~%~").Accepted(reprice), f.Entry(kDiscount2, MDOC.KVL02814, "@n6.2~%~").Accepted(reprice),
                             f.Entry(kDiscount3, MDOC.KVL02815, "@n6.2~%~").Accepted(reprice),
                             d::Prompt(kDiscountAmountPrompt, "Importe de Descuento:"),
@@ -184,14 +184,14 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
   std::vector<ui::Control>& parametersTab = enquiry ? extra : classifierTab;
   for (ui::Control& c : Controls({group(
            "Parámetros del Documento",
-           {prompt("¿ Impreso ?"), shown(kPrinted, loc.IMPRESO, "@s2", "LOC:IMPRESO"),
-            prompt("¿ Cancelado ?"), shown(kCancelled, loc.CANCELA, "@s2", "LOC:CANCELA"),
+           {prompt("¿ Impreso ?"), shown(f.NextId(), loc.IMPRESO, "@s2", "LOC:IMPRESO"),
+            prompt("¿ Cancelado ?"), shown(f.NextId(), loc.CANCELA, "@s2", "LOC:CANCELA"),
             prompt("Cuentas por Cobrar:"), f.Entry(kPosted, MDOC.KVL02830, "@n_3b"),
-            prompt("Informe de Viaje:"), f.Entry(kTripOffice, MDOC.KVL02833, "@s4"),
-            f.Entry(kTripNumber, MDOC.KVL02834, "@n_6b"),
+            prompt("Informe de Viaje:"), f.Entry(f.NextId(), MDOC.KVL02833, "@s4"),
+            f.Entry(f.NextId(), MDOC.KVL02834, "@n_6b"),
             prompt("Cancelación:"), f.Entry(kCancelDate, loc.KVL02870, "@d6b").Use("LOC:KVL02870"),
             prompt("Hora:"), f.Entry(kCancelTime, loc.KVL02871, "@t4b").Use("LOC:KVL02871"),
-            prompt("Referencia:"), f.Entry(kRefType, MDOC.KVL02807, "@s4"), f.Entry(kRefFolio, MDOC.KVL02808, "@n_6b"),
+            prompt("Referencia:"), f.Entry(f.NextId(), MDOC.KVL02807, "@s4"), f.Entry(f.NextId(), MDOC.KVL02808, "@n_6b"),
             prompt("Motivo:"), f.Text(kReason, loc.KVL02872).Use("LOC:KVL02872")})}))
     parametersTab.push_back(std::move(c));
 
@@ -200,20 +200,20 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
       prompt("Cadena Original:"), f.Text(kOriginal, loc.KVL02868).Use("LOC:KVL02868"),
       prompt("Año:"), f.Entry(kApprovalYear, loc.KVL02864, "@n_4").Use("LOC:KVL02864"),
       prompt("No. de Aprobación:"), f.Entry(kApproval, loc.KVL02865, "@s10").Use("LOC:KVL02865"),
-      prompt("Certificado Digital:"), f.Text(kCertificate, loc.KVL02866).Use("LOC:KVL02866"),
+      prompt("Certificado Digital:"), f.Text(f.NextId(), loc.KVL02866).Use("LOC:KVL02866"),
       prompt("Sello Digital:"), f.Text(kSeal, loc.KVL02869).Use("LOC:KVL02869"),
-      prompt("Número de Serie:"), f.Text(kSerial, loc.KVL02867).Use("LOC:KVL02867"),
+      prompt("Número de Serie:"), f.Text(f.NextId(), loc.KVL02867).Use("LOC:KVL02867"),
   });
 
   std::vector<ui::Control> client = Controls({
-      prompt("Cliente:"), shown(kClientName, mod.CNOMBRE, "@s50", "MOD:CNOMBRE"),
+      prompt("Cliente:"), shown(f.NextId(), mod.CNOMBRE, "@s50", "MOD:CNOMBRE"),
       prompt("Dirección:"),
       enquiry ? shown(kClientStreet, mod.CDIRECCION1, "@s40", "MOD:CDIRECCION1")
               : shown(kClientStreet, mod.DIREC3, "@s60", "MOD:DIREC3"),
-      shown(kClientCity, mod.CCPCDEDO, "@s40", "MOD:CCPCDEDO"),
-      prompt("Teléfono:"), shown(kClientPhone, mod.CTELEFONO, "@n_10b", "MOD:CTELEFONO"),
-      prompt("R.F.C.:"), shown(kClientRfc, mod.CRFC, "@s15", "MOD:CRFC"),
-      prompt("Tipo de Cliente:"), shown(kClientKind, mod.CPERSONA, "@s20", "MOD:CPERSONA"),
+      shown(f.NextId(), mod.CCPCDEDO, "@s40", "MOD:CCPCDEDO"),
+      prompt("Teléfono:"), shown(f.NextId(), mod.CTELEFONO, "@n_10b", "MOD:CTELEFONO"),
+      prompt("R.F.C.:"), shown(f.NextId(), mod.CRFC, "@s15", "MOD:CRFC"),
+      prompt("Tipo de Cliente:"), shown(f.NextId(), mod.CPERSONA, "@s20", "MOD:CPERSONA"),
   });
 
   ui::WindowModel m;
@@ -235,9 +235,9 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
                                            d::Tab(kTabClient, "&5) Datos de Cliente", std::move(client))}));
   }
   for (ui::Control& c : goods) m.controls.push_back(std::move(c));
-  for (ui::Control& c : Controls({prompt("Renglones:"), shown(kLinesCount, loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
-                                  shown(kLinesAllowed, loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
-                                  prompt("Fletes:"), f.String(kFreight, MDOC.KVL02821, "@n-14.2")}))
+  for (ui::Control& c : Controls({prompt("Renglones:"), shown(f.NextId(), loc.RENTOTAL, "@n_3", "LOC:RENTOTAL"),
+                                  shown(f.NextId(), loc.RENGLONES, "@n_3", "LOC:RENGLONES"),
+                                  prompt("Fletes:"), f.String(f.NextId(), MDOC.KVL02821, "@n-14.2")}))
     m.controls.push_back(std::move(c));
   // The charges beside the totals, which end in the form's buttons (the
   // completion hidden under the visible "&Acepta"); the charges' own buttons
@@ -249,11 +249,11 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
     charges.erase(chargeList);
   }
   m.controls.push_back(d::Sized(
-      group("", {prompt("Descuentos:"), f.String(kDiscounts, MDOC.KVL02822, "@n-14.2"),
-                 prompt("O.Cargos:"), shown(kOtherCharges, fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
-                 prompt("Retención:"), shown(kRetained, fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
-                 prompt("I.V.A.:"), f.String(kVatAmount, MDOC.KVL02824, "@n-14.2"),
-                 prompt("T O T A L:"), f.String(kTotal, MDOC.KVL02825, "@n-14.2"),
+      group("", {prompt("Descuentos:"), f.String(f.NextId(), MDOC.KVL02822, "@n-14.2"),
+                 prompt("O.Cargos:"), shown(f.NextId(), fr.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
+                 prompt("Retención:"), shown(f.NextId(), fr.IRETENCION, "@n-14.2", "LOC:IRETENCION"),
+                 prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
+                 prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2"),
                  d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
                  d::Hidden(d::Button(kOk, "&Acepta"), "?OK"), d::Button(kCancel, "&Cancela")}),
       kTotalsWidth));

@@ -86,8 +86,8 @@ struct WaybillSets {
 struct WaybillSeams {
   // The completion checks before the save: false keeps the form open.
   std::function<bool(WaybillSets&)> completionChecks;
-  // The rest of the save, inside the form's transaction after the lines:
-  // false undoes the whole save, as failure says.
+  // The rest of the save, inside the document's transaction after the lines
+  // (waybill_document.h): false undoes the whole save, as failure says.
   std::function<bool(WaybillSets&, SaveFailure&)> saveWithin;
   // After the commit (seal, print, post), the window still open.
   std::function<void(WaybillSets&)> afterCommit;

@@ -1,8 +1,9 @@
 // What saving a waybill writes besides its header and lines, and the steps
 // after the commit, without a window.
 //
-// SaveWaybillData runs inside the form's save transaction, once the header
-// and its three lists of lines are written: the folio counters and the
+// SaveWaybillData runs inside the document's save transaction (the waybill's
+// document kind, waybill_document.h), once the header and its three lists of
+// lines are written: the folio counters and the
 // removal of empty charges (new documents), the party headers, the waybill
 // data, the electronic-invoice row, the client freight agreements (new
 // documents) and the trip report the waybill belongs to. The first write

@@ -20,27 +20,16 @@
 
 namespace kvl::waybill::window {
 
+// The controls the form refers to (the others are numbered as declared).
 enum : ui::ControlId {
-  kOk = kDocumentOk, kCancel = kDocumentCancel,
-  kSheet = 100, kTabGeneral, kTabExtra, kTabClassifiers, kTabInvoice, kTabClient,
-  kDate, kDue, kTypeCode, kTypeList, kFolio, kCobrar, kClientButton,
-  kShipper, kShipperKey, kShipperButton, kAgreement, kShipperName, kShipperStreet, kShipperCity, kShipperRfc,
-  kShipperPickUp, kShipperPhone,
-  kConsignee, kConsigneeKey, kConsigneeButton, kFull, kConsigneeName, kConsigneeStreet, kConsigneeCity,
-  kConsigneeDelivery, kConsigneeRfc, kConsigneePhone,
-  kDays, kVat, kRetention, kDollars, kRate, kRoute, kRouteButton, kPolicy, kValue,
-  kOrigin, kOriginButton, kOriginName, kTonFee, kUnitPrompt, kUnit, kUnitButton, kUnitName,
-  kDriverPrompt, kDriver, kDriverButton, kDriverName, kDestination, kDestinationButton, kDestinationName,
-  kTrailerPrompt, kTrailer1, kTrailer1Button, kTrailer1Name, kTrailer2, kTrailer2Button, kTrailer2Name,
-  kContainer1, kContainer2,
-  kAgent, kAgentId, kRelation, kDescription, kCollaborator, kCollaboratorButton, kCollaboratorName,
-  kDocumented, kDocumentedButton, kDocumentedName, kNotes, kDiscount1, kDiscount2, kDiscount3, kDiscountAmount,
-  kDiscountAmountPrompt, kDays1, kPercent1, kDays2, kPercent2,
-  kPrinted, kCancelled, kPosted, kTripOffice, kTripNumber, kCancelDate, kCancelTime, kRefType, kRefFolio, kReason,
-  kRegistered, kOriginal, kApprovalYear, kApproval, kCertificate, kSeal, kSerial,
-  kClientName, kClientStreet, kClientCity, kClientPhone, kClientRfc, kClientKind,
-  kLinesCount, kLinesAllowed, kFreight, kAccept, kDiscounts, kOtherCharges, kRetained, kVatAmount, kTotal,
-  kUnnamed = 400,
+  kOk = kDocumentOk, kCancel = kDocumentCancel, kSheet = 100, kTabGeneral, kTabExtra, kTabClassifiers, kTabInvoice,
+  kTabClient, kTypeCode, kTypeList, kFolio, kCobrar, kClientButton, kShipper, kShipperKey, kAgreement,
+  kShipperStreet, kConsignee, kConsigneeKey, kFull, kConsigneeStreet, kDays, kVat, kRetention, kDollars, kRate,
+  kRoute, kPolicy, kValue, kOrigin, kTonFee, kUnitPrompt, kUnit, kUnitButton, kDriverPrompt, kDriver, kDriverButton,
+  kDestination, kTrailerPrompt, kTrailer1, kTrailer2, kContainer1, kContainer2, kAgent, kAgentId, kRelation,
+  kDescription, kCollaborator, kDocumented, kDiscount1, kDiscount2, kDiscount3, kDiscountAmount,
+  kDiscountAmountPrompt, kDays1, kPercent1, kDays2, kPercent2, kPosted, kCancelDate, kCancelTime, kReason,
+  kRegistered, kOriginal, kApprovalYear, kApproval, kSeal, kClientStreet, kAccept, kUnnamed = 400,
 };
 
 constexpr const char* kNotice = "A V I S O";
