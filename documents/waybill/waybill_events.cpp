@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+
 #include "common/catalog/catalog.h"
 #include "common/catalog/custom_form.h"
 #include "common/folios/folios.h"

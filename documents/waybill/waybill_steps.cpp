@@ -4,32 +4,14 @@
 #include "documents/waybill/waybill_form.h"
 
 #include <algorithm>
-#include <memory>
-#include "common/catalog/catalog.h"
-#include "common/catalog/custom_form.h"
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "common/folios/folios.h"
-#include "common/parties/party_lookups.h"
-#include "common/services/lookup.h"
-#include "data/frame/globals.h"
-#include "documents/agreements/agreements.h"
-#include "documents/waybill/document_type.h"
 #include "documents/waybill/freight.h"
-#include "documents/waybill/unit_checks.h"
-#include "documents/waybill/waybill_lines.h"
-#include "documents/waybill/waybill_save.h"
 #include "kavrel_managers.h"
-#include "runtime/abc/browse/document_form.h"
-#include "runtime/abc/browse/form_fields.h"
-#include "runtime/abc/error/error_class.h"
-#include "runtime/abc/error/request.h"
-#include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/windows/dialogs.h"
-#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "runtime/ui/declare.h"
-#include "runtime/ui/either_entry.h"
-#include "runtime/ui/registry.h"
-#include "runtime/ui/window.h"
 
 namespace kvl {
 
