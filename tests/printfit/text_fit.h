@@ -34,7 +34,7 @@ inline void ExpectTextsFit(const report::Pages& pages) {
 // them up still cuts some texts: they wait for columns declared anew. A
 // report of the list that fits must leave it.
 inline bool ColumnsWiderThanThePage(const std::string& report) {
-  for (const char* r : {"ReporteKVL43920", "ReporteKVL02300", "Relación de Conocimientos de Embarque"})
+  for (const char* r : {"ReporteKVL43920", "Relación de Conocimientos de Embarque"})
     if (report == r) return true;
   return false;
 }
