@@ -63,6 +63,62 @@ std::vector<std::string> Descriptions(ui::WindowId list, ui::ControlId rows) {
 }
 std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
 
+// A list over many more rows than it loads at a time: the thumb of its
+// bar shows where the loaded rows stand among all of them (small and at
+// the top as it opens, at the bottom at the end, where it was dragged to),
+// and dragging it brings the rows of that place.
+TEST_F(QtCatalogTest, ReasonsListThumbShowsThePlaceAmongAllRows) {
+  constexpr ULONG kRows = 300;
+  Access::KVL00500->Open();
+  for (ULONG id = 1; id <= kRows; ++id) {
+    Access::KVL00500->ClearBuffer();
+    MOT.KVL00501 = id;
+    MOT.KVL00502 = "Motivo " + std::to_string(id);
+    ASSERT_EQ(Access::KVL00500->TryInsert(), Level::Benign) << id;
+  }
+  Access::KVL00500->Close();
+
+  Drive([&] {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ui::START(BrowseKVL00500);
+    const ui::WindowId list = WaitWindow(kReasons);
+    ASSERT_NE(list, 0u);
+    const ui::ControlId rows = Named(list, "?Browse:1");
+    const auto firstId = [&] {
+      const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
+      return ids.empty() ? 0 : std::stoi(Trimmed(ids.front()));
+    };
+    const auto lastId = [&] {
+      const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
+      return ids.empty() ? 0 : std::stoi(Trimmed(ids.back()));
+    };
+    Settle();
+    ASSERT_EQ(firstId(), 1);
+    const int loaded = static_cast<int>(probe::ColumnTexts(list, rows, 1).size());
+    ASSERT_LT(loaded, 100) << "the list loads every row";
+    const probe::Thumb top = probe::ListThumb(list, rows);
+    EXPECT_EQ(top.at, 0);
+    EXPECT_LT(top.span, 50) << "the thumb stands for all the rows";
+
+    ASSERT_TRUE(probe::DragThumb(list, rows, 100));
+    ASSERT_TRUE(Eventually([&] { return lastId() == static_cast<int>(kRows); })) << lastId();
+    EXPECT_EQ(probe::ListThumb(list, rows).at, 100);
+    ASSERT_TRUE(probe::SavePng(list, OutputPath("qt_reasons_list_at_the_end.png")));
+
+    ASSERT_TRUE(probe::DragThumb(list, rows, 50));
+    ASSERT_TRUE(Eventually([&] { return firstId() < static_cast<int>(kRows) / 2 + 20; })) << firstId();
+    EXPECT_NEAR(firstId(), static_cast<int>(kRows) / 2, 20);
+    EXPECT_NEAR(probe::ListThumb(list, rows).at, 50, 8);
+
+    ASSERT_TRUE(probe::PressKey(list, rows, ui::key::Ctrl(ui::key::Home)));
+    ASSERT_TRUE(Eventually([&] { return firstId() == 1; })) << firstId();
+    EXPECT_EQ(probe::ListThumb(list, rows).at, 0);
+    ASSERT_TRUE(probe::Click(list, Named(list, "&Cierra")));
+    ASSERT_TRUE(WaitClosed(kReasons));
+    CloseFrame();
+  });
+}
+
 TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
   StoreReason(1, "Venta");
   StoreReason(2, "Robo");
