@@ -12,7 +12,6 @@
 #include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
-#include "runtime/ui/registry.h"
 #include "traffic/trip_context.h"
 
 namespace kvl {

@@ -702,6 +702,14 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
     c.width = width;
     end.Add(report::TotalOf(c, {y, h}, rep.DefaultFont()));
   };
+  for (const ReportColumn& s : m.reportColumns) {
+    std::optional<report::Column> c = Declared(m, s);
+    if (s.total == report::TotalKind::None || !c) continue;
+    c->total = s.total;
+    c->name = std::string(s.total == report::TotalKind::Sum ? "Sum" : "Total") + s.field;
+    const auto [x, width] = fitted.Span(s.x, s.width);
+    total(*c, x, width, top);
+  }
   for (const ReportColumn& s : t.sums) {
     std::optional<report::Column> c = Declared(m, s);
     if (!s.caption.empty()) end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, s.caption));
@@ -771,7 +779,9 @@ report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m,
       detail.Add(report::Control::Wrap({x, kDetailHeight, rep.Body().w - x, 140}, PrintValue(static_cast<std::size_t>(index))));
     }
   }
-  if (m.totals) AddTotals(rep, m, *m.totals, fitted);
+  const bool columnTotals = std::any_of(m.reportColumns.begin(), m.reportColumns.end(),
+                                        [](const ReportColumn& c) { return c.total != report::TotalKind::None; });
+  if (m.totals || columnTotals) AddTotals(rep, m, m.totals.value_or(ReportTotals{}), fitted);
   return detail;
 }
 
