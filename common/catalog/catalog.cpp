@@ -28,6 +28,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -800,11 +801,10 @@ void ReportCatalog(const Member& m) {
   if (m.reportOpensTable) m.access->Open();
   report::Report<PrintRow> rep;
   report::Band& detail = BuildCatalogReport(rep, m, heading);
-  report::WindowReportUi ui;
-  const auto printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
+  report::RunOnWindows(nullptr, m.reportProcedure, [&](report::ReportUi& ui, report::PrinterDevice& printer) {
+    return report::RunQueueReport(rep, detail, data->QIMPRIME, ui, printer, settings);
+  });
   if (m.reportOpensTable) m.access->Close();
-  GLOBALRESPONSE = static_cast<BYTE>(result.response);
 }
 
 }  // namespace kvl::catalog
