@@ -9,9 +9,9 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
-#include "runtime/ui/registry.h"
 #include "traffic/trip_context.h"
 
 namespace kvl {
@@ -163,8 +163,7 @@ ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading&
                                PrinterDevice& printer) {
   Report<TripLetter> report;
   TripLetterLayout layout = BuildTripLetter(report, heading);
-  ReportRunSettings settings;
-  settings.procedure = "ReporteViaje";
+  const ReportRunSettings settings = TripLetterProcedure().Settings();
   ReportFeeder feeder = ReportFeeder::FromQueue(queue, [&](const TripLetter& t) { PrintTripLetter(report, layout, t); });
   // The trips table is opened for the run, as every report does, but not read.
   FileManager& trips = *Access::KVL03910;
@@ -174,17 +173,26 @@ ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading&
   return result;
 }
 
-void ReporteViaje() {
+namespace {
+
+// The letter of the calling thread's queue under the trip context's title.
+ReportRunResult PrintTripLetters(ReportUi& ui, PrinterDevice& printer) {
+  Queue<TripLetter>& queue = TripLetters();
+  if (queue.Records() == 0) return {};
   const catalog::Heading heading{std::string(text::Clip(GLO.NOMBRE.View())),
                                  std::string(text::Clip(traffic::ModValues().ENCAB.View())),
                                  std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
-  GLOBALRESPONSE = Response::Cancelled;
-  Queue<TripLetter>& queue = TripLetters();
-  if (queue.Records() == 0) return;
-  WindowReportUi ui;
-  const auto printer = MakeDefaultPrinter();
-  GLOBALRESPONSE = static_cast<BYTE>(RunTripLetters(queue, heading, ui, *printer).response);
+  return RunTripLetters(queue, heading, ui, printer);
 }
+
+}  // namespace
+
+const ReportProcedure& TripLetterProcedure() {
+  static const ReportProcedure procedure{"ReporteViaje", nullptr, PrintTripLetters};
+  return procedure;
+}
+
+void ReporteViaje() { TripLetterProcedure().Run(); }
 
 const catalog::Member& TripListReport() {
   using namespace catalog;
@@ -219,7 +227,7 @@ void ReporteKVL03910() { catalog::ReportCatalog(TripListReport()); }
 
 namespace {
 const catalog::Registration registration(TripListReport, {{"ReporteKVL03910", ReporteKVL03910}});
-const ui::ProcedureRegistration letterRegistration("ReporteViaje", ReporteViaje);
+const ReportProcedure& letterRegistration = TripLetterProcedure();
 }  // namespace
 
 }  // namespace kvl

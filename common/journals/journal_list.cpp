@@ -215,15 +215,13 @@ const Member& PolizasDeLigas() {
                        {"Cuenta", 1640, 1500, "s20", "QCUENTA"},
                        {"Descripción", 3160, 3000, "s40", "QDESCRIPCION"},
                        {"Refer.", 6180, 600, "s7", "QREFERENCIA"},
-                       {"Cargos", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
-                       {"Abonos", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right},
+                       {"Cargos", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right, false, report::TotalKind::Sum},
+                       {"Abonos", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right, false, report::TotalKind::Sum},
                        {"¿T?", 9440, 250, "s1", "QTRANSFERIDA", report::HAlign::Centre},
                        {"Póliza ", 9710, 900, "s12", "QPOLIZA"}};
     ReportTotals totals;
     totals.captionX = 5000;
     totals.countX = 6700;
-    totals.sums = {{"", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
-                   {"", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right}};
     totals.sumsCaption = "Total:";
     c.totals = totals;
     c.landscape = true;

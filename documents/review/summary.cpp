@@ -17,8 +17,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "runtime/report/windows.h"
-#include "runtime/ui/registry.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
 
 namespace kvl::summary {
 
@@ -236,18 +236,57 @@ bool SaveText(const char* field, std::string_view value) {
   return t.Commit() == Level::Benign;
 }
 
+namespace {
+
+constexpr const char* kName = "ConcentradoCartas";
+
+report::Getter Amount(Decimal<15, 2> SummaryEntry::*field) {
+  return Of([field](const SummaryEntry& r) { return r.*field; });
+}
+
+// The columns across the body: the document, its date and places, then its
+// amounts, each summed in the client's footing.
+const std::vector<report::Column>& Columns() {
+  static const std::vector<report::Column> columns = [] {
+    constexpr report::Units money = 930;
+    const auto amount = [&](const char* caption, report::Units x, Decimal<15, 2> SummaryEntry::*field,
+                            const char* total) {
+      return report::Column{caption, x, money, "n-14.2", Amount(field), HAlign::Right, report::TotalKind::Sum, total};
+    };
+    const auto place = [](const char* caption, report::Units x, Str<40> SummaryEntry::*field) {
+      return report::Column{caption, x, 1750, "s30",
+                            Of([field](const SummaryEntry& r) { return Clip(text::Truncate((r.*field).View(), 30)); })};
+    };
+    return std::vector<report::Column>{
+        {"Documento", 60, 0, "s12",
+         Of([](const SummaryEntry& r) { return Clip(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO); })},
+        {"Fecha", 800, 0, "D06B", Of([](const SummaryEntry& r) { return r.QFOPER; })},
+        place("Origen", 1450, &SummaryEntry::QORIGEN),
+        place("Destino", 3250, &SummaryEntry::QDESTINO),
+        amount("Subtotal", 5050, &SummaryEntry::QSUBTOTAL, "Subtotal"),
+        amount("O.Cargos", 6050, &SummaryEntry::QOCARGOS, "OCargos"),
+        amount("Impuestos", 7050, &SummaryEntry::QIMPUESTOS, "Impuestos"),
+        amount("Retención", 8050, &SummaryEntry::QRETENCION, "Retencion"),
+        amount("TOTAL", 9050, &SummaryEntry::QTOTAL, "Total")};
+  }();
+  return columns;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlDocLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+
+}  // namespace
+
 report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& data) {
   using formats::Trebuchet;
   printing = &data;
   formats::FormatLayout l;
-  l.name = "ConcentradoCartas";
+  l.name = kName;
   l.orientation = report::Orientation::Landscape;
   l.body = {500, 2300, 10000, 5400};
   l.font = report::Font{"Arial", 10};
-  const report::Font bold = Trebuchet(7, true);
-  // Columns across the body.
-  const report::Units doc = 0, date = 800, origin = 1450, destination = 3250, subtotal = 5050, charges = 6050,
-                      taxes = 7050, withheld = 8050, total = 9050, money = 930;
   l.pageHeader.at = {500, 229, 10000, 2050};
   l.pageHeader.font = Trebuchet(9, true);
   formats::RunReportPage(l, Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }),
@@ -259,17 +298,10 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
       RowField(Text(&SummaryEntry::QDIRECCION1), "s80", 1300, 980),
       RowField(Text(&SummaryEntry::QDIRECCION3), "s80", 1300, 1160),
       RowField(Text(&SummaryEntry::QDIRECCION4), "s80", 1300, 1340),
-      formats::Frame(0, 1700, 10000, 300),
-      Caption("Documento", doc + 60, 1770, 0, HAlign::Left, bold),
-      Caption("Fecha", date, 1770, 0, HAlign::Left, bold),
-      Caption("Origen", origin, 1770, 0, HAlign::Left, bold),
-      Caption("Destino", destination, 1770, 0, HAlign::Left, bold),
-      Caption("Subtotal", subtotal, 1770, money, HAlign::Right, bold),
-      Caption("O.Cargos", charges, 1770, money, HAlign::Right, bold),
-      Caption("Impuestos", taxes, 1770, money, HAlign::Right, bold),
-      Caption("Retención", withheld, 1770, money, HAlign::Right, bold),
-      Caption("TOTAL", total, 1770, money, HAlign::Right, bold)});
+      formats::Frame(0, 1700, 10000, 300)});
   formats::BuildPageBands(report, l);
+  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1770, .font = Trebuchet(7, true)}},
+                      report::CaptionBox::Text);
 
   // A group per client, each on a new page under the header text.
   report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return Clip(r.QORDEN.View()); }));
@@ -281,58 +313,28 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
   formats::FillFlowing(heading, head, l.body.w);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  formats::BandLayout line;
-  line.font = Trebuchet(7);
-  const auto amount = [&](Decimal<15, 2> SummaryEntry::*field, report::Units x) {
-    return RowField(Of([field](const SummaryEntry& r) { return r.*field; }), "n-14.2", x, 20, money, HAlign::Right);
-  };
-  line.items = {RowField(Of([](const SummaryEntry& r) {
-                           return Clip(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO);
-                         }),
-                         "s12", doc + 60, 20),
-                RowField(Of([](const SummaryEntry& r) { return r.QFOPER; }), "D06B", date, 20),
-                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QORIGEN.View(), 30)); }), "s30",
-                         origin, 20, 1750),
-                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QDESTINO.View(), 30)); }), "s30",
-                         destination, 20, 1750),
-                amount(&SummaryEntry::QSUBTOTAL, subtotal),
-                amount(&SummaryEntry::QOCARGOS, charges),
-                amount(&SummaryEntry::QIMPUESTOS, taxes),
-                amount(&SummaryEntry::QRETENCION, withheld),
-                amount(&SummaryEntry::QTOTAL, total)};
-  formats::FillFlowing(detail, line, l.body.w);
+  detail.SetFont(Trebuchet(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  report::FitHeight(detail);
 
+  // The client's footing: the documents counted and the amounts summed.
   report::Band& footing = report.AddGroupFooter(client, "PieCliente", 0);
   formats::BandLayout foot;
   foot.font = Trebuchet(7, true);
-  foot.items = {formats::HLine(subtotal, 20, 10000 - subtotal), Caption("TOTAL DE DOCUMENTOS:", 60, 60),
+  foot.items = {formats::HLine(5050, 20, 10000 - 5050), Caption("TOTAL DE DOCUMENTOS:", 60, 60),
                 RowWrapped(Run([](const SummaryData& d) { return d.PIE; }), 0, 300, 10000, 160)};
   formats::FillFlowing(footing, foot, l.body.w);
   footing.Add(report::Control::Str({1700, 60, 500, 150}, {}, "n6", HAlign::Right)
                   .Totalled(report::TotalKind::Count)
                   .Named("Documentos"));
-  const std::pair<Decimal<15, 2> SummaryEntry::*, report::Units> sums[] = {{&SummaryEntry::QSUBTOTAL, subtotal},
-                                                                        {&SummaryEntry::QOCARGOS, charges},
-                                                                        {&SummaryEntry::QIMPUESTOS, taxes},
-                                                                        {&SummaryEntry::QRETENCION, withheld},
-                                                                        {&SummaryEntry::QTOTAL, total}};
-  const char* names[] = {"Subtotal", "OCargos", "Impuestos", "Retencion", "Total"};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const auto field = sums[i].first;
-    footing.Add(report::Control::Str({sums[i].second, 60, money, 150}, Of([field](const SummaryEntry& r) { return r.*field; }),
-                                     "n-14.2", HAlign::Right)
-                    .Totalled(report::TotalKind::Sum)
-                    .Named(names[i]));
-  }
+  report::AddTotals(footing, Columns(), {.y = 60, .h = 150});
   return detail;
 }
 
 report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<SummaryEntry> report;
   report::Band& detail = Build(report, data);
-  report::ReportRunSettings settings;
-  settings.procedure = "ConcentradoCartas";
-  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, kReport.Settings());
   printing = nullptr;
   return result;
 }
@@ -341,13 +343,6 @@ report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::P
 
 namespace kvl {
 
-void ConcentradoCartas() {
-  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ConcentradoCartas",
-                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return summary::Print(summary::Data(), ui, printer); });
-}
-
-namespace {
-const ui::ProcedureRegistration registerReport("ConcentradoCartas", ConcentradoCartas);
-}  // namespace
+void ConcentradoCartas() { summary::kReport.Run(); }
 
 }  // namespace kvl

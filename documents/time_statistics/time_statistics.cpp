@@ -15,8 +15,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
-#include "runtime/report/windows.h"
-#include "runtime/ui/registry.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
 
 namespace kvl::timestats {
 
@@ -387,39 +387,85 @@ report::Getter Run(std::function<std::string(const TimesData&)> f) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kName = "ReporteTiempos";
+
+// Where each event's date prints, its time 330 further.
+constexpr report::Units kEvents[] = {4550, 5250, 6600, 7300, 8000, 8700, 9400};
+
+// The columns across the body: the document, unit, places, driver and
+// tonnes, the remission and the C.R.A., then a date and a time for each
+// event, the dates and times captioned on the heading's second line.
+const std::vector<report::Column>& Columns() {
+  static const std::vector<report::Column> columns = [] {
+    const auto text = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
+    const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
+    std::vector<report::Column> c = {
+        {"Documento", 60, 0, "s4", Of([](const TimesRow& r) { return Clip(r.QTDOCTO.View()); })},
+        {"", 280, 0, "n_6b", Of([](const TimesRow& r) { return r.QFOLIO; })},
+        {"Unidad", 650, 0, "s8", Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); })},
+        {"Origen", 1250, 880, "s15", Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); })},
+        {"Destino", 2150, 880, "s15", Of([](const TimesRow& r) { return std::string(r.QDESTINO.View()); })},
+        {"Operador", 3050, 1080, "s20", Of([](const TimesRow& r) { return std::string(r.QOPERADOR.View()); })},
+        {.caption = "TON",
+         .x = 4150,
+         .width = 300,
+         .picture = "n_3b",
+         .value = Of([](const TimesRow& r) { return r.QTONELADAS; }),
+         .align = HAlign::Right,
+         .captionAlign = HAlign::Left},
+        {.caption = "Remisión",
+         .x = 5950,
+         .picture = "s8",
+         .value = Of([](const TimesRow& r) { return std::string(r.QREMISION[0].View()); }),
+         .captionLine = 1},
+        {"C.R.A.", 10000, 0, "s8", Of([](const TimesRow& r) { return std::string(r.QCRA[0].View()); })}};
+    const std::pair<Str<5> TimesRow::*, LONG TimesRow::*> events[] = {
+        {&TimesRow::QLCFECHA, &TimesRow::QLCHORA}, {&TimesRow::QECFECHA, &TimesRow::QECHORA},
+        {&TimesRow::QTCFECHA, &TimesRow::QTCHORA}, {&TimesRow::QSDFECHA, &TimesRow::QSDHORA},
+        {&TimesRow::QLDFECHA, &TimesRow::QLDHORA}, {&TimesRow::QEDFECHA, &TimesRow::QEDHORA},
+        {&TimesRow::QTDFECHA, &TimesRow::QTDHORA}};
+    for (std::size_t i = 0; i < 7; ++i) {
+      c.push_back({.caption = "Fecha", .x = kEvents[i], .picture = "s5", .value = text(events[i].first), .captionLine = 1});
+      c.push_back(
+          {.caption = "Hora", .x = kEvents[i] + 330, .picture = "t01b", .value = hour(events[i].second), .captionLine = 1});
+    }
+    return c;
+  }();
+  return columns;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlDocLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+
+}  // namespace
+
 report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
   using formats::Trebuchet;
   printing = &data;
   formats::FormatLayout l;
-  l.name = "ReporteTiempos";
+  l.name = kName;
   l.orientation = report::Orientation::Landscape;
   l.body = {500, 2100, 10000, 5600};
   l.font = report::Font{"Arial", 8};
   const report::Font bold = Trebuchet(7, true);
-  // Columns across the body: the document, unit, places, driver and tonnes,
-  // then a date and a time for each event, the remission and the C.R.A.
-  const report::Units document = 0, unit = 650, origin = 1250, destination = 2150, driver = 3050, tons = 4150;
-  const report::Units events[] = {4550, 5250, 6600, 7300, 8000, 8700, 9400};  // date at x, time at x + 330
-  const report::Units remission = 5950, cra = 9400 + 700 - 100;
-  const char* eventCaptions[] = {"Ll. a Carga",   "Ent. a Carga",  "Tér. de Carga", "Sal. a Destino",
-                                 "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
   l.pageHeader.at = {500, 229, 10000, 1850};
   l.pageHeader.font = Trebuchet(9, true);
   formats::RunReportPage(l, Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }),
                          Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
-  for (std::size_t i = 0; i < 7; ++i) {
-    // Centred over the event's date and time, as wide as the columns' pitch.
-    l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i] - 25, 1290, 700, HAlign::Centre, bold));
-    l.pageHeader.items.push_back(Caption("Fecha", events[i], 1630, 0, HAlign::Left, bold));
-    l.pageHeader.items.push_back(Caption("Hora", events[i] + 330, 1630, 0, HAlign::Left, bold));
-  }
-  for (const auto& [caption, x] : std::initializer_list<std::pair<const char*, report::Units>>{
-           {"Documento", document + 60}, {"Unidad", unit}, {"Origen", origin}, {"Destino", destination},
-           {"Operador", driver}, {"TON", tons}, {"C.R.A.", cra}})
-    l.pageHeader.items.push_back(Caption(caption, x, 1460, 0, HAlign::Left, bold));
-  l.pageHeader.items.push_back(Caption("Remisión", remission, 1630, 0, HAlign::Left, bold));
+  // Each event's caption centred over its date and time, as wide as the
+  // columns' pitch.
+  const char* eventCaptions[] = {"Ll. a Carga",   "Ent. a Carga",  "Tér. de Carga", "Sal. a Destino",
+                                 "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
+  for (std::size_t i = 0; i < 7; ++i)
+    l.pageHeader.items.push_back(Caption(eventCaptions[i], kEvents[i] - 25, 1290, 700, HAlign::Centre, bold));
   formats::BuildPageBands(report, l);
+  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1460, .font = bold}, {.y = 1630, .font = bold}},
+                      report::CaptionBox::Text);
 
   // The client's header before its first row.
   report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return Clip(r.QORDEN.View()); }));
@@ -432,39 +478,16 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
   formats::FillFlowing(heading, head, l.body.w);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  formats::BandLayout line;
-  line.font = Trebuchet(7);
-  const auto str = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
-  const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
-  line.items = {
-      RowField(Of([](const TimesRow& r) { return Clip(r.QTDOCTO.View()); }), "s4", document + 60, 20),
-      RowField(Of([](const TimesRow& r) { return r.QFOLIO; }), "n_6b", document + 280, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); }), "s8", unit, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); }), "s15", origin, 20, 880),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QDESTINO.View()); }), "s15", destination, 20, 880),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QOPERADOR.View()); }), "s20", driver, 20, 1080),
-      RowField(Of([](const TimesRow& r) { return r.QTONELADAS; }), "n_3b", tons, 20, 300, HAlign::Right),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QREMISION[0].View()); }), "s8", remission, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QCRA[0].View()); }), "s8", cra, 20)};
-  const std::pair<Str<5> TimesRow::*, LONG TimesRow::*> pairs[] = {
-      {&TimesRow::QLCFECHA, &TimesRow::QLCHORA}, {&TimesRow::QECFECHA, &TimesRow::QECHORA},
-      {&TimesRow::QTCFECHA, &TimesRow::QTCHORA}, {&TimesRow::QSDFECHA, &TimesRow::QSDHORA},
-      {&TimesRow::QLDFECHA, &TimesRow::QLDHORA}, {&TimesRow::QEDFECHA, &TimesRow::QEDHORA},
-      {&TimesRow::QTDFECHA, &TimesRow::QTDHORA}};
-  for (std::size_t i = 0; i < 7; ++i) {
-    line.items.push_back(RowField(str(pairs[i].first), "s5", events[i], 20));
-    line.items.push_back(RowField(hour(pairs[i].second), "t01b", events[i] + 330, 20));
-  }
-  formats::FillFlowing(detail, line, l.body.w);
+  detail.SetFont(Trebuchet(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  report::FitHeight(detail);
   return detail;
 }
 
 report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<TimesRow> report;
   report::Band& detail = Build(report, data);
-  report::ReportRunSettings settings;
-  settings.procedure = "ReporteTiempos";
-  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, kReport.Settings());
   printing = nullptr;
   return result;
 }
@@ -473,13 +496,6 @@ report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::Pri
 
 namespace kvl {
 
-void ReporteTiempos() {
-  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ReporteTiempos",
-                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return timestats::Print(timestats::Data(), ui, printer); });
-}
-
-namespace {
-const ui::ProcedureRegistration registerReport("ReporteTiempos", ReporteTiempos);
-}  // namespace
+void ReporteTiempos() { timestats::kReport.Run(); }
 
 }  // namespace kvl
