@@ -398,6 +398,12 @@ std::string DesignValue(std::string_view source, std::string_view name) {
   return {};
 }
 
+bool IsTaxIdValue(std::string_view source, std::string_view name) {
+  source = text::Clip(source);
+  return text::Clip(name) == "Reg.Fed.Contr." &&
+         (source == "Empresa" || source == "Cliente que Paga" || source == "Remitente" || source == "Destinatario");
+}
+
 std::string LineValues::Value(std::string_view source, std::string_view name, std::string_view use) {
   const OpenTables open(SourceTables());
   std::string value;
@@ -414,7 +420,7 @@ std::string LineValues::Value(std::string_view source, std::string_view name, st
     if (name == "Dice que contiene") {
       if (!fixedBefore) return text::Clipped(g.KVL02914);
       std::string said;
-      if (!Number(g.KVL02915).IsZero()) said += DecimalText(g.KVL02915) + " ";
+      if (!Number(g.KVL02915).IsZero()) said += NumberInText(g.KVL02915) + " ";
       if (g.KVL02916 != 0) said += Packaging(g.KVL02916) + " ";
       return said + text::Clipped(g.KVL02914);
     }

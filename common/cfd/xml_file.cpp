@@ -19,10 +19,13 @@ constexpr std::string_view kArticlesNode = "Articulos";
 constexpr std::size_t kShortValue = 200;
 constexpr std::size_t kWrapAt = 80;
 
-// A value as an attribute's text.
-std::string AttributeText(std::string_view value) {
+// A row's value as an attribute's text. A value of the original string is
+// normalised as the string's is, whatever its length, so that a parser reads
+// the text that was sealed.
+std::string AttributeText(const KVL02500& row, std::string_view value) {
   value = text::Clip(value);
-  return text::CharCount(value) <= kShortValue ? ImprimeCaracteres(value, 0) : text::EscapeMarkup(value);
+  if (row.KVL02507 == 0 && text::CharCount(value) > kShortValue) return text::EscapeMarkup(value);
+  return RowText(row, value, 0);
 }
 
 // The writer's state as the layout rules keep it.
@@ -68,7 +71,7 @@ class Writer {
       }
       const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
       if (LeftOut(row.KVL02508.View(), value)) continue;
-      Attribute(text::Clipped(row.KVL02505), AttributeText(value));
+      Attribute(text::Clipped(row.KVL02505), AttributeText(row, value));
     }
     // What is open at the end is closed too, so the file is well formed
     // whatever the design's last rows are.
@@ -248,13 +251,13 @@ class Writer {
       for (const KVL02500& row : rows) {
         const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
         if (LeftOut(row.KVL02508.View(), value)) continue;
-        line_ += " " + text::Clipped(row.KVL02505) + "=\"" + ImprimeCaracteres(value, 0) + "\"";
+        line_ += " " + text::Clipped(row.KVL02505) + "=\"" + RowText(row, value, 0) + "\"";
         ++count_;
       }
       if (count_ != 0) Emit(line_ + "/>");
     }
     for (const ConceptEntry& e : ConceptEntries())
-      Emit("   <Concepto cantidad=\"1\" unidad=\"" + e.unit + "\" descripcion=\"" + text::EscapeMarkup(e.description) +
+      Emit("   <Concepto cantidad=\"1\" unidad=\"" + e.unit + "\" descripcion=\"" + ImprimeCaracteres(e.description, 0) +
            "\" valorUnitario =\"" + e.amount + "\" importe=\"" + e.amount + "\" />");
     line_.clear();
     count_ = 0;
