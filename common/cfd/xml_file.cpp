@@ -19,8 +19,6 @@ constexpr std::string_view kArticlesNode = "Articulos";
 constexpr std::size_t kShortValue = 200;
 constexpr std::size_t kWrapAt = 80;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 // A row's value as an attribute's text. A value of the original string is
 // normalised as the string's is, whatever its length, so that a parser reads
 // the text that was sealed.
@@ -44,7 +42,7 @@ class Writer {
     line_ = "<Comprobante";
     const std::vector<KVL02500> rows = DesignRows(KVL02500::PKID_CFD);
     for (const KVL02500& row : rows) {
-      const std::string node = Clip(row.KVL02502), element = Clip(row.KVL02504), section = Clip(row.KVL02509);
+      const std::string node = text::Clipped(row.KVL02502), element = text::Clipped(row.KVL02504), section = text::Clipped(row.KVL02509);
       lastElement_ = element;
       if (node != node_) {
         CloseOpenElement();
@@ -73,7 +71,7 @@ class Writer {
       }
       const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
       if (LeftOut(row.KVL02508.View(), value)) continue;
-      Attribute(Clip(row.KVL02505), AttributeText(row, value));
+      Attribute(text::Clipped(row.KVL02505), AttributeText(row, value));
     }
     // What is open at the end is closed too, so the file is well formed
     // whatever the design's last rows are.
@@ -101,8 +99,8 @@ class Writer {
     const std::vector<KVL02520> rows = RowsAt<KVL02520>(*Access::KVL02520, KVL02520::FKID_TADDENDA, 1);
     bool first = true;
     for (const KVL02520& row : rows) {
-      const std::string node = Clip(row.KVL02523), element = Clip(row.KVL02525), section = Clip(row.KVL02528),
-                        attribute = Clip(row.KVL02526);
+      const std::string node = text::Clipped(row.KVL02523), element = text::Clipped(row.KVL02525), section = text::Clipped(row.KVL02528),
+                        attribute = text::Clipped(row.KVL02526);
       if (first && !(node.empty() && element.empty() && section.empty() && attribute.empty())) EmitAndClear("");
       first = false;
       if (node != node_) {
@@ -253,7 +251,7 @@ class Writer {
       for (const KVL02500& row : rows) {
         const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
         if (LeftOut(row.KVL02508.View(), value)) continue;
-        line_ += " " + Clip(row.KVL02505) + "=\"" + RowText(row, value, 0) + "\"";
+        line_ += " " + text::Clipped(row.KVL02505) + "=\"" + RowText(row, value, 0) + "\"";
         ++count_;
       }
       if (count_ != 0) Emit(line_ + "/>");
@@ -280,7 +278,7 @@ std::string XmlFileName() {
   char folio[16];
   std::snprintf(folio, sizeof folio, "%06u", static_cast<unsigned>(MDOC.KVL02802));
   // A folder typed or chosen without its final separator still holds the file.
-  const std::string name = Clip(TDOC.KVL02101) + folio + ".xml";
+  const std::string name = text::Clipped(TDOC.KVL02101) + folio + ".xml";
   return TDOC.KVL02132.Blank() ? name : path::Join(TDOC.KVL02132.View(), name);
 }
 

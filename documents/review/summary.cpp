@@ -29,20 +29,18 @@ using formats::RowField;
 using formats::RowWrapped;
 using report::HAlign;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 Number RateOrOne() {
   const Number rate = MDOC.KVL02812;
   return rate.IsZero() ? Number(1) : rate;
 }
 
-std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+std::string CityName(ULONG city) { return city == 0 ? std::string() : text::Clipped(BuscaDescripcion(city, "KVL01200")); }
 
 // The client that pays the document in MDOC (its waybill data in CPOR).
 posting::Client Payer(bool hasWaybill) {
-  const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
-  return hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                            {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
+  const posting::Client document{MDOC.KVL02803, text::Clipped(MDOC.KVL02803A.View())};
+  return hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, text::Clipped(CPOR.KVL02833A.View())},
+                                            {CPOR.KVL02834, text::Clipped(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
                     : document;
 }
 
@@ -74,7 +72,7 @@ Gathered Gather(bool hasWaybill) {
     ENCA.KVL02841 = MDOC.KVL02801.View();
     ENCA.KVL02842 = MDOC.KVL02802;
   }, [&g] {
-    const std::string kind = Clip(ENCA.KVL02843.View());
+    const std::string kind = text::Clipped(ENCA.KVL02843.View());
     if (kind == "Origen") g.origin = ENCA.KVL02858;
     if (kind == "Destino") g.destination = ENCA.KVL02858;
     return true;
@@ -106,7 +104,7 @@ SummaryEntry Complete(const Gathered& g, Places places) {
     e.QDIRECCION3 = c.KVL00108.View();
     std::string line;
     if (c.KVL00109 != 0) line = Format(c.KVL00112, Picture::Of("@n05")) + "-" + CityName(c.KVL00109);
-    if (c.KVL00110 != 0) line = Clip(line) + " " + Clip(BuscaDescripcion(c.KVL00110, "KVL01300"));
+    if (c.KVL00110 != 0) line = text::Clipped(line) + " " + text::Clipped(BuscaDescripcion(c.KVL00110, "KVL01300"));
     e.QDIRECCION4 = line;
   }
   std::string origin, destination;
@@ -131,7 +129,7 @@ report::Getter Of(F f) {
 }
 
 report::Getter Text(Str<80> SummaryEntry::*field) {
-  return Of([field](const SummaryEntry& r) { return Clip((r.*field).View()); });
+  return Of([field](const SummaryEntry& r) { return text::Clipped((r.*field).View()); });
 }
 
 // The run's values for the page bands.
@@ -161,7 +159,7 @@ void Add(Queue<SummaryEntry>& rows, const SummaryEntry& e, Order order) {
 void Fill(const Selection& s, SummaryData& data) {
   data.QRELACION.Free();
   std::map<std::string, bool> summarised;  // by folded type code
-  const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
+  const std::string keyFrom = text::Clipped(s.keyFrom), keyTo = text::Clipped(s.keyTo);
   // The documents and what their entries read come a page at a time under
   // one read lock; the entries are completed and added after it. The rows
   // take their place by client and document (a document's key ends both
@@ -211,8 +209,8 @@ void ReadTexts(SummaryData& data) {
   settings.ClearBuffer();
   settings.Set();
   if (settings.TryNext() != Level::Benign) settings.ClearBuffer();
-  data.ENCABEZADO = Clip(CVTA.KVL02022.View());
-  data.PIE = Clip(CVTA.KVL02023.View());
+  data.ENCABEZADO = text::Clipped(CVTA.KVL02022.View());
+  data.PIE = text::Clipped(CVTA.KVL02023.View());
 }
 
 bool SaveText(const char* field, std::string_view value) {
@@ -255,11 +253,11 @@ const std::vector<report::Column>& Columns() {
     };
     const auto place = [](const char* caption, report::Units x, Str<40> SummaryEntry::*field) {
       return report::Column{caption, x, 1750, "s30",
-                            Of([field](const SummaryEntry& r) { return Clip(text::Truncate((r.*field).View(), 30)); })};
+                            Of([field](const SummaryEntry& r) { return text::Clipped(text::Truncate((r.*field).View(), 30)); })};
     };
     return std::vector<report::Column>{
         {"Documento", 60, 0, "s12",
-         Of([](const SummaryEntry& r) { return Clip(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO); })},
+         Of([](const SummaryEntry& r) { return text::Clipped(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO); })},
         {"Fecha", 800, 0, "D06B", Of([](const SummaryEntry& r) { return r.QFOPER; })},
         place("Origen", 1450, &SummaryEntry::QORIGEN),
         place("Destino", 3250, &SummaryEntry::QDESTINO),
@@ -289,12 +287,12 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
   l.font = report::Font{"Arial", 10};
   l.pageHeader.at = {500, 229, 10000, 2050};
   l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }),
-                         Run([](const SummaryData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  formats::RunReportPage(l, Run([](const SummaryData& d) { return text::Clipped(d.ENCAB_1.View()); }),
+                         Run([](const SummaryData& d) { return text::Clipped(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.insert(l.pageHeader.items.end(), {
       RowField(Of([](const SummaryEntry& r) { return r.QNCTE; }), "n_6b", 10, 800, 500, HAlign::Right),
-      RowField(Of([](const SummaryEntry& r) { return Clip(r.QACTE.View()); }), "s6", 600, 800),
-      RowField(Of([](const SummaryEntry& r) { return Clip(r.QNOMBRE.View()); }), "s40", 1300, 800),
+      RowField(Of([](const SummaryEntry& r) { return text::Clipped(r.QACTE.View()); }), "s6", 600, 800),
+      RowField(Of([](const SummaryEntry& r) { return text::Clipped(r.QNOMBRE.View()); }), "s40", 1300, 800),
       RowField(Text(&SummaryEntry::QDIRECCION1), "s80", 1300, 980),
       RowField(Text(&SummaryEntry::QDIRECCION3), "s80", 1300, 1160),
       RowField(Text(&SummaryEntry::QDIRECCION4), "s80", 1300, 1340),
@@ -304,7 +302,7 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
                       report::CaptionBox::Text);
 
   // A group per client, each on a new page under the header text.
-  report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return Clip(r.QORDEN.View()); }));
+  report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return text::Clipped(r.QORDEN.View()); }));
   report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
   heading.SetNewPageBefore(true);
   formats::BandLayout head;

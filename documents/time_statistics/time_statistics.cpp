@@ -26,7 +26,6 @@ using formats::Caption;
 using formats::RowField;
 using report::HAlign;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 std::string Fold(std::string_view s) { return text::Fold(text::Clip(s)); }
 
 // Documents read under one read lock.
@@ -44,7 +43,7 @@ void Movements(TimesRow& r, std::string_view type, ULONG folio) {
     MPAT.KVL43925 = type;
     MPAT.KVL43926 = folio;
   }, [&] {
-    if (Clip(MPAT.KVL43929.View()) == "Carga") {
+    if (text::Clipped(MPAT.KVL43929.View()) == "Carga") {
       r.QLCFECHA = DayMonth(MPAT.KVL43930);
       r.QLCFFECHA = MPAT.KVL43930;
       r.QLCHORA = MPAT.KVL43931;
@@ -119,21 +118,21 @@ bool Stays(const Selection& s, const TimesRow& r) {
   return false;
 }
 
-std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+std::string CityName(ULONG city) { return city == 0 ? std::string() : text::Clipped(BuscaDescripcion(city, "KVL01200")); }
 
 // The document's waybill data, client range, name, cities, folio and goods
 // into the row (the parts of a document a substitute does not lend); false
 // when the client range drops it.
 bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
-  posting::Client payer{doc.KVL02803, Clip(doc.KVL02803A.View())};
+  posting::Client payer{doc.KVL02803, text::Clipped(doc.KVL02803A.View())};
   Access::KVL02830->ClearBuffer();
   CPOR.KVL02831 = doc.KVL02801.View();
   CPOR.KVL02832 = doc.KVL02802;
   if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign) {
     r.QUNIDAD = CPOR.KVL02838 != 0 ? BuscaDescripcion(CPOR.KVL02838, "KVL03210") : std::string();
     r.QOPERADOR = CPOR.KVL02843 != 0 ? BuscaDescripcion(CPOR.KVL02843, "KVL03600") : std::string();
-    payer = posting::PayingClient(CPOR.KVL02847.View(), payer, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                  {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination);
+    payer = posting::PayingClient(CPOR.KVL02847.View(), payer, {CPOR.KVL02833, text::Clipped(CPOR.KVL02833A.View())},
+                                  {CPOR.KVL02834, text::Clipped(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination);
   }
   r.QNCTE = payer.number;
   r.QACTE = payer.key;
@@ -150,7 +149,7 @@ bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
     ENCA.KVL02841 = doc.KVL02801.View();
     ENCA.KVL02842 = doc.KVL02802;
   }, [&] {
-    const std::string kind = Clip(ENCA.KVL02843.View());
+    const std::string kind = text::Clipped(ENCA.KVL02843.View());
     if (kind == "Origen") r.QORIGEN = CityName(ENCA.KVL02858);
     if (kind == "Destino") r.QDESTINO = CityName(ENCA.KVL02858);
     return true;
@@ -196,7 +195,7 @@ TimesData& Data() {
 }
 
 Kind KindOf(std::string_view text) {
-  const std::string t = Clip(text);
+  const std::string t = text::Clipped(text);
   if (t == "Descargas") return Kind::Unloadings;
   if (t == "Pendientes de Carga") return Kind::PendingLoading;
   if (t == "Pendientes de Descarga") return Kind::PendingUnloading;
@@ -204,18 +203,18 @@ Kind KindOf(std::string_view text) {
 }
 
 std::string Title(std::string_view kindText) {
-  return "Estadístico de Tiempos de Arribo y Descarga de Unidades ( " + Clip(kindText) + " )";
+  return "Estadístico de Tiempos de Arribo y Descarga de Unidades ( " + text::Clipped(kindText) + " )";
 }
 
 std::string RangeLine(const Selection& s) {
   const auto client = [](ULONG number, const std::string& key) {
-    return number != 0 ? Format(number, Picture::Of("@n_6")) : Clip(key);
+    return number != 0 ? Format(number, Picture::Of("@n_6")) : text::Clipped(key);
   };
   std::string line = "( " + Format(s.dateFrom, Picture::Of("@d06")) + " - " + Format(s.dateTo, Picture::Of("@d06")) +
                      " ), del Cliente";
-  line += s.clientFrom != 0 || !Clip(s.keyFrom).empty() ? " " + client(s.clientFrom, s.keyFrom) : " Inicial";
-  line = Clip(line);
-  line += s.clientTo != 0 || !Clip(s.keyTo).empty() ? " al " + client(s.clientTo, s.keyTo) : " al Final";
+  line += s.clientFrom != 0 || !text::Clipped(s.keyFrom).empty() ? " " + client(s.clientFrom, s.keyFrom) : " Inicial";
+  line = text::Clipped(line);
+  line += s.clientTo != 0 || !text::Clipped(s.keyTo).empty() ? " al " + client(s.clientTo, s.keyTo) : " al Final";
   return line;
 }
 
@@ -303,17 +302,17 @@ void Fill(const Selection& s, TimesData& data) {
 csv::Document Csv(const TimesData& data, const Progress& progress) {
   using csv::Cell;
   csv::Document d;
-  d.Line({{Clip(GLO.NOMBRE.View()), Cell::Quoted}});
-  d.Line({{Clip(data.ENCAB_1.View()), Cell::Quoted}});
-  d.Line({{Clip(data.ENCAB_2.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(GLO.NOMBRE.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(data.ENCAB_1.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(data.ENCAB_2.View()), Cell::Quoted}});
   d.Raw("     ,       ,      ,           ,        ,      ,       ,        ,        ,        ,         ,  ,Cita ,    ,"
         "Llegada Carga,,Entrada Carga,,,Termino Carga,,Salida Destino,,Llegada Destino,,Entrada Descarga,,"
         "Termino Descarga,,,");
   d.Raw("Carta Porte,Cliente,Unidad,Folio Envio,Operador,Origen,Destino,Embalaje,Producto,Cantidad,Toneladas,#D,Fecha,"
         "Hora,Fecha,Hora,Fecha,Hora,Remisiones,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,C.R.A.,Rechazado,"
         "Folio,Motivo Rechazo,Cantidad,Toneladas,Lugar de Entrega,Fecha,Hora");
-  const auto text = [](std::string_view v) { return std::pair{Clip(v), Cell::Text}; };
-  const auto quoted = [](std::string_view v) { return std::pair{Clip(v), Cell::Quoted}; };
+  const auto text = [](std::string_view v) { return std::pair{text::Clipped(v), Cell::Text}; };
+  const auto quoted = [](std::string_view v) { return std::pair{text::Clipped(v), Cell::Quoted}; };
   const auto value = [](std::string v) { return std::pair{std::move(v), Cell::Value}; };
   const auto time = [&](LONG t) { return value(Shown(t, "@t01b")); };
   const auto day = [&](const Str<5>& d) { return value(std::string(d.View())); };
@@ -322,8 +321,8 @@ csv::Document Csv(const TimesData& data, const Progress& progress) {
     if (progress && (i % 500 == 1 || i == rows)) progress(i - 1, rows);
     const TimesRow& r = data.QRELACION.At(i);
     std::string remissions;
-    for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + Clip(r.QREMISION[k].View());
-    d.Line({text(Clip(r.QTDOCTO.View()) + Format(r.QFOLIO, Picture::Of("@n_6"))),
+    for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + text::Clipped(r.QREMISION[k].View());
+    d.Line({text(text::Clipped(r.QTDOCTO.View()) + Format(r.QFOLIO, Picture::Of("@n_6"))),
             quoted(r.QNOMBRE.View()),
             quoted(r.QUNIDAD.View()),
             quoted(r.QENVIO.View()),
@@ -345,7 +344,7 @@ csv::Document Csv(const TimesData& data, const Progress& progress) {
             day(r.QLDFECHA), time(r.QLDHORA),
             day(r.QEDFECHA), time(r.QEDHORA),
             day(r.QTDFECHA), time(r.QTDHORA),
-            {Clip(r.QCRA[0].View()) + " " + Clip(r.QCRA[1].View()), Cell::Text},
+            {text::Clipped(r.QCRA[0].View()) + " " + text::Clipped(r.QCRA[1].View()), Cell::Text},
             value(r.QRECHAZADO == 1 ? "SI" : "NO"),
             {Format(r.QFRECHAZO.View(), Picture::Of("@s10")), Cell::Text},
             quoted(r.QMRECHAZO.View()),
@@ -402,7 +401,7 @@ const std::vector<report::Column>& Columns() {
     const auto text = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
     const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
     std::vector<report::Column> c = {
-        {"Documento", 60, 0, "s4", Of([](const TimesRow& r) { return Clip(r.QTDOCTO.View()); })},
+        {"Documento", 60, 0, "s4", Of([](const TimesRow& r) { return text::Clipped(r.QTDOCTO.View()); })},
         {"", 280, 0, "n_6b", Of([](const TimesRow& r) { return r.QFOLIO; })},
         {"Unidad", 650, 0, "s8", Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); })},
         {"Origen", 1250, 880, "s15", Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); })},
@@ -454,8 +453,8 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
   const report::Font bold = Trebuchet(7, true);
   l.pageHeader.at = {500, 229, 10000, 1850};
   l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }),
-                         Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  formats::RunReportPage(l, Run([](const TimesData& d) { return text::Clipped(d.ENCAB_1.View()); }),
+                         Run([](const TimesData& d) { return text::Clipped(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
   // Each event's caption centred over its date and time, as wide as the
   // columns' pitch.
@@ -468,13 +467,13 @@ report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
                       report::CaptionBox::Text);
 
   // The client's header before its first row.
-  report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return Clip(r.QORDEN.View()); }));
+  report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return text::Clipped(r.QORDEN.View()); }));
   report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
   formats::BandLayout head;
   head.font = Trebuchet(8, true);
   head.items = {RowField(Of([](const TimesRow& r) { return r.QNCTE; }), "n_6b", 10, 30, 500, HAlign::Right),
-                RowField(Of([](const TimesRow& r) { return Clip(r.QACTE.View()); }), "s6", 10, 30, 500),
-                RowField(Of([](const TimesRow& r) { return Clip(r.QNOMBRE.View()); }), "s40", 650, 30)};
+                RowField(Of([](const TimesRow& r) { return text::Clipped(r.QACTE.View()); }), "s6", 10, 30, 500),
+                RowField(Of([](const TimesRow& r) { return text::Clipped(r.QNOMBRE.View()); }), "s40", 650, 30)};
   formats::FillFlowing(heading, head, l.body.w);
 
   report::Band& detail = report.AddDetail("Detalle", 0);

@@ -28,15 +28,12 @@
 
 #include "documents/waybill/form_values.h"
 #include "kavrel_managers.h"
+#include "runtime/ui/dialogue.h"
 
 namespace kvl::waybill {
 
 // How the routines ask and tell.
-struct Dialogue {
-  // A question; true for Yes.
-  std::function<bool(const std::string& question, bool yesByDefault)> ask;
-  std::function<void(const std::string& notice)> notify;
-};
+using ui::Dialogue;
 // The system's boxes on the calling thread ("CONFIRMACION" questions,
 // "A V I S O" notices).
 Dialogue MessageBoxes();

@@ -61,7 +61,6 @@ std::vector<std::string> Descriptions(ui::WindowId list, ui::ControlId rows) {
   for (const std::string& s : probe::ColumnTexts(list, rows, 2)) out.emplace_back(text::Clip(s));
   return out;
 }
-std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
 
 // A list over many more rows than it loads at a time: the thumb of its
 // bar shows where the loaded rows stand among all of them (small and at
@@ -141,7 +140,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     EXPECT_EQ(probe::SelectedRow(list, rows), 2);
     ASSERT_TRUE(probe::Click(list, Named(list, "Último")));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Trimmed(probe::ColumnTexts(list, rows, 1).at(static_cast<size_t>(probe::SelectedRow(list, rows) - 1))), "3");
+    EXPECT_EQ(text::Trimmed(probe::ColumnTexts(list, rows, 1).at(static_cast<size_t>(probe::SelectedRow(list, rows) - 1))), "3");
     ASSERT_TRUE(probe::Click(list, Named(list, "Primero")));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(probe::SelectedRow(list, rows), 1);
@@ -155,7 +154,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     ASSERT_TRUE(probe::Click(list, Named(list, "&Agrega")));
     const ui::WindowId form = WaitWindow(kAddForm);
     ASSERT_NE(form, 0u);
-    EXPECT_EQ(Trimmed(probe::Text(form, Named(form, "Identificador:"))), "4");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, Named(form, "Identificador:"))), "4");
     ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_reasons_form.png")));
     ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(form));
     ASSERT_TRUE(probe::Type(form, Named(form, "Descripción:"), "Jubilación"));
@@ -169,7 +168,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     ASSERT_TRUE(probe::ClickRow(list, rows, 2, probe::Clicks::Double));
     const ui::WindowId change = WaitWindow("Modifica Motivo de Baja");
     ASSERT_NE(change, 0u);
-    EXPECT_EQ(Trimmed(probe::Text(change, Named(change, "Descripción:"))), "Robo");
+    EXPECT_EQ(text::Trimmed(probe::Text(change, Named(change, "Descripción:"))), "Robo");
     ASSERT_TRUE(probe::PressKey(change, Named(change, "Descripción:"), ui::key::Esc));
     ASSERT_TRUE(WaitClosed("Modifica Motivo de Baja"));
     ASSERT_TRUE(Settle());
@@ -243,8 +242,8 @@ TEST_F(QtCatalogTest, CityFormPicksAMissingStateFromTheStateList) {
     ASSERT_TRUE(probe::Click(picker, Named(picker, "&Selecciona")));
     ASSERT_TRUE(WaitClosed(states));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Trimmed(probe::Text(form, state)), "2");
-    EXPECT_EQ(Trimmed(probe::Text(form, Named(form, "CEST:KVL01302"))), "Sonora");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, state)), "2");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, Named(form, "CEST:KVL01302"))), "Sonora");
     ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_city_form_state.png")));
     ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(form));
     EXPECT_TRUE(probe::AcceptsInput(form));

@@ -4,6 +4,8 @@
 // Exec() runs (or from a task on the GUI thread itself). Messages a thread
 // sent before a probe call have been handled when the call runs.
 //
+// Test support (KvlTestSupportQt): the program's runtime does not carry it.
+//
 // Namespace kvl::ui::qt::probe.
 #pragma once
 
