@@ -12,6 +12,7 @@
 #include "runtime/core/path.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/columns.h"
 #include "runtime/report/html.h"
 #include "runtime/report/windows.h"
 
@@ -30,16 +31,10 @@ report::Getter Getter(const ItemValue& value, const PrintQueue& queue) {
   };
 }
 
-// The characters a value shows under its picture: "s40" 40, "n-14.2b" 14,
-// "d06b" 10 (dd/mm/yyyy).
-int PictureWidth(std::string_view picture) { return static_cast<int>(Picture::Of(picture).Width()); }
-
 // A field without a width is as wide as its picture's characters in its
-// font, within its band: figures for numbers and dates, wide capitals for
-// texts (codes such as "NO" or "AB12CD" are written in capitals).
+// font, within its band.
 Units FieldWidth(const Item& item, const report::Font& font, Units bandWidth) {
-  const char sample = Picture::Of(item.picture).kind() == Picture::Kind::Text ? 'M' : '0';
-  const Units w = report::TextWidth(font, std::string(static_cast<std::size_t>(PictureWidth(item.picture)), sample));
+  const Units w = report::PictureWidth(font, item.picture);
   return bandWidth > item.at.x ? std::min(w, bandWidth - item.at.x) : w;
 }
 
@@ -310,16 +305,6 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
   const OpenTables open({Access::KVL02800});
   Queue<QFACTURA> rows = queue.rows;
   return report::RunQueueReport(report, FormatDetail(report), rows, ui, printer, settings);
-}
-
-report::ReportRunResult RunOnWindows(ErrorClass* errors, std::string_view procedure, const ReportPrint& print) {
-  if (errors) errors->SetProcedureName(procedure);
-  report::WindowReportUi ui;
-  const std::unique_ptr<report::PrinterDevice> printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = print(ui, *printer);
-  GLOBALRESPONSE = result.response == 1 ? Response::Completed : Response::Cancelled;
-  if (errors) errors->ClearProcedureName();
-  return result;
 }
 
 PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue) {

@@ -20,6 +20,7 @@
 #include "runtime/abc/error/error_class.h"
 #include "runtime/report/procedure.h"
 #include "runtime/report/report.h"
+#include "runtime/report/report_procedure.h"
 
 namespace kvl::formats {
 
@@ -142,9 +143,8 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
 PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue);
 
 // Runs a report through the windows of the calling thread and the default
-// printer, the procedure named to the library's error manager (errors may be
-// null) while it runs; GLOBALRESPONSE says whether it completed.
-using ReportPrint = std::function<report::ReportRunResult(report::ReportUi&, report::PrinterDevice&)>;
-report::ReportRunResult RunOnWindows(ErrorClass* errors, std::string_view procedure, const ReportPrint& print);
+// printer (report_procedure.h).
+using report::ReportPrint;
+using report::RunOnWindows;
 
 }  // namespace kvl::formats

@@ -167,7 +167,7 @@ FormatLayout Waybill() {
   l.documentFooter.at = {500, 6000, 10396, 2104};
   l.documentFooter.font = Trebuchet(8);
   l.documentFooter.items = WaybillAmountsAndCrew(
-      {.frameTop = 125, .frameHeight = 1802, .amountsDivider = 854, .crewDividers = 948, .vatCaptionX = 7854});
+      {.frameTop = 125, .frameHeight = 1802, .amountsDivider = 854, .crewDividers = 948, .vatCaptionX = 7917});
   l.documentFooter.items.insert(l.documentFooter.items.end(), {
       Caption("PAGO EN UNA SOLA EXHIBICION. EFECTOS FISCALES AL PAGO", 2833, -10, 3990, kCentre, small),
       Field(Q(&QFACTURA::QPIVA), "N_3~%~B", 7573, 417, 0, kRight),

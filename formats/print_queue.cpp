@@ -30,8 +30,6 @@ constexpr int kMinimumRows = 9;
 constexpr const char* kMonths[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                                    "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 std::string Pic(const Number& n, std::string_view picture) { return Format(n, Picture::Of(picture)); }
 std::string Pic(std::int64_t n, std::string_view picture) { return Format(n, Picture::Of(picture)); }
 
@@ -45,7 +43,7 @@ std::string FiveDigits(ULONG n) { return ZeroFilled(n, 5); }
 // The description of a catalog row; blank for key 0.
 std::string Describe(ULONG key, std::string_view label) {
   if (key == 0) return {};
-  return Clip(BuscaDescripcion(static_cast<double>(key), label));
+  return text::Clipped(BuscaDescripcion(static_cast<double>(key), label));
 }
 
 bool FetchCity(ULONG id) {
@@ -61,23 +59,23 @@ bool FetchState(ULONG id) {
 }
 
 // The state's abbreviation, else its description (the state in CEST).
-std::string StateShort() { return CEST.KVL01303.Blank() ? Clip(CEST.KVL01302) : Clip(CEST.KVL01303); }
+std::string StateShort() { return CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL01302) : text::Clipped(CEST.KVL01303); }
 
 // "City, ST" when the city and its state exist; the field keeps its value
 // otherwise.
 template <std::size_t N>
 void CityAndState(ULONG city, Str<N>& field) {
   if (!FetchCity(city)) return;
-  const std::string name = Clip(CCIU.KVL01202);
+  const std::string name = text::Clipped(CCIU.KVL01202);
   if (!FetchState(CCIU.KVL01204)) return;
   field = name + ", " + StateShort();
 }
 
 // Street, " No. " number, "-" interior.
 std::string StreetLine(std::string_view street, ULONG exterior, std::string_view interior, bool header) {
-  std::string line = Clip(street);
+  std::string line = text::Clipped(street);
   if (exterior != 0) line += " No. " + std::to_string(exterior);
-  const std::string inner = Clip(interior);
+  const std::string inner = text::Clipped(interior);
   if (!inner.empty() && !(header && inner == "0")) line += "-" + inner;
   return line;
 }
@@ -100,9 +98,9 @@ bool FetchClient() {
 
 // The colonia line of the header in ENCA, with the row's city and state.
 std::string ColoniaLine(const QFACTURA& q) {
-  std::string line = Clip(ENCA.KVL02846);
-  if (!q.QCD.Blank()) line += ", " + Clip(q.QCD);
-  if (!q.QEDO.Blank()) line += ", " + Clip(q.QEDO);
+  std::string line = text::Clipped(ENCA.KVL02846);
+  if (!q.QCD.Blank()) line += ", " + text::Clipped(q.QCD);
+  if (!q.QEDO.Blank()) line += ", " + text::Clipped(q.QEDO);
   if (ENCA.KVL02849 != 0) line += " C.P. " + FiveDigits(ENCA.KVL02849);
   return line;
 }
@@ -110,7 +108,7 @@ std::string ColoniaLine(const QFACTURA& q) {
 // The street line of the header in ENCA with its second address text.
 std::string HeaderAddress() {
   std::string line = StreetLine(ENCA.KVL02845, ENCA.KVL02855, ENCA.KVL02856, true);
-  if (!ENCA.KVL02853.Blank()) line += " " + Clip(ENCA.KVL02853);
+  if (!ENCA.KVL02853.Blank()) line += " " + text::Clipped(ENCA.KVL02853);
   return line;
 }
 
@@ -138,24 +136,24 @@ void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
   KAVREL = KVL00000();
   KAVREL.KVL00003 = GLO.NOMBRE.View();
   if (Access::KVL00000->TryFetch(KVL00000::AKRAZON) != Level::Benign) KAVREL = KVL00000();
-  std::string place = !KAVREL.KVL00045.Blank() ? Clip(KAVREL.KVL00045) + " " + Clip(KAVREL.KVL00046)
-                                               : Clip(KAVREL.KVL00036) + " " + Clip(KAVREL.KVL00037);
+  std::string place = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
+                                               : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
   q.QEXPEDICION = waybill ? place : "LUGAR DE EXPEDICION: " + place;
 
   // Blank parts of the address (a number or postal code of 0) print nothing.
   std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
-  if (!KAVREL.KVL00035.Blank()) number += "-" + Clip(KAVREL.KVL00035);
-  queue.ENCAB[1] = BlankSeparated({Clip(KAVREL.KVL00004), number, Clip(KAVREL.KVL00005)});
+  if (!KAVREL.KVL00035.Blank()) number += "-" + text::Clipped(KAVREL.KVL00035);
+  queue.ENCAB[1] = BlankSeparated({text::Clipped(KAVREL.KVL00004), number, text::Clipped(KAVREL.KVL00005)});
   const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
-  queue.ENCAB[2] = BlankSeparated({postalCode, Clip(KAVREL.KVL00006), Clip(KAVREL.KVL00036), Clip(KAVREL.KVL00037),
-                                   Clip(KAVREL.KVL00038)});
+  queue.ENCAB[2] = BlankSeparated({postalCode, text::Clipped(KAVREL.KVL00006), text::Clipped(KAVREL.KVL00036), text::Clipped(KAVREL.KVL00037),
+                                   text::Clipped(KAVREL.KVL00038)});
   // A company without a telephone number prints none, rather than zeros.
   std::string telephone;
   if (KAVREL.KVL00008 != 0) {
     if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
     telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
   }
-  queue.ENCAB[3] = telephone + "R.F.C.: " + Clip(KAVREL.KVL00015);
+  queue.ENCAB[3] = telephone + "R.F.C.: " + text::Clipped(KAVREL.KVL00015);
 }
 
 void InvoicePart(QFACTURA& q) {
@@ -169,46 +167,46 @@ void InvoicePart(QFACTURA& q) {
     q.QHORA = 0;
     return;
   }
-  q.cadena = std::make_shared<const std::string>(Clip(FEDOC.KVL02868.View()));
-  q.sello = std::make_shared<const std::string>(Clip(FEDOC.KVL02869.View()));
+  q.cadena = std::make_shared<const std::string>(text::Clipped(FEDOC.KVL02868.View()));
+  q.sello = std::make_shared<const std::string>(text::Clipped(FEDOC.KVL02869.View()));
   q.QHORA = FEDOC.KVL02863;
   if (!FEDOC.KVL02865.Blank()) {
     const std::string year = FEDOC.KVL02864 == 0 ? "    " : ZeroFilled(FEDOC.KVL02864, 4);
-    q.QAPROBACION = "APROBACION: " + year + "-" + Clip(FEDOC.KVL02865);
+    q.QAPROBACION = "APROBACION: " + year + "-" + text::Clipped(FEDOC.KVL02865);
   }
   if (!text::Clip(FEDOC.KVL02867.View()).empty()) {
-    std::string a = Clip(q.QAPROBACION);
+    std::string a = text::Clipped(q.QAPROBACION);
     if (!a.empty()) a += "    ";
-    q.QAPROBACION = a + "CERTIFICADO: " + Clip(FEDOC.KVL02867.View());
+    q.QAPROBACION = a + "CERTIFICADO: " + text::Clipped(FEDOC.KVL02867.View());
   }
 }
 
 // False when the client part finds neither header nor client.
 bool ClientPart(QFACTURA& q) {
   const std::string key = MDOC.KVL02803 != 0 ? Pic(static_cast<std::int64_t>(MDOC.KVL02803), "n_6")
-                                             : Clip(MDOC.KVL02803A);
+                                             : text::Clipped(MDOC.KVL02803A);
   if (FetchHeader("Cliente")) {
-    q.QNOMCLI = "( " + key + " ) " + Clip(ENCA.KVL02844);
+    q.QNOMCLI = "( " + key + " ) " + text::Clipped(ENCA.KVL02844);
     q.QDIR1 = StreetLine(ENCA.KVL02845, ENCA.KVL02855, ENCA.KVL02856, true);
-    q.QDIR2 = Clip(ENCA.KVL02846);
+    q.QDIR2 = text::Clipped(ENCA.KVL02846);
     q.QCD = Describe(ENCA.KVL02847, "KVL01200");
     q.QEDO = Describe(ENCA.KVL02848, "KVL01300");
     q.QCP = ENCA.KVL02849;
-    q.QRFC = Clip(ENCA.KVL02851);
-    q.QNOMCON = Clip(ENCA.KVL02852);
-    q.QDIR1CON = Clip(ENCA.KVL02853);
-    q.QDIR2CON = Clip(ENCA.KVL02854);
+    q.QRFC = text::Clipped(ENCA.KVL02851);
+    q.QNOMCON = text::Clipped(ENCA.KVL02852);
+    q.QDIR1CON = text::Clipped(ENCA.KVL02853);
+    q.QDIR2CON = text::Clipped(ENCA.KVL02854);
     q.QDIR3CON = std::to_string(ENCA.KVL02855);
     return true;
   }
   if (!FetchClient()) return false;
-  q.QNOMCLI = "( " + key + " ) " + Clip(CTE.KVL00102);
+  q.QNOMCLI = "( " + key + " ) " + text::Clipped(CTE.KVL00102);
   q.QDIR1 = StreetLine(CTE.KVL00106, CTE.KVL00126, CTE.KVL00127, false);
-  q.QDIR2 = Clip(CTE.KVL00108);
+  q.QDIR2 = text::Clipped(CTE.KVL00108);
   q.QCD = Describe(CTE.KVL00109, "KVL01200");
   q.QEDO = Describe(CTE.KVL00110, "KVL01300");
   q.QCP = CTE.KVL00112;
-  q.QRFC = Clip(CTE.KVL00113);
+  q.QRFC = text::Clipped(CTE.KVL00113);
   return true;
 }
 
@@ -230,7 +228,7 @@ void ClientTelephone(QFACTURA& q) {
 
 void OriginPart(QFACTURA& q) {
   if (!FetchHeader("Origen")) return;
-  q.QREMITENTE = Clip(ENCA.KVL02844);
+  q.QREMITENTE = text::Clipped(ENCA.KVL02844);
   q.QREMCFD[1] = ENCA.KVL02844.Sub(1, 50);
   q.QREMCFD[2] = ENCA.KVL02844.Sub(51, 50);
   q.QORIGENDOMICILIO = HeaderAddress();
@@ -238,7 +236,7 @@ void OriginPart(QFACTURA& q) {
   q.QORIGENCP = ENCA.KVL02849 == 0 ? std::string() : FiveDigits(ENCA.KVL02849);
   q.QORIGENCOLONIA = ColoniaLine(q);
   CityAndState(ENCA.KVL02858, q.QORIGEN);
-  q.QDIRECCION = Clip(q.QORIGENDOMICILIO) + " " + Clip(q.QORIGENCOLONIA);
+  q.QDIRECCION = text::Clipped(q.QORIGENDOMICILIO) + " " + text::Clipped(q.QORIGENCOLONIA);
   q.QRECOGEREN = ENCA.KVL02859.View();
   q.QORIGENRFC = ENCA.KVL02851.View();
   if (FetchClient() && !text::Clip(CTE.KVL00123.View()).empty()) WrapNotes(CTE.KVL00123.View(), q.QOBSERVACIONES);
@@ -246,7 +244,7 @@ void OriginPart(QFACTURA& q) {
 
 void DestinationPart(QFACTURA& q) {
   if (!FetchHeader("Destino")) return;
-  q.QDESTINATARIO = Clip(ENCA.KVL02844);
+  q.QDESTINATARIO = text::Clipped(ENCA.KVL02844);
   q.QDESCFD[1] = ENCA.KVL02844.Sub(1, 50);
   q.QDESCFD[2] = ENCA.KVL02844.Sub(51, 50);
   q.QDESTINODOMICILIO = HeaderAddress();
@@ -261,8 +259,8 @@ void DestinationPart(QFACTURA& q) {
 void PlaceLine(QFACTURA& q) {
   std::string line = FiveDigits(q.QCP);
   if (!q.QCD.Blank() || !q.QEDO.Blank()) line += "-";
-  line += Clip(q.QCD);
-  if (!q.QEDO.Blank()) line += ", " + Clip(q.QEDO);
+  line += text::Clipped(q.QCD);
+  if (!q.QEDO.Blank()) line += ", " + text::Clipped(q.QEDO);
   q.QCDEDOCP = line;
 }
 
@@ -280,9 +278,9 @@ void ConsigneePart(QFACTURA& q) {
     q.QTELCON = 0;
     return;
   }
-  q.QNOMCON = Clip(CNSG.KVL02303);
-  q.QDIR1CON = Clip(CNSG.KVL02305);
-  q.QDIR2CON = Clip(CNSG.KVL02307);
+  q.QNOMCON = text::Clipped(CNSG.KVL02303);
+  q.QDIR1CON = text::Clipped(CNSG.KVL02305);
+  q.QDIR2CON = text::Clipped(CNSG.KVL02307);
   const ULONG city = CNSG.KVL02308, state = CNSG.KVL02309;
   const LONG telephone = CNSG.KVL02310;
   q.QCONCD = Describe(city, "KVL01200");

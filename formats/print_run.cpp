@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "common/ranges/documents_in_range.h"
 #include "data/frame/globals.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
@@ -30,27 +31,12 @@ Formats& TheFormats() {
 
 bool Is(std::string_view value, std::string_view word) { return text::Clip(value) == word; }
 
-// The folios of the type from first on (to last unless 0) whose date and
-// printed mark match, in key order.
+// The folios of the range whose printed mark matches the status.
 std::vector<ULONG> Selection(std::string_view type, LONG firstFolio, LONG lastFolio, LONG firstDate,
                              LONG lastDate, std::string_view status) {
-  std::vector<ULONG> folios;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = static_cast<ULONG>(firstFolio < 0 ? 0 : firstFolio);
-  const std::string wanted = text::Fold(text::Clip(type));
-  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
   const bool pending = Is(status, "Pendientes"), printed = Is(status, "Impresos");
-  while (documents.TryNext() == Level::Benign) {
-    if (text::Fold(MDOC.KVL02801.Clip()) != wanted) break;
-    if (lastFolio != 0 && MDOC.KVL02802 > static_cast<ULONG>(lastFolio)) break;
-    if (MDOC.KVL02805 < firstDate || (lastDate != 0 && MDOC.KVL02805 > lastDate)) continue;
-    if (pending && MDOC.KVL02828 != 0) continue;
-    if (printed && MDOC.KVL02828 == 0) continue;
-    folios.push_back(MDOC.KVL02802);
-  }
-  return folios;
+  return ranges::DocumentFolios({std::string(type), firstFolio, lastFolio, firstDate, lastDate},
+                                [&](const KVL02800& d) { return (!pending || d.KVL02828 == 0) && (!printed || d.KVL02828 != 0); });
 }
 
 bool FetchDocument(std::string_view type, ULONG folio) {

@@ -52,21 +52,19 @@ struct FieldInfo {
   std::function<std::int64_t(const Vencimiento&)> number;  // none: a text
 };
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 const std::array<FieldInfo, 10>& Fields() {
   using R = const Vencimiento&;
   static const std::array<FieldInfo, 10> fields = {{
-      {"qTipo", [](R r) { return Clipped(r.qTipo.View()); }, {}},
+      {"qTipo", [](R r) { return text::Clipped(r.qTipo.View()); }, {}},
       {"qFecha", [](R r) { return DateText(r.qFecha); }, [](R r) { return std::int64_t{r.qFecha}; }},
       {"qDias", [](R r) { return Blank0(r.qDias); }, [](R r) { return std::int64_t{r.qDias}; }},
       {"qKilometraje", [](R r) { return Blank0(r.qKilometraje); }, [](R r) { return std::int64_t{r.qKilometraje}; }},
       {"qKms", [](R r) { return Blank0(r.qKms); }, [](R r) { return std::int64_t{r.qKms}; }},
       {"qHoras", [](R r) { return Blank0(r.qHoras); }, [](R r) { return std::int64_t{r.qHoras}; }},
       {"qHoras1", [](R r) { return Blank0(r.qHoras1); }, [](R r) { return std::int64_t{r.qHoras1}; }},
-      {"qEstatus", [](R r) { return Clipped(r.qEstatus.View()); }, {}},
-      {"qDescripcion", [](R r) { return Clipped(r.qDescripcion.View()); }, {}},
-      {"qObservaciones", [](R r) { return Clipped(r.qObservaciones.View()); }, {}},
+      {"qEstatus", [](R r) { return text::Clipped(r.qEstatus.View()); }, {}},
+      {"qDescripcion", [](R r) { return text::Clipped(r.qDescripcion.View()); }, {}},
+      {"qObservaciones", [](R r) { return text::Clipped(r.qObservaciones.View()); }, {}},
   }};
   return fields;
 }
@@ -238,7 +236,7 @@ void RunExpiryWindow(ExpiryMode mode, const char* procedure) {
 }
 
 // The report's detail values.
-std::string Cut(std::string_view s) { return Clipped(s); }
+std::string Cut(std::string_view s) { return text::Clipped(s); }
 
 }  // namespace
 

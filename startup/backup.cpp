@@ -102,8 +102,6 @@ class Progress {
   std::int64_t value_ = 1;
 };
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 // Reads the company of GLO.NOMBRE again; false when it is gone.
 bool ReadCompany() {
   if (Access::KVL00000->Open() != Level::Benign) return false;
@@ -163,7 +161,7 @@ void BloqueoArchivos() {
     }
   }
   window.Status("Bloqueando Datos de KAVREL...");
-  const std::string data = Clipped(KAVREL.KVL00025.View());
+  const std::string data = text::Clipped(KAVREL.KVL00025.View());
   const std::vector<std::string> tables = storage::storedTables(data);
   window.Start(tables.size());
   for (const std::string& name : tables) {
@@ -179,7 +177,7 @@ void BloqueoArchivos() {
 void RespaldoCFD(const std::string& today) {
   Progress window("RespaldoCFD");
   if (!ReadCompany() || KAVREL.KVL00032 != GLO.USUACLAENTRO) return;
-  const std::string data = Clipped(KAVREL.KVL00025.View());
+  const std::string data = text::Clipped(KAVREL.KVL00025.View());
   WriteMarker(data);
   window.Status("Creando directorios para respaldar su información...");
   const std::string documents = today + "Documentos/";
@@ -189,9 +187,9 @@ void RespaldoCFD(const std::string& today) {
   Access::KVL02100->Set(&KVL02100::PKID_TIPODOCTO);
   while (Access::KVL02100->TryNext() == Level::Benign) {
     if (TDOC.KVL02121.Blank()) continue;
-    const std::string folder = documents + Clipped(TDOC.KVL02101.View()) + "/";
+    const std::string folder = documents + text::Clipped(TDOC.KVL02101.View()) + "/";
     path::CreateFolder(folder);
-    const std::string store = Clipped(TDOC.KVL02132.View());
+    const std::string store = text::Clipped(TDOC.KVL02132.View());
     const auto files = path::ListFolder(store, "*.XML");
     window.Start(files.size());
     for (const path::FolderEntry& f : files) {
@@ -213,7 +211,7 @@ void RespaldoOn(LONG todayDate) {
     if (!ReadCompany() || KAVREL.KVL00032 != GLO.USUACLAENTRO) return;
     // A blank backup folder would put the backup in the working folder.
     if (KAVREL.KVL00033.Blank()) return;
-    const std::string root = Clipped(KAVREL.KVL00033.View()) + "Respaldo/";
+    const std::string root = text::Clipped(KAVREL.KVL00033.View()) + "Respaldo/";
     path::CreateFolder(root);
     BackupBusy = 0;
     if (!path::FolderExists(root)) return;
@@ -233,7 +231,7 @@ void RespaldoOn(LONG todayDate) {
     // Today's folder is built under a name of its own and takes today's
     // name only when the copies are complete: a run that stops half-way
     // leaves nothing that looks like a backup.
-    const std::string data = Clipped(KAVREL.KVL00025.View());
+    const std::string data = text::Clipped(KAVREL.KVL00025.View());
     const std::string building = root + "." + name + ".parcial/";
     path::RemoveFolder(building, true);
     WriteMarker(data);
@@ -262,7 +260,7 @@ void RespaldoOn(LONG todayDate) {
   }
   if (today.empty()) return;
   RespaldoCFD(today);
-  const std::string root = Clipped(KAVREL.KVL00033.View()) + "Respaldo/";
+  const std::string root = text::Clipped(KAVREL.KVL00033.View()) + "Respaldo/";
   path::Rename(today, root + BackupFolderName(todayDate));
 }
 

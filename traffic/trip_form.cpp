@@ -79,10 +79,8 @@ constexpr TrailerControls kOne{kGroupOne, kOneSchedules, kOneType, kOneSerie, kO
 constexpr TrailerControls kTwo{kGroupTwo, kTwoSchedules, kTwoType, kTwoSerie, kTwoFolio, kTwoFind, kTwoTrailer,
                                kTwoTrailerFind, kTwoTrailerText, kTwoClient, kTwoFreight, kTwoCommission};
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 ULONG ValidTrailer(ULONG id) { return static_cast<ULONG>(ValidaClave(id, "KVL03310", "", 0)); }
-std::string TrailerText(ULONG id) { return id == 0 ? std::string() : Clipped(BuscaDescripcion(id, "KVL03310")); }
+std::string TrailerText(ULONG id) { return id == 0 ? std::string() : text::Clipped(BuscaDescripcion(id, "KVL03310")); }
 
 void Notify(const std::string& text) { ui::MESSAGE(text, kNotice, ui::MessageIcon::Asterisk); }
 
@@ -93,7 +91,7 @@ std::vector<std::pair<std::string, ULONG>> Offices() {
   if (f.UseFile() != Level::Benign) return offices;
   f.ClearBuffer();
   if (f.Set(&KVL03810::PKID_OFICINA) != Level::Benign) return offices;
-  while (f.TryNext() == Level::Benign) offices.emplace_back(Clipped(TOFI.KVL03811.View()), TOFI.KVL03813);
+  while (f.TryNext() == Level::Benign) offices.emplace_back(text::Clipped(TOFI.KVL03811.View()), TOFI.KVL03813);
   return offices;
 }
 
@@ -126,13 +124,13 @@ class TripForm : public FormManager {
       std::vector<std::string> ids;
       for (const auto& o : offices_) ids.push_back(o.first);
       Win->Set(kOffice, ui::Prop::Items, ids);
-      if (Clipped(TVIA.KVL03911.View()).empty() && !ids.empty()) TVIA.KVL03911 = ids.front();
+      if (text::Clipped(TVIA.KVL03911.View()).empty() && !ids.empty()) TVIA.KVL03911 = ids.front();
       ProposeNumber();
       TVIA.KVL03913 = trips::kLoaded;
       TVIA.KVL03914 = GLO.KVLFECHA;
       TVIA.KVL03915 = GLO.KVLFECHA;
     } else {
-      Win->Set(kOffice, ui::Prop::Items, std::vector<std::string>{Clipped(TVIA.KVL03911.View())});
+      Win->Set(kOffice, ui::Prop::Items, std::vector<std::string>{text::Clipped(TVIA.KVL03911.View())});
       Win->Disable(kOffice);
       Win->Disable(kNumber);
     }
@@ -218,7 +216,7 @@ class TripForm : public FormManager {
     if (Request == Request::View) return FormManager::TakeCompleted();
     Update();
     if (Request == Request::Insert) {
-      const std::string office = Clipped(TVIA.KVL03911.View());
+      const std::string office = text::Clipped(TVIA.KVL03911.View());
       if (std::optional<ULONG> next = trips::TakenTripNumberReplacement(office, TVIA.KVL03912)) {
         const ULONG typed = TVIA.KVL03912;
         TVIA.KVL03912 = *next;
@@ -317,7 +315,7 @@ class TripForm : public FormManager {
 
   void LoadSlots() {
     const KVL03210 unit = Unit();
-    const std::string office = Clipped(TVIA.KVL03911.View());
+    const std::string office = text::Clipped(TVIA.KVL03911.View());
     if (Request != Request::Insert)
       traffic::LoadSlots(s_, trips::TripLines(office, TVIA.KVL03912), unit.KVL03211 != 0 && unit.KVL03234 != 0);
     traffic::ApplyUnit(s_, unit, TVIA.KVL03913.View(), false, LookUp());
@@ -425,15 +423,15 @@ class TripForm : public FormManager {
   traffic::TripOfSlots Trip() const {
     const traffic::TripContext& m = traffic::Mod();
     traffic::TripOfSlots t;
-    t.office = Clipped(TVIA.KVL03911.View());
+    t.office = text::Clipped(TVIA.KVL03911.View());
     t.trip = TVIA.KVL03912;
     t.route = TVIA.KVL03919;
     t.unit = TVIA.KVL03918;
     t.driver = TVIA.KVL03925;
-    t.routeText = Clipped(m.TXTRUTA.View());
-    t.unitText = Clipped(m.Economico.View());
-    t.driverText = Clipped(m.NomOperador.View());
-    t.tripType = Clipped(TVIA.KVL03913.View());
+    t.routeText = text::Clipped(m.TXTRUTA.View());
+    t.unitText = text::Clipped(m.Economico.View());
+    t.driverText = text::Clipped(m.NomOperador.View());
+    t.tripType = text::Clipped(TVIA.KVL03913.View());
     return t;
   }
 
@@ -511,8 +509,8 @@ class TripForm : public FormManager {
     e.QID_UNIDAD = TVIA.KVL03918;
     e.QNUM_ECONOMICO = traffic::Mod().Economico.View();
     e.QRUTA = TVIA.KVL03919;
-    e.QTXTRUTA = Clipped(BuscaDescripcion(RUTA.KVL03403, "KVL01200")) + " - " +
-                 Clipped(BuscaDescripcion(RUTA.KVL03404, "KVL01200"));
+    e.QTXTRUTA = text::Clipped(BuscaDescripcion(RUTA.KVL03403, "KVL01200")) + " - " +
+                 text::Clipped(BuscaDescripcion(RUTA.KVL03404, "KVL01200"));
     e.QKSALIDA = TVIA.KVL03920;
     e.QKLLEGADA = TVIA.KVL03921;
     e.QID_OPERADOR = TVIA.KVL03925;

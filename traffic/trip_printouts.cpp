@@ -11,9 +11,9 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
-#include "runtime/ui/registry.h"
 #include "traffic/trip_context.h"
 
 namespace kvl {
@@ -41,8 +41,6 @@ template <class F>
 Getter Of(F f) {
   return Report<TripLetter>::Field(f);
 }
-
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 }  // namespace
 
@@ -86,26 +84,26 @@ TripLetterLayout BuildTripLetter(Report<TripLetter>& report, const catalog::Head
   };
   constexpr Units kLeftLabel = 60, kLeftValue = 1020, kRightLabel = 4300, kRightValue = 5380;
   label(1, kLeftLabel, "Informe:");
-  value(1, kLeftValue, 350, Of([](const TripLetter& t) { return Clipped(t.QOFICINA.View()); }), "s4", "Oficina");
+  value(1, kLeftValue, 350, Of([](const TripLetter& t) { return text::Clipped(t.QOFICINA.View()); }), "s4", "Oficina");
   value(1, kLeftValue + 350, 500, Of([](const TripLetter& t) { return t.QFOLIO; }), "n_6", "Folio");
   label(1, kRightLabel, "F. Captura:");
   value(1, kRightValue, 900, Of([](const TripLetter& t) { return t.QCAPTURA; }), "d06b", "Captura");
   // The nouns in use label the driver and the unit, without a colon.
   block.Add(Control::Str({kLeftLabel, y(2), 900, 160}, [](const void*) { return Value(Noun(3)); })).Named("NounOperador");
   value(2, kLeftValue, 500, Of([](const TripLetter& t) { return t.QID_OPERADOR; }), "n_6", "IdOperador");
-  value(2, kLeftValue + 550, 2600, Of([](const TripLetter& t) { return Clipped(t.QNOPERADOR.View()); }), "s30",
+  value(2, kLeftValue + 550, 2600, Of([](const TripLetter& t) { return text::Clipped(t.QNOPERADOR.View()); }), "s30",
         "Operador");
   label(2, kRightLabel, "F. Salida:");
   value(2, kRightValue, 900, Of([](const TripLetter& t) { return t.QFSALIDA; }), "d06b", "Salida");
   block.Add(Control::Str({kLeftLabel, y(3), 900, 160}, [](const void*) { return Value(Noun(1)); })).Named("NounUnidad");
   value(3, kLeftValue, 500, Of([](const TripLetter& t) { return t.QID_UNIDAD; }), "n_6", "IdUnidad");
-  value(3, kLeftValue + 550, 1200, Of([](const TripLetter& t) { return Clipped(t.QNUM_ECONOMICO.View()); }), "s10",
+  value(3, kLeftValue + 550, 1200, Of([](const TripLetter& t) { return text::Clipped(t.QNUM_ECONOMICO.View()); }), "s10",
         "Economico");
   label(3, kRightLabel, "Kilometraje:");
   value(3, kRightValue, 900, Of([](const TripLetter& t) { return t.QKSALIDA; }), "n13b", "KmSalida");
   label(4, kLeftLabel, "Ruta:");
   value(4, kLeftValue, 500, Of([](const TripLetter& t) { return t.QRUTA; }), "n_6", "IdRuta");
-  value(4, kLeftValue + 550, 2650, Of([](const TripLetter& t) { return Clipped(t.QTXTRUTA.View()); }), "s60", "Ruta");
+  value(4, kLeftValue + 550, 2650, Of([](const TripLetter& t) { return text::Clipped(t.QTXTRUTA.View()); }), "s60", "Ruta");
   label(4, kRightLabel, "F. Llegada:");
   value(4, kRightValue, 900, Of([](const TripLetter& t) { return t.QFLLEGADA; }), "d06b", "Llegada");
   label(5, kLeftLabel, "Carga:");
@@ -119,19 +117,19 @@ TripLetterLayout BuildTripLetter(Report<TripLetter>& report, const catalog::Head
     value(row, kLeftValue + 1970, 1250, Of(client), "s40", "Cliente" + s);
   };
   trailerRow(
-      5, "Uno", [](const TripLetter& t) { return Clipped(t.QREMUNO.View()); },
-      [](const TripLetter& t) { return Clipped(t.QTVIAJEUNO.View()).substr(0, 7); },
-      [](const TripLetter& t) { return Clipped(t.QTDOCTOUNO.View()); }, [](const TripLetter& t) { return t.QFOLIOUNO; },
-      [](const TripLetter& t) { return Clipped(t.QTXTCLIENTEUNO.View()); });
+      5, "Uno", [](const TripLetter& t) { return text::Clipped(t.QREMUNO.View()); },
+      [](const TripLetter& t) { return text::Clipped(t.QTVIAJEUNO.View()).substr(0, 7); },
+      [](const TripLetter& t) { return text::Clipped(t.QTDOCTOUNO.View()); }, [](const TripLetter& t) { return t.QFOLIOUNO; },
+      [](const TripLetter& t) { return text::Clipped(t.QTXTCLIENTEUNO.View()); });
   label(5, kRightLabel, "Kilometraje:");
   value(5, kRightValue, 900, Of([](const TripLetter& t) { return t.QKLLEGADA; }), "n13b", "KmLlegada");
   trailerRow(
-      6, "Dos", [](const TripLetter& t) { return Clipped(t.QREMDOS.View()); },
-      [](const TripLetter& t) { return Clipped(t.QTVIAJEDOS.View()).substr(0, 7); },
-      [](const TripLetter& t) { return Clipped(t.QTDOCTODOS.View()); }, [](const TripLetter& t) { return t.QFOLIODOS; },
-      [](const TripLetter& t) { return Clipped(t.QTXTCLIENTEDOS.View()); });
+      6, "Dos", [](const TripLetter& t) { return text::Clipped(t.QREMDOS.View()); },
+      [](const TripLetter& t) { return text::Clipped(t.QTVIAJEDOS.View()).substr(0, 7); },
+      [](const TripLetter& t) { return text::Clipped(t.QTDOCTODOS.View()); }, [](const TripLetter& t) { return t.QFOLIODOS; },
+      [](const TripLetter& t) { return text::Clipped(t.QTXTCLIENTEDOS.View()); });
   label(6, kRightLabel, "Documentó:");
-  value(6, kRightValue, 900, Of([](const TripLetter& t) { return Clipped(t.QCOLABORADOR.View()); }), "s4",
+  value(6, kRightValue, 900, Of([](const TripLetter& t) { return text::Clipped(t.QCOLABORADOR.View()); }), "s4",
         "Colaborador");
   block.Add(Control::Txt({0, kRowHeight * kRows + 150, 4000, 200}, "I N S T R U C C I O N E S:"))
       .WithFont(ArialOf(9, 700));
@@ -165,8 +163,7 @@ ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading&
                                PrinterDevice& printer) {
   Report<TripLetter> report;
   TripLetterLayout layout = BuildTripLetter(report, heading);
-  ReportRunSettings settings;
-  settings.procedure = "ReporteViaje";
+  const ReportRunSettings settings = TripLetterProcedure().Settings();
   ReportFeeder feeder = ReportFeeder::FromQueue(queue, [&](const TripLetter& t) { PrintTripLetter(report, layout, t); });
   // The trips table is opened for the run, as every report does, but not read.
   FileManager& trips = *Access::KVL03910;
@@ -176,17 +173,26 @@ ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading&
   return result;
 }
 
-void ReporteViaje() {
+namespace {
+
+// The letter of the calling thread's queue under the trip context's title.
+ReportRunResult PrintTripLetters(ReportUi& ui, PrinterDevice& printer) {
+  Queue<TripLetter>& queue = TripLetters();
+  if (queue.Records() == 0) return {};
   const catalog::Heading heading{std::string(text::Clip(GLO.NOMBRE.View())),
                                  std::string(text::Clip(traffic::ModValues().ENCAB.View())),
                                  std::string(text::Clip(GLO.LOGO.View())), Today(), Clock()};
-  GLOBALRESPONSE = Response::Cancelled;
-  Queue<TripLetter>& queue = TripLetters();
-  if (queue.Records() == 0) return;
-  WindowReportUi ui;
-  const auto printer = MakeDefaultPrinter();
-  GLOBALRESPONSE = static_cast<BYTE>(RunTripLetters(queue, heading, ui, *printer).response);
+  return RunTripLetters(queue, heading, ui, printer);
 }
+
+}  // namespace
+
+const ReportProcedure& TripLetterProcedure() {
+  static const ReportProcedure procedure{"ReporteViaje", nullptr, PrintTripLetters};
+  return procedure;
+}
+
+void ReporteViaje() { TripLetterProcedure().Run(); }
 
 const catalog::Member& TripListReport() {
   using namespace catalog;
@@ -220,7 +226,7 @@ void ReporteKVL03910() { catalog::ReportCatalog(TripListReport()); }
 
 namespace {
 const catalog::Registration registration(TripListReport, {{"ReporteKVL03910", ReporteKVL03910}});
-const ui::ProcedureRegistration letterRegistration("ReporteViaje", ReporteViaje);
+const ReportProcedure& letterRegistration = TripLetterProcedure();
 }  // namespace
 
 }  // namespace kvl

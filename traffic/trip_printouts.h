@@ -21,6 +21,7 @@
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 #include "runtime/report/procedure.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/report.h"
 #include "runtime/report/wrapped_text.h"
 
@@ -67,6 +68,9 @@ void PrintTripLetter(report::Report<TripLetter>& report, TripLetterLayout& layou
 report::ReportRunResult RunTripLetters(Queue<TripLetter>& queue, const catalog::Heading& heading, report::ReportUi& ui,
                                        report::PrinterDevice& printer);
 
+// The letter's procedure, registered as ReporteViaje: the calling thread's
+// queue on its windows (nothing printed when the queue is empty).
+const report::ReportProcedure& TripLetterProcedure();
 void ReporteViaje();
 
 // The trip list report and its print fields (QIVIAJE office and number,

@@ -30,6 +30,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -674,6 +675,22 @@ void BrowseCatalog(const Member& m) {
   m.relate->Close();
 }
 
+namespace {
+
+// A print field of the entry printed (none before the first).
+report::Getter PrintValue(std::size_t i) {
+  return [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); };
+}
+
+// The report column of a member's column: its value the entry's print field.
+std::optional<report::Column> Declared(const Member& m, const ReportColumn& c) {
+  const int index = m.PrintIndex(c.field);
+  if (index < 0) return std::nullopt;
+  return report::Column{c.caption, c.x, c.width, c.picture, PrintValue(static_cast<std::size_t>(index)), c.align};
+}
+
+}  // namespace
+
 // The totals band: a rule across, the captioned sums each on a line of its
 // own, then the count after its caption; the other sums under their columns.
 static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t, const FittedColumns& fitted) {
@@ -682,34 +699,43 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   end.Add(report::Control::HLine(0, 60, rep.Body().w));
   constexpr report::Units top = 150, h = 180;
   report::Units y = top;
-  const auto sum = [&](const ReportColumn& c, report::Rect at) {
-    const int index = m.PrintIndex(c.field);
-    if (index < 0) return;
-    const auto i = static_cast<std::size_t>(index);
-    end.Add(report::Control::Str(at,
-                                 [i](const void* r) {
-                                   return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value();
-                                 },
-                                 c.picture, c.align)
-                .Totalled(report::TotalKind::Sum))
-        .Named(std::string("Sum") + c.field);
+  // A total at its own place on the band's line at y.
+  const auto total = [&](report::Column c, report::Units x, report::Units width, report::Units y) {
+    c.x = x;
+    c.width = width;
+    end.Add(report::TotalOf(c, {y, h}, rep.DefaultFont()));
   };
-  for (const ReportColumn& c : t.sums) {
-    if (c.caption.empty()) {
-      const auto [x, width] = fitted.Span(c.x, c.width);
-      sum(c, {x, top, width, h});
-      continue;
+  for (const ReportColumn& s : m.reportColumns) {
+    std::optional<report::Column> c = Declared(m, s);
+    if (s.total == report::TotalKind::None || !c) continue;
+    c->total = s.total;
+    c->name = std::string(s.total == report::TotalKind::Sum ? "Sum" : "Total") + s.field;
+    const auto [x, width] = fitted.Span(s.x, s.width);
+    total(*c, x, width, top);
+  }
+  for (const ReportColumn& s : t.sums) {
+    std::optional<report::Column> c = Declared(m, s);
+    if (!s.caption.empty()) end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, s.caption));
+    if (c) {
+      c->total = report::TotalKind::Sum;
+      c->name = std::string("Sum") + s.field;
+      if (s.caption.empty()) {
+        const auto [x, width] = fitted.Span(s.x, s.width);
+        total(*c, x, width, top);
+      } else {
+        total(*c, t.countX, t.countWidth, y);
+      }
     }
-    end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, c.caption));
-    sum(c, {t.countX, y, t.countWidth, h});
-    y += h;
+    if (!s.caption.empty()) y += h;
   }
   if (!t.countCaption.empty()) {
     end.Add(report::Control::Txt({t.captionX, y, t.countX - t.captionX, h}, t.countCaption));
-    end.Add(report::Control::Str({t.countX, y, t.countWidth, h}, [](const void*) { return report::Value(); },
-                                 t.countPicture, report::HAlign::Right)
-                .Totalled(report::TotalKind::Count))
-        .Named("Count");
+    total({.picture = t.countPicture,
+           .value = [](const void*) { return report::Value(); },
+           .align = report::HAlign::Right,
+           .total = report::TotalKind::Count,
+           .name = "Count"},
+          t.countX, t.countWidth, y);
   }
   // Uncaptioned sums under a caption of their own, when nothing is counted.
   if (t.countCaption.empty() && !t.sumsCaption.empty())
@@ -720,33 +746,27 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
 report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m, const Heading& heading) {
   std::vector<LayoutColumn> columns;
   for (const ReportColumn& c : m.reportColumns) {
-    const int index = m.PrintIndex(c.field);
-    if (index < 0) continue;
-    const auto i = static_cast<std::size_t>(index);
+    std::optional<report::Column> column = Declared(m, c);
+    if (!column) continue;
+    column->caption = WithNouns(c.caption);
     // A check box's column prints its caption only; the box is drawn below.
-    columns.push_back(Column<PrintRow>(
-        WithNouns(c.caption), c.x, c.width, c.picture,
-        [i, box = c.checkBox](const PrintRow& r) { return box ? report::Value() : r.values.at(i); }, c.align));
+    if (c.checkBox) column->value = [](const void*) { return report::Value(); };
+    columns.push_back(std::move(*column));
   }
   const report::Orientation orientation = m.landscape ? report::Orientation::Landscape : report::Orientation::Portrait;
   const FittedColumns fitted(columns, BodyWidth(orientation));
   report::Band& detail = BuildListReport(rep, heading, fitted, orientation);
   for (const ReportColumn& c : m.reportColumns) {
-    const int index = m.PrintIndex(c.field);
-    if (!c.checkBox || index < 0) continue;
+    const std::optional<report::Column> column = Declared(m, c);
+    if (!c.checkBox || !column) continue;
     constexpr report::Units side = 120;
-    const auto i = static_cast<std::size_t>(index);
     const auto [x, width] = fitted.Span(c.x, c.width);
-    detail.Add(report::Control::CheckBox(
-        {x + (width - side) / 2, (kDetailHeight - side) / 2, width, side},
-        [i](const void* r) { return r ? static_cast<const PrintRow*>(r)->values.at(i) : report::Value(); }));
+    detail.Add(report::Control::CheckBox({x + (width - side) / 2, (kDetailHeight - side) / 2, width, side}, column->value));
   }
   if (m.groupColumns != 0 && m.groupColumns < columns.size()) {
     // The leading columns move to a group heading printed when the first
     // print field changes.
-    report::Break& group = rep.AddBreak("Group", [](const void* r) {
-      return r ? static_cast<const PrintRow*>(r)->values.at(0) : report::Value();
-    });
+    report::Break& group = rep.AddBreak("Group", PrintValue(0));
     report::Band& header = rep.AddGroupHeader(group, "GroupHeader", kDetailHeight);
     header.SetFont(m.groupFont ? m.groupFont : detail.GetFont());
     std::vector<report::Control>& shown = detail.Controls();
@@ -758,13 +778,13 @@ report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m,
     // The block's lines under the detail line, to the right edge of the body.
     const int index = m.PrintIndex(m.reportBlock->field);
     if (index >= 0) {
-      const auto i = static_cast<std::size_t>(index);
       const report::Units x = fitted.X(m.reportBlock->x);
-      detail.Add(report::Control::Wrap({x, kDetailHeight, rep.Body().w - x, 140},
-                                       report::Report<PrintRow>::Field([i](const PrintRow& r) { return r.values.at(i); })));
+      detail.Add(report::Control::Wrap({x, kDetailHeight, rep.Body().w - x, 140}, PrintValue(static_cast<std::size_t>(index))));
     }
   }
-  if (m.totals) AddTotals(rep, m, *m.totals, fitted);
+  const bool columnTotals = std::any_of(m.reportColumns.begin(), m.reportColumns.end(),
+                                        [](const ReportColumn& c) { return c.total != report::TotalKind::None; });
+  if (m.totals || columnTotals) AddTotals(rep, m, m.totals.value_or(ReportTotals{}), fitted);
   return detail;
 }
 
@@ -783,11 +803,10 @@ void ReportCatalog(const Member& m) {
   if (m.reportOpensTable) m.access->Open();
   report::Report<PrintRow> rep;
   report::Band& detail = BuildCatalogReport(rep, m, heading);
-  report::WindowReportUi ui;
-  const auto printer = report::MakeDefaultPrinter();
-  const report::ReportRunResult result = report::RunQueueReport(rep, detail, data->QIMPRIME, ui, *printer, settings);
+  report::RunOnWindows(nullptr, m.reportProcedure, [&](report::ReportUi& ui, report::PrinterDevice& printer) {
+    return report::RunQueueReport(rep, detail, data->QIMPRIME, ui, printer, settings);
+  });
   if (m.reportOpensTable) m.access->Close();
-  GLOBALRESPONSE = static_cast<BYTE>(result.response);
 }
 
 Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optional<AccessRef> through) {

@@ -183,10 +183,13 @@ struct ReportColumn {
   const char* field;  // the print field printed
   report::HAlign align = report::HAlign::Left;
   bool checkBox = false;  // printed as a check box, ticked for a non-zero value
+  // Totalled in the totals band, under the column (named "Sum" and the field
+  // for a sum, "Total" and the field otherwise).
+  report::TotalKind total = report::TotalKind::None;
 };
 
-// The band after a report's last entry: the entries counted and print
-// fields summed (exactly, as the queue holds them). A sum without a caption
+// The band after a report's last entry: the columns' totals, the entries
+// counted and print fields summed (exactly, as the queue holds them). A sum without a caption
 // prints on the first line where its column prints; a captioned one on a
 // line of its own, caption and sum where the count's are, the count on the
 // line after them.
@@ -437,7 +440,9 @@ struct Member {
   // first print field changes (0: none); the others make the detail line.
   std::size_t groupColumns = 0;
   std::optional<report::Font> groupFont{};  // of the group heading; none: the detail's
-  std::optional<ReportTotals> totals{};     // the totals band; none: no totals
+  // The totals band; none: a band of the columns' totals when a column has
+  // one, else no totals.
+  std::optional<ReportTotals> totals{};
   // A print field printed under each detail line as a block of text from x
   // to the right edge, broken between words into as many lines as it needs
   // (blank: no line); none: the detail line alone.

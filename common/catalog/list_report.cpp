@@ -256,12 +256,15 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
       .Named("Title");
   header.Add(Control::Frame({0, 1448 - 302, w, 302})).Named("HeadingBox");
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const LayoutColumn& c = columns[i];
-    const LayoutColumn& end = columns[fitted.CaptionEnd(i)];
-    Control caption = &end == &c ? Control::Txt({c.x, 1448 - 302 + 60, c.width, 200}, c.caption, c.align)
-                                 : Control::Txt({c.x, 1448 - 302 + 60, end.x + end.width - c.x, 200}, c.caption);
-    if (fitted.CaptionFont(i).size != HeaderFont().size) caption.WithFont(fitted.CaptionFont(i));
-    header.Add(std::move(caption));
+    // A caption over uncaptioned columns stands across them, from the left.
+    LayoutColumn c = columns[i];
+    if (const LayoutColumn& end = columns[fitted.CaptionEnd(i)]; &end != &columns[i]) {
+      c.width = end.x + end.width - c.x;
+      c.align = HAlign::Left;
+    }
+    ColumnLine line{1448 - 302 + 60, 200};
+    if (fitted.CaptionFont(i).size != HeaderFont().size) line.font = fitted.CaptionFont(i);
+    header.Add(CaptionOf(c, line, fitted.CaptionFont(i), CaptionBox::Column));
   }
   for (const OverCaption& o : heading.over) {
     const auto [x, width] = fitted.Span(o.x, o.width);
@@ -270,8 +273,7 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
 
   Band& detail = report.AddDetail("Detail", kDetailHeight);
   detail.SetFont(Trebuchet(8));
-  for (const LayoutColumn& c : columns)
-    detail.Add(Control::Str({c.x, 20, c.width, 140}, c.value, c.picture, c.align));
+  AddValues(detail, columns, {20, 140});
 
   Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, w, 490});

@@ -21,6 +21,7 @@
 
 #include "runtime/core/queue.h"
 #include "runtime/core/types.h"
+#include "runtime/report/columns.h"
 #include "runtime/report/procedure.h"
 #include "runtime/report/report.h"
 #include "runtime/report/windows.h"
@@ -43,20 +44,15 @@ struct Heading {
   std::vector<OverCaption> over{};
 };
 
-struct LayoutColumn {
-  std::string caption;
-  report::Units x = 0;  // from the left of the body
-  report::Units width = 0;
-  std::string picture;
-  report::HAlign align = report::HAlign::Left;
-  report::Getter value;  // of the print row
-};
+// A column of the list: the report's column declaration (its total kind and
+// name unused; the list report prints no totals of its own).
+using LayoutColumn = report::Column;
 
 // A column whose value f takes from the queue row.
 template <class Row, class F>
 LayoutColumn Column(std::string caption, report::Units x, report::Units width, std::string picture, F f,
                     report::HAlign align = report::HAlign::Left) {
-  return {std::move(caption), x, width, std::move(picture), align, report::Report<Row>::Field(f)};
+  return {std::move(caption), x, width, std::move(picture), report::Report<Row>::Field(f), align};
 }
 
 inline constexpr report::Units kLogoBox = 750;

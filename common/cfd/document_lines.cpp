@@ -1,5 +1,6 @@
 #include "common/cfd/document_lines.h"
 
+#include "common/cfd/normalize.h"
 #include "common/cfd/rows.h"
 #include "common/cfd/value_text.h"
 #include "kavrel_managers.h"
@@ -22,9 +23,28 @@ std::vector<KVL02500> LineRows() {
   return rows;
 }
 
+namespace {
+
+// "0", "0.00", "0.000" ...
+bool IsZero(std::string_view value) {
+  if (value.empty() || value.front() != '0') return false;
+  value.remove_prefix(1);
+  if (value.empty()) return true;
+  if (value.front() != '.') return false;
+  value.remove_prefix(1);
+  return value.find_first_not_of('0') == std::string_view::npos;
+}
+
+}  // namespace
+
 bool LeftOut(std::string_view use, std::string_view value) {
   value = text::Clip(value);
-  return text::Clip(use) == "Opcional" && (value.empty() || value == "0");
+  return text::Clip(use) == "Opcional" && (value.empty() || IsZero(value));
+}
+
+std::string RowText(const KVL02500& row, std::string_view value, BYTE mode) {
+  return IsTaxIdValue(row.KVL02503.View(), row.KVL02506.View()) ? TaxIdCharacters(value, mode)
+                                                                 : ImprimeCaracteres(value, mode);
 }
 
 std::vector<Line> DocumentLines() {

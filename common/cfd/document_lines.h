@@ -23,9 +23,14 @@ std::vector<KVL02500> DesignRows(const storage::KeyDesc& key);
 std::vector<KVL02500> LineRows();
 bool IsLineRow(const KVL02500& row);
 
-// An optional row whose value (trailing blanks removed) is empty or "0"
-// gives nothing at all; any other row always enters, also when empty.
+// An optional row whose value (trailing blanks removed) is empty or a zero
+// ("0", or a decimal zero such as "0.00") gives nothing at all; any other row
+// always enters, also when empty.
 bool LeftOut(std::string_view use, std::string_view value);
+
+// A row's value as the original string (mode 1) or the XML file (mode 0)
+// writes it: normalised (normalize.h), a tax id keeping its letters.
+std::string RowText(const KVL02500& row, std::string_view value, BYTE mode);
 
 // The document's goods lines, leaving out those without quantity,
 // description and freight; when none remains, its item lines.

@@ -7,6 +7,7 @@
 #include "common/cfd/original_string.h"
 #include "common/cfd/value_sources.h"
 #include "common/cfd/xml_file.h"
+#include "common/ranges/documents_in_range.h"
 #include "data/frame/globals.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/files/open_tables.h"
@@ -29,27 +30,8 @@ struct Sealed {
   std::string xmlName, xmlText;
 };
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 std::string DocumentName(std::string_view type, ULONG folio) {
-  return Clip(type) + " " + std::to_string(folio) + ": ";
-}
-
-// The folios of the type from first on (to last unless 0), in key order.
-std::vector<ULONG> Folios(std::string_view type, LONG first, LONG last) {
-  std::vector<ULONG> folios;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = static_cast<ULONG>(first < 0 ? 0 : first);
-  const std::string wanted = text::Fold(type);
-  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
-  while (documents.TryNext() == Level::Benign) {
-    if (text::Fold(MDOC.KVL02801.View()) != wanted) break;
-    if (last != 0 && MDOC.KVL02802 > static_cast<ULONG>(last)) break;
-    folios.push_back(MDOC.KVL02802);
-  }
-  return folios;
+  return text::Clipped(type) + " " + std::to_string(folio) + ": ";
 }
 
 bool FetchDocument(std::string_view type, ULONG folio) {
@@ -107,11 +89,11 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
 
   // The strings, seals and files, read only.
   std::vector<Sealed> changed;
-  for (const ULONG folio : Folios(type, firstFolio, lastFolio)) {
+  for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
     if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
     Sealed s;
     s.folio = folio;
-    s.storedString = Clip(FEDOC.KVL02868.View());
+    s.storedString = text::Clipped(FEDOC.KVL02868.View());
     FillFromType();
     const std::string original = OriginalString();
     if (text::Clip(original) == s.storedString) {
@@ -165,7 +147,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
     for (Sealed& s : changed) {
       if (!FetchInvoiceData(type, s.folio)) continue;  // deleted meanwhile
       // Sealed meanwhile by another run, which writes its own file.
-      if (Clip(FEDOC.KVL02868.View()) != s.storedString) continue;
+      if (text::Clipped(FEDOC.KVL02868.View()) != s.storedString) continue;
       FEDOC.KVL02864 = s.year;
       FEDOC.KVL02865 = s.number;
       FEDOC.KVL02866 = s.certificate;

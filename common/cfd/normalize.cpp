@@ -14,28 +14,33 @@ constexpr std::pair<std::string_view, std::string_view> kLetters[] = {
     {"ó", "o"}, {"ü", "u"}, {"ú", "u"}, {"Á", "A"}, {"É", "E"}, {"Í", "I"}, {"Ó", "O"}, {"Ú", "U"},
 };
 
-// The characters mode 0 writes as entities; the ampersand comes first, so
-// the entities the others write are not escaped again.
+// The characters mode 0 writes as entities.
 constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
     {"&", "&amp;"}, {"\"", "&quot;"}, {"<", "&lt;"}, {">", "&gt;"},
 };
 
-// Blanks: one leading blank dropped, trailing ones cut, runs made one.
-std::string Blanks(std::string_view text) {
-  text = text::Clip(text);
-  if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Runs of blanks, tabs and line breaks made one blank, none at either end.
+std::string NormalizeSpace(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text)
-    if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+  bool pending = false;
+  for (char c : text) {
+    if (IsSpace(c)) {
+      pending = !out.empty();
+      continue;
+    }
+    if (pending) out += ' ';
+    pending = false;
+    out += c;
+  }
   return out;
 }
 
-}  // namespace
-
-std::string ImprimeCaracteres(std::string_view text, BYTE mode) {
-  const std::string blanks = Blanks(text);
-  const std::string_view in(blanks);
+std::string Normalise(std::string_view text, BYTE mode, bool replaceLetters) {
+  const std::string spaced = NormalizeSpace(text);
+  const std::string_view in(spaced);
   std::string out;
   out.reserve(in.size() + in.size() / 4);
   // One pass gives what the tables give entry after entry: no replacement
@@ -44,16 +49,22 @@ std::string ImprimeCaracteres(std::string_view text, BYTE mode) {
     const std::size_t n = text::CharLen(in, i);
     const std::string_view c = in.substr(i, n);
     std::string_view by = c;
-    for (const auto& [from, to] : kLetters)
-      if (c == from) by = to;
+    if (replaceLetters)
+      for (const auto& [from, to] : kLetters)
+        if (c == from) by = to;
     if (mode == 0)
       for (const auto& [from, to] : kEntities)
         if (c == from) by = to;
-    if (mode == 0 && c == "&" && in.substr(i, 5) == "&amp;") by = c;
     out += by;
     i += n;
   }
   return out;
 }
+
+}  // namespace
+
+std::string ImprimeCaracteres(std::string_view text, BYTE mode) { return Normalise(text, mode, true); }
+
+std::string TaxIdCharacters(std::string_view taxId, BYTE mode) { return Normalise(taxId, mode, false); }
 
 }  // namespace kvl

@@ -30,11 +30,11 @@ std::string LinePart() {
     LineValues values(line);
     for (const KVL02500& row : rows) {
       const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
-      if (!LeftOut(row.KVL02508.View(), value)) add(ImprimeCaracteres(value, 1));
+      if (!LeftOut(row.KVL02508.View(), value)) add(RowText(row, value, 1));
     }
   }
   for (const ConceptEntry& e : ConceptEntries())
-    add("1|" + e.unit + "|" + e.description + "|" + e.amount + "|" + e.amount);
+    add("1|" + e.unit + "|" + ImprimeCaracteres(e.description, 1) + "|" + e.amount + "|" + e.amount);
   return part;
 }
 
@@ -50,7 +50,7 @@ std::string OriginalString() {
       continue;
     }
     const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
-    if (!LeftOut(row.KVL02508.View(), value)) Field(s, ImprimeCaracteres(value, 1));
+    if (!LeftOut(row.KVL02508.View(), value)) Field(s, RowText(row, value, 1));
   }
   if (s != "||") s += "||";
   return s;

@@ -17,11 +17,9 @@ namespace {
 
 using Values = std::map<std::string, std::function<std::string()>, std::less<>>;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 // The description of a catalog row; nothing for the id 0.
 std::string Description(std::int64_t id, const char* label) {
-  return id == 0 ? std::string() : Clip(BuscaDescripcion(static_cast<double>(id), label));
+  return id == 0 ? std::string() : text::Clipped(BuscaDescripcion(static_cast<double>(id), label));
 }
 
 // --- "Empresa" and "Tipo de Documentos" -------------------------------------------
@@ -29,26 +27,26 @@ std::string Description(std::int64_t id, const char* label) {
 const Values& CompanyValues() {
   static const Values values = {
       {"Reg.Fed.Contr.", [] { return TaxId(KAVREL.KVL00015.View()); }},
-      {"Razón Social", [] { return Clip(KAVREL.KVL00003); }},
-      {"GLN", [] { return Clip(KAVREL.KVL00053); }},
+      {"Razón Social", [] { return text::Clipped(KAVREL.KVL00003); }},
+      {"GLN", [] { return text::Clipped(KAVREL.KVL00053); }},
       {"Porteador", [] { return FiveDigits(KAVREL.KVL00029); }},
-      {"Calle Fiscal", [] { return Clip(KAVREL.KVL00004); }},
+      {"Calle Fiscal", [] { return text::Clipped(KAVREL.KVL00004); }},
       {"Número Exterior Fiscal", [] { return WholeNumber(KAVREL.KVL00034); }},
-      {"Número Interior Fiscal", [] { return Clip(KAVREL.KVL00035); }},
-      {"Colonia Fiscal", [] { return Clip(KAVREL.KVL00005); }},
-      {"Localidad Fiscal", [] { return Clip(KAVREL.KVL00006); }},
-      {"Municipio Fiscal", [] { return Clip(KAVREL.KVL00036); }},
-      {"Estado Fiscal", [] { return Clip(KAVREL.KVL00037); }},
-      {"País Fiscal", [] { return Clip(KAVREL.KVL00038); }},
+      {"Número Interior Fiscal", [] { return text::Clipped(KAVREL.KVL00035); }},
+      {"Colonia Fiscal", [] { return text::Clipped(KAVREL.KVL00005); }},
+      {"Localidad Fiscal", [] { return text::Clipped(KAVREL.KVL00006); }},
+      {"Municipio Fiscal", [] { return text::Clipped(KAVREL.KVL00036); }},
+      {"Estado Fiscal", [] { return text::Clipped(KAVREL.KVL00037); }},
+      {"País Fiscal", [] { return text::Clipped(KAVREL.KVL00038); }},
       {"Código Postal Fiscal", [] { return PostalCode(KAVREL.KVL00039); }},
-      {"Calle Expedición", [] { return Clip(KAVREL.KVL00040); }},
+      {"Calle Expedición", [] { return text::Clipped(KAVREL.KVL00040); }},
       {"Número Exterior Expedición", [] { return WholeNumber(KAVREL.KVL00041); }},
-      {"Número Interior Expedición", [] { return Clip(KAVREL.KVL00042); }},
-      {"Colonia Expedición", [] { return Clip(KAVREL.KVL00043); }},
-      {"Localidad Expedición", [] { return Clip(KAVREL.KVL00044); }},
-      {"Municipio Expedición", [] { return Clip(KAVREL.KVL00045); }},
-      {"Estado Expedición", [] { return Clip(KAVREL.KVL00046); }},
-      {"País Expedición", [] { return Clip(KAVREL.KVL00047); }},
+      {"Número Interior Expedición", [] { return text::Clipped(KAVREL.KVL00042); }},
+      {"Colonia Expedición", [] { return text::Clipped(KAVREL.KVL00043); }},
+      {"Localidad Expedición", [] { return text::Clipped(KAVREL.KVL00044); }},
+      {"Municipio Expedición", [] { return text::Clipped(KAVREL.KVL00045); }},
+      {"Estado Expedición", [] { return text::Clipped(KAVREL.KVL00046); }},
+      {"País Expedición", [] { return text::Clipped(KAVREL.KVL00047); }},
       {"Código Postal Expedición", [] { return PostalCode(KAVREL.KVL00048); }},
   };
   return values;
@@ -56,21 +54,21 @@ const Values& CompanyValues() {
 
 const Values& DocumentTypeValues() {
   static const Values values = {
-      {"Tipo de Comprobante", [] { return Clip(TDOC.KVL02157); }},
-      {"Calle Fiscal", [] { return Clip(TDOC.KVL02133); }},
+      {"Tipo de Comprobante", [] { return text::Clipped(TDOC.KVL02157); }},
+      {"Calle Fiscal", [] { return text::Clipped(TDOC.KVL02133); }},
       {"Número Exterior Fiscal", [] { return WholeNumber(TDOC.KVL02134); }},
-      {"Número Interior Fiscal", [] { return Clip(TDOC.KVL02135); }},
-      {"Colonia Fiscal", [] { return Clip(TDOC.KVL02136); }},
-      {"Localidad Fiscal", [] { return Clip(TDOC.KVL02137); }},
+      {"Número Interior Fiscal", [] { return text::Clipped(TDOC.KVL02135); }},
+      {"Colonia Fiscal", [] { return text::Clipped(TDOC.KVL02136); }},
+      {"Localidad Fiscal", [] { return text::Clipped(TDOC.KVL02137); }},
       {"Municipio Fiscal", [] { return Description(TDOC.KVL02138, "KVL01200"); }},
       {"Estado Fiscal", [] { return Description(TDOC.KVL02139, "KVL01300"); }},
       {"País Fiscal", [] { return Description(TDOC.KVL02140, "KVL01400"); }},
       {"Código Postal Fiscal", [] { return PostalCode(TDOC.KVL02141); }},
-      {"Calle Expedición", [] { return Clip(TDOC.KVL02142); }},
+      {"Calle Expedición", [] { return text::Clipped(TDOC.KVL02142); }},
       {"Número Exterior Expedición", [] { return WholeNumber(TDOC.KVL02143); }},
-      {"Número Interior Expedición", [] { return Clip(TDOC.KVL02144); }},
-      {"Colonia Expedición", [] { return Clip(TDOC.KVL02145); }},
-      {"Localidad Expedición", [] { return Clip(TDOC.KVL02146); }},
+      {"Número Interior Expedición", [] { return text::Clipped(TDOC.KVL02144); }},
+      {"Colonia Expedición", [] { return text::Clipped(TDOC.KVL02145); }},
+      {"Localidad Expedición", [] { return text::Clipped(TDOC.KVL02146); }},
       {"Municipio Expedición", [] { return Description(TDOC.KVL02147, "KVL01200"); }},
       {"Estado Expedición", [] { return Description(TDOC.KVL02148, "KVL01300"); }},
       {"País Expedición", [] { return Description(TDOC.KVL02149, "KVL01400"); }},
@@ -92,11 +90,11 @@ std::string Place(ULONG city) {
   Access::KVL01200->ClearBuffer();
   CCIU.KVL01201 = city;
   if (city == 0 || Access::KVL01200->TryFetch(KVL01200::PKID_CIUDAD) != Level::Benign) return {};
-  const std::string name = Clip(CCIU.KVL01202);
+  const std::string name = text::Clipped(CCIU.KVL01202);
   Access::KVL01300->ClearBuffer();
   CEST.KVL01301 = CCIU.KVL01204;
   if (CEST.KVL01301 == 0 || Access::KVL01300->TryFetch(KVL01300::PKID_ESTADO) != Level::Benign) return {};
-  return name + ", " + (CEST.KVL01303.Blank() ? Clip(CEST.KVL01302) : Clip(CEST.KVL01303));
+  return name + ", " + (CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL01302) : text::Clipped(CEST.KVL01303));
 }
 
 // The area code of the client's first contact link with a phone.
@@ -110,8 +108,8 @@ std::string Area() {
   return {};
 }
 
-Party Shipper() { return {"Origen", CPOR.KVL02833, Clip(CPOR.KVL02833A)}; }
-Party Consignee() { return {"Destino", CPOR.KVL02834, Clip(CPOR.KVL02834A)}; }
+Party Shipper() { return {"Origen", CPOR.KVL02833, text::Clipped(CPOR.KVL02833A)}; }
+Party Consignee() { return {"Destino", CPOR.KVL02834, text::Clipped(CPOR.KVL02834A)}; }
 
 // The party a party source names.
 Party PartyOf(std::string_view source) {
@@ -133,16 +131,16 @@ std::string PartyValue(std::string_view source, std::string_view name) {
   if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) return {};
 
   static const Values values = {
-      {"Razón Social", [] { return Clip(ENCA.KVL02844); }},
-      {"Número de Proveedor", [] { return Clip(CTE.KVL00124); }},
-      {"GLN", [] { return Clip(CTE.KVL00125); }},
+      {"Razón Social", [] { return text::Clipped(ENCA.KVL02844); }},
+      {"Número de Proveedor", [] { return text::Clipped(CTE.KVL00124); }},
+      {"GLN", [] { return text::Clipped(CTE.KVL00125); }},
       {"Reg.Fed.Contr.", [] { return TaxId(ENCA.KVL02851.View()); }},
-      {"C.U.R.P.", [] { return Clip(CTE.KVL00122); }},
-      {"Calle", [] { return Clip(ENCA.KVL02845); }},
+      {"C.U.R.P.", [] { return text::Clipped(CTE.KVL00122); }},
+      {"Calle", [] { return text::Clipped(ENCA.KVL02845); }},
       {"Número Exterior", [] { return WholeNumber(ENCA.KVL02855); }},
-      {"Número Interior", [] { return Clip(ENCA.KVL02856); }},
-      {"Colonia", [] { return Clip(ENCA.KVL02846); }},
-      {"Localidad", [] { return Clip(ENCA.KVL02854); }},
+      {"Número Interior", [] { return text::Clipped(ENCA.KVL02856); }},
+      {"Colonia", [] { return text::Clipped(ENCA.KVL02846); }},
+      {"Localidad", [] { return text::Clipped(ENCA.KVL02854); }},
       {"Municipio", [] { return Description(ENCA.KVL02847, "KVL01200"); }},
       {"Estado", [] { return Description(ENCA.KVL02848, "KVL01300"); }},
       {"País", [] { return Description(CTE.KVL00111, "KVL01400"); }},
@@ -154,11 +152,11 @@ std::string PartyValue(std::string_view source, std::string_view name) {
   name = text::Clip(name);
   if (source == "Remitente") {
     if (name == "Origen") return Place(ENCA.KVL02858);
-    if (name == "Recoger en") return Clip(ENCA.KVL02859);
+    if (name == "Recoger en") return text::Clipped(ENCA.KVL02859);
   }
   if (source == "Destinatario") {
     if (name == "Destino") return Place(ENCA.KVL02858);
-    if (name == "Entregar en") return Clip(ENCA.KVL02859);
+    if (name == "Entregar en") return text::Clipped(ENCA.KVL02859);
   }
   return Lookup(values, name);
 }
@@ -202,7 +200,7 @@ std::string RelationPrefix() {
     if (a.KVL02708 != 0 && a.KVL02708 < date) continue;
     if (a.KVL02709 != 0 && a.KVL02710 > a.KVL02709) continue;
     if (a.KVL02711 != 0 && a.KVL02712 > a.KVL02711) continue;
-    return Clip(a.KVL02718);
+    return text::Clipped(a.KVL02718);
   }
   return {};
 }
@@ -225,24 +223,24 @@ const Values& DocumentValues() {
       {"Documento",
        [] {
          const std::string folio = WholeNumber(MDOC.KVL02802);
-         return FEDOC.KVL02873.Blank() ? folio : Clip(FEDOC.KVL02873) + "-" + folio;
+         return FEDOC.KVL02873.Blank() ? folio : text::Clipped(FEDOC.KVL02873) + "-" + folio;
        }},
-      {"Tipo de Documento", [] { return Clip(FEDOC.KVL02873); }},
+      {"Tipo de Documento", [] { return text::Clipped(FEDOC.KVL02873); }},
       {"Folio del Documento", [] { return WholeNumber(MDOC.KVL02802); }},
       {"Identificador del Cliente",
        [] { return WholeNumber(MDOC.KVL02803 != 0 ? MDOC.KVL02803 : KeyNumber(MDOC.KVL02803A.View())); }},
       {"Fecha de Operación", [] { return DateTimeText(MDOC.KVL02805, static_cast<LONG>(FEDOC.KVL02863)); }},
       {"Hora de Registro", [] { return TimeText(static_cast<LONG>(FEDOC.KVL02863)); }},
-      {"Número de Aprobación", [] { return Clip(FEDOC.KVL02865); }},
+      {"Número de Aprobación", [] { return text::Clipped(FEDOC.KVL02865); }},
       {"Año de Aprobación", [] { return WholeNumber(FEDOC.KVL02864); }},
-      {"Número de Serie", [] { return Clip(FEDOC.KVL02867); }},
-      {"Cadena Original", [] { return Clip(FEDOC.KVL02868); }},
-      {"Certificado Digital", [] { return Clip(FEDOC.KVL02866); }},
-      {"Sello Digital", [] { return Clip(FEDOC.KVL02869); }},
+      {"Número de Serie", [] { return text::Clipped(FEDOC.KVL02867); }},
+      {"Cadena Original", [] { return text::Clipped(FEDOC.KVL02868); }},
+      {"Certificado Digital", [] { return text::Clipped(FEDOC.KVL02866); }},
+      {"Sello Digital", [] { return text::Clipped(FEDOC.KVL02869); }},
       {"Fecha de Cancelación", [] { return WholeNumber(FEDOC.KVL02870); }},
-      {"Motivo de Cancelación", [] { return Clip(FEDOC.KVL02872); }},
+      {"Motivo de Cancelación", [] { return text::Clipped(FEDOC.KVL02872); }},
       {"Colaborador de Ventas", [] { return WholeNumber(MDOC.KVL02809); }},
-      {"Descripción del Documento", [] { return Clip(MDOC.KVL02810); }},
+      {"Descripción del Documento", [] { return text::Clipped(MDOC.KVL02810); }},
       {"Subtotal",
        [] {
          Number sum = Number(MDOC.KVL02821) - Number(MDOC.KVL02822);
@@ -255,32 +253,32 @@ const Values& DocumentValues() {
       {"Porcentaje de Retención", [] { return DecimalText(CPOR.KVL02845); }},
       {"Retención", [] { return DecimalText(CPOR.KVL02846); }},
       {"Total", [] { return DecimalText(MDOC.KVL02825); }},
-      {"Representante", [] { return Clip(MDOC.KVL02835); }},
+      {"Representante", [] { return text::Clipped(MDOC.KVL02835); }},
       {"Prefijo de Relación", [] { return RelationPrefix(); }},
       {"Número de Relación", [] { return WholeNumber(MDOC.KVL02836); }},
-      {"Cédula", [] { return Clip(MDOC.KVL02837); }},
+      {"Cédula", [] { return text::Clipped(MDOC.KVL02837); }},
       {"Valor Declarado", [] { return DecimalText(CPOR.KVL02835); }},
-      {"Póliza", [] { return Clip(CPOR.KVL02836); }},
+      {"Póliza", [] { return text::Clipped(CPOR.KVL02836); }},
       {"Tipo de Producto", [] { return std::string(text::Sub(CPOR.KVL02836.View(), 1, 1)); }},
       {"Cuota por Tonelada", [] { return DecimalText(CPOR.KVL02837); }},
       {"Unidad", [] { return FetchUnit() ? WholeNumber(UNI.KVL03213) : std::string(); }},
-      {"Placas de Unidad", [] { return FetchUnit() ? Clip(UNI.KVL03217) : std::string(); }},
-      {"Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? Clip(REM.KVL03312) : std::string(); }},
-      {"Placas Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? Clip(REM.KVL03313) : std::string(); }},
-      {"Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? Clip(REM.KVL03312) : std::string(); }},
-      {"Placas Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? Clip(REM.KVL03313) : std::string(); }},
+      {"Placas de Unidad", [] { return FetchUnit() ? text::Clipped(UNI.KVL03217) : std::string(); }},
+      {"Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? text::Clipped(REM.KVL03312) : std::string(); }},
+      {"Placas Remolque Uno", [] { return FetchTrailer(CPOR.KVL02839) ? text::Clipped(REM.KVL03313) : std::string(); }},
+      {"Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? text::Clipped(REM.KVL03312) : std::string(); }},
+      {"Placas Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? text::Clipped(REM.KVL03313) : std::string(); }},
       {"Operador",
        [] {
          Access::KVL03600->ClearBuffer();
          TOPE.KVL03601 = CPOR.KVL02843;
-         return Access::KVL03600->TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign ? Clip(TOPE.KVL03402)
+         return Access::KVL03600->TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign ? text::Clipped(TOPE.KVL03402)
                                                                                      : std::string();
        }},
       {"Ruta",
        [] {
          Access::KVL03400->ClearBuffer();
          RUTA.KVL03401 = CPOR.KVL02844;
-         return Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign ? Clip(RUTA.KVL03402)
+         return Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign ? text::Clipped(RUTA.KVL03402)
                                                                                  : std::string();
        }},
       {"Cantidad de Comprobantes", [] { return ShipmentCount(); }},
@@ -319,7 +317,7 @@ std::string ClassifierValue(std::string_view name) {
   MCLA.KVL01111 = rows.front().KVL02813;
   MCLA.KVL01112 = rows.front().KVL02814;
   if (Access::KVL01110->TryFetch(KVL01110::PKMCLASIFICADOR) != Level::Benign) return {};
-  const std::string description = Clip(MCLA.KVL01113);
+  const std::string description = text::Clipped(MCLA.KVL01113);
   return description.substr(0, description.find('-'));
 }
 
@@ -382,7 +380,7 @@ std::vector<KVL02820> StoredConceptAmounts() {
 
 Party PayingParty() {
   const std::string_view pays = text::Clip(CPOR.KVL02847);
-  if (pays == "Cliente") return {"Cliente", MDOC.KVL02803, Clip(MDOC.KVL02803A)};
+  if (pays == "Cliente") return {"Cliente", MDOC.KVL02803, text::Clipped(MDOC.KVL02803A)};
   if (pays == "Remitente") return Shipper();
   if (pays == "Destinatario") return Consignee();
   return {};
@@ -390,7 +388,7 @@ Party PayingParty() {
 
 std::string DesignValue(std::string_view source, std::string_view name) {
   source = text::Clip(source);
-  if (source == "Fijo") return Clip(name);
+  if (source == "Fijo") return text::Clipped(name);
   const OpenTables open(SourceTables());
   if (source == "Empresa") return Lookup(CompanyValues(), name);
   if (source == "Tipo de Documentos") return Lookup(DocumentTypeValues(), name);
@@ -400,11 +398,17 @@ std::string DesignValue(std::string_view source, std::string_view name) {
   return {};
 }
 
+bool IsTaxIdValue(std::string_view source, std::string_view name) {
+  source = text::Clip(source);
+  return text::Clip(name) == "Reg.Fed.Contr." &&
+         (source == "Empresa" || source == "Cliente que Paga" || source == "Remitente" || source == "Destinatario");
+}
+
 std::string LineValues::Value(std::string_view source, std::string_view name, std::string_view use) {
   const OpenTables open(SourceTables());
   std::string value;
   if (text::Clip(source) == "Fijo" && line_.goods) {
-    if (!Number(line_.goodsLine.KVL02920).IsZero()) value = Clip(name);
+    if (!Number(line_.goodsLine.KVL02920).IsZero()) value = text::Clipped(name);
     if (value.empty() && text::Clip(use) == "Requerido") value = "0";
   }
   const bool fixedBefore = fixedSeen_;
@@ -414,25 +418,25 @@ std::string LineValues::Value(std::string_view source, std::string_view name, st
     const KVL02910& g = line_.goodsLine;
     if (name == "Renglón") return WholeNumber(g.KVL02913);
     if (name == "Dice que contiene") {
-      if (!fixedBefore) return Clip(g.KVL02914);
+      if (!fixedBefore) return text::Clipped(g.KVL02914);
       std::string said;
-      if (!Number(g.KVL02915).IsZero()) said += DecimalText(g.KVL02915) + " ";
+      if (!Number(g.KVL02915).IsZero()) said += NumberInText(g.KVL02915) + " ";
       if (g.KVL02916 != 0) said += Packaging(g.KVL02916) + " ";
-      return said + Clip(g.KVL02914);
+      return said + text::Clipped(g.KVL02914);
     }
     if (name == "Cantidad") return DecimalText(g.KVL02915);
     if (name == "Embalaje") return Packaging(g.KVL02916);
     if (name == "Peso en Kgs.") return DecimalText(g.KVL02917);
     if (name == "Volumen") return DecimalText(g.KVL02918);
     if (name == "Peso Estimado") return DecimalText(g.KVL02919);
-    if (name == "Producto") return Clip(g.KVL02922);
+    if (name == "Producto") return text::Clipped(g.KVL02922);
     if (name == "Importe del Flete") return Amount(g.KVL02920);
   } else {
     const KVL02900& d = line_.itemLine;
     if (name == "Renglón") return WholeNumber(d.KVL02903);
-    if (name == "Descripción") return Clip(d.KVL02905);
+    if (name == "Descripción") return text::Clipped(d.KVL02905);
     if (name == "Cantidad") return DecimalText(d.KVL02911);
-    if (name == "Unidad de Medida") return Clip(d.KVL02906);
+    if (name == "Unidad de Medida") return text::Clipped(d.KVL02906);
     if (name == "Precio Unitario") return Amount(d.KVL02910);
     if (name == "Subtotal") return Amount(d.KVL02918);
   }

@@ -30,6 +30,8 @@ std::vector<KVL02820> StoredConceptAmounts();
 // Documentos", "Cliente que Paga", "Remitente", "Destinatario" and "Maestro de
 // Documentos" look the value name up; any other source gives nothing.
 std::string DesignValue(std::string_view source, std::string_view name);
+// The value is a tax id (the company's or a party's "Reg.Fed.Contr.").
+bool IsTaxIdValue(std::string_view source, std::string_view name);
 
 // A party of the document: the kind of its party header ("Cliente",
 // "Origen", "Destino") and its client's key.

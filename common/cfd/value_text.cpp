@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
 
 namespace kvl::cfd {
 
@@ -24,14 +25,22 @@ std::string PostalCode(std::int64_t n) { return n == 0 ? "0" : FiveDigits(n); }
 
 std::string TaxId(std::string_view stored) {
   std::string out;
-  for (char c : stored) {
-    if (out.size() == 13) break;
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '&') out += c;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < stored.size() && kept < 13;) {
+    const std::size_t n = text::CharLen(stored, i);
+    const std::string_view c = stored.substr(i, n);
+    i += n;
+    const bool ascii = n == 1 && ((c[0] >= 'A' && c[0] <= 'Z') || (c[0] >= '0' && c[0] <= '9') || c[0] == '&');
+    if (!ascii && c != "Ñ") continue;
+    out += c;
+    ++kept;
   }
   return out;
 }
 
-std::string DecimalText(const Number& n) {
+std::string DecimalText(const Number& n) { return n.ToString(); }
+
+std::string NumberInText(const Number& n) {
   std::string s = n.ToString();
   if (s.find('.') == std::string::npos) return s;
   s.erase(s.find_last_not_of('0') + 1);

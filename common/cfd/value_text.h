@@ -19,13 +19,16 @@ std::string WholeNumber(std::int64_t n);
 std::string FiveDigits(std::int64_t n);
 // "0" for 0, else five digits.
 std::string PostalCode(std::int64_t n);
-// The characters of a stored tax id among A-Z, 0-9 and "&", in their order,
-// at most 13 (lower-case letters, Ñ, blanks and dashes are dropped).
+// The characters of a stored tax id among A-Z, Ñ, 0-9 and "&", in their
+// order, at most 13 (lower-case letters, blanks and dashes are dropped).
 std::string TaxId(std::string_view stored);
-// A stored decimal in plain notation, "-" when negative, no separators,
-// without trailing zeros (1.500 gives 1.5, 3.000 gives 3, zero gives 0), so
-// that an optional value of zero is left out like any other 0.
+// A stored decimal in plain notation with every decimal place of its field,
+// "-" when negative, no separators (1750.5 in a field of two places gives
+// 1750.50, zero gives 0.00).
 std::string DecimalText(const Number& n);
+// A number inside a text, without trailing zeros (3.000 gives 3, 2.500
+// gives 2.5).
+std::string NumberInText(const Number& n);
 // Exactly two decimals, rounded half away from zero (1234.5 gives 1234.50).
 std::string Amount(const Number& n);
 // A date and a time of day as 2011-03-05T09:07:05.

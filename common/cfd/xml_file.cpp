@@ -19,12 +19,13 @@ constexpr std::string_view kArticlesNode = "Articulos";
 constexpr std::size_t kShortValue = 200;
 constexpr std::size_t kWrapAt = 80;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
-// A value as an attribute's text.
-std::string AttributeText(std::string_view value) {
+// A row's value as an attribute's text. A value of the original string is
+// normalised as the string's is, whatever its length, so that a parser reads
+// the text that was sealed.
+std::string AttributeText(const KVL02500& row, std::string_view value) {
   value = text::Clip(value);
-  return text::CharCount(value) <= kShortValue ? ImprimeCaracteres(value, 0) : text::EscapeMarkup(value);
+  if (row.KVL02507 == 0 && text::CharCount(value) > kShortValue) return text::EscapeMarkup(value);
+  return RowText(row, value, 0);
 }
 
 // The writer's state as the layout rules keep it.
@@ -41,7 +42,7 @@ class Writer {
     line_ = "<Comprobante";
     const std::vector<KVL02500> rows = DesignRows(KVL02500::PKID_CFD);
     for (const KVL02500& row : rows) {
-      const std::string node = Clip(row.KVL02502), element = Clip(row.KVL02504), section = Clip(row.KVL02509);
+      const std::string node = text::Clipped(row.KVL02502), element = text::Clipped(row.KVL02504), section = text::Clipped(row.KVL02509);
       lastElement_ = element;
       if (node != node_) {
         CloseOpenElement();
@@ -70,7 +71,7 @@ class Writer {
       }
       const std::string value = DesignValue(row.KVL02503.View(), row.KVL02506.View());
       if (LeftOut(row.KVL02508.View(), value)) continue;
-      Attribute(Clip(row.KVL02505), AttributeText(value));
+      Attribute(text::Clipped(row.KVL02505), AttributeText(row, value));
     }
     // What is open at the end is closed too, so the file is well formed
     // whatever the design's last rows are.
@@ -98,8 +99,8 @@ class Writer {
     const std::vector<KVL02520> rows = RowsAt<KVL02520>(*Access::KVL02520, KVL02520::FKID_TADDENDA, 1);
     bool first = true;
     for (const KVL02520& row : rows) {
-      const std::string node = Clip(row.KVL02523), element = Clip(row.KVL02525), section = Clip(row.KVL02528),
-                        attribute = Clip(row.KVL02526);
+      const std::string node = text::Clipped(row.KVL02523), element = text::Clipped(row.KVL02525), section = text::Clipped(row.KVL02528),
+                        attribute = text::Clipped(row.KVL02526);
       if (first && !(node.empty() && element.empty() && section.empty() && attribute.empty())) EmitAndClear("");
       first = false;
       if (node != node_) {
@@ -250,13 +251,13 @@ class Writer {
       for (const KVL02500& row : rows) {
         const std::string value = values.Value(row.KVL02503.View(), row.KVL02506.View(), row.KVL02508.View());
         if (LeftOut(row.KVL02508.View(), value)) continue;
-        line_ += " " + Clip(row.KVL02505) + "=\"" + ImprimeCaracteres(value, 0) + "\"";
+        line_ += " " + text::Clipped(row.KVL02505) + "=\"" + RowText(row, value, 0) + "\"";
         ++count_;
       }
       if (count_ != 0) Emit(line_ + "/>");
     }
     for (const ConceptEntry& e : ConceptEntries())
-      Emit("   <Concepto cantidad=\"1\" unidad=\"" + e.unit + "\" descripcion=\"" + text::EscapeMarkup(e.description) +
+      Emit("   <Concepto cantidad=\"1\" unidad=\"" + e.unit + "\" descripcion=\"" + ImprimeCaracteres(e.description, 0) +
            "\" valorUnitario =\"" + e.amount + "\" importe=\"" + e.amount + "\" />");
     line_.clear();
     count_ = 0;
@@ -277,7 +278,7 @@ std::string XmlFileName() {
   char folio[16];
   std::snprintf(folio, sizeof folio, "%06u", static_cast<unsigned>(MDOC.KVL02802));
   // A folder typed or chosen without its final separator still holds the file.
-  const std::string name = Clip(TDOC.KVL02101) + folio + ".xml";
+  const std::string name = text::Clipped(TDOC.KVL02101) + folio + ".xml";
   return TDOC.KVL02132.Blank() ? name : path::Join(TDOC.KVL02132.View(), name);
 }
 

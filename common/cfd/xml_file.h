@@ -6,9 +6,10 @@
 // electronic-invoice data with its new original string and seal, company).
 //
 // The file is real UTF-8 with CR LF line ends. Every value is escaped for
-// XML and written whole on its line: values of up to 200 characters are
-// normalised as the original string's values are, longer ones (the
-// certificate, the seal, the original string) are kept exactly as stored.
+// XML and written whole on its line, normalised as the original string's
+// values are, so that the attributes a parser reads give the sealed string
+// again; only a value longer than 200 characters that is not in the string
+// (the certificate, the seal, the original string) is kept exactly as stored.
 //
 // Namespace kvl::cfd.
 #pragma once

@@ -32,8 +32,6 @@ struct JournalWindow : WindowState {
   Str<30> movement;
 };
 
-std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 // Every text of a table's field in the order of a key, for the rows that
 // `kept` accepts (the row in the table's buffer).
 void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::KeyDesc& key, const char* field,
@@ -44,7 +42,7 @@ void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::Key
   f.ClearBuffer();
   if (n <= 0 || f.Set(&key) != Level::Benign) return;
   while (f.TryNext() == Level::Benign)
-    if (kept()) out.push_back(Trimmed(table.table().fields[static_cast<std::size_t>(n - 1)].getText(f.Buffer())));
+    if (kept()) out.push_back(text::Trimmed(table.table().fields[static_cast<std::size_t>(n - 1)].getText(f.Buffer())));
 }
 
 bool Exists(FileManager& f, const storage::KeyDesc& key) {
@@ -144,7 +142,7 @@ const Member& PolizasDeLigas() {
     };
     c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(192, 192, 192))};
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return cells.size() > 8 && Trimmed(cells[8]) != "0" && !Trimmed(cells[8]).empty() ? 2 : 1;
+      return cells.size() > 8 && text::Trimmed(cells[8]) != "0" && !text::Trimmed(cells[8]).empty() ? 2 : 1;
     };
     c.state = [] { return std::make_unique<JournalWindow>(); };
     c.addControls = [](ui::WindowModel& model) {
@@ -215,15 +213,13 @@ const Member& PolizasDeLigas() {
                        {"Cuenta", 1640, 1500, "s20", "QCUENTA"},
                        {"Descripción", 3160, 3000, "s40", "QDESCRIPCION"},
                        {"Refer.", 6180, 600, "s7", "QREFERENCIA"},
-                       {"Cargos", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
-                       {"Abonos", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right},
+                       {"Cargos", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right, false, report::TotalKind::Sum},
+                       {"Abonos", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right, false, report::TotalKind::Sum},
                        {"¿T?", 9440, 250, "s1", "QTRANSFERIDA", report::HAlign::Centre},
                        {"Póliza ", 9710, 900, "s12", "QPOLIZA"}};
     ReportTotals totals;
     totals.captionX = 5000;
     totals.countX = 6700;
-    totals.sums = {{"", 6800, 1300, "n-17.2", "QCARGOS", report::HAlign::Right},
-                   {"", 8120, 1300, "n-17.2", "QABONOS", report::HAlign::Right}};
     totals.sumsCaption = "Total:";
     c.totals = totals;
     c.landscape = true;

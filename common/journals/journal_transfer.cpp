@@ -25,8 +25,6 @@ std::string Digits(std::uint64_t v, std::size_t width) {
   return s.size() < width ? std::string(width - s.size(), '0') + s : s;
 }
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 // s cut to width characters and padded with blanks to it.
 std::string Fixed(std::string_view s, std::size_t width) {
   std::string out(text::Truncate(s, width));
@@ -130,9 +128,9 @@ bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lin
   }
   const std::string t = Fixed(h.accountingType, 2);
   const std::string number = Digits(n, 6);
-  const std::string longId = Fixed(Clipped(t + " " + Ym(d) + "  0" + t) + number, 40);
-  const std::string shortId = Fixed(Clipped("0" + t) + number, 9);
-  const std::string code = Clipped(company.code);
+  const std::string longId = Fixed(text::Clipped(t + " " + Ym(d) + "  0" + t) + number, 40);
+  const std::string shortId = Fixed(text::Clipped("0" + t) + number, 9);
+  const std::string code = text::Clipped(company.code);
   const std::string stamp = Stamp(d);
   std::string totals[2];
   const Number* sums[2] = {&h.debits, &h.credits};
@@ -142,7 +140,7 @@ bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lin
       return false;
     }
   std::string records = "0|" + code + "|" + longId + "|" + t + "|" + shortId + "|" + Ym(d) + "|" + stamp + "|" +
-                        Clipped(h.description) + "|" + std::to_string(company.user) + "|" + totals[0] + "|" +
+                        text::Clipped(h.description) + "|" + std::to_string(company.user) + "|" + totals[0] + "|" +
                         totals[1] + "|0|MN|1|IMP|0|0| \r\n";
   if (lines.size() > 99) {
     error = "Renglón";
@@ -162,8 +160,8 @@ bool AppendOlvanix(const TransferHeader& h, const std::vector<TransferLine>& lin
     }
     account += std::string(21, '0');
     records += "1|" + code + "|" + longId + "|" + Digits(static_cast<unsigned>(++lineNumber), 2) + "|" + account + "|" +
-               t + "|" + shortId + "|" + stamp + "|" + Clipped(l.reference) + "|0|||0|REF-AUX|" +
-               Clipped(l.description) + "|" + (l.debit.IsZero() ? "1" : "-1") + "|" + PlainAmount(LineAmount(l)) +
+               t + "|" + shortId + "|" + stamp + "|" + text::Clipped(l.reference) + "|0|||0|REF-AUX|" +
+               text::Clipped(l.description) + "|" + (l.debit.IsZero() ? "1" : "-1") + "|" + PlainAmount(LineAmount(l)) +
                "|0|MN|1|0|0| \r\n";
   }
   out += records;
@@ -210,7 +208,7 @@ std::vector<TransferLine> ReadLines(const std::string& type, ULONG number) {
       l.reference = std::string(DCPOL.KVL01896.View());
       l.debit = Number(DCPOL.KVL01897);
       l.credit = Number(DCPOL.KVL01898);
-      read.push_back({DCPOL.KVL01899, Clipped(l.account), l});
+      read.push_back({DCPOL.KVL01899, text::Clipped(l.account), l});
     }
   std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
     return std::tie(a.key, a.account) < std::tie(b.key, b.account);
@@ -243,7 +241,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
   result.path = path::Join(request.folder, result.name + ".txt");
   if (request.format == TransferFormat::Olvanix) {
     const std::string ini = path::Join(request.folder, "Empresas.Ini");
-    if (!ini::Put(ini, "Empresas", request.companyName, Clipped(request.company.code)) ||
+    if (!ini::Put(ini, "Empresas", request.companyName, text::Clipped(request.company.code)) ||
         !ini::Put(ini, "Usuario", request.companyName, std::to_string(request.company.user)))
       return Fail(result, "No se pudo escribir el archivo " + ini);
   }
@@ -296,7 +294,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
                                         error);
     if (!ok) {
       t.Rollback();
-      return Fail(result, "El valor no cabe en el archivo: " + error + "|Póliza " + Clipped(c.type) + " " +
+      return Fail(result, "El valor no cabe en el archivo: " + error + "|Póliza " + text::Clipped(c.type) + " " +
                               std::to_string(c.number));
     }
     headers.RestoreBuffer(saved);
@@ -340,7 +338,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
 }
 
 bool CopyTransferFile(const std::string& source, const std::string& folder, const std::string& name) {
-  const std::string target = path::Join(Clipped(folder), Clipped(name) + ".Txt");
+  const std::string target = path::Join(text::Clipped(folder), text::Clipped(name) + ".Txt");
   if (path::Native(target) == path::Native(source)) return true;
   return path::CopyFile(source, target);
 }

@@ -44,8 +44,6 @@ std::string WorkingFolder() {
 // the copy window takes them, whatever other threads transfer meanwhile.
 thread_local std::string lastPath, lastName;
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 enum : ui::ControlId {
   kOriginPrompt = 1,
   kOrigin,
@@ -99,7 +97,7 @@ struct TransferWindow : WindowManager {
     SetMovements();
     formato = "VORN";
     const std::string ini = WorkingFolder() + kIniFile;
-    const std::string company = Clipped(GLO.NOMBRE.View());
+    const std::string company = text::Clipped(GLO.NOMBRE.View());
     empresa = ini::Get(ini, "Empresas", company);
     usuario = static_cast<ULONG>(ini::GetLong(ini, "Usuario", company));
     EnableOutside();
@@ -108,7 +106,7 @@ struct TransferWindow : WindowManager {
   }
 
   void SetMovements() {
-    Win->Set(kMovement, ui::Prop::Items, MovementList(Clipped(origen.View())));
+    Win->Set(kMovement, ui::Prop::Items, MovementList(text::Clipped(origen.View())));
     tmovto = "Todos";
     Win->Display(kMovement);
   }
@@ -116,7 +114,7 @@ struct TransferWindow : WindowManager {
   // The company and user of the outside product are asked for it alone.
   void EnableOutside() {
     for (ui::ControlId c : {kCompany, kUserPrompt, kUser}) {
-      if (Clipped(formato.View()) == "OLVANIX") Win->Enable(c);
+      if (text::Clipped(formato.View()) == "OLVANIX") Win->Enable(c);
       else Win->Disable(c);
     }
   }
@@ -154,16 +152,16 @@ struct TransferWindow : WindowManager {
       return;
     }
     TransferRequest request;
-    request.selection.origin = Clipped(origen.View());
-    request.selection.movement = Clipped(tmovto.View());
+    request.selection.origin = text::Clipped(origen.View());
+    request.selection.movement = text::Clipped(tmovto.View());
     request.selection.firstNumber = numeroInicial;
     request.selection.lastNumber = numeroFinal;
     request.selection.firstDate = fechaInicial;
     request.selection.lastDate = fechaFinal;
-    request.format = Clipped(formato.View()) == "OLVANIX" ? TransferFormat::Olvanix : TransferFormat::Vorn;
+    request.format = text::Clipped(formato.View()) == "OLVANIX" ? TransferFormat::Olvanix : TransferFormat::Vorn;
     request.folder = WorkingFolder();
-    request.companyName = Clipped(GLO.NOMBRE.View());
-    request.company = {Clipped(empresa.View()), usuario};
+    request.companyName = text::Clipped(GLO.NOMBRE.View());
+    request.company = {text::Clipped(empresa.View()), usuario};
     Win->Set(0, ui::Prop::Cursor, std::int64_t{1});
     Win->Set(kProgress, ui::Prop::Progress, std::int64_t{0});
     Win->Unhide(kProgress);
@@ -281,7 +279,7 @@ struct CopyWindow : WindowManager {
   }
 
   void FindFolder() {
-    std::string chosen = Clipped(ruta2);
+    std::string chosen = text::Clipped(ruta2);
     if (!ui::FILEDIALOG("Seleccione Ruta", chosen, "", ui::file::Directory | ui::file::KeepDir)) {
       ui::BEEP();
       Win->Select(cFind);
@@ -300,7 +298,7 @@ struct CopyWindow : WindowManager {
         return Level::Notify;
       case cAccept:
         Win->Update();
-        if (Clipped(ruta2).empty()) {
+        if (text::Clipped(ruta2).empty()) {
           Win->Select(cFind);
           return Level::Notify;
         }

@@ -62,7 +62,6 @@ constexpr std::size_t kCityColumn = 9, kStateColumn = 10;
 std::string CellAt(const std::vector<std::string>& cells, std::size_t i) {
   return i < cells.size() ? std::string(text::Clip(text::TrimLeft(cells[i]))) : std::string();
 }
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 const parties::PartyListValues& Values() {
   static const parties::PartyListValues v = [] {
@@ -86,15 +85,15 @@ const parties::PartyListValues& Values() {
     p.linkTypeId = "KVL00201";
     p.linkColumns = {ui::declare::Col("Nombre", 80, "s30"), ui::declare::Col("Teléfono", 80),
                      ui::declare::Col("e-mail", 120, "s50")};
-    p.linkCells = {[] { return Clipped(TENL.KVL00202.View()); },
+    p.linkCells = {[] { return text::Clipped(TENL.KVL00202.View()); },
                    [] {
                      return Format(EPRO.KVL00413, Picture::Of("@P(<<#)PB")) + " " +
                             Format(EPRO.KVL00414, Picture::Of("@P<<##-##-##P"));
                    },
-                   [] { return Clipped(EPRO.KVL00415.View()); }};
-    p.detail = {{"Calle y Número:", [](const std::vector<std::string>&) { return Clipped(PRO.KVL00406.View()); }},
-                {"Entre calles:", [](const std::vector<std::string>&) { return Clipped(PRO.KVL00407.View()); }},
-                {"Colonia:", [](const std::vector<std::string>&) { return Clipped(PRO.KVL00408.View()); }},
+                   [] { return text::Clipped(EPRO.KVL00415.View()); }};
+    p.detail = {{"Calle y Número:", [](const std::vector<std::string>&) { return text::Clipped(PRO.KVL00406.View()); }},
+                {"Entre calles:", [](const std::vector<std::string>&) { return text::Clipped(PRO.KVL00407.View()); }},
+                {"Colonia:", [](const std::vector<std::string>&) { return text::Clipped(PRO.KVL00408.View()); }},
                 {"Ciudad:", [](const std::vector<std::string>& c) { return CellAt(c, kCityColumn); }},
                 {"Estado:", [](const std::vector<std::string>& c) { return CellAt(c, kStateColumn); }}};
     return p;

@@ -11,8 +11,6 @@ namespace {
 
 namespace d = ui::declare;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 // Offsets of the controls from the first id.
 enum : ui::ControlId { kFromPrompt, kFromNumber, kFromKey, kFromButton, kFromName,
                        kToPrompt, kToNumber, kToKey, kToButton, kToName, kCount };
@@ -52,12 +50,12 @@ void ClientRange::Take(bool from, bool button, ui::Window& w) {
   Str<6>& key = from ? fromKey : toKey;
   std::string& name = from ? fromName : toName;
   const char* none = from ? "Inicial" : "Final";
-  const bool blank = byNumber ? number == 0 : Clip(key.View()).empty();
+  const bool blank = byNumber ? number == 0 : text::Clipped(key.View()).empty();
   if (!button && blank) {
     name = none;
   } else {
-    const std::string chosen = Clip(byNumber ? ValidaCliente(button ? 0 : number, "")
-                                             : ValidaCliente(0, button ? std::string() : Clip(key.View())));
+    const std::string chosen = text::Clipped(byNumber ? ValidaCliente(button ? 0 : number, "")
+                                             : ValidaCliente(0, button ? std::string() : text::Clipped(key.View())));
     if (chosen.empty()) {
       if (!button || buttonCancelClears) {
         number = 0;
@@ -69,7 +67,7 @@ void ClientRange::Take(bool from, bool button, ui::Window& w) {
         number = static_cast<ULONG>(std::stoul(chosen));
       else
         key = chosen;
-      name = Clip(BuscaCliente(byNumber ? number : 0, byNumber ? std::string() : Clip(key.View())));
+      name = text::Clipped(BuscaCliente(byNumber ? number : 0, byNumber ? std::string() : text::Clipped(key.View())));
     }
   }
   w.Display();
@@ -88,7 +86,7 @@ bool ClientRange::Accepted(ui::ControlId id, ui::Window& w) {
 
 bool ClientRange::Check(ui::Window& w) {
   const bool wrong = byNumber ? toNumber != 0 && fromNumber > toNumber
-                              : !Clip(toKey.View()).empty() && text::CompareClipped(fromKey.View(), toKey.View()) > 0;
+                              : !text::Clipped(toKey.View()).empty() && text::CompareClipped(fromKey.View(), toKey.View()) > 0;
   if (!wrong) return true;
   ui::MESSAGE(kClientRangeWrong, kClientRangeCaption, ui::MessageIcon::Exclamation);
   toNumber = 0;
@@ -99,7 +97,7 @@ bool ClientRange::Check(ui::Window& w) {
   return false;
 }
 
-std::string ClientRange::KeyFrom() const { return byNumber ? std::string() : Clip(fromKey.View()); }
-std::string ClientRange::KeyTo() const { return byNumber ? std::string() : Clip(toKey.View()); }
+std::string ClientRange::KeyFrom() const { return byNumber ? std::string() : text::Clipped(fromKey.View()); }
+std::string ClientRange::KeyTo() const { return byNumber ? std::string() : text::Clipped(toKey.View()); }
 
 }  // namespace kvl::ranges

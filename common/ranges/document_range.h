@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ranges/documents_in_range.h"
 #include "kavrel_managers.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/core/types.h"
@@ -32,12 +33,6 @@ namespace kvl::ranges {
 inline constexpr const char* kFolioRangeWrong = "El rango de folios de documentos no procede . . .";
 inline constexpr const char* kDateRangeWrong = "El rango de fechas no procede . . .";
 inline constexpr const char* kNotice = "A V I S O";
-
-struct DocumentRange {
-  std::string type;  // LOC:TDOCTO
-  LONG folioFrom = 0, folioTo = 0;
-  LONG dateFrom = 0, dateTo = 0;
-};
 
 enum class End { From, To };
 

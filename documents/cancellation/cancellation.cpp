@@ -46,14 +46,12 @@ namespace {
 // A folio in six positions, leading blanks (picture n_6).
 std::string Folio6(ULONG folio) { return Format(folio, "@n_6"); }
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 bool SameText(std::string_view a, std::string_view b) { return text::CompareFolded(a, b) == 0; }
 
 }  // namespace
 
 std::string TripQuestion(std::string_view office, ULONG trip) {
-  return "El documento está asignado en el informe " + Clip(office) + Folio6(trip) + ", desea Continuar ?";
+  return "El documento está asignado en el informe " + text::Clipped(office) + Folio6(trip) + ", desea Continuar ?";
 }
 
 ModValues& Mod() {
@@ -631,16 +629,16 @@ struct Cascade {
 
   Step SubstituteHeader() {
     const DocKey to = Substitute();
-    const std::string substituteSeries = Clip(TDOC.KVL02161.View());
+    const std::string substituteSeries = text::Clipped(TDOC.KVL02161.View());
     KVL02800 h = snap.header;
     h.KVL02801 = to.type;
     h.KVL02802 = to.folio;
     if (kind == Kind::Dialog) {
       h.KVL02805 = h.KVL02806 = GLO.VENFECHA;
-      h.KVL02820 = "ESTE DOCUMENTO CANCELA Y SUSTITUYE AL DOCUMENTO " + Clip(doc.type) + Folio6(doc.folio);
+      h.KVL02820 = "ESTE DOCUMENTO CANCELA Y SUSTITUYE AL DOCUMENTO " + text::Clipped(doc.type) + Folio6(doc.folio);
     } else {
-      h.KVL02820 = Clip(text::Truncate(snap.header.KVL02820.View(), 20)) + " ESTE DOCUMENTO SUSTITUYE A " +
-                   Clip(doc.type) + Folio6(doc.folio);
+      h.KVL02820 = text::Clipped(text::Truncate(snap.header.KVL02820.View(), 20)) + " ESTE DOCUMENTO SUSTITUYE A " +
+                   text::Clipped(doc.type) + Folio6(doc.folio);
       h.KVL02832 = 0;
     }
     h.KVL02828 = h.KVL02829 = 0;
@@ -739,11 +737,11 @@ struct Cascade {
   Step SubstitutedNote() {
     const DocKey to = Substitute();
     if (!FetchAlias(doc.type, doc.folio)) return kDocumentsNotSaved;
-    const std::string replaced = " ESTE DOCUMENTO SE SUSTITUYO POR " + Clip(to.type) + Folio6(to.folio);
+    const std::string replaced = " ESTE DOCUMENTO SE SUSTITUYO POR " + text::Clipped(to.type) + Folio6(to.folio);
     if (kind == Kind::Dialog)
-      AMDOC.KVL02820 = "ESTE DOCUMENTO FUE SUSTITUIDO POR EL DOCUMENTO " + Clip(to.type) + Folio6(to.folio);
+      AMDOC.KVL02820 = "ESTE DOCUMENTO FUE SUSTITUIDO POR EL DOCUMENTO " + text::Clipped(to.type) + Folio6(to.folio);
     else
-      AMDOC.KVL02820 = Clip(text::Truncate(snap.header.KVL02820.View(), 20)) + replaced;
+      AMDOC.KVL02820 = text::Clipped(text::Truncate(snap.header.KVL02820.View(), 20)) + replaced;
     if (Access::KVL02850->TryUpdate() != Level::Benign) return kDocumentsNotSaved;
     if (kind == Kind::Dialog) return std::nullopt;
     return InvoiceData(doc, [&](bool added) {
@@ -767,7 +765,7 @@ struct Cascade {
       if (Step refused = SiblingRefusal(doc.type, doc.folio)) return refused;
     Access::KVL02100->ClearBuffer();
     TDOC.KVL02101 = doc.type;
-    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign) fiscalSeries = Clip(TDOC.KVL02161.View());
+    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign) fiscalSeries = text::Clipped(TDOC.KVL02161.View());
     if (!FetchDocument(doc)) return kDocumentsNotSaved;
     std::optional<Snapshot> taken = TakeSnapshot(doc, kind);
     if (!taken) return kDocumentsNotSaved;
@@ -812,7 +810,7 @@ std::vector<FileManager*> SiblingTables() {
           Access::KVL03920, Access::KVL03960, Access::KVL09800, Access::SBA0100,  Access::SBB5000};
 }
 
-std::string DocumentName(std::string_view type, ULONG folio) { return Clip(type) + " " + std::to_string(folio); }
+std::string DocumentName(std::string_view type, ULONG folio) { return text::Clipped(type) + " " + std::to_string(folio); }
 
 }  // namespace
 
@@ -847,7 +845,7 @@ Outcome Cancel(const Request& request, Kind kind, const Options& options) {
   }
   outcome.kept = true;
   if (cascade.Substituting()) {
-    outcome.substituteType = Clip(request.substituteType);
+    outcome.substituteType = text::Clipped(request.substituteType);
     outcome.substituteFolio = cascade.substituteFolio;
     // A dialog's electronic substitute is sealed once it is stored.
     if (kind == Kind::Dialog) {
@@ -897,7 +895,7 @@ std::optional<std::string> SiblingRefusal(std::string_view type, ULONG folio) {
 std::optional<TripLink> TripOf(std::string_view type, ULONG folio) {
   const OpenTables open({Access::KVL02850, Access::KVL03910});
   if (!FetchAlias(type, folio) || !FetchTrip(AMDOC.KVL02833.View(), AMDOC.KVL02834)) return std::nullopt;
-  return TripLink{Clip(TVIA.KVL03911.View()), TVIA.KVL03912, TVIA.KVL03931 == 1};
+  return TripLink{text::Clipped(TVIA.KVL03911.View()), TVIA.KVL03912, TVIA.KVL03931 == 1};
 }
 
 }  // namespace kvl::cancellation

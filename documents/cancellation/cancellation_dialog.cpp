@@ -33,6 +33,9 @@ namespace kvl {
 namespace {
 
 namespace d = ui::declare;
+
+// The workshop's document form, in a library this one does not link.
+const ui::CallByName<void()> workshopForm("UpdateTaller");
 using cancellation::Kind;
 using cancellation::kConfirm;
 using cancellation::kNotice;
@@ -216,8 +219,8 @@ struct CancelWindow : WindowManager {
     if (GLO.SIS[3] == 1) {
       form = UpdateCartaPorte;
     } else {
-      form = ui::FindProcedure("UpdateTaller");
-      if (!form) form = ui::FindFunction<void()>("UpdateTaller");
+      form = ui::FindProcedure(workshopForm.Name());
+      if (!form) form = workshopForm.Find();
     }
     if (!form) {
       ui::MESSAGE(cancellation::kWorkshopFormMissing, kNotice, ui::MessageIcon::Exclamation);

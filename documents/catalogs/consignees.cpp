@@ -245,6 +245,8 @@ const Member& Consignatarios() {
                        {"", 600, 2800, "s40", "QDIRECCION"}};
     // Each consignee read heads its own address lines.
     c.groupColumns = 5;
+    // Two columns of 40 characters and the telephones need a landscape page.
+    c.landscape = true;
 
     c.entity = "Consignatario";
     c.reservesInsert = false;

@@ -25,7 +25,6 @@ namespace kvl::consolidation {
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 bool Same(std::string_view a, std::string_view b) { return text::CompareFolded(a, b) == 0; }
 
 // What the generation reads of one source before its transaction.
@@ -341,7 +340,7 @@ Check CheckRequest(const Request& r) {
 
 Outcome Generate(const Request& r, int waitSeconds) {
   Outcome o;
-  o.type = Clip(r.type);
+  o.type = text::Clipped(r.type);
   std::vector<FileManager*> tables = Written();
   tables.push_back(Access::KVL00100);
   const OpenTables open(tables);
@@ -364,7 +363,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
       throw Refused{kOutsideApproved};
     // Every source as stored now: still nobody's, then marked.
     for (const Collected& s : sources) {
-      const std::string st = Clip(s.header.KVL02801.View());
+      const std::string st = text::Clipped(s.header.KVL02801.View());
       if (!FetchDocument(st, s.header.KVL02802) || !MDOC.KVL02807.Blank() || MDOC.KVL02808 != 0 ||
           MDOC.KVL02831 != 0)
         throw Refused{SourceTakenNotice(st, s.header.KVL02802)};
@@ -392,7 +391,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
       Write(*Access::KVL02860, true);
     }
     folios::SavedDocument saved;
-    saved.type = Clip(r.type);
+    saved.type = text::Clipped(r.type);
     saved.folio = folio;
     saved.date = r.date;
     saved.time = now;
@@ -436,7 +435,7 @@ SourceCancel CancellationOf(const Source& source, const Request& r) {
     if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
     c.movementType = 0;
     c.client = CVTA.KVL02014;
-    c.clientKey = Clip(CVTA.KVL02014A.View());
+    c.clientKey = text::Clipped(CVTA.KVL02014A.View());
   } else {
     c.movementType = 63;
   }
@@ -465,7 +464,7 @@ std::vector<Cancelled> CancelSources(const Request& r) {
 std::string UncancelledNotice(const std::vector<Cancelled>& cancelled) {
   std::string lines;
   for (const Cancelled& c : cancelled)
-    if (!c.kept) lines += "|" + c.document + ": " + Clip(c.failure);
+    if (!c.kept) lines += "|" + c.document + ": " + text::Clipped(c.failure);
   return lines.empty() ? std::string() : "No se cancelaron los documentos de origen:" + lines;
 }
 

@@ -79,7 +79,6 @@ enum : ui::ControlId {
 
 const TwoListPicker::Controls kPicker{kCandidates, kChosen, kBin, kMoveOne, kMoveAll, kRemoveOne, kRemoveAll};
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 bool Same(std::string_view a, std::string_view b) { return text::CompareFolded(a, b) == 0; }
 
 // A candidate (and a row staged for the consolidation list).
@@ -101,10 +100,10 @@ struct Chosen : Candidate {
 
 Candidate CandidateOf(const KVL02800& h) {
   Candidate c;
-  c.type = Clip(h.KVL02801.View());
+  c.type = text::Clipped(h.KVL02801.View());
   c.folio = h.KVL02802;
   c.client = h.KVL02803;
-  c.clientKey = Clip(h.KVL02803A.View());
+  c.clientKey = text::Clipped(h.KVL02803A.View());
   c.date = h.KVL02805;
   c.currency = h.KVL02811 != 0 ? "D" : "P";
   c.subtotal = h.KVL02821;
@@ -117,14 +116,14 @@ Candidate CandidateOf(const KVL02800& h) {
 
 // The target print formats a source print format allows.
 bool FormatAllowed(std::string_view source, std::string_view target) {
-  const std::string s = Clip(source), t = Clip(target);
+  const std::string s = text::Clipped(source), t = text::Clipped(target);
   if (s == "Cotización") return t == "Cotización" || t == "Pedido" || t == "Remisión" || t == "Factura";
   if (s == "Pedido") return t == "Pedido" || t == "Remisión" || t == "Factura";
   if (s == "Remisión") return t == "Remisión" || t == "Factura";
   return t == "Factura";
 }
 bool NamedFormat(std::string_view f) {
-  const std::string s = Clip(f);
+  const std::string s = text::Clipped(f);
   return s == "Cotización" || s == "Pedido" || s == "Remisión";
 }
 
@@ -218,7 +217,7 @@ struct ConsolidationWindow : WindowManager {
     }
     if (PickClient(n, a, direct)) {
       if (numericKeys) n = CTE.KVL00101;
-      else a = Clip(CTE.KVL00101A.View());
+      else a = text::Clipped(CTE.KVL00101A.View());
       name = std::string(text::Truncate(CTE.KVL00102.View(), source ? 50 : 40));
     } else {
       n = 0;
@@ -249,9 +248,9 @@ struct ConsolidationWindow : WindowManager {
       return;
     }
     if (PickType(srcType, direct)) {
-      srcType = Clip(TDOC.KVL02101.View());
-      srcFormat = Clip(TDOC.KVL02116.View());
-      srcTypeName = Clip(TDOC.KVL02102.View());
+      srcType = text::Clipped(TDOC.KVL02101.View());
+      srcFormat = text::Clipped(TDOC.KVL02116.View());
+      srcTypeName = text::Clipped(TDOC.KVL02102.View());
     } else {
       srcType.clear();
       srcFormat.clear();
@@ -283,7 +282,7 @@ struct ConsolidationWindow : WindowManager {
     }
     if (found) {
       id = isUnit ? UNI.KVL03211 : RUTA.KVL03401;
-      name = isUnit ? Clip(UNI.KVL03212.View()) : std::string(text::Truncate(RUTA.KVL03402.View(), 30));
+      name = isUnit ? text::Clipped(UNI.KVL03212.View()) : std::string(text::Truncate(RUTA.KVL03402.View(), 30));
     } else {
       id = 0;
       name.clear();
@@ -320,7 +319,7 @@ struct ConsolidationWindow : WindowManager {
         ClearTarget();
         return;
       }
-      if (!direct && Same(Clip(TDOC.KVL02101.View()), srcType)) {
+      if (!direct && Same(text::Clipped(TDOC.KVL02101.View()), srcType)) {
         const KVL02100 picked = TDOC;
         if (ui::MESSAGE(kSameTypes, kQuestion, ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
                         ui::button::Yes) != ui::button::Yes) {
@@ -336,8 +335,8 @@ struct ConsolidationWindow : WindowManager {
       ui::MESSAGE(odd ? kNotAllowedTyped : kNotAllowed, kNotice, ui::MessageIcon::Exclamation);
       return;
     }
-    type = Clip(TDOC.KVL02101.View());
-    typeName = Clip(TDOC.KVL02102.View());
+    type = text::Clipped(TDOC.KVL02101.View());
+    typeName = text::Clipped(TDOC.KVL02102.View());
     folio = TDOC.KVL02105 + 1;
     Win->Display();
   }
@@ -352,8 +351,8 @@ struct ConsolidationWindow : WindowManager {
     if (!direct && backup.empty()) return refuse(false);
     if (!direct && Same(backup, type)) return refuse(true);
     if (!PickType(backup, direct)) return refuse(false);
-    if (Same(Clip(TDOC.KVL02101.View()), type)) return refuse(true);
-    backup = Clip(TDOC.KVL02101.View());
+    if (Same(text::Clipped(TDOC.KVL02101.View()), type)) return refuse(true);
+    backup = text::Clipped(TDOC.KVL02101.View());
     backupFolio = TDOC.KVL02105 + 1;
     Win->Display();
   }
@@ -363,7 +362,7 @@ struct ConsolidationWindow : WindowManager {
   }
 
   static std::string Described(ULONG key, const char* label, std::size_t width) {
-    return key == 0 ? std::string() : Clip(text::Truncate(BuscaDescripcion(key, label), width));
+    return key == 0 ? std::string() : text::Clipped(text::Truncate(BuscaDescripcion(key, label), width));
   }
 
   void CheckDriver(bool validate) {
@@ -806,12 +805,12 @@ void ConsolidaDoctos() {
   const OpenTables open({Access::KVL02800, Access::KVL02830, Access::KVL02100, Access::KVL00100, Access::KVL01000,
                          Access::KVL02000, Access::KVL03000, Access::KVL03210, Access::KVL03600, Access::KVL03400,
                          Access::KVL09110, Access::KVL09100, Access::KVL09410, Access::KVL09400, Access::KVL09800});
-  const std::string unitNoun = Clip(GLO.NOMBRES[1].View()), driverNoun = Clip(GLO.NOMBRES[3].View());
+  const std::string unitNoun = text::Clipped(GLO.NOMBRES[1].View()), driverNoun = text::Clipped(GLO.NOMBRES[3].View());
   ui::Window window(Model(unitNoun, driverNoun));
   ConsolidationWindow w;
   Access::KVL01000->Set();
   if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
-  w.numericKeys = Clip(CCAR.KVL01001.View()) == "Numérica";
+  w.numericKeys = text::Clipped(CCAR.KVL01001.View()) == "Numérica";
   Access::KVL02000->Set();
   if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
   const LONG day = CVTA.KVL02001;

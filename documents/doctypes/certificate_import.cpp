@@ -126,15 +126,38 @@ std::optional<LONG> OpensslDate(std::string_view line) {
   return std::nullopt;
 }
 
-std::optional<std::string> ApprovedSerial(std::string_view text, std::string_view rfc) {
-  std::optional<std::string> serial;
+std::string CertificateNumber(std::string_view line) {
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  // The digits after "=", up to the line end.
+  const std::size_t eq = line.find('=');
+  std::string_view hex = text::TrimLeft(eq == std::string_view::npos ? line : line.substr(eq + 1));
+  std::size_t n = 0;
+  while (n < hex.size() && digit(hex[n]) >= 0) ++n;
+  hex = hex.substr(0, n);
+  std::string ascii;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+    const int c = digit(hex[i]) * 16 + digit(hex[i + 1]);
+    if (c < 0x21 || c > 0x7E) return std::string(hex);  // not a number written in ASCII
+    ascii += static_cast<char>(c);
+  }
+  return hex.size() % 2 == 0 ? ascii : std::string(hex);
+}
+
+bool ApprovedActive(std::string_view text, std::string_view serial, std::string_view rfc) {
+  bool active = false;
   for (std::string_view line : Lines(text)) {
     if (Blank(line)) continue;
     const std::vector<std::string_view> f = Fields(line, 5);
-    if (HasField(line, 5) && !Blank(f[3]) && text::Clip(f[3]) == text::Clip(rfc) && text::Clip(Fields(f[4], 2)[0]) == "A")
-      serial = std::string(text::Clip(f[0]));
+    if (!HasField(line, 5) || Blank(f[0]) || Blank(f[3])) continue;
+    if (text::Clip(f[0]) == text::Clip(serial) && text::Clip(f[3]) == text::Clip(rfc))
+      active = text::Clip(Fields(f[4], 2)[0]) == "A";
   }
-  return serial;
+  return active;
 }
 
 std::optional<Approval> ApprovedFolios(std::string_view text, std::string_view rfc, std::string_view series) {
@@ -189,25 +212,34 @@ ImportOutcome ImportCertificate(const ImportSources& sources, ImportValues& valu
       if (const std::optional<std::string> pub =
               run.Run("leer la llave pública", {"x509", "-noout", "-pubkey"}, *pem, "-----BEGIN PUBLIC KEY-----"))
         got.publicKey = PemBody(*pub);
+      if (const std::optional<std::string> serial =
+              run.Run("leer el número de serie del certificado", {"x509", "-noout", "-serial"}, *pem, "serial="))
+        got.serial = CertificateNumber(*serial);
     }
     std::optional<std::string> prikey =
         run.Run("convertir la llave privada", {"pkcs8", "-inform", "DER", "-in", key, "-passin", "stdin"},
                 *password + "\n", "-----BEGIN PRIVATE KEY-----");
     if (prikey) got.privateKey = std::move(*prikey);
+    // A certificate that the company's approved-certificates file does not
+    // list as active for its RFC is not taken.
+    std::string approved;
+    if (failures.empty() && !Blank(sources.approvedCertificates)) {
+      if (!ReadText(sources.approvedCertificates, approved))
+        failures.push_back("No existe el archivo de certificados aprobados: " +
+                           std::string(text::Clip(sources.approvedCertificates)));
+      else if (!ApprovedActive(approved, got.serial, sources.rfc))
+        failures.push_back("El certificado " + got.serial + " no está aprobado y activo para el R.F.C. " +
+                           std::string(text::Clip(sources.rfc)) + " en " +
+                           std::string(text::Clip(sources.approvedCertificates)));
+    }
     if (failures.empty()) values = std::move(got);
     std::fill(got.privateKey.begin(), got.privateKey.end(), '\0');
   }
   if (password) std::fill(password->begin(), password->end(), '\0');
 
-  // The approvals, from the company's files: a file missing changes nothing.
+  // The approval of the series, from the company's file: a file missing
+  // changes nothing.
   std::string text;
-  if (!Blank(sources.approvedCertificates) && ReadText(sources.approvedCertificates, text)) {
-    if (const std::optional<std::string> serial = ApprovedSerial(text, sources.rfc))
-      values.serial = *serial;
-    else
-      failures.push_back("No hay un certificado aprobado activo del R.F.C. " + std::string(text::Clip(sources.rfc)) +
-                         " en " + std::string(text::Clip(sources.approvedCertificates)));
-  }
   if (!Blank(sources.approvedFolios) && ReadText(sources.approvedFolios, text)) {
     if (const std::optional<Approval> a = ApprovedFolios(text, sources.rfc, sources.series)) {
       values.approvalNumber = a->number;

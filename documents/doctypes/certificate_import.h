@@ -6,14 +6,17 @@
 // converts the password-protected PKCS#8 DER key to PEM. Everything passes
 // through its standard input and output: no work file is written anywhere,
 // the password reaches it on its standard input only, and two imports never
-// share anything. The approved-certificates file gives the serial number of
-// the company's active certificate, the approved-folios file the approval of
-// the type's fiscal series.
+// share anything. The certificate's number is its serial as `openssl`
+// prints it, read as the ASCII text it encodes; the company's
+// approved-certificates file, when it names one, must list that number as
+// active for the company's RFC. The approved-folios file gives the approval
+// of the type's fiscal series.
 //
 // What `openssl` yields changes the values only when every one of its runs
-// succeeded; otherwise they are kept whole and the failure names the step
-// and carries `openssl`'s own message. A missing approval line keeps the
-// values it would feed and is reported as well.
+// succeeded and the certificate is approved; otherwise they are kept whole
+// and the failure names the step and carries `openssl`'s own message, or
+// says that the certificate is not approved. A missing approval line of the
+// folios keeps the values it would feed and is reported as well.
 //
 // Namespace kvl::doctypes.
 #pragma once
@@ -68,9 +71,14 @@ std::string PemBody(std::string_view text);
 // (exact English abbreviation), day, time, year.
 std::optional<LONG> OpensslDate(std::string_view line);
 
-// The serial of the last line of the approved-certificates text whose RFC
-// (fourth field) is rfc and whose status (fifth) is "A".
-std::optional<std::string> ApprovedSerial(std::string_view text, std::string_view rfc);
+// The certificate's number from the line `openssl x509 -serial` prints
+// ("serial=3330303031..."): the characters the hexadecimal digits encode
+// ("30001..."); the digits themselves when they encode no printable text.
+std::string CertificateNumber(std::string_view line);
+
+// The last line of the approved-certificates text with that serial (first
+// field) and rfc (fourth) has the status (fifth) "A".
+bool ApprovedActive(std::string_view text, std::string_view serial, std::string_view rfc);
 
 struct Approval {
   std::string number;

@@ -21,26 +21,6 @@ namespace kvl::posting {
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
-// The folios of the type from folioFrom on (to folioTo unless 0), in key
-// order; the scan ends at the first document of another type.
-std::vector<ULONG> Folios(const Range& r) {
-  std::vector<ULONG> folios;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02801 = r.type;
-  MDOC.KVL02802 = static_cast<ULONG>(r.folioFrom < 0 ? 0 : r.folioFrom);
-  const std::string wanted = text::Fold(text::Clip(r.type));
-  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
-  while (documents.TryNext() == Level::Benign) {
-    if (text::Fold(text::Clip(MDOC.KVL02801.View())) != wanted) break;
-    if (r.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(r.folioTo)) break;
-    folios.push_back(MDOC.KVL02802);
-  }
-  return folios;
-}
-
 // The document into MDOC and its type into TDOC when the document may be
 // posted: in the date range, not cancelled, of an existing type, printed
 // when its type requires it, not posted yet.
@@ -70,10 +50,10 @@ bool FetchWaybillData() {
 // The paying client of the document in MDOC; the waybill data decides when
 // `decides` says it holds.
 Client Payer(bool decides, OtherPayer other) {
-  const Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
+  const Client document{MDOC.KVL02803, text::Clipped(MDOC.KVL02803A.View())};
   if (!decides) return document;
-  return PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                      {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, other);
+  return PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, text::Clipped(CPOR.KVL02833A.View())},
+                      {CPOR.KVL02834, text::Clipped(CPOR.KVL02834A.View())}, other);
 }
 
 // A document amount at the document's rate (unchanged when it is 0).
@@ -98,7 +78,7 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
     } else {
       if (begun) begun();
       std::optional<std::string> failure;
-      for (const ULONG folio : Folios(range)) {
+      for (const ULONG folio : ranges::DocumentFolios(range)) {
         if (options.beforeEach) {
           failure = options.beforeEach(folio);
           if (failure) break;
@@ -232,7 +212,7 @@ std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
   if (!Mark(type)) return kDocumentNotSaved;
   if (ledger::RaiseConsecutive(folio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
   outcome.posted.push_back(folio);
-  const Client cashSale{CVTA.KVL02003, Clip(CVTA.KVL02003A.View())};
+  const Client cashSale{CVTA.KVL02003, text::Clipped(CVTA.KVL02003A.View())};
   if (parentWritten && CVTA.KVL02004 != 0 && payer == cashSale) return AutomaticCredit();
   return std::nullopt;
 }
@@ -261,7 +241,7 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
   if (clients.TryFetch(SBA0100::PKCLAVE) != Level::Benign) return std::nullopt;
   const Str<1> series = MDOC.KVL02801.View();
   if (SiblingMovementExists(type, series.View(), folio)) {
-    outcome.notices.push_back(kSiblingTaken + Clip(MDOC.KVL02801.View()) + " " + std::to_string(folio) + " . . . ");
+    outcome.notices.push_back(kSiblingTaken + text::Clipped(MDOC.KVL02801.View()) + " " + std::to_string(folio) + " . . . ");
     return std::nullopt;
   }
   const Number total = Converted(MDOC.KVL02825);

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/ranges/documents_in_range.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
@@ -65,11 +66,7 @@ enum class OtherPayer { Document, Destination };
 Client PayingClient(std::string_view whoPays, const Client& document, const Client& origin, const Client& destination,
                     OtherPayer other);
 
-struct Range {
-  std::string type;
-  LONG folioFrom = 0, folioTo = 0;  // folioTo 0: no upper bound
-  LONG dateFrom = 0, dateTo = 0;    // dateTo 0: no upper bound
-};
+using Range = ranges::DocumentRange;  // a last folio or date of 0: no upper bound
 
 struct Options {
   int waitSeconds = 1;  // for the transaction to begin

@@ -21,8 +21,7 @@ void ParametrosAfectacion() {
   dialog.tables = {Access::KVL02000, Access::KVL02800};
   dialog.run = [](const ranges::DocumentRange& r, ui::Window& window) {
     window.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    const posting::Range range{r.type, r.folioFrom, r.folioTo, r.dateFrom, r.dateTo};
-    const bool kept = GLO.CARVORN == 1 ? posting::PostSibling(range).kept : posting::PostOwn(range).kept;
+    const bool kept = GLO.CARVORN == 1 ? posting::PostSibling(r).kept : posting::PostOwn(r).kept;
     window.Set(0, ui::Prop::Cursor, std::int64_t{0});
     ui::MESSAGE(kept ? posting::kDone : posting::kNothingPosted, posting::kNotice,
                 kept ? ui::MessageIcon::Asterisk : ui::MessageIcon::Exclamation);

@@ -9,6 +9,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
 #include "tables/documents.h"
@@ -144,26 +145,24 @@ report::Band& Build(report::Report<DocumentLine>& report, const ListData& data) 
   return detail;
 }
 
+namespace {
+const report::ReportProcedure kReport{kName, [] { return KvlDocLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+}  // namespace
+
 report::ReportRunResult Print(ListData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<DocumentLine> report;
   report::Band& detail = Build(report, data);
-  report::ReportRunSettings settings;
-  settings.procedure = kName;
   const OpenTables open({Access::KVL02800});
-  return report::RunQueueReport(report, detail, data.QREPORTE, ui, printer, settings);
+  return report::RunQueueReport(report, detail, data.QREPORTE, ui, printer, kReport.Settings());
 }
 
 }  // namespace kvl::doclist
 
 namespace kvl {
 
-void ReporteKVL02800() {
-  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ReporteKVL02800",
-                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return doclist::Print(doclist::Data(), ui, printer); });
-}
-
-namespace {
-const ui::ProcedureRegistration registerReport("ReporteKVL02800", ReporteKVL02800);
-}  // namespace
+void ReporteKVL02800() { doclist::kReport.Run(); }
 
 }  // namespace kvl

@@ -23,8 +23,6 @@ namespace kvl::review {
 
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 void Notice(const std::string& text) { ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation); }
 
 // The lines of the batch in key order.
@@ -43,7 +41,7 @@ bool SameKey(std::string_view a, std::string_view b) { return text::Fold(text::C
 // The party that pays is the batch's client; any other who-pays text takes
 // the document without comparing.
 bool PaidBy(const KVL02870& batch) {
-  const std::string who = Clip(CPOR.KVL02847.View());
+  const std::string who = text::Clipped(CPOR.KVL02847.View());
   const auto is = [&batch](ULONG number, std::string_view key) {
     return number == batch.KVL02874 && SameKey(key, batch.KVL02874A.View());
   };
@@ -117,7 +115,7 @@ bool Complete(ULONG batch) {
   // Pass one: re-date and post the documents still unposted.
   for (const KVL02880& line : lines) {
     if (line.KVL02885 != 0 || line.KVL02883 == 0) continue;
-    const std::string type = Clip(line.KVL02882.View());
+    const std::string type = text::Clipped(line.KVL02882.View());
     if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, line.KVL02883) || !kvl::Fetch(KVL02100::PKID_TIPODOCTO, type)) continue;
     if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) continue;
     if (MDOC.KVL02830 != 0) continue;  // posted elsewhere: its receivable keeps its due date

@@ -48,14 +48,12 @@ const std::vector<QueryField> kBatchQueryFields = {
     {"DDREV:Fecha de Vencimiento", "DDREV:KVL02884", "@d06b", 4},
     {"DDREV:Tipo de Movimiento de Afectación a Cuentas por Cobrar", "DDREV:KVL02885", "@n_3", 4}};
 
-std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 // The row under the cursor is a posted batch.
 bool SelectedPosted(const BrowseClass& list) {
   const int s = list.Selection();
   if (s < 1 || s > static_cast<int>(list.Rows().size())) return false;
   const std::vector<std::string>& cells = list.Rows()[static_cast<std::size_t>(s - 1)].cells;
-  return kPostedColumn < cells.size() && Trimmed(cells[kPostedColumn]) == "1";
+  return kPostedColumn < cells.size() && text::Trimmed(cells[kPostedColumn]) == "1";
 }
 
 bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
@@ -89,7 +87,7 @@ const Member& DocumentosARevision() {
     c.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
                 {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return kPostedColumn < cells.size() && Trimmed(cells[kPostedColumn]) == "1" ? 2 : 1;
+      return kPostedColumn < cells.size() && text::Trimmed(cells[kPostedColumn]) == "1" ? 2 : 1;
     };
     static const std::string definitions = [] {
       std::vector<QueryField> fields = ClientQueryFields();

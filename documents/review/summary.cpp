@@ -17,6 +17,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
 #include "tables/clients.h"
@@ -33,20 +35,18 @@ using formats::RowField;
 using formats::RowWrapped;
 using report::HAlign;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 Number RateOrOne() {
   const Number rate = MDOC.KVL02812;
   return rate.IsZero() ? Number(1) : rate;
 }
 
-std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+std::string CityName(ULONG city) { return city == 0 ? std::string() : text::Clipped(BuscaDescripcion(city, "KVL01200")); }
 
 // The client that pays the document in MDOC (its waybill data in CPOR).
 posting::Client Payer(bool hasWaybill) {
-  const posting::Client document{MDOC.KVL02803, Clip(MDOC.KVL02803A.View())};
-  return hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                            {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
+  const posting::Client document{MDOC.KVL02803, text::Clipped(MDOC.KVL02803A.View())};
+  return hasWaybill ? posting::PayingClient(CPOR.KVL02847.View(), document, {CPOR.KVL02833, text::Clipped(CPOR.KVL02833A.View())},
+                                            {CPOR.KVL02834, text::Clipped(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination)
                     : document;
 }
 
@@ -78,7 +78,7 @@ Gathered Gather(bool hasWaybill) {
     ENCA.KVL02841 = MDOC.KVL02801.View();
     ENCA.KVL02842 = MDOC.KVL02802;
   }, [&g] {
-    const std::string kind = Clip(ENCA.KVL02843.View());
+    const std::string kind = text::Clipped(ENCA.KVL02843.View());
     if (kind == "Origen") g.origin = ENCA.KVL02858;
     if (kind == "Destino") g.destination = ENCA.KVL02858;
     return true;
@@ -110,7 +110,7 @@ SummaryEntry Complete(const Gathered& g, Places places) {
     e.QDIRECCION3 = c.KVL00108.View();
     std::string line;
     if (c.KVL00109 != 0) line = Format(c.KVL00112, Picture::Of("@n05")) + "-" + CityName(c.KVL00109);
-    if (c.KVL00110 != 0) line = Clip(line) + " " + Clip(BuscaDescripcion(c.KVL00110, "KVL01300"));
+    if (c.KVL00110 != 0) line = text::Clipped(line) + " " + text::Clipped(BuscaDescripcion(c.KVL00110, "KVL01300"));
     e.QDIRECCION4 = line;
   }
   std::string origin, destination;
@@ -135,7 +135,7 @@ report::Getter Of(F f) {
 }
 
 report::Getter Text(Str<80> SummaryEntry::*field) {
-  return Of([field](const SummaryEntry& r) { return Clip((r.*field).View()); });
+  return Of([field](const SummaryEntry& r) { return text::Clipped((r.*field).View()); });
 }
 
 // The run's values for the page bands.
@@ -165,7 +165,7 @@ void Add(Queue<SummaryEntry>& rows, const SummaryEntry& e, Order order) {
 void Fill(const Selection& s, SummaryData& data) {
   data.QRELACION.Free();
   std::map<std::string, bool> summarised;  // by folded type code
-  const std::string keyFrom = Clip(s.keyFrom), keyTo = Clip(s.keyTo);
+  const std::string keyFrom = text::Clipped(s.keyFrom), keyTo = text::Clipped(s.keyTo);
   // The documents and what their entries read come a page at a time under
   // one read lock; the entries are completed and added after it. The rows
   // take their place by client and document (a document's key ends both
@@ -215,8 +215,8 @@ void ReadTexts(SummaryData& data) {
   settings.ClearBuffer();
   settings.Set();
   if (settings.TryNext() != Level::Benign) settings.ClearBuffer();
-  data.ENCABEZADO = Clip(CVTA.KVL02022.View());
-  data.PIE = Clip(CVTA.KVL02023.View());
+  data.ENCABEZADO = text::Clipped(CVTA.KVL02022.View());
+  data.PIE = text::Clipped(CVTA.KVL02023.View());
 }
 
 bool SaveText(storage::FieldName field, std::string_view value) {
@@ -240,43 +240,75 @@ bool SaveText(storage::FieldName field, std::string_view value) {
   return t.Commit() == Level::Benign;
 }
 
+namespace {
+
+constexpr const char* kName = "ConcentradoCartas";
+
+report::Getter Amount(Decimal<15, 2> SummaryEntry::*field) {
+  return Of([field](const SummaryEntry& r) { return r.*field; });
+}
+
+// The columns across the body: the document, its date and places, then its
+// amounts, each summed in the client's footing.
+const std::vector<report::Column>& Columns() {
+  static const std::vector<report::Column> columns = [] {
+    constexpr report::Units money = 930;
+    const auto amount = [&](const char* caption, report::Units x, Decimal<15, 2> SummaryEntry::*field,
+                            const char* total) {
+      return report::Column{caption, x, money, "n-14.2", Amount(field), HAlign::Right, report::TotalKind::Sum, total};
+    };
+    const auto place = [](const char* caption, report::Units x, Str<40> SummaryEntry::*field) {
+      return report::Column{caption, x, 1750, "s30",
+                            Of([field](const SummaryEntry& r) { return text::Clipped(text::Truncate((r.*field).View(), 30)); })};
+    };
+    return std::vector<report::Column>{
+        {"Documento", 60, 0, "s12",
+         Of([](const SummaryEntry& r) { return text::Clipped(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO); })},
+        {"Fecha", 800, 0, "D06B", Of([](const SummaryEntry& r) { return r.QFOPER; })},
+        place("Origen", 1450, &SummaryEntry::QORIGEN),
+        place("Destino", 3250, &SummaryEntry::QDESTINO),
+        amount("Subtotal", 5050, &SummaryEntry::QSUBTOTAL, "Subtotal"),
+        amount("O.Cargos", 6050, &SummaryEntry::QOCARGOS, "OCargos"),
+        amount("Impuestos", 7050, &SummaryEntry::QIMPUESTOS, "Impuestos"),
+        amount("Retención", 8050, &SummaryEntry::QRETENCION, "Retencion"),
+        amount("TOTAL", 9050, &SummaryEntry::QTOTAL, "Total")};
+  }();
+  return columns;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlDocLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+
+}  // namespace
+
 report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& data) {
   using formats::Trebuchet;
   printing = &data;
   formats::FormatLayout l;
-  l.name = "ConcentradoCartas";
+  l.name = kName;
   l.orientation = report::Orientation::Landscape;
   l.body = {500, 2300, 10000, 5400};
   l.font = report::Font{"Arial", 10};
-  const report::Font bold = Trebuchet(7, true);
-  // Columns across the body.
-  const report::Units doc = 0, date = 800, origin = 1450, destination = 3250, subtotal = 5050, charges = 6050,
-                      taxes = 7050, withheld = 8050, total = 9050, money = 930;
   l.pageHeader.at = {500, 229, 10000, 2050};
   l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const SummaryData& d) { return Clip(d.ENCAB_1.View()); }),
-                         Run([](const SummaryData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  formats::RunReportPage(l, Run([](const SummaryData& d) { return text::Clipped(d.ENCAB_1.View()); }),
+                         Run([](const SummaryData& d) { return text::Clipped(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.insert(l.pageHeader.items.end(), {
       RowField(Of([](const SummaryEntry& r) { return r.QNCTE; }), "n_6b", 10, 800, 500, HAlign::Right),
-      RowField(Of([](const SummaryEntry& r) { return Clip(r.QACTE.View()); }), "s6", 600, 800),
-      RowField(Of([](const SummaryEntry& r) { return Clip(r.QNOMBRE.View()); }), "s40", 1300, 800),
+      RowField(Of([](const SummaryEntry& r) { return text::Clipped(r.QACTE.View()); }), "s6", 600, 800),
+      RowField(Of([](const SummaryEntry& r) { return text::Clipped(r.QNOMBRE.View()); }), "s40", 1300, 800),
       RowField(Text(&SummaryEntry::QDIRECCION1), "s80", 1300, 980),
       RowField(Text(&SummaryEntry::QDIRECCION3), "s80", 1300, 1160),
       RowField(Text(&SummaryEntry::QDIRECCION4), "s80", 1300, 1340),
-      formats::Frame(0, 1700, 10000, 300),
-      Caption("Documento", doc + 60, 1770, 0, HAlign::Left, bold),
-      Caption("Fecha", date, 1770, 0, HAlign::Left, bold),
-      Caption("Origen", origin, 1770, 0, HAlign::Left, bold),
-      Caption("Destino", destination, 1770, 0, HAlign::Left, bold),
-      Caption("Subtotal", subtotal, 1770, money, HAlign::Right, bold),
-      Caption("O.Cargos", charges, 1770, money, HAlign::Right, bold),
-      Caption("Impuestos", taxes, 1770, money, HAlign::Right, bold),
-      Caption("Retención", withheld, 1770, money, HAlign::Right, bold),
-      Caption("TOTAL", total, 1770, money, HAlign::Right, bold)});
+      formats::Frame(0, 1700, 10000, 300)});
   formats::BuildPageBands(report, l);
+  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1770, .font = Trebuchet(7, true)}},
+                      report::CaptionBox::Text);
 
   // A group per client, each on a new page under the header text.
-  report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return Clip(r.QORDEN.View()); }));
+  report::Break& client = report.AddBreak("Cliente", Of([](const SummaryEntry& r) { return text::Clipped(r.QORDEN.View()); }));
   report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
   heading.SetNewPageBefore(true);
   formats::BandLayout head;
@@ -285,58 +317,28 @@ report::Band& Build(report::Report<SummaryEntry>& report, const SummaryData& dat
   formats::FillFlowing(heading, head, l.body.w);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  formats::BandLayout line;
-  line.font = Trebuchet(7);
-  const auto amount = [&](Decimal<15, 2> SummaryEntry::*field, report::Units x) {
-    return RowField(Of([field](const SummaryEntry& r) { return r.*field; }), "n-14.2", x, 20, money, HAlign::Right);
-  };
-  line.items = {RowField(Of([](const SummaryEntry& r) {
-                           return Clip(r.QTDOCTO.View()) + " " + std::to_string(r.QFOLIO);
-                         }),
-                         "s12", doc + 60, 20),
-                RowField(Of([](const SummaryEntry& r) { return r.QFOPER; }), "D06B", date, 20),
-                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QORIGEN.View(), 30)); }), "s30",
-                         origin, 20, 1750),
-                RowField(Of([](const SummaryEntry& r) { return Clip(text::Truncate(r.QDESTINO.View(), 30)); }), "s30",
-                         destination, 20, 1750),
-                amount(&SummaryEntry::QSUBTOTAL, subtotal),
-                amount(&SummaryEntry::QOCARGOS, charges),
-                amount(&SummaryEntry::QIMPUESTOS, taxes),
-                amount(&SummaryEntry::QRETENCION, withheld),
-                amount(&SummaryEntry::QTOTAL, total)};
-  formats::FillFlowing(detail, line, l.body.w);
+  detail.SetFont(Trebuchet(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  report::FitHeight(detail);
 
+  // The client's footing: the documents counted and the amounts summed.
   report::Band& footing = report.AddGroupFooter(client, "PieCliente", 0);
   formats::BandLayout foot;
   foot.font = Trebuchet(7, true);
-  foot.items = {formats::HLine(subtotal, 20, 10000 - subtotal), Caption("TOTAL DE DOCUMENTOS:", 60, 60),
+  foot.items = {formats::HLine(5050, 20, 10000 - 5050), Caption("TOTAL DE DOCUMENTOS:", 60, 60),
                 RowWrapped(Run([](const SummaryData& d) { return d.PIE; }), 0, 300, 10000, 160)};
   formats::FillFlowing(footing, foot, l.body.w);
   footing.Add(report::Control::Str({1700, 60, 500, 150}, {}, "n6", HAlign::Right)
                   .Totalled(report::TotalKind::Count)
                   .Named("Documentos"));
-  const std::pair<Decimal<15, 2> SummaryEntry::*, report::Units> sums[] = {{&SummaryEntry::QSUBTOTAL, subtotal},
-                                                                        {&SummaryEntry::QOCARGOS, charges},
-                                                                        {&SummaryEntry::QIMPUESTOS, taxes},
-                                                                        {&SummaryEntry::QRETENCION, withheld},
-                                                                        {&SummaryEntry::QTOTAL, total}};
-  const char* names[] = {"Subtotal", "OCargos", "Impuestos", "Retencion", "Total"};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const auto field = sums[i].first;
-    footing.Add(report::Control::Str({sums[i].second, 60, money, 150}, Of([field](const SummaryEntry& r) { return r.*field; }),
-                                     "n-14.2", HAlign::Right)
-                    .Totalled(report::TotalKind::Sum)
-                    .Named(names[i]));
-  }
+  report::AddTotals(footing, Columns(), {.y = 60, .h = 150});
   return detail;
 }
 
 report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<SummaryEntry> report;
   report::Band& detail = Build(report, data);
-  report::ReportRunSettings settings;
-  settings.procedure = "ConcentradoCartas";
-  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, kReport.Settings());
   printing = nullptr;
   return result;
 }
@@ -345,13 +347,6 @@ report::ReportRunResult Print(SummaryData& data, report::ReportUi& ui, report::P
 
 namespace kvl {
 
-void ConcentradoCartas() {
-  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ConcentradoCartas",
-                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return summary::Print(summary::Data(), ui, printer); });
-}
-
-namespace {
-const ui::ProcedureRegistration registerReport("ConcentradoCartas", ConcentradoCartas);
-}  // namespace
+void ConcentradoCartas() { summary::kReport.Run(); }
 
 }  // namespace kvl

@@ -29,8 +29,6 @@ namespace {
 
 namespace d = ui::declare;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 // --- The text windows ------------------------------------------------------------
 
 enum : ui::ControlId { kTextField = 1, kAccept, kLeave };
@@ -142,7 +140,7 @@ void ParametrosConcentrado() {
     if (!p.clients.Check(w)) return false;
     summary::SummaryData& data = summary::Data();
     summary::ReadTexts(data);
-    const summary::Order order = Clip(p.order) == "Documento" ? summary::Order::Document : summary::Order::Date;
+    const summary::Order order = text::Clipped(p.order) == "Documento" ? summary::Order::Document : summary::Order::Date;
     data.ENCAB_1 = summary::Title(order);
     data.ENCAB_2 = summary::DatesLine(r.dateFrom, r.dateTo);
     summary::Selection s;

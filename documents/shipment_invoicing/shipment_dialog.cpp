@@ -214,13 +214,8 @@ struct ShipmentWindow : WindowManager {
 
   void Search() {
     Win->Update();
-    shipments::Dialogue dialogue;
-    dialogue.notify = [](const std::string& text) { ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation); };
-    dialogue.ask = [](const std::string& text) {
-      return ui::MESSAGE(text, "CONFIRMACION", ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
-                         ui::button::No) == ui::button::Yes;
-    };
-    const Focus focus = CheckSearch(v, dialogue);
+    const Focus focus =
+        CheckSearch(v, ui::MessageBoxes({"CONFIRMACION", ui::MessageIcon::Question, kNotice, ui::MessageIcon::Exclamation}));
     const ui::ControlId client = numericKeys ? kClientNumber : kClientKey;
     const ui::ControlId at[] = {0, kTollConcept, kPercent, kThousand, client, kFolio, kDate, kRepresentative, kType};
     if (focus != Focus::None) {

@@ -510,7 +510,7 @@ Focus CheckSearch(const Values& v, const Dialogue& dialogue) {
       return Focus::Folio;
     }
     if (TDOC.KVL02130 != 0 && static_cast<std::int64_t>(TDOC.KVL02130) > v.FECHA &&
-        !dialogue.ask(waybill::kBeforeLastDocument))
+        !dialogue.ask(waybill::kBeforeLastDocument, false))
       return Focus::Type;
   }
   return Focus::None;

@@ -25,6 +25,7 @@
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
+#include "runtime/ui/dialogue.h"
 
 namespace kvl::shipments {
 
@@ -163,10 +164,7 @@ void ClearTollConcept(Values& v);
 enum class Focus { None, TollConcept, PercentDiscount, ThousandDiscount, Client, Folio, Date, Representative, Type };
 
 // How the checks ask and tell.
-struct Dialogue {
-  std::function<bool(const std::string& question)> ask;  // Yes = true; No by default
-  std::function<void(const std::string& notice)> notify;
-};
+using ui::Dialogue;
 
 // The search checks in order; the first that fails answers its field (its
 // notice or question through dialogue). Focus::None: the search may run.

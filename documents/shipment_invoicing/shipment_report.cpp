@@ -99,7 +99,7 @@ BYTE RelacionFacturas(shipments::QIMPRIME& list, report::ReportUi& ui, report::P
   const std::vector<catalog::LayoutColumn> columns = {
       catalog::Column<Row>("Embarque", 83, 980, "", [](const Row& r) { return std::string(r.QFOLIO.Clip()); }),
       catalog::Column<Row>("F.Salida", 1010, 500, "@d06b", [](const Row& r) { return static_cast<LONG>(r.QFECHA); }),
-      catalog::Column<Row>("Destino", 1563, 260, "@n4", [](const Row& r) { return r.QDESTINO; }),
+      catalog::Column<Row>("Destino", 1563, 260, "@n_4", [](const Row& r) { return r.QDESTINO; }),
       catalog::Column<Row>("", 1844, 1460, "", [](const Row& r) { return std::string(r.QTXTDESTINO.Clip()); }),
       catalog::Column<Row>("Producto", 3719, 600, "", [](const Row& r) { return std::string(r.QPRODUCTO.Clip()); }),
       catalog::Column<Row>("Unidad", 4333, 600, "", [](const Row& r) { return std::string(r.QUNIDAD.Clip()); }),

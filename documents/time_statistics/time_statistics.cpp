@@ -15,6 +15,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/ui/registry.h"
 #include "tables/clients.h"
@@ -32,7 +34,6 @@ using formats::Caption;
 using formats::RowField;
 using report::HAlign;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 std::string Fold(std::string_view s) { return text::Fold(text::Clip(s)); }
 
 // Documents read under one read lock.
@@ -50,7 +51,7 @@ void Movements(TimesRow& r, std::string_view type, ULONG folio) {
     MPAT.KVL43925 = type;
     MPAT.KVL43926 = folio;
   }, [&] {
-    if (Clip(MPAT.KVL43929.View()) == "Carga") {
+    if (text::Clipped(MPAT.KVL43929.View()) == "Carga") {
       r.QLCFECHA = DayMonth(MPAT.KVL43930);
       r.QLCFFECHA = MPAT.KVL43930;
       r.QLCHORA = MPAT.KVL43931;
@@ -125,21 +126,21 @@ bool Stays(const Selection& s, const TimesRow& r) {
   return false;
 }
 
-std::string CityName(ULONG city) { return city == 0 ? std::string() : Clip(BuscaDescripcion(city, "KVL01200")); }
+std::string CityName(ULONG city) { return city == 0 ? std::string() : text::Clipped(BuscaDescripcion(city, "KVL01200")); }
 
 // The document's waybill data, client range, name, cities, folio and goods
 // into the row (the parts of a document a substitute does not lend); false
 // when the client range drops it.
 bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
-  posting::Client payer{doc.KVL02803, Clip(doc.KVL02803A.View())};
+  posting::Client payer{doc.KVL02803, text::Clipped(doc.KVL02803A.View())};
   Access::KVL02830->ClearBuffer();
   CPOR.KVL02831 = doc.KVL02801.View();
   CPOR.KVL02832 = doc.KVL02802;
   if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign) {
     r.QUNIDAD = CPOR.KVL02838 != 0 ? BuscaDescripcion(CPOR.KVL02838, "KVL03210") : std::string();
     r.QOPERADOR = CPOR.KVL02843 != 0 ? BuscaDescripcion(CPOR.KVL02843, "KVL03600") : std::string();
-    payer = posting::PayingClient(CPOR.KVL02847.View(), payer, {CPOR.KVL02833, Clip(CPOR.KVL02833A.View())},
-                                  {CPOR.KVL02834, Clip(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination);
+    payer = posting::PayingClient(CPOR.KVL02847.View(), payer, {CPOR.KVL02833, text::Clipped(CPOR.KVL02833A.View())},
+                                  {CPOR.KVL02834, text::Clipped(CPOR.KVL02834A.View())}, posting::OtherPayer::Destination);
   }
   r.QNCTE = payer.number;
   r.QACTE = payer.key;
@@ -156,7 +157,7 @@ bool Describe(TimesRow& r, const KVL02800& doc, const Selection& s) {
     ENCA.KVL02841 = doc.KVL02801.View();
     ENCA.KVL02842 = doc.KVL02802;
   }, [&] {
-    const std::string kind = Clip(ENCA.KVL02843.View());
+    const std::string kind = text::Clipped(ENCA.KVL02843.View());
     if (kind == "Origen") r.QORIGEN = CityName(ENCA.KVL02858);
     if (kind == "Destino") r.QDESTINO = CityName(ENCA.KVL02858);
     return true;
@@ -202,7 +203,7 @@ TimesData& Data() {
 }
 
 Kind KindOf(std::string_view text) {
-  const std::string t = Clip(text);
+  const std::string t = text::Clipped(text);
   if (t == "Descargas") return Kind::Unloadings;
   if (t == "Pendientes de Carga") return Kind::PendingLoading;
   if (t == "Pendientes de Descarga") return Kind::PendingUnloading;
@@ -210,18 +211,18 @@ Kind KindOf(std::string_view text) {
 }
 
 std::string Title(std::string_view kindText) {
-  return "Estadístico de Tiempos de Arribo y Descarga de Unidades ( " + Clip(kindText) + " )";
+  return "Estadístico de Tiempos de Arribo y Descarga de Unidades ( " + text::Clipped(kindText) + " )";
 }
 
 std::string RangeLine(const Selection& s) {
   const auto client = [](ULONG number, const std::string& key) {
-    return number != 0 ? Format(number, Picture::Of("@n_6")) : Clip(key);
+    return number != 0 ? Format(number, Picture::Of("@n_6")) : text::Clipped(key);
   };
   std::string line = "( " + Format(s.dateFrom, Picture::Of("@d06")) + " - " + Format(s.dateTo, Picture::Of("@d06")) +
                      " ), del Cliente";
-  line += s.clientFrom != 0 || !Clip(s.keyFrom).empty() ? " " + client(s.clientFrom, s.keyFrom) : " Inicial";
-  line = Clip(line);
-  line += s.clientTo != 0 || !Clip(s.keyTo).empty() ? " al " + client(s.clientTo, s.keyTo) : " al Final";
+  line += s.clientFrom != 0 || !text::Clipped(s.keyFrom).empty() ? " " + client(s.clientFrom, s.keyFrom) : " Inicial";
+  line = text::Clipped(line);
+  line += s.clientTo != 0 || !text::Clipped(s.keyTo).empty() ? " al " + client(s.clientTo, s.keyTo) : " al Final";
   return line;
 }
 
@@ -309,17 +310,17 @@ void Fill(const Selection& s, TimesData& data) {
 csv::Document Csv(const TimesData& data, const Progress& progress) {
   using csv::Cell;
   csv::Document d;
-  d.Line({{Clip(GLO.NOMBRE.View()), Cell::Quoted}});
-  d.Line({{Clip(data.ENCAB_1.View()), Cell::Quoted}});
-  d.Line({{Clip(data.ENCAB_2.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(GLO.NOMBRE.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(data.ENCAB_1.View()), Cell::Quoted}});
+  d.Line({{text::Clipped(data.ENCAB_2.View()), Cell::Quoted}});
   d.Raw("     ,       ,      ,           ,        ,      ,       ,        ,        ,        ,         ,  ,Cita ,    ,"
         "Llegada Carga,,Entrada Carga,,,Termino Carga,,Salida Destino,,Llegada Destino,,Entrada Descarga,,"
         "Termino Descarga,,,");
   d.Raw("Carta Porte,Cliente,Unidad,Folio Envio,Operador,Origen,Destino,Embalaje,Producto,Cantidad,Toneladas,#D,Fecha,"
         "Hora,Fecha,Hora,Fecha,Hora,Remisiones,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,Fecha,Hora,C.R.A.,Rechazado,"
         "Folio,Motivo Rechazo,Cantidad,Toneladas,Lugar de Entrega,Fecha,Hora");
-  const auto text = [](std::string_view v) { return std::pair{Clip(v), Cell::Text}; };
-  const auto quoted = [](std::string_view v) { return std::pair{Clip(v), Cell::Quoted}; };
+  const auto text = [](std::string_view v) { return std::pair{text::Clipped(v), Cell::Text}; };
+  const auto quoted = [](std::string_view v) { return std::pair{text::Clipped(v), Cell::Quoted}; };
   const auto value = [](std::string v) { return std::pair{std::move(v), Cell::Value}; };
   const auto time = [&](LONG t) { return value(Shown(t, "@t01b")); };
   const auto day = [&](const Str<5>& d) { return value(std::string(d.View())); };
@@ -328,8 +329,8 @@ csv::Document Csv(const TimesData& data, const Progress& progress) {
     if (progress && (i % 500 == 1 || i == rows)) progress(i - 1, rows);
     const TimesRow& r = data.QRELACION.At(i);
     std::string remissions;
-    for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + Clip(r.QREMISION[k].View());
-    d.Line({text(Clip(r.QTDOCTO.View()) + Format(r.QFOLIO, Picture::Of("@n_6"))),
+    for (int k = 0; k < 5; ++k) remissions += (k ? " " : "") + text::Clipped(r.QREMISION[k].View());
+    d.Line({text(text::Clipped(r.QTDOCTO.View()) + Format(r.QFOLIO, Picture::Of("@n_6"))),
             quoted(r.QNOMBRE.View()),
             quoted(r.QUNIDAD.View()),
             quoted(r.QENVIO.View()),
@@ -351,7 +352,7 @@ csv::Document Csv(const TimesData& data, const Progress& progress) {
             day(r.QLDFECHA), time(r.QLDHORA),
             day(r.QEDFECHA), time(r.QEDHORA),
             day(r.QTDFECHA), time(r.QTDHORA),
-            {Clip(r.QCRA[0].View()) + " " + Clip(r.QCRA[1].View()), Cell::Text},
+            {text::Clipped(r.QCRA[0].View()) + " " + text::Clipped(r.QCRA[1].View()), Cell::Text},
             value(r.QRECHAZADO == 1 ? "SI" : "NO"),
             {Format(r.QFRECHAZO.View(), Picture::Of("@s10")), Cell::Text},
             quoted(r.QMRECHAZO.View()),
@@ -393,84 +394,107 @@ report::Getter Run(std::function<std::string(const TimesData&)> f) {
 
 }  // namespace
 
+namespace {
+
+constexpr const char* kName = "ReporteTiempos";
+
+// Where each event's date prints, its time 330 further.
+constexpr report::Units kEvents[] = {4550, 5250, 6600, 7300, 8000, 8700, 9400};
+
+// The columns across the body: the document, unit, places, driver and
+// tonnes, the remission and the C.R.A., then a date and a time for each
+// event, the dates and times captioned on the heading's second line.
+const std::vector<report::Column>& Columns() {
+  static const std::vector<report::Column> columns = [] {
+    const auto text = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
+    const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
+    std::vector<report::Column> c = {
+        {"Documento", 60, 0, "s4", Of([](const TimesRow& r) { return text::Clipped(r.QTDOCTO.View()); })},
+        {"", 280, 0, "n_6b", Of([](const TimesRow& r) { return r.QFOLIO; })},
+        {"Unidad", 650, 0, "s8", Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); })},
+        {"Origen", 1250, 880, "s15", Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); })},
+        {"Destino", 2150, 880, "s15", Of([](const TimesRow& r) { return std::string(r.QDESTINO.View()); })},
+        {"Operador", 3050, 1080, "s20", Of([](const TimesRow& r) { return std::string(r.QOPERADOR.View()); })},
+        {.caption = "TON",
+         .x = 4150,
+         .width = 300,
+         .picture = "n_3b",
+         .value = Of([](const TimesRow& r) { return r.QTONELADAS; }),
+         .align = HAlign::Right,
+         .captionAlign = HAlign::Left},
+        {.caption = "Remisión",
+         .x = 5950,
+         .picture = "s8",
+         .value = Of([](const TimesRow& r) { return std::string(r.QREMISION[0].View()); }),
+         .captionLine = 1},
+        {"C.R.A.", 10000, 0, "s8", Of([](const TimesRow& r) { return std::string(r.QCRA[0].View()); })}};
+    const std::pair<Str<5> TimesRow::*, LONG TimesRow::*> events[] = {
+        {&TimesRow::QLCFECHA, &TimesRow::QLCHORA}, {&TimesRow::QECFECHA, &TimesRow::QECHORA},
+        {&TimesRow::QTCFECHA, &TimesRow::QTCHORA}, {&TimesRow::QSDFECHA, &TimesRow::QSDHORA},
+        {&TimesRow::QLDFECHA, &TimesRow::QLDHORA}, {&TimesRow::QEDFECHA, &TimesRow::QEDHORA},
+        {&TimesRow::QTDFECHA, &TimesRow::QTDHORA}};
+    for (std::size_t i = 0; i < 7; ++i) {
+      c.push_back({.caption = "Fecha", .x = kEvents[i], .picture = "s5", .value = text(events[i].first), .captionLine = 1});
+      c.push_back(
+          {.caption = "Hora", .x = kEvents[i] + 330, .picture = "t01b", .value = hour(events[i].second), .captionLine = 1});
+    }
+    return c;
+  }();
+  return columns;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlDocLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+
+}  // namespace
+
 report::Band& Build(report::Report<TimesRow>& report, const TimesData& data) {
   using formats::Trebuchet;
   printing = &data;
   formats::FormatLayout l;
-  l.name = "ReporteTiempos";
+  l.name = kName;
   l.orientation = report::Orientation::Landscape;
   l.body = {500, 2100, 10000, 5600};
   l.font = report::Font{"Arial", 8};
   const report::Font bold = Trebuchet(7, true);
-  // Columns across the body: the document, unit, places, driver and tonnes,
-  // then a date and a time for each event, the remission and the C.R.A.
-  const report::Units document = 0, unit = 650, origin = 1250, destination = 2150, driver = 3050, tons = 4150;
-  const report::Units events[] = {4550, 5250, 6600, 7300, 8000, 8700, 9400};  // date at x, time at x + 330
-  const report::Units remission = 5950, cra = 9400 + 700 - 100;
-  const char* eventCaptions[] = {"Ll. a Carga",   "Ent. a Carga",  "Tér. de Carga", "Sal. a Destino",
-                                 "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
   l.pageHeader.at = {500, 229, 10000, 1850};
   l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const TimesData& d) { return Clip(d.ENCAB_1.View()); }),
-                         Run([](const TimesData& d) { return Clip(d.ENCAB_2.View()); }), Today(), Clock());
+  formats::RunReportPage(l, Run([](const TimesData& d) { return text::Clipped(d.ENCAB_1.View()); }),
+                         Run([](const TimesData& d) { return text::Clipped(d.ENCAB_2.View()); }), Today(), Clock());
   l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
-  for (std::size_t i = 0; i < 7; ++i) {
-    // Centred over the event's date and time, as wide as the columns' pitch.
-    l.pageHeader.items.push_back(Caption(eventCaptions[i], events[i] - 25, 1290, 700, HAlign::Centre, bold));
-    l.pageHeader.items.push_back(Caption("Fecha", events[i], 1630, 0, HAlign::Left, bold));
-    l.pageHeader.items.push_back(Caption("Hora", events[i] + 330, 1630, 0, HAlign::Left, bold));
-  }
-  for (const auto& [caption, x] : std::initializer_list<std::pair<const char*, report::Units>>{
-           {"Documento", document + 60}, {"Unidad", unit}, {"Origen", origin}, {"Destino", destination},
-           {"Operador", driver}, {"TON", tons}, {"C.R.A.", cra}})
-    l.pageHeader.items.push_back(Caption(caption, x, 1460, 0, HAlign::Left, bold));
-  l.pageHeader.items.push_back(Caption("Remisión", remission, 1630, 0, HAlign::Left, bold));
+  // Each event's caption centred over its date and time, as wide as the
+  // columns' pitch.
+  const char* eventCaptions[] = {"Ll. a Carga",   "Ent. a Carga",  "Tér. de Carga", "Sal. a Destino",
+                                 "Ll. a Destino", "Ent. Descarga", "Tér. Descarga"};
+  for (std::size_t i = 0; i < 7; ++i)
+    l.pageHeader.items.push_back(Caption(eventCaptions[i], kEvents[i] - 25, 1290, 700, HAlign::Centre, bold));
   formats::BuildPageBands(report, l);
+  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1460, .font = bold}, {.y = 1630, .font = bold}},
+                      report::CaptionBox::Text);
 
   // The client's header before its first row.
-  report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return Clip(r.QORDEN.View()); }));
+  report::Break& client = report.AddBreak("Cliente", Of([](const TimesRow& r) { return text::Clipped(r.QORDEN.View()); }));
   report::Band& heading = report.AddGroupHeader(client, "EncabezadoCliente", 0);
   formats::BandLayout head;
   head.font = Trebuchet(8, true);
   head.items = {RowField(Of([](const TimesRow& r) { return r.QNCTE; }), "n_6b", 10, 30, 500, HAlign::Right),
-                RowField(Of([](const TimesRow& r) { return Clip(r.QACTE.View()); }), "s6", 10, 30, 500),
-                RowField(Of([](const TimesRow& r) { return Clip(r.QNOMBRE.View()); }), "s40", 650, 30)};
+                RowField(Of([](const TimesRow& r) { return text::Clipped(r.QACTE.View()); }), "s6", 10, 30, 500),
+                RowField(Of([](const TimesRow& r) { return text::Clipped(r.QNOMBRE.View()); }), "s40", 650, 30)};
   formats::FillFlowing(heading, head, l.body.w);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  formats::BandLayout line;
-  line.font = Trebuchet(7);
-  const auto str = [](Str<5> TimesRow::*f) { return Of([f](const TimesRow& r) { return std::string((r.*f).View()); }); };
-  const auto hour = [](LONG TimesRow::*f) { return Of([f](const TimesRow& r) { return r.*f; }); };
-  line.items = {
-      RowField(Of([](const TimesRow& r) { return Clip(r.QTDOCTO.View()); }), "s4", document + 60, 20),
-      RowField(Of([](const TimesRow& r) { return r.QFOLIO; }), "n_6b", document + 280, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QUNIDAD.View()); }), "s8", unit, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QORIGEN.View()); }), "s15", origin, 20, 880),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QDESTINO.View()); }), "s15", destination, 20, 880),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QOPERADOR.View()); }), "s20", driver, 20, 1080),
-      RowField(Of([](const TimesRow& r) { return r.QTONELADAS; }), "n_3b", tons, 20, 300, HAlign::Right),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QREMISION[0].View()); }), "s8", remission, 20),
-      RowField(Of([](const TimesRow& r) { return std::string(r.QCRA[0].View()); }), "s8", cra, 20)};
-  const std::pair<Str<5> TimesRow::*, LONG TimesRow::*> pairs[] = {
-      {&TimesRow::QLCFECHA, &TimesRow::QLCHORA}, {&TimesRow::QECFECHA, &TimesRow::QECHORA},
-      {&TimesRow::QTCFECHA, &TimesRow::QTCHORA}, {&TimesRow::QSDFECHA, &TimesRow::QSDHORA},
-      {&TimesRow::QLDFECHA, &TimesRow::QLDHORA}, {&TimesRow::QEDFECHA, &TimesRow::QEDHORA},
-      {&TimesRow::QTDFECHA, &TimesRow::QTDHORA}};
-  for (std::size_t i = 0; i < 7; ++i) {
-    line.items.push_back(RowField(str(pairs[i].first), "s5", events[i], 20));
-    line.items.push_back(RowField(hour(pairs[i].second), "t01b", events[i] + 330, 20));
-  }
-  formats::FillFlowing(detail, line, l.body.w);
+  detail.SetFont(Trebuchet(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  report::FitHeight(detail);
   return detail;
 }
 
 report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<TimesRow> report;
   report::Band& detail = Build(report, data);
-  report::ReportRunSettings settings;
-  settings.procedure = "ReporteTiempos";
-  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, settings);
+  const report::ReportRunResult result = report::RunQueueReport(report, detail, data.QRELACION, ui, printer, kReport.Settings());
   printing = nullptr;
   return result;
 }
@@ -479,13 +503,6 @@ report::ReportRunResult Print(TimesData& data, report::ReportUi& ui, report::Pri
 
 namespace kvl {
 
-void ReporteTiempos() {
-  formats::RunOnWindows(KvlDocLoad().GlobalErrors(), "ReporteTiempos",
-                        [](report::ReportUi& ui, report::PrinterDevice& printer) { return timestats::Print(timestats::Data(), ui, printer); });
-}
-
-namespace {
-const ui::ProcedureRegistration registerReport("ReporteTiempos", ReporteTiempos);
-}  // namespace
+void ReporteTiempos() { timestats::kReport.Run(); }
 
 }  // namespace kvl

@@ -14,15 +14,7 @@
 namespace kvl::waybill {
 
 Dialogue MessageBoxes() {
-  Dialogue d;
-  d.ask = [](const std::string& question, bool yesByDefault) {
-    return ui::MESSAGE(question, "CONFIRMACION", ui::MessageIcon::Exclamation, ui::button::Yes | ui::button::No,
-                       yesByDefault ? ui::button::Yes : ui::button::No) == ui::button::Yes;
-  };
-  d.notify = [](const std::string& notice) {
-    ui::MESSAGE(notice, "A V I S O", ui::MessageIcon::Asterisk, ui::button::Ok);
-  };
-  return d;
+  return ui::MessageBoxes({"CONFIRMACION", ui::MessageIcon::Exclamation, "A V I S O", ui::MessageIcon::Asterisk});
 }
 
 namespace {

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "documents/waybill/form_values.h"
+#include "runtime/ui/dialogue.h"
 #include "tables/clients.h"
 #include "tables/documents.h"
 #include "tables/drivers_routes.h"
@@ -34,11 +35,7 @@
 namespace kvl::waybill {
 
 // How the routines ask and tell.
-struct Dialogue {
-  // A question; true for Yes.
-  std::function<bool(const std::string& question, bool yesByDefault)> ask;
-  std::function<void(const std::string& notice)> notify;
-};
+using ui::Dialogue;
 // The system's boxes on the calling thread ("CONFIRMACION" questions,
 // "A V I S O" notices).
 Dialogue MessageBoxes();

@@ -79,14 +79,15 @@ struct WaybillSets {
   UnitVariables unit;
   FreightVariables freight;
   CargoVariables cargo;
+  LONG saveTime = 0;  // the time the save stamps; 0: the clock then
 };
 
 // The pieces the form calls that are built apart; blank ones do nothing.
 struct WaybillSeams {
   // The completion checks before the save: false keeps the form open.
   std::function<bool(WaybillSets&)> completionChecks;
-  // The rest of the save, inside the form's transaction after the lines:
-  // false undoes the whole save, as failure says.
+  // The rest of the save, inside the document's transaction after the lines
+  // (waybill_document.h): false undoes the whole save, as failure says.
   std::function<bool(WaybillSets&, SaveFailure&)> saveWithin;
   // After the commit (seal, print, post), the window still open.
   std::function<void(WaybillSets&)> afterCommit;

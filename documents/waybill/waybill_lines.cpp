@@ -229,16 +229,6 @@ std::vector<T> LinesAs(const DocumentForm& form, std::size_t list) {
 
 }  // namespace
 
-const DocumentTables& WaybillTables() {
-  static const DocumentTables t = [] {
-    DocumentTables d{Relate::KVL02800};
-    d.lines = {LineTable{Relate::KVL02820, &KVL02820::FKID_DOCTO}, LineTable{Relate::KVL02810, &KVL02810::FKID_DOCUMENTO},
-               LineTable{Relate::KVL02910, &KVL02910::FKID_DOCUMENTO}};
-    return d;
-  }();
-  return t;
-}
-
 std::vector<LineListForm> WaybillLines(WaybillSets& sets, LineFocus focus) {
   return {ChargeLines(sets, focus), ClassifierLines(), GoodsLines(sets, focus)};
 }

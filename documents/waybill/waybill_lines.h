@@ -9,22 +9,17 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/waybill/waybill_document.h"
 #include "documents/waybill/waybill_form.h"
 #include "runtime/abc/browse/document_form.h"
 #include "tables/documents.h"
 
 namespace kvl::waybill {
 
-// The lists, in the order the save writes them.
-enum LineList : std::size_t { kCharges = 0, kClassifiers = 1, kGoods = 2 };
-
 // The controls the first-row edit sends the focus to.
 struct LineFocus {
   ui::ControlId folio = 0, typeList = 0;
 };
-
-// The document's tables: the header and its three lists.
-const DocumentTables& WaybillTables();
 
 // The lists' columns and editors over the form's sets (the editors' hooks
 // keep references to them).

@@ -7,7 +7,9 @@
 #include "common/cfd/rows.h"
 #include "common/folios/folios.h"
 #include "documents/agreements/agreements.h"
+#include "documents/posting/posting.h"
 #include "data/frame/globals.h"
+#include "formats/print_run.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
@@ -34,7 +36,7 @@ bool ClientHasData(const ModVariables& m) {
 
 Decimal<11, 2> DriverFee(const Number& freight, const Number& percent) { return freight * percent / 100; }
 
-std::vector<FileManager*> WaybillSaveFiles() {
+std::vector<AccessRef> WaybillSaveFiles() {
   return {Access::KVL02000, Access::KVL02100, Access::KVL02820, Access::KVL02830, Access::KVL02840,
           Access::KVL02860, Access::KVL02700, Access::KVL02910, Access::KVL03000, Access::KVL03910,
           Access::KVL03920};
@@ -372,10 +374,10 @@ bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, 
 }
 
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {
-  for (FileManager* file : WaybillSaveFiles())
+  for (const AccessRef file : WaybillSaveFiles())
     if (file->UseFile() != Level::Benign) {
       failure = {};
-      failure.file = file;
+      failure.file = &*file;
       failure.op = FileManager::Op::Open;
       failure.error = file->File().error();
       return false;
@@ -396,36 +398,20 @@ bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {
 
 // --- After the commit ------------------------------------------------------------
 
-namespace {
-
-// A posting procedure of the registry, called with the waybill's range (its
-// own notices tell how it went); empty when the program has none.
-std::function<void(std::string_view, ULONG, ULONG, LONG, LONG)> Posting(const char* name) {
-  const auto found = ui::FindFunction<bool(std::string_view, LONG, LONG, LONG, LONG)>(name);
-  if (!found) return {};
-  return [found](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
-    found(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to);
-  };
-}
-
-// The print run of the registry, called with the waybill's range; empty
-// when the program has none.
-std::function<void(std::string_view, ULONG, ULONG, LONG, LONG, std::string_view, int)> Printing() {
-  const auto found =
-      ui::FindFunction<void(std::string_view, LONG, LONG, LONG, LONG, std::string_view, BYTE)>("LlenadoDoctos");
-  if (!found) return {};
-  return [found](std::string_view type, ULONG first, ULONG last, LONG from, LONG to, std::string_view which,
-                 int withAmounts) {
-    found(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to, which, static_cast<BYTE>(withAmounts));
-  };
-}
-
-}  // namespace
-
 AfterSaveProcedures& InstalledAfterSaveProcedures() {
   static AfterSaveProcedures procedures{
-      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); }, Printing(),
-      Posting("AfectaCartera"), Posting("AfectaDoctos")};
+      [](std::string_view type, LONG first, LONG last) { GeneraCFD(type, first, last); },
+      [](std::string_view type, ULONG first, ULONG last, LONG from, LONG to, std::string_view which,
+         int withAmounts) {
+        LlenadoDoctos(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to, which,
+                      static_cast<BYTE>(withAmounts));
+      },
+      [](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+        AfectaCartera(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to);
+      },
+      [](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+        AfectaDoctos(type, static_cast<LONG>(first), static_cast<LONG>(last), from, to);
+      }};
   return procedures;
 }
 

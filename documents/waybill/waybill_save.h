@@ -1,8 +1,9 @@
 // What saving a waybill writes besides its header and lines, and the steps
 // after the commit, without a window.
 //
-// SaveWaybillData runs inside the form's save transaction, once the header
-// and its three lists of lines are written: the folio counters and the
+// SaveWaybillData runs inside the document's save transaction (the waybill's
+// document kind, waybill_document.h), once the header and its three lists of
+// lines are written: the folio counters and the
 // removal of empty charges (new documents), the party headers, the waybill
 // data, the electronic-invoice row, the client freight agreements (new
 // documents) and the trip report the waybill belongs to. The first write
@@ -73,8 +74,8 @@ struct WaybillSaveValues {
 };
 
 // The tables SaveWaybillData writes or reads besides the header's and the
-// lines' (the form gives each to AddSaveFile).
-std::vector<FileManager*> WaybillSaveFiles();
+// lines' (the document kind's further tables).
+std::vector<AccessRef> WaybillSaveFiles();
 
 // The writes of the save after the lines (see above). Answers false with the
 // failed write's notice (or the file layer's failure) in failure.
@@ -106,8 +107,8 @@ struct AfterSaveProcedures {
   std::function<void(std::string_view type, ULONG firstFolio, ULONG lastFolio, LONG fromDate, LONG toDate)>
       afectaCartera, afectaDoctos;
 };
-// The procedures in use: GeneraCFD, and the print run and the postings
-// found by name in the procedure registry (empty when not registered).
+// The procedures in use: GeneraCFD, the print run LlenadoDoctos and the
+// postings AfectaCartera and AfectaDoctos, called directly.
 AfterSaveProcedures& InstalledAfterSaveProcedures();
 
 struct AfterSaveFlags {

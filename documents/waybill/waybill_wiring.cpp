@@ -1,5 +1,5 @@
 // The waybill form's seams wired to the pieces of this library: the parties,
-// the completion checks, the save's writes inside the form's transaction,
+// the completion checks, the save's writes inside the document's transaction,
 // the steps after the commit, and the dialogs of the form's keys.
 #include <string>
 
@@ -50,7 +50,7 @@ WaybillSeams WiredSeams() {
                                    s.cargo,
                                    s.loc.MODO == Request::Insert,
                                    {std::string(s.loc.OFICINA.Clip()), s.loc.INFORME},
-                                   0,
+                                   s.saveTime,
                                    s.loc.PARAMETROS != 0 ? &cancellation : nullptr};
     return SaveWaybillData(values, failure);
   };

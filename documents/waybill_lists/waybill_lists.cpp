@@ -85,8 +85,6 @@ struct ListState : WindowState {
   std::string driverName, unitName;
 };
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
-
 constexpr std::size_t kDriverTab = 5, kUnitTab = 6;
 
 // Tabs 6 and 7 hold the waybill data's driver or unit to the window's by a
@@ -117,10 +115,10 @@ void ChooseHeld(ListWindow& w, std::size_t tab) {
   const bool chosen = picker && CallWithRequest(Request::Select, picker) == Response::Completed;
   if (driver) {
     s.driver = chosen ? TOPE.KVL03601 : 0;
-    s.driverName = chosen ? Clipped(TOPE.KVL03402.View()) : std::string();
+    s.driverName = chosen ? text::Clipped(TOPE.KVL03402.View()) : std::string();
   } else {
     s.unit = chosen ? UNI.KVL03211 : 0;
-    s.unitName = chosen ? Clipped(UNI.KVL03212.View()) : std::string();
+    s.unitName = chosen ? text::Clipped(UNI.KVL03212.View()) : std::string();
   }
   w.window.Set(TabControlsOf(tab).shown, ui::Prop::Text, driver ? s.driverName : s.unitName);
   w.list.ResetSort(true);

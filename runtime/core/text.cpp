@@ -122,8 +122,12 @@ std::string_view TrimLeft(std::string_view s) {
   return s.substr(i);
 }
 
+std::string Clipped(std::string_view s) { return std::string(Clip(s)); }
+std::string Trimmed(std::string_view s) { return std::string(Clip(TrimLeft(s))); }
+
 std::string Upper(std::string_view s) { return MapCase(s, UpperCp, AsciiUpper); }
 std::string Lower(std::string_view s) { return MapCase(s, LowerCp, AsciiLower); }
+
 std::string Fold(std::string_view s) { return Upper(Clip(s)); }
 
 int CompareClipped(std::string_view a, std::string_view b) {

@@ -39,6 +39,11 @@ std::string_view Clip(std::string_view s);
 // s without its leading spaces.
 std::string_view TrimLeft(std::string_view s);
 
+// Clip(s) and s without its leading and trailing spaces, as strings of their
+// own (kept after the buffer s looks into changes).
+std::string Clipped(std::string_view s);
+std::string Trimmed(std::string_view s);
+
 std::string Upper(std::string_view s);
 std::string Lower(std::string_view s);
 

@@ -129,7 +129,9 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
         const std::string file = WithExtension(*name, fileOutput->Extension());
         WMFDocumentParser parser;
         parser.Init(pages, *fileOutput);
+        // A file that cannot be written is said; nothing counts as printed.
         if (parser.GENERATEREPORT(file)) result.fileWritten = file;
+        else ui.Warn("No se pudo escribir el archivo " + file + ".", kPrintFailedTitle);
       }
     }
     if (printing) print(copies);

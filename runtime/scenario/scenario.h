@@ -11,6 +11,8 @@
 // A scenario is read whole first (its includes too) and checked word by
 // word; only a scenario that reads cleanly is run.
 //
+// Test support (KvlTestSupport): the program's runtime does not carry it.
+//
 // Namespace kvl::scenario.
 #pragma once
 

@@ -11,6 +11,8 @@
 // Every action waits until the procedure threads have handled it (they all
 // wait for the user again) before it returns.
 //
+// Test support (KvlTestSupport): the program's runtime does not carry it.
+//
 // Namespace kvl::ui.
 #pragma once
 

@@ -1,5 +1,7 @@
 #include "runtime/ui/model.h"
 
+#include <algorithm>
+
 #include "runtime/core/text.h"
 
 namespace kvl::ui {
@@ -163,6 +165,12 @@ bool ApplyProperty(WindowModel& model, ControlId control, Prop prop,
     case Prop::Low: c->low = AsInt(value); break;
     case Prop::High: c->high = AsInt(value); break;
     case Prop::Progress: c->progress = AsInt(value); break;
+    case Prop::Thumb:
+      if (auto t = std::get_if<std::vector<int>>(&value); t && t->size() == 2) {
+        c->thumbAt = std::clamp((*t)[0], -1, 100);
+        c->thumbSpan = std::clamp((*t)[1], 1, 100);
+      }
+      break;
     case Prop::Columns:
       if (auto cols = std::get_if<std::vector<Column>>(&value)) c->columns = *cols;
       break;

@@ -153,6 +153,11 @@ struct Control {
   std::vector<ListStyle> styles;
   bool header = true, vscroll = true, hscroll = false, grid = false;
   std::vector<ListRow> rows;  // the rows the procedure has loaded
+  // A list loaded page by page: where its rows stand in all the rows it
+  // could show, as its scroll bar's thumb shows it (0 the top, 100 the
+  // end), and how much of them they are (1..100). thumbAt -1: the loaded
+  // rows are all there is, and the bar shows them.
+  int thumbAt = -1, thumbSpan = 100;
   std::string dragId;      // lists and images: drag and drop partners
   std::vector<std::string> dropIds;
   // selection: list row, sheet tab, droplist entry (1-based, 0 none)
@@ -233,6 +238,7 @@ enum class Prop : int {
   Cursor,      // int: 0 normal, 1 wait (control 0)
   Picture,     // string: the picture an entry shows and reads its value with
   Cell,        // CellPlace: the list cell the control stands over
+  Thumb,       // vector<int>{at, span}: a list's place in all its rows (Control::thumbAt, thumbSpan)
 };
 
 using PropValue = std::variant<bool, std::int64_t, std::string,

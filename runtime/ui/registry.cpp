@@ -12,6 +12,7 @@ struct Registered {
   std::mutex mutex;
   std::map<std::string, std::pair<std::string, Procedure>> byFolded;
   std::map<std::string, std::any> functions;
+  std::vector<ExpectedCall> expected;
 };
 Registered& TheRegistered() {
   static Registered r;
@@ -51,6 +52,31 @@ std::any FindFunctionAny(const std::string& name) {
   std::lock_guard lock(r.mutex);
   auto it = r.functions.find(text::Fold(name));
   return it == r.functions.end() ? std::any() : it->second;
+}
+
+void RegisterExpectedCall(ExpectedCall call) {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  r.expected.push_back(std::move(call));
+}
+
+std::vector<ExpectedCall> ExpectedCalls() {
+  Registered& r = TheRegistered();
+  std::lock_guard lock(r.mutex);
+  return r.expected;
+}
+
+std::vector<std::string> UnresolvedCalls() {
+  std::vector<std::string> unresolved;
+  for (const ExpectedCall& call : ExpectedCalls()) {
+    const std::any found = FindFunctionAny(call.name);
+    if (!found.has_value())
+      unresolved.push_back(call.name + ": nothing registered");
+    else if (found.type() != *call.signature)
+      unresolved.push_back(call.name + ": registered as " + found.type().name() + ", called as " +
+                           call.signature->name());
+  }
+  return unresolved;
 }
 
 }  // namespace kvl::ui

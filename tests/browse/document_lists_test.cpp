@@ -375,6 +375,95 @@ TEST_F(DocumentListsTest, AStepsOwnTransactionIsASavepointOfTheSave) {
   }
 }
 
+// The record checks run first inside the save, without a window: the header
+// table's own field checks (a type's days, 1 to 99), then the kind's. A
+// refused document stores nothing and the failure names what refused it.
+TEST_F(DocumentListsTest, TheSaveRunsTheRecordChecksBeforeItWrites) {
+  struct Case {
+    const char* what;
+    LONG days;
+    bool kindPasses, saved;
+    int checkedField;
+    const char* text;
+    int kindChecks;
+  };
+  const Case cases[] = {
+      {"both pass", 30, true, true, 0, "", 1},
+      {"the table's check refuses, the kind's is not asked", 0, true, false, 3, "", 0},
+      {"the kind's check refuses", 30, false, false, 0, "Sin plazo", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int kindChecks = 0;
+    DocumentTables types{Relate::BRW00400};
+    types.checks = [&](const Document&, SaveFailure& failure) {
+      ++kindChecks;
+      EXPECT_TRUE(storage::inTransaction());
+      if (!c.kindPasses) failure.text = "Sin plazo";
+      return c.kindPasses;
+    };
+    const Strings before = Types();
+    Access::BRW00400->ClearBuffer();
+    TIP.BRW00402 = "ESTIBA";
+    TIP.BRW00403 = c.days;
+    Document doc(types);
+    SaveFailure failure;
+    EXPECT_EQ(SaveDocument(doc, failure), c.saved);
+    EXPECT_FALSE(storage::inTransaction());
+    EXPECT_EQ(failure.checkedField, c.checkedField);
+    EXPECT_EQ(failure.file, c.checkedField ? &*Access::BRW00400 : nullptr);
+    EXPECT_EQ(failure.text, c.text);
+    EXPECT_EQ(kindChecks, c.kindChecks);
+    EXPECT_EQ(Types().size(), before.size() + (c.saved ? 1 : 0));
+  }
+}
+
+// The kind's steps after the commit run once the save's own transaction has
+// committed; never after a refused save, nor inside another transaction
+// (whose caller runs them), nor when the document leaves them to its window.
+TEST_F(DocumentListsTest, TheStepsAfterTheCommitRunOnceTheSaveHasCommitted) {
+  enum class Around { Alone, Refused, InsideAnother, LeftToTheWindow };
+  struct Case {
+    const char* what;
+    Around around;
+    int runs;
+  };
+  const Case cases[] = {
+      {"a save of its own", Around::Alone, 1},
+      {"a refused save", Around::Refused, 0},
+      {"inside another transaction", Around::InsideAnother, 0},
+      {"left to the window", Around::LeftToTheWindow, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Seed();
+    int runs = 0;
+    DocumentTables tables{Relate::BRW00500};
+    tables.lines = {{Relate::BRW00510}, {Relate::BRW00520}};
+    tables.afterCommit = [&runs] {
+      EXPECT_FALSE(storage::inTransaction());
+      EXPECT_EQ(REM.BRW00502, "REMISION UNO") << "the buffers as saved";
+      ++runs;
+    };
+    REM.BRW00501 = 1;
+    ASSERT_EQ(Access::BRW00500->Fetch(BRW00500::PKID), Level::Benign);
+    Document doc(tables);
+    ASSERT_TRUE(doc.Load());
+    Edit(doc, c.around == Around::Refused ? "MANIOBRA" : "CASETA");
+    doc.RunsAfterCommit = c.around != Around::LeftToTheWindow;
+    SaveFailure failure;
+    if (c.around == Around::InsideAnother) {
+      Transaction outer({Access::BRW00500, Access::BRW00510, Access::BRW00520});
+      ASSERT_TRUE(outer.Begun());
+      EXPECT_TRUE(SaveDocument(doc, failure));
+      EXPECT_EQ(outer.Commit(), Level::Benign);
+    } else {
+      EXPECT_EQ(SaveDocument(doc, failure), c.around != Around::Refused);
+    }
+    EXPECT_EQ(runs, c.runs);
+  }
+}
+
 // The declared form, driven as a user does: both lists edited in place,
 // nothing stored until OK, then all of it at once.
 TEST_F(DocumentListsTest, TheDeclaredFormEditsBothListsInPlaceAndSavesThemTogether) {

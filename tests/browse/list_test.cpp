@@ -70,6 +70,37 @@ TEST_F(ListTest, TenPagesDownAndOneBack) {
   EXPECT_EQ(Cell(1, 1), "1");
 }
 
+// The list's thumb shows where the page stands among the million rows, not
+// in the page: at the top while the first page shows, at the bottom at the
+// end, in the middle between; a small part of the bar.
+TEST_F(ListTest, ThumbShowsThePageAmongAllRows) {
+  Open();
+  struct Case {
+    const char* step;
+    ui::EventKind how;
+    int at;
+  };
+  const Case cases[] = {{"opened", ui::EventKind::None, 0},
+                        {"to the end", ui::EventKind::ScrollBottom, 100},
+                        {"one page up", ui::EventKind::PageUp, 50},
+                        {"one row down", ui::EventKind::ScrollDown, 50},
+                        {"to the top", ui::EventKind::ScrollTop, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    if (c.how != ui::EventKind::None) KVL_OK(server->Scroll(kList, "", c.how));
+    auto snap = server->Snapshot(kList);
+    ASSERT_TRUE(snap);
+    const ui::Control* list = nullptr;
+    ui::ForEachControl(*snap, [&](const ui::Control& k) {
+      if (k.name == "?Lista") list = &k;
+      return list == nullptr;
+    });
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->thumbAt, c.at);
+    EXPECT_LT(list->thumbSpan, 50);
+  }
+}
+
 TEST_F(ListTest, IncrementalLocatorJumpsAsDigitsAreTyped) {
   Open();
   KVL_OK(server->Enter(kList, "Nombre:"));

@@ -59,7 +59,8 @@ void SigningTest::TearDown() {
   CfdTest::TearDown();
 }
 
-bool SigningTest::Verifies(const std::string& seal, const std::string& original, const std::string& digest) {
+bool SigningTest::Verifies(const std::string& seal, const std::string& original, const std::string& digest,
+                           const std::string& publicKey) {
   const fs::path dir = fs::path(folder) / "check";
   fs::create_directories(dir);
   std::ofstream(dir / "data.txt", std::ios::binary) << original;
@@ -67,7 +68,7 @@ bool SigningTest::Verifies(const std::string& seal, const std::string& original,
   process::Options o;
   o.timeout = std::chrono::seconds(120);
   const process::Result r = process::Run(
-      "openssl", {"dgst", digest, "-verify", publicKey_, "-signature", (dir / "sig.bin").string(), (dir / "data.txt").string()},
+      "openssl", {"dgst", digest, "-verify", publicKey.empty() ? publicKey_ : publicKey, "-signature", (dir / "sig.bin").string(), (dir / "data.txt").string()},
       o);
   return r.Ok() && r.output.find("Verified OK") != std::string::npos;
 }

@@ -63,8 +63,10 @@ class SigningTest : public CfdTest {
   void SetUp() override;
   void TearDown() override;
 
-  // openssl's own check of a seal over the string's bytes.
-  bool Verifies(const std::string& seal, const std::string& original, const std::string& digest);
+  // openssl's own check of a seal over the string's bytes, with the test's
+  // certificate's public key or the one in the PEM file publicKey.
+  bool Verifies(const std::string& seal, const std::string& original, const std::string& digest,
+                const std::string& publicKey = {});
 
   std::vector<std::string> Left() { return FilesUnder(temp_); }
   bool TempEmpty() { return std::filesystem::is_empty(temp_); }

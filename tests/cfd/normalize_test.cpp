@@ -14,22 +14,27 @@ TEST(Normalizer, BlanksLettersAndEntitiesByMode) {
     BYTE mode;
     const char* out;
   } cases[] = {
-      // Blanks: one leading blank dropped, runs collapsed, trailing cut.
-      {"  Niño  &  Cía", 1, " Nino & Cia"},
-      {"  Niño  &  Cía", 0, " Nino &amp; Cia"},
+      // Blanks, tabs and line breaks: every run one blank, none at either end.
+      {"  Niño  &  Cía", 1, "Nino & Cia"},
+      {"  Niño  &  Cía", 0, "Nino &amp; Cia"},
       {" x", 1, "x"},
       {" x", 0, "x"},
-      {"   a    b   ", 1, " a b"},
+      {"   a    b   ", 1, "a b"},
+      {"\t\ta\tb\r\n\r\nc \t\n d\n", 1, "a b c d"},
+      {"\r\nJuan\n\tPérez\t", 0, "Juan Perez"},
       {"", 1, ""},
       {"", 0, ""},
       {"     ", 0, ""},
-      // Reserved characters only in mode 0; "&amp;" is not escaped twice,
-      // other entities already written are.
+      {" \t\r\n", 1, ""},
+      {"a\u00A0b", 1, "a\u00A0b"},  // a no-break space is no blank
+      // Reserved characters only in mode 0, every ampersand escaped (an
+      // entity typed is text), so that a parser reads what mode 1 gives.
       {"Peña <S.A.>", 0, "Pena &lt;S.A.&gt;"},
       {"Peña <S.A.>", 1, "Pena <S.A.>"},
       {"Juan & Hijos & Cia", 0, "Juan &amp; Hijos &amp; Cia"},
-      {"Juan &amp; Hijos", 0, "Juan &amp; Hijos"},
-      {"&amp&amp;", 0, "&amp;amp&amp;"},
+      {"Juan &amp; Hijos", 0, "Juan &amp;amp; Hijos"},
+      {"Juan &amp; Hijos", 1, "Juan &amp; Hijos"},
+      {"&amp&amp;", 0, "&amp;amp&amp;amp;"},
       {"a &quot; b", 0, "a &amp;quot; b"},
       {"Año\"", 0, "Ano&quot;"},
       {"Año\"", 1, "Ano\""},
@@ -41,6 +46,21 @@ TEST(Normalizer, BlanksLettersAndEntitiesByMode) {
       {"ÄËÏÖÜ àèç ° ¿¡ l'été", 7, "ÄËÏÖÜ àèç ° ¿¡ l'ete"},
   };
   for (const Case& c : cases) EXPECT_EQ(ImprimeCaracteres(c.in, c.mode), c.out) << "[" << c.in << "] mode " << int(c.mode);
+}
+
+TEST(Normalizer, TaxIdsKeepTheirLetters) {
+  struct Case {
+    const char* in;
+    BYTE mode;
+    const char* out;
+  } cases[] = {
+      {"PEÑ800101XY2", 1, "PEÑ800101XY2"},
+      {"PEÑ800101XY2", 0, "PEÑ800101XY2"},
+      {"Ñ&Ñ800101XY2", 1, "Ñ&Ñ800101XY2"},
+      {"Ñ&Ñ800101XY2", 0, "Ñ&amp;Ñ800101XY2"},
+      {" \tAB&C010101XY1 ", 0, "AB&amp;C010101XY1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TaxIdCharacters(c.in, c.mode), c.out) << c.in << " mode " << int(c.mode);
 }
 
 TEST(Normalizer, LongTextsAreNormalisedWhole) {

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "cfd/cfd_fixture.h"
+#include "common/cfd/original_string.h"
 #include "doctypes/certificate_fixture.h"
 
 namespace kvl::test {
@@ -111,20 +112,20 @@ const char* const kHead[] = {
     R"(<Comprobante version="2.0" serie="A" folio="123" fecha="2011-03-05T09:07:05" sello="SELLO+/=")",
 };
 const char* const kBody[] = {
-    R"(  <Emisor rfc="TA0101011" nombre="Transportes Nandu, S.A. de C.V.">)",
+    R"(  <Emisor rfc="TÑA0101011" nombre="Transportes Nandu, S.A. de C.V.">)",
     R"(   <DomicilioFiscal calle="Av. Hidalgo 10" codigoPostal="06700"/>)",
     R"(  </Emisor>)",
     R"(  <Receptor rfc="REM010101AB1" nombre="Remitente &amp; Pena">)",
     R"(   <Domicilio calle="Calle 5"/>)",
     R"(  </Receptor>)",
     R"(  <Conceptos>)",
-    R"(   <Concepto cantidad="3" descripcion="Cemento" importe="1000.00"/>)",
-    R"(   <Concepto cantidad="2.5" descripcion="Cal" importe="500.00"/>)",
+    R"(   <Concepto cantidad="3.000" descripcion="Cemento" importe="1000.00"/>)",
+    R"(   <Concepto cantidad="2.500" descripcion="Cal" importe="500.00"/>)",
     R"(   <Concepto cantidad="1" unidad="SER" descripcion="Flete &amp; Maniobras" valorUnitario ="1500.00" importe="1500.00" />)",
     R"(  </Conceptos>)",
-    R"(  <Impuestos totalImpuestosTrasladados="296">)",
+    R"(  <Impuestos totalImpuestosTrasladados="296.00">)",
     R"(   <Traslados>)",
-    R"(    <Traslado impuesto="IVA" importe="296"/>)",
+    R"(    <Traslado impuesto="IVA" importe="296.00"/>)",
     R"(   </Traslados>)",
     R"(  </Impuestos>)",
 };
@@ -208,7 +209,7 @@ TEST_F(XmlFileTest, AParserReadsTheValuesOfTheirSources) {
   const auto range = elements.equal_range("Concepto");
   auto concept_ = range.first;
   EXPECT_EQ(concept_->second.at("descripcion"), "Cemento");
-  EXPECT_EQ((++concept_)->second.at("cantidad"), "2.5");
+  EXPECT_EQ((++concept_)->second.at("cantidad"), "2.500");
   EXPECT_EQ((++concept_)->second.at("descripcion"), "Flete & Maniobras");
   EXPECT_EQ(concept_->second.at("valorUnitario"), "1500.00");
   EXPECT_EQ(elements.find("Proveedor")->second.at("contacto"), "O'Brien & Co");
@@ -237,6 +238,27 @@ TEST_F(XmlFileTest, ShortValuesAreNormalisedAndLongOnesKeptAsStored) {
     EXPECT_EQ(elements.find("Comprobante")->second.at("sello"), c.first + std::string(c.letters - 1, 'x'))
         << c.letters;
   }
+
+  // A long value that enters the original string reads as the string has it.
+  ASSERT_EQ(Access::KVL02500->Open(), Level::Benign);
+  bool moved = false;
+  for (Access::KVL02500->Set(&KVL02500::PKID_CFD); Access::KVL02500->TryNext() == Level::Benign;)
+    if (TCFD.KVL02505.Clip() == "sello") {
+      TCFD.KVL02507 = 99;
+      moved = Access::KVL02500->TryUpdate() == Level::Benign;
+      break;
+    }
+  Access::KVL02500->Close();
+  ASSERT_TRUE(moved);
+  const std::string xs(300, 'x');
+  FEDOC.KVL02869 = "  ñ" + xs + "\t\r\n y ";
+  std::string error;
+  const auto elements = Parsed(cfd::XmlText(), error);
+  ASSERT_EQ(error, "");
+  const std::string sealed = "n" + xs + " y";
+  EXPECT_EQ(elements.find("Comprobante")->second.at("sello"), sealed);
+  const std::string original = cfd::OriginalString();
+  EXPECT_EQ(original.substr(original.size() - sealed.size() - 3), "|" + sealed + "||");
 }
 
 // Designs whose last rows are in the root, a node's own attributes or an
@@ -355,8 +377,8 @@ TEST_F(XmlFileTest, TheLinesInsideTheAddendaAreEnclosed) {
     });
   // The lines take the element of the design's last row.
   const std::vector<std::string> lines = {
-      R"(   <Traslados cantidad="3" descripcion="Cemento" importe="1000.00"/>)",
-      R"(   <Traslados cantidad="2.5" descripcion="Cal" importe="500.00"/>)",
+      R"(   <Traslados cantidad="3.000" descripcion="Cemento" importe="1000.00"/>)",
+      R"(   <Traslados cantidad="2.500" descripcion="Cal" importe="500.00"/>)",
       R"(   <Concepto cantidad="1" unidad="SER" descripcion="Flete &amp; Maniobras" valorUnitario ="1500.00" importe="1500.00" />)",
   };
   const auto with = [&](std::vector<std::string> head, std::vector<std::string> tail) {

@@ -26,8 +26,6 @@
 namespace kvl::test {
 namespace {
 
-std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 const std::string kAdd = "Agrega Cliente";
 const std::string kChange = "Modifica Cliente";
 
@@ -164,7 +162,7 @@ class ClientFormTest : public PartiesFormTest {
     return s && s->hidden;
   }
   std::string Shown(const std::string& title, const std::string& control) {
-    return Trimmed(server->Text(title, control).text);
+    return text::Trimmed(server->Text(title, control).text);
   }
 
   // A tariff line typed into the cell editors and taken with Enter.
@@ -244,8 +242,8 @@ TEST_F(ClientFormTest, AddsAClientWithEverythingThatBelongsToIt) {
   AddLink("1", "Teléfono:", "83451234");
   AddLink("2", "e-mail:", "trafico@norte.mx");
   ASSERT_EQ(server->RowCount(kAdd, "?Enlaces"), 2);
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Enlaces", 1, 2).text), "Teléfono oficina");
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Enlaces", 2, 4).text), "trafico@norte.mx");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Enlaces", 1, 2).text), "Teléfono oficina");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Enlaces", 2, 4).text), "trafico@norte.mx");
   const auto odd = server->Row(kAdd, "?Enlaces", 1), even = server->Row(kAdd, "?Enlaces", 2);
   ASSERT_TRUE(odd && even);
   EXPECT_EQ(odd->cells[0].background, BrowseColours::OddRow);
@@ -254,7 +252,7 @@ TEST_F(ClientFormTest, AddsAClientWithEverythingThatBelongsToIt) {
 
   AddClassifier("1", "1");
   ASSERT_EQ(server->RowCount(kAdd, "?Clasificadores"), 1);
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Clasificadores", 1, 2).text), "Autotransporte");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Clasificadores", 1, 2).text), "Autotransporte");
 
   KVL_OK(server->PickTab(kAdd, "&3) Ventas y Cobranza"));
   EXPECT_FALSE(Hidden(kAdd, "?Tarifas")) << "waybill mode shows the tariffs";
@@ -265,7 +263,7 @@ TEST_F(ClientFormTest, AddsAClientWithEverythingThatBelongsToIt) {
   KVL_OK(server->SetCheck(kAdd, "¿ Aplica CPAC ?", true));
   TypeTariff(kAdd, "5", "120.50|3500|110|6400");
   ASSERT_EQ(server->RowCount(kAdd, "?Tarifas"), 1);
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Tarifas", 1, 2).text), "Monterrey - Saltillo");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Tarifas", 1, 2).text), "Monterrey - Saltillo");
 
   // The second required type has no line yet.
   KVL_OK(server->PickTab(kAdd, "&2) Clasificadores y Enlaces"));
@@ -285,7 +283,7 @@ TEST_F(ClientFormTest, AddsAClientWithEverythingThatBelongsToIt) {
 
   const auto client = Client(42);
   ASSERT_TRUE(client);
-  EXPECT_EQ(client->KVL00102.Clip(), Trimmed(name.substr(0, 50)));
+  EXPECT_EQ(client->KVL00102.Clip(), text::Trimmed(name.substr(0, 50)));
   EXPECT_EQ(client->KVL00109, 7u);
   EXPECT_EQ(client->KVL00110, 12u);
   EXPECT_EQ(client->KVL00103.Clip(), "Persona Moral");
@@ -558,7 +556,7 @@ TEST_F(ClientFormTest, TariffLinesWithAChangedNumber) {
   routes.Choose([] { RUTA.KVL03401 = 7; });
   KVL_OK(server->Key(kChange, ui::key::Enter, "?EdViajeFull"));
   ASSERT_EQ(server->RowCount(kChange, "?Tarifas"), 2);
-  EXPECT_EQ(Trimmed(server->Cell(kChange, "?Tarifas", 2, 2).text), "Ruta 7");
+  EXPECT_EQ(text::Trimmed(server->Cell(kChange, "?Tarifas", 2, 2).text), "Ruta 7");
 
   KVL_OK(server->Press(kChange, "&Acepta"));
   ASSERT_TRUE(Finished());

@@ -20,8 +20,6 @@ namespace {
 
 const std::string kTitle = "Clientes";
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 long Occurrences(const std::vector<std::string>& texts, const std::string& t) {
   return std::count(texts.begin(), texts.end(), t);
 }
@@ -227,7 +225,7 @@ TEST_F(ClientListTest, LinksAndDetailFollowTheHighlightedClient) {
     EXPECT_EQ(Column(kTitle, 4, "?Browse:2"), c.emails);
     const ui::Control* city = Control(parties::kDetailText + 2 * 3 + 1);
     ASSERT_TRUE(city);
-    EXPECT_EQ(Clipped(city->text), c.city);
+    EXPECT_EQ(text::Trimmed(city->text), c.city);
   }
   Close(kTitle);
 }
@@ -249,7 +247,7 @@ TEST_F(ClientListTest, DeregisteredClientIsGrey) {
 
 TEST_F(ClientListTest, PickerReturnsTheChosenClient) {
   PickerRun run;
-  StartPicker(run, BrowseKVL00100, [] { return std::to_string(CTE.KVL00101) + " " + Clipped(CTE.KVL00102.View()); });
+  StartPicker(run, BrowseKVL00100, [] { return std::to_string(CTE.KVL00101) + " " + text::Trimmed(CTE.KVL00102.View()); });
   ASSERT_TRUE(server->WaitWindow(kTitle));
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->State(kTitle, "&Selecciona")->hidden);

@@ -20,8 +20,6 @@ namespace {
 
 const std::string kTitle = "Proveedores";
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 long Occurrences(const std::vector<std::string>& texts, const std::string& t) {
   return std::count(texts.begin(), texts.end(), t);
 }
@@ -134,7 +132,7 @@ TEST_F(SupplierListTest, DeregisteredSupplierIsDrawnLikeAnyOther) {
 TEST_F(SupplierListTest, PickerReturnsTheChosenSupplierAndTheFormIsCalledByName) {
   FormDouble form("UpdateKVL00400", [] { return std::to_string(PRO.KVL00401); });
   PickerRun run;
-  StartPicker(run, BrowseKVL00400, [] { return Clipped(PRO.KVL00402.View()); });
+  StartPicker(run, BrowseKVL00400, [] { return text::Trimmed(PRO.KVL00402.View()); });
   ASSERT_TRUE(server->WaitWindow(kTitle));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->PickRow(kTitle, "?Browse:1", 2));

@@ -14,8 +14,6 @@ namespace kvl::test {
 
 namespace {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 }  // namespace
 
 bool ProcedureRun::Wait() const {
@@ -119,7 +117,7 @@ std::string CollaboratorsTest::Shown(const std::string& title, const std::string
   if (!model) return value;
   ui::ForEachControl(*model, [&](const ui::Control& c) {
     if (c.use != use) return true;
-    value = Clipped(c.value);
+    value = text::Trimmed(c.value);
     return false;
   });
   return value;

@@ -32,17 +32,25 @@ std::string Body(const std::string& pem) {
 
 }  // namespace
 
-CertificateFiles MakeCertificate(const std::filesystem::path& folder, int bits, const std::string& password) {
+CertificateFiles MakeCertificate(const std::filesystem::path& folder, int bits, const std::string& password,
+                                 const std::string& number) {
   namespace fs = std::filesystem;
   fs::create_directories(folder);
   const std::string f = folder.string();
   CertificateFiles c;
   c.folder = folder;
   c.password = password;
+  c.number = number;
   Run({"genpkey", "-algorithm", "RSA", "-pkeyopt", "rsa_keygen_bits:" + std::to_string(bits), "-out", "plain.pem"},
       f);
+  std::string serial = "0x";
+  for (unsigned char c : number) {
+    static const char* const kHex = "0123456789ABCDEF";
+    serial += kHex[c >> 4];
+    serial += kHex[c & 15];
+  }
   Run({"req", "-x509", "-new", "-key", "plain.pem", "-subj", "/CN=Transportes de Prueba", "-days", "400",
-       "-outform", "DER", "-out", "cert.cer"},
+       "-set_serial", serial, "-outform", "DER", "-out", "cert.cer"},
       f);
   c.startLine = Run({"x509", "-inform", "DER", "-in", "cert.cer", "-noout", "-startdate"}, f);
   c.endLine = Run({"x509", "-inform", "DER", "-in", "cert.cer", "-noout", "-enddate"}, f);

@@ -14,14 +14,17 @@ struct CertificateFiles {
   std::string key;          // PKCS#8 DER, encrypted with password
   std::string passwordFile;
   std::string password;
+  std::string number;       // the certificate's serial as the text it encodes
   std::string keyPem;       // the key as openssl converts it back (PEM, clear)
   std::string certificateBody, publicKeyBody;  // PEM bodies without line breaks
   std::string startLine, endLine;  // as openssl prints -startdate and -enddate
 };
 
-// Makes them in folder (RSA of bits, valid 400 days from now).
+// Makes them in folder (RSA of bits, valid 400 days from now), the
+// certificate's serial the ASCII text number, as the authority numbers them.
 CertificateFiles MakeCertificate(const std::filesystem::path& folder, int bits = 2048,
-                                 const std::string& password = "Clave-De Prueba=1");
+                                 const std::string& password = "Clave-De Prueba=1",
+                                 const std::string& number = "30001000000100000800");
 
 // A program "openssl" in folder that appends its arguments (one line) and
 // its standard input to log, then runs the real openssl with both.

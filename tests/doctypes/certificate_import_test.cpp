@@ -65,25 +65,52 @@ TEST(CertificateImportParts, PemBodyIsTheBase64BetweenItsLines) {
   EXPECT_EQ(PemBody(""), "");
 }
 
-TEST(CertificateImportParts, SerialOfTheCompanysLastActiveCertificate) {
+TEST(CertificateImportParts, CertificateNumberIsTheTextItsSerialEncodes) {
+  struct Case {
+    const char* line;
+    const char* number;
+  } cases[] = {
+      {"serial=3330303031303030303030313030303030383030\n", "30001000000100000800"},
+      {"serial=3330303031303030303030313030303030383030", "30001000000100000800"},
+      {"serial=41626331", "Abc1"},
+      {"serial=01A2", "01A2"},    // encodes no printable text: the digits themselves
+      {"serial=333", "333"},      // an odd count of digits
+      {"serial=3320", "3320"},    // a blank is no part of a number
+  };
+  for (const Case& c : cases) EXPECT_EQ(CertificateNumber(c.line), c.number) << c.line;
+}
+
+TEST(CertificateImportParts, ApprovedWhenTheLastLineOfTheSerialAndRfcIsActive) {
   const std::string file =
       "00001000000100000001|01/01/2010|01/01/2012|TPR850101AB1|A\n"
       "\n"
       "00001000000100000002|01/01/2010|01/01/2012|OTR900101XY2|A\n"
+      "00001000000100000003|01/01/2011|01/01/2013|TPR850101AB1|A\n"
       "00001000000100000003|01/01/2011|01/01/2013|TPR850101AB1|R\n"
       "00001000000100000004|01/01/2011|01/01/2013|TPR850101AB1  |A|\r\n"
       "00001000000100000005|01/01/2011|01/01/2013|tpr850101ab1|A\n"
-      "00001000000100000006|01/01/2011|01/01/2013|TPR850101AB1|AX\n";
+      "00001000000100000006|01/01/2011|01/01/2013|TPR850101AB1|AX\n"
+      "00001000000100000007|01/01/2011|01/01/2013|TPR850101AB1|R\n"
+      "00001000000100000007|01/01/2011|01/01/2013|TPR850101AB1|A\n"
+      "00001000000100000008|01/01/2011\n";
   struct Case {
+    const char* serial;
     const char* rfc;
-    std::optional<std::string> serial;
+    bool active;
   } cases[] = {
-      {"TPR850101AB1", "00001000000100000004"},  // the later active line; blanks after the RFC do not count
-      {"OTR900101XY2", "00001000000100000002"},
-      {"NOX000000000", std::nullopt},
-      {"", std::nullopt},
+      {"00001000000100000001", "TPR850101AB1", true},
+      {"00001000000100000004", "TPR850101AB1", true},   // blanks after the RFC and a final "|" do not count
+      {"00001000000100000007", "TPR850101AB1", true},   // active again on its later line
+      {"00001000000100000003", "TPR850101AB1", false},  // revoked on its later line
+      {"00001000000100000002", "TPR850101AB1", false},  // another RFC's
+      {"00001000000100000002", "OTR900101XY2", true},
+      {"00001000000100000005", "TPR850101AB1", false},  // RFCs compare with their case
+      {"00001000000100000006", "TPR850101AB1", false},  // the status is one character
+      {"00001000000100000008", "", false},              // a short line matches nothing
+      {"00001000000100000009", "TPR850101AB1", false},  // not listed
+      {"", "TPR850101AB1", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(ApprovedSerial(file, c.rfc), c.serial) << c.rfc;
+  for (const Case& c : cases) EXPECT_EQ(ApprovedActive(file, c.serial, c.rfc), c.active) << c.serial << " " << c.rfc;
 }
 
 TEST(CertificateImportParts, ApprovalOfTheCompanysFiscalSeries) {
@@ -134,7 +161,10 @@ class CertificateImport : public ::testing::Test {
   void SetUp() override {
     work_ = std::make_unique<test::TempFolder>("doctypes");
     const std::string rfc = "TPR850101AB1";
-    Write("certificados.txt", "30001000000100000800|01/01/2010|01/01/2012|" + rfc + "|A\n");
+    // The certificate's own number, and a later active one of the RFC that
+    // is not this certificate's.
+    Write("certificados.txt", "30001000000100000800|01/01/2010|01/01/2012|" + rfc + "|A\n" +
+                                  "30001000000100000999|01/01/2010|01/01/2012|" + rfc + "|A\n");
     Write("folios.txt", rfc + "|12345|2010|CP|1|5000\n");
     sources_.certificateFile = files_->certificate;
     sources_.keyFile = files_->key;
@@ -184,7 +214,7 @@ TEST_F(CertificateImport, FillsEverythingAndPassesThePasswordOnlyOnStandardInput
   EXPECT_EQ(v.start, OpensslDate(files_->startLine));
   EXPECT_EQ(v.end, OpensslDate(files_->endLine));
   EXPECT_GT(v.end, v.start);
-  EXPECT_EQ(v.serial, "30001000000100000800");
+  EXPECT_EQ(v.serial, "30001000000100000800") << "the certificate's own number";
   EXPECT_EQ(v.approvalNumber, "12345");
   EXPECT_EQ(v.approvalYear, 2010u);
   EXPECT_EQ(v.firstFolio, 1u);
@@ -200,7 +230,7 @@ TEST_F(CertificateImport, FillsEverythingAndPassesThePasswordOnlyOnStandardInput
     } else {
       EXPECT_EQ(line.find(files_->password + "x"), std::string::npos);
     }
-  EXPECT_EQ(runs, 5);
+  EXPECT_EQ(runs, 6);
   EXPECT_EQ(args.find(files_->password), std::string::npos) << args;
   EXPECT_NE(args.find("-passin stdin"), std::string::npos) << args;
   // No work file anywhere: the certificate's folder is as it was, and the
@@ -229,9 +259,19 @@ TEST_F(CertificateImport, AFailedStepKeepsEveryPreviousValueAndSaysWhy) {
       {"no password in its file", [&](ImportSources& s) { s.passwordFile = *work_ / "sin_igual.txt"; },
        "no tiene una línea", true},
       {"no matching approval line", [&](ImportSources& s) { s.series = "ZZ"; }, "No hay folios aprobados", false},
-      {"no active certificate of the RFC",
-       [&](ImportSources&) { Write("certificados.txt", "1|a|b|TPR850101AB1|R\n2|a|b|OTRO|A\n"); },
-       "No hay un certificado aprobado", false},
+      {"certificate revoked",
+       [&](ImportSources&) {
+         Write("certificados.txt", "30001000000100000800|a|b|TPR850101AB1|A\n30001000000100000800|a|b|TPR850101AB1|R\n");
+       },
+       "El certificado 30001000000100000800 no está aprobado y activo para el R.F.C. TPR850101AB1", true},
+      {"certificate of another RFC",
+       [&](ImportSources&) { Write("certificados.txt", "30001000000100000800|a|b|OTR900101XY2|A\n"); },
+       "no está aprobado y activo", true},
+      {"certificate not listed",
+       [&](ImportSources&) { Write("certificados.txt", "30001000000100000999|a|b|TPR850101AB1|A\n"); },
+       "no está aprobado y activo", true},
+      {"approved-certificates file missing", [&](ImportSources& s) { s.approvedCertificates = *work_ / "no_hay.txt"; },
+       "No existe el archivo de certificados aprobados", true},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -262,9 +302,7 @@ TEST_F(CertificateImport, AFailedStepKeepsEveryPreviousValueAndSaysWhy) {
       EXPECT_EQ(v.firstFolio, p.firstFolio);
       EXPECT_EQ(v.lastFolio, p.lastFolio);
     }
-    if (std::string(c.what) == "no active certificate of the RFC") {
-      EXPECT_EQ(v.serial, p.serial);
-    }
+    if (c.opensslKept) EXPECT_EQ(v.serial, p.serial) << c.what;
   }
 }
 
@@ -290,12 +328,15 @@ TEST_F(CertificateImport, NoCertificateFileDoesNothingAndSaysNothing) {
   }
 }
 
-TEST_F(CertificateImport, MissingApprovalFilesLeaveTheirValues) {
-  sources_.approvedCertificates = *work_ / "no_hay.txt";
-  sources_.approvedFolios = "";
+// A company that names no approved-certificates file takes the
+// certificate's number unchecked; one without an approved-folios file keeps
+// the approval.
+TEST_F(CertificateImport, ApprovalFilesNotNamedLeaveTheirChecksAndValues) {
+  sources_.approvedCertificates = "";
+  sources_.approvedFolios = *work_ / "no_hay.txt";
   ImportValues v = Previous();
   EXPECT_TRUE(ImportCertificate(sources_, v).Ok());
-  EXPECT_EQ(v.serial, Previous().serial);
+  EXPECT_EQ(v.serial, "30001000000100000800");
   EXPECT_EQ(v.approvalNumber, Previous().approvalNumber);
   EXPECT_EQ(v.certificate, files_->certificateBody);
 }
@@ -310,6 +351,7 @@ TEST(CertificateImportLarge, AFourThousandBitKeyComesWhole) {
   ImportValues v;
   ASSERT_TRUE(ImportCertificate(s, v).Ok());
   EXPECT_EQ(v.privateKey, files.keyPem);
+  EXPECT_EQ(v.serial, files.number);
   EXPECT_GT(v.privateKey.size(), 3000u);
 }
 

@@ -491,7 +491,7 @@ TEST_F(DocumentTypeImportTest, ParametersFillTheTypeAndTheKeyIsStoredSealed) {
       ++runs;
       EXPECT_EQ(line.find(files_.password), std::string::npos) << line;
     }
-  EXPECT_EQ(runs, 5);
+  EXPECT_EQ(runs, 6);
 }
 
 TEST_F(DocumentTypeImportTest, AWrongPasswordIsShownAndKeepsTheStoredValues) {
@@ -511,7 +511,8 @@ TEST_F(DocumentTypeImportTest, AWrongPasswordIsShownAndKeepsTheStoredValues) {
   ASSERT_TRUE(Finished());
   EXPECT_EQ(Stored("FAC")->KVL02153.Clip(), "ANTERIOR");
   EXPECT_TRUE(Stored("FAC")->KVL02156.Blank());
-  EXPECT_EQ(Stored("FAC")->KVL02154.Clip(), "30001000000100000800") << "the approvals come from their own files";
+  EXPECT_TRUE(Stored("FAC")->KVL02154.Blank()) << "the certificate's number is kept with the certificate";
+  EXPECT_EQ(Stored("FAC")->KVL02125.Clip(), "12345") << "the approval comes from its own file";
 }
 
 TEST_F(DocumentTypeImportTest, AKeyPastedIntoTheMaskedBoxIsStoredSealed) {

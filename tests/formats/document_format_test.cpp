@@ -173,7 +173,7 @@ TEST_F(DocumentFormatTest, TheOriginalStringAndTheSealPrintInSlicesAfterTheLines
       std::multimap<Units, std::string> byY;
       for (const report::Item& i : page.Items())
         if (const auto* t = std::get_if<report::TextItem>(&i); t && t->box.x == c.x && t->font.size == 6)
-          if (!Trimmed(t->text).empty()) byY.emplace(t->box.y, Trimmed(t->text));
+          if (!text::Trimmed(t->text).empty()) byY.emplace(t->box.y, text::Trimmed(t->text));
       for (auto& [y, t] : byY) texts.push_back(t);
     };
     std::vector<std::string> expected{"CADENA ORIGINAL"}, first, second;
@@ -216,7 +216,7 @@ TEST_F(DocumentFormatTest, TextsAreCutAtTheirPictures) {
     std::map<char, std::size_t> longest;  // by the text's first character
     std::size_t wordsPrinted = 0;
     for (const std::string& t : pages[0].Texts()) {
-      const std::string s = Trimmed(t);
+      const std::string s = text::Trimmed(t);
       if (s.empty()) continue;
       if (s.find_first_not_of('d') == std::string::npos) longest['d'] = std::max(longest['d'], s.size());
       if (s.rfind("CAJAS", 0) == 0) longest['u'] = std::max(longest['u'], s.size());

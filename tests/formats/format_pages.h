@@ -16,17 +16,15 @@
 
 namespace kvl::test {
 
-inline std::string Trimmed(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 inline int Occurrences(const report::Page& page, const std::string& text) {
   int n = 0;
-  for (const std::string& t : page.Texts()) n += Trimmed(t) == text;
+  for (const std::string& t : page.Texts()) n += kvl::text::Trimmed(t) == text;
   return n;
 }
 
 inline const report::TextItem* Find(const report::Page& page, const std::string& text) {
   for (const report::Item& i : page.Items())
-    if (const auto* t = std::get_if<report::TextItem>(&i); t && Trimmed(t->text) == text) return t;
+    if (const auto* t = std::get_if<report::TextItem>(&i); t && kvl::text::Trimmed(t->text) == text) return t;
   return nullptr;
 }
 

@@ -15,7 +15,6 @@ namespace {
 
 using formats::QFACTURA;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
 std::string Amount(const formats::Amount& a) { return a.ToString(); }
 
 class PrintQueueTest : public PrintTest {
@@ -74,7 +73,7 @@ TEST_F(PrintQueueTest, RowsOfADocumentByLinesModeAndFlag) {
     const std::pair<std::size_t, std::pair<const char*, const char*>> checks[] = {
         {1, {c.c1, c.a1}}, {2, {c.c2, c.a2}}, {7, {c.c7, c.a7}}, {9, {c.c9, c.a9}}};
     for (const auto& [row, want] : checks) {
-      EXPECT_EQ(Clip(Row(row).QCONCEPTO), want.first) << "row " << row;
+      EXPECT_EQ(text::Clipped(Row(row).QCONCEPTO), want.first) << "row " << row;
       EXPECT_EQ(Amount(Row(row).QIMPORTE), want.second) << "row " << row;
     }
     // Line fields only on line rows.
@@ -111,8 +110,8 @@ TEST_F(PrintQueueTest, DocumentAmountsFollowTheFlag) {
     EXPECT_EQ(Amount(q.QTOTAL), c.total);
     EXPECT_EQ(Amount(q.QRETENCION), c.withholding);
     EXPECT_EQ(q.QPIVA, c.vatRate);  // 144 / 1260 rounded
-    EXPECT_EQ(Clip(q.QCANTLETRA), c.words ? "( UN MIL CUARENTA Y CUATRO PESOS 00/100 M.N. )" : "");
-    EXPECT_EQ(Clip(q.QCONDICIONES), "CREDITO 30 DIAS");
+    EXPECT_EQ(text::Clipped(q.QCANTLETRA), c.words ? "( UN MIL CUARENTA Y CUATRO PESOS 00/100 M.N. )" : "");
+    EXPECT_EQ(text::Clipped(q.QCONDICIONES), "CREDITO 30 DIAS");
   }
 }
 
@@ -128,9 +127,9 @@ TEST_F(PrintQueueTest, ConceptsBeyondTheTwentySlotsStayOutOfThem) {
   ASSERT_TRUE(Fill(1, 1));
   ASSERT_EQ(queue.rows.Records(), 9u);
   EXPECT_EQ(Amount(Row(1).QOCARGOS), "22.00");
-  EXPECT_EQ(Clip(Row(7).QCONCEPTO), "Alto 26");
+  EXPECT_EQ(text::Clipped(Row(7).QCONCEPTO), "Alto 26");
   EXPECT_EQ(Amount(Row(7).QIMPORTE), "17.00");
-  EXPECT_EQ(Clip(Row(9).QCONCEPTO), "Alto 28");
+  EXPECT_EQ(text::Clipped(Row(9).QCONCEPTO), "Alto 28");
   EXPECT_EQ(Amount(Row(9).QIMPORTE), "0.00");
 }
 
@@ -153,11 +152,11 @@ TEST_F(PrintQueueTest, TheChargeColumnListsTheConceptsOfTheTypeOnceEach) {
     ASSERT_TRUE(Fill(1, c.tarifas));
     ASSERT_EQ(queue.rows.Records(), 9u);
     for (std::size_t row = 2; row <= 4; ++row) {
-      EXPECT_EQ(Clip(Row(row).QCONCEPTO), names[row - 1]) << "row " << row;
+      EXPECT_EQ(text::Clipped(Row(row).QCONCEPTO), names[row - 1]) << "row " << row;
       EXPECT_EQ(Amount(Row(row).QIMPORTE), c.amounts[row - 2]) << "row " << row;
     }
     for (std::size_t row = 5; row <= 9; ++row) {
-      EXPECT_EQ(Clip(Row(row).QCONCEPTO), "") << "row " << row;
+      EXPECT_EQ(text::Clipped(Row(row).QCONCEPTO), "") << "row " << row;
       EXPECT_EQ(Amount(Row(row).QIMPORTE), "0.00") << "row " << row;
     }
   }
@@ -196,7 +195,7 @@ TEST_F(PrintQueueTest, ChargesOfConceptsOutsideTheTypeFollowItsConceptsAndAddToT
     ASSERT_TRUE(Fill(1, c.tarifas));
     const std::pair<const char*, const char*> rows[] = {{c.c2, c.a2}, {c.c3, c.a3}, {c.c4, c.a4}, {c.c5, c.a5}};
     for (std::size_t row = 2; row <= 5; ++row) {
-      EXPECT_EQ(Clip(Row(row).QCONCEPTO), rows[row - 2].first) << "row " << row;
+      EXPECT_EQ(text::Clipped(Row(row).QCONCEPTO), rows[row - 2].first) << "row " << row;
       EXPECT_EQ(Amount(Row(row).QIMPORTE), rows[row - 2].second) << "row " << row;
     }
     EXPECT_EQ(Amount(Row(1).QOCARGOS), c.charges);
@@ -227,7 +226,7 @@ TEST_F(PrintQueueTest, TheCompanyTelephoneLinePrintsOnlyTheNumbersItHas) {
     companies.Close();
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
-    EXPECT_EQ(Clip(queue.ENCAB[3]), c.line);
+    EXPECT_EQ(text::Clipped(queue.ENCAB[3]), c.line);
   }
 }
 
@@ -257,8 +256,8 @@ TEST_F(PrintQueueTest, TheCompanyAddressLinesPrintOnlyThePartsItHas) {
     companies.Close();
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
-    EXPECT_EQ(Clip(queue.ENCAB[1]), c.line1);
-    EXPECT_EQ(Clip(queue.ENCAB[2]), c.line2);
+    EXPECT_EQ(text::Clipped(queue.ENCAB[1]), c.line1);
+    EXPECT_EQ(text::Clipped(queue.ENCAB[2]), c.line2);
   }
 }
 
@@ -267,7 +266,7 @@ TEST_F(PrintQueueTest, AnAllowedConceptMissingFromTheCatalogIsNamedUndefined) {
   ConceptAmount(1, 5, "12.50");
   Document(1);
   ASSERT_TRUE(Fill(1, 1));
-  EXPECT_EQ(Clip(Row(2).QCONCEPTO), "*** NO DEFINIDO");
+  EXPECT_EQ(text::Clipped(Row(2).QCONCEPTO), "*** NO DEFINIDO");
   EXPECT_EQ(Amount(Row(2).QIMPORTE), "12.50");
 }
 
@@ -299,12 +298,12 @@ TEST_F(PrintQueueTest, SealRowsSliceTheOriginalStringAndTheSeal) {
     ASSERT_EQ(queue.rows.Records(), c.rows);
     if (!c.original || !c.seal) {
       for (std::size_t row = 1; row <= c.rows; ++row)
-        EXPECT_EQ(c.waybill ? Clip(Row(row).QCADENA2) : Clip(Row(row).QCADENACARTA), "") << row;
+        EXPECT_EQ(c.waybill ? text::Clipped(Row(row).QCADENA2) : text::Clipped(Row(row).QCADENACARTA), "") << row;
       continue;
     }
     const std::size_t n = c.waybill ? 200 : 160;
     auto slice = [&](std::size_t row) {
-      return c.waybill ? Clip(Row(row).QCADENA2) : Clip(Row(row).QCADENACARTA);
+      return c.waybill ? text::Clipped(Row(row).QCADENA2) : text::Clipped(Row(row).QCADENACARTA);
     };
     EXPECT_EQ(slice(9), "");
     EXPECT_EQ(slice(10), "CADENA ORIGINAL");
@@ -388,19 +387,19 @@ TEST_F(PrintQueueTest, SharedPlaceFieldsEndWithTheLastPartThatWritesThem) {
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
     const QFACTURA& q = Row(1);
-    EXPECT_EQ(Clip(q.QCD), c.cd);
-    EXPECT_EQ(Clip(q.QEDO), c.edo);
+    EXPECT_EQ(text::Clipped(q.QCD), c.cd);
+    EXPECT_EQ(text::Clipped(q.QEDO), c.edo);
     EXPECT_EQ(q.QCP, c.cp);
-    EXPECT_EQ(Clip(q.QTEL), c.tel);
-    EXPECT_EQ(Clip(q.QCDEDOCP), c.cdedocp);
-    EXPECT_EQ(Clip(q.QNOMCLI), c.clientHeader ? "(     20 ) Cliente del encabezado" : "(     20 ) Cliente 20");
+    EXPECT_EQ(text::Clipped(q.QTEL), c.tel);
+    EXPECT_EQ(text::Clipped(q.QCDEDOCP), c.cdedocp);
+    EXPECT_EQ(text::Clipped(q.QNOMCLI), c.clientHeader ? "(     20 ) Cliente del encabezado" : "(     20 ) Cliente 20");
     if (c.origin) {
-      EXPECT_EQ(Clip(q.QORIGENCOLONIA), "Col. Americana, Guadalajara, JAL C.P. 44100");
-      EXPECT_EQ(Clip(q.QORIGEN), "Guadalajara, JAL");
-      EXPECT_EQ(Clip(q.QORIGENCP), "44100");
+      EXPECT_EQ(text::Clipped(q.QORIGENCOLONIA), "Col. Americana, Guadalajara, JAL C.P. 44100");
+      EXPECT_EQ(text::Clipped(q.QORIGEN), "Guadalajara, JAL");
+      EXPECT_EQ(text::Clipped(q.QORIGENCP), "44100");
     }
     if (c.destination) {
-      EXPECT_EQ(Clip(q.QDESTINO), "Monterrey, Nuevo León");
+      EXPECT_EQ(text::Clipped(q.QDESTINO), "Monterrey, Nuevo León");
     }
   }
 }
@@ -412,7 +411,7 @@ TEST_F(PrintQueueTest, ADocumentWithoutClientHeaderOrClientIsDropped) {
   // A "Cliente" header stands in for the missing client.
   Header(1, "Cliente", [](KVL02840& r) { r.KVL02844 = "Público en general"; });
   EXPECT_TRUE(Fill(1, 1));
-  EXPECT_EQ(Clip(Row(1).QNOMCLI), "(     99 ) Público en general");
+  EXPECT_EQ(text::Clipped(Row(1).QNOMCLI), "(     99 ) Público en general");
 }
 
 TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {
@@ -442,27 +441,27 @@ TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {
   });
   ASSERT_TRUE(Fill(1, 1));
   const QFACTURA& q = Row(1);
-  EXPECT_EQ(Clip(queue.ENCAB[1]), "Av. Juárez 120-B Centro");
-  EXPECT_EQ(Clip(queue.ENCAB[2]), "06600 - Cuauhtémoc México CDMX México");
-  EXPECT_EQ(Clip(queue.ENCAB[3]), "TEL.: ( 55) 55-12-34-56, R.F.C.: TUN-010101-AB1");
+  EXPECT_EQ(text::Clipped(queue.ENCAB[1]), "Av. Juárez 120-B Centro");
+  EXPECT_EQ(text::Clipped(queue.ENCAB[2]), "06600 - Cuauhtémoc México CDMX México");
+  EXPECT_EQ(text::Clipped(queue.ENCAB[3]), "TEL.: ( 55) 55-12-34-56, R.F.C.: TUN-010101-AB1");
   EXPECT_TRUE(queue.ENCAB[4].Blank());
-  EXPECT_EQ(Clip(q.QEXPEDICION), "México CDMX");
-  EXPECT_EQ(Clip(q.QUNIDAD), "T-105");
-  EXPECT_EQ(Clip(q.QMARCA), "Kenworth T");
-  EXPECT_EQ(Clip(q.QMODELO), "2019");
-  EXPECT_EQ(Clip(q.QPLACA1), "REM0008");
+  EXPECT_EQ(text::Clipped(q.QEXPEDICION), "México CDMX");
+  EXPECT_EQ(text::Clipped(q.QUNIDAD), "T-105");
+  EXPECT_EQ(text::Clipped(q.QMARCA), "Kenworth T");
+  EXPECT_EQ(text::Clipped(q.QMODELO), "2019");
+  EXPECT_EQ(text::Clipped(q.QPLACA1), "REM0008");
   EXPECT_TRUE(q.QREMOLQUE2.Blank());
   EXPECT_TRUE(q.QPLACA2.Blank());
-  EXPECT_EQ(Clip(q.QOPERADOR), "Juan Pérez López");
-  EXPECT_EQ(Clip(q.QDOLLY), "Dolly 7");
+  EXPECT_EQ(text::Clipped(q.QOPERADOR), "Juan Pérez López");
+  EXPECT_EQ(text::Clipped(q.QDOLLY), "Dolly 7");
   EXPECT_EQ(Amount(q.QCUOTATON), "250.00");
-  EXPECT_EQ(Clip(q.QCONDICIONES), "CONTADO");
-  EXPECT_EQ(Clip(q.QDIA), "9");
-  EXPECT_EQ(Clip(q.QMES), "Enero");
-  EXPECT_EQ(Clip(q.QANIO), "2020");
-  EXPECT_EQ(Clip(q.QOBSVDCP[1]), " Entregar en andén 4 antes");
-  EXPECT_EQ(Clip(q.QOBSVDCP[2]), " de las nueve de la mañana");
-  EXPECT_EQ(Clip(q.QOBSVDCP[3]), " sin falta");
+  EXPECT_EQ(text::Clipped(q.QCONDICIONES), "CONTADO");
+  EXPECT_EQ(text::Clipped(q.QDIA), "9");
+  EXPECT_EQ(text::Clipped(q.QMES), "Enero");
+  EXPECT_EQ(text::Clipped(q.QANIO), "2020");
+  EXPECT_EQ(text::Clipped(q.QOBSVDCP[1]), " Entregar en andén 4 antes");
+  EXPECT_EQ(text::Clipped(q.QOBSVDCP[2]), " de las nueve de la mañana");
+  EXPECT_EQ(text::Clipped(q.QOBSVDCP[3]), " sin falta");
 }
 
 TEST(WrapNotes, BreaksBetweenWordsAndDropsWhatDoesNotFit) {

@@ -116,11 +116,14 @@ TEST_F(WaybillFormatTest, AFileIsOfferedOnlyAfterAPreview) {
     std::optional<std::size_t> target;
     bool printFromPreview;
     bool asked, printed, written;
+    const char* file = "remision";
   } cases[] = {
       {2, 0, false, false, true, false},
       {1, 0, true, true, true, false},
       {1, std::nullopt, false, true, false, false},
       {1, 1, false, true, false, true},
+      // A file that cannot be written: said, and the document not printed.
+      {1, 1, false, true, false, false, "sin_carpeta/remision"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.answer) + " " + std::to_string(c.target.value_or(99)));
@@ -128,7 +131,7 @@ TEST_F(WaybillFormatTest, AFileIsOfferedOnlyAfterAPreview) {
     ui.answers = {c.answer};
     ui.target = c.target;
     ui.printFromPreview = c.printFromPreview;
-    ui.fileName = folder + "remision";
+    ui.fileName = folder + c.file;
     RecordingPrinter printer;
     const report::ReportRunResult run = PrintFormat(RemCartaPorteLayout(), queue, ui, printer);
     EXPECT_EQ(!ui.targetLabels.empty(), c.asked);
@@ -138,6 +141,12 @@ TEST_F(WaybillFormatTest, AFileIsOfferedOnlyAfterAPreview) {
     EXPECT_EQ(!printer.jobs.empty(), c.printed);
     EXPECT_EQ(run.fileWritten, c.written ? folder + "remision.HTM" : "");
     EXPECT_EQ(formats::OutcomeOf(run).printed, c.printed || c.written);
+    const bool refused = c.asked && c.target == 1u && !c.written;
+    ASSERT_EQ(ui.warnings.size(), refused ? 1u : 0u);
+    if (refused) {
+      EXPECT_EQ(ui.warnings[0].text, "No se pudo escribir el archivo " + folder + c.file + ".HTM.");
+      EXPECT_EQ(ui.warnings[0].caption, "Impresión");
+    }
   }
 }
 

@@ -51,8 +51,6 @@ std::int64_t Read(FileManager& f) {
   return n;
 }
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 std::string Trim(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b, s.find_last_not_of(' ') - b + 1);
@@ -166,7 +164,7 @@ TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
   // The sales record is there before anything is typed.
   ASSERT_EQ(Read(*Access::KVL02000), 1);
   EXPECT_EQ(CVTA.KVL02001, Today());
-  EXPECT_EQ(Clip(CVTA.KVL02016.View()), "Porcentaje");
+  EXPECT_EQ(text::Clipped(CVTA.KVL02016.View()), "Porcentaje");
   EXPECT_EQ(CVTA.KVL02018, 1u);
   EXPECT_EQ(CVTA.KVL02019, 1);
   EXPECT_EQ(CVTA.KVL02020.ToString(), "4.00");
@@ -207,7 +205,7 @@ TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
   EXPECT_EQ(CVTA.KVL02020.ToString(), "4.75");
   const LONG capture = CVTA.KVL02001;
   ASSERT_EQ(Read(*Access::KVL01000), 1);
-  EXPECT_EQ(Clip(CCAR.KVL01001.View()), "Numérica");
+  EXPECT_EQ(text::Clipped(CCAR.KVL01001.View()), "Numérica");
   EXPECT_EQ(CCAR.KVL01002, 1);
   EXPECT_EQ(CCAR.KVL01004, 30u);
   EXPECT_EQ(CCAR.KVL01009, 21u);
@@ -222,24 +220,24 @@ TEST_F(ParametersTest, AnEmptyCompanyGetsEveryRecordOnOk) {
   EXPECT_EQ(CTRA.KVL03011, 1u);
   EXPECT_EQ(CTRA.KVL03017, 60);
   EXPECT_EQ(CTRA.KVL03016, 15);
-  EXPECT_EQ(Clip(CTRA.KVL03033.View()), "Comisión");
+  EXPECT_EQ(text::Clipped(CTRA.KVL03033.View()), "Comisión");
   EXPECT_EQ(text::CharCount(text::Clip(CTRA.KVL03034.View())), 575u);
   ASSERT_EQ(Read(*Access::KVL05000), 1);
-  EXPECT_EQ(Clip(CALM.KVL05004.View()), "General");
-  EXPECT_EQ(Clip(CALM.KVL05001.View()), "Numérica");
+  EXPECT_EQ(text::Clipped(CALM.KVL05004.View()), "General");
+  EXPECT_EQ(text::Clipped(CALM.KVL05001.View()), "Numérica");
   EXPECT_EQ(CALM.KVL05013, 1);
   ASSERT_EQ(Read(*Access::KVL06000), 1);
-  EXPECT_EQ(Clip(CPRO.KVL06021.View()), "Proveedores");
+  EXPECT_EQ(text::Clipped(CPRO.KVL06021.View()), "Proveedores");
   EXPECT_EQ(CPRO.KVL06002, 1);
   ASSERT_EQ(Read(*Access::KVL09000), 1);
-  EXPECT_EQ(Clip(MCTRL.KVL09001.View()), "Tractor");
-  EXPECT_EQ(Clip(MCTRL.KVL09005.View()), "Socio");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09001.View()), "Tractor");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09005.View()), "Socio");
   ASSERT_EQ(Read(*Access::KVL20000), 1);
   EXPECT_EQ(TCTRL.KVL20008.ToString(), "150.50");
   EXPECT_EQ(TCTRL.KVL20002, 1);
   EXPECT_EQ(TCTRL.KVL20001, 0);
 
-  EXPECT_EQ(Clip(GLO.NOMBRES[1].View()), "Tractor");
+  EXPECT_EQ(text::Clipped(GLO.NOMBRES[1].View()), "Tractor");
   EXPECT_EQ(GLO.VENFECHA, capture);
   EXPECT_EQ(GLO.KVLFECHA, capture);
   EXPECT_EQ(GLO.CARTAPORTE, 1);
@@ -279,7 +277,7 @@ TEST_F(ParametersTest, CancelAsksWhenTheRecordExistedAndNoKeepsTheWindow) {
   KVL_OK(server->Answer("Yes"));
   Closed();
   Read(*Access::KVL09000);
-  EXPECT_EQ(Clip(MCTRL.KVL09002.View()), "Caja");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09002.View()), "Caja");
 }
 
 TEST_F(ParametersTest, AFailedWriteInTheMiddleChangesNothing) {
@@ -319,11 +317,11 @@ TEST_F(ParametersTest, AFailedWriteInTheMiddleChangesNothing) {
   Read(*Access::KVL01000);
   EXPECT_EQ(CCAR.KVL01006, 90u);
   Read(*Access::KVL05000);
-  EXPECT_EQ(Clip(CALM.KVL05004.View()), "Por Almacén");
+  EXPECT_EQ(text::Clipped(CALM.KVL05004.View()), "Por Almacén");
   Read(*Access::KVL09000);
-  EXPECT_EQ(Clip(MCTRL.KVL09002.View()), "Caja");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09002.View()), "Caja");
   EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "CONSECUTIVO"), 40);
-  EXPECT_EQ(Clip(GLO.NOMBRES[2].View()), Clip(savedGlobals.NOMBRES[2].View()));
+  EXPECT_EQ(text::Clipped(GLO.NOMBRES[2].View()), text::Clipped(savedGlobals.NOMBRES[2].View()));
 
   // Once the record is free, OK saves everything.
   held.release();
@@ -340,11 +338,11 @@ TEST_F(ParametersTest, AFailedWriteInTheMiddleChangesNothing) {
   EXPECT_EQ(CTRA.KVL03003, 55u);
   EXPECT_EQ(CTRA.KVL03002, 78000);
   Read(*Access::KVL05000);
-  EXPECT_EQ(Clip(CALM.KVL05004.View()), "Por Almacén") << "only a new record gets the catalogue kind";
+  EXPECT_EQ(text::Clipped(CALM.KVL05004.View()), "Por Almacén") << "only a new record gets the catalogue kind";
   Read(*Access::KVL09000);
-  EXPECT_EQ(Clip(MCTRL.KVL09002.View()), "Pipa");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09002.View()), "Pipa");
   EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "CONSECUTIVO"), 41);
-  EXPECT_EQ(Clip(GLO.NOMBRES[2].View()), "Pipa");
+  EXPECT_EQ(text::Clipped(GLO.NOMBRES[2].View()), "Pipa");
 }
 
 // A control changed as a user would, and what another control shows then.
@@ -609,17 +607,17 @@ TEST_F(ReducedParametersTest, TheOlderEditionShowsTwoTabsAndWritesFewerFields) {
   EXPECT_EQ(CTRA.KVL03001, 80000) << "traffic capture date follows sales";
   EXPECT_EQ(CTRA.KVL03003, 10u);
   EXPECT_EQ(CTRA.KVL03031, 1) << "fields past the fuel-note folio are not written";
-  EXPECT_EQ(Clip(CTRA.KVL03033.View()), "Otra");
+  EXPECT_EQ(text::Clipped(CTRA.KVL03033.View()), "Otra");
   Read(*Access::KVL05000);
   EXPECT_EQ(CALM.KVL05013, 0) << "the stock notice is shown, not written";
   Read(*Access::KVL09000);
-  EXPECT_EQ(Clip(MCTRL.KVL09002.View()), "Pipa");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09002.View()), "Pipa");
   EXPECT_EQ(MCTRL.KVL09008, 12u) << "the unit reception is not written";
   Read(*Access::KVL20000);
   EXPECT_EQ(TCTRL.KVL20008.ToString(), "80.25");
   EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "CONSECUTIVO"), 41) << "the counter is not taken back";
   EXPECT_EQ(ini::GetLong(AccountFile(), "CUENTAS", "NIVELES", -1), -1);
-  EXPECT_EQ(Clip(GLO.NOMBRES[2].View()), "Pipa");
+  EXPECT_EQ(text::Clipped(GLO.NOMBRES[2].View()), "Pipa");
   EXPECT_EQ(GLO.VENFECHA, 80000);
 }
 
@@ -634,13 +632,13 @@ TEST_F(ReducedParametersTest, AnEmptyCompanyGetsEveryRecordWithTheTypedNouns) {
   KVL_OK(server->Press(kTitle, "&Acepta"));
   Closed();
   ASSERT_EQ(Read(*Access::KVL09000), 1);
-  EXPECT_EQ(Clip(MCTRL.KVL09001.View()), "Tractor");
-  EXPECT_EQ(Clip(MCTRL.KVL09005.View()), "Permisionario");
-  EXPECT_EQ(Clip(GLO.NOMBRES[1].View()), "Tractor");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09001.View()), "Tractor");
+  EXPECT_EQ(text::Clipped(MCTRL.KVL09005.View()), "Permisionario");
+  EXPECT_EQ(text::Clipped(GLO.NOMBRES[1].View()), "Tractor");
   ASSERT_EQ(Read(*Access::KVL05000), 1);
-  EXPECT_EQ(Clip(CALM.KVL05004.View()), "General");
+  EXPECT_EQ(text::Clipped(CALM.KVL05004.View()), "General");
   ASSERT_EQ(Read(*Access::KVL06000), 1);
-  EXPECT_EQ(Clip(CPRO.KVL06021.View()), "Proveedores");
+  EXPECT_EQ(text::Clipped(CPRO.KVL06021.View()), "Proveedores");
   ASSERT_EQ(Read(*Access::KVL03000), 1);
   EXPECT_EQ(CTRA.KVL03017, 60);
   EXPECT_EQ(Read(*Access::KVL01000), 1);

@@ -12,8 +12,6 @@
 namespace kvl::test {
 namespace {
 
-std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 struct Link {
   ULONG owner = 0;
   std::string key;
@@ -263,7 +261,7 @@ TEST_F(LinkFormTest, MissingTypeOpensTheList) {
   KVL_OK(server->Type(kAdd, "Tipo de Enlace:", "9"));
   EXPECT_EQ(picker.Calls(), 1);
   EXPECT_TRUE(server->HasFocus(kAdd, "Tipo de Enlace:"));
-  EXPECT_EQ(Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "9");
+  EXPECT_EQ(text::Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "9");
   KVL_OK(server->Type(kAdd, "e-mail:", "x@y.mx"));
   KVL_OK(server->Press(kAdd, "&Acepta"));
   ASSERT_TRUE(server->Settle());
@@ -272,7 +270,7 @@ TEST_F(LinkFormTest, MissingTypeOpensTheList) {
 
   picker.Choose([] { TENL.KVL00201 = 2; });
   KVL_OK(server->Type(kAdd, "Tipo de Enlace:", "9"));
-  EXPECT_EQ(Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "2");
+  EXPECT_EQ(text::Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "2");
   EXPECT_EQ(text::Clip(server->Text(kAdd, "TENL:KVL00202").text), "Correo");
   KVL_OK(server->Press(kAdd, "&Acepta"));
   ASSERT_TRUE(Finished());
@@ -284,7 +282,7 @@ TEST_F(LinkFormTest, MissingTypeOpensTheList) {
   picker.Choose([] { TENL.KVL00201 = 1; });
   KVL_OK(server->Press(kAdd, "?BuscaTipo"));
   EXPECT_FALSE(Disabled(kAdd, "Teléfono:"));
-  EXPECT_EQ(Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "1");
+  EXPECT_EQ(text::Trimmed(server->Text(kAdd, "Tipo de Enlace:").text), "1");
   for (BYTE r : picker.Requests()) EXPECT_EQ(r, Request::Select);
 }
 
@@ -463,7 +461,7 @@ TEST_F(ClassifierFormTest, MissingValueOpensTheList) {
   values.Close();
   KVL_OK(server->Type(kAddLine, "Clasificador:", "7"));
   EXPECT_EQ(values.Calls(), 1);
-  EXPECT_EQ(Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "0");
+  EXPECT_EQ(text::Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "0");
   EXPECT_TRUE(server->HasFocus(kAddLine, "Clasificador:"));
 
   values.Choose([] {
@@ -471,8 +469,8 @@ TEST_F(ClassifierFormTest, MissingValueOpensTheList) {
     MCLA.KVL01112 = 1;
   });
   KVL_OK(server->Type(kAddLine, "Clasificador:", "7"));
-  EXPECT_EQ(Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "2");
-  EXPECT_EQ(Trimmed(server->Text(kAddLine, "Clasificador:").text), "1");
+  EXPECT_EQ(text::Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "2");
+  EXPECT_EQ(text::Trimmed(server->Text(kAddLine, "Clasificador:").text), "1");
   EXPECT_EQ(text::Clip(server->Text(kAddLine, "TCLA:KVL01102").text), "Giro");
   KVL_OK(server->Press(kAddLine, "&Acepta"));
   ASSERT_TRUE(Finished());
@@ -487,11 +485,11 @@ TEST_F(ClassifierFormTest, MissingTypeOpensTheTypeList) {
   ASSERT_TRUE(server->WaitWindow(kAddLine));
   types.Close();
   KVL_OK(server->Type(kAddLine, "Tipo de Clasificador:", "9"));
-  EXPECT_EQ(Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "9");
+  EXPECT_EQ(text::Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "9");
   EXPECT_TRUE(server->HasFocus(kAddLine, "Tipo de Clasificador:"));
   types.Choose([] { TCLA.KVL01101 = 2; });
   KVL_OK(server->Type(kAddLine, "Tipo de Clasificador:", "9"));
-  EXPECT_EQ(Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "2");
+  EXPECT_EQ(text::Trimmed(server->Text(kAddLine, "Tipo de Clasificador:").text), "2");
   EXPECT_EQ(text::Clip(server->Text(kAddLine, "TCLA:KVL01102").text), "Giro");
   types.Choose([] { TCLA.KVL01101 = 1; });
   KVL_OK(server->Press(kAddLine, "?BuscaTipo"));

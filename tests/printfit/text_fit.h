@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "runtime/core/text.h"
 #include "runtime/report/qt/page_render.h"
 
 namespace kvl::test {
@@ -33,11 +34,24 @@ inline void ExpectTextsFit(const report::Pages& pages) {
 // them up still cuts some texts: they wait for columns declared anew. A
 // report of the list that fits must leave it.
 inline bool ColumnsWiderThanThePage(const std::string& report) {
-  for (const char* r : {"ReporteKVL43920", "ReporteKVL02300", "Relación de Conocimientos de Embarque"})
+  for (const char* r : {"ReporteKVL43920", "Relación de Conocimientos de Embarque"})
     if (report == r) return true;
   return false;
 }
+// No value overflows its picture: a value wider than its picture prints
+// as "#" marks.
+inline void ExpectNoValueOverflows(const report::Pages& pages) {
+  for (std::size_t p = 0; p < pages.size(); ++p)
+    for (const report::Item& item : pages[p].Items())
+      if (const auto* t = std::get_if<report::TextItem>(&item)) {
+        const std::string shown(text::Clip(text::TrimLeft(t->text)));
+        EXPECT_FALSE(!shown.empty() && shown.find_first_not_of('#') == std::string::npos)
+            << "page " << p + 1 << ": a value overflows its picture at x " << t->box.x;
+      }
+}
+
 inline void ExpectTextsFit(const report::Pages& pages, const std::string& report) {
+  ExpectNoValueOverflows(pages);
   if (!ColumnsWiderThanThePage(report)) return ExpectTextsFit(pages);
   EXPECT_FALSE(report::qt::TextFitFaults(pages).empty())
       << report << " prints every text readable now: take it out of ColumnsWiderThanThePage";

@@ -1,5 +1,6 @@
 // File dialogs, the calendar and popup menus: what they show and the answers
 // they give back to the asking thread.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -356,11 +357,15 @@ namespace kvl::ui::qt::testing {
 namespace {
 
 // The toolkit's file dialogs to open and to save speak Spanish too: their
-// buttons and labels, none of the toolkit's English ones.
+// buttons and labels, none of the toolkit's English ones, and the dates
+// the files were changed.
 TEST_F(QtDialogsTest, OpenAndSaveDialogsShowTheToolkitsOwnTextsInSpanish) {
   const std::filesystem::path root = std::filesystem::path(OutputPath("spanish_dialogs"));
   std::filesystem::create_directories(root);
   std::ofstream(root / "carta.txt") << "x";
+  using namespace std::chrono;
+  std::filesystem::last_write_time(
+      root / "carta.txt", file_clock::from_sys(sys_seconds{sys_days{year{2026} / August / 15} + hours{12}}));
   struct Case {
     FileMode mode;
     const char* accept;
@@ -386,8 +391,9 @@ TEST_F(QtDialogsTest, OpenAndSaveDialogsShowTheToolkitsOwnTextsInSpanish) {
         EXPECT_THAT(shown.buttons, ::testing::Not(::testing::Contains(english)));
       for (const char* label : {"Ver en:", "Nombre de fichero:", "Ficheros de tipo:", "\nNombre\n", "\nTamaño\n"})
         EXPECT_NE(shown.text.find(label), std::string::npos) << label;
-      for (const char* english : {"Look in:", "File name:", "Files of type:", "\nName\n", "\nSize\n"})
+      for (const char* english : {"Look in:", "File name:", "Files of type:", "\nName\n", "\nSize\n", "Aug"})
         EXPECT_EQ(shown.text.find(english), std::string::npos) << english;
+      EXPECT_NE(shown.text.find("15/08/"), std::string::npos) << "the date carta.txt was changed";
       ASSERT_TRUE(probe::AnswerDialog(request, false));
       EXPECT_TRUE(Next(*q, 0, [&](const Event& e) { return e.request == request; }));
     }

@@ -222,7 +222,11 @@ TEST_F(QtFlowTest, WindowGrowsWithinItsRoomForControlsPlacedOrShownAfterOpening)
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
       // Placed far below: the window grows as far as the frame's area.
       Server().Send(SetProperty{window, kList, Prop::At, 0, Rect{0, 70, 300, 2000}});
-      if (window == kChild) EXPECT_LE(probe::WholeSize(window).h, room.h);
+      if (window == kChild) {
+        EXPECT_LE(probe::WholeSize(window).h, room.h);
+        // Past the frame's area it scrolls: the buttons below stay in reach.
+        ExpectReachable(window);
+      }
       const Rect list = probe::ControlRect(window, kList);
       EXPECT_GT(list.h, 0);
     }
@@ -359,6 +363,44 @@ TEST_F(QtFlowTest, TextSizedByItsPictureHoldsThatManyDigits) {
       }
     EXPECT_EQ(ink, 0) << "the text runs to the right edge: the picture gave too little room";
   });
+}
+
+// A looked-up description after its entry and "..." button: beside them
+// where the row has room for the text it shows, below the entry where it
+// has not (a narrow group), whole either way once its text comes.
+TEST_F(QtFlowTest, DescriptionGoesBelowItsEntryWhenTheRowHasNoRoomForIt) {
+  constexpr ControlId kGroup = 30;
+  struct Case {
+    const char* what;
+    int groupWidth;
+    bool below;
+  } cases[] = {{"in a wide group", 300, false}, {"in a narrow group", 130, true}};
+  WindowId window = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowModel m;
+    m.title = "Unidad";
+    m.controls = {Sized(Group(kGroup, "Datos Generales",
+                              {Prompt(kCodePrompt, "Tipo de Unidad:"), Entry(kCode, "T", "@n_3"), Button(kFind, "..."),
+                               String(kShown, "", "", "@s20"), Prompt(kNamePrompt, "Nombre:"),
+                               Entry(kName, "N", "@s10")}),
+                        c.groupWidth),
+                  Button(kOk, "&Acepta", true)};
+    ++window;
+    Run([&] {
+      auto q = std::make_shared<EventQueue>();
+      Open(window, q, m);
+      ASSERT_TRUE(probe::AcceptsInput(window));
+      Server().Send(SetProperty{window, kShown, Prop::Value, 0, std::string("TRACTOCAMION")});
+      EXPECT_EQ(probe::Text(window, kShown), "TRACTOCAMION");
+      EXPECT_FALSE(probe::ValueCut(window, kShown));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      const Rect entry = probe::ControlRect(window, kCode), shown = probe::ControlRect(window, kShown),
+                 next = probe::ControlRect(window, kName);
+      EXPECT_EQ(shown.y >= entry.y + entry.h, c.below);
+      if (c.below) EXPECT_GT(next.y, shown.y) << "the row after stands below the description";
+    });
+  }
 }
 
 }  // namespace

@@ -61,7 +61,62 @@ std::vector<std::string> Descriptions(ui::WindowId list, ui::ControlId rows) {
   for (const std::string& s : probe::ColumnTexts(list, rows, 2)) out.emplace_back(text::Clip(s));
   return out;
 }
-std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
+
+// A list over many more rows than it loads at a time: the thumb of its
+// bar shows where the loaded rows stand among all of them (small and at
+// the top as it opens, at the bottom at the end, where it was dragged to),
+// and dragging it brings the rows of that place.
+TEST_F(QtCatalogTest, ReasonsListThumbShowsThePlaceAmongAllRows) {
+  constexpr ULONG kRows = 300;
+  Access::KVL00500->Open();
+  for (ULONG id = 1; id <= kRows; ++id) {
+    Access::KVL00500->ClearBuffer();
+    MOT.KVL00501 = id;
+    MOT.KVL00502 = "Motivo " + std::to_string(id);
+    ASSERT_EQ(Access::KVL00500->TryInsert(), Level::Benign) << id;
+  }
+  Access::KVL00500->Close();
+
+  Drive([&] {
+    ASSERT_NO_FATAL_FAILURE(OpenFrame());
+    ui::START(BrowseKVL00500);
+    const ui::WindowId list = WaitWindow(kReasons);
+    ASSERT_NE(list, 0u);
+    const ui::ControlId rows = Named(list, "?Browse:1");
+    const auto firstId = [&] {
+      const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
+      return ids.empty() ? 0 : std::stoi(Trimmed(ids.front()));
+    };
+    const auto lastId = [&] {
+      const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
+      return ids.empty() ? 0 : std::stoi(Trimmed(ids.back()));
+    };
+    Settle();
+    ASSERT_EQ(firstId(), 1);
+    const int loaded = static_cast<int>(probe::ColumnTexts(list, rows, 1).size());
+    ASSERT_LT(loaded, 100) << "the list loads every row";
+    const probe::Thumb top = probe::ListThumb(list, rows);
+    EXPECT_EQ(top.at, 0);
+    EXPECT_LT(top.span, 50) << "the thumb stands for all the rows";
+
+    ASSERT_TRUE(probe::DragThumb(list, rows, 100));
+    ASSERT_TRUE(Eventually([&] { return lastId() == static_cast<int>(kRows); })) << lastId();
+    EXPECT_EQ(probe::ListThumb(list, rows).at, 100);
+    ASSERT_TRUE(probe::SavePng(list, OutputPath("qt_reasons_list_at_the_end.png")));
+
+    ASSERT_TRUE(probe::DragThumb(list, rows, 50));
+    ASSERT_TRUE(Eventually([&] { return firstId() < static_cast<int>(kRows) / 2 + 20; })) << firstId();
+    EXPECT_NEAR(firstId(), static_cast<int>(kRows) / 2, 20);
+    EXPECT_NEAR(probe::ListThumb(list, rows).at, 50, 8);
+
+    ASSERT_TRUE(probe::PressKey(list, rows, ui::key::Ctrl(ui::key::Home)));
+    ASSERT_TRUE(Eventually([&] { return firstId() == 1; })) << firstId();
+    EXPECT_EQ(probe::ListThumb(list, rows).at, 0);
+    ASSERT_TRUE(probe::Click(list, Named(list, "&Cierra")));
+    ASSERT_TRUE(WaitClosed(kReasons));
+    CloseFrame();
+  });
+}
 
 TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
   StoreReason(1, "Venta");
@@ -85,7 +140,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     EXPECT_EQ(probe::SelectedRow(list, rows), 2);
     ASSERT_TRUE(probe::Click(list, Named(list, "Último")));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Trimmed(probe::ColumnTexts(list, rows, 1).at(static_cast<size_t>(probe::SelectedRow(list, rows) - 1))), "3");
+    EXPECT_EQ(text::Trimmed(probe::ColumnTexts(list, rows, 1).at(static_cast<size_t>(probe::SelectedRow(list, rows) - 1))), "3");
     ASSERT_TRUE(probe::Click(list, Named(list, "Primero")));
     ASSERT_TRUE(Settle());
     EXPECT_EQ(probe::SelectedRow(list, rows), 1);
@@ -99,7 +154,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     ASSERT_TRUE(probe::Click(list, Named(list, "&Agrega")));
     const ui::WindowId form = WaitWindow(kAddForm);
     ASSERT_NE(form, 0u);
-    EXPECT_EQ(Trimmed(probe::Text(form, Named(form, "Identificador:"))), "4");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, Named(form, "Identificador:"))), "4");
     ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_reasons_form.png")));
     ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(form));
     ASSERT_TRUE(probe::Type(form, Named(form, "Descripción:"), "Jubilación"));
@@ -113,7 +168,7 @@ TEST_F(QtCatalogTest, ReasonsListShowsRowsLocatesMovesAddsAndDeletes) {
     ASSERT_TRUE(probe::ClickRow(list, rows, 2, probe::Clicks::Double));
     const ui::WindowId change = WaitWindow("Modifica Motivo de Baja");
     ASSERT_NE(change, 0u);
-    EXPECT_EQ(Trimmed(probe::Text(change, Named(change, "Descripción:"))), "Robo");
+    EXPECT_EQ(text::Trimmed(probe::Text(change, Named(change, "Descripción:"))), "Robo");
     ASSERT_TRUE(probe::PressKey(change, Named(change, "Descripción:"), ui::key::Esc));
     ASSERT_TRUE(WaitClosed("Modifica Motivo de Baja"));
     ASSERT_TRUE(Settle());
@@ -187,8 +242,8 @@ TEST_F(QtCatalogTest, CityFormPicksAMissingStateFromTheStateList) {
     ASSERT_TRUE(probe::Click(picker, Named(picker, "&Selecciona")));
     ASSERT_TRUE(WaitClosed(states));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(Trimmed(probe::Text(form, state)), "2");
-    EXPECT_EQ(Trimmed(probe::Text(form, Named(form, "CEST:KVL01302"))), "Sonora");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, state)), "2");
+    EXPECT_EQ(text::Trimmed(probe::Text(form, Named(form, "CEST:KVL01302"))), "Sonora");
     ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_city_form_state.png")));
     ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(form));
     EXPECT_TRUE(probe::AcceptsInput(form));

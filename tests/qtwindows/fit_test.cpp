@@ -16,6 +16,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
+#include "support/store_row.h"
 
 namespace kvl::test {
 namespace {
@@ -227,6 +228,41 @@ TEST_F(QtWindowsTest, ParameterControlsStandInsideTheirGroups) {
 
 INSTANTIATE_TEST_SUITE_P(Registered, QtFitTest, ::testing::ValuesIn(WindowProcedures()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// A looked-up description longer than the room beside its entry (a unit
+// type's): it shows whole below the entry, and the form, grown for it,
+// keeps every control within reach.
+TEST_F(QtWindowsTest, LookedUpDescriptionShowsWholeBelowItsEntry) {
+  StoreRow(Access::KVL03200, [] {
+    TUNI.KVL03201 = 1;
+    TUNI.KVL03202 = "TRACTOCAMION 3 EJES";
+  });
+  Drive([&] {
+    const ui::WindowId frame = StartFrame();
+    ASSERT_NE(frame, 0u);
+    ui::START([] {
+      Relate::KVL03210->Open();
+      Access::KVL03210->ClearBuffer();
+      Relate::KVL03210->Me().PrimeRecord();
+      UNI.KVL03213 = 1;
+      CallWithRequest(Request::Insert, ui::FindProcedure("UpdateKVL03210"));
+      Relate::KVL03210->Close();
+    });
+    const ui::WindowId form = WaitWindow("Agrega Unidad");
+    ASSERT_NE(form, 0u);
+    ASSERT_TRUE(probe::Click(form, Named(form, "&1) Datos Generales")));
+    Settle();
+    const ui::ControlId shown = Named(form, "TUNI:KVL03202");
+    ASSERT_TRUE(Eventually([&] { return probe::Text(form, shown).rfind("TRACTOCAMION 3 EJES", 0) == 0; }))
+        << probe::Text(form, shown);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_fit_unit_type_described.png")));
+    EXPECT_FALSE(probe::ValueCut(form, shown)) << "the description is cut";
+    ExpectReachable(form);
+    EXPECT_TRUE(CloseAnswering(form));
+    EXPECT_TRUE(CloseAnswering(frame));
+  });
+}
 
 }  // namespace
 }  // namespace kvl::test

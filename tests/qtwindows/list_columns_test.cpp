@@ -45,8 +45,6 @@ class QtListColumnsTest : public QtWindowsTest {
   }
 };
 
-std::string Clipped(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 // The columns of `at` in `image` painted with text: a dark red and green
 // (black captions, the rows' blue text); {-1, -1} when none.
 std::pair<int, int> Ink(const probe::Image& image, const ui::Rect& at) {
@@ -67,7 +65,7 @@ TEST_F(QtListColumnsTest, AccessLogValuesStandWholeUnderTheirHeaders) {
   Log(1, 7, day - 2, Time(8, 0), Time(9, 30));
   Log(2, 8, day - 1, Time(10, 15), Time(18, 5));
   Log(3, 7, day, Time(23, 59), 0);
-  const auto shown = [](LONG v, const char* picture) { return Clipped(Format(v, Picture::Of(picture))); };
+  const auto shown = [](LONG v, const char* picture) { return text::Trimmed(Format(v, Picture::Of(picture))); };
   // Shown columns: collaborator, date, entry, exit; what each row shows.
   const std::vector<std::vector<std::string>> expected = {
       {"ANA", "MAXIMILIAN", "ANA"},
@@ -91,7 +89,7 @@ TEST_F(QtListColumnsTest, AccessLogValuesStandWholeUnderTheirHeaders) {
       ASSERT_EQ(texts.size(), expected[static_cast<size_t>(column - 1)].size());
       for (int row = 1; row <= static_cast<int>(texts.size()); ++row) {
         SCOPED_TRACE("row " + std::to_string(row));
-        const std::string text = Clipped(texts[static_cast<size_t>(row - 1)]);
+        const std::string text = text::Trimmed(texts[static_cast<size_t>(row - 1)]);
         EXPECT_EQ(text, expected[static_cast<size_t>(column - 1)][static_cast<size_t>(row - 1)]);
         const ui::Rect cell = probe::CellRect(window, list, row, column);
         EXPECT_EQ(cell.x, header.x) << "the value does not start under its header";

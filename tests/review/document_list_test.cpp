@@ -11,8 +11,6 @@
 namespace kvl::test {
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 class DocumentListTest : public ReviewTest {
  protected:
   doclist::DocumentLine Entry(const Doc& d) {
@@ -33,7 +31,7 @@ class DocumentListTest : public ReviewTest {
   }
   static int Count(const report::Page& page, const std::string& text) {
     int n = 0;
-    for (const std::string& s : page.Texts()) n += Clip(s) == text;
+    for (const std::string& s : page.Texts()) n += text::Trimmed(s) == text;
     return n;
   }
 };
@@ -53,10 +51,10 @@ TEST_F(DocumentListTest, EntriesConvertDollarsAndMarkPrintedCancelledAndPosted) 
   for (const auto& c : cases) {
     const doclist::DocumentLine e = Entry(c.doc);
     EXPECT_EQ(e.QIMPORTE.ToString(), c.amount) << c.doc.folio;
-    EXPECT_EQ(Clip(e.QIMPRESO.View()), c.printed) << c.doc.folio;
-    EXPECT_EQ(Clip(e.QCANCELA.View()), c.cancelled) << c.doc.folio;
+    EXPECT_EQ(text::Trimmed(e.QIMPRESO.View()), c.printed) << c.doc.folio;
+    EXPECT_EQ(text::Trimmed(e.QCANCELA.View()), c.cancelled) << c.doc.folio;
     EXPECT_EQ(e.QACC, c.posted) << c.doc.folio;
-    EXPECT_EQ(Clip(e.QNOMBRE.View()), "Cliente 10");
+    EXPECT_EQ(text::Trimmed(e.QNOMBRE.View()), "Cliente 10");
   }
 }
 

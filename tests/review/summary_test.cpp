@@ -16,8 +16,6 @@
 namespace kvl::test {
 namespace {
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 class SummaryTest : public ReviewTest {
  protected:
   void SetUp() override {
@@ -52,7 +50,7 @@ class SummaryTest : public ReviewTest {
     std::vector<std::string> out;
     for (std::size_t i = 1; i <= d.QRELACION.Records(); ++i) {
       d.QRELACION.Get(i);
-      out.push_back(Clip(d.QRELACION->QORDEN.View()) + ":" + Clip(d.QRELACION->QTDOCTO.View()) + std::to_string(d.QRELACION->QFOLIO));
+      out.push_back(text::Trimmed(d.QRELACION->QORDEN.View()) + ":" + text::Trimmed(d.QRELACION->QTDOCTO.View()) + std::to_string(d.QRELACION->QFOLIO));
     }
     return out;
   }
@@ -77,7 +75,7 @@ TEST_F(SummaryTest, ThePayingClientFollowsTheWhoPaysText) {
     const ULONG f = d.QRELACION->QFOLIO;
     const ULONG expected = f <= 5 ? cases[f - 1].expected : 10;
     EXPECT_EQ(d.QRELACION->QNCTE, expected) << "folio " << f;
-    EXPECT_EQ(Clip(d.QRELACION->QNOMBRE.View()), "Cliente " + std::to_string(expected)) << f;
+    EXPECT_EQ(text::Trimmed(d.QRELACION->QNOMBRE.View()), "Cliente " + std::to_string(expected)) << f;
   }
 }
 
@@ -169,7 +167,7 @@ TEST_F(SummaryTest, ARunOfManyReadsTakesEveryDocumentOnceWithItsOwnData) {
     for (std::size_t i = 1; i <= d.QRELACION.Records(); ++i) {
       d.QRELACION.Get(i);
       const summary::SummaryEntry& e = *d.QRELACION;
-      listed.push_back(line(e.QNCTE, e.QFOLIO, Number(e.QOCARGOS).ToString(), Clip(e.QORIGEN.View())));
+      listed.push_back(line(e.QNCTE, e.QFOLIO, Number(e.QOCARGOS).ToString(), text::Trimmed(e.QORIGEN.View())));
     }
     EXPECT_EQ(listed, expected) << (order == summary::Order::Date ? "by date" : "by document");
   }
@@ -192,13 +190,13 @@ TEST_F(SummaryTest, DollarAmountsConvertButOtherChargesAndWithholdingStayAsStore
   EXPECT_EQ(d.QRELACION->QTOTAL.ToString(), "1844.50");
   EXPECT_EQ(d.QRELACION->QOCARGOS.ToString(), "15.00");
   EXPECT_EQ(d.QRELACION->QRETENCION.ToString(), "4.00");
-  EXPECT_EQ(Clip(d.QRELACION->QORIGEN.View()), "Monterrey");
-  EXPECT_EQ(Clip(d.QRELACION->QDESTINO.View()), "Saltillo");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QORIGEN.View()), "Monterrey");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QDESTINO.View()), "Saltillo");
   d.QRELACION.Get(2);
   EXPECT_EQ(d.QRELACION->QSUBTOTAL.ToString(), "1000.00");
   EXPECT_EQ(d.QRELACION->QTOTAL.ToString(), "1160.00");
-  EXPECT_EQ(Clip(d.QRELACION->QORIGEN.View()), "");
-  EXPECT_EQ(Clip(d.QRELACION->QDESTINO.View()), "");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QORIGEN.View()), "");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QDESTINO.View()), "");
 }
 
 TEST_F(SummaryTest, AClientMissingFromTheCatalogShowsAsUndefined) {
@@ -206,8 +204,8 @@ TEST_F(SummaryTest, AClientMissingFromTheCatalogShowsAsUndefined) {
   summary::SummaryData d = Run(Days(kDay, kDay));
   ASSERT_EQ(d.QRELACION.Records(), 1u);
   d.QRELACION.Get(1);
-  EXPECT_EQ(Clip(d.QRELACION->QNOMBRE.View()), "NO DEFINIDO");
-  EXPECT_EQ(Clip(d.QRELACION->QDIRECCION1.View()), "");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QNOMBRE.View()), "NO DEFINIDO");
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QDIRECCION1.View()), "");
 }
 
 TEST_F(SummaryTest, TheReportPrintsEachClientOnItsOwnPagesWithItsTotals) {
@@ -226,7 +224,7 @@ TEST_F(SummaryTest, TheReportPrintsEachClientOnItsOwnPagesWithItsTotals) {
   ASSERT_EQ(pages.size(), 2u);
   const auto has = [](const report::Page& p, const std::string& t) {
     for (const std::string& s : p.Texts())
-      if (Clip(s) == t) return true;
+      if (text::Trimmed(s) == t) return true;
     return false;
   };
   EXPECT_TRUE(has(pages[0], "Concentrado de Documentos ordenado por Fecha"));
@@ -262,7 +260,7 @@ TEST_F(SummaryTest, AHeaderTextSavedKeepsACounterRaisedMeanwhile) {
   Access::KVL02000->Set();
   ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
   EXPECT_EQ(CVTA.KVL02015, 150);
-  EXPECT_EQ(Clip(CVTA.KVL02022.View()), "Texto nuevo");
+  EXPECT_EQ(text::Trimmed(CVTA.KVL02022.View()), "Texto nuevo");
   EXPECT_EQ(Count(Access::KVL02000), 1);
   // The footer alone changes the footer alone; a settings table without a
   // record gets one.
@@ -317,12 +315,12 @@ TEST_F(SummaryTest, ABatchSummaryNamesItsDateTakesRoutePlacesFirstAndKeepsCancel
     review::AddLine(ReadBatch(1), type, folio);
   summary::SummaryData d;
   review::FillSummary(ReadBatch(1), d);
-  EXPECT_EQ(Clip(d.ENCAB_1.View()), "Concentrado de Documentos, Referecia REF-1");
-  EXPECT_EQ(Clip(d.ENCAB_2.View()), "Martes 07 de Abril de 2009");
+  EXPECT_EQ(text::Trimmed(d.ENCAB_1.View()), "Concentrado de Documentos, Referecia REF-1");
+  EXPECT_EQ(text::Trimmed(d.ENCAB_2.View()), "Martes 07 de Abril de 2009");
   EXPECT_EQ(Listed(d), (std::vector<std::string>{"10:CP1", "10:CP2"}));
   d.QRELACION.Get(2);
-  EXPECT_EQ(Clip(d.QRELACION->QORIGEN.View()), "Monterrey");  // the route's
-  EXPECT_EQ(Clip(d.QRELACION->QDESTINO.View()), "Torreón");   // none on the route: the header's
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QORIGEN.View()), "Monterrey");  // the route's
+  EXPECT_EQ(text::Trimmed(d.QRELACION->QDESTINO.View()), "Torreón");   // none on the route: the header's
 }
 
 }  // namespace

@@ -395,8 +395,10 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
     Values v = Dialog();
     c.set(v);
     std::string told, asked;
-    const shipments::Dialogue dialogue{[&](const std::string& q) {
+    bool yesByDefault = true;
+    const shipments::Dialogue dialogue{[&](const std::string& q, bool yes) {
                                          asked = q;
+                                         yesByDefault = yes;
                                          return c.answer;
                                        },
                                        [&](const std::string& n) { told = n; }};
@@ -404,6 +406,7 @@ TEST_F(PlanTest, TheSearchChecksInOrderWithTheirNotices) {
     EXPECT_EQ(told, c.notice);
     if (std::string(c.what).rfind("before", 0) == 0) {
       EXPECT_EQ(asked, waybill::kBeforeLastDocument);
+      EXPECT_FALSE(yesByDefault);  // the box offers No first
     }
   }
 }

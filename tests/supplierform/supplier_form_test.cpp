@@ -47,8 +47,6 @@ const bool kFailingRegistered = [] {
   return true;
 }();
 
-std::string Trimmed(const std::string& s) { return std::string(text::Clip(text::TrimLeft(s))); }
-
 struct Stored {
   ULONG number = 0;
   std::string key, name, personType, curp;
@@ -197,7 +195,7 @@ class SupplierFormTest : public PartiesFormTest {
     return s.value_or(ui::ControlState{});
   }
   std::string Shown(const std::string& title, const std::string& control) {
-    return Trimmed(server->Text(title, control).text);
+    return text::Trimmed(server->Text(title, control).text);
   }
   // Types the key and the name on the first tab and comes back to the links.
   void KeyAndName(const std::string& number, const std::string& name) {
@@ -403,15 +401,15 @@ TEST_F(SupplierFormTest, ContactLinks) {
   }
   KVL_OK(server->Press(kAdd, "&Agrega"));
   ASSERT_TRUE(server->WaitWindow("Agrega Enlace"));
-  EXPECT_EQ(Trimmed(server->Text("Agrega Enlace", "?Nombre").text), "Llantas Sur");
+  EXPECT_EQ(text::Trimmed(server->Text("Agrega Enlace", "?Nombre").text), "Llantas Sur");
   KVL_OK(server->Type("Agrega Enlace", "Tipo de Enlace:", "2"));
   KVL_OK(server->Type("Agrega Enlace", "e-mail:", "ventas@llantassur.mx"));
   KVL_OK(server->Press("Agrega Enlace", "&Acepta"));
   ASSERT_TRUE(server->Settle());
   ASSERT_FALSE(server->IsOpen("Agrega Enlace"));
   ASSERT_EQ(server->RowCount(kAdd, "?Enlaces"), 1);
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Enlaces", 1, 1).text), "Correo");
-  EXPECT_EQ(Trimmed(server->Cell(kAdd, "?Enlaces", 1, 3).text), "ventas@llantassur.mx");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Enlaces", 1, 1).text), "Correo");
+  EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Enlaces", 1, 3).text), "ventas@llantassur.mx");
 
   // Another supplier's links are not in the list.
   KeyAndName("13", "Llantas Sur");

@@ -13,8 +13,6 @@ namespace {
 
 using timestats::Kind;
 
-std::string Clip(std::string_view s) { return std::string(text::Clip(s)); }
-
 class RunTest : public TimesTest {
  protected:
   void SetUp() override {
@@ -98,18 +96,18 @@ TEST_F(RunTest, MovementsFillTheirEventsTheLaterOneOfAKindWinsAndTheTripGivesThe
   EXPECT_EQ(r.QLCHORA, Time(8, 5));
   EXPECT_EQ(std::string(r.QTCFECHA.View()), "10/03");
   EXPECT_EQ(r.QTCFFECHA, kDay);
-  EXPECT_EQ(Clip(r.QREMISION[0].View()), "R1");
-  EXPECT_EQ(Clip(r.QENVIO.View()), "ENV-9");
-  EXPECT_EQ(Clip(r.QODESCARGA.View()), "3");
+  EXPECT_EQ(text::Clipped(r.QREMISION[0].View()), "R1");
+  EXPECT_EQ(text::Clipped(r.QENVIO.View()), "ENV-9");
+  EXPECT_EQ(text::Clipped(r.QODESCARGA.View()), "3");
   EXPECT_EQ(std::string(r.QSDFECHA.View()), "11/03");
   EXPECT_EQ(r.QSDHORA, Time(6, 30));
   EXPECT_EQ(std::string(r.QLDFECHA.View()), "12/03");
   EXPECT_EQ(std::string(r.QTDFECHA.View()), "     ");
-  EXPECT_EQ(Clip(r.QCRA[1].View()), "CRA2");
+  EXPECT_EQ(text::Clipped(r.QCRA[1].View()), "CRA2");
   EXPECT_EQ(r.QRECHAZADO, 1);
-  EXPECT_EQ(Clip(r.QMRECHAZO.View()), "Caja dañada");
+  EXPECT_EQ(text::Clipped(r.QMRECHAZO.View()), "Caja dañada");
   EXPECT_EQ(r.QCANTRECHAZO.ToString(), "2.500");
-  EXPECT_EQ(Clip(r.QLENTREGA.View()), "Bodega Sur");
+  EXPECT_EQ(text::Clipped(r.QLENTREGA.View()), "Bodega Sur");
 }
 
 TEST_F(RunTest, RowsGoUnderThePayingClientSortedWithinItAndAnUnknownClientIsUndefined) {
@@ -135,8 +133,8 @@ TEST_F(RunTest, RowsGoUnderThePayingClientSortedWithinItAndAnUnknownClientIsUnde
   timestats::TimesData d = Run(Range(Kind::Loadings, kDay, kDay));
   EXPECT_EQ(Listed(d), (std::vector<std::string>{"ALFA:CP7", "20:CP2", "20:CP3", "20:CQ5", "30:CP1", "30:CP6",
                                                  "99:CP4"}));
-  EXPECT_EQ(Clip(d.QRELACION.At(2).QNOMBRE.View()), "Cliente 20");
-  EXPECT_EQ(Clip(d.QRELACION.At(7).QNOMBRE.View()), "NO DEFINIDO");
+  EXPECT_EQ(text::Clipped(d.QRELACION.At(2).QNOMBRE.View()), "Cliente 20");
+  EXPECT_EQ(text::Clipped(d.QRELACION.At(7).QNOMBRE.View()), "NO DEFINIDO");
   // The client range bounds the paying client.
   timestats::Selection s = Range(Kind::Loadings, kDay, kDay);
   s.clientFrom = 20;
@@ -179,11 +177,11 @@ TEST_F(RunTest, DocumentValuesGoodsAndCities) {
   const timestats::TimesData d = Run(Range(Kind::Loadings, kDay, kDay));
   ASSERT_EQ(d.QRELACION.Records(), 1u);
   const timestats::TimesRow& r = d.QRELACION.At(1);
-  EXPECT_EQ(Clip(r.QUNIDAD.View()), "ECO-104");
-  EXPECT_EQ(Clip(r.QOPERADOR.View()), "Juan Pérez");
-  EXPECT_EQ(Clip(r.QORIGEN.View()), "Monterrey");
-  EXPECT_EQ(Clip(r.QDESTINO.View()), "Saltillo");
-  EXPECT_EQ(Clip(r.QPRODUCTO.View()), "Cemento");
+  EXPECT_EQ(text::Clipped(r.QUNIDAD.View()), "ECO-104");
+  EXPECT_EQ(text::Clipped(r.QOPERADOR.View()), "Juan Pérez");
+  EXPECT_EQ(text::Clipped(r.QORIGEN.View()), "Monterrey");
+  EXPECT_EQ(text::Clipped(r.QDESTINO.View()), "Saltillo");
+  EXPECT_EQ(text::Clipped(r.QPRODUCTO.View()), "Cemento");
   EXPECT_EQ(r.QCANTIDAD.ToString(), "12.500");
   EXPECT_EQ(r.QTONELADAS, 24u);  // the fraction of a tonne dropped
   EXPECT_EQ(std::string(r.QEMBALAJE.View()), "Tarimas ");
@@ -209,7 +207,7 @@ TEST_F(RunTest, AReplacedDocumentWithoutMovementsGetsARowWithTheSubstitutesTimes
   const timestats::TimesRow& replaced = d.QRELACION.At(4);
   EXPECT_EQ(replaced.QTCFFECHA, kDay);
   EXPECT_EQ(replaced.QTCHORA, Time(10, 0));
-  EXPECT_EQ(Clip(replaced.QNOMBRE.View()), "Cliente 40");
+  EXPECT_EQ(text::Clipped(replaced.QNOMBRE.View()), "Cliente 40");
 }
 
 // More documents than one batch reads: across the batches' edges every
@@ -238,7 +236,7 @@ TEST_F(RunTest, ALongRunListsEveryDocumentOnceWithItsOwnMovements) {
     const timestats::TimesRow& r = d.QRELACION.At(i);
     SCOPED_TRACE(r.QFOLIO);
     EXPECT_EQ(r.QTCHORA, time(r.QFOLIO));
-    EXPECT_EQ(Clip(r.QREMISION[0].View()), remission(r.QFOLIO));
+    EXPECT_EQ(text::Clipped(r.QREMISION[0].View()), remission(r.QFOLIO));
     EXPECT_EQ(r.QLDFFECHA, kDay + 1);
   }
 }

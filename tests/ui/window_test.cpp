@@ -3,6 +3,7 @@
 // tabs, menus and bindings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -337,6 +338,28 @@ TEST(ProcedureRegistry, FindsTheDemoProceduresByNameWithoutRegardToCase) {
   EXPECT_TRUE(FindProcedure("DemoList"));
   EXPECT_TRUE(FindProcedure("demolist"));
   EXPECT_FALSE(FindProcedure("NoSuchProcedure"));
+}
+
+// A call by name finds the procedure registered under its name (in any
+// case) only with the signature its caller expects; the calls that would
+// find nothing are told apart by name and why.
+TEST(ProcedureRegistry, CallsByNameResolveOnlyWithTheSignatureTheirCallerExpects) {
+  const FunctionRegistration<int(int)> doubled("DemoDoubled", [](int n) { return 2 * n; });
+  const CallByName<int(int)> same("demodoubled");
+  const CallByName<long(int)> drifted("DemoDoubled");
+  const CallByName<void()> missing("DemoNeverRegistered");
+  ASSERT_TRUE(same.Find());
+  EXPECT_EQ(same.Find()(4), 8);
+  EXPECT_FALSE(drifted.Find());
+  EXPECT_FALSE(missing.Find());
+  const std::vector<std::string> unresolved = UnresolvedCalls();
+  const auto told = [&unresolved](std::string_view start) {
+    return std::count_if(unresolved.begin(), unresolved.end(),
+                         [start](const std::string& u) { return u.starts_with(start); });
+  };
+  EXPECT_EQ(told("demodoubled:"), 0);
+  EXPECT_EQ(told("DemoDoubled: registered as "), 1);
+  EXPECT_EQ(told("DemoNeverRegistered: nothing registered"), 1);
 }
 
 // A typed text that is no value of its entry's picture is refused, never

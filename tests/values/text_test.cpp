@@ -95,6 +95,25 @@ TEST(Text, ClipTrimAndJustify) {
   EXPECT_EQ(t::Right("abcdef", 3), "abcdef");  // never cuts
 }
 
+// Only the ASCII blank is cut: tabs, line ends and the no-break space stay.
+TEST(Text, ClippedAndTrimmedCutBlanksOnly) {
+  struct Case { std::string s, clipped, trimmed; };
+  const std::vector<Case> cases = {
+      {"", "", ""},
+      {"    ", "", ""},
+      {"Año", "Año", "Año"},
+      {"  a b  ", "  a b", "a b"},
+      {"a\t ", "a\t", "a\t"},
+      {" \ta\n", " \ta\n", "\ta\n"},
+      {"ñ\xC2\xA0", "ñ\xC2\xA0", "ñ\xC2\xA0"},
+      {"\xC2\xA0 x ", "\xC2\xA0 x", "\xC2\xA0 x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(t::Clipped(c.s), c.clipped) << "'" << c.s << "'";
+    EXPECT_EQ(t::Trimmed(c.s), c.trimmed) << "'" << c.s << "'";
+  }
+}
+
 TEST(Text, FoldedComparisonAgreesWithFold) {
   const std::vector<std::string> words = {
       "",        " ",      "a",        "A",        "á",       "Á",     "ab",     "AB ",

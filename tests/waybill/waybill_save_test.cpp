@@ -12,6 +12,8 @@
 
 #include "common/cfd/rows.h"
 #include "common/folios/folios.h"
+#include "documents/waybill/waybill_document.h"
+#include "runtime/abc/error/request.h"
 #include "runtime/core/datetime.h"
 #include "support/outside_sql.h"
 #include "waybill_fixture.h"
@@ -19,22 +21,21 @@
 namespace kvl::test {
 namespace {
 
-using waybill::WaybillSaveValues;
 
 const LONG kDay = Date(3, 12, 2026);
 constexpr LONG kNine = 9 * 360000 + 1, kEleven = 11 * 360000 + 1, kOne = 13 * 360000 + 1;
 constexpr ULONG kClient = 7;
 
-const DocumentTables& WaybillTables() {
-  // Charges, classifier values and goods lines, as the form saves them.
-  static const DocumentTables tables = [] {
-    DocumentTables t{Relate::KVL02800};
-    t.lines = {{Relate::KVL02820}, {Relate::KVL02810}, {Relate::KVL02910}};
-    return t;
-  }();
-  return tables;
+using waybill::kCharges;
+using waybill::kGoods;
+
+// The save's own writes as the program wires them; the steps after the
+// commit are tried apart (AfterWaybillSave) with procedures of the test's.
+waybill::WaybillSeams SaveSteps() {
+  waybill::WaybillSeams steps;
+  steps.saveWithin = waybill::WiredSeams().saveWithin;
+  return steps;
 }
-constexpr std::size_t kCharges = 0, kGoods = 2;
 
 template <class Rec>
 std::vector<Rec> Rows(FileManager& table, Rec& buffer, const storage::KeyDesc& key, std::size_t parts,
@@ -97,28 +98,34 @@ class WaybillSave : public WaybillTest {
     doc.Add(kCharges, &line);
   }
   // The stored document of folio in the header's buffer, its lines loaded.
-  static std::unique_ptr<Document> Stored(ULONG folio) {
+  std::unique_ptr<Document> Stored(ULONG folio) {
     Access::KVL02800->ClearBuffer();
     MDOC.KVL02801 = "CP";
     MDOC.KVL02802 = folio;
     EXPECT_EQ(Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO), Level::Benign);
-    auto doc = std::make_unique<Document>(WaybillTables());
+    auto doc = std::make_unique<Document>(kind.Tables());
     EXPECT_TRUE(doc->Load());
     return doc;
   }
 
-  // The form's save with the waybill's writes after the lines.
+  // The save of the form's document kind, the form's values set from the
+  // test's.
   bool Save(Document& doc, bool inserting, SaveFailure& failure) {
-    for (FileManager* f : waybill::WaybillSaveFiles()) doc.AddFurther(*f);
-    const WaybillSaveValues values{mod, freight, unit, cargo, inserting, preTrip, saveTime, cancellation};
-    const std::function<bool(SaveFailure&)> after = [&values](SaveFailure& f) {
-      return waybill::SaveWaybillData(values, f);
-    };
-    return SaveDocument(doc, failure, nullptr, nullptr, &after);
+    sets.loc.MODO = inserting ? Request::Insert : Request::Change;
+    sets.loc.OFICINA = preTrip.office;
+    sets.loc.INFORME = preTrip.number;
+    sets.saveTime = saveTime;
+    sets.loc.PARAMETROS = cancellation ? 1 : 0;
+    if (cancellation) {
+      sets.loc.KVL02870 = cancellation->date;
+      sets.loc.KVL02871 = cancellation->time;
+      sets.loc.KVL02872 = cancellation->reason;
+    }
+    return SaveDocument(doc, failure);
   }
   bool SaveNew(ULONG folio, SaveFailure& failure) {
     NewHeader(folio);
-    Document doc(WaybillTables());
+    Document doc(kind.Tables());
     AddGoods(doc, "1.600", "1000");
     return Save(doc, true, failure);
   }
@@ -198,13 +205,16 @@ class WaybillSave : public WaybillTest {
     ExecOutside(folder + "Kavrel.db", sql);
   }
 
-  waybill::ModVariables mod;
-  waybill::FreightVariables freight;
-  waybill::UnitVariables unit;
-  waybill::CargoVariables cargo;
+  waybill::WaybillSets sets;
+  waybill::ModVariables& mod = sets.mod;
+  waybill::FreightVariables& freight = sets.freight;
+  waybill::UnitVariables& unit = sets.unit;
+  waybill::CargoVariables& cargo = sets.cargo;
   waybill::PreTripRequest preTrip;
   LONG saveTime = kNine;
   const waybill::InvoiceCancellation* cancellation = nullptr;
+  const waybill::WaybillSeams steps = SaveSteps();
+  const waybill::WaybillDocument kind{sets, steps};
 };
 
 struct CounterCase {
@@ -236,7 +246,7 @@ TEST_F(WaybillSave, ANewWaybillRaisesItsCounterAndStampsTheLastDocument) {
     if (!c.inserting) {
       ASSERT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
     }
-    auto doc = c.inserting ? std::make_unique<Document>(WaybillTables()) : Stored(c.folio);
+    auto doc = c.inserting ? std::make_unique<Document>(kind.Tables()) : Stored(c.folio);
     saveTime = c.time;
     SaveFailure failure;
     ASSERT_TRUE(Save(*doc, c.inserting, failure)) << failure.text;
@@ -251,7 +261,7 @@ TEST_F(WaybillSave, ANewWaybillRaisesItsCounterAndStampsTheLastDocument) {
 TEST_F(WaybillSave, EmptyChargesAreDroppedFromANewWaybillOnly) {
   AddType("CP", 0);
   NewHeader(1);
-  Document doc(WaybillTables());
+  Document doc(kind.Tables());
   AddCharge(doc, 1, "250.00");
   AddCharge(doc, 2, "0");
   AddCharge(doc, 3, "0");
@@ -276,7 +286,7 @@ TEST_F(WaybillSave, EmptyChargesAreDroppedFromANewWaybillOnly) {
   // A type no longer stored moves no counter; the rest of the save runs.
   NewHeader(2);
   MDOC.KVL02801 = "XX";
-  Document orphan(WaybillTables());
+  Document orphan(kind.Tables());
   AddCharge(orphan, 5, "0");
   ASSERT_TRUE(Save(orphan, true, failure)) << failure.text;
   EXPECT_EQ(Count(Access::KVL02820), 2) << "its empty charge dropped too";
@@ -499,7 +509,7 @@ TEST_F(WaybillSave, ANewWaybillRaisesTheClientsAgreementsInForceOnItsReference) 
   const ULONG other = AddAgreement("RUTA SUR", kClient, 0, 0);
   const ULONG stranger = AddAgreement("RUTA NORTE", kClient + 1, 0, 0);
   NewHeader(1);
-  Document doc(WaybillTables());
+  Document doc(kind.Tables());
   AddGoods(doc, "1.600", "1000");
   AddGoods(doc, "2.300", "0");
   SaveFailure failure;
@@ -537,7 +547,7 @@ TEST_F(WaybillSave, ThePreTripRowsTakeThePricedLinesThenTheDocumentsFreight) {
       MDOC.KVL02833 = "OF1";
       MDOC.KVL02834 = 100;
     }
-    Document doc(WaybillTables());
+    Document doc(kind.Tables());
     for (const char* f : {"1000", "0", "500", "800"}) AddGoods(doc, "1", f);
     SaveFailure failure;
     EXPECT_TRUE(Save(doc, true, failure)) << failure.text;
@@ -628,7 +638,7 @@ TEST_F(WaybillSave, AnyRefusedWriteUndoesTheWholeSave) {
     NewHeader(42);
     MDOC.KVL02833 = "OF1";
     MDOC.KVL02834 = 100;
-    Document doc(WaybillTables());
+    Document doc(kind.Tables());
     AddCharge(doc, 1, "100");
     AddCharge(doc, 2, "0");
     AddGoods(doc, "1", "1000");
@@ -647,7 +657,7 @@ TEST_F(WaybillSave, AnyRefusedWriteUndoesTheWholeSave) {
   }
   // With nothing refused the same save stores all of it.
   NewHeader(42);
-  Document doc(WaybillTables());
+  Document doc(kind.Tables());
   AddGoods(doc, "1", "1000");
   SaveFailure failure;
   ASSERT_TRUE(Save(doc, true, failure)) << failure.text;
@@ -670,11 +680,10 @@ TEST_F(WaybillSave, TwoStationsGetDistinctFoliosTheHigherCounterAndEveryShipment
                         Access::KVL02820, Access::KVL02830, Access::KVL02840, Access::KVL02850, Access::KVL02860,
                         Access::KVL02910, Access::KVL03000, Access::KVL03910, Access::KVL03920})
       ASSERT_EQ(t->TryOpen(), Level::Benign);
-    waybill::ModVariables m;
-    waybill::FreightVariables f;
-    waybill::UnitVariables u;
-    waybill::CargoVariables k;
-    m.RAZON = "R";
+    waybill::WaybillSets own;
+    own.mod.RAZON = "R";
+    own.loc.MODO = Request::Insert;
+    const waybill::WaybillDocument ownKind(own, steps);
     for (int n = 0; n < kEach; ++n) {
       Access::KVL02100->ClearBuffer();
       TDOC.KVL02101 = "CP";
@@ -684,15 +693,10 @@ TEST_F(WaybillSave, TwoStationsGetDistinctFoliosTheHigherCounterAndEveryShipment
       for (int attempt = 0; attempt < 200 && !done; ++attempt) {
         if (auto replacement = folios::TakenFolioReplacement("CP", folio)) folio = *replacement;
         NewHeader(folio);
-        Document doc(WaybillTables());
+        Document doc(ownKind.Tables());
         AddGoods(doc, "1.5", "100");
-        for (FileManager* file : waybill::WaybillSaveFiles()) doc.AddFurther(*file);
-        const WaybillSaveValues values{m, f, u, k, true};
-        const std::function<bool(SaveFailure&)> after = [&values](SaveFailure& fail) {
-          return waybill::SaveWaybillData(values, fail);
-        };
         SaveFailure failure;
-        done = SaveDocument(doc, failure, nullptr, nullptr, &after);
+        done = SaveDocument(doc, failure);
       }
       ASSERT_TRUE(done) << "station " << s << " could not save";
       saved[s].push_back(folio);

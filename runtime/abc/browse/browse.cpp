@@ -325,8 +325,11 @@ void BrowseClass::Reset(bool force) {
   }
   // Read the page again where it stands.
   const int keep = selected_;
+  const bool atTop = place_.first;
   ViewMark first = rows_.front().mark;
   ResetFromMark(first);
+  // Read again from its first row, the page still starts the view.
+  if (atTop) place_.first = true;
   SetSelection(std::min<int>(keep, static_cast<int>(rows_.size())));
   ShowPage();
 }
@@ -349,7 +352,9 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
 void BrowseClass::ResetFromStart() {
   loaded_ = true;
   rows_.clear();
-  ReadInto(rows_, Page(), false, nullptr, false);
+  const int page = Page();
+  ReadInto(rows_, page, false, nullptr, false);
+  place_ = {true, static_cast<int>(rows_.size()) < page};
   selected_ = rows_.empty() ? 0 : 1;
   ShowPage();
 }
@@ -357,7 +362,9 @@ void BrowseClass::ResetFromStart() {
 void BrowseClass::ResetFromEnd() {
   loaded_ = true;
   rows_.clear();
-  ReadInto(rows_, Page(), true, nullptr, false);
+  const int page = Page();
+  ReadInto(rows_, page, true, nullptr, false);
+  place_ = {static_cast<int>(rows_.size()) < page, true};
   std::reverse(rows_.begin(), rows_.end());
   selected_ = static_cast<int>(rows_.size());
   ShowPage();
@@ -371,11 +378,15 @@ void BrowseClass::ResetFromMark(const ViewMark& mark) {
   ReadInto(after, page, false, &mark, true);
   const int missing = page - static_cast<int>(after.size());
   rows_.clear();
+  // What stands before the page is known only when it was read.
+  place_.first = false;
+  place_.last = missing > 0;
   if (missing > 0) {
     // Near the end: the page is filled with the rows before.
     const ViewMark& back = after.empty() ? mark : after.front().mark;
     ReadInto(rows_, missing, true, &back, false);
     std::reverse(rows_.begin(), rows_.end());
+    place_.first = static_cast<int>(rows_.size()) < missing;
   }
   const int firstAfter = static_cast<int>(rows_.size()) + 1;
   rows_.insert(rows_.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
@@ -396,13 +407,20 @@ void BrowseClass::ScrollOne(bool down) {
   if (!down && selected_ > 1) return SetSelection(selected_ - 1);
   std::vector<Row> got;
   ReadInto(got, 1, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
-  if (got.empty()) return;
+  if (got.empty()) {
+    // Nothing past the page that way: it shows that end.
+    (down ? place_.last : place_.first) = true;
+    if (wm_.Win) ShowPlace(*wm_.Win);
+    return;
+  }
+  const bool full = static_cast<int>(rows_.size()) >= Page();
+  if (full) (down ? place_.first : place_.last) = false;
   if (down) {
-    if (static_cast<int>(rows_.size()) >= Page()) rows_.erase(rows_.begin());
+    if (full) rows_.erase(rows_.begin());
     rows_.push_back(std::move(got.front()));
     selected_ = static_cast<int>(rows_.size());
   } else {
-    if (static_cast<int>(rows_.size()) >= Page()) rows_.pop_back();
+    if (full) rows_.pop_back();
     rows_.insert(rows_.begin(), std::move(got.front()));
     selected_ = 1;
   }
@@ -414,8 +432,16 @@ void BrowseClass::ScrollPage(bool down) {
   const int page = Page();
   std::vector<Row> got;
   ReadInto(got, page, !down, down ? &rows_.back().mark : &rows_.front().mark, false);
-  if (got.empty()) return SetSelection(down ? static_cast<int>(rows_.size()) : 1);
+  // Fewer rows than a page that way: the page reaches that end.
+  if (static_cast<int>(got.size()) < page) (down ? place_.last : place_.first) = true;
+  if (got.empty()) {
+    SetSelection(down ? static_cast<int>(rows_.size()) : 1);
+    if (wm_.Win) ShowPlace(*wm_.Win);
+    return;
+  }
   const int keep = std::max(0, std::min<int>(static_cast<int>(rows_.size()), page - static_cast<int>(got.size())));
+  // Rows left the page on the other side.
+  if (keep < static_cast<int>(rows_.size())) (down ? place_.first : place_.last) = false;
   if (down) {
     std::vector<Row> next(std::make_move_iterator(rows_.end() - keep), std::make_move_iterator(rows_.end()));
     for (Row& r : got) next.push_back(std::move(r));
@@ -436,7 +462,10 @@ void BrowseClass::ScrollDrag(int percent) {
   if (percent >= 100) return ResetFromEnd();
   StepClass* step = current_ ? sorts_[static_cast<std::size_t>(current_ - 1)].step : nullptr;
   SqlValue v;
-  if (step && step->ValueAt(percent, *this, v)) return ResetFromMark(ViewMark{{v}, 0});
+  if (step && step->ValueAt(percent, *this, v)) {
+    place_.at = percent;
+    ResetFromMark(ViewMark{{v}, 0});
+  }
 }
 
 bool BrowseClass::FetchRow(bool hold) {
@@ -521,6 +550,19 @@ int BrowseClass::ReadAll(const std::function<bool()>& each) {
   return total;
 }
 
+// The list's scroll bar shows where the page stands among all the rows of
+// the view, from what the page reads already tell: its thumb at the top
+// while no row stands before the page, at the bottom while none stands
+// after it, where it was dragged to otherwise; no place of its own when the
+// page holds every row. Nothing is counted, so a page costs no more.
+void BrowseClass::ShowPlace(ui::Window& w) {
+  constexpr int kSpan = 10;
+  std::vector<int> thumb{-1, 100};
+  if (!rows_.empty() && !(place_.first && place_.last))
+    thumb = {place_.first ? 0 : place_.last ? 100 : place_.at, kSpan};
+  w.Set(list_, ui::Prop::Thumb, thumb);
+}
+
 void BrowseClass::ShowPage() {
   ui::Window* w = wm_.Win;
   if (!w) return;
@@ -546,6 +588,7 @@ void BrowseClass::ShowPage() {
   ShapeShown(out);
   w->SetRows(list_, std::move(out));
   w->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
+  ShowPlace(*w);
   const bool empty = rows_.empty();
   if (ReportControl) w->Set(ReportControl, ui::Prop::Disable, empty);
   if (SelectControl) {

@@ -246,6 +246,14 @@ class BrowseClass : public WindowComponent {
   void ApplyTabColours(int previousTab);
 
  private:
+  // The list's thumb: where the page stands in all the rows of the source.
+  void ShowPlace(ui::Window& w);
+  // What the page reads tell of the page's place: no row before it, none
+  // after it, and where the user last dragged the thumb to (0..100).
+  struct Place {
+    bool first = false, last = false;
+    int at = 50;
+  };
   Row MakeRow(const ViewMark& mark);
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
   bool LocatorKey(int key);
@@ -265,6 +273,7 @@ class BrowseClass : public WindowComponent {
   int current_ = 0;
   int currentTab_ = 0;
   bool loaded_ = false;
+  Place place_;
   bool typedAlerts_ = false;
 };
 

@@ -30,6 +30,8 @@ DocumentTables OneListTables(RelationManager& header, RelationManager& lines, co
 DocumentForm::DocumentForm(const DocumentTables& tables)
     : FormManager(*tables.header), document_(std::make_unique<Document>(tables)), parts_(tables.lines.size()) {
   LogoutSeconds = tables.logoutSeconds;
+  // The steps after the commit wait for the form's completion.
+  document_->RunsAfterCommit = false;
 }
 
 DocumentForm::DocumentForm(RelationManager& header, RelationManager& lines, const storage::KeyDesc& lineKey,
@@ -37,7 +39,9 @@ DocumentForm::DocumentForm(RelationManager& header, RelationManager& lines, cons
     : FormManager(header),
       ownTables_(std::make_unique<DocumentTables>(OneListTables(header, lines, lineKey, std::move(links)))),
       document_(std::make_unique<Document>(*ownTables_)),
-      parts_(1) {}
+      parts_(1) {
+  document_->RunsAfterCommit = false;
+}
 
 DocumentForm::~DocumentForm() = default;
 
@@ -278,13 +282,25 @@ int DocumentForm::SaveWithin(SaveFailure& failure) {
   return !within || within(failure) ? Level::Benign : Level::Notify;
 }
 
+int DocumentForm::TakeCompleted() {
+  committed_ = false;
+  const int level = FormManager::TakeCompleted();
+  // The kind's steps after the commit, the window still open.
+  if (committed_ && Response == Response::Completed) document_->RunAfterCommit();
+  committed_ = false;
+  return level;
+}
+
 int DocumentForm::SaveAfterLines(SaveFailure& failure) {
   const auto& after = document_->Tables().after;
   return !after || after(failure) ? Level::Benign : Level::Notify;
 }
 
 void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
-  if (failure.message && failure.file) {
+  if (failure.checkedField && failure.file) {
+    // The check runs again on the values kept, with its message.
+    failure.file->ValidateField(failure.checkedField);
+  } else if (failure.message && failure.file) {
     failure.file->Errors().SetFile(failure.messageFile);
     failure.file->Errors().Throw(failure.message);
   } else if (failure.file) {
@@ -313,6 +329,7 @@ int DocumentForm::SaveRecord() {
   }
   const bool saved = SaveDocument(*document_, failure, &within, &before, &after);
   if (saving) saving->Close();
+  committed_ = saved;
   if (saved) return Level::Benign;
   ReportSaveFailure(failure);
   return Level::Notify;

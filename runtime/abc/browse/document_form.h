@@ -198,6 +198,9 @@ class DocumentForm : public FormManager {
   int TakeCloseEvent() override;
   bool AsksForLines = false;
   int Init() override;
+  // Once the document is saved and the form completed, the kind's steps
+  // after the commit.
+  int TakeCompleted() override;
   int SaveRecord() override;
   int LogoutSeconds = 10;
   // Not blank: a small window showing it stands while the save lasts.
@@ -251,6 +254,7 @@ class DocumentForm : public FormManager {
   std::unique_ptr<Document> document_;
   std::vector<ListPart> parts_;
   std::optional<std::vector<std::vector<RecordCopy>>> opened_;
+  bool committed_ = false;  // the completion being taken saved the document
 };
 
 }  // namespace kvl

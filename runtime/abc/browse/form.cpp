@@ -25,6 +25,10 @@ void FormManager::AddField(ui::ControlId control, int field, bool check, bool hi
 
 void FormManager::AddLookUp(FieldLookUp& lookUp) { lookUps_.push_back(&lookUp); }
 
+void FormManager::OnAccepted(ui::ControlId control, AcceptedHandler handler) {
+  accepted_.emplace_back(control, std::move(handler));
+}
+
 void FormManager::Reset(bool force) {
   for (FieldLookUp* l : lookUps_) l->Fetch();
   WindowManager::Reset(force);
@@ -168,7 +172,14 @@ int FormManager::TakeAccepted() {
     if (level != Level::Benign) return Level::Notify;
     break;
   }
-  return WindowManager::TakeAccepted();
+  const int level = WindowManager::TakeAccepted();
+  if (level != Level::Benign || Request == Request::View || Field() == 0) return level;
+  for (const auto& [control, handler] : accepted_)
+    if (control == Field()) {
+      handler(*this);
+      break;
+    }
+  return level;
 }
 
 int FormManager::TakeCompleted() {

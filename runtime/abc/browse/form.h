@@ -15,7 +15,9 @@
 //
 // Namespace: kvl.
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/abc/files/relation_manager.h"
@@ -24,6 +26,11 @@
 namespace kvl {
 
 class FieldLookUp;
+class FormManager;
+
+// What happens when a control of a form is accepted (form_fields.h declares
+// it with the control).
+using AcceptedHandler = std::function<void(FormManager&)>;
 
 class FormManager : public WindowManager {
  public:
@@ -51,6 +58,9 @@ class FormManager : public WindowManager {
   // description again.
   void AddLookUp(FieldLookUp& lookUp);
   const std::vector<FieldLookUp*>& LookUps() const { return lookUps_; }
+  // What happens when control is accepted, once the form's own handling of
+  // it passed (its field's check, its look-up) and not while viewing.
+  void OnAccepted(ui::ControlId control, AcceptedHandler handler);
 
   int Init() override;
   int Kill() override;
@@ -88,6 +98,7 @@ class FormManager : public WindowManager {
   RelationManager& relate_;
   std::vector<FieldUse> fields_;
   std::vector<FieldLookUp*> lookUps_;
+  std::vector<std::pair<ui::ControlId, AcceptedHandler>> accepted_;
   RecordCopy original_;
   std::int64_t reserved_ = 0;
   LONG vcr_ = 0;

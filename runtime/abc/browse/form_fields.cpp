@@ -242,8 +242,10 @@ ui::ControlId FormFields::ButtonOf(ui::ControlId entry) {
 void FormFields::Attach(ui::Window& window, FormManager& form) {
   const storage::TableDesc& own = form.File().Stored();
   const bool deleting = GLOBALREQUEST == Request::Delete;
+  for (const auto& [control, handler] : accepted_) form.OnAccepted(control, handler);
   for (DeclaredField& d : declared_) {
     window.Use(d.control.id, d.var.Bind());
+    if (d.accepted) form.OnAccepted(d.control.id, d.accepted);
     if (d.field && &d.field->table->stored() == &own && (d.check || d.history))
       form.AddField(d.control.id, d.field->field + 1, d.check, d.history);
     if (!d.lookUp) continue;
@@ -395,6 +397,16 @@ Field& Field::KeyRequired() {
 Field& Field::OpenedByForm() {
   D().lookUp->opens = false;
   return *this;
+}
+
+Field& Field::Accepted(AcceptedHandler handler) {
+  D().accepted = std::move(handler);
+  return *this;
+}
+
+ui::Control FormFields::Accepted(ui::Control control, AcceptedHandler handler) {
+  accepted_.emplace_back(control.id, std::move(handler));
+  return control;
 }
 
 ui::ControlId Field::Id() const { return D().control.id; }

@@ -15,6 +15,15 @@
 //   ThisForm form(...);
 //   f.Attach(window, form);
 //
+// A field (or any control) may carry what happens when it is accepted, so
+// that a form's events are declared with its controls:
+//
+//   f.Entry(kDays, LOC.DIAS, "@n3").Accepted(Calls(&ThisForm::DueFromDays)),
+//   f.Accepted(d::Button(kAgreement, "&Convenio"), Calls(&ThisForm::Agreement)),
+//
+// The handler runs once the form's own handling passed (the field's check,
+// its look-up), never while viewing.
+//
 // A look-up field holds the key of a row of another table: a "..." button
 // beside it opens that table's list as a picker, and the row's description
 // is shown beside the button. A typed key is read in the table; a missing
@@ -37,6 +46,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "runtime/abc/browse/form.h"
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/files/field_ref.h"
 #include "runtime/core/decimal.h"
@@ -47,7 +57,13 @@
 
 namespace kvl {
 
-class FormManager;
+// A member of the form's own class, called with the arguments given, as
+// what happens when a control is accepted.
+template <class Form, class... Params, class... Args>
+AcceptedHandler Calls(void (Form::*member)(Params...), Args... args) {
+  static_assert(std::is_base_of_v<FormManager, Form>);
+  return [member, args...](FormManager& form) { (static_cast<Form&>(form).*member)(args...); };
+}
 
 // The field of a table's record buffer on this thread at that address.
 struct BufferField {
@@ -167,6 +183,7 @@ struct DeclaredField {
   bool check = true, history = true;
   std::optional<FieldLookUp> lookUp{};
   ui::Control button{}, shown{};
+  AcceptedHandler accepted{};
 };
 
 // A control and what follows it in the window (a look-up's button and
@@ -224,6 +241,8 @@ class Field {
   // No key (0 or blank) is a missing key: the picker opens for it, typed or
   // when OK is pressed.
   Field& KeyRequired();
+  // What happens when the field is accepted (see above).
+  Field& Accepted(AcceptedHandler handler);
 
   ui::ControlId Id() const;
 
@@ -252,6 +271,8 @@ class FormFields {
   Field String(ui::ControlId id, FieldVar var, std::string picture = "");  // shown only
   // Any control bound to the variable.
   Field Bound(ui::Control control, FieldVar var);
+  // A control of no variable (a button) with what happens when it is accepted.
+  ui::Control Accepted(ui::Control control, AcceptedHandler handler);
 
   // Binds every control to its variable, registers the fields of the form's
   // table with the form (check, history) and its look-ups.
@@ -270,6 +291,7 @@ class FormFields {
   Field Add(ui::Control control, FieldVar var);
   std::deque<DeclaredField> declared_;
   std::vector<FileManager*> opened_;
+  std::vector<std::pair<ui::ControlId, AcceptedHandler>> accepted_;
   ui::ControlId next_;
 };
 

@@ -143,6 +143,24 @@ bool StillAsLoaded(FileManager& lf, const std::vector<Document::Line>& lines, Sa
   return true;
 }
 
+// The header table's field checks, then the kind's record checks.
+bool RecordChecksPass(const Document& doc, SaveFailure& failure) {
+  FileManager& hf = doc.Header();
+  const int fields = static_cast<int>(hf.Stored().fields.size());
+  for (int field = 1; field <= fields; ++field)
+    if (hf.TryValidateField(field) != Level::Benign) {
+      failure.file = &hf;
+      failure.checkedField = field;
+      return false;
+    }
+  const auto& checks = doc.Tables().checks;
+  if (checks && !checks(doc, failure)) {
+    if (!failure) failure.reported = true;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within,
@@ -176,6 +194,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
   std::vector<std::vector<std::pair<std::int64_t, RecordCopy>>> added(doc.ListCount());
 
   auto save = [&]() -> bool {
+    if (!RecordChecksPass(doc, failure)) return false;
     for (std::size_t i = 0; i < doc.ListCount(); ++i) {
       FileManager& lf = doc.LineFile(i);
       if (!StillAsLoaded(lf, doc.lists_[i].now, failure) || !StillAsLoaded(lf, doc.lists_[i].removed, failure))
@@ -256,6 +275,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
   };
 
   bool ok = save();
+  const bool nested = t.Nested();
   if (ok && t.Commit() != Level::Benign) {
     const storage::Error& e = storage::lastError();
     failure = {};
@@ -285,6 +305,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
     l.removed.clear();
     doc.LineFile(i).RestoreBuffer(lineBuffers[i]);
   }
+  if (!nested && doc.RunsAfterCommit) doc.RunAfterCommit();
   return true;
 }
 

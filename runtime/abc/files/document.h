@@ -2,10 +2,14 @@
 // A document: a header record and any number of lists of detail lines, edited
 // in memory and saved in one transaction.
 //
-// DocumentTables declares one kind of document as values: the header's table,
-// each list's table (the key that orders its lines and the linked fields that
-// tie a line to its header, taken from the header's declared relation to that
-// table when not given), the further tables the save writes and those writes.
+// DocumentTables declares one kind of document as values, the same for its
+// window, a batch and a test: the header's table, each list's table (the key
+// that orders its lines and the linked fields that tie a line to its header,
+// taken from the header's declared relation to that table when not given),
+// the further tables the save writes and those writes, its record checks and
+// the steps after the commit (seal, print, post). A kind whose writes keep
+// values of their own (a form's variables) is an object of its own holding
+// a DocumentTables whose writes refer to them.
 //
 // A Document is one document while it is edited: the lines of each list as
 // loaded (each with a copy as it was read and its stored position) and as
@@ -13,17 +17,22 @@
 //
 // SaveDocument works over the record buffers alone (the header in its table's
 // buffer, the lines in the Document) and shows nothing, so a window, a batch
-// or a test calls it alike. In one transaction it first reads every loaded
-// line again and refuses, as "changed by another user", when another station
-// changed or removed one since it was loaded; then it deletes the removed
-// lines, saves the header (inserted when it has no stored position, else
-// written where it is stored, a change of its linked fields carried to its
-// dependants), runs the further writes, writes the changed lines (read again
-// by position) and inserts the new ones, each list in turn, runs the writes
-// that follow the lines, and commits. Any
-// failure undoes everything before it answers, so nothing waits on the tables
-// while the caller reports it; the buffers are then as they were. Called
-// inside another transaction, the save is a savepoint of it.
+// or a test calls it alike. In one transaction it first runs the record
+// checks (the header table's own field checks, then the kind's), then reads
+// every loaded line again and refuses, as "changed by another user", when
+// another station changed or removed one since it was loaded; then it
+// deletes the removed lines, saves the header (inserted when it has no
+// stored position, else written where it is stored, a change of its linked
+// fields carried to its dependants), runs the further writes, writes the
+// changed lines (read again by position) and inserts the new ones, each list
+// in turn, runs the writes that follow the lines, and commits. Any failure
+// undoes everything before it answers, so nothing waits on the tables while
+// the caller reports it; the buffers are then as they were. Once its
+// own transaction has committed, the save runs the kind's steps after the
+// commit (outside any transaction), unless the document leaves them to its
+// caller (a window runs them once it completes). Called inside another
+// transaction, the save is a savepoint of it and runs no steps after the
+// commit: the caller runs them once its own transaction commits.
 //
 // Namespace: kvl.
 
@@ -49,6 +58,7 @@ struct SaveFailure {
   std::string messageFile;
   std::string text;
   std::string caption;  // of the text's box; blank: the standard error caption
+  int checkedField = 0;  // the 1-based field of file whose check refused the record
   bool reported = false;
   explicit operator bool() const { return file != nullptr || message != 0 || !text.empty() || reported; }
 };
@@ -67,6 +77,8 @@ struct LineTable {
   std::vector<storage::LinkDesc> links{};   // header field, line field; none: the relation's
 };
 
+class Document;
+
 struct DocumentTables {
   explicit DocumentTables(RelateRef headerTable) : header(headerTable) {}
   RelateRef header;
@@ -78,6 +90,13 @@ struct DocumentTables {
   std::function<bool(SaveFailure&)> within{};
   // Writes that follow the lines (what the saved lines lead to), the same way.
   std::function<bool(SaveFailure&)> after{};
+  // Record checks of the kind beyond its header table's field checks, run
+  // first inside the save's transaction over the buffers and the lines
+  // (they show nothing); false refuses the save, as failure says.
+  std::function<bool(const Document&, SaveFailure&)> checks{};
+  // Steps once the save has committed, outside the transaction (sealing,
+  // printing, posting); they may show windows.
+  std::function<void()> afterCommit{};
   int logoutSeconds = 10;
 };
 
@@ -107,6 +126,12 @@ class Document {
   std::int64_t HeaderPosition = 0;
   // Seconds the save waits for its transaction to begin.
   int LogoutSeconds;
+  // The save runs the kind's steps after its commit; false: the caller runs
+  // them (RunAfterCommit), as a window does once it completes.
+  bool RunsAfterCommit = true;
+  void RunAfterCommit() const {
+    if (tables_.afterCommit) tables_.afterCommit();
+  }
 
   // Reads the lines of the header in its buffer into every list (or one),
   // as loaded; HeaderPosition becomes the header's position.

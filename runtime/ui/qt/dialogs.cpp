@@ -12,6 +12,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -189,10 +191,29 @@ namespace {
 // application-modal loop (a missing file, a file to overwrite). This one
 // checks the choice itself and simply stays open on a choice it cannot
 // take; overwriting is the asking procedure's decision.
+// The toolkit's file list writes the dates a file was changed in the
+// system's language: they show in the program's Spanish instead.
+class SpanishDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    constexpr int kChangedColumn = 3;
+    if (role == Qt::DisplayRole && index.column() == kChangedColumn)
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QDateTime changed = files->lastModified(mapToSource(index));
+        if (changed.isValid()) return QLocale().toString(changed, QLocale::ShortFormat);
+      }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 class FileChooser : public QFileDialog {
  public:
   FileChooser(QWidget* parent, const QString& title) : QFileDialog(parent, title) {
     setOption(QFileDialog::DontConfirmOverwrite, true);
+    // The toolkit's own dialog, whose list this one can reach.
+    setOption(QFileDialog::DontUseNativeDialog, true);
+    setProxyModel(new SpanishDates(this));
   }
 
  protected:

@@ -201,11 +201,16 @@ class Flow {
             }
           }
         } else {
-          x = take(c, label > 0 && Labelled(c.kind) && !Wide(c) ? column : x, Buttons(kids, i + 1, area));
+          // Below its field, a text starts under the entries, or at the
+          // margin when it is wider than the room they leave.
+          const bool underEntries =
+              label > 0 && Labelled(c.kind) && !Wide(c) && column + Needed(c, right - column, area) <= right;
+          x = take(c, underEntries ? column : x, Buttons(kids, i + 1, area));
         }
-        // A "..." button and the description it looks up follow the field.
+        // A "..." button and the description it looks up follow the field;
+        // a description the rest of the row cannot show whole goes below.
         for (ControlRec* more = next(i + 1); more && FollowsField(*more); more = next(i + 1)) {
-          if (x + SizeOf(*more, right - x, area).width() > right) break;
+          if (x + Needed(*more, right - x, area) > right) break;
           x = take(*more, x);
           i = IndexOf(kids, more);
         }
@@ -285,6 +290,15 @@ class Flow {
   bool Shown(const ControlRec& c) const {
     // One over a list's cell stands there, out of the flow.
     return c.widget && c.cell.list == 0 && (measuringTabs_ ? !c.hidden : !c.widget->isHidden());
+  }
+
+  // The width a control needs on its row: a text, what it shows now (the
+  // room its picture keeps may be squeezed); any other, its size there.
+  int Needed(ControlRec& c, int room, const QRect& area) {
+    if (c.kind == ControlKind::String)
+      if (auto* l = qobject_cast<QLabel*>(c.widget.data()); l && !l->wordWrap())
+        return l->text().trimmed().isEmpty() ? 0 : l->sizeHint().width();
+    return SizeOf(c, room, area).width();
   }
 
   // The size of a control on its row, `room` wide at most.

@@ -11,6 +11,8 @@
 // Call it from a thread of its own while the server's Exec() runs on the
 // main thread (each call waits for the GUI thread).
 //
+// Test support (KvlTestSupportQt): the program's runtime does not carry it.
+//
 // Namespace kvl::ui::qt.
 #pragma once
 

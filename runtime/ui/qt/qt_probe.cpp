@@ -260,6 +260,43 @@ Rect ListScroll(WindowId window, ControlId list) {
   });
 }
 
+namespace {
+// The vertical bar a list shows: the one of its place in all its rows, or
+// the toolkit's over its rows; nullptr when it shows none.
+QScrollBar* DownBar(RowTableView* v) {
+  if (QScrollBar* placed = v->PlaceBar()) return placed->isVisible() ? placed : nullptr;
+  QScrollBar* own = v->verticalScrollBar();
+  return v->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff && own->isVisible() && own->maximum() > own->minimum()
+             ? own
+             : nullptr;
+}
+}  // namespace
+
+Thumb ListThumb(WindowId window, ControlId list) {
+  return OnGui<Thumb>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    if (!v) return Thumb{};
+    Settle();
+    QScrollBar* bar = DownBar(v);
+    if (!bar) return Thumb{};
+    const int range = bar->maximum() - bar->minimum();
+    return Thumb{range > 0 ? (bar->value() - bar->minimum()) * 100 / range : 0,
+                 std::max(1, bar->pageStep() * 100 / (range + bar->pageStep()))};
+  });
+}
+
+bool DragThumb(WindowId window, ControlId list, int at) {
+  return OnGui<bool>([=](QtServer& s) {
+    auto* v = qobject_cast<RowTableView*>(WidgetOf(s, window, list));
+    QScrollBar* bar = v ? DownBar(v) : nullptr;
+    if (!bar) return false;
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->minimum() + (bar->maximum() - bar->minimum()) * std::clamp(at, 0, 100) / 100);
+    bar->setSliderDown(false);
+    return true;
+  });
+}
+
 std::vector<HeaderGroup> HeaderGroups(WindowId window, ControlId list) {
   return OnGui<std::vector<HeaderGroup>>([=](QtServer& s) {
     std::vector<HeaderGroup> out;

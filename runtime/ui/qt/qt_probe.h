@@ -4,6 +4,8 @@
 // Exec() runs (or from a task on the GUI thread itself). Messages a thread
 // sent before a probe call have been handled when the call runs.
 //
+// Test support (KvlTestSupportQt): the program's runtime does not carry it.
+//
 // Namespace kvl::ui::qt::probe.
 #pragma once
 
@@ -76,6 +78,15 @@ Rect ControlRect(WindowId window, ControlId control);
 // Where a list's scroll bars stand, in pixels across (x) and rows down
 // (y), and how far each goes (w, h; 0: it does not scroll that way).
 Rect ListScroll(WindowId window, ControlId list);
+// The thumb of a list's scroll bar as a user sees it: where it stands
+// (0 at the top .. 100 at the bottom) and how much of the bar it takes
+// (1..100; 100 and at 0: there is no bar, all the rows are shown).
+struct Thumb {
+  int at = 0, span = 100;
+};
+Thumb ListThumb(WindowId window, ControlId list);
+// Drags the thumb of a list's scroll bar to a place (0..100) and lets go.
+bool DragThumb(WindowId window, ControlId list, int at);
 
 // The texts of a list column (1-based) as shown, row by row, and the
 // selected row (1-based, 0: none).

@@ -302,4 +302,59 @@ int RowTableView::SelectedRow() const {
   return current.isValid() ? current.row() + 1 : 0;
 }
 
+void RowTableView::ShowPlace(int at, int span) {
+  placeAt_ = std::clamp(at, -1, 100);
+  placeSpan_ = std::clamp(span, 1, 100);
+  if (placeAt_ >= 0 && !placeBar_) {
+    placeBar_ = new QScrollBar(Qt::Vertical, this);
+    placeBar_->setSingleStep(1);
+    connect(placeBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {
+      const int room = placeBar_->maximum();
+      const int to = room > 0 ? std::clamp(placeBar_->sliderPosition() * 100 / room, 0, 100) : 0;
+      if (onPlaceMoved) onPlaceMoved(action, to);
+    });
+    // Let go, the thumb stands where the rows are.
+    connect(placeBar_, &QAbstractSlider::sliderReleased, this, [this] { ShowPlaceValue(); });
+  }
+  // Its own bar gives way to the place's (and comes back without it).
+  setVerticalScrollBarPolicy(placeAt_ >= 0 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+  ShowPlaceValue();
+  updateGeometries();
+}
+
+QScrollBar* RowTableView::PlaceBar() const { return placeBar_ && placeAt_ >= 0 ? placeBar_ : nullptr; }
+
+void RowTableView::ShowPlaceValue() {
+  if (!placeBar_ || placeAt_ < 0) return;
+  // The thumb is span long in a bar of 100, and its top runs over the rest.
+  QSignalBlocker block(placeBar_);
+  placeBar_->setRange(0, 100 - placeSpan_);
+  placeBar_->setPageStep(placeSpan_);
+  if (!placeBar_->isSliderDown()) placeBar_->setValue(placeAt_ * (100 - placeSpan_) / 100);
+}
+
+void RowTableView::updateGeometries() {
+  QTableView::updateGeometries();
+  if (!placeBar_) return;
+  if (placeAt_ < 0) {
+    placeBar_->hide();
+    return;
+  }
+  // The bar stands at the right of the rows, where the toolkit's would.
+  const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const QMargins m = viewportMargins();
+  setViewportMargins(m.left(), m.top(), extent, m.bottom());
+  const QRect rows = viewport()->geometry();
+  const QRect head = horizontalHeader()->geometry();
+  horizontalHeader()->setGeometry(head.x(), head.y(), rows.width(), head.height());
+  // Across, the narrower rows scroll the columns past them.
+  if (horizontalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+    QScrollBar* across = horizontalScrollBar();
+    across->setPageStep(rows.width());
+    across->setRange(0, std::max(0, horizontalHeader()->length() - rows.width()));
+  }
+  placeBar_->setGeometry(rows.right() + 1, rows.top(), extent, rows.height());
+  placeBar_->show();
+}
+
 }  // namespace kvl::ui::qt

@@ -7,7 +7,9 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QStyledItemDelegate>
+#include <QScrollBar>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 #include "runtime/ui/model.h"
@@ -99,9 +101,27 @@ class RowTableView : public QTableView {
   void SelectRow(int row);
   // The selected row, 1-based; 0 when none.
   int SelectedRow() const;
+  // Shows on its scroll bar where its rows stand among all the rows of the
+  // list (at 0 the top .. 100 the end; span: how much of them they are,
+  // 1..100); at -1: its rows are all there is, and the toolkit's bar shows
+  // them. The rows beyond the shown ones are still reached by the keys and
+  // the wheel.
+  void ShowPlace(int at, int span);
+  // That bar while it stands beside the rows; nullptr otherwise.
+  QScrollBar* PlaceBar() const;
+  // Called when the user works that bar: the bar's action
+  // (QAbstractSlider::SliderAction) and, for a move of its thumb, the
+  // place it stands at (0..100).
+  std::function<void(int action, int at)> onPlaceMoved;
+
+ protected:
+  void updateGeometries() override;
 
  private:
+  void ShowPlaceValue();
   RowTableModel* model_;
+  QScrollBar* placeBar_ = nullptr;
+  int placeAt_ = -1, placeSpan_ = 100;
 };
 
 }  // namespace kvl::ui::qt

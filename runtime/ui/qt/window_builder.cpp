@@ -626,6 +626,25 @@ class Builder {
                             int at = span > 0 ? (thumb->value() - thumb->minimum()) * 100 / span : 0;
                             PostTo(s, w, id, EventKind::ScrollDrag, true, at, {});
                           })](int) { fire(); });
+        // A list loaded page by page: its bar shows the page's place in all
+        // its rows, and working that bar moves the page.
+        if (c.vscroll) {
+          v->ShowPlace(c.thumbAt, c.thumbSpan);
+          v->onPlaceMoved = [server = &server_, wid = w_.id, id](int action, int at) {
+            EventKind kind = EventKind::None;
+            switch (action) {
+              case QAbstractSlider::SliderSingleStepAdd: kind = EventKind::ScrollDown; break;
+              case QAbstractSlider::SliderSingleStepSub: kind = EventKind::ScrollUp; break;
+              case QAbstractSlider::SliderPageStepAdd: kind = EventKind::PageDown; break;
+              case QAbstractSlider::SliderPageStepSub: kind = EventKind::PageUp; break;
+              case QAbstractSlider::SliderToMinimum: kind = EventKind::ScrollTop; break;
+              case QAbstractSlider::SliderToMaximum: kind = EventKind::ScrollBottom; break;
+              case QAbstractSlider::SliderMove: kind = EventKind::ScrollDrag; break;
+              default: return;
+            }
+            if (WindowRec* rec = server->Window(wid)) PostTo(*server, *rec, id, kind, kind == EventKind::ScrollDrag, at, {});
+          };
+        }
         QObject::connect(v, &QAbstractItemView::doubleClicked, v,
                          [fire = Later([id, v](QtServer& s, WindowRec& w) {
                             PostTo(s, w, id, EventKind::Accepted, true, v->SelectedRow(), {},
@@ -1195,16 +1214,26 @@ void FitToControls(WindowRec& w) {
   QWidget* canvas = w.canvas;
   QWidget* outer = OuterWidget(w);
   if (!canvas || !outer || w.mdi || !w.fitted.isValid()) return;
-  // A window that scrolls holds its controls in its scrolled area.
-  if (canvas->parentWidget() && qobject_cast<QScrollArea*>(canvas->parentWidget()->parentWidget())) {
-    FitScrolledControls(w);
-    return;
-  }
   QRect all;
   for (QWidget* child : canvas->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
     if (!child->isHidden()) all = all.united(child->geometry());
+  auto* scroller = canvas->parentWidget() ? qobject_cast<QScrollArea*>(canvas->parentWidget()->parentWidget()) : nullptr;
+  // A window that scrolls holds its controls in its scrolled area; one
+  // that started to scrolls once open keeps the room it added its own.
+  if (scroller && scroller->widgetResizable()) {
+    FitScrolledControls(w);
+    return;
+  }
   if (all.isEmpty()) return;
   const QSize now = canvas->size(), need(all.right() + 8, all.bottom() + 8);
+  if (scroller) {
+    const QSize by = now.expandedTo(need) - now;
+    if (by.isNull()) return;
+    w.grown += by;
+    static_cast<DesignedWidget*>(canvas)->SetDesigned(now + by);
+    canvas->resize(now + by);
+    return;
+  }
   // Sized by the server alone since it opened: a window declared without
   // a height is as high as its controls need, no more.
   const bool own = now == w.fitted;
@@ -1215,6 +1244,41 @@ void FitToControls(WindowRec& w) {
   if (w.sub && w.sub->mdiArea()) room = w.sub->mdiArea()->viewport()->size();
   else if (QScreen* screen = outer->screen()) room = screen->availableGeometry().size();
   const QSize extra = outer->size() - now;
+  // A child that outgrows the frame's area once open starts to scroll
+  // there, as one too large for it when it opened does.
+  if (w.sub && w.top == canvas && room.isValid() &&
+      (want.height() > room.height() - extra.height() || want.width() > room.width() - extra.width())) {
+    const QSize by = want - now;
+    w.grown += QSize(by.width(), own && w.heightOfControls ? 0 : by.height());
+    auto* area = new QScrollArea;
+    area->setProperty(kWindowProp, QVariant::fromValue<qulonglong>(w.id));
+    area->setFont(canvas->font());
+    area->setFrameShape(QFrame::NoFrame);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The controls' area keeps the size they take; the window shows what
+    // its room lets it.
+    area->setWidgetResizable(false);
+    canvas->setMinimumSize(0, 0);
+    canvas->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    static_cast<DesignedWidget*>(canvas)->SetDesigned(want);
+    canvas->resize(want);
+    area->setWidget(canvas);
+    w.sub->setMinimumSize(0, 0);
+    w.sub->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w.sub->setWidget(area);
+    w.top = area;
+    const int bar = canvas->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const QSize shown = (want + extra + QSize(bar, bar)).boundedTo(room);
+    w.sub->resize(shown);
+    // Moved up or left as far as it must to stand whole in its room.
+    const QPoint at = w.sub->pos();
+    w.sub->move(std::max(0, std::min(at.x(), room.width() - shown.width())),
+                std::max(0, std::min(at.y(), room.height() - shown.height())));
+    area->show();
+    canvas->show();
+    return;
+  }
   if (room.isValid()) {
     if (want.width() > now.width()) want.setWidth(std::max(now.width(), std::min(want.width(), room.width() - extra.width())));
     if (want.height() > now.height())
@@ -1524,6 +1588,11 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
       break;
     case Prop::Cell:
       if (auto* at = std::get_if<CellPlace>(&v)) StandOverCell(w, c, *at);
+      break;
+    case Prop::Thumb:
+      if (auto* list = qobject_cast<RowTableView*>(widget))
+        if (const Control* model = FindControl(w.model, m.control); model && model->vscroll)
+          list->ShowPlace(model->thumbAt, model->thumbSpan);
       break;
     case Prop::Low:
     case Prop::High: {

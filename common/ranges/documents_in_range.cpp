@@ -1,0 +1,25 @@
+#include "common/ranges/documents_in_range.h"
+
+#include "kavrel_managers.h"
+#include "runtime/core/text.h"
+
+namespace kvl::ranges {
+
+std::vector<ULONG> DocumentFolios(const DocumentRange& range, const std::function<bool(const KVL02800&)>& kept) {
+  std::vector<ULONG> folios;
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = text::Clip(range.type);
+  MDOC.KVL02802 = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
+  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
+  while (documents.TryNext() == Level::Benign) {
+    if (text::CompareFolded(MDOC.KVL02801.View(), range.type) != 0) break;
+    if (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo)) break;
+    if (MDOC.KVL02805 < range.dateFrom || (range.dateTo != 0 && MDOC.KVL02805 > range.dateTo)) continue;
+    if (kept && !kept(MDOC)) continue;
+    folios.push_back(MDOC.KVL02802);
+  }
+  return folios;
+}
+
+}  // namespace kvl::ranges
