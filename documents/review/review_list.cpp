@@ -34,19 +34,19 @@ constexpr ui::ControlId kUnpost = kMemberControls;
 constexpr std::size_t kPostedColumn = 7;
 
 const std::vector<QueryField> kBatchQueryFields = {
-    {"EDREV:Identificador de Revisión", "EDREV:KVL02871", "@n_6", 4},
-    {"EDREV:Fecha de Operación", "EDREV:KVL02872", "@d06b", 4},
-    {"EDREV:Referencia", "EDREV:KVL02873", "@s15", 15},
-    {"EDREV:Cliente", "EDREV:KVL02874", "@n_6", 4},
-    {"EDREV:Cliente", "EDREV:KVL02874A", "@s6", 6},
-    {"EDREV:Días de Crédito", "EDREV:KVL02875", "@n6", 4},
-    {"EDREV:¿ Afectado a Cuentas por Cobrar ?", "EDREV:KVL02876", "@n1", 1, "¿ Afectado a Cuentas por Cobrar ?",
+    {"EDREV:Identificador de Revisión", KVL02870::F::KVL02871, "@n_6", 4},
+    {"EDREV:Fecha de Operación", KVL02870::F::KVL02872, "@d06b", 4},
+    {"EDREV:Referencia", KVL02870::F::KVL02873, "@s15", 15},
+    {"EDREV:Cliente", KVL02870::F::KVL02874, "@n_6", 4},
+    {"EDREV:Cliente", KVL02870::F::KVL02874A, "@s6", 6},
+    {"EDREV:Días de Crédito", KVL02870::F::KVL02875, "@n6", 4},
+    {"EDREV:¿ Afectado a Cuentas por Cobrar ?", KVL02870::F::KVL02876, "@n1", 1, "¿ Afectado a Cuentas por Cobrar ?",
      true},
-    {"DDREV:Identificador de Revisión", "DDREV:KVL02881", "@n_6", 4},
-    {"DDREV:Tipo de Documento", "DDREV:KVL02882", "@s4", 4},
-    {"DDREV:Folio", "DDREV:KVL02883", "@n_6", 4},
-    {"DDREV:Fecha de Vencimiento", "DDREV:KVL02884", "@d06b", 4},
-    {"DDREV:Tipo de Movimiento de Afectación a Cuentas por Cobrar", "DDREV:KVL02885", "@n_3", 4}};
+    {"DDREV:Identificador de Revisión", KVL02880::F::KVL02881, "@n_6", 4},
+    {"DDREV:Tipo de Documento", KVL02880::F::KVL02882, "@s4", 4},
+    {"DDREV:Folio", KVL02880::F::KVL02883, "@n_6", 4},
+    {"DDREV:Fecha de Vencimiento", KVL02880::F::KVL02884, "@d06b", 4},
+    {"DDREV:Tipo de Movimiento de Afectación a Cuentas por Cobrar", KVL02880::F::KVL02885, "@n_3", 4}};
 
 // The row under the cursor is a posted batch.
 bool SelectedPosted(const BrowseClass& list) {

@@ -1,7 +1,7 @@
 #include "documents/waybill/waybill_document.h"
 
 #include "documents/waybill/waybill_save.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 
 namespace kvl::waybill {
 

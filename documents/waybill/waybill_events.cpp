@@ -19,7 +19,14 @@
 #include "documents/waybill/unit_checks.h"
 #include "documents/waybill/waybill_lines.h"
 #include "documents/waybill/waybill_save.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/error_class.h"
@@ -55,7 +62,7 @@ int WaybillForm::Init() {
   const int level = DocumentForm::Init();
   if (asked == Request::Delete) Request = OriginalRequest = Request::Delete;
   if (level != Level::Benign) return level;
-  numeric_ = catalog::KeysByNumber(Access::KVL01000, "KVL01001");
+  numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
   ClientKeyEntries();
   s_.freight.COBRAR = "Remitente";
   if (Request == Request::Change) Disable({kTypeCode, kTypeList, kFolio, kShipper, kShipperKey, kConsignee, kConsigneeKey});

@@ -10,7 +10,11 @@
 
 #include "common/folios/folios.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
