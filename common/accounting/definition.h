@@ -20,11 +20,11 @@ namespace kvl::accounting {
 struct DefinitionTables {
   AccessRef header;
   const storage::KeyDesc* headerKey = nullptr;
-  const char* owner = nullptr;  // the header's owner field
+  storage::FieldName owner{};  // the header's owner field
   // The header's values in this order: per movement, per day, journal type
   // on registering, numbering kind, automatic description, description,
   // journal type on cancelling; nullptr for one the table lacks.
-  std::array<const char*, 7> values{};
+  std::array<storage::FieldName, 7> values{};
   LineTable lines, parameters;
 };
 

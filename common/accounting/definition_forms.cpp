@@ -7,7 +7,14 @@
 #include "common/kvlcom.h"
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -28,7 +35,7 @@ constexpr std::size_t kListLimit = 1000;  // characters of a drop list's items
 // Every description of a table in the order of a key, after the fixed items,
 // as long as the items fit the drop list.
 std::vector<std::string> WithDescriptions(std::vector<std::string> items, AccessRef table,
-                                          const storage::KeyDesc& key, const char* field) {
+                                          const storage::KeyDesc& key, storage::FieldName field) {
   FileManager& f = *table;
   const bool opened = !f.Opened();
   if (opened && f.TryOpen() != Level::Benign) return items;
@@ -48,20 +55,20 @@ std::vector<std::string> WithDescriptions(std::vector<std::string> items, Access
 }
 
 std::vector<std::string> WithClassifiers(std::vector<std::string> items) {
-  return WithDescriptions(std::move(items), Access::KVL01100, KVL01100::AKDESCRIPCION, "KVL01102");
+  return WithDescriptions(std::move(items), Access::KVL01100, KVL01100::AKDESCRIPCION, KVL01100::F::KVL01102);
 }
 
-int Index(AccessRef t, const char* label) { return t->FieldNumber(label) - 1; }
-FieldVar Var(AccessRef t, const char* label) { return FieldVar(t, Index(t, label)); }
-std::string TextOf(AccessRef t, const char* label) {
+int Index(AccessRef t, storage::FieldName label) { return t->FieldNumber(label) - 1; }
+FieldVar Var(AccessRef t, storage::FieldName label) { return FieldVar(t, Index(t, label)); }
+std::string TextOf(AccessRef t, storage::FieldName label) {
   return std::string(text::Clip(t.table().fields[static_cast<std::size_t>(Index(t, label))].getText(t->Buffer())));
 }
-std::int64_t IntOf(AccessRef t, const char* label) {
+std::int64_t IntOf(AccessRef t, storage::FieldName label) {
   return t.table().fields[static_cast<std::size_t>(Index(t, label))].getInt(t->Buffer());
 }
 // A text into a field; a number field takes the number the text holds
 // (an owner's code handed over as text).
-void SetText(AccessRef t, const char* label, std::string_view v) {
+void SetText(AccessRef t, storage::FieldName label, std::string_view v) {
   const storage::FieldDesc& f = t.table().fields[static_cast<std::size_t>(Index(t, label))];
   if (storage::IsText(f.type)) {
     f.setText(t->Buffer(), v);
@@ -71,7 +78,7 @@ void SetText(AccessRef t, const char* label, std::string_view v) {
   std::from_chars(v.data(), v.data() + v.size(), n);
   f.setInt(t->Buffer(), n);
 }
-void SetInt(AccessRef t, const char* label, std::int64_t v) {
+void SetInt(AccessRef t, storage::FieldName label, std::int64_t v) {
   t.table().fields[static_cast<std::size_t>(Index(t, label))].setInt(t->Buffer(), v);
 }
 
@@ -169,7 +176,7 @@ std::vector<std::string> References(const Vocabulary& w) {
 }
 std::vector<std::string> MovementKinds() {
   return WithDescriptions({"General", "Documento", "Otros Cargos"}, Access::KVL02200, KVL02200::AKDESCRIPCION,
-                          "KVL02202");
+                          KVL02200::F::KVL02202);
 }
 std::vector<std::string> ParameterKinds(const Vocabulary& w) { return WithClassifiers(w.parameterKinds); }
 

@@ -50,26 +50,26 @@ const Vocabulary& MovementTypeVocabulary();
 
 struct LineFields {
   RelateRef table;
-  const char* owner;
-  const char* number;
-  const char* nature;
-  const char* reference;
-  const char* autoDescription;
-  const char* description;
-  const char* movementKind;
-  const char* amountKind;
-  std::array<const char*, 5> sources, accounts, searches;
-  const char* status;  // nullptr: the table has none (nor a movement kind, when that is nullptr)
+  storage::FieldName owner;
+  storage::FieldName number;
+  storage::FieldName nature;
+  storage::FieldName reference;
+  storage::FieldName autoDescription;
+  storage::FieldName description;
+  storage::FieldName movementKind;
+  storage::FieldName amountKind;
+  std::array<storage::FieldName, 5> sources, accounts, searches;
+  storage::FieldName status;  // nullptr: the table has none (nor a movement kind, when that is nullptr)
   const Vocabulary* words = &DocumentVocabulary();
 };
 
 struct ParameterFields {
   RelateRef table;
-  const char* owner;
-  const char* kind;
-  const char* id;
-  const char* alpha;
-  std::array<const char*, 5> accounts;
+  storage::FieldName owner;
+  storage::FieldName kind;
+  storage::FieldName id;
+  storage::FieldName alpha;
+  std::array<storage::FieldName, 5> accounts;
   const Vocabulary* words = &DocumentVocabulary();
 };
 

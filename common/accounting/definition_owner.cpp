@@ -42,7 +42,7 @@ void ShowDefinitionList(DocumentForm& form, std::size_t list, ui::ControlId cont
 }
 
 void EditDefinitionRow(DocumentForm& form, std::size_t list, ui::ControlId control, BYTE request,
-                       const std::string& owner, const std::string& ownerName, const char* numberField,
+                       const std::string& owner, const std::string& ownerName, storage::FieldName numberField,
                        const std::function<void()>& edit) {
   if (form.Request == Request::View) return;
   form.Update();

@@ -14,10 +14,10 @@
 
 namespace kvl::accounting {
 
-// A column of a definition list: the field shown (by label) and its picture
+// A column of a definition list: the field shown and its picture
 // (nullptr: as stored).
 struct RowField {
-  const char* label;
+  storage::FieldName label;
   const char* picture = nullptr;
 };
 
@@ -32,7 +32,7 @@ void ShowDefinitionList(DocumentForm& form, std::size_t list, ui::ControlId cont
 // `numberField`, the greatest number of the list + 1. What the child form
 // accepts is taken into the document; nothing is written.
 void EditDefinitionRow(DocumentForm& form, std::size_t list, ui::ControlId control, BYTE request,
-                       const std::string& owner, const std::string& ownerName, const char* numberField,
+                       const std::string& owner, const std::string& ownerName, storage::FieldName numberField,
                        const std::function<void()>& edit);
 
 }  // namespace kvl::accounting

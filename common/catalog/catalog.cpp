@@ -17,7 +17,7 @@
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/focus_highlight.h"

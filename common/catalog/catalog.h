@@ -89,7 +89,7 @@ struct ListColumn {
   std::function<std::string()> cell{};  // a computed cell in place of the field
   std::string group{};  // heading of the column group it stands under
   std::string name{};   // a computed cell's name in filters and queries ("Loc:CalleNo")
-  std::string order{};  // a computed cell's sort ("KVL00106, KVL00126"); blank: its source field
+  std::vector<storage::FieldName> order{};  // a computed cell's sort, by these fields; none: by its source field
 };
 
 // How a tab's locator finds rows by the order's first field:
@@ -239,7 +239,7 @@ struct ListWindow {
 // A look-up of a form field: the field holds the id of a row of `table`.
 struct Lookup {
   AccessRef table;
-  const char* keyField;                  // the table's id ("KVL01301")
+  storage::FieldName keyField;           // the table's id (KVL01300::F::KVL01301)
   const storage::KeyDesc* key = nullptr;  // its primary key
   std::string picker;                    // the table's list ("BrowseKVL01300"); blank:
                                          // shown only (no button, a missing id is kept)
@@ -250,7 +250,7 @@ struct Lookup {
   kvl::WhenCancelled cancelled = kvl::WhenCancelled::Refuse;  // what a cancelled picker leaves
   // Fields of the form's table that take the values of the row looked up,
   // (form's field, looked-up table's field): 0 or blank while no row is.
-  std::vector<std::pair<const char*, const char*>> takes{};
+  std::vector<std::pair<storage::FieldName, storage::FieldName>> takes{};
 };
 
 struct FormField {
@@ -296,21 +296,21 @@ ui::ControlId LineTab(std::size_t lines);
 // follow the row found or chosen. The row read stays in the table's buffer.
 struct LineLookup {
   AccessRef lines;
-  const char* field;                      // the line's field holding the id
+  storage::FieldName field;               // the line's field holding the id
   AccessRef table;
   const storage::KeyDesc* key = nullptr;  // the table's key the id is read by
-  const char* keyField;                   // the key's field the id fills
+  storage::FieldName keyField;            // the key's field the id fills
   std::string picker;                     // "BrowseKVL03200"
   bool acceptsNone = false;               // 0 or blank is taken without a look-up
-  std::vector<std::pair<const char*, const char*>> takes{};  // (line's field, table's field)
+  std::vector<std::pair<storage::FieldName, storage::FieldName>> takes{};  // (line's field, table's field)
 };
 std::function<bool(bool button)> LookUpLine(const LineLookup& l);
 // The cell of a line column showing a field of the row a line names: the row
 // read by key, its components from the line's fields (line's field, table's
 // field); blank when there is none.
 std::function<std::string(const void* line)> LineShows(AccessRef lines, AccessRef table, const storage::KeyDesc* key,
-                                                      std::vector<std::pair<const char*, const char*>> by,
-                                                      const char* shown);
+                                                      std::vector<std::pair<storage::FieldName, storage::FieldName>> by,
+                                                      storage::FieldName shown);
 
 // Controls a member adds to its form (ids from kMemberControls on) and the
 // handling of those it takes when accepted (true when taken).
@@ -338,7 +338,7 @@ ui::ControlId FormEntry(std::size_t field);
 // The installation keys a two-part reference (client, supplier, article) by
 // number: the kind field of the settings table's first record reads
 // "Numérica"; any other value, or no record, keys it by the alphanumeric key.
-bool KeysByNumber(AccessRef settings, const char* kindField);
+bool KeysByNumber(AccessRef settings, storage::FieldName kindField);
 
 // --- The member -------------------------------------------------------------------
 struct Member {
@@ -487,7 +487,7 @@ struct IdDescription {
   std::string reportTitle;  // "Reporte de estados"
   const storage::KeyDesc* byId = nullptr;           // its first component is the id
   const storage::KeyDesc* byDescription = nullptr;  // its first component is the description
-  const char* abbreviation = nullptr;               // the abbreviation's label
+  std::optional<storage::FieldName> abbreviation{};  // the abbreviation's field
   std::string idPicture = "n3";  // of the id's column and entry
   int idWidth = 24;
   bool checkId = true;  // the table's check runs when the id is accepted

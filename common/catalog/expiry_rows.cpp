@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "common/catalog/fields.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/core/text.h"
 
 namespace kvl::catalog {
@@ -34,7 +34,7 @@ LONG DayInCell(const std::vector<std::string>& cells, std::size_t column) {
   return day;
 }
 
-int TrafficWarningDays(const char* field) {
+int TrafficWarningDays(storage::FieldName field) {
   FileManager& settings = *Access::KVL03000;
   if (settings.Open() != Level::Benign) return 0;
   int days = 0;

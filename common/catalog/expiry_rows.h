@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/core/types.h"
+#include "runtime/storage/schema.h"
 #include "runtime/ui/model.h"
 
 namespace kvl::catalog {
@@ -33,6 +34,6 @@ LONG DayInCell(const std::vector<std::string>& cells, std::size_t column);
 
 // A warning period of the traffic settings' first record (KVL03000), read
 // now: the field's value, 0 when there is no record.
-int TrafficWarningDays(const char* field);
+int TrafficWarningDays(storage::FieldName field);
 
 }  // namespace kvl::catalog

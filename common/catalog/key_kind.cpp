@@ -9,7 +9,7 @@
 
 namespace kvl::catalog {
 
-bool NumericKeys(AccessRef settings, const char* kindField) {
+bool NumericKeys(AccessRef settings, storage::FieldName kindField) {
   FileManager& s = *settings;
   const bool opened = s.Open() == Level::Benign;
   const bool numeric = opened && s.Set() == Level::Benign && s.TryNext() == Level::Benign &&

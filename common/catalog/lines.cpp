@@ -59,8 +59,8 @@ std::function<bool(bool)> LookUpLine(const LineLookup& l) {
 }
 
 std::function<std::string(const void*)> LineShows(AccessRef lines, AccessRef table, const storage::KeyDesc* key,
-                                                 std::vector<std::pair<const char*, const char*>> by,
-                                                 const char* shown) {
+                                                 std::vector<std::pair<storage::FieldName, storage::FieldName>> by,
+                                                 storage::FieldName shown) {
   return [lines, table, key, by = std::move(by), shown](const void* line) -> std::string {
     FileManager& t = *table;
     bool none = true;

@@ -83,7 +83,7 @@ Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription&
   c.form = {{"Identificador:", id, v.idPicture, "Identificador del " + v.entity, v.checkId},
             {"Descripción:", description, "s30", "Descripción del " + v.entity}};
   if (v.abbreviation) {
-    const FieldRef abbreviation{table, v.abbreviation};
+    const FieldRef abbreviation{table, *v.abbreviation};
     c.columns.push_back({"Abreviatura", 48, ui::Align::Left, "s6", abbreviation});
     c.print.push_back({"QABREVIA", abbreviation, 20});
     c.reportColumns.push_back({"Abreviatura", 5200, 1000, "s6", "QABREVIA"});
@@ -92,7 +92,7 @@ Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription&
   return c;
 }
 
-bool KeysByNumber(AccessRef settings, const char* kindField) {
+bool KeysByNumber(AccessRef settings, storage::FieldName kindField) {
   FileManager& f = *settings;
   if (f.Open() != Level::Benign) return false;
   f.ClearBuffer();

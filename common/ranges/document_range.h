@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/core/types.h"
 #include "runtime/ui/model.h"

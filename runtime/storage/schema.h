@@ -9,6 +9,7 @@
 // Namespace kvl::storage.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -186,6 +187,8 @@ struct FieldArray {
 // label so that the same descriptor serves the base table and its aliases.
 class FieldName {
  public:
+  FieldName() = default;                                   // no field
+  FieldName(std::nullptr_t) {}                             // NOLINT: no field
   FieldName(FieldId id) : id_(id), label_(id.label()) {}  // NOLINT: a descriptor is a name
   FieldName(const char* label) : label_(label) {}          // NOLINT: to be retired once code names fields by descriptor
   operator const char*() const { return label_; }          // NOLINT
@@ -195,7 +198,7 @@ class FieldName {
 
  private:
   FieldId id_{};
-  const char* label_;
+  const char* label_ = nullptr;
 };
 
 // The relation declared on `parent` (or on the alias itself) whose dependant

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 #include "frame/main_menu.h"
 #include "runtime/ui/registry.h"
 #include "tests/frame/program_started.h"
@@ -103,7 +103,7 @@ class MemberWalk {
   void Mistake(const std::string& what) { mistakes_.push_back(Name() + ": " + what); }
   void Field(const FieldRef& ref, const std::string& where) {
     if (ref.field == nullptr || ref.table.table().stored().findField(ref.field) < 0)
-      Mistake(where + ": " + (ref.field ? ref.field : "(none)") + " is no field of " + ref.table.table().label);
+      Mistake(where + ": " + (ref.field ? std::string(ref.field.label()) : std::string("(none)")) + " is no field of " + ref.table.table().label);
   }
   void Key(const storage::KeyDesc* key, const storage::TableDesc& table, const std::string& where) {
     if (key == nullptr || key->table != &table.stored())

@@ -50,7 +50,7 @@ bool NamesField(const Schema& schema, const std::string& literal) {
 std::vector<std::string> FieldStrings(const Schema& schema, const fs::path& file, const fs::path& root) {
   std::vector<std::string> found;
   std::ifstream in(file);
-  static const std::regex literal(R"("((?:[^"\\]|\\.)*)")");
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
   int number = 0;
   for (std::string line; std::getline(in, line);) {
     ++number;

@@ -34,7 +34,7 @@ namespace kvl {
 struct LineColumn {
   std::string header;
   int width = 0;                // 0: not shown
-  const char* field = nullptr;  // of the lines' table
+  storage::FieldName field{};   // of the lines' table
   std::string picture{};        // of the cell ("n3"); blank: as stored
   ui::Align align = ui::Align::Left;
   // A computed cell of the line (in place of the field's).
@@ -45,7 +45,7 @@ struct LineColumn {
 };
 
 struct LineEditor {
-  const char* field = nullptr;        // the line's field it edits
+  storage::FieldName field{};         // the line's field it edits
   std::string picture{};              // of the entry ("@s20")
   std::vector<std::string> choices{};  // a drop list of these in place of the entry
   // A look-up: a "..." button runs it (button true), and a typed value is

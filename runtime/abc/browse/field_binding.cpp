@@ -36,9 +36,9 @@ ui::Binding BindTableField(AccessRef table, int field) {
           }};
 }
 
-ui::Binding BindTableField(AccessRef table, const char* label) {
+ui::Binding BindTableField(AccessRef table, storage::FieldName label) {
   const int field = table.table().stored().findField(label);
-  if (field < 0) throw std::logic_error(std::string("no field ") + label + " in " + table.table().stored().label);
+  if (field < 0) throw std::logic_error(std::string("no field ") + label.label() + " in " + table.table().stored().label);
   return BindTableField(table, field);
 }
 

@@ -15,6 +15,6 @@ namespace kvl {
 // shows is kept unless the user changed it; numbers go through the picture.
 ui::Binding BindTableField(AccessRef table, int field);
 // By the field's label ("KVL00102"); a label the table lacks throws std::logic_error.
-ui::Binding BindTableField(AccessRef table, const char* label);
+ui::Binding BindTableField(AccessRef table, storage::FieldName label);
 
 }  // namespace kvl

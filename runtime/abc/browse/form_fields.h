@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/storage/schema.h"
@@ -194,6 +195,7 @@ class Field {
   Field& At(int x, int y, int w = 0, int h = 0);
   // The USE name when the variable is no field of a buffer ("LOC:Saldo").
   Field& Use(std::string use);
+  Field& Use(const FieldRef& use) { return Use(use.Use()); }
   // The table's check does not run when accepted; Ctrl+H does not copy.
   Field& NoCheck();
   Field& NoHistory();

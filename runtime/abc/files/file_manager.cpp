@@ -696,6 +696,11 @@ int FileManager::ValidateRecordServer(bool messages) {
   return Level::Benign;
 }
 
+int FileManager::FieldNumber(const storage::FieldName& field) const {
+  if (auto id = field.id(); id && id->of(Stored())) return id->index + 1;
+  return FieldNumber(std::string_view(field.label()));
+}
+
 int FileManager::FieldNumber(std::string_view label) const {
   // An alias's fields carry its own prefix; the base declares them.
   const std::string own = std::string(desc_.prefix) + ":";

@@ -144,6 +144,9 @@ class FileManager {
   int TryValidateRecord();
   // 1-based number of a field by label (with or without the prefix); 0 if none.
   int FieldNumber(std::string_view label) const;
+  int FieldNumber(const char* label) const { return FieldNumber(std::string_view(label)); }
+  // A named field: a descriptor of this table (or of its base) by its index.
+  int FieldNumber(const storage::FieldName& field) const;
 
   // --- Buffer -----------------------------------------------------------------
   RecordCopy SaveBuffer() const;
