@@ -41,6 +41,15 @@ enum Offset : ui::ControlId {
   kExpenseLevel = 30,       // five
 };
 
+// The row of the key in the buffer (true), or a blank record holding the key.
+bool FetchRow(const char* kind, ULONG equipment) {
+  if (Fetch(KVL03230::PKEQUIPODEPRECIA, kind, equipment)) return true;
+  Access::KVL03230->ClearBuffer();
+  TDEP.KVL03231 = kind;
+  TDEP.KVL03232 = equipment;
+  return false;
+}
+
 // Keeps the boxes the file layer raises while a transaction is open, so
 // they are shown once it is undone: a question is answered no.
 class HeldMessages : public ErrorClass {
@@ -84,14 +93,14 @@ bool HasValue(const KVL03230& r) {
 }
 
 bool Read(const char* kind, ULONG equipment, KVL03230& row) {
-  const bool stored = Fetch(KVL03230::PKEQUIPODEPRECIA, kind, equipment);
+  const bool stored = FetchRow(kind, equipment);
   row = TDEP;
   return stored;
 }
 
 bool Write(const char* kind, ULONG equipment, const KVL03230& values, bool newEquipment, SaveFailure& failure) {
   FileManager& rows = *Access::KVL03230;
-  bool stored = Fetch(KVL03230::PKEQUIPODEPRECIA, kind, equipment);
+  bool stored = FetchRow(kind, equipment);
   SaveFailure quiet;
   if (stored && newEquipment) {
     // Left by equipment that had this id before: not this one's.
@@ -111,7 +120,7 @@ bool Write(const char* kind, ULONG equipment, const KVL03230& values, bool newEq
 
 bool Remove(const char* kind, ULONG equipment, SaveFailure& failure) {
   FileManager& rows = *Access::KVL03230;
-  if (!Fetch(KVL03230::PKEQUIPODEPRECIA, kind, equipment) || rows.TryDelete() == Level::Benign) return true;
+  if (!FetchRow(kind, equipment) || rows.TryDelete() == Level::Benign) return true;
   failure = {};
   failure.file = &rows;
   failure.op = FileManager::Op::Delete;

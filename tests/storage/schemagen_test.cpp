@@ -59,7 +59,7 @@ TEST_F(Generator, ErrorsNameTheLineAndTheFault) {
 TEST_F(Generator, AGoodDeclarationWritesItsSources) {
   auto r = run(std::string(kParent) + "  KEY PK PRIMARY \"Por Clave\" BY PAD00101 AUTO\nEND\n");
   ASSERT_TRUE(r.Ok()) << r.errors;
-  EXPECT_TRUE(fs::exists(dir / "out" / "bad.h"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "tables" / "bad.h"));
   EXPECT_TRUE(fs::exists(dir / "out" / "bad.cpp"));
   EXPECT_TRUE(fs::exists(dir / "out" / "bad_schema.h"));
   EXPECT_TRUE(fs::exists(dir / "out" / "bad_registry.cpp"));
@@ -81,7 +81,7 @@ TEST_F(Generator, FieldMeaningsBecomeCommentsBesideTheMembers) {
       "  END\n"
       "END\n");
   ASSERT_TRUE(r.Ok()) << r.errors;
-  std::ifstream in(dir / "out" / "bad.h");
+  std::ifstream in(dir / "out" / "tables" / "bad.h");
   std::string header((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   for (const char* line : {
            "  kvl::ULONG PAD00101{};  // Identificador\n",
