@@ -800,8 +800,7 @@ Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optiona
   const storage::TableDesc& from = *dependantKey.table;
   Join join{table, nullptr, {}, through};
   for (const storage::LinkDesc& l : relation->links)
-    join.links.emplace_back(from.fields[static_cast<std::size_t>(l.dependantField)].label,
-                            joined.fields[static_cast<std::size_t>(l.parentField)].label);
+    join.links.emplace_back(storage::FieldId{&from.stored(), l.dependantField}, storage::FieldId{&joined, l.parentField});
   for (const storage::KeyDesc& k : joined.keys) {
     if (k.parts.size() != relation->links.size()) continue;
     bool same = true;

@@ -1,8 +1,7 @@
 // The paperwork lines of a unit, trailer or driver form.
 #include "common/paperwork/paperwork_lines.h"
 
-#include <map>
-#include <mutex>
+#include <stdexcept>
 #include <utility>
 
 #include "common/catalog/fields.h"
@@ -332,23 +331,23 @@ void PaperworkLines::Show() {
 }
 
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table) {
-  const std::string base = std::string(table.table().label).substr(0, 6);
-  // The labels live as long as the program: one set per table.
-  static std::mutex lock;
-  static std::map<std::string, std::vector<std::string>> labels;
-  std::lock_guard guard(lock);
-  std::vector<std::string>& l = labels[base];
-  if (l.empty())
-    for (const int n : {42, 47, 48, 44, 45, 46, 49}) l.push_back(base + std::to_string(n));
-  return {{"QIDEN", {table, l[0].c_str()}},
+  // The paperwork tables lay their fields out alike: KVLnnn42 the type, ...
+  const storage::TableDesc& stored = table.table().stored();
+  const std::string base = std::string(stored.label).substr(0, 6);
+  const auto field = [&](int n) {
+    const int index = stored.findField(base + std::to_string(n));
+    if (index < 0) throw std::logic_error("no field " + base + std::to_string(n) + " in " + stored.label);
+    return FieldRef{table, storage::FieldId{&stored, index}};
+  };
+  return {{"QIDEN", field(42)},
           {"QDESCRIP", {Access::KVL03120, KVL03120::F::KVL03122}, 30},
-          {"QID_COLABORA", {table, l[1].c_str()}},
+          {"QID_COLABORA", field(47)},
           {"QCOLABORADOR", {Access::KVL01600, KVL01600::F::KVL01602}, 30},
-          {"QCOSTO", {table, l[2].c_str()}},
-          {"QFOPER", {table, l[3].c_str()}},
-          {"QFPROMESA", {table, l[4].c_str()}},
-          {"QFTRAMITE", {table, l[5].c_str()}},
-          {"QOBSERVA", {table, l[6].c_str()}, 5000}};
+          {"QCOSTO", field(48)},
+          {"QFOPER", field(44)},
+          {"QFPROMESA", field(45)},
+          {"QFTRAMITE", field(46)},
+          {"QOBSERVA", field(49), 5000}};
 }
 
 catalog::Member PaperworkReport(AccessRef table, RelateRef relate, const ReportPictures& pictures) {
