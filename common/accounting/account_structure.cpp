@@ -3,7 +3,7 @@
 
 #include "common/accounting/account_structure.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"

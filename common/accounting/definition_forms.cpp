@@ -242,7 +242,7 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
     SetInt(t, f.autoDescription, 1);
     if (f.movementKind) SetText(t, f.movementKind, w.primedMovement);
     SetText(t, f.amountKind, w.primedAmount);
-    for (const char* s : f.sources) SetText(t, s, "Cuenta");
+    for (const storage::FieldName& s : f.sources) SetText(t, s, "Cuenta");
   }
   MemoryForm form(*f.table);
   const auto rules = [&] {

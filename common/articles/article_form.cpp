@@ -11,12 +11,19 @@
 #include "common/catalog/key_kind.h"
 #include "common/kvlcom.h"
 #include "common/parties/party_support.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/maintenance_plans.h"
+#include "tables/stock.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/calendar_date.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -65,24 +72,12 @@ void Paint(ui::ListRow& row, std::size_t index) {
 }
 
 std::vector<storage::LinkDesc> ClassifierLinks() {
-  return {{Access::KVL05100->FieldNumber("KVL05101") - 1, Access::KVL05140->FieldNumber("KVL05141") - 1},
-          {Access::KVL05100->FieldNumber("KVL05101A") - 1, Access::KVL05140->FieldNumber("KVL05141A") - 1}};
+  return {{Access::KVL05100->FieldNumber(KVL05100::F::KVL05101) - 1, Access::KVL05140->FieldNumber(KVL05140::F::KVL05141) - 1},
+          {Access::KVL05100->FieldNumber(KVL05100::F::KVL05101A) - 1, Access::KVL05140->FieldNumber(KVL05140::F::KVL05141A) - 1}};
 }
 
 // The classifier type and value of a line, in their buffers.
-bool FetchType(ULONG type) {
-  FileManager& types = *Access::KVL05200;
-  types.ClearBuffer();
-  ATCLA.KVL05201 = type;
-  return types.TryFetch(KVL05200::PKID_TIPOCLASIFICADOR) == Level::Benign;
-}
-bool FetchValue(ULONG type, ULONG value) {
-  FileManager& values = *Access::KVL05210;
-  values.ClearBuffer();
-  AMCLA.KVL05211 = type;
-  AMCLA.KVL05212 = value;
-  return values.TryFetch(KVL05210::PKMCLASIFICADOR) == Level::Benign;
-}
+
 
 // The earliest drop date the article accepts: the latest of its registration
 // and the dates of the work orders that used it; none (listed is true) while
@@ -107,15 +102,12 @@ DropLimit ReadDropLimit() {
   }
   limit.earliest = ART.KVL05112;
   FileManager& orderParts = *Access::KVL09900;
-  FileManager& orders = *Access::KVL09800;
   orderParts.ClearBuffer();
   RMAN.KVL09903 = number;
   RMAN.KVL09903A = key;
   if (orderParts.SetAt(KVL09900::FKID_REFACCION) == Level::Benign)
     while (orderParts.TryNext() == Level::Benign && RMAN.KVL09903 == number && RMAN.KVL09903A.Clip() == key) {
-      orders.ClearBuffer();
-      EMAN.KVL09801 = RMAN.KVL09901;
-      if (orders.TryFetch(KVL09800::PKID_ORDEN) == Level::Benign && static_cast<LONG>(EMAN.KVL09802) > limit.earliest)
+      if (Fetch(KVL09800::PKID_ORDEN, RMAN.KVL09901) && static_cast<LONG>(EMAN.KVL09802) > limit.earliest)
         limit.earliest = static_cast<LONG>(EMAN.KVL09802);
     }
   return limit;
@@ -310,7 +302,7 @@ class ArticleForm : public DocumentForm {
       proposes_ = CALM.KVL05002 != 0;
       lastNumber_ = CALM.KVL05003;
     }
-    supplierNumeric_ = catalog::NumericKeys(Access::KVL06000, "KVL06001");
+    supplierNumeric_ = catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001);
   }
 
   // Only the key parts the installation uses are shown; the article's own is
@@ -379,9 +371,9 @@ class ArticleForm : public DocumentForm {
     std::vector<ui::ListRow> rows;
     for (const Line& l : Lines()) {
       const auto* line = static_cast<const KVL05140*>(l.record.data());
-      const std::string type = FetchType(line->KVL05142) ? std::string(ATCLA.KVL05202.Clip()) : std::string();
+      const std::string type = Fetch(KVL05200::PKID_TIPOCLASIFICADOR, line->KVL05142) ? std::string(ATCLA.KVL05202.Clip()) : std::string();
       const std::string value =
-          FetchValue(line->KVL05142, line->KVL05143) ? std::string(AMCLA.KVL05213.Clip()) : std::string();
+          Fetch(KVL05210::PKMCLASIFICADOR, line->KVL05142, line->KVL05143) ? std::string(AMCLA.KVL05213.Clip()) : std::string();
       rows.push_back(d::Row({std::to_string(line->KVL05141), std::string(line->KVL05141A.Clip()),
                              Format(line->KVL05142, Picture::Of("@n_3")), type,
                              Format(line->KVL05143, Picture::Of("@n_3")), value}));

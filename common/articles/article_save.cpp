@@ -1,7 +1,10 @@
 // The article form's writes beside the article: the settings' counter and
 // the warehouse-0 stock levels.
 #include "common/articles/articles.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/stock.h"
+#include "tables/warehouse_movements.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -28,10 +31,7 @@ bool NumberNewArticle(ULONG proposed) {
   const RecordCopy typed = articles.SaveBuffer();
   const std::string key(ART.KVL05101A.Clip());
   for (;; ++number) {
-    articles.ClearBuffer();
-    ART.KVL05101 = number;
-    ART.KVL05101A = key;
-    if (articles.TryFetch(KVL05100::PKID_ARTICULO) != Level::Benign) break;
+    if (!Fetch(KVL05100::PKID_ARTICULO, number, key)) break;
   }
   articles.RestoreBuffer(typed);
   ART.KVL05101 = number;
@@ -46,11 +46,7 @@ bool RaiseArticleCounter(SaveFailure& failure) {
 
 bool WriteWarehouseZeroLevels(const StockLevels& levels, SaveFailure& failure) {
   FileManager& stock = *Access::KVL05400;
-  stock.ClearBuffer();
-  EXIS.KVL05401 = ART.KVL05101;
-  EXIS.KVL05401A = ART.KVL05101A.View();
-  EXIS.KVL05402 = 0;
-  const bool found = stock.TryFetch(KVL05400::PKARTICULO_ALMACEN) == Level::Benign;
+  const bool found = Fetch(KVL05400::PKARTICULO_ALMACEN, ART.KVL05101, ART.KVL05101A.View(), 0);
   if (!found) {
     stock.ClearBuffer();
     EXIS.KVL05401 = ART.KVL05101;

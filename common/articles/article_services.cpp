@@ -5,7 +5,10 @@
 #include "common/articles/articles.h"
 #include "common/catalog/key_kind.h"
 #include "common/services/lookup_support.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/stock.h"
+#include "tables/warehouse_movements.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -21,18 +24,15 @@ constexpr std::int64_t kHighestNumber = std::numeric_limits<ULONG>::max();
 // The article of that number and key in its buffer; a number that is no key
 // reads nothing and counts as not found.
 bool FetchArticle(double number, std::string_view key) {
-  FileManager& articles = *Access::KVL05100;
-  articles.ClearBuffer();
+  Access::KVL05100->ClearBuffer();
   std::int64_t whole = 0;
   if (!lookup::WholeKey(number, kHighestNumber, whole)) return false;
-  ART.KVL05101 = static_cast<ULONG>(whole);
-  ART.KVL05101A = key;
-  return articles.TryFetch(KVL05100::PKID_ARTICULO) == Level::Benign;
+  return Fetch(KVL05100::PKID_ARTICULO, whole, key);
 }
 
 }  // namespace
 
-bool NumericArticleKeys() { return catalog::NumericKeys(Access::KVL05000, "KVL05001"); }
+bool NumericArticleKeys() { return catalog::NumericKeys(Access::KVL05000, KVL05000::F::KVL05001); }
 
 std::string ArticleKeyText(double number, std::string_view key) {
   std::int64_t whole = 0;

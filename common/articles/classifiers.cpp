@@ -4,7 +4,7 @@
 #include "common/articles/classifiers.h"
 
 #include "common/catalog/classifiers.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
 
 namespace kvl {
 
@@ -17,13 +17,13 @@ const ClassifierScheme& Scheme() {
                                   Access::KVL05210,
                                   Relate::KVL05200,
                                   Relate::KVL05210,
-                                  {Access::KVL05200, "KVL05201"},
-                                  {Access::KVL05200, "KVL05202"},
-                                  {Access::KVL05200, "KVL05203"},
-                                  {Access::KVL05200, "KVL05204"},
-                                  {Access::KVL05210, "KVL05211"},
-                                  {Access::KVL05210, "KVL05212"},
-                                  {Access::KVL05210, "KVL05213"},
+                                  {Access::KVL05200, KVL05200::F::KVL05201},
+                                  {Access::KVL05200, KVL05200::F::KVL05202},
+                                  {Access::KVL05200, KVL05200::F::KVL05203},
+                                  {Access::KVL05200, KVL05200::F::KVL05204},
+                                  {Access::KVL05210, KVL05210::F::KVL05211},
+                                  {Access::KVL05210, KVL05210::F::KVL05212},
+                                  {Access::KVL05210, KVL05210::F::KVL05213},
                                   &KVL05200::PKID_TIPOCLASIFICADOR,
                                   &KVL05200::AKDESCRIPCION,
                                   &KVL05210::PKMCLASIFICADOR,

@@ -17,7 +17,7 @@
 #include "common/services/permission.h"
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/focus_highlight.h"
@@ -819,8 +819,7 @@ Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optiona
   const storage::TableDesc& from = *dependantKey.table;
   Join join{table, nullptr, {}, through};
   for (const storage::LinkDesc& l : relation->links)
-    join.links.emplace_back(from.fields[static_cast<std::size_t>(l.dependantField)].label,
-                            joined.fields[static_cast<std::size_t>(l.parentField)].label);
+    join.links.emplace_back(storage::FieldId{&from.stored(), l.dependantField}, storage::FieldId{&joined, l.parentField});
   for (const storage::KeyDesc& k : joined.keys) {
     if (k.parts.size() != relation->links.size()) continue;
     bool same = true;

@@ -89,7 +89,7 @@ struct ListColumn {
   std::function<std::string()> cell{};  // a computed cell in place of the field
   std::string group{};  // heading of the column group it stands under
   std::string name{};   // a computed cell's name in filters and queries ("Loc:CalleNo")
-  std::string order{};  // a computed cell's sort ("KVL00106, KVL00126"); blank: its source field
+  std::vector<storage::FieldName> order{};  // a computed cell's sort, by these fields; none: by its source field
 };
 
 // How a tab's locator finds rows by the order's first field:

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "common/catalog/fields.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/core/text.h"
 
 namespace kvl::catalog {

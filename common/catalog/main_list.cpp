@@ -104,7 +104,8 @@ void MainListLayers::AddColumns(ui::ControlId report) {
     // Its order (or its source field) sorts it where the view can sort by
     // the table's own fields.
     const bool own = &table == &list_.View().Primary() && table.Stored().findField(c.source.field) >= 0;
-    const std::string order = c.order.empty() ? std::string(c.source.field) : c.order;
+    std::string order = c.order.empty() ? std::string(c.source.field) : std::string();
+    for (const storage::FieldName& by : c.order) order += (order.empty() ? "" : ", ") + std::string(by.label());
     x.AddColumn(c.cell, std::move(f), own ? order : std::string());
     // A saved query may name it too.
     fields_.push_back(x.FilterFields().back());

@@ -31,9 +31,11 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/abc/files/dictionary.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/abc/xplore/query_editor.h"
 #include "runtime/abc/xplore/xplore.h"
 #include "runtime/ui/model.h"
@@ -66,12 +68,20 @@ struct MainList {
 };
 
 // A field the saved queries offer: its prompt ("CTE:Nombre del Cliente"),
-// "PREFIX:LABEL", picture and size; a number (type 2) unless the picture is
+// the field (kept by its "PREFIX:LABEL" name), picture and size; a number (type 2) unless the picture is
 // a text's; a drop list of the choices ("A|B") when it has some, or a check
 // box captioned by them.
 struct QueryField {
+  QueryField(const char* prompt, const FieldRef& field, const char* picture, int size, const char* choices = "",
+             bool checkBox = false)
+      : QueryField(prompt, field.Use(), picture, size, choices, checkBox) {}
+  // By its "PREFIX:LABEL" name: to be retired once code names fields by descriptor.
+  QueryField(const char* prompt, std::string field, const char* picture, int size, const char* choices = "",
+             bool checkBox = false)
+      : prompt(prompt), field(std::move(field)), picture(picture), size(size), choices(choices), checkBox(checkBox) {}
+
   const char* prompt;
-  const char* field;
+  std::string field;
   const char* picture;
   int size;
   const char* choices = "";

@@ -30,9 +30,7 @@ Registered& TheRegistered() {
 }
 
 // The label of a key's first component.
-const char* FirstField(const storage::KeyDesc& key) {
-  return key.table->fields[static_cast<std::size_t>(key.parts[0].field)].label;
-}
+storage::FieldId FirstField(const storage::KeyDesc& key) { return {&key.table->stored(), key.parts[0].field}; }
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 // the form looks both up (a missing id opens their list as a picker). The
 // report prints the state's name where the list shows its abbreviation.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 
 namespace kvl {
 
@@ -12,12 +12,12 @@ const Member& Ciudades() {
   static const Member m = [] {
     Member c{Access::KVL01200, Relate::KVL01200};
     c.title = "Ciudades";
-    const FieldRef id{Access::KVL01200, "KVL01201"}, description{Access::KVL01200, "KVL01202"},
-        area{Access::KVL01200, "KVL01203"}, state{Access::KVL01200, "KVL01204"}, vat{Access::KVL01200, "KVL01205"};
-    const FieldRef stateName{Access::KVL01300, "KVL01302"}, stateAbbreviation{Access::KVL01300, "KVL01303"},
-        vatName{Access::KVL00600, "KVL00602"}, vatPercent{Access::KVL00600, "KVL00603"};
-    c.joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL01204", "KVL01301"}}},
-               {Access::KVL00600, &KVL00600::PKID_IVA, {{"KVL01205", "KVL00601"}}}};
+    const FieldRef id{Access::KVL01200, KVL01200::F::KVL01201}, description{Access::KVL01200, KVL01200::F::KVL01202},
+        area{Access::KVL01200, KVL01200::F::KVL01203}, state{Access::KVL01200, KVL01200::F::KVL01204}, vat{Access::KVL01200, KVL01200::F::KVL01205};
+    const FieldRef stateName{Access::KVL01300, KVL01300::F::KVL01302}, stateAbbreviation{Access::KVL01300, KVL01300::F::KVL01303},
+        vatName{Access::KVL00600, KVL00600::F::KVL00602}, vatPercent{Access::KVL00600, KVL00600::F::KVL00603};
+    c.joins = {Related(Access::KVL01300, KVL01200::FKID_ESTADO),
+               Related(Access::KVL00600, KVL01200::FKID_TIVA)};
     c.columns = {{"Iden.", 31, ui::Align::Right, "n4", id},
                  {"Descripción", 150, ui::Align::Left, "s30", description},
                  {"Estado", 0, ui::Align::Left, "n3", state},
@@ -43,11 +43,11 @@ const Member& Ciudades() {
     c.form = {{"Identificador:", id, "n4", "Identificador de la Ciudad", true},
               {"Descripción:", description, "s30", "Descripción"},
               {"Estado:", state, "n3", "Identificador de Estado", false, true,
-               Lookup{Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado",
+               Lookup{Access::KVL01300, KVL01300::F::KVL01301, &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado",
                       stateName, "s30"}},
               {"Area:", area, "p(<<#)p", "Clave de Larga Distancia"},
               {"Tipo de I.V.A.", vat, "n_3", "Tipo de I.V.A.", false, true,
-               Lookup{Access::KVL00600, "KVL00601", &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Tipo de I.V.A.",
+               Lookup{Access::KVL00600, KVL00600::F::KVL00601, &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Tipo de I.V.A.",
                       vatName, "s20"}}};
     return c;
   }();

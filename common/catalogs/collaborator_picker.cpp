@@ -2,7 +2,7 @@
 // the collaborator table, so that a window editing a collaborator may call
 // it. It only selects: no insert, change, delete, report or permission.
 #include "common/catalogs/collaborators.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 
 namespace kvl {
 
@@ -16,7 +16,7 @@ const Member& SelectorDeColaboradores() {
     c.selectOnly = true;
     c.canInsert = c.canChange = c.canDelete = false;
     c.popupMenu = false;
-    const FieldRef id{Access::KVL01610, "KVL01601"}, name{Access::KVL01610, "KVL01602"};
+    const FieldRef id{Access::KVL01610, KVL01600::F::KVL01601}, name{Access::KVL01610, KVL01600::F::KVL01602};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Nombre del Colaborador", 120, ui::Align::Left, "s30", name}};
     c.tabs = {{"&1) Por Identificador", &KVL01610::PKID_COLABORADOR, "Identificador:", "n_3b", LocatorKind::Incremental},

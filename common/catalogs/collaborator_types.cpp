@@ -2,7 +2,7 @@
 // picker other modules open; it asks no permission. The collaborators
 // window edits the same rows through the same form.
 #include "common/catalogs/collaborators.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 
 namespace kvl {
 

@@ -9,7 +9,7 @@
 #include "common/catalog/fields.h"
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/focus_highlight.h"
@@ -82,10 +82,10 @@ const Member& Colaboradores() {
     c.title = kCollaboratorsTitle;
     c.listProcedure = "BrowseKVL01500";
     c.reportProcedure = "ReporteKVL01500";
-    const FieldRef typeId{Access::KVL01500, "KVL01501"}, typeName{Access::KVL01500, "KVL01502"};
-    const FieldRef id{Access::KVL01600, "KVL01601"}, name{Access::KVL01600, "KVL01602"},
-        type{Access::KVL01600, "KVL01603"}, shortName{Access::KVL01600, "KVL01604"},
-        photo{Access::KVL01600, "KVL01605"}, notes{Access::KVL01600, "KVL01606"};
+    const FieldRef typeId{Access::KVL01500, KVL01500::F::KVL01501}, typeName{Access::KVL01500, KVL01500::F::KVL01502};
+    const FieldRef id{Access::KVL01600, KVL01600::F::KVL01601}, name{Access::KVL01600, KVL01600::F::KVL01602},
+        type{Access::KVL01600, KVL01600::F::KVL01603}, shortName{Access::KVL01600, KVL01600::F::KVL01604},
+        photo{Access::KVL01600, KVL01600::F::KVL01605}, notes{Access::KVL01600, KVL01600::F::KVL01606};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Nombre", 120, ui::Align::Left, "s30", name},
                  {"Iniciales", 25, ui::Align::Left, "s4", shortName},
@@ -110,7 +110,7 @@ const Member& Colaboradores() {
          .picture = "n_3",
          .tip = "Identificador del Tipo de Colaborador",
          .lookup = Lookup{.table = Access::KVL01500,
-                          .keyField = "KVL01501",
+                          .keyField = KVL01500::F::KVL01501,
                           .key = &KVL01500::PKID_TIPOCOLABORADOR,
                           .picker = {},  // shown only
                           .buttonTip = {},
@@ -359,7 +359,7 @@ void BrowseKVL01500() {
       collaborators.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
     // The collaborators of the highlighted type only.
     const int byType = collaborators.AddSortOrder(KVL01600::FKID_TIPOCOLABORADOR);
-    const int typeField = Access::KVL01600->Stored().findField("KVL01603");
+    const int typeField = Access::KVL01600->Stored().findField(KVL01600::F::KVL01603);
     collaborators.Sort(byType).ranges = [&wm, typeField](ViewManager& v) {
       v.AddRange(typeField, [&wm] { return SqlValue{wm.rangeType}; });
     };
@@ -397,14 +397,14 @@ void BrowseKVL01500() {
 
 const std::vector<QueryField>& CollaboratorQueryFields() {
   static const std::vector<QueryField> fields =
-      SizedQueryFields(desc::KVL01600, {{"COL:Observaciones", "COL:KVL01606", "@s255", 0},
-                                        {"COL:Identificador del Colaborador", "COL:KVL01601", "@n_3", 0},
-                                        {"COL:Nombre del Colaborador", "COL:KVL01602", "@s30", 0},
-                                        {"COL:Identificador del Tipo de Colaborador", "COL:KVL01603", "@n_3", 0},
-                                        {"COL:Iniciales del Colaborador", "COL:KVL01604", "@s10", 0},
-                                        {"COL:Fotografía del Colaborador", "COL:KVL01605", "@s80", 0},
-                                        {"COL:¿Supervisor?", "COL:KVL01608", "@n3", 0, "¿Supervisor?", true},
-                                        {"COL:Fecha de Captura", "COL:KVL01609", "@d06b", 0}});
+      SizedQueryFields(desc::KVL01600, {{"COL:Observaciones", KVL01600::F::KVL01606, "@s255", 0},
+                                        {"COL:Identificador del Colaborador", KVL01600::F::KVL01601, "@n_3", 0},
+                                        {"COL:Nombre del Colaborador", KVL01600::F::KVL01602, "@s30", 0},
+                                        {"COL:Identificador del Tipo de Colaborador", KVL01600::F::KVL01603, "@n_3", 0},
+                                        {"COL:Iniciales del Colaborador", KVL01600::F::KVL01604, "@s10", 0},
+                                        {"COL:Fotografía del Colaborador", KVL01600::F::KVL01605, "@s80", 0},
+                                        {"COL:¿Supervisor?", KVL01600::F::KVL01608, "@n3", 0, "¿Supervisor?", true},
+                                        {"COL:Fecha de Captura", KVL01600::F::KVL01609, "@d06b", 0}});
   return fields;
 }
 

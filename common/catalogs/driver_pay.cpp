@@ -3,7 +3,8 @@
 
 #include "common/catalog/dated_lines.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -12,8 +13,8 @@ using namespace catalog;
 
 namespace {
 
-const FieldRef kArea{Access::KVL07420, "KVL07421"}, kAreaName{Access::KVL07420, "KVL07422"};
-const FieldRef kWageDate{Access::KVL07430, "KVL07432"}, kWage{Access::KVL07430, "KVL07433"};
+const FieldRef kArea{Access::KVL07420, KVL07420::F::KVL07421}, kAreaName{Access::KVL07420, KVL07420::F::KVL07422};
+const FieldRef kWageDate{Access::KVL07430, KVL07430::F::KVL07432}, kWage{Access::KVL07430, KVL07430::F::KVL07433};
 
 // The entries of an area: one per history line, oldest first; the area alone
 // (date and wage blank) when it has none.
@@ -31,7 +32,7 @@ const Member& TiposDeOperador() {
         .idWidth = 25, .checkId = false});
     // The window names the drivers by the noun the installation uses; the
     // permission keeps the option's name.
-    const FieldRef times{Access::KVL03620, "KVL03623"};
+    const FieldRef times{Access::KVL03620, KVL03620::F::KVL03623};
     c.columns[1].width = 185;
     c.columns.push_back({"Veces SMAG", 32, ui::Align::Right, "n-8.3", times});
     c.print.push_back({"QVECES", times});
@@ -60,11 +61,11 @@ const Member& AreasGeograficas() {
     // The history, listed by date.
     LineListForm history{"?Salarios",
                          {10, 46, 200, 100},
-                         {{"Identificador", 0, "KVL07431", "n_3"},
-                          {"Fecha", 50, "KVL07432", "d6", ui::Align::Right},
-                          {"Salario Mínimo", 40, "KVL07433", "n-10.2", ui::Align::Right}},
-                         {{"KVL07432", "@d6", {}, {}, "?EdFecha", true},
-                          {"KVL07433", "@n-10.2", {}, {}, "?EdSalario", true}},
+                         {{"Identificador", 0, KVL07430::F::KVL07431, "n_3"},
+                          {"Fecha", 50, KVL07430::F::KVL07432, "d6", ui::Align::Right},
+                          {"Salario Mínimo", 40, KVL07430::F::KVL07433, "n-10.2", ui::Align::Right}},
+                         {{KVL07430::F::KVL07432, "@d6", {}, {}, "?EdFecha", true},
+                          {KVL07430::F::KVL07433, "@n-10.2", {}, {}, "?EdSalario", true}},
                          LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                      "Elimina Registro"}};
     c.lines = {FormLines{Relate::KVL07430, &KVL07430::PKSALARIO, std::move(history)}};

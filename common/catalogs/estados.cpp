@@ -1,6 +1,7 @@
 // States: an id/description catalog with an abbreviation.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+
+#include "tables/catalogs.h"
 
 namespace kvl {
 
@@ -10,7 +11,7 @@ const Member& Estados() {
   static const Member m = [] {
     Member c = MakeIdDescription(Access::KVL01300, Relate::KVL01300, {.title = "Estados", .entity = "Estado",
         .reportTitle = "Reporte de estados", .byId = &KVL01300::PKID_ESTADO, .byDescription = &KVL01300::AKDESCRIP,
-        .abbreviation = "KVL01303"});
+        .abbreviation = KVL01300::F::KVL01303});
     c.form[1].tip = "Descripción";
     return c;
   }();

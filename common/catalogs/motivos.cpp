@@ -1,6 +1,7 @@
 // Reasons for leaving: an id/description catalog that departs from nothing.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+
+#include "tables/catalogs.h"
 
 namespace kvl {
 

@@ -2,7 +2,8 @@
 // follow the type's rules, printed through the movement types' report.
 #include "common/catalogs/movement_types.h"
 
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/receivables.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/core/text.h"
@@ -99,8 +100,8 @@ SwitchesShown ApplyMovementRules(MovementSwitches s, std::optional<MovementSwitc
 const Member& ReporteDeTiposDeMovimiento() {
   static const Member m = [] {
     Member c{Access::KVL01700, Relate::KVL01700};
-    c.print = MovementTypePrint({Access::KVL01700, "KVL01701"}, {Access::KVL01700, "KVL01702"},
-                                {Access::KVL01700, "KVL01703"});
+    c.print = MovementTypePrint({Access::KVL01700, KVL01700::F::KVL01701}, {Access::KVL01700, KVL01700::F::KVL01702},
+                                {Access::KVL01700, KVL01700::F::KVL01703});
     c.reportColumns = {{"Nombre", 0, 3000, "s30", "QNOMBRE"},
                        {"Tipo de Movimiento", 3200, 2000, "s20", "QTIPO"},
                        {"Iden.", 5400, 600, "n_3", "QIDEN", report::HAlign::Right}};
@@ -119,8 +120,8 @@ const Member& TiposDeMovimientoDeAlmacen() {
     Member c{Access::KVL05700, Relate::KVL05700};
     c.title = "Tipos de Movimientos";
     c.asksPermission = false;
-    const FieldRef id{Access::KVL05700, "KVL05701"}, name{Access::KVL05700, "KVL05702"},
-        nature{Access::KVL05700, "KVL05703"}, order{Access::KVL05700, "KVL05713"};
+    const FieldRef id{Access::KVL05700, KVL05700::F::KVL05701}, name{Access::KVL05700, KVL05700::F::KVL05702},
+        nature{Access::KVL05700, KVL05700::F::KVL05703}, order{Access::KVL05700, KVL05700::F::KVL05713};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Descripción", 133, ui::Align::Left, "s30", name},
                  {"Tipo de Movimiento", 71, ui::Align::Left, "s20", nature},
@@ -138,22 +139,22 @@ const Member& TiposDeMovimientoDeAlmacen() {
     c.print = MovementTypePrint(id, name, nature);
 
     c.entity = "Tipo de Movimiento";
-    const auto box = [](const char* prompt, const char* field, std::string tip = "") {
+    const auto box = [](const char* prompt, storage::FieldName field, std::string tip = "") {
       return FormField{.prompt = prompt, .field = {Access::KVL05700, field}, .tip = std::move(tip), .checkBox = true};
     };
     c.form = {{"Identificador:", id, "n_3", "Identificador del Tipo de Movimiento"},
               {"Descripción:", name, "s30", "Descripción"},
               {.prompt = "Tipo de Movimiento:", .field = nature, .picture = "s20", .tip = "Tipo de Movimiento",
                .choices = {"Entrada", "Salida"}},
-              box("¿ Contiene Unidades ?", "KVL05706"),
-              box("¿ Es Entrada por Compra ?", "KVL05705"),
-              box("¿ Contiene Valores ?", "KVL05707"),
-              box("¿ Desea Cálculo del Costo ?", "KVL05708"),
-              box("¿ Es una Devolución ?", "KVL05709"),
-              box("¿ Ent / Sal por Proveedor ?", "KVL05710", "¿Entrada o Salida por Proveedor?"),
+              box("¿ Contiene Unidades ?", KVL05700::F::KVL05706),
+              box("¿ Es Entrada por Compra ?", KVL05700::F::KVL05705),
+              box("¿ Contiene Valores ?", KVL05700::F::KVL05707),
+              box("¿ Desea Cálculo del Costo ?", KVL05700::F::KVL05708),
+              box("¿ Es una Devolución ?", KVL05700::F::KVL05709),
+              box("¿ Ent / Sal por Proveedor ?", KVL05700::F::KVL05710, "¿Entrada o Salida por Proveedor?"),
               {"Orden para el recosteo:", order, "n_3", "¿ Se incluye en recosteo ?"},
-              box("¿ Desea Folio Consecutivo ?", "KVL05711"),
-              {"Ultimo Folio:", {Access::KVL05700, "KVL05712"}, "n_6", "Ultimo Folio"}};
+              box("¿ Desea Folio Consecutivo ?", KVL05700::F::KVL05711),
+              {"Ultimo Folio:", {Access::KVL05700, KVL05700::F::KVL05712}, "n_6", "Ultimo Folio"}};
     // A new type is an entry with units and values.
     c.primeInsert = [](ListWindow&) {
       TMALM.KVL05703 = "Entrada";

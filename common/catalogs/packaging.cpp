@@ -1,7 +1,7 @@
 // Packaging types: an id/description catalog with an estimated weight and a
 // fee per unit, which only the form shows.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 
 namespace kvl {
 
@@ -15,8 +15,8 @@ const Member& TiposDeEmbalaje() {
         .idWidth = 25, .checkId = false});
     c.columns[1].width = 120;
     c.form[0].tip = c.form[1].tip = "";
-    c.form.push_back({"Peso Estimado:", {Access::KVL02400, "KVL02403"}, "n-10.2", "Peso Estimado"});
-    c.form.push_back({"Cuota:", {Access::KVL02400, "KVL02404"}, "n-10.2", "Cuota por Unidad"});
+    c.form.push_back({"Peso Estimado:", {Access::KVL02400, KVL02400::F::KVL02403}, "n-10.2", "Peso Estimado"});
+    c.form.push_back({"Cuota:", {Access::KVL02400, KVL02400::F::KVL02404}, "n-10.2", "Cuota por Unidad"});
     return c;
   }();
   return m;

@@ -1,6 +1,7 @@
 // Countries: an id/description catalog whose list has texts of its own.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+
+#include "tables/catalogs.h"
 
 namespace kvl {
 

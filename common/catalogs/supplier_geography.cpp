@@ -6,7 +6,8 @@
 // state's abbreviation.
 #include "common/catalogs/supplier_geography.h"
 
-#include "kavrel_managers.h"
+#include "tables/supplier_settings.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
 
@@ -43,7 +44,7 @@ const Member& PaisesProveedor() {
         .reportTitle = "Reporte de países", .byId = &KVL06400::PKID_PAIS, .byDescription = &KVL06400::AKDESCRIP});
     SupplierStyle(c);
     EditCaptions(c);
-    const FieldRef abbreviation{Access::KVL06400, "KVL06403"};
+    const FieldRef abbreviation{Access::KVL06400, KVL06400::F::KVL06403};
     c.columns[1].width = 200;
     c.columns[1].picture = "s120";
     c.print[1].width = 120;
@@ -60,7 +61,7 @@ const Member& EstadosProveedor() {
   static const Member m = [] {
     Member c = MakeIdDescription(Access::KVL06300, Relate::KVL06300, {.title = "Estados", .entity = "Estado",
         .reportTitle = "Reporte de estados", .byId = &KVL06300::PKID_ESTADO, .byDescription = &KVL06300::AKDESCRIP,
-        .abbreviation = "KVL06303"});
+        .abbreviation = KVL06300::F::KVL06303});
     SupplierStyle(c);
     EditCaptions(c);
     c.tabs[0].caption = "&1) Por Clave";
@@ -93,10 +94,10 @@ const Member& CiudadesProveedor() {
     Member c{Access::KVL06200, Relate::KVL06200};
     SupplierStyle(c);
     c.title = "Ciudades";
-    const FieldRef id{Access::KVL06200, "KVL06201"}, description{Access::KVL06200, "KVL06202"},
-        area{Access::KVL06200, "KVL06203"}, state{Access::KVL06200, "KVL06204"}, border{Access::KVL06200, "KVL06205"};
-    const FieldRef stateName{Access::KVL06300, "KVL06302"};
-    c.joins = {{Access::KVL06300, &KVL06300::PKID_ESTADO, {{"KVL06204", "KVL06301"}}}};
+    const FieldRef id{Access::KVL06200, KVL06200::F::KVL06201}, description{Access::KVL06200, KVL06200::F::KVL06202},
+        area{Access::KVL06200, KVL06200::F::KVL06203}, state{Access::KVL06200, KVL06200::F::KVL06204}, border{Access::KVL06200, KVL06200::F::KVL06205};
+    const FieldRef stateName{Access::KVL06300, KVL06300::F::KVL06302};
+    c.joins = {Related(Access::KVL06300, KVL06200::FKID_ESTADO)};
     c.columns = {{"Iden.", 24, ui::Align::Right, "n3", id},
                  {"Descripción", 132, ui::Align::Left, "s30", description},
                  {"Area", 24, ui::Align::Right, "P(<<#)PB", area},
@@ -129,7 +130,7 @@ const Member& CiudadesProveedor() {
               {"Descripción:", description, "s30", "Descripción"},
               borderBox,
               {"Estado:", state, "n3", "Identificador de Estado", false, true,
-               Lookup{Access::KVL06300, "KVL06301", &KVL06300::PKID_ESTADO, "BrowseKVL06300", "Busca Estado",
+               Lookup{Access::KVL06300, KVL06300::F::KVL06301, &KVL06300::PKID_ESTADO, "BrowseKVL06300", "Busca Estado",
                       stateName, "s30"}},
               {"Area:", area, "p(<<#)p", "Clave de Larga Distancia"}};
     return c;

@@ -3,7 +3,7 @@
 // a third party type's row and keeps that type for its life: it lists only
 // its pairs and a pair added there starts with it. A pair names both types.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/suppliers.h"
 #include "runtime/core/text.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
@@ -18,9 +18,9 @@ namespace {
 
 namespace d = ui::declare;
 
-const FieldRef kThirdParty{Access::KVL00800, "KVL00801"}, kThirdPartyName{Access::KVL00800, "KVL00802"};
-const FieldRef kOperation{Access::KVL00810, "KVL00811"}, kOperationName{Access::KVL00810, "KVL00812"};
-const FieldRef kPairThirdParty{Access::KVL00820, "KVL00821"}, kPairOperation{Access::KVL00820, "KVL00822"};
+const FieldRef kThirdParty{Access::KVL00800, KVL00800::F::KVL00801}, kThirdPartyName{Access::KVL00800, KVL00800::F::KVL00802};
+const FieldRef kOperation{Access::KVL00810, KVL00810::F::KVL00811}, kOperationName{Access::KVL00810, KVL00810::F::KVL00812};
+const FieldRef kPairThirdParty{Access::KVL00820, KVL00820::F::KVL00821}, kPairOperation{Access::KVL00820, KVL00820::F::KVL00822};
 
 Member TaxClass(AccessRef table, RelateRef relate, IdDescription values, const char* description) {
   values.idPicture = "n02";
@@ -90,8 +90,8 @@ const Member& OperacionesValidas() {
     c.title = "Tipos de Operaciones Válidas";
     c.asksPermission = false;
     c.canReport = false;
-    c.joins = {{Access::KVL00810, &KVL00810::PKID_TIPOOPERACION, {{"KVL00822", "KVL00811"}}},
-               {Access::KVL00800, &KVL00800::PKID_TIPOTERCEROS, {{"KVL00821", "KVL00801"}}}};
+    c.joins = {Related(Access::KVL00810, KVL00820::FKID_TIPOOPERACION),
+               Related(Access::KVL00800, KVL00820::FKID_TIPOTERCEROS)};
     c.columns = {{"Iden.", 24, ui::Align::Right, "n02", kPairOperation},
                  {"Descripción", 120, ui::Align::Left, "s60", kOperationName},
                  {"Tipo de Tercero", 0, ui::Align::Right, "n02", kPairThirdParty},
@@ -99,7 +99,7 @@ const Member& OperacionesValidas() {
     SortTab byThirdParty{"&1) Por Tipo de Terceros", &KVL00820::FKID_TIPOTERCEROS};
     byThirdParty.ranges = [](ViewManager& v, const ListWindow& w) {
       const PairWindow* pairs = &w.State<PairWindow>();
-      v.AddRange(Access::KVL00820->Stored().findField("KVL00821"),
+      v.AddRange(Access::KVL00820->Stored().findField(KVL00820::F::KVL00821),
                  [pairs] { return SqlValue(std::int64_t{pairs->thirdParty}); });
     };
     c.tabs = {byThirdParty};
@@ -117,10 +117,10 @@ const Member& OperacionesValidas() {
     c.primeInsert = [](ListWindow& w) { TOPTE.KVL00821 = w.State<PairWindow>().thirdParty; };
     c.entity = "Operaciones";
     c.form = {{"Tipo de Tercero:", kPairThirdParty, "n02", "", false, true,
-               Lookup{Access::KVL00800, "KVL00801", &KVL00800::PKID_TIPOTERCEROS, "BrowseKVL00800",
+               Lookup{Access::KVL00800, KVL00800::F::KVL00801, &KVL00800::PKID_TIPOTERCEROS, "BrowseKVL00800",
                       "Busca Tipo de Tercero", kThirdPartyName, "s40", true}},
               {"Tipo de Operación:", kPairOperation, "n02", "", false, true,
-               Lookup{Access::KVL00810, "KVL00811", &KVL00810::PKID_TIPOOPERACION, "BrowseKVL00810",
+               Lookup{Access::KVL00810, KVL00810::F::KVL00811, &KVL00810::PKID_TIPOOPERACION, "BrowseKVL00810",
                       "Busca Tipo de Operación", kOperationName, "s60", true}}};
     return c;
   }();

@@ -2,7 +2,8 @@
 // two rates each; the two tax catalogs also sort and locate by their
 // percentage. Only the VAT list, a picker of many forms, asks its option.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
 
 namespace kvl {
 
@@ -14,7 +15,7 @@ inline constexpr const char* kByPercentage = " ordenado por porcentaje";
 
 // A rate of the catalog: its list column, report column and form field.
 struct Rate {
-  const char* field;
+  storage::FieldName field;
   const char* printName;
   std::string header;  // of the list
   int width;
@@ -76,7 +77,7 @@ const Member& TiposDeIva() {
                 .byId = &KVL00600::PKID_IVA, .byDescription = &KVL00600::AKDESCRIP, .idPicture = "n_3",
                 .idWidth = 25, .checkId = false},
        .idTip = "Identificador del Tipo de IVA",
-       .rates = {{"KVL00603", "QPORCENTAJE", "Porcentaje", 80, "N3~%~", "Porcentaje", "Porcentaje:", "N_3~%~",
+       .rates = {{KVL00600::F::KVL00603, "QPORCENTAJE", "Porcentaje", 80, "N3~%~", "Porcentaje", "Porcentaje:", "N_3~%~",
                   "Porcentaje de I.V.A."}},
        .byPercentage = &KVL00600::AKPORCEN,
        .percentageLocator = "n_2b",
@@ -94,7 +95,7 @@ const Member& TiposDeIeps() {
                 .idWidth = 24, .checkId = false},
        .idTip = "Identificador del Tipo de IEPS",
        .descriptionWidth = 130,
-       .rates = {{"KVL00613", "QPORCENTAJE", "Porcentaje", 20, "N6.2~%~", "Porcentaje", "Porcentaje:", "N_6.2~%~",
+       .rates = {{KVL00610::F::KVL00613, "QPORCENTAJE", "Porcentaje", 20, "N6.2~%~", "Porcentaje", "Porcentaje:", "N_6.2~%~",
                   "Porcentaje de I.E.P.S."}},
        .byPercentage = &KVL00610::AKPORCEN,
        .percentageLocator = "n_5.2b"});
@@ -110,9 +111,9 @@ const Member& ListasDePrecios() {
        .idTip = "Identificador de la Lista de Precios",
        .descriptionWidth = 129,
        .descriptionPicture = "s30",
-       .rates = {{"KVL00703", "QUTILIDAD", "M.de U.", 36, "n-7.2", "M.Utilidad", "Margen de Utilidad:", "n-7.2",
+       .rates = {{KVL00700::F::KVL00703, "QUTILIDAD", "M.de U.", 36, "n-7.2", "M.Utilidad", "Margen de Utilidad:", "n-7.2",
                   "Margen de Utilidad"},
-                 {"KVL00704", "QCOMISION", "Comisión", 36, "n-7.2", "Comisión", "Comisión:", "n-7.2",
+                 {KVL00700::F::KVL00704, "QCOMISION", "Comisión", 36, "n-7.2", "Comisión", "Comisión:", "n-7.2",
                   "Porcentaje de Comisión"}},
        .tipSelect = "Selecciona un registro"});
   return m;

@@ -1,7 +1,7 @@
 // Units of measure, over the table and over its second buffer: the same
 // list, form and report, the second leaving its choice in its own buffer.
 #include "common/catalogs/catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 
 namespace kvl {
 

@@ -5,7 +5,7 @@
 #include "common/catalog/line_form.h"
 #include "common/cfd/design_names.h"
 #include "common/cfd/value_control.h"
-#include "kavrel_managers.h"
+#include "tables/einvoice_design.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -16,7 +16,6 @@ using namespace catalog;
 
 namespace {
 
-FieldRef R(const char* label) { return {Access::KVL02520, label}; }
 
 // The type's description beside its identifier in the row form.
 constexpr ui::ControlId kTypeName = kMemberControls + 1;
@@ -26,13 +25,13 @@ FormLines DesignRows() {
   LineListForm rows;
   rows.name = "?Renglones";
   rows.at = {0, 0, 300, 110};
-  rows.columns = {{"Tipo de Addenda", 0, "KVL02521", "n_6"},
-                  {"Orden", 24, "KVL02522", "n_3", ui::Align::Right},
-                  {"Nodo", 60, "KVL02523", "s15"},
-                  {"Elemento", 60, "KVL02525", "s15"},
-                  {"Atributo", 60, "KVL02526", "s15"},
-                  {"Origen de Datos", 70, "KVL02524", "s21"},
-                  {"Valor a Mostrar", 90, "KVL02527", "s25"}};
+  rows.columns = {{"Tipo de Addenda", 0, KVL02520::F::KVL02521, "n_6"},
+                  {"Orden", 24, KVL02520::F::KVL02522, "n_3", ui::Align::Right},
+                  {"Nodo", 60, KVL02520::F::KVL02523, "s15"},
+                  {"Elemento", 60, KVL02520::F::KVL02525, "s15"},
+                  {"Atributo", 60, KVL02520::F::KVL02526, "s15"},
+                  {"Origen de Datos", 70, KVL02520::F::KVL02524, "s21"},
+                  {"Valor a Mostrar", 90, KVL02520::F::KVL02527, "s25"}};
   return FormLines{Relate::KVL02520, &KVL02520::FKID_TADDENDA, rows};
 }
 
@@ -68,17 +67,17 @@ const Member& RenglonDeAddenda() {
     c.entity = "Registro";
     c.insertTitle = "Agrega Registro";
     c.changeTitle = "Modifica Registro";
-    c.form = {{.prompt = "Tipo de Addenda:", .field = R("KVL02521"), .picture = "n_6", .tip = "Tipo de Addenda",
+    c.form = {{.prompt = "Tipo de Addenda:", .field = KVL02520::F::KVL02521, .picture = "n_6", .tip = "Tipo de Addenda",
                .history = false, .readOnly = true},
-              {"Orden:", R("KVL02522"), "n_3", "Orden del atributo en la addenda"},
-              {"Nodo:", R("KVL02523"), "s40", "Nodo"},
-              {"Elemento:", R("KVL02525"), "s40", "Elemento"},
-              {"Sección:", R("KVL02528"), "s40", "Sección"},
-              {"Atributo:", R("KVL02526"), "s40", "Atributo"},
-              {.prompt = "Origen de Datos:", .field = R("KVL02524"), .picture = "s25", .tip = "Origen de Datos",
+              {"Orden:", KVL02520::F::KVL02522, "n_3", "Orden del atributo en la addenda"},
+              {"Nodo:", KVL02520::F::KVL02523, "s40", "Nodo"},
+              {"Elemento:", KVL02520::F::KVL02525, "s40", "Elemento"},
+              {"Sección:", KVL02520::F::KVL02528, "s40", "Sección"},
+              {"Atributo:", KVL02520::F::KVL02526, "s40", "Atributo"},
+              {.prompt = "Origen de Datos:", .field = KVL02520::F::KVL02524, .picture = "s25", .tip = "Origen de Datos",
                .choices = cfd::DataSources(), .proposed = cfd::kFixed},
-              {"Valor a Mostrar:", R("KVL02527"), "s100", "Valor a mostrar"}};
-    FormPart part = cfd::ValueControl({6, 7, R("KVL02524"), R("KVL02527"), cfd::DesignKind::Addenda});
+              {"Valor a Mostrar:", KVL02520::F::KVL02527, "s100", "Valor a mostrar"}};
+    FormPart part = cfd::ValueControl({6, 7, KVL02520::F::KVL02524, KVL02520::F::KVL02527, cfd::DesignKind::Addenda});
     part.declare = [values = part.declare](ui::WindowModel& model) {
       values(model);
       // The description of the type being edited in the caller's form.
@@ -86,7 +85,7 @@ const Member& RenglonDeAddenda() {
       auto at = std::find_if(model.controls.begin(), model.controls.end(),
                              [type](const ui::Control& c) { return c.id == type; });
       model.controls.insert(at == model.controls.end() ? at : at + 1,
-                            ui::declare::String(kTypeName, "", "ETADD:KVL02512", "@s30"));
+                            ui::declare::String(kTypeName, "", FieldRef(KVL02510::F::KVL02512).Use(), "@s30"));
     };
     part.attach = [values = part.attach](FormManager& form, ui::Window& window) {
       // The row is kept by the type's form and written with the type.

@@ -5,6 +5,7 @@
 
 #include "common/cfd/document_lines.h"
 #include "runtime/core/text.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::cfd {
 

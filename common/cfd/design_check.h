@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_schema.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::cfd {
 

@@ -1,7 +1,8 @@
 #include "common/cfd/design_names.h"
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/sales.h"
 #include "runtime/core/text.h"
 
 namespace kvl::cfd {

@@ -4,7 +4,7 @@
 
 #include "common/cfd/design_names.h"
 #include "common/cfd/value_control.h"
-#include "kavrel_managers.h"
+#include "tables/einvoice_design.h"
 #include "runtime/abc/browse/view_manager.h"
 
 namespace kvl {
@@ -13,7 +13,6 @@ using namespace catalog;
 
 namespace {
 
-FieldRef F(const char* label) { return {Access::KVL02500, label}; }
 
 }  // namespace
 
@@ -25,19 +24,19 @@ const Member& DisenoDeComprobante() {
     c.holdsRow = false;
     c.rowColours = false;
     using ui::Align;
-    c.columns = {{"Orden", 24, Align::Right, "n_3", F("KVL02501")},
-                 {"Nodo", 60, Align::Left, "s15", F("KVL02502")},
-                 {"Elemento", 60, Align::Left, "s15", F("KVL02504")},
-                 {"Atributo", 60, Align::Left, "s15", F("KVL02505")},
-                 {"Origen de Datos", 70, Align::Left, "s21", F("KVL02503")},
-                 {"Valor", 90, Align::Left, "s25", F("KVL02506")},
-                 {"C.O.", 20, Align::Right, "n_3", F("KVL02507")},
-                 {"Tipo de Uso", 40, Align::Left, "s9", F("KVL02508")}};
+    c.columns = {{"Orden", 24, Align::Right, "n_3", KVL02500::F::KVL02501},
+                 {"Nodo", 60, Align::Left, "s15", KVL02500::F::KVL02502},
+                 {"Elemento", 60, Align::Left, "s15", KVL02500::F::KVL02504},
+                 {"Atributo", 60, Align::Left, "s15", KVL02500::F::KVL02505},
+                 {"Origen de Datos", 70, Align::Left, "s21", KVL02500::F::KVL02503},
+                 {"Valor", 90, Align::Left, "s25", KVL02500::F::KVL02506},
+                 {"C.O.", 20, Align::Right, "n_3", KVL02500::F::KVL02507},
+                 {"Tipo de Uso", 40, Align::Left, "s9", KVL02500::F::KVL02508}};
     c.tabs = {{"&1) Por Orden", &KVL02500::PKID_CFD, "", "", LocatorKind::Incremental},
               {"&2) Por Cadena Original", &KVL02500::AKCO, "", "", LocatorKind::Incremental,
                // A row whose position is 0 is not part of the original string.
                [](ViewManager& view, const ListWindow&) {
-                 view.AddRange(Access::KVL02500->Stored().findField("KVL02507"), [] { return SqlValue(std::int64_t{1}); },
+                 view.AddRange(Access::KVL02500->Stored().findField(KVL02500::F::KVL02507), [] { return SqlValue(std::int64_t{1}); },
                                [] { return SqlValue(std::int64_t{std::numeric_limits<ULONG>::max()}); });
                }}};
 
@@ -45,9 +44,9 @@ const Member& DisenoDeComprobante() {
     c.titleSuffix = [](int order, const ListWindow&) {
       return std::string(order == 2 ? " Cadena Original" : " Comprobante Fiscal Digital");
     };
-    c.print = {{"QORDEN", F("KVL02501")},    {"QNODO", F("KVL02502")},     {"QORIGEN", F("KVL02503")},
-               {"QELEMENTO", F("KVL02504")}, {"QATRIBUTO", F("KVL02505")}, {"QVALOR", F("KVL02506")},
-               {"QCADENA", F("KVL02507")},   {"QUSO", F("KVL02508")}};
+    c.print = {{"QORDEN", KVL02500::F::KVL02501},    {"QNODO", KVL02500::F::KVL02502},     {"QORIGEN", KVL02500::F::KVL02503},
+               {"QELEMENTO", KVL02500::F::KVL02504}, {"QATRIBUTO", KVL02500::F::KVL02505}, {"QVALOR", KVL02500::F::KVL02506},
+               {"QCADENA", KVL02500::F::KVL02507},   {"QUSO", KVL02500::F::KVL02508}};
     c.landscape = true;
     using report::HAlign;
     c.reportColumns = {{"Orden", 0, 450, "n_3", "QORDEN", HAlign::Right},
@@ -63,18 +62,18 @@ const Member& DisenoDeComprobante() {
     c.insertTitle = "Agrega Registro";
     c.changeTitle = "Modifica Registro";
     const std::vector<std::string> sources = cfd::DataSources();
-    c.form = {{"Orden:", F("KVL02501"), "n_3", "Orden del atributo en el archivo XML"},
-              {"Nodo:", F("KVL02502"), "s40", "Nodo"},
-              {"Elemento:", F("KVL02504"), "s40", "Elemento"},
-              {"Sección", F("KVL02509"), "s40", "Sección"},
-              {"Atributo:", F("KVL02505"), "s40", "Atributo"},
-              {.prompt = "Origen de Datos:", .field = F("KVL02503"), .picture = "s25", .tip = "Origen de Datos",
+    c.form = {{"Orden:", KVL02500::F::KVL02501, "n_3", "Orden del atributo en el archivo XML"},
+              {"Nodo:", KVL02500::F::KVL02502, "s40", "Nodo"},
+              {"Elemento:", KVL02500::F::KVL02504, "s40", "Elemento"},
+              {"Sección", KVL02500::F::KVL02509, "s40", "Sección"},
+              {"Atributo:", KVL02500::F::KVL02505, "s40", "Atributo"},
+              {.prompt = "Origen de Datos:", .field = KVL02500::F::KVL02503, .picture = "s25", .tip = "Origen de Datos",
                .choices = sources, .proposed = cfd::kFixed},
-              {"Valor a Motrar:", F("KVL02506"), "s100", "Valor a mostrar"},
-              {"Orden en la Cadena Original:", F("KVL02507"), "n_3", "Orden en la Cadena Original (0: no entra)"},
-              {.prompt = "Tipo de Uso:", .field = F("KVL02508"), .picture = "s20", .tip = "Tipo de Uso",
+              {"Valor a Motrar:", KVL02500::F::KVL02506, "s100", "Valor a mostrar"},
+              {"Orden en la Cadena Original:", KVL02500::F::KVL02507, "n_3", "Orden en la Cadena Original (0: no entra)"},
+              {.prompt = "Tipo de Uso:", .field = KVL02500::F::KVL02508, .picture = "s20", .tip = "Tipo de Uso",
                .choices = {"Requerido", "Opcional"}, .proposed = "Requerido"}};
-    c.formPart = cfd::ValueControl({5, 6, F("KVL02503"), F("KVL02506"), cfd::DesignKind::Invoice});
+    c.formPart = cfd::ValueControl({5, 6, KVL02500::F::KVL02503, KVL02500::F::KVL02506, cfd::DesignKind::Invoice});
     return c;
   }();
   return m;

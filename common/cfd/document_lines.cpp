@@ -3,7 +3,10 @@
 #include "common/cfd/normalize.h"
 #include "common/cfd/rows.h"
 #include "common/cfd/value_text.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 
 namespace kvl::cfd {
@@ -73,9 +76,7 @@ std::vector<ConceptEntry> ConceptEntries() {
   const OpenTables open({Access::KVL02820, Access::KVL02200});
   std::vector<ConceptEntry> entries;
   for (const KVL02820& row : StoredConceptAmounts()) {
-    Access::KVL02200->ClearBuffer();
-    VCON.KVL02201 = row.KVL02823;
-    if (Access::KVL02200->TryFetch(KVL02200::PKID_CONCEPTO) != Level::Benign) continue;
+    if (!Fetch(KVL02200::PKID_CONCEPTO, row.KVL02823)) continue;
     const std::string amount = Amount(row.KVL02824);
     entries.push_back({"SER", std::string(VCON.KVL02202.Clip()), amount});
   }

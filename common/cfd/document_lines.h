@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/cfd/value_sources.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::cfd {
 

@@ -9,7 +9,10 @@
 #include "common/cfd/xml_file.h"
 #include "common/ranges/documents_in_range.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
@@ -35,22 +38,11 @@ std::string DocumentName(std::string_view type, ULONG folio) {
 }
 
 bool FetchDocument(std::string_view type, ULONG folio) {
-  Access::KVL02800->ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = folio;
-  if (Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return false;
-  Access::KVL02830->ClearBuffer();
-  CPOR.KVL02831 = MDOC.KVL02801.View();
-  CPOR.KVL02832 = folio;
-  if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) return false;
-  return true;
+  return Fetch(KVL02800::PKDOCUMENTO, type, folio) && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, folio);
 }
 
 bool FetchInvoiceData(std::string_view type, ULONG folio) {
-  Access::KVL02860->ClearBuffer();
-  FEDOC.KVL02861 = type;
-  FEDOC.KVL02862 = folio;
-  return Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign;
+  return Fetch(KVL02860::PKID_DOCUMENTO, type, folio);
 }
 
 // The document's own approval and certificate data, else the type's.
@@ -79,9 +71,7 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
     tables.push_back(t);
   const OpenTables open(tables);
 
-  Access::KVL02100->ClearBuffer();
-  TDOC.KVL02101 = type;
-  if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign || TDOC.KVL02121.Blank())
+  if (!Fetch(KVL02100::PKID_TIPODOCTO, type) || TDOC.KVL02121.Blank())
     return outcome;
   PositionCompany();
   // A design that cannot give a valid invoice seals nothing.

@@ -2,7 +2,7 @@
 
 #include "common/cfd/document_lines.h"
 #include "common/cfd/normalize.h"
-#include "kavrel_managers.h"
+#include "tables/einvoice_design.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
 

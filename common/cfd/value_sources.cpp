@@ -7,7 +7,17 @@
 #include "common/cfd/rows.h"
 #include "common/cfd/value_text.h"
 #include "common/services/lookup.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/einvoice_design.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
 
@@ -87,13 +97,9 @@ std::string Lookup(const Values& values, std::string_view name) {
 // "Ciudad, JAL": the city of a party header's route city and its state's
 // abbreviation (its description when the abbreviation is blank).
 std::string Place(ULONG city) {
-  Access::KVL01200->ClearBuffer();
-  CCIU.KVL01201 = city;
-  if (city == 0 || Access::KVL01200->TryFetch(KVL01200::PKID_CIUDAD) != Level::Benign) return {};
+  if (city == 0 || !Fetch(KVL01200::PKID_CIUDAD, city)) return {};
   const std::string name = text::Clipped(CCIU.KVL01202);
-  Access::KVL01300->ClearBuffer();
-  CEST.KVL01301 = CCIU.KVL01204;
-  if (CEST.KVL01301 == 0 || Access::KVL01300->TryFetch(KVL01300::PKID_ESTADO) != Level::Benign) return {};
+  if (CCIU.KVL01204 == 0 || !Fetch(KVL01300::PKID_ESTADO, CCIU.KVL01204)) return {};
   return name + ", " + (CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL01302) : text::Clipped(CEST.KVL01303));
 }
 
@@ -120,15 +126,8 @@ Party PartyOf(std::string_view source) {
 
 std::string PartyValue(std::string_view source, std::string_view name) {
   const Party party = PartyOf(source);
-  Access::KVL02840->ClearBuffer();
-  ENCA.KVL02841 = MDOC.KVL02801;
-  ENCA.KVL02842 = MDOC.KVL02802;
-  ENCA.KVL02843 = party.kind;
-  if (party.kind.empty() || Access::KVL02840->TryFetch(KVL02840::PKENCABEZADO) != Level::Benign) return {};
-  Access::KVL00100->ClearBuffer();
-  CTE.KVL00101 = party.number;
-  CTE.KVL00101A = party.alpha;
-  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) return {};
+  if (party.kind.empty() || !Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, party.kind)) return {};
+  if (!Fetch(KVL00100::PKCLAVE, party.number, party.alpha)) return {};
 
   static const Values values = {
       {"Razón Social", [] { return text::Clipped(ENCA.KVL02844); }},
@@ -163,17 +162,8 @@ std::string PartyValue(std::string_view source, std::string_view name) {
 
 // --- "Maestro de Documentos" ------------------------------------------------------
 
-bool FetchUnit() {
-  Access::KVL03210->ClearBuffer();
-  UNI.KVL03211 = CPOR.KVL02838;
-  return Access::KVL03210->TryFetch(KVL03210::PKID_UNIDAD) == Level::Benign;
-}
-
-bool FetchTrailer(ULONG id) {
-  Access::KVL03310->ClearBuffer();
-  REM.KVL03311 = id;
-  return Access::KVL03310->TryFetch(KVL03310::PKID_REMOLQUE) == Level::Benign;
-}
+bool FetchUnit() { return Fetch(KVL03210::PKID_UNIDAD, CPOR.KVL02838); }
+bool FetchTrailer(ULONG id) { return Fetch(KVL03310::PKID_REMOLQUE, id); }
 
 // The number an alphanumeric client key writes, 0 when it is not one.
 std::int64_t KeyNumber(std::string_view key) {
@@ -269,16 +259,12 @@ const Values& DocumentValues() {
       {"Placas Remolque Dos", [] { return FetchTrailer(CPOR.KVL02840) ? text::Clipped(REM.KVL03313) : std::string(); }},
       {"Operador",
        [] {
-         Access::KVL03600->ClearBuffer();
-         TOPE.KVL03601 = CPOR.KVL02843;
-         return Access::KVL03600->TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign ? text::Clipped(TOPE.KVL03402)
+         return Fetch(KVL03600::PKID_OPERADOR, CPOR.KVL02843) ? text::Clipped(TOPE.KVL03402)
                                                                                      : std::string();
        }},
       {"Ruta",
        [] {
-         Access::KVL03400->ClearBuffer();
-         RUTA.KVL03401 = CPOR.KVL02844;
-         return Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign ? text::Clipped(RUTA.KVL03402)
+         return Fetch(KVL03400::PKID_RUTA, CPOR.KVL02844) ? text::Clipped(RUTA.KVL03402)
                                                                                  : std::string();
        }},
       {"Cantidad de Comprobantes", [] { return ShipmentCount(); }},
@@ -302,9 +288,7 @@ std::string ClassifierValue(std::string_view name) {
   const std::string_view type = key                          ? text::Sub(name, 7, 30)
                                 : Contains(name, "Descripción") ? text::Sub(name, 13, 30)
                                                                 : text::Sub(name, 1, 30);
-  Access::KVL01100->ClearBuffer();
-  TCLA.KVL01102 = type;
-  if (Access::KVL01100->TryFetch(KVL01100::AKDESCRIPCION) != Level::Benign) return {};
+  if (!Fetch(KVL01100::AKDESCRIPCION, type)) return {};
   FileManager& values = *Access::KVL02810;
   values.ClearBuffer();
   DCLA.KVL02811 = MDOC.KVL02801;
@@ -313,10 +297,7 @@ std::string ClassifierValue(std::string_view name) {
   const std::vector<KVL02810> rows = RowsAt<KVL02810>(values, KVL02810::PKCLASIFICADOR, 3);
   if (rows.empty()) return {};
   if (key) return WholeNumber(rows.front().KVL02814);
-  Access::KVL01110->ClearBuffer();
-  MCLA.KVL01111 = rows.front().KVL02813;
-  MCLA.KVL01112 = rows.front().KVL02814;
-  if (Access::KVL01110->TryFetch(KVL01110::PKMCLASIFICADOR) != Level::Benign) return {};
+  if (!Fetch(KVL01110::PKMCLASIFICADOR, rows.front().KVL02813, rows.front().KVL02814)) return {};
   const std::string description = text::Clipped(MCLA.KVL01113);
   return description.substr(0, description.find('-'));
 }
@@ -327,14 +308,8 @@ std::string ConceptValue(std::string_view name) {
   const bool vat = Contains(name, "I.V.A. de");
   const bool total = !vat && Contains(name, "Total de");
   const std::string_view concept_ = vat ? text::Sub(name, 11, 30) : total ? text::Sub(name, 10, 30) : text::Sub(name, 1, 30);
-  Access::KVL02200->ClearBuffer();
-  VCON.KVL02202 = concept_;
-  if (Access::KVL02200->TryFetch(KVL02200::AKDESCRIPCION) != Level::Benign) return {};
-  Access::KVL02820->ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801;
-  VDOC.KVL02822 = MDOC.KVL02802;
-  VDOC.KVL02823 = VCON.KVL02201;
-  if (Access::KVL02820->TryFetch(KVL02820::PKCONCEPTODOCTO) != Level::Benign) return {};
+  if (!Fetch(KVL02200::AKDESCRIPCION, concept_)) return {};
+  if (!Fetch(KVL02820::PKCONCEPTODOCTO, MDOC.KVL02801, MDOC.KVL02802, VCON.KVL02201)) return {};
   if (vat) return DecimalText(VDOC.KVL02825);
   if (total) return DecimalText(Number(VDOC.KVL02824) + Number(VDOC.KVL02825));
   return DecimalText(VDOC.KVL02824);

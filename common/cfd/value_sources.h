@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kavrel_schema.h"
+#include "tables/documents.h"
 #include "runtime/abc/files/file_manager.h"
 
 namespace kvl::cfd {

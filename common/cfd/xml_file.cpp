@@ -6,7 +6,11 @@
 #include "common/cfd/document_lines.h"
 #include "common/cfd/normalize.h"
 #include "common/cfd/rows.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
@@ -87,10 +91,7 @@ class Writer {
     const Party paying = PayingParty();
     if (paying.kind.empty()) return;
     const OpenTables open({Access::KVL00120, Access::KVL02520});
-    Access::KVL00120->ClearBuffer();
-    VCTE.KVL00121 = paying.number;
-    VCTE.KVL00121A = paying.alpha;
-    if (Access::KVL00120->TryFetch(KVL00120::PKID_CLIENTE) != Level::Benign || VCTE.KVL00128 == 0) return;
+    if (!Fetch(KVL00120::PKID_CLIENTE, paying.number, paying.alpha) || VCTE.KVL00128 == 0) return;
     line_ = " <Addenda>";
     TakeNode("", "", "");
     linesWritten_ = false;

@@ -12,7 +12,13 @@
 #include "common/nouns/nouns.h"
 #include "common/paperwork/paperwork_lines.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/taxis.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -484,50 +490,50 @@ ui::WindowModel DriverWindow(FormFields& f, paperwork::PaperworkLines& lines, KV
                           f.Entry(kCreditBalance, TOPE.KVL03640, "@n-14.2").Tip("Saldo del Crédito INFONAVIT")})}),
            d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls()),
            d::Tab(kTabTaxi, "&4) Datos del Aval",
-                  Controls({f.Check(kSavings, "¿ Aplica Fondo de Ahorro ?", taxi.KVL20402).Use("DAOPE:KVL20402").Tip("¿ Aplica Fondo de Ahorro ?"),
+                  Controls({f.Check(kSavings, "¿ Aplica Fondo de Ahorro ?", taxi.KVL20402).Use(KVL20400::F::KVL20402).Tip("¿ Aplica Fondo de Ahorro ?"),
                    prompt("Fondo de Ahorro:"),
-                   f.Entry(kSavingsAmount, taxi.KVL20410, "@n-10.2").Use("DAOPE:KVL20410").Tip("Importe de Aportación de Fondo de Ahorro"),
-                   prompt("Días de Renta:"), f.Check(kSunday, "Do", taxi.KVL20403).Use("DAOPE:KVL20403").Tip("Domingo"),
-                   f.Check(kMonday, "Lu", taxi.KVL20404).Use("DAOPE:KVL20404").Tip("Lunes"), f.Check(kTuesday, "Ma", taxi.KVL20405).Use("DAOPE:KVL20405").Tip("Martes"),
-                   f.Check(kWednesday, "Mi", taxi.KVL20406).Use("DAOPE:KVL20406").Tip("Miércoles"),
-                   f.Check(kThursday, "Ju", taxi.KVL20407).Use("DAOPE:KVL20407").Tip("Jueves"),
-                   f.Check(kFriday, "Vi", taxi.KVL20408).Use("DAOPE:KVL20408").Tip("Viernes"),
-                   f.Check(kSaturday, "Sa", taxi.KVL20409).Use("DAOPE:KVL20409").Tip("Sábado"), prompt("Renta Diaria:"),
-                   f.Entry(kRent, taxi.KVL20411, "@n-14.2").Use("DAOPE:KVL20411").Tip("Importe de Renta Diaria"), prompt("Faltas:"),
-                   f.Entry(kAbsences, taxi.KVL20425, "@n_3").Use("DAOPE:KVL20425").Tip("Días de Faltas"),
+                   f.Entry(kSavingsAmount, taxi.KVL20410, "@n-10.2").Use(KVL20400::F::KVL20410).Tip("Importe de Aportación de Fondo de Ahorro"),
+                   prompt("Días de Renta:"), f.Check(kSunday, "Do", taxi.KVL20403).Use(KVL20400::F::KVL20403).Tip("Domingo"),
+                   f.Check(kMonday, "Lu", taxi.KVL20404).Use(KVL20400::F::KVL20404).Tip("Lunes"), f.Check(kTuesday, "Ma", taxi.KVL20405).Use(KVL20400::F::KVL20405).Tip("Martes"),
+                   f.Check(kWednesday, "Mi", taxi.KVL20406).Use(KVL20400::F::KVL20406).Tip("Miércoles"),
+                   f.Check(kThursday, "Ju", taxi.KVL20407).Use(KVL20400::F::KVL20407).Tip("Jueves"),
+                   f.Check(kFriday, "Vi", taxi.KVL20408).Use(KVL20400::F::KVL20408).Tip("Viernes"),
+                   f.Check(kSaturday, "Sa", taxi.KVL20409).Use(KVL20400::F::KVL20409).Tip("Sábado"), prompt("Renta Diaria:"),
+                   f.Entry(kRent, taxi.KVL20411, "@n-14.2").Use(KVL20400::F::KVL20411).Tip("Importe de Renta Diaria"), prompt("Faltas:"),
+                   f.Entry(kAbsences, taxi.KVL20425, "@n_3").Use(KVL20400::F::KVL20425).Tip("Días de Faltas"),
                    group("Datos del Aval",
-                         {prompt("Nombre:"), f.Entry(kGuarantor, taxi.KVL20412, "@s60").Use("DAOPE:KVL20412").Tip("Nombre del Aval"),
+                         {prompt("Nombre:"), f.Entry(kGuarantor, taxi.KVL20412, "@s60").Use(KVL20400::F::KVL20412).Tip("Nombre del Aval"),
                           prompt("Calle y Número:"),
-                          f.Entry(kGuarantorStreet, taxi.KVL20413, "@s40").Use("DAOPE:KVL20413").Tip("Dirección (Calle y Número)"),
+                          f.Entry(kGuarantorStreet, taxi.KVL20413, "@s40").Use(KVL20400::F::KVL20413).Tip("Dirección (Calle y Número)"),
                           prompt("Entre Calles:"),
-                          f.Entry(kGuarantorBetween, taxi.KVL20414, "@s40").Use("DAOPE:KVL20414").Tip("Dirección (Entre Calles)"),
+                          f.Entry(kGuarantorBetween, taxi.KVL20414, "@s40").Use(KVL20400::F::KVL20414).Tip("Dirección (Entre Calles)"),
                           prompt("Colonia:"),
-                          f.Entry(kGuarantorNeighbourhood, taxi.KVL20415, "@s40").Use("DAOPE:KVL20415").Tip("Dirección (Colonia)"),
+                          f.Entry(kGuarantorNeighbourhood, taxi.KVL20415, "@s40").Use(KVL20400::F::KVL20415).Tip("Dirección (Colonia)"),
                           prompt("Ciudad:"),
-                          f.Entry(kGuarantorCity, taxi.KVL20416, "@n_3").Use("DAOPE:KVL20416")
+                          f.Entry(kGuarantorCity, taxi.KVL20416, "@n_3").Use(KVL20400::F::KVL20416)
                               .Tip("Identificador de Ciudad")
                               .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
                               .Button("Busca Ciudad", "?BuscaCiudadAval", kGuarantorCityButton)
                               .Shown("@s20", "", kGuarantorCityName)
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("Estado:"),
-                          f.Entry(kGuarantorState, taxi.KVL20417, "@n3").Use("DAOPE:KVL20417")
+                          f.Entry(kGuarantorState, taxi.KVL20417, "@n3").Use(KVL20400::F::KVL20417)
                               .Tip("Identificador de Estado")
                               .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
                               .Button("Busca Estado", "?BuscaEstadoAval", kGuarantorStateButton)
                               .Shown("@s20", "", kGuarantorStateName)
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("Código Postal:"),
-                          f.Entry(kGuarantorPostalCode, taxi.KVL20418, "@n05b").Use("DAOPE:KVL20418").Tip("Código Postal"),
+                          f.Entry(kGuarantorPostalCode, taxi.KVL20418, "@n05b").Use(KVL20400::F::KVL20418).Tip("Código Postal"),
                           prompt("Teléfono:"),
-                          f.Entry(kGuarantorLada, taxi.KVL20419, ladaPicture).Use("DAOPE:KVL20419").Tip("Clave de Larga Distancia"),
-                          f.Entry(kGuarantorPhone, taxi.KVL20420, "@P<<##-##-##Pb").Use("DAOPE:KVL20420").Tip("Teléfono"),
+                          f.Entry(kGuarantorLada, taxi.KVL20419, ladaPicture).Use(KVL20400::F::KVL20419).Tip("Clave de Larga Distancia"),
+                          f.Entry(kGuarantorPhone, taxi.KVL20420, "@P<<##-##-##Pb").Use(KVL20400::F::KVL20420).Tip("Teléfono"),
                           prompt("Reg. Fed. Cont.:"),
-                          f.Entry(kGuarantorRfc, taxi.KVL20421, "@s15").Use("DAOPE:KVL20421").Tip("Reg. Fed. Cont.").Upper(),
+                          f.Entry(kGuarantorRfc, taxi.KVL20421, "@s15").Use(KVL20400::F::KVL20421).Tip("Reg. Fed. Cont.").Upper(),
                           prompt("C.U.R.P.:"), f.Entry(kGuarantorCurp, taxi.KVL2022, "@s20").Use("DAOPE:KVL2022").Tip("C.U.R.P.").Upper(),
                           prompt("Documento:"),
-                          f.Entry(kGuarantorDocument, taxi.KVL20423, "@s40").Use("DAOPE:KVL20423").Tip("Documento en Garantía"),
-                          prompt("Referencia:"), f.Entry(kGuarantorReference, taxi.KVL20424, "@s40").Use("DAOPE:KVL20424").Tip("Referencia")})})),
+                          f.Entry(kGuarantorDocument, taxi.KVL20423, "@s40").Use(KVL20400::F::KVL20423).Tip("Documento en Garantía"),
+                          prompt("Referencia:"), f.Entry(kGuarantorReference, taxi.KVL20424, "@s40").Use(KVL20400::F::KVL20424).Tip("Referencia")})})),
            d::Tab(kTabNotes, "5) Observaciones",
                   Controls({prompt("Observaciones:"), f.Text(kNotes, TOPE.KVL03633), prompt("Fotografía:"),
                             f.String(kPhotoPath, TOPE.KVL03632, "@s30"),

@@ -2,7 +2,8 @@
 #include "common/drivers/driver_reports.h"
 
 #include "common/paperwork/paperwork_lines.h"
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
 
 namespace kvl {
 
@@ -11,11 +12,10 @@ using namespace catalog;
 const Member& DriverCatalogReport() {
   static const Member m = [] {
     Member c = QueueReport(Access::KVL03600, Relate::KVL03600);
-    const auto field = [](const char* label) { return FieldRef{Access::KVL03600, label}; };
-    c.print = {{"QIDENTIFICADOR", field("KVL03601")}, {"QNOMBRE", field("KVL03402"), 50},
-               {"QRFC", field("KVL03612")},           {"QIMSS", field("KVL03614")},
-               {"QAREA", field("KVL03610")},          {"QTELEFONO", field("KVL03611")},
-               {"QESTATAL", field("KVL03621")},       {"QFEDERAL", field("KVL03624")}};
+    c.print = {{"QIDENTIFICADOR", KVL03600::F::KVL03601}, {"QNOMBRE", KVL03600::F::KVL03402, 50},
+               {"QRFC", KVL03600::F::KVL03612},           {"QIMSS", KVL03600::F::KVL03614},
+               {"QAREA", KVL03600::F::KVL03610},          {"QTELEFONO", KVL03600::F::KVL03611},
+               {"QESTATAL", KVL03600::F::KVL03621},       {"QFEDERAL", KVL03600::F::KVL03624}};
     c.reportColumns = {{"Iden.", 21, 380, "n_6", "QIDENTIFICADOR", report::HAlign::Right},
                        {"Nombre", 417, 2800, "s50", "QNOMBRE"},
                        {"R.F.C.", 3239, 890, "s15", "QRFC"},

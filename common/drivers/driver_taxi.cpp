@@ -3,6 +3,10 @@
 
 #include <vector>
 
+#include "runtime/abc/files/fetch.h"
+#include "tables/taxis.h"
+#include "tables/units.h"
+
 namespace kvl::drivers {
 
 namespace {
@@ -27,9 +31,7 @@ bool TaxiDataEmpty(const KVL20400& r) {
 
 bool ReadTaxiData(ULONG driver, KVL20400& row) {
   FileManager& rows = *Access::KVL20400;
-  rows.ClearBuffer();
-  DAOPE.KVL20401 = driver;
-  if (driver != 0 && rows.TryFetch(KVL20400::PKID_OPERADOR) == Level::Benign) {
+  if (driver != 0 && Fetch(KVL20400::PKID_OPERADOR, driver)) {
     row = DAOPE;
     return true;
   }
@@ -50,9 +52,7 @@ bool ReadTaxiData(ULONG driver, KVL20400& row) {
 
 bool WriteTaxiData(ULONG driver, const KVL20400& row, SaveFailure& failure) {
   FileManager& rows = *Access::KVL20400;
-  rows.ClearBuffer();
-  DAOPE.KVL20401 = driver;
-  const bool stored = rows.TryFetch(KVL20400::PKID_OPERADOR) == Level::Benign;
+  const bool stored = Fetch(KVL20400::PKID_OPERADOR, driver);
   // A row never stored and left empty is not made; a stored one takes
   // whatever was entered, also nothing.
   if (!stored && TaxiDataEmpty(row)) return true;
@@ -66,9 +66,7 @@ bool DeliverUnit(ULONG unit, ULONG driver, LONG date, ULONG reason, SaveFailure&
   FileManager& taxi = *Access::KVL20100;
   FileManager& assignments = *Access::KVL20500;
   SaveFailure quiet;
-  taxi.ClearBuffer();
-  DAUNI.KVL20101 = unit;
-  const bool stored = taxi.TryFetch(KVL20100::PKID_UNIDAD) == Level::Benign;
+  const bool stored = Fetch(KVL20100::PKID_UNIDAD, unit);
   if (!stored) {
     taxi.ClearBuffer();
     DAUNI.KVL20101 = unit;

@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/taxis.h"
 #include "runtime/abc/files/document.h"
 
 namespace kvl::drivers {

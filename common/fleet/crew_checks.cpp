@@ -2,7 +2,13 @@
 
 #include <string_view>
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
 
 namespace kvl::fleet {
 
@@ -47,9 +53,7 @@ int PlansDue(ULONG task, Num days, Num km, bool& covered, bool everyPlan) {
   TPMTO.KVL09423 = task;
   if (f.SetAt(KVL09410::FKID_TAREA) != Level::Benign) return 0;
   while (f.TryNext() == Level::Benign && TPMTO.KVL09423 == task) {
-    Access::KVL09400->ClearBuffer();
-    PMTO.KVL09401 = TPMTO.KVL09422;
-    if (Access::KVL09400->TryFetch(KVL09400::PKID_PLAN) != Level::Benign) continue;
+    if (!Fetch(KVL09400::PKID_PLAN, TPMTO.KVL09422)) continue;
     if (!IsUnits(PMTO.KVL09403.View()) || PMTO.KVL09407 == 0) continue;
     covered = true;
     if (PastPeriod(days, PMTO.KVL09405, PMTO.KVL09408) || PastPeriod(km, PMTO.KVL09406, PMTO.KVL09409)) {
@@ -90,9 +94,7 @@ int MaintenanceFindings(ULONG unit, ULONG unitKm, LONG date, bool everyPlan) {
   while (f.TryNext() == Level::Benign && TMUNI.KVL09112 == unit) {
     const ULONG task = TMUNI.KVL09111;
     const Num lastDate = TMUNI.KVL09113, lastKm = TMUNI.KVL09114;
-    Access::KVL09100->ClearBuffer();
-    TMTO.KVL09101 = task;
-    if (Access::KVL09100->TryFetch(KVL09100::PKID_TAREA) != Level::Benign) continue;
+    if (!Fetch(KVL09100::PKID_TAREA, task)) continue;
     // Signed: a service recorded after the date, or above the unit's
     // reading, has nothing elapsed instead of a wrapped-round huge value.
     const Num days = lastDate != 0 ? Num(date) - lastDate : 0;

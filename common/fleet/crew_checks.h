@@ -10,7 +10,7 @@
 // Namespace kvl::fleet.
 #pragma once
 
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/core/types.h"
 
 namespace kvl::fleet {

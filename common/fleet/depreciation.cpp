@@ -5,6 +5,7 @@
 
 #include "common/catalog/key_kind.h"
 #include "common/parties/party_lookups.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/error_class.h"
@@ -16,12 +17,21 @@
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "tables/suppliers.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl::depreciation {
 
 namespace d = ui::declare;
 
 namespace {
+
+// The account levels' fields.
+constexpr storage::FieldId kDepreciationLevelFields[] = {KVL03230::F::KVL032431, KVL03230::F::KVL032432, KVL03230::F::KVL032433,
+                                                         KVL03230::F::KVL032434, KVL03230::F::KVL032435};
+constexpr storage::FieldId kExpenseLevelFields[] = {KVL03230::F::KVL032441, KVL03230::F::KVL032442, KVL03230::F::KVL032443,
+                                                    KVL03230::F::KVL032444, KVL03230::F::KVL032445};
 
 // Control ids after the first.
 enum Offset : ui::ControlId {
@@ -31,14 +41,10 @@ enum Offset : ui::ControlId {
   kExpenseLevel = 30,       // five
 };
 
-// The row of the key in the buffer (true), or the buffer cleared with the key.
-bool Fetch(const char* kind, ULONG equipment) {
-  FileManager& rows = *Access::KVL03230;
-  rows.ClearBuffer();
-  TDEP.KVL03231 = kind;
-  TDEP.KVL03232 = equipment;
-  if (rows.TryFetch(KVL03230::PKEQUIPODEPRECIA) == Level::Benign) return true;
-  rows.ClearBuffer();
+// The row of the key in the buffer (true), or a blank record holding the key.
+bool FetchRow(const char* kind, ULONG equipment) {
+  if (Fetch(KVL03230::PKEQUIPODEPRECIA, kind, equipment)) return true;
+  Access::KVL03230->ClearBuffer();
   TDEP.KVL03231 = kind;
   TDEP.KVL03232 = equipment;
   return false;
@@ -87,14 +93,14 @@ bool HasValue(const KVL03230& r) {
 }
 
 bool Read(const char* kind, ULONG equipment, KVL03230& row) {
-  const bool stored = Fetch(kind, equipment);
+  const bool stored = FetchRow(kind, equipment);
   row = TDEP;
   return stored;
 }
 
 bool Write(const char* kind, ULONG equipment, const KVL03230& values, bool newEquipment, SaveFailure& failure) {
   FileManager& rows = *Access::KVL03230;
-  bool stored = Fetch(kind, equipment);
+  bool stored = FetchRow(kind, equipment);
   SaveFailure quiet;
   if (stored && newEquipment) {
     // Left by equipment that had this id before: not this one's.
@@ -114,7 +120,7 @@ bool Write(const char* kind, ULONG equipment, const KVL03230& values, bool newEq
 
 bool Remove(const char* kind, ULONG equipment, SaveFailure& failure) {
   FileManager& rows = *Access::KVL03230;
-  if (!Fetch(kind, equipment) || rows.TryDelete() == Level::Benign) return true;
+  if (!FetchRow(kind, equipment) || rows.TryDelete() == Level::Benign) return true;
   failure = {};
   failure.file = &rows;
   failure.op = FileManager::Op::Delete;
@@ -159,7 +165,7 @@ int DeleteRequest(FormManager& form, const char* kind, ULONG id) {
   return Level::Notify;
 }
 
-bool NumericSuppliers() { return catalog::NumericKeys(Access::KVL06000, "KVL06001"); }
+bool NumericSuppliers() { return catalog::NumericKeys(Access::KVL06000, KVL06000::F::KVL06001); }
 
 // --- The tab -------------------------------------------------------------------------
 
@@ -174,43 +180,43 @@ std::vector<ui::Control> DepreciationTab::Controls(FormFields& f) {
   const ui::ControlId id = first_;
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   const auto calendar = [](ui::ControlId c, const char* name) { return d::Finder(c, name, "Calendario"); };
-  const auto entry = [&f](ui::ControlId c, FieldVar var, const char* picture, const char* use, const char* tip) {
+  const auto entry = [&f](ui::ControlId c, FieldVar var, const char* picture, const FieldRef& use, const char* tip) {
     return f.Entry(c, var, picture).Use(use).Tip(tip);
   };
   // Entries that stand side by side after their prompt.
-  const auto beside = [&f](ui::ControlId c, FieldVar var, const char* picture, int width, const std::string& use,
+  const auto beside = [&f](ui::ControlId c, FieldVar var, const char* picture, int width, const FieldRef& use,
                            const std::string& tip) {
-    return f.Bound(d::Sized(d::Entry(c, use, picture), width), var).Tip(tip);
+    return f.Bound(d::Sized(d::Entry(c, use.Use(), picture), width), var).Tip(tip);
   };
   KVL03230& r = row_;
   const char* levels[] = {"Uno", "Dos", "Tres", "Cuatro", "Cinco"};
   ULONG* depreciationLevels[] = {&r.KVL032431, &r.KVL032432, &r.KVL032433, &r.KVL032434, &r.KVL032435};
   ULONG* expenseLevels[] = {&r.KVL032441, &r.KVL032442, &r.KVL032443, &r.KVL032444, &r.KVL032445};
   std::vector<ui::Control> controls = kvl::Controls({
-      prompt("Fecha de Alta:"), entry(id + kRegistered, r.KVL03233, "@d06b", "TDEP:KVL03233", "Fecha de Alta"),
+      prompt("Fecha de Alta:"), entry(id + kRegistered, r.KVL03233, "@d06b", KVL03230::F::KVL03233, "Fecha de Alta"),
       calendar(id + kRegisteredButton, "?CalendarioAltaActivo"), prompt("Proveedor:"),
-      entry(id + kSupplier, r.KVL03234, "@n_6", "TDEP:KVL03234", "Identificador del Proveedor"),
-      entry(id + kSupplierKey, r.KVL03234A, "@s6", "TDEP:KVL03234A", "Identificador del Proveedor"),
+      entry(id + kSupplier, r.KVL03234, "@n_6", KVL03230::F::KVL03234, "Identificador del Proveedor"),
+      entry(id + kSupplierKey, r.KVL03234A, "@s6", KVL03230::F::KVL03234A, "Identificador del Proveedor"),
       d::Finder(id + kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.String(id + kSupplierName, supplierName_, "@s50").Use("LOC:TXTPROVEE"), prompt("Documento:"),
-      beside(id + kSeries, r.KVL03235, "@s4", 30, "TDEP:KVL03235", "Serie de la Factura"),
-      beside(id + kFolio, r.KVL03236, "@n_6", 40, "TDEP:KVL03236", "Folio de la Factura"),
+      beside(id + kSeries, r.KVL03235, "@s4", 30, KVL03230::F::KVL03235, "Serie de la Factura"),
+      beside(id + kFolio, r.KVL03236, "@n_6", 40, KVL03230::F::KVL03236, "Folio de la Factura"),
       prompt("Fecha de Adquisición:"),
-      entry(id + kAcquired, r.KVL03237, "@d06b", "TDEP:KVL03237", "Fecha de Adquisición"),
+      entry(id + kAcquired, r.KVL03237, "@d06b", KVL03230::F::KVL03237, "Fecha de Adquisición"),
       calendar(id + kAcquiredButton, "?CalendarioAdquisicion"), prompt("M.O.I.:"),
-      entry(id + kInvestment, r.KVL03238, "@n-14.2", "TDEP:KVL03238", "Monto Original de la Inversión"),
+      entry(id + kInvestment, r.KVL03238, "@n-14.2", KVL03230::F::KVL03238, "Monto Original de la Inversión"),
       prompt("Monto a Depreciar:"),
-      entry(id + kAmount, r.KVL03239, "@n-14.2", "TDEP:KVL03239", "Monto a Depreciar"), prompt("Depreciación Anual:"),
-      entry(id + kRate, r.KVL03240, "@n-7.2", "TDEP:KVL03240", "Porcentaje de Depreciación Anual"),
+      entry(id + kAmount, r.KVL03239, "@n-14.2", KVL03230::F::KVL03239, "Monto a Depreciar"), prompt("Depreciación Anual:"),
+      entry(id + kRate, r.KVL03240, "@n-7.2", KVL03230::F::KVL03240, "Porcentaje de Depreciación Anual"),
       prompt("Fecha Inicial:"),
-      entry(id + kFirstDay, r.KVL03241, "@d06b", "TDEP:KVL03241", "Fecha Inicial de Depreciación"),
+      entry(id + kFirstDay, r.KVL03241, "@d06b", KVL03230::F::KVL03241, "Fecha Inicial de Depreciación"),
       calendar(id + kFirstDayButton, "?CalendarioInicial"), prompt("Fecha Final :"),
-      entry(id + kLastDay, r.KVL03242, "@d06b", "TDEP:KVL03242", "Fecha Final de Depreciación"),
+      entry(id + kLastDay, r.KVL03242, "@d06b", KVL03230::F::KVL03242, "Fecha Final de Depreciación"),
       calendar(id + kLastDayButton, "?CalendarioFinal")});
   for (const bool expenseAccount : {false, true}) {
     controls.push_back(f.Prompt(expenseAccount ? "Cuenta de Gastos:" : "Cuenta de Depreciación:"));
     for (int i = 0; i < 5; ++i) {
-      const std::string use = std::string("TDEP:KVL0324") + (expenseAccount ? "4" : "3") + std::to_string(i + 1);
+      const FieldRef use = (expenseAccount ? kExpenseLevelFields : kDepreciationLevelFields)[i];
       const std::string tip = std::string("Nivel ") + levels[i] + " de la Cuenta de " +
                               (expenseAccount ? "Gastos" : "Depreciación");
       const ui::ControlId c = id + (expenseAccount ? kExpenseLevel : kDepreciationLevel) + i;

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/units.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/ui/model.h"

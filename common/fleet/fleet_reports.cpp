@@ -3,7 +3,8 @@
 
 #include "common/paperwork/paperwork_lines.h"
 #include "common/services/lookup.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/units.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -24,22 +25,21 @@ report::Value TrailerNumber(ULONG trailer) {
 const Member& UnitCatalogReport() {
   static const Member m = [] {
     Member c = QueueReport(Access::KVL03210, Relate::KVL03210);
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03210, label}; };
     // The trailers by their meaning: KVL03235 one, KVL03237 two, KVL03236
     // the link between them.
-    c.print = {{"QIDENTIFICADOR", f("KVL03211")},
-               {"QNECONOMICO", f("KVL03212")},
-               {"QANIO", f("KVL03214")},
-               {"QMARCA", f("KVL03215")},
-               {"QPLACAS", f("KVL03217")},
-               {"QOPERADOR", {Access::KVL03600, "KVL03402"}, 40},
-               {"QREM_1", f("KVL03235"), 0, [] { return TrailerNumber(UNI.KVL03235); }},
-               {"QREM_2", f("KVL03237"), 0, [] { return TrailerNumber(UNI.KVL03237); }},
-               {"QREM_3", f("KVL03236"), 0, [] { return TrailerNumber(UNI.KVL03236); }},
-               {"QNPOLIZA", f("KVL03227")},
-               {"QVPOLIZA", f("KVL03229")},
-               {"QESTATUS_1", f("KVL03232"), 0, [] { return report::Value(UNI.KVL03232 != 0 ? 1 : 0); }},
-               {"QESTATUS_2", f("KVL03232"), 0, [] { return report::Value(UNI.KVL03232 != 0 ? 0 : 1); }}};
+    c.print = {{"QIDENTIFICADOR", KVL03210::F::KVL03211},
+               {"QNECONOMICO", KVL03210::F::KVL03212},
+               {"QANIO", KVL03210::F::KVL03214},
+               {"QMARCA", KVL03210::F::KVL03215},
+               {"QPLACAS", KVL03210::F::KVL03217},
+               {"QOPERADOR", {Access::KVL03600, KVL03600::F::KVL03402}, 40},
+               {"QREM_1", KVL03210::F::KVL03235, 0, [] { return TrailerNumber(UNI.KVL03235); }},
+               {"QREM_2", KVL03210::F::KVL03237, 0, [] { return TrailerNumber(UNI.KVL03237); }},
+               {"QREM_3", KVL03210::F::KVL03236, 0, [] { return TrailerNumber(UNI.KVL03236); }},
+               {"QNPOLIZA", KVL03210::F::KVL03227},
+               {"QVPOLIZA", KVL03210::F::KVL03229},
+               {"QESTATUS_1", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 1 : 0); }},
+               {"QESTATUS_2", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 0 : 1); }}};
     using report::HAlign;
     ReportColumn box{"B", 0, 200, "", "QESTATUS_1", HAlign::Centre};
     box.checkBox = true;
@@ -81,10 +81,9 @@ const Member& UnitPaperworkReport() {
 const Member& TrailerCatalogReport() {
   static const Member m = [] {
     Member c = QueueReport(Access::KVL03310, Relate::KVL03310);
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03310, label}; };
-    c.print = {{"QIDENTIFICADOR", f("KVL03311")}, {"QNECONOMICO", f("KVL03312")}, {"QMARCA", f("KVL03315")},
-               {"QPLACAS", f("KVL03313")},        {"QCARGA", f("KVL03318")},      {"QNPOLIZA", f("KVL03320")},
-               {"QVPOLIZA", f("KVL03322")}};
+    c.print = {{"QIDENTIFICADOR", KVL03310::F::KVL03311}, {"QNECONOMICO", KVL03310::F::KVL03312}, {"QMARCA", KVL03310::F::KVL03315},
+               {"QPLACAS", KVL03310::F::KVL03313},        {"QCARGA", KVL03310::F::KVL03318},      {"QNPOLIZA", KVL03310::F::KVL03320},
+               {"QVPOLIZA", KVL03310::F::KVL03322}};
     using report::HAlign;
     c.reportColumns = {{"Iden.", 0, 450, "n_6", "QIDENTIFICADOR", HAlign::Right},
                        {"No. Económico", 500, 850, "s10", "QNECONOMICO"},

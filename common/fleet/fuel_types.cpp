@@ -4,7 +4,7 @@
 // type with its lines, naming it on its first line only.
 #include "common/catalog/dated_lines.h"
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
 
 namespace kvl {
 
@@ -12,8 +12,8 @@ using namespace catalog;
 
 namespace {
 
-const FieldRef kFuel{Access::KVL03820, "KVL03821"}, kFuelName{Access::KVL03820, "KVL03822"};
-const FieldRef kFrom{Access::KVL03830, "KVL03832"}, kPrice{Access::KVL03830, "KVL03833"};
+const FieldRef kFuel{Access::KVL03820, KVL03820::F::KVL03821}, kFuelName{Access::KVL03820, KVL03820::F::KVL03822};
+const FieldRef kFrom{Access::KVL03830, KVL03830::F::KVL03832}, kPrice{Access::KVL03830, KVL03830::F::KVL03833};
 
 // The entries of a fuel type: one per price line, by date; the fuel type
 // alone (no date nor price) when it has none.
@@ -45,13 +45,13 @@ const Member& TiposDeCombustible() {
                        {"Precio", 5500, 1200, "n-10.2B", "QPRECIO", report::HAlign::Right}};
     LineListForm prices{"?Precios",
                         {10, 46, 170, 100},
-                        {{"Identificador", 0, "KVL03831", "n1"},
-                         {"Fecha", 60, "KVL03832", "d06b", ui::Align::Right},
-                         {"Precio", 60, "KVL03833", "n-13.5", ui::Align::Right},
-                         {"IEPS", 28, "KVL03834", "n-7.2", ui::Align::Right}},
-                        {{"KVL03832", "@d06b", {}, {}, "?EdFecha", true},
-                         {"KVL03833", "@n-13.5", {}, {}, "?EdPrecio", true},
-                         {"KVL03834", "@n-7.2", {}, {}, "?EdIEPS"}},
+                        {{"Identificador", 0, KVL03830::F::KVL03831, "n1"},
+                         {"Fecha", 60, KVL03830::F::KVL03832, "d06b", ui::Align::Right},
+                         {"Precio", 60, KVL03830::F::KVL03833, "n-13.5", ui::Align::Right},
+                         {"IEPS", 28, KVL03830::F::KVL03834, "n-7.2", ui::Align::Right}},
+                        {{KVL03830::F::KVL03832, "@d06b", {}, {}, "?EdFecha", true},
+                         {KVL03830::F::KVL03833, "@n-13.5", {}, {}, "?EdPrecio", true},
+                         {KVL03830::F::KVL03834, "@n-7.2", {}, {}, "?EdIEPS"}},
                         LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                     "Elimina Registro"}};
     // The save gives up when its transaction cannot begin within 2 seconds.

@@ -1,7 +1,7 @@
 // Insurers: the catalog trio with a third tab by agent, phone numbers under
 // their picture and the notes in the form.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
 
 namespace kvl {
 
@@ -16,10 +16,9 @@ const Member& Aseguradoras() {
     Member c{Access::KVL03500, Relate::KVL03500};
     c.title = "Aseguradoras";
     c.entity = "Aseguradora";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03500, label}; };
-    const FieldRef id = f("KVL03501"), name = f("KVL03502"), agent = f("KVL03503"), phone1 = f("KVL03504"),
-                   phone2 = f("KVL03505"), phone3 = f("KVL03506"), fax = f("KVL03507"), pager = f("KVL03508"),
-                   pin = f("KVL03509");
+    const FieldRef id = KVL03500::F::KVL03501, name = KVL03500::F::KVL03502, agent = KVL03500::F::KVL03503, phone1 = KVL03500::F::KVL03504,
+                   phone2 = KVL03500::F::KVL03505, phone3 = KVL03500::F::KVL03506, fax = KVL03500::F::KVL03507, pager = KVL03500::F::KVL03508,
+                   pin = KVL03500::F::KVL03509;
     c.columns = {{"Iden.", 24, ui::Align::Right, "n_3", id},
                  {"Nombre", 100, ui::Align::Left, "s40", name},
                  {"Agente", 100, ui::Align::Left, "s30", agent},
@@ -54,8 +53,8 @@ const Member& Aseguradoras() {
               {"Fax:", fax, "P<<<#-##-##PB", "Fax"},
               {"Localizador:", pager, "P<<<#-##-##PB", "Localizador"},
               {"", pin, "N8_B", "PIN"},
-              {"e-mail:", f("KVL03510"), "s30", "Correo Electrónico"},
-              {"Observaciones:", f("KVL03511"), "", "Observaciones"}};
+              {"e-mail:", KVL03500::F::KVL03510, "s30", "Correo Electrónico"},
+              {"Observaciones:", KVL03500::F::KVL03511, "", "Observaciones"}};
     c.form[1].required = true;
     return c;
   }();

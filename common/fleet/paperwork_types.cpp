@@ -3,7 +3,8 @@
 // list as a picker); the report prints each type's notes in a block under it.
 // The list calls the form without holding the row first.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl {
 
@@ -14,12 +15,11 @@ const Member& TiposDeTramites() {
     Member c{Access::KVL03120, Relate::KVL03120};
     c.title = "Tipos de Trámites";
     c.entity = "Tipo de Trámite";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03120, label}; };
-    const FieldRef id = f("KVL03121"), description = f("KVL03122"), application = f("KVL03123"),
-                   notes = f("KVL03124"), period = f("KVL03125"), notice = f("KVL03126"), days = f("KVL03127"),
-                   collaborator = f("KVL03128"), cost = f("KVL03129");
-    const FieldRef name{Access::KVL01600, "KVL01602"};
-    c.joins = {{Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{"KVL03128", "KVL01601"}}}};
+    const FieldRef id = KVL03120::F::KVL03121, description = KVL03120::F::KVL03122, application = KVL03120::F::KVL03123,
+                   notes = KVL03120::F::KVL03124, period = KVL03120::F::KVL03125, notice = KVL03120::F::KVL03126, days = KVL03120::F::KVL03127,
+                   collaborator = KVL03120::F::KVL03128, cost = KVL03120::F::KVL03129;
+    const FieldRef name{Access::KVL01600, KVL01600::F::KVL01602};
+    c.joins = {Related(Access::KVL01600, KVL03120::FKID_COLABORADOR)};
     c.columns = {{"Iden.", 25, ui::Align::Right, "n_3", id},
                  {"Descripción", 120, ui::Align::Left, "s30", description},
                  {"Aplicación", 60, ui::Align::Left, "s15", application},
@@ -64,7 +64,7 @@ const Member& TiposDeTramites() {
                .checkBox = true},
               {"Días de Anticipación:", days, "n_3", "Días de Anticipación"},
               {"Colaborador:", collaborator, "n_3", "Colaborador Responsable del Trámite", false, true,
-               Lookup{Access::KVL01600, "KVL01601", &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
+               Lookup{Access::KVL01600, KVL01600::F::KVL01601, &KVL01600::PKID_COLABORADOR, "BrowseKVL01500", "Busca Colaborador",
                       name, "s30"}},
               {"Costo del Trámite:", cost, "n-14.2", "Costo del Trámite"},
               {"Observaciones:", notes, "", "Observaciones"}};

@@ -4,7 +4,10 @@
 // of the client key the installation uses and stores both parts of the
 // client found.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl {
 
@@ -13,7 +16,7 @@ using namespace catalog;
 namespace {
 
 // The receivables settings key clients by number.
-bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, "KVL01001"); }
+bool ClientsByNumber() { return KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001); }
 
 }  // namespace
 
@@ -23,21 +26,20 @@ const Member& Socios() {
     c.title = "{Socios}";
     c.entity = "{Socio}";
     c.viewTitle = "Consulta {Socio}";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL03100, label}; };
-    const FieldRef id = f("KVL03101"), name = f("KVL03102"), contact = f("KVL03103"), rfc = f("KVL03111"),
-                   phone = f("KVL03116"), city = f("KVL03107"), state = f("KVL03108"), country = f("KVL03109");
-    const FieldRef cityName{Access::KVL01200, "KVL01202"}, stateName{Access::KVL01300, "KVL01302"},
-        countryName{Access::KVL01400, "KVL01402"}, clientName{Access::KVL00100, "KVL00102"};
-    c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL03107", "KVL01201"}}},
-               {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL03108", "KVL01301"}}},
-               {Access::KVL01400, &KVL01400::PKID_PAIS, {{"KVL03109", "KVL01401"}}}};
+    const FieldRef id = KVL03100::F::KVL03101, name = KVL03100::F::KVL03102, contact = KVL03100::F::KVL03103, rfc = KVL03100::F::KVL03111,
+                   phone = KVL03100::F::KVL03116, city = KVL03100::F::KVL03107, state = KVL03100::F::KVL03108, country = KVL03100::F::KVL03109;
+    const FieldRef cityName{Access::KVL01200, KVL01200::F::KVL01202}, stateName{Access::KVL01300, KVL01300::F::KVL01302},
+        countryName{Access::KVL01400, KVL01400::F::KVL01402}, clientName{Access::KVL00100, KVL00100::F::KVL00102};
+    c.joins = {Related(Access::KVL01200, KVL03100::FKID_CIUDAD),
+               Related(Access::KVL01300, KVL03100::FKID_ESTADO),
+               Related(Access::KVL01400, KVL03100::FKID_PAIS)};
     c.columns = {{"Iden.", 24, ui::Align::Right, "n_3", id},
                  {"Razón Social", 120, ui::Align::Left, "s50", name},
                  {"Contacto", 120, ui::Align::Left, "s50", contact},
                  {"R.F.C.", 65, ui::Align::Left, "s15", rfc},
-                 {"Calle y Número", 0, ui::Align::Left, "s40", f("KVL03104")},
-                 {"Entre Calles", 0, ui::Align::Left, "s40", f("KVL03105")},
-                 {"Colonia", 0, ui::Align::Left, "s40", f("KVL03106")},
+                 {"Calle y Número", 0, ui::Align::Left, "s40", KVL03100::F::KVL03104},
+                 {"Entre Calles", 0, ui::Align::Left, "s40", KVL03100::F::KVL03105},
+                 {"Colonia", 0, ui::Align::Left, "s40", KVL03100::F::KVL03106},
                  {"Teléfono", 44, ui::Align::Right, "P<<##-##-##P", phone},
                  {"Id Ciudad", 0, ui::Align::Left, "n3", city},
                  {"Ciudad", 120, ui::Align::Left, "s30", cityName},
@@ -46,16 +48,16 @@ const Member& Socios() {
                  {"Id País", 0, ui::Align::Left, "n_3", country},
                  {"País", 120, ui::Align::Left, "s30", countryName}};
     SortTab byCity{"&3) Por Ciudad", &KVL03100::FKID_CIUDAD, "", "", LocatorKind::Incremental};
-    byCity.chosen = Chosen("Selecciona Ciudad", "BrowseKVL01200", cityName, "KVL03107", {Access::KVL01200, "KVL01201"},
+    byCity.chosen = Chosen("Selecciona Ciudad", "BrowseKVL01200", cityName, KVL03100::F::KVL03107, {Access::KVL01200, KVL01200::F::KVL01201},
                            " de la ciudad ");
     byCity.chosen->tip = "Busca Ciudad";
     SortTab byState{"&4) Por Estado", &KVL03100::FKID_ESTADO, "", "", LocatorKind::Incremental};
-    byState.chosen = Chosen("Selecciona Estado", "BrowseKVL01300", stateName, "KVL03108",
-                            {Access::KVL01300, "KVL01301"}, " del estado ");
+    byState.chosen = Chosen("Selecciona Estado", "BrowseKVL01300", stateName, KVL03100::F::KVL03108,
+                            {Access::KVL01300, KVL01300::F::KVL01301}, " del estado ");
     byState.chosen->tip = "Busca Estado";
     SortTab byCountry{"&5) Por Pais", &KVL03100::FKID_PAIS, "", "", LocatorKind::Incremental};
-    byCountry.chosen = Chosen("Selecciona Pais", "BrowseKVL01400", countryName, "KVL03109",
-                              {Access::KVL01400, "KVL01401"}, " del país ");
+    byCountry.chosen = Chosen("Selecciona Pais", "BrowseKVL01400", countryName, KVL03100::F::KVL03109,
+                              {Access::KVL01400, KVL01400::F::KVL01401}, " del país ");
     byCountry.chosen->tip = "Busca Pais";
     c.tabs = {{"&1) Por Identificador", &KVL03100::PKID_SOCIO, "Identficador:", "n_3b", LocatorKind::Incremental},
               {"&2) Por Nombre", &KVL03100::AKNOMBRE, "Nombre:", "s50", LocatorKind::Contains},
@@ -69,33 +71,33 @@ const Member& Socios() {
 
     // The client to invoice: the part of its key the installation uses is
     // shown; either part found stores both.
-    Lookup byNumber{Access::KVL00100, "KVL00101", &KVL00100::AKNUM, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    Lookup byNumber{Access::KVL00100, KVL00100::F::KVL00101, &KVL00100::AKNUM, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
     byNumber.cancelled = WhenCancelled::ClearAndRefuse;
-    byNumber.takes = {{"KVL03118A", "KVL00101A"}};
-    Lookup byKey{Access::KVL00100, "KVL00101A", &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    byNumber.takes = {{KVL03100::F::KVL03118A, KVL00100::F::KVL00101A}};
+    Lookup byKey{Access::KVL00100, KVL00100::F::KVL00101A, &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
     byKey.cancelled = WhenCancelled::ClearAndRefuse;
-    byKey.takes = {{"KVL03118", "KVL00101"}};
+    byKey.takes = {{KVL03100::F::KVL03118, KVL00100::F::KVL00101}};
     c.form = {{"Identificador:", id, "n_3", "Identificador de {Socio}"},
               {"Nombre o Razón Social:", name, "s50", "Nombre o Razón Social"},
               {"Contacto:", contact, "s50", "Contacto"},
               {"R.F.C.:", rfc, "s15", "Registro Federal de Contribuyentes"},
-              {"Porteador:", f("KVL03117"), "n05", "Clave del Porteador"},
-              {"Cliente:", f("KVL03118"), "n_6", "Cliente a Facturar", false, true, byNumber},
-              {"Cliente:", f("KVL03118A"), "s6", "Cliente a Facturar", false, true, byKey},
-              {"Calle y Número:", f("KVL03104"), "s40", "Dirección (Calle y Número)"},
-              {"Entre Calles:", f("KVL03105"), "s40", "Dirección (Entre Calles)"},
-              {"Colonia:", f("KVL03106"), "s40", "Dirección (Colonia)"},
+              {"Porteador:", KVL03100::F::KVL03117, "n05", "Clave del Porteador"},
+              {"Cliente:", KVL03100::F::KVL03118, "n_6", "Cliente a Facturar", false, true, byNumber},
+              {"Cliente:", KVL03100::F::KVL03118A, "s6", "Cliente a Facturar", false, true, byKey},
+              {"Calle y Número:", KVL03100::F::KVL03104, "s40", "Dirección (Calle y Número)"},
+              {"Entre Calles:", KVL03100::F::KVL03105, "s40", "Dirección (Entre Calles)"},
+              {"Colonia:", KVL03100::F::KVL03106, "s40", "Dirección (Colonia)"},
               {"Ciudad:", city, "n4", "Identificador de Ciudad", false, true,
-               Lookup{Access::KVL01200, "KVL01201", &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName,
+               Lookup{Access::KVL01200, KVL01200::F::KVL01201, &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName,
                       "s30"}},
               {"Estado:", state, "n3", "Identificador de Estado", false, true,
-               Lookup{Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado", stateName,
+               Lookup{Access::KVL01300, KVL01300::F::KVL01301, &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado", stateName,
                       "s30"}},
               {"País:", country, "n_3", "Identificador del País", false, true,
-               Lookup{Access::KVL01400, "KVL01401", &KVL01400::PKID_PAIS, "BrowseKVL01400", "Busca País", countryName,
+               Lookup{Access::KVL01400, KVL01400::F::KVL01401, &KVL01400::PKID_PAIS, "BrowseKVL01400", "Busca País", countryName,
                       "s30"}},
-              {"Código Postal:", f("KVL03110"), "n05", "Código Postal"},
-              {"", f("KVL03115"), "P(<<#)Pb", "Clave de Larga Distancia"},
+              {"Código Postal:", KVL03100::F::KVL03110, "n05", "Código Postal"},
+              {"", KVL03100::F::KVL03115, "P(<<#)Pb", "Clave de Larga Distancia"},
               {"Teléfono:", phone, "P<<##-##-##P", "Teléfono"}};
     c.form[1].required = true;
     c.form[5].shownWhen = [] { return ClientsByNumber(); };

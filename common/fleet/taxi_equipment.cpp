@@ -1,7 +1,7 @@
 // Taximeters and radio frequencies: twin catalogs of the equipment fitted to
 // a taxi unit, one member definition given two sets of values.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/taxis.h"
 
 namespace kvl {
 
@@ -16,7 +16,7 @@ struct Equipment {
   std::string reportTitle;  // "Reporte de taximetros"
   const storage::KeyDesc* byId;
   const storage::KeyDesc* bySerial;
-  const char* brand;  // the brand's label
+  storage::FieldName brand;
 };
 
 Member MakeEquipment(AccessRef table, RelateRef relate, const Equipment& v) {
@@ -43,14 +43,14 @@ Member MakeEquipment(AccessRef table, RelateRef relate, const Equipment& v) {
 const Member& Taximetros() {
   static const Member m = MakeEquipment(Access::KVL20200, Relate::KVL20200,
       {"Taximetros", "Taximetro", "Identificador del Taximetro", "Reporte de taximetros", &KVL20200::PKID_TAXIMETRO,
-       &KVL20200::AKNUMSERIE, "KVL20203"});
+       &KVL20200::AKNUMSERIE, KVL20200::F::KVL20203});
   return m;
 }
 
 const Member& Frecuencias() {
   static const Member m = MakeEquipment(Access::KVL20300, Relate::KVL20300,
       {"Frecuencias", "Frecuencia", "Identificador de la Frecuencia", "Reporte de frecuencias",
-       &KVL20300::PKID_FRECUENCIA, &KVL20300::AKNUMSERIE, "KVL20203"});
+       &KVL20300::PKID_FRECUENCIA, &KVL20300::AKNUMSERIE, KVL20300::F::KVL20203});
   return m;
 }
 

@@ -1,7 +1,7 @@
 // Taxi movement types: the catalog trio of the charges and credits of a
 // taxi driver's account, and the picker over its alias that only chooses.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/taxis.h"
 
 namespace kvl {
 
@@ -15,7 +15,7 @@ Member MovementTypes(AccessRef table, RelateRef relate, const storage::KeyDesc* 
       .reportTitle = "Reporte de tipos de movimientos", .byId = byId, .byDescription = byDescription,
       .idPicture = "n_3", .idWidth = 25, .checkId = false});
   c.columns[1].width = 150;
-  c.columns.push_back({"Naturaleza", 40, ui::Align::Left, "s10", {table, "KVL20703"}});
+  c.columns.push_back({"Naturaleza", 40, ui::Align::Left, "s10", {table, KVL20700::F::KVL20703}});
   return c;
 }
 
@@ -24,7 +24,7 @@ Member MovementTypes(AccessRef table, RelateRef relate, const storage::KeyDesc* 
 const Member& TiposDeMovimientosTaxi() {
   static const Member m = [] {
     Member c = MovementTypes(Access::KVL20700, Relate::KVL20700, &KVL20700::PKID_TMOVTO, &KVL20700::AKDESCRIPCION);
-    const FieldRef nature{Access::KVL20700, "KVL20703"}, balance{Access::KVL20700, "KVL20704"};
+    const FieldRef nature{Access::KVL20700, KVL20700::F::KVL20703}, balance{Access::KVL20700, KVL20700::F::KVL20704};
     c.print.push_back({"QNATURALEZA", nature, 30});
     c.print.push_back({"QSALDO", balance, 0, [] { return report::Value(std::string(TTMOV.KVL20704 != 0 ? "SI" : "NO")); }});
     c.reportColumns.push_back({"Naturaleza", 5200, 1500, "s30", "QNATURALEZA"});

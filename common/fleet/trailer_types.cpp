@@ -1,7 +1,7 @@
 // Trailer types: the catalog trio named after the trailer noun; the list
 // and the report show the id and description only.
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl {
 
@@ -18,9 +18,9 @@ const Member& TiposDeRemolques() {
     c.form[0].tip = "Identificador de Tipo de {Remolque}";
     c.form[1].tip = "Descripción de Tipo de {Remolque}";
     for (FormField& f : c.form) f.required = true;
-    c.form.push_back({"Cantidad de Ejes:", {Access::KVL03300, "KVL03303"}, "n1", "Cantidad de Ejes"});
-    c.form.push_back({"Cantidad de Llantas:", {Access::KVL03300, "KVL03304"}, "n_2", "Cantidad de Llantas"});
-    c.form.push_back({"Llantas de Refacción:", {Access::KVL03300, "KVL03305"}, "n1", "Cantidad de Llantas de Refacción"});
+    c.form.push_back({"Cantidad de Ejes:", {Access::KVL03300, KVL03300::F::KVL03303}, "n1", "Cantidad de Ejes"});
+    c.form.push_back({"Cantidad de Llantas:", {Access::KVL03300, KVL03300::F::KVL03304}, "n_2", "Cantidad de Llantas"});
+    c.form.push_back({"Llantas de Refacción:", {Access::KVL03300, KVL03300::F::KVL03305}, "n1", "Cantidad de Llantas de Refacción"});
     return c;
   }();
   return m;

@@ -12,6 +12,7 @@
 #include "common/nouns/nouns.h"
 #include "common/paperwork/paperwork_lines.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -23,6 +24,16 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/suppliers.h"
+#include "tables/taxis.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl {
 
@@ -38,9 +49,7 @@ bool UnitTaxiEmpty(const KVL20100& r) {
 
 bool ReadUnitTaxi(ULONG unit, KVL20100& row) {
   FileManager& rows = *Access::KVL20100;
-  rows.ClearBuffer();
-  DAUNI.KVL20101 = unit;
-  const bool stored = unit != 0 && rows.TryFetch(KVL20100::PKID_UNIDAD) == Level::Benign;
+  const bool stored = unit != 0 && Fetch(KVL20100::PKID_UNIDAD, unit);
   if (!stored) rows.ClearBuffer();
   row = DAUNI;
   row.KVL20101 = unit;
@@ -49,9 +58,7 @@ bool ReadUnitTaxi(ULONG unit, KVL20100& row) {
 
 bool WriteUnitTaxi(ULONG unit, const KVL20100& row, SaveFailure& failure) {
   FileManager& rows = *Access::KVL20100;
-  rows.ClearBuffer();
-  DAUNI.KVL20101 = unit;
-  const bool stored = rows.TryFetch(KVL20100::PKID_UNIDAD) == Level::Benign;
+  const bool stored = Fetch(KVL20100::PKID_UNIDAD, unit);
   // A row never stored and left empty is not made; a stored one takes what
   // the user left, also nothing.
   if (!stored && UnitTaxiEmpty(row)) return true;
@@ -181,7 +188,7 @@ class UnitForm : public DocumentForm {
     // A model year out of the table's range says so, with the focus on it.
     if (Request != Request::View) {
       Update();
-      const int year = File().FieldNumber("KVL03214");
+      const int year = File().FieldNumber(KVL03210::F::KVL03214);
       if (File().TryValidateField(year) != Level::Benign) {
         File().ValidateField(year);
         Win->Select(kYear);
@@ -469,10 +476,10 @@ ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreci
                           prompt("Costo:"), f.Entry(kPolicyCost, UNI.KVL03230, "@n-14.2").Tip("Costo de la Póliza")}), 195),
                    d::Sized(group("Datos de Taxi",
                          {prompt("Renta Diaria:"),
-                          f.Entry(kRent, taxi.KVL20102, "@n-10.2").Use("DAUNI:KVL20102").Tip("Importe de Renta Diaria"),
+                          f.Entry(kRent, taxi.KVL20102, "@n-10.2").Use(KVL20100::F::KVL20102).Tip("Importe de Renta Diaria"),
                           prompt("Taximetro:"),
                           f.Entry(kTaximeter, taxi.KVL20103, "@n_3")
-                              .Use("DAUNI:KVL20103")
+                              .Use(KVL20100::F::KVL20103)
                               .Tip("Identificador del Taximetro")
                               .LookUp(Access::KVL20200, KVL20200::PKID_TAXIMETRO, "BrowseKVL20200", TTAX.KVL20202)
                               .Button("Busca Taximetro", "?BuscaTaximetro", kTaximeterButton)
@@ -480,14 +487,14 @@ ui::WindowModel UnitWindow(FormFields& f, depreciation::DepreciationTab& depreci
                               .WhenCancelled(WhenCancelled::Clear),
                           prompt("Frecuencia:"),
                           f.Entry(kFrequency, taxi.KVL20104, "@n_3")
-                              .Use("DAUNI:KVL20104")
+                              .Use(KVL20100::F::KVL20104)
                               .Tip("Identificador de la Frecuencia")
                               .LookUp(Access::KVL20300, KVL20300::PKID_FRECUENCIA, "BrowseKVL20300", TFRE.KVL20302)
                               .Button("Busca Frecuencia", "?BuscaFrecuencia", kFrequencyButton)
                               .Shown("@s20", "", kFrequencyName)
                               .WhenCancelled(WhenCancelled::Clear),
-                          prompt("F.Asignación:"), f.String(kAssigned, taxi.KVL20105, "@d06b").Use("DAUNI:KVL20105"),
-                          prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use("DAUNI:KVL20106")}), 150),
+                          prompt("F.Asignación:"), f.String(kAssigned, taxi.KVL20105, "@d06b").Use(KVL20100::F::KVL20105),
+                          prompt("F.Entrega:"), f.String(kDelivered, taxi.KVL20106, "@d06b").Use(KVL20100::F::KVL20106)}), 150),
                    d::Sized(group("Observaciones", {f.Text(kNotes, UNI.KVL03231)}), 175)})),
            d::Tab(kTabDepreciation, "&2) Datos de Depreciación", depreciationTab),
            d::Tab(kTabPaperwork, "&3) Trámites", lines.Controls())}),

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "kavrel_managers.h"
+#include "tables/taxis.h"
 #include "runtime/abc/files/document.h"
 
 namespace kvl {

@@ -2,7 +2,8 @@
 // to the fuel type, which the form looks up (a missing id opens the
 // fuel-type list as a picker).
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl {
 
@@ -14,10 +15,10 @@ const Member& TiposDeUnidades() {
         .entity = "Tipo de {Unidad}", .reportTitle = "Reporte de Tipos de {Unidad}", .byId = &KVL03200::PKID_TUNIDAD,
         .byDescription = &KVL03200::AKDESCRIPCION, .idPicture = "n_3", .idWidth = 24, .checkId = false});
     c.viewTitle = "Consulta Tipo de {Unidad}";
-    const FieldRef fuel{Access::KVL03200, "KVL03203"}, axles{Access::KVL03200, "KVL03204"},
-        tyres{Access::KVL03200, "KVL03205"}, spares{Access::KVL03200, "KVL03206"}, cpac{Access::KVL03200, "KVL03207"};
-    const FieldRef fuelName{Access::KVL03820, "KVL03822"};
-    c.joins = {{Access::KVL03820, &KVL03820::PKID_COMBUSTIBLE, {{"KVL03203", "KVL03821"}}}};
+    const FieldRef fuel{Access::KVL03200, KVL03200::F::KVL03203}, axles{Access::KVL03200, KVL03200::F::KVL03204},
+        tyres{Access::KVL03200, KVL03200::F::KVL03205}, spares{Access::KVL03200, KVL03200::F::KVL03206}, cpac{Access::KVL03200, KVL03200::F::KVL03207};
+    const FieldRef fuelName{Access::KVL03820, KVL03820::F::KVL03822};
+    c.joins = {Related(Access::KVL03820, KVL03200::FKID_TCOMBUSTIBLE)};
     c.columns[1].width = 120;
     c.columns.push_back({"Tipo de Combustible", 75, ui::Align::Left, "s30", fuelName});
     c.columns.push_back({"Ejes", 18, ui::Align::Right, "n1", axles});
@@ -38,7 +39,7 @@ const Member& TiposDeUnidades() {
                        {"CPAC", 7000, 500, "n-7.2", "QCPAC", report::HAlign::Right}};
     for (FormField& f : c.form) f.required = true;
     c.form.push_back({"Tipo de Combustible:", fuel, "n1", "Identificador del Tipo de Combustible", false, true,
-                      Lookup{Access::KVL03820, "KVL03821", &KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820",
+                      Lookup{Access::KVL03820, KVL03820::F::KVL03821, &KVL03820::PKID_COMBUSTIBLE, "BrowseKVL03820",
                              "Busca Tipo de Combustible", fuelName, "s25"}});
     c.form.push_back({"Factor de CPAC:", cpac, "n-7.2", "Factor de CPAC por Kilómetro"});
     c.form.push_back({"Ejes:", axles, "n1", "Cantidad de Ejes"});

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
 
 namespace kvl::folios {
 
@@ -102,9 +106,7 @@ bool RaiseGeneralCounter(ULONG folio) {
 bool RaiseFolioCounter(const SavedDocument& saved, SaveFailure& failure) {
   FileManager& types = *Access::KVL02100;
   if (types.UseFile() != Level::Benign) return CounterNotSaved(failure, saved.typeNotSaved);
-  types.ClearBuffer();
-  TDOC.KVL02101 = saved.type;
-  if (types.TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return true;
+  if (!Fetch(KVL02100::PKID_TIPODOCTO, saved.type)) return true;
   if (saved.stampLast) StampLastDocument(TDOC, saved.date, saved.time);
   if (UsesGeneralCounter(TDOC)) {
     if (!RaiseGeneralCounter(saved.folio)) return CounterNotSaved(failure, saved.settingsNotSaved);

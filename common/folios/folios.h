@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/types.h"
 

@@ -11,7 +11,8 @@
 #include "common/catalog/custom_form.h"
 #include "common/journals/journal_rules.h"
 #include "common/kvlcom.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/journals.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -286,27 +287,27 @@ void UpdateKVL01880() {
   form.DeleteLineQuestion = "¿ Esta seguro que desea eliminar el registro ?";
 
   FileManager& lines = form.LineFile();
-  const auto field = [&lines](const char* label) { return lines.FieldNumber(label); };
+  const auto field = [&lines](storage::FieldName label) { return lines.FieldNumber(label); };
   form.SetLinesList(0, kLines);
-  for (const auto& [label, picture] : std::vector<std::pair<const char*, const char*>>{
-           {"KVL01891", "s2"}, {"KVL01892", "n_6"}, {"KVL01893", "n_3"}, {"KVL01894", "s20"},
-           {"KVL018941", "n_5b"}, {"KVL018942", "n_5b"}, {"KVL018943", "n_5b"}, {"KVL018944", "n_5b"},
-           {"KVL018945", "n_5b"}, {"KVL01895", "s40"}, {"KVL01896", "s7"}, {"KVL01897", kAmountCell},
-           {"KVL01898", kAmountCell}})
+  for (const auto& [label, picture] : std::vector<std::pair<storage::FieldName, const char*>>{
+           {KVL01890::F::KVL01891, "s2"}, {KVL01890::F::KVL01892, "n_6"}, {KVL01890::F::KVL01893, "n_3"}, {KVL01890::F::KVL01894, "s20"},
+           {KVL01890::F::KVL018941, "n_5b"}, {KVL01890::F::KVL018942, "n_5b"}, {KVL01890::F::KVL018943, "n_5b"}, {KVL01890::F::KVL018944, "n_5b"},
+           {KVL01890::F::KVL018945, "n_5b"}, {KVL01890::F::KVL01895, "s40"}, {KVL01890::F::KVL01896, "s7"}, {KVL01890::F::KVL01897, kAmountCell},
+           {KVL01890::F::KVL01898, kAmountCell}})
     form.AddLineColumn(0, field(label) - 1, picture);
   form.SetLineButtons(0, kInsert, kChange, kDelete);
   std::vector<std::unique_ptr<EditClass>> editors;
-  const char* const levelFields[] = {"KVL018941", "KVL018942", "KVL018943", "KVL018944", "KVL018945"};
+  const storage::FieldId levelFields[] = {KVL01890::F::KVL018941, KVL01890::F::KVL018942, KVL01890::F::KVL018943, KVL01890::F::KVL018944, KVL01890::F::KVL018945};
   for (int i = 0; i < 5; ++i) {
     editors.push_back(std::make_unique<LevelCell>(edit, i + 1, static_cast<ui::ControlId>(kEdLevels + i),
                                                   field(levelFields[i])));
     edit.levels[static_cast<std::size_t>(i)] = editors.back().get();
   }
-  editors.push_back(std::make_unique<DescriptionCell>(kEdDescription, ui::Bind(DCPOL.KVL01895), field("KVL01895"), "@s40"));
-  editors.push_back(std::make_unique<EditEntryClass>(kEdReference, ui::Bind(DCPOL.KVL01896), field("KVL01896"), "@s7"));
-  editors.push_back(std::make_unique<AmountCell>(edit, kEdDebit, ui::Bind(DCPOL.KVL01897), field("KVL01897")));
+  editors.push_back(std::make_unique<DescriptionCell>(kEdDescription, ui::Bind(DCPOL.KVL01895), field(KVL01890::F::KVL01895), "@s40"));
+  editors.push_back(std::make_unique<EditEntryClass>(kEdReference, ui::Bind(DCPOL.KVL01896), field(KVL01890::F::KVL01896), "@s7"));
+  editors.push_back(std::make_unique<AmountCell>(edit, kEdDebit, ui::Bind(DCPOL.KVL01897), field(KVL01890::F::KVL01897)));
   edit.debit = editors.back().get();
-  editors.push_back(std::make_unique<AmountCell>(edit, kEdCredit, ui::Bind(DCPOL.KVL01898), field("KVL01898")));
+  editors.push_back(std::make_unique<AmountCell>(edit, kEdCredit, ui::Bind(DCPOL.KVL01898), field(KVL01890::F::KVL01898)));
   edit.credit = editors.back().get();
   for (const auto& e : editors) form.AddLineEditor(0, *e);
   form.Run();

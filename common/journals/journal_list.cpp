@@ -8,7 +8,12 @@
 
 #include "common/catalog/catalog.h"
 #include "common/journals/journal_form.h"
-#include "kavrel_managers.h"
+#include "tables/document_accounting.h"
+#include "tables/driver_catalogs.h"
+#include "tables/journals.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
@@ -34,7 +39,7 @@ struct JournalWindow : WindowState {
 
 // Every text of a table's field in the order of a key, for the rows that
 // `kept` accepts (the row in the table's buffer).
-void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::KeyDesc& key, const char* field,
+void AddTexts(std::vector<std::string>& out, AccessRef table, const storage::KeyDesc& key, storage::FieldName field,
               const std::function<bool()>& kept) {
   FileManager& f = *table;
   OpenTables open({&f});
@@ -66,7 +71,7 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
   std::vector<std::string> out;
   const bool all = origin == "Todos";
   if (all || origin == "Cuentas por Cobrar")
-    AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, "KVL01702", [] {
+    AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, KVL01700::F::KVL01702, [] {
       const ULONG id = TMCAR.KVL01701;
       Access::KVL01720->ClearBuffer();
       ECCON.KVL01721 = id;
@@ -78,7 +83,7 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
       ETCON.KVL08101 = id;
       if (Exists(*Access::KVL08100, KVL08100::PKID_TMOVIMIENTO)) out.push_back(kTrafficKinds[id - 1001]);
     }
-    AddTexts(out, Access::KVL03800, KVL03800::AKDESCRIPCION, "KVL03802", [] {
+    AddTexts(out, Access::KVL03800, KVL03800::AKDESCRIPCION, KVL03800::F::KVL03802, [] {
       const ULONG id = CLIQ.KVL03801;
       Access::KVL08100->ClearBuffer();
       ETCON.KVL08101 = id;
@@ -86,7 +91,7 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
     });
   }
   if (all || origin == "Documentos")
-    AddTexts(out, Access::KVL02100, KVL02100::AKDESCRIPCION, "KVL02102", [] {
+    AddTexts(out, Access::KVL02100, KVL02100::AKDESCRIPCION, KVL02100::F::KVL02102, [] {
       const std::string code(TDOC.KVL02101.View());
       Access::KVL02120->ClearBuffer();
       ECDOC.KVL02121 = code;
@@ -100,31 +105,29 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
 const Member& PolizasDeLigas() {
   static const Member m = [] {
     Member c{Access::KVL01880, Relate::KVL01880};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL01880, label}; };
-    const auto line = [](const char* label) { return FieldRef{Access::KVL01890, label}; };
     c.title = "Cambios y Bajas de Pólizas";
     c.asksPermission = false;
-    c.columns = {{"Tipo", 16, ui::Align::Left, "s2", f("KVL01881"), {}, "Póliza Ligas"},
-                 {"Número", 30, ui::Align::Right, "n_6", f("KVL01882"), {}, "Póliza Ligas"},
-                 {"Tipo", 16, ui::Align::Left, "s2", f("KVL01888"), {}, "Póliza Contable"},
-                 {"Número", 30, ui::Align::Right, "n_6", f("KVL01889"), {}, "Póliza Contable"},
-                 {"Fecha", 44, ui::Align::Right, "d06b", f("KVL01883")},
-                 {"Concepto", 120, ui::Align::Left, "s40", f("KVL01884")},
-                 {"Cargos", 60, ui::Align::Right, "n-17.2", f("KVL01885")},
-                 {"Créditos", 60, ui::Align::Right, "n-17.2", f("KVL01886")},
-                 {"¿ Transferida ?", 40, ui::Align::Centre, "n1", f("KVL01887")},
-                 {"Origen de Pólizas", 70, ui::Align::Left, "s20", f("KVL01890")},
-                 {"Tipo de Movimiento", 100, ui::Align::Left, "s30", f("KVL01891")}};
+    c.columns = {{"Tipo", 16, ui::Align::Left, "s2", KVL01880::F::KVL01881, {}, "Póliza Ligas"},
+                 {"Número", 30, ui::Align::Right, "n_6", KVL01880::F::KVL01882, {}, "Póliza Ligas"},
+                 {"Tipo", 16, ui::Align::Left, "s2", KVL01880::F::KVL01888, {}, "Póliza Contable"},
+                 {"Número", 30, ui::Align::Right, "n_6", KVL01880::F::KVL01889, {}, "Póliza Contable"},
+                 {"Fecha", 44, ui::Align::Right, "d06b", KVL01880::F::KVL01883},
+                 {"Concepto", 120, ui::Align::Left, "s40", KVL01880::F::KVL01884},
+                 {"Cargos", 60, ui::Align::Right, "n-17.2", KVL01880::F::KVL01885},
+                 {"Créditos", 60, ui::Align::Right, "n-17.2", KVL01880::F::KVL01886},
+                 {"¿ Transferida ?", 40, ui::Align::Centre, "n1", KVL01880::F::KVL01887},
+                 {"Origen de Pólizas", 70, ui::Align::Left, "s20", KVL01880::F::KVL01890},
+                 {"Tipo de Movimiento", 100, ui::Align::Left, "s30", KVL01880::F::KVL01891}};
     SortTab byOrigin{"&3) Por Origen", &KVL01880::AKORIGEN, "Origen:", "s20"};
     byOrigin.ranges = [](ViewManager& v, const ListWindow& w) {
       const JournalWindow* s = &w.State<JournalWindow>();
-      v.AddRange(Access::KVL01880->Stored().findField("KVL01890"),
+      v.AddRange(Access::KVL01880->Stored().findField(KVL01880::F::KVL01890),
                  [s] { return SqlValue(journals::StoredOrigin(text::Clip(s->origin.View()))); });
     };
     SortTab byMovement{"&4) Por Tipo de Movimiento", &KVL01880::AKTMOVTO, "Tipo de Movimiento:", "s30"};
     byMovement.ranges = [](ViewManager& v, const ListWindow& w) {
       const JournalWindow* s = &w.State<JournalWindow>();
-      v.AddRange(Access::KVL01880->Stored().findField("KVL01891"),
+      v.AddRange(Access::KVL01880->Stored().findField(KVL01880::F::KVL01891),
                  [s] { return SqlValue(std::string(text::Clip(s->movement.View()))); });
     };
     c.tabs = {{"&1) Por Póliza", &KVL01880::PKID_POLIZA, "Tipo de Póliza:", "s2"},
@@ -185,16 +188,16 @@ const Member& PolizasDeLigas() {
     const auto journal = [](const Str<2>& type, ULONG number) {
       return report::Value(std::string(text::Clip(type.View())) + " " + std::to_string(number));
     };
-    c.print = {{"QFECHA", f("KVL01883")},
-               {"QPOLIZACONTABLE", f("KVL01888"), 0, [journal] { return journal(MCPOL.KVL01888, MCPOL.KVL01889); }},
-               {"QCUENTA", line("KVL01894"), 20},
-               {"QDESCRIPCION", line("KVL01895"), 40},
-               {"QREFERENCIA", line("KVL01896"), 7},
-               {"QCARGOS", line("KVL01897")},
-               {"QABONOS", line("KVL01898"),
+    c.print = {{"QFECHA", KVL01880::F::KVL01883},
+               {"QPOLIZACONTABLE", KVL01880::F::KVL01888, 0, [journal] { return journal(MCPOL.KVL01888, MCPOL.KVL01889); }},
+               {"QCUENTA", KVL01890::F::KVL01894, 20},
+               {"QDESCRIPCION", KVL01890::F::KVL01895, 40},
+               {"QREFERENCIA", KVL01890::F::KVL01896, 7},
+               {"QCARGOS", KVL01890::F::KVL01897},
+               {"QABONOS", KVL01890::F::KVL01898,
                 0, [] { return DCPOL.KVL01897.IsZero() ? report::Value(DCPOL.KVL01898) : report::Value(Number()); }},
-               {"QTRANSFERIDA", f("KVL01887"), 0, [] { return report::Value(MCPOL.KVL01887 ? "S" : "N"); }},
-               {"QPOLIZA", f("KVL01881"), 0, [journal] { return journal(MCPOL.KVL01881, MCPOL.KVL01882); }}};
+               {"QTRANSFERIDA", KVL01880::F::KVL01887, 0, [] { return report::Value(MCPOL.KVL01887 ? "S" : "N"); }},
+               {"QPOLIZA", KVL01880::F::KVL01881, 0, [journal] { return journal(MCPOL.KVL01881, MCPOL.KVL01882); }}};
     // One entry per line of the journal, in line order.
     c.printRows = [](const std::function<void()>& add) {
       FileManager& lines = *Access::KVL01890;

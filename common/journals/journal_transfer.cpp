@@ -7,7 +7,8 @@
 
 #include "common/journals/journal_list.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/journals.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -269,10 +270,7 @@ TransferResult TransferJournals(const TransferRequest& request) {
   const std::size_t step = std::max<std::size_t>(1, chosen.size() / 100);
   for (const Chosen& c : chosen) {
     if (request.progress && result.marked % step == 0) request.progress(static_cast<std::size_t>(result.marked), chosen.size());
-    headers.ClearBuffer();
-    MCPOL.KVL01881 = c.type;
-    MCPOL.KVL01882 = c.number;
-    if (headers.TryFetch(KVL01880::PKID_POLIZA) != Level::Benign) {
+    if (!Fetch(KVL01880::PKID_POLIZA, c.type, c.number)) {
       t.Rollback();
       return Fail(result, kUpdateFailed);
     }

@@ -1,6 +1,9 @@
 #include "common/ledger/ledger.h"
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
 
 namespace kvl::ledger {
 
@@ -8,12 +11,7 @@ int Sign(std::string_view nature) { return text::Clip(nature) == "Cargo" ? 1 : -
 
 Number Signed(const Number& amount, std::string_view nature) { return Sign(nature) > 0 ? amount : -amount; }
 
-bool FetchType(ULONG type) {
-  FileManager& types = *Access::KVL01700;
-  types.ClearBuffer();
-  TMCAR.KVL01701 = type;
-  return types.TryFetch(KVL01700::PKID_TIPOMOVIMIENTO) == Level::Benign;
-}
+bool FetchType(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type); }
 
 ULONG NextConsecutive() { return TMCAR.KVL01711 == 1 ? TMCAR.KVL01712 + 1 : 0; }
 
@@ -29,21 +27,13 @@ Write RaiseConsecutive(ULONG folio) {
 
 Write MoveClientBalance(ULONG client, std::string_view key, const Number& amount) {
   FileManager& terms = *Access::KVL00120;
-  terms.ClearBuffer();
-  VCTE.KVL00121 = client;
-  VCTE.KVL00121A = key;
-  if (terms.TryFetch(KVL00120::PKID_CLIENTE) != Level::Benign) return Write::Missing;
+  if (!Fetch(KVL00120::PKID_CLIENTE, client, key)) return Write::Missing;
   if (VCTE.KVL00124.Assign(Number(VCTE.KVL00124) + amount) != DecimalStatus::Ok) return Write::Failed;
   return terms.TryUpdate() == Level::Benign ? Write::Done : Write::Failed;
 }
 
 bool ParentExists(ULONG type, std::string_view series, ULONG folio) {
-  FileManager& parents = *Access::KVL01800;
-  parents.ClearBuffer();
-  MPCAR.KVL01802 = type;
-  MPCAR.KVL01803 = series;
-  MPCAR.KVL01804 = folio;
-  return parents.TryFetch(KVL01800::PKMPASEFO) == Level::Benign;
+  return Fetch(KVL01800::PKMPASEFO, type, series, folio);
 }
 
 Write InsertParent() { return Access::KVL01800->TryInsert() == Level::Benign ? Write::Done : Write::Failed; }

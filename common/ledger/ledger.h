@@ -20,7 +20,6 @@
 
 #include <string_view>
 
-#include "kavrel_managers.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 

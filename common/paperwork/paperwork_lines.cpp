@@ -1,13 +1,14 @@
 // The paperwork lines of a unit, trailer or driver form.
 #include "common/paperwork/paperwork_lines.h"
 
-#include <map>
-#include <mutex>
+#include <stdexcept>
 #include <utility>
 
 #include "common/catalog/fields.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/traffic_catalogs.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -68,9 +69,7 @@ std::vector<ui::ListStyle> LineStyles() {
 
 bool ReadType(ULONG type, TypeValues& values) {
   FileManager& types = *Access::KVL03120;
-  types.ClearBuffer();
-  TTRA.KVL03121 = type;
-  if (type == 0 || types.TryFetch(KVL03120::PKID_TTRAMITE) != Level::Benign) {
+  if (type == 0 || !Fetch(KVL03120::PKID_TTRAMITE, type)) {
     types.ClearBuffer();
     return false;
   }
@@ -93,12 +92,10 @@ LONG StoredCaptureDate() {
 
 namespace {
 
+// An id of 0 names no collaborator; none found leaves a blank record.
 bool FetchCollaborator(ULONG id) {
-  FileManager& collaborators = *Access::KVL01600;
-  collaborators.ClearBuffer();
-  COL.KVL01601 = id;
-  if (id != 0 && collaborators.TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign) return true;
-  collaborators.ClearBuffer();
+  if (id != 0 && Fetch(KVL01600::PKID_COLABORADOR, id)) return true;
+  Access::KVL01600->ClearBuffer();
   return false;
 }
 
@@ -334,23 +331,23 @@ void PaperworkLines::Show() {
 }
 
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table) {
-  const std::string base = std::string(table.table().label).substr(0, 6);
-  // The labels live as long as the program: one set per table.
-  static std::mutex lock;
-  static std::map<std::string, std::vector<std::string>> labels;
-  std::lock_guard guard(lock);
-  std::vector<std::string>& l = labels[base];
-  if (l.empty())
-    for (const int n : {42, 47, 48, 44, 45, 46, 49}) l.push_back(base + std::to_string(n));
-  return {{"QIDEN", {table, l[0].c_str()}},
-          {"QDESCRIP", {Access::KVL03120, "KVL03122"}, 30},
-          {"QID_COLABORA", {table, l[1].c_str()}},
-          {"QCOLABORADOR", {Access::KVL01600, "KVL01602"}, 30},
-          {"QCOSTO", {table, l[2].c_str()}},
-          {"QFOPER", {table, l[3].c_str()}},
-          {"QFPROMESA", {table, l[4].c_str()}},
-          {"QFTRAMITE", {table, l[5].c_str()}},
-          {"QOBSERVA", {table, l[6].c_str()}, 5000}};
+  // The paperwork tables lay their fields out alike: KVLnnn42 the type, ...
+  const storage::TableDesc& stored = table.table().stored();
+  const std::string base = std::string(stored.label).substr(0, 6);
+  const auto field = [&](int n) {
+    const int index = stored.findField(base + std::to_string(n));
+    if (index < 0) throw std::logic_error("no field " + base + std::to_string(n) + " in " + stored.label);
+    return FieldRef{table, storage::FieldId{&stored, index}};
+  };
+  return {{"QIDEN", field(42)},
+          {"QDESCRIP", {Access::KVL03120, KVL03120::F::KVL03122}, 30},
+          {"QID_COLABORA", field(47)},
+          {"QCOLABORADOR", {Access::KVL01600, KVL01600::F::KVL01602}, 30},
+          {"QCOSTO", field(48)},
+          {"QFOPER", field(44)},
+          {"QFPROMESA", field(45)},
+          {"QFTRAMITE", field(46)},
+          {"QOBSERVA", field(49), 5000}};
 }
 
 catalog::Member PaperworkReport(AccessRef table, RelateRef relate, const ReportPictures& pictures) {

@@ -3,7 +3,7 @@
 #include "common/parties/classifiers.h"
 
 #include "common/catalog/classifiers.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 
 namespace kvl {
 
@@ -11,20 +11,20 @@ using namespace catalog;
 
 namespace {
 
-const FieldRef kKind{Access::KVL01100, "KVL01104"};
+const FieldRef kKind{Access::KVL01100, KVL01100::F::KVL01104};
 
 const ClassifierScheme& Scheme() {
   static const ClassifierScheme s{Access::KVL01100,
                                   Access::KVL01110,
                                   Relate::KVL01100,
                                   Relate::KVL01110,
-                                  {Access::KVL01100, "KVL01101"},
-                                  {Access::KVL01100, "KVL01102"},
-                                  {Access::KVL01100, "KVL01103"},
+                                  {Access::KVL01100, KVL01100::F::KVL01101},
+                                  {Access::KVL01100, KVL01100::F::KVL01102},
+                                  {Access::KVL01100, KVL01100::F::KVL01103},
                                   kKind,
-                                  {Access::KVL01110, "KVL01111"},
-                                  {Access::KVL01110, "KVL01112"},
-                                  {Access::KVL01110, "KVL01113"},
+                                  {Access::KVL01110, KVL01110::F::KVL01111},
+                                  {Access::KVL01110, KVL01110::F::KVL01112},
+                                  {Access::KVL01110, KVL01110::F::KVL01113},
                                   &KVL01100::PKID_TIPOCLASIFICADOR,
                                   &KVL01100::AKDESCRIPCION,
                                   &KVL01110::PKMCLASIFICADOR,

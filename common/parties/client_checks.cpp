@@ -2,7 +2,11 @@
 
 #include <array>
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::party {
 
@@ -48,8 +52,8 @@ Number OverdueBalance(ULONG number, std::string_view alpha, LONG date, DueOnDate
   MPCAR.KVL01801A = std::string(alpha);
   // Summed by the database over the client's key: a client may have a great
   // many movements. A movement without a due date is never overdue.
-  const storage::Table::FieldRange due{t.findField("KVL01806"), 1, dueOnDate == DueOnDate::NotYet ? date - 1 : date};
-  const int balance = t.findField("KVL01813");
+  const storage::Table::FieldRange due{t.findField(KVL01800::F::KVL01806), 1, dueOnDate == DueOnDate::NotYet ? date - 1 : date};
+  const int balance = t.findField(KVL01800::F::KVL01813);
   std::int64_t cents = 0;
   if (!movements.sum(KVL01800::FKID_CLIENTE, 2, balance, due, cents)) return Number();
   return Number::FromScaled(cents, t.fields[balance].places);
@@ -62,10 +66,7 @@ ClientNotices CheckClient(ULONG number, std::string_view alpha, const SalesRestr
   FileManager& clients = *Access::KVL00100;
   bool found = false;
   if (clients.UseFile() == Level::Benign) {
-    clients.ClearBuffer();
-    CTE.KVL00101 = number;
-    CTE.KVL00101A = key;
-    found = clients.TryFetch(KVL00100::PKCLAVE) == Level::Benign;
+    found = Fetch(KVL00100::PKCLAVE, number, key);
   }
   if (!found) {
     notices.deregistered = kClientNotRegistered;
@@ -85,10 +86,7 @@ ClientNotices CheckClient(ULONG number, std::string_view alpha, const SalesRestr
   if (restrictions.creditLimit) {
     FileManager& terms = *Access::KVL00120;
     if (terms.UseFile() == Level::Benign) {
-      terms.ClearBuffer();
-      VCTE.KVL00121 = number;
-      VCTE.KVL00121A = key;
-      if (terms.TryFetch(KVL00120::PKID_CLIENTE) == Level::Benign) {
+      if (Fetch(KVL00120::PKID_CLIENTE, number, key)) {
         const Number limit(VCTE.KVL00123);
         if (!limit.IsZero() && Number(VCTE.KVL00124) >= limit) notices.creditLimit = kClientCreditExceeded;
       }

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 

@@ -10,9 +10,15 @@
 #include "common/parties/party_forms.h"
 #include "common/parties/client_save.h"
 #include "common/parties/party_support.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/drivers_routes.h"
+#include "tables/einvoice_design.h"
+#include "tables/receivables.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
@@ -74,12 +80,7 @@ class RouteCell : public EditEntryLUClass {
     TCTE.KVL00162 = RUTA.KVL03401;
     return true;
   }
-  static bool FetchRoute(ULONG route) {
-    FileManager& routes = *Access::KVL03400;
-    routes.ClearBuffer();
-    RUTA.KVL03401 = route;
-    return routes.TryFetch(KVL03400::PKID_RUTA) == Level::Benign;
-  }
+  static bool FetchRoute(ULONG route) { return Fetch(KVL03400::PKID_RUTA, route); }
 };
 
 // One list row painted as the lists inside forms are: odd rows tinted, text
@@ -92,8 +93,8 @@ void Paint(ui::ListRow& row, std::size_t index) {
 }
 
 std::vector<storage::LinkDesc> TariffLinks() {
-  return {{Access::KVL00100->FieldNumber("KVL00101") - 1, Access::KVL00160->FieldNumber("KVL00161") - 1},
-          {Access::KVL00100->FieldNumber("KVL00101A") - 1, Access::KVL00160->FieldNumber("KVL00161A") - 1}};
+  return {{Access::KVL00100->FieldNumber(KVL00100::F::KVL00101) - 1, Access::KVL00160->FieldNumber(KVL00160::F::KVL00161) - 1},
+          {Access::KVL00100->FieldNumber(KVL00100::F::KVL00101A) - 1, Access::KVL00160->FieldNumber(KVL00160::F::KVL00161A) - 1}};
 }
 
 class ClientForm : public DocumentForm {
@@ -604,25 +605,25 @@ void UpdateKVL00100() {
   catalog::StartForm(form, fields, window, {"UpdateKVL00100", "Cliente", kOk, kCancel});
   form.LinesList = kTariffs;
   FileManager& tariffs = form.LineFile();
-  form.AddLineColumn(tariffs.FieldNumber("KVL00162") - 1, "n_6");
+  form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00162) - 1, "n_6");
   form.AddLineColumn([](const void* line) {
     const ULONG route = static_cast<const KVL00160*>(line)->KVL00162;
     return RouteCell::FetchRoute(route) ? std::string(RUTA.KVL03402.Clip()) : std::string();
   });
-  form.AddLineColumn(tariffs.FieldNumber("KVL00163") - 1, "n-10.2");
-  form.AddLineColumn(tariffs.FieldNumber("KVL00164") - 1, "n-14.2");
-  form.AddLineColumn(tariffs.FieldNumber("KVL00165") - 1, "n-10.2");
-  form.AddLineColumn(tariffs.FieldNumber("KVL00166") - 1, "n-14.2");
-  RouteCell route(kEdRoute, ui::Bind(TCTE.KVL00162), tariffs.FieldNumber("KVL00162"), "@n_6");
+  form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00163) - 1, "n-10.2");
+  form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00164) - 1, "n-14.2");
+  form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00165) - 1, "n-10.2");
+  form.AddLineColumn(tariffs.FieldNumber(KVL00160::F::KVL00166) - 1, "n-14.2");
+  RouteCell route(kEdRoute, ui::Bind(TCTE.KVL00162), tariffs.FieldNumber(KVL00160::F::KVL00162), "@n_6");
   route.LookUpButton = kEdRouteButton;
   route.LookUp = [] {
     RUTA.KVL03401 = TCTE.KVL00162;
     if (OpenPicker("BrowseKVL03400")) TCTE.KVL00162 = RUTA.KVL03401;
   };
-  EditEntryClass tonSingle(kEdTonSingle, ui::Bind(TCTE.KVL00163), tariffs.FieldNumber("KVL00163"), "@n-10.2");
-  EditEntryClass tripSingle(kEdTripSingle, ui::Bind(TCTE.KVL00164), tariffs.FieldNumber("KVL00164"), "@n-14.2");
-  EditEntryClass tonFull(kEdTonFull, ui::Bind(TCTE.KVL00165), tariffs.FieldNumber("KVL00165"), "@n-10.2");
-  EditEntryClass tripFull(kEdTripFull, ui::Bind(TCTE.KVL00166), tariffs.FieldNumber("KVL00166"), "@n-14.2");
+  EditEntryClass tonSingle(kEdTonSingle, ui::Bind(TCTE.KVL00163), tariffs.FieldNumber(KVL00160::F::KVL00163), "@n-10.2");
+  EditEntryClass tripSingle(kEdTripSingle, ui::Bind(TCTE.KVL00164), tariffs.FieldNumber(KVL00160::F::KVL00164), "@n-14.2");
+  EditEntryClass tonFull(kEdTonFull, ui::Bind(TCTE.KVL00165), tariffs.FieldNumber(KVL00160::F::KVL00165), "@n-10.2");
+  EditEntryClass tripFull(kEdTripFull, ui::Bind(TCTE.KVL00166), tariffs.FieldNumber(KVL00160::F::KVL00166), "@n-14.2");
   for (EditClass* e : {static_cast<EditClass*>(&route), static_cast<EditClass*>(&tonSingle),
                        static_cast<EditClass*>(&tripSingle), static_cast<EditClass*>(&tonFull),
                        static_cast<EditClass*>(&tripFull)})

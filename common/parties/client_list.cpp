@@ -4,7 +4,9 @@
 
 #include "common/catalog/fields.h"
 #include "common/parties/client_list_parts.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -17,41 +19,41 @@ using parties::QueryField;
 namespace {
 
 const std::vector<QueryField> kQueryFields = {
-    {"CTE:Identificador del Cliente", "CTE:KVL00101", "@n_6", 4},
-    {"CTE:Identificador del Cliente", "CTE:KVL00101A", "@s6", 6},
-    {"CTE:Nombre del Cliente", "CTE:KVL00102", "@s50", 50},
-    {"CTE:Tipo de Cliente", "CTE:KVL00103", "@s20", 20, "Persona Física|Persona Moral"},
-    {"CTE:Denominación o Nombre Corto", "CTE:KVL00104", "@s20", 20},
-    {"CTE:Grupo Empresarial", "CTE:KVL00105", "@s30", 30},
-    {"CTE:Dirección (Calle y Número)", "CTE:KVL00106", "@s40", 40},
-    {"CTE:Dirección (Entre Calles)", "CTE:KVL00107", "@s40", 40},
-    {"CTE:Dirección (Colonia)", "CTE:KVL00108", "@s40", 40},
-    {"CTE:Identificador de Ciudad", "CTE:KVL00109", "@n_3", 4},
-    {"CTE:Identificador de Estado", "CTE:KVL00110", "@n_3", 4},
-    {"CTE:Identificador del País", "CTE:KVL00111", "@n_3", 4},
-    {"CTE:Código Postal", "CTE:KVL00112", "@n05", 4},
-    {"CTE:Reg. Fed. Cont.", "CTE:KVL00113", "@s15", 15},
-    {"CTE:Logo del Cliente", "CTE:KVL00114", "@s80", 80},
-    {"CTE:http", "CTE:KVL00115", "@s50", 50},
-    {"CTE:Fecha de Alta", "CTE:KVL00116", "@d06b", 4},
-    {"CTE:Fecha de Ultimo Cambio", "CTE:KVL00117", "@d06b", 4},
-    {"CTE:Fecha de Ultimo Cargo", "CTE:KVL00118", "@d06b", 4},
-    {"CTE:Fecha de Ultimo Crédito", "CTE:KVL00119", "@d06b", 4},
-    {"CTE:Fecha de Baja", "CTE:KVL00120", "@d06b", 4},
-    {"CTE:Identificador del Motivo de Baja", "CTE:KVL00121", "@n_3", 4},
-    {"CTE:C.U.R.P.", "CTE:KVL00122", "@s20", 20},
-    {"CTE:Observaciones", "CTE:KVL00123", "@s255", 10000},
-    {"CTE:Número de Proveedor", "CTE:KVL00124", "@s8", 8},
-    {"CTE:Número de Identificación Global", "CTE:KVL00125", "@s13", 13},
-    {"CTE:Número Exterior", "CTE:KVL00126", "@n_6", 4},
-    {"CTE:Número Interior", "CTE:KVL00127", "@s6", 6},
-    {"CTE:Localidad", "CTE:KVL00128", "@s40", 40},
-    {"ECTE:Cliente", "ECTE:KVL00111", "@n_6", 4},
-    {"ECTE:Cliente", "ECTE:KVL00111A", "@s6", 6},
-    {"ECTE:Identificador del Tipo de Enlace", "ECTE:KVL00112", "@n2", 4},
-    {"ECTE:Clave de Larga Distancia", "ECTE:KVL00113", "@n13", 4},
-    {"ECTE:Teléfono", "ECTE:KVL00114", "@P<<##-##-##P", 4},
-    {"ECTE:Dirección de correo electrónico", "ECTE:KVL00115", "@s50", 50},
+    {"CTE:Identificador del Cliente", KVL00100::F::KVL00101, "@n_6", 4},
+    {"CTE:Identificador del Cliente", KVL00100::F::KVL00101A, "@s6", 6},
+    {"CTE:Nombre del Cliente", KVL00100::F::KVL00102, "@s50", 50},
+    {"CTE:Tipo de Cliente", KVL00100::F::KVL00103, "@s20", 20, "Persona Física|Persona Moral"},
+    {"CTE:Denominación o Nombre Corto", KVL00100::F::KVL00104, "@s20", 20},
+    {"CTE:Grupo Empresarial", KVL00100::F::KVL00105, "@s30", 30},
+    {"CTE:Dirección (Calle y Número)", KVL00100::F::KVL00106, "@s40", 40},
+    {"CTE:Dirección (Entre Calles)", KVL00100::F::KVL00107, "@s40", 40},
+    {"CTE:Dirección (Colonia)", KVL00100::F::KVL00108, "@s40", 40},
+    {"CTE:Identificador de Ciudad", KVL00100::F::KVL00109, "@n_3", 4},
+    {"CTE:Identificador de Estado", KVL00100::F::KVL00110, "@n_3", 4},
+    {"CTE:Identificador del País", KVL00100::F::KVL00111, "@n_3", 4},
+    {"CTE:Código Postal", KVL00100::F::KVL00112, "@n05", 4},
+    {"CTE:Reg. Fed. Cont.", KVL00100::F::KVL00113, "@s15", 15},
+    {"CTE:Logo del Cliente", KVL00100::F::KVL00114, "@s80", 80},
+    {"CTE:http", KVL00100::F::KVL00115, "@s50", 50},
+    {"CTE:Fecha de Alta", KVL00100::F::KVL00116, "@d06b", 4},
+    {"CTE:Fecha de Ultimo Cambio", KVL00100::F::KVL00117, "@d06b", 4},
+    {"CTE:Fecha de Ultimo Cargo", KVL00100::F::KVL00118, "@d06b", 4},
+    {"CTE:Fecha de Ultimo Crédito", KVL00100::F::KVL00119, "@d06b", 4},
+    {"CTE:Fecha de Baja", KVL00100::F::KVL00120, "@d06b", 4},
+    {"CTE:Identificador del Motivo de Baja", KVL00100::F::KVL00121, "@n_3", 4},
+    {"CTE:C.U.R.P.", KVL00100::F::KVL00122, "@s20", 20},
+    {"CTE:Observaciones", KVL00100::F::KVL00123, "@s255", 10000},
+    {"CTE:Número de Proveedor", KVL00100::F::KVL00124, "@s8", 8},
+    {"CTE:Número de Identificación Global", KVL00100::F::KVL00125, "@s13", 13},
+    {"CTE:Número Exterior", KVL00100::F::KVL00126, "@n_6", 4},
+    {"CTE:Número Interior", KVL00100::F::KVL00127, "@s6", 6},
+    {"CTE:Localidad", KVL00100::F::KVL00128, "@s40", 40},
+    {"ECTE:Cliente", KVL00110::F::KVL00111, "@n_6", 4},
+    {"ECTE:Cliente", KVL00110::F::KVL00111A, "@s6", 6},
+    {"ECTE:Identificador del Tipo de Enlace", KVL00110::F::KVL00112, "@n2", 4},
+    {"ECTE:Clave de Larga Distancia", KVL00110::F::KVL00113, "@n13", 4},
+    {"ECTE:Teléfono", KVL00110::F::KVL00114, "@P<<##-##-##P", 4},
+    {"ECTE:Dirección de correo electrónico", KVL00110::F::KVL00115, "@s50", 50},
 };
 
 // Street and number: the street, the exterior number in six places (blank
@@ -76,23 +78,23 @@ std::string Phone(ULONG area, LONG number, const char* areaPicture, const char* 
 const parties::PartyListValues& Values() {
   static const parties::PartyListValues v = [] {
     parties::PartyListValues p{Access::KVL00100, Access::KVL01000, Access::KVL00110, Access::KVL00200};
-    p.number = "KVL00101";
-    p.key = "KVL00101A";
-    p.name = "KVL00102";
-    p.kindField = "KVL01001";
+    p.number = KVL00100::F::KVL00101;
+    p.key = KVL00100::F::KVL00101A;
+    p.name = KVL00100::F::KVL00102;
+    p.kindField = KVL01000::F::KVL01001;
     p.numberTab = 1;
     p.keyTab = 2;
     p.keyWidth = 32;
     p.orderTitles = {kAlphabeticOrder, kNumericOrder, kNumericOrder};
     p.linksKey = &KVL00110::FKID_CLIENTE;
-    p.linkNumber = "KVL00111";
-    p.linkKey = "KVL00111A";
-    p.linkType = "KVL00112";
-    p.linkArea = "KVL00113";
-    p.linkPhone = "KVL00114";
-    p.linkEmail = "KVL00115";
+    p.linkNumber = KVL00110::F::KVL00111;
+    p.linkKey = KVL00110::F::KVL00111A;
+    p.linkType = KVL00110::F::KVL00112;
+    p.linkArea = KVL00110::F::KVL00113;
+    p.linkPhone = KVL00110::F::KVL00114;
+    p.linkEmail = KVL00110::F::KVL00115;
     p.linkTypesKey = &KVL00200::PKID_TIPOENLACE;
-    p.linkTypeId = "KVL00201";
+    p.linkTypeId = KVL00200::F::KVL00201;
     p.linkColumns = {ui::declare::Col("Identificador", 0, "n2"), ui::declare::Col("Tipo de Enlace", 80, "s30"),
                      ui::declare::Col("Teléfono", 80), ui::declare::Col("e-mail", 120, "s50")};
     p.linkColumns[0].hidden = true;
@@ -118,56 +120,55 @@ const Member& Clientes() {
   static const Member m = [] {
     Member c{Access::KVL00100, Relate::KVL00100};
     c.title = "Clientes";
-    const auto f = [](const char* label) { return FieldRef{Access::KVL00100, label}; };
-    c.joins = {{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL00109", "KVL01201"}}},
-               {Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL00110", "KVL01301"}}},
-               {Access::KVL01400, &KVL01400::PKID_PAIS, {{"KVL00111", "KVL01401"}}},
-               {Access::KVL00500, &KVL00500::PKID_MOTIVOBAJA, {{"KVL00121", "KVL00501"}}}};
+    c.joins = {Related(Access::KVL01200, KVL00100::FKCIUDAD),
+               Related(Access::KVL01300, KVL00100::FKESTADO),
+               Related(Access::KVL01400, KVL00100::FKID_PAIS),
+               Related(Access::KVL00500, KVL00100::FKMBAJA)};
     using ui::Align;
     // "Calle y Número" is computed: street, exterior and interior number, and
     // sorts by the three.
-    c.columns = {{"Iden.", 32, Align::Right, "n_6", f("KVL00101")},
-                 {"Iden.", 32, Align::Left, "s6", f("KVL00101A")},
-                 {"Razón Social", 205, Align::Left, "s50", f("KVL00102")},
-                 {"Tipo de Cliente", 80, Align::Left, "s20", f("KVL00103")},
-                 {"Denominación", 80, Align::Left, "s20", f("KVL00104")},
-                 {"Grupo Empresarial", 80, Align::Left, "s30", f("KVL00105")},
-                 {"Calle y Número", 100, Align::Left, "s60", f("KVL00106"), CalleNo, "", "Loc:CalleNo",
-                  "KVL00106, KVL00126, KVL00127"},
-                 {"Calle", 0, Align::Left, "s40", f("KVL00106")},
-                 {"Entre calles", 80, Align::Left, "s40", f("KVL00107")},
-                 {"Colonia", 80, Align::Left, "s40", f("KVL00108")},
-                 {"Ciudad", 120, Align::Left, "s30", {Access::KVL01200, "KVL01202"}},
-                 {"Estado", 120, Align::Left, "s30", {Access::KVL01300, "KVL01302"}},
-                 {"País", 120, Align::Left, "s30", {Access::KVL01400, "KVL01402"}},
-                 {"F. Alta", 48, Align::Right, "d06b", f("KVL00116")},
-                 {"F. Baja", 48, Align::Right, "d06b", f("KVL00120")},
-                 {"Motivo de Baja", 120, Align::Left, "s30", {Access::KVL00500, "KVL00502"}},
-                 {"Número Exterior", 0, Align::Right, "n_6", f("KVL00126")},
-                 {"Número Interior", 0, Align::Left, "s6", f("KVL00127")},
-                 {"Ciudad", 0, Align::Right, "n_6", f("KVL00109")},
-                 {"Estado", 0, Align::Right, "n_6", f("KVL00110")},
-                 {"País", 0, Align::Right, "n_6", f("KVL00111")},
-                 {"Motivo de Baja", 0, Align::Right, "n_6", f("KVL00121")},
-                 {"Motivo de Baja", 0, Align::Right, "n_6", {Access::KVL00500, "KVL00501"}},
-                 {"País", 0, Align::Right, "n_6", {Access::KVL01400, "KVL01401"}},
-                 {"Estado", 0, Align::Right, "n_6", {Access::KVL01300, "KVL01301"}},
-                 {"Ciudad", 0, Align::Right, "n_6", {Access::KVL01200, "KVL01201"}}};
+    c.columns = {{"Iden.", 32, Align::Right, "n_6", KVL00100::F::KVL00101},
+                 {"Iden.", 32, Align::Left, "s6", KVL00100::F::KVL00101A},
+                 {"Razón Social", 205, Align::Left, "s50", KVL00100::F::KVL00102},
+                 {"Tipo de Cliente", 80, Align::Left, "s20", KVL00100::F::KVL00103},
+                 {"Denominación", 80, Align::Left, "s20", KVL00100::F::KVL00104},
+                 {"Grupo Empresarial", 80, Align::Left, "s30", KVL00100::F::KVL00105},
+                 {"Calle y Número", 100, Align::Left, "s60", KVL00100::F::KVL00106, CalleNo, "", "Loc:CalleNo",
+                  {KVL00100::F::KVL00106, KVL00100::F::KVL00126, KVL00100::F::KVL00127}},
+                 {"Calle", 0, Align::Left, "s40", KVL00100::F::KVL00106},
+                 {"Entre calles", 80, Align::Left, "s40", KVL00100::F::KVL00107},
+                 {"Colonia", 80, Align::Left, "s40", KVL00100::F::KVL00108},
+                 {"Ciudad", 120, Align::Left, "s30", {Access::KVL01200, KVL01200::F::KVL01202}},
+                 {"Estado", 120, Align::Left, "s30", {Access::KVL01300, KVL01300::F::KVL01302}},
+                 {"País", 120, Align::Left, "s30", {Access::KVL01400, KVL01400::F::KVL01402}},
+                 {"F. Alta", 48, Align::Right, "d06b", KVL00100::F::KVL00116},
+                 {"F. Baja", 48, Align::Right, "d06b", KVL00100::F::KVL00120},
+                 {"Motivo de Baja", 120, Align::Left, "s30", {Access::KVL00500, KVL00500::F::KVL00502}},
+                 {"Número Exterior", 0, Align::Right, "n_6", KVL00100::F::KVL00126},
+                 {"Número Interior", 0, Align::Left, "s6", KVL00100::F::KVL00127},
+                 {"Ciudad", 0, Align::Right, "n_6", KVL00100::F::KVL00109},
+                 {"Estado", 0, Align::Right, "n_6", KVL00100::F::KVL00110},
+                 {"País", 0, Align::Right, "n_6", KVL00100::F::KVL00111},
+                 {"Motivo de Baja", 0, Align::Right, "n_6", KVL00100::F::KVL00121},
+                 {"Motivo de Baja", 0, Align::Right, "n_6", {Access::KVL00500, KVL00500::F::KVL00501}},
+                 {"País", 0, Align::Right, "n_6", {Access::KVL01400, KVL01400::F::KVL01401}},
+                 {"Estado", 0, Align::Right, "n_6", {Access::KVL01300, KVL01300::F::KVL01301}},
+                 {"Ciudad", 0, Align::Right, "n_6", {Access::KVL01200, KVL01200::F::KVL01201}}};
     c.tabs = {{"&1) Por Razón Social", &KVL00100::AKNOMBRE, "Razón Social:", "s50", LocatorKind::Contains},
               {"&2) Por Cliente", &KVL00100::AKNUM, "Identificador:", "n_6b", LocatorKind::Incremental},
               {"&2) Por Cliente", &KVL00100::AKALFA, "Identificador:", "s6", LocatorKind::Incremental},
               {"&3) Por Ciudad", &KVL00100::FKCIUDAD, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona Ciudad", "BrowseKVL01200", {Access::KVL01200, "KVL01202"}, "KVL00109",
-                      {Access::KVL01200, "KVL01201"}, " de la ciudad ")},
+               Chosen("Selecciona Ciudad", "BrowseKVL01200", {Access::KVL01200, KVL01200::F::KVL01202}, KVL00100::F::KVL00109,
+                      {Access::KVL01200, KVL01200::F::KVL01201}, " de la ciudad ")},
               {"&4) Por Estado", &KVL00100::FKESTADO, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona Estado", "BrowseKVL01300", {Access::KVL01300, "KVL01302"}, "KVL00110",
-                      {Access::KVL01300, "KVL01301"}, " del estado ")},
+               Chosen("Selecciona Estado", "BrowseKVL01300", {Access::KVL01300, KVL01300::F::KVL01302}, KVL00100::F::KVL00110,
+                      {Access::KVL01300, KVL01300::F::KVL01301}, " del estado ")},
               {"&5) Por País", &KVL00100::FKID_PAIS, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona País", "BrowseKVL01400", {Access::KVL01400, "KVL01402"}, "KVL00111",
-                      {Access::KVL01400, "KVL01401"}, " del país ")},
+               Chosen("Selecciona País", "BrowseKVL01400", {Access::KVL01400, KVL01400::F::KVL01402}, KVL00100::F::KVL00111,
+                      {Access::KVL01400, KVL01400::F::KVL01401}, " del país ")},
               {"&6) Por Motivo de Baja", &KVL00100::FKMBAJA, "", "", LocatorKind::Incremental, {},
-               Chosen("Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, "KVL00502"}, "KVL00121",
-                      {Access::KVL00500, "KVL00501"}, " del motivo de baja ")}};
+               Chosen("Selecciona Motivo de Baja", "BrowseKVL00500", {Access::KVL00500, KVL00500::F::KVL00502}, KVL00100::F::KVL00121,
+                      {Access::KVL00500, KVL00500::F::KVL00501}, " del motivo de baja ")}};
     // A deregistered client is drawn grey in every column.
     c.styles = {{1, ui::Rgb(0, 0, 160), ui::None, ui::None, ui::Rgb(0, 0, 160), 400},
                 {2, ui::Rgb(192, 192, 192), ui::None, ui::None, ui::Rgb(192, 192, 192), 400}};

@@ -24,10 +24,10 @@ namespace {
 namespace d = ui::declare;
 
 
-std::int64_t IntOf(AccessRef table, const char* field) {
+std::int64_t IntOf(AccessRef table, storage::FieldName field) {
   return FieldOf({table, field}).getInt(table->Buffer());
 }
-std::string TextOf(AccessRef table, const char* field) {
+std::string TextOf(AccessRef table, storage::FieldName field) {
   return std::string(text::Clip(FieldOf({table, field}).getText(table->Buffer())));
 }
 

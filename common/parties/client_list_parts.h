@@ -38,12 +38,12 @@ struct PartyListValues {
       : party(partyTable), settings(settingsTable), links(linksTable), linkTypes(linkTypesTable) {}
 
   AccessRef party;
-  const char* number = nullptr;  // "KVL00101"
-  const char* key = nullptr;     // "KVL00101A"
-  const char* name = nullptr;    // "KVL00102"
+  storage::FieldName number{};  // KVL00100::F::KVL00101
+  storage::FieldName key{};     // KVL00100::F::KVL00101A
+  storage::FieldName name{};    // KVL00100::F::KVL00102
   // The settings record and its key-kind field.
   AccessRef settings;
-  const char* kindField = nullptr;
+  storage::FieldName kindField{};
   // Tabs (0-based) and list columns of the number and of the key; the
   // width of the one shown.
   std::size_t numberTab = 0, keyTab = 0;
@@ -57,11 +57,10 @@ struct PartyListValues {
   // table, its key and id.
   AccessRef links;
   const storage::KeyDesc* linksKey = nullptr;
-  const char *linkNumber = nullptr, *linkKey = nullptr, *linkType = nullptr, *linkArea = nullptr,
-             *linkPhone = nullptr, *linkEmail = nullptr;
+  storage::FieldName linkNumber{}, linkKey{}, linkType{}, linkArea{}, linkPhone{}, linkEmail{};
   AccessRef linkTypes;
   const storage::KeyDesc* linkTypesKey = nullptr;
-  const char* linkTypeId = nullptr;
+  storage::FieldName linkTypeId{};
   std::vector<ui::Column> linkColumns;
   std::vector<std::function<std::string()>> linkCells;  // from the link and link type buffers
   std::vector<DetailLine> detail;

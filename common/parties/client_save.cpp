@@ -1,7 +1,8 @@
 // What the client form writes beside the client record.
 #include "common/parties/client_save.h"
 
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
 #include "runtime/core/text.h"
 
 namespace kvl {

@@ -3,7 +3,7 @@
 // link types keep their kind in a drop-down list.
 #include "common/parties/discount_link_types.h"
 
-#include "kavrel_managers.h"
+#include "tables/clients.h"
 
 namespace kvl {
 
@@ -14,10 +14,10 @@ const Member& TiposDeDescuento() {
     Member c{Access::KVL00300, Relate::KVL00300};
     c.title = "Tipos de Descuento";
     c.option = "Tipos de Descuentos";  // the menu item's text
-    const FieldRef id{Access::KVL00300, "KVL00301"}, description{Access::KVL00300, "KVL00302"};
-    const FieldRef discount[] = {{Access::KVL00300, "KVL00303"}, {Access::KVL00300, "KVL00304"},
-                                 {Access::KVL00300, "KVL00305"}};
-    const FieldRef prompt[] = {{Access::KVL00300, "KVL00306"}, {Access::KVL00300, "KVL00307"}};
+    const FieldRef id{Access::KVL00300, KVL00300::F::KVL00301}, description{Access::KVL00300, KVL00300::F::KVL00302};
+    const FieldRef discount[] = {{Access::KVL00300, KVL00300::F::KVL00303}, {Access::KVL00300, KVL00300::F::KVL00304},
+                                 {Access::KVL00300, KVL00300::F::KVL00305}};
+    const FieldRef prompt[] = {{Access::KVL00300, KVL00300::F::KVL00306}, {Access::KVL00300, KVL00300::F::KVL00307}};
     const char* percent = "N-7.2~%~";
     c.columns = {{"Ident.", 25, ui::Align::Right, "n_3", id}, {"Descripción", 120, ui::Align::Left, "s30", description}};
     for (const FieldRef& f : discount) c.columns.push_back({"", 30, ui::Align::Right, percent, f, {}, "Descuentos"});
@@ -57,8 +57,8 @@ const Member& TiposDeEnlace() {
   static const Member m = [] {
     Member c{Access::KVL00200, Relate::KVL00200};
     c.title = "Tipos de Enlace";
-    const FieldRef id{Access::KVL00200, "KVL00201"}, name{Access::KVL00200, "KVL00202"},
-        kind{Access::KVL00200, "KVL00203"};
+    const FieldRef id{Access::KVL00200, KVL00200::F::KVL00201}, name{Access::KVL00200, KVL00200::F::KVL00202},
+        kind{Access::KVL00200, KVL00200::F::KVL00203};
     c.columns = {{"Iden.", 20, ui::Align::Right, "n2", id},
                  {"Descripción", 120, ui::Align::Left, "s30", name},
                  {"Tipo de Enlace", 45, ui::Align::Left, "s10", kind}};

@@ -7,7 +7,11 @@
 
 #include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -62,9 +66,9 @@ bool NumericKeys(FileManager& settings, const Str<20>& kind) {
 
 // The owner's key and name at the top of every form: the part of the key the
 // installation uses is shown, the other hidden; both read-only.
-std::vector<ui::Control> OwnerControls(const char* prompt, const std::string& numberUse, const std::string& keyUse) {
-  std::vector<ui::Control> c = {d::Prompt(kOwnerPrompt, prompt), d::Entry(kOwnerNumber, numberUse, "@n_6"),
-                                d::Entry(kOwnerKey, keyUse, "@s6"),
+std::vector<ui::Control> OwnerControls(const char* prompt, const FieldRef& numberUse, const FieldRef& keyUse) {
+  std::vector<ui::Control> c = {d::Prompt(kOwnerPrompt, prompt), d::Entry(kOwnerNumber, numberUse.Use(), "@n_6"),
+                                d::Entry(kOwnerKey, keyUse.Use(), "@s6"),
                                 d::Named(d::String(kOwnerName, "", "", "@s50"), "?Nombre")};
   c[1].readOnly = c[2].readOnly = true;
   return c;
@@ -86,8 +90,7 @@ void SetTip(ui::WindowModel& m, ui::ControlId id, const char* tip) {
 struct LinkTable {
   const storage::TableDesc& table;
   const char* procedure;
-  const char* prefix;  // of the record, for the USE names
-  const char* field;   // label of the fields without their last digit ("KVL0011")
+  storage::FieldId ownerNumber, ownerKey;  // the link's owner, shown by USE name
   const char* entity;
   const char* ownerPrompt;
   const char* typeTip;
@@ -209,11 +212,10 @@ class LinkForm : public FormManager {
 void RunLinkForm(const LinkTable& t, const LinkRow& row) {
   OpenTables reads({t.client ? Access::KVL01200.get() : nullptr, t.settings});
   const bool numeric = NumericKeys(*t.settings, *t.keyKind);
-  const std::string use = std::string(t.prefix) + ":" + t.field;
   std::string ownerName = HandedPartyOwner().name;
   FormFields f(kClassTypePrompt);
   ui::WindowModel m;
-  m.controls = OwnerControls(t.ownerPrompt, use + "1", use + "1A");
+  m.controls = OwnerControls(t.ownerPrompt, t.ownerNumber, t.ownerKey);
   for (ui::Control c : Controls(
            {d::Prompt(kTypePrompt, "Tipo de Enlace:"),
             f.Entry(kType, row.type, "@n2")
@@ -279,13 +281,13 @@ void HandPartyOwner(const PartyOwner& owner) { handedOwner = owner; }
 const PartyOwner& HandedPartyOwner() { return handedOwner; }
 
 void UpdateKVL00110() {
-  const LinkTable t{desc::KVL00110, "UpdateKVL00110", "ECTE",  "KVL0011", "Enlaces",        "Cliente:",    "Busca",
+  const LinkTable t{desc::KVL00110, "UpdateKVL00110", KVL00110::F::KVL00111, KVL00110::F::KVL00111A, "Enlaces", "Cliente:", "Busca",
                     "@p(<<#)p",     nullptr,          nullptr, true,      Access::KVL01000, &CCAR.KVL01001};
   RunLinkForm(t, {ECTE.KVL00111, ECTE.KVL00111A, ECTE.KVL00112, ECTE.KVL00113, ECTE.KVL00114, ECTE.KVL00115});
 }
 
 void UpdateKVL00410() {
-  const LinkTable t{desc::KVL00410, "UpdateKVL00410",       "EPRO",        "KVL0041", "Enlace",
+  const LinkTable t{desc::KVL00410, "UpdateKVL00410", KVL00410::F::KVL00411, KVL00410::F::KVL00411A, "Enlace",
                     "Proveedor:",   "Busca Tipo de Enlace", "@P(<<#)PB",   "Grabar",  "Cancelar",
                     false,          Access::KVL06000,       &CPRO.KVL06001};
   RunLinkForm(t, {EPRO.KVL00411, EPRO.KVL00411A, EPRO.KVL00412, EPRO.KVL00413, EPRO.KVL00414, EPRO.KVL00415});
@@ -297,7 +299,7 @@ void UpdateKVL00140() {
   std::string ownerName = HandedPartyOwner().name;
   FormFields f(kValueName + 1);
   ui::WindowModel m;
-  m.controls = OwnerControls("Cliente:", "CCLA:KVL00141", "CCLA:KVL00141A");
+  m.controls = OwnerControls("Cliente:", KVL00140::F::KVL00141, KVL00140::F::KVL00141A);
   // A value chosen in the list brings its type; a list left leaves the line
   // without one.
   for (ui::Control c : Controls(

@@ -5,7 +5,9 @@
 
 #include "common/services/lookup_support.h"
 #include "runtime/abc/windows/window_manager.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/suppliers.h"
 #include "runtime/core/text.h"
 
 namespace kvl {

@@ -10,7 +10,12 @@
 #include "common/kvlcom.h"
 #include "common/parties/party_forms.h"
 #include "common/parties/party_support.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/supplier_settings.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
@@ -128,13 +133,7 @@ struct Terms {
 };
 
 // Reads the supplier's terms row into its buffer; false when it has none.
-bool FetchTerms() {
-  FileManager& t = *Access::KVL00420;
-  t.ClearBuffer();
-  VPRO.KVL00421 = PRO.KVL00401;
-  VPRO.KVL00421A = PRO.KVL00401A;
-  return t.TryFetch(KVL00420::PKID_PROVEEDOR) == Level::Benign;
-}
+bool FetchTerms() { return Fetch(KVL00420::PKID_PROVEEDOR, PRO.KVL00401, PRO.KVL00401A); }
 
 class SupplierForm : public FormManager {
  public:
@@ -460,7 +459,7 @@ void UpdateKVL00400() {
   FileManager& linkFile = *Access::KVL00410;
   FileManager& linkTypes = *Access::KVL00200;
   view.AddJoin(linkTypes, KVL00200::PKID_TIPOENLACE,
-               {{linkFile.FieldNumber("KVL00412") - 1, linkTypes.FieldNumber("KVL00201") - 1}});
+               {{linkFile.FieldNumber(KVL00410::F::KVL00412) - 1, linkTypes.FieldNumber(KVL00200::F::KVL00201) - 1}});
   view.AddResetField([] { return std::to_string(PRO.KVL00401) + "|" + std::string(PRO.KVL00401A.Clip()); });
   BrowseClass list(view, form, kLinks);
   list.AddField([] { return std::string(TENL.KVL00202.Clip()); });
@@ -468,7 +467,7 @@ void UpdateKVL00400() {
     return Format(EPRO.KVL00413, Picture::Of("@P(<<#)PB")) + " " + Format(EPRO.KVL00414, Picture::Of("@P<<##-##-##P"));
   });
   list.AddField([] { return std::string(EPRO.KVL00415.Clip()); });
-  const int owner = linkFile.FieldNumber("KVL00411") - 1, ownerKey = linkFile.FieldNumber("KVL00411A") - 1;
+  const int owner = linkFile.FieldNumber(KVL00410::F::KVL00411) - 1, ownerKey = linkFile.FieldNumber(KVL00410::F::KVL00411A) - 1;
   list.Sort(list.AddSortOrder(KVL00410::FKID_PROVEEDOR)).ranges = [owner, ownerKey](ViewManager& v) {
     v.AddRange(owner, [] { return SqlValue(std::int64_t{PRO.KVL00401}); });
     v.AddRange(ownerKey, [] { return SqlValue(std::string(PRO.KVL00401A.Clip())); });

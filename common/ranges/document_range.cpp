@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/frame/globals.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/browse/focus_highlight.h"
@@ -12,6 +13,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
+#include "tables/sales.h"
 
 namespace kvl::ranges {
 
@@ -70,9 +72,7 @@ struct RangeWindow : WindowManager {
       range.type = code;
       // The chosen type is the thread's current document type; none when
       // it has gone meanwhile.
-      Access::KVL02100->ClearBuffer();
-      TDOC.KVL02101 = code;
-      if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) Access::KVL02100->ClearBuffer();
+      if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) Access::KVL02100->ClearBuffer();
     });
     AddItem(types);
     Win->Display();

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "common/ranges/documents_in_range.h"
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "runtime/abc/error/error_class.h"
 #include "runtime/core/types.h"
 #include "runtime/ui/model.h"

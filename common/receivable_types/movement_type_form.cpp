@@ -11,7 +11,9 @@
 #include "common/catalog/custom_form.h"
 #include "common/kvlcom.h"
 #include "common/receivable_types/movement_type_save.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -210,19 +212,19 @@ class MovementTypeForm : public DocumentForm {
 
   void ShowLists() {
     accounting::ShowDefinitionList(*this, kDefinitionLines, kLines,
-                                   {{"KVL01731"}, {"KVL01732", "n_3"}, {"KVL01733"}, {"KVL01737"}, {"KVL017381"},
-                                    {"KVL017382"}, {"KVL017383"}, {"KVL017384"}, {"KVL017385"}, {"KVL01734"}});
+                                   {{KVL01730::F::KVL01731}, {KVL01730::F::KVL01732, "n_3"}, {KVL01730::F::KVL01733}, {KVL01730::F::KVL01737}, {KVL01730::F::KVL017381},
+                                    {KVL01730::F::KVL017382}, {KVL01730::F::KVL017383}, {KVL01730::F::KVL017384}, {KVL01730::F::KVL017385}, {KVL01730::F::KVL01734}});
     accounting::ShowDefinitionList(*this, kParameterAccounts, kParameters,
-                                   {{"KVL01741"}, {"KVL01742"}, {"KVL01743", "n_6"}, {"KVL017441", "n_5b"},
-                                    {"KVL017442", "n_5b"}, {"KVL017443", "n_5b"}, {"KVL017444", "n_5b"},
-                                    {"KVL017445", "n_5b"}});
+                                   {{KVL01740::F::KVL01741}, {KVL01740::F::KVL01742}, {KVL01740::F::KVL01743, "n_6"}, {KVL01740::F::KVL017441, "n_5b"},
+                                    {KVL01740::F::KVL017442, "n_5b"}, {KVL01740::F::KVL017443, "n_5b"}, {KVL01740::F::KVL017444, "n_5b"},
+                                    {KVL01740::F::KVL017445, "n_5b"}});
   }
 
   void Child(std::size_t list, BYTE request) {
     const bool lines = list == kDefinitionLines;
     accounting::EditDefinitionRow(*this, list, lines ? kLines : kParameters, request,
                                   std::to_string(TMCAR.KVL01701), std::string(TMCAR.KVL01702.Clip()),
-                                  lines ? "KVL01732" : nullptr, lines ? UpdateKVL01730 : UpdateKVL01740);
+                                  lines ? storage::FieldName(KVL01730::F::KVL01732) : storage::FieldName(), lines ? UpdateKVL01730 : UpdateKVL01740);
     ShowLists();
   }
 
@@ -302,18 +304,18 @@ void UpdateKVL01700() {
 
 void UpdateKVL01730() {
   static const accounting::LineFields fields{
-      Relate::KVL01730, "KVL01731", "KVL01732", "KVL01733", "KVL01734", "KVL01735", "KVL01736", nullptr, "KVL01737",
-      {"KVL017381", "KVL017382", "KVL017383", "KVL017384", "KVL017385"},
-      {"KVL017391", "KVL017392", "KVL017393", "KVL017394", "KVL017395"},
-      {"KVL017401", "KVL017402", "KVL017403", "KVL017404", "KVL017405"},
+      Relate::KVL01730, KVL01730::F::KVL01731, KVL01730::F::KVL01732, KVL01730::F::KVL01733, KVL01730::F::KVL01734, KVL01730::F::KVL01735, KVL01730::F::KVL01736, nullptr, KVL01730::F::KVL01737,
+      {KVL01730::F::KVL017381, KVL01730::F::KVL017382, KVL01730::F::KVL017383, KVL01730::F::KVL017384, KVL01730::F::KVL017385},
+      {KVL01730::F::KVL017391, KVL01730::F::KVL017392, KVL01730::F::KVL017393, KVL01730::F::KVL017394, KVL01730::F::KVL017395},
+      {KVL01730::F::KVL017401, KVL01730::F::KVL017402, KVL01730::F::KVL017403, KVL01730::F::KVL017404, KVL01730::F::KVL017405},
       nullptr, &accounting::MovementTypeVocabulary()};
   accounting::EditDefinitionLine(fields, "UpdateKVL01730");
 }
 
 void UpdateKVL01740() {
   static const accounting::ParameterFields fields{
-      Relate::KVL01740, "KVL01741", "KVL01742", "KVL01743", "KVL01743A",
-      {"KVL017441", "KVL017442", "KVL017443", "KVL017444", "KVL017445"}, &accounting::MovementTypeVocabulary()};
+      Relate::KVL01740, KVL01740::F::KVL01741, KVL01740::F::KVL01742, KVL01740::F::KVL01743, KVL01740::F::KVL01743A,
+      {KVL01740::F::KVL017441, KVL01740::F::KVL017442, KVL01740::F::KVL017443, KVL01740::F::KVL017444, KVL01740::F::KVL017445}, &accounting::MovementTypeVocabulary()};
   accounting::EditParameterAccount(fields, "UpdateKVL01740");
 }
 

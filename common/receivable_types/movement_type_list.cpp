@@ -2,7 +2,7 @@
 // drawn apart, printed through the movement types' report.
 #include "common/catalog/catalog.h"
 #include "common/receivable_types/movement_type_form.h"
-#include "kavrel_managers.h"
+#include "tables/receivables.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -12,19 +12,18 @@ using namespace catalog;
 const Member& TiposDeMovimientoCxC() {
   static const Member m = [] {
     Member c{Access::KVL01700, Relate::KVL01700};
-    const auto f = [](const char* label) { return FieldRef{Access::KVL01700, label}; };
     c.title = "Tipos de Movimientos";
     c.asksPermission = false;
-    c.columns = {{"Iden.", 25, ui::Align::Right, "N3", f("KVL01701")},
-                 {"Nombre", 130, ui::Align::Left, "s30", f("KVL01702")},
-                 {"Tipo de Movimiento", 80, ui::Align::Left, "s20", f("KVL01703")},
-                 {"¿ Es Padre ?", 0, ui::Align::Left, "n1", f("KVL01704")},
-                 {"¿Contiene I.V.A?", 0, ui::Align::Left, "n1", f("KVL01705")},
-                 {"¿Es Crédito Monetario?", 0, ui::Align::Left, "n1", f("KVL01706")},
-                 {"¿Afecta Estadisticas de Ventas?", 0, ui::Align::Left, "n1", f("KVL01707")},
-                 {"¿Afecta Est. Costo de Vtas. Net.?", 0, ui::Align::Left, "n1", f("KVL01708")},
-                 {"¿Controla IVA?", 0, ui::Align::Left, "n3", f("KVL01709")},
-                 {"¿Concepto en Dolares?", 0, ui::Align::Left, "n1", f("KVL01710")}};
+    c.columns = {{"Iden.", 25, ui::Align::Right, "N3", KVL01700::F::KVL01701},
+                 {"Nombre", 130, ui::Align::Left, "s30", KVL01700::F::KVL01702},
+                 {"Tipo de Movimiento", 80, ui::Align::Left, "s20", KVL01700::F::KVL01703},
+                 {"¿ Es Padre ?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01704},
+                 {"¿Contiene I.V.A?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01705},
+                 {"¿Es Crédito Monetario?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01706},
+                 {"¿Afecta Estadisticas de Ventas?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01707},
+                 {"¿Afecta Est. Costo de Vtas. Net.?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01708},
+                 {"¿Controla IVA?", 0, ui::Align::Left, "n3", KVL01700::F::KVL01709},
+                 {"¿Concepto en Dolares?", 0, ui::Align::Left, "n1", KVL01700::F::KVL01710}};
     c.tabs = {{"&1) Por Identificador", &KVL01700::PKID_TIPOMOVIMIENTO, "Identificador:", "N3B", LocatorKind::Incremental},
               {"&2) Por Descripción", &KVL01700::AKNOMBRE, "Descripción:", "s30", LocatorKind::Contains}};
     // Parent types in purple, the others in dark blue.
@@ -37,7 +36,7 @@ const Member& TiposDeMovimientoCxC() {
     };
     c.reportTitle = "Reporte de tipos de movimientos de cuentas por cobrar";
     c.reportProcedure = "ReporteKVL01700";
-    c.print = {{"QIDEN", f("KVL01701")}, {"QNOMBRE", f("KVL01702"), 30}, {"QTIPO", f("KVL01703"), 20}};
+    c.print = {{"QIDEN", KVL01700::F::KVL01701}, {"QNOMBRE", KVL01700::F::KVL01702, 30}, {"QTIPO", KVL01700::F::KVL01703, 20}};
     c.entity = "Tipo de Movimiento";
     c.formFn = UpdateKVL01700;
     return c;

@@ -1,6 +1,7 @@
 #include "common/receivable_types/movement_type_save.h"
 
-#include "kavrel_managers.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
 #include "runtime/abc/files/open_tables.h"
 
 namespace kvl::receivables {
@@ -20,8 +21,8 @@ const accounting::DefinitionTables& MovementTypeAccounting() {
   static const accounting::DefinitionTables t{
       Access::KVL01720,
       &KVL01720::PKID_TMOVIMIENTO,
-      "KVL01721",
-      {"KVL01722", "KVL01723", "KVL01724", "KVL01725", "KVL01726", "KVL01727", nullptr},
+      KVL01720::F::KVL01721,
+      {KVL01720::F::KVL01722, KVL01720::F::KVL01723, KVL01720::F::KVL01724, KVL01720::F::KVL01725, KVL01720::F::KVL01726, KVL01720::F::KVL01727, nullptr},
       LineTable{Relate::KVL01730, &KVL01730::PKDETALLEDEFINICION},
       LineTable{Relate::KVL01740, &KVL01740::PKPARAMETROCUENTA}};
   return t;

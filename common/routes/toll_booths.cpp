@@ -5,7 +5,10 @@
 // by the part of its key the installation uses, and looks that part up
 // whichever it is.
 #include "common/routes/routes.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/suppliers.h"
+#include "tables/trip_movements.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl {
 
@@ -13,10 +16,10 @@ using namespace catalog;
 
 namespace {
 
-const char* const kFees[] = {"KVL43409", "KVL43410", "KVL43411", "KVL43412",
-                             "KVL43413", "KVL43414", "KVL43415", "KVL43416"};
+constexpr storage::FieldId kFees[] = {KVL43400::F::KVL43409, KVL43400::F::KVL43410, KVL43400::F::KVL43411, KVL43400::F::KVL43412,
+                             KVL43400::F::KVL43413, KVL43400::F::KVL43414, KVL43400::F::KVL43415, KVL43400::F::KVL43416};
 
-bool SuppliersByNumber() { return KeysByNumber(Access::KVL06000, "KVL06001"); }
+bool SuppliersByNumber() { return KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001); }
 
 }  // namespace
 
@@ -29,29 +32,28 @@ const Member& CasetasDeCobro() {
     c.holdsRow = false;
     c.rowColours = false;
     c.landscape = true;
-    const auto f = [](const char* label) { return FieldRef{Access::KVL43400, label}; };
-    const FieldRef id = f("KVL43401"), key = f("KVL43401A"), description = f("KVL43402"), length = f("KVL43403"),
-                   from = f("KVL43404"), tag = f("KVL43417"), vat = f("KVL43418"), city = f("KVL43419"),
-                   state = f("KVL43420"), supplier = f("KVL43421"), supplierKey = f("KVL43421A");
-    const FieldRef vatName{Access::KVL00600, "KVL00602"}, vatPercent{Access::KVL00600, "KVL00603"},
-        cityName{Access::KVL01200, "KVL01202"}, stateName{Access::KVL01300, "KVL01302"},
-        supplierName{Access::KVL00400, "KVL00402"};
-    c.joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL43420", "KVL01301"}}},
-               {Access::KVL00400, &KVL00400::PKID_PROVEEDOR, {{"KVL43421", "KVL00401"}, {"KVL43421A", "KVL00401A"}}},
-               {Access::KVL01200, &KVL01200::PKID_CIUDAD, {{"KVL43419", "KVL01201"}}},
-               {Access::KVL00600, &KVL00600::PKID_IVA, {{"KVL43418", "KVL00601"}}}};
+    const FieldRef id = KVL43400::F::KVL43401, key = KVL43400::F::KVL43401A, description = KVL43400::F::KVL43402, length = KVL43400::F::KVL43403,
+                   from = KVL43400::F::KVL43404, tag = KVL43400::F::KVL43417, vat = KVL43400::F::KVL43418, city = KVL43400::F::KVL43419,
+                   state = KVL43400::F::KVL43420, supplier = KVL43400::F::KVL43421, supplierKey = KVL43400::F::KVL43421A;
+    const FieldRef vatName{Access::KVL00600, KVL00600::F::KVL00602}, vatPercent{Access::KVL00600, KVL00600::F::KVL00603},
+        cityName{Access::KVL01200, KVL01200::F::KVL01202}, stateName{Access::KVL01300, KVL01300::F::KVL01302},
+        supplierName{Access::KVL00400, KVL00400::F::KVL00402};
+    c.joins = {Related(Access::KVL01300, KVL43400::FKID_ESTADO),
+               Related(Access::KVL00400, KVL43400::FKID_PROVEEDOR),
+               Related(Access::KVL01200, KVL43400::FKID_CIUDAD),
+               Related(Access::KVL00600, KVL43400::FLID_TIPOIVA)};
     c.columns = {{"Iden.", 28, ui::Align::Right, "n_6", id},
                  {"Clave", 28, ui::Align::Left, "s6", key},
                  {"Descripción", 160, ui::Align::Left, "s60", description},
                  {"Longitud", 44, ui::Align::Right, "n-11.3", length},
                  {"Inicio de Vigencia", 44, ui::Align::Right, "d06b", from},
-                 {"Autos", 52, ui::Align::Right, "n-14.2", f("KVL43405")}};
+                 {"Autos", 52, ui::Align::Right, "n-14.2", KVL43400::F::KVL43405}};
     for (int axles = 2; axles <= 4; ++axles)
       c.columns.push_back({"Autobuses (" + std::to_string(axles) + " Ejes)", 52, ui::Align::Right, "n-14.2",
-                           f(axles == 2 ? "KVL43406" : axles == 3 ? "KVL43407" : "KVL43408")});
+                           axles == 2 ? KVL43400::F::KVL43406 : axles == 3 ? KVL43400::F::KVL43407 : KVL43400::F::KVL43408});
     for (int axles = 2; axles <= 9; ++axles)
       c.columns.push_back({"Camiones (" + std::to_string(axles) + " Ejes)", 52, ui::Align::Right, "n-14.2",
-                           f(kFees[axles - 2])});
+                           kFees[axles - 2]});
     c.columns.push_back({"¿ IAVE ?", 0, ui::Align::Right, "n1", tag});
     c.columns.push_back({"Tipo de I.V.A.", 80, ui::Align::Left, "s20", vatName});
     c.columns.push_back({"Ciudad", 120, ui::Align::Left, "s30", cityName});
@@ -59,20 +61,20 @@ const Member& CasetasDeCobro() {
     c.columns.push_back({"Nombre del Proveedor", 160, ui::Align::Left, "s50", supplierName});
 
     SortTab byVat{"&4) Por Tipo de I.V.A.", &KVL43400::FLID_TIPOIVA, "", "", LocatorKind::Incremental};
-    byVat.chosen = Chosen("Selecciona Tipo de I.V.A.", "BrowseKVL00600", vatName, "KVL43418",
-                          {Access::KVL00600, "KVL00601"}, " del tipo de I.V.A. ");
+    byVat.chosen = Chosen("Selecciona Tipo de I.V.A.", "BrowseKVL00600", vatName, KVL43400::F::KVL43418,
+                          {Access::KVL00600, KVL00600::F::KVL00601}, " del tipo de I.V.A. ");
     byVat.chosen->titled = vatPercent;
     byVat.chosen->titledPicture = "N_3~%~";
     SortTab byCity{"&5) Por Ciudad", &KVL43400::FKID_CIUDAD, "", "", LocatorKind::Incremental};
-    byCity.chosen = Chosen("Selecciona Ciudad", "BrowseKVL01200", cityName, "KVL43419", {Access::KVL01200, "KVL01201"},
+    byCity.chosen = Chosen("Selecciona Ciudad", "BrowseKVL01200", cityName, KVL43400::F::KVL43419, {Access::KVL01200, KVL01200::F::KVL01201},
                            " de la ciudad ");
     SortTab byState{"&6) Por Estado", &KVL43400::FKID_ESTADO, "", "", LocatorKind::Incremental};
-    byState.chosen = Chosen("Selecciona Estado", "BrowseKVL01300", stateName, "KVL43420",
-                            {Access::KVL01300, "KVL01301"}, " del estado ");
+    byState.chosen = Chosen("Selecciona Estado", "BrowseKVL01300", stateName, KVL43400::F::KVL43420,
+                            {Access::KVL01300, KVL01300::F::KVL01301}, " del estado ");
     SortTab bySupplier{"&7) Por Proveedor", &KVL43400::FKID_PROVEEDOR, "", "", LocatorKind::Incremental};
     bySupplier.chosen = ChosenRow{"Selecciona Proveedor", "BrowseKVL00400", supplierName,
-                                  {{"KVL43421", {Access::KVL00400, "KVL00401"}},
-                                   {"KVL43421A", {Access::KVL00400, "KVL00401A"}}},
+                                  {{KVL43400::F::KVL43421, {Access::KVL00400, KVL00400::F::KVL00401}},
+                                   {KVL43400::F::KVL43421A, {Access::KVL00400, KVL00400::F::KVL00401A}}},
                                   " del proveedor "};
     c.tabs = {{"&1) Por Identificador", &KVL43400::PKID_CASETA, "Identificador:", "n_6b", LocatorKind::Incremental},
               {"&2) Por Clave", &KVL43400::AKALFA, "Clave:", "s6", LocatorKind::Contains},
@@ -95,7 +97,7 @@ const Member& CasetasDeCobro() {
       c.print.push_back({axles == 2 ? "QCUOTA2" : axles == 3 ? "QCUOTA3" : axles == 4 ? "QCUOTA4"
                          : axles == 5 ? "QCUOTA5" : axles == 6 ? "QCUOTA6" : axles == 7 ? "QCUOTA7"
                          : axles == 8 ? "QCUOTA8" : "QCUOTA9",
-                         f(kFees[axles - 2])});
+                         kFees[axles - 2]});
     c.reportColumns = {{"Iden.", 0, 500, "n_6b", "QIDENTIFICADOR", report::HAlign::Right},
                        {"Clave", 550, 450, "s6", "QIDENALFA"},
                        {"Descripción", 1050, 2550, "s60", "QDESCRIPCION"},
@@ -108,12 +110,12 @@ const Member& CasetasDeCobro() {
                                  c.print[static_cast<std::size_t>(4 + axles)].name, report::HAlign::Right});
 
     // The supplier by number or by key: either found stores both.
-    Lookup byNumber{Access::KVL00400, "KVL00401", &KVL00400::AKNUM, "BrowseKVL00400", "Busca Proveedor",
+    Lookup byNumber{Access::KVL00400, KVL00400::F::KVL00401, &KVL00400::AKNUM, "BrowseKVL00400", "Busca Proveedor",
                     supplierName, "s50"};
-    byNumber.takes = {{"KVL43421A", "KVL00401A"}};
-    Lookup byKey{Access::KVL00400, "KVL00401A", &KVL00400::AKALFA, "BrowseKVL00400", "Busca Proveedor",
+    byNumber.takes = {{KVL43400::F::KVL43421A, KVL00400::F::KVL00401A}};
+    Lookup byKey{Access::KVL00400, KVL00400::F::KVL00401A, &KVL00400::AKALFA, "BrowseKVL00400", "Busca Proveedor",
                  supplierName, "s50"};
-    byKey.takes = {{"KVL43421", "KVL00401"}};
+    byKey.takes = {{KVL43400::F::KVL43421, KVL00400::F::KVL00401}};
     c.form = {{"Identificador:", id, "n_6", "Identificador de la Caseta de Cobro"},
               {"Clave:", key, "s6", "Clave de la Caseta de Cobro"},
               {"Descripción:", description, "s60", "Descripción de la Caseta de Cobro"},
@@ -121,13 +123,13 @@ const Member& CasetasDeCobro() {
               {"Inicio de Vigencia:", from, "d06b", "Inicio de Vigencia de las Cuotas"},
               {"¿ IAVE ?", tag, "", "Caseta con IAVE"},
               {"Tipo de I.V.A.:", vat, "n_3", "Tipo de I.V.A.", false, true,
-               Lookup{Access::KVL00600, "KVL00601", &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Tipo de I.V.A.",
+               Lookup{Access::KVL00600, KVL00600::F::KVL00601, &KVL00600::PKID_IVA, "BrowseKVL00600", "Busca Tipo de I.V.A.",
                       vatName, "s20"}},
               {"Ciudad:", city, "n4", "Ciudad", false, true,
-               Lookup{Access::KVL01200, "KVL01201", &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName,
+               Lookup{Access::KVL01200, KVL01200::F::KVL01201, &KVL01200::PKID_CIUDAD, "BrowseKVL01200", "Busca Ciudad", cityName,
                       "s30"}},
               {"Estado:", state, "n3", "Estado", false, true,
-               Lookup{Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado",
+               Lookup{Access::KVL01300, KVL01300::F::KVL01301, &KVL01300::PKID_ESTADO, "BrowseKVL01300", "Busca Estado",
                       stateName, "s30"}},
               {"Proveedor:", supplier, "n_6", "Proveedor", false, true, byNumber},
               {"Proveedor:", supplierKey, "s6", "Proveedor", false, true, byKey}};
@@ -135,13 +137,13 @@ const Member& CasetasDeCobro() {
     c.form[5].checkBox = true;
     c.form[9].shownWhen = [] { return SuppliersByNumber(); };
     c.form[10].shownWhen = [] { return !SuppliersByNumber(); };
-    c.form.push_back({"Autos:", f("KVL43405"), "n-14.2", "Cuota para Autos"});
+    c.form.push_back({"Autos:", KVL43400::F::KVL43405, "n-14.2", "Cuota para Autos"});
     for (int axles = 2; axles <= 4; ++axles)
       c.form.push_back({"Autobuses (" + std::to_string(axles) + " Ejes):",
-                        f(axles == 2 ? "KVL43406" : axles == 3 ? "KVL43407" : "KVL43408"), "n-14.2",
+                        axles == 2 ? KVL43400::F::KVL43406 : axles == 3 ? KVL43400::F::KVL43407 : KVL43400::F::KVL43408, "n-14.2",
                         "Cuota para Autobuses de " + std::to_string(axles) + " Ejes"});
     for (int axles = 2; axles <= 9; ++axles)
-      c.form.push_back({"Camiones (" + std::to_string(axles) + " Ejes):", f(kFees[axles - 2]), "n-14.2",
+      c.form.push_back({"Camiones (" + std::to_string(axles) + " Ejes):", kFees[axles - 2], "n-14.2",
                         "Cuota para Camiones de " + std::to_string(axles) + " Ejes"});
     return c;
   }();

@@ -4,7 +4,9 @@
 
 #include "common/routes/routes.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -56,9 +58,7 @@ TollCost RouteTolls(ULONG route) {
   CCRUT.KVL03431 = route;
   if (links.SetAt(KVL03430::FKID_RUTA) == Level::Benign)
     while (links.TryNext() == Level::Benign && CCRUT.KVL03431 == route) {
-      tolls.ClearBuffer();
-      CCOB.KVL43401 = CCRUT.KVL03432;
-      if (tolls.TryFetch(KVL43400::PKID_CASETA) != Level::Benign) continue;  // a booth no longer there
+      if (!Fetch(KVL43400::PKID_CASETA, CCRUT.KVL03432)) continue;  // a booth no longer there
       TollBooth b;
       b.id = CCOB.KVL43401;
       b.key = std::string(CCOB.KVL43401A.Clip());

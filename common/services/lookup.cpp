@@ -5,7 +5,19 @@
 
 #include "common/services/lookup_support.h"
 #include "runtime/abc/windows/window_manager.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/einvoice_design.h"
+#include "tables/maintenance_plans.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/taxis.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
@@ -18,40 +30,40 @@ constexpr std::size_t kDescriptionWidth = 30;
 
 struct Catalog {
   const char* label;
-  const char* keyField;
-  const char* descriptionField;
+  storage::FieldId keyField;
+  storage::FieldId descriptionField;
   const char* picker;  // the catalog's list, nullptr when none
 };
 
 // Every catalog's key is a ULONG id, the one component of its primary key.
 constexpr Catalog kCatalogs[] = {
-    {"KVL00200", "KVL00201", "KVL00202", nullptr},
-    {"KVL00300", "KVL00301", "KVL00302", "BrowseKVL00300"},
-    {"KVL00500", "KVL00501", "KVL00502", nullptr},
-    {"KVL00600", "KVL00601", "KVL00602", "BrowseKVL00600"},
-    {"KVL00700", "KVL00701", "KVL00702", "BrowseKVL00700"},
-    {"KVL00900", "KVL00901", "KVL00902", "BrowseKVL00900"},
-    {"KVL01200", "KVL01201", "KVL01202", "BrowseKVL01200"},
-    {"KVL01300", "KVL01301", "KVL01302", "BrowseKVL01300"},
-    {"KVL01400", "KVL01401", "KVL01402", "BrowseKVL01400"},
-    {"KVL01600", "KVL01601", "KVL01602", "BrowseKVL01500"},
-    {"KVL01700", "KVL01701", "KVL01702", "BrowseKVL01700"},
-    {"KVL02400", "KVL02401", "KVL02402", "BrowseKVL02400"},
-    {"KVL02510", "KVL02511", "KVL02512", "BrowseKVL02510"},
-    {"KVL03100", "KVL03101", "KVL03102", "BrowseKVL03100"},
-    {"KVL03200", "KVL03201", "KVL03202", "BrowseKVL03200"},
-    {"KVL03210", "KVL03211", "KVL03212", "BrowseKVL03210"},
-    {"KVL03300", "KVL03301", "KVL03302", "BrowseKVL03300"},
-    {"KVL03310", "KVL03311", "KVL03312", "BrowseKVL03310"},
-    {"KVL03400", "KVL03401", "KVL03402", "BrowseKVL03400"},
-    {"KVL03500", "KVL03501", "KVL03502", "BrowseKVL03500"},
-    {"KVL03600", "KVL03601", "KVL03402", "BrowseKVL03600"},
-    {"KVL05700", "KVL05701", "KVL05702", "BrowseKVL05700"},
-    {"KVL07420", "KVL07421", "KVL07422", "BrowseKVL07420"},
-    {"KVL09100", "KVL09101", "KVL09102", nullptr},
-    {"KVL20200", "KVL20201", "KVL20202", "BrowseKVL20200"},
-    {"KVL20300", "KVL20301", "KVL20302", "BrowseKVL20300"},
-    {"KVL20700", "KVL20701", "KVL20702", "BrowseKVL20700"},
+    {"KVL00200", KVL00200::F::KVL00201, KVL00200::F::KVL00202, nullptr},
+    {"KVL00300", KVL00300::F::KVL00301, KVL00300::F::KVL00302, "BrowseKVL00300"},
+    {"KVL00500", KVL00500::F::KVL00501, KVL00500::F::KVL00502, nullptr},
+    {"KVL00600", KVL00600::F::KVL00601, KVL00600::F::KVL00602, "BrowseKVL00600"},
+    {"KVL00700", KVL00700::F::KVL00701, KVL00700::F::KVL00702, "BrowseKVL00700"},
+    {"KVL00900", KVL00900::F::KVL00901, KVL00900::F::KVL00902, "BrowseKVL00900"},
+    {"KVL01200", KVL01200::F::KVL01201, KVL01200::F::KVL01202, "BrowseKVL01200"},
+    {"KVL01300", KVL01300::F::KVL01301, KVL01300::F::KVL01302, "BrowseKVL01300"},
+    {"KVL01400", KVL01400::F::KVL01401, KVL01400::F::KVL01402, "BrowseKVL01400"},
+    {"KVL01600", KVL01600::F::KVL01601, KVL01600::F::KVL01602, "BrowseKVL01500"},
+    {"KVL01700", KVL01700::F::KVL01701, KVL01700::F::KVL01702, "BrowseKVL01700"},
+    {"KVL02400", KVL02400::F::KVL02401, KVL02400::F::KVL02402, "BrowseKVL02400"},
+    {"KVL02510", KVL02510::F::KVL02511, KVL02510::F::KVL02512, "BrowseKVL02510"},
+    {"KVL03100", KVL03100::F::KVL03101, KVL03100::F::KVL03102, "BrowseKVL03100"},
+    {"KVL03200", KVL03200::F::KVL03201, KVL03200::F::KVL03202, "BrowseKVL03200"},
+    {"KVL03210", KVL03210::F::KVL03211, KVL03210::F::KVL03212, "BrowseKVL03210"},
+    {"KVL03300", KVL03300::F::KVL03301, KVL03300::F::KVL03302, "BrowseKVL03300"},
+    {"KVL03310", KVL03310::F::KVL03311, KVL03310::F::KVL03312, "BrowseKVL03310"},
+    {"KVL03400", KVL03400::F::KVL03401, KVL03400::F::KVL03402, "BrowseKVL03400"},
+    {"KVL03500", KVL03500::F::KVL03501, KVL03500::F::KVL03502, "BrowseKVL03500"},
+    {"KVL03600", KVL03600::F::KVL03601, KVL03600::F::KVL03402, "BrowseKVL03600"},
+    {"KVL05700", KVL05700::F::KVL05701, KVL05700::F::KVL05702, "BrowseKVL05700"},
+    {"KVL07420", KVL07420::F::KVL07421, KVL07420::F::KVL07422, "BrowseKVL07420"},
+    {"KVL09100", KVL09100::F::KVL09101, KVL09100::F::KVL09102, nullptr},
+    {"KVL20200", KVL20200::F::KVL20201, KVL20200::F::KVL20202, "BrowseKVL20200"},
+    {"KVL20300", KVL20300::F::KVL20301, KVL20300::F::KVL20302, "BrowseKVL20300"},
+    {"KVL20700", KVL20700::F::KVL20701, KVL20700::F::KVL20702, "BrowseKVL20700"},
 };
 
 // The catalog's table and the fields and key the services use.
@@ -63,17 +75,17 @@ struct Bound {
   const storage::FieldDesc* description = nullptr;
   const storage::KeyDesc* primary = nullptr;
 
-  const storage::FieldDesc* Field(const char* label) const {
-    const int i = table->stored().findField(label);
+  const storage::FieldDesc* Field(storage::FieldName field) const {
+    const int i = table->stored().findField(field);
     return i < 0 ? nullptr : &table->stored().fields[static_cast<std::size_t>(i)];
   }
   void* Buffer() const { return access->Buffer(); }
-  std::string Text(const char* label) const {
-    const storage::FieldDesc* f = Field(label);
+  std::string Text(storage::FieldName field) const {
+    const storage::FieldDesc* f = Field(field);
     return f ? std::string(text::Clip(f->getText(Buffer()))) : std::string();
   }
-  std::int64_t Number(const char* label) const {
-    const storage::FieldDesc* f = Field(label);
+  std::int64_t Number(storage::FieldName field) const {
+    const storage::FieldDesc* f = Field(field);
     return f ? f->getInt(Buffer()) : 0;
   }
 };
@@ -117,7 +129,7 @@ double ChosenId(const Bound& b) { return static_cast<double>(b.key->getInt(b.Buf
 // type when no nature is asked for).
 bool MovementTypeFits(const Bound& b, std::string_view kind, BYTE parentFlag) {
   if (kind.empty()) return true;
-  return b.Text("KVL01703") == kind && b.Number("KVL01704") == parentFlag;
+  return b.Text(KVL01700::F::KVL01703) == kind && b.Number(KVL01700::F::KVL01704) == parentFlag;
 }
 
 double ValidaMovimientoCartera(const Bound& b, double key, std::string_view kind, BYTE parentFlag) {
@@ -146,7 +158,7 @@ double ValidaClave(double key, std::string_view label, std::string_view kind, BY
   if (b.table->stored().label == std::string_view("KVL01700")) return ValidaMovimientoCartera(b, key, kind, parentFlag);
   if (FetchKey(b, key)) return std::trunc(key);
   if (!Pick(b)) return 0;
-  if (b.table->stored().label == std::string_view("KVL05700") && !kind.empty() && b.Text("KVL05703") != kind) return 0;
+  if (b.table->stored().label == std::string_view("KVL05700") && !kind.empty() && b.Text(KVL05700::F::KVL05703) != kind) return 0;
   return ChosenId(b);
 }
 

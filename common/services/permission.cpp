@@ -3,7 +3,8 @@
 #include <charconv>
 #include <optional>
 
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -35,9 +36,7 @@ void EachRow(ULONG user, Visit visit) {
   while (Access::KVL91100->Next() == Level::Benign) {
     if (ACC.KVL91101 != user) return;
     const BYTE flag = ACC.KVL91103;
-    Access::KVL91000->ClearBuffer();
-    OPC.KVL91001 = ACC.KVL91102;
-    if (Access::KVL91000->TryFetch(KVL91000::PKIDENTIFICADOR) != Level::Benign) continue;
+    if (!Fetch(KVL91000::PKIDENTIFICADOR, ACC.KVL91102)) continue;
     if (!visit(flag, OPC.KVL91003.View())) return;
   }
 }

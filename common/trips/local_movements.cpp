@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/transaction.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trip_movements.h"
 
 namespace kvl::trips {
 
@@ -15,9 +18,7 @@ constexpr OfficeCounterField kMovementCounter = &KVL03810::KVL03816;
 bool MovementStored(ULONG number) {
   FileManager& f = *Access::KVL43920;
   const RecordCopy typed = f.SaveBuffer();
-  f.ClearBuffer();
-  MPAT.KVL43922 = number;
-  const bool stored = f.TryFetch(KVL43920::PKMOVIMIENTO) == Level::Benign;
+  const bool stored = Fetch(KVL43920::PKMOVIMIENTO, number);
   f.RestoreBuffer(typed);
   return stored;
 }

@@ -4,9 +4,14 @@
 #include <set>
 #include <utility>
 
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trips.h"
 
 namespace kvl::trips {
 
@@ -114,13 +119,7 @@ bool WriteLines(std::string_view office, ULONG trip, const std::vector<TripSlot>
 }
 
 // The document master of the waybill in MDOC; false when it is not stored.
-bool FetchDocument(const Waybill& w) {
-  FileManager& docs = *Access::KVL02800;
-  docs.ClearBuffer();
-  MDOC.KVL02801 = w.first;
-  MDOC.KVL02802 = w.second;
-  return docs.TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
+bool FetchDocument(const Waybill& w) { return Fetch(KVL02800::PKDOCUMENTO, w.first, w.second); }
 
 bool TripStored(std::string_view office, ULONG trip) {
   FileManager& trips = *Access::KVL13910;
@@ -138,18 +137,14 @@ ULONG ProposedTripNumber(ULONG counter) { return counter + 1; }
 ULONG OfficeCounter(std::string_view office, OfficeCounterField counter) {
   FileManager& offices = *Access::KVL03810;
   if (offices.UseFile() != Level::Benign) return 0;
-  offices.ClearBuffer();
-  TOFI.KVL03811 = office;
-  if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) return 0;
+  if (!Fetch(KVL03810::PKID_OFICINA, office)) return 0;
   return TOFI.*counter;
 }
 
 bool RaiseOfficeCounter(std::string_view office, OfficeCounterField counter, ULONG number, SaveFailure& failure) {
   FileManager& offices = *Access::KVL03810;
   if (offices.UseFile() != Level::Benign) return Fail(failure, kOfficeNotSaved);
-  offices.ClearBuffer();
-  TOFI.KVL03811 = office;
-  if (offices.TryFetch(KVL03810::PKID_OFICINA) != Level::Benign) return true;
+  if (!Fetch(KVL03810::PKID_OFICINA, office)) return true;
   if (number <= TOFI.*counter) return true;
   TOFI.*counter = number;
   if (offices.TryUpdate() != Level::Benign) return Fail(failure, kOfficeNotSaved);

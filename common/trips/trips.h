@@ -26,7 +26,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trips.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"

@@ -10,6 +10,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/ui/registry.h"
 #include "tests/admin/admin_fixture.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 namespace {

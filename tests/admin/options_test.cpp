@@ -6,6 +6,7 @@
 #include "frame/admin_lists.h"
 #include "runtime/abc/error/request.h"
 #include "tests/admin/admin_fixture.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 namespace {

@@ -4,6 +4,7 @@
 #include "runtime/core/password.h"
 #include "startup/login.h"
 #include "tests/admin/admin_fixture.h"
+#include "tables/collaborators.h"
 
 namespace kvl::test {
 namespace {

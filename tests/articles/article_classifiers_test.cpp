@@ -9,6 +9,7 @@
 #include "articles_fixture.h"
 #include "common/articles/classifiers.h"
 #include "common/catalog/catalog.h"
+#include "tables/articles.h"
 
 namespace kvl::test {
 namespace {

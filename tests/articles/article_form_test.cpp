@@ -18,6 +18,13 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/maintenance_plans.h"
+#include "tables/stock.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 namespace {

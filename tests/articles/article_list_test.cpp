@@ -11,6 +11,9 @@
 #include "articles_fixture.h"
 #include "common/catalog/catalog.h"
 #include "runtime/abc/xplore/queries.h"
+#include "tables/articles.h"
+#include "tables/catalogs.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl::test {
 namespace {

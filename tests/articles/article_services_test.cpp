@@ -9,6 +9,9 @@
 #include "../parties/parties_fixture.h"
 #include "articles_fixture.h"
 #include "runtime/abc/files/transaction.h"
+#include "tables/articles.h"
+#include "tables/stock.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl::test {
 namespace {

@@ -10,7 +10,8 @@
 #include <thread>
 
 #include "common/articles/articles.h"
-#include "kavrel_managers.h"
+#include "tables/articles.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "support/catalog_fixture.h"
 

@@ -9,6 +9,10 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

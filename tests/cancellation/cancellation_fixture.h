@@ -10,6 +10,16 @@
 
 #include "documents/cancellation/cancellation.h"
 #include "posting/posting_fixture.h"
+#include "tables/articles.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/sibling_systems.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 

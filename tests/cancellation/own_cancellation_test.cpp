@@ -11,6 +11,16 @@
 #include "cancellation/cancellation_fixture.h"
 #include "common/ledger/ledger.h"
 #include "runtime/ui/registry.h"
+#include "tables/articles.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 namespace {

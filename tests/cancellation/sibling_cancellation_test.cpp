@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cancellation/cancellation_fixture.h"
+#include "tables/documents.h"
 
 namespace kvl::test {
 namespace {

@@ -8,6 +8,10 @@
 #include "common/signing/signing_key.h"
 #include "runtime/core/process.h"
 #include "runtime/core/secret.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cfd/cfd_fixture.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::test {
 namespace {

@@ -15,6 +15,9 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/storage/storage.h"
 #include "support/outside_sql.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "cfd/cfd_fixture.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

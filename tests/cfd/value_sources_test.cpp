@@ -4,6 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "cfd/cfd_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

@@ -15,6 +15,11 @@
 #include "cfd/cfd_fixture.h"
 #include "common/cfd/original_string.h"
 #include "doctypes/certificate_fixture.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

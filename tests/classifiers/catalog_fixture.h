@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "../support/catalog_fixture.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 

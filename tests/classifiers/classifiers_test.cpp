@@ -5,7 +5,8 @@
 
 #include "catalog_fixture.h"
 #include "common/parties/classifiers.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
 
 namespace kvl::test {
 namespace {

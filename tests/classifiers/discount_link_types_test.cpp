@@ -5,7 +5,9 @@
 
 #include "catalog_fixture.h"
 #include "common/parties/discount_link_types.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/suppliers.h"
 
 namespace kvl::test {
 namespace {

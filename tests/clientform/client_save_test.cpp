@@ -7,7 +7,8 @@
 
 #include "../parties/parties_fixture.h"
 #include "common/parties/client_save.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
 #include "runtime/abc/files/transaction.h"
 
 namespace kvl::test {

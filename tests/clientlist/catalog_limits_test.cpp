@@ -10,7 +10,8 @@
 #include "clientlist_fixture.h"
 #include "common/catalog/catalog.h"
 #include "common/catalog/fields.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 

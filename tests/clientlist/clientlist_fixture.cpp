@@ -11,6 +11,8 @@
 #include "runtime/abc/xplore/queries.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
+#include "tables/clients.h"
+#include "tables/suppliers.h"
 
 namespace kvl::test {
 

@@ -8,7 +8,7 @@
 #include "common/parties/client_list.h"
 #include "common/parties/supplier_list.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 

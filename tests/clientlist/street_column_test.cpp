@@ -5,7 +5,7 @@
 
 #include "clientlist_fixture.h"
 #include "common/parties/client_list.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
 #include "runtime/core/ini.h"
 
 namespace kvl::test {

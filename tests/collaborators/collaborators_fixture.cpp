@@ -6,7 +6,8 @@
 #include <thread>
 
 #include "../common/services_fixture.cpp"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/tyres.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 

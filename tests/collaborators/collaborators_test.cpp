@@ -11,7 +11,7 @@
 
 #include "collaborators_fixture.h"
 #include "common/catalogs/collaborators.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"

@@ -20,6 +20,9 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/reasons.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/suppliers.h"
 
 namespace kvl::test {
 namespace {

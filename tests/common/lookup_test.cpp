@@ -7,6 +7,7 @@
 #include "../data/data_fixture.h"
 #include "common/services/lookup.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"

@@ -4,6 +4,7 @@
 
 #include "../data/data_fixture.h"
 #include "common/services/permission.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 namespace {

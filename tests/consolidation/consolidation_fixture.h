@@ -9,7 +9,15 @@
 #include <vector>
 
 #include "documents/consolidation/consolidation.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
 #include "runtime/core/datetime.h"
 #include "support/catalog_fixture.h"
 #include "support/outside_sql.h"

@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "consolidation/consolidation_fixture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -9,6 +9,10 @@
 #include "data/frame/globals.h"
 #include "runtime/core/picture.h"
 #include "support/procedure_double.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

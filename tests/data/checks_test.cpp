@@ -2,6 +2,10 @@
 // message (the field's caption and the list or limit) and accepts the
 // values at its edges.
 #include "data_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/maintenance_plans.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 

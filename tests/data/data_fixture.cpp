@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "kavrel_schema.h"
 #include "support/pg_server.h"
 
 namespace kvl::test {

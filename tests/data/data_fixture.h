@@ -13,8 +13,8 @@
 
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
 #include "runtime/abc/error/error_class.h"
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/error/recording_sink.h"
 
 namespace kvl::test {

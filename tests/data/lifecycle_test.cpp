@@ -12,7 +12,9 @@
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
 #include "data/frame/modules.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/traffic_aliases.h"
 #include "runtime/ui/thread.h"
 
 namespace kvl::test {

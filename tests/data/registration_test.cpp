@@ -6,6 +6,7 @@
 #include "data/frame/modules.h"
 #include "data/frame/registration.h"
 #include "data_fixture.h"
+#include "kavrel_schema.h"
 
 namespace kvl::test {
 

@@ -1,6 +1,10 @@
 // Referential rules of the dictionary, with the messages the user sees.
 #include "data_fixture.h"
 
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/work_orders.h"
+
 namespace kvl::test {
 
 namespace {

@@ -7,7 +7,10 @@
 #include <set>
 
 #include "data_fixture.h"
+#include "kavrel_schema.h"
 #include "runtime/abc/files/record.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 

@@ -5,6 +5,7 @@
 
 #include "data_fixture.h"
 #include "runtime/abc/files/trigger_manager.h"
+#include "tables/catalogs.h"
 
 namespace kvl::test {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 #include "frame/main_menu.h"
 #include "runtime/ui/registry.h"
 #include "tests/frame/program_started.h"

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "kavrel_managers.h"
+#include "tables/sales.h"
 #include "support/catalog_fixture.h"
 
 namespace kvl::test {

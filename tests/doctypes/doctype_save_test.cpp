@@ -7,7 +7,9 @@
 
 #include <thread>
 
-#include "kavrel_managers.h"
+#include "tables/document_accounting.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 #include "runtime/storage/storage.h"
 #include "support/catalog_fixture.h"
 

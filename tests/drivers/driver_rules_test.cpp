@@ -9,7 +9,7 @@
 
 #include "common/drivers/driver_form.h"
 #include "common/paperwork/paperwork_lines.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
 #include "tests/smallcatalogs/small_catalogs.h"
 
 namespace kvl::test {

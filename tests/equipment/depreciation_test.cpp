@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "common/fleet/depreciation.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/units.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/decimal.h"

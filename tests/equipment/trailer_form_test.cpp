@@ -13,7 +13,13 @@
 #include <vector>
 
 #include "common/fleet/trailer_form.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/drivers_routes.h"
+#include "tables/suppliers.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"

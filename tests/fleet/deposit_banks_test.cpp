@@ -8,7 +8,8 @@
 
 #include "classifiers/catalog_fixture.h"
 #include "common/catalogs/driver_pay.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/drivers_routes.h"
 
 namespace kvl::test {
 namespace {

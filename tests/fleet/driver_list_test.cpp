@@ -10,7 +10,11 @@
 
 #include "classifiers/catalog_fixture.h"
 #include "common/drivers/driver_list.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/abc/xplore/queries.h"
 #include "runtime/core/datetime.h"
 #include "runtime/ui/registry.h"

@@ -6,7 +6,12 @@
 
 #include "classifiers/catalog_fixture.h"
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/taxis.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl::test {

@@ -8,7 +8,11 @@
 
 #include "classifiers/catalog_fixture.h"
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::test {
 namespace {

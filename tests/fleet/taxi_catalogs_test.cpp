@@ -7,7 +7,7 @@
 
 #include "classifiers/catalog_fixture.h"
 #include "common/fleet/fleet_catalogs.h"
-#include "kavrel_managers.h"
+#include "tables/taxis.h"
 
 namespace kvl::test {
 namespace {

@@ -19,6 +19,8 @@
 #include "runtime/core/datetime.h"
 #include "runtime/report/output.h"
 #include "support/list_driving.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

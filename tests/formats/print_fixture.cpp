@@ -3,6 +3,11 @@
 #include "../data/data_fixture.cpp"
 
 #include "runtime/abc/files/open_tables.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 

@@ -12,6 +12,9 @@
 #include "formats/print_queue.h"
 #include "formats/print_run.h"
 #include "support/catalog_fixture.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 

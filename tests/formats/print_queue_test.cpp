@@ -9,6 +9,12 @@
 
 #include "formats/print_fixture.h"
 #include "runtime/core/text.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/registry.h"
 #include "support/outside_sql.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "formats/reprint_dialog.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -12,6 +12,8 @@
 #include "formats/print_fixture.h"
 #include "formats/text_format.h"
 #include "runtime/abc/files/open_tables.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

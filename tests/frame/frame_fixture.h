@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"

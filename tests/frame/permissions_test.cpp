@@ -8,7 +8,7 @@
 #include "frame/main_menu.h"
 #include "frame/permissions.h"
 #include "frame/ventas.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace kvl {

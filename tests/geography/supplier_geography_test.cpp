@@ -5,7 +5,10 @@
 
 #include "support/catalog_fixture.h"
 #include "common/catalogs/supplier_geography.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
+#include "tables/supplier_settings.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/abc/browse/browse.h"
 
 namespace kvl::test {

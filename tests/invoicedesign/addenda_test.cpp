@@ -6,6 +6,8 @@
 
 #include "common/cfd/addenda.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/clients.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::test {
 namespace {

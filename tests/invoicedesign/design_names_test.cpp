@@ -8,6 +8,8 @@
 
 #include "common/cfd/design_names.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/catalogs.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "common/cfd/design_table.h"
 #include "runtime/ui/model.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::test {
 namespace {

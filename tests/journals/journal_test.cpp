@@ -10,6 +10,11 @@
 #include "common/journals/journal_list.h"
 #include "journals/journals_fixture.h"
 #include "runtime/core/ini.h"
+#include "tables/control.h"
+#include "tables/document_accounting.h"
+#include "tables/journals.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

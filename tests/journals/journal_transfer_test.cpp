@@ -21,6 +21,8 @@
 #include "runtime/ui/headless.h"
 #include "support/outcome.h"
 #include "support/outside_sql.h"
+#include "tables/document_accounting.h"
+#include "tables/journals.h"
 
 namespace kvl::test {
 namespace {

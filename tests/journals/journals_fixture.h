@@ -10,7 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/journals.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
 #include "runtime/ui/model.h"
 #include "support/catalog_fixture.h"
 

@@ -11,6 +11,8 @@
 #include "common/receivable_types/movement_type_save.h"
 #include "journals/journals_fixture.h"
 #include "support/scoped_procedure.h"
+#include "tables/receivable_accounting.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

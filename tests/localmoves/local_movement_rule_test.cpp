@@ -10,6 +10,8 @@
 #include "common/trips/local_movements.h"
 #include "movement_fixture.h"
 #include "runtime/abc/files/transaction.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trip_movements.h"
 
 namespace kvl::test {
 namespace {

@@ -11,6 +11,10 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/core/datetime.h"
 #include "support/outcome.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/trip_movements.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trip_movements.h"
 #include "runtime/core/text.h"
 #include "support/outside_sql.h"
 #include "traffic/traffic_fixture.h"

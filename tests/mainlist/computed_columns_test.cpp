@@ -10,7 +10,7 @@
 
 #include "../data/data_fixture.h"
 #include "common/catalog/catalog.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 #include "runtime/abc/xplore/queries.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/headless.h"

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_schema.h"
+#include "tables/catalogs.h"
+#include "tables/tyres.h"
 #include "runtime/storage/backup.h"
 #include "tools/migrate/mover.h"
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kavrel_schema.h"
 #include "migrate/move_globals.h"
 #include "migrate_test_schema.h"
 #include "runtime/abc/files/record.h"

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "kavrel_schema.h"
 #include "migrate/mover_fixture.h"
 #include "runtime/storage/backup.h"
 #include "support/child_process.h"

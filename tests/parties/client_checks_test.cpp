@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "parties_fixture.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "common/parties/party_forms.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 #include "parties_fixture.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"

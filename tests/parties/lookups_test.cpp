@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/parties/party_lookups.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/suppliers.h"
 #include "parties_fixture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"

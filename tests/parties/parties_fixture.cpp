@@ -3,7 +3,11 @@
 #include "parties_fixture.h"
 
 #include "../common/services_fixture.cpp"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 

@@ -12,6 +12,7 @@
 
 #include "../data/data_fixture.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/ui/headless.h"
 #include "support/outcome.h"
 

@@ -9,7 +9,8 @@
 
 #include "data/frame/globals.h"
 #include "frame/passwords.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/password.h"
 #include "runtime/core/text.h"

@@ -11,7 +11,8 @@
 #include "support/catalog_fixture.h"
 #include "common/services/permission.h"
 #include "frame/access_permissions.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl::test {

@@ -11,7 +11,8 @@
 
 #include "support/catalog_fixture.h"
 #include "frame/access_permissions.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 #include "runtime/abc/xplore/queries.h"
 #include "runtime/core/ini.h"
 

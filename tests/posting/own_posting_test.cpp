@@ -8,6 +8,10 @@
 #include <thread>
 
 #include "posting/posting_fixture.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -8,6 +8,8 @@
 #include "posting/posting_fixture.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

@@ -10,7 +10,11 @@
 
 #include "common/ledger/ledger.h"
 #include "documents/posting/posting.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/sibling_systems.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
 #include "runtime/storage/storage.h"

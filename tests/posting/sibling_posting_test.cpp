@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "posting/posting_fixture.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

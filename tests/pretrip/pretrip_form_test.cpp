@@ -15,6 +15,10 @@
 #include "traffic/pretrip/pretrip.h"
 #include "traffic/trip_context.h"
 #include "traffic/trip_printouts.h"
+#include "tables/collaborators.h"
+#include "tables/maintenance_plans.h"
+#include "tables/trips.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 namespace {

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "support/outside_sql.h"

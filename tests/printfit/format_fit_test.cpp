@@ -12,6 +12,9 @@
 #include "formats/sales_formats.h"
 #include "formats/waybill_formats.h"
 #include "printfit/text_fit.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -18,7 +18,7 @@
 
 #include "data/frame/globals.h"
 #include "data/frame/kvlgen.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/ini.h"
 #include "runtime/report/qt/page_render.h"

@@ -12,6 +12,7 @@
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 #include "support/reasons.h"
+#include "tables/catalogs.h"
 
 namespace kvl::test {
 namespace {

@@ -10,7 +10,10 @@
 #include <utility>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/core/datetime.h"
 #include "runtime/ui/registry.h"

@@ -9,7 +9,8 @@
 #include <atomic>
 
 #include "documents/doctypes/doctype_form.h"
-#include "kavrel_managers.h"
+#include "tables/einvoice_design.h"
+#include "tables/sales.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/core/text.h"

@@ -8,7 +8,8 @@
 
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"

@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/drivers_routes.h"
+#include "tables/units.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"

@@ -32,6 +32,10 @@
 #include "startup/program.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/program_started.h"
+#include "tables/collaborators.h"
+#include "tables/payroll.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -13,6 +13,8 @@
 #include "runtime/ui/thread.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/frame/program_started.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 
 namespace kvl::test {
 namespace {

@@ -7,7 +7,10 @@
 #include <functional>
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "support/store_row.h"
 #include "runtime/abc/error/request.h"

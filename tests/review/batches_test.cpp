@@ -7,6 +7,9 @@
 #include "review/review_fixture.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
+#include "tables/collections.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

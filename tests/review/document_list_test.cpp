@@ -7,6 +7,7 @@
 #include "report/report_fixture.h"
 #include "review/review_fixture.h"
 #include "runtime/core/text.h"
+#include "tables/documents.h"
 
 namespace kvl::test {
 namespace {

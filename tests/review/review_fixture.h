@@ -11,6 +11,13 @@
 #include "posting/posting_fixture.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/thread.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collections.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 

@@ -9,6 +9,8 @@
 #include "review/review_fixture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

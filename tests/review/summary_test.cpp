@@ -12,6 +12,10 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

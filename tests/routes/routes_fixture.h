@@ -7,6 +7,15 @@
 
 #include "common/routes/routes.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/suppliers.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl::test {
 

@@ -6,6 +6,10 @@
 
 #include "runtime/core/text.h"
 #include "tests/routes/routes_fixture.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/routes/routes_fixture.h"
+#include "tables/trip_movements.h"
 
 namespace kvl::test {
 namespace {

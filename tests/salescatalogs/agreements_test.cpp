@@ -15,6 +15,12 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/storage/storage.h"
 #include "sales_catalogs_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/drivers_routes.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -10,6 +10,10 @@
 #include <atomic>
 
 #include "sales_catalogs_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -10,6 +10,9 @@
 #include "../smallcatalogs/small_catalogs.h"
 #include "documents/catalogs/sales_catalogs.h"
 #include "runtime/ui/thread.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 

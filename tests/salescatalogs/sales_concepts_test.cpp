@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "sales_catalogs_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "support/outcome.h"
 #include "traffic/trip_context.h"
 #include "traffic/trip_schedules.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -9,6 +9,15 @@
 #include "runtime/abc/files/open_tables.h"
 #include "schedule_rows.h"
 #include "tripform/trip_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 

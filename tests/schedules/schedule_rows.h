@@ -7,7 +7,10 @@
 
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trip_movements.h"
 #include "runtime/core/decimal.h"
 #include "support/store_row.h"
 

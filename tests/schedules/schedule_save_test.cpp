@@ -9,6 +9,11 @@
 #include <thread>
 
 #include "schedule_fixture.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "runtime/abc/files/dictionary.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/storage/storage.h"
 #include "runtime/ui/headless.h"

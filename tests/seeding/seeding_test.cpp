@@ -10,6 +10,12 @@
 #include "frame/seeding_catalogs.h"
 #include "runtime/core/datetime.h"
 #include "tests/seeding/company_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/driver_catalogs.h"
+#include "tables/payroll.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 
 namespace kvl {
 namespace {

@@ -3,6 +3,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "tests/seeding/company_fixture.h"
+#include "tables/payroll.h"
 
 namespace kvl {
 namespace {

@@ -7,6 +7,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "tests/seeding/company_fixture.h"
+#include "tables/payroll.h"
 
 namespace kvl {
 namespace {

@@ -7,6 +7,8 @@
 #include "documents/shipment_invoicing/shipment_report.h"
 #include "runtime/ui/registry.h"
 #include "shipment_invoicing/shipments_fixture.h"
+#include "tables/receivables.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

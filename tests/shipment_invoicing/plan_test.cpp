@@ -5,6 +5,7 @@
 
 #include "documents/waybill/completion_checks.h"
 #include "shipment_invoicing/shipments_fixture.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -9,6 +9,12 @@
 #include "documents/waybill/completion_checks.h"
 #include "documents/waybill/waybill_save.h"
 #include "shipment_invoicing/shipments_fixture.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

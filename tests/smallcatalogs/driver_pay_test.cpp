@@ -10,6 +10,13 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/datetime.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/collections.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::test {
 namespace {

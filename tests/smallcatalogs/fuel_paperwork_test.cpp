@@ -15,6 +15,10 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/datetime.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "common/catalogs/movement_types.h"
 #include "runtime/abc/browse/browse.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/articles.h"
 
 namespace kvl::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/report/page.h"
 #include "support/catalog_fixture.h"
 #include "support/store_row.h"

@@ -6,6 +6,7 @@
 #include "common/catalogs/catalogs.h"
 #include "runtime/abc/browse/browse.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/suppliers.h"
 
 namespace kvl::test {
 namespace {

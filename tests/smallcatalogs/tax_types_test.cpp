@@ -8,6 +8,8 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/storage/storage.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
 
 namespace kvl::test {
 namespace {

@@ -10,7 +10,9 @@
 #include <thread>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/sales.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/storage/backup.h"

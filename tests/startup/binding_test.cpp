@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/control.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/schema.h"
 #include "startup/binding.h"

@@ -9,6 +9,8 @@
 #include "startup/binding.h"
 #include "startup/company_form.h"
 #include "tests/startup/startup_fixture.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
 
 namespace kvl {
 namespace {

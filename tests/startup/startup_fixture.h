@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/password.h"
 #include "runtime/ui/headless.h"

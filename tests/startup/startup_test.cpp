@@ -10,7 +10,7 @@
 
 #include "runtime/core/text.h"
 #include "data/frame/globals.h"
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/ini.h"

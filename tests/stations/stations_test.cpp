@@ -21,6 +21,10 @@
 #include "runtime/core/decimal.h"
 #include "support/child_process.h"
 #include "support/pg_server.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
 
 namespace kvl::test {
 namespace {

@@ -18,6 +18,10 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
+#include "tables/catalogs.h"
+#include "tables/supplier_settings.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "kavrel_schema.h"
+#include "tables/einvoice_design.h"
 
 namespace kvl::test {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
 #include "runtime/core/text.h"
 
 namespace kvl::test {

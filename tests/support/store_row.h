@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "../data/data_fixture.h"
-#include "kavrel_managers.h"
+#include "runtime/abc/files/dictionary.h"
 
 namespace kvl::test {
 

@@ -14,6 +14,7 @@
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "timestats/timestats_fixture.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

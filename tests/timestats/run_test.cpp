@@ -7,6 +7,13 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "timestats/timestats_fixture.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

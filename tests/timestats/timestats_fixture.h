@@ -8,6 +8,13 @@
 
 #include "documents/time_statistics/time_statistics.h"
 #include "review/review_fixture.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 

@@ -10,6 +10,7 @@
 #include "traffic/offices.h"
 #include "traffic/trafico.h"
 #include "traffic/traffic_fixture.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::test {
 namespace {

@@ -8,6 +8,10 @@
 #include "runtime/abc/error/request.h"
 #include "traffic/offices.h"
 #include "traffic/traffic_fixture.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

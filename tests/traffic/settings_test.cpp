@@ -10,6 +10,7 @@
 #include "runtime/core/datetime.h"
 #include "traffic/settings.h"
 #include "traffic/traffic_fixture.h"
+#include "tables/traffic_catalogs.h"
 
 namespace kvl::test {
 namespace {

@@ -5,7 +5,9 @@
 
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/traffic_catalogs.h"
 #include "smallcatalogs/small_catalogs.h"
 
 namespace kvl::test {

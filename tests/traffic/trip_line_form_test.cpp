@@ -11,6 +11,9 @@
 #include "traffic/trip_context.h"
 #include "traffic/trip_line_form.h"
 #include "tripform/trip_fixture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -10,6 +10,8 @@
 #include "traffic/trip_context.h"
 #include "traffic/waybill_picker.h"
 #include "tripform/trip_fixture.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

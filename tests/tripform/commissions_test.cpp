@@ -5,6 +5,12 @@
 
 #include "traffic/trip_slots.h"
 #include "trip_fixture.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/trips.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "support/outside_sql.h"

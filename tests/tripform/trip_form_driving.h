@@ -15,6 +15,8 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "support/outcome.h"
 #include "tests/tripform/trip_fixture.h"
+#include "tables/collaborators.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 

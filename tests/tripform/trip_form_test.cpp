@@ -16,6 +16,11 @@
 #include "traffic/trip_context.h"
 #include "traffic/trip_form.h"
 #include "traffic/trip_printouts.h"
+#include "tables/catalogs.h"
+#include "tables/collaborators.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 namespace {

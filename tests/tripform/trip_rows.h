@@ -6,7 +6,12 @@
 
 #include <string>
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 #include "runtime/core/decimal.h"
 #include "support/store_row.h"
 

@@ -10,6 +10,10 @@
 #include "common/trips/trips.h"
 #include "runtime/abc/files/open_tables.h"
 #include "trip_fixture.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/traffic_aliases.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

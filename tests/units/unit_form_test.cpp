@@ -14,7 +14,12 @@
 
 #include "common/catalog/catalog.h"
 #include "common/fleet/unit_form.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/taxis.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"

@@ -12,6 +12,8 @@
 
 #include "common/folios/folios.h"
 #include "waybill_fixture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

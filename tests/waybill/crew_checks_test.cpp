@@ -10,6 +10,12 @@
 #include <vector>
 
 #include "waybill_fixture.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "waybill_fixture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

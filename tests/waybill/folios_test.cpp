@@ -12,6 +12,9 @@
 
 #include "runtime/abc/files/transaction.h"
 #include "waybill_fixture.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
 
 namespace kvl::test {
 namespace {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "waybill_fixture.h"
+#include "tables/documents.h"
 
 namespace kvl::test {
 namespace {

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "waybill_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
 
 namespace kvl::test {
 namespace {

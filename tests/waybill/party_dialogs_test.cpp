@@ -13,7 +13,11 @@
 #include <string>
 #include <thread>
 
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/abc/files/open_tables.h"
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"

@@ -12,7 +12,8 @@
 #include <string>
 #include <thread>
 
-#include "kavrel_managers.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "support/catalog_fixture.h"

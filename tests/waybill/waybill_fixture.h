@@ -7,7 +7,13 @@
 
 #include "../data/data_fixture.h"
 #include "documents/waybill/freight.h"
-#include "kavrel_managers.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/core/decimal.h"
 
 namespace kvl::test {

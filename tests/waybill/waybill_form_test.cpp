@@ -17,6 +17,15 @@
 #include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
 
 namespace kvl::test {
 namespace {

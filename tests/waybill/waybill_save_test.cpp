@@ -17,6 +17,12 @@
 #include "runtime/core/datetime.h"
 #include "support/outside_sql.h"
 #include "waybill_fixture.h"
+#include "tables/documents.h"
+#include "tables/freight_agreements.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

@@ -17,7 +17,12 @@
 #include "documents/doctypes/doctype_list.h"
 #include "documents/waybill/document_fields.h"
 #include "documents/waybill_lists/waybill_lists.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 #include "runtime/abc/xplore/queries.h"
 #include "traffic/trips/trip_queries.h"
 

@@ -15,6 +15,12 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/xplore/queries.h"
 #include "tripform/trip_fixture.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
 
 namespace kvl::test {
 namespace {

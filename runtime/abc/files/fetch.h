@@ -5,9 +5,9 @@
 //   if (Fetch(KVL02800::PKDOCUMENTO, type, folio)) ...         // into MDOC
 //   Fetch(Access::KVL90100, KVL00100::PKCLAVE, number, alpha);  // into an alias's buffer
 //
-// The buffer is cleared and the components set before the read, so a row
-// that is not there leaves a blank record holding the key's values. Answers
-// whether the row was found; a table that cannot be used answers false.
+// The buffer is cleared and the components set before the read; a row that
+// is not there leaves the buffer blank. Answers whether the row was found; a
+// table that cannot be used, or a value no component can hold, answers false.
 // Giving more or fewer values than the key has components is a programming
 // error (std::logic_error).
 //
