@@ -42,4 +42,109 @@ const std::vector<QueryField>& ParentMovementQueryFields() {
   return fields;
 }
 
+const std::vector<QueryField>& MovementTypeQueryFields() {
+  static const std::vector<QueryField> fields = catalog::SizedQueryFields(
+      desc::KVL01700,
+      {
+          {"TMCAR:Identificador de Tipo de Movimiento", "TMCAR:KVL01701", "@n_3", 0},
+          {"TMCAR:Nombre del Tipo de Movimiento", "TMCAR:KVL01702", "@s30", 0},
+          {"TMCAR:Tipo de Movimiento", "TMCAR:KVL01703", "@s20", 0, "Cargo|Crédito"},
+          {"TMCAR:¿Es Movimiento Padre?", "TMCAR:KVL01704", "@n1", 0, "¿Es Movimiento Padre?", true},
+          {"TMCAR:¿Aplica I.V.A.?", "TMCAR:KVL01705", "@n1", 0, "¿Aplica I.V.A.?", true},
+          {"TMCAR:¿Es Crédito Monetario?", "TMCAR:KVL01706", "@n1", 0, "¿Es Crédito Monetario?", true},
+          {"TMCAR:¿Afecta Estadisticas de Ventas?", "TMCAR:KVL01707", "@n1", 0, "¿Afecta Estadisticas de Ventas?",
+           true},
+          {"TMCAR:¿Afecta Est. Costo de Vtas. Net.?", "TMCAR:KVL01708", "@n1", 0,
+           "¿Afecta Est. Costo de Vtas. Net.?", true},
+          {"TMCAR:¿Controla IVA?", "TMCAR:KVL01709", "@n1", 0, "¿Controla IVA?", true},
+          {"TMCAR:¿Movimento en Dólares?", "TMCAR:KVL01710", "@n1", 0, "¿Movimento en Dólares?", true},
+          {"TMCAR:¿Desea Folio Consecutivo?", "TMCAR:KVL01711", "@n1", 0, "¿Desea Folio Consecutivo?", true},
+          {"TMCAR:Ultimo Folio", "TMCAR:KVL01712", "@n_6", 0},
+          {"TMCAR:¿Aplica Retención de I.V.A.?", "TMCAR:KVL01713", "@n1", 0, "¿Aplica Retención de I.V.A.?", true},
+      });
+  return fields;
+}
+
+const std::vector<QueryField>& FollowUpQueryFields() {
+  static const std::vector<QueryField> fields = catalog::SizedQueryFields(
+      desc::KVL01810,
+      {
+          {"SEG:Identificador de Seguimiento", "SEG:KVL01811", "@n_6", 0},
+          {"SEG:Tipo de Movimiento", "SEG:KVL01812", "@n_3", 0},
+          {"SEG:Serie", "SEG:KVL01813", "@s4", 0},
+          {"SEG:Folio", "SEG:KVL01814", "@n_6", 0},
+          {"SEG:Tipo de Seguimiento", "SEG:KVL01815", "@s20", 0,
+           "Entrega de documento|Labor de cobranza|Confirmación de pago|Cobranza Detenida"},
+          {"SEG:Observaciones", "SEG:KVL01816", "@s255", 0},
+          {"SEG:Clave del Cobrador que entrega", "SEG:KVL01817", "@n_3", 0},
+          {"SEG:Fecha de Entrega", "SEG:KVL01818", "@d06b", 0},
+          {"SEG:Fecha de Revisión", "SEG:KVL01819", "@d06b", 0},
+          {"SEG:Contrarecibo", "SEG:KVL01820", "@s10", 0},
+          {"SEG:Intentos de Cobro", "SEG:KVL01821", "@n_3", 0},
+          {"SEG:Hora para Confirmar el Pago", "SEG:KVL01822", "@t01b", 0},
+          {"SEG:Horario para recoger pago", "SEG:KVL01823", "@s20", 0},
+      });
+  return fields;
+}
+
+const std::vector<QueryField>& ChildMovementQueryFields() {
+  static const std::vector<QueryField> fields = catalog::SizedQueryFields(
+      desc::KVL01820,
+      {
+          {"MHCAR:Cliente", "MHCAR:KVL01821", "@n_6", 0},
+          {"MHCAR:Clave del Cliente", "MHCAR:KVL01821A", "@s6", 0},
+          {"MHCAR:Tipo de Movimiento Padre", "MHCAR:KVL01822", "@n_3", 0},
+          {"MHCAR:Serie del Padre", "MHCAR:KVL01823", "@s4", 0},
+          {"MHCAR:Folio del Padre", "MHCAR:KVL01824", "@n_6", 0},
+          {"MHCAR:Tipo de Movimiento", "MHCAR:KVL01825", "@n_3", 0},
+          {"MHCAR:Folio", "MHCAR:KVL01826", "@n_6", 0},
+          {"MHCAR:Fecha de Operación", "MHCAR:KVL01827", "@d06b", 0},
+          {"MHCAR:Descripción", "MHCAR:KVL01828", "@s20", 0},
+          {"MHCAR:Total en Pesos", "MHCAR:KVL01829", "@n-15.2", 0},
+          {"MHCAR:I.V.A.", "MHCAR:KVL01830", "@n-15.2", 0},
+          {"MHCAR:Oportunidad de Pago", "MHCAR:KVL01831", "@n-7", 0},
+          {"MHCAR:Tipo de Póliza", "MHCAR:KVL01832", "@s2", 0},
+          {"MHCAR:Número de Póliza", "MHCAR:KVL01833", "@n_6", 0},
+          {"MHCAR:Importe", "MHCAR:KVL01834", "@n-15.2", 0},
+          {"MHCAR:Subtotal en Pesos", "MHCAR:KVL01835", "@n-15.2", 0},
+          {"MHCAR:Subtotal en Dolares", "MHCAR:KVL01836", "@n-15.2", 0},
+          {"MHCAR:Cotización del Dolar", "MHCAR:KVL01837", "@n-14.6", 0},
+          {"MHCAR:Total en Dolares", "MHCAR:KVL01838", "@n-15.2", 0},
+          {"MHCAR:Costo", "MHCAR:KVL01839", "@n-15.2", 0},
+          {"MHCAR:Ingreso", "MHCAR:KVL01840", "@n_6", 0},
+          {"MHCAR:Retención de I.V.A.", "MHCAR:KVL01841", "@n-15.2", 0},
+      });
+  return fields;
+}
+
+const std::vector<QueryField>& MovementClassifierQueryFields() {
+  static const std::vector<QueryField> fields = catalog::SizedQueryFields(
+      desc::KVL01840,
+      {
+          {"CMOV:Tipo de Movimiento", "CMOV:KVL01841", "@n_3", 0},
+          {"CMOV:Serie", "CMOV:KVL01842", "@s4", 0},
+          {"CMOV:Folio", "CMOV:KVL01843", "@n_6", 0},
+          {"CMOV:Tipo de Clasificador", "CMOV:KVL01844", "@n_3", 0},
+          {"CMOV:Clasificador", "CMOV:KVL01845", "@n_3", 0},
+      });
+  return fields;
+}
+
+const std::vector<QueryField>& SalesTermsQueryFields() {
+  static const std::vector<QueryField> fields = catalog::SizedQueryFields(
+      desc::KVL00120,
+      {
+          {"VCTE:Cliente", "VCTE:KVL00121", "@n_6", 0},
+          {"VCTE:Cliente", "VCTE:KVL00121A", "@s6", 0},
+          {"VCTE:Días de Crédito", "VCTE:KVL00122", "@n6", 0},
+          {"VCTE:Limite de Crédito", "VCTE:KVL00123", "@n-15.2", 0},
+          {"VCTE:Saldo Actual", "VCTE:KVL00124", "@n-15.2", 0},
+          {"VCTE:Lista de Precios", "VCTE:KVL00125", "@n_3", 0},
+          {"VCTE:Colaborador de Ventas", "VCTE:KVL00126", "@n_3", 0},
+          {"VCTE:Tipo de Descuento", "VCTE:KVL00127", "@n_3", 0},
+          {"VCTE:Tipo de Addenda", "VCTE:KVL00128", "@n_3", 0},
+      });
+  return fields;
+}
+
 }  // namespace kvl

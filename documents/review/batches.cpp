@@ -117,13 +117,15 @@ bool Complete(ULONG batch) {
     if (line.KVL02885 != 0 || line.KVL02883 == 0) continue;
     const std::string type = text::Clipped(line.KVL02882.View());
     if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, line.KVL02883) || !kvl::Fetch(KVL02100::PKID_TIPODOCTO, type)) continue;
-    if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) continue;
-    if (MDOC.KVL02830 != 0) continue;  // posted elsewhere: its receivable keeps its due date
+    // A type posted in dollars only is neither re-dated nor posted here.
+    if (TDOC.KVL02110 == 0) continue;
     const LONG date = MDOC.KVL02805;
     const LONG due = line.KVL02884;
     posting::Options options;
+    // Re-dated even when posted elsewhere meanwhile: the posting passes such
+    // a document over, so its receivable keeps the due date it was posted with.
     options.beforeEach = [type, due](ULONG folio) -> std::optional<std::string> {
-      if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, folio) || MDOC.KVL02830 != 0) return std::nullopt;
+      if (!kvl::Fetch(KVL02800::PKDOCUMENTO, type, folio)) return std::nullopt;
       MDOC.KVL02806 = due;
       if (Access::KVL02800->TryUpdate() != Level::Benign) return std::string(kDocumentNotRedated);
       return std::nullopt;
@@ -181,14 +183,10 @@ bool Complete(ULONG batch) {
 }
 
 bool Unpost(ULONG batch, int waitSeconds) {
-  if (GLO.CARVORN == 1) {
-    Notice(kSiblingRefused);
-    return false;
-  }
   std::optional<std::string> failure;
   {
     Transaction t({Access::KVL01800, Access::KVL01810, Access::KVL01820, Access::KVL01840, Access::KVL02880,
-                   Access::KVL00120, Access::KVL02800, Access::KVL02870},
+                   Access::KVL00120, Access::KVL02800},
                   waitSeconds, false);
     if (!t.Begun()) {
       Notice(kNotBegun);
@@ -255,18 +253,21 @@ bool Unpost(ULONG batch, int waitSeconds) {
         break;
       }
     }
-    if (!failure) {
-      if (kvl::Fetch(KVL02870::PKID_REVISION, batch)) {
-        EDREV.KVL02876 = 0;
-        if (Access::KVL02870->TryUpdate() != Level::Benign) failure = kBatchNotSaved;
-      }
-    }
     if (failure)
       t.Rollback();
     else if (t.Commit() != Level::Benign)
       failure = kBatchNotSaved;
   }
   if (failure) Notice(*failure);
+  // Kept or undone, the batch is open again: completing it posts what is
+  // left unposted and marks it once every line is posted.
+  if (kvl::Fetch(KVL02870::PKID_REVISION, batch)) {
+    EDREV.KVL02876 = 0;
+    if (Access::KVL02870->TryUpdate() != Level::Benign) {
+      Notice(kBatchNotSaved);
+      return false;
+    }
+  }
   return !failure;
 }
 

@@ -28,9 +28,6 @@ inline constexpr const char* kBalanceNotSaved = "No se pudo actualizar tabla de 
 inline constexpr const char* kMovementsNotSaved = "No se pudo actualizar tabla de movimientos de cuentas por cobrar . . .";
 inline constexpr const char* kNotBegun =
     "Otra estación ocupa las tablas de cuentas por cobrar; intente más tarde . . . ";
-inline constexpr const char* kSiblingRefused =
-    "Los documentos de esta revisión están afectados en el sistema externo de cuentas por cobrar; "
-    "no se pueden desafectar desde aquí . . .";
 
 // A document that may join the batch.
 struct Candidate {
@@ -51,22 +48,24 @@ Added AddLine(const KVL02870& batch, std::string_view type, ULONG folio);
 // Deletes every unposted line of the batch; the number deleted.
 int RemoveUnposted(ULONG batch);
 
-// Completing the batch: every unposted line's document that is unposted
-// itself is re-dated to the line's due date and posted, both in the
+// Completing the batch: every unposted line's document whose type posts in
+// pesos is re-dated to the line's due date and posted, both in the
 // posting's one transaction (the own or the sibling receivables, as the
-// company keeps them); then the lines whose documents are posted take their
-// movement type and, once none is left unposted, the batch its mark (one
-// transaction). True when the batch ended posted.
+// company keeps them); a document posted meanwhile is re-dated and passed
+// over, one of a type posted in dollars only neither. Then the lines whose
+// documents are posted take their movement type and, once none is left
+// unposted, the batch its mark (one transaction). True when the batch ended
+// posted.
 bool Complete(ULONG batch);
 
 // Unposting a posted batch in one transaction: each posted line's parent
 // movement in the own receivables, without applied movements, is deleted
 // with its follow-up entries and classifier values, its client's balance
 // moved back by what posting added, the document's and the line's posted
-// marks cleared; a line whose parent is missing only loses its mark, one
-// whose parent has applied movements stays posted. The batch's mark is
-// cleared in the same transaction. A company that keeps its receivables in
-// the sibling system is refused. False when nothing was kept.
+// marks cleared; a line whose parent is missing there (a company on the
+// sibling system, whose receivables stay untouched) only loses its mark,
+// one whose parent has applied movements stays posted. Then, kept or
+// undone, the batch's mark is cleared. False when the run was not kept.
 bool Unpost(ULONG batch, int waitSeconds = 1);
 
 // "Martes 07 de Abril de 2009": the review date as the batch's summary

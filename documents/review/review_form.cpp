@@ -32,6 +32,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/popup.h"
 #include "runtime/abc/windows/two_list_picker.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -93,7 +94,7 @@ namespace d = ui::declare;
 enum : ui::ControlId {
   kOk = 1, kCancel, kId = 10, kDate, kDateButton, kReference, kClient, kClientKey, kClientButton, kClientName,
   kCreditDays, kSearch, kCandidates, kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin, kLines, kLineAdd, kLineChange,
-  kLineDelete, kReport, kUnnamed = 300,
+  kLineDelete, kReport, kHeader, kFooter, kUnnamed = 300,
 };
 
 constexpr const char* kTitle = "Documentos a Revisión";
@@ -104,19 +105,28 @@ struct Shown {
   Str<50> clientName;
 };
 
-// The batch's lines, posted ones grey.
+// The batch's lines, posted ones grey; "&Reporte" (when the form may print)
+// only while the batch has lines.
 class LineList : public BrowseClass {
  public:
   LineList(ViewManager& view, WindowManager& window, ui::ControlId list, std::vector<ui::ListStyle> styles)
       : BrowseClass(view, window, list), styles_(std::move(styles)) {}
 
+  ui::ControlId report = 0;
+
  protected:
   void ShowPage() override {
     BrowseClass::ShowPage();
-    if (ui::Window* w = Window().Win)
-      catalog::StyleRows(*w, *this, styles_, [](const std::vector<std::string>& cells) {
-        return cells.size() > 3 && text::Clip(text::TrimLeft(cells[3])) != "0" ? 2 : 1;
-      });
+    ui::Window* w = Window().Win;
+    if (!w) return;
+    catalog::StyleRows(*w, *this, styles_, [](const std::vector<std::string>& cells) {
+      return cells.size() > 3 && text::Clip(text::TrimLeft(cells[3])) != "0" ? 2 : 1;
+    });
+    if (report == 0) return;
+    if (Rows().empty())
+      w->Disable(report);
+    else
+      w->Enable(report);
   }
 
  private:
@@ -138,9 +148,17 @@ class ReviewForm : public FormManager {
     if (Request == Request::View) Win->SetTitle(std::string("Consulta ") + kTitle);
     ClientEntries();
     ShowClient();
+    // The lines list's menu, its items as their buttons.
+    popup_.Init(*Win);
+    for (auto [caption, button] : {std::pair{"&Agrega", kLineAdd}, {"&Modifica", kLineChange},
+                                   {"&Elimina", kLineDelete}})
+      popup_.AddItemMirror(popup_.AddItem(caption), button);
+    popup_.AddItem("-");
+    popup_.AddItemMirror(popup_.AddItem("&Reporte»", "Reporte"), kReport);
+    Win->Alert(ui::key::MouseRight);
     if (Request == Request::View) {
       for (ui::ControlId id : {kDateButton, kClientButton, kSearch, kLineAdd, kLineChange, kLineDelete, kReport,
-                               kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin})
+                               kHeader, kFooter, kAddOne, kAddAll, kRemoveOne, kRemoveAll, kBin})
         Win->Disable(id);
     } else {
       pickers::Init(picker_, *Win, kPicker,
@@ -152,6 +170,15 @@ class ReviewForm : public FormManager {
     return Level::Benign;
   }
 
+  int TakeEvent() override {
+    const ui::Event& e = Win->Current();
+    if (e.kind == ui::EventKind::AlertKey && e.key == ui::key::MouseRight && e.control == kLines) {
+      popup_.Ask();
+      return Level::Notify;
+    }
+    return FormManager::TakeEvent();
+  }
+
   int TakeAccepted() override {
     const ui::ControlId field = Field();
     if (Request == Request::View) return FormManager::TakeAccepted();
@@ -160,6 +187,8 @@ class ReviewForm : public FormManager {
       case kDateButton: AskDate(); return Level::Notify;
       case kSearch: Search(); return Level::Notify;
       case kReport: Summary(); return Level::Notify;
+      case kHeader: ui::START(EncabezadoConcentrado, 25000); return Level::Notify;
+      case kFooter: ui::START(PieConcentrado, 25000); return Level::Notify;
       default: break;
     }
     const int level = FormManager::TakeAccepted();
@@ -281,6 +310,7 @@ class ReviewForm : public FormManager {
   Shown& s_;
   bool numeric_ = true;
   TwoListPicker picker_;
+  PopupClass popup_;
 };
 
 }  // namespace
@@ -320,7 +350,9 @@ void UpdateKVL02870() {
   pickers::Append(m.controls, kPicker, 172, 135);
   m.controls.push_back(d::At(lineList, 210, 130, 200, 120));
   for (ui::Control c : {d::Button(kLineAdd, "&Agrega"), d::Button(kLineChange, "&Modifica"),
-                        d::Button(kLineDelete, "&Elimina"), d::Tip(d::Button(kReport, "&Reporte"), "Imprime Concentrado"),
+                        d::Button(kLineDelete, "&Elimina"), d::Tip(d::Button(kReport, "&Reporte"), "Imprime Reporte"),
+                        d::Tip(d::Button(kHeader, "Encab."), "Modifica Encabezado de Página"),
+                        d::Tip(d::Button(kFooter, "Pie"), "Modifica Pie de Página"),
                         d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})
     m.controls.push_back(std::move(c));
   pickers::Declare(m, kPicker);
@@ -358,6 +390,7 @@ void UpdateKVL02870() {
     v.AddRange(batchField, [] { return SqlValue(std::int64_t{EDREV.KVL02871}); });
   };
   if (GLOBALREQUEST != Request::View) {
+    lines.report = kReport;
     lines.InsertControl = kLineAdd;
     lines.ChangeControl = kLineChange;
     lines.DeleteControl = kLineDelete;

@@ -4,11 +4,13 @@
 // one line of a batch.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/key_kind.h"
 #include "common/catalog/tab_children.h"
+#include "common/ledger/movement_fields.h"
 #include "common/parties/client_list.h"
 #include "documents/review/batches.h"
 #include "documents/review/review.h"
@@ -47,6 +49,23 @@ const std::vector<QueryField> kBatchQueryFields = {
     {"DDREV:Folio", KVL02880::F::KVL02883, "@n_6", 4},
     {"DDREV:Fecha de Vencimiento", KVL02880::F::KVL02884, "@d06b", 4},
     {"DDREV:Tipo de Movimiento de Afectación a Cuentas por Cobrar", KVL02880::F::KVL02885, "@n_3", 4}};
+
+}  // namespace
+
+// Every field of the client, its sales terms, the receivables tables the
+// unposting reads and the batches' own, in that order.
+std::vector<QueryField> BatchListQueryFields() {
+  std::vector<QueryField> fields;
+  for (const QueryField& f : ClientQueryFields())
+    if (std::string_view(f.field).starts_with("CTE:")) fields.push_back(f);
+  for (const std::vector<QueryField>* table :
+       {&SalesTermsQueryFields(), &MovementTypeQueryFields(), &ParentMovementQueryFields(), &FollowUpQueryFields(),
+        &ChildMovementQueryFields(), &MovementClassifierQueryFields(), &kBatchQueryFields})
+    fields.insert(fields.end(), table->begin(), table->end());
+  return fields;
+}
+
+namespace {
 
 // The row under the cursor is a posted batch.
 bool SelectedPosted(const BrowseClass& list) {
@@ -89,11 +108,7 @@ const Member& DocumentosARevision() {
     c.rowStyle = [](const std::vector<std::string>& cells) {
       return kPostedColumn < cells.size() && text::Trimmed(cells[kPostedColumn]) == "1" ? 2 : 1;
     };
-    static const std::string definitions = [] {
-      std::vector<QueryField> fields = ClientQueryFields();
-      fields.insert(fields.end(), kBatchQueryFields.begin(), kBatchQueryFields.end());
-      return QueryDefinitions(fields);
-    }();
+    static const std::string definitions = QueryDefinitions(BatchListQueryFields());
     MainList layer{"BROWSEKVL02870", definitions, "KvlDoc.INI", "Query:"};
     layer.reportInMenu = false;
     c.mainList = layer;

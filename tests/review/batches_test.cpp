@@ -139,22 +139,42 @@ TEST_F(BatchesTest, ALineStandsOnceInABatchAndFallsDueAfterTheCreditDays) {
 }
 
 TEST_F(BatchesTest, CompletionReDatesAndPostsEachDocumentAndMarksTheBatch) {
+  Waybill(1);
+  Waybill(2);
+  Batch(1, kReview, 10, 15);
+  Add(1, "CP", 1);
+  Add(1, "CP", 2);
+  EXPECT_TRUE(review::Complete(1));
+  for (const ULONG folio : {1u, 2u}) {
+    SCOPED_TRACE(folio);
+    EXPECT_EQ(DueDate("CP", folio), kReview + 15);
+    EXPECT_EQ(LineMark(1, "CP", folio), 1u);
+    ASSERT_TRUE(Parent(1, "CP", folio));
+    EXPECT_EQ(MPCAR.KVL01806, kReview + 15);
+  }
+  EXPECT_EQ(ReadBatch(1).KVL02876, 1);
+  EXPECT_EQ(Balance(10), "2320.00");
+}
+
+// A type that posts in dollars only can join a batch, but completing the
+// batch neither re-dates nor posts its documents: the batch stays open.
+TEST_F(BatchesTest, ADollarOnlyTypeIsNeitherReDatedNorPostedAndKeepsTheBatchOpen) {
   SummaryType("DL", 0, 5, 1);
   Waybill(1);
   Waybill(2, "Cliente", "DL", {.dollars = 1, .rate = "20.000000"});
   Batch(1, kReview, 10, 15);
   Add(1, "CP", 1);
   Add(1, "DL", 2);
-  EXPECT_TRUE(review::Complete(1));
+  const LONG before = DueDate("DL", 2);
+  EXPECT_FALSE(review::Complete(1));
   EXPECT_EQ(DueDate("CP", 1), kReview + 15);
-  EXPECT_EQ(DueDate("DL", 2), kReview + 15);
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
-  EXPECT_EQ(LineMark(1, "DL", 2), 5u);
-  EXPECT_EQ(ReadBatch(1).KVL02876, 1);
-  ASSERT_TRUE(Parent(1, "CP", 1));
-  EXPECT_EQ(MPCAR.KVL01806, kReview + 15);
-  EXPECT_TRUE(Parent(5, "DL", 2));
-  EXPECT_EQ(Balance(10), "24360.00");
+  EXPECT_EQ(DueDate("DL", 2), before);
+  EXPECT_EQ(PostedMark("DL", 2), 0u);
+  EXPECT_FALSE(Parent(5, "DL", 2));
+  EXPECT_EQ(LineMark(1, "DL", 2), 0u);
+  EXPECT_EQ(ReadBatch(1).KVL02876, 0);
+  EXPECT_EQ(Balance(10), "1160.00");
 }
 
 TEST_F(BatchesTest, ABatchStaysOpenUntilEveryDocumentIsPosted) {
@@ -182,16 +202,22 @@ TEST_F(BatchesTest, ABatchStaysOpenUntilEveryDocumentIsPosted) {
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
 }
 
-TEST_F(BatchesTest, ADocumentPostedElsewhereKeepsItsDueDateAndMarksItsLine) {
+// Posted elsewhere after it joined the batch: the document takes the
+// line's due date, its receivable keeps the one it was posted with.
+TEST_F(BatchesTest, ADocumentPostedElsewhereIsReDatedButItsReceivableKeepsItsDueDate) {
   Waybill(1);
   Batch(1, kReview, 10, 15);
   Add(1, "CP", 1);
   ASSERT_TRUE(Own("CP", 1, 1).kept);
-  const LONG before = DueDate("CP", 1);
-  EXPECT_TRUE(review::Complete(1));
-  EXPECT_EQ(DueDate("CP", 1), before);
   ASSERT_TRUE(Parent(1, "CP", 1));
-  EXPECT_EQ(MPCAR.KVL01806, before);
+  const LONG postedWith = MPCAR.KVL01806;
+  ASSERT_NE(postedWith, kReview + 15);
+  const std::string balance = Balance(10);
+  EXPECT_TRUE(review::Complete(1));
+  EXPECT_EQ(DueDate("CP", 1), kReview + 15);
+  ASSERT_TRUE(Parent(1, "CP", 1));
+  EXPECT_EQ(MPCAR.KVL01806, postedWith);
+  EXPECT_EQ(Balance(10), balance);
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
 }
@@ -286,23 +312,39 @@ TEST_F(BatchesTest, AFailedWriteUndoesTheWholeUnpostingAndIsReported) {
   EXPECT_TRUE(Parent(1, "CP", 1));
   EXPECT_EQ(PostedMark("CP", 1), 1u);
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
+  // Undone or not, the batch is open again; completing it marks it again.
+  EXPECT_EQ(ReadBatch(1).KVL02876, 0);
+  Exec("DROP TRIGGER refuse");
+  EXPECT_TRUE(review::Complete(1));
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
+  EXPECT_EQ(Balance(10), balance);
 }
 
-TEST_F(BatchesTest, ACompanyOnTheSiblingSystemCannotUnpostHere) {
-  Waybill(1);
-  Batch(1, kReview, 10, 15, 1);
-  Store(Access::KVL02880, [] {
-    DDREV.KVL02881 = 1;
-    DDREV.KVL02882 = "CP";
-    DDREV.KVL02883 = 1;
-    DDREV.KVL02885 = 1;
-  });
+// A company on the sibling system: its batch posted there is unposted by
+// clearing the marks only; the sibling's movement and balance stay.
+TEST_F(BatchesTest, ACompanyOnTheSiblingSystemUnpostsTheMarksAndLeavesTheSiblingAsItIs) {
+  StoreSiblingTables();
+  SiblingClient(10);
   GLO.CARVORN = 1;
-  const std::vector<std::string> boxes = OnThread([] { EXPECT_FALSE(review::Unpost(1)); }, 1);
-  EXPECT_EQ(boxes, (std::vector<std::string>{review::kSiblingRefused}));
+  Waybill(1);
+  Batch(1, kReview, 10, 15);
+  Add(1, "CP", 1);
+  ASSERT_TRUE(review::Complete(1));
+  ASSERT_EQ(LineMark(1, "CP", 1), 1u);
+  const std::string sibling = SiblingBalance(10);
+  const int siblingMovements = Count(Access::SBB5000);
+  ASSERT_EQ(siblingMovements, 1);
+  ASSERT_TRUE(review::Unpost(1));
+  EXPECT_EQ(LineMark(1, "CP", 1), 0u);
+  EXPECT_EQ(ReadBatch(1).KVL02876, 0);
+  EXPECT_EQ(SiblingBalance(10), sibling);
+  EXPECT_EQ(Count(Access::SBB5000), siblingMovements);
+  EXPECT_EQ(PostedMark("CP", 1), 1u);
+  // Completing again finds the document posted and marks line and batch.
+  EXPECT_TRUE(review::Complete(1));
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
+  EXPECT_EQ(Count(Access::SBB5000), siblingMovements);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 // greys the lines; the summary's parameter checks.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "data/frame/globals.h"
 #include "documents/review/review.h"
 #include "review/review_fixture.h"
@@ -97,6 +99,58 @@ TEST_F(ReviewWindowsTest, TheFormFindsCandidatesAndItsCompletionPostsAndGreysThe
   EXPECT_EQ(LineMark(1, "CP", 1), 1u);
   EXPECT_EQ(DueDate("CP", 1), kReview + 15);
   EXPECT_EQ(ReadBatch(1).KVL02876, 1);
+}
+
+// "&Reporte" (and its "&Reporte»" in the lines' menu) only while the batch
+// has lines; "Encab." and "Pie" edit the summary's texts in windows of their
+// own while the form stays open.
+TEST_F(ReviewWindowsTest, TheFormPrintsOnlyWithLinesAndEditsTheSummaryTexts) {
+  ui::START(BrowseKVL02870);
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->PickRow(kList, "?Browse:1", 1).ok);
+  ASSERT_TRUE(server->Press(kList, "&Modifica").ok);
+  const std::string form = "Modifica Documentos a Revisión";
+  ASSERT_TRUE(server->WaitWindow(form));
+  const auto snapshot = server->Snapshot(form);
+  ASSERT_TRUE(snapshot);
+  const auto tipOf = [&snapshot](const std::string& caption) {
+    for (const ui::Control& c : snapshot->controls)
+      if (c.text == caption) return c.tip;
+    return std::string("(none)");
+  };
+  EXPECT_EQ(tipOf("&Reporte"), "Imprime Reporte");
+  EXPECT_EQ(tipOf("Encab."), "Modifica Encabezado de Página");
+  EXPECT_EQ(tipOf("Pie"), "Modifica Pie de Página");
+  const auto menu = [&] {
+    EXPECT_TRUE(server->Key(form, ui::key::MouseRight, "?Lineas").ok);
+    EXPECT_EQ(server->PendingDialog(), "popup");
+    std::vector<std::string> items = server->PopupItems();
+    EXPECT_TRUE(server->AnswerPopup("").ok);
+    return items;
+  };
+  ASSERT_EQ(server->RowCount(form, "?Lineas"), 0);
+  EXPECT_TRUE(Disabled(form, "&Reporte"));
+  // Each item follows its button: nothing to change, delete or print yet.
+  EXPECT_EQ(menu(), (std::vector<std::string>{"&Agrega", "~&Modifica", "~&Elimina", "-", "~&Reporte»"}));
+  ASSERT_TRUE(server->Press(form, "&Documentos").ok);
+  ASSERT_TRUE(server->Press(form, ">>").ok);
+  ASSERT_EQ(server->RowCount(form, "?Lineas"), 1);
+  EXPECT_FALSE(Disabled(form, "&Reporte"));
+  EXPECT_EQ(menu(), (std::vector<std::string>{"&Agrega", "&Modifica", "&Elimina", "-", "&Reporte»"}));
+  for (const auto& [button, title, close] : {std::tuple{"Encab.", "Encabezado de Concentrado", "&Cancela"},
+                                             std::tuple{"Pie", "Pie de Concentrado", "&Cierra"}}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(server->Press(form, button).ok);
+    ASSERT_TRUE(server->WaitWindow(title));
+    EXPECT_FALSE(server->IsBlocked(form));  // a thread of its own
+    ASSERT_TRUE(server->Press(title, close).ok);
+  }
+  ASSERT_TRUE(server->Press(form, "<<").ok);
+  EXPECT_TRUE(Disabled(form, "&Reporte"));
+  ASSERT_TRUE(server->Press(form, "&Cancela").ok);
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Press(kList, "&Cierra").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
 
 TEST_F(ReviewWindowsTest, CandidatesJoinByDragOrButtonAndLeaveByTheBinOrAllUnposted) {

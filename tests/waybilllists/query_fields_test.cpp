@@ -15,6 +15,7 @@
 #include "common/parties/client_list.h"
 #include "common/trips/trip_fields.h"
 #include "documents/doctypes/doctype_list.h"
+#include "documents/review/review.h"
 #include "documents/waybill/document_fields.h"
 #include "documents/waybill_lists/waybill_lists.h"
 #include "tables/clients.h"
@@ -52,6 +53,7 @@ TEST(QueryFieldDeclarations, EachTableOffersEveryFieldOnceWithItsSizeAndKindButI
     const storage::TableDesc& table;
     std::set<std::string> leftOut;
   };
+  const std::vector<QueryField> batchList = BatchListQueryFields();
   const Case cases[] = {
       {"CTE", ClientQueryFields(), desc::KVL00100, {}},
       {"ECTE", ClientQueryFields(), desc::KVL00110, {}},
@@ -62,6 +64,13 @@ TEST(QueryFieldDeclarations, EachTableOffersEveryFieldOnceWithItsSizeAndKindButI
       {"TVIA", TripQueryFields(), desc::KVL03910, {}},
       {"DVIA", TripLineQueryFields(), desc::KVL03920, {}},
       {"MPCAR", ParentMovementQueryFields(), desc::KVL01800, {}},
+      {"VCTE", SalesTermsQueryFields(), desc::KVL00120, {}},
+      {"TMCAR", MovementTypeQueryFields(), desc::KVL01700, {}},
+      {"SEG", FollowUpQueryFields(), desc::KVL01810, {}},
+      {"MHCAR", ChildMovementQueryFields(), desc::KVL01820, {}},
+      {"CMOV", MovementClassifierQueryFields(), desc::KVL01840, {}},
+      {"EDREV", batchList, desc::KVL02870, {}},
+      {"DDREV", batchList, desc::KVL02880, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.prefix);
@@ -134,6 +143,52 @@ TEST(QueryFieldDeclarations, EachWaybillListOffersTheTablesItsViewReadsInOrder) 
   const Offered trips = Parse(TripQueryDefinitions());
   EXPECT_EQ(trips.tables, (std::vector<std::string>{"MDOC", "TVIA", "DVIA"}));
   EXPECT_EQ(trips.labels.size(), 86u);
+}
+
+// The review batch list offers every field of the tables its unposting
+// reads, not only those of its view, with the drop lists and check boxes
+// of their fields.
+TEST(QueryFieldDeclarations, TheReviewBatchListOffersEveryFieldOfItsTables) {
+  const catalog::Member& list = DocumentosARevision();
+  ASSERT_TRUE(list.mainList);
+  EXPECT_EQ(list.mainList->className, "BROWSEKVL02870");
+  EXPECT_EQ(list.mainList->queryPrompt, "Query:");
+  std::vector<xplore::QueryField> fields;
+  ASSERT_EQ(xplore::ParseFieldDefinitions(list.mainList->definitions, fields), 0);
+  const Offered o = Parse(list.mainList->definitions);
+  EXPECT_EQ(o.tables,
+            (std::vector<std::string>{"CTE", "VCTE", "TMCAR", "MPCAR", "SEG", "MHCAR", "CMOV", "EDREV", "DDREV"}));
+  EXPECT_EQ(fields.size(), 131u);
+  const auto find = [&fields](const char* label) -> const xplore::QueryField* {
+    for (const xplore::QueryField& f : fields)
+      if (f.label == label) return &f;
+    return nullptr;
+  };
+  struct Choice {
+    const char* label;
+    xplore::ValueControl control;
+    std::vector<std::string> choices;
+  };
+  const Choice choices[] = {
+      {"CTE:KVL00103", xplore::ValueControl::DropList, {"Persona Física", "Persona Moral"}},
+      {"TMCAR:KVL01703", xplore::ValueControl::DropList, {"Cargo", "Crédito"}},
+      {"SEG:KVL01815",
+       xplore::ValueControl::DropList,
+       {"Entrega de documento", "Labor de cobranza", "Confirmación de pago", "Cobranza Detenida"}},
+      {"EDREV:KVL02876", xplore::ValueControl::Check, {"¿ Afectado a Cuentas por Cobrar ?"}},
+      {"TMCAR:KVL01704", xplore::ValueControl::Check, {"¿Es Movimiento Padre?"}},
+  };
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.label);
+    const xplore::QueryField* f = find(c.label);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->control, c.control);
+    EXPECT_EQ(f->choices, c.choices);
+  }
+  const xplore::QueryField* days = find("EDREV:KVL02875");
+  ASSERT_NE(days, nullptr);
+  EXPECT_EQ(days->prompt, "Días de Crédito");
+  EXPECT_EQ(days->kind, xplore::FieldKind::Number);
 }
 
 }  // namespace
