@@ -1,6 +1,6 @@
 #include "common/ranges/documents_in_range.h"
 
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 #include "runtime/core/text.h"
 
 namespace kvl::ranges {

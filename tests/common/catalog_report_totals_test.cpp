@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "common/catalog/catalog.h"
-#include "kavrel_managers.h"
+#include "tables/clients.h"
 #include "runtime/core/text.h"
 
 namespace kvl::catalog {

@@ -8,7 +8,7 @@
 
 #include "../data/data_fixture.h"
 #include "common/ranges/documents_in_range.h"
-#include "kavrel_managers.h"
+#include "tables/documents.h"
 
 namespace kvl::test {
 namespace {

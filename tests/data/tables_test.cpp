@@ -8,6 +8,8 @@
 
 #include "data_fixture.h"
 #include "kavrel_schema.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
 #include "runtime/abc/files/record.h"
 #include "tables/catalogs.h"
 #include "tables/control.h"
