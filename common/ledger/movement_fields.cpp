@@ -1,6 +1,8 @@
 #include "common/ledger/movement_fields.h"
 
 #include "tables/receivables.h"
+#include "tables/clients.h"
+#include "tables/collections.h"
 
 namespace kvl {
 

@@ -10,6 +10,8 @@
 
 #include "runtime/core/types.h"
 
+#include "tables/documents.h"
+
 namespace kvl {
 struct KVL02800;
 }

@@ -8,6 +8,7 @@
 #include "tables/documents.h"
 #include "tables/receivables.h"
 #include "tables/sales.h"
+#include "tables/sibling_systems.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"

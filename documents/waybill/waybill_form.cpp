@@ -13,6 +13,21 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/einvoice_design.h"
+#include "tables/freight_agreements.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
 
 namespace kvl {
 
@@ -65,7 +80,7 @@ ui::WindowModel WaybillForm::Window(FormFields& f, WaybillSets& s, const Declare
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   const auto group = [&f](const char* text, std::initializer_list<Piece> children) { return f.Group(text, children); };
   const auto finder = [](ui::ControlId id, const char* name, const char* tip) { return d::Finder(id, name, tip); };
-  const auto shown = [&f](ui::ControlId id, FieldVar var, const char* picture, const char* use) {
+  const auto shown = [&f](ui::ControlId id, FieldVar var, const char* picture, const auto& use) {
     return f.String(id, var, picture).Use(use);
   };
   const AcceptedHandler reprice = Calls(&WaybillForm::Reprice);

@@ -13,6 +13,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 #include "tables/trips.h"
+#include "tables/sibling_systems.h"
 
 namespace kvl::test {
 namespace {

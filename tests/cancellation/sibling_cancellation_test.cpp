@@ -6,6 +6,7 @@
 
 #include "cancellation/cancellation_fixture.h"
 #include "tables/documents.h"
+#include "tables/sibling_systems.h"
 
 namespace kvl::test {
 namespace {

@@ -18,6 +18,10 @@
 #include "common/cfd/generator.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/open_tables.h"
+#include "tables/clients.h"
+#include "tables/control.h"
+#include "tables/documents.h"
+#include "tables/sales.h"
 
 namespace kvl::test {
 namespace {

@@ -6,6 +6,7 @@
 #include "posting/posting_fixture.h"
 #include "tables/documents.h"
 #include "tables/receivables.h"
+#include "tables/sibling_systems.h"
 
 namespace kvl::test {
 namespace {

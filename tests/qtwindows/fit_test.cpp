@@ -13,6 +13,7 @@
 #include "data/frame/globals.h"
 #include "tables/drivers_routes.h"
 #include "tables/units.h"
+#include "tables/traffic_catalogs.h"
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"

@@ -10,6 +10,7 @@
 #include "tables/collections.h"
 #include "tables/documents.h"
 #include "tables/receivables.h"
+#include "tables/sibling_systems.h"
 
 namespace kvl::test {
 namespace {

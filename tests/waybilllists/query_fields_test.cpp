@@ -24,6 +24,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 #include "tables/trips.h"
+#include "tables/collections.h"
 #include "runtime/abc/xplore/queries.h"
 #include "traffic/trips/trip_queries.h"
 
