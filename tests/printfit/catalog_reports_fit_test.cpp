@@ -9,6 +9,7 @@
 #include "common/catalog/catalog.h"
 #include "printfit/text_fit.h"
 #include "runtime/core/picture.h"
+#include "runtime/core/text.h"
 
 namespace kvl::test {
 namespace {
@@ -22,7 +23,7 @@ report::Value Sample(std::string_view pictureText, int row) {
   switch (picture.kind()) {
     case Picture::Kind::Text: {
       const std::string words = row == 0 ? "Transportes Juárez del Bajío y Asociados" : "ROBO";
-      return report::Value(words.substr(0, static_cast<std::size_t>(std::min(width == 0 ? 30 : width, 30))));
+      return report::Value(std::string(text::Truncate(words, static_cast<std::size_t>(std::min(width == 0 ? 30 : width, 30)))));
     }
     case Picture::Kind::Date:
       return report::Value(82'100 + row);
