@@ -683,7 +683,7 @@ report::Getter PrintValue(std::size_t i) {
 // The report column of a member's column: its value the entry's print field.
 std::optional<report::Column> Declared(const Member& m, const ReportColumn& c) {
   const int index = m.PrintIndex(c.field);
-  if (index < 0) return std::nullopt;
+  if (index < 0 || (c.printed && !c.printed())) return std::nullopt;
   return report::Column{c.caption, c.x, c.width, c.picture, PrintValue(static_cast<std::size_t>(index)), c.align};
 }
 
