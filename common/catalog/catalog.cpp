@@ -683,7 +683,7 @@ report::Getter PrintValue(std::size_t i) {
 // The report column of a member's column: its value the entry's print field.
 std::optional<report::Column> Declared(const Member& m, const ReportColumn& c) {
   const int index = m.PrintIndex(c.field);
-  if (index < 0 || (c.printed && !c.printed())) return std::nullopt;
+  if (index < 0) return std::nullopt;
   return report::Column{c.caption, c.x, c.width, c.picture, PrintValue(static_cast<std::size_t>(index)), c.align};
 }
 
@@ -741,7 +741,11 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   end.SetHeight(std::max<report::Units>(400, y + h + 70));
 }
 
-report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m, const Heading& heading) {
+report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& declared, const Heading& heading) {
+  // The columns printed: of those declared at one place, the one in use,
+  // asked once for the run.
+  Member m = declared;
+  std::erase_if(m.reportColumns, [](const ReportColumn& c) { return c.printed && !c.printed(); });
   std::vector<LayoutColumn> columns;
   for (const ReportColumn& c : m.reportColumns) {
     std::optional<report::Column> column = Declared(m, c);
