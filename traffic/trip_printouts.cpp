@@ -118,14 +118,14 @@ TripLetterLayout BuildTripLetter(Report<TripLetter>& report, const catalog::Head
   };
   trailerRow(
       5, "Uno", [](const TripLetter& t) { return text::Clipped(t.QREMUNO.View()); },
-      [](const TripLetter& t) { return text::Clipped(t.QTVIAJEUNO.View()).substr(0, 7); },
+      [](const TripLetter& t) { return std::string(text::Truncate(text::Clip(t.QTVIAJEUNO.View()), 7)); },
       [](const TripLetter& t) { return text::Clipped(t.QTDOCTOUNO.View()); }, [](const TripLetter& t) { return t.QFOLIOUNO; },
       [](const TripLetter& t) { return text::Clipped(t.QTXTCLIENTEUNO.View()); });
   label(5, kRightLabel, "Kilometraje:");
   value(5, kRightValue, 900, Of([](const TripLetter& t) { return t.QKLLEGADA; }), "n13b", "KmLlegada");
   trailerRow(
       6, "Dos", [](const TripLetter& t) { return text::Clipped(t.QREMDOS.View()); },
-      [](const TripLetter& t) { return text::Clipped(t.QTVIAJEDOS.View()).substr(0, 7); },
+      [](const TripLetter& t) { return std::string(text::Truncate(text::Clip(t.QTVIAJEDOS.View()), 7)); },
       [](const TripLetter& t) { return text::Clipped(t.QTDOCTODOS.View()); }, [](const TripLetter& t) { return t.QFOLIODOS; },
       [](const TripLetter& t) { return text::Clipped(t.QTXTCLIENTEDOS.View()); });
   label(6, kRightLabel, "Documentó:");
@@ -200,8 +200,8 @@ const catalog::Member& TripListReport() {
     Member c = QueueReport(Access::KVL03910, Relate::KVL03910);
     c.print = {{"QIVIAJE", KVL03910::F::KVL03912, 10,
                 [] {
-                  std::string office(TVIA.KVL03911.View().substr(0, 4));
-                  office.resize(4, ' ');
+                  std::string office(text::Truncate(TVIA.KVL03911.View(), 4));
+                  office.append(4 - text::CharCount(office), ' ');
                   return Value(office + Format(Number(static_cast<std::int64_t>(TVIA.KVL03912)), Picture::Of("n_6")));
                 }},
                {"QIOPERADOR", {Access::KVL03600, KVL03600::F::KVL03402}, 30},

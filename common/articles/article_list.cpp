@@ -108,10 +108,11 @@ const Member& Refacciones() {
                {"QDESCRIPCION", KVL05100::F::KVL05103},
                {"QIVA", {Access::KVL00600, KVL00600::F::KVL00603}},
                {"QUDEM", {Access::KVL00900, KVL00900::F::KVL00902}, 20}};
-    // The number and the key share the first column: only the one in use
-    // is not blank.
-    c.reportColumns = {{"Identificador", 0, 900, "n_10b", "QIDENTIFICADOR", report::HAlign::Right},
-                       {"", 0, 900, "s15", "QIDENALFA"},
+    // The number and the key share the first column: the one in use prints.
+    c.reportColumns = {{"Identificador", 0, 900, "n_10b", "QIDENTIFICADOR", report::HAlign::Right, false,
+                        report::TotalKind::None, NumericArticleKeys},
+                       {"Identificador", 0, 900, "s15", "QIDENALFA", report::HAlign::Left, false, report::TotalKind::None,
+                        [] { return !NumericArticleKeys(); }},
                        {"Código Barras", 1000, 1300, "s20", "QCODBARRAS"},
                        {"Descripción", 2350, 3300, "s50", "QDESCRIPCION"},
                        {"U.de M.", 5700, 1300, "s20", "QUDEM"},

@@ -743,7 +743,11 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   end.SetHeight(std::max<report::Units>(400, y + h + 70));
 }
 
-report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& m, const Heading& heading) {
+report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& declared, const Heading& heading) {
+  // The columns printed: of those declared at one place, the one in use,
+  // asked once for the run.
+  Member m = declared;
+  std::erase_if(m.reportColumns, [](const ReportColumn& c) { return c.printed && !c.printed(); });
   std::vector<LayoutColumn> columns;
   for (const ReportColumn& c : m.reportColumns) {
     std::optional<report::Column> column = Declared(m, c);

@@ -186,6 +186,9 @@ struct ReportColumn {
   // Totalled in the totals band, under the column (named "Sum" and the field
   // for a sum, "Total" and the field otherwise).
   report::TotalKind total = report::TotalKind::None;
+  // None: always printed. Else printed only when it answers true: of columns
+  // declared at one place, the one in use.
+  bool (*printed)() = nullptr;
 };
 
 // The band after a report's last entry: the columns' totals, the entries

@@ -31,24 +31,19 @@ const Font& HeaderFont() {
   return f;
 }
 
-const Font& DetailFont() {
-  static const Font f = Trebuchet(8);
-  return f;
-}
-
 constexpr Units kColumnGap = 30;       // the least room between two columns: more than half a blank
 constexpr int kSmallestCaption = 7;    // points a caption may shrink to
+constexpr int kSmallestDetail = 6;     // points the values may shrink to
 
 Units Measured(const Font& font, std::string_view text) {
   return TextWidth(font, text::Clip(text::TrimLeft(text)));
 }
 
-// The widest of a picture's values as the detail prints them; 0 for a
-// picture without width (the declared width holds its values).
-Units WidestValue(const std::string& pictureText) {
+// The widest of a picture's values as the detail prints them in font; 0
+// for a picture without width (the declared width holds its values).
+Units WidestValue(const std::string& pictureText, const Font& font) {
   if (pictureText.empty()) return 0;
   const Picture& picture = Picture::Of(pictureText);
-  const Font& font = DetailFont();
   const auto width = static_cast<int>(picture.Width());
   if (width == 0) return 0;
   Units widest = 0;
@@ -90,7 +85,8 @@ Units WidestValue(const std::string& pictureText) {
 
 Units BodyWidth(Orientation orientation) { return orientation == Orientation::Landscape ? 10000 : 7500; }
 
-FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bodyWidth) : columns_(declared) {
+FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bodyWidth)
+    : columns_(declared), detailFont_(Trebuchet(8)) {
   const std::size_t n = declared.size();
   std::vector<std::size_t> order(n);
   std::iota(order.begin(), order.end(), 0);
@@ -98,7 +94,7 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
   std::vector<Units> value(n), caption(n);
   captionFonts_.assign(n, HeaderFont());
   for (std::size_t i = 0; i < n; ++i) {
-    value[i] = WidestValue(declared[i].picture);
+    value[i] = WidestValue(declared[i].picture, detailFont_);
     caption[i] = Measured(HeaderFont(), declared[i].caption);
   }
   // A caption stands over its column and the uncaptioned columns after it.
@@ -159,6 +155,11 @@ FittedColumns::FittedColumns(const std::vector<LayoutColumn>& declared, Units bo
     }
   };
   if (layOut() > bodyWidth) keepRoom = false;
+  // The values print smaller, a point at a time, before any is cut.
+  while (layOut() > bodyWidth && detailFont_.size > kSmallestDetail) {
+    --detailFont_.size;
+    for (std::size_t i = 0; i < n; ++i) value[i] = WidestValue(declared[i].picture, detailFont_);
+  }
   if (layOut() > bodyWidth) {
     valuesWhole = false;
     shareRoom();
@@ -268,11 +269,16 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
   }
   for (const OverCaption& o : heading.over) {
     const auto [x, width] = fitted.Span(o.x, o.width);
-    header.Add(Control::Txt({x, 1448 - 302 - 210, width, 200}, o.text, HAlign::Centre)).Named("Over");
+    // Smaller, as the captions under it, where its columns are narrower.
+    Font font = HeaderFont();
+    while (font.size > kSmallestCaption && Measured(font, o.text) > width) --font.size;
+    Control over = Control::Txt({x, 1448 - 302 - 210, width, 200}, o.text, HAlign::Centre);
+    if (font.size != HeaderFont().size) over.WithFont(font);
+    header.Add(std::move(over)).Named("Over");
   }
 
   Band& detail = report.AddDetail("Detail", kDetailHeight);
-  detail.SetFont(Trebuchet(8));
+  detail.SetFont(fitted.DetailFont());
   AddValues(detail, columns, {20, 140});
 
   Band& footer = report.PageFooter();

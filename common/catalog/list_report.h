@@ -8,7 +8,8 @@
 // the detail one line of the member's columns; the page footer "Kavrel" in
 // italics, "Fecha:" with the run date (D06), "Hora:" with the run time (T3)
 // and "Pag.:" with the page number (N4). Fonts: report Arial 10, header
-// Trebuchet MS 10 bold, detail Trebuchet MS 8, footer Trebuchet MS 7.
+// Trebuchet MS 10 bold, detail Trebuchet MS 8 (smaller where the columns
+// need it), footer Trebuchet MS 7.
 //
 // The company name, logo, run date and time come in the heading.
 //
@@ -64,9 +65,10 @@ inline constexpr report::Units kDetailHeight = 167;
 // stands over all of them and needs room across them only; the columns keep their declared order and
 // the room declared between them, at least a blank apart. Where that leaves
 // the body too narrow, the declared room between columns goes, then the
-// columns give back what they took over their declared widths (the room
-// left goes to those wanting least), then captions wider than their values
-// print smaller, down to 7 points.
+// values print smaller, down to 6 points, then the columns give back what
+// they took over their declared widths (the room left goes to those wanting
+// least), then captions wider than their values print smaller, down to 7
+// points.
 class FittedColumns {
  public:
   FittedColumns(const std::vector<LayoutColumn>& declared, report::Units bodyWidth);
@@ -78,6 +80,8 @@ class FittedColumns {
   std::size_t CaptionEnd(std::size_t column) const { return captionEnds_.at(column); }
   // The font a column's caption prints in.
   const report::Font& CaptionFont(std::size_t column) const { return captionFonts_.at(column); }
+  // The font the values print in.
+  const report::Font& DetailFont() const { return detailFont_; }
   // Where a span the declaration placed at x, width w prints: its edges
   // follow the columns' edges they lie on or between.
   std::pair<report::Units, report::Units> Span(report::Units x, report::Units w) const;
@@ -86,6 +90,7 @@ class FittedColumns {
  private:
   std::vector<LayoutColumn> columns_;
   std::vector<report::Font> captionFonts_;
+  report::Font detailFont_;
   std::vector<std::size_t> captionEnds_;
   // Declared edges and their printed places, left to right.
   std::vector<std::pair<report::Units, report::Units>> edges_;

@@ -17,7 +17,7 @@ namespace {
 report::Value TrailerNumber(ULONG trailer) {
   if (trailer == 0) return report::Value(std::string());
   const std::string found(text::Clip(BuscaDescripcion(trailer, "KVL03310")));
-  return report::Value(found.substr(0, 10));
+  return report::Value(std::string(text::Truncate(found, 10)));
 }
 
 }  // namespace

@@ -283,7 +283,7 @@ void PaperworkLines::Attach(DocumentForm& form, std::size_t list) {
   form.AddLineColumn(list, field(47), "n_3b");
   form.AddLineColumn(list, [this](const void* line) { return CollaboratorName(Values(line).collaborator); });
   form.AddLineColumn(list, field(48), "n-14.2");
-  form.AddLineColumn(list, [this](const void* line) { return std::string(text::Clip(Values(line).notes)).substr(0, 255); });
+  form.AddLineColumn(list, [this](const void* line) { return std::string(text::Truncate(text::Clip(Values(line).notes), 255)); });
   if (look_.coloured)
     form.SetLineStyle(list, [this](const void* line) {
       const LineValues v = Values(line);

@@ -86,7 +86,7 @@ void ConsultaCasetasCobro(ULONG route, const std::string& key, const std::string
   model.title = "Consulta Casetas de Cobro";
   model.icon = "~Vorn.ico";
   model.controls = {d::Prompt(kRoutePrompt, "Ruta:"), d::String(kRouteKey, key, "", "@s6"),
-                    d::String(kRouteName, std::string(text::Clip(description.substr(0, 40))), "", "@s40"),
+                    d::String(kRouteName, std::string(text::Clip(text::Truncate(description, 40))), "", "@s40"),
                     d::List(kList, columns, "?Casetas")};
   const std::pair<ui::ControlId, const char*> rows[] = {{kCashPrompt, "Efectivo:"}, {kTagPrompt, "IAVE:"},
                                                          {kTotalPrompt, "TOTAL:"}};

@@ -84,26 +84,29 @@ const std::string& QueryText() {
   return definitions;
 }
 
-// The report's columns, laid left to right from their widths.
+// The report's columns, left to right. A width is the least: the page
+// gives each column what its caption and its values need, and the codes'
+// columns room for four capitals.
 std::vector<ReportColumn> ReportLayout() {
   struct C {
     const char* caption;
-    report::Units width;
     const char* picture;
     const char* field;
     report::HAlign align = report::HAlign::Left;
+    report::Units width = 100;
   };
-  const report::HAlign right = report::HAlign::Right;
-  const std::vector<C> columns = {{"Movimiento", 280, "s4", "QKVL43921"},   {"", 520, "n_8", "QKVL43922", right},
-                                  {"F.Oper.", 560, "d06b", "QKVL43923"},   {"Documento", 280, "s4", "QKVL43925"},
-                                  {"", 420, "n_6B", "QKVL43926", right},   {"Operador", 1500, "s30", "QOPERA"},
-                                  {"Unidad", 560, "s10", "QUNIDAD"},       {"Tipo", 600, "s10", "QKVL43929"},
-                                  {"Fecha", 560, "d06b", "QKVL43930"},     {"Hora", 330, "T01B", "QKVL43931"},
-                                  {"KIlometraje", 560, "n13b", "QKVL43939", right},
-                                  {"Fecha", 560, "d06b", "QKVL43932"},     {"Hora", 330, "t01b", "QKVL43933"},
-                                  {"Fecha", 560, "d06b", "QKVL43934"},     {"Hora", 330, "t01b", "QKVL43935"},
-                                  {"KIlometraje", 560, "n13b", "QKVL43940", right},
-                                  {"Refer.", 460, "s8", "QKVL43936"},      {"Comisión", 700, "n-14.2", "QKVL43938", right}};
+  const report::HAlign right = report::HAlign::Right, left = report::HAlign::Left;
+  constexpr report::Units code = 280;
+  const std::vector<C> columns = {{"Movimiento", "s4", "QKVL43921", left, code},   {"", "n_8", "QKVL43922", right},
+                                  {"F.Oper.", "d06b", "QKVL43923"},   {"Documento", "s4", "QKVL43925", left, code},
+                                  {"", "n_6B", "QKVL43926", right},   {"Operador", "s30", "QOPERA"},
+                                  {"Unidad", "s10", "QUNIDAD"},       {"Tipo", "s10", "QKVL43929"},
+                                  {"Fecha", "d06b", "QKVL43930"},     {"Hora", "T01B", "QKVL43931"},
+                                  {"KIlometraje", "n13b", "QKVL43939", right},
+                                  {"Fecha", "d06b", "QKVL43932"},     {"Hora", "t01b", "QKVL43933"},
+                                  {"Fecha", "d06b", "QKVL43934"},     {"Hora", "t01b", "QKVL43935"},
+                                  {"KIlometraje", "n13b", "QKVL43940", right},
+                                  {"Refer.", "s8", "QKVL43936"},      {"Comisión", "n-14.2", "QKVL43938", right}};
   std::vector<ReportColumn> layout;
   report::Units x = 0;
   for (const C& c : columns) {

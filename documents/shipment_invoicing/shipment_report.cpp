@@ -68,6 +68,7 @@ void Sums(report::Band& band, report::Units y, const catalog::FittedColumns& col
     const auto [printedX, printedW] = columns.Span(x, w);
     return report::Rect{printedX, y, printedW, 180};
   };
+  band.SetFont(columns.DetailFont());  // the sums as their columns' values
   band.Add(Control::HLine(0, 20, 10000));
   band.Add(Control::Txt({42, y, 780, 180}, "Embarques:"));
   band.Add(Control::Str({835, y, 500, 180}, Of([](const Row& r) { return r.QFOLIO.Get(); }), "@n7")

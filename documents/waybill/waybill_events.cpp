@@ -963,7 +963,7 @@ void WaybillForm::GoodsKey(int key) {
 void WaybillForm::TripDataKey(int row, KVL02910& line) {
   if (line.KVL02921 == 0 || !Seams().tripData) return;
   ModVariables& mod = s_.mod;
-  mod.TRAMO = std::string(line.KVL02914.View()).substr(0, 30);
+  mod.TRAMO = std::string(text::Truncate(line.KVL02914.View(), 30));
   mod.INFORMEUNO = line.KVL02922.View();
   mod.INFORMEDOS = line.KVL02923.View();
   mod.ACEPTA = 0;

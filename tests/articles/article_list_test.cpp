@@ -106,7 +106,7 @@ TEST_F(ArticleListTest, KeyKindShowsOneIdentifierTabAndColumn) {
     while (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) settings.TryDelete();
     settings.Close();
     if (c.kind) Settings(c.kind, 0, 0);
-    StoreArticle(c.numeric ? 9 : 0, c.numeric ? "" : "K9", "Tornillo");
+    StoreArticle(97, "K9", "Tornillo");
     Open();
     EXPECT_EQ(Control(catalog::TabControlsOf(0).tab)->hidden, !c.numeric);
     EXPECT_EQ(Control(catalog::TabControlsOf(1).tab)->hidden, c.numeric);
@@ -114,8 +114,27 @@ TEST_F(ArticleListTest, KeyKindShowsOneIdentifierTabAndColumn) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->columns[0].width, c.numeric ? 45 : 0);
     EXPECT_EQ(list->columns[1].width, c.numeric ? 0 : 65);
-    // Either identifier tab prints in numeric order.
-    EXPECT_TRUE(Has(PrintReport(kTitle), "Reporte de Refacciones en orden numérico"));
+    // Either identifier tab prints in numeric order; the identifier column
+    // prints the key in use, under its caption.
+    const std::vector<std::string> page = PrintReport(kTitle);
+    EXPECT_TRUE(Has(page, "Reporte de Refacciones en orden numérico"));
+    EXPECT_EQ(Has(page, "97"), c.numeric);
+    EXPECT_EQ(Has(page, "K9"), !c.numeric);
+    EXPECT_EQ(std::count(page.begin(), page.end(), "Identificador"), 1);
+    {
+      std::lock_guard l(printed.lock);
+      const report::Page& printedPage = printed.jobs.back().front();
+      const auto find = [&](std::string_view shown) -> const report::TextItem* {
+        for (const report::Item& item : printedPage.Items())
+          if (const auto* t = std::get_if<report::TextItem>(&item); t && text::Clip(text::TrimLeft(t->text)) == shown)
+            return t;
+        return nullptr;
+      };
+      const report::TextItem* caption = find("Identificador");
+      const report::TextItem* key = find(c.numeric ? "97" : "K9");
+      ASSERT_TRUE(caption && key);
+      EXPECT_EQ(key->box.x, caption->box.x) << "the identifier prints under its caption";
+    }
     Close();
     FileManager& articles = *Access::KVL05100;
     articles.Open();

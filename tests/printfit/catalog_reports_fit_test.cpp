@@ -9,6 +9,7 @@
 #include "common/catalog/catalog.h"
 #include "printfit/text_fit.h"
 #include "runtime/core/picture.h"
+#include "runtime/core/text.h"
 
 namespace kvl::test {
 namespace {
@@ -22,7 +23,7 @@ report::Value Sample(std::string_view pictureText, int row) {
   switch (picture.kind()) {
     case Picture::Kind::Text: {
       const std::string words = row == 0 ? "Transportes Juárez del Bajío y Asociados" : "ROBO";
-      return report::Value(words.substr(0, static_cast<std::size_t>(std::min(width == 0 ? 30 : width, 30))));
+      return report::Value(std::string(text::Truncate(words, static_cast<std::size_t>(std::min(width == 0 ? 30 : width, 30)))));
     }
     case Picture::Kind::Date:
       return report::Value(82'100 + row);
@@ -61,11 +62,41 @@ TEST(CatalogReportsFit, EveryCatalogReportPrintsEveryTextReadable) {
       report.Print(detail, r);
     }
     report.Close();
-    ExpectTextsFit(report.GetPages(), m.reportProcedure);
+    ExpectValuesWholeAndTextsFit(report.GetPages());
     ExpectTextsAcrossInside(report.GetPages(), report.Body().x, report.Body().x + report.Body().w);
     report::qt::WritePdf(report.GetPages(), OutputFile(std::string(m.reportProcedure) + ".pdf"));
   }
   EXPECT_GT(reports, 20) << "the catalogs' reports were found";
+}
+
+// A list of as many amount columns as a case asks, each as narrow as its
+// caption: a few print at eight points, more print smaller, every amount
+// whole and inside the page.
+TEST(CatalogReportsFit, ColumnsTooWideAtEightPointsPrintSmallerAndWhole) {
+  const MeasuredAsDrawn measured;
+  struct Case {
+    int columns;
+    bool smaller;  // than eight points
+  } cases[] = {{8, false}, {14, true}, {16, true}};
+  using Row = std::vector<report::Value>;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.columns);
+    std::vector<catalog::LayoutColumn> columns;
+    for (int i = 0; i < c.columns; ++i)
+      columns.push_back(catalog::Column<Row>("Imp.", i * 500, 450, "n-14.2",
+                                             [i](const Row& r) { return r[static_cast<std::size_t>(i)]; },
+                                             report::HAlign::Right));
+    const catalog::FittedColumns fitted(columns, catalog::BodyWidth(report::Orientation::Landscape));
+    EXPECT_EQ(fitted.DetailFont().size < 8, c.smaller) << fitted.DetailFont().size;
+    report::Report<Row> report;
+    const catalog::Heading heading{"TRANSPORTES UNO DEL BAJIO SA DE CV", "Importes", "", 82'100, 4'500'001};
+    report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Landscape);
+    report.Open();
+    report.Print(detail, Row(static_cast<std::size_t>(c.columns), report::Value(Number::Parse("-99999999.99"))));
+    report.Close();
+    ExpectValuesWholeAndTextsFit(report.GetPages());
+    ExpectTextsAcrossInside(report.GetPages(), report.Body().x, report.Body().x + report.Body().w);
+  }
 }
 
 }  // namespace

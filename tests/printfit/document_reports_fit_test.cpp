@@ -189,7 +189,7 @@ TEST_F(DocumentReportsFitTest, EveryReportOverDocumentsPrintsEveryTextReadable) 
     SCOPED_TRACE(c.name);
     const report::Pages pages = c.print();
     ASSERT_FALSE(pages.empty());
-    ExpectTextsFit(pages, c.name);
+    ExpectValuesWholeAndTextsFit(pages);
     if (c.listReport) ExpectTextsAcrossInside(pages, 500, 10500);
     report::qt::WritePdf(pages, OutputFile(std::string(c.name) + ".pdf"));
   }

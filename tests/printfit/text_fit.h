@@ -30,14 +30,6 @@ inline void ExpectTextsFit(const report::Pages& pages) {
     ADD_FAILURE() << "page " << f.page << ": \"" << f.text << "\" " << f.problem;
 }
 
-// Reports whose declared columns need more than their page, so that closing
-// them up still cuts some texts: they wait for columns declared anew. A
-// report of the list that fits must leave it.
-inline bool ColumnsWiderThanThePage(const std::string& report) {
-  for (const char* r : {"ReporteKVL43920", "Relación de Conocimientos de Embarque"})
-    if (report == r) return true;
-  return false;
-}
 // No value overflows its picture: a value wider than its picture prints
 // as "#" marks.
 inline void ExpectNoValueOverflows(const report::Pages& pages) {
@@ -50,11 +42,10 @@ inline void ExpectNoValueOverflows(const report::Pages& pages) {
       }
 }
 
-inline void ExpectTextsFit(const report::Pages& pages, const std::string& report) {
+// Every value within its picture and every text readable.
+inline void ExpectValuesWholeAndTextsFit(const report::Pages& pages) {
   ExpectNoValueOverflows(pages);
-  if (!ColumnsWiderThanThePage(report)) return ExpectTextsFit(pages);
-  EXPECT_FALSE(report::qt::TextFitFaults(pages).empty())
-      << report << " prints every text readable now: take it out of ColumnsWiderThanThePage";
+  ExpectTextsFit(pages);
 }
 
 // Every text box across inside the body: a column laid past it prints in

@@ -320,6 +320,18 @@ std::string Measures(const QRectF& r) {
 
 void MeasureTextsAsDrawn() { ui::qt::EnsureApplication(); }
 
+namespace {
+
+// A byte of UTF-8 that starts no whole character: what is left of a text
+// cut by bytes.
+bool CutInsideACharacter(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); i += text::CharLen(s, i))
+    if (static_cast<unsigned char>(s[i]) >= 0x80 && text::CharLen(s, i) == 1) return true;
+  return false;
+}
+
+}  // namespace
+
 std::vector<TextFitFault> TextFitFaults(const Pages& pages) {
   ui::qt::EnsureApplication();
   // Measures are rounded to report units: half a unit either way is no fault.
@@ -330,6 +342,7 @@ std::vector<TextFitFault> TextFitFaults(const Pages& pages) {
     for (const Item& item : pages[p].Items()) {
       const auto* t = std::get_if<TextItem>(&item);
       if (t == nullptr || text::Clip(text::TrimLeft(t->text)).empty()) continue;
+      if (CutInsideACharacter(t->text)) faults.push_back({p + 1, t->text, "holds a character cut in two"});
       const Ink ink = InkOf(*t);
       const std::string box = "box x " + std::to_string(t->box.x) + " to " + std::to_string(t->box.Right()) +
                               ", y " + std::to_string(t->box.y) + " to " + std::to_string(t->box.Bottom());

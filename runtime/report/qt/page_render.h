@@ -34,8 +34,8 @@ Raster RenderPage(const Page& page, int dpi = 96);
 // A PNG picture of one page at dpi dots per inch (white paper).
 bool WritePng(const Page& page, const std::string& file, int dpi = 96);
 
-// A text of a page that a reader could not read whole: cut by its box, or
-// printed over another text.
+// A text of a page that a reader could not read whole: cut by its box or
+// inside a character, or printed over another text.
 struct TextFitFault {
   std::size_t page = 0;  // from 1
   std::string text;      // as printed

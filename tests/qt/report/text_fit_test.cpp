@@ -1,6 +1,6 @@
 // Texts measured as the Qt renderer draws them: cut by their box across or
-// down, printed over another text or so close to it that both read as one;
-// blanks around a text are not ink.
+// down, cut inside a character, printed over another text or so close to it
+// that both read as one; blanks around a text are not ink.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,6 +50,12 @@ TEST(TextFit, FaultsOfTextsAgainstTheirBoxesAndEachOther) {
        {"runs into \"SI\""}},
       {"a blank apart", {Text("12,345.00", {0, 0, 700, 200}, HAlign::Right), Text("SI", {740, 0, 400, 200})}, {}},
       {"one under the other", {Text("Origen:", {0, 0, 2000, 200}), Text("Bodega", {0, 200, 2000, 200})}, {}},
+      {"accented letters whole", {Text("Juárez Ñúñez Bajío", {0, 0, 2000, 200})}, {}},
+      {"cut after the first byte of \"á\"", {Text("Transportes Ju\xC3", {0, 0, 2000, 200})},
+       {"holds a character cut in two"}},
+      {"a letter's second byte alone", {Text("\xB1o", {0, 0, 2000, 200})}, {"holds a character cut in two"}},
+      {"a sign of three bytes cut after two", {Text("Precio \xE2\x82", {0, 0, 2000, 200})},
+       {"holds a character cut in two"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
