@@ -53,9 +53,8 @@ bool WriteTaxiData(ULONG driver, const KVL20400& row, SaveFailure& failure) {
   rows.ClearBuffer();
   DAOPE.KVL20401 = driver;
   const bool stored = rows.TryFetch(KVL20400::PKID_OPERADOR) == Level::Benign;
-  // A row never stored and left empty is not made; a stored one takes
-  // whatever was entered, also nothing.
-  if (!stored && TaxiDataEmpty(row)) return true;
+  // Nothing entered writes nothing: no row is made, a stored one stays.
+  if (TaxiDataEmpty(row)) return true;
   DAOPE = row;
   DAOPE.KVL20401 = driver;
   SaveFailure quiet;
