@@ -82,14 +82,7 @@ TEST_F(PreTripFormTest, TrailersGoodsFeesAndTheQuestionsAfterTheSave) {
   OpenAndWait(kAdd, Request::Insert);
   TypeIn(kAdd, kRouteEntry, "3");
   TypeIn(kAdd, kUnitEntry, "4");
-  // The tab "Flete" (the caption a fee kind shown also has).
-  bool freightTabHidden = false;
-  ui::ForEachControl(*server->Snapshot(kAdd), [&](const ui::Control& c) {
-    if (c.kind != ui::ControlKind::Tab || c.text != "Flete") return true;
-    freightTabHidden = c.hidden;
-    return false;
-  });
-  EXPECT_TRUE(freightTabHidden);
+  EXPECT_TRUE(StateOf(kAdd, "?TabFlete").hidden);
   EXPECT_FALSE(StateOf(kAdd, "Primer Remolque").hidden);
   EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "11");
   EXPECT_EQ(Shown(kAdd, "LOC:REMDOS"), "12");
