@@ -318,7 +318,7 @@ class TripForm : public FormManager {
     const std::string office = text::Clipped(TVIA.KVL03911.View());
     if (Request != Request::Insert)
       traffic::LoadSlots(s_, trips::TripLines(office, TVIA.KVL03912), unit.KVL03211 != 0 && unit.KVL03234 != 0);
-    traffic::ApplyUnit(s_, unit, TVIA.KVL03913.View(), false, LookUp());
+    traffic::ApplyUnit(s_, unit, TVIA.KVL03913.View(), LookUp());
     if (TVIA.KVL03925 == 0) TVIA.KVL03925 = unit.KVL03220;
     if (auto c = ClientOf(s_.uno.SERIE.View(), s_.uno.FOLIO)) s_.uno.TXTCTE = *c;
     if (auto c = ClientOf(s_.dos.SERIE.View(), s_.dos.FOLIO)) s_.dos.TXTCTE = *c;
@@ -342,7 +342,7 @@ class TripForm : public FormManager {
       if (TVIA.KVL03920 == 0) TVIA.KVL03920 = trips::HighestArrivalOdometer(TVIA.KVL03918);
     }
     Refresh();
-    traffic::ApplyUnit(s_, Unit(), TVIA.KVL03913.View(), true, LookUp());
+    traffic::ApplyUnit(s_, Unit(), TVIA.KVL03913.View(), LookUp());
     RouteFees();
   }
 

@@ -167,13 +167,13 @@ void DescribeTrailers(TripSlots& slots, const TrailerLookUp& lookUp) {
   slots.TXTREMENLACE = text(slots.REMENLACE);
 }
 
-void ApplyUnit(TripSlots& slots, const KVL03210& unit, std::string_view tripType, bool replaceTrailers,
-               const TrailerLookUp& lookUp) {
+void ApplyUnit(TripSlots& slots, const KVL03210& unit, std::string_view tripType, const TrailerLookUp& lookUp) {
   slots.trailers = unit.KVL03211 != 0 && unit.KVL03234 != 0;
   if (slots.trailers) {
-    // The unit's second trailer and its link trailer as the units table holds them.
+    // Only a trailer not entered yet takes the unit's (its second trailer and
+    // its link trailer as the units table holds them).
     const auto take = [&](ULONG& id, ULONG unitId) {
-      if (replaceTrailers || id == 0) id = unitId;
+      if (id == 0) id = unitId;
     };
     take(slots.uno.REM, unit.KVL03235);
     take(slots.dos.REM, unit.KVL03237);

@@ -112,16 +112,15 @@ void LoadSlots(TripSlots& slots, const std::vector<KVL03920>& lines, bool traile
 // The lines the slots make (common/trips SlotsToWrite).
 std::vector<trips::TripSlot> SlotLines(const TripSlots& slots, std::string_view tripType);
 
-// The unit applied to the slots (UNI holds it; a blank one for none).
-// trailerIds: the unit's trailers replace the ones entered (a unit just
-// taken); otherwise only ids of 0 take them. validate checks a trailer id
+// The unit applied to the slots (UNI holds it; a blank one for none): only
+// trailer ids of 0 take the unit's; a unit without trailers clears them.
+// validate checks a trailer id
 // (ValidaClave in the form) and answers the id kept; describe gives its text.
 struct TrailerLookUp {
   std::function<ULONG(ULONG)> validate;
   std::function<std::string(ULONG)> describe;
 };
-void ApplyUnit(TripSlots& slots, const KVL03210& unit, std::string_view tripType, bool replaceTrailers,
-               const TrailerLookUp& lookUp);
+void ApplyUnit(TripSlots& slots, const KVL03210& unit, std::string_view tripType, const TrailerLookUp& lookUp);
 // The trailer texts again.
 void DescribeTrailers(TripSlots& slots, const TrailerLookUp& lookUp);
 

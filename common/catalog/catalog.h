@@ -257,6 +257,7 @@ struct Lookup {
   // Fields of the form's table that take the values of the row looked up,
   // (form's field, looked-up table's field): 0 or blank while no row is.
   std::vector<std::pair<storage::FieldName, storage::FieldName>> takes{};
+  bool takesWhenTyped = true;  // false: only the button's pick (or its cancel) sets them
 };
 
 struct FormField {

@@ -265,7 +265,8 @@ void UpdateCatalog(const Member& m) {
               to.setInt(table->Buffer(), from.getInt(looked->Buffer()));
           }
         };
-        field.Then(take).Cleared(take);
+        if (l.takesWhenTyped) field.Then(take).Cleared(take);
+        else field.Pressed(take);
       }
     }
     Piece piece(field);

@@ -58,7 +58,7 @@ const Member& AreasGeograficas() {
                        {"Fecha", 4200, 1100, "d06b", "QFECHA", report::HAlign::Right},
                        {"Salario", 5500, 1200, "n-9.2b", "QSALARIO", report::HAlign::Right}};
     c.form[0].tip = c.form[1].tip = "";
-    // The history, listed by date.
+    // The history, listed in the order its lines were stored.
     LineListForm history{"?Salarios",
                          {10, 46, 200, 100},
                          {{"Identificador", 0, KVL07430::F::KVL07431, "n_3"},
@@ -68,7 +68,7 @@ const Member& AreasGeograficas() {
                           {KVL07430::F::KVL07433, "@n-10.2", {}, {}, "?EdSalario", true}},
                          LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                      "Elimina Registro"}};
-    c.lines = {FormLines{Relate::KVL07430, &KVL07430::PKSALARIO, std::move(history)}};
+    c.lines = {FormLines{Relate::KVL07430, &KVL07430::FKID_AREA, std::move(history)}};
     return c;
   }();
   return m;

@@ -53,9 +53,8 @@ bool ReadTaxiData(ULONG driver, KVL20400& row) {
 bool WriteTaxiData(ULONG driver, const KVL20400& row, SaveFailure& failure) {
   FileManager& rows = *Access::KVL20400;
   const bool stored = Fetch(KVL20400::PKID_OPERADOR, driver);
-  // A row never stored and left empty is not made; a stored one takes
-  // whatever was entered, also nothing.
-  if (!stored && TaxiDataEmpty(row)) return true;
+  // Nothing entered writes nothing: no row is made, a stored one stays.
+  if (TaxiDataEmpty(row)) return true;
   DAOPE = row;
   DAOPE.KVL20401 = driver;
   SaveFailure quiet;

@@ -107,7 +107,8 @@ bool Write(const char* kind, ULONG equipment, const KVL03230& values, bool newEq
     if (rows.TryDelete() != Level::Benign) return NotWritten(failure);
     stored = false;
   }
-  if (!stored && !HasValue(values)) return true;
+  // Nothing entered writes nothing: a stored row stays as it was.
+  if (!HasValue(values)) return true;
   const KVL03230 kept = stored ? TDEP : KVL03230{};
   TDEP = values;
   TDEP.KVL03231 = kind;

@@ -27,7 +27,7 @@ enum : ui::ControlId {
 };
 
 constexpr const char* kFeePicture = "n-14.2";
-constexpr const char* kSumPicture = "n-16.2";
+constexpr const char* kSumPicture = "n10.2";
 
 std::string Shown(const Number& n, const char* picture) { return Format(n, Picture::Of(picture)); }
 
@@ -99,7 +99,7 @@ void ConsultaCasetasCobro(ULONG route, const std::string& key, const std::string
       model.controls.push_back(d::Named(d::String(first + k, Shown(sums[k], kSumPicture)),
                                         std::string(caption) + std::to_string(k + 5)));
   }
-  model.controls.push_back(d::Button(kClose, "&Cierra", true, ui::StdAction::Close));
+  model.controls.push_back(d::Tip(d::Button(kClose, "&Cierra", true, ui::StdAction::Close), "Cierra la Ventana"));
 
   ui::Window window(std::move(model));
   WindowManager wm;

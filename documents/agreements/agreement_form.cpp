@@ -5,7 +5,8 @@
 // The client is looked up and checked when typed or picked (a new
 // agreement also against the sales restrictions); a route picked or typed
 // copies its cities and fees and locks the cities while the agreement has
-// a route. Opening an agreement copies nothing: what was agreed stays. The
+// a route. Opening an agreement with a route takes the route's current
+// cities and fees again, so saving it stores them. The
 // agreement and its lines are saved in one transaction, which is refused
 // when another station changed the agreement meanwhile (a document counted
 // against it), so the counts typed here never undo that.
@@ -117,6 +118,7 @@ class AgreementForm : public DocumentForm {
     inserting_ = Request == Request::Insert;
     numeric_ = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
     rules_ = party::ReadSalesRestrictions();
+    if (!inserting_) agreements::CopyRoute();
     route_ = MCCTE.KVL02704;
     ClientEntries();
     ShowClient();

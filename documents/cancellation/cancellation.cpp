@@ -360,9 +360,10 @@ struct Cascade {
     FileManager& movements = *Access::SBB5000;
     if (movements.TryReget(*rows.parent) != Level::Benign) return kMovementsNotSaved;
     const SBB5000 parent = MOV1;
-    // What posting added: the converted total, a charge below type 50.
+    // What posting added: the converted total, a charge below type 50. A cancellation
+    // child numbered 50 still counts as a charge; only types above 50 credit.
     const Number amount = parent.SBB5010;
-    const int s = Zeroing() ? (posted < 50 ? -1 : 1) : (r.movementType < 50 ? 1 : -1);
+    const int s = Zeroing() ? (posted < 50 ? -1 : 1) : (r.movementType <= 50 ? 1 : -1);
     const Number moved = s > 0 ? amount : -amount;
     FileManager& clients = *Access::SBA0100;
     clients.ClearBuffer();

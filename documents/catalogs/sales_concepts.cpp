@@ -29,7 +29,7 @@ const Member& ConceptosDeVenta() {
     byVat.picture = "N_3~%~B";
     byVat.inTitle = false;
     c.tabs = {{"&1) Por Identificador", &KVL02200::PKID_CONCEPTO, "Identificador:", "n_3b", LocatorKind::Incremental},
-              {"&2) Por Descripción", &KVL02200::AKDESCRIPCION, "Descripción:", "s30", LocatorKind::Contains},
+              {"&2) Por Descripción", &KVL02200::AKDESCRIPCION, "Descripción:", "s30", LocatorKind::Incremental},
               {"&3) Por Tipo de IVA", &KVL02200::FKID_TIPOIVA, "", "", LocatorKind::Incremental, {}, byVat}};
     c.reportTitle = "Reporte de conceptos de venta";
     c.titleSuffix = [](int order, const ListWindow&) {

@@ -172,7 +172,8 @@ PartyOutcome CheckCapturedClient(ModVariables& mod, FreightVariables& loc, KVL02
   check.newDocument = settings.newDocument;
   check.pays = text::Clip(loc.COBRAR.View()) == PayerWord(Party::Client);
   check.captureDate = settings.captureDate;
-  check.dueOnDate = settings.dueOnDate;
+  // Here a balance due on the capture date is already overdue.
+  check.dueOnDate = party::DueOnDate::Overdue;
   const party::ClientNotices notices =
       party::CheckClient(mod.NCLIENTE, mod.ACLIENTE.Clip(), settings.restrictions, check);
   if (notices.Any()) {

@@ -140,7 +140,8 @@ PartyOutcome BuscaCliente(ModVariables& mod, FreightVariables& loc, KVL02800& do
                           const PartyLines& lines, const PartyCalls& calls);
 
 // The client captured by the form's "Cliente" button, checked (a new
-// waybill also against the sales restrictions; one box for what is found,
+// waybill also against the sales restrictions, a balance due on the capture
+// date counting as overdue; one box for what is found,
 // then its keys blank and nothing applied), and its terms applied as a
 // paying party's.
 PartyOutcome CheckCapturedClient(ModVariables& mod, FreightVariables& loc, KVL02800& doc,

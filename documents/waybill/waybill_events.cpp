@@ -295,6 +295,7 @@ void WaybillForm::PrimeNew() {
   }
   MDOC.KVL02805 = MDOC.KVL02806 = GLO.VENFECHA;
   MDOC.KVL02838 = GLO.USUACLAENTRO;
+  Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0);  // the rate is a dollar document's
   if (!text::Clip(loc.OFICINA.View()).empty() || loc.INFORME != 0) FromTripReport();
 }
 
@@ -779,7 +780,7 @@ void WaybillForm::DriverTaken(bool button) {
   UnitVariables& unit = s_.unit;
   unit.OPERADOR = KeyStep(unit.OPERADOR, "KVL03600", button);
   unit.TXTOPERADOR = Description(unit.OPERADOR, "KVL03600");
-  const bool refused = !DriverStep(unit, Crew(), MessageBoxes());
+  const bool refused = DriverStep(unit, Crew(), MessageBoxes());
   ShowAll();
   if (refused) Win->Select(kDriver);
 }

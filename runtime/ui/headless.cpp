@@ -43,12 +43,13 @@ struct Flat {
       if (controls[i] == c) return static_cast<int>(i);
     return -1;
   }
-  // Hidden by itself, by a container, or on a tab that is not selected.
+  // Hidden by itself, by a container, or on a tab that is not selected (a
+  // tab itself, not selected, still shows its caption).
   bool Hidden(const Control* c) const {
     for (int i = IndexOf(c); i >= 0; i = parent[i]) {
       const Control* x = controls[i];
       if (x->hidden) return true;
-      if (x->kind == ControlKind::Tab && parent[i] >= 0) {
+      if (x->kind == ControlKind::Tab && x != c && parent[i] >= 0) {
         const Control* sheet = controls[parent[i]];
         int pos = 0;
         for (std::size_t t = 0; t < sheet->children.size(); ++t)

@@ -220,30 +220,59 @@ bool TakesInput(ControlKind k) {
 }
 }  // namespace
 
+namespace {
+// Controls in declaration order, parents before their children, with the tab
+// each stands on (nullptr: none) and whether a container above it is hidden
+// (hidden), or hidden or disabled (off).
+struct Placed {
+  const Control* control;
+  const Control* tab;
+  bool off;
+  bool hidden;
+};
+void Flatten(const std::vector<Control>& list, const Control* tab, bool off, bool hidden, std::vector<Placed>& out) {
+  for (const Control& c : list) {
+    out.push_back({&c, tab, off, hidden});
+    Flatten(c.children, c.kind == ControlKind::Tab ? &c : tab, off || c.hidden || c.disabled, hidden || c.hidden,
+            out);
+  }
+}
+}  // namespace
+
 const Control* LocateControl(const WindowModel& m, std::string_view what,
                              bool (*want)(ControlKind)) {
-  // Controls in declaration order, parents before their children.
-  std::vector<const Control*> flat;
-  ForEachControl(m, [&](const Control& c) {
-    flat.push_back(&c);
-    return true;
-  });
-  for (const Control* c : flat)
-    if (!c->name.empty() && c->name == what) return c;
-  for (const Control* c : flat)
-    if (!c->use.empty() && text::CompareFolded(c->use, what) == 0) return c;
-  for (const Control* c : flat)
-    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what))
+  std::vector<Placed> flat;
+  for (const std::vector<Control>* part : {&m.controls, &m.menubar, &m.toolbar})
+    Flatten(*part, nullptr, false, false, flat);
+  for (const Placed& p : flat)
+    if (!p.control->name.empty() && p.control->name == what) return p.control;
+  for (const Placed& p : flat)
+    if (!p.control->use.empty() && text::CompareFolded(p.control->use, what) == 0) return p.control;
+  // A caption (or prompt) two controls share names the shown one; a hidden
+  // one only when none is shown.
+  const Control* hidden = nullptr;
+  const auto found = [&](const Placed& p) {
+    if (!p.hidden && !p.control->hidden) return true;
+    if (!hidden) hidden = p.control;
+    return false;
+  };
+  for (const Placed& p : flat) {
+    const Control* c = p.control;
+    if (c->kind != ControlKind::Prompt && (!want || want(c->kind)) && SameCaption(c->text, what) && found(p))
       return c;
+  }
   for (std::size_t i = 0; i < flat.size(); ++i) {
-    if (flat[i]->kind != ControlKind::Prompt || !SameCaption(flat[i]->text, what)) continue;
+    if (flat[i].control->kind != ControlKind::Prompt || !SameCaption(flat[i].control->text, what)) continue;
     for (std::size_t j = i + 1; j < flat.size(); ++j) {
-      const Control* c = flat[j];
+      const Control* c = flat[j].control;
       if (c->kind == ControlKind::Prompt) break;
-      if (TakesInput(c->kind) && (!want || want(c->kind))) return c;
+      if (TakesInput(c->kind) && (!want || want(c->kind))) {
+        if (found(flat[j])) return c;
+        break;
+      }
     }
   }
-  return nullptr;
+  return hidden;
 }
 
 }  // namespace kvl::ui
@@ -251,19 +280,6 @@ const Control* LocateControl(const WindowModel& m, std::string_view what,
 namespace kvl::ui {
 
 namespace {
-// Controls in declaration order with the tab each stands on (nullptr: none)
-// and whether a container above it is hidden or disabled.
-struct Placed {
-  const Control* control;
-  const Control* tab;
-  bool off;
-};
-void Flatten(const std::vector<Control>& list, const Control* tab, bool off, std::vector<Placed>& out) {
-  for (const Control& c : list) {
-    out.push_back({&c, tab, off});
-    Flatten(c.children, c.kind == ControlKind::Tab ? &c : tab, off || c.hidden || c.disabled, out);
-  }
-}
 bool TakesTyping(ControlKind k) {
   switch (k) {
     case ControlKind::Entry: case ControlKind::Text: case ControlKind::Combo:
@@ -278,14 +294,14 @@ bool TakesTyping(ControlKind k) {
 
 ControlId NextInput(const WindowModel& model, ControlId after) {
   std::vector<Placed> flat;
-  Flatten(model.controls, nullptr, false, flat);
+  Flatten(model.controls, nullptr, false, false, flat);
   std::size_t at = flat.size();
   for (std::size_t i = 0; i < flat.size(); ++i)
     if (flat[i].control->id == after) at = i;
   if (at == flat.size()) return 0;
   // Past what the control holds (a group's or a tab's own controls).
   std::vector<Placed> inside;
-  Flatten(flat[at].control->children, nullptr, false, inside);
+  Flatten(flat[at].control->children, nullptr, false, false, inside);
   for (std::size_t i = at + 1 + inside.size(); i < flat.size(); ++i) {
     const Placed& p = flat[i];
     if (p.tab != flat[at].tab) continue;

@@ -20,7 +20,7 @@ class SiblingCancellationTest : public CancellationTest {
   void SetUp() override {
     CancellationTest::SetUp();
     StoreSiblingTables();
-    for (ULONG t : {40u, 50u, 60u}) MovementType(t, "Crédito", 0);
+    for (ULONG t : {40u, 50u, 51u, 60u}) MovementType(t, "Crédito", 0);
     MovementType(61, "Crédito", 0, 1);
     DocType("FA", 1);
     SiblingClient(10, "5000.00");
@@ -95,7 +95,8 @@ TEST_F(SiblingCancellationTest, TheSiblingMovementAndBalanceAreReversed) {
       {"charge zeroed for the cancelled-sales client", 1, 0, 20, 0, "0", "1160.00", "-1160.00", "0.00", "0.00", 20,
        false, 0, "0.00", 20},
       {"credit child 60", 1, 60, 0, 0, "0", "1160.00", "-1160.00", "1160.00", "0.00", 10, true, 3, "1160.00"},
-      {"type 50 is a credit", 1, 50, 0, 0, "0", "1160.00", "-1160.00", "1160.00", "0.00", 10, true, 3, "1160.00"},
+      {"child type 50 is a charge", 1, 50, 0, 0, "0", "1160.00", "1160.00", "1160.00", "2320.00", 10, true, 3, "1160.00"},
+      {"child type 51 is a credit", 1, 51, 0, 0, "0", "1160.00", "-1160.00", "1160.00", "0.00", 10, true, 3, "1160.00"},
       {"type 40 is a charge", 1, 40, 0, 0, "0", "1160.00", "1160.00", "1160.00", "2320.00", 10, true, 3, "1160.00"},
       {"child keeps the document's client", 1, 60, 20, 0, "0", "1160.00", "-1160.00", "1160.00", "0.00", 10, true, 3,
        "1160.00", 10},

@@ -528,9 +528,9 @@ TEST_F(DriverFormTest, RelativeLicencesAndHousingCreditFollowWhatIsTyped) {
   ASSERT_TRUE(Closed());
 }
 
-// A stored guarantor row whose every field is emptied is stored empty; a
+// A stored guarantor row whose every field is emptied stays as stored; a
 // driver who never had one and enters nothing gets none.
-TEST_F(DriverFormTest, AnEmptiedGuarantorRowIsStoredAndNoneIsMadeForNothing) {
+TEST_F(DriverFormTest, AnEmptiedGuarantorRowStaysAndNoneIsMadeForNothing) {
   StoreDriver(5, "JUAN", Date(1, 1, 2020));
   StoreDriver(6, "PEDRO", Date(1, 1, 2020));
   Store(Access::KVL20400, [] {
@@ -549,7 +549,7 @@ TEST_F(DriverFormTest, AnEmptiedGuarantorRowIsStoredAndNoneIsMadeForNothing) {
   KVL_OK(server->Type(kChange, "DAOPE:KVL20424", ""));
   KVL_OK(server->Press(kChange, "&Acepta"));
   ASSERT_TRUE(Closed());
-  EXPECT_EQ(TaxiRows(), (std::vector<std::string>{"5 ||0 0000000"}));
+  EXPECT_EQ(TaxiRows(), (std::vector<std::string>{"5 Aval anterior|Referencia|1 0100000"}));
 
   Open(Request::Change, 6);
   ASSERT_TRUE(server->WaitWindow(kChange));
@@ -558,7 +558,7 @@ TEST_F(DriverFormTest, AnEmptiedGuarantorRowIsStoredAndNoneIsMadeForNothing) {
   for (const char* day : {"Lu", "Ma", "Mi", "Ju", "Vi", "Sa"}) KVL_OK(server->SetCheck(kChange, day, false));
   KVL_OK(server->Press(kChange, "&Acepta"));
   ASSERT_TRUE(Closed());
-  EXPECT_EQ(TaxiRows(), (std::vector<std::string>{"5 ||0 0000000"}));
+  EXPECT_EQ(TaxiRows(), (std::vector<std::string>{"5 Aval anterior|Referencia|1 0100000"}));
 }
 
 // Cancelling the photograph's dialog keeps the path stored; a file chosen

@@ -122,10 +122,10 @@ TEST_F(DepreciationTest, WhatCountsAsAValue) {
 }
 
 // Nothing entered makes no row; something entered makes one under the kind
-// given, whatever noun the installation uses; a stored row emptied is stored
-// empty, keeping its texts and the asset number; the unit of the same id
-// keeps its own row.
-TEST_F(DepreciationTest, ARowIsMadeForAValueAndAStoredRowTakesWhatWasLeft) {
+// given, whatever noun the installation uses; a stored row emptied stays as
+// stored; a stored row written keeps its texts and the asset number; the
+// unit of the same id keeps its own row.
+TEST_F(DepreciationTest, ARowIsMadeForAValueAndAnEmptiedRowStaysAsStored) {
   StoreRow(kUnit, 5, 77);
   GLO.NOMBRES[2] = "Caja";
   KVL03230 values{};
@@ -136,6 +136,8 @@ TEST_F(DepreciationTest, ARowIsMadeForAValueAndAStoredRowTakesWhatWasLeft) {
   values.KVL03235 = "B";
   EXPECT_TRUE(WriteInSave(kTrailer, 5, values, false));
   EXPECT_EQ(StoredRows(), (std::vector<std::string>{"Remolque 5 123 B||0", "Unidad 5 77 ||0"}));
+  EXPECT_TRUE(WriteInSave(kTrailer, 5, KVL03230{}, false));
+  EXPECT_EQ(StoredRows(), (std::vector<std::string>{"Remolque 5 123 B||0", "Unidad 5 77 ||0"})) << "emptied";
 
   // The synchronisation numbers the asset and an account text is set apart
   // from the form; the form's values carry neither.

@@ -136,9 +136,10 @@ TEST_F(OwnersTest, InsurersWithPhonesAgentsAndNotes) {
 }
 
 // The client to invoice is keyed by the part of the client key the
-// installation uses; the client found stores both parts, and a search
-// cancelled leaves none.
-TEST_F(OwnersTest, APartnersClientStoresBothPartsOfTheClientFound) {
+// installation uses; a client found by the key typed changes only that part,
+// one chosen with the search button stores both, and a search cancelled
+// leaves none.
+TEST_F(OwnersTest, APartnersClientTypedKeepsTheOtherPartAndOnePickedStoresBoth) {
   StoreClient(15, "A15", "Fletes Quince");
   StoreClient(16, "B16", "Fletes Dieciséis");
   StorePartner(1, "Juan Pérez", 0, 16, "B16");
@@ -149,51 +150,63 @@ TEST_F(OwnersTest, APartnersClientStoresBothPartsOfTheClientFound) {
     const char* shown;   // the entry shown
     const char* hidden;  // the entry hidden
     const char* typed;
+    const char* stored;  // after the key typed
   };
   const Case cases[] = {
-      {"clients by number", true, "SOC:KVL03118", "SOC:KVL03118A", "15"},
-      {"clients by key (no settings record)", false, "SOC:KVL03118A", "SOC:KVL03118", "A15"},
+      {"clients by number", true, "SOC:KVL03118", "SOC:KVL03118A", "15", "15/B16"},
+      {"clients by key (no settings record)", false, "SOC:KVL03118A", "SOC:KVL03118", "A15", "16/A15"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Empty({Access::KVL01000});
-    if (c.numeric) ClientsByNumber();
+  const auto changePartner = [&] {
     ui::START(BrowseKVL03100);
     ASSERT_TRUE(server->WaitWindow(kPartners));
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->Press(kPartners, "&Modifica"));
     ASSERT_TRUE(server->WaitWindow(change));
     ASSERT_TRUE(server->Settle());
+  };
+  const auto save = [&] {
+    KVL_OK(server->Press(change, "&Acepta"));
+    ASSERT_TRUE(server->WaitWindow(kPartners));
+    ASSERT_TRUE(server->Settle());
+    Close(kPartners);
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Empty({Access::KVL01000});
+    if (c.numeric) ClientsByNumber();
+    changePartner();
     EXPECT_FALSE(server->State(change, c.shown)->hidden);
     EXPECT_TRUE(server->State(change, c.hidden)->hidden);
     EXPECT_EQ(ClientShown(change), "Fletes Dieciséis");
     KVL_OK(server->Type(change, c.shown, c.typed));
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(ClientShown(change), "Fletes Quince");
-    KVL_OK(server->Press(change, "&Acepta"));
-    ASSERT_TRUE(server->WaitWindow(kPartners));
+    save();
+    EXPECT_EQ(ClientOf(1), c.stored) << "the part not typed stays";
+
+    // The search chooses client 16: both parts.
+    changePartner();
+    KVL_OK(server->Press(change, std::string("?Busca:") + c.shown));
+    ASSERT_TRUE(server->WaitWindow("Clientes"));
     ASSERT_TRUE(server->Settle());
-    Close(kPartners);
-    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
-    EXPECT_EQ(ClientOf(1), "15/A15") << "no stale half of the client before";
+    KVL_OK(server->PickRow("Clientes", "?Browse:1", 1));  // by name: Dieciséis first
+    KVL_OK(server->Press("Clientes", "&Selecciona"));
+    ASSERT_TRUE(server->WaitWindow(change));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(ClientShown(change), "Fletes Dieciséis");
+    save();
+    EXPECT_EQ(ClientOf(1), "16/B16");
 
     // The search cancelled removes the client.
-    ui::START(BrowseKVL03100);
-    ASSERT_TRUE(server->WaitWindow(kPartners));
-    ASSERT_TRUE(server->Settle());
-    KVL_OK(server->Press(kPartners, "&Modifica"));
-    ASSERT_TRUE(server->WaitWindow(change));
+    changePartner();
     KVL_OK(server->Press(change, std::string("?Busca:") + c.shown));
     ASSERT_TRUE(server->WaitWindow("Clientes"));
     KVL_OK(server->Press("Clientes", "&Cierra"));
     ASSERT_TRUE(server->WaitWindow(change));
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(ClientShown(change), "");
-    KVL_OK(server->Press(change, "&Acepta"));
-    ASSERT_TRUE(server->WaitWindow(kPartners));
-    ASSERT_TRUE(server->Settle());
-    Close(kPartners);
-    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+    save();
     EXPECT_EQ(ClientOf(1), "0/");
     // Back to the client the next case starts from.
     Empty({Access::KVL03100});

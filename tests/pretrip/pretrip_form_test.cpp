@@ -86,7 +86,7 @@ TEST_F(PreTripFormTest, TrailersGoodsFeesAndTheQuestionsAfterTheSave) {
   OpenAndWait(kAdd, Request::Insert);
   TypeIn(kAdd, kRouteEntry, "3");
   TypeIn(kAdd, kUnitEntry, "4");
-  EXPECT_TRUE(StateOf(kAdd, "Flete").hidden);
+  EXPECT_TRUE(StateOf(kAdd, "?TabFlete").hidden);
   EXPECT_FALSE(StateOf(kAdd, "Primer Remolque").hidden);
   EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "11");
   EXPECT_EQ(Shown(kAdd, "LOC:REMDOS"), "12");

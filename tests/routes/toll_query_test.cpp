@@ -87,9 +87,10 @@ TEST_F(TollQueryTest, ReadsTheRoutesStoredBoothsInLinkOrder) {
 }
 
 // The window: the route named, one row per link with its five fees and
-// "SI"/"NO", the three rows of sums; "&Cierra" closes it.
+// "SI"/"NO", the three rows of sums ten wide with thousands grouped;
+// "&Cierra", with its tip, closes it.
 TEST_F(TollQueryTest, WindowShowsTheBoothsAndTheirSums) {
-  StoreBooth(1, "C1", "Caseta Uno", false, {"1", "2", "3", "4", "5"});
+  StoreBooth(1, "C1", "Caseta Uno", false, {"1", "2", "3", "4", "1234.5"});
   StoreBooth(2, "C2", "Caseta Dos", true, {"10", "20", "30", "40", "50"});
   LinkBooth(7, 1);
   LinkBooth(7, 2);
@@ -99,13 +100,21 @@ TEST_F(TollQueryTest, WindowShowsTheBoothsAndTheirSums) {
   ASSERT_TRUE(server->Settle());
   ASSERT_EQ(server->RowCount(title, "?Casetas"), 2);
   EXPECT_EQ(ListCell(*server, title, 1, 3, "?Casetas"), "Caseta Uno");
-  EXPECT_EQ(ListCell(*server, title, 1, 8, "?Casetas"), "5.00");
+  EXPECT_EQ(ListCell(*server, title, 1, 8, "?Casetas"), "1,234.50");
   EXPECT_EQ(ListCell(*server, title, 1, 9, "?Casetas"), "NO");
   EXPECT_EQ(ListCell(*server, title, 2, 9, "?Casetas"), "SI");
   EXPECT_EQ(Shown(title, "Efectivo:5"), "1.00");
   EXPECT_EQ(Shown(title, "IAVE:9"), "50.00");
-  EXPECT_EQ(Shown(title, "TOTAL:9"), "55.00");
+  EXPECT_EQ(Shown(title, "TOTAL:9"), "1,284.50");
   EXPECT_EQ(Shown(title, "TOTAL:7"), "33.00");
+  EXPECT_EQ(server->State(title, "Efectivo:5")->text, "      1.00");
+  EXPECT_EQ(server->State(title, "TOTAL:9")->text, "  1,284.50") << "ten wide";
+  std::string closeTip;
+  ui::ForEachControl(*server->Snapshot(title), [&](const ui::Control& c) {
+    if (c.text == "&Cierra") closeTip = c.tip;
+    return closeTip.empty();
+  });
+  EXPECT_EQ(closeTip, "Cierra la Ventana");
   KVL_OK(server->Press(title, "&Cierra"));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
 }

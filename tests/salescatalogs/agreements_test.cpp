@@ -1,7 +1,7 @@
 // Freight agreements: the client check of a new agreement against the
 // sales restrictions (a change only asks that the client exists); a route
 // typed fills and locks the cities and copies its fees, none unlocks them;
-// opening an agreement keeps what was agreed; counts typed while another
+// opening an agreement takes its route's current cities and fees; counts typed while another
 // station counts a document are refused; the list's tabs held to a picked
 // client, route, origin or destination; the client key kind.
 #include <gtest/gtest.h>
@@ -316,25 +316,26 @@ TEST_F(AgreementsTest, ARouteFillsAndLocksTheCities) {
   EXPECT_EQ(lines, std::vector<std::string>{"1/2/150.25"});
 }
 
-// Opening an agreement whose route's fees changed since keeps the agreed
-// fees and cities (the cities still locked): saving stores them as agreed.
-TEST_F(AgreementsTest, OpeningAnAgreementKeepsWhatWasAgreed) {
+// Opening an agreement whose route's cities and fees changed since shows the
+// route's current ones (the cities still locked); saving stores them.
+TEST_F(AgreementsTest, OpeningAnAgreementShowsItsRoutesCurrentFees) {
   Settings({});
-  StoreAgreement({.id = 4, .reference = "Acero", .route = 5, .origin = 3, .destination = 2, .perTrip = "7000.00",
+  StoreAgreement({.id = 4, .reference = "Acero", .route = 5, .origin = 3, .destination = 3, .perTrip = "7000.00",
                   .perTon = "100.00"});
   OpenChange(4);
-  EXPECT_EQ(Shown(kChange, "?Flete"), "7,000.00");
-  EXPECT_EQ(Shown(kChange, "?Tonelada"), "100.00");
-  EXPECT_EQ(Shown(kChange, "?Origen"), "3");
+  EXPECT_EQ(Shown(kChange, "?Flete"), "8,000.00");
+  EXPECT_EQ(Shown(kChange, "?Tonelada"), "120.50");
+  EXPECT_EQ(Shown(kChange, "?Origen"), "1");
   EXPECT_TRUE(Disabled(kChange, "?Origen"));
   TypeIn(kChange, "Referencia:", "Acero 2");
   KVL_OK(server->Press(kChange, "&Acepta"));
   ASSERT_TRUE(Closed());
   const std::optional<KVL02700> a = Stored(4);
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->KVL02714.ToString(), "7000.00");
-  EXPECT_EQ(a->KVL02715.ToString(), "100.00");
-  EXPECT_EQ(a->KVL02705, 3u);
+  EXPECT_EQ(a->KVL02714.ToString(), "8000.00");
+  EXPECT_EQ(a->KVL02715.ToString(), "120.50");
+  EXPECT_EQ(a->KVL02705, 1u);
+  EXPECT_EQ(a->KVL02706, 2u);
 }
 
 // --- Two stations ---------------------------------------------------------------------

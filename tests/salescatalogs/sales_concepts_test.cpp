@@ -71,6 +71,14 @@ TEST_F(SalesConceptsTest, TabsReportsAndTheVatTabHeldToThePickedType) {
     const std::vector<std::string> texts = PrintReport(kTitle);
     EXPECT_TRUE(Has(texts, c.title));
   }
+  // Tab 2 locates the description as it is typed, whatever its case: every
+  // concept stays listed.
+  KVL_OK(server->PickTab(kTitle, "&2) Por Descripción"));
+  KVL_OK(server->Type(kTitle, "Descripción:", "man"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kTitle, 2), (std::vector<std::string>{"Autopistas", "Flete", "Maniobras", "Seguro"}));
+  EXPECT_EQ(server->State(kTitle, "?Browse:1")->selected, 3) << "on Maniobras";
+
   // Any switch value but 0 prints "Sí".
   const std::vector<std::string> lines = PrintedAfter("Ds.");
   EXPECT_TRUE(HasLine(lines, "3 Autopistas 16% Sí Sí")) << ::testing::PrintToString(lines);

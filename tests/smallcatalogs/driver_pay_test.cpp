@@ -276,9 +276,9 @@ TEST_F(DriverPayTest, AreaReportNamesEachAreaOnItsFirstLineOnly) {
   Finish(kAreas);
 }
 
-// The history in the area's form: listed by date whatever the order stored,
+// The history in the area's form: listed in the order stored, not by date,
 // edited with the area and saved with it; a line needs its date and wage.
-TEST_F(DriverPayTest, AreaFormEditsTheHistoryListedByDateInOneSave) {
+TEST_F(DriverPayTest, AreaFormEditsTheHistoryListedInStoredOrderInOneSave) {
   StoreArea(1, "Area A");
   StoreWage(1, Date(1, 1, 2011), "59.82");
   StoreWage(1, Date(1, 1, 2010), "57.46");
@@ -289,8 +289,8 @@ TEST_F(DriverPayTest, AreaFormEditsTheHistoryListedByDateInOneSave) {
   KVL_OK(server->Press(kAreas, "&Modifica"));
   ASSERT_TRUE(server->WaitWindow(change));
   ASSERT_EQ(server->RowCount(change, "?Salarios"), 2);
-  EXPECT_EQ(text::Clip(server->Cell(change, "?Salarios", 1, 2).text), " 1/01/2010");
-  EXPECT_EQ(text::Clip(server->Cell(change, "?Salarios", 2, 2).text), " 1/01/2011");
+  EXPECT_EQ(text::Clip(server->Cell(change, "?Salarios", 1, 2).text), " 1/01/2011");
+  EXPECT_EQ(text::Clip(server->Cell(change, "?Salarios", 2, 2).text), " 1/01/2010");
 
   // A new line without a wage is not taken: a beep, the wage kept in edit.
   const int beeps = server->Beeps();

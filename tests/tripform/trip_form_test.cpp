@@ -118,6 +118,22 @@ TEST_F(TripFormTest, AUnitNeedingTrailersBringsThemItsDriverAndOdometer) {
   EXPECT_FALSE(StoredTrip("OF1", 42));
 }
 
+// A unit taken fills only the trailers still 0; those entered stay.
+TEST_F(TripFormTest, TakingAUnitFillsOnlyTheTrailersNotEntered) {
+  Unit({.id = 7, .economic = "ECO-7", .driver = 5, .trailers = true, .one = 22, .link = 12, .two = 11});
+  OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kRouteEntry, "3");
+  TypeIn(kAdd, kUnitEntry, "4");
+  TypeIn(kAdd, "LOC:REMUNO", "21");
+  TypeIn(kAdd, "LOC:REMDOS", "0");
+  TypeIn(kAdd, kUnitEntry, "7");
+  EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "21") << "entered: kept";
+  EXPECT_EQ(Shown(kAdd, "LOC:TXTREMUNO"), "T21");
+  EXPECT_EQ(Shown(kAdd, "LOC:REMDOS"), "11") << "0: the unit's second trailer";
+  EXPECT_EQ(Shown(kAdd, "LOC:REMENLACE"), "13") << "entered with unit 4: kept";
+  Abandon(kAdd);
+}
+
 TEST_F(TripFormTest, UnitsAndDriversAreRefusedWithTheirNotice) {
   Settings("0", "0", 0, 1);  // policies checked
   Driver({.id = 30, .name = "Baja", .dropped = kSales});

@@ -185,14 +185,18 @@ TEST_F(HeadlessTest, MenuItemsAlertKeysAndConfirmation) {
   EXPECT_FALSE(server->IsOpen("Elementos"));
 }
 
+// Controls on a tab not selected cannot be used; the tab itself is not
+// hidden unless the window hides it.
 TEST_F(HeadlessTest, ControlsOnAnUnselectedTabCannotBeUsed) {
   namespace d = declare;
   std::string a, b;
   START([&] {
     WindowModel m;
     m.title = "Pestañas";
+    Control third = d::Tab(8, "Tres", {});
+    third.hidden = true;
     m.controls = {d::Sheet(1, {d::Tab(2, "Uno", {d::Prompt(3, "A:"), d::Entry(4, "A")}),
-                               d::Tab(5, "Dos", {d::Prompt(6, "B:"), d::Entry(7, "B")})})};
+                               d::Tab(5, "Dos", {d::Prompt(6, "B:"), d::Entry(7, "B")}), third})};
     Window w(std::move(m));
     w.Use(4, Bind(a));
     w.Use(7, Bind(b));
@@ -201,16 +205,57 @@ TEST_F(HeadlessTest, ControlsOnAnUnselectedTabCannotBeUsed) {
     }
   });
   ASSERT_TRUE(server->WaitWindow("Pestañas"));
+  EXPECT_FALSE(server->State("Pestañas", "Dos")->hidden) << "a tab not selected";
+  EXPECT_TRUE(server->State("Pestañas", "B:")->hidden) << "a control on it";
+  EXPECT_TRUE(server->State("Pestañas", "Tres")->hidden) << "a tab the window hides";
   KVL_OK(server->Type("Pestañas", "A:", "uno"));
   Outcome hidden = server->Type("Pestañas", "B:", "dos");
   EXPECT_FALSE(hidden.ok);
   EXPECT_NE(hidden.error.find("hidden"), std::string::npos) << hidden.error;
   KVL_OK(server->PickTab("Pestañas", "Dos"));
+  EXPECT_FALSE(server->State("Pestañas", "Uno")->hidden);
   KVL_OK(server->Type("Pestañas", "B:", "dos"));
   KVL_OK(server->CloseBox("Pestañas"));
   ASSERT_TRUE(activity::WaitThreadsEnded(5s));
   EXPECT_EQ(a, "uno");
   EXPECT_EQ(b, "dos");
+}
+
+// A caption or prompt two controls share names the one shown, whichever
+// comes first; a hidden one only when no other is shown.
+TEST(LocateControl, ASharedCaptionNamesTheShownControl) {
+  namespace d = declare;
+  const auto hide = [](Control c) {
+    c.hidden = true;
+    return c;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Control> controls;
+    const char* name;
+    ControlId expected;
+  };
+  const Case cases[] = {
+      {"caption, the first hidden", {hide(d::Button(1, "&Cierra")), d::Button(2, "&Cierra")}, "&Cierra", 2},
+      {"caption, both shown", {d::Button(1, "&Cierra"), d::Button(2, "&Cierra")}, "&Cierra", 1},
+      {"caption, both hidden", {hide(d::Button(1, "&Cierra")), hide(d::Button(2, "&Cierra"))}, "&Cierra", 1},
+      {"prompt, the first entry hidden",
+       {d::Prompt(1, "Cliente:"), hide(d::Entry(2, "N")), d::Prompt(3, "Cliente:"), d::Entry(4, "A")},
+       "Cliente:", 4},
+      {"prompt, inside a hidden group",
+       {d::Group(5, "G", {d::Prompt(1, "Cliente:"), d::Entry(2, "N")}), d::Prompt(3, "Cliente:"), d::Entry(4, "A")},
+       "Cliente:", 4},
+      {"prompt, the only entry hidden", {d::Prompt(1, "Cliente:"), hide(d::Entry(2, "N"))}, "Cliente:", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowModel m;
+    m.controls = c.controls;
+    if (m.controls[0].kind == ControlKind::Group) m.controls[0].hidden = true;
+    const Control* found = LocateControl(m, c.name);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, c.expected);
+  }
 }
 
 TEST_F(HeadlessTest, FileDialogAndCalendarAnswers) {

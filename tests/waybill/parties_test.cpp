@@ -559,9 +559,19 @@ TEST_F(PartiesResolution, TwoFormsOnTwoThreadsKeepTheirOwnSets) {
 
 // The client captured by the form's "Cliente" button: one that the checks
 // refuse loses its keys (the rest of its data stays) and brings nothing; a
-// good one brings its terms and the VAT of its city.
+// good one brings its terms and the VAT of its city. A balance due on the
+// capture date is overdue here (the party routines wait a day).
 TEST_F(PartiesResolution, CapturedClientIsCheckedBeforeItsTermsApply) {
   settings.restrictions.cancelledSalesClient = 20;
+  settings.restrictions.overdue = true;
+  AddClient(31, "Vence hoy", 3);
+  AddMovement(31, 7, kToday, "100");
+  AddClient(32, "Vence mañana", 3);
+  AddMovement(32, 8, kToday + 1, "100");
+  Store(Access::KVL00150, [] {
+    FCTE.KVL00151 = 32;
+    FCTE.KVL00157 = 1;
+  });
   const struct {
     ULONG key;
     const char* notice;  // none: accepted
@@ -570,6 +580,8 @@ TEST_F(PartiesResolution, CapturedClientIsCheckedBeforeItsTermsApply) {
       {99, party::kClientNotRegistered, 0},
       {20, party::kClientForCancelledSales, 0},
       {30, nullptr, 9},  // its city's VAT type does not exist: 0 %
+      {31, party::kClientOverdue, 0},
+      {32, nullptr, 9},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);

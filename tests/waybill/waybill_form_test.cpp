@@ -11,6 +11,7 @@
 #include "../smallcatalogs/small_catalogs.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/completion_checks.h"
+#include "documents/waybill/unit_checks.h"
 #include "documents/waybill/waybill_form.h"
 #include "documents/waybill/waybill_save.h"
 #include "runtime/abc/files/open_tables.h"
@@ -474,6 +475,7 @@ TEST_F(WaybillFormTest, ControlActionsOfANewDocument) {
   });
   StoreType({.code = "CP", .counter = 1, .concepts = {2}});
   OpenAndWait(kAdd, Request::Insert);
+  EXPECT_TRUE(StateOf(kAdd, "MDOC:KVL02812").disabled) << "a new document is in pesos: no rate";
 
   KVL_OK(server->Type(kAdd, "LOC:RUTA", "4"));
   ASSERT_TRUE(server->Settle());
@@ -504,6 +506,43 @@ TEST_F(WaybillFormTest, ControlActionsOfANewDocument) {
 
   KVL_OK(server->Press(kAdd, "&Cancela"));
   Box("Yes");
+  ASSERT_TRUE(Ended());
+}
+
+// A driver the licence checks refuse: the box, then the entry empty with the
+// focus put on it; an accepted driver stays and the focus is left where it was.
+TEST_F(WaybillFormTest, ARefusedDriverEmptiesTheEntryAndKeepsTheFocus) {
+  Store(Access::KVL03000, [] { CTRA.KVL03005 = 1; });
+  Store(Access::KVL03600, [] {
+    TOPE.KVL03601 = 6;
+    TOPE.KVL03402 = "DADO DE BAJA";
+    TOPE.KVL03630 = kToday;
+  });
+  Store(Access::KVL03600, [] {
+    TOPE.KVL03601 = 7;
+    TOPE.KVL03402 = "VIGENTE";
+    TOPE.KVL03630 = kToday + 1;
+  });
+  StoreType({.code = "CP", .counter = 1});
+  OpenAndWait(kAdd, Request::Insert);
+  ASSERT_TRUE(server->HasFocus(kAdd, kTypeList));
+
+  KVL_OK(server->Type(kAdd, "LOC:OPERADOR", "7"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(Shown(kAdd, "LOC:OPERADOR"), "7");
+  EXPECT_TRUE(server->HasFocus(kAdd, kTypeList)) << "accepted: not selected again";
+
+  KVL_OK(server->Type(kAdd, "LOC:OPERADOR", "6"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box().text, waybill::kDriverDeregistered);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "LOC:OPERADOR"), "");
+  EXPECT_TRUE(server->HasFocus(kAdd, "LOC:OPERADOR"));
+
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
   ASSERT_TRUE(Ended());
 }
 

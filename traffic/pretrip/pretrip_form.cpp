@@ -760,7 +760,7 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
                 f.String(kCapture, TVIA.KVL03914, "@d06b")}),
                250),
       d::Sheet(kSheet, {trailerTab(0, kTabFirst, "Primer " + trailer), trailerTab(1, kTabSecond, "Segundo Remolque"),
-                        d::Tab(kTabFreight, "Flete", std::move(freightTab)),
+                        d::Named(d::Tab(kTabFreight, "Flete", std::move(freightTab)), "?TabFlete"),
                         d::Tab(kTabInstructions, "INSTRUCCIONES",
                                Controls({prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928)}))}),
   });

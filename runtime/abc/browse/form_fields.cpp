@@ -167,6 +167,7 @@ void FieldLookUp::Pressed(FormManager& form) {
     else Fetch();
     if (cancelled == WhenCancelled::ClearAndRefuse) form.Win->Select(entry);
   }
+  if (pressed) pressed();
   if (then) then();
   form.Win->Display();
 }
@@ -381,6 +382,10 @@ Field& Field::Then(std::function<void()> then) {
 }
 Field& Field::Cleared(std::function<void()> cleared) {
   D().lookUp->cleared = std::move(cleared);
+  return *this;
+}
+Field& Field::Pressed(std::function<void()> pressed) {
+  D().lookUp->pressed = std::move(pressed);
   return *this;
 }
 Field& Field::CheckAfterLookUp() {

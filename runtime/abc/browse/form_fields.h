@@ -147,6 +147,7 @@ class FieldLookUp {
   std::string notice;          // shown before the picker opens
   std::function<void()> then;  // after the key was taken or picked
   std::function<void()> cleared;  // after a cancelled picker cleared the key
+  std::function<void()> pressed;  // after the button's picker chose a row or cleared the key
   bool checkAfter = false;     // the table's check, with its message, once looked up
   bool opens = true;           // Attach opens the table (else the form does, or leaves it shut)
   bool keyRequired = false;    // no key is a missing one too, typed or at OK
@@ -235,6 +236,8 @@ class Field {
   Field& Fits(std::function<bool()> fits, std::string notice = "");
   Field& Then(std::function<void()> then);
   Field& Cleared(std::function<void()> cleared);
+  // After the button's picker, chosen or cancelled (not when typed).
+  Field& Pressed(std::function<void()> pressed);
   Field& CheckAfterLookUp();
   // The form opens the looked-up table itself when it has one to open.
   Field& OpenedByForm();
