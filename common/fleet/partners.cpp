@@ -72,13 +72,13 @@ const Member& Socios() {
     // The client to invoice: the part of its key the installation uses is
     // shown; a key typed changes only its own part, the search button sets
     // (or, cancelled, clears) both.
-    Lookup byNumber{Access::KVL00100, "KVL00101", &KVL00100::AKNUM, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    Lookup byNumber{Access::KVL00100, KVL00100::F::KVL00101, &KVL00100::AKNUM, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
     byNumber.cancelled = WhenCancelled::ClearAndRefuse;
-    byNumber.takes = {{"KVL03118A", "KVL00101A"}};
+    byNumber.takes = {{KVL03100::F::KVL03118A, KVL00100::F::KVL00101A}};
     byNumber.takesWhenTyped = false;
-    Lookup byKey{Access::KVL00100, "KVL00101A", &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
+    Lookup byKey{Access::KVL00100, KVL00100::F::KVL00101A, &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
     byKey.cancelled = WhenCancelled::ClearAndRefuse;
-    byKey.takes = {{"KVL03118", "KVL00101"}};
+    byKey.takes = {{"KVL03118", KVL00100::F::KVL00101}};
     byKey.takesWhenTyped = false;
     c.form = {{"Identificador:", id, "n_3", "Identificador de {Socio}"},
               {"Nombre o Razón Social:", name, "s50", "Nombre o Razón Social"},
