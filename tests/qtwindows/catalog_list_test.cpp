@@ -85,11 +85,11 @@ TEST_F(QtCatalogTest, ReasonsListThumbShowsThePlaceAmongAllRows) {
     const ui::ControlId rows = Named(list, "?Browse:1");
     const auto firstId = [&] {
       const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
-      return ids.empty() ? 0 : std::stoi(Trimmed(ids.front()));
+      return ids.empty() ? 0 : std::stoi(text::Trimmed(ids.front()));
     };
     const auto lastId = [&] {
       const std::vector<std::string> ids = probe::ColumnTexts(list, rows, 1);
-      return ids.empty() ? 0 : std::stoi(Trimmed(ids.back()));
+      return ids.empty() ? 0 : std::stoi(text::Trimmed(ids.back()));
     };
     Settle();
     ASSERT_EQ(firstId(), 1);
