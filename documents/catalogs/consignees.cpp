@@ -173,6 +173,7 @@ const Member& Consignatarios() {
   static const Member m = [] {
     Member c{Access::KVL02300, Relate::KVL02300};
     c.title = "Consignatarios";
+    c.captionReport = "Reporte";
     c.asksPermission = false;
     const FieldRef cityName{Access::KVL01200, "KVL01202"}, stateName{Access::KVL01300, "KVL01302"},
         clientName{Access::KVL00100, "KVL00102"};
