@@ -29,6 +29,8 @@ namespace {
 namespace d = ui::declare;
 
 enum : ui::ControlId { kOk = 1, kCancel = 2, kFirst = 100 };
+// Dialog units a grid's prompts take, and the gap after each of its cells.
+constexpr int kGridPrompts = 90, kGridGap = 6;
 
 // Controls of field i: its prompt, entry, look-up button and look-up text.
 ui::ControlId PromptId(std::size_t i) { return static_cast<ui::ControlId>(kFirst + 10 * i); }
@@ -311,6 +313,9 @@ void UpdateCatalog(const Member& m) {
   model.resizable = true;
   model.at = FormSize(model, m.form.size(),
                       std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); }));
+  // Wide enough for a grid's row of cells beside its prompts.
+  for (const FormGrid& g : m.grids)
+    model.at.w = std::max(model.at.w, kGridPrompts + static_cast<int>(g.columns.size()) * (g.cellWidth + kGridGap));
   DeclareRecordButtons(model);
 
   ui::Window window(model);
