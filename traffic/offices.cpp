@@ -12,6 +12,7 @@ const Member& Oficinas() {
   static const Member m = [] {
     Member c{Access::KVL03810, Relate::KVL03810};
     c.title = "Oficinas";
+    c.captionReportMenu = "&Reporte»";
     c.entity = "Oficina";
     c.insertTitle = "Agrega Oficina";
     c.changeTitle = "Modifica Oficina";

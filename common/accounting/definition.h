@@ -37,6 +37,10 @@ struct HeaderValues {
 // there is none. Reads the header table on this thread.
 HeaderValues ReadHeader(const DefinitionTables& t, std::string_view owner);
 
+// What an owner's form shows once the file layer has reported a header it
+// could not write.
+inline constexpr const char* kHeaderNotSaved = "No se pudo actulizar tabla de definición contable ...";
+
 // Writes the owner's header (updated where it is, else inserted); false
 // with failure filled. For use inside the owner's save.
 bool WriteHeader(const DefinitionTables& t, std::string_view owner, const HeaderValues& v, SaveFailure& failure);

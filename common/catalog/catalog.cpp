@@ -650,7 +650,8 @@ void BrowseCatalog(const Member& m) {
         wm.popup.AddItemMirror(wm.popup.AddItem(*text), button);
       if (!m.selectOnly && m.canReport) {
         wm.popup.AddItem("-");
-        wm.popup.AddItemMirror(wm.popup.AddItem(m.captionReport), kReport);
+        wm.popup.AddItemMirror(
+            wm.popup.AddItem(m.captionReportMenu.empty() ? m.captionReport : m.captionReportMenu), kReport);
       }
       for (std::size_t i = 0; i < m.rowButtons.size(); ++i)
         if (m.rowButtons[i].inMenu)

@@ -278,6 +278,21 @@ struct FormField {
   std::function<bool()> shownWhen{};
 };
 
+// Fields of a form laid out as a grid, after the fields of a row each: a
+// row per prompt, an entry per column caption (the fields' own prompts are
+// not shown; their tips are). A row may fill fewer columns than there are,
+// from the first on. With a group caption the grid stands in a group box.
+struct FormGrid {
+  struct Row {
+    std::string prompt;                // "Autobuses:"
+    std::vector<std::size_t> fields;   // the form's fields (0-based), column by column
+  };
+  std::vector<std::string> columns;    // "2 Ejes", "3 Ejes", …
+  std::vector<Row> rows;
+  std::string group{};                 // "Cuotas PEMEX"; blank: no group box
+  int cellWidth = 50;                  // of each entry, in dialog units
+};
+
 // The detail lines of a form: a list of the lines of another table that
 // belong to the record, edited in place with the form and written in the
 // form's one transaction. A form may hold several, each on a tab of its own
@@ -288,6 +303,7 @@ struct FormLines {
   LineListForm list;                      // its list, columns, editors and buttons
   int waitSeconds = 10;                   // for the save's transaction to begin
   std::string tab{};                      // the caption of the tab it stands on; blank: on the form
+  std::string savingText{};               // not blank: shown in a small window while the lines are written
 };
 // The tab sheet of a form's line tabs and the controls of a line tab
 // (0-based, in the order of the member's lines): a member places its own
@@ -379,6 +395,7 @@ struct Member {
   std::string tipClose = "Cierra la Ventana";
   std::string captionInsert = "&Agrega", captionChange = "&Modifica", captionDelete = "&Elimina",
               captionClose = "&Cierra", captionReport = "&Reporte";  // the report's also in the right-click menu
+  std::string captionReportMenu{};  // the report's entry in the right-click menu; blank: as the button
   std::string refusedText = kRefusedText;  // the box of an action refused to a picker
   // Row styles: those the list declares and the style of a row from its
   // cells' texts (hidden columns included); 0 keeps the standard colours.
@@ -467,8 +484,12 @@ struct Member {
   bool reservesInsert = true;
   std::vector<FormField> form;
   FormPart formPart;
+  // Fields of the form shown as grids in place of a row each.
+  std::vector<FormGrid> grids{};
   std::vector<FormLines> lines{};
   std::string lineDeleteQuestion{};  // "CONFIRMACION"'s question; blank: the form's own
+  // Not blank: shown in a small window while the record and its lines are saved.
+  std::string savingText{};
 
   // The column layer and the saved queries (main_list.h); none: a plain list.
   std::optional<MainList> mainList{};

@@ -29,6 +29,8 @@ namespace {
 namespace d = ui::declare;
 
 enum : ui::ControlId { kOk = 1, kCancel = 2, kFirst = 100 };
+// Dialog units a grid's prompts take, and the gap after each of its cells.
+constexpr int kGridPrompts = 90, kGridGap = 6;
 
 // Controls of field i: its prompt, entry, look-up button and look-up text.
 ui::ControlId PromptId(std::size_t i) { return static_cast<ui::ControlId>(kFirst + 10 * i); }
@@ -228,11 +230,17 @@ void UpdateCatalog(const Member& m) {
   model.title = m.formProcedure;
   model.icon = "~Vorn.ico";
   FormFields fields(kFirst + 10 * static_cast<ui::ControlId>(m.form.size()));
+  // The controls of the fields the grids show, by field.
+  std::map<std::size_t, Piece> inGrid;
+  for (const FormGrid& g : m.grids)
+    for (const FormGrid::Row& r : g.rows)
+      for (std::size_t i : r.fields) inGrid.emplace(i, std::vector<ui::Control>{});
   for (std::size_t i = 0; i < m.form.size(); ++i) {
     const FormField& f = m.form[i];
     const std::string prompt = WithNouns(f.prompt);
     const bool shown = !f.shownWhen || f.shownWhen();
-    if (!f.checkBox && shown) model.controls.push_back(d::Prompt(PromptId(i), prompt));
+    const auto grid = inGrid.find(i);
+    if (!f.checkBox && shown && grid == inGrid.end()) model.controls.push_back(d::Prompt(PromptId(i), prompt));
     ui::Control entry =
         f.checkBox           ? d::Check(EntryId(i), prompt, f.field.Use())
         : f.choices.empty() ? d::Entry(EntryId(i), f.field.Use(), "@" + f.picture)
@@ -272,7 +280,20 @@ void UpdateCatalog(const Member& m) {
     Piece piece(field);
     if (!shown)
       for (ui::Control& c : piece.controls) c.hidden = true;
-    model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
+    if (grid != inGrid.end())
+      grid->second = std::move(piece);
+    else
+      model.controls.insert(model.controls.end(), piece.controls.begin(), piece.controls.end());
+  }
+  for (const FormGrid& g : m.grids) {
+    std::vector<FormFields::GridRow> rows;
+    for (const FormGrid::Row& r : g.rows) {
+      FormFields::GridRow row{WithNouns(r.prompt), {}};
+      for (std::size_t i : r.fields) row.cells.push_back(inGrid.at(i));
+      rows.push_back(std::move(row));
+    }
+    for (ui::Control& c : fields.Grid(g.columns, std::move(rows), g.cellWidth, g.group))
+      model.controls.push_back(std::move(c));
   }
   std::vector<LineListForm> lineLists;
   for (const FormLines& l : m.lines) lineLists.push_back(l.list);
@@ -290,6 +311,9 @@ void UpdateCatalog(const Member& m) {
   model.resizable = true;
   model.at = FormSize(model, m.form.size(),
                       std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); }));
+  // Wide enough for a grid's row of cells beside its prompts.
+  for (const FormGrid& g : m.grids)
+    model.at.w = std::max(model.at.w, kGridPrompts + static_cast<int>(g.columns.size()) * (g.cellWidth + kGridGap));
   DeclareRecordButtons(model);
 
   ui::Window window(model);
@@ -304,6 +328,8 @@ void UpdateCatalog(const Member& m) {
     CatalogDocumentForm form(m, tables);
     lines.Attach(form);
     form.AsksForLines = true;
+    form.SavingText = m.savingText;
+    for (const FormLines& l : m.lines) form.LineSavingTexts.push_back(l.savingText);
     if (!m.lineDeleteQuestion.empty()) form.DeleteLineQuestion = m.lineDeleteQuestion;
     RunForm(m, window, fields, form);
   }

@@ -113,10 +113,10 @@ void MainListLayers::AddColumns(ui::ControlId report) {
   x.PopupMenu = values_.rightClickMenu;
   x.SortKeepsRange = values_.sortKeepsTabRange;
   x.TabEndsSort = values_.tabEndsSort;
-  // The list's own "&Reporte", as its button (refusals and all).
+  // The list's own "&Reporte" (or the member's entry), as its button (refusals and all).
   if (values_.reportInMenu)
     x.AddPopupItem(
-        "&Reporte", [this, report] { if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report); },
+        member_.captionReportMenu.empty() ? std::string("&Reporte") : member_.captionReportMenu, [this, report] { if (wm_.Win) wm_.Win->Post(ui::EventKind::Accepted, report); },
         // It follows the button (disabled while the list is empty).
         [this, report] { return wm_.Win && !wm_.Win->Disabled(report); });
   // The member's row buttons, each as its button.

@@ -69,6 +69,7 @@ const Member& AreasGeograficas() {
                          LineButtons{"&Agrega", "&Modifica", "&Elimina", "Agrega Registro", "Modifica Registro",
                                      "Elimina Registro"}};
     c.lines = {FormLines{Relate::KVL07430, &KVL07430::FKID_AREA, std::move(history)}};
+    c.savingText = "Saving...";
     return c;
   }();
   return m;

@@ -56,6 +56,7 @@ const Member& TiposDeCombustible() {
                                     "Elimina Registro"}};
     // The save gives up when its transaction cannot begin within 2 seconds.
     c.lines = {FormLines{Relate::KVL03830, &KVL03830::PKID_TIPOFECHA, std::move(prices), 2}};
+    c.lines[0].savingText = "Grabando...";
     return c;
   }();
   return m;

@@ -508,7 +508,8 @@ void UpdateKVL03210() {
   const BYTE request = GLOBALREQUEST;
   KVL20100 taxi{};
   depreciation::DepreciationTab depreciation(depreciation::kUnit, kDepreciation);
-  paperwork::PaperworkLines lines(Relate::KVL03240, KVL03240::FKID_UNIDAD, kPaperwork);
+  paperwork::PaperworkLines lines(Relate::KVL03240, KVL03240::FKID_UNIDAD, kPaperwork,
+                                  paperwork::LinesLook{.promised = "F. Promesa"});
   DocumentTables tables(Relate::KVL03210);
   tables.lines.push_back(lines.Table());
   FormFields fields(kUnnamed);

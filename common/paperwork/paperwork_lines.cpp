@@ -237,7 +237,7 @@ std::vector<ui::Control> PaperworkLines::Controls() const {
                              {d::Col("Trámite", 0, "n_6"), d::Col("Trámite", 30, "n_3", ui::Align::Right),
                               d::Col("Descripción", 120, "s30"), d::Col(look_.owner, 0, "n_6"),
                               d::Col("F.Operación", 50, "d06b", ui::Align::Right),
-                              d::Col("F.Promesa", 50, "d06b", ui::Align::Right),
+                              d::Col(look_.promised, 50, "d06b", ui::Align::Right),
                               d::Col("F.Trámite", 50, "d06b", ui::Align::Right),
                               d::Col("Colaborador", 30, "n_3b", ui::Align::Right), d::Col("Colaborador", 120, "s30"),
                               d::Col("Costo", 56, "n-14.2", ui::Align::Right), d::Col("Observaciones", 1020, "s255")},

@@ -85,6 +85,7 @@ struct LinesLook {
   std::string owner = "Unidad";  // heading of the hidden owner column
   bool report = true;            // the "&Reporte" button
   bool coloured = true;          // lines drawn as done, overdue or pending
+  std::string promised = "F.Promesa";  // heading of the promised date
 };
 
 class PaperworkLines {

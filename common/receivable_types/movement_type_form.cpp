@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/accounting/definition.h"
 #include "common/accounting/definition_forms.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
@@ -41,8 +42,6 @@ enum : ui::ControlId {
   kParameters = 300, kParameterAdd, kParameterChange, kParameterDelete,
   kUnnamed = 400,
 };
-
-constexpr const char* kHeaderFailed = "No se pudo actulizar tabla de definición contable ...";
 
 class MovementTypeForm : public DocumentForm {
  public:
@@ -137,7 +136,7 @@ class MovementTypeForm : public DocumentForm {
   int SaveRecord() override {
     const int level = DocumentForm::SaveRecord();
     if (level != Level::Benign && headerFailed_)
-      ui::MESSAGE(kHeaderFailed, "A V I S O", ui::MessageIcon::Exclamation);
+      ui::MESSAGE(accounting::kHeaderNotSaved, "A V I S O", ui::MessageIcon::Exclamation);
     headerFailed_ = false;
     return level;
   }

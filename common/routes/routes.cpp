@@ -242,7 +242,17 @@ const Member& Rutas() {
               {"Tarifa 2:", KVL03400::F::KVL03413, "n-15.8", "Cuotas PEMEX: Tarifa 2"}};
     c.form[0].readOnly = true;
     c.form[5].checkBox = true;
+    // The trip fees and commissions for a single and a double trailer, and
+    // the fees per litre.
+    c.grids = {{{"Sencillo:", "FULL:"},
+                {{"Cuota por viaje:", {9, 12}}, {"Comisión Viaje      Cargado:", {10, 13}}, {"Vacío:", {11, 14}}},
+                "",
+                60},
+               {{}, {{"Tarifa 1:", {15}}, {"Tarifa 2:", {16}}}, "Cuotas PEMEX", 70}};
     c.lines = {Tolls(), PackagingFees(), ClientFees(), Booths()};
+    c.lines[1].savingText = "Grabando ...";
+    c.lines[2].savingText = "Grabando...";
+    c.lines[3].savingText = "Grabando ...";
     c.lineDeleteQuestion = "¿ Esta seguro que desea eliminar el registro seleccionado ?";
     c.formPart.declare = DeclareConsulta;
     c.formPart.accepted = TakeConsulta;

@@ -145,6 +145,13 @@ const Member& CasetasDeCobro() {
     for (int axles = 2; axles <= 9; ++axles)
       c.form.push_back({"Camiones (" + std::to_string(axles) + " Ejes):", kFees[axles - 2], "n-14.2",
                         "Cuota para Camiones de " + std::to_string(axles) + " Ejes"});
+    // The fees by vehicle and axles, one row per vehicle.
+    FormGrid fees{{}, {{"Autos:", {11}}, {"Autobuses:", {12, 13, 14}}, {"Camiones:", {}}}, "", 46};
+    for (int axles = 2; axles <= 9; ++axles) {
+      fees.columns.push_back(std::to_string(axles) + " Ejes");
+      fees.rows[2].fields.push_back(static_cast<std::size_t>(13 + axles));
+    }
+    c.grids = {fees};
     return c;
   }();
   return m;

@@ -176,6 +176,7 @@ const Member& Consignatarios() {
   static const Member m = [] {
     Member c{Access::KVL02300, Relate::KVL02300};
     c.title = "Consignatarios";
+    c.captionReport = "Reporte";
     c.asksPermission = false;
     const FieldRef cityName{Access::KVL01200, KVL01200::F::KVL01202}, stateName{Access::KVL01300, KVL01300::F::KVL01302},
         clientName{Access::KVL00100, KVL00100::F::KVL00102};

@@ -17,6 +17,7 @@ const Member& ConceptosDeVenta() {
   static const Member m = [] {
     Member c{Access::KVL02200, Relate::KVL02200};
     c.title = "Conceptos de Venta";
+    c.captionReport = "Reporte";
     const FieldRef id{Access::KVL02200, KVL02200::F::KVL02201}, description{Access::KVL02200, KVL02200::F::KVL02202},
         vat{Access::KVL02200, KVL02200::F::KVL02203}, retention{Access::KVL02200, KVL02200::F::KVL02204},
         printsDescription{Access::KVL02200, KVL02200::F::KVL02205};

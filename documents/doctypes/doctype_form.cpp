@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/accounting/definition.h"
 #include "common/accounting/definition_forms.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
@@ -304,13 +305,19 @@ class DocumentTypeForm : public DocumentForm {
     saving.Open();
     const int level = DocumentForm::SaveRecord();
     saving.Close();
+    // After the file layer's own message.
+    if (level != Level::Benign && headerFailed_)
+      ui::MESSAGE(accounting::kHeaderNotSaved, kNotice, ui::MessageIcon::Asterisk);
+    headerFailed_ = false;
     if (level == Level::Benign && (Request == Request::Insert || Request == Request::Change)) WarnOfDesign();
     return level;
   }
 
  protected:
   int SaveWithin(SaveFailure& failure) override {
-    return doctypes::WriteDocumentTypeHeader(Doc(), s_.header, failure) ? Level::Benign : Level::Notify;
+    if (doctypes::WriteDocumentTypeHeader(Doc(), s_.header, failure)) return Level::Benign;
+    headerFailed_ = true;
+    return Level::Notify;
   }
 
  private:
@@ -648,6 +655,7 @@ class DocumentTypeForm : public DocumentForm {
 
   Shown& s_;
   accounting::HeaderValues loadedHeader_;
+  bool headerFailed_ = false;  // the save's header write failed
 };
 
 ui::WindowModel Window(FormFields& f, Shown& s) {

@@ -180,6 +180,7 @@ const Member& MovimientosLocales() {
     c.tipReport = "Reporte de Movimientos Locales";
     c.tipClose = "Cierra la ventana";
     c.captionReport = "&Reporte";
+    c.captionReportMenu = "&Reporte»";
     c.reportTitle = "Relación de Movimientos Locales";
     c.titleSuffix = [](int order, const ListWindow&) -> std::string {
       switch (order) {

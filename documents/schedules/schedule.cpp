@@ -199,7 +199,7 @@ bool CreateTrip(const Waybill& w, const Schedule& s, std::string& failure) {
     TOFI.KVL03811 = "1";
     TOFI.KVL03812 = "Oficina";
     if (offices.TryInsert() != Level::Benign) {
-      failure = trips::kOfficeNotSaved;
+      failure = kTripOfficeNotSaved;
       return false;
     }
   }
@@ -229,7 +229,7 @@ bool CreateTrip(const Waybill& w, const Schedule& s, std::string& failure) {
   const KVL03910 created = TVIA;
   SaveFailure raise;
   if (!trips::RaiseTripCounter(office, number, raise)) {
-    failure = raise.text;
+    failure = raise.text == trips::kOfficeNotSaved ? kTripOfficeNotSaved : raise.text;
     return false;
   }
   TVIA = created;

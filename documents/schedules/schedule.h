@@ -30,6 +30,8 @@ namespace kvl::schedules {
 inline constexpr const char* kNotice = "A V I S O";
 inline constexpr const char* kMovementsNotSaved = "No se pudo actualizar tabla de Movimientos Locales ...";
 inline constexpr const char* kOfficesNotSaved = "No se pudo actualizar tabla de oficinas . . . ";
+// The office of a new trip report (made, or its trip counter raised) not written.
+inline constexpr const char* kTripOfficeNotSaved = "No se pudo actualizar tabla de oficinas ...";
 inline constexpr const char* kDocumentsNotSaved = "No se pudo actualizar tabla de documentos . . . ";
 inline constexpr const char* kTripsNotSaved = "No se pudo actualizar tabla de viajes ...";
 using trips::kLoading;

@@ -47,6 +47,8 @@ WaybillForm::WaybillForm(const WaybillDocument& waybill, bool enquiry)
   s_.loc.CONSULTA = enquiry ? 1 : 0;
   DeleteLineQuestion = "¿ Está seguro que desea eliminar el renglón ?";
   ReservesInsert = false;  // the key is the type and folio chosen
+  // The charges, the classifier values and the goods lines, as they are written.
+  LineSavingTexts = {"Grabando Conceptos de Venta...", "Grabando Clasificadores...", "Grabando detalle carta porte"};
 }
 
 int WaybillForm::Init() {

@@ -310,7 +310,10 @@ void RunWaybillForm(bool enquiry) {
                      {enquiry ? "ConsultaCartaPorteForm" : "UpdateCartaPorte", "Documento", kOk, kCancel});
   lines.Attach(form);
   form.FirstField = kTypeList;
-  catalog::RunWithLines(form);
+  // Its lines ask as a changed header does; each list's own small window
+  // stands while it is written, in place of one for the whole save.
+  form.AsksForLines = true;
+  catalog::RunHighlighted(form);
 }
 
 }  // namespace

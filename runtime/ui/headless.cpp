@@ -110,6 +110,7 @@ void HeadlessServer::Send(Message message) {
             w.parent = m.parent;
             w.blocks = m.blocks;
             w.model = std::move(m.model);
+            opened_.push_back(w.model);
             w.order = next_order_++;
             windows_[m.id] = std::move(w);
           } else if constexpr (std::is_same_v<M, CloseWindow>) {
@@ -329,6 +330,11 @@ std::optional<ShownMessage> HeadlessServer::PendingMessage() const {
 std::vector<ShownMessage> HeadlessServer::Messages() const {
   std::lock_guard lock(mutex_);
   return messages_;
+}
+
+std::vector<WindowModel> HeadlessServer::Opened() const {
+  std::lock_guard lock(mutex_);
+  return opened_;
 }
 
 std::vector<StdAction> HeadlessServer::StandardActions() const {

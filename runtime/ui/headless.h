@@ -68,6 +68,8 @@ class HeadlessServer : public WindowServer, public Desk {
   // The box waiting for an answer, and every box shown so far.
   std::optional<ShownMessage> PendingMessage() const override;
   std::vector<ShownMessage> Messages() const;
+  // Every window opened so far (those closed since too), as declared, oldest first.
+  std::vector<WindowModel> Opened() const;
   // The beeps sounded so far.
   int Beeps() const;
   // The standard actions the server carried out for menu items, in order.
@@ -181,6 +183,7 @@ class HeadlessServer : public WindowServer, public Desk {
   std::map<WindowId, Shown> windows_;
   std::deque<Dialog> dialogs_;
   std::vector<ShownMessage> messages_;
+  std::vector<WindowModel> opened_;
   int beeps_ = 0;
   std::vector<StdAction> standardActions_;
   std::uint64_t next_order_ = 1;

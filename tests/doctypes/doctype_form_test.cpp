@@ -22,6 +22,7 @@
 #include "runtime/core/secret.h"
 #include "support/authority_design.h"
 #include "support/catalog_fixture.h"
+#include "support/outside_sql.h"
 #include "support/scoped_procedure.h"
 
 namespace kvl::test {
@@ -216,6 +217,37 @@ TEST_F(DocumentTypeFormTest, ANewTypeWithConceptsAndAnAccountingLineIsStoredOnly
   EXPECT_EQ(Count(Access::KVL02110), 2);
   EXPECT_EQ(Count(Access::KVL02130), 1);
   EXPECT_EQ(Count(Access::KVL02120), 1);
+}
+
+// An accounting header that cannot be written: the file layer's report,
+// then the form's own notice; the save is undone whole and the form stays
+// open.
+TEST_F(DocumentTypeFormTest, AHeaderThatCannotBeWrittenIsNoticedAndUndoesTheSave) {
+  Open(Request::Insert);
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  KVL_OK(server->Type(kAdd, "TDOC:KVL02101", "FAC"));
+  KVL_OK(server->Type(kAdd, "TDOC:KVL02102", "Factura"));
+  KVL_OK(server->PickTab(kAdd, "&5) Definición Contable"));
+  KVL_OK(server->Press(kAdd, "?AgregaPartida"));
+  ASSERT_TRUE(server->WaitWindow("Agrega Registro"));
+  KVL_OK(server->Press("Agrega Registro", "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE INSERT ON KVL02120 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ui::ShownMessage shown = NextBox();
+  if (shown.text != "No se pudo actulizar tabla de definición contable ...") shown = NextBox();
+  EXPECT_EQ(shown.text, "No se pudo actulizar tabla de definición contable ...");
+  EXPECT_EQ(shown.caption, "A V I S O");
+  EXPECT_EQ(shown.icon, ui::MessageIcon::Asterisk);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_FALSE(Stored("FAC"));
+  EXPECT_EQ(Count(Access::KVL02130), 0);
+  ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+  KVL_OK(server->Press(kAdd, "&Cancela"));
+  NextBox("Yes");
+  ASSERT_TRUE(Finished());
 }
 
 TEST_F(DocumentTypeFormTest, CancellingKeepsNothingOfWhatTheChildFormsTook) {

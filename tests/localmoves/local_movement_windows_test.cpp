@@ -180,6 +180,9 @@ TEST_F(LocalMovementWindowsTest, RowsFollowTheExitTimeAndTheReportPrintsTheUnits
   EXPECT_EQ(RowStyle(2), 2);
   EXPECT_EQ(RowStyle(3), 1);
   EXPECT_EQ(Column(kList, 8), (std::vector<std::string>{"Juan Pérez", "", ""}));
+  // The report's right-click entry has its own text.
+  const std::vector<std::string> menu = PopupOf(*server, kList);
+  EXPECT_TRUE(Has(menu, "&Reporte»")) << testing::PrintToString(menu);
   {
     const std::vector<std::string> printed = PrintReport(kList);
     EXPECT_TRUE(Has(printed, "Relación de Movimientos Locales ordenado por Movimiento"));

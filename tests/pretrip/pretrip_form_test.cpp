@@ -88,6 +88,17 @@ TEST_F(PreTripFormTest, TrailersGoodsFeesAndTheQuestionsAfterTheSave) {
   TypeIn(kAdd, kUnitEntry, "4");
   EXPECT_TRUE(StateOf(kAdd, "?TabFlete").hidden);
   EXPECT_FALSE(StateOf(kAdd, "Primer Remolque").hidden);
+  {
+    // The second tab keeps its caption; the noun names it in its tip.
+    const std::optional<ui::WindowModel> shown = server->Snapshot(kAdd);
+    ASSERT_TRUE(shown);
+    std::string tip = "(no tab)";
+    ui::ForEachControl(*shown, [&](const ui::Control& c) {
+      if (c.kind == ui::ControlKind::Tab && c.text == "Segundo Remolque") tip = c.tip;
+      return true;
+    });
+    EXPECT_EQ(tip, "Segundo Remolque");
+  }
   EXPECT_EQ(Shown(kAdd, "LOC:REMUNO"), "11");
   EXPECT_EQ(Shown(kAdd, "LOC:REMDOS"), "12");
   EXPECT_EQ(Shown(kAdd, "LOC:REMENLACE"), "13");

@@ -2,6 +2,7 @@
 // as another station stores them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,26 @@ class RoutesTest : public SmallCatalogTest {
     return Rows<std::string>(Access::KVL03430, KVL03430::FKID_RUTA, [] {
       return std::to_string(CCRUT.KVL03431) + ":" + std::to_string(CCRUT.KVL03432);
     });
+  }
+  // What a form shows, in its order: the text of each prompt and text
+  // shown, "[USE]" for each entry, "Group:caption" for each group.
+  std::vector<std::string> Layout(const std::string& title) {
+    std::vector<std::string> shown;
+    const auto form = server->Snapshot(title);
+    if (!form) return shown;
+    ui::ForEachControl(*form, [&](const ui::Control& c) {
+      if (c.hidden) return true;
+      if (c.kind == ui::ControlKind::Prompt || c.kind == ui::ControlKind::String) shown.push_back(c.text);
+      if (c.kind == ui::ControlKind::Entry) shown.push_back("[" + c.use + "]");
+      if (c.kind == ui::ControlKind::Group) shown.push_back("Group:" + c.text);
+      return true;
+    });
+    return shown;
+  }
+  // Whether the form shows these, one after another.
+  bool ShowsInOrder(const std::string& title, const std::vector<std::string>& run) {
+    const std::vector<std::string> shown = Layout(title);
+    return std::search(shown.begin(), shown.end(), run.begin(), run.end()) != shown.end();
   }
 };
 

@@ -148,6 +148,58 @@ TEST_F(RoutesFormTest, ANewRouteWithLinesOnAllFourTabsSavedTogether) {
   }
 }
 
+// The trip fees and commissions stand in a grid, a row per fee and a column
+// for a single and for a double trailer, the fees per litre in the group
+// "Cuotas PEMEX"; each entry stores its own field. While tabs 2, 3 and 4
+// are written a small window says so, each with its own text, and none
+// stays open.
+TEST_F(RoutesFormTest, TheFeeGridAndTheSavingWindowsOfTheTabs) {
+  ClientKeys("Numérica");
+  ui::START(BrowseKVL03400);
+  ASSERT_TRUE(server->WaitWindow(kRoutes));
+  KVL_OK(server->Press(kRoutes, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(ShowsInOrder(kAdd, {"", "Sencillo:", "FULL:", "Cuota por viaje:", "[RUTA:KVL03409]", "[RUTA:KVL03414]",
+                                  "Comisión Viaje      Cargado:", "[RUTA:KVL03411]", "[RUTA:KVL03416]", "Vacío:",
+                                  "[RUTA:KVL03410]", "[RUTA:KVL03415]", "Group:Cuotas PEMEX", "Tarifa 1:",
+                                  "[RUTA:KVL03412]", "Tarifa 2:", "[RUTA:KVL03413]"}))
+      << testing::PrintToString(Layout(kAdd));
+  const std::vector<std::string> shown = Layout(kAdd);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Vacío:"), 1) << "one prompt per row";
+  KVL_OK(server->Type(kAdd, "Clave:", "MTY"));
+  KVL_OK(server->Type(kAdd, "Descripción:", "Monterrey - Laredo"));
+  KVL_OK(server->Type(kAdd, "Cuota por viaje:", "100"));
+  KVL_OK(server->Type(kAdd, "RUTA:KVL03414", "200"));
+  KVL_OK(server->Type(kAdd, "Vacío:", "30"));
+  KVL_OK(server->Type(kAdd, "RUTA:KVL03415", "40"));
+  KVL_OK(server->Type(kAdd, "Tarifa 2:", "0.12345678"));
+  ASSERT_TRUE(server->Settle());
+  AddLine(kAdd, "?Peajes", {{"?EdTipoUnidad", "3"}, {"?EdEjes", "5"}, {"?EdPeaje", "850.50"}});
+  KVL_OK(server->PickTab(kAdd, "&2) Cuotas por Embalaje"));
+  AddLine(kAdd, "?Embalajes", {{"?EdEmbalaje", "4"}, {"?EdCuota", "7"}});
+  KVL_OK(server->PickTab(kAdd, "&3) Cuotas por Cliente"));
+  AddLine(kAdd, "?Clientes", {{"?EdCliente", "50"}, {"?EdViajeFull", "2500"}});
+  KVL_OK(server->PickTab(kAdd, "&4) Casetas de Cobro"));
+  AddLine(kAdd, "?Casetas", {{"?EdCaseta", "6"}});
+  const std::size_t before = server->Opened().size();
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->WaitWindow(kRoutes));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(SmallWindowsSince(*server, before), (std::vector<std::string>{"Grabando ...", "Grabando...", "Grabando ..."}));
+  for (const std::string& title : server->Titles()) EXPECT_FALSE(title.empty()) << "a small window stayed open";
+  FileManager& routes = *Access::KVL03400;
+  routes.Open();
+  routes.ClearBuffer();
+  RUTA.KVL03401 = 1;
+  ASSERT_EQ(routes.TryFetch(KVL03400::PKID_RUTA), Level::Benign);
+  EXPECT_EQ(RUTA.KVL03409.ToString() + " " + RUTA.KVL03414.ToString() + " " + RUTA.KVL03410.ToString() + " " +
+                RUTA.KVL03415.ToString() + " " + RUTA.KVL03413.ToString(),
+            "100.00 200.00 30.00 40.00 0.12345678");
+  routes.Close();
+  Finish(kRoutes);
+}
+
 // A toll line repeating another's unit type and axles refuses the whole
 // save: neither the new route nor any of its lines is stored, and the form
 // stays open.

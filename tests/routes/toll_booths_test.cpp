@@ -179,6 +179,41 @@ TEST_F(TollBoothsTest, NoPermissionRepeatsStoredAndDeletesRefusedWhileNamed) {
 // key is hidden; by key the number is, and a typed key that no supplier has
 // opens the suppliers' list (cancelled, the form stays open); either way
 // the booth keeps both parts of the supplier.
+// The fees stand in a grid under the captions "2 Ejes" to "9 Ejes", a row
+// per kind of vehicle filling its columns from the first on; each entry
+// stores its own fee.
+TEST_F(TollBoothsTest, TheFeesStandInAGridByVehicleAndAxles) {
+  SupplierKeys("Numérica");
+  ui::START(BrowseKVL43400);
+  ASSERT_TRUE(server->WaitWindow(kBooths));
+  KVL_OK(server->Press(kBooths, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  ASSERT_TRUE(server->Settle());
+  std::vector<std::string> grid{"", "2 Ejes", "3 Ejes", "4 Ejes", "5 Ejes", "6 Ejes", "7 Ejes", "8 Ejes", "9 Ejes",
+                                "Autos:", "[CCOB:KVL43405]", "Autobuses:", "[CCOB:KVL43406]", "[CCOB:KVL43407]",
+                                "[CCOB:KVL43408]", "Camiones:"};
+  for (int field = 43409; field <= 43416; ++field) grid.push_back("[CCOB:KVL" + std::to_string(field) + "]");
+  EXPECT_TRUE(ShowsInOrder(kAdd, grid)) << testing::PrintToString(Layout(kAdd));
+  KVL_OK(server->Type(kAdd, "Descripción:", "Caseta Nueva"));
+  KVL_OK(server->Type(kAdd, "Autos:", "11"));
+  KVL_OK(server->Type(kAdd, "Autobuses:", "22"));
+  KVL_OK(server->Type(kAdd, "CCOB:KVL43408", "44"));
+  KVL_OK(server->Type(kAdd, "Camiones:", "55"));
+  KVL_OK(server->Type(kAdd, "CCOB:KVL43416", "99"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->WaitWindow(kBooths));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Rows<std::string>(Access::KVL43400, KVL43400::PKID_CASETA,
+                              [] {
+                                return CCOB.KVL43405.ToString() + " " + CCOB.KVL43406.ToString() + " " +
+                                       CCOB.KVL43408.ToString() + " " + CCOB.KVL43409.ToString() + " " +
+                                       CCOB.KVL43416.ToString();
+                              }),
+            (std::vector<std::string>{"11.00 22.00 44.00 55.00 99.00"}));
+  Finish(kBooths);
+}
+
 TEST_F(TollBoothsTest, SupplierByNumberOrByKeyIsLookedUp) {
   StoreSupplier(31, "PUE", "Puentes del Norte");
   struct Case {

@@ -177,6 +177,10 @@ TEST_F(ConsigneesTest, ListKeyKindClientTabAndReport) {
   ASSERT_TRUE(shown);
   const ui::Control* list = ui::FindControl(*shown, catalog::kListControl);
   ASSERT_TRUE(list);
+  // The report has no access key, on the button and in the right-click menu.
+  EXPECT_EQ(server->State(kTitle, "Reporte")->text, "Reporte");
+  const std::vector<std::string> menu = PopupOf(*server, kTitle);
+  EXPECT_TRUE(Has(menu, "Reporte")) << testing::PrintToString(menu);
   EXPECT_FALSE(list->columns[0].hidden);
   EXPECT_TRUE(list->columns[1].hidden);
   EXPECT_EQ(Column(kTitle, 5), (std::vector<std::string>{"Patio", "Planta", "Bodega"}));

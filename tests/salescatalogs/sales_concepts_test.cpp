@@ -52,6 +52,10 @@ TEST_F(SalesConceptsTest, TabsReportsAndTheVatTabHeldToThePickedType) {
   Open();
   EXPECT_EQ(Column(kTitle, 2), (std::vector<std::string>{"Flete", "Maniobras", "Autopistas", "Seguro"}));
   EXPECT_EQ(Column(kTitle, 3), (std::vector<std::string>{"16%", "8%", "16%", "0%"}));
+  // The report has no access key, on the button and in the right-click menu.
+  EXPECT_EQ(server->State(kTitle, "Reporte")->text, "Reporte");
+  const std::vector<std::string> menu = PopupOf(*server, kTitle);
+  EXPECT_TRUE(Has(menu, "Reporte")) << testing::PrintToString(menu);
 
   struct Case {
     std::string tab, title;

@@ -304,6 +304,8 @@ TEST_F(ScheduleSaveTest, AFailureMidSaveLeavesNothingWritten) {
       {"the movement counter", "UPDATE ON KVL03810 WHEN NEW.KVL03816 <> OLD.KVL03816", schedules::kOfficesNotSaved},
       {"the document dates", "UPDATE ON KVL02800 WHEN NEW.KVL02845 <> OLD.KVL02845", schedules::kDocumentsNotSaved},
       {"the trip insert", "INSERT ON KVL03910", schedules::kTripsNotSaved},
+      {"the trip counter", "UPDATE ON KVL03810 WHEN NEW.KVL03813 <> OLD.KVL03813",
+       "No se pudo actualizar tabla de oficinas ..."},
       {"a trip line", "INSERT ON KVL03920", schedules::kTripsNotSaved},
       {"the stamp", "UPDATE ON KVL02800 WHEN NEW.KVL02834 <> OLD.KVL02834", schedules::kDocumentsNotSaved},
   };

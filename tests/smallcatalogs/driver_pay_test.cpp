@@ -307,10 +307,12 @@ TEST_F(DriverPayTest, AreaFormEditsTheHistoryListedInStoredOrderInOneSave) {
 
   // The identifier changed with it: lines and driver follow in the save.
   KVL_OK(server->Type(change, "Identificador:", "7"));
+  const std::size_t opened = server->Opened().size();
   KVL_OK(server->Press(change, "&Acepta"));
   ASSERT_TRUE(server->WaitWindow(kAreas));
   ASSERT_TRUE(server->Settle());
   ASSERT_FALSE(server->IsOpen(change));
+  EXPECT_EQ(SmallWindowsSince(*server, opened), (std::vector<std::string>{"Saving..."}));
   EXPECT_EQ(History(), (std::vector<std::string>{"7 2010 57.46", "7 2011 59.82", "7 2012 62.33"}));
   EXPECT_EQ(DriverAreas(), (std::vector<ULONG>{7}));
 

@@ -238,10 +238,12 @@ TEST_F(FuelPaperworkTest, FuelFormSavesItsPriceLinesWithTheFuelType) {
   }
   ASSERT_EQ(server->RowCount(kAddFuel, "?Precios"), 2);
   EXPECT_EQ(PriceCells(kAddFuel, 3)[0], "23.45678");
+  const std::size_t opened = server->Opened().size();
   KVL_OK(server->Press(kAddFuel, "&Acepta"));
   ASSERT_TRUE(server->WaitWindow(kFuels));
   ASSERT_TRUE(server->Settle());
   ASSERT_FALSE(server->IsOpen(kAddFuel));
+  EXPECT_EQ(SmallWindowsSince(*server, opened), (std::vector<std::string>{"Grabando..."}));
   EXPECT_EQ(Prices(), (std::vector<std::string>{"1 1/1/2024 22.10000 1.25", "1 1/3/2024 23.45678 0.00"}));
 
   KVL_OK(server->Press(kFuels, "&Modifica"));

@@ -116,6 +116,26 @@ inline bool Has(const std::vector<std::string>& texts, const std::string& t) {
   return std::find(texts.begin(), texts.end(), t) != texts.end();
 }
 
+// The texts of the untitled windows opened since `from` windows had been
+// (the small windows a save shows while it writes).
+inline std::vector<std::string> SmallWindowsSince(const ui::HeadlessServer& server, std::size_t from) {
+  std::vector<std::string> texts;
+  const std::vector<ui::WindowModel> opened = server.Opened();
+  for (std::size_t i = from; i < opened.size(); ++i)
+    if (opened[i].title.empty() && !opened[i].controls.empty()) texts.push_back(opened[i].controls.front().text);
+  return texts;
+}
+
+// The right-click menu of a list ("~" marks an item disabled), dismissed.
+inline std::vector<std::string> PopupOf(ui::HeadlessServer& server, const std::string& title,
+                                        const std::string& list = "?Browse:1") {
+  EXPECT_TRUE(server.Key(title, ui::key::MouseRight, list).ok);
+  EXPECT_TRUE(server.WaitDialog());
+  const std::vector<std::string> items = server.PopupItems();
+  EXPECT_TRUE(server.AnswerPopup("").ok);
+  return items;
+}
+
 // Closes a list with button and waits for every procedure thread to end.
 inline void CloseListWith(ui::HeadlessServer& server, const std::string& title, const std::string& button) {
   EXPECT_TRUE(server.Press(title, button).ok);

@@ -55,6 +55,9 @@ TEST_F(OfficesTest, TheNameTabShowsTheNamesItBeginsAndTheReportTitleFollowsTheTa
   EXPECT_EQ(Column(kOffices, 2), (std::vector<std::string>{"Central Norte", "Centro"}));
   EXPECT_TRUE(Has(PrintReport(kOffices), "Reporte de oficinas en orden alfabético"));
   EXPECT_EQ(Details(), (std::vector<std::string>{"CNT Central Norte 9", "CEN Centro 12"}));
+  // The report's right-click entry has its own text.
+  const std::vector<std::string> menu = PopupOf(*server, kOffices);
+  EXPECT_TRUE(Has(menu, "&Reporte»")) << testing::PrintToString(menu);
   Finish(kOffices);
 }
 

@@ -610,6 +610,19 @@ TEST_F(UnitFormTest, ThePaperworkRelationGetsTheFormsLinesAndTitle) {
   });
   Open(Request::Change, 1);
   ASSERT_TRUE(server->WaitWindow(kChange));
+  {
+    const std::optional<ui::WindowModel> shown = server->Snapshot(kChange);
+    ASSERT_TRUE(shown);
+    std::vector<std::string> headers;
+    ui::ForEachControl(*shown, [&](const ui::Control& c) {
+      if (c.name == "?ListaTramites")
+        for (const ui::Column& column : c.columns) headers.push_back(column.header);
+      return true;
+    });
+    EXPECT_EQ(headers, (std::vector<std::string>{"Trámite", "Trámite", "Descripción", "Unidad", "F.Operación",
+                                                 "F. Promesa", "F.Trámite", "Colaborador", "Colaborador", "Costo",
+                                                 "Observaciones"}));
+  }
   AddLine(kChange);
   KVL_OK(server->Press(kChange, "&Reporte"));
   ASSERT_TRUE(server->Settle());

@@ -993,11 +993,15 @@ class WaybillRoadTest : public WaybillFormTest {
 
 TEST_F(WaybillRoadTest, ANewCertifiedWaybillIsSavedWhole) {
   Capture();
+  const std::size_t opened = server->Opened().size();
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
   EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Completed);
+  // A small window says which lines are being written.
+  EXPECT_EQ(SmallWindowsSince(*server, opened), (std::vector<std::string>{"Grabando Conceptos de Venta...", "Grabando Clasificadores...",
+                                              "Grabando detalle carta porte"}));
 
   const auto headers = Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
     return std::string(MDOC.KVL02801.Clip()) + " " + std::to_string(MDOC.KVL02802) + " client " +

@@ -759,7 +759,9 @@ ui::WindowModel PreTripWindow(FormFields& f, Loc& s, PreTripForm*& form) {
                 f.Entry(kArrivalKm, TVIA.KVL03921, "@n13"), prompt("Fecha de Captura"),
                 f.String(kCapture, TVIA.KVL03914, "@d06b")}),
                250),
-      d::Sheet(kSheet, {trailerTab(0, kTabFirst, "Primer " + trailer), trailerTab(1, kTabSecond, "Segundo Remolque"),
+      // The second tab keeps its caption; the trailer noun names it in its tip.
+      d::Sheet(kSheet, {trailerTab(0, kTabFirst, "Primer " + trailer),
+                        d::Tip(trailerTab(1, kTabSecond, "Segundo Remolque"), "Segundo " + trailer),
                         d::Named(d::Tab(kTabFreight, "Flete", std::move(freightTab)), "?TabFlete"),
                         d::Tab(kTabInstructions, "INSTRUCCIONES",
                                Controls({prompt("INSTRUCCIONES:"), f.Text(kInstructions, TVIA.KVL03928)}))}),

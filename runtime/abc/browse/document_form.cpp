@@ -311,6 +311,18 @@ void DocumentForm::ReportSaveFailure(const SaveFailure& failure) {
   }
 }
 
+namespace {
+
+// Opens the small window that stands while a save writes.
+void OpenSaving(std::optional<ui::Window>& saving, const std::string& text) {
+  ui::WindowModel m;
+  m.controls = {ui::declare::String(1, text)};
+  saving.emplace(m);
+  saving->Open();
+}
+
+}  // namespace
+
 int DocumentForm::SaveRecord() {
   // A new header is inserted, or completes the row reserved for it (a form
   // may have given its reservation up).
@@ -321,13 +333,18 @@ int DocumentForm::SaveRecord() {
   document_->LogoutSeconds = LogoutSeconds;
   SaveFailure failure;
   std::optional<ui::Window> saving;
-  if (!SavingText.empty()) {
-    ui::WindowModel m;
-    m.controls = {ui::declare::String(1, SavingText)};
-    saving.emplace(m);
-    saving->Open();
-  }
+  if (!SavingText.empty()) OpenSaving(saving, SavingText);
+  std::optional<ui::Window> savingLines;
+  document_->WritingLines = [this, &savingLines](std::size_t list, bool writing) {
+    if (!writing && savingLines) {
+      savingLines->Close();
+      savingLines.reset();
+    }
+    if (writing && list < LineSavingTexts.size() && !LineSavingTexts[list].empty())
+      OpenSaving(savingLines, LineSavingTexts[list]);
+  };
   const bool saved = SaveDocument(*document_, failure, &within, &before, &after);
+  document_->WritingLines = nullptr;
   if (saving) saving->Close();
   committed_ = saved;
   if (saved) return Level::Benign;

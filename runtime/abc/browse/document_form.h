@@ -205,6 +205,9 @@ class DocumentForm : public FormManager {
   int LogoutSeconds = 10;
   // Not blank: a small window showing it stands while the save lasts.
   std::string SavingText;
+  // By list: not blank, a small window showing it stands while that list's
+  // lines are written.
+  std::vector<std::string> LineSavingTexts;
 
   // A further table written by SaveWithin: it is opened and waited for with
   // the header's and the lines' tables when the save's transaction begins.

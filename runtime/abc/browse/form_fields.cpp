@@ -203,6 +203,22 @@ ui::Control FormFields::Group(std::string text, std::initializer_list<Piece> chi
   return d::Group(next_++, std::move(text), Controls(children));
 }
 
+std::vector<ui::Control> FormFields::Grid(const std::vector<std::string>& columns, std::vector<GridRow> rows,
+                                          int cellWidth, std::string group) {
+  std::vector<ui::Control> grid;
+  // The captions stand over the cells, behind a prompt of no text.
+  if (!columns.empty()) grid.push_back(d::Prompt(next_++, ""));
+  for (const std::string& caption : columns) grid.push_back(d::Sized(d::String(next_++, caption), cellWidth));
+  for (GridRow& row : rows) {
+    grid.push_back(d::Prompt(next_++, std::move(row.prompt)));
+    for (Piece& cell : row.cells)
+      for (std::size_t k = 0; k < cell.controls.size(); ++k)
+        grid.push_back(k == 0 ? d::Sized(std::move(cell.controls[k]), cellWidth) : std::move(cell.controls[k]));
+  }
+  if (group.empty()) return grid;
+  return {d::Group(next_++, std::move(group), std::move(grid))};
+}
+
 Field FormFields::Add(ui::Control control, FieldVar var) {
   DeclaredField d{std::move(control), var, FindBufferField(var.Address())};
   if (d.control.use.empty() && d.field) d.control.use = d.field->Use();

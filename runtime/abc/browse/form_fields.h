@@ -265,6 +265,16 @@ class FormFields {
   ui::Control Prompt(std::string text);
   ui::Control Group(std::string text, std::initializer_list<Piece> children);
   ui::ControlId NextId() { return next_++; }
+  // A grid of fields: a row of column captions (none without columns), then
+  // a row per prompt with its fields column by column, from the first
+  // column on; each cell's entry cellWidth dialog units wide. With a group
+  // caption the grid stands in a group box.
+  struct GridRow {
+    std::string prompt;
+    std::vector<Piece> cells;
+  };
+  std::vector<ui::Control> Grid(const std::vector<std::string>& columns, std::vector<GridRow> rows, int cellWidth,
+                                std::string group = "");
 
   Field Entry(ui::ControlId id, FieldVar var, std::string picture);
   Field Text(ui::ControlId id, FieldVar var);  // multi-line

@@ -161,6 +161,24 @@ bool RecordChecksPass(const Document& doc, SaveFailure& failure) {
   return true;
 }
 
+// Tells the document's watcher that a list's lines are being written, for
+// as long as it lives.
+class LinesBeingWritten {
+ public:
+  LinesBeingWritten(const Document& doc, std::size_t list) : doc_(doc), list_(list) {
+    if (doc_.WritingLines) doc_.WritingLines(list_, true);
+  }
+  ~LinesBeingWritten() {
+    if (doc_.WritingLines) doc_.WritingLines(list_, false);
+  }
+  LinesBeingWritten(const LinesBeingWritten&) = delete;
+  LinesBeingWritten& operator=(const LinesBeingWritten&) = delete;
+
+ private:
+  const Document& doc_;
+  std::size_t list_;
+};
+
 }  // namespace
 
 bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(SaveFailure&)>* within,
@@ -248,6 +266,7 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
     // The lines belong to the header as saved.
     for (std::size_t i = 0; i < doc.ListCount(); ++i) {
       FileManager& lf = doc.LineFile(i);
+      const LinesBeingWritten writing(doc, i);
       for (Document::Line& l : doc.lists_[i].now) {
         if (l.state != Document::Line::State::Changed) continue;
         if (lf.TryReget(l.position) != Level::Benign) {

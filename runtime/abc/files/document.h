@@ -126,6 +126,9 @@ class Document {
   std::int64_t HeaderPosition = 0;
   // Seconds the save waits for its transaction to begin.
   int LogoutSeconds;
+  // Told as the save begins writing a list's lines (true) and once it is
+  // done with them (false): a form shows a window meanwhile.
+  std::function<void(std::size_t list, bool writing)> WritingLines{};
   // The save runs the kind's steps after its commit; false: the caller runs
   // them (RunAfterCommit), as a window does once it completes.
   bool RunsAfterCommit = true;
