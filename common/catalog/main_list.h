@@ -71,6 +71,9 @@ struct MainList {
 // the field (kept by its "PREFIX:LABEL" name), picture and size; a number (type 2) unless the picture is
 // a text's; a drop list of the choices ("A|B") when it has some, or a check
 // box captioned by them.
+// A prompt that is the field's own "PREFIX:LABEL" name (a field with no caption).
+inline constexpr const char* kPromptIsItsName = nullptr;
+
 struct QueryField {
   QueryField(const char* prompt, const FieldRef& field, const char* picture, int size, const char* choices = "",
              bool checkBox = false)
@@ -78,9 +81,10 @@ struct QueryField {
   // By its "PREFIX:LABEL" name: to be retired once code names fields by descriptor.
   QueryField(const char* prompt, std::string field, const char* picture, int size, const char* choices = "",
              bool checkBox = false)
-      : prompt(prompt), field(std::move(field)), picture(picture), size(size), choices(choices), checkBox(checkBox) {}
+      : prompt(prompt ? prompt : field), field(std::move(field)), picture(picture), size(size), choices(choices),
+        checkBox(checkBox) {}
 
-  const char* prompt;
+  std::string prompt;
   std::string field;
   const char* picture;
   int size;

@@ -78,7 +78,7 @@ const Member& Socios() {
     byNumber.takesWhenTyped = false;
     Lookup byKey{Access::KVL00100, KVL00100::F::KVL00101A, &KVL00100::AKALFA, "BrowseKVL00100", "Busca Cliente", clientName, "s30"};
     byKey.cancelled = WhenCancelled::ClearAndRefuse;
-    byKey.takes = {{"KVL03118", KVL00100::F::KVL00101}};
+    byKey.takes = {{KVL03100::F::KVL03118, KVL00100::F::KVL00101}};
     byKey.takesWhenTyped = false;
     c.form = {{"Identificador:", id, "n_3", "Identificador de {Socio}"},
               {"Nombre o Razón Social:", name, "s50", "Nombre o Razón Social"},
