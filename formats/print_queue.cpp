@@ -17,6 +17,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/sales.h"
 #include "tables/units.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -46,16 +47,12 @@ std::string Describe(ULONG key, std::string_view label) {
   return text::Clipped(BuscaDescripcion(static_cast<double>(key), label));
 }
 
-bool FetchCity(ULONG id) {
-  Access::KVL01200->ClearBuffer();
-  CCIU.KVL01201 = id;
-  return id != 0 && Access::KVL01200->TryFetch(KVL01200::PKID_CIUDAD) == Level::Benign;
-}
-
-bool FetchState(ULONG id) {
-  Access::KVL01300->ClearBuffer();
-  CEST.KVL01301 = id;
-  return id != 0 && Access::KVL01300->TryFetch(KVL01300::PKID_ESTADO) == Level::Benign;
+// The catalog row of an id into its table's buffer; an id of 0 names no row
+// and leaves the buffer blank.
+bool FetchId(const storage::KeyDesc& key, ULONG id) {
+  if (id != 0) return Fetch(key, id);
+  AccessRef(*key.table)->ClearBuffer();
+  return false;
 }
 
 // The state's abbreviation, else its description (the state in CEST).
@@ -65,9 +62,9 @@ std::string StateShort() { return CEST.KVL01303.Blank() ? text::Clipped(CEST.KVL
 // otherwise.
 template <std::size_t N>
 void CityAndState(ULONG city, Str<N>& field) {
-  if (!FetchCity(city)) return;
+  if (!FetchId(KVL01200::PKID_CIUDAD, city)) return;
   const std::string name = text::Clipped(CCIU.KVL01202);
-  if (!FetchState(CCIU.KVL01204)) return;
+  if (!FetchId(KVL01300::PKID_ESTADO, CCIU.KVL01204)) return;
   field = name + ", " + StateShort();
 }
 
@@ -81,20 +78,10 @@ std::string StreetLine(std::string_view street, ULONG exterior, std::string_view
 }
 
 // The header of this kind of the document in ENCA.
-bool FetchHeader(std::string_view kind) {
-  Access::KVL02840->ClearBuffer();
-  ENCA.KVL02841 = MDOC.KVL02801.View();
-  ENCA.KVL02842 = MDOC.KVL02802;
-  ENCA.KVL02843 = kind;
-  return Access::KVL02840->TryFetch(KVL02840::PKENCABEZADO) == Level::Benign;
-}
+bool FetchHeader(std::string_view kind) { return Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, kind); }
 
-bool FetchClient() {
-  Access::KVL00100->ClearBuffer();
-  CTE.KVL00101 = MDOC.KVL02803;
-  CTE.KVL00101A = MDOC.KVL02803A.View();
-  return Access::KVL00100->TryFetch(KVL00100::PKCLAVE) == Level::Benign;
-}
+// The document's client in CTE.
+bool FetchClient() { return Fetch(KVL00100::PKCLAVE, MDOC.KVL02803, MDOC.KVL02803A); }
 
 // The colonia line of the header in ENCA, with the row's city and state.
 std::string ColoniaLine(const QFACTURA& q) {
@@ -118,7 +105,7 @@ void HeaderPlace(QFACTURA& q) {
   q.QCD = Describe(ENCA.KVL02847, "KVL01200");
   q.QEDO = Describe(ENCA.KVL02848, "KVL01300");
   q.QTEL = std::to_string(ENCA.KVL02850);
-  if (FetchState(ENCA.KVL02848)) q.QEDO = StateShort();
+  if (FetchId(KVL01300::PKID_ESTADO, ENCA.KVL02848)) q.QEDO = StateShort();
 }
 
 // The parts that are not empty, one blank between each two.
@@ -133,9 +120,7 @@ std::string BlankSeparated(std::initializer_list<std::string> parts) {
 }
 
 void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
-  KAVREL = KVL00000();
-  KAVREL.KVL00003 = GLO.NOMBRE.View();
-  if (Access::KVL00000->TryFetch(KVL00000::AKRAZON) != Level::Benign) KAVREL = KVL00000();
+  if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE)) KAVREL = KVL00000();
   std::string place = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
                                                : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
   q.QEXPEDICION = waybill ? place : "LUGAR DE EXPEDICION: " + place;
@@ -158,10 +143,7 @@ void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
 
 void InvoicePart(QFACTURA& q) {
   q.QAPROBACION.Clear();
-  Access::KVL02860->ClearBuffer();
-  FEDOC.KVL02861 = MDOC.KVL02801.View();
-  FEDOC.KVL02862 = MDOC.KVL02802;
-  if (Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) != Level::Benign) {
+  if (!Fetch(KVL02860::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
     q.cadena.reset();
     q.sello.reset();
     q.QHORA = 0;
@@ -266,11 +248,7 @@ void PlaceLine(QFACTURA& q) {
 
 void ConsigneePart(QFACTURA& q) {
   if (MDOC.KVL02804 == 0) return;
-  Access::KVL02300->ClearBuffer();
-  CNSG.KVL02301 = MDOC.KVL02803;
-  CNSG.KVL02301A = MDOC.KVL02803A.View();
-  CNSG.KVL02302 = MDOC.KVL02804;
-  if (Access::KVL02300->TryFetch(KVL02300::PKID_CONSIGNA) != Level::Benign) {
+  if (!Fetch(KVL02300::PKID_CONSIGNA, MDOC.KVL02803, MDOC.KVL02803A, MDOC.KVL02804)) {
     q.QNOMCON.Clear();
     q.QDIR1CON.Clear();
     q.QDIR2CON.Clear();
@@ -297,11 +275,8 @@ struct Slots {
 
 // The concept's description for a label, "*** NO DEFINIDO" when it is gone.
 std::string ConceptLabel(ULONG concept_) {
-  FileManager& concepts = *Access::KVL02200;
-  concepts.ClearBuffer();
-  VCON.KVL02201 = concept_;
-  return concepts.TryFetch(KVL02200::PKID_CONCEPTO) == Level::Benign ? std::string(VCON.KVL02202.Sub(1, 20))
-                                                                     : std::string("*** NO DEFINIDO");
+  return Fetch(KVL02200::PKID_CONCEPTO, concept_) ? std::string(VCON.KVL02202.Sub(1, 20))
+                                                  : std::string("*** NO DEFINIDO");
 }
 
 // The document's charges of concepts its type does not list, in concept
@@ -347,13 +322,7 @@ void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
   for (std::size_t p = 1; p <= allowed.size(); ++p) {
     const ULONG concept_ = allowed[p - 1];
     Number amount = 0;
-    if (amounts) {
-      Access::KVL02820->ClearBuffer();
-      VDOC.KVL02821 = MDOC.KVL02801.View();
-      VDOC.KVL02822 = MDOC.KVL02802;
-      VDOC.KVL02823 = concept_;
-      if (Access::KVL02820->TryFetch(KVL02820::PKCONCEPTODOCTO) == Level::Benign) amount = VDOC.KVL02824;
-    }
+    if (amounts && Fetch(KVL02820::PKCONCEPTODOCTO, MDOC.KVL02801, MDOC.KVL02802, concept_)) amount = VDOC.KVL02824;
     take(p, concept_, amount);
   }
   if (!amounts) return;
@@ -383,10 +352,7 @@ void Amounts(QFACTURA& q, Slots& s, bool amounts) {
 }
 
 void WaybillData(QFACTURA& q, BYTE tarifas) {
-  Access::KVL02830->ClearBuffer();
-  CPOR.KVL02831 = MDOC.KVL02801.View();
-  CPOR.KVL02832 = MDOC.KVL02802;
-  if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) != Level::Benign) {
+  if (!Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
     q.QCUOTATON = 0;
     q.QVALORDECLARA = 0;
     q.QRETENCION = 0;
@@ -399,23 +365,13 @@ void WaybillData(QFACTURA& q, BYTE tarifas) {
   q.QVALORDECLARA = data.KVL02835;
   q.QRETENCION = tarifas == 1 ? Number(data.KVL02846) : Number(0);
   q.QDOLLY = text::Truncate(data.KVL02841.Blank() ? data.KVL02842.Clip() : data.KVL02841.Clip(), 10);
-  if (data.KVL02844 != 0) {
-    Access::KVL03400->ClearBuffer();
-    RUTA.KVL03401 = data.KVL02844;
-    if (Access::KVL03400->TryFetch(KVL03400::PKID_RUTA) == Level::Benign) {
-      const ULONG from = RUTA.KVL03403, to = RUTA.KVL03404;
-      CityAndState(from, q.QORIGEN);
-      CityAndState(to, q.QDESTINO);
-    }
+  if (data.KVL02844 != 0 && Fetch(KVL03400::PKID_RUTA, data.KVL02844)) {
+    const ULONG from = RUTA.KVL03403, to = RUTA.KVL03404;
+    CityAndState(from, q.QORIGEN);
+    CityAndState(to, q.QDESTINO);
   }
-  Access::KVL03600->ClearBuffer();
-  TOPE.KVL03601 = data.KVL02843;
-  q.QOPERADOR = data.KVL02843 != 0 && Access::KVL03600->TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign
-                    ? std::string(TOPE.KVL03402.Sub(1, 33))
-                    : std::string();
-  Access::KVL03210->ClearBuffer();
-  UNI.KVL03211 = data.KVL02838;
-  if (data.KVL02838 != 0 && Access::KVL03210->TryFetch(KVL03210::PKID_UNIDAD) == Level::Benign) {
+  q.QOPERADOR = FetchId(KVL03600::PKID_OPERADOR, data.KVL02843) ? std::string(TOPE.KVL03402.Sub(1, 33)) : std::string();
+  if (FetchId(KVL03210::PKID_UNIDAD, data.KVL02838)) {
     q.QUNIDAD = UNI.KVL03212.View();
     q.QPLACAS = UNI.KVL03217.View();
     q.QMARCA = UNI.KVL03215.Sub(1, 10);
@@ -427,9 +383,7 @@ void WaybillData(QFACTURA& q, BYTE tarifas) {
     q.QMODELO.Clear();
   }
   auto trailer = [](ULONG id, Str<10>& number, Str<7>& plates) {
-    Access::KVL03310->ClearBuffer();
-    REM.KVL03311 = id;
-    if (id != 0 && Access::KVL03310->TryFetch(KVL03310::PKID_REMOLQUE) == Level::Benign) {
+    if (FetchId(KVL03310::PKID_REMOLQUE, id)) {
       number = REM.KVL03312.View();
       plates = REM.KVL03313.View();
     } else {
@@ -477,10 +431,7 @@ int LineRows(PrintQueue& queue, QFACTURA& q, const Slots& s, bool waybill, BYTE 
       const Number weight = line.KVL02917;
       q.QPESO = Pic(weight, Int(weight) == weight ? "n-10b" : "n-10.2b");
       q.QVOLUMEN = Pic(Number(line.KVL02918), "n-10B");
-      Access::KVL02400->ClearBuffer();
-      TEMB.KVL02401 = line.KVL02916;
-      if (line.KVL02916 != 0 && Access::KVL02400->TryFetch(KVL02400::PKID_EMBALAJE) == Level::Benign)
-        q.QUDEM = TEMB.KVL02402.Sub(1, 8);
+      if (FetchId(KVL02400::PKID_EMBALAJE, line.KVL02916)) q.QUDEM = TEMB.KVL02402.Sub(1, 8);
       if (r == 1) {
         if (!line.KVL02920.IsZero()) {
           q.QIMPORTE = tarifas == 1 ? Number(MDOC.KVL02821) - Number(MDOC.KVL02822) : Number(0);
@@ -589,11 +540,7 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   Amounts(q, slots, amounts);
   // 15. Documenting collaborator.
   q.QDOCUMENTO = MDOC.KVL02838;
-  Access::KVL01600->ClearBuffer();
-  COL.KVL01601 = MDOC.KVL02838;
-  q.QNOMBREDOC = MDOC.KVL02838 != 0 && Access::KVL01600->TryFetch(KVL01600::PKID_COLABORADOR) == Level::Benign
-                     ? COL.KVL01602.Get()
-                     : std::string();
+  q.QNOMBREDOC = FetchId(KVL01600::PKID_COLABORADOR, MDOC.KVL02838) ? COL.KVL01602.Get() : std::string();
   // 16. Document notes.
   if (!text::Clip(MDOC.KVL02820.View()).empty()) WrapNotes(MDOC.KVL02820.View(), q.QOBSVDCP);
   // 17. Waybill data.

@@ -7,6 +7,7 @@
 #include "data/frame/globals.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
@@ -39,12 +40,7 @@ std::vector<ULONG> Selection(std::string_view type, LONG firstFolio, LONG lastFo
                                 [&](const KVL02800& d) { return (!pending || d.KVL02828 == 0) && (!printed || d.KVL02828 != 0); });
 }
 
-bool FetchDocument(std::string_view type, ULONG folio) {
-  Access::KVL02800->ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = folio;
-  return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
+bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
 
 // Marks the printed documents not yet marked, all or none.
 bool MarkPrinted(std::string_view type, const std::vector<ULONG>& folios, std::vector<ULONG>& marked) {

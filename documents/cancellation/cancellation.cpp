@@ -17,6 +17,7 @@
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
 #include "tables/work_orders.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -163,37 +164,13 @@ std::vector<std::int64_t> TripLinesOf(const DocKey& d) {
 }
 
 // The document into MDOC.
-bool FetchDocument(const DocKey& d) {
-  Access::KVL02800->ClearBuffer();
-  MDOC.KVL02801 = d.type;
-  MDOC.KVL02802 = d.folio;
-  return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
+bool FetchDocument(const DocKey& d) { return Fetch(KVL02800::PKDOCUMENTO, d.type, d.folio); }
 // The document into AMDOC (MDOC left as it is).
 bool FetchAlias(std::string_view type, ULONG folio) {
-  Access::KVL02850->ClearBuffer();
-  AMDOC.KVL02801 = type;
-  AMDOC.KVL02802 = folio;
-  return Access::KVL02850->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
+  return Fetch(Access::KVL02850, KVL02800::PKDOCUMENTO, type, folio);
 }
-bool FetchTrip(std::string_view office, ULONG trip) {
-  Access::KVL03910->ClearBuffer();
-  TVIA.KVL03911 = office;
-  TVIA.KVL03912 = trip;
-  return Access::KVL03910->TryFetch(KVL03910::PKVIAJE) == Level::Benign;
-}
-bool FetchWaybillData(const DocKey& d) {
-  Access::KVL02830->ClearBuffer();
-  CPOR.KVL02831 = d.type;
-  CPOR.KVL02832 = d.folio;
-  return Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
-}
-bool FetchInvoiceData(std::string_view type, ULONG folio) {
-  Access::KVL02860->ClearBuffer();
-  FEDOC.KVL02861 = type;
-  FEDOC.KVL02862 = folio;
-  return Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign;
-}
+bool FetchTrip(std::string_view office, ULONG trip) { return Fetch(KVL03910::PKVIAJE, office, trip); }
+bool FetchWaybillData(const DocKey& d) { return Fetch(KVL02830::PKID_DOCUMENTO, d.type, d.folio); }
 
 // --- The copy taken before anything changes ---------------------------------------
 
@@ -366,10 +343,7 @@ struct Cascade {
     const int s = Zeroing() ? (posted < 50 ? -1 : 1) : (r.movementType <= 50 ? 1 : -1);
     const Number moved = s > 0 ? amount : -amount;
     FileManager& clients = *Access::SBA0100;
-    clients.ClearBuffer();
-    CTE1.SBA0101 = parent.SBB5001;
-    CTE1.SBA0101A = parent.SBB5001A.View();
-    if (clients.TryFetch(SBA0100::PKCLAVE) == Level::Benign) {
+    if (Fetch(SBA0100::PKCLAVE, parent.SBB5001, parent.SBB5001A)) {
       if (CTE1.SBA0137.Assign(Number(CTE1.SBA0137) + moved) != DecimalStatus::Ok || clients.TryUpdate() != Level::Benign)
         return kClientsNotSaved;
     } else {
@@ -593,7 +567,7 @@ struct Cascade {
   // The electronic-invoice row of a document: added when missing, else
   // changed by set.
   static Step InvoiceData(const DocKey& d, const std::function<void(bool added)>& set) {
-    const bool found = FetchInvoiceData(d.type, d.folio);
+    const bool found = Fetch(KVL02860::PKID_DOCUMENTO, d.type, d.folio);
     if (!found) {
       Access::KVL02860->ClearBuffer();
       FEDOC.KVL02861 = d.type;
@@ -618,9 +592,7 @@ struct Cascade {
   // Its folio: the first free one from the proposed folio up, within the
   // approved folios of a type that issues electronic invoices.
   Step SubstituteFolio() {
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = r.substituteType;
-    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return TypeMissing(r.substituteType);
+    if (!Fetch(KVL02100::PKID_TIPODOCTO, r.substituteType)) return TypeMissing(r.substituteType);
     substituteFolio = r.proposedFolio;
     while (FetchAlias(r.substituteType, substituteFolio)) ++substituteFolio;
     if (folios::IsCertified(TDOC) && !folios::WithinApprovedFolios(TDOC, substituteFolio))
@@ -764,9 +736,7 @@ struct Cascade {
       if (Step refused = OwnRefusal()) return refused;
     if (Zeroing() && kind == Kind::Sibling)
       if (Step refused = SiblingRefusal(doc.type, doc.folio)) return refused;
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = doc.type;
-    if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign) fiscalSeries = text::Clipped(TDOC.KVL02161.View());
+    if (Fetch(KVL02100::PKID_TIPODOCTO, doc.type)) fiscalSeries = text::Clipped(TDOC.KVL02161.View());
     if (!FetchDocument(doc)) return kDocumentsNotSaved;
     std::optional<Snapshot> taken = TakeSnapshot(doc, kind);
     if (!taken) return kDocumentsNotSaved;
@@ -850,9 +820,7 @@ Outcome Cancel(const Request& request, Kind kind, const Options& options) {
     outcome.substituteFolio = cascade.substituteFolio;
     // A dialog's electronic substitute is sealed once it is stored.
     if (kind == Kind::Dialog) {
-      Access::KVL02100->ClearBuffer();
-      TDOC.KVL02101 = request.substituteType;
-      if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign && folios::IsCertified(TDOC)) {
+      if (Fetch(KVL02100::PKID_TIPODOCTO, request.substituteType) && folios::IsCertified(TDOC)) {
         const cfd::GenerateOutcome sealed =
             cfd::Generate(request.substituteType, static_cast<LONG>(outcome.substituteFolio),
                           static_cast<LONG>(outcome.substituteFolio));

@@ -8,6 +8,7 @@
 #include "tables/clients.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -49,17 +50,10 @@ std::vector<Rec> DocumentRows(FileManager& f, const storage::KeyDesc& key, Rec& 
   return rows;
 }
 
-bool FetchDocument(const std::string& type, ULONG folio) {
-  Access::KVL02800->ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = folio;
-  return Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
+bool FetchDocument(const std::string& type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
 
 std::optional<KVL02100> FetchType(const std::string& code) {
-  Access::KVL02100->ClearBuffer();
-  TDOC.KVL02101 = code;
-  if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return std::nullopt;
+  if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) return std::nullopt;
   return TDOC;
 }
 
@@ -73,10 +67,7 @@ std::vector<Collected> Collect(const Request& r) {
     c.header.KVL02835 = text::Truncate(MDOC.KVL02835.View(), 20);
     c.concepts = DocumentRows(*Access::KVL02820, KVL02820::FKID_DOCTO, VDOC, &KVL02820::KVL02821,
                               &KVL02820::KVL02822, s.type, s.folio);
-    Access::KVL02830->ClearBuffer();
-    CPOR.KVL02831 = s.type;
-    CPOR.KVL02832 = s.folio;
-    if (Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign) c.waybill = CPOR;
+    if (Fetch(KVL02830::PKID_DOCUMENTO, s.type, s.folio)) c.waybill = CPOR;
     c.parties = DocumentRows(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, ENCA, &KVL02840::KVL02841,
                              &KVL02840::KVL02842, s.type, s.folio);
     c.goods = DocumentRows(*Access::KVL02910, KVL02910::FKID_DOCUMENTO, DCPOR, &KVL02910::KVL02911,
@@ -174,10 +165,7 @@ void WriteCopy(const Collected& s, const Request& r, ULONG folio) {
 
 // The party header of kind "Origen" of the consolidated client.
 KVL02840 ClientHeader(const Request& r, ULONG folio) {
-  Access::KVL00100->ClearBuffer();
-  CTE.KVL00101 = r.client;
-  CTE.KVL00101A = r.clientKey;
-  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) Access::KVL00100->ClearBuffer();
+  if (!Fetch(KVL00100::PKCLAVE, r.client, r.clientKey)) Access::KVL00100->ClearBuffer();
   KVL02840 p{};
   p.KVL02841 = r.type;
   p.KVL02842 = folio;
@@ -376,10 +364,7 @@ Outcome Generate(const Request& r, int waitSeconds) {
     else
       WriteSummary(sources, r, folio);
     const LONG now = Clock();
-    Access::KVL02860->ClearBuffer();
-    FEDOC.KVL02861 = r.type;
-    FEDOC.KVL02862 = folio;
-    if (Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign) {
+    if (Fetch(KVL02860::PKID_DOCUMENTO, r.type, folio)) {
       FEDOC.KVL02863 = static_cast<ULONG>(now);
       Write(*Access::KVL02860, false);
     } else {

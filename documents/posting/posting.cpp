@@ -9,6 +9,7 @@
 #include "tables/receivables.h"
 #include "tables/sales.h"
 #include "tables/sibling_systems.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
@@ -26,27 +27,16 @@ namespace {
 // posted: in the date range, not cancelled, of an existing type, printed
 // when its type requires it, not posted yet.
 bool Qualifies(const Range& r, ULONG folio) {
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02801 = r.type;
-  MDOC.KVL02802 = folio;
-  if (documents.TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return false;
+  if (!Fetch(KVL02800::PKDOCUMENTO, r.type, folio)) return false;
   if (MDOC.KVL02805 < r.dateFrom || (r.dateTo != 0 && MDOC.KVL02805 > r.dateTo)) return false;
   if (MDOC.KVL02831 != 0) return false;
-  Access::KVL02100->ClearBuffer();
-  TDOC.KVL02101 = MDOC.KVL02801.View();
-  if (Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) != Level::Benign) return false;
+  if (!Fetch(KVL02100::PKID_TIPODOCTO, MDOC.KVL02801)) return false;
   if (MDOC.KVL02828 == 0 && TDOC.KVL02113 != 0) return false;
   return MDOC.KVL02830 == 0;
 }
 
 // The waybill data of the document in MDOC into CPOR.
-bool FetchWaybillData() {
-  Access::KVL02830->ClearBuffer();
-  CPOR.KVL02831 = MDOC.KVL02801.View();
-  CPOR.KVL02832 = MDOC.KVL02802;
-  return Access::KVL02830->TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
-}
+bool FetchWaybillData() { return Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802); }
 
 // The paying client of the document in MDOC; the waybill data decides when
 // `decides` says it holds.
@@ -186,10 +176,7 @@ void ReadSalesSettings() {
 std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
   if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) return std::nullopt;
   const Client payer = Payer(FetchWaybillData(), OtherPayer::Document);
-  Access::KVL00100->ClearBuffer();
-  CTE.KVL00101 = payer.number;
-  CTE.KVL00101A = payer.key;
-  if (Access::KVL00100->TryFetch(KVL00100::PKCLAVE) != Level::Benign) return std::nullopt;
+  if (!Fetch(KVL00100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
   const ULONG type = MDOC.KVL02811 != 0 && TDOC.KVL02152 != 0 ? TDOC.KVL02152 : TDOC.KVL02110;
   if (!ledger::FetchType(type)) return std::nullopt;
   bool parentWritten = false;
@@ -200,10 +187,7 @@ std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
     const ledger::Write balance = ledger::MoveClientBalance(payer.number, payer.key, Number(MPCAR.KVL01813));
     if (balance == ledger::Write::Failed) return ledger::kBalanceNotSaved;
     MPCAR.KVL01817 = balance == ledger::Write::Done ? VCTE.KVL00126 : 0;
-    Access::KVL00130->ClearBuffer();
-    CCLI.KVL00131 = payer.number;
-    CCLI.KVL00131A = payer.key;
-    MPCAR.KVL01818 = Access::KVL00130->TryFetch(KVL00130::PKID_CLIENTE) == Level::Benign ? CCLI.KVL00132 : 0;
+    MPCAR.KVL01818 = Fetch(KVL00130::PKID_CLIENTE, payer.number, payer.key) ? CCLI.KVL00132 : 0;
     MPCAR.KVL01819 = CTE.KVL00109;
     MPCAR.KVL01820 = CTE.KVL00110;
     if (ledger::InsertParent() != ledger::Write::Done) return ledger::kMovementNotSaved;
@@ -235,11 +219,8 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
   const ULONG type = TDOC.KVL02110;
   if (type == 0) return std::nullopt;
   const Client payer = Payer(TDOC.KVL02112 != 0 && FetchWaybillData(), OtherPayer::Destination);
+  if (!Fetch(SBA0100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
   FileManager& clients = *Access::SBA0100;
-  clients.ClearBuffer();
-  CTE1.SBA0101 = payer.number;
-  CTE1.SBA0101A = payer.key;
-  if (clients.TryFetch(SBA0100::PKCLAVE) != Level::Benign) return std::nullopt;
   const Str<1> series = MDOC.KVL02801.View();
   if (SiblingMovementExists(type, series.View(), folio)) {
     outcome.notices.push_back(kSiblingTaken + text::Clipped(MDOC.KVL02801.View()) + " " + std::to_string(folio) + " . . . ");

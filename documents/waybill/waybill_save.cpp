@@ -10,6 +10,7 @@
 #include "documents/posting/posting.h"
 #include "data/frame/globals.h"
 #include "formats/print_run.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
@@ -149,17 +150,12 @@ void FillClient(KVL02840& h, const ModVariables& m) {
 bool SaveHeader(const KVL02800& doc, const char* kind, void (*fill)(KVL02840&, const ModVariables&),
                 const ModVariables& mod, const char* notice, SaveFailure& failure) {
   FileManager& headers = *Access::KVL02840;
-  auto key = [&] {
+  const bool stored = Fetch(KVL02840::PKENCABEZADO, doc.KVL02801, doc.KVL02802, kind);
+  if (!stored) {
+    if (headers.PrimeRecord() != Level::Benign) return Notice(failure, notice);
     ENCA.KVL02841 = doc.KVL02801;
     ENCA.KVL02842 = doc.KVL02802;
     ENCA.KVL02843 = kind;
-  };
-  headers.ClearBuffer();
-  key();
-  const bool stored = headers.TryFetch(KVL02840::PKENCABEZADO) == Level::Benign;
-  if (!stored) {
-    if (headers.PrimeRecord() != Level::Benign) return Notice(failure, notice);
-    key();
   }
   fill(ENCA, mod);
   if ((stored ? headers.TryUpdate() : headers.TryInsert()) != Level::Benign) return Notice(failure, notice);
@@ -177,16 +173,11 @@ bool SaveHeaders(const KVL02800& doc, const ModVariables& mod, SaveFailure& fail
 
 bool SaveWaybill(const KVL02800& doc, const WaybillSaveValues& v, SaveFailure& failure) {
   FileManager& waybills = *Access::KVL02830;
-  auto key = [&] {
-    CPOR.KVL02831 = doc.KVL02801;
-    CPOR.KVL02832 = doc.KVL02802;
-  };
-  waybills.ClearBuffer();
-  key();
-  const bool stored = waybills.TryFetch(KVL02830::PKID_DOCUMENTO) == Level::Benign;
+  const bool stored = Fetch(KVL02830::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
   if (!stored) {
     if (waybills.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
-    key();
+    CPOR.KVL02831 = doc.KVL02801;
+    CPOR.KVL02832 = doc.KVL02802;
   }
   const ModVariables& m = v.mod;
   // A stored party that could not be loaded again (it left the catalog)
@@ -222,13 +213,7 @@ bool SaveWaybill(const KVL02800& doc, const WaybillSaveValues& v, SaveFailure& f
 bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, const InvoiceCancellation* cancel,
                     SaveFailure& failure) {
   FileManager& rows = *Access::KVL02860;
-  auto key = [&] {
-    FEDOC.KVL02861 = doc.KVL02801;
-    FEDOC.KVL02862 = doc.KVL02802;
-  };
-  rows.ClearBuffer();
-  key();
-  if (rows.TryFetch(KVL02860::PKID_DOCUMENTO) == Level::Benign) {
+  if (Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802)) {
     if (cancel == nullptr) return true;
     FEDOC.KVL02870 = cancel->date;
     FEDOC.KVL02871 = cancel->time;
@@ -237,7 +222,8 @@ bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, c
     return true;
   }
   if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
-  key();
+  FEDOC.KVL02861 = doc.KVL02801;
+  FEDOC.KVL02862 = doc.KVL02802;
   FEDOC.KVL02863 = static_cast<ULONG>(time);
   FEDOC.KVL02873 = series;
   if (rows.TryInsert() != Level::Benign) return Notice(failure, kWaybillNotSaved);
@@ -263,13 +249,7 @@ Number DriverPercent() {
   return CTRA.KVL03004;
 }
 
-bool FetchTrip(std::string_view office, ULONG number) {
-  FileManager& trips = *Access::KVL03910;
-  trips.ClearBuffer();
-  TVIA.KVL03911 = office;
-  TVIA.KVL03912 = number;
-  return trips.TryFetch(KVL03910::PKVIAJE) == Level::Benign;
-}
+bool FetchTrip(std::string_view office, ULONG number) { return Fetch(KVL03910::PKVIAJE, office, number); }
 
 // The detail rows of the trip in TVIA, in key order.
 std::vector<std::int64_t> TripRows() {
@@ -351,10 +331,8 @@ bool SaveAll(const WaybillSaveValues& v, SaveFailure& failure) {
     if (!folios::RaiseFolioCounter({std::string(doc.KVL02801.View()), doc.KVL02802, doc.KVL02805, time}, failure))
       return false;
   } else {
-    Access::KVL02100->ClearBuffer();
-    TDOC.KVL02101 = doc.KVL02801;
     // A missing type leaves the buffer clear (no fiscal series).
-    (void)Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO);
+    (void)Fetch(KVL02100::PKID_TIPODOCTO, doc.KVL02801);
   }
   const std::string series(TDOC.KVL02161.View());
   if (v.inserting && !RemoveEmptyCharges(doc, failure)) return false;
@@ -417,13 +395,7 @@ AfterSaveProcedures& InstalledAfterSaveProcedures() {
 
 namespace {
 
-bool FetchDocument(std::string_view type, ULONG folio) {
-  FileManager& docs = *Access::KVL02800;
-  docs.ClearBuffer();
-  MDOC.KVL02801 = type;
-  MDOC.KVL02802 = folio;
-  return docs.TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign;
-}
+bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::PKDOCUMENTO, type, folio); }
 
 }  // namespace
 
@@ -431,10 +403,7 @@ void AfterWaybillSave(const AfterSaveFlags& flags, const AfterSaveProcedures& pr
   const std::string type(MDOC.KVL02801.View());
   const ULONG folio = MDOC.KVL02802;
   const LONG date = MDOC.KVL02805;
-  Access::KVL02100->ClearBuffer();
-  TDOC.KVL02101 = type;
-  const bool certified =
-      Access::KVL02100->TryFetch(KVL02100::PKID_TIPODOCTO) == Level::Benign && folios::IsCertified(TDOC);
+  const bool certified = Fetch(KVL02100::PKID_TIPODOCTO, type) && folios::IsCertified(TDOC);
   if (certified && procedures.generaCFD)
     procedures.generaCFD(type, static_cast<LONG>(folio), static_cast<LONG>(folio));
   // Printing and posting follow the document as stored now, so a document
