@@ -190,7 +190,7 @@ class FieldName {
   FieldName() = default;                                   // no field
   FieldName(std::nullptr_t) {}                             // NOLINT: no field
   FieldName(FieldId id) : id_(id), label_(id.label()) {}  // NOLINT: a descriptor is a name
-  FieldName(const char* label) : label_(label) {}          // NOLINT: to be retired once code names fields by descriptor
+  explicit FieldName(const char* label) : label_(label) {}  // a label read at run time
   operator const char*() const { return label_; }          // NOLINT
   const char* label() const { return label_; }
   // The descriptor, when named by one.

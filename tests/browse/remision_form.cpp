@@ -39,27 +39,27 @@ const DocumentDeclaration& Remision() {
       m.controls.push_back(d::Prompt(10, "Remisión:"));
       m.controls.push_back(d::Entry(11, "REM:BRW00502", "@s30"));
     };
-    r.bind = [](ui::Window& w) { w.Use(11, BindTableField(Access::BRW00500, "BRW00502")); };
+    r.bind = [](ui::Window& w) { w.Use(11, BindTableField(Access::BRW00500, BRW00500::F::BRW00502)); };
     r.fields = {{11, "BRW00502"}};
     r.forms = {
         {"?Partidas",
          {0, 30, 300, 90},
-         {{"Partida", 30, "BRW00512", "n3"},
-          {"Descripción", 100, "BRW00513"},
-          {"Cantidad", 40, "BRW00514", "n5"},
-          {"Tipo", 30, "BRW00515", "n3"}},
-         {{"BRW00513", "@s20", {}, {}, "?EdPartida"},
-          {"BRW00514", "@n5", {}, {}, "?EdCantidad"},
-          {"BRW00515", "@n3", {}, ItemType, "?EdTipo"}}},
+         {{"Partida", 30, BRW00510::F::BRW00512, "n3"},
+          {"Descripción", 100, BRW00510::F::BRW00513},
+          {"Cantidad", 40, BRW00510::F::BRW00514, "n5"},
+          {"Tipo", 30, BRW00510::F::BRW00515, "n3"}},
+         {{BRW00510::F::BRW00513, "@s20", {}, {}, "?EdPartida"},
+          {BRW00510::F::BRW00514, "@n5", {}, {}, "?EdCantidad"},
+          {BRW00510::F::BRW00515, "@n3", {}, ItemType, "?EdTipo"}}},
         {"?Cargos",
          {0, 130, 300, 90},
-         {{"Cargo", 30, "BRW00522", "n3"}, {"Concepto", 100, "BRW00523"}, {"Importe", 50, "BRW00524", "n9.2"}},
-         {{.field = "BRW00523",
+         {{"Cargo", 30, BRW00520::F::BRW00522, "n3"}, {"Concepto", 100, BRW00520::F::BRW00523}, {"Importe", 50, BRW00520::F::BRW00524, "n9.2"}},
+         {{.field = BRW00520::F::BRW00523,
            .picture = "@s20",
            .name = "?EdConcepto",
            .offered = [](bool newRow) { return !ConceptOffered || ConceptOffered(newRow); },
            .opening = [](ui::Window& w) { return !ConceptOpening || ConceptOpening(w); }},
-          {.field = "BRW00524",
+          {.field = BRW00520::F::BRW00524,
            .picture = "@n9.2",
            .name = "?EdImporte",
            .left = [](ui::Window& w) { return AmountLeft && AmountLeft(w); }}}},

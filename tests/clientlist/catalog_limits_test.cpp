@@ -36,10 +36,10 @@ const Member& Limits() {
     c.reportProcedure = "ReporteLimits";
     c.reportFn = ReporteLimits;
     c.asksPermission = false;
-    c.columns = {{"Número", 30, ui::Align::Right, "n_6", {Access::KVL00100, "KVL00101"}},
-                 {"Razón Social", 160, ui::Align::Left, "s50", {Access::KVL00100, "KVL00102"}}};
-    auto chosen = [](const char* button, const char* picker, AccessRef table, const char* id, const char* name,
-                     const char* field, const char* title) {
+    c.columns = {{"Número", 30, ui::Align::Right, "n_6", {Access::KVL00100, KVL00100::F::KVL00101}},
+                 {"Razón Social", 160, ui::Align::Left, "s50", {Access::KVL00100, KVL00100::F::KVL00102}}};
+    auto chosen = [](const char* button, const char* picker, AccessRef table, storage::FieldId id, storage::FieldId name,
+                     storage::FieldName field, const char* title) {
       return Chosen(button, picker, {table, name}, field, {table, id}, title);
     };
     c.tabs = {
@@ -49,23 +49,23 @@ const Member& Limits() {
         {"&4) Por Número", &KVL00100::AKNUM, "Número:", "n_6b", LocatorKind::Entry},
         {"&5) Por Prefijo", &KVL00100::AKNOMBRE, "Empieza:", "s50", LocatorKind::Prefix},
         {"&6) Por Estado", &KVL00100::FKESTADO, "", "", LocatorKind::Incremental, {},
-         chosen("Selecciona Estado", "BrowseKVL01300", Access::KVL01300, "KVL01301", "KVL01302", "KVL00110",
+         chosen("Selecciona Estado", "BrowseKVL01300", Access::KVL01300, KVL01300::F::KVL01301, KVL01300::F::KVL01302, KVL00100::F::KVL00110,
                 " del estado ")},
         {"&7) Por País", &KVL00100::FKID_PAIS, "", "", LocatorKind::Incremental, {},
-         chosen("Selecciona País", "BrowseKVL01400", Access::KVL01400, "KVL01401", "KVL01402", "KVL00111",
+         chosen("Selecciona País", "BrowseKVL01400", Access::KVL01400, KVL01400::F::KVL01401, KVL01400::F::KVL01402, KVL00100::F::KVL00111,
                 " del país ")},
         {"&8) Por Motivo", &KVL00100::FKMBAJA, "", "", LocatorKind::Incremental, {},
-         chosen("Selecciona Motivo", "BrowseKVL00500", Access::KVL00500, "KVL00501", "KVL00502", "KVL00121",
+         chosen("Selecciona Motivo", "BrowseKVL00500", Access::KVL00500, KVL00500::F::KVL00501, KVL00500::F::KVL00502, KVL00100::F::KVL00121,
                 " del motivo ")},
         {"&9) Por Nombre", &KVL00100::AKNOMBRE, "Nombre:", "s50", LocatorKind::Entry},
         {"&0) Por Ciudad", &KVL00100::FKCIUDAD, "", "", LocatorKind::Incremental, {},
-         chosen("Selecciona Ciudad", "BrowseKVL01200", Access::KVL01200, "KVL01201", "KVL01202", "KVL00109",
+         chosen("Selecciona Ciudad", "BrowseKVL01200", Access::KVL01200, KVL01200::F::KVL01201, KVL01200::F::KVL01202, KVL00100::F::KVL00109,
                 " de la ciudad ")}};
     c.reportTitle = "Clientes";
     // A balance per client far past what a double holds to the cent.
-    c.print = {{"QNUMERO", {Access::KVL00100, "KVL00101"}},
-               {"QNOMBRE", {Access::KVL00100, "KVL00102"}},
-               {"QSALDO", {Access::KVL00100, "KVL00101"}, 0, [] {
+    c.print = {{"QNUMERO", {Access::KVL00100, KVL00100::F::KVL00101}},
+               {"QNOMBRE", {Access::KVL00100, KVL00100::F::KVL00102}},
+               {"QSALDO", {Access::KVL00100, KVL00100::F::KVL00101}, 0, [] {
                   return report::Value(Number::FromScaled(Int128(CTE.KVL00101) * 10000000000000001LL, 2));
                 }}};
     // Each entry reads the cities' buffer for its own ends (as a report that

@@ -20,7 +20,7 @@ namespace {
 Member Balances(std::optional<ReportTotals> totals) {
   Member m(Access::KVL00100, Relate::KVL00100);
   m.reportTitle = "Saldos";
-  m.print = {{"QNOMBRE", {Access::KVL00100, "KVL00102"}}, {"QSALDO", {Access::KVL00100, "KVL00101"}}};
+  m.print = {{"QNOMBRE", {Access::KVL00100, KVL00100::F::KVL00102}}, {"QSALDO", {Access::KVL00100, KVL00100::F::KVL00101}}};
   m.reportColumns = {{"Nombre", 0, 3000, "s30", "QNOMBRE"},
                      {"Saldo", 3800, 1500, "n-14.2", "QSALDO", report::HAlign::Right, false, report::TotalKind::Sum}};
   m.totals = std::move(totals);

@@ -162,11 +162,11 @@ TEST_F(Declarations, AMistypedNameIsFound) {
                                            .byId = &KVL00500::PKID_MOTIVOBAJA,
                                            .byDescription = &KVL00500::AKDESCRIPCION});
   bad.tabs[1].key = &KVL01300::AKDESCRIP;
-  bad.columns.push_back({"Otra", 10, ui::Align::Left, "s10", {Access::KVL00500, "KVL00509"}});
-  bad.columns.push_back({"Estado", 10, ui::Align::Left, "s10", {Access::KVL01300, "KVL01302"}});
+  bad.columns.push_back({"Otra", 10, ui::Align::Left, "s10", {Access::KVL00500, storage::FieldName("KVL00509")}});
+  bad.columns.push_back({"Estado", 10, ui::Align::Left, "s10", {Access::KVL01300, KVL01300::F::KVL01302}});
   bad.reportColumns.push_back({"Otra", 0, 100, "s10", "QOTRA"});
-  bad.form[0].lookup = catalog::Lookup{Access::KVL01300, "KVL01301", &KVL01300::PKID_ESTADO, "BrowseKVL01399", "",
-                                       {Access::KVL01300, "KVL01302"}, "s30"};
+  bad.form[0].lookup = catalog::Lookup{Access::KVL01300, KVL01300::F::KVL01301, &KVL01300::PKID_ESTADO, "BrowseKVL01399", "",
+                                       {Access::KVL01300, KVL01300::F::KVL01302}, "s30"};
   bad.reportProcedure = "ReporteKVL00599";
   Unbuilt unbuilt;
   const std::vector<std::string> mistakes = MemberWalk(bad, unbuilt).Mistakes();

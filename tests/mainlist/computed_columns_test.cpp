@@ -44,9 +44,9 @@ std::unique_ptr<Member> ComputedMember(const std::string& iniFile, bool reportIn
   c->title = kTitle;
   c->listProcedure = "BrowseDemoCalculadas";
   c->asksPermission = false;
-  const FieldRef id{Access::KVL01200, "KVL01201"}, description{Access::KVL01200, "KVL01202"},
-      abbreviation{Access::KVL01300, "KVL01303"};
-  c->joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL01204", "KVL01301"}}}};
+  const FieldRef id{Access::KVL01200, KVL01200::F::KVL01201}, description{Access::KVL01200, KVL01200::F::KVL01202},
+      abbreviation{Access::KVL01300, KVL01300::F::KVL01303};
+  c->joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{KVL01200::F::KVL01204, KVL01300::F::KVL01301}}}};
   c->columns = {{"Iden.", 31, ui::Align::Right, "n4", id},
                 {"Ciudad, Estado", 150, ui::Align::Left, "s40", description, CityAndState, "", "Loc:CiudadEstado"},
                 // computed from a joined table: the view cannot sort by it

@@ -46,14 +46,14 @@ std::unique_ptr<Member> DemoMember(const std::string& iniFile, const std::string
   c->title = kTitle;
   c->listProcedure = kProcedure;
   c->asksPermission = false;
-  const FieldRef id{Access::KVL01200, "KVL01201"}, description{Access::KVL01200, "KVL01202"},
-      area{Access::KVL01200, "KVL01203"}, abbreviation{Access::KVL01300, "KVL01303"};
-  c->joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{"KVL01204", "KVL01301"}}}};
+  const FieldRef id{Access::KVL01200, KVL01200::F::KVL01201}, description{Access::KVL01200, KVL01200::F::KVL01202},
+      area{Access::KVL01200, KVL01200::F::KVL01203}, abbreviation{Access::KVL01300, KVL01300::F::KVL01303};
+  c->joins = {{Access::KVL01300, &KVL01300::PKID_ESTADO, {{KVL01200::F::KVL01204, KVL01300::F::KVL01301}}}};
   c->columns = {{"Iden.", 31, ui::Align::Right, "n4", id},
                 {"Descripción", 150, ui::Align::Left, "s30", description},
                 {"Estado", 45, ui::Align::Left, "s6", abbreviation},
                 {"Area", 22, ui::Align::Right, "n3", area}};
-  const int stateField = Access::KVL01200->Stored().findField("KVL01204");
+  const int stateField = Access::KVL01200->Stored().findField(KVL01200::F::KVL01204);
   c->tabs = {{"&1) Por Identificador", &KVL01200::PKID_CIUDAD, "Identificador:", "n4b", LocatorKind::Incremental},
              {"&2) Por Descripción", &KVL01200::AKDESCRIP, "Descripción:", "s30", LocatorKind::Contains},
              {"&3) Por Estado", &KVL01200::FKID_ESTADO, "", "", LocatorKind::Incremental,

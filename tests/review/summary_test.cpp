@@ -259,7 +259,7 @@ TEST_F(SummaryTest, AHeaderTextSavedKeepsACounterRaisedMeanwhile) {
   summary::ReadTexts(opened);
   EXPECT_EQ(opened.ENCABEZADO, "Texto anterior");
   Exec("UPDATE KVL02000 SET KVL02015 = 150");
-  ASSERT_TRUE(summary::SaveText("KVL02022", "Texto nuevo"));
+  ASSERT_TRUE(summary::SaveText(KVL02000::F::KVL02022, "Texto nuevo"));
   Access::KVL02000->ClearBuffer();
   Access::KVL02000->Set();
   ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
@@ -268,7 +268,7 @@ TEST_F(SummaryTest, AHeaderTextSavedKeepsACounterRaisedMeanwhile) {
   EXPECT_EQ(Count(Access::KVL02000), 1);
   // The footer alone changes the footer alone; a settings table without a
   // record gets one.
-  ASSERT_TRUE(summary::SaveText("KVL02023", "Pie"));
+  ASSERT_TRUE(summary::SaveText(KVL02000::F::KVL02023, "Pie"));
   summary::SummaryData read;
   summary::ReadTexts(read);
   EXPECT_EQ(read.ENCABEZADO, "Texto nuevo");
@@ -278,7 +278,7 @@ TEST_F(SummaryTest, AHeaderTextSavedKeepsACounterRaisedMeanwhile) {
 TEST_F(SummaryTest, AFailedTextWriteIsReportedAndTheOldTextStays) {
   Store(Access::KVL02000, [] { CVTA.KVL02022 = "Texto anterior"; });
   Exec("CREATE TRIGGER refuse BEFORE UPDATE ON KVL02000 BEGIN SELECT RAISE(ABORT, 'x'); END");
-  EXPECT_FALSE(summary::SaveText("KVL02022", "Texto nuevo"));
+  EXPECT_FALSE(summary::SaveText(KVL02000::F::KVL02022, "Texto nuevo"));
   ui::START(EncabezadoConcentrado);
   ASSERT_TRUE(server->WaitWindow("Encabezado de Concentrado"));
   ASSERT_TRUE(server->Type("Encabezado de Concentrado", "CVTA:KVL02022", "Otro texto").ok);

@@ -222,7 +222,7 @@ TEST_F(SeedingTest, TheSeedingDoesNotWaitForTheParametersForm) {
 
 TEST_F(SeedingTest, ARefusedRowIsSkippedAndTheNextWritten) {
   // The second row repeats the unique description of the first.
-  const SeedCatalog reasons{Access::KVL00500, {"KVL00501", "KVL00502"}, {{"1", "Venta"}, {"2", "Venta"}, {"3", "Otro"}}};
+  const SeedCatalog reasons{Access::KVL00500, {KVL00500::F::KVL00501, KVL00500::F::KVL00502}, {{"1", "Venta"}, {"2", "Venta"}, {"3", "Otro"}}};
   int filled = 0;
   RunToEnd([&] { filled = SeedEmptyCatalogs(std::span<const SeedCatalog>(&reasons, 1)); });
   EXPECT_EQ(filled, 1);
