@@ -82,7 +82,7 @@ void BM_ListReportPagesToHtml(benchmark::State& state) {
 }
 BENCHMARK(BM_ListReportPagesToHtml)->Unit(benchmark::kMillisecond);
 
-// The same pages written to a compressed PDF file through the Qt renderer.
+// The same pages written to a compressed PDF file (cairo).
 void BM_ListReportPagesToPdf(benchmark::State& state) {
   const Pages pages = PrintAll();
   const std::string file = (std::filesystem::temp_directory_path() / "kavrel_bench_report.pdf").string();

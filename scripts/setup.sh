@@ -7,6 +7,7 @@ packages=(
   cmake g++ ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev libpq-dev postgresql qt6-base-dev qt6-translations-l10n zlib1g-dev libsodium-dev libssl-dev openssl
+  libcairo2-dev
   poppler-utils fonts-dejavu-core fonts-dejavu-extra fonts-liberation
   xvfb
 )

@@ -10,7 +10,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPen>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -67,6 +66,63 @@ Units MeasuredLineHeight(const Font& f) {
 }
 [[maybe_unused]] const bool kMeasureInstalled = (SetTextMeasure(MeasuredWidth), SetLineMeasure(MeasuredLineHeight), true);
 
+// The painter's font and pen, set only when a text needs another: each
+// change is an operator in a PDF page and a font look-up on any device.
+class TextPen {
+ public:
+  explicit TextPen(QPainter& p) : p_(p) {}
+
+  void Use(const Font& f) {
+    if (!hasFont_ || !(f == font_)) {
+      p_.setFont(ToQFont(f));
+      metrics_ = p_.fontMetrics();
+      font_ = f;
+      hasFont_ = true;
+    }
+    const QColor colour = Colour(f.colour, Qt::black);
+    if (!hasColour_ || colour != colour_) {
+      p_.setPen(colour);
+      colour_ = colour;
+      hasColour_ = true;
+    }
+  }
+  const QFontMetricsF& Metrics() const { return metrics_; }
+  // Pen and brush of lines and boxes leave the text's colour unknown.
+  void Forget() { hasColour_ = false; }
+
+ private:
+  QPainter& p_;
+  Font font_;
+  bool hasFont_ = false;
+  QColor colour_;
+  bool hasColour_ = false;
+  QFontMetricsF metrics_{QFont()};
+};
+
+// A single line placed in its box as Qt's aligned drawing places it, drawn
+// at its baseline; clipped only where it does not fit its box.
+void DrawText(QPainter& p, TextPen& pen, const TextItem& t, const QRectF& box) {
+  pen.Use(t.font);
+  const QFontMetricsF& m = pen.Metrics();
+  const QString text = Utf8(AlignedText(t));
+  const double width = m.horizontalAdvance(text);
+  double x = box.x();
+  if (t.align == HAlign::Right) x = box.right() - width;
+  if (t.align == HAlign::Centre) x = box.x() + (box.width() - width) / 2;
+  double top = box.y();
+  if (t.valign == VAlign::Bottom) top = box.bottom() - m.height();
+  if (t.valign == VAlign::Centre) top = box.y() + (box.height() - m.height()) / 2;
+  const bool overflows = x < box.x() || x + width > box.right() || top < box.y() || top + m.height() > box.bottom();
+  if (t.clip && overflows) {
+    p.save();
+    p.setClipRect(box);
+    p.drawText(QPointF(x, top + m.ascent()), text);
+    p.restore();
+  } else {
+    p.drawText(QPointF(x, top + m.ascent()), text);
+  }
+}
+
 // Draws one page; dpi is the device's resolution, (0, 0) its top left.
 void Paint(QPainter& p, const Page& page, double dpi) {
   auto px = [dpi](Units u) { return u * dpi / 1000.0; };
@@ -74,39 +130,27 @@ void Paint(QPainter& p, const Page& page, double dpi) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
   p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  TextPen pen(p);
   for (const Item& item : page.Items()) {
     if (const auto* t = std::get_if<TextItem>(&item)) {
       if (t->text.empty()) continue;
       const QRectF box = rect(t->box);
       if (t->background != kNoColour) p.fillRect(box, Colour(t->background, Qt::white));
-      p.save();
-      p.setFont(ToQFont(t->font));
-      p.setPen(Colour(t->font.colour, Qt::black));
-      int flags = Qt::TextSingleLine;
-      flags |= t->align == HAlign::Centre  ? Qt::AlignHCenter
-               : t->align == HAlign::Right ? Qt::AlignRight
-                                           : Qt::AlignLeft;
-      flags |= t->valign == VAlign::Centre   ? Qt::AlignVCenter
-               : t->valign == VAlign::Bottom ? Qt::AlignBottom
-                                             : Qt::AlignTop;
-      if (t->clip)
-        p.setClipRect(box);
-      else
-        flags |= Qt::TextDontClip;
-      p.drawText(box, flags, Utf8(AlignedText(*t)));
-      p.restore();
+      DrawText(p, pen, *t, box);
     } else if (const auto* l = std::get_if<LineItem>(&item)) {
-      QPen pen(Colour(l->colour, Qt::black));
-      pen.setWidthF(std::max(px(l->width), 0.5));
-      p.setPen(pen);
+      QPen line(Colour(l->colour, Qt::black));
+      line.setWidthF(std::max(px(l->width), 0.5));
+      p.setPen(line);
+      pen.Forget();
       p.drawLine(QPointF(px(l->x1), px(l->y1)), QPointF(px(l->x2), px(l->y2)));
     } else if (const auto* b = std::get_if<BoxItem>(&item)) {
       const QRectF box = rect(b->box);
       p.save();
+      pen.Forget();
       if (b->border > 0) {
-        QPen pen(Colour(b->colour, Qt::black));
-        pen.setWidthF(std::max(px(b->border), 0.5));
-        p.setPen(pen);
+        QPen border(Colour(b->colour, Qt::black));
+        border.setWidthF(std::max(px(b->border), 0.5));
+        p.setPen(border);
       } else {
         p.setPen(Qt::NoPen);
       }
@@ -149,29 +193,6 @@ bool PaintPages(Device& device, const Pages& pages) {
   return p.end();
 }
 
-
-// The document information the PDF's info dictionary has no room for
-// (author, subject, keywords, producer), as XMP metadata.
-QByteArray Xmp(const DocumentInfo& info, const std::string& creator) {
-  std::string x =
-      "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n"
-      "<x:xmpmeta xmlns:x='adobe:ns:meta/'>\n"
-      "<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>\n"
-      "<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
-      "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmp='http://ns.adobe.com/xap/1.0/'>\n";
-  x += "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>" + text::EscapeMarkup(info.title) +
-       "</rdf:li></rdf:Alt></dc:title>\n";
-  if (!info.author.empty())
-    x += "<dc:creator><rdf:Seq><rdf:li>" + text::EscapeMarkup(info.author) + "</rdf:li></rdf:Seq></dc:creator>\n";
-  if (!info.subject.empty())
-    x += "<dc:description><rdf:Alt><rdf:li xml:lang='x-default'>" + text::EscapeMarkup(info.subject) +
-         "</rdf:li></rdf:Alt></dc:description>\n";
-  if (!info.keywords.empty()) x += "<pdf:Keywords>" + text::EscapeMarkup(info.keywords) + "</pdf:Keywords>\n";
-  if (!info.producer.empty()) x += "<pdf:Producer>" + text::EscapeMarkup(info.producer) + "</pdf:Producer>\n";
-  x += "<xmp:CreatorTool>" + text::EscapeMarkup(creator) + "</xmp:CreatorTool>\n";
-  x += "</rdf:Description>\n</rdf:RDF>\n</x:xmpmeta>\n<?xpacket end='w'?>";
-  return QByteArray(x.data(), static_cast<qsizetype>(x.size()));
-}
 
 class QtPrinter : public PrinterDevice {
  public:
@@ -241,19 +262,6 @@ class QtPrinter : public PrinterDevice {
 };
 
 }  // namespace
-
-bool WritePdf(const Pages& pages, const std::string& file, const DocumentInfo& info) {
-  if (pages.empty()) return false;
-  ui::qt::EnsureApplication();
-  QPdfWriter writer(Q(path::Native(file).string()));
-  writer.setResolution(1200);
-  const std::string creator = info.creator.empty() ? std::string("Kavrel") : info.creator;
-  writer.setTitle(Q(info.title));
-  writer.setCreator(Q(creator));
-  writer.setDocumentXmpMetadata(Xmp(info, creator));
-  writer.setPageLayout(QPageLayout(SizeOf(pages[0]), OrientationOf(pages[0]), QMarginsF()));
-  return PaintPages(writer, pages);
-}
 
 namespace {
 

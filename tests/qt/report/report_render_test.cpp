@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPrinterInfo>
 
 #include "runtime/core/process.h"
@@ -93,17 +94,62 @@ TEST_F(ReportRender, PdfHoldsTheReportTextsInOrder) {
   DocumentInfo info;
   info.title = "Demo";
   info.creator = "KvlCar";
+  info.author = "KvlFor";
+  info.subject = "ReporteDemo";
+  info.keywords = "Líneas";
   ASSERT_TRUE(qt::WritePdf(DemoPages(), file, info));
   const std::string pdf = Slurp(file);
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_NE(pdf.find("/FlateDecode"), std::string::npos);  // compressed contents
   const auto meta = process::Run("pdfinfo", {file});
-  ExpectInOrder(meta.output, {"Title:", "Demo", "Creator:", "KvlCar", "Metadata Stream:", "yes"});
+  ExpectInOrder(meta.output, {"Title:", "Demo", "Subject:", "ReporteDemo", "Keywords:", "Líneas", "Author:",
+                              "KvlFor", "Creator:", "KvlCar"});
   const std::string text = PdfText(file);
   ExpectInOrder(text, {"Transportes Demo", "Iden.", "Descripción", "1", "Línea número 1",
                        "Línea número 10", "Página 1 de 2", "\f", "Transportes Demo",
                        "Línea número 11", "Línea número 15", "Página 2 de 2"});
   EXPECT_EQ(text.find("Línea número 16"), std::string::npos);
+}
+
+// What a PDF must keep whatever the pages hold: each page its own sheet, a
+// text with bytes that are not UTF-8 (or a NUL) drawn without stopping the
+// texts after it, and a logo shown on every page stored once.
+TEST_F(ReportRender, PdfKeepsSheetsTextsAndOneCopyOfALogo) {
+  const std::string logo = Output("logo.png");
+  {
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(QString::fromStdString(logo), "PNG"));
+  }
+  auto text = [](std::string s, Units y) {
+    TextItem t;
+    t.box = {500, y, 4000, 250};
+    t.text = std::move(s);
+    return t;
+  };
+  auto pagesWithLogo = [&](int count) {
+    Pages pages;
+    for (int i = 0; i < count; ++i) {
+      Page page(kLetter, i == 1 ? Orientation::Landscape : Orientation::Portrait);
+      page.Add(ImageItem{{500, 300, 2000, 1000}, logo});
+      page.Add(text(std::string("Dañado \xC3( \xFF fin") + std::string(1, '\0') + "x", 1500));
+      page.Add(text("Después de lo dañado " + std::to_string(i + 1), 2000));
+      pages.push_back(std::move(page));
+    }
+    return pages;
+  };
+  const std::string one = Output("logo-1.pdf"), many = Output("logo-40.pdf");
+  ASSERT_TRUE(qt::WritePdf(pagesWithLogo(3), one));
+  ASSERT_TRUE(qt::WritePdf(pagesWithLogo(40), many));
+
+  const std::string text3 = PdfText(one);
+  ExpectInOrder(text3, {"Dañado", "fin", "Después de lo dañado 1", "\f", "Después de lo dañado 2", "\f",
+                        "Después de lo dañado 3"});
+  const auto sizes = process::Run("pdfinfo", {"-f", "1", "-l", "3", one});
+  ExpectInOrder(sizes.output, {"Page    1 size:  612 x 792", "Page    2 size:  792 x 612", "Page    3 size:  612 x 792"});
+  // Forty pages of one logo are far from forty logos.
+  const auto bytes = [](const std::string& f) { return static_cast<double>(std::filesystem::file_size(f)); };
+  EXPECT_LT(bytes(many), bytes(one) * 4) << bytes(one) << " bytes for 3 pages, " << bytes(many) << " for 40";
 }
 
 TEST_F(ReportRender, PdfGeneratorAddsItsExtension) {
