@@ -55,7 +55,7 @@ struct Data : kvl::bench::RawDatabase {
     kvl::Access::KVL02100->ClearBuffer();
     kvl::TDOC.KVL02101 = kCodes[0];
     kvl::TDOC.KVL02102 = "Carta Porte";
-    kvl::TDOC.KVL02116 = "Carta Porte";
+    kvl::TDOC.KVL02116 = "Factura";
     kvl::TDOC.KVL02103 = 20;
     if (kvl::Access::KVL02100->TryInsert() != kvl::Level::Benign) std::fprintf(stderr, "cannot add the type\n");
     Fill();
@@ -131,7 +131,10 @@ void BM_Save_CodeChange(benchmark::State& state) {
     const auto start = std::chrono::steady_clock::now();
     const bool saved = kvl::doctypes::SaveDocumentType(doc, kvl::accounting::HeaderValues{}, failure);
     const double s = Since(start);
-    if (!saved) std::fprintf(stderr, "save refused: %s %s\n", failure.text.c_str(), failure.error.text.c_str());
+    if (!saved)
+      std::fprintf(stderr, "save refused: %s %s (file %s, field %d, message %d %s)\n", failure.text.c_str(),
+                   failure.error.text.c_str(), failure.file ? failure.file->FileName().c_str() : "-",
+                   failure.checkedField, failure.message, failure.messageFile.c_str());
     return saved ? s : -1.0;
   });
 }

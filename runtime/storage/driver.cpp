@@ -52,6 +52,9 @@ bool Table::Impl::add() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::put() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::remove() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::empty() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::putRange(const KeyDesc&, int, std::span<const int>, const void*, std::int64_t&) {
+  KVL_FAIL(ErrorCode::NotSupported);
+}
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
 

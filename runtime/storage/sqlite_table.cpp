@@ -79,6 +79,8 @@ struct SqliteArea final : KeyedArea {
   bool put() override;
   bool remove() override;
   bool empty() override;
+  bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
+                std::int64_t& changed) override;
   bool hold(int seconds) override;
   void release() override;
 
@@ -1110,6 +1112,64 @@ bool SqliteArea::empty() {
   }
   release();
   pos_ = chg_ = 0;
+  return succeed(error_);
+}
+
+// One UPDATE of the records an equal read of the key's first parts components
+// finds. Their positions are read first: a hold lives in the lock file, which
+// the statement cannot see.
+bool SqliteArea::putRange(const KeyDesc& k, int parts, std::span<const int> fields, const void* values,
+                          std::int64_t& changed) {
+  if (!setAt(k)) return false;
+  const TableDesc& t = desc_;
+  Route r = session().route(db);
+  std::string where;
+  if (k.excludeBlank) where = blankCondition(t, k);
+  for (int i = 0; i < parts; ++i)
+    where += (where.empty() ? "" : " AND ") + keyExpr(t.fields[k.parts[i].field], k) + " = ?";
+  const std::string q = ident(r.schema) + "." + ident(name);
+  auto bindMatch = [&](sqlite3_stmt* st, int first) {
+    for (int i = 0; i < parts; ++i) bindKeyVal(st, first + i, t.fields[k.parts[i].field], vals[i]);
+  };
+
+  sqlite3_stmt* st = r.conn->prepare("SELECT _pos FROM " + q + " WHERE " + where, error_);
+  if (!st) {
+    threadError() = error_;
+    return false;
+  }
+  bindMatch(st, 1);
+  int rc;
+  bool held = false;
+  while (!held && (rc = sqlite3_step(st)) == SQLITE_ROW) held = holds::heldByOther(lockFile, name, sqlite3_column_int64(st, 0));
+  sqlite3_reset(st);
+  if (held) KVL_FAIL(ErrorCode::RecordHeld);
+  if (rc != SQLITE_DONE) {
+    sqliteError(error_, r.conn->db, rc);
+    threadError() = error_;
+    return false;
+  }
+
+  std::string set = "UPDATE " + q + " SET _chg = _chg + 1";
+  for (int f : fields) set += ", " + ident(t.fields[f].column) + " = ?";
+  st = r.conn->prepare(set + " WHERE " + where, error_);
+  if (!st) {
+    threadError() = error_;
+    return false;
+  }
+  int b = 1;
+  for (int f : fields) bindField(st, b++, t.fields[f], values);
+  bindMatch(st, b);
+  touch();
+  rc = sqlite3_step(st);
+  sqlite3_reset(st);
+  if (rc != SQLITE_DONE) {
+    sqliteError(error_, r.conn->db, rc);
+    threadError() = error_;
+    return false;
+  }
+  changed = sqlite3_changes64(r.conn->db);
+  // The current record, if among them, now carries a newer change counter:
+  // a put() of the copy read before refuses, as after another writer's.
   return succeed(error_);
 }
 

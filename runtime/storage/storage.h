@@ -206,6 +206,15 @@ class Table {
   bool remove();
   // Deletes every record.
   bool empty();
+  // Writes the listed fields, with their values in `values` (a record of this
+  // table), into every record whose first `parts` components of key equal
+  // those in the buffer, as readEqual() finds them; each record's change
+  // counter goes up, as a put() raises it. One statement for them all.
+  // Nothing is written, and it fails with RecordHeld, when another thread or
+  // process holds any of them. changed: the records written. The table is
+  // left set at the buffer's key values as setAt() sets it.
+  bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
+                std::int64_t& changed);
 
   // --- Holds ---------------------------------------------------------------
   // Holds the current record, waiting up to seconds (0: one try) while another

@@ -207,6 +207,18 @@ bool Table::empty() {
   return impl_->empty();
 }
 
+bool Table::putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
+                     std::int64_t& changed) {
+  changed = 0;
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (key.table != &desc_ || parts < 1 || static_cast<std::size_t>(parts) > key.parts.size())
+    KVL_FAIL(ErrorCode::NotSupported, "La llave no tiene esos componentes");
+  for (int f : fields)
+    if (f < 0 || static_cast<std::size_t>(f) >= desc_.fields.size()) KVL_FAIL(ErrorCode::NotSupported);
+  return impl_->putRange(key, parts, fields, values, changed);
+}
+
 bool Table::hold(int seconds) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return impl_->hold(seconds);

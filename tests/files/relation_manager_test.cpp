@@ -189,6 +189,40 @@ TEST_F(RelationsTest, RefusedKeyChangeIsUndoneAndTheRecordGetsItsValuesBack) {
   EXPECT_EQ(Of(9), (Counts{0, 1, 0, 0, 0}));
 }
 
+// The dependants are carried in one write where nothing goes on from them;
+// one held by another station stops the change as a write of it would, and
+// nothing stays changed.
+TEST_F(RelationsTest, KeyChangeStopsAtADependantHeldByAnotherStation) {
+  std::promise<void> holding, done;
+  std::thread other([&] {
+    kvl::DictionaryInit();
+    Access::FIL00120->Open();
+    DET.FIL00121 = 1;
+    DET.FIL00122 = 2;
+    DET.FIL00123 = 2;
+    EXPECT_EQ(Access::FIL00120->Fetch(FIL00120::PKDETALLE), Level::Benign);
+    EXPECT_TRUE(Access::FIL00120->File().hold(0));
+    holding.set_value();
+    done.get_future().wait();
+    Access::FIL00120->File().release();
+    kvl::DictionaryKill();
+  });
+  holding.get_future().wait();
+  FetchClient(1);
+  CLI.FIL00101 = 7;
+  const int refused = Relate::FIL00100->Update();
+  done.set_value();
+  other.join();
+  EXPECT_EQ(refused, Level::Notify);
+  EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
+  EXPECT_EQ(Of(7), (Counts{0, 0, 0, 0, 0}));
+  sink.Clear();
+  FetchClient(1);
+  CLI.FIL00101 = 7;
+  EXPECT_EQ(Relate::FIL00100->Update(), Level::Benign) << LastText();
+  EXPECT_EQ(Of(7), (Counts{1, 2, 4, 0, 0}));
+}
+
 TEST_F(RelationsTest, ChangeOfOtherFieldsLeavesTheDependants) {
   FetchClient(2);
   CLI.FIL00102 = "Dos bis";

@@ -2,7 +2,10 @@
 // one read: the records and order that setAt() and next() give (folded and
 // exact texts, descending components, keys that leave out blank records),
 // where the table stands afterwards, and reads of the same table from inside.
+#include <algorithm>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fixture.h"
@@ -153,6 +156,108 @@ TEST_F(ReadEqual, ReadsOfTheSameTableFromInsideLeaveTheRestAsRead) {
   EXPECT_EQ(inner, "1111");
 }
 
+// The positions readEqual hands over, sorted.
+std::vector<std::int64_t> Sorted(std::vector<std::int64_t> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A range written in one statement is exactly the records readEqual finds:
+// folded and exact texts, blank records a key leaves out, none at all.
+TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
+  const struct {
+    const char* what;
+    const st::KeyDesc& key;
+    int parts;
+    const char* code;
+    LONG number;
+  } cases[] = {
+      {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
+      {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
+      {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
+      {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
+      {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0},
+      {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
+      {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
+      {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
+  };
+  const int label = 2;  // TST00903
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lookFor(c.code, c.number);
+    std::vector<std::int64_t> found;
+    grp.readEqual(c.key, c.parts, [&] {
+      found.push_back(grp.position());
+      return true;
+    });
+    ASSERT_TRUE(st::logout(1, {&grp})) << st::lastError().text;
+    TST00900 values{};
+    values.TST00903 = "puesto";
+    lookFor(c.code, c.number);
+    std::int64_t changed = -1;
+    const int fields[] = {label};
+    ASSERT_TRUE(grp.putRange(c.key, c.parts, fields, &values, changed)) << grp.error().text;
+    EXPECT_EQ(changed, static_cast<std::int64_t>(found.size()));
+    std::vector<std::int64_t> written;
+    grp.set();
+    while (grp.next())
+      if (GRP.TST00903.Clip() == "puesto") written.push_back(grp.position());
+    EXPECT_EQ(Sorted(written), Sorted(found));
+    ASSERT_TRUE(st::rollback());
+  }
+}
+
+// Each record written gets a newer change counter (a copy read before cannot
+// be written over it), and a record another thread holds stops the whole
+// write before anything is written.
+TEST_F(ReadEqual, PutRangeRaisesChangeCountersAndStopsAtAHeldRecord) {
+  const int fields[] = {2};
+  TST00900 values{};
+  values.TST00903 = "puesto";
+  std::int64_t changed = 0;
+
+  TST00900 before{};
+  st::Table reader{desc::TST00900, &before};
+  ASSERT_TRUE(reader.open());
+  before.TST00901 = "Otro";
+  before.TST00902 = 1;
+  ASSERT_TRUE(reader.get(TST00900::AKGRUPO)) << reader.error().text;
+  lookFor("Otro", 0);
+  ASSERT_TRUE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed)) << grp.error().text;
+  EXPECT_EQ(changed, 1);
+  before.TST00903 = "viejo";
+  EXPECT_FALSE(reader.put());
+  EXPECT_EQ(reader.error().code, st::ErrorCode::ChangedByOther);
+
+  std::promise<void> holding, done;
+  std::thread other([&] {
+    TST00900 mine{};
+    st::Table holder{desc::TST00900, &mine};
+    ASSERT_TRUE(holder.open());
+    mine.TST00901 = "Ñandú";
+    mine.TST00902 = 5;
+    ASSERT_TRUE(holder.get(TST00900::AKEXACTO));
+    ASSERT_TRUE(holder.hold(0));
+    holding.set_value();
+    done.get_future().wait();
+    holder.release();
+  });
+  holding.get_future().wait();
+  values.TST00903 = "segundo";
+  lookFor("ñandú", 0);
+  EXPECT_FALSE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed));
+  EXPECT_EQ(grp.error().code, st::ErrorCode::RecordHeld);
+  done.set_value();
+  other.join();
+  std::string labels;
+  grp.set(&TST00900::AKGRUPO);
+  while (grp.next()) labels += label(GRP) + " ";
+  EXPECT_EQ(labels.find("segundo"), std::string::npos) << labels;
+  lookFor("ñandú", 0);
+  ASSERT_TRUE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed)) << grp.error().text;
+  EXPECT_EQ(changed, 4);
+}
+
 TEST_F(ReadEqual, RefusedWhereItCannotBeRead) {
   st::Table closed{desc::TST00900, &GRP};
   st::Table csv{desc::TST00500, &CSV};
@@ -175,6 +280,11 @@ TEST_F(ReadEqual, RefusedWhereItCannotBeRead) {
     EXPECT_EQ(c.table.readEqual(key, c.parts, [&] { return called = true; }), 0);
     EXPECT_FALSE(called);
     EXPECT_EQ(c.table.error().code, c.code);
+    const int fields[] = {0};
+    std::int64_t changed = -1;
+    EXPECT_FALSE(c.table.putRange(key, c.parts, fields, c.table.record(), changed));
+    EXPECT_EQ(c.table.error().code, c.code);
+    EXPECT_EQ(changed, 0);
   }
 }
 

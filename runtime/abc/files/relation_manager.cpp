@@ -516,6 +516,12 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
       if (storage::compareField(f, oldRecord, newRecord, nullptr) != 0) changed = true;
     }
     if (!changed) continue;
+    if (rel.onChange == Rule::Cascade) {
+      bool done = false;
+      const int level = CarryInOneWrite(rel, oldRecord, newRecord, done, failedFile);
+      if (level != Level::Benign) return level;
+      if (done) continue;
+    }
     std::vector<std::int64_t> positions;
     storage::Error error;
     FileManager& dep = rel.other->Me();
@@ -553,6 +559,120 @@ int RelationManager::CarryChange(const void* oldRecord, const void* newRecord, i
     }
   }
   return Level::Benign;
+}
+
+namespace {
+
+bool Holds(const std::vector<int>& fields, int field) {
+  return std::find(fields.begin(), fields.end(), field) != fields.end();
+}
+
+// Whether a relation with a rule is reached by a change of these fields.
+bool Reached(const RelationManager::Relation& rel, const std::vector<int>& changed) {
+  if (!rel.parentSide || rel.onChange == Rule::None) return false;
+  return std::any_of(rel.links.begin(), rel.links.end(),
+                     [&](const storage::LinkDesc& l) { return Holds(changed, l.parentField); });
+}
+
+}  // namespace
+
+bool RelationManager::CanCarryRange(const std::vector<int>& range, const std::vector<int>& changed, int depth) {
+  if (depth > kMaxDepth) return false;
+  EnsureRelations();
+  for (const Relation& rel : relations_) {
+    if (!Reached(rel, changed)) continue;
+    if (rel.onChange != Rule::Cascade || rel.links.size() < range.size()) return false;
+    std::vector<int> nextRange, nextChanged;
+    for (std::size_t i = 0; i < rel.links.size(); ++i) {
+      const storage::LinkDesc& link = rel.links[i];
+      if (i < range.size()) {
+        if (!Holds(range, link.parentField)) return false;
+        nextRange.push_back(link.dependantField);
+      }
+      if (Holds(changed, link.parentField)) nextChanged.push_back(link.dependantField);
+    }
+    if (!rel.other->CanCarryRange(nextRange, nextChanged, depth + 1)) return false;
+  }
+  return true;
+}
+
+int RelationManager::PutRange(const storage::KeyDesc& key, const std::vector<int>& range,
+                              const std::vector<int>& changed, const void* oldRecord, const void* newRecord, int depth,
+                              bool first, bool& done, std::string& failedFile) {
+  FileManager& fm = *me_;
+  const storage::TableDesc& desc = fm.Stored();
+  storage::Table* scratch = fm.Scratch();
+  auto failed = [&](const storage::Error& e) {
+    fm.SetError(e.number(), e.text);
+    failedFile = fm.FileName();
+    return Level::Notify;
+  };
+  if (scratch == nullptr) return failed(storage::lastError());
+  RecordCopy(desc, oldRecord).CopyTo(scratch->record());
+  std::int64_t written = 0;
+  if (!scratch->putRange(key, static_cast<int>(range.size()), changed, newRecord, written)) {
+    if (first && scratch->error().code == ErrorCode::RecordHeld) {
+      done = false;
+      return Level::Benign;
+    }
+    return failed(scratch->error());
+  }
+  done = true;
+  if (written == 0) return Level::Benign;
+  for (const Relation& rel : relations_) {
+    if (!Reached(rel, changed)) continue;
+    const storage::TableDesc& depDesc = rel.other->Me().Stored();
+    RecordCopy depOld(depDesc), depNew(depDesc);
+    std::vector<int> nextRange, nextChanged;
+    for (std::size_t i = 0; i < rel.links.size(); ++i) {
+      const storage::LinkDesc& link = rel.links[i];
+      const FieldDesc& to = FieldOf(depDesc, link.dependantField);
+      const FieldDesc& from = FieldOf(desc, link.parentField);
+      if (i < range.size()) {
+        CopyLinked(to, depOld.data(), from, oldRecord);
+        nextRange.push_back(link.dependantField);
+      }
+      if (Holds(changed, link.parentField)) {
+        CopyLinked(to, depNew.data(), from, newRecord);
+        nextChanged.push_back(link.dependantField);
+      }
+    }
+    bool below = false;
+    const int level = rel.other->PutRange(*rel.key, nextRange, nextChanged, depOld.data(), depNew.data(), depth + 1,
+                                          false, below, failedFile);
+    if (level != Level::Benign) return level;
+  }
+  return Level::Benign;
+}
+
+int RelationManager::CarryInOneWrite(const Relation& rel, const void* oldRecord, const void* newRecord, bool& done,
+                                     std::string& failedFile) {
+  done = false;
+  FileManager& dep = rel.other->Me();
+  const storage::TableDesc& depDesc = dep.Stored();
+  std::vector<int> range, changed;
+  for (const storage::LinkDesc& link : rel.links) {
+    range.push_back(link.dependantField);
+    if (storage::compareField(FieldOf(me_->Desc(), link.parentField), oldRecord, newRecord, nullptr) != 0)
+      changed.push_back(link.dependantField);
+  }
+  if (!rel.other->CanCarryRange(range, changed, 1)) return Level::Benign;
+  // Dependants of a parent whose linked fields are all blank are none.
+  bool allBlank = true;
+  for (const storage::LinkDesc& link : rel.links)
+    if (!storage::fieldBlank(FieldOf(me_->Desc(), link.parentField), oldRecord)) allBlank = false;
+  if (allBlank) {
+    done = true;
+    return Level::Benign;
+  }
+  RecordCopy depOld(depDesc), depNew(depDesc);
+  for (const storage::LinkDesc& link : rel.links) {
+    CopyLinked(FieldOf(depDesc, link.dependantField), depOld.data(), FieldOf(me_->Desc(), link.parentField),
+               oldRecord);
+    CopyLinked(FieldOf(depDesc, link.dependantField), depNew.data(), FieldOf(me_->Desc(), link.parentField),
+               newRecord);
+  }
+  return rel.other->PutRange(*rel.key, range, changed, depOld.data(), depNew.data(), 1, true, done, failedFile);
 }
 
 int RelationManager::Update(bool fromForm) { return UpdateServer(fromForm, nullptr); }

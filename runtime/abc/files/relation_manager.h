@@ -125,6 +125,25 @@ class RelationManager {
   int DeleteWithin(const void* record, std::int64_t position, bool removeSelf, bool remove,
                    Visited& visited, int depth, std::string& failedFile, int& failedMessage);
   int CarryChange(const void* oldRecord, const void* newRecord, int depth, std::string& failedFile);
+  // Carries a cascade to the dependants of relation, and on through theirs,
+  // with one write per table where every level is a range of leading key
+  // components (see CanCarryRange); done false when the dependants must be
+  // carried one by one instead (nothing written then).
+  int CarryInOneWrite(const Relation& relation, const void* oldRecord, const void* newRecord, bool& done,
+                      std::string& failedFile);
+  // Whether a change of the fields changed of this table's records whose
+  // fields range hold given values can go on to every dependant it reaches
+  // as such a range: each relation it reaches cascades and links the range's
+  // fields to the leading components of its key.
+  bool CanCarryRange(const std::vector<int>& range, const std::vector<int>& changed, int depth);
+  // Writes the new values of changed (from newRecord) into this table's
+  // records whose range fields (key's leading components) hold those of
+  // oldRecord, then on through the dependants it reaches. Both records are
+  // of this table's stored layout. first: nothing has been written yet, so a
+  // held record may still be left to the writes one by one (done false).
+  int PutRange(const storage::KeyDesc& key, const std::vector<int>& range, const std::vector<int>& changed,
+               const void* oldRecord, const void* newRecord, int depth, bool first, bool& done,
+               std::string& failedFile);
   bool FindDependants(const Relation& relation, const void* parentRecord,
                       std::vector<std::int64_t>& positions, storage::Error& error);
   int BeginLogout(const std::vector<RelationManager*>& managers, bool& begun, UpdateFailure* quiet = nullptr);

@@ -128,6 +128,8 @@ struct ServerArea final : KeyedArea {
   bool put() override;
   bool remove() override;
   bool empty() override;
+  bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
+                std::int64_t& changed) override;
   bool hold(int seconds) override;
   void release() override;
 
@@ -641,6 +643,21 @@ bool ServerArea::empty() {
   if (!write(sql.empty(), Params(), nullptr)) return false;
   release();
   pos_ = chg_ = 0;
+  return succeed(error_);
+}
+
+bool ServerArea::putRange(const KeyDesc& k, int parts, std::span<const int> fields, const void* values,
+                          std::int64_t& changed) {
+  if (!setAt(k)) return false;
+  Params p;
+  for (int f : fields) TableSql::bindKey(p, desc_.fields[f], values);
+  for (int i = 0; i < parts; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], vals[i]);
+  p.add(std::int64_t{holdKey(tableId, 0).table});
+  touch();
+  Result r;
+  if (!write(sql.updateRangeUnlessHeld(k, parts, fields), p, &r)) return false;
+  if (r.integer(0, 0) > 0) KVL_FAIL(ErrorCode::RecordHeld);
+  changed = r.integer(0, 1);
   return succeed(error_);
 }
 

@@ -34,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,12 @@ class TableSql {
   // written. The pair stays taken shared until the transaction ends.
   std::string updateUnlessHeld() const;
   std::string removeUnlessHeld() const;
+  // The listed fields ($1..$f) written into every record whose first parts
+  // components of k equal $f+1..$f+parts, raising each change counter, unless
+  // another connection holds one of them ($f+parts+1: the table's half of the
+  // hold key). One row: the records another connection holds (nothing is
+  // written when any) and the records written.
+  std::string updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const;
   // _chg of position $1 (after a write that changed nothing).
   std::string changeOf() const;
   // A record other than position $1 whose components of unique key k equal
