@@ -1,4 +1,5 @@
 #include "runtime/core/ini.h"
+#include "runtime/core/ini_keys.h"
 
 #include <chrono>
 #include <filesystem>

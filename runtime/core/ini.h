@@ -34,8 +34,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace kvl::ini {
 
@@ -53,10 +51,6 @@ bool Put(std::string_view file, std::string_view section, std::string_view key,
 bool PutLong(std::string_view file, std::string_view section,
              std::string_view key, std::int64_t value);
 
-// Several keys of one section written in one write, in their order, as Put
-// writes each; nothing is written when one of them would be refused.
-using KeyValue = std::pair<std::string, std::string>;
-bool PutAll(std::string_view file, std::string_view section, const std::vector<KeyValue>& values);
 // Reads a whole number (as GetLong, 0 when missing), adds by and writes it
 // back, in one write: two threads or processes raising the same key never
 // get the same value. value gets the raised number; false (value and file
@@ -113,9 +107,6 @@ class IniFile {
   bool PutLong(std::string_view section, std::string_view key,
                std::int64_t value) const {
     return ini::PutLong(file_, section, key, value);
-  }
-  bool PutAll(std::string_view section, const std::vector<KeyValue>& values) const {
-    return ini::PutAll(file_, section, values);
   }
   bool Raise(std::string_view section, std::string_view key, std::int64_t& value,
              std::int64_t by = 1) const {

@@ -8,6 +8,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/abc/xplore/modal.h"
 #include "runtime/core/path.h"
+#include "runtime/core/ini_keys.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/storage.h"
@@ -624,7 +625,7 @@ void XploreClass::PutIniX(int prevField, int ascDesc) {
   putLong("XploreStyle-", weight_);
   putLong("XplorePrevCol-", prevField);
   putLong("XploreAscDesc-", ascDesc);
-  ini_.PutAll(procedure_, values);
+  ini::PutAll(ini_.File(), procedure_, values);
 }
 
 // --- Output -----------------------------------------------------------------------------------
