@@ -363,12 +363,15 @@ struct CatalogWindow : WindowManager {
       fields.push_back(&FieldOf(p.source));
     }
     bool repeat = false;  // an entry after the first of the row read
+    const bool marking = ViewManager::MarkingUnread();
     const std::function<void()> add = [&] {
       print.QIMPRIME->values.clear();
       for (std::size_t i = 0; i < fields.size(); ++i) {
         const PrintField& p = member.print[i];
         report::Value v = p.value ? p.value() : FieldValue(*fields[i], files[i]->Buffer(), p.width);
         if (repeat && i < member.blankRepeats) v = v.isNumber ? report::Value(Number()) : report::Value(std::string());
+        if (marking && !v.isNumber && ViewManager::HoldsUnreadMark(v.text))
+          ViewManager::UnreadMarkSeen(std::string("print field ") + p.name + " of a list reads a field its view does not read");
         print.QIMPRIME->values.push_back(std::move(v));
       }
       print.QIMPRIME.Add();
@@ -500,6 +503,28 @@ TabControls TabControlsOf(std::size_t index) {
   return {base, static_cast<ui::ControlId>(base + 1), static_cast<ui::ControlId>(base + 2), button, shown};
 }
 
+namespace {
+
+// The fields read from the rows besides the columns: the print fields and
+// what the member's hooks name; a computed value or a hook that names
+// nothing may read any field, and the list then reads them all.
+void ReadsOfRows(const Member& m, BrowseClass& list) {
+  for (const PrintField& p : m.print) {
+    if (!p.value)
+      list.Reads({p.source});
+    else if (!p.reads.empty())
+      list.Reads(p.reads);
+    else
+      return list.ReadsEveryField();
+  }
+  if (m.reads)
+    list.Reads(*m.reads);
+  else if (m.printRows || m.rowsShown)
+    list.ReadsEveryField();
+}
+
+}  // namespace
+
 void BrowseCatalog(const Member& m) {
   ui::WindowModel model;
   model.title = WithNouns(m.title);
@@ -598,7 +623,9 @@ void BrowseCatalog(const Member& m) {
       wm.layers = &*layers;
     } else {
       for (const ListColumn& c : m.columns) {
-        if (c.cell)
+        if (c.cell && !c.reads.empty())
+          list.AddField(c.cell, c.reads);
+        else if (c.cell)
           list.AddField(c.cell);
         else
           list.AddField(*c.source.table, c.source.table->Stored().findField(c.source.field), c.picture);
@@ -614,6 +641,7 @@ void BrowseCatalog(const Member& m) {
     }
     list.Sheet = kSheet;
     list.SelectControl = kSelect;
+    ReadsOfRows(m, list);
     list.RowColours = m.rowColours;
     if (!m.selectOnly && m.canReport && !m.reportAlwaysEnabled) list.ReportControl = kReport;
     // The list's own insert, change and delete; the window takes over the

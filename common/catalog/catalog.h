@@ -90,6 +90,7 @@ struct ListColumn {
   std::string group{};  // heading of the column group it stands under
   std::string name{};   // a computed cell's name in filters and queries ("Loc:CalleNo")
   std::vector<storage::FieldName> order{};  // a computed cell's sort, by these fields; none: by its source field
+  std::vector<FieldRef> reads{};  // the fields a computed cell reads; none: the list reads every field
 };
 
 // How a tab's locator finds rows by the order's first field:
@@ -174,6 +175,7 @@ struct PrintField {
   FieldRef source;
   std::size_t width = 0;  // texts cut to this many characters (0: as stored)
   std::function<report::Value()> value{};  // a computed value in place of the field
+  std::vector<FieldRef> reads{};  // the fields a computed value reads; none: the list reads every field
 };
 
 struct ReportColumn {
@@ -421,6 +423,10 @@ struct Member {
   // Each time the list has shown a page, and after the selected row
   // changed: the member sets its controls after the rows.
   std::function<void(ListWindow&)> rowsShown{};
+  // The fields of the rows read that printRows and rowsShown read beyond the
+  // columns and the print fields; none given while the member has either:
+  // the list reads every field of its tables.
+  std::optional<std::vector<FieldRef>> reads{};
   // Buttons acting on the row under the cursor, after the list's own:
   // disabled while the list shows no row, repeated in the right-click menu;
   // pressed, the row is read into the buffers, the action runs and the list

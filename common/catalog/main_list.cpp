@@ -106,7 +106,8 @@ void MainListLayers::AddColumns(ui::ControlId report) {
     const bool own = &table == &list_.View().Primary() && table.Stored().findField(c.source.field) >= 0;
     std::string order = c.order.empty() ? std::string(c.source.field) : std::string();
     for (const storage::FieldName& by : c.order) order += (order.empty() ? "" : ", ") + std::string(by.label());
-    x.AddColumn(c.cell, std::move(f), own ? order : std::string());
+    x.AddColumn(c.cell, std::move(f), own ? order : std::string(),
+                c.reads.empty() ? std::nullopt : std::optional<std::vector<FieldRef>>(c.reads));
     // A saved query may name it too.
     fields_.push_back(x.FilterFields().back());
   }

@@ -33,13 +33,13 @@ const Member& UnitCatalogReport() {
                {"QMARCA", KVL03210::F::KVL03215},
                {"QPLACAS", KVL03210::F::KVL03217},
                {"QOPERADOR", {Access::KVL03600, KVL03600::F::KVL03402}, 40},
-               {"QREM_1", KVL03210::F::KVL03235, 0, [] { return TrailerNumber(UNI.KVL03235); }},
-               {"QREM_2", KVL03210::F::KVL03237, 0, [] { return TrailerNumber(UNI.KVL03237); }},
-               {"QREM_3", KVL03210::F::KVL03236, 0, [] { return TrailerNumber(UNI.KVL03236); }},
+               {"QREM_1", KVL03210::F::KVL03235, 0, [] { return TrailerNumber(UNI.KVL03235); }, {KVL03210::F::KVL03235}},
+               {"QREM_2", KVL03210::F::KVL03237, 0, [] { return TrailerNumber(UNI.KVL03237); }, {KVL03210::F::KVL03237}},
+               {"QREM_3", KVL03210::F::KVL03236, 0, [] { return TrailerNumber(UNI.KVL03236); }, {KVL03210::F::KVL03236}},
                {"QNPOLIZA", KVL03210::F::KVL03227},
                {"QVPOLIZA", KVL03210::F::KVL03229},
-               {"QESTATUS_1", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 1 : 0); }},
-               {"QESTATUS_2", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 0 : 1); }}};
+               {"QESTATUS_1", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 1 : 0); }, {KVL03210::F::KVL03232}},
+               {"QESTATUS_2", KVL03210::F::KVL03232, 0, [] { return report::Value(UNI.KVL03232 != 0 ? 0 : 1); }, {KVL03210::F::KVL03232}}};
     using report::HAlign;
     ReportColumn box{"B", 0, 200, "", "QESTATUS_1", HAlign::Centre};
     box.checkBox = true;

@@ -189,16 +189,21 @@ const Member& PolizasDeLigas() {
       return report::Value(std::string(text::Clip(type.View())) + " " + std::to_string(number));
     };
     c.print = {{"QFECHA", KVL01880::F::KVL01883},
-               {"QPOLIZACONTABLE", KVL01880::F::KVL01888, 0, [journal] { return journal(MCPOL.KVL01888, MCPOL.KVL01889); }},
+               {"QPOLIZACONTABLE", KVL01880::F::KVL01888, 0, [journal] { return journal(MCPOL.KVL01888, MCPOL.KVL01889); },
+                {KVL01880::F::KVL01888, KVL01880::F::KVL01889}},
                {"QCUENTA", KVL01890::F::KVL01894, 20},
                {"QDESCRIPCION", KVL01890::F::KVL01895, 40},
                {"QREFERENCIA", KVL01890::F::KVL01896, 7},
                {"QCARGOS", KVL01890::F::KVL01897},
                {"QABONOS", KVL01890::F::KVL01898,
-                0, [] { return DCPOL.KVL01897.IsZero() ? report::Value(DCPOL.KVL01898) : report::Value(Number()); }},
-               {"QTRANSFERIDA", KVL01880::F::KVL01887, 0, [] { return report::Value(MCPOL.KVL01887 ? "S" : "N"); }},
-               {"QPOLIZA", KVL01880::F::KVL01881, 0, [journal] { return journal(MCPOL.KVL01881, MCPOL.KVL01882); }}};
+                0, [] { return DCPOL.KVL01897.IsZero() ? report::Value(DCPOL.KVL01898) : report::Value(Number()); },
+                {KVL01890::F::KVL01897, KVL01890::F::KVL01898}},
+               {"QTRANSFERIDA", KVL01880::F::KVL01887, 0, [] { return report::Value(MCPOL.KVL01887 ? "S" : "N"); },
+                {KVL01880::F::KVL01887}},
+               {"QPOLIZA", KVL01880::F::KVL01881, 0, [journal] { return journal(MCPOL.KVL01881, MCPOL.KVL01882); },
+                {KVL01880::F::KVL01881, KVL01880::F::KVL01882}}};
     // One entry per line of the journal, in line order.
+    c.reads = std::vector<FieldRef>{KVL01880::F::KVL01881, KVL01880::F::KVL01882};
     c.printRows = [](const std::function<void()>& add) {
       FileManager& lines = *Access::KVL01890;
       const std::string type(text::Clip(MCPOL.KVL01881.View()));

@@ -63,6 +63,12 @@ DocumentLine EntryOf(const KVL02800& d, std::string_view clientName) {
   return e;
 }
 
+std::vector<FieldRef> EntryFields() {
+  using F = KVL02800::F;
+  return {F::KVL02801, F::KVL02802, F::KVL02805, F::KVL02806, F::KVL02803, F::KVL02803A, F::KVL02821,
+          F::KVL02822, F::KVL02811, F::KVL02812, F::KVL02828, F::KVL02831, F::KVL02829, F::KVL02830};
+}
+
 // The amounts end where the rule over their total ends, a blank before the
 // next column.
 constexpr report::Units kAmountWidth = 6198 - 5448;

@@ -11,11 +11,14 @@
 
 #include "formats/format_frame.h"
 #include "tables/documents.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 #include "runtime/report/procedure.h"
+
+#include <vector>
 
 namespace kvl::doclist {
 
@@ -47,6 +50,9 @@ ListData& Data();
 
 // The entry of the document in MDOC, named by the client's name given.
 DocumentLine EntryOf(const KVL02800& document, std::string_view clientName);
+// The document's fields EntryOf reads (a list that fills the queue as it
+// reads its rows reads them).
+std::vector<FieldRef> EntryFields();
 
 // The layout of the report over the heading's values.
 formats::FormatLayout Layout();

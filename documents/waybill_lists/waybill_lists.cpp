@@ -204,9 +204,9 @@ std::vector<ListColumn> Columns(Variant v) {
     c.push_back({"Retención", 0, Align::Right, "n-14.2", KVL02830::F::KVL02846});
   }
   c.push_back({"Total", 55, Align::Right, "n-14.2", KVL02800::F::KVL02825});
-  c.push_back({"¿DI?", 22, Align::Left, "s2", KVL02800::F::KVL02828, [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso"});
-  c.push_back({"¿DC?", 22, Align::Left, "s2", KVL02800::F::KVL02831, [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado"});
-  c.push_back({"¿AA?", 22, Align::Left, "s2", KVL02800::F::KVL02829, [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen"});
+  c.push_back({"¿DI?", 22, Align::Left, "s2", KVL02800::F::KVL02828, [] { return YesNo(MDOC.KVL02828); }, "", "Loc:Impreso", {}, {KVL02800::F::KVL02828}});
+  c.push_back({"¿DC?", 22, Align::Left, "s2", KVL02800::F::KVL02831, [] { return YesNo(MDOC.KVL02831); }, "", "Loc:Cancelado", {}, {KVL02800::F::KVL02831}});
+  c.push_back({"¿AA?", 22, Align::Left, "s2", KVL02800::F::KVL02829, [] { return YesNo(MDOC.KVL02829); }, "", "Loc:AAlmacen", {}, {KVL02800::F::KVL02829}});
   c.push_back({"¿ Documento Impreso ?", 0, Align::Left, "n1", KVL02800::F::KVL02828});
   c.push_back({"¿ Afectado a Inventarios ?", 0, Align::Left, "n1", KVL02800::F::KVL02829});
   c.push_back({"C.C.", 20, Align::Right, "n_3", KVL02800::F::KVL02830});
@@ -322,6 +322,8 @@ Member Build(Variant v) {
     return std::string(order == 2 ? " ordenado por fecha de operación" : " ordenado por documento");
   };
   c.printRows = ReportEntries;
+  c.reads = doclist::EntryFields();
+  c.reads->push_back({Access::KVL00100, KVL00100::F::KVL00102});
   const auto style = [](int n, ui::Colour colour) { return ui::ListStyle{n, colour, ui::None, ui::None, colour, 400}; };
   c.styles = {style(1, ui::Rgb(0, 0, 160)), style(2, ui::Rgb(192, 192, 192)), style(3, ui::Rgb(255, 0, 0)),
               style(4, ui::Rgb(0, 128, 0)), style(5, ui::Rgb(128, 0, 128))};

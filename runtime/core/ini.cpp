@@ -1,4 +1,5 @@
 #include "runtime/core/ini.h"
+#include "runtime/core/ini_keys.h"
 
 #include <chrono>
 #include <filesystem>
@@ -267,21 +268,20 @@ std::optional<Document> ReadForChange(const fs::path& target) {
   return Parse(text ? *text : std::string());
 }
 
-// Sets the key's line in the document and stores it.
-bool PutIn(const fs::path& target, Document& d, std::string_view section, std::string_view key,
-           std::string_view value) {
+// Sets the key's line in the document.
+void SetIn(Document& d, std::string_view section, std::string_view key, std::string_view value) {
   const auto r = FindSection(d, section);
   if (!r) {
     EndLastLine(d);
     d.lines.push_back({"[" + std::string(Trim(section)) + "]", d.eol});
     d.lines.push_back({std::string(Trim(key)) + "=" + std::string(value), d.eol});
-    return Store(target, d);
+    return;
   }
   if (const auto i = FindKey(d, *r, key)) {
     // The key keeps the spelling it has in the file.
     const std::string k(*KeyOf(d, *i));
     d.lines[*i].text = k + "=" + std::string(value);
-    return Store(target, d);
+    return;
   }
   // A new key goes after the section's last line that is not blank.
   std::size_t at = r->header + 1;
@@ -295,6 +295,12 @@ bool PutIn(const fs::path& target, Document& d, std::string_view section, std::s
     if (d.lines[at - 1].end.empty()) d.lines[at - 1].end = d.eol;
     d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(added));
   }
+}
+
+// Sets the key's line in the document and stores it.
+bool PutIn(const fs::path& target, Document& d, std::string_view section, std::string_view key,
+           std::string_view value) {
+  SetIn(d, section, key, value);
   return Store(target, d);
 }
 
@@ -345,6 +351,19 @@ bool Put(std::string_view file, std::string_view section, std::string_view key,
 bool PutLong(std::string_view file, std::string_view section,
              std::string_view key, std::int64_t value) {
   return Put(file, section, key, std::to_string(value));
+}
+
+bool PutAll(std::string_view file, std::string_view section, const std::vector<KeyValue>& values) {
+  if (!ValidSection(section)) return false;
+  for (const KeyValue& kv : values)
+    if (!ValidKey(kv.first) || HasLineBreak(kv.second)) return false;
+  const fs::path target = Locate(file);
+  WriteGuard guard(target);
+  if (!guard.held()) return false;
+  auto d = ReadForChange(target);
+  if (!d) return false;
+  for (const KeyValue& kv : values) SetIn(*d, section, kv.first, kv.second);
+  return Store(target, *d);
 }
 
 bool Raise(std::string_view file, std::string_view section, std::string_view key,

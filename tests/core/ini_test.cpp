@@ -1,4 +1,5 @@
 #include "runtime/core/ini.h"
+#include "runtime/core/ini_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,23 @@ TEST(IniWrite, RefusesTextThatWouldBreakTheFile) {
     EXPECT_FALSE(Put(dir / "f.ini", c.section, c.key, c.value)) << c.section << "/" << c.key;
     EXPECT_EQ(dir.Read("f.ini"), before);
   }
+}
+
+TEST(IniWrite, SeveralKeysOfASectionInOneWrite) {
+  TempFolder dir;
+  dir.Write("f.ini", "[Lista]\r\nAncho-=10\r\n; nota\r\n\r\n[Otra]\r\nAncho-=1\r\n");
+  // Keys kept in their spelling, new ones after the section's last line, a
+  // key given twice takes the last value.
+  ASSERT_TRUE(PutAll(dir / "f.ini", "LISTA", {{"ancho-", "20"}, {"Alto-", "5"}, {"Fuente-", "Arial"}, {"Alto-", "6"}}));
+  EXPECT_EQ(dir.Read("f.ini"), "[Lista]\r\nAncho-=20\r\n; nota\r\nAlto-=6\r\nFuente-=Arial\r\n\r\n[Otra]\r\nAncho-=1\r\n");
+  // A new file and section.
+  ASSERT_TRUE(PutAll(dir / "new.ini", "Lista", {{"A", "1"}, {"B", "2"}}));
+  EXPECT_EQ(dir.Read("new.ini"), "[Lista]\r\nA=1\r\nB=2\r\n");
+  // One value that would break the file: nothing is written, not even the others.
+  const std::string before = dir.Read("f.ini");
+  EXPECT_FALSE(PutAll(dir / "f.ini", "Lista", {{"Ancho-", "30"}, {"Fuente-", "Arial\r\n[X]"}}));
+  EXPECT_FALSE(PutAll(dir / "f.ini", "Lista", {{"Ancho-", "30"}, {"K=V", "1"}}));
+  EXPECT_EQ(dir.Read("f.ini"), before);
 }
 
 TEST(IniWrite, ConcurrentWritersLoseNothingAndLeaveNoTemporaries) {

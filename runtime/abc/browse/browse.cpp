@@ -168,6 +168,44 @@ BrowseClass::~BrowseClass() = default;
 void BrowseClass::AddField(std::function<std::string()> cell) {
   columns_.push_back(std::move(cell));
   columnFields_.emplace_back(nullptr, -1);
+  unknownReads_ = true;
+  fieldsGiven_ = false;
+}
+
+void BrowseClass::AddField(std::function<std::string()> cell, const std::vector<FieldRef>& reads) {
+  columns_.push_back(std::move(cell));
+  columnFields_.emplace_back(nullptr, -1);
+  Reads(reads);
+}
+
+void BrowseClass::Reads(const FileManager& file, int field) {
+  reads_.emplace_back(&file, field);
+  fieldsGiven_ = false;
+}
+
+void BrowseClass::Reads(const std::vector<FieldRef>& fields) {
+  for (const FieldRef& f : fields) {
+    const FileManager* file = f.table.get();
+    const std::optional<storage::FieldId> id = f.field.id();
+    const int index = id ? id->index : (file ? file->Stored().findField(f.field.label()) : -1);
+    if (file && index >= 0) Reads(*file, index);
+  }
+  fieldsGiven_ = false;
+}
+
+void BrowseClass::ReadsEveryField() {
+  unknownReads_ = true;
+  fieldsGiven_ = false;
+}
+
+void BrowseClass::SelectFields() {
+  if (fieldsGiven_ || !view_) return;
+  fieldsGiven_ = true;
+  view_->SelectAll();
+  if (unknownReads_) return;
+  for (const auto& [file, field] : columnFields_)
+    if (file) view_->Select(*file, field);
+  for (const auto& [file, field] : reads_) view_->Select(*file, field);
 }
 
 int BrowseClass::ColumnShowing(const FileManager& file, int field) const {
@@ -178,6 +216,7 @@ int BrowseClass::ColumnShowing(const FileManager& file, int field) const {
 
 void BrowseClass::AddField(const FileManager& file, int field, std::string picture) {
   columnFields_.emplace_back(&file, field);
+  fieldsGiven_ = false;
   const storage::FieldDesc* f = &file.Stored().fields[static_cast<std::size_t>(field)];
   const FileManager* fm = &file;
   // The picture is parsed once, here: the cell is formatted for every row read.
@@ -339,10 +378,15 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
   r.mark = mark;
   r.cells.reserve(columns_.size());
   for (const auto& c : columns_) r.cells.push_back(c());
+  if (view_ && ViewManager::MarkingUnread())
+    for (std::size_t i = 0; i < r.cells.size(); ++i)
+      if (ViewManager::HoldsUnreadMark(r.cells[i]))
+        ViewManager::UnreadMarkSeen("column " + std::to_string(i + 1) + " of a list shows a field its view does not read");
   return r;
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
+  SelectFields();
   return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
     out.push_back(MakeRow(m));
     return true;
@@ -532,6 +576,7 @@ void BrowseClass::TakeSelect() {
 }
 
 int BrowseClass::ReadAll(const std::function<bool()>& each) {
+  SelectFields();
   int total = 0;
   ViewMark last;
   bool more = true;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/abc/windows/window_manager.h"
 
 namespace kvl {
@@ -155,10 +156,21 @@ class BrowseClass : public WindowComponent {
   ui::ControlId ListControl() const { return list_; }
 
   // --- Set-up -----------------------------------------------------------------------
-  // A column: its text for the row in the buffers.
+  // A column: its text for the row in the buffers. Without the fields it
+  // reads, the list's view reads every field of its tables; with them (none:
+  // it reads no field), only what the list names (see Reads).
   void AddField(std::function<std::string()> cell);
+  void AddField(std::function<std::string()> cell, const std::vector<FieldRef>& reads);
   // A column showing a field of a view's table under a picture.
   void AddField(const FileManager& file, int field, std::string picture = "");
+  // Fields that something run on the rows of a page reads from the view's
+  // buffers besides the columns (a row's style, a print queue filled from
+  // the rows, a hook): the list's view reads the fields its columns show and
+  // these, no other (ViewManager::Select).
+  void Reads(const FileManager& file, int field);
+  void Reads(const std::vector<FieldRef>& fields);
+  // Every field of the view's tables again (something reads what it does not name).
+  void ReadsEveryField();
   // The 1-based column showing field `field` (0-based) of `file`; 0: none.
   int ColumnShowing(const FileManager& file, int field) const;
   int AddSortOrder(const storage::KeyDesc& key, StepClass* step = nullptr, LocatorClass* locator = nullptr);
@@ -255,6 +267,8 @@ class BrowseClass : public WindowComponent {
     int at = 50;
   };
   Row MakeRow(const ViewMark& mark);
+  // The fields the view reads, from the columns and Reads, given to it before a read.
+  void SelectFields();
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
   bool LocatorKey(int key);
   void TypedAlerts(bool on);
@@ -266,6 +280,10 @@ class BrowseClass : public WindowComponent {
   std::vector<std::function<std::string()>> columns_;
   // The table and 0-based field each column shows (none: a computed one).
   std::vector<std::pair<const FileManager*, int>> columnFields_;
+  // Fields read besides the columns; unknownReads_: something reads fields it does not name.
+  std::vector<std::pair<const FileManager*, int>> reads_;
+  bool unknownReads_ = false;
+  bool fieldsGiven_ = false;  // the view has the fields as they stand
   std::vector<SortOrder> sorts_;
   std::vector<std::pair<ui::ControlId, int>> tabs_;
   std::vector<Row> rows_;

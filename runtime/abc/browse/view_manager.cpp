@@ -3,6 +3,10 @@
 #include "runtime/abc/browse/view_manager.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <iterator>
 
 #include "runtime/abc/files/record.h"
@@ -26,7 +30,74 @@ std::string_view StripPrefix(std::string_view label, const storage::TableDesc& t
   return label.substr(colon + 1);
 }
 
+// On in builds without NDEBUG and in processes started with KAVREL_MARK_UNREAD.
+std::atomic<bool>& UnreadMarking() {
+  static std::atomic<bool> on{[] {
+#ifndef NDEBUG
+    return true;
+#else
+    const char* v = std::getenv("KAVREL_MARK_UNREAD");
+    return v && *v && *v != '0';
+#endif
+  }()};
+  return on;
+}
+
+// The fields of rec a page did not read (mask 0): blank, or the unread mark.
+void LeaveUnread(const storage::TableDesc& t, void* rec, const std::vector<char>& read, bool mark) {
+  for (std::size_t i = 0; i < t.fields.size(); ++i) {
+    if (read[i]) continue;
+    const storage::FieldDesc& f = t.fields[i];
+    if (storage::IsText(f.type))
+      f.setText(rec, mark ? ViewManager::kUnreadText : "");
+    else
+      f.setInt(rec, mark ? ViewManager::UnreadNumber(f) : 0);
+  }
+}
+
 }  // namespace
+
+void ViewManager::MarkUnread(bool on) { UnreadMarking() = on; }
+
+std::int64_t ViewManager::UnreadNumber(const storage::FieldDesc& f) {
+  switch (f.type) {
+    case storage::FieldType::Byte: return 0x5A;
+    case storage::FieldType::Short:
+    case storage::FieldType::UShort: return 0x5A5A;
+    case storage::FieldType::Decimal: {
+      std::int64_t nines = 0;
+      for (int i = 0; i < f.digits; ++i) nines = nines * 10 + 9;
+      return nines;
+    }
+    default: return 0x5A5A5A5A;
+  }
+}
+
+namespace {
+std::mutex unreadLock;
+ViewManager::UnreadHandler& UnreadHandlerInUse() {
+  static ViewManager::UnreadHandler handler;
+  return handler;
+}
+}  // namespace
+
+ViewManager::UnreadHandler ViewManager::OnUnreadMark(UnreadHandler handler) {
+  std::lock_guard<std::mutex> lock(unreadLock);
+  std::swap(UnreadHandlerInUse(), handler);
+  return handler;
+}
+
+void ViewManager::UnreadMarkSeen(const std::string& what) {
+  UnreadHandler handler;
+  {
+    std::lock_guard<std::mutex> lock(unreadLock);
+    handler = UnreadHandlerInUse();
+  }
+  if (handler) return handler(what);
+  std::fprintf(stderr, "Kavrel: %s\n", what.c_str());
+  std::abort();
+}
+bool ViewManager::MarkingUnread() { return UnreadMarking(); }
 
 bool OpenTopBound(const SqlValue& high) {
   const auto* s = std::get_if<std::string>(&high);
@@ -62,6 +133,22 @@ struct ViewManager::Join {
   int parent = -1;           // the join the links come from; -1: the primary
   bool inStatement = false;  // outer-joined in the page statement (set at each read)
   bool found = false;        // the row last loaded was there
+  std::vector<char> selected;  // fields selected (see Select)
+  bool every = false;          // the table selected whole
+};
+
+// What a page reads: the fields of each table (masks: 1 read; empty: every
+// field), the statement's columns and the cells of a row.
+struct ViewManager::Plan {
+  unsigned version = 0;
+  bool everyField = false;
+  std::vector<bool> inStatement;
+  std::vector<int> primary;  // fields read, in record order
+  std::vector<char> primaryMask;
+  std::vector<std::vector<int>> joined;  // of the joins in the statement
+  std::vector<std::vector<char>> joinedMask;
+  std::string columns;
+  std::vector<storage::Cell> shape;
 };
 
 // One read of a page: the places after the mark, tightest first (leading
@@ -103,14 +190,16 @@ ViewManager::ViewManager(FileManager& primary) : primary_(primary) {
 ViewManager::~ViewManager() = default;
 
 void ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links) {
-  joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links)}));
+  joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links), -1, false, false, {}, false}));
+  ++planVersion_;
 }
 
 bool ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std::vector<storage::LinkDesc> links,
                           const FileManager& through) {
   for (std::size_t i = 0; i < joins_.size(); ++i)
     if (joins_[i]->file == &through) {
-      joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links), static_cast<int>(i)}));
+      joins_.push_back(std::make_unique<Join>(Join{&related, &key, std::move(links), static_cast<int>(i), false, false, {}, false}));
+      ++planVersion_;
       return true;
     }
   return false;
@@ -118,6 +207,7 @@ bool ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std
 
 void ViewManager::SetOrder(const storage::KeyDesc& key) {
   key_ = &key;
+  ++planVersion_;
   orderBy_[0].clear();
   orderBy_[1].clear();
   order_.clear();
@@ -147,6 +237,7 @@ bool ViewManager::SetOrder(std::string_view expression) {
   }
   if (parts.empty()) return false;
   order_ = std::move(parts);
+  ++planVersion_;
   orderBy_[0].clear();
   orderBy_[1].clear();
   key_ = nullptr;
@@ -163,11 +254,87 @@ bool ViewManager::SetOrder(std::string_view expression) {
 
 void ViewManager::AddRange(int field, ValueFn value) {
   ranges_.push_back(std::make_unique<Range>(Range{field, std::move(value), {}}));
+  ++planVersion_;
 }
 void ViewManager::AddRange(int field, ValueFn low, ValueFn high) {
   ranges_.push_back(std::make_unique<Range>(Range{field, std::move(low), std::move(high)}));
+  ++planVersion_;
 }
-void ViewManager::ClearRanges() { ranges_.clear(); }
+void ViewManager::ClearRanges() {
+  ranges_.clear();
+  ++planVersion_;
+}
+
+bool ViewManager::Select(const FileManager& file, int field) {
+  auto pick = [&](std::vector<char>& mask, const storage::TableDesc& t) {
+    if (field < 0 || static_cast<std::size_t>(field) >= t.fields.size()) return false;
+    mask.resize(t.fields.size(), 0);
+    mask[static_cast<std::size_t>(field)] = 1;
+    selecting_ = true;
+    ++planVersion_;
+    return true;
+  };
+  if (&file == &primary_) return pick(selectedPrimary_, primary_.Stored());
+  bool any = false;
+  for (const auto& j : joins_)
+    if (j->file == &file) any = pick(j->selected, file.Stored()) || any;
+  return any;
+}
+
+bool ViewManager::SelectEvery(const FileManager& file) {
+  bool any = false;
+  if (&file == &primary_) any = everyPrimary_ = true;
+  for (const auto& j : joins_)
+    if (j->file == &file) any = j->every = true;
+  if (any) {
+    selecting_ = true;
+    ++planVersion_;
+  }
+  return any;
+}
+
+void ViewManager::SelectAll() {
+  selecting_ = false;
+  everyPrimary_ = false;
+  selectedPrimary_.clear();
+  for (const auto& j : joins_) {
+    j->selected.clear();
+    j->every = false;
+  }
+  ++planVersion_;
+}
+
+std::vector<char> ViewManager::FieldsRead(int join) const {
+  if (!selecting_) return {};
+  const bool primary = join < 0;
+  if (primary ? everyPrimary_ : joins_[static_cast<std::size_t>(join)]->every) return {};
+  const storage::TableDesc& t = primary ? primary_.Stored() : joins_[static_cast<std::size_t>(join)]->file->Stored();
+  std::vector<char> mask = primary ? selectedPrimary_ : joins_[static_cast<std::size_t>(join)]->selected;
+  mask.resize(t.fields.size(), 0);
+  auto need = [&](int field) {
+    if (field >= 0 && static_cast<std::size_t>(field) < mask.size()) mask[static_cast<std::size_t>(field)] = 1;
+  };
+  if (primary) {
+    // The order makes the rows' marks; the ranges are checked on a row again.
+    for (const OrderPart& p : order_) need(p.field);
+    for (const auto& r : ranges_) need(r->field);
+  }
+  // The links of the joins hanging off this table (a join read by key takes them from its buffer).
+  for (const auto& j : joins_)
+    if (j->parent == join)
+      for (const storage::LinkDesc& l : j->links) need(l.parentField);
+  return mask;
+}
+
+bool ViewManager::Reads(const FileManager& file, int field) const {
+  auto in = [&](const std::vector<char>& mask) {
+    return mask.empty() || (field >= 0 && static_cast<std::size_t>(field) < mask.size() && mask[static_cast<std::size_t>(field)]);
+  };
+  if (&file == &primary_) return in(FieldsRead(-1));
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->file == &file) return in(FieldsRead(static_cast<int>(i)));
+  return false;
+}
 
 void ViewManager::SetFilter(const std::string& name, FilterPtr filter) {
   if (!filter) return ClearFilter(name);
@@ -427,20 +594,10 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
 // each join is a look-up of a row read), limited to the page. Written with
 // '?' for its values, which the store's dialect numbers at the end.
 std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
-  const storage::TableDesc& t = primary_.Stored();
-  if (columns_.empty()) {
-    columns_ = "m._pos";
-    for (const storage::FieldDesc& f : t.fields) columns_ += ", m." + Ident(f.column);
-  }
-  std::string columns = columns_;
+  const std::string& columns = plan_->columns;
   std::string from = page.table + " AS m";
-  for (std::size_t i = 0; i < joins_.size(); ++i) {
-    if (!joins_[i]->inStatement) continue;
-    const std::string a = JoinAlias(i);
-    columns += ", " + a + "._pos, " + a + "._chg";
-    for (const storage::FieldDesc& f : joins_[i]->file->Stored().fields) columns += ", " + a + "." + Ident(f.column);
-    from += " LEFT JOIN " + JoinTable(i) + " AS " + a + " ON " + JoinOn(i);
-  }
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->inStatement) from += " LEFT JOIN " + JoinTable(i) + " AS " + JoinAlias(i) + " ON " + JoinOn(i);
   const bool backward = page.backward;
   std::string& orderBy = orderBy_[backward ? 1 : 0];
   if (orderBy.empty()) {
@@ -491,6 +648,44 @@ std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& 
   return storage::numberParams(sql, dialect);
 }
 
+const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
+  std::vector<bool> inStatement;
+  for (const auto& j : joins_) inStatement.push_back(j->inStatement);
+  if (plan_ && plan_->version == planVersion_ && plan_->everyField == everyField && plan_->inStatement == inStatement)
+    return *plan_;
+  auto p = std::make_unique<Plan>();
+  p->version = planVersion_;
+  p->everyField = everyField;
+  p->inStatement = std::move(inStatement);
+  auto fieldsOf = [&](int join, const storage::TableDesc& t, const std::string& alias, std::vector<int>& fields,
+                      std::vector<char>& mask) {
+    if (!everyField) mask = FieldsRead(join);
+    for (std::size_t i = 0; i < t.fields.size(); ++i) {
+      if (!mask.empty() && !mask[i]) continue;
+      fields.push_back(static_cast<int>(i));
+      p->columns += ", " + alias + "." + Ident(t.fields[i].column);
+      p->shape.push_back(storage::IsText(t.fields[i].type) ? storage::Cell::Text : storage::Cell::Number);
+    }
+    // Every field read: nothing is left.
+    if (fields.size() == t.fields.size()) mask.clear();
+  };
+  p->columns = "m._pos";
+  p->shape.push_back(storage::Cell::Number);
+  fieldsOf(-1, primary_.Stored(), "m", p->primary, p->primaryMask);
+  p->joined.resize(joins_.size());
+  p->joinedMask.resize(joins_.size());
+  for (std::size_t i = 0; i < joins_.size(); ++i) {
+    if (!joins_[i]->inStatement) continue;
+    const std::string a = JoinAlias(i);
+    p->columns += ", " + a + "._pos, " + a + "._chg";
+    p->shape.push_back(storage::Cell::Number);
+    p->shape.push_back(storage::Cell::Number);
+    fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], p->joinedMask[i]);
+  }
+  plan_ = std::move(p);
+  return *plan_;
+}
+
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
                       const std::function<bool(const ViewMark&)>& each) {
   if (count <= 0) return 0;
@@ -527,9 +722,9 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     Where(page.where, page.whereValues);
   }
 
-  if (cachedFile_ != table.fileName() || columns_.empty()) {
+  if (cachedFile_ != table.fileName()) {
     cachedFile_ = table.fileName();
-    columns_.clear();
+    plan_.reset();
   }
   page.table = storage::tableIn(table, table);
 
@@ -600,31 +795,30 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       }
     }
   };
-  // A row's cells: the primary's position and fields, then for each join of
-  // the statement its row's position (0: none), change counter and fields.
-  std::vector<storage::Cell> shape{storage::Cell::Number};
-  const auto addFields = [&](const storage::TableDesc& d) {
-    for (const storage::FieldDesc& f : d.fields)
-      shape.push_back(storage::IsText(f.type) ? storage::Cell::Text : storage::Cell::Number);
-  };
-  addFields(t);
-  for (const auto& j : joins_)
-    if (j->inStatement) {
-      shape.push_back(storage::Cell::Number);
-      shape.push_back(storage::Cell::Number);
-      addFields(j->file->Stored());
-    }
+  // A row's cells: the primary's position and the fields read, then for
+  // each join of the statement its row's position (0: none), change counter
+  // and fields read.
+  const Plan& plan = PagePlan(hasPredicates);
+  const std::vector<storage::Cell>& shape = plan.shape;
   const std::size_t width = shape.size();
+  const bool mark = MarkingUnread();
   void* buf = primary_.Buffer();
+  bool primaryLeft = plan.primaryMask.empty();  // the fields not read left blank (or marked) once a read
   auto toBuffer = [&](const SqlValue* row) {
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-      if (storage::IsText(t.fields[i].type))
-        t.fields[i].setText(buf, std::get<std::string>(row[i + 1]));
-      else
-        t.fields[i].setInt(buf, std::get<std::int64_t>(row[i + 1]));
+    if (!primaryLeft) {
+      LeaveUnread(t, buf, plan.primaryMask, mark);
+      primaryLeft = true;
     }
-    std::size_t at = t.fields.size() + 1;
-    for (const auto& j : joins_) {
+    std::size_t at = 1;
+    for (const int i : plan.primary) {
+      const storage::FieldDesc& f = t.fields[static_cast<std::size_t>(i)];
+      if (storage::IsText(f.type))
+        f.setText(buf, std::get<std::string>(row[at++]));
+      else
+        f.setInt(buf, std::get<std::int64_t>(row[at++]));
+    }
+    for (std::size_t ji = 0; ji < joins_.size(); ++ji) {
+      const auto& j = joins_[ji];
       if (!j->inStatement) continue;
       FileManager& r = *j->file;
       const storage::TableDesc& jt = r.Stored();
@@ -634,14 +828,18 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       j->found = pos != 0;
       storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
       at += 2;
-      if (j->found)
-        for (std::size_t i = 0; i < jt.fields.size(); ++i) {
-          if (storage::IsText(jt.fields[i].type))
-            jt.fields[i].setText(rec, std::get<std::string>(row[at + i]));
+      const std::vector<int>& fields = plan.joined[ji];
+      if (j->found) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+          const storage::FieldDesc& f = jt.fields[static_cast<std::size_t>(fields[k])];
+          if (storage::IsText(f.type))
+            f.setText(rec, std::get<std::string>(row[at + k]));
           else
-            jt.fields[i].setInt(rec, std::get<std::int64_t>(row[at + i]));
+            f.setInt(rec, std::get<std::int64_t>(row[at + k]));
         }
-      at += jt.fields.size();
+        if (mark && !plan.joinedMask[ji].empty()) LeaveUnread(jt, rec, plan.joinedMask[ji], true);
+      }
+      at += fields.size();
     }
   };
   while (more && handed < count) {

@@ -7,7 +7,9 @@
 //
 // Rows are read into the primary table's buffer; for every joined table the
 // row with the linked values is read into its buffer (a blank buffer when it
-// has none). A join's links come from the primary or from a table joined
+// has none). A view reads every field of its tables until fields are
+// selected; then a page reads only those and the ones the view itself needs
+// (see Select). A join's links come from the primary or from a table joined
 // before it (a join hanging off a joined row); a missing row leaves the rows
 // joined through it missing too. Joined tables that a statement on the
 // primary's store reads as the thread does (storage::tableIn) are outer joins
@@ -98,6 +100,40 @@ class ViewManager : public ViewColumns, public RowSource {
   void ClearFilter(const std::string& name) override;
   bool HasFilter(const std::string& name) const override;
 
+  // --- Fields read -----------------------------------------------------------------
+  // Once a field is selected, a page reads only the fields selected, those
+  // the view itself needs (its order, its ranges, the links of its joins)
+  // and every field of a table selected whole; the others are left blank in
+  // the buffers, or hold the unread mark while MarkUnread is on, so that a
+  // column or a hook that reads one shows the mark. A predicate filter may
+  // read any field: while one is in force a page reads every field. A read
+  // by position (Reget) reads whole rows. False when file is not one of the
+  // view's tables (nothing selected).
+  bool Select(const FileManager& file, int field);
+  bool SelectEvery(const FileManager& file);
+  // Every field of every table again (as before any was selected).
+  void SelectAll();
+  bool Selecting() const { return selecting_; }
+  // Whether a page reads the field (as the view stands now).
+  bool Reads(const FileManager& file, int field) const;
+  // The unread mark: a text field not read holds kUnreadText, a number
+  // UnreadNumber (0x5A in each of its bytes; a decimal all nines). On in
+  // the tests' processes (KAVREL_MARK_UNREAD set) and in builds without
+  // NDEBUG.
+  static void MarkUnread(bool on);
+  static bool MarkingUnread();
+  static constexpr const char* kUnreadText = "\x01";
+  static std::int64_t UnreadNumber(const storage::FieldDesc& field);
+  // What is done when a text holding the unread mark is seen where a user
+  // would see it (a list's cell, a print queue's value): the handler given,
+  // else the message on the standard error and the process ends, so that a
+  // test fails where the field is read. The handler answers the previous one.
+  using UnreadHandler = std::function<void(const std::string& what)>;
+  static UnreadHandler OnUnreadMark(UnreadHandler handler);
+  static void UnreadMarkSeen(const std::string& what);
+  // Whether a text holds the unread mark.
+  static bool HoldsUnreadMark(std::string_view text) { return text.find('\x01') != std::string_view::npos; }
+
   // --- Reset fields -----------------------------------------------------------------
   // Values the view depends on: ResetFieldsChanged() is true once after any
   // of them changed.
@@ -143,6 +179,13 @@ class ViewManager : public ViewColumns, public RowSource {
   struct Range;
   struct Filter;
   struct Page;
+  struct Plan;
+  // The fields a page reads of the primary (join: -1) or of join i, as a
+  // mask over the table's fields; empty: every field.
+  std::vector<char> FieldsRead(int join) const;
+  // The columns and cells of a page as the view stands (kept while nothing
+  // they depend on changes).
+  const Plan& PagePlan(bool everyField);
   std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
   // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
   bool Folds(int field) const;
@@ -169,9 +212,17 @@ class ViewManager : public ViewColumns, public RowSource {
   std::vector<std::string> resetValues_;
   bool reported_ = false;
   // Statement parts kept between reads.
-  std::string cachedFile_, columns_;
+  std::string cachedFile_;
   const storage::SqlDialect* dialect_ = nullptr;  // the one orderBy_ is written in
   bool joinedInStatement_ = false;
+  // Selected fields: a mask per table (the primary, then each join), and
+  // tables selected whole.
+  bool selecting_ = false;
+  std::vector<char> selectedPrimary_;
+  bool everyPrimary_ = false;
+  // Bumped by whatever changes the fields a page reads.
+  unsigned planVersion_ = 0;
+  std::unique_ptr<Plan> plan_;
   std::string orderBy_[2];  // forward, backward; empty when the order changed
 };
 

@@ -8,6 +8,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/abc/xplore/modal.h"
 #include "runtime/core/path.h"
+#include "runtime/core/ini_keys.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/storage.h"
@@ -192,8 +193,16 @@ void XploreClass::AddField(const FileManager& file, int field, std::string pictu
 }
 
 void XploreClass::AddColumn(std::function<std::string()> cell, FilterField field, std::string order) {
+  AddColumn(std::move(cell), std::move(field), std::move(order), std::nullopt);
+}
+
+void XploreClass::AddColumn(std::function<std::string()> cell, FilterField field, std::string order,
+                            const std::optional<std::vector<FieldRef>>& reads) {
   if (!browse_ || !cell) return;
-  browse_->AddField(cell);
+  if (reads)
+    browse_->AddField(cell, *reads);
+  else
+    browse_->AddField(cell);
   Column c;
   if (ui::Window* w = browse_->Window().Win)
     if (const ui::Control* list = w->Find(browse_->ListControl()))
@@ -594,25 +603,29 @@ void XploreClass::GetBBSize() {
 
 void XploreClass::PutIniX(int prevField, int ascDesc) {
   if (!browse_) return;
-  const std::string& s = procedure_;
-  ini_.Put(s, Key("XploreFormatString-"), FormatLayout(layout_));
-  ini_.Put(s, Key("XploreOrigFormatString-"), FormatLayout(declared_));
+  // The whole layout in one write of the file.
+  std::vector<ini::KeyValue> values;
+  auto put = [&](const char* prefix, std::string value) { values.emplace_back(Key(prefix), std::move(value)); };
+  auto putLong = [&](const char* prefix, std::int64_t value) { put(prefix, std::to_string(value)); };
+  put("XploreFormatString-", FormatLayout(layout_));
+  put("XploreOrigFormatString-", FormatLayout(declared_));
   if (ui::Window* w = browse_->Window().Win)
     if (const ui::Control* c = w->Find(browse_->ListControl())) {
-      ini_.PutLong(s, Key("XploreXpos-"), c->at.x);
-      ini_.PutLong(s, Key("XploreYpos-"), c->at.y);
-      ini_.PutLong(s, Key("XploreWidth-"), c->at.w);
-      ini_.PutLong(s, Key("XploreHeight-"), c->at.h);
+      putLong("XploreXpos-", c->at.x);
+      putLong("XploreYpos-", c->at.y);
+      putLong("XploreWidth-", c->at.w);
+      putLong("XploreHeight-", c->at.h);
     }
-  ini_.PutLong(s, Key("XploreHscroll-"), hscroll_ ? 1 : 0);
-  ini_.PutLong(s, Key("XploreVscroll-"), vscroll_ ? 1 : 0);
-  ini_.PutLong(s, Key("XploreLineHeight-"), 0);
-  ini_.Put(s, Key("XploreFont-"), font_);
-  ini_.PutLong(s, Key("XplorePoint-"), points_);
-  ini_.PutLong(s, Key("XploreColor-"), colour_);
-  ini_.PutLong(s, Key("XploreStyle-"), weight_);
-  ini_.PutLong(s, Key("XplorePrevCol-"), prevField);
-  ini_.PutLong(s, Key("XploreAscDesc-"), ascDesc);
+  putLong("XploreHscroll-", hscroll_ ? 1 : 0);
+  putLong("XploreVscroll-", vscroll_ ? 1 : 0);
+  putLong("XploreLineHeight-", 0);
+  put("XploreFont-", font_);
+  putLong("XplorePoint-", points_);
+  putLong("XploreColor-", colour_);
+  putLong("XploreStyle-", weight_);
+  putLong("XplorePrevCol-", prevField);
+  putLong("XploreAscDesc-", ascDesc);
+  ini::PutAll(ini_.File(), procedure_, values);
 }
 
 // --- Output -----------------------------------------------------------------------------------

@@ -82,6 +82,10 @@ class XploreClass : public WindowComponent {
   // order that sorts by the column ("KVL00106, KVL00126"; blank: the column
   // does not sort).
   void AddColumn(std::function<std::string()> cell, FilterField field, std::string order = "");
+  // The same with the fields the cell reads (BrowseClass::AddField); none
+  // given: the view reads every field.
+  void AddColumn(std::function<std::string()> cell, FilterField field, std::string order,
+                 const std::optional<std::vector<FieldRef>>& reads);
 
   int Fields() const { return static_cast<int>(columns_.size()); }
   const std::vector<ColumnLayout>& Layout() const { return layout_; }

@@ -1,0 +1,206 @@
+// The fields a view reads: only those selected and those it needs itself,
+// the others blank or marked as unread; a list selects what its columns and
+// hooks name, and a column that reads a field left unread is caught.
+#include <string>
+#include <vector>
+
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/files/dictionary.h"
+#include "tests/browse/browse_fixture.h"
+
+namespace kvl::browse_schema {
+namespace {
+
+class FieldSelectionTest : public BrowseTest {
+ protected:
+  void SetUp() override {
+    BrowseTest::SetUp();
+    SetSlots(folder);
+    ASSERT_EQ(Relate::BRW00100->Open(), Level::Benign);
+    ASSERT_EQ(Relate::BRW00200->Open(), Level::Benign);
+    // Articles 1..4 of families 1, 2, 9 (missing) and 1.
+    const std::tuple<unsigned, const char*, unsigned, int> articles[] = {
+        {1, "ANCLA", 1, 150}, {2, "BOYA", 2, 250}, {3, "CABO", 9, 350}, {4, "DRIZA", 1, 450}};
+    for (const auto& [id, name, family, amount] : articles) {
+      ART.BRW00101 = id;
+      ART.BRW00102 = name;
+      ART.BRW00103 = family;
+      ART.BRW00104.SetScaled(amount);
+      ASSERT_EQ(Access::BRW00100->TryInsert(), Level::Benign);
+    }
+    for (const auto& [id, name] : {std::pair<unsigned, const char*>{1, "PESCA"}, {2, "VELA"}}) {
+      FAM.BRW00201 = id;
+      FAM.BRW00202 = name;
+      ASSERT_EQ(Access::BRW00200->TryInsert(), Level::Benign);
+    }
+    wasMarking = ViewManager::MarkingUnread();
+  }
+  void TearDown() override {
+    ViewManager::MarkUnread(wasMarking);
+    Relate::BRW00200->Close();
+    Relate::BRW00100->Close();
+    BrowseTest::TearDown();
+  }
+  // Each row as the buffers hold it: "id|name|family|amount|family name".
+  static std::vector<std::string> Rows(ViewManager& v) {
+    std::vector<std::string> out;
+    v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      out.push_back(std::to_string(ART.BRW00101) + "|" + std::string(text::Clip(ART.BRW00102.View())) + "|" +
+                    std::to_string(ART.BRW00103) + "|" + std::to_string(static_cast<long long>(ART.BRW00104.Scaled())) + "|" +
+                    std::string(text::Clip(FAM.BRW00202.View())));
+      return true;
+    });
+    return out;
+  }
+  bool wasMarking = false;
+};
+
+constexpr const char* kMark = ViewManager::kUnreadText;
+// The marks of an id (ULONG) and of an amount (DECIMAL(9,2)) left unread.
+const std::string kIdMark = std::to_string(0x5A5A5A5A);
+const std::string kAmountMark = "999999999";
+
+TEST_F(FieldSelectionTest, APageReadsTheSelectedFieldsAndWhatTheViewNeedsItself) {
+  // Selected: the name and the family's name. Read too: the id (the key's
+  // order) and the family (the join's link). Left: the amount.
+  for (const bool marking : {true, false}) {
+    SCOPED_TRACE(marking ? "marked" : "blank");
+    ViewManager::MarkUnread(marking);
+    ViewManager v(*Access::BRW00100);
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    ASSERT_TRUE(v.Select(*Access::BRW00100, 1));
+    ASSERT_TRUE(v.Select(*Access::BRW00200, 1));
+    EXPECT_FALSE(v.Select(*Access::BRW00400, 1));  // not a table of the view
+    EXPECT_TRUE(v.Reads(*Access::BRW00100, 0));
+    EXPECT_TRUE(v.Reads(*Access::BRW00100, 2));
+    EXPECT_FALSE(v.Reads(*Access::BRW00100, 3));
+    EXPECT_FALSE(v.Reads(*Access::BRW00200, 0));
+    const std::string amount = marking ? kAmountMark : "0";
+    // A missing family leaves its buffer blank, not marked.
+    EXPECT_EQ(Rows(v), (std::vector<std::string>{"1|ANCLA|1|" + amount + "|PESCA", "2|BOYA|2|" + amount + "|VELA",
+                                                 "3|CABO|9|" + amount + "|", "4|DRIZA|1|" + amount + "|PESCA"}));
+    // The joined table's field not selected.
+    if (marking)
+      EXPECT_EQ(FAM.BRW00201, 0x5A5A5A5Au);
+    else
+      EXPECT_EQ(FAM.BRW00201, 0u);
+    // A read by position reads the whole row.
+    ASSERT_TRUE(v.Reget(Access::BRW00100->Position()));
+    EXPECT_EQ(ART.BRW00104.Scaled(), 450);
+    EXPECT_EQ(FAM.BRW00201, 1u);
+  }
+}
+
+TEST_F(FieldSelectionTest, OrderRangesWholeTablesAndPredicatesWidenWhatIsRead) {
+  ViewManager::MarkUnread(true);
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  // Nothing selected: every field, as before.
+  EXPECT_EQ(Rows(v)[0], "1|ANCLA|1|150|PESCA");
+  ASSERT_TRUE(v.Select(*Access::BRW00100, 1));
+  // The amount read while it orders the view (the id, outside the order, is not).
+  ASSERT_TRUE(v.SetOrder("-BRW00104"));
+  EXPECT_EQ(Rows(v)[0], kIdMark + "|DRIZA|1|450|" + kMark);
+  // And while a range holds it.
+  v.SetOrder(BRW00100::AKNOMBRE);
+  v.AddRange(3, [] { return SqlValue(std::int64_t{250}); }, [] { return SqlValue(std::int64_t{350}); });
+  EXPECT_EQ(Rows(v), (std::vector<std::string>{kIdMark + "|BOYA|2|250|" + kMark, kIdMark + "|CABO|9|350|"}));
+  v.ClearRanges();
+  // A table selected whole.
+  ASSERT_TRUE(v.SelectEvery(*Access::BRW00200));
+  EXPECT_EQ(Rows(v)[0], kIdMark + "|ANCLA|1|" + kAmountMark + "|PESCA");
+  // A predicate may read anything: every field while it is in force.
+  v.SetFilter("par", [] { return ART.BRW00104.Scaled() > 300; });
+  EXPECT_EQ(Rows(v), (std::vector<std::string>{"3|CABO|9|350|", "4|DRIZA|1|450|PESCA"}));
+  v.ClearFilter("par");
+  EXPECT_EQ(Rows(v)[3], kIdMark + "|DRIZA|1|" + kAmountMark + "|PESCA");
+  // Every field of every table again.
+  v.SelectAll();
+  EXPECT_EQ(Rows(v)[3], "4|DRIZA|1|450|PESCA");
+}
+
+TEST_F(FieldSelectionTest, AListReadsWhatItsColumnsAndHooksNameAndCatchesAColumnReadingMore) {
+  ViewManager::MarkUnread(true);
+  std::vector<std::string> caught;
+  const ViewManager::UnreadHandler previous =
+      ViewManager::OnUnreadMark([&](const std::string& what) { caught.push_back(what); });
+  struct Restore {
+    const ViewManager::UnreadHandler& handler;
+    ~Restore() { ViewManager::OnUnreadMark(handler); }
+  } restore{previous};
+
+  auto cells = [](BrowseClass& list) {
+    list.ResetFromStart();
+    std::vector<std::string> out;
+    for (const auto& r : list.Rows()) {
+      std::string row;
+      for (const std::string& c : r.cells) row += (row.empty() ? "" : "|") + c;
+      out.push_back(row);
+    }
+    return out;
+  };
+  auto familyName = [] { return std::string(text::Clip(FAM.BRW00202.View())); };
+  auto amount = [] { return std::to_string(static_cast<long long>(ART.BRW00104.Scaled())); };
+  struct Case {
+    const char* what;
+    std::function<void(BrowseClass&)> declare;
+    std::string first;       // the first row's cells
+    std::string lastAmount;  // as the buffer holds it after the page
+    bool caught;
+  };
+  const std::vector<Case> cases = {
+      // The amount is read for the hook that names it.
+      {"columns and a hook's field",
+       [&](BrowseClass& l) {
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(familyName, {BRW00200::F::BRW00202});
+         l.Reads({BRW00100::F::BRW00104});
+       },
+       "ANCLA|PESCA", "450", false},
+      // A computed column that names nothing: every field.
+      {"a column naming nothing",
+       [&](BrowseClass& l) {
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(amount);
+       },
+       "ANCLA|150", "450", false},
+      // A column reading a field the list does not name shows the mark, and is caught.
+      {"a column reading more than it names",
+       [&](BrowseClass& l) {
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(familyName, {BRW00100::F::BRW00103});
+       },
+       std::string("ANCLA|") + kMark, kAmountMark, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    caught.clear();
+    ViewManager v(*Access::BRW00100);
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    WindowManager wm;
+    BrowseClass list(v, wm, 0);
+    list.LinesInPage = 10;
+    c.declare(list);
+    list.AddSortOrder(BRW00100::AKNOMBRE);
+    list.ResetSort(true);
+    const std::vector<std::string> got = cells(list);
+    ASSERT_EQ(got.size(), 4u);
+    EXPECT_EQ(got[0], c.first);
+    EXPECT_EQ(amount(), c.lastAmount);
+    // Every row but the missing family's shows the mark.
+    EXPECT_EQ(caught.size(), c.caught ? 3u : 0u);
+    if (!caught.empty()) {
+      EXPECT_NE(caught[0].find("column 2"), std::string::npos) << caught[0];
+    }
+    // Every row read for a print queue reads the same fields.
+    std::vector<std::string> amounts;
+    EXPECT_EQ(list.ReadAll([&] {
+      amounts.push_back(amount());
+      return true;
+    }), 4);
+    EXPECT_EQ(amounts.back(), c.lastAmount);
+  }
+}
+
+}  // namespace
+}  // namespace kvl::browse_schema
