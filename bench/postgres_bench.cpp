@@ -427,11 +427,11 @@ int readRows(PGresult* res, std::int64_t& sum, pg::KeyValue* last = nullptr, std
 void BM_Raw_FirstPage(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false));
+  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false, kPage));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "raw_FirstPage", [&] {
     pg::Params p;
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0, kPage);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0);
     PGresult* res = raw.run(s, p);
     if (readRows(res, sum) != kPage) state.SkipWithError("short page");
     PQclear(res);
@@ -442,7 +442,7 @@ void BM_Raw_FirstPage(benchmark::State& state) {
 void BM_Raw_LocatorJump(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::At, false));
+  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::At, false, kPage));
   const auto names = jumps();
   std::size_t k = 0;
   std::int64_t sum = 0;
@@ -450,7 +450,7 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
     pg::Params p;
     PGT00100 rec{};
     rec.PGT00102 = names[k++ & 1023];
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0, kPage);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0);
     PGresult* res = raw.run(s, p);
     if (readRows(res, sum) != kPage) state.SkipWithError("short page");
     PQclear(res);
@@ -461,20 +461,20 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
 void BM_Raw_ContainsPage(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string first = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false));
-  const std::string after = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Record, false));
+  const std::string first = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false, 100));
+  const std::string after = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Record, false, 100));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "raw_ContainsPage", [&] {
     int hits = 0;
     pg::KeyValue last;
     std::int64_t lastPos = 0;
     pg::Params p;
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0, 100);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0);
     PGresult* res = raw.run(first, p);
     while (readRows(res, sum, &last, &lastPos, &hits) > 0 && hits < kPage) {
       PQclear(res);
       pg::Params q;
-      raw.sql.bindPage(q, &PGT00100::AKNOMBRE, pg::Mark::Record, {last}, lastPos, 100);
+      raw.sql.bindPage(q, &PGT00100::AKNOMBRE, pg::Mark::Record, {last}, lastPos);
       res = raw.run(after, q);
     }
     PQclear(res);
