@@ -3,11 +3,13 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -130,9 +132,8 @@ class PageCopy {
   PageCopy(sqlite3* from, sqlite3_file* file, std::string log, sqlite3_file* to)
       : from_(from), file_(file), log_(std::move(log)), to_(to) {}
 
-  // SQLITE_DONE with pages() the copy's length in pages, else the failure.
+  // SQLITE_DONE when the copy is complete, else the failure.
   int run() {
-    if (!createLog()) return SQLITE_CANTOPEN;
     for (;;) {
       int rc = sqlite3_exec(from_, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
       bool done = false;
@@ -151,15 +152,24 @@ class PageCopy {
       sqlite3_sleep(1);
     }
   }
-  ~PageCopy() { std::remove(log_.c_str()); }
+  ~PageCopy() {
+    if (logged_) std::remove(log_.c_str());
+  }
 
  private:
+  enum class Log { Ours, Missing, Foreign };
+
+  // A log of this copy's own, begun with a header no other copy's has. Made,
+  // read and removed under the copy's read lock, while no writer notes a page.
   bool createLog() {
+    std::random_device random;
+    for (std::size_t i = 0; i < header_.size(); ++i) header_[i] = static_cast<unsigned char>(random());
     std::FILE* f = std::fopen(log_.c_str(), "wb");
-    if (!f) return false;
-    std::fclose(f);
-    logAt_ = 0;
-    return true;
+    const bool ok = f && std::fwrite(header_.data(), header_.size(), 1, f) == 1;
+    if (f) std::fclose(f);
+    logAt_ = static_cast<long>(header_.size());
+    logged_ = ok;
+    return ok;
   }
 
   void startOver() {
@@ -169,10 +179,22 @@ class PageCopy {
   }
 
   // Reads what the writers noted since the last step: the pages already
-  // copied that they wrote, and the marks of their holds.
-  bool readLog(std::vector<std::uint32_t>& marks) {
+  // copied that they wrote, and the marks of their holds. The log of another
+  // copy of the same database that started meanwhile (it made the log anew)
+  // is taken over from its end.
+  Log readLog(std::vector<std::uint32_t>& marks) {
     std::FILE* f = std::fopen(log_.c_str(), "rb");
-    if (!f) return false;
+    if (!f) return Log::Missing;
+    std::array<unsigned char, internal::kPageLogRecord> header{};
+    const bool headed = std::fread(header.data(), header.size(), 1, f) == 1;
+    if (!headed || header != header_) {
+      const long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+      std::fclose(f);
+      if (!headed || size < 0) return Log::Missing;
+      header_ = header;
+      logAt_ = size - size % static_cast<long>(internal::kPageLogRecord);
+      return Log::Foreign;
+    }
     bool ok = std::fseek(f, logAt_, SEEK_SET) == 0;
     unsigned char rec[internal::kPageLogRecord];
     while (ok && std::fread(rec, sizeof rec, 1, f) == 1) {
@@ -188,7 +210,7 @@ class PageCopy {
       for (std::uint64_t p = first; p <= last && p < next_; ++p) written_.insert(static_cast<std::uint32_t>(p));
     }
     std::fclose(f);
-    return ok;
+    return ok ? Log::Ours : Log::Missing;
   }
 
   // Copies count pages from page on (none of them the lock page), in pieces
@@ -230,10 +252,11 @@ class PageCopy {
       startOver();
     }
     std::vector<std::uint32_t> marks;
-    if (!readLog(marks)) {  // the log is gone: the pages written meanwhile are unknown
+    const Log log = logged_ ? readLog(marks) : Log::Missing;
+    if (log == Log::Missing) {  // not begun, or gone: the pages written meanwhile are unknown
       if (!createLog()) return SQLITE_CANTOPEN;
       startOver();
-    } else if (counted_ && !commitsLogged(counter_, counter, marks)) {
+    } else if (log == Log::Foreign || (counted_ && !commitsLogged(counter_, counter, marks))) {
       startOver();
     }
     counter_ = counter;
@@ -259,6 +282,10 @@ class PageCopy {
       next_ += count;
     }
     done = next_ > pages && written_.empty();
+    if (done) {
+      std::remove(log_.c_str());
+      logged_ = false;
+    }
     return SQLITE_OK;
   }
 
@@ -268,6 +295,8 @@ class PageCopy {
   sqlite3_file* to_;
   std::uint64_t unsynced_ = 0;
   long logAt_ = 0;
+  bool logged_ = false;  // the log exists, begun with header_
+  std::array<unsigned char, internal::kPageLogRecord> header_{};
   std::uint32_t pageSize_ = 0, pages_ = 0;
   std::uint32_t next_ = 1;           // the pages before it were copied at least once
   std::set<std::uint32_t> written_;  // pages copied and written since

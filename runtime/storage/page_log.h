@@ -5,9 +5,11 @@
 // a copy of the database runs, notes each write to the database file in the
 // copy's log beside it (pageLogFile()): the copy takes the pages written since
 // it read them again instead of starting over. The log exists only while a
-// copy runs; the copy creates it before it reads its first page.
+// copy runs; the copy creates it under the read lock of its first step.
 //
-// A log is a sequence of 16-byte little-endian records {offset (8 bytes),
+// A log begins with 16 bytes of the copy that made it (another copy of the
+// same database that finds them changed knows it lost what was noted before)
+// and goes on with 16-byte little-endian records {offset (8 bytes),
 // length (4), counter (4)}: a write of length bytes at offset, noted before it
 // reaches the file; or, with length 0 and offset kCommitMark, the end of one
 // writer's hold of the database, noted after all its writes reached the file,

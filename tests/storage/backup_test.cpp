@@ -97,13 +97,36 @@ bool RaiseOutsideTheStorage(sqlite3* db) {
                       nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// What the copy in target holds.
+void Look(const fs::path& target, CopyWhileWriting& seen) {
+  seen.pagesSound = PagesSound(target / "Kavrel.db");
+  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
+  if (copy.open((target / "TST00700.Kdt").string())) {
+    seen.copiedRecords = copy.records();
+    BNC.TST00701 = 1;
+    if (copy.get(TST00700::PKID)) seen.firstRaised = BNC.TST00703 - 1;
+    BNC.TST00701 = kLargeRows;
+    if (copy.get(TST00700::PKID)) seen.lastRaised = BNC.TST00703 - kLargeRows;
+  }
+  if (written.open((target / "TST00100.Kdt").string())) {
+    seen.writtenInCopy = written.records();
+    seen.keysSound = written.checkKeys();
+    written.set(&TST00100::PKID);
+    while (written.next()) seen.highestWritten = EMP.TST00101;
+  }
+}
+
 // Copies a fresh copy of the large folder while a child station writes every
 // pauseMs: `writes` commits, or with writes 0 until the copy ends.
+// With two copies, a second station copies the folder at the same time into
+// a folder of its own; what it saw is in *second.
 CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs, int writes,
-                                               Writes kind = Writes::OneRecord) {
+                                               Writes kind = Writes::OneRecord, CopyWhileWriting* second = nullptr) {
   const fs::path data = dir / "Datos", target = dir / "Respaldo", go = dir / "go", stop = dir / "stop";
+  const fs::path secondTarget = dir / "Respaldo2";
   fs::create_directories(data);
   fs::create_directories(target);
+  fs::create_directories(secondTarget);
   fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
   Child writer(
       [&] {
@@ -147,27 +170,24 @@ CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs,
     if (!t.open((data / "TST00100.Kdt").string())) return seen;
   }
   std::ofstream{go};
+  Child secondCopy(
+      [&] {
+        st::Error err;
+        return second == nullptr || st::backupDatabase(data.string() + "/", secondTarget.string() + "/", err);
+      },
+      false);
   st::Error err;
   seen.copied = st::backupDatabase(data.string() + "/", target.string() + "/", err);
   seen.error = err.text;
+  const bool secondCopied = secondCopy.finished();
   std::ofstream{stop};
   seen.writerCommittedAll = writer.finished();
-  if (!seen.copied) return seen;
-  seen.pagesSound = PagesSound(target / "Kavrel.db");
-  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
-  if (copy.open((target / "TST00700.Kdt").string())) {
-    seen.copiedRecords = copy.records();
-    BNC.TST00701 = 1;
-    if (copy.get(TST00700::PKID)) seen.firstRaised = BNC.TST00703 - 1;
-    BNC.TST00701 = kLargeRows;
-    if (copy.get(TST00700::PKID)) seen.lastRaised = BNC.TST00703 - kLargeRows;
+  if (second) {
+    *second = seen;
+    second->copied = secondCopied;
+    if (secondCopied) Look(secondTarget, *second);
   }
-  if (written.open((target / "TST00100.Kdt").string())) {
-    seen.writtenInCopy = written.records();
-    seen.keysSound = written.checkKeys();
-    written.set(&TST00100::PKID);
-    while (written.next()) seen.highestWritten = EMP.TST00101;
-  }
+  if (seen.copied) Look(target, seen);
   return seen;
 }
 
@@ -208,6 +228,23 @@ TEST_F(Backup, ACopyWhileAStationCommitsWithoutPauseIsOneCommittedState) {
   EXPECT_TRUE(seen.keysSound);
   EXPECT_EQ(seen.copiedRecords - kLargeRows, seen.writtenInCopy);
   EXPECT_EQ(seen.highestWritten, seen.writtenInCopy);
+}
+
+// Two stations copy the folder at once while a third commits without pause:
+// each copy starts its log anew or takes over the other's, and both are one
+// committed state.
+TEST_F(Backup, TwoCopiesAtOnceAreEachOneCommittedState) {
+  CopyWhileWriting second;
+  const CopyWhileWriting first = CopyWhileAnotherStationWrites(dir, 0, 0, Writes::TwoTables, &second);
+  EXPECT_TRUE(first.writerCommittedAll);
+  const CopyWhileWriting* copies[] = {&first, &second};
+  for (const CopyWhileWriting* seen : copies) {
+    SCOPED_TRACE(seen == &first ? "first" : "second");
+    ASSERT_TRUE(seen->copied) << seen->error;
+    EXPECT_TRUE(seen->pagesSound);
+    EXPECT_EQ(seen->copiedRecords - kLargeRows, seen->writtenInCopy);
+    EXPECT_EQ(seen->highestWritten, seen->writtenInCopy);
+  }
 }
 
 // A program that writes the database file on its own keeps no log of its
