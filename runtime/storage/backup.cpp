@@ -12,6 +12,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runtime/core/path.h"
@@ -29,7 +30,7 @@ constexpr const char* kDatabaseFile = "Kavrel.db";
 constexpr auto kStepTime = std::chrono::milliseconds(20);  // the longest a step holds its read lock
 constexpr std::uint32_t kChunkPages = 64;                   // pages copied between looks at the clock
 constexpr std::uint32_t kPieceBytes = 65536;                // the most the file layer reads or writes at once
-constexpr std::uint64_t kSyncBytes = 8u << 20;  // copied bytes written through to the disk at once
+constexpr std::uint64_t kSyncBytes = 4u << 20;  // copied bytes written through to the disk at once
 constexpr int kRestartsBeforeWhole = 8;  // starts over before the copy takes one long step
 constexpr std::int64_t kLockByte = 0x40000000;  // the page SQLite keeps for its locks, never read
 
@@ -144,10 +145,14 @@ class PageCopy {
                            ? SQLITE_DONE
                            : SQLITE_IOERR_TRUNCATE;
       // The copy's writes reach the disk a little at a time, outside the
-      // lock: a writer's own sync never waits behind a whole copy's.
+      // lock, and the copy then leaves the disk to others as long as the
+      // sync took: a writer's own sync never queues behind a whole copy's
+      // writes.
       if (unsynced_ >= kSyncBytes) {
+        const auto syncing = std::chrono::steady_clock::now();
         if ((rc = to_->pMethods->xSync(to_, SQLITE_SYNC_NORMAL)) != SQLITE_OK) return rc;
         unsynced_ = 0;
+        std::this_thread::sleep_for(std::chrono::steady_clock::now() - syncing);
       }
       sqlite3_sleep(1);
     }
