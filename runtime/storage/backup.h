@@ -39,7 +39,9 @@ bool writeInProgress(const std::string& folder);
 // each under a read lock of its own held at most a few hundredths of a
 // second, so a writer waits at most one step; the pages that writers of the
 // storage wrote between steps are copied again (page_log.h), so constant
-// commits do not keep the copy from ending. When others hold the database
+// commits do not keep the copy from ending. Commits of a program outside the
+// storage start the copy over; after a few such starts it takes the rest in
+// one step, holding writers while it lasts. When others hold the database
 // longer than the storage's wait (setBusyTimeout) it fails with LogoutFailed
 // and the text "Archivo ocupado por otro usuario". False with err set on
 // failure.
