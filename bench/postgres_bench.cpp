@@ -4,7 +4,8 @@
 // a "contains" page (the first 20 names holding "77", read page by page
 // through the driver and tested here: the storage offers no filtered read;
 // the lists' own "contains" goes through the views, which read SQLite only),
-// 200 records inserted in one transaction, a change of a record read by its
+// a record read by its key, 20 records read one by one with next() from a
+// name, 200 records inserted in one transaction, a change of a record read by its
 // key (the update by position, its read untimed) and a delete of a record
 // just added (the add untimed), each write alone. Each through the storage on a
 // server folder (server_*) against the very statements the driver runs,
@@ -270,6 +271,38 @@ void BM_Store_ContainsPage(benchmark::State& state, bool onServer) {
   benchmark::DoNotOptimize(sum);
 }
 
+// A company read by its id, and 20 companies read one by one with next()
+// from a name (one statement each).
+void BM_Store_Get(benchmark::State& state, bool onServer) {
+  PGT00100& rec = g_rec[onServer];
+  st::Table* t = table(state, onServer, rec);
+  if (!t) return;
+  const auto ids = changed();
+  std::size_t k = 0;
+  kvl::bench::Timed(state, onServer ? "server_Get" : "sqlite_Get", [&] {
+    rec.PGT00101 = static_cast<kvl::ULONG>(ids[k++ & 1023]);
+    if (!t->get(PGT00100::PKID)) state.SkipWithError(t->error().text.c_str());
+  });
+}
+
+void BM_Store_NextRecords(benchmark::State& state, bool onServer) {
+  PGT00100& rec = g_rec[onServer];
+  st::Table* t = table(state, onServer, rec);
+  if (!t) return;
+  const auto names = jumps();
+  std::size_t k = 0;
+  std::int64_t sum = 0;
+  kvl::bench::Timed(state, onServer ? "server_NextRecords" : "sqlite_NextRecords", [&] {
+    rec.PGT00102 = names[k++ & 1023];
+    t->setAt(PGT00100::AKNOMBRE);
+    for (int i = 0; i < kPage; ++i) {
+      if (!t->next()) state.SkipWithError("short page");
+      sum += rec.PGT00101;
+    }
+  });
+  benchmark::DoNotOptimize(sum);
+}
+
 // The added records are removed after each iteration, untimed.
 void BM_Store_Insert(benchmark::State& state, bool onServer) {
   PGT00100& rec = g_rec[onServer];
@@ -336,6 +369,10 @@ BENCHMARK_CAPTURE(BM_Store_LocatorJump, sqlite, false)->UseManualTime()->Unit(be
 BENCHMARK_CAPTURE(BM_Store_LocatorJump, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_ContainsPage, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_ContainsPage, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_Get, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_Get, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_NextRecords, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Store_NextRecords, server, true)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Store_Insert, sqlite, false)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Store_Insert, server, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Store_Put, sqlite, false)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -427,11 +464,11 @@ int readRows(PGresult* res, std::int64_t& sum, pg::KeyValue* last = nullptr, std
 void BM_Raw_FirstPage(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false));
+  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false, kPage));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "raw_FirstPage", [&] {
     pg::Params p;
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0, kPage);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0);
     PGresult* res = raw.run(s, p);
     if (readRows(res, sum) != kPage) state.SkipWithError("short page");
     PQclear(res);
@@ -442,7 +479,7 @@ void BM_Raw_FirstPage(benchmark::State& state) {
 void BM_Raw_LocatorJump(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::At, false));
+  const std::string s = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::At, false, kPage));
   const auto names = jumps();
   std::size_t k = 0;
   std::int64_t sum = 0;
@@ -450,7 +487,7 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
     pg::Params p;
     PGT00100 rec{};
     rec.PGT00102 = names[k++ & 1023];
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0, kPage);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::At, {kvl::storage::internal::keyValue(nameField(), &rec)}, 0);
     PGresult* res = raw.run(s, p);
     if (readRows(res, sum) != kPage) state.SkipWithError("short page");
     PQclear(res);
@@ -461,20 +498,20 @@ void BM_Raw_LocatorJump(benchmark::State& state) {
 void BM_Raw_ContainsPage(benchmark::State& state) {
   Raw raw;
   if (!raw.open(state)) return;
-  const std::string first = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false));
-  const std::string after = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Record, false));
+  const std::string first = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Start, false, 100));
+  const std::string after = raw.prepare(raw.sql.page(&PGT00100::AKNOMBRE, pg::Mark::Record, false, 100));
   std::int64_t sum = 0;
   kvl::bench::Timed(state, "raw_ContainsPage", [&] {
     int hits = 0;
     pg::KeyValue last;
     std::int64_t lastPos = 0;
     pg::Params p;
-    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0, 100);
+    raw.sql.bindPage(p, &PGT00100::AKNOMBRE, pg::Mark::Start, {}, 0);
     PGresult* res = raw.run(first, p);
     while (readRows(res, sum, &last, &lastPos, &hits) > 0 && hits < kPage) {
       PQclear(res);
       pg::Params q;
-      raw.sql.bindPage(q, &PGT00100::AKNOMBRE, pg::Mark::Record, {last}, lastPos, 100);
+      raw.sql.bindPage(q, &PGT00100::AKNOMBRE, pg::Mark::Record, {last}, lastPos);
       res = raw.run(after, q);
     }
     PQclear(res);
@@ -744,10 +781,12 @@ BENCHMARK(BM_RawView_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecon
 // Printed as the program ends.
 struct Figures {
   ~Figures() {
-    const char* ops[] = {"FirstPage", "LocatorJump", "ContainsPage", "Insert", "Put", "Delete"};
+    const char* ops[] = {"FirstPage", "LocatorJump", "ContainsPage", "Get", "NextRecords", "Insert", "Put", "Delete"};
     const char* labels[] = {"first page of 20",
                             "locator jump + page",
                             "\"contains\" page (storage level)",
+                            "get of a record by key",
+                            "20 records read one by one with next()",
                             "insert of 200 in one transaction",
                             "put of a record read by key (update by position)",
                             "delete of a record (by position)"};

@@ -2,15 +2,24 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/page_log.h"
 #include "runtime/storage/sqlite_driver.h"
 
 namespace kvl::storage {
@@ -18,8 +27,12 @@ namespace kvl::storage {
 namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
-constexpr int kStepPages = 256;  // pages copied under one read lock (1 MiB)
-constexpr int kShortRestarts = 8;  // new starts of a copy before its steps grow
+constexpr auto kStepTime = std::chrono::milliseconds(20);  // the longest a step holds its read lock
+constexpr std::uint32_t kChunkPages = 64;                   // pages copied between looks at the clock
+constexpr std::uint32_t kPieceBytes = 65536;                // the most the file layer reads or writes at once
+constexpr std::uint64_t kSyncBytes = 4u << 20;  // copied bytes written through to the disk at once
+constexpr int kRestartsBeforeWhole = 8;  // starts over before the copy takes one long step
+constexpr std::int64_t kLockByte = 0x40000000;  // the page SQLite keeps for its locks, never read
 
 struct Db {
   sqlite3* db = nullptr;
@@ -28,38 +41,275 @@ struct Db {
   }
 };
 
-bool openDb(Db& d, const std::string& file, int flags) {
-  if (sqlite3_open_v2(file.c_str(), &d.db, flags, nullptr) != SQLITE_OK) return false;
+bool openDb(Db& d, const std::string& file, int flags, const char* vfs = nullptr) {
+  if (sqlite3_open_v2(file.c_str(), &d.db, flags, vfs) != SQLITE_OK) {
+    sqlite3_close(d.db);
+    d.db = nullptr;
+    return false;
+  }
   return true;
 }
 
-// Copies the pages in steps, each under a read lock that ends with the step,
-// so a writer waits at most one step for its commit. A commit of another user
-// between steps makes the copy start again from the first page (the copy stays
-// one committed state); after a few new starts each one doubles the step, so
-// under constant commits the copy still ends, at worst in one step under one
-// lock. Only a user who holds the database longer than the storage's wait
-// leaves the copy undone (SQLITE_BUSY).
-int copySteps(sqlite3_backup* b) {
-  using Clock = std::chrono::steady_clock;
-  int remaining = -1, step = kStepPages, restarts = 0;
-  auto waitingSince = Clock::now();
-  for (;;) {
-    const int rc = sqlite3_backup_step(b, step);
-    if (rc == SQLITE_DONE) return rc;
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-      if (Clock::now() - waitingSince > std::chrono::milliseconds(internal::busyTimeout())) return rc;
-      sqlite3_sleep(2);
-      continue;
-    }
-    if (rc != SQLITE_OK) return rc;
-    waitingSince = Clock::now();
-    const int left = sqlite3_backup_remaining(b);
-    if (remaining >= 0 && left >= remaining && step > 0 && ++restarts > kShortRestarts)  // started again
-      step = step >= sqlite3_backup_pagecount(b) ? -1 : step * 2;
-    remaining = left;
+std::uint32_t be32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint64_t le(const unsigned char* p, int bytes) {
+  std::uint64_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | p[i];
+  return v;
+}
+
+// Whether the marks of the writers' holds account for every commit that
+// moved the change counter from `before` to `now`: all of them written by
+// writers that keep the log.
+bool commitsLogged(std::uint32_t before, std::uint32_t now, const std::vector<std::uint32_t>& marks) {
+  if (now == before) return true;
+  const auto marked = [&](std::uint32_t c) { return std::find(marks.begin(), marks.end(), c) != marks.end(); };
+  const std::uint32_t ahead = now - before;
+  if (ahead >= 0x80000000u) return marked(now);  // a writer's failed commit rolled back
+  if (ahead > marks.size()) return false;
+  for (std::uint32_t c = before + 1;; ++c) {
+    if (!marked(c)) return false;
+    if (c == now) return true;
   }
 }
+
+// Waits for a writer's commit in steps of a millisecond, so the copy's next
+// step starts as soon as the commit ends (SQLite's own waits grow to 100 ms),
+// up to the storage's wait.
+struct BusyWait {
+  int ms;
+  std::chrono::steady_clock::time_point since{};
+  static int retry(void* p, int count) {
+    auto* w = static_cast<BusyWait*>(p);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0) w->since = now;
+    if (now - w->since >= std::chrono::milliseconds(w->ms)) return 0;
+    sqlite3_sleep(1);
+    return 1;
+  }
+};
+
+// The file of a copy, written through the system's file layer.
+class CopyFile {
+ public:
+  explicit CopyFile(const std::string& name) : name_(sqlite3_create_filename(name.c_str(), "", "", 0, nullptr)) {
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    file_.resize((static_cast<std::size_t>(vfs->szOsFile) + 7) / 8);
+    auto* f = reinterpret_cast<sqlite3_file*>(file_.data());
+    int out = 0;
+    if (name_ && vfs->xOpen(vfs, name_, f, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MAIN_DB, &out) ==
+                     SQLITE_OK &&
+        f->pMethods)
+      open_ = f;
+  }
+  ~CopyFile() {
+    close();
+    sqlite3_free_filename(name_);
+  }
+  sqlite3_file* file() const { return open_; }
+  void close() {
+    if (open_) open_->pMethods->xClose(open_);
+    open_ = nullptr;
+  }
+
+ private:
+  sqlite3_filename name_;
+  std::vector<std::uint64_t> file_;  // aligned for the layer's own structure
+  sqlite3_file* open_ = nullptr;
+};
+
+// The copy of a database page by page, straight from its file, in steps that
+// each hold a read lock of the source for at most kStepTime. Between steps
+// writers commit; their log (page_log.h) names the pages they wrote, and the
+// next step copies those again before it goes on. The step that finds every
+// page copied and none written since ends the copy: the copy is then the
+// database as that step saw it, one committed state. A commit the log does
+// not account for (a program that keeps none) starts the copy over; after a
+// few such starts the copy takes the rest in one step, so it still ends.
+class PageCopy {
+ public:
+  PageCopy(sqlite3* from, sqlite3_file* file, std::string log, sqlite3_file* to)
+      : from_(from), file_(file), log_(std::move(log)), to_(to) {}
+
+  // SQLITE_DONE when the copy is complete, else the failure.
+  int run() {
+    for (;;) {
+      int rc = sqlite3_exec(from_, "BEGIN; SELECT 1 FROM sqlite_schema LIMIT 1", nullptr, nullptr, nullptr);
+      bool done = false;
+      if (rc == SQLITE_OK) rc = step(done);
+      sqlite3_exec(from_, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return rc;
+      if (done) return to_->pMethods->xTruncate(to_, static_cast<sqlite3_int64>(pages_) * pageSize_) == SQLITE_OK
+                           ? SQLITE_DONE
+                           : SQLITE_IOERR_TRUNCATE;
+      // The copy's writes reach the disk a little at a time, outside the
+      // lock, and the copy then leaves the disk to others as long as the
+      // sync took: a writer's own sync never queues behind a whole copy's
+      // writes.
+      if (unsynced_ >= kSyncBytes) {
+        const auto syncing = std::chrono::steady_clock::now();
+        if ((rc = to_->pMethods->xSync(to_, SQLITE_SYNC_NORMAL)) != SQLITE_OK) return rc;
+        unsynced_ = 0;
+        std::this_thread::sleep_for(std::chrono::steady_clock::now() - syncing);
+      }
+      sqlite3_sleep(1);
+    }
+  }
+  ~PageCopy() {
+    if (logged_) std::remove(log_.c_str());
+  }
+
+ private:
+  enum class Log { Ours, Missing, Foreign };
+
+  // A log of this copy's own, begun with a header no other copy's has. Made,
+  // read and removed under the copy's read lock, while no writer notes a page.
+  bool createLog() {
+    std::random_device random;
+    for (std::size_t i = 0; i < header_.size(); ++i) header_[i] = static_cast<unsigned char>(random());
+    std::FILE* f = std::fopen(log_.c_str(), "wb");
+    const bool ok = f && std::fwrite(header_.data(), header_.size(), 1, f) == 1;
+    if (f) std::fclose(f);
+    logAt_ = static_cast<long>(header_.size());
+    logged_ = ok;
+    return ok;
+  }
+
+  void startOver() {
+    next_ = 1;
+    written_.clear();
+    ++restarts_;
+  }
+
+  // Reads what the writers noted since the last step: the pages already
+  // copied that they wrote, and the marks of their holds. The log of another
+  // copy of the same database that started meanwhile (it made the log anew)
+  // is taken over from its end.
+  Log readLog(std::vector<std::uint32_t>& marks) {
+    std::FILE* f = std::fopen(log_.c_str(), "rb");
+    if (!f) return Log::Missing;
+    std::array<unsigned char, internal::kPageLogRecord> header{};
+    const bool headed = std::fread(header.data(), header.size(), 1, f) == 1;
+    if (!headed || header != header_) {
+      const long size = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+      std::fclose(f);
+      if (!headed || size < 0) return Log::Missing;
+      header_ = header;
+      logAt_ = size - size % static_cast<long>(internal::kPageLogRecord);
+      return Log::Foreign;
+    }
+    bool ok = std::fseek(f, logAt_, SEEK_SET) == 0;
+    unsigned char rec[internal::kPageLogRecord];
+    while (ok && std::fread(rec, sizeof rec, 1, f) == 1) {
+      logAt_ += static_cast<long>(sizeof rec);
+      const std::uint64_t offset = le(rec, 8);
+      const auto length = static_cast<std::uint32_t>(le(rec + 8, 4));
+      if (length == 0) {
+        if (offset == internal::kCommitMark) marks.push_back(static_cast<std::uint32_t>(le(rec + 12, 4)));
+        continue;
+      }
+      if (pageSize_ == 0) continue;
+      const std::uint64_t first = offset / pageSize_ + 1, last = (offset + length - 1) / pageSize_ + 1;
+      for (std::uint64_t p = first; p <= last && p < next_; ++p) written_.insert(static_cast<std::uint32_t>(p));
+    }
+    std::fclose(f);
+    return ok ? Log::Ours : Log::Missing;
+  }
+
+  // Copies count pages from page on (none of them the lock page), in pieces
+  // the file layer reads and writes in one go.
+  int copy(std::uint32_t page, std::uint32_t count) {
+    const std::uint32_t piece = std::max<std::uint32_t>(1, kPieceBytes / pageSize_);
+    buffer_.resize(static_cast<std::size_t>(std::min(piece, count)) * pageSize_);
+    for (std::uint32_t done = 0; done < count;) {
+      const std::uint32_t n = std::min(piece, count - done);
+      const int bytes = static_cast<int>(n * pageSize_);
+      const auto offset = static_cast<sqlite3_int64>(page + done - 1) * pageSize_;
+      int rc = file_->pMethods->xRead(file_, buffer_.data(), bytes, offset);
+      if (rc == SQLITE_OK) rc = to_->pMethods->xWrite(to_, buffer_.data(), bytes, offset);
+      if (rc != SQLITE_OK) return rc;
+      unsynced_ += static_cast<std::uint64_t>(bytes);
+      done += n;
+    }
+    return SQLITE_OK;
+  }
+
+  int step(bool& done) {
+    using Clock = std::chrono::steady_clock;
+    const auto began = Clock::now();
+    unsigned char header[100];
+    int rc = file_->pMethods->xRead(file_, header, sizeof header, 0);
+    if (rc != SQLITE_OK) return rc;
+    std::uint32_t pageSize = (std::uint32_t{header[16]} << 8) | header[17];
+    if (pageSize == 1) pageSize = 65536;
+    if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return SQLITE_CORRUPT;
+    const std::uint32_t counter = be32(header + 24);
+    std::uint32_t pages = be32(header + 28);
+    if (pages == 0 || be32(header + 92) != counter) {
+      sqlite3_int64 size = 0;
+      if ((rc = file_->pMethods->xFileSize(file_, &size)) != SQLITE_OK) return rc;
+      pages = static_cast<std::uint32_t>(size / pageSize);
+    }
+    if (pageSize != pageSize_) {
+      pageSize_ = pageSize;
+      startOver();
+    }
+    std::vector<std::uint32_t> marks;
+    const Log log = logged_ ? readLog(marks) : Log::Missing;
+    if (log == Log::Missing) {  // not begun, or gone: the pages written meanwhile are unknown
+      if (!createLog()) return SQLITE_CANTOPEN;
+      startOver();
+    } else if (log == Log::Foreign || (counted_ && !commitsLogged(counter_, counter, marks))) {
+      startOver();
+    }
+    counter_ = counter;
+    counted_ = true;
+    pages_ = pages;
+    const std::uint32_t lockPage = static_cast<std::uint32_t>(kLockByte / pageSize_) + 1;
+    const bool whole = restarts_ > kRestartsBeforeWhole;
+    const auto late = [&] { return !whole && Clock::now() - began >= kStepTime; };
+    while (!written_.empty() && !late()) {
+      const std::uint32_t page = *written_.begin();
+      written_.erase(written_.begin());
+      if (page > pages || page == lockPage) continue;
+      if ((rc = copy(page, 1)) != SQLITE_OK) return rc;
+    }
+    while (next_ <= pages && !late()) {
+      if (next_ == lockPage) {
+        ++next_;
+        continue;
+      }
+      std::uint32_t count = std::min(kChunkPages, pages - next_ + 1);
+      if (next_ < lockPage && next_ + count > lockPage) count = lockPage - next_;
+      if ((rc = copy(next_, count)) != SQLITE_OK) return rc;
+      next_ += count;
+    }
+    done = next_ > pages && written_.empty();
+    if (done) {
+      std::remove(log_.c_str());
+      logged_ = false;
+    }
+    return SQLITE_OK;
+  }
+
+  sqlite3* from_;
+  sqlite3_file* file_;
+  const std::string log_;
+  sqlite3_file* to_;
+  std::uint64_t unsynced_ = 0;
+  long logAt_ = 0;
+  bool logged_ = false;  // the log exists, begun with header_
+  std::array<unsigned char, internal::kPageLogRecord> header_{};
+  std::uint32_t pageSize_ = 0, pages_ = 0;
+  std::uint32_t next_ = 1;           // the pages before it were copied at least once
+  std::set<std::uint32_t> written_;  // pages copied and written since
+  std::uint32_t counter_ = 0;        // the change counter the last step saw
+  bool counted_ = false;
+  int restarts_ = -1;
+  std::vector<char> buffer_;
+};
 
 // Writes the copy's file through to the disk: a synced commit that rewrites
 // its header's version number unchanged.
@@ -175,31 +425,34 @@ bool backupDatabase(const std::string& folder, const std::string& targetFolder, 
   std::filesystem::remove(partial, ec);
   bool ok = false;
   {
-    Db from, to;
-    if (!openDb(from, source, SQLITE_OPEN_READONLY) ||
-        !openDb(to, partial.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+    Db from;
+    // Read-write when it may be, so that a writer's interrupted commit found
+    // on the way is undone rather than failing the copy.
+    const bool opened = openDb(from, source, SQLITE_OPEN_READWRITE, internal::pageLogVfs()) ||
+                        openDb(from, source, SQLITE_OPEN_READONLY, internal::pageLogVfs());
+    sqlite3_file* file = nullptr;
+    if (opened) sqlite3_file_control(from.db, "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    CopyFile to(partial.string());
+    if (!opened || !file || !file->pMethods || !to.file()) {
       fail(err, ErrorCode::AccessDenied, std::string(errorText(ErrorCode::AccessDenied)));
     } else {
-      sqlite3_busy_timeout(from.db, 0);  // the steps below wait for writers themselves
-      // The copy is a new file, thrown away unless complete: it needs no
-      // journal, and it is synced once, after the copy, outside the source's
-      // lock.
-      sqlite3_exec(to.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr);
-      sqlite3_exec(to.db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-      sqlite3_backup* b = sqlite3_backup_init(to.db, "main", from.db, "main");
-      if (!b) {
-        fail(err, ErrorCode::DriverError, sqlite3_errmsg(to.db));
+      BusyWait wait{internal::busyTimeout()};
+      sqlite3_busy_handler(from.db, &BusyWait::retry, &wait);
+      PageCopy copy(from.db, file, internal::pageLogFile(sqlite3_db_filename(from.db, "main")), to.file());
+      const int rc = copy.run();
+      to.close();
+      if (rc == SQLITE_DONE) {
+        Db written;
+        // The copy is a new file, thrown away unless complete: no journal;
+        // synced once more at its end, outside the source's lock.
+        ok = openDb(written, partial.string(), SQLITE_OPEN_READWRITE) &&
+             sqlite3_exec(written.db, "PRAGMA journal_mode=OFF", nullptr, nullptr, nullptr) == SQLITE_OK &&
+             syncCopy(written.db);
+        if (!ok) fail(err, ErrorCode::DriverError, written.db ? sqlite3_errmsg(written.db) : "");
+      } else if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+        fail(err, ErrorCode::LogoutFailed, internal::kBusyText);
       } else {
-        const int rc = copySteps(b);
-        sqlite3_backup_finish(b);
-        if (rc == SQLITE_DONE) {
-          ok = syncCopy(to.db);
-          if (!ok) fail(err, ErrorCode::DriverError, sqlite3_errmsg(to.db));
-        } else if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-          fail(err, ErrorCode::LogoutFailed, internal::kBusyText);
-        } else {
-          fail(err, ErrorCode::DriverError, sqlite3_errstr(rc));
-        }
+        fail(err, ErrorCode::DriverError, sqlite3_errstr(rc));
       }
     }
   }

@@ -36,9 +36,12 @@ bool writeInProgress(const std::string& folder);
 // state of the database, taken while others may go on writing; it is written
 // under a temporary name and renamed only when complete, so a failed copy
 // leaves nothing that looks like one. The pages are copied in short steps,
-// each under a read lock of its own, so a writer waits at most one step; a
-// commit between steps starts the copy again with steps twice as long, so
-// constant commits cannot keep it from ending. When others hold the database
+// each under a read lock of its own held at most a few hundredths of a
+// second, so a writer waits at most one step; the pages that writers of the
+// storage wrote between steps are copied again (page_log.h), so constant
+// commits do not keep the copy from ending. Commits of a program outside the
+// storage start the copy over; after a few such starts it takes the rest in
+// one step, holding writers while it lasts. When others hold the database
 // longer than the storage's wait (setBusyTimeout) it fails with LogoutFailed
 // and the text "Archivo ocupado por otro usuario". False with err set on
 // failure.

@@ -15,6 +15,7 @@
 #include "runtime/core/os_lock.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/page_log.h"
 #include "runtime/storage/pool.h"
 #include "runtime/storage/tuning.h"
 
@@ -161,7 +162,7 @@ bool applyWriteMemory(Connection& c, Error& err) {
 bool openConnection(Connection& c, const std::string& file, bool create, bool readOnly, Error& err) {
   int flags = SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
   flags |= readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
-  int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &c.db, flags, pageLogVfs());
   if (rc != SQLITE_OK) {
     sqliteError(err, c.db, rc);
     sqlite3_close_v2(c.db);

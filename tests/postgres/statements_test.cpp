@@ -14,6 +14,7 @@
 #include "postgres_test_schema.h"
 #include "runtime/storage/backup.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/internal.h"
 #include "runtime/storage/postgres/driver.h"
 #include "runtime/storage/postgres/statements.h"
 #include "support/pg_server.h"
@@ -61,9 +62,9 @@ class PgStatements : public kvl::test::ServerTest {
     if (k)
       for (const st::KeyPart& part : k->parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
     pg::Params p;
-    emp.bindPage(p, k, mark, vals, markPos, count);
+    emp.bindPage(p, k, mark, vals, markPos);
     pg::Result r;
-    if (!conn.run(emp.page(k, mark, reverse), p, &r, err)) {
+    if (!conn.run(emp.page(k, mark, reverse, count), p, &r, err)) {
       ADD_FAILURE() << err.text;
       return "";
     }
@@ -122,6 +123,71 @@ TEST(PgFold, TheServerFoldsAndOrdersAsTheProgram) {
     return f != 0 ? f < 0 : a < b;
   });
   EXPECT_EQ(server, program);
+}
+
+// A schema an older program set up keeps the fold its indexes were built
+// with until a station opens it: then it gets the current one, which folds
+// every text as the older did, so its key indexes still find every record
+// and give the same order.
+TEST_F(PgStatements, ASchemaOfAnOlderProgramGetsTheCurrentFoldAndKeepsItsKeys) {
+  namespace fs = std::filesystem;
+  const auto [from, to] = std::pair<std::string, std::string>{
+      "abcdefghijklmnopqrstuvwxyzàáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ", "ABCDEFGHIJKLMNOPQRSTUVWXYZÀÁÂÃÄÅÆÇÈÉÊËÌÍÎÏÐÑÒÓÔÕÖØÙÚÛÜÝÞŸ"};
+  ASSERT_TRUE(conn.exec("CREATE OR REPLACE FUNCTION " + pg::quoteName(schema, "kvl_fold") +
+                            "(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $kvl$ SELECT "
+                            "translate(rtrim($1, ' '), '" + from + "', '" + to + "') $kvl$; REINDEX TABLE " +
+                            emp.qualified(),
+                        err))
+      << err.text;
+  const std::vector<std::string> names = {"compañía", "Árbol", "zeta   ", "ÿ final", "ABC", "abd", "Ñu", "nu", "o", "ö", "€uro"};
+  for (std::size_t i = 0; i < names.size(); ++i) ASSERT_TRUE(addEmp(static_cast<ULONG>(i + 1), names[i])) << err.text;
+  ASSERT_TRUE(conn.run(emp.recordVersion(),
+                       pg::Params().add("PGT00100").add(std::int64_t{desc::PGT00100.version}).add(pg::layoutText(desc::PGT00100)),
+                       nullptr, err))
+      << err.text;
+
+  st::internal::registerServerDriver(&pg::serverDriver());
+  struct Unregister {
+    ~Unregister() { st::internal::registerServerDriver(nullptr); }
+  } unregister;
+  const fs::path folder = fs::path(KAVREL_TEST_OUTPUT) / "pg" / schema;
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+  fs::create_directories(folder);
+  {
+    std::ofstream out(folder / "Kavrel.conexion");
+    out << "[Servidor]\nhost=" << place.host << "\nport=" << place.port << "\ndatabase=" << place.database
+        << "\nschema=" << schema << "\nuser=" << place.user << "\n";
+  }
+  PGT00100 rec{};
+  st::Table t(desc::PGT00100, &rec);
+  ASSERT_TRUE(t.open((folder / "PGT00100.Kdt").string())) << t.error().text;
+  pg::Result body;
+  ASSERT_TRUE(conn.run("SELECT f.prosrc FROM pg_proc f JOIN pg_namespace n ON n.oid = f.pronamespace WHERE n.nspname = $1 "
+                       "AND f.proname = 'kvl_fold'",
+                       pg::Params().add(schema), &body, err));
+  ASSERT_EQ(body.rows(), 1);
+  EXPECT_EQ(body.text(0, 0), pg::foldBody());
+  EXPECT_TRUE(t.checkKeys()) << t.error().text;
+
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    rec = PGT00100{};
+    rec.PGT00102 = kvl::text::Upper(names[i]);
+    ASSERT_TRUE(t.get(PGT00100::AKNOMBRE)) << t.error().text;
+    EXPECT_EQ(rec.PGT00101, i + 1);
+  }
+  std::vector<std::string> read, program(names.begin(), names.end());
+  std::sort(program.begin(), program.end(), [](const std::string& a, const std::string& b) {
+    return kvl::text::CompareFolded(a, b) < 0;
+  });
+  for (std::string& n : program) n = std::string(kvl::text::Clip(n));
+  t.set(&PGT00100::AKNOMBRE);
+  t.nextPage(100, [&] {
+    read.emplace_back(kvl::text::Clip(rec.PGT00102.Get()));
+    return true;
+  });
+  EXPECT_EQ(read, program);
 }
 
 TEST_F(PgStatements, UniqueKeysCollideAsTheProgramComparesThem) {
@@ -305,10 +371,47 @@ TEST_F(PgStatements, KeyReadsUseTheKeysIndex) {
       std::vector<pg::KeyValue> vals;
       for (const st::KeyPart& part : k.parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
       pg::Params p;
-      emp.bindPage(p, &k, mark, vals, 7, 20);
-      const std::string text = plan(emp.page(&k, mark, false), p);
+      emp.bindPage(p, &k, mark, vals, 7);
+      const std::string text = plan(emp.page(&k, mark, false, 20), p);
       EXPECT_NE(text.find(emp.indexName(k)), std::string::npos) << text;
       EXPECT_EQ(text.find("Sort"), std::string::npos) << "the index gives the order: " << text;
+    }
+  }
+}
+
+// The server plans a page read once for every mark it is read from (the
+// count is in the text): a statement it planned anew at every read cost more
+// than the read itself.
+TEST_F(PgStatements, APageReadIsPlannedOnceForEveryMark) {
+  for (ULONG i = 1; i <= 300; ++i)
+    ASSERT_TRUE(addEmp(i, "Nombre " + std::to_string(i), i % 3 ? "A" : "B", (i % 40) * 10, "C" + std::to_string(i)));
+  ASSERT_TRUE(conn.exec("ANALYZE " + emp.qualified() + "; SET enable_seqscan = off", err));
+  constexpr int kReads = 12;
+  for (const st::KeyDesc& k : desc::PGT00100.keys) {
+    for (pg::Mark mark : {pg::Mark::Start, pg::Mark::At, pg::Mark::Record}) {
+      SCOPED_TRACE(std::string(k.name) + " mark " + std::to_string(static_cast<int>(mark)));
+      const std::string text = emp.page(&k, mark, false, 20);
+      for (int i = 1; i <= kReads; ++i) {
+        EMP = PGT00100{};
+        EMP.PGT00101 = static_cast<ULONG>(i * 20);
+        EMP.PGT00102 = "Nombre " + std::to_string(i * 20);
+        EMP.PGT00103 = i % 2 ? "A" : "B";
+        desc::PGT00100.fields[3].setInt(&EMP, (i % 40) * 10);
+        EMP.PGT00106 = "C" + std::to_string(i * 20);
+        std::vector<pg::KeyValue> vals;
+        for (const st::KeyPart& part : k.parts) vals.push_back(st::internal::keyValue(desc::PGT00100.fields[part.field], &EMP));
+        pg::Params p;
+        emp.bindPage(p, &k, mark, vals, i * 20);
+        pg::Result r;
+        ASSERT_TRUE(conn.run(text, p, &r, err)) << err.text;
+      }
+      pg::Result plans;
+      ASSERT_TRUE(conn.run("SELECT generic_plans, custom_plans FROM pg_prepared_statements WHERE statement = $1",
+                           pg::Params().add(text), &plans, err))
+          << err.text;
+      ASSERT_EQ(plans.rows(), 1);
+      EXPECT_GE(plans.integer(0, 0), kReads - 5) << "reads on the statement's one plan";
+      EXPECT_LE(plans.integer(0, 1), 5) << "reads planned for their own values";
     }
   }
 }

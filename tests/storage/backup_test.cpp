@@ -1,4 +1,6 @@
 // Online copies of a large folder's database while another station writes.
+#include <sqlite3.h>
+
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -8,6 +10,7 @@
 #include "fixture.h"
 #include "runtime/core/os_lock.h"
 #include "runtime/storage/backup.h"
+#include "runtime/storage/internal.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -52,36 +55,112 @@ const fs::path& LargeFolder() {
 
 class Backup : public StorageTest {};
 
-// What a copy of the large folder saw while another station wrote records.
-struct CopyWhileWriting {
-  bool copied = false, writerCommittedAll = false, keysSound = false;
-  std::string error;
-  std::int64_t copiedRecords = 0, writtenInCopy = 0;
+// How the other station writes while the copy runs.
+enum class Writes {
+  OneRecord,   // a record of its own table per commit
+  TwoTables,   // per commit, a record of its own table and one of the large table
+  OutsideTheStorage,  // a program of its own, on the database file, raising the first and the last large record together
 };
 
-// Copies a fresh copy of the large folder while a child station writes a
-// record every pauseMs: `writes` records, or with writes 0 until the copy ends.
-CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs, int writes) {
+// What a copy of the large folder saw while another station wrote records.
+struct CopyWhileWriting {
+  bool copied = false, writerCommittedAll = false, keysSound = false, pagesSound = false;
+  std::string error;
+  std::int64_t copiedRecords = 0, writtenInCopy = 0, highestWritten = 0;
+  std::int64_t firstRaised = -1, lastRaised = -1;  // how much the first and the last large record were raised
+};
+
+// Whether SQLite finds the copy's file whole: every page where its tables
+// and indexes say, every index in its collation's order.
+bool PagesSound(const fs::path& database) {
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open_v2(database.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+  sqlite3_create_collation(db, "KVL_NOCASE", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
+    return st::internal::compareNoCase(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+                                       std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+  });
+  sqlite3_stmt* st = nullptr;
+  ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+       sqlite3_step(st) == SQLITE_ROW && std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) == "ok";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return ok;
+}
+
+// Raises the third field of the first and the last large record by one, in
+// one transaction, through SQLite's own file layer: no log of its pages.
+bool RaiseOutsideTheStorage(sqlite3* db) {
+  return sqlite3_exec(db,
+                      ("BEGIN IMMEDIATE; UPDATE TST00700 SET TST00703 = TST00703 + 1 WHERE TST00701 IN (1, " +
+                       std::to_string(kLargeRows) + "); COMMIT")
+                          .c_str(),
+                      nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// What the copy in target holds.
+void Look(const fs::path& target, CopyWhileWriting& seen) {
+  seen.pagesSound = PagesSound(target / "Kavrel.db");
+  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
+  if (copy.open((target / "TST00700.Kdt").string())) {
+    seen.copiedRecords = copy.records();
+    BNC.TST00701 = 1;
+    if (copy.get(TST00700::PKID)) seen.firstRaised = BNC.TST00703 - 1;
+    BNC.TST00701 = kLargeRows;
+    if (copy.get(TST00700::PKID)) seen.lastRaised = BNC.TST00703 - kLargeRows;
+  }
+  if (written.open((target / "TST00100.Kdt").string())) {
+    seen.writtenInCopy = written.records();
+    seen.keysSound = written.checkKeys();
+    written.set(&TST00100::PKID);
+    while (written.next()) seen.highestWritten = EMP.TST00101;
+  }
+}
+
+// Copies a fresh copy of the large folder while a child station writes every
+// pauseMs: `writes` commits, or with writes 0 until the copy ends.
+// With two copies, a second station copies the folder at the same time into
+// a folder of its own; what it saw is in *second.
+CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs, int writes,
+                                               Writes kind = Writes::OneRecord, CopyWhileWriting* second = nullptr) {
   const fs::path data = dir / "Datos", target = dir / "Respaldo", go = dir / "go", stop = dir / "stop";
+  const fs::path secondTarget = dir / "Respaldo2";
   fs::create_directories(data);
   fs::create_directories(target);
+  fs::create_directories(secondTarget);
   fs::copy_file(LargeFolder() / "Kavrel.db", data / "Kavrel.db");
   Child writer(
       [&] {
-        st::Table t(desc::TST00100, &EMP);
-        if (!t.open((data / "TST00100.Kdt").string())) return false;
+        st::Table t(desc::TST00100, &EMP), large(desc::TST00700, &BNC);
+        if (!t.open((data / "TST00100.Kdt").string()) || !large.open((data / "TST00700.Kdt").string())) return false;
+        sqlite3* outside = nullptr;
+        if (kind == Writes::OutsideTheStorage) {
+          if (sqlite3_open_v2((data / "Kavrel.db").string().c_str(), &outside, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            return false;
+          sqlite3_busy_timeout(outside, 5000);
+        }
         while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        for (int i = 1; writes ? i <= writes : !fs::exists(stop); ++i) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        bool ok = true;
+        for (int i = 1; ok && (writes ? i <= writes : !fs::exists(stop)); ++i) {
+          if (pauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+          if (kind == Writes::OutsideTheStorage) {
+            ok = RaiseOutsideTheStorage(outside);
+            continue;
+          }
           EMP = TST00100{};
           EMP.TST00101 = static_cast<ULONG>(i);
           EMP.TST00102 = "Escrita " + std::to_string(i);
-          if (!t.add()) {
-            fprintf(stderr, "writer: %s\n", t.error().text.c_str());
-            return false;
+          if (kind == Writes::OneRecord) {
+            ok = t.add();
+          } else {
+            BNC = TST00700{};
+            BNC.TST00701 = static_cast<ULONG>(kLargeRows + i);
+            BNC.TST00702 = "Escrita " + std::to_string(i);
+            ok = st::logout(5, {&t, &large}) && t.add() && large.add() && st::commit();
           }
+          if (!ok) fprintf(stderr, "writer: %s\n", st::lastError().text.c_str());
         }
-        return true;
+        sqlite3_close(outside);
+        return ok;
       },
       false);
   CopyWhileWriting seen;
@@ -91,17 +170,24 @@ CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs,
     if (!t.open((data / "TST00100.Kdt").string())) return seen;
   }
   std::ofstream{go};
+  Child secondCopy(
+      [&] {
+        st::Error err;
+        return second == nullptr || st::backupDatabase(data.string() + "/", secondTarget.string() + "/", err);
+      },
+      false);
   st::Error err;
   seen.copied = st::backupDatabase(data.string() + "/", target.string() + "/", err);
   seen.error = err.text;
+  const bool secondCopied = secondCopy.finished();
   std::ofstream{stop};
   seen.writerCommittedAll = writer.finished();
-  st::Table copy(desc::TST00700, &BNC), written(desc::TST00100, &EMP);
-  if (copy.open((target / "TST00700.Kdt").string())) seen.copiedRecords = copy.records();
-  if (written.open((target / "TST00100.Kdt").string())) {
-    seen.writtenInCopy = written.records();
-    seen.keysSound = written.checkKeys();
+  if (second) {
+    *second = seen;
+    second->copied = secondCopied;
+    if (secondCopied) Look(secondTarget, *second);
   }
+  if (seen.copied) Look(target, seen);
   return seen;
 }
 
@@ -117,6 +203,7 @@ TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   EXPECT_GT(seen.writtenInCopy, 0);
   EXPECT_LE(seen.writtenInCopy, kWrites);
   EXPECT_TRUE(seen.keysSound);
+  EXPECT_TRUE(seen.pagesSound);
 }
 
 // A station that commits every few milliseconds for as long as the copy runs
@@ -127,6 +214,50 @@ TEST_F(Backup, ACopyEndsWhileAnotherStationKeepsCommitting) {
   EXPECT_TRUE(seen.writerCommittedAll);
   EXPECT_EQ(seen.copiedRecords, kLargeRows);
   EXPECT_TRUE(seen.keysSound);
+  EXPECT_TRUE(seen.pagesSound);
+}
+
+// A station that commits without a pause, each commit a record in two
+// tables far apart in the file: the copy ends, and it holds the same
+// commits in both tables, the first ones without a gap, every page whole.
+TEST_F(Backup, ACopyWhileAStationCommitsWithoutPauseIsOneCommittedState) {
+  const CopyWhileWriting seen = CopyWhileAnotherStationWrites(dir, 0, 0, Writes::TwoTables);
+  ASSERT_TRUE(seen.copied) << seen.error;
+  EXPECT_TRUE(seen.writerCommittedAll);
+  EXPECT_TRUE(seen.pagesSound);
+  EXPECT_TRUE(seen.keysSound);
+  EXPECT_EQ(seen.copiedRecords - kLargeRows, seen.writtenInCopy);
+  EXPECT_EQ(seen.highestWritten, seen.writtenInCopy);
+}
+
+// Two stations copy the folder at once while a third commits without pause:
+// each copy starts its log anew or takes over the other's, and both are one
+// committed state.
+TEST_F(Backup, TwoCopiesAtOnceAreEachOneCommittedState) {
+  CopyWhileWriting second;
+  const CopyWhileWriting first = CopyWhileAnotherStationWrites(dir, 0, 0, Writes::TwoTables, &second);
+  EXPECT_TRUE(first.writerCommittedAll);
+  const CopyWhileWriting* copies[] = {&first, &second};
+  for (const CopyWhileWriting* seen : copies) {
+    SCOPED_TRACE(seen == &first ? "first" : "second");
+    ASSERT_TRUE(seen->copied) << seen->error;
+    EXPECT_TRUE(seen->pagesSound);
+    EXPECT_EQ(seen->copiedRecords - kLargeRows, seen->writtenInCopy);
+    EXPECT_EQ(seen->highestWritten, seen->writtenInCopy);
+  }
+}
+
+// A program that writes the database file on its own keeps no log of its
+// pages: a copy that sees it commit starts over, and is still one committed
+// state (both records raised together).
+TEST_F(Backup, ACopyWhileAProgramOutsideTheStorageWritesIsOneCommittedState) {
+  const CopyWhileWriting seen = CopyWhileAnotherStationWrites(dir, 20, 40, Writes::OutsideTheStorage);
+  ASSERT_TRUE(seen.copied) << seen.error;
+  EXPECT_TRUE(seen.writerCommittedAll);
+  EXPECT_TRUE(seen.pagesSound);
+  EXPECT_EQ(seen.copiedRecords, kLargeRows);
+  EXPECT_GE(seen.firstRaised, 0);
+  EXPECT_EQ(seen.firstRaised, seen.lastRaised);
 }
 
 // Whether a name slot's table exists: stored in the folder's database (the

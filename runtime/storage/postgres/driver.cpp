@@ -100,6 +100,24 @@ bool unit(Database* db, Connection& c, Error& err, F body) {
   return false;
 }
 
+// Runs the statements that set up schema under the set-up lock: inside the
+// thread's transaction as part of it, else in a transaction of their own.
+bool setUp(Connection& c, const std::string& schema, const std::string& statements, Error& err) {
+  const bool nested = c.inTransaction();
+  const bool ok = c.exec(nested ? "SAVEPOINT kvl_schema" : "BEGIN", err) &&
+                  c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock).add(schema), nullptr,
+                        err) &&
+                  c.exec(statements, err) && c.exec(nested ? "RELEASE SAVEPOINT kvl_schema" : "COMMIT", err);
+  if (!ok) {
+    Error ignored;
+    if (nested)
+      c.exec("ROLLBACK TO SAVEPOINT kvl_schema; RELEASE SAVEPOINT kvl_schema", ignored);
+    else if (c.inTransaction())
+      c.exec("ROLLBACK", ignored);
+  }
+  return ok;
+}
+
 struct ServerArea final : KeyedArea {
   ServerArea(Table& t, ServerStore* store, const std::string& stem)
       : KeyedArea(t),
@@ -111,7 +129,6 @@ struct ServerArea final : KeyedArea {
         removeText(sql.remove()),
         updateUnlessHeldText(sql.updateUnlessHeld()),
         removeUnlessHeldText(sql.removeUnlessHeld()),
-        pageTexts((desc_.keys.size() + 1) * kPageKinds),
         getTexts(desc_.keys.size()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
@@ -157,7 +174,7 @@ struct ServerArea final : KeyedArea {
     return ok;
   }
   int readRows(int count, bool reverse, const std::function<bool()>* each) override;
-  const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
+  const std::string& pageText(const KeyDesc* k, Mark m, bool reverse, int count);
   const std::string& getText(const KeyDesc& k);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
   // The rows of r into the buffer one after the other, each the position,
@@ -177,9 +194,10 @@ struct ServerArea final : KeyedArea {
   // found by text).
   const std::string insertText, insertNumberedText, updateText, removeText, updateUnlessHeldText, removeUnlessHeldText;
   // The texts of the reads, built on first use: a page's by key (stored
-  // order first), mark and direction, a get's by key.
+  // order first), mark, direction and count, a get's by key.
   static constexpr std::size_t kPageKinds = 3 * 2;
-  std::vector<std::string> pageTexts, getTexts;
+  std::map<std::pair<std::size_t, int>, std::string> pageTexts;
+  std::vector<std::string> getTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
@@ -389,11 +407,11 @@ bool ServerArea::checkKeys() {
 
 // ---------------------------------------------------------------- reading
 
-const std::string& ServerArea::pageText(const KeyDesc* k, Mark m, bool reverse) {
+const std::string& ServerArea::pageText(const KeyDesc* k, Mark m, bool reverse, int count) {
   const std::size_t slot = (k ? static_cast<std::size_t>(k->index) + 1 : 0) * kPageKinds +
                            static_cast<std::size_t>(m) * 2 + (reverse ? 1 : 0);
-  std::string& text = pageTexts.at(slot);
-  if (text.empty()) text = sql.page(k, m, reverse);
+  std::string& text = pageTexts[{slot, count}];
+  if (text.empty()) text = sql.page(k, m, reverse, count);
   return text;
 }
 
@@ -405,9 +423,9 @@ const std::string& ServerArea::getText(const KeyDesc& k) {
 
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
-  sql.bindPage(p, key, mark, vals, markPos, count);
+  sql.bindPage(p, key, mark, vals, markPos);
   Result r;
-  if (!run(pageText(key, mark, reverse), p, &r)) return -1;
+  if (!run(pageText(key, mark, reverse, count), p, &r)) return -1;
   return handOver(r, each);
 }
 
@@ -720,30 +738,23 @@ class ServerDriver final : public StoreDriver {
     if (!store->link->conn.open(p, err)) return nullptr;
     if (!setLockTimeout(*store->link, busyTimeout(), err)) return nullptr;
     Connection& c = store->link->conn;
-    Result found;
-    if (!c.run("SELECT count(*) FROM pg_namespace n JOIN pg_proc f ON f.pronamespace = n.oid AND f.proname = 'kvl_fold' "
+    Result found;  // the body of the schema's kvl_fold, when set up
+    if (!c.run("SELECT f.prosrc FROM pg_namespace n JOIN pg_proc f ON f.pronamespace = n.oid AND f.proname = 'kvl_fold' "
                "JOIN pg_class t ON t.relnamespace = n.oid AND t.relname = '_kvl_tables' WHERE n.nspname = $1",
                Params().add(p.schema), &found, err))
       return nullptr;
-    if (found.integer(0, 0) == 0) {
+    if (found.rows() == 0) {
       if (!create || readOnly) {
         setError(err, ErrorCode::FileNotFound, "El esquema " + p.schema + " no existe en el servidor de datos");
         return nullptr;
       }
-      // Inside the thread's transaction the schema is part of it.
-      const bool nested = c.inTransaction();
-      const bool ok = c.exec(nested ? "SAVEPOINT kvl_schema" : "BEGIN", err) &&
-                      c.run("SELECT pg_advisory_xact_lock($1::int4, hashtext($2))", Params().add(kSetupLock).add(p.schema),
-                            nullptr, err) &&
-                      c.exec(schemaSetupSql(p.schema), err) && c.exec(nested ? "RELEASE SAVEPOINT kvl_schema" : "COMMIT", err);
-      if (!ok) {
-        Error ignored;
-        if (nested)
-          c.exec("ROLLBACK TO SAVEPOINT kvl_schema; RELEASE SAVEPOINT kvl_schema", ignored);
-        else if (c.inTransaction())
-          c.exec("ROLLBACK", ignored);
-        return nullptr;
-      }
+      if (!setUp(c, p.schema, schemaSetupSql(p.schema), err)) return nullptr;
+    } else if (!readOnly && found.text(0, 0) != foldBody()) {
+      // A schema set up by an older program keeps the older kvl_fold, which
+      // gives the same key texts more slowly: replaced by the current one.
+      // One that may not be replaced (another owner) stays as it is.
+      Error ignored;
+      setUp(c, p.schema, foldFunctionSql(p.schema), ignored);
     }
     setError(err, ErrorCode::None);
     return store;

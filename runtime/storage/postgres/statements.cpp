@@ -53,15 +53,29 @@ constexpr std::size_t kMaxName = 63;
 
 }  // namespace
 
-std::string schemaSetupSql(std::string_view schema) {
+std::string foldBody() {
   const auto [from, to] = foldedLetters();
+  // A text of ASCII characters alone (as many bytes as characters) has only
+  // the letters a-z to fold: upper() in byte order folds those alone, at a
+  // fraction of translate()'s cost. Not STRICT, so that the server inlines
+  // the CASE into the statements and the key indexes; a null still gives a
+  // null.
+  return " SELECT CASE WHEN octet_length($1) = char_length($1) THEN upper(rtrim($1, ' ') COLLATE \"C\") ELSE translate(rtrim($1, "
+         "' '), " +
+         literal(from) + ", " + literal(to) + ") END ";
+}
+
+std::string foldFunctionSql(std::string_view schema) {
+  return "CREATE OR REPLACE FUNCTION " + quoteName(schema, "kvl_fold") +
+         "(text) RETURNS text LANGUAGE sql IMMUTABLE CALLED ON NULL INPUT PARALLEL SAFE AS $kvl$" + foldBody() + "$kvl$";
+}
+
+std::string schemaSetupSql(std::string_view schema) {
   const std::string q = quoteName(schema);
   return "CREATE SCHEMA IF NOT EXISTS " + q + ";\n" +
          "CREATE TABLE IF NOT EXISTS " + quoteName(schema, "_kvl_tables") +
          "(name text COLLATE \"C\" PRIMARY KEY, version integer NOT NULL, layout text NOT NULL);\n" +
-         "CREATE OR REPLACE FUNCTION " + quoteName(schema, "kvl_fold") +
-         "(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE AS $kvl$ SELECT translate(rtrim($1, ' '), " +
-         literal(from) + ", " + literal(to) + ") $kvl$;\n";
+         foldFunctionSql(schema) + ";\n";
 }
 
 std::string layoutText(const TableDesc& t) {
@@ -172,7 +186,7 @@ std::string TableSql::recordVersion() const {
 
 // ---------------------------------------------------------------- reads
 
-std::string TableSql::range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int& n) const {
+std::string TableSql::range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int count, int& n) const {
   std::string s = "SELECT " + columns_ + " FROM " + qualified_;
   std::vector<std::string> conds;
   if (k && k->excludeBlank) conds.push_back(blankCondition(*k));
@@ -204,55 +218,55 @@ std::string TableSql::range(const KeyDesc* k, const internal::KeyRange& r, bool 
   // The components of a unique key are one record's: no position after them.
   if (!k || !k->unique()) order += std::string(order.empty() ? "" : ", ") + (reverse ? "_pos DESC" : "_pos");
   s += " ORDER BY " + order;
-  return r.equal ? s : s + " LIMIT $" + std::to_string(n++);
+  return r.equal ? s : s + " LIMIT " + std::to_string(count);
 }
 
-std::string TableSql::page(const KeyDesc* k, Mark mark, bool reverse) const {
+// The count is part of the text, not a parameter: with it the server's plan
+// of the statement holds for every mark (it prepares it once), where with a
+// count unknown until run it plans the statement anew at every read.
+std::string TableSql::page(const KeyDesc* k, Mark mark, bool reverse, int count) const {
   const std::vector<internal::KeyRange> ranges = internal::keyRanges(k, mark);
   int n = 1;
-  if (ranges.size() == 1) return range(k, ranges[0], reverse, n);
+  if (ranges.size() == 1) return range(k, ranges[0], reverse, count, n);
   // The ranges one after the other: the server reads each only while the
   // rows before have not reached the count.
   std::string s;
   for (const internal::KeyRange& r : ranges) {
     if (!s.empty()) s += " UNION ALL ";
-    s += "(" + range(k, r, reverse, n) + ")";
+    s += "(" + range(k, r, reverse, count, n) + ")";
   }
-  return s + " LIMIT $" + std::to_string(n);
+  return s + " LIMIT " + std::to_string(count);
 }
 
 std::string TableSql::equal(const KeyDesc& k, int parts) const {
   int n = 1;
-  return range(&k, internal::KeyRange{parts, false, false, true}, false, n);
+  return range(&k, internal::KeyRange{parts, false, false, true}, false, 0, n);
 }
 
 void TableSql::bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
-                          const std::vector<KeyValue>& vals, std::int64_t markPos, int count) const {
+                          const std::vector<KeyValue>& vals, std::int64_t markPos) const {
   const int parts = k ? static_cast<int>(k->parts.size()) : 0;
   for (const internal::KeyRange& r : ranges) {
-    if (!r.start) {
-      if (!k) {
-        p.add(markPos);
-      } else {
-        for (int i = 0; i < r.level && i < parts; ++i) bindKey(p, t_.fields[k->parts[i].field], vals[i]);
-        if (!r.equal && r.level >= parts)
-          p.add(markPos);
-        else if (!r.equal)
-          bindKey(p, t_.fields[k->parts[r.level].field], vals[r.level]);
-      }
+    if (r.start) continue;
+    if (!k) {
+      p.add(markPos);
+      continue;
     }
-    if (!r.equal) p.add(std::int64_t{count});
+    for (int i = 0; i < r.level && i < parts; ++i) bindKey(p, t_.fields[k->parts[i].field], vals[i]);
+    if (!r.equal && r.level >= parts)
+      p.add(markPos);
+    else if (!r.equal)
+      bindKey(p, t_.fields[k->parts[r.level].field], vals[r.level]);
   }
-  if (ranges.size() > 1) p.add(std::int64_t{count});
 }
 
-void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
-                        int count) const {
-  bindRanges(p, k, internal::keyRanges(k, mark), vals, markPos, count);
+void TableSql::bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals,
+                        std::int64_t markPos) const {
+  bindRanges(p, k, internal::keyRanges(k, mark), vals, markPos);
 }
 
 void TableSql::bindEqual(Params& p, const KeyDesc& k, int parts, const std::vector<KeyValue>& vals) const {
-  bindRanges(p, &k, {internal::KeyRange{parts, false, false, true}}, vals, 0, 0);
+  bindRanges(p, &k, {internal::KeyRange{parts, false, false, true}}, vals, 0);
 }
 
 std::string TableSql::get(const KeyDesc& k) const {

@@ -5,7 +5,9 @@
 // - "_kvl_tables": name, structure version and layout of every stored table;
 // - the function kvl_fold(text): the key text of a case-insensitive component
 //   (trailing spaces removed, ASCII and Latin-1 letters upper-cased, as
-//   text::CompareFolded compares), IMMUTABLE so that indexes use it.
+//   text::CompareFolded compares), IMMUTABLE so that indexes use it, and
+//   written so that the server inlines it (its cost counts on every row a
+//   page in a folded key's order reads).
 // A stored table has the columns _pos (the stored position: an identity that
 // never gives a number twice), _chg (the change counter) and one column per
 // field: text columns in byte order (COLLATE "C"), numbers as bigint. Each key
@@ -48,6 +50,11 @@ namespace kvl::storage::pg {
 // The statements that make schema ready for tables (idempotent; one text of
 // several statements).
 std::string schemaSetupSql(std::string_view schema);
+// The body of kvl_fold, and the statement that (re)defines it. Every body it
+// ever had gives the same key text for every text, so replacing an older one
+// leaves the indexes built with it valid.
+std::string foldBody();
+std::string foldFunctionSql(std::string_view schema);
 
 // The layout of a declaration as "_kvl_tables" records it ("KVL00501:STRING(30);…"),
 // the same text the SQLite driver records.
@@ -87,9 +94,9 @@ class TableSql {
   std::string recordVersion() const;
 
   // --- Reads -----------------------------------------------------------------
-  // Up to $last records after (reverse: before) the mark in k's order (k
+  // Up to count records after (reverse: before) the mark in k's order (k
   // nullptr: stored order), one statement; bind with bindPage().
-  std::string page(const KeyDesc* k, Mark mark, bool reverse) const;
+  std::string page(const KeyDesc* k, Mark mark, bool reverse, int count) const;
   // Every record whose first parts components equal those of the mark in
   // k's order, one statement; bind with bindEqual().
   std::string equal(const KeyDesc& k, int parts) const;
@@ -144,10 +151,9 @@ class TableSql {
   static void bindKey(Params& p, const FieldDesc& f, const KeyValue& v);
   // The fields of rec in declared order (insert, update).
   void bindFields(Params& p, const void* rec) const;
-  // The parameters of page(k, mark, reverse): vals the key values of the mark
-  // (for At and Record), markPos its position (Record), count the records.
-  void bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos,
-                int count) const;
+  // The parameters of page(k, mark, reverse, count): vals the key values of
+  // the mark (for At and Record), markPos its position (Record).
+  void bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos) const;
   // The parameters of equal(k, parts): vals the key values of the mark.
   void bindEqual(Params& p, const KeyDesc& k, int parts, const std::vector<KeyValue>& vals) const;
   // Sets the fields of rec from row of a result whose first columns are
@@ -158,9 +164,9 @@ class TableSql {
   std::string keyExpr(const FieldDesc& f, const KeyDesc& k) const;
   std::string keyParam(const FieldDesc& f, const KeyDesc& k, int n) const;
   std::string blankCondition(const KeyDesc& k) const;
-  std::string range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int& n) const;
+  std::string range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int count, int& n) const;
   void bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
-                  const std::vector<KeyValue>& vals, std::int64_t markPos, int count) const;
+                  const std::vector<KeyValue>& vals, std::int64_t markPos) const;
 
   const TableDesc& t_;
   std::string schema_, name_, qualified_, columns_, fold_;
