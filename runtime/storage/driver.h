@@ -150,6 +150,24 @@ struct KeyedArea : Table::Impl {
   const KeyDesc* key = nullptr;
   std::vector<KeyValue> vals;  // the mark's key values (At, Record)
   std::int64_t markPos = 0;    // the mark's position (Record)
+
+  // The stored row of the record last read or written, as the store holds
+  // it: [0] its position, [1] its change counter, then the fields. A
+  // position and a change counter fix a record's values (every write moves
+  // the counter), so while the buffer's position and counter are these, a
+  // put writes only the fields that differ from it, and the counter still
+  // guards that write.
+  std::vector<KeyValue> storedRow;
+  // Sizes storedRow to the table's fields (before a driver fills it).
+  std::vector<KeyValue>& storedRowToFill();
+  // storedRow from the buffer as just written (at pos_, chg_).
+  void keepWrittenRow();
+  // The fields whose buffer values differ from storedRow, into changed;
+  // false when storedRow is not the buffer's record (the whole row is then
+  // written).
+  bool changedFields(std::vector<int>& changed) const;
+  // After a put of changed: storedRow is the record as written.
+  void wroteFields(const std::vector<int>& changed);
 };
 
 // Sets err and the thread's error; returns false.

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <thread>
+#include <tuple>
+#include <unordered_map>
 
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
@@ -180,6 +183,17 @@ struct ServerArea final : KeyedArea {
   std::vector<std::string> pageTexts, getTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
+  // The update texts of the sets of changed fields written, up to
+  // kPartialUpdatesKept sets.
+  struct PartialUpdate {
+    std::string plain, unlessHeld;
+  };
+  static constexpr std::size_t kPartialUpdatesKept = 32;
+  std::unordered_map<std::string, PartialUpdate> partialUpdates;
+  std::vector<int> changedNow;  // put's changed fields (room kept)
+  const PartialUpdate* partialUpdate(const std::vector<int>& fields);
+  // storedRow from row of r, just loaded into the buffer.
+  void keepStoredRow(const Result& r, int row);
 };
 
 // ---------------------------------------------------------------- opening
@@ -326,7 +340,56 @@ bool ServerArea::keysIntact(bool& intact) {
   return true;
 }
 
+namespace {
+
+// The tables this process found as declared, by server, schema, stored
+// table and declaration, with the version and object id they had then. A
+// table upgraded (its version moves) or made anew (its object id moves) by
+// any station is checked again on its next open; any other open reads only
+// its version and id.
+class CheckedTables {
+ public:
+  struct State {
+    std::int64_t version = 0, id = 0;
+  };
+  static CheckedTables& instance() {
+    static auto* checked = new CheckedTables;  // kept to the end: threads may open while the process exits
+    return *checked;
+  }
+  bool same(const ServerPlace& at, const std::string& table, const TableDesc* t, State now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = states_.find(entry(at, table, t));
+    return it != states_.end() && it->second.version == now.version && it->second.id == now.id;
+  }
+  void checked(const ServerPlace& at, const std::string& table, const TableDesc* t, State now) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    states_[entry(at, table, t)] = now;
+  }
+
+ private:
+  using Entry = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, const TableDesc*>;
+  static Entry entry(const ServerPlace& at, const std::string& table, const TableDesc* t) {
+    return Entry{at.host, at.port, at.database, at.user, at.schema, table, t};
+  }
+  std::mutex mutex_;
+  std::map<Entry, State> states_;
+};
+
+}  // namespace
+
 bool ServerArea::prepare(const OpenOptions& options) {
+  const ServerPlace& place = storeOf(db)->place;
+  {
+    Result now;
+    if (!run(sql.selectVersionAndId(), Params().add(sql.name()).add(sql.qualified()), &now)) return false;
+    if (now.rows() > 0 && !now.isNull(0, 1)) {
+      const CheckedTables::State state{now.integer(0, 0), now.integer(0, 1)};
+      if (CheckedTables::instance().same(place, sql.name(), &desc_, state)) {
+        tableId = static_cast<std::uint32_t>(state.id);
+        return true;
+      }
+    }
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     Result r;
     if (!run(sql.selectVersion(), Params().add(sql.name()), &r)) return false;
@@ -357,6 +420,9 @@ bool ServerArea::prepare(const OpenOptions& options) {
       if (!options.rebuildKeys || readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
       return rebuildKeys();
     }
+    // Inside the thread's transaction the table may be its own, undone by a
+    // rollback: only a committed state is kept.
+    if (!inTx(db)) CheckedTables::instance().checked(place, sql.name(), &desc_, {version, id.integer(0, 0)});
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
@@ -421,6 +487,7 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);
+    keepStoredRow(r, i);
     ++handed;
     markRecord();
     if (each && !(*each)()) break;
@@ -439,6 +506,7 @@ bool ServerArea::get(const KeyDesc& k) {
   if (!run(getText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
   return succeed(error_);
 }
 
@@ -447,6 +515,7 @@ bool ServerArea::getPosition(std::int64_t position) {
   if (!run(sql.getPosition(), Params().add(position), &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
   return succeed(error_);
 }
 
@@ -552,6 +621,7 @@ bool ServerArea::add() {
   }
   pos_ = r.integer(0, 0);
   chg_ = 0;
+  keepWrittenRow();
   return succeed(error_);
 }
 
@@ -607,20 +677,52 @@ bool ServerArea::lostRecord() {
   KVL_FAIL(ErrorCode::NotAvailable, "El registro fue eliminado por otro usuario");
 }
 
+void ServerArea::keepStoredRow(const Result& r, int row) {
+  std::vector<KeyValue>& kept = storedRowToFill();
+  kept[0].i = pos_;
+  kept[1].i = chg_;
+  for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+    const int col = static_cast<int>(i) + 2;
+    if (IsText(desc_.fields[i].type))
+      kept[i + 2].s.assign(r.text(row, col));
+    else
+      kept[i + 2].i = r.integer(row, col);
+  }
+}
+
+// The texts of the update of the fields listed, and of the same unless held.
+const ServerArea::PartialUpdate* ServerArea::partialUpdate(const std::vector<int>& fields) {
+  std::string set(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(int));
+  auto it = partialUpdates.find(set);
+  if (it != partialUpdates.end()) return &it->second;
+  if (partialUpdates.size() >= kPartialUpdatesKept) return nullptr;
+  return &partialUpdates.emplace(std::move(set), PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields)}).first->second;
+}
+
 bool ServerArea::put() {
   if (!checkWritable()) return false;
+  // Only the fields changed since the record was read are written; the whole
+  // row when the row read is not known or the sets written are too many.
+  const PartialUpdate* partial = changedFields(changedNow) ? partialUpdate(changedNow) : nullptr;
   Params p;
-  sql.bindFields(p, record_);
+  if (partial)
+    sql.bindFields(p, record_, changedNow);
+  else
+    sql.bindFields(p, record_);
   p.add(pos_).add(chg_);
   touch();
   std::int64_t changed = 0;
-  if (!writeRecord(updateText, updateUnlessHeldText, p, changed)) {
+  if (!writeRecord(partial ? partial->plain : updateText, partial ? partial->unlessHeld : updateUnlessHeldText, p, changed)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
   }
   if (changed == 0) return lostRecord();
   ++chg_;
+  if (partial)
+    wroteFields(changedNow);
+  else
+    keepWrittenRow();
   return succeed(error_);
 }
 
