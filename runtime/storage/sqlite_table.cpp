@@ -112,6 +112,7 @@ struct SqliteArea final : KeyedArea {
   static constexpr std::size_t kPartialUpdatesKept = 32;
   std::unordered_map<std::string, std::string> partialUpdates;
   std::vector<int> changedNow;  // put's changed fields (room kept)
+  std::string changedKey;       // and their key in partialUpdates
   // Rows read by nextPage and readEqual before they are handed over (the
   // entries, and their texts' room, serve the next read again).
   std::vector<std::vector<KeyValue>> rows;
@@ -1120,13 +1121,13 @@ bool SqliteArea::put() {
   bool every = !changedFields(changedNow);
   const std::string* sql = nullptr;
   if (!every) {
-    std::string set(reinterpret_cast<const char*>(changedNow.data()), changedNow.size() * sizeof(int));
-    set.push_back(static_cast<char>(r.schemaId));
-    auto it = partialUpdates.find(set);
+    changedKey.assign(reinterpret_cast<const char*>(changedNow.data()), changedNow.size() * sizeof(int));
+    changedKey.push_back(static_cast<char>(r.schemaId));
+    auto it = partialUpdates.find(changedKey);
     if (it != partialUpdates.end())
       sql = &it->second;
     else if (partialUpdates.size() < kPartialUpdatesKept)
-      sql = &partialUpdates.emplace(std::move(set), updateSql(r.schema, changedNow, false)).first->second;
+      sql = &partialUpdates.emplace(changedKey, updateSql(r.schema, changedNow, false)).first->second;
     else
       every = true;
   }

@@ -191,6 +191,7 @@ struct ServerArea final : KeyedArea {
   static constexpr std::size_t kPartialUpdatesKept = 32;
   std::unordered_map<std::string, PartialUpdate> partialUpdates;
   std::vector<int> changedNow;  // put's changed fields (room kept)
+  std::string changedKey;       // and their key in partialUpdates
   const PartialUpdate* partialUpdate(const std::vector<int>& fields);
   // storedRow from row of r, just loaded into the buffer.
   void keepStoredRow(const Result& r, int row);
@@ -692,11 +693,11 @@ void ServerArea::keepStoredRow(const Result& r, int row) {
 
 // The texts of the update of the fields listed, and of the same unless held.
 const ServerArea::PartialUpdate* ServerArea::partialUpdate(const std::vector<int>& fields) {
-  std::string set(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(int));
-  auto it = partialUpdates.find(set);
+  changedKey.assign(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(int));
+  auto it = partialUpdates.find(changedKey);
   if (it != partialUpdates.end()) return &it->second;
   if (partialUpdates.size() >= kPartialUpdatesKept) return nullptr;
-  return &partialUpdates.emplace(std::move(set), PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields)}).first->second;
+  return &partialUpdates.emplace(changedKey, PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields)}).first->second;
 }
 
 bool ServerArea::put() {
