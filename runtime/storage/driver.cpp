@@ -97,6 +97,22 @@ std::vector<KeyRange> keyRanges(const KeyDesc* k, KeyMark mark) {
   return r;
 }
 
+CheckedTables& CheckedTables::instance() {
+  static auto* checked = new CheckedTables;  // kept to the end: threads may open while the process exits
+  return *checked;
+}
+
+bool CheckedTables::same(const std::string& where, const TableDesc* t, const std::string& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = states_.find({where, t});
+  return it != states_.end() && it->second == state;
+}
+
+void CheckedTables::checked(const std::string& where, const TableDesc* t, const std::string& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  states_[{where, t}] = state;
+}
+
 std::vector<KeyValue>& KeyedArea::storedRowToFill() {
   storedRow.resize(desc_.fields.size() + 2);
   return storedRow;

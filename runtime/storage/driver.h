@@ -15,10 +15,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/storage/internal.h"
@@ -168,6 +171,22 @@ struct KeyedArea : Table::Impl {
   bool changedFields(std::vector<int>& changed) const;
   // After a put of changed: storedRow is the record as written.
   void wroteFields(const std::vector<int>& changed);
+};
+
+// The stored tables this process found as declared when it opened them, so
+// that later opens (on any thread) skip the checks while the store shows
+// the table as it was then. where names the store's table, state what the
+// driver reads on every open that moves whenever the table's structure
+// could have changed.
+class CheckedTables {
+ public:
+  static CheckedTables& instance();
+  bool same(const std::string& where, const TableDesc* t, const std::string& state);
+  void checked(const std::string& where, const TableDesc* t, const std::string& state);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<std::string, const TableDesc*>, std::string> states_;
 };
 
 // Sets err and the thread's error; returns false.

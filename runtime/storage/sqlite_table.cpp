@@ -9,9 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <map>
-#include <mutex>
-#include <tuple>
 #include <unordered_map>
 
 #include "runtime/core/path.h"
@@ -330,37 +327,11 @@ bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const Field
   return convertStored(from, text, number, to, out.s, out.i);
 }
 
-// The tables this process found as declared, by database file, stored table
-// and declaration: the database's schema cookie and the table's recorded
-// layout at that check. Every change of a database's structure (a table
-// created, upgraded or dropped, a key rebuilt, by any process) moves its
-// cookie, and an upgrade records another layout; an open that finds both as
-// they were checked skips the check of the keys, any other checks again.
-class CheckedTables {
- public:
-  static CheckedTables& instance() {
-    static auto* checked = new CheckedTables;  // kept to the end: threads may open while the process exits
-    return *checked;
-  }
-  bool same(const std::string& file, const std::string& table, const TableDesc* t, std::int64_t cookie, const std::string& layout) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = states_.find(Entry{file, table, t});
-    return it != states_.end() && it->second.cookie == cookie && it->second.layout == layout;
-  }
-  void checked(const std::string& file, const std::string& table, const TableDesc* t, std::int64_t cookie, const std::string& layout) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    states_[Entry{file, table, t}] = State{cookie, layout};
-  }
-
- private:
-  using Entry = std::tuple<std::string, std::string, const TableDesc*>;
-  struct State {
-    std::int64_t cookie = 0;
-    std::string layout;
-  };
-  std::mutex mutex_;
-  std::map<Entry, State> states_;
-};
+// What an open of a checked table must find as it was: the database's
+// schema cookie, which every change of its structure moves (a table created,
+// upgraded or dropped, a key rebuilt, by any process), and the table's
+// recorded layout, which an upgrade changes.
+std::string checkedState(std::int64_t cookie, const std::string& layout) { return std::to_string(cookie) + "\n" + layout; }
 
 // The schema cookie of the connection's database schema; false when it
 // cannot be read.
@@ -392,7 +363,8 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
     bool found = storedVersion(c, r.schema, im.name, version, layout, error_, failed);
     if (failed) return false;
     // Checked already by this process, and nothing changed since.
-    if (found && version == t.version && cookieRead && CheckedTables::instance().same(im.db->file, im.name, &t, cookie, layout))
+    const std::string where = im.db->file + "\n" + im.name;
+    if (found && version == t.version && cookieRead && CheckedTables::instance().same(where, &t, checkedState(cookie, layout)))
       return true;
     if (!found) {
       if (!t.create) KVL_FAIL(ErrorCode::FileNotFound);
@@ -436,7 +408,7 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
     }
     // A check inside the thread's transaction may see its own structure
     // changes, which a rollback undoes: only a committed state is kept.
-    if (cookieRead && !s.inTransactionWith(im.db)) CheckedTables::instance().checked(im.db->file, im.name, &t, cookie, layout);
+    if (cookieRead && !s.inTransactionWith(im.db)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");

@@ -6,9 +6,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <thread>
-#include <tuple>
 #include <unordered_map>
 
 #include "runtime/core/text.h"
@@ -343,52 +341,22 @@ bool ServerArea::keysIntact(bool& intact) {
 
 namespace {
 
-// The tables this process found as declared, by server, schema, stored
-// table and declaration, with the version and object id they had then. A
-// table upgraded (its version moves) or made anew (its object id moves) by
-// any station is checked again on its next open; any other open reads only
-// its version and id.
-class CheckedTables {
- public:
-  struct State {
-    std::int64_t version = 0, id = 0;
-  };
-  static CheckedTables& instance() {
-    static auto* checked = new CheckedTables;  // kept to the end: threads may open while the process exits
-    return *checked;
-  }
-  bool same(const ServerPlace& at, const std::string& table, const TableDesc* t, State now) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    auto it = states_.find(entry(at, table, t));
-    return it != states_.end() && it->second.version == now.version && it->second.id == now.id;
-  }
-  void checked(const ServerPlace& at, const std::string& table, const TableDesc* t, State now) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    states_[entry(at, table, t)] = now;
-  }
-
- private:
-  using Entry = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, const TableDesc*>;
-  static Entry entry(const ServerPlace& at, const std::string& table, const TableDesc* t) {
-    return Entry{at.host, at.port, at.database, at.user, at.schema, table, t};
-  }
-  std::mutex mutex_;
-  std::map<Entry, State> states_;
-};
+// What an open of a checked table must find as it was: its version (an
+// upgrade moves it) and its object id (a table made anew has another).
+std::string checkedState(std::int64_t version, std::int64_t id) { return std::to_string(version) + "\n" + std::to_string(id); }
 
 }  // namespace
 
 bool ServerArea::prepare(const OpenOptions& options) {
   const ServerPlace& place = storeOf(db)->place;
+  const std::string where = place.host + "\n" + place.port + "\n" + place.database + "\n" + place.user + "\n" + place.schema + "\n" + sql.name();
   {
     Result now;
     if (!run(sql.selectVersionAndId(), Params().add(sql.name()).add(sql.qualified()), &now)) return false;
-    if (now.rows() > 0 && !now.isNull(0, 1)) {
-      const CheckedTables::State state{now.integer(0, 0), now.integer(0, 1)};
-      if (CheckedTables::instance().same(place, sql.name(), &desc_, state)) {
-        tableId = static_cast<std::uint32_t>(state.id);
-        return true;
-      }
+    if (now.rows() > 0 && !now.isNull(0, 1) &&
+        CheckedTables::instance().same(where, &desc_, checkedState(now.integer(0, 0), now.integer(0, 1)))) {
+      tableId = static_cast<std::uint32_t>(now.integer(0, 1));
+      return true;
     }
   }
   for (int attempt = 0; attempt < 2; ++attempt) {
@@ -423,7 +391,7 @@ bool ServerArea::prepare(const OpenOptions& options) {
     }
     // Inside the thread's transaction the table may be its own, undone by a
     // rollback: only a committed state is kept.
-    if (!inTx(db)) CheckedTables::instance().checked(place, sql.name(), &desc_, {version, id.integer(0, 0)});
+    if (!inTx(db)) CheckedTables::instance().checked(where, &desc_, checkedState(version, id.integer(0, 0)));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
