@@ -9,6 +9,12 @@
 // longest wait of the writer for a commit (the stall), as ratios to the plain
 // copy's time (printed after the benchmarks; KAVREL_BENCH_NO_BACKUP skips it).
 //
+// Writes of a few fields of a document (the documents' table: 46 fields, a
+// long note, 13 keys), each inside one open transaction: posting's mark (its
+// receivable movement type, one field) and a put of three fields, against
+// the raw UPDATE of those fields alone, and the raw UPDATE of the whole row
+// (what a put of any change wrote before it compared with the row read).
+//
 // The table is built once and kept in <build>/bench-data/storage/ (the folder
 // beside the program's bin/ folder, or KAVREL_BENCH_DATA when set), so later
 // runs start at once. The ratios are printed at the end.
@@ -26,11 +32,15 @@
 #include <random>
 #include <string>
 
+#include "bench_timing.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/backup.h"
+#include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
+#include "runtime/storage/table_access.h"
 #include "storage/test_globals.h"
 #include "storage_bench_schema.h"
+#include "tables/documents.h"
 
 namespace fs = std::filesystem;
 namespace st = kvl::storage;
@@ -172,6 +182,165 @@ BENCHMARK(BM_PageFetch_Kavrel);
 BENCHMARK(BM_PageFetch_KavrelNext);
 BENCHMARK(BM_PageFetch_RawSqlite);
 
+// ---------------------------------------------------------------- writes of a few fields
+
+constexpr int kDocuments = 20000;
+
+kvl::bench::Ratios writeRatios{"storage",
+                               {{"Posting's mark (one field)", "Mark_Kavrel", "Mark_RawUpdate"},
+                                {"A put of three fields", "FewFields_Kavrel", "FewFields_RawUpdate"},
+                                {"The whole row as a put wrote it before, for the mark", "WholeRow_RawUpdate", "Mark_RawUpdate"}}};
+
+std::string g_documents;  // the documents' table file
+
+bool buildDocuments() {
+  g_documents = (fs::path(g_file).parent_path() / "KVL02800.Kdt").string();
+  st::Table t(kvl::desc::KVL02800, &kvl::MDOC);
+  if (!t.open(g_documents)) {
+    std::fprintf(stderr, "cannot open %s: %s\n", g_documents.c_str(), t.error().text.c_str());
+    return false;
+  }
+  if (t.records() == kDocuments) return true;
+  t.empty();
+  if (!st::logout(30, {&t})) return false;
+  for (int i = 1; i <= kDocuments; ++i) {
+    kvl::MDOC = kvl::KVL02800{};
+    kvl::MDOC.KVL02801 = "FA";
+    kvl::MDOC.KVL02802 = static_cast<kvl::ULONG>(i);
+    kvl::MDOC.KVL02803 = static_cast<kvl::ULONG>(i % 500 + 1);
+    kvl::MDOC.KVL02805 = 80000 + i % 365;
+    kvl::MDOC.KVL02806 = 80030 + i % 365;
+    kvl::MDOC.KVL02809 = static_cast<kvl::ULONG>(i % 20 + 1);
+    kvl::MDOC.KVL02810 = "Documento " + std::to_string(i);
+    kvl::MDOC.KVL02820 = "Observaciones del documento " + std::to_string(i);
+    kvl::MDOC.KVL02825.SetScaled(static_cast<std::int64_t>(i) * 1160);
+    kvl::MDOC.KVL02838 = static_cast<kvl::ULONG>(i % 30 + 1);
+    if (!t.add()) {
+      std::fprintf(stderr, "add: %s\n", t.error().text.c_str());
+      st::rollback();
+      return false;
+    }
+  }
+  return st::commit();
+}
+
+// Each write inside the one transaction the benchmark keeps open (rolled
+// back at its end, so every run starts from the same rows).
+struct Documents {
+  st::Table t{kvl::desc::KVL02800, &kvl::MDOC};
+  int next = 0;
+  explicit Documents(benchmark::State& state) {
+    if (!t.open(g_documents) || !st::logout(30, {&t})) state.SkipWithError("open");
+  }
+  ~Documents() { st::rollback(); }
+  // The next document read (untimed, as posting has read it).
+  void read() {
+    kvl::MDOC.KVL02801 = "FA";
+    kvl::MDOC.KVL02802 = static_cast<kvl::ULONG>(next++ % kDocuments + 1);
+    t.get(kvl::KVL02800::PKDOCUMENTO);
+  }
+};
+
+void BM_Mark_Kavrel(benchmark::State& state) {
+  Documents d(state);
+  kvl::ULONG type = 0;
+  kvl::bench::Timed(state, "Mark_Kavrel", [&] { d.read(); }, [&] {
+    kvl::MDOC.KVL02830 = ++type;
+    if (!d.t.put()) state.SkipWithError("put");
+  }, [] {});
+}
+BENCHMARK(BM_Mark_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FewFields_Kavrel(benchmark::State& state) {
+  Documents d(state);
+  int n = 0;
+  kvl::bench::Timed(state, "FewFields_Kavrel", [&] { d.read(); }, [&] {
+    ++n;
+    kvl::MDOC.KVL02806 = 90000 + n % 365;
+    kvl::MDOC.KVL02828 = static_cast<kvl::BYTE>(n & 1);
+    kvl::MDOC.KVL02835 = "Representante " + std::to_string(n % 100);
+    if (!d.t.put()) state.SkipWithError("put");
+  }, [] {});
+}
+BENCHMARK(BM_FewFields_Kavrel)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The raw statements on the connection the table's writes go to, inside
+// its transaction; set binds the fields and returns the next parameter.
+template <class Bind>
+void rawUpdate(benchmark::State& state, const char* name, const std::string& set, Bind&& bind) {
+  Documents d(state);
+  sqlite3* db = st::internal::session().route(st::TableAccess::database(d.t)).conn->db;
+  sqlite3_stmt* st = nullptr;
+  const std::string sql = "UPDATE \"main\".\"KVL02800\" SET _chg = _chg + 1, " + set + " WHERE _pos = ? AND _chg = ?";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+    state.SkipWithError(sqlite3_errmsg(db));
+    return;
+  }
+  sqlite3_stmt* counter = nullptr;
+  sqlite3_prepare_v2(db, "SELECT _chg FROM \"main\".\"KVL02800\" WHERE _pos = ?", -1, &counter, nullptr);
+  std::int64_t chg = 0;
+  int n = 0;
+  kvl::bench::Timed(
+      state, name,
+      [&] {
+        d.read();
+        sqlite3_bind_int64(counter, 1, d.t.position());
+        chg = sqlite3_step(counter) == SQLITE_ROW ? sqlite3_column_int64(counter, 0) : -1;
+        sqlite3_reset(counter);
+      },
+      [&] {
+        const int at = bind(st, ++n);
+        sqlite3_bind_int64(st, at, d.t.position());
+        sqlite3_bind_int64(st, at + 1, chg);
+        if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1) state.SkipWithError("raw update");
+        sqlite3_reset(st);
+      },
+      [] {});
+  sqlite3_finalize(counter);
+  sqlite3_finalize(st);
+}
+
+void BM_Mark_RawUpdate(benchmark::State& state) {
+  rawUpdate(state, "Mark_RawUpdate", "\"KVL02830\" = ?", [](sqlite3_stmt* st, int n) {
+    sqlite3_bind_int64(st, 1, n);
+    return 2;
+  });
+}
+BENCHMARK(BM_Mark_RawUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_FewFields_RawUpdate(benchmark::State& state) {
+  rawUpdate(state, "FewFields_RawUpdate", "\"KVL02806\" = ?, \"KVL02828\" = ?, \"KVL02835\" = ?", [](sqlite3_stmt* st, int n) {
+    sqlite3_bind_int64(st, 1, 90000 + n % 365);
+    sqlite3_bind_int64(st, 2, n & 1);
+    const std::string text = "Representante " + std::to_string(n % 100);
+    sqlite3_bind_text(st, 3, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    return 4;
+  });
+}
+BENCHMARK(BM_FewFields_RawUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Every field bound from the buffer, the mark changed: the statement a put
+// ran before.
+void BM_WholeRow_RawUpdate(benchmark::State& state) {
+  const st::TableDesc& t = kvl::desc::KVL02800;
+  std::string set;
+  for (const st::FieldDesc& f : t.fields) set += std::string(set.empty() ? "" : ", ") + "\"" + f.column + "\" = ?";
+  rawUpdate(state, "WholeRow_RawUpdate", set, [&t](sqlite3_stmt* st, int n) {
+    kvl::MDOC.KVL02830 = static_cast<kvl::ULONG>(n);
+    int i = 1;
+    for (const st::FieldDesc& f : t.fields) {
+      if (st::IsText(f.type)) {
+        const std::string_view v = kvl::text::Clip(f.getText(&kvl::MDOC));
+        sqlite3_bind_text(st, i++, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+      } else {
+        sqlite3_bind_int64(st, i++, f.getInt(&kvl::MDOC));
+      }
+    }
+    return i;
+  });
+}
+BENCHMARK(BM_WholeRow_RawUpdate)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // Keeps each benchmark's time per iteration to print the ratios.
 class Reporter : public benchmark::ConsoleReporter {
  public:
@@ -246,7 +415,7 @@ void backupBench() {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (!buildFixture()) return 1;
+  if (!buildFixture() || !buildDocuments()) return 1;
   Reporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto& t = reporter.times;

@@ -1,15 +1,35 @@
 // Round trips through the headless window server: the server posts a
 // user's event to a procedure's window, the procedure takes it from its
 // event loop and sends a property change back to the server.
+//
+// What a window's thread costs: a procedure thread of the program started
+// and ended (its record buffers touched) against a bare thread, and a list
+// window (the reasons for leaving, 10,000 rows) opened on its thread to its
+// first page against a bare thread that opens the database and reads the
+// same page with one raw statement. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
 
+#include "bench_company.h"
+#include "bench_list.h"
+#include "bench_names.h"
+#include "bench_timing.h"
+#include "common/catalogs/catalogs.h"
+#include "data/frame/globals.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
 
 namespace {
+
+using kvl::bench::Timed;
 
 using namespace kvl::ui;
 
@@ -60,5 +80,94 @@ void BM_RoundTrip_ProcedureThread(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RoundTrip_ProcedureThread)->UseRealTime();
+
+// ---------------------------------------------------------------- a window's thread
+
+constexpr int kReasons = 10000;
+const std::string kReasonsTitle = "Motivos de Baja";
+
+kvl::bench::Ratios ratios{"window thread",
+                          {{"A procedure thread", "Thread_Procedure", "Thread_Bare"},
+                           {"A list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}}};
+
+struct Reasons {
+  kvl::bench::Company company{"kavrel-ui-bench"};
+  std::shared_ptr<HeadlessServer> server;
+  std::string file;  // the database file
+
+  Reasons() {
+    {
+      kvl::KVL00500 rec;
+      kvl::storage::Table t(kvl::desc::KVL00500, &rec);
+      t.open(company.base + "KVL00500.Kdt");
+      if (t.records() != kReasons) {
+        t.empty();
+        kvl::storage::logout(60, {&t});
+        for (int i = 1; i <= kReasons; ++i) {
+          rec.KVL00501 = static_cast<kvl::ULONG>(i);
+          rec.KVL00502 = kvl::bench::Name(i);
+          t.add();
+        }
+        kvl::storage::commit();
+      }
+    }
+    kvl::Access::KVL00500->Open();
+    file = kvl::storage::TableAccess::database(kvl::Access::KVL00500->File())->file;
+    kvl::GLO.ENTROSUPER = 1;
+    server = std::make_shared<HeadlessServer>();
+  }
+};
+
+Reasons& reasons() {
+  static Reasons r;
+  return r;
+}
+
+void BM_Thread_Bare(benchmark::State& state) {
+  Timed(state, "Thread_Bare", [] { std::thread([] { benchmark::ClobberMemory(); }).join(); });
+}
+BENCHMARK(BM_Thread_Bare)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A procedure started as the menu starts one, writing a record buffer and a
+// global, until its thread has ended.
+void BM_Thread_Procedure(benchmark::State& state) {
+  SetWindowServer(reasons().server);
+  Timed(state, "Thread_Procedure", [] {
+    START([] {
+      kvl::MOT.KVL00501 = 1;
+      benchmark::DoNotOptimize(&kvl::MOT);
+    });
+    kvl::ui::activity::WaitThreadsEnded(std::chrono::seconds(10));
+  });
+  SetWindowServer(nullptr);
+}
+BENCHMARK(BM_Thread_Procedure)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The least a newly opened list window does: a thread of its own opening the
+// database and reading the first page (the columns the list shows).
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  const std::string& file = reasons().file;
+  const std::string sql = "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20";
+  Timed(state, "Raw_ThreadConnectFirstPage", [&] {
+    std::thread([&] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+        sqlite3_finalize(st);
+      }
+      sqlite3_close_v2(db);
+    }).join();
+  });
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  Reasons& r = reasons();
+  SetWindowServer(r.server);
+  kvl::bench::OpenFirstPage(state, *r.server, kvl::BrowseKVL00500, kReasonsTitle);
+  SetWindowServer(nullptr);
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -100,6 +100,65 @@ std::vector<KeyRange> keyRanges(const KeyDesc* k, KeyMark mark) {
   return r;
 }
 
+CheckedTables& CheckedTables::instance() {
+  static auto* checked = new CheckedTables;  // kept to the end: threads may open while the process exits
+  return *checked;
+}
+
+bool CheckedTables::same(const std::string& where, const TableDesc* t, const std::string& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = states_.find({where, t});
+  return it != states_.end() && it->second == state;
+}
+
+void CheckedTables::checked(const std::string& where, const TableDesc* t, const std::string& state) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  states_[{where, t}] = state;
+}
+
+std::vector<KeyValue>& KeyedArea::storedRowToFill() {
+  storedRow.resize(desc_.fields.size() + 2);
+  return storedRow;
+}
+
+namespace {
+
+// Whether v holds f's value in rec as a write stores it (text without its
+// trailing spaces, compared byte by byte).
+bool storedAs(const FieldDesc& f, const void* rec, const KeyValue& v) {
+  if (IsText(f.type)) return text::Clip(f.getText(rec)) == v.s;
+  return f.getInt(rec) == v.i;
+}
+
+void storeInto(const FieldDesc& f, const void* rec, KeyValue& v) {
+  if (IsText(f.type))
+    v.s.assign(text::Clip(f.getText(rec)));
+  else
+    v.i = f.getInt(rec);
+}
+
+}  // namespace
+
+void KeyedArea::keepWrittenRow() {
+  std::vector<KeyValue>& row = storedRowToFill();
+  row[0].i = pos_;
+  row[1].i = chg_;
+  for (std::size_t i = 0; i < desc_.fields.size(); ++i) storeInto(desc_.fields[i], record_, row[i + 2]);
+}
+
+bool KeyedArea::changedFields(std::vector<int>& changed) const {
+  changed.clear();
+  if (storedRow.size() != desc_.fields.size() + 2 || pos_ == 0 || storedRow[0].i != pos_ || storedRow[1].i != chg_) return false;
+  for (std::size_t i = 0; i < desc_.fields.size(); ++i)
+    if (!storedAs(desc_.fields[i], record_, storedRow[i + 2])) changed.push_back(static_cast<int>(i));
+  return true;
+}
+
+void KeyedArea::wroteFields(const std::vector<int>& changed) {
+  for (int i : changed) storeInto(desc_.fields[static_cast<std::size_t>(i)], record_, storedRow[static_cast<std::size_t>(i) + 2]);
+  storedRow[1].i = chg_;
+}
+
 void KeyedArea::markRecord() {
   mark = Mark::Record;
   markPos = pos_;

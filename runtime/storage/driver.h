@@ -15,10 +15,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/storage/internal.h"
@@ -152,6 +155,40 @@ struct KeyedArea : Table::Impl {
   const KeyDesc* key = nullptr;
   std::vector<KeyValue> vals;  // the mark's key values (At, Record)
   std::int64_t markPos = 0;    // the mark's position (Record)
+
+  // The stored row of the record last read or written, as the store holds
+  // it: [0] its position, [1] its change counter, then the fields. A
+  // position and a change counter fix a record's values (every write moves
+  // the counter), so while the buffer's position and counter are these, a
+  // put writes only the fields that differ from it, and the counter still
+  // guards that write.
+  std::vector<KeyValue> storedRow;
+  // Sizes storedRow to the table's fields (before a driver fills it).
+  std::vector<KeyValue>& storedRowToFill();
+  // storedRow from the buffer as just written (at pos_, chg_).
+  void keepWrittenRow();
+  // The fields whose buffer values differ from storedRow, into changed;
+  // false when storedRow is not the buffer's record (the whole row is then
+  // written).
+  bool changedFields(std::vector<int>& changed) const;
+  // After a put of changed: storedRow is the record as written.
+  void wroteFields(const std::vector<int>& changed);
+};
+
+// The stored tables this process found as declared when it opened them, so
+// that later opens (on any thread) skip the checks while the store shows
+// the table as it was then. where names the store's table, state what the
+// driver reads on every open that moves whenever the table's structure
+// could have changed.
+class CheckedTables {
+ public:
+  static CheckedTables& instance();
+  bool same(const std::string& where, const TableDesc* t, const std::string& state);
+  void checked(const std::string& where, const TableDesc* t, const std::string& state);
+
+ private:
+  std::mutex mutex_;
+  std::map<std::pair<std::string, const TableDesc*>, std::string> states_;
 };
 
 // Sets err and the thread's error; returns false.

@@ -100,11 +100,18 @@ struct SqliteArea final : KeyedArea {
   bool checkWritable();
   bool lostRecord(const std::string& schema, Connection* c, int schemaId);
   void noteAdded(Connection* c, std::int64_t changesBefore);
+  std::string updateSql(const std::string& schema, const std::vector<int>& fields, bool every) const;
 
   std::string lockFile;  // of the holds (kept: the thread's databases may go first)
   std::string name;     // the stored table
   std::string columns;  // the select list
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
+  // The UPDATE texts of the sets of changed fields written (with the
+  // schema's number), up to kPartialUpdatesKept sets.
+  static constexpr std::size_t kPartialUpdatesKept = 32;
+  std::unordered_map<std::string, std::string> partialUpdates;
+  std::vector<int> changedNow;  // put's changed fields (room kept)
+  std::string changedKey;       // and their key in partialUpdates
   // Rows read by nextPage and readEqual before they are handed over (the
   // entries, and their texts' room, serve the next read again).
   std::vector<std::vector<KeyValue>> rows;
@@ -322,6 +329,24 @@ bool convertValue(const OldColumn& from, sqlite3_stmt* row, int col, const Field
   return convertStored(from, text, number, to, out.s, out.i);
 }
 
+// What an open of a checked table must find as it was: the database's
+// schema cookie, which every change of its structure moves (a table created,
+// upgraded or dropped, a key rebuilt, by any process), and the table's
+// recorded layout, which an upgrade changes.
+std::string checkedState(std::int64_t cookie, const std::string& layout) { return std::to_string(cookie) + "\n" + layout; }
+
+// The schema cookie of the connection's database schema; false when it
+// cannot be read.
+bool schemaCookie(Connection* c, const std::string& schema, std::int64_t& cookie) {
+  Error e;
+  sqlite3_stmt* st = c->prepare("PRAGMA " + ident(schema) + ".schema_version", e);
+  if (!st) return false;
+  const bool read = sqlite3_step(st) == SQLITE_ROW;
+  if (read) cookie = sqlite3_column_int64(st, 0);
+  sqlite3_reset(st);
+  return read;
+}
+
 }  // namespace
 
 bool SqliteArea::prepareStored(const OpenOptions& options) {
@@ -335,8 +360,14 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
     std::string layout;
     bool failed = false;
     ConnectionRead read(c);
+    std::int64_t cookie = 0;
+    const bool cookieRead = schemaCookie(c, r.schema, cookie);
     bool found = storedVersion(c, r.schema, im.name, version, layout, error_, failed);
     if (failed) return false;
+    // Checked already by this process, and nothing changed since.
+    const std::string where = im.db->file + "\n" + im.name;
+    if (found && version == t.version && cookieRead && CheckedTables::instance().same(where, &t, checkedState(cookie, layout)))
+      return true;
     if (!found) {
       if (!t.create) KVL_FAIL(ErrorCode::FileNotFound);
       if (im.readOnly) KVL_FAIL(ErrorCode::AccessDenied);
@@ -377,6 +408,9 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
       if (!options.rebuildKeys || im.readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
       return rebuildKeys();
     }
+    // A check inside the thread's transaction may see its own structure
+    // changes, which a rollback undoes: only a committed state is kept.
+    if (cookieRead && !s.inTransactionWith(im.db)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
@@ -605,17 +639,19 @@ struct Sql {
 void SqliteArea::loadRow(void* stmt) {
   sqlite3_stmt* st = static_cast<sqlite3_stmt*>(stmt);
   const TableDesc& t = desc_;
-  pos_ = sqlite3_column_int64(st, 0);
-  chg_ = sqlite3_column_int64(st, 1);
+  std::vector<KeyValue>& row = storedRowToFill();
+  pos_ = row[0].i = sqlite3_column_int64(st, 0);
+  chg_ = row[1].i = sqlite3_column_int64(st, 1);
   for (std::size_t i = 0; i < t.fields.size(); ++i) {
     const FieldDesc& f = t.fields[i];
     int col = static_cast<int>(i) + 2;
     if (IsText(f.type)) {
       const unsigned char* p = sqlite3_column_text(st, col);
       int n = sqlite3_column_bytes(st, col);
-      f.setText(record_, std::string_view(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(n)));
+      row[i + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(n));
+      f.setText(record_, row[i + 2].s);
     } else {
-      f.setInt(record_, sqlite3_column_int64(st, col));
+      f.setInt(record_, row[i + 2].i = sqlite3_column_int64(st, col));
     }
   }
 }
@@ -706,7 +742,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   taken.swap(im.rows);
   int handed = 0;
   for (std::size_t at = 0; at < kept; ++at) {
-    const std::vector<KeyValue>& row = taken[at];
+    std::vector<KeyValue>& row = taken[at];
     pos_ = row[0].i;
     chg_ = row[1].i;
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
@@ -722,6 +758,9 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     im.vals.clear();
     if (k)
       for (const KeyPart& p : k->parts) im.vals.push_back(row[p.field + 2]);
+    // The row read becomes the stored row (its entry takes the former one's
+    // room for the next read).
+    row.swap(storedRowToFill());
     if (!(*each)()) break;
   }
   // A long read's entries are not kept for the next.
@@ -1007,6 +1046,7 @@ bool SqliteArea::add() {
   pos_ = sqlite3_last_insert_rowid(r.conn->db);
   chg_ = 0;
   noteAdded(r.conn, changesBefore);
+  keepWrittenRow();
   return succeed(error_);
 }
 
@@ -1033,22 +1073,49 @@ bool SqliteArea::lostRecord(const std::string& schema, Connection* c, int schema
   KVL_FAIL(ErrorCode::NotAvailable, "El registro fue eliminado por otro usuario");
 }
 
+// The UPDATE of the fields listed (all of them when every is set), guarded
+// by the position and change counter.
+std::string SqliteArea::updateSql(const std::string& schema, const std::vector<int>& fields, bool every) const {
+  const TableDesc& t = desc_;
+  std::string s = "UPDATE " + ident(schema) + "." + ident(name) + " SET _chg = _chg + 1";
+  if (every)
+    for (const FieldDesc& f : t.fields) s += ", " + ident(f.column) + " = ?";
+  else
+    for (int i : fields) s += ", " + ident(t.fields[static_cast<std::size_t>(i)].column) + " = ?";
+  return s + " WHERE _pos = ? AND _chg = ?";
+}
+
 bool SqliteArea::put() {
   if (!checkWritable()) return false;
   const TableDesc& t = desc_;
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpUpdate, r.schemaId), [&] {
-    std::string s = "UPDATE " + ident(r.schema) + "." + ident(name) + " SET _chg = _chg + 1";
-    for (const FieldDesc& f : t.fields) s += ", " + ident(f.column) + " = ?";
-    return s + " WHERE _pos = ? AND _chg = ?";
-  });
-  sqlite3_stmt* st = r.conn->prepare(sql, error_);
+  // Only the fields changed since the record was read are written (so the
+  // indexes of the others are not rewritten); the whole row when the row
+  // read is not known or when the changed sets seen are too many to keep.
+  bool every = !changedFields(changedNow);
+  const std::string* sql = nullptr;
+  if (!every) {
+    changedKey.assign(reinterpret_cast<const char*>(changedNow.data()), changedNow.size() * sizeof(int));
+    changedKey.push_back(static_cast<char>(r.schemaId));
+    auto it = partialUpdates.find(changedKey);
+    if (it != partialUpdates.end())
+      sql = &it->second;
+    else if (partialUpdates.size() < kPartialUpdatesKept)
+      sql = &partialUpdates.emplace(changedKey, updateSql(r.schema, changedNow, false)).first->second;
+    else
+      every = true;
+  }
+  if (every) sql = &sqlFor(opKey(OpUpdate, r.schemaId), [&] { return updateSql(r.schema, {}, true); });
+  sqlite3_stmt* st = r.conn->prepare(*sql, error_);
   if (!st) {
     threadError() = error_;
     return false;
   }
-  int n = static_cast<int>(t.fields.size());
-  for (int i = 0; i < n; ++i) bindField(st, i + 1, t.fields[i], record_);
+  int n = 0;
+  if (every)
+    for (const FieldDesc& f : t.fields) bindField(st, ++n, f, record_);
+  else
+    for (int i : changedNow) bindField(st, ++n, t.fields[static_cast<std::size_t>(i)], record_);
   sqlite3_bind_int64(st, n + 1, pos_);
   sqlite3_bind_int64(st, n + 2, chg_);
   touch();
@@ -1062,6 +1129,10 @@ bool SqliteArea::put() {
   }
   if (sqlite3_changes(r.conn->db) == 0) return lostRecord(r.schema, r.conn, r.schemaId);
   ++chg_;
+  if (every)
+    keepWrittenRow();
+  else
+    wroteFields(changedNow);
   return succeed(error_);
 }
 

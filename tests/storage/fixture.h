@@ -3,12 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 
+#include "runtime/storage/postgres/connection.h"
+#include "runtime/storage/postgres/connection_file.h"
 #include "runtime/storage/storage.h"
 #include "storage/test_globals.h"
 #include "support/child_process.h"
@@ -52,6 +55,34 @@ class StorageTest : public ::testing::Test {
 };
 
 using kvl::test::Child;
+
+// Runs one statement on the store of folder dir, beside the storage (its
+// SQLite database, or its schema on the server); the first value it answers.
+inline std::string storedValue(const fs::path& dir, const std::string& statement) {
+  std::string out;
+  if (onServer()) {
+    st::pg::ServerPlace place;
+    st::pg::Connection c;
+    st::Error err;
+    EXPECT_TRUE(st::pg::readConnectionFile(dir.string(), place, err) && c.open(place, err) &&
+                c.exec("SET search_path TO " + st::pg::quoteName(place.schema), err))
+        << err.text;
+    st::pg::Result r;
+    EXPECT_TRUE(c.run(statement, &r, err)) << statement << ": " << err.text;
+    if (r.rows() > 0) out = r.text(0, 0);
+    return out;
+  }
+  sqlite3* h = nullptr;
+  EXPECT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(h, statement.c_str(), -1, &st, nullptr), SQLITE_OK) << statement;
+  const int rc = sqlite3_step(st);
+  EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << statement << ": " << sqlite3_errmsg(h);
+  if (rc == SQLITE_ROW && sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(h);
+  return out;
+}
 
 // The texts of a key's walk: field f of every record in order.
 template <class Rec, class F>

@@ -58,6 +58,33 @@ TEST_F(OpeningChecks, KeysStoredOtherwiseThanDeclaredAreDamagedOthersAreNot) {
   }
 }
 
+// Opens that found the keys as declared do not make them so for good: keys
+// another program damaged afterwards are found by the next open of this
+// process, on a thread that opened the table before and on a new one.
+TEST_F(OpeningChecks, KeysDamagedAfterThisProcessCheckedThemAreFoundOnTheNextOpen) {
+  if (onServer()) GTEST_SKIP() << "keys damaged in the database file";
+  auto opens = [] {
+    st::Table t(desc::TST00100, &EMP);
+    EXPECT_TRUE(t.open()) << t.error().text;
+  };
+  opens();
+  std::thread(opens).join();
+  Outside("DROP INDEX \"TST00100__AKSALDO\"");
+  auto refused = [] {
+    st::Table t(desc::TST00100, &EMP);
+    EXPECT_FALSE(t.open());
+    EXPECT_EQ(t.error().code, st::ErrorCode::KeysMustBeRebuilt);
+  };
+  refused();
+  std::thread(refused).join();
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open(st::OpenOptions{.rebuildKeys = true})) << t.error().text;
+  }
+  std::thread(opens).join();
+  opens();
+}
+
 TEST_F(OpeningChecks, AnOpeningInsideATransactionLeavesItToTheCaller) {
   st::Table emp(desc::TST00100, &EMP);
   ASSERT_TRUE(emp.open());

@@ -1,10 +1,6 @@
 // Structure upgrade: a table stored with an older layout is converted on open;
 // one at the declared version opens untouched; a newer one is refused.
-#include <sqlite3.h>
-
 #include "fixture.h"
-#include "runtime/storage/postgres/connection.h"
-#include "runtime/storage/postgres/connection_file.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -25,33 +21,7 @@ class Upgrade : public StorageTest {
       ASSERT_TRUE(t.add()) << t.error().text;
     }
   }
-  // Runs one statement on the folder's store, beside the storage (its SQLite
-  // database, or its schema on the server); the first value it answers.
-  std::string stored(const std::string& statement) {
-    std::string out;
-    if (onServer()) {
-      st::pg::ServerPlace place;
-      st::pg::Connection c;
-      st::Error err;
-      EXPECT_TRUE(st::pg::readConnectionFile(dir.string(), place, err) && c.open(place, err) &&
-                  c.exec("SET search_path TO " + st::pg::quoteName(place.schema), err))
-          << err.text;
-      st::pg::Result r;
-      EXPECT_TRUE(c.run(statement, &r, err)) << statement << ": " << err.text;
-      if (r.rows() > 0) out = r.text(0, 0);
-      return out;
-    }
-    sqlite3* h = nullptr;
-    EXPECT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(h, statement.c_str(), -1, &st, nullptr), SQLITE_OK) << statement;
-    const int rc = sqlite3_step(st);
-    EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << statement << ": " << sqlite3_errmsg(h);
-    if (rc == SQLITE_ROW && sqlite3_column_text(st, 0)) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    sqlite3_finalize(st);
-    sqlite3_close(h);
-    return out;
-  }
+  std::string stored(const std::string& statement) { return storedValue(dir, statement); }
   std::string storedVersion(const std::string& table) {
     return stored("SELECT version FROM _kvl_tables WHERE name = '" + table + "'");
   }
@@ -156,6 +126,34 @@ TEST_F(Upgrade, StationsOpeningAnOlderTableAtOnceConvertItOnce) {
   ASSERT_TRUE(t.open(file("JUNTOS.Kdt")));
   EXPECT_EQ(walk(t, &TST00410::PKID, NUE, [](const TST00410& r) { return std::string(r.TST00402) + "=" + std::string(r.TST00403); }),
             "uno=1,dos=2,tres=3");
+}
+
+// This process checked the older table; another one upgrades it meanwhile.
+// The next open here, on this thread or a new one, finds the newer table.
+TEST_F(Upgrade, ATableUpgradedByAnotherProcessMeanwhileIsFoundOnTheNextOpen) {
+  writeOld("DATOS.Kdt", {{1, "uno", 1, "1.00"}, {2, "dos", 2, "2.00"}});
+  {
+    st::Table old(desc::TST00400, &VIE);
+    ASSERT_TRUE(old.open(file("DATOS.Kdt"))) << old.error().text;
+  }
+  const std::string name = file("DATOS.Kdt");
+  Child upgrader([name] {
+    st::Table t(desc::TST00410, &NUE);
+    return t.open(name);
+  }, false);
+  ASSERT_TRUE(upgrader.finished());
+  EXPECT_EQ(storedVersion("DATOS"), "2");
+  auto refusedAsOlder = [&] {
+    st::Table old(desc::TST00400, &VIE);
+    EXPECT_FALSE(old.open(name));
+    EXPECT_EQ(old.error().code, st::ErrorCode::InvalidLayout);
+    EXPECT_NE(old.error().text.find("más nueva"), std::string::npos) << old.error().text;
+  };
+  refusedAsOlder();
+  std::thread(refusedAsOlder).join();
+  st::Table t(desc::TST00410, &NUE);
+  ASSERT_TRUE(t.open(name)) << t.error().text;
+  EXPECT_EQ(t.records(), 2);
 }
 
 }  // namespace

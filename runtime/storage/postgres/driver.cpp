@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <thread>
+#include <unordered_map>
 
 #include "runtime/core/text.h"
 #include "runtime/storage/internal.h"
@@ -200,6 +201,18 @@ struct ServerArea final : KeyedArea {
   std::vector<std::string> getTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
+  // The update texts of the sets of changed fields written, up to
+  // kPartialUpdatesKept sets.
+  struct PartialUpdate {
+    std::string plain, unlessHeld;
+  };
+  static constexpr std::size_t kPartialUpdatesKept = 32;
+  std::unordered_map<std::string, PartialUpdate> partialUpdates;
+  std::vector<int> changedNow;  // put's changed fields (room kept)
+  std::string changedKey;       // and their key in partialUpdates
+  const PartialUpdate* partialUpdate(const std::vector<int>& fields);
+  // storedRow from row of r, just loaded into the buffer.
+  void keepStoredRow(const Result& r, int row);
 };
 
 // ---------------------------------------------------------------- opening
@@ -346,7 +359,26 @@ bool ServerArea::keysIntact(bool& intact) {
   return true;
 }
 
+namespace {
+
+// What an open of a checked table must find as it was: its version (an
+// upgrade moves it) and its object id (a table made anew has another).
+std::string checkedState(std::int64_t version, std::int64_t id) { return std::to_string(version) + "\n" + std::to_string(id); }
+
+}  // namespace
+
 bool ServerArea::prepare(const OpenOptions& options) {
+  const ServerPlace& place = storeOf(db)->place;
+  const std::string where = place.host + "\n" + place.port + "\n" + place.database + "\n" + place.user + "\n" + place.schema + "\n" + sql.name();
+  {
+    Result now;
+    if (!run(sql.selectVersionAndId(), Params().add(sql.name()).add(sql.qualified()), &now)) return false;
+    if (now.rows() > 0 && !now.isNull(0, 1) &&
+        CheckedTables::instance().same(where, &desc_, checkedState(now.integer(0, 0), now.integer(0, 1)))) {
+      tableId = static_cast<std::uint32_t>(now.integer(0, 1));
+      return true;
+    }
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     Result r;
     if (!run(sql.selectVersion(), Params().add(sql.name()), &r)) return false;
@@ -377,6 +409,9 @@ bool ServerArea::prepare(const OpenOptions& options) {
       if (!options.rebuildKeys || readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
       return rebuildKeys();
     }
+    // Inside the thread's transaction the table may be its own, undone by a
+    // rollback: only a committed state is kept.
+    if (!inTx(db)) CheckedTables::instance().checked(where, &desc_, checkedState(version, id.integer(0, 0)));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");
@@ -441,6 +476,7 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   int handed = 0;
   for (int i = 0; i < r.rows(); ++i) {
     sql.load(r, i, record_, pos_, chg_);
+    keepStoredRow(r, i);
     ++handed;
     markRecord();
     if (each && !(*each)()) break;
@@ -459,6 +495,7 @@ bool ServerArea::get(const KeyDesc& k) {
   if (!run(getText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
   return succeed(error_);
 }
 
@@ -467,6 +504,7 @@ bool ServerArea::getPosition(std::int64_t position) {
   if (!run(sql.getPosition(), Params().add(position), &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
   return succeed(error_);
 }
 
@@ -572,6 +610,7 @@ bool ServerArea::add() {
   }
   pos_ = r.integer(0, 0);
   chg_ = 0;
+  keepWrittenRow();
   return succeed(error_);
 }
 
@@ -627,20 +666,52 @@ bool ServerArea::lostRecord() {
   KVL_FAIL(ErrorCode::NotAvailable, "El registro fue eliminado por otro usuario");
 }
 
+void ServerArea::keepStoredRow(const Result& r, int row) {
+  std::vector<KeyValue>& kept = storedRowToFill();
+  kept[0].i = pos_;
+  kept[1].i = chg_;
+  for (std::size_t i = 0; i < desc_.fields.size(); ++i) {
+    const int col = static_cast<int>(i) + 2;
+    if (IsText(desc_.fields[i].type))
+      kept[i + 2].s.assign(r.text(row, col));
+    else
+      kept[i + 2].i = r.integer(row, col);
+  }
+}
+
+// The texts of the update of the fields listed, and of the same unless held.
+const ServerArea::PartialUpdate* ServerArea::partialUpdate(const std::vector<int>& fields) {
+  changedKey.assign(reinterpret_cast<const char*>(fields.data()), fields.size() * sizeof(int));
+  auto it = partialUpdates.find(changedKey);
+  if (it != partialUpdates.end()) return &it->second;
+  if (partialUpdates.size() >= kPartialUpdatesKept) return nullptr;
+  return &partialUpdates.emplace(changedKey, PartialUpdate{sql.update(fields), sql.updateUnlessHeld(fields)}).first->second;
+}
+
 bool ServerArea::put() {
   if (!checkWritable()) return false;
+  // Only the fields changed since the record was read are written; the whole
+  // row when the row read is not known or the sets written are too many.
+  const PartialUpdate* partial = changedFields(changedNow) ? partialUpdate(changedNow) : nullptr;
   Params p;
-  sql.bindFields(p, record_);
+  if (partial)
+    sql.bindFields(p, record_, changedNow);
+  else
+    sql.bindFields(p, record_);
   p.add(pos_).add(chg_);
   touch();
   std::int64_t changed = 0;
-  if (!writeRecord(updateText, updateUnlessHeldText, p, changed)) {
+  if (!writeRecord(partial ? partial->plain : updateText, partial ? partial->unlessHeld : updateUnlessHeldText, p, changed)) {
     if (error_.code == ErrorCode::DuplicateKey) findDuplicate();
     threadError() = error_;
     return false;
   }
   if (changed == 0) return lostRecord();
   ++chg_;
+  if (partial)
+    wroteFields(changedNow);
+  else
+    keepWrittenRow();
   return succeed(error_);
 }
 

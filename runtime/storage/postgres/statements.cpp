@@ -174,6 +174,10 @@ std::string TableSql::storedIndexes() {
 
 std::string TableSql::tableId() { return "SELECT to_regclass($1::text)::oid::int8"; }
 
+std::string TableSql::selectVersionAndId() const {
+  return "SELECT version, to_regclass($2::text)::oid::int8 FROM " + quoteName(schema_, "_kvl_tables") + " WHERE name = $1";
+}
+
 std::string TableSql::selectVersion() const {
   return "SELECT version, layout FROM " + quoteName(schema_, "_kvl_tables") + " WHERE name = $1";
 }
@@ -337,9 +341,15 @@ std::string TableSql::insertNumbered(bool skipRepeated) const {
 }
 
 std::string TableSql::update() const {
+  std::vector<int> every(t_.fields.size());
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = static_cast<int>(i);
+  return update(every);
+}
+
+std::string TableSql::update(const std::vector<int>& fields) const {
   std::string s = "UPDATE " + qualified_ + " SET _chg = _chg + 1";
   int n = 1;
-  for (const FieldDesc& f : t_.fields) s += ", " + quoteName(f.column) + " = $" + std::to_string(n++);
+  for (int i : fields) s += ", " + quoteName(t_.fields[static_cast<std::size_t>(i)].column) + " = $" + std::to_string(n++);
   return s + " WHERE _pos = $" + std::to_string(n) + " AND _chg = $" + std::to_string(n + 1);
 }
 
@@ -360,6 +370,10 @@ std::string unlessHeld(const std::string& write, int n) {
 }  // namespace
 
 std::string TableSql::updateUnlessHeld() const { return unlessHeld(update(), static_cast<int>(t_.fields.size()) + 3); }
+
+std::string TableSql::updateUnlessHeld(const std::vector<int>& fields) const {
+  return unlessHeld(update(fields), static_cast<int>(fields.size()) + 3);
+}
 
 std::string TableSql::removeUnlessHeld() const { return unlessHeld(remove(), 3); }
 
@@ -413,6 +427,10 @@ void TableSql::bindKey(Params& p, const FieldDesc& f, const void* rec) {
 
 void TableSql::bindFields(Params& p, const void* rec) const {
   for (const FieldDesc& f : t_.fields) bindKey(p, f, rec);
+}
+
+void TableSql::bindFields(Params& p, const void* rec, const std::vector<int>& fields) const {
+  for (int i : fields) bindKey(p, t_.fields[static_cast<std::size_t>(i)], rec);
 }
 
 void TableSql::load(const Result& r, int row, void* rec, std::int64_t& pos, std::int64_t& chg) const {

@@ -90,6 +90,8 @@ class TableSql {
   static std::string tableId();
   // version, layout of the table; $1 name.
   std::string selectVersion() const;
+  // version, object id of the table; $1 name, $2 the qualified name.
+  std::string selectVersionAndId() const;
   // Records version and layout; $1 name, $2 version, $3 layout.
   std::string recordVersion() const;
 
@@ -124,6 +126,9 @@ class TableSql {
   std::string insertNumbered(bool skipRepeated = false) const;
   // $1..$n the fields, $n+1 position, $n+2 change counter read.
   std::string update() const;
+  // The same writing only the fields listed (indexes into the fields), bound
+  // by bindFields(p, rec, fields).
+  std::string update(const std::vector<int>& fields) const;
   // $1 position, $2 change counter read.
   std::string remove() const;
   // update() and remove() that write only while no other connection holds
@@ -131,6 +136,7 @@ class TableSql {
   // whether the record was free (nothing is written when not) and the rows
   // written. The pair stays taken shared until the transaction ends.
   std::string updateUnlessHeld() const;
+  std::string updateUnlessHeld(const std::vector<int>& fields) const;
   std::string removeUnlessHeld() const;
   // The listed fields ($1..$f) written into every record whose first parts
   // components of k equal $f+1..$f+parts, raising each change counter, unless
@@ -151,6 +157,7 @@ class TableSql {
   static void bindKey(Params& p, const FieldDesc& f, const KeyValue& v);
   // The fields of rec in declared order (insert, update).
   void bindFields(Params& p, const void* rec) const;
+  void bindFields(Params& p, const void* rec, const std::vector<int>& fields) const;
   // The parameters of page(k, mark, reverse, count): vals the key values of
   // the mark (for At and Record), markPos its position (Record).
   void bindPage(Params& p, const KeyDesc* k, Mark mark, const std::vector<KeyValue>& vals, std::int64_t markPos) const;
