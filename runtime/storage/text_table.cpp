@@ -17,23 +17,6 @@ namespace kvl::storage::internal {
 
 namespace {
 
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 void appendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -50,7 +33,7 @@ void appendUtf8(std::string& out, unsigned cp) {
 }  // namespace
 
 std::string toUtf8(std::string_view bytes) {
-  if (validUtf8(bytes)) return std::string(bytes);
+  if (text::InvalidAt(bytes, true) == std::string_view::npos) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() * 2);
   for (char ch : bytes) appendUtf8(out, text::FromWindows1252(static_cast<unsigned char>(ch)));
