@@ -46,19 +46,20 @@ void PasteInto(ui::WindowId window, ui::ControlId entry, const QString& text) {
   ASSERT_TRUE(PressKeys(key::Ctrl('V')));
 }
 
-// The box of the refusal, answered; the entry keeps the focus.
-void ExpectRefused(ui::WindowId form, ui::ControlId entry) {
-  const std::optional<probe::Box> box = WaitBox();
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->caption, "Texto no válido");
-  EXPECT_EQ(box->text, kRefusal);
-  ASSERT_TRUE(probe::AnswerBox(box->request, ui::button::Ok));
-  ASSERT_TRUE(Settle());
-  ASSERT_TRUE(probe::BringToFront(form));
-  EXPECT_EQ(probe::Focused(form), entry);
-}
-
-class QtPastedTextTest : public QtWindowsTest {};
+class QtPastedTextTest : public QtWindowsTest {
+ protected:
+  // The box of the refusal, answered; the entry keeps the focus.
+  static void ExpectRefused(ui::WindowId form, ui::ControlId entry) {
+    const std::optional<probe::Box> box = WaitBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Texto no válido");
+    EXPECT_EQ(box->text, kRefusal);
+    ASSERT_TRUE(probe::AnswerBox(box->request, ui::button::Ok));
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(probe::BringToFront(form));
+    EXPECT_EQ(probe::Focused(form), entry);
+  }
+};
 
 TEST_F(QtPastedTextTest, AFormEntryRefusesPastedTextWithANul) {
   StoreReason(1, "Venta");

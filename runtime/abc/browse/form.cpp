@@ -16,12 +16,6 @@ std::map<std::string, RecordCopy>& HistoryRecords() {
   return records;
 }
 
-// The kinds a prompt labels when one follows it.
-bool Labelled(ui::ControlKind k) {
-  return k == ui::ControlKind::Entry || k == ui::ControlKind::Text || k == ui::ControlKind::Spin ||
-         k == ui::ControlKind::DropList || k == ui::ControlKind::Combo || k == ui::ControlKind::List;
-}
-
 // The caption of control as the user reads it: the prompt that labels it (the
 // nearest one before it in its container, no other labelled control between),
 // else its own text; without "&" and the closing ":". Empty when none.
@@ -37,7 +31,7 @@ bool FindCaption(const std::vector<ui::Control>& list, ui::ControlId control, st
         caption = list[j].text;
         break;
       }
-      if (Labelled(list[j].kind)) break;
+      if (ui::PromptLabels(list[j].kind)) break;
     }
     std::string shown;
     for (std::size_t k = 0; k < caption.size(); ++k) {
