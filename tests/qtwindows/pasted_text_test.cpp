@@ -32,6 +32,7 @@ const std::string kRefusal = "El campo \"Descripción\" contiene un carácter nu
 
 // Puts text on the clipboard and pastes it into the entry, replacing what it shows.
 void PasteInto(ui::WindowId window, ui::ControlId entry, const QString& text) {
+  ASSERT_TRUE(probe::BringToFront(window));
   QMetaObject::invokeMethod(
       qApp,
       [&] {
