@@ -92,6 +92,22 @@ std::size_t CharCount(std::string_view s) {
   return n;
 }
 
+std::size_t InvalidAt(std::string_view s, bool nulAllowed) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0 && !nulAllowed) return i;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const std::size_t len = Decode(s, i, cp);
+    if (cp == 0xFFFFFFFF) return i;
+    i += len;
+  }
+  return std::string_view::npos;
+}
+
 std::size_t ByteOffset(std::string_view s, std::size_t n) {
   std::size_t i = 0;
   for (; n > 0 && i < s.size(); --n) i += CharLen(s, i);

@@ -21,6 +21,12 @@ std::size_t CharLen(std::string_view s, std::size_t i);
 // Number of characters in s.
 std::size_t CharCount(std::string_view s);
 
+// Byte offset of the first byte of s that is not part of a well-formed UTF-8
+// character (a stray continuation byte, an overlong form, a surrogate, a value
+// past U+10FFFF, a character cut short), or is a NUL unless nulAllowed; npos
+// when there is none (valid text to store).
+std::size_t InvalidAt(std::string_view s, bool nulAllowed = false);
+
 // Byte offset where the character with 0-based index n starts (s.size() when
 // s has n characters or fewer).
 std::size_t ByteOffset(std::string_view s, std::size_t n);

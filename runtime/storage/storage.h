@@ -70,12 +70,14 @@ enum class ErrorCode : int {
   ChangedByOther = 89,     // put/remove of a record another user changed since it was read
   DriverError = 90,        // any other failure of the database (text gives its message)
   NoLogout = 91,           // commit/rollback without a transaction
+  InvalidText = 92,        // add/put of a text that is not UTF-8 or holds a NUL (Error::field tells which)
 };
 
 struct Error {
   ErrorCode code = ErrorCode::None;
   std::string text;             // short description, Spanish; for DriverError the database's message
   const KeyDesc* key = nullptr;  // DuplicateKey: the key that would be repeated
+  int field = -1;                // InvalidText: index of the field in the table's fields (-1: not known)
 
   explicit operator bool() const { return code != ErrorCode::None; }
   int number() const { return static_cast<int>(code); }
@@ -293,6 +295,13 @@ std::string fieldText(const FieldDesc& f, const void* rec);
 // Sets a field from text (the form fieldText writes, or a primed value);
 // false when the text is not a valid value for the field.
 bool setFieldText(const FieldDesc& f, void* rec, std::string_view text);
+// The first text field of table t (its stored fields) whose value in rec
+// cannot be stored: bytes that are not UTF-8, or a NUL. -1 when none. Every
+// add and put refuses such a record with InvalidText before it writes.
+int invalidTextField(const TableDesc& t, const void* rec);
+// The Spanish text refusing value, the field named by name ("Nombre",
+// "CTE:KVL01003"): where the value goes wrong, in characters from 1.
+std::string invalidTextMessage(std::string_view name, std::string_view value);
 // True when the field is blank (strings) or zero (numbers).
 bool fieldBlank(const FieldDesc& f, const void* rec);
 // Three-way comparison of one field in two records, as key k compares it

@@ -77,6 +77,19 @@ std::unique_ptr<Table::Impl> openKeyed(Table& t, std::string_view name, const Op
   return area;
 }
 
+// A record holding a text that is not UTF-8, or a NUL, is refused before
+// any driver writes it: the field named by its label.
+bool refuseInvalidText(const TableDesc& t, const void* rec, Error& err) {
+  const int bad = invalidTextField(t, rec);
+  if (bad < 0) return false;
+  const FieldDesc& f = t.stored().fields[static_cast<std::size_t>(bad)];
+  const std::string name = t.prefix && *t.prefix ? std::string(t.prefix) + ":" + f.label : std::string(f.label);
+  fail(err, ErrorCode::InvalidText, invalidTextMessage(name, f.getText(rec)));
+  err.field = bad;
+  threadError() = err;
+  return true;
+}
+
 }  // namespace
 
 bool Table::open(std::string_view fileName, const OpenOptions& options) {
@@ -188,11 +201,13 @@ bool Table::sum(const KeyDesc& key, int parts, int sumField, const FieldRange& w
 bool Table::add() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (refuseInvalidText(desc_, record_, error_)) return false;
   return impl_->add();
 }
 
 bool Table::put() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (refuseInvalidText(desc_, record_, error_)) return false;
   return impl_->put();
 }
 

@@ -17,23 +17,6 @@ namespace kvl::storage::internal {
 
 namespace {
 
-bool validUtf8(std::string_view s) {
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len = (c >= 0xC2 && c <= 0xDF) ? 2 : (c >= 0xE0 && c <= 0xEF) ? 3 : (c >= 0xF0 && c <= 0xF4) ? 4 : 0;
-    if (len == 0 || i + len > s.size()) return false;
-    for (std::size_t k = 1; k < len; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-    i += len;
-  }
-  return true;
-}
-
 void appendUtf8(std::string& out, unsigned cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -50,7 +33,7 @@ void appendUtf8(std::string& out, unsigned cp) {
 }  // namespace
 
 std::string toUtf8(std::string_view bytes) {
-  if (validUtf8(bytes)) return std::string(bytes);
+  if (text::InvalidAt(bytes, true) == std::string_view::npos) return std::string(bytes);
   std::string out;
   out.reserve(bytes.size() * 2);
   for (char ch : bytes) appendUtf8(out, text::FromWindows1252(static_cast<unsigned char>(ch)));
@@ -171,19 +154,40 @@ bool insideQuotes(std::string_view record) {
 
 }  // namespace
 
-bool TextFile::readRecord(std::istream& in, std::string& record, std::uint64_t& size) const {
-  if (!std::getline(in, record)) return false;
+bool TextFile::readRecord(std::istream& in, std::uint64_t offset, std::string& record, std::uint64_t& size,
+                          Error& err) const {
+  if (!std::getline(in, record)) {
+    setError(err, ErrorCode::NotAvailable);
+    return false;
+  }
   size = record.size() + (in.eof() ? 0 : 1);
   // A quoted value of a comma-delimited record goes on across line breaks,
-  // which stay part of it as written.
-  std::string more;
-  while (desc_.driver == Driver::Csv && !in.eof() && insideQuotes(record) && std::getline(in, more)) {
-    record += '\n';
-    record += more;
-    size += more.size() + (in.eof() ? 0 : 1);
+  // which stay part of it as written; one the file never closes is an error
+  // of its line, not the rest of the file read as one value.
+  if (desc_.driver == Driver::Csv && insideQuotes(record)) {
+    std::string more;
+    while (!in.eof() && std::getline(in, more)) {
+      record += '\n';
+      record += more;
+      size += more.size() + (in.eof() ? 0 : 1);
+      if (!insideQuotes(record)) break;
+    }
+    if (insideQuotes(record)) {
+      setError(err, ErrorCode::DriverError, "Hay comillas sin cerrar en la línea " + std::to_string(lineAt(offset)));
+      return false;
+    }
   }
   if (!record.empty() && record.back() == '\r') record.pop_back();
   return true;
+}
+
+std::uint64_t TextFile::lineAt(std::uint64_t offset) const {
+  std::ifstream in(file_, std::ios::binary);
+  std::uint64_t line = 1;
+  char c = 0;
+  for (std::uint64_t i = 0; i < offset && in.get(c); ++i)
+    if (c == '\n') ++line;
+  return line;
 }
 
 bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
@@ -195,10 +199,11 @@ bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
   in.seekg(static_cast<std::streamoff>(offset));
   std::string line;
   std::uint64_t size = 0;
-  if (!in || !readRecord(in, line, size)) {
+  if (!in) {
     setError(err, ErrorCode::NotAvailable);
     return false;
   }
+  if (!readRecord(in, offset, line, size, err)) return false;
   std::uint64_t after = offset + size;
   parse(line);
   pos = static_cast<std::int64_t>(offset) + 1;
@@ -254,9 +259,9 @@ std::int64_t TextFile::count(Error& err) {
   }
   std::int64_t n = 0;
   std::string line;
-  std::uint64_t size = 0;
-  while (readRecord(in, line, size)) ++n;
-  return n;
+  std::uint64_t offset = 0, size = 0;
+  for (; readRecord(in, offset, line, size, err); offset += size) ++n;
+  return err.code == ErrorCode::NotAvailable ? n : -1;
 }
 
 bool TextFile::truncate(Error& err) {

@@ -35,9 +35,13 @@ class TextFile {
 
  private:
   bool readAt(std::uint64_t offset, std::int64_t& pos, Error& err);
-  // Reads the record at the stream's position (without its final line break);
-  // size gets the bytes it took.
-  bool readRecord(std::istream& in, std::string& record, std::uint64_t& size) const;
+  // Reads the record at the stream's position, byte offset of the file
+  // (without its final line break); size gets the bytes it took. False with
+  // NotAvailable at the end, or with DriverError naming the line where a
+  // comma-delimited record opens a quote that the file never closes.
+  bool readRecord(std::istream& in, std::uint64_t offset, std::string& record, std::uint64_t& size, Error& err) const;
+  // The 1-based line of the file at byte offset.
+  std::uint64_t lineAt(std::uint64_t offset) const;
   const TableDesc& desc_;
   void* record_;
   std::string file_;

@@ -140,6 +140,7 @@ int compareNoCase(std::string_view a, std::string_view b) {
 void setError(Error& e, ErrorCode code, std::string text) {
   e.code = code;
   e.key = nullptr;
+  e.field = -1;
   e.text = text.empty() ? std::string(errorText(code)) : std::move(text);
 }
 
@@ -168,6 +169,7 @@ std::string_view errorText(ErrorCode code) {
     case ErrorCode::ChangedByOther: return "Registro cambiado por otro usuario";
     case ErrorCode::DriverError: return "Error del sistema de archivos";
     case ErrorCode::NoLogout: return "No hay transacción activa";
+    case ErrorCode::InvalidText: return "Texto no válido";
   }
   return "Error";
 }
@@ -192,6 +194,23 @@ bool setFieldText(const FieldDesc& f, void* rec, std::string_view text) {
   int places = f.type == FieldType::Decimal ? f.places : 0;
   if (!parseDecimal(text, places, v) || !fitsField(f, v)) return false;
   return f.setInt(rec, v);
+}
+
+int invalidTextField(const TableDesc& t, const void* rec) {
+  const TableDesc& st = t.stored();
+  for (std::size_t i = 0; i < st.fields.size(); ++i) {
+    const FieldDesc& f = st.fields[i];
+    if (IsText(f.type) && text::InvalidAt(f.getText(rec)) != std::string_view::npos) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::string invalidTextMessage(std::string_view name, std::string_view value) {
+  const std::size_t at = text::InvalidAt(value);
+  if (at == std::string_view::npos) return {};
+  const std::string position = std::to_string(text::CharCount(value.substr(0, at)) + 1);
+  const char* what = value[at] == '\0' ? "un carácter nulo" : "un carácter no válido";
+  return "El campo \"" + std::string(name) + "\" contiene " + what + " en la posición " + position;
 }
 
 bool fieldBlank(const FieldDesc& f, const void* rec) {

@@ -116,6 +116,13 @@ struct ListRow {
 enum class StdAction : int { None, Close, Cancel, Help, Print, Cut, Copy, Paste, Tile, Cascade, ArrangeIcons };
 inline bool ServerAction(StdAction a) { return a >= StdAction::Cut && a <= StdAction::ArrangeIcons; }
 
+// The kinds a prompt labels: it labels the first of them that follows it in
+// its container.
+inline bool PromptLabels(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Spin || k == ControlKind::DropList ||
+         k == ControlKind::Combo || k == ControlKind::List || k == ControlKind::Check;
+}
+
 // One control and, for containers (option, sheet, tab, group, menu), its
 // children in declaration order. A prompt labels the first entry-like
 // control that follows it in the same container.

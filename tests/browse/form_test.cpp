@@ -136,6 +136,47 @@ TEST_F(FormTest, ChangeOfARowAnotherThreadHoldsShowsTheBusyMessage) {
   EXPECT_EQ(text::Clip(server->Cell(kList, "", 1, 2).text), "UNO BIS");
 }
 
+// Typed or pasted text the storage cannot take: accepting the entry shows a
+// box naming the entry's prompt and keeps the focus there; OK refuses the
+// same; the stored record keeps its text until the entry holds good text.
+TEST_F(FormTest, TextThatCannotBeStoredIsRefusedByTheEntrysCaption) {
+  using namespace std::string_literals;
+  OpenList();
+  KVL_OK(server->PickRow(kList, "", 1));
+  KVL_OK(server->Press(kList, "&Modifica"));
+  ASSERT_TRUE(server->WaitWindow("Modifica Tipo"));
+  struct Case {
+    std::string typed;
+    const char* what;
+  };
+  const Case cases[] = {{"UNO\0BIS"s, "un carácter nulo en la posición 4"},
+                        {"UNO \xC3"s, "un carácter no válido en la posición 5"},
+                        {"\xED\xA0\x80UNO"s, "un carácter no válido en la posición 1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string box = std::string("El campo \"Descripción\" contiene ") + c.what + ". Corríjalo para continuar.";
+    KVL_OK(server->Type("Modifica Tipo", "Descripción:", c.typed));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingMessage()->caption, "Texto no válido");
+    EXPECT_EQ(server->PendingMessage()->text, box);
+    KVL_OK(server->Answer(ui::button::Ok));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->HasFocus("Modifica Tipo", "Descripción:"));
+    KVL_OK(server->Press("Modifica Tipo", "&Acepta"));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingMessage()->text, box);
+    KVL_OK(server->Answer(ui::button::Ok));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->IsOpen("Modifica Tipo"));
+    EXPECT_EQ(Stored(1), "UNO/10");
+  }
+  KVL_OK(server->Type("Modifica Tipo", "Descripción:", "UNO BIS"));
+  KVL_OK(server->Press("Modifica Tipo", "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen("Modifica Tipo"));
+  EXPECT_EQ(Stored(1), "UNO BIS/10");
+}
+
 TEST_F(FormTest, ViewModeIsReadOnlyAndAnswersCancelled) {
   static std::atomic<int> response{-1};
   ui::START([] {

@@ -86,7 +86,7 @@ TEST_F(PgConnection, ServerFailuresGetTheStorageCodes) {
   EXPECT_EQ(err.code, ErrorCode::PathNotFound);
   EXPECT_FALSE(conn.run("SELECT 1/0", nullptr, err));
   EXPECT_EQ(err.code, ErrorCode::DriverError);
-  EXPECT_NE(err.text.find("Error del servidor de datos: "), std::string::npos) << err.text;
+  EXPECT_EQ(err.text, "Error del servidor de datos (22012)") << "the server's words stay out";
   EXPECT_FALSE(pg::isBusy(err));
 
   // A row another connection holds: the wait runs out as "busy".

@@ -143,6 +143,37 @@ TEST_F(TextTables, QuotedValuesGoOnAcrossLineBreaks) {
   }
 }
 
+// The records before the quote read as usual; the one that opens it is an
+// error naming the line where it starts, and so is counting the records.
+TEST_F(TextTables, AQuoteNeverClosedIsAnErrorOfItsLine) {
+  struct Case {
+    const char* what;
+    std::string file;
+    int goodRecords;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"on the first line", "\"abierto,1\r\nuno,2\r\ndos,3\r\n", 0, "línea 1"},
+      {"after records", "uno,1\r\ndos,2\r\n\"tres,3\r\ncuatro,4\r\n", 2, "línea 3"},
+      {"after a value that goes on across lines", "\"uno\r\ndos\",b,1\r\nx,2\r\ny,\"z,3\r\nfin,4", 2, "línea 4"},
+      {"on the last line, without a line break", "uno,1\nlibre,\"x", 1, "línea 2"},
+      {"a quote closed and one opened after it", "\"a\"\"b\",1\n\"c\"\",2\n", 1, "línea 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write("import.csv", c.file);
+    st::Table t(desc::TST00500, &CSV);
+    ASSERT_TRUE(t.open()) << t.error().text;
+    t.set();
+    for (int i = 0; i < c.goodRecords; ++i) ASSERT_TRUE(t.next()) << t.error().text;
+    EXPECT_FALSE(t.next());
+    EXPECT_EQ(t.error().code, st::ErrorCode::DriverError);
+    EXPECT_EQ(t.error().text, std::string("Hay comillas sin cerrar en la ") + c.line);
+    EXPECT_EQ(t.records(), 0);
+    EXPECT_EQ(t.error().text, std::string("Hay comillas sin cerrar en la ") + c.line);
+  }
+}
+
 TEST_F(TextTables, PlainLinesHoldTheWholeLine) {
   write("lines.txt", "primera, con coma\r\n" + std::string(250, 'z') + "\nsin salto");
   st::Table t(desc::TST00600, &LIN);

@@ -235,6 +235,70 @@ bool openSources(const std::string& sourceFolder, const Declarations& declaratio
   return true;
 }
 
+// A value as a line of a report can show it: bytes that are not text become "?".
+std::string shownText(std::string_view v) {
+  std::string out;
+  for (std::size_t at; (at = text::InvalidAt(v)) != std::string_view::npos; v.remove_prefix(at + 1)) {
+    out.append(v.substr(0, at));
+    out += '?';
+  }
+  out.append(v);
+  return out;
+}
+
+// The record as a person finds it: its key's values, else its place in the
+// stored order.
+std::string recordName(const TableDesc& t, const void* rec, std::int64_t ordinal) {
+  const KeyDesc* key = digestKey(t);
+  if (!key || keyBlank(t, *key, rec)) return "registro número " + std::to_string(ordinal);
+  std::string s = "registro con ";
+  for (std::size_t i = 0; i < key->parts.size(); ++i) {
+    const FieldDesc& f = t.fields[key->parts[i].field];
+    if (i) s += ", ";
+    s += std::string(f.label) + " = " + shownText(storage::fieldText(f, rec));
+  }
+  return s;
+}
+
+// The texts of the sources that no storage takes (bytes that are not UTF-8,
+// or a NUL), each by its table, record and field; empty when there are none.
+// A table's problem names how many it holds.
+std::string invalidTexts(std::vector<Source>& sources, std::vector<TableResult>& results) {
+  constexpr int kShown = 20;
+  std::string lines;
+  int found = 0;
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    Source& s = sources[i];
+    const TableDesc& t = s.desc->stored();
+    if (std::none_of(t.fields.begin(), t.fields.end(), [](const FieldDesc& f) { return storage::IsText(f.type); }))
+      continue;
+    int here = 0;
+    std::int64_t ordinal = 0;
+    const bool read = readAll(*s.table, nullptr, [&] {
+      ++ordinal;
+      const void* rec = s.table->record();
+      for (const FieldDesc& f : t.fields) {
+        if (!storage::IsText(f.type)) continue;
+        const std::string_view v = f.getText(rec);
+        if (text::InvalidAt(v) == std::string_view::npos) continue;
+        ++here;
+        if (++found <= kShown)
+          lines += s.name + ", " + recordName(t, rec, ordinal) + ": " + storage::invalidTextMessage(f.label, v) + "\n";
+      }
+      return true;
+    });
+    if (!read) {
+      results[i].problem = "no se pudo leer el origen: " + errorOf(*s.table);
+      lines += s.name + ": " + results[i].problem + "\n";
+      ++found;
+    } else if (here > 0) {
+      results[i].problem = std::to_string(here) + (here == 1 ? " texto no válido" : " textos no válidos");
+    }
+  }
+  if (found > kShown) lines += "… y " + std::to_string(found - kShown) + " más.\n";
+  return lines;
+}
+
 }  // namespace
 
 Declarations::Declarations(std::span<const TableDesc* const> tables) {
@@ -299,6 +363,13 @@ Outcome Move(const std::string& sourceFolder, const std::string& targetFolder, c
   std::vector<Source> sources;
   if (!prepareFolders(sourceFolder, targetFolder, out) || !openSources(sourceFolder, declarations, sources, out))
     return out;
+  // Text that the target could not store stops the copy before it starts.
+  if (const std::string bad = invalidTexts(sources, out.tables); !bad.empty()) {
+    out.failure = "No se copió nada; el origen tiene textos que no se pueden guardar (bytes que no son UTF-8, o "
+                  "caracteres nulos):\n" +
+                  bad + "Corríjalos en la carpeta de origen y repita la copia.";
+    return out;
+  }
   const fs::path mark = path::Resolve(targetFolder) / kIncompleteMark;
   std::error_code ec;
   const bool redo = fs::exists(mark, ec);

@@ -15,6 +15,10 @@
 // record count and a SHA-256 digest of the records in primary-key order, every
 // field in a canonical text form. Any difference is reported by table.
 //
+// Text that no storage takes (bytes that are not UTF-8, or a NUL, left in a
+// folder by an older program) stops the copy before anything is written: the
+// failure names each such value by table, record and field.
+//
 // A failed copy leaves the target marked incomplete: the file kIncompleteMark
 // in the target folder, written before the first table is touched and removed
 // only when every table checked equal. A target that holds data is refused

@@ -15,6 +15,37 @@ std::map<std::string, RecordCopy>& HistoryRecords() {
   thread_local std::map<std::string, RecordCopy> records;
   return records;
 }
+
+// The caption of control as the user reads it: the prompt that labels it (the
+// nearest one before it in its container, no other labelled control between),
+// else its own text; without "&" and the closing ":". Empty when none.
+bool FindCaption(const std::vector<ui::Control>& list, ui::ControlId control, std::string& caption) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].id != control) {
+      if (FindCaption(list[i].children, control, caption)) return true;
+      continue;
+    }
+    caption = list[i].text;
+    for (std::size_t j = i; j-- > 0;) {
+      if (list[j].kind == ui::ControlKind::Prompt) {
+        caption = list[j].text;
+        break;
+      }
+      if (ui::PromptLabels(list[j].kind)) break;
+    }
+    std::string shown;
+    for (std::size_t k = 0; k < caption.size(); ++k) {
+      if (caption[k] == '&' && k + 1 < caption.size() && caption[k + 1] == '&') ++k;
+      else if (caption[k] == '&') continue;
+      shown += caption[k];
+    }
+    std::string_view clipped = text::Clip(text::TrimLeft(shown));
+    if (!clipped.empty() && clipped.back() == ':') clipped = text::Clip(clipped.substr(0, clipped.size() - 1));
+    caption = std::string(clipped);
+    return true;
+  }
+  return false;
+}
 }  // namespace
 
 FormManager::FormManager(RelationManager& relate) : relate_(relate) {}
@@ -38,6 +69,23 @@ const FormManager::FieldUse* FormManager::FieldOf(ui::ControlId control) const {
   for (const FieldUse& f : fields_)
     if (f.control == control) return &f;
   return nullptr;
+}
+
+bool FormManager::RefusesText(const FieldUse& f) {
+  const FileManager& fm = File();
+  const auto& fields = fm.Stored().fields;
+  if (f.field < 1 || static_cast<std::size_t>(f.field) > fields.size()) return false;
+  const storage::FieldDesc& d = fields[static_cast<std::size_t>(f.field) - 1];
+  if (!storage::IsText(d.type)) return false;
+  const std::string_view value = d.getText(fm.Buffer());
+  if (text::InvalidAt(value) == std::string_view::npos) return false;
+  std::string caption;
+  if (!FindCaption(Win->Model().controls, f.control, caption) || caption.empty())
+    caption = std::string(fm.Desc().prefix) + ":" + d.label;
+  fm.Errors().Sink().Show("Texto no válido", storage::invalidTextMessage(caption, value) + ". Corríjalo para continuar.",
+                          Icon::Exclamation, Button::Ok, Button::Ok);
+  Win->Select(f.control);
+  return true;
 }
 
 const RecordCopy* FormManager::History(const std::string& procedure) {
@@ -154,6 +202,7 @@ int FormManager::TakeAccepted() {
     PostCompleted();
     return Level::Benign;
   }
+  if (const FieldUse* f = FieldOf(Field()); f && Request != Request::View && RefusesText(*f)) return Level::Notify;
   if (const FieldUse* f = FieldOf(Field()); f && f->check && Request != Request::View) {
     if (File().TryValidateField(f->field) != Level::Benign) {
       Win->Select(f->control);
@@ -202,6 +251,8 @@ int FormManager::TakeCompleted() {
     Win->Select(missing);
     return Level::Notify;
   }
+  for (const FieldUse& f : fields_)
+    if (RefusesText(f)) return Level::Notify;
   for (const FieldUse& f : fields_)
     if (f.check && File().TryValidateField(f.field) != Level::Benign) {
       Win->Select(f.control);

@@ -10,7 +10,9 @@
 // Fields registered with AddField are checked by the table's own check when
 // their control is accepted (no message; the control takes the focus again
 // and OK stops there) and may offer their value from the last record saved in
-// this form on this thread (Ctrl+H). Closing a changed form asks the file
+// this form on this thread (Ctrl+H). A text the storage cannot take (not
+// UTF-8, or a NUL, as pasted) is refused there and on OK with a box naming
+// the control's caption. Closing a changed form asks the file
 // layer's message 10; "no" keeps the form open.
 //
 // Namespace: kvl.
@@ -93,6 +95,10 @@ class FormManager : public WindowManager {
     bool check, history;
   };
   const FieldUse* FieldOf(ui::ControlId control) const;
+  // A text the storage would refuse (not UTF-8, or a NUL) in f's field:
+  // told by the control's caption, the control selected. False when the
+  // field's text can be stored.
+  bool RefusesText(const FieldUse& f);
   void FreeReservation();
 
   RelationManager& relate_;

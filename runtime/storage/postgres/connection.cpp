@@ -4,6 +4,7 @@
 #include <libpq-fe.h>
 
 #include <charconv>
+#include <cstdio>
 
 #include "runtime/storage/internal.h"
 
@@ -95,24 +96,45 @@ bool starts(std::string_view s, std::string_view p) { return s.substr(0, p.size(
 
 }  // namespace
 
+// The texts are the program's own: the server's words (in its language, with
+// names of its objects) stay out of what the user reads. Those of a failure
+// the program has no text for go to the standard error, the program's log.
 void serverError(std::string_view sqlstate, std::string_view message, Error& err) {
-  const std::string msg(message);
   using internal::setError;
-  if (sqlstate == "23505") return setError(err, ErrorCode::DuplicateKey, msg);
+  const std::string code(sqlstate);
+  if (sqlstate == "23505") return setError(err, ErrorCode::DuplicateKey);
   // A lock wait that ran out, a transaction refused for a concurrent change,
-  // a deadlock, a statement that ran out of time.
+  // a deadlock, a statement that ran out of time: another station's work,
+  // which waiting and trying again gets past.
   if (sqlstate == "55P03" || sqlstate == "40001" || sqlstate == "40P01" || sqlstate == "57014")
     return setError(err, ErrorCode::DriverError, internal::kBusyText);
   if (starts(sqlstate, "08") || sqlstate == "57P01" || sqlstate == "57P02" || sqlstate == "57P03")
-    return setError(err, ErrorCode::DriverError, std::string(kLostText) + (msg.empty() ? "" : ": " + msg));
-  if (starts(sqlstate, "28")) return setError(err, ErrorCode::AccessDenied, "El servidor de datos rechazó al usuario: " + msg);
-  if (sqlstate == "42501" || sqlstate == "25006")
-    return setError(err, ErrorCode::AccessDenied, "El servidor de datos no permite la operación: " + msg);
+    return setError(err, ErrorCode::DriverError, kLostText);
+  if (sqlstate == "22021" || sqlstate == "22P05")
+    return setError(err, ErrorCode::InvalidText, "El servidor de datos no acepta el texto: tiene caracteres no válidos");
+  if (sqlstate == "22001")
+    return setError(err, ErrorCode::DriverError, "Un texto es más largo de lo que admite su campo en el servidor de datos");
+  if (sqlstate == "22003")
+    return setError(err, ErrorCode::DriverError, "Un número no cabe en su campo en el servidor de datos");
+  if (sqlstate == "53100")
+    return setError(err, ErrorCode::DriverError, "El servidor de datos se quedó sin espacio en disco");
+  if (starts(sqlstate, "53"))
+    return setError(err, ErrorCode::DriverError,
+                    "El servidor de datos no tiene recursos para atender la operación (" + code + ")");
+  if (starts(sqlstate, "28")) return setError(err, ErrorCode::AccessDenied, "El servidor de datos rechazó al usuario");
+  if (sqlstate == "42501")
+    return setError(err, ErrorCode::AccessDenied, "El servidor de datos no permite la operación al usuario");
+  if (sqlstate == "25006")
+    return setError(err, ErrorCode::AccessDenied, "El servidor de datos solo permite leer en esta conexión");
   if (sqlstate == "3F000" || sqlstate == "3D000")
-    return setError(err, ErrorCode::PathNotFound, "No existe en el servidor de datos: " + msg);
-  if (sqlstate == "42P01") return setError(err, ErrorCode::FileNotFound, msg);
-  if (sqlstate == "XX001" || sqlstate == "XX002") return setError(err, ErrorCode::KeysMustBeRebuilt, msg);
-  setError(err, ErrorCode::DriverError, msg.empty() ? std::string("Error del servidor de datos") : "Error del servidor de datos: " + msg);
+    return setError(err, ErrorCode::PathNotFound, "No existe en el servidor de datos el lugar de la carpeta");
+  if (sqlstate == "42P01") return setError(err, ErrorCode::FileNotFound);
+  if (sqlstate == "XX001" || sqlstate == "XX002") return setError(err, ErrorCode::KeysMustBeRebuilt);
+  if (starts(sqlstate, "23"))
+    return setError(err, ErrorCode::DriverError, "El servidor de datos rechazó el registro (" + code + ")");
+  if (!message.empty()) std::fprintf(stderr, "Kavrel: servidor de datos %s: %.*s\n", code.c_str(), static_cast<int>(message.size()), message.data());
+  setError(err, ErrorCode::DriverError, code.empty() ? std::string("Error del servidor de datos")
+                                                     : "Error del servidor de datos (" + code + ")");
 }
 
 bool isBusy(const Error& err) { return err.code == ErrorCode::DriverError && err.text == internal::kBusyText; }
@@ -169,9 +191,13 @@ bool Connection::open(const ServerPlace& place, Error& err) {
     // libpq gives no code for a refused start-up: the server's words tell it.
     const bool refused = (c && PQconnectionNeedsPassword(c)) || why.find("authentication") != std::string::npos ||
                          why.find("role \"") != std::string::npos;
-    internal::setError(err, refused ? ErrorCode::AccessDenied : ErrorCode::DriverError,
-                       (refused ? "El servidor de datos rechazó la conexión (" : "No se pudo conectar con el servidor de datos (") +
-                           where + ", base " + place.database + "): " + why);
+    const bool noDatabase = why.find("database \"") != std::string::npos && why.find("does not exist") != std::string::npos;
+    std::string text = refused ? "El servidor de datos rechazó la conexión (" : "No se pudo conectar con el servidor de datos (";
+    text += where + ", base " + place.database + ")";
+    if (noDatabase) text += ": la base no existe";
+    // The library's own words go to the log, not to the user.
+    std::fprintf(stderr, "Kavrel: servidor de datos: %s\n", why.c_str());
+    internal::setError(err, refused ? ErrorCode::AccessDenied : ErrorCode::DriverError, text);
     if (c) PQfinish(c);
     return false;
   }
@@ -290,7 +316,7 @@ bool Connection::runAlone(const std::string& sql, const Params& params, Result* 
       ++step;
     }
   } else if (first.code == ErrorCode::None) {
-    internal::setError(first, ErrorCode::DriverError, std::string(kLostText) + ": " + firstLine(PQerrorMessage(conn_)));
+    internal::setError(first, ErrorCode::DriverError, kLostText);
   }
   if (PQpipelineStatus(conn_) != PQ_PIPELINE_OFF && PQexitPipelineMode(conn_) != 1) {
     // Results still pending: the connection cannot be trusted for the next statement.

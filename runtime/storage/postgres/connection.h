@@ -6,7 +6,8 @@
 // connection and kept. Failures are told as the storage's error codes with a
 // Spanish text: a repeated unique key gives DuplicateKey, a lock wait that ran
 // out or a transaction the server had to refuse for a concurrent change gives
-// the busy text, a lost connection says so. No text carries a password or the
+// the busy text, a lost connection says so. The texts are the program's own,
+// never the server's words. No text carries a password or the
 // connection's parameters beyond host, port, database and user.
 //
 // Namespace kvl::storage::pg.

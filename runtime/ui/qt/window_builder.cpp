@@ -159,22 +159,6 @@ QKeySequence SequenceOf(int code) {
   return QKeySequence(QKeyCombination(mods, static_cast<Qt::Key>(qtKey)));
 }
 
-// Which kinds a prompt labels.
-bool EntryLike(ControlKind k) {
-  switch (k) {
-    case ControlKind::Entry:
-    case ControlKind::Text:
-    case ControlKind::Spin:
-    case ControlKind::DropList:
-    case ControlKind::Combo:
-    case ControlKind::List:
-    case ControlKind::Check:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // Largest characters an "@s30" picture takes; 0 for other pictures.
 int StringPictureLength(const std::string& picture) {
   if (picture.size() < 3 || picture[0] != '@' || (picture[1] != 's' && picture[1] != 'S')) return 0;
@@ -292,7 +276,7 @@ class Builder {
       auto* label = qobject_cast<QLabel*>(w_.controls[list[i].id].widget.data());
       if (!label) continue;
       for (size_t j = i + 1; j < list.size(); ++j) {
-        if (!EntryLike(list[j].kind)) continue;
+        if (!PromptLabels(list[j].kind)) continue;
         if (QWidget* buddy = w_.controls[list[j].id].widget) label->setBuddy(buddy);
         break;
       }
