@@ -112,7 +112,8 @@ struct ServerArea final : KeyedArea {
         updateUnlessHeldText(sql.updateUnlessHeld()),
         removeUnlessHeldText(sql.removeUnlessHeld()),
         pageTexts((desc_.keys.size() + 1) * kPageKinds),
-        getTexts(desc_.keys.size()) {
+        getTexts(desc_.keys.size()),
+        getForUpdateTexts(desc_.keys.size()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -120,6 +121,7 @@ struct ServerArea final : KeyedArea {
   bool rebuildKeys() override;
   bool checkKeys() override;
   bool get(const KeyDesc& key) override;
+  bool getForUpdate(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
   bool records(std::int64_t& n) override;
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
@@ -157,6 +159,7 @@ struct ServerArea final : KeyedArea {
   int readRows(int count, bool reverse, const std::function<bool()>* each) override;
   const std::string& pageText(const KeyDesc* k, Mark m, bool reverse);
   const std::string& getText(const KeyDesc& k);
+  const std::string& getForUpdateText(const KeyDesc& k);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
   // The rows of r into the buffer one after the other, each the position,
   // each() called after each one until it answers false; the number handed.
@@ -177,7 +180,7 @@ struct ServerArea final : KeyedArea {
   // The texts of the reads, built on first use: a page's by key (stored
   // order first), mark and direction, a get's by key.
   static constexpr std::size_t kPageKinds = 3 * 2;
-  std::vector<std::string> pageTexts, getTexts;
+  std::vector<std::string> pageTexts, getTexts, getForUpdateTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
 };
@@ -401,6 +404,12 @@ const std::string& ServerArea::getText(const KeyDesc& k) {
   return text;
 }
 
+const std::string& ServerArea::getForUpdateText(const KeyDesc& k) {
+  std::string& text = getForUpdateTexts.at(static_cast<std::size_t>(k.index));
+  if (text.empty()) text = sql.getForUpdate(k);
+  return text;
+}
+
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos, count);
@@ -437,6 +446,21 @@ bool ServerArea::get(const KeyDesc& k) {
   for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
   Result r;
   if (!run(getText(k), p, &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
+  sql.load(r, 0, record_, pos_, chg_);
+  return succeed(error_);
+}
+
+// The row lock is the server's: another transaction's write of the record
+// (or its own getForUpdate) waits for this one's end, and the read gives the
+// last committed version, after any writer it waited for.
+bool ServerArea::getForUpdate(const KeyDesc& k) {
+  if (!inTx(db) || readOnly) return get(k);
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  Params p;
+  for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
+  Result r;
+  if (!write(getForUpdateText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
   return succeed(error_);

@@ -95,6 +95,8 @@ class TableSql {
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
+  // get(k) taking the row's lock until the transaction ends.
+  std::string getForUpdate(const KeyDesc& k) const;
   // The record at position $1.
   std::string getPosition() const;
   std::string count() const;
