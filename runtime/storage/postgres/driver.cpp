@@ -603,12 +603,28 @@ bool ServerArea::writeRecord(const std::string& plain, const std::string& unless
                              std::int64_t& changed) {
   Result r;
   if (heldPos_ != pos_) {
-    Params guarded = p;
-    bindHold(guarded, holdKey(tableId, pos_));
-    if (!write(unlessHeld, guarded, &r)) return false;
-    if (r.text(0, 0) == "t") {
-      changed = r.integer(0, 1);
-      return true;
+    if (inTx(db)) {
+      // Inside the transaction the pair is taken on its own, before the
+      // write's savepoint: the savepoint then holds only the table's locks,
+      // and its release never goes through every pair the transaction took
+      // (which made a transaction writing many records slower and slower).
+      Params pair;
+      bindHold(pair, holdKey(tableId, pos_));
+      Result free;
+      if (!run(kTryShareSql, pair, &free)) return false;
+      if (free.text(0, 0) == "t") {
+        if (!write(plain, p, &r)) return false;
+        changed = r.changed();
+        return true;
+      }
+    } else {
+      Params guarded = p;
+      bindHold(guarded, holdKey(tableId, pos_));
+      if (!write(unlessHeld, guarded, &r)) return false;
+      if (r.text(0, 0) == "t") {
+        changed = r.integer(0, 1);
+        return true;
+      }
     }
     // Held by another connection. Inside a transaction whose statements go
     // to another folder's connection, that may be the store's own, where
