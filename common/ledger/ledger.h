@@ -76,7 +76,8 @@ Write InsertChild(const Number& amount);
 // is written once. Meanwhile the buffers show the rows as they will be
 // written. WriteRaised() takes the rows in key order (clients, parents,
 // sibling clients, types), so two batches never wait for each other in a
-// circle. A batch dropped without WriteRaised() writes none of them.
+// circle. Until then its rows change through the batch alone. A batch
+// dropped without WriteRaised() writes none of them.
 class Batch {
  public:
   Batch();
