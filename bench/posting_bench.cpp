@@ -6,16 +6,26 @@
 // then the parent's insert and the balance's and posted mark's updates, in
 // one transaction. Each run starts from unposted documents (reset untimed).
 // The ratio is printed at the end.
+//
+// On the database server (bench_server.h), the same posting of 2,000 and of
+// 20,000 documents of one client in a master of 20,000 (the receivables
+// already holding 20,000 movements of other documents), against the same
+// work run as plain statements on one connection: per document the reads
+// by key, the parent's insert and the posted mark's update, then the
+// balance's and the counter's update once. The two ranges' times show
+// whether the cost grows with the documents alone.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench_company.h"
+#include "bench_server.h"
 #include "bench_timing.h"
 #include "documents/posting/posting.h"
 #include "tables/clients.h"
@@ -25,7 +35,12 @@
 
 namespace {
 
-kvl::bench::Ratios ratios{"posting", {{"Posting", "Posting_Own", "Raw_Posting"}}, 1e3, "ms"};
+kvl::bench::Ratios ratios{"posting",
+                          {{"Posting", "Posting_Own", "Raw_Posting"},
+                           {"Posting 2,000 on the server", "Posting_Server_2000", "Raw_Posting_Server_2000"},
+                           {"Posting 20,000 on the server", "Posting_Server_20000", "Raw_Posting_Server_20000"}},
+                          1e3,
+                          "ms"};
 
 constexpr int kPosted = 10000;
 
@@ -143,5 +158,154 @@ void BM_Raw_Posting(benchmark::State& state) {
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Raw_Posting)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// --- On the server ----------------------------------------------------------
+
+constexpr int kServerMaster = 20000;
+constexpr const char* kServerSchema = "bench_posting";
+
+struct ServerData {
+  kvl::bench::Server server{std::filesystem::temp_directory_path() / "kavrel-posting-bench-pg", "posting_bench"};
+  std::unique_ptr<kvl::bench::Company> company;
+  kvl::storage::pg::Connection raw;
+  std::string s;     // the schema, quoted, and "."
+  std::string fold;  // the schema's folding function
+  bool ready = false;
+
+  ServerData() {
+    if (!server.here()) return;
+    company = std::make_unique<kvl::bench::Company>("kavrel-posting-bench-server", true);
+    if (!server.keepFolder(company->folder, kServerSchema, true)) return;
+    kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02820,
+                               kvl::Access::KVL02100, kvl::Access::KVL02000, kvl::Access::KVL00100,
+                               kvl::Access::KVL00120, kvl::Access::KVL00130, kvl::Access::KVL01700,
+                               kvl::Access::KVL01800, kvl::Access::KVL01820, kvl::Access::KVL02900});
+    kvl::storage::Error err;
+    if (!raw.open(server.on(kServerSchema), err)) {
+      std::fprintf(stderr, "%s\n", err.text.c_str());
+      return;
+    }
+    s = kvl::storage::pg::quoteName(kServerSchema) + ".";
+    fold = s + "kvl_fold";
+    ready = Exec("INSERT INTO " + s + "\"KVL02100\"(\"KVL02101\", \"KVL02102\", \"KVL02110\") VALUES ('FA', 'Facturas', 1)") &&
+            Exec("INSERT INTO " + s + "\"KVL01700\"(\"KVL01701\", \"KVL01702\", \"KVL01703\", \"KVL01704\", \"KVL01711\") "
+                 "VALUES (1, 'Factura', 'Cargo', 1, 1)") &&
+            Exec("INSERT INTO " + s + "\"KVL00100\"(\"KVL00101\", \"KVL00101A\", \"KVL00102\") VALUES (10, '', 'Cliente')") &&
+            Exec("INSERT INTO " + s + "\"KVL00120\"(\"KVL00121\", \"KVL00121A\", \"KVL00124\") VALUES (10, '', 0)") &&
+            Exec("INSERT INTO " + s +
+                 "\"KVL02800\"(\"KVL02801\", \"KVL02802\", \"KVL02803\", \"KVL02803A\", \"KVL02805\", \"KVL02825\", "
+                 "\"KVL02828\", \"KVL02830\") SELECT 'FA', i, 10, '', 81000, 11600, 1, 0 FROM generate_series(1, " +
+                 std::to_string(kServerMaster) + ") i") &&
+            Exec("INSERT INTO " + s +
+                 "\"KVL01800\"(\"KVL01801\", \"KVL01801A\", \"KVL01802\", \"KVL01803\", \"KVL01804\", \"KVL01808\", "
+                 "\"KVL01813\") SELECT 10, '', 1, 'CP', i, 11600, 11600 FROM generate_series(1, " +
+                 std::to_string(kServerMaster) + ") i") &&
+            Exec("ANALYZE");
+  }
+
+  bool Exec(const std::string& sql) {
+    kvl::storage::Error err;
+    if (raw.exec(sql, err)) return true;
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), err.text.c_str());
+    return false;
+  }
+  // Every document unposted, no parent of theirs, the balance and counter
+  // at 0, and the tables' dead rows gone.
+  void Reset() {
+    Exec("UPDATE " + s + "\"KVL02800\" SET \"KVL02830\" = 0 WHERE \"KVL02830\" <> 0");
+    Exec("DELETE FROM " + s + "\"KVL01800\" WHERE \"KVL01803\" = 'FA'");
+    Exec("UPDATE " + s + "\"KVL00120\" SET \"KVL00124\" = 0");
+    Exec("UPDATE " + s + "\"KVL01700\" SET \"KVL01712\" = 0");
+    Exec("VACUUM ANALYZE " + s + "\"KVL02800\", " + s + "\"KVL01800\", " + s + "\"KVL00120\", " + s + "\"KVL01700\"");
+  }
+};
+
+ServerData& serverData() {
+  static ServerData d;
+  return d;
+}
+
+const char* ServerCase(bool raw, int documents) {
+  if (documents == 2000) return raw ? "Raw_Posting_Server_2000" : "Posting_Server_2000";
+  return raw ? "Raw_Posting_Server_20000" : "Posting_Server_20000";
+}
+
+void BM_Posting_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) {
+    state.SkipWithError("no database server");
+    return;
+  }
+  const int documents = static_cast<int>(state.range(0));
+  bool right = true;
+  kvl::bench::Timed(
+      state, ServerCase(false, documents), [&] { d.Reset(); },
+      [&] {
+        const kvl::posting::Outcome o = kvl::posting::PostOwn({"FA", 1, documents, 0, 0}, {5, false});
+        right = right && o.kept && o.posted.size() == static_cast<std::size_t>(documents);
+      },
+      [] {});
+  if (!right) state.SkipWithError("not every document was posted");
+  state.counters["documents"] = documents;
+}
+BENCHMARK(BM_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_Posting_Server(benchmark::State& state) {
+  ServerData& d = serverData();
+  if (!d.ready) {
+    state.SkipWithError("no database server");
+    return;
+  }
+  const int documents = static_cast<int>(state.range(0));
+  const std::string& s = d.s;
+  const std::string fa = d.fold + "('FA')";
+  const auto folded = [&d](const char* column) { return d.fold + "(\"" + column + "\")"; };
+  // Each with the folio as $1 when it takes one.
+  const std::string perDocument[] = {
+      "SELECT * FROM " + s + "\"KVL02800\" WHERE " + folded("KVL02801") + " = " + fa + " AND \"KVL02802\" = $1::int8",
+      "SELECT * FROM " + s + "\"KVL02100\" WHERE " + folded("KVL02101") + " = " + fa,
+      "SELECT * FROM " + s + "\"KVL02830\" WHERE " + folded("KVL02831") + " = " + fa + " AND \"KVL02832\" = $1::int8",
+      "SELECT * FROM " + s + "\"KVL00100\" WHERE \"KVL00101\" = 10 AND " + folded("KVL00101A") + " = " + d.fold + "('')",
+      "SELECT * FROM " + s + "\"KVL00130\" WHERE \"KVL00131\" = 10 AND " + folded("KVL00131A") + " = " + d.fold + "('')",
+      "SELECT * FROM " + s + "\"KVL01700\" WHERE \"KVL01701\" = 1",
+      "SELECT * FROM " + s + "\"KVL01800\" WHERE \"KVL01802\" = 1 AND " + folded("KVL01803") + " = " + fa +
+          " AND \"KVL01804\" = $1::int8",
+      "SELECT * FROM " + s + "\"KVL00120\" WHERE \"KVL00121\" = 10 AND " + folded("KVL00121A") + " = " + d.fold + "('')",
+      "SELECT sum(\"KVL02824\") FROM " + s + "\"KVL02820\" WHERE " + folded("KVL02821") + " = " + fa +
+          " AND \"KVL02822\" = $1::int8",
+      "INSERT INTO " + s + "\"KVL01800\"(\"KVL01801\", \"KVL01801A\", \"KVL01802\", \"KVL01803\", \"KVL01804\", "
+          "\"KVL01808\", \"KVL01813\") VALUES (10, '', 1, 'FA', $1::int8, 11600, 11600)",
+      "UPDATE " + s + "\"KVL02800\" SET \"KVL02830\" = 1, _chg = _chg + 1 WHERE " + folded("KVL02801") + " = " + fa +
+          " AND \"KVL02802\" = $1::int8",
+  };
+  const std::string atEnd[] = {
+      "UPDATE " + s + "\"KVL00120\" SET \"KVL00124\" = \"KVL00124\" + $1::int8 * 11600, _chg = _chg + 1 WHERE "
+          "\"KVL00121\" = 10 AND " + folded("KVL00121A") + " = " + d.fold + "('')",
+      "UPDATE " + s + "\"KVL01700\" SET \"KVL01712\" = $1::int8, _chg = _chg + 1 WHERE \"KVL01701\" = 1",
+  };
+  bool right = true;
+  kvl::bench::Timed(
+      state, ServerCase(true, documents), [&] { d.Reset(); },
+      [&] {
+        kvl::storage::Error err;
+        right = right && d.raw.exec("BEGIN", err);
+        for (int folio = 1; right && folio <= documents; ++folio)
+          for (const std::string& sql : perDocument) {
+            const bool takesFolio = sql.find("$1") != std::string::npos;
+            kvl::storage::pg::Params p;
+            if (takesFolio) p.add(static_cast<std::int64_t>(folio));
+            kvl::storage::pg::Result r;
+            right = right && d.raw.run(sql, p, &r, err);
+          }
+        for (const std::string& sql : atEnd)
+          right = right && d.raw.run(sql, kvl::storage::pg::Params().add(static_cast<std::int64_t>(documents)), nullptr, err);
+        right = right && d.raw.exec("COMMIT", err);
+        if (!right) std::fprintf(stderr, "%s\n", err.text.c_str());
+      },
+      [] {});
+  if (!right) state.SkipWithError("a statement failed");
+  state.counters["documents"] = documents;
+}
+BENCHMARK(BM_Raw_Posting_Server)->Arg(2000)->Arg(20000)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

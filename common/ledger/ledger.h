@@ -15,9 +15,15 @@
 // Every call works on the calling thread's buffers inside the caller's
 // transaction (it must take part with the tables written) and shows
 // nothing: the caller reports a failure with the message given here and
-// undoes its transaction. Namespace kvl::ledger.
+// undoes its transaction. A shared row (a balance, a type's last folio) is
+// read again for the change inside the transaction, so that no other station
+// writes it in between: a station that raised it meanwhile is waited for,
+// never a reason to refuse. Namespace kvl::ledger.
 #pragma once
 
+#include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "runtime/core/decimal.h"
@@ -62,5 +68,50 @@ Write InsertParent();
 // amount (already signed). Missing: the parent is not stored, nothing was
 // written. MPCAR holds the parent after.
 Write InsertChild(const Number& amount);
+
+// The shared rows a batch of many documents raises (client balances, parent
+// balances, types' last folios, the sibling system's client balances), kept
+// here and written once each, with their sum, by WriteRaised() at the end of
+// the batch's transaction: however many documents the batch posts, each such row
+// is written once. Meanwhile the buffers show the rows as they will be
+// written. WriteRaised() takes the rows in key order (clients, parents,
+// sibling clients, types), so two batches never wait for each other in a
+// circle. Until then its rows change through the batch alone. A batch
+// dropped without WriteRaised() writes none of them.
+class Batch {
+ public:
+  Batch();
+  ~Batch();
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
+
+  // As FetchType; TMCAR's last folio as the batch raised it.
+  bool FetchType(ULONG type);
+  // As MoveClientBalance, the balance written at the end. Failed: the
+  // balance with the batch's moves no longer fits. VCTE shows the record with
+  // the batch's moves.
+  Write MoveClientBalance(ULONG client, std::string_view key, const Number& amount);
+  // As ParentExists; MPCAR's balance with the batch's moves.
+  bool ParentExists(ULONG type, std::string_view series, ULONG folio);
+  // As InsertChild: the child is inserted now, its parent's balance moved at
+  // the end.
+  Write InsertChild(const Number& amount);
+  // As RaiseConsecutive, the counter written at the end.
+  Write RaiseConsecutive(ULONG folio);
+  // The sibling system's client into CTE1, its balance with the batch's moves;
+  // false when there is none.
+  bool FetchSiblingClient(ULONG client, std::string_view key);
+  // Moves the balance of the sibling client in CTE1 by amount (signed).
+  Write MoveSiblingBalance(const Number& amount);
+
+  // Writes every row the batch raised; the message of the first write that
+  // failed (kBalanceNotSaved, kMovementNotSaved, kTypeNotSaved), none when
+  // all were written. The batch holds nothing afterwards.
+  std::optional<std::string> WriteRaised();
+
+ private:
+  struct Rows;
+  std::unique_ptr<Rows> rows_;
+};
 
 }  // namespace kvl::ledger

@@ -55,8 +55,10 @@ Number Converted(const Number& amount) {
 
 // One run: the transaction, the scan and the outcome. post handles one
 // qualifying document (in MDOC and TDOC) and answers the message of a failed
-// write, nothing when it went well or the document was skipped.
-using PostOne = std::function<std::optional<std::string>(ULONG folio, Outcome&)>;
+// write, nothing when it went well or the document was skipped; the balances
+// and counters it raises go through the run's batch, which writes each once
+// before the commit.
+using PostOne = std::function<std::optional<std::string>(ULONG folio, ledger::Batch&, Outcome&)>;
 
 Outcome Run(const Range& range, const Options& options, std::vector<FileManager*> written, PostOne post,
             const std::function<void()>& begun = {}) {
@@ -68,6 +70,7 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
       outcome.failure = kNotBegun;
     } else {
       if (begun) begun();
+      ledger::Batch batch;
       std::optional<std::string> failure;
       for (const ULONG folio : ranges::DocumentFolios(range)) {
         if (options.beforeEach) {
@@ -75,9 +78,10 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
           if (failure) break;
         }
         if (!Qualifies(range, folio)) continue;
-        failure = post(folio, outcome);
+        failure = post(folio, batch, outcome);
         if (failure) break;
       }
+      if (!failure) failure = batch.WriteRaised();
       if (failure) {
         t.Rollback();
         outcome.kept = false;
@@ -141,8 +145,8 @@ void FillParent(const Client& payer) {
 // The automatic credit of the cash-sale client for the parent in MPCAR: the
 // child movement, its parent's and the client's balances, its type's
 // consecutive folio.
-std::optional<std::string> AutomaticCredit() {
-  if (!ledger::FetchType(CVTA.KVL02005)) return std::nullopt;
+std::optional<std::string> AutomaticCredit(ledger::Batch& batch) {
+  if (!batch.FetchType(CVTA.KVL02005)) return std::nullopt;
   const KVL01800 parent = MPCAR;
   Access::KVL01820->ClearBuffer();
   MHCAR.KVL01821 = parent.KVL01801;
@@ -158,10 +162,10 @@ std::optional<std::string> AutomaticCredit() {
   MHCAR.KVL01835 = parent.KVL01808;
   const ULONG childFolio = MHCAR.KVL01826;
   const Number amount = ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
-  if (ledger::InsertChild(amount) != ledger::Write::Done) return ledger::kMovementNotSaved;
-  if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), amount) == ledger::Write::Failed)
+  if (batch.InsertChild(amount) != ledger::Write::Done) return ledger::kMovementNotSaved;
+  if (batch.MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), amount) == ledger::Write::Failed)
     return ledger::kBalanceNotSaved;
-  if (ledger::RaiseConsecutive(childFolio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
+  if (batch.RaiseConsecutive(childFolio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
   return std::nullopt;
 }
 
@@ -173,18 +177,18 @@ void ReadSalesSettings() {
   if (settings.TryNext() != Level::Benign) CVTA = KVL02000();
 }
 
-std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
+std::optional<std::string> PostOwnDocument(ULONG folio, ledger::Batch& batch, Outcome& outcome) {
   if (TDOC.KVL02110 == 0 && TDOC.KVL02152 == 0) return std::nullopt;
   const Client payer = Payer(FetchWaybillData(), OtherPayer::Document);
   if (!Fetch(KVL00100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
   const ULONG type = MDOC.KVL02811 != 0 && TDOC.KVL02152 != 0 ? TDOC.KVL02152 : TDOC.KVL02110;
-  if (!ledger::FetchType(type)) return std::nullopt;
+  if (!batch.FetchType(type)) return std::nullopt;
   bool parentWritten = false;
   if (TMCAR.KVL01704 != 0) {
     const KVL01700 movementType = TMCAR;
-    if (ledger::ParentExists(type, MDOC.KVL02801.View(), MDOC.KVL02802)) return std::nullopt;
+    if (batch.ParentExists(type, MDOC.KVL02801.View(), MDOC.KVL02802)) return std::nullopt;
     FillParent(payer);
-    const ledger::Write balance = ledger::MoveClientBalance(payer.number, payer.key, Number(MPCAR.KVL01813));
+    const ledger::Write balance = batch.MoveClientBalance(payer.number, payer.key, Number(MPCAR.KVL01813));
     if (balance == ledger::Write::Failed) return ledger::kBalanceNotSaved;
     MPCAR.KVL01817 = balance == ledger::Write::Done ? VCTE.KVL00126 : 0;
     MPCAR.KVL01818 = Fetch(KVL00130::PKID_CLIENTE, payer.number, payer.key) ? CCLI.KVL00132 : 0;
@@ -195,10 +199,10 @@ std::optional<std::string> PostOwnDocument(ULONG folio, Outcome& outcome) {
     parentWritten = true;
   }
   if (!Mark(type)) return kDocumentNotSaved;
-  if (ledger::RaiseConsecutive(folio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
+  if (batch.RaiseConsecutive(folio) == ledger::Write::Failed) return ledger::kTypeNotSaved;
   outcome.posted.push_back(folio);
   const Client cashSale{CVTA.KVL02003, text::Clipped(CVTA.KVL02003A.View())};
-  if (parentWritten && CVTA.KVL02004 != 0 && payer == cashSale) return AutomaticCredit();
+  if (parentWritten && CVTA.KVL02004 != 0 && payer == cashSale) return AutomaticCredit(batch);
   return std::nullopt;
 }
 
@@ -215,12 +219,11 @@ bool SiblingMovementExists(ULONG type, std::string_view series, ULONG folio) {
          text::Fold(text::Clip(MOV1.SBB5003.View())) == wanted;
 }
 
-std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
+std::optional<std::string> PostSiblingDocument(ULONG folio, ledger::Batch& batch, Outcome& outcome) {
   const ULONG type = TDOC.KVL02110;
   if (type == 0) return std::nullopt;
   const Client payer = Payer(TDOC.KVL02112 != 0 && FetchWaybillData(), OtherPayer::Destination);
-  if (!Fetch(SBA0100::PKCLAVE, payer.number, payer.key)) return std::nullopt;
-  FileManager& clients = *Access::SBA0100;
+  if (!batch.FetchSiblingClient(payer.number, payer.key)) return std::nullopt;
   const Str<1> series = MDOC.KVL02801.View();
   if (SiblingMovementExists(type, series.View(), folio)) {
     outcome.notices.push_back(kSiblingTaken + text::Clipped(MDOC.KVL02801.View()) + " " + std::to_string(folio) + " . . . ");
@@ -228,8 +231,7 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, Outcome& outcome) {
   }
   const Number total = Converted(MDOC.KVL02825);
   const Number signedTotal = type < 50 ? total : -total;
-  if (CTE1.SBA0137.Assign(Number(CTE1.SBA0137) + signedTotal) != DecimalStatus::Ok || clients.TryUpdate() != Level::Benign)
-    return ledger::kBalanceNotSaved;
+  if (batch.MoveSiblingBalance(signedTotal) != ledger::Write::Done) return ledger::kBalanceNotSaved;
   Access::SBB5000->ClearBuffer();
   MOV1.SBB5001 = payer.number;
   MOV1.SBB5001A = payer.key;

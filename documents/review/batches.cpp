@@ -192,6 +192,8 @@ bool Unpost(ULONG batch, int waitSeconds) {
       Notice(kNotBegun);
       return false;
     }
+    // The client balances the lines take back are written once each, at the end.
+    ledger::Batch raised;
     for (const KVL02880& line : Lines(batch)) {
       if (line.KVL02885 == 0) continue;
       const ULONG type = line.KVL02885;
@@ -209,9 +211,9 @@ bool Unpost(ULONG batch, int waitSeconds) {
         if (Access::KVL01820->SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign &&
             Access::KVL01820->TryNext() == Level::Benign && same(MHCAR.KVL01822, MHCAR.KVL01823.View(), MHCAR.KVL01824))
           continue;  // a payment or credit is applied: the line stays posted
-        if (ledger::FetchType(type)) {
+        if (raised.FetchType(type)) {
           const Number back = -ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
-          if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
+          if (raised.MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
             failure = kBalanceNotSaved;
             break;
           }
@@ -253,6 +255,7 @@ bool Unpost(ULONG batch, int waitSeconds) {
         break;
       }
     }
+    if (!failure && raised.WriteRaised()) failure = kBalanceNotSaved;
     if (failure)
       t.Rollback();
     else if (t.Commit() != Level::Benign)

@@ -55,6 +55,9 @@ struct Table::Impl {
   // The number handed to each; 0 (error set) when none agrees or on failure.
   virtual int readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each);
   virtual bool get(const KeyDesc& key);
+  // get() by default: right for a driver whose transaction keeps every other
+  // writer out until it ends.
+  virtual bool getForUpdate(const KeyDesc& key);
   virtual bool getPosition(std::int64_t position);
   virtual bool records(std::int64_t& n);
   virtual bool highest(const KeyDesc& key, int part, std::int64_t& value);

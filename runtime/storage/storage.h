@@ -170,6 +170,12 @@ class Table {
   // as the key compares them); with duplicates the first in stored order. The
   // position of set()/next() is not moved (setAtCurrent() moves it there).
   bool get(const KeyDesc& key);
+  // get() for a change inside the thread's transaction: the record read is
+  // the last one committed, and no other station changes or deletes it until
+  // the transaction ends (its put() then never meets a change made since
+  // the read). A station writing it waits up to the busy time, then fails as
+  // busy. Outside a transaction it reads as get() does.
+  bool getForUpdate(const KeyDesc& key);
   // Reads the record at a stored position (position() of an earlier read).
   bool getPosition(std::int64_t position);
   // Stored position of the current record (0 when there is none).

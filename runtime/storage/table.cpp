@@ -174,6 +174,11 @@ bool Table::get(const KeyDesc& key) {
   return impl_->get(key);
 }
 
+bool Table::getForUpdate(const KeyDesc& key) {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  return impl_->getForUpdate(key);
+}
+
 bool Table::getPosition(std::int64_t position) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return impl_->getPosition(position);

@@ -1,10 +1,14 @@
 // Posting to the company's own receivables: which documents are posted, the
 // parent movement field by field, the balances and counters it moves, the
-// cash-sale credit, a failure at each kind of write, a transaction that
-// cannot begin, and two stations posting overlapping ranges.
+// cash-sale credit, each shared row written once per range, a failure at
+// each kind of write, a transaction that cannot begin, and two stations
+// posting overlapping ranges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 #include <thread>
 
 #include "posting/posting_fixture.h"
@@ -315,7 +319,7 @@ TEST_F(OwnPostingTest, AFailedWriteLeavesNoneOfTheRangePosted) {
       {"client balance", "BEFORE UPDATE ON KVL00120 WHEN NEW.KVL00121 = 11", ledger::kBalanceNotSaved},
       {"parent movement", "BEFORE INSERT ON KVL01800 WHEN NEW.KVL01804 = 2", ledger::kMovementNotSaved},
       {"posted mark", "BEFORE UPDATE ON KVL02800 WHEN NEW.KVL02802 = 2", posting::kDocumentNotSaved},
-      {"movement type counter", "BEFORE UPDATE ON KVL01700 WHEN NEW.KVL01712 = 2", ledger::kTypeNotSaved},
+      {"movement type counter", "BEFORE UPDATE ON KVL01700 WHEN NEW.KVL01701 = 8", ledger::kTypeNotSaved},
       {"automatic credit", "BEFORE INSERT ON KVL01820 WHEN NEW.KVL01824 = 3", ledger::kMovementNotSaved},
       {"parent's balance", "BEFORE UPDATE ON KVL01800 WHEN NEW.KVL01804 = 3", ledger::kMovementNotSaved},
   };
@@ -346,6 +350,61 @@ TEST_F(OwnPostingTest, AFailedWriteLeavesNoneOfTheRangePosted) {
   EXPECT_EQ(o.posted, (std::vector<ULONG>{1, 2, 3}));
   EXPECT_EQ(LastFolio(8), 3u);
   EXPECT_EQ(Count(Access::KVL01820), 2);
+}
+
+// A range writes each shared row once, with its sum, however many of its
+// documents raise it: each client's balance (unless its moves cancel out)
+// and each movement type's last folio once, each credited parent once more
+// for its credit. Meanwhile every
+// document saw the rows as raised so far: the credits take folios 1 .. n.
+TEST_F(OwnPostingTest, ARangeWritesEachSharedRowOnceWithItsSum) {
+  constexpr ULONG kDocuments = 40;
+  MovementType(4, "Crédito", 0, 0, 1, 0);
+  MovementType(8, "Cargo", 1, 0, 1, 0);
+  Type("CF", 8);
+  Client(11);
+  SalesSettings(10, 1, 4);
+  Number uncredited;  // the documents of client 11, never credited
+  for (ULONG f = 1; f <= kDocuments; ++f) {
+    const std::string total = std::to_string(f) + ".00";
+    Doc d{.type = "CF", .folio = f, .client = f % 2 ? 10u : 11u};
+    d.total = total.c_str();
+    Document(d);
+    if (f % 2 == 0) uncredited = uncredited + Number::Parse(total);
+  }
+  Exec("CREATE TABLE written(what TEXT)");
+  for (const char* table : {"KVL00120", "KVL01700", "KVL01800"})
+    Exec(std::string("CREATE TRIGGER written_") + table + " AFTER UPDATE ON " + table +
+         " BEGIN INSERT INTO written VALUES('" + table + "'); END");
+  const posting::Outcome o = Own("CF", 1, static_cast<LONG>(kDocuments));
+  ASSERT_TRUE(o.kept) << o.failure;
+  ASSERT_EQ(o.posted.size(), kDocuments);
+  std::map<std::string, int> writes;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT what, count(*) FROM written GROUP BY what", -1, &st, nullptr), SQLITE_OK);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    writes[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = sqlite3_column_int(st, 1);
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  // Client 10's charges and credits cancel out: its balance is not written.
+  EXPECT_EQ(writes, (std::map<std::string, int>{{"KVL00120", 1}, {"KVL01700", 2}, {"KVL01800", 20}}));
+  EXPECT_EQ(Balance(10), "0.00");
+  EXPECT_EQ(Balance(11), uncredited.ToString(2));
+  EXPECT_EQ(LastFolio(8), kDocuments);
+  EXPECT_EQ(LastFolio(4), kDocuments / 2);
+  std::vector<ULONG> creditFolios;
+  Access::KVL01820->Set();
+  while (Access::KVL01820->TryNext() == Level::Benign) {
+    creditFolios.push_back(MHCAR.KVL01826);
+    ASSERT_TRUE(Parent(8, "CF", MHCAR.KVL01824));
+    EXPECT_EQ(MPCAR.KVL01813.ToString(), "0.00") << MHCAR.KVL01824;
+  }
+  std::sort(creditFolios.begin(), creditFolios.end());
+  std::vector<ULONG> expected(kDocuments / 2);
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<ULONG>(i + 1);
+  EXPECT_EQ(creditFolios, expected);
 }
 
 TEST_F(OwnPostingTest, ATransactionThatCannotBeginWritesNothing) {

@@ -1,5 +1,8 @@
 // Several writers at once on one table: two processes and two threads.
 #include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
 #include <thread>
 
 #include "fixture.h"
@@ -125,6 +128,48 @@ TEST_F(Concurrency, AWriteThatFindsTheFileBusySaysSoAndChangesNothing) {
   st::setBusyTimeout(10000);
   holder.kill();
   expectAll(1);
+}
+
+// Stations raising one balance at once, each reading it for the change
+// inside its own transaction: none is refused for another's raise, the
+// balance ends with every raise, and a copy read before the raises is
+// still refused as changed by another user.
+TEST_F(Concurrency, RaisesReadForTheChangeInsideTransactionsAreNeverRefused) {
+  constexpr int kStations = 4;
+  constexpr int kRaises = 25;
+  ASSERT_TRUE(insert(1, 1));
+  st::Table before(desc::TST00100, &EMP);
+  ASSERT_TRUE(before.open());
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(before.get(TST00100::PKID));
+  const auto station = [] {
+    st::Table t(desc::TST00100, &EMP);
+    if (!t.open()) return false;
+    for (int n = 0; n < kRaises; ++n) {
+      if (!st::logout(10, {&t})) return false;
+      EMP = TST00100{};
+      EMP.TST00101 = 1;
+      const bool raised = t.getForUpdate(TST00100::PKID) &&
+                          EMP.TST00104.Assign(Number(EMP.TST00104) + Number(1)) == DecimalStatus::Ok && t.put();
+      if (!raised) {
+        std::fprintf(stderr, "raise %d: %s\n", n, t.error().text.c_str());
+        st::rollback();
+        return false;
+      }
+      if (!st::commit()) return false;
+    }
+    return true;
+  };
+  std::vector<std::unique_ptr<Child>> stations;
+  for (int i = 0; i < kStations; ++i) stations.push_back(std::make_unique<Child>(station, false));
+  for (auto& s : stations) EXPECT_TRUE(s->finished()) << "a raise was refused (why: on the error output)";
+  EMP.TST00104.Assign(Number(5));
+  EXPECT_FALSE(before.put());
+  EXPECT_EQ(before.error().code, st::ErrorCode::ChangedByOther);
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(before.get(TST00100::PKID));
+  EXPECT_EQ(EMP.TST00104.ToString(), std::to_string(kStations * kRaises) + ".00");
 }
 
 }  // namespace

@@ -24,7 +24,10 @@ bool KeyValue::Store(const storage::FieldDesc& field, void* record) const {
   return field.setInt(record, static_cast<std::int64_t>(scaled));
 }
 
-bool Fetch(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values) {
+namespace {
+
+// The buffer cleared, the key's components set from values, and read.
+bool FetchWith(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values, bool forUpdate) {
   if (values.size() != key.parts.size())
     throw std::logic_error(std::string("Fetch: the key ") + key.name + " has " + std::to_string(key.parts.size()) +
                            " components, " + std::to_string(values.size()) + " given");
@@ -39,7 +42,17 @@ bool Fetch(AccessRef table, const storage::KeyDesc& key, std::initializer_list<K
     if (!v.Store(stored.fields[static_cast<std::size_t>(part->field)], file->Buffer())) return false;
     ++part;
   }
-  return file->TryFetch(key) == Level::Benign;
+  return (forUpdate ? file->TryFetchForUpdate(key) : file->TryFetch(key)) == Level::Benign;
+}
+
+}  // namespace
+
+bool Fetch(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values) {
+  return FetchWith(table, key, values, false);
+}
+
+bool FetchForUpdate(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values) {
+  return FetchWith(table, key, values, true);
 }
 
 }  // namespace kvl

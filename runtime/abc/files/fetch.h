@@ -11,6 +11,10 @@
 // Giving more or fewer values than the key has components is a programming
 // error (std::logic_error).
 //
+// FetchForUpdate reads the same way for a change inside the thread's
+// transaction: the row read is the last committed, and no other station
+// changes it until the transaction ends (FileManager::TryFetchForUpdate).
+//
 // Namespace: kvl.
 
 #include <cstdint>
@@ -52,6 +56,20 @@ class KeyValue {
 bool Fetch(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values);
 inline bool Fetch(const storage::KeyDesc& key, std::initializer_list<KeyValue> values) {
   return Fetch(AccessRef(*key.table), key, values);
+}
+
+bool FetchForUpdate(AccessRef table, const storage::KeyDesc& key, std::initializer_list<KeyValue> values);
+inline bool FetchForUpdate(const storage::KeyDesc& key, std::initializer_list<KeyValue> values) {
+  return FetchForUpdate(AccessRef(*key.table), key, values);
+}
+
+template <class... V>
+bool FetchForUpdate(const storage::KeyDesc& key, const V&... values) {
+  return FetchForUpdate(key, {KeyValue(values)...});
+}
+template <class... V>
+bool FetchForUpdate(AccessRef table, const storage::KeyDesc& key, const V&... values) {
+  return FetchForUpdate(table, key, {KeyValue(values)...});
 }
 
 template <class... V>

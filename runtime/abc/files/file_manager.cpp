@@ -321,6 +321,12 @@ int FileManager::TryFetch(const KeyDesc& key) {
   return ReadResult(file_->get(key), false, true);
 }
 
+int FileManager::TryFetchForUpdate(const KeyDesc& key) {
+  int level;
+  if (!EnsureUsable(false, level)) return level;
+  return ReadResult(file_->getForUpdate(key), false, true);
+}
+
 int FileManager::Set(const KeyDesc* key) {
   int level;
   if (!EnsureUsable(true, level)) return level;

@@ -91,6 +91,9 @@ class FileManager {
   // the buffer is cleared and Level::Notify answered, without a message.
   int Fetch(const storage::KeyDesc& key);
   int TryFetch(const storage::KeyDesc& key);
+  // TryFetch for a change inside the thread's transaction: the record stays
+  // this station's until the transaction ends (storage::Table::getForUpdate).
+  int TryFetchForUpdate(const storage::KeyDesc& key);
   // Positions at the start of key's order (null: stored order), or at the key
   // values held in the buffer.
   int Set(const storage::KeyDesc* key = nullptr);

@@ -130,7 +130,8 @@ struct ServerArea final : KeyedArea {
         removeText(sql.remove()),
         updateUnlessHeldText(sql.updateUnlessHeld()),
         removeUnlessHeldText(sql.removeUnlessHeld()),
-        getTexts(desc_.keys.size()) {
+        getTexts(desc_.keys.size()),
+        getForUpdateTexts(desc_.keys.size()) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -138,6 +139,7 @@ struct ServerArea final : KeyedArea {
   bool rebuildKeys() override;
   bool checkKeys() override;
   bool get(const KeyDesc& key) override;
+  bool getForUpdate(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
   bool records(std::int64_t& n) override;
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
@@ -177,6 +179,7 @@ struct ServerArea final : KeyedArea {
   int readRows(int count, bool reverse, const std::function<bool()>* each) override;
   const std::string& pageText(const KeyDesc* k, Mark m, bool reverse, int count);
   const std::string& getText(const KeyDesc& k);
+  const std::string& getForUpdateText(const KeyDesc& k);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
   // The rows of r into the buffer one after the other, each the position,
   // each() called after each one until it answers false; the number handed.
@@ -198,7 +201,7 @@ struct ServerArea final : KeyedArea {
   // order first), mark, direction and count, a get's by key.
   static constexpr std::size_t kPageKinds = 3 * 2;
   std::map<std::pair<std::size_t, int>, std::string> pageTexts;
-  std::vector<std::string> getTexts;
+  std::vector<std::string> getTexts, getForUpdateTexts;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
   // The update texts of the sets of changed fields written, up to
@@ -456,6 +459,12 @@ const std::string& ServerArea::getText(const KeyDesc& k) {
   return text;
 }
 
+const std::string& ServerArea::getForUpdateText(const KeyDesc& k) {
+  std::string& text = getForUpdateTexts.at(static_cast<std::size_t>(k.index));
+  if (text.empty()) text = sql.getForUpdate(k);
+  return text;
+}
+
 int ServerArea::readRows(int count, bool reverse, const std::function<bool()>* each) {
   Params p;
   sql.bindPage(p, key, mark, vals, markPos);
@@ -484,15 +493,28 @@ int ServerArea::handOver(const Result& r, const std::function<bool()>* each) {
   return handed;
 }
 
-
-
-
 bool ServerArea::get(const KeyDesc& k) {
   if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   Params p;
   for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
   Result r;
   if (!run(getText(k), p, &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
+  sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
+  return succeed(error_);
+}
+
+// The row lock is the server's: another transaction's write of the record
+// (or its own getForUpdate) waits for this one's end, and the read gives the
+// last committed version, after any writer it waited for.
+bool ServerArea::getForUpdate(const KeyDesc& k) {
+  if (!inTx(db) || readOnly) return get(k);
+  if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
+  Params p;
+  for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
+  Result r;
+  if (!write(getForUpdateText(k), p, &r)) return false;
   if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
   sql.load(r, 0, record_, pos_, chg_);
   keepStoredRow(r, 0);
@@ -638,12 +660,28 @@ bool ServerArea::writeRecord(const std::string& plain, const std::string& unless
                              std::int64_t& changed) {
   Result r;
   if (heldPos_ != pos_) {
-    Params guarded = p;
-    bindHold(guarded, holdKey(tableId, pos_));
-    if (!write(unlessHeld, guarded, &r)) return false;
-    if (r.text(0, 0) == "t") {
-      changed = r.integer(0, 1);
-      return true;
+    if (inTx(db)) {
+      // Inside the transaction the pair is taken on its own, before the
+      // write's savepoint: the savepoint then holds only the table's locks,
+      // and its release never goes through every pair the transaction took
+      // (which made a transaction writing many records slower and slower).
+      Params pair;
+      bindHold(pair, holdKey(tableId, pos_));
+      Result free;
+      if (!run(kTryShareSql, pair, &free)) return false;
+      if (free.text(0, 0) == "t") {
+        if (!write(plain, p, &r)) return false;
+        changed = r.changed();
+        return true;
+      }
+    } else {
+      Params guarded = p;
+      bindHold(guarded, holdKey(tableId, pos_));
+      if (!write(unlessHeld, guarded, &r)) return false;
+      if (r.text(0, 0) == "t") {
+        changed = r.integer(0, 1);
+        return true;
+      }
     }
     // Held by another connection. Inside a transaction whose statements go
     // to another folder's connection, that may be the store's own, where

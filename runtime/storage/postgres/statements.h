@@ -105,6 +105,8 @@ class TableSql {
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
+  // get(k) taking the row's lock until the transaction ends.
+  std::string getForUpdate(const KeyDesc& k) const;
   // The record at position $1.
   std::string getPosition() const;
   std::string count() const;
@@ -210,6 +212,9 @@ inline constexpr const char* kHoldSql = "SELECT pg_advisory_lock($1::int4, $2::i
 // Answers true when taken, without waiting.
 inline constexpr const char* kTryHoldSql = "SELECT pg_try_advisory_lock($1::int4, $2::int4)";
 inline constexpr const char* kReleaseSql = "SELECT pg_advisory_unlock($1::int4, $2::int4)";
+// Takes the pair shared until the transaction ends, without waiting: true
+// when no other connection holds it.
+inline constexpr const char* kTryShareSql = "SELECT pg_try_advisory_xact_lock_shared($1::int4, $2::int4)";
 // True when this connection holds the pair, asked of the server's lock table
 // (nothing is taken, not even for a moment).
 inline constexpr const char* kHeldHereSql =

@@ -1,0 +1,165 @@
+// Eight stations (processes) posting documents of one client at once, on
+// the folder's own database and on the test server: each posting moves the
+// one client's balance and the one movement type's last folio, and none may
+// be refused for another station's posting.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../data/data_fixture.h"
+#include "documents/posting/posting.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/core/decimal.h"
+#include "support/child_process.h"
+#include "support/pg_server.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+
+namespace kvl::test {
+namespace {
+
+constexpr int kStations = 8;
+constexpr LONG kDay = 81000;
+constexpr ULONG kClient = 10;
+constexpr ULONG kCharge = 8;  // the documents' movement type, numbered by consecutive folio
+constexpr ULONG kCredit = 4;  // the cash-sale client's automatic credit
+
+class PostingStations : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    if (onServer()) ASSERT_NO_FATAL_FAILURE(putOnServer(folder));
+    for (AccessRef t : {Access::KVL02100, Access::KVL01700, Access::KVL00100, Access::KVL00120, Access::KVL02800,
+                        Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label << ": " << LastText();
+    Store(Access::KVL02100, [] {
+      TDOC.KVL02101 = "CF";
+      TDOC.KVL02102 = "Facturas";
+      TDOC.KVL02110 = kCharge;
+    });
+    for (const auto& [id, nature] : {std::pair{kCharge, "Cargo"}, std::pair{kCredit, "Crédito"}})
+      Store(Access::KVL01700, [id, nature] {
+        TMCAR.KVL01701 = id;
+        TMCAR.KVL01702 = (std::string("Movimiento ") + std::to_string(id)).c_str();
+        TMCAR.KVL01703 = nature;
+        TMCAR.KVL01704 = id == kCharge ? 1 : 0;
+        TMCAR.KVL01711 = 1;
+      });
+    Store(Access::KVL00100, [] {
+      CTE.KVL00101 = kClient;
+      CTE.KVL00102 = "Cliente de contado";
+    });
+    Store(Access::KVL00120, [] { VCTE.KVL00121 = kClient; });
+  }
+
+  // Documents CF 1 .. count of the client, folio f for f pesos.
+  void Documents(ULONG count) {
+    for (ULONG f = 1; f <= count; ++f)
+      Store(Access::KVL02800, [f] {
+        MDOC.KVL02801 = "CF";
+        MDOC.KVL02802 = f;
+        MDOC.KVL02803 = kClient;
+        MDOC.KVL02805 = kDay;
+        MDOC.KVL02806 = kDay + 30;
+        MDOC.KVL02825.Assign(Number(static_cast<std::int64_t>(f)));
+        MDOC.KVL02828 = 1;
+      });
+  }
+  static std::string Balance() {
+    return Fetch(KVL00120::PKID_CLIENTE, kClient, "") ? VCTE.KVL00124.ToString() : "none";
+  }
+  static ULONG LastFolio(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type) ? TMCAR.KVL01712 : 0; }
+};
+
+// Each station posts its own documents, either one by one (as a save posts
+// its document at once) or in ranges of ten; with the cash-sale client
+// credited at once, each posting also moves its parent's balance and the
+// credit type's last folio. No posting is refused; the client's and the
+// parents' balances are what the movements add up to; every document is
+// posted once, each type's last folio is its highest movement's.
+TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
+  struct Case {
+    const char* what;
+    ULONG each;   // documents of a station
+    ULONG range;  // documents of one posting
+    bool credit;  // the client is the cash-sale client, credited at once
+  };
+  const Case cases[] = {
+      {"on line", 12, 1, false},
+      {"in batches", 60, 10, false},
+      {"in batches, credited at once", 30, 10, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_TRUE(t->File().empty()) << t.table().label;
+    ASSERT_TRUE(Fetch(KVL00120::PKID_CLIENTE, kClient, ""));
+    VCTE.KVL00124 = Decimal<11, 2>();
+    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
+    for (ULONG type : {kCharge, kCredit}) {
+      ASSERT_TRUE(Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type));
+      TMCAR.KVL01712 = 0;
+      ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
+    }
+    if (c.credit)
+      Store(Access::KVL02000, [] {
+        CVTA.KVL02003 = kClient;
+        CVTA.KVL02004 = 1;
+        CVTA.KVL02005 = kCredit;
+      });
+    const ULONG all = kStations * c.each;
+    Documents(all);
+
+    std::vector<std::unique_ptr<Child>> stations;
+    for (int s = 0; s < kStations; ++s)
+      stations.push_back(std::make_unique<Child>(
+          [&c, s] {
+            DictionaryInit();
+            bool ok = true;
+            const ULONG first = static_cast<ULONG>(s) * c.each + 1;
+            for (ULONG from = first; ok && from < first + c.each; from += c.range) {
+              const posting::Outcome o = posting::PostOwn(
+                  {"CF", static_cast<LONG>(from), static_cast<LONG>(from + c.range - 1), 0, 0}, {60, false});
+              ok = o.kept && o.posted.size() == c.range;
+              if (!ok)
+                std::fprintf(stderr, "station %d, CF %lu: %s (%zu posted)\n", s, static_cast<unsigned long>(from),
+                             o.failure.c_str(), o.posted.size());
+            }
+            DictionaryKill();
+            return ok;
+          },
+          false));
+    for (auto& station : stations) EXPECT_TRUE(station->finished()) << "a posting was refused (on the error output)";
+
+    const Number sum(static_cast<std::int64_t>(all * (all + 1) / 2));
+    EXPECT_EQ(Balance(), (c.credit ? Number() : sum).ToString(2));
+    EXPECT_EQ(Count(Access::KVL01800), static_cast<std::int64_t>(all));
+    EXPECT_EQ(Count(Access::KVL01820), static_cast<std::int64_t>(c.credit ? all : 0));
+    Number parents;
+    for (ULONG f = 1; f <= all; ++f) {
+      ASSERT_TRUE(Fetch(KVL02800::PKDOCUMENTO, "CF", f));
+      EXPECT_EQ(MDOC.KVL02830, kCharge) << f;
+      ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, kCharge, "CF", f)) << f;
+      parents = parents + Number(MPCAR.KVL01813);
+    }
+    EXPECT_EQ(parents.ToString(2), (c.credit ? Number() : sum).ToString(2)) << "the parents' balances";
+    EXPECT_EQ(LastFolio(kCharge), all);
+    ULONG highestCredit = 0;
+    Access::KVL01820->Set();
+    while (Access::KVL01820->TryNext() == Level::Benign) highestCredit = std::max<ULONG>(highestCredit, MHCAR.KVL01826);
+    EXPECT_EQ(LastFolio(kCredit), highestCredit) << "the credit type's last folio is its highest credit's";
+    if (c.credit) EXPECT_GT(highestCredit, 0u);
+
+    for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
+      ASSERT_TRUE(t->File().empty()) << t.table().label;
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test
