@@ -69,6 +69,10 @@ inline constexpr const char* kCannotDeleteLines = "Cannot delete child records!"
 
 // Updates (or inserts) file's buffer quietly; a failure is noted in failure.
 bool SaveWrite(FileManager& file, bool update, SaveFailure& failure);
+// Inside the save's transaction: reads file's current record again under its
+// row lock, so that no other station changes it until the save ends (a
+// counter the save numbers from); a failure is noted in failure.
+bool SaveLock(FileManager& file, SaveFailure& failure);
 
 // One list of detail lines.
 struct LineTable {
@@ -85,6 +89,9 @@ struct DocumentTables {
   std::vector<LineTable> lines;
   // Tables the further writes use: opened and waited for with the others.
   std::vector<AccessRef> further;
+  // Writes (or changes of the header in its buffer) inside the transaction
+  // before the header is saved; false undoes the whole save, as failure says.
+  std::function<bool(SaveFailure&)> before{};
   // Further writes, once the header is saved and before the lines are;
   // false undoes the whole save, as failure says.
   std::function<bool(SaveFailure&)> within{};
@@ -171,9 +178,8 @@ class Document {
 
 // The save (see above): true when committed, with every line now as stored;
 // false with failure filled and nothing stored. within: the further writes in
-// place of the declared ones. before: writes (or changes of the header in its
-// buffer) inside the transaction before the header is saved; false undoes
-// the whole save as failure says. after: the writes that follow the lines in
+// place of the declared ones. before: the writes before the header is saved
+// in place of the declared ones. after: the writes that follow the lines in
 // place of the declared ones.
 bool SaveDocument(Document& document, SaveFailure& failure,
                   const std::function<bool(SaveFailure&)>* within = nullptr,
