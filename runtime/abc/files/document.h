@@ -21,11 +21,13 @@
 // checks (the header table's own field checks, then the kind's), then reads
 // every loaded line again and refuses, as "changed by another user", when
 // another station changed or removed one since it was loaded; then it
-// deletes the removed lines, saves the header (inserted when it has no
-// stored position, else written where it is stored, a change of its linked
-// fields carried to its dependants), runs the further writes, writes the
-// changed lines (read again by position) and inserts the new ones, each list
-// in turn, runs the writes that follow the lines, and commits. Any failure
+// deletes the removed lines, runs the writes before the header (which may
+// still change it: a new document's number taken), saves the header
+// (inserted when it has no stored position, else written where it is
+// stored, a change of its linked fields carried to its dependants), runs the
+// further writes, writes the changed lines (read again by position) and
+// inserts the new ones, each list in turn, runs the writes that follow the
+// lines, and commits. Any failure
 // undoes everything before it answers, so nothing waits on the tables while
 // the caller reports it; the buffers are then as they were. Once its
 // own transaction has committed, the save runs the kind's steps after the
