@@ -215,11 +215,13 @@ class TripForm : public FormManager {
   int TakeCompleted() override {
     if (Request == Request::View) return FormManager::TakeCompleted();
     Update();
-    if (Request == Request::Insert) {
+    // The number offered is left to the save, which takes the next free one.
+    if (Request == Request::Insert && TVIA.KVL03912 != offered_) {
       const std::string office = text::Clipped(TVIA.KVL03911.View());
       if (std::optional<ULONG> next = trips::TakenTripNumberReplacement(office, TVIA.KVL03912)) {
         const ULONG typed = TVIA.KVL03912;
         TVIA.KVL03912 = *next;
+        offered_ = *next;
         Win->Display();
         Notify(trips::TakenTripNumberNotice(TVIA.KVL03911.View(), typed, *next));
         Win->Select(kNumber);
@@ -240,13 +242,17 @@ class TripForm : public FormManager {
     trips::TripSave save;
     save.inserting = Request == Request::Insert;
     save.lines = traffic::SlotLines(s_, TVIA.KVL03913.View());
+    save.offeredNumber = &offered_;
+    const ULONG offered = offered_;
     SaveFailure failure;
     const auto header = [this](SaveFailure& f) { return SaveWrite(File(), Request != Request::Insert, f); };
     if (trips::SaveTrip(save, failure, header)) return Level::Benign;
+    if (offered_ != offered) Win->Display();  // the typed number was taken: its replacement
     if (!failure.text.empty() && failure.caption == kNotice)
       Notify(failure.text);
     else
       DocumentForm::ReportSaveFailure(failure);
+    if (offered_ != offered) Win->Select(kNumber);
     return Level::Notify;
   }
 
@@ -288,7 +294,8 @@ class TripForm : public FormManager {
   void ProposeNumber() {
     if (Request != Request::Insert) return;
     for (const auto& [office, counter] : offices_)
-      if (text::CompareClipped(office, TVIA.KVL03911.View()) == 0) TVIA.KVL03912 = trips::ProposedTripNumber(counter);
+      if (text::CompareClipped(office, TVIA.KVL03911.View()) == 0)
+        TVIA.KVL03912 = offered_ = trips::ProposedTripNumber(counter);
   }
 
   const KVL03210& Unit() {
@@ -598,6 +605,7 @@ class TripForm : public FormManager {
   KVL03000 settings_{};
   bool percentagesOff_ = false;
   std::vector<std::pair<std::string, ULONG>> offices_;
+  ULONG offered_ = 0;  // the number offered a new trip; any other was typed
   bool completing_ = false;
 };
 

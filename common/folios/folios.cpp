@@ -61,6 +61,30 @@ std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio) {
   return static_cast<ULONG>(std::max<std::int64_t>(highest, folio) + 1);
 }
 
+bool LockFolioCounter(std::string_view type, ULONG folio, std::optional<ULONG>& replacement, SaveFailure& failure) {
+  replacement.reset();
+  FileManager& types = *Access::KVL02100;
+  if (types.UseFile() != Level::Benign) {
+    failure = {};
+    failure.file = &types;
+    failure.op = FileManager::Op::Open;
+    failure.error = types.File().error();
+    return false;
+  }
+  if (Fetch(KVL02100::PKID_TIPODOCTO, type)) {
+    FileManager& settings = *Access::KVL02000;
+    bool general = false;
+    if (UsesGeneralCounter(TDOC) && settings.UseFile() == Level::Benign) {
+      settings.Set();
+      general = settings.TryNext() == Level::Benign;
+    }
+    // Without a settings record yet, the type's own row stands for it.
+    if (!SaveLock(general ? settings : types, failure)) return false;
+  }
+  replacement = TakenFolioReplacement(type, folio);
+  return true;
+}
+
 std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replacement) {
   const std::string code = text::Left(type, 4);
   return "El folio ya está registrado:  " + code + Format(folio, "n_6") + "| Folio Nuevo:         " + code +

@@ -10,6 +10,8 @@
 // - Saving a new document raises the counter to the saved folio, never
 //   lowers it; the counter is read again inside the save's transaction, so a
 //   counter another station raised meanwhile is kept.
+// - Inside the save's transaction the type's counter lock makes the check
+//   of a folio hold until the commit (LockFolioCounter).
 //
 // Also the document types a new document may take: a type with a
 // certificate only while the capture date lies in its validity and its next
@@ -67,6 +69,17 @@ std::vector<std::string> ValidDocumentTypes(LONG date, ULONG generalCounter);
 // through the alias of the documents (the header being edited is not
 // touched); the alias must be open.
 std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio);
+
+// Inside the save's transaction of a new document of the type, before the
+// document is stored: takes the type's counter lock for the rest of the
+// transaction (the row of the counter it numbers from: the sales settings'
+// general counter or the type itself), so that another station taking a
+// folio of the type waits until this transaction ends, and answers what
+// TakenFolioReplacement answers for folio as stored now. The type is left
+// in the thread's TDOC buffer (a type that does not exist takes no lock). A
+// lock not taken (busy beyond the wait) answers false with the file layer's
+// failure in failure.
+bool LockFolioCounter(std::string_view type, ULONG folio, std::optional<ULONG>& replacement, SaveFailure& failure);
 
 // "El folio ya está registrado:  " type folio "| Folio Nuevo:         " type
 // replacement, the type in four characters and each folio in six positions.

@@ -1,7 +1,9 @@
 #include "common/trips/trips.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "runtime/abc/files/fetch.h"
@@ -309,6 +311,29 @@ bool WriteTripSave(const TripSave& save, SaveFailure& failure) {
   return WriteLines(office, trip, save.lines, failure);
 }
 
+namespace {
+
+// The number of the new trip in TVIA, taken under its office's counter lock.
+bool TakeTripNumber(const TripSave& save, SaveFailure& failure) {
+  const std::string office(text::Clip(TVIA.KVL03911.View()));
+  const ULONG number = TVIA.KVL03912;
+  FileManager& offices = *Access::KVL03810;
+  if (offices.UseFile() != Level::Benign) return Fail(failure, kOfficeNotSaved);
+  if (Fetch(KVL03810::PKID_OFICINA, office) && !SaveLock(offices, failure)) return false;
+  const std::optional<ULONG> replacement = TakenTripNumberReplacement(office, number);
+  if (!replacement) return true;
+  const bool offered = save.offeredNumber != nullptr && *save.offeredNumber == number;
+  if (save.offeredNumber != nullptr) *save.offeredNumber = *replacement;
+  TVIA.KVL03912 = *replacement;
+  if (offered) return true;
+  failure = {};
+  failure.text = TakenTripNumberNotice(TVIA.KVL03911.View(), number, *replacement);
+  failure.caption = kNotice;
+  return false;
+}
+
+}  // namespace
+
 bool SaveTrip(const TripSave& save, SaveFailure& failure, const std::function<bool(SaveFailure&)>& writeHeader) {
   std::vector<FileManager*> files = TripSaveFiles();
   files.insert(files.begin(), Access::KVL03910);
@@ -317,6 +342,10 @@ bool SaveTrip(const TripSave& save, SaveFailure& failure, const std::function<bo
     failure = {};
     failure.file = t.FailedFile() ? t.FailedFile() : Access::KVL03910;
     failure.error = t.Failure();
+    return false;
+  }
+  if (save.inserting && !TakeTripNumber(save, failure)) {
+    t.Rollback();
     return false;
   }
   bool written = false;

@@ -146,6 +146,10 @@ std::string WaybillHeldNotice(const TripKey& holder);
 struct TripSave {
   bool inserting = false;       // a new trip: its office's counter is raised
   std::vector<TripSlot> lines;  // SlotsToWrite
+  // A new trip: the number its form offered (the office's counter + 1, or
+  // the replacement of a taken one), kept by the save; any other number was
+  // typed by hand. None: every number counts as typed.
+  ULONG* offeredNumber = nullptr;
 };
 
 // The tables the save writes and reads besides the trip report's (a form
@@ -163,6 +167,12 @@ bool WriteTripSave(const TripSave& save, SaveFailure& failure);
 // or written over the stored one of its key, then WriteTripSave. Nothing is
 // stored when it answers false. writeHeader, when given, writes the trip
 // report in its place (a form's own write).
+//
+// A new trip takes its number first, under its office's counter lock: a
+// number stored meanwhile is replaced by the highest of the office + 1, in
+// TVIA without a word when the form offered it; a number typed by hand is
+// refused with TakenTripNumberNotice (caption kNotice), its replacement
+// offered and left in TVIA for the form to show.
 bool SaveTrip(const TripSave& save, SaveFailure& failure,
               const std::function<bool(SaveFailure&)>& writeHeader = {});
 

@@ -202,6 +202,10 @@ bool CreateTrip(const Waybill& w, const Schedule& s, std::string& failure) {
       failure = kTripOfficeNotSaved;
       return false;
     }
+  } else if (SaveFailure locked; !SaveLock(offices, locked)) {
+    // The counter is read under its lock: another station's new trip waits.
+    failure = locked.error.text;
+    return false;
   }
   const std::string office(text::Clip(TOFI.KVL03811.View()));
   ULONG number = trips::ProposedTripNumber(TOFI.KVL03813);

@@ -64,9 +64,11 @@ Completion CheckCompletion(const CompletionInput& in, const ModVariables& mod, K
     if (const std::optional<KVL02100> type = ReadType(in.typeCode); type && folios::IsCertified(*type))
       if (!ElectronicChecks(*type, doc, dialogue)) return Completion::Refused;
     const std::string code(doc.KVL02801.Clip());
-    if (const std::optional<ULONG> next = folios::TakenFolioReplacement(code, doc.KVL02802)) {
+    const bool offered = in.offeredFolio != nullptr && *in.offeredFolio == doc.KVL02802;
+    if (const std::optional<ULONG> next = offered ? std::nullopt : folios::TakenFolioReplacement(code, doc.KVL02802)) {
       dialogue.notify(folios::TakenFolioNotice(code, doc.KVL02802, *next));
       doc.KVL02802 = *next;
+      if (in.offeredFolio != nullptr) *in.offeredFolio = *next;
       return Completion::Refused;
     }
   }

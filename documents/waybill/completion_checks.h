@@ -1,9 +1,9 @@
 // What "&Acepta" of a waybill form checks before the form completes, without
 // a window: for a new document of a type that issues electronic invoices the
 // confirmation, the approval dates and folios and the date of the last
-// document registered; for every new document a folio already stored for its
-// type (replaced by the highest stored + 1); then the paying client written
-// into the header.
+// document registered; for every new document a folio typed by hand that is
+// already stored for its type (replaced by the highest stored + 1); then the
+// paying client written into the header.
 //
 // The form takes its screen values into the record first, calls
 // CheckCompletion with its sets and the document header (the thread's MDOC),
@@ -42,6 +42,10 @@ struct CompletionInput {
   ULONG mode = 0;                 // the request the form was opened with (1 insert)
   std::string_view typeCode;      // the type chosen in the form's drop list
   std::string_view cobrar;        // "Cobrar a:"
+  // The folio the form offered (none: every folio counts as typed). The
+  // offered folio is not checked here: its save takes the next free one.
+  // A taken folio's replacement becomes the folio offered.
+  ULONG* offeredFolio = nullptr;
 };
 
 // Runs the checks on doc (the header being edited). Writes the folio only

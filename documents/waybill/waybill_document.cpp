@@ -11,6 +11,9 @@ WaybillDocument::WaybillDocument(WaybillSets& sets, const WaybillSeams& steps)
                    LineTable{Relate::KVL02810, &KVL02810::FKID_DOCUMENTO},
                    LineTable{Relate::KVL02910, &KVL02910::FKID_DOCUMENTO}};
   tables_.further = WaybillSaveFiles();
+  tables_.before = [&sets, &steps](SaveFailure& failure) {
+    return !steps.saveBefore || steps.saveBefore(sets, failure);
+  };
   tables_.after = [&sets, &steps](SaveFailure& failure) {
     return !steps.saveWithin || steps.saveWithin(sets, failure);
   };

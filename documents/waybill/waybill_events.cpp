@@ -115,10 +115,31 @@ int WaybillForm::TakeCompleted() {
     return Level::Benign;
   }
   // The save's steps after the commit run as the form completes.
+  takenNotice_.clear();
   const int level = DocumentForm::TakeCompleted();
+  if (!takenNotice_.empty()) {
+    // A typed folio another station took: its replacement is in the form.
+    MessageBoxes().notify(takenNotice_);
+    takenNotice_.clear();
+    MDOC.KVL02802 = s_.offeredFolio;
+    ShowAll();
+    Win->Select(kFolio);
+    return level;
+  }
   if (level != Level::Benign || Response != Response::Completed) return level;
   // The saved document as stored, for the caller to position on.
   Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
+  return level;
+}
+
+// A typed folio found taken inside the save is told once the save is undone.
+int WaybillForm::SaveBefore(SaveFailure& failure) {
+  const ULONG offered = s_.offeredFolio;
+  const int level = DocumentForm::SaveBefore(failure);
+  if (level != Level::Benign && s_.offeredFolio != offered) {
+    takenNotice_ = failure.text;
+    failure.reported = true;
+  }
   return level;
 }
 
@@ -435,6 +456,7 @@ void WaybillForm::BuscaTDocto() {
   MDOC.KVL02801 = applied->code;
   loc.TRAMOS = applied->tramos;
   MDOC.KVL02802 = applied->folio;
+  s_.offeredFolio = applied->folio;
   loc.RENGLONES = applied->renglones;
   if (applied->lista) loc.LISTA = *applied->lista;
   loc.IMPRIME = applied->imprime;
@@ -485,6 +507,7 @@ void WaybillForm::TypeTyped() {
   }
   MDOC.KVL02801 = TDOC.KVL02101;
   MDOC.KVL02802 = folios::NextFolio(TDOC, s_.loc.GENERAL);
+  s_.offeredFolio = MDOC.KVL02802;
   if (TDOC.KVL02107 == 1) s_.loc.LISTA = 1;
   ShowAll();
 }

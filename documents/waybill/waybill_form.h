@@ -80,12 +80,19 @@ struct WaybillSets {
   FreightVariables freight;
   CargoVariables cargo;
   LONG saveTime = 0;  // the time the save stamps; 0: the clock then
+  // The folio the form offered the new document: the counter + 1 of the type
+  // chosen, or the replacement of a taken folio. Any other was typed by hand.
+  ULONG offeredFolio = 0;
 };
 
 // The pieces the form calls that are built apart; blank ones do nothing.
 struct WaybillSeams {
   // The completion checks before the save: false keeps the form open.
   std::function<bool(WaybillSets&)> completionChecks;
+  // Inside the document's transaction before the header is written (the
+  // folio of a new document taken): false undoes the whole save, as failure
+  // says.
+  std::function<bool(WaybillSets&, SaveFailure&)> saveBefore;
   // The rest of the save, inside the document's transaction after the lines
   // (waybill_document.h): false undoes the whole save, as failure says.
   std::function<bool(WaybillSets&, SaveFailure&)> saveWithin;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "common/cfd/generator.h"
 #include "common/cfd/rows.h"
 #include "common/folios/folios.h"
+#include "documents/waybill/completion_checks.h"
 #include "documents/agreements/agreements.h"
 #include "documents/posting/posting.h"
 #include "data/frame/globals.h"
@@ -45,9 +49,9 @@ std::vector<AccessRef> WaybillSaveFiles() {
 
 namespace {
 
-bool Notice(SaveFailure& failure, const char* text) {
+bool Notice(SaveFailure& failure, std::string text) {
   failure = {};
-  failure.text = text;
+  failure.text = std::move(text);
   failure.caption = folios::kNotice;
   return false;
 }
@@ -346,6 +350,23 @@ bool SaveAll(const WaybillSaveValues& v, SaveFailure& failure) {
 }
 
 }  // namespace
+
+bool TakeWaybillFolio(ULONG& offeredFolio, SaveFailure& failure) {
+  const std::string type(MDOC.KVL02801.Clip());
+  const ULONG folio = MDOC.KVL02802;
+  std::optional<ULONG> replacement;
+  if (!folios::LockFolioCounter(type, folio, replacement, failure)) return false;
+  if (!replacement) return true;
+  if (folio != offeredFolio) {
+    offeredFolio = *replacement;
+    return Notice(failure, folios::TakenFolioNotice(type, folio, *replacement));
+  }
+  if (folios::IsCertified(TDOC) && !folios::WithinApprovedFolios(TDOC, *replacement))
+    return Notice(failure, kOutsideApprovedFolios);
+  MDOC.KVL02802 = *replacement;
+  offeredFolio = *replacement;
+  return true;
+}
 
 bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, SaveFailure& failure) {
   return SaveInvoiceRow(doc, series, time, nullptr, failure);

@@ -77,6 +77,16 @@ struct WaybillSaveValues {
 // lines' (the document kind's further tables).
 std::vector<AccessRef> WaybillSaveFiles();
 
+// Inside the save's transaction of a new waybill (the header in MDOC),
+// before its header is written: under its type's counter lock a folio
+// stored meanwhile is replaced by the highest stored for the type + 1. The
+// folio the form offered is replaced in MDOC without a word; a folio typed
+// by hand refuses the save with the taken-folio notice (caption
+// folios::kNotice) and its replacement becomes the folio offered, for the
+// form to show. A replacement outside the approved folios of a type that
+// issues electronic invoices refuses with kOutsideApprovedFolios.
+bool TakeWaybillFolio(ULONG& offeredFolio, SaveFailure& failure);
+
 // The writes of the save after the lines (see above). Answers false with the
 // failed write's notice (or the file layer's failure) in failure.
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure);

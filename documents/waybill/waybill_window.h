@@ -51,6 +51,7 @@ class WaybillForm : public DocumentForm {
   void Reset(bool force = false) override;
   void Update() override;
  protected:
+  int SaveBefore(SaveFailure& failure) override;
   bool LineActionStarts(std::size_t list, BYTE request, int) override;
   void LineActionEnded(std::size_t list, BYTE, int) override;
  private:
@@ -113,6 +114,9 @@ class WaybillForm : public DocumentForm {
   bool numeric_ = true;
   LONG departure_ = 0;  // of the trip report the document comes from
   KVL03000 traffic_{};  // the traffic settings as read at opening
+  // The notice of a typed folio that the save found taken, shown once the
+  // save is undone.
+  std::string takenNotice_;
 };
 
 }  // namespace kvl::waybill::window

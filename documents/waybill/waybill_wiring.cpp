@@ -1,6 +1,7 @@
 // The waybill form's seams wired to the pieces of this library: the parties,
-// the completion checks, the save's writes inside the document's transaction,
-// the steps after the commit, and the dialogs of the form's keys.
+// the completion checks, the folio taken and the save's writes inside the
+// document's transaction, the steps after the commit, and the dialogs of the
+// form's keys.
 #include <string>
 
 #include "common/services/permission.h"
@@ -39,8 +40,11 @@ WaybillSeams::PartySeam Resolver(Routine routine) {
 WaybillSeams WiredSeams() {
   WaybillSeams w;
   w.completionChecks = [](WaybillSets& s) {
-    const CompletionInput in{s.loc.MODO, s.loc.TIPODOCTO.View(), s.freight.COBRAR.View()};
+    const CompletionInput in{s.loc.MODO, s.loc.TIPODOCTO.View(), s.freight.COBRAR.View(), &s.offeredFolio};
     return CheckCompletion(in, s.mod, MDOC, MessageBoxes()) != Completion::Refused;
+  };
+  w.saveBefore = [](WaybillSets& s, SaveFailure& failure) {
+    return s.loc.MODO != Request::Insert || TakeWaybillFolio(s.offeredFolio, failure);
   };
   w.saveWithin = [](WaybillSets& s, SaveFailure& failure) {
     const InvoiceCancellation cancellation{s.loc.KVL02870, s.loc.KVL02871, std::string(s.loc.KVL02872.Clip())};

@@ -52,8 +52,10 @@ TEST_F(PreTripFormTest, ANewPreTripOffersTheCounterAndReplacesATakenNumber) {
   TypeIn(kAdd, kUnitEntry, "6");
   EXPECT_EQ(Shown(kAdd, kDriverEntry), "5") << "the unit's driver";
   EXPECT_EQ(Shown(kAdd, "LOC:TCUOTA[3]"), "Flete");
+  // A number typed by hand that is taken: the box and the next free one.
+  TypeIn(kAdd, kNumber, "43");
   KVL_OK(server->Press(kAdd, "&Acepta"));
-  EXPECT_EQ(Told(), "El folio ya está registrado:  OF1     42\n Folio Nuevo:         OF1     46");
+  EXPECT_EQ(Told(), "El folio ya está registrado:  OF1     43\n Folio Nuevo:         OF1     46");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, kNumber), "46");
   EXPECT_TRUE(server->HasFocus(kAdd, kNumber));

@@ -58,8 +58,10 @@ TEST_F(TripFormTest, NewTripOffersTheCounterAndReplacesATakenNumber) {
   TypeIn(kAdd, kUnitEntry, "6");
   EXPECT_EQ(Shown(kAdd, "LOC:COMISION"), "150.00") << "the route's empty commission";
 
+  // A number typed by hand that is taken: the box and the next free one.
+  TypeIn(kAdd, kNumber, "43");
   KVL_OK(server->Press(kAdd, "&Acepta"));
-  EXPECT_EQ(Told(), "El folio ya está registrado:  OF1     42\n Folio Nuevo:         OF1     46");
+  EXPECT_EQ(Told(), "El folio ya está registrado:  OF1     43\n Folio Nuevo:         OF1     46");
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, kNumber), "46");
   EXPECT_TRUE(server->HasFocus(kAdd, kNumber));
@@ -72,6 +74,24 @@ TEST_F(TripFormTest, NewTripOffersTheCounterAndReplacesATakenNumber) {
   ASSERT_TRUE(StoredTrip("OF1", 46));
   EXPECT_EQ(Counter("OF1"), 46u);
   EXPECT_EQ(Lines("OF1", 46), (std::vector<std::string>{" 0 0 Vacio 0.00 150.00 0.000"}));
+}
+
+// The number the form offered, taken by trips stored meanwhile: the save
+// takes the office's next free number without a box.
+TEST_F(TripFormTest, AnOfferedNumberTakenMeanwhileGivesWayToTheNextFreeOne) {
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Shown(kAdd, kNumber), "42");
+  for (ULONG n = 42; n <= 45; ++n) Trip("OF1", n);
+  KVL_OK(server->PickEntry(kAdd, "TVIA:KVL03913", "Vacio"));
+  ASSERT_TRUE(server->Settle());
+  TypeIn(kAdd, kRouteEntry, "3");
+  TypeIn(kAdd, kUnitEntry, "6");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_TRUE(StoredTrip("OF1", 46));
+  EXPECT_EQ(Counter("OF1"), 46u);
 }
 
 TEST_F(TripFormTest, AUnitNeedingTrailersBringsThemItsDriverAndOdometer) {

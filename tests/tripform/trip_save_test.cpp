@@ -4,8 +4,12 @@
 // numbering trips of one office at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "common/trips/trips.h"
 #include "runtime/abc/files/open_tables.h"
@@ -272,6 +276,80 @@ TEST_F(TripSaveTest, TwoStationsGetDistinctNumbersAndTheHighestCounter) {
   EXPECT_EQ(all.size(), 2u * kEach);
   EXPECT_EQ(Counter("OF1"), *all.rbegin());
   EXPECT_EQ(Count(Access::KVL03920), 2 * kEach) << "one line each";
+}
+
+// A new trip takes its number inside the save, under its office's counter
+// lock: a number another station stored meanwhile is replaced by the
+// office's highest + 1 without a word when the form offered it; a typed one
+// is refused with the taken-number notice, its replacement offered and left
+// in the trip's buffer.
+TEST_F(TripSaveTest, ANewTripTakesAFreeNumberUnderItsOfficesCounterLock) {
+  struct Case {
+    const char* what;
+    ULONG number, offered;
+    bool saved;
+    ULONG numberAfter, offeredAfter;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {"offered and free", 50, 50, true, 50, 50, ""},
+      {"offered and taken", 42, 42, true, 46, 46, ""},
+      {"typed and free", 47, 42, true, 47, 42, ""},
+      {"typed and taken", 44, 42, false, 46, 46, trips::TakenTripNumberNotice("OF1", 44, 46)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (AccessRef t : {Access::KVL03810, Access::KVL03910, Access::KVL03920}) ASSERT_TRUE(t->File().empty());
+    Office("OF1", 41);
+    for (ULONG n = 42; n <= 45; ++n) Trip("OF1", n);
+    Access::KVL03910->ClearBuffer();
+    TVIA.KVL03911 = "OF1";
+    TVIA.KVL03912 = c.number;
+    TVIA.KVL03913 = "Cargado";
+    ULONG offered = c.offered;
+    trips::TripSave save{true, {Slot(SlotKind::Single, "", 0, 0, "Cargado")}};
+    save.offeredNumber = &offered;
+    SaveFailure failure;
+    EXPECT_EQ(trips::SaveTrip(save, failure), c.saved) << failure.text << failure.error.text;
+    EXPECT_EQ(TVIA.KVL03912, c.numberAfter);
+    EXPECT_EQ(offered, c.offeredAfter);
+    EXPECT_EQ(failure.text, c.notice);
+    EXPECT_EQ(StoredTrip("OF1", c.numberAfter).has_value(), c.saved);
+    EXPECT_EQ(Count(Access::KVL03920), c.saved ? 1 : 0);
+    EXPECT_EQ(Counter("OF1"), c.saved ? std::max<ULONG>(41, c.numberAfter) : 41u);
+  }
+}
+
+// Four stations adding trips of one office at once, each from the number
+// its form offered: every save goes through on its first try.
+TEST_F(TripSaveTest, StationsSavingOfferedNumbersAtOnceSaveOnTheFirstTry) {
+  Office("OF1", 0);
+  constexpr int kStations = 4, kEach = 10;
+  std::atomic<int> refused{0};
+  std::vector<std::thread> stations;
+  for (int s = 0; s < kStations; ++s)
+    stations.emplace_back([&] {
+      DictionaryInit();
+      for (AccessRef t : {Access::KVL02800, Access::KVL03810, Access::KVL03910, Access::KVL13910, Access::KVL03920,
+                          Access::KVL03990})
+        ASSERT_EQ(t->TryOpen(), Level::Benign);
+      for (int n = 0; n < kEach; ++n) {
+        ULONG offered = trips::ProposedTripNumber(trips::OfficeTripCounter("OF1"));
+        Access::KVL03910->ClearBuffer();
+        TVIA.KVL03911 = "OF1";
+        TVIA.KVL03912 = offered;
+        TVIA.KVL03913 = "Vacio";
+        trips::TripSave save{true, {Slot(SlotKind::Single, "", 0, 0, "Vacio")}};
+        save.offeredNumber = &offered;
+        SaveFailure failure;
+        if (!trips::SaveTrip(save, failure)) ++refused;
+      }
+      DictionaryKill();
+    });
+  for (std::thread& s : stations) s.join();
+  EXPECT_EQ(refused.load(), 0);
+  EXPECT_EQ(Count(Access::KVL03910), kStations * kEach);
+  EXPECT_EQ(Counter("OF1"), static_cast<ULONG>(kStations * kEach));
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 #include "../smallcatalogs/small_catalogs.h"
+#include "common/folios/folios.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/completion_checks.h"
 #include "documents/waybill/unit_checks.h"
@@ -931,9 +934,9 @@ class WaybillRoadTest : public WaybillFormTest {
   }
 
   // Everything a user gives a new waybill, up to pressing "&Acepta".
-  void Capture() {
+  void Capture(const char* offered = "42") {
     OpenAndWait(kAdd, Request::Insert);
-    EXPECT_EQ(Shown(kAdd, kFolio), "42") << "the type's counter + 1";
+    EXPECT_EQ(Shown(kAdd, kFolio), offered) << "the type's counter + 1";
     for (const auto& [entry, dialog, name] :
          {std::tuple<const char*, const char*, const char*>{"MOD:NORIGEN", "Captura Remitente", "Aceros del Norte"},
           {"MOD:NDESTINO", "Captura Destinatario", "Vidrios Saltillo"}}) {
@@ -1029,20 +1032,24 @@ TEST_F(WaybillRoadTest, ANewCertifiedWaybillIsSavedWhole) {
   EXPECT_EQ(posted, (std::vector<std::string>{"CF 42-42 " + std::to_string(kToday) + "-" + std::to_string(kToday)}));
 }
 
-// Another station took the folio meanwhile: the box names the next one, the
-// form stays open with it and nothing of this document is stored.
+// Another station took the folio typed by hand meanwhile: the box names the
+// next one, the form stays open with it and nothing of this document is
+// stored.
 TEST_F(WaybillRoadTest, ATakenFolioIsReplacedAndNothingSaved) {
   Capture();
   StoreDoc({.type = "CF", .folio = 42});
+  StoreDoc({.type = "CF", .folio = 43});
+  KVL_OK(server->Type(kAdd, kFolio, "43"));
+  ASSERT_TRUE(server->Settle());
   const std::int64_t before = StoredDocumentRows();
   KVL_OK(server->Press(kAdd, "?Acepta"));
   ASSERT_TRUE(server->WaitDialog());
   EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
   ASSERT_TRUE(server->WaitDialog());
-  EXPECT_EQ(Box().text, "El folio ya está registrado:  CF      42\n Folio Nuevo:         CF      43");
+  EXPECT_EQ(Box().text, "El folio ya está registrado:  CF      43\n Folio Nuevo:         CF      44");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kAdd));
-  EXPECT_EQ(Shown(kAdd, kFolio), "43");
+  EXPECT_EQ(Shown(kAdd, kFolio), "44");
   EXPECT_TRUE(server->HasFocus(kAdd, kFolio));
   EXPECT_EQ(StoredDocumentRows(), before);
   EXPECT_EQ(Counter(), 41u);
@@ -1050,6 +1057,68 @@ TEST_F(WaybillRoadTest, ATakenFolioIsReplacedAndNothingSaved) {
   KVL_OK(server->Press(kAdd, "&Cancela"));
   Box("Yes");
   ASSERT_TRUE(Ended());
+}
+
+// Another station takes the folio of a new waybill meanwhile. The folio the
+// form offered: the save takes the next free one without a box, sealed and
+// posted under it. A folio typed by hand, taken after "&Acepta" checked it:
+// one box with the folio and its replacement, which the folio entry then
+// shows with the focus; the next press saves even when another station took
+// that one too, without a second box.
+TEST_F(WaybillRoadTest, AFolioTakenMeanwhileIsToldOnlyWhenTypedAndOnlyOnce) {
+  static std::atomic<ULONG> takenAfterTheChecks{0};
+  takenAfterTheChecks = 0;
+  waybill::Seams().completionChecks = [](waybill::WaybillSets& s) {
+    if (!waybill::WiredSeams().completionChecks(s)) return false;
+    if (const ULONG folio = takenAfterTheChecks.exchange(0))
+      std::thread([folio] {  // another station, with its own buffers
+        DictionaryInit();
+        EXPECT_EQ(Access::KVL02800->TryOpen(), Level::Benign);
+        Access::KVL02800->ClearBuffer();
+        MDOC.KVL02801 = "CF";
+        MDOC.KVL02802 = folio;
+        EXPECT_EQ(Access::KVL02800->TryInsert(), Level::Benign);
+        DictionaryKill();
+      }).join();
+    return true;
+  };
+  Capture();
+  StoreDoc({.type = "CF", .folio = 42});
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(server->PendingMessage()) << "no box for the folio offered";
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(sealed, (std::vector<std::string>{"CF 43-43"})) << "sealed under the folio taken";
+  EXPECT_EQ(Counter(), 43u);
+
+  Capture("44");
+  KVL_OK(server->Type(kAdd, kFolio, "50"));
+  ASSERT_TRUE(server->Settle());
+  takenAfterTheChecks = 50;
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  ASSERT_TRUE(server->WaitDialog());
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, "El folio ya está registrado:  CF      50\n Folio Nuevo:         CF      51");
+  EXPECT_EQ(box.caption, "A V I S O");
+  EXPECT_EQ(box.icon, ui::MessageIcon::Asterisk) << "as the checks show it";
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(Shown(kAdd, kFolio), "51");
+  EXPECT_TRUE(server->HasFocus(kAdd, kFolio));
+  EXPECT_EQ(Counter(), 43u) << "nothing of the refused save";
+  StoreDoc({.type = "CF", .folio = 51});
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(Box("Yes").text, waybill::kConfirmElectronic);
+  ASSERT_TRUE(Ended());
+  EXPECT_FALSE(server->PendingMessage()) << "no second box";
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(sealed, (std::vector<std::string>{"CF 43-43", "CF 52-52"}));
+  EXPECT_EQ(Counter(), 52u);
 }
 
 // A write refused in the middle of the save (the waybill data) undoes the

@@ -213,11 +213,13 @@ class PreTripForm : public FormManager {
       ~Done() { flag = false; }
     } done{completing_};
     if (!ArrivalTaken() || !SlotTypeTaken(true)) return Level::Notify;
-    if (Request == Request::Insert) {
+    // The number offered is left to the save, which takes the next free one.
+    if (Request == Request::Insert && TVIA.KVL03912 != offered_) {
       if (const std::optional<ULONG> next = trips::TakenTripNumberReplacement(TVIA.KVL03911.View(), TVIA.KVL03912)) {
         ui::MESSAGE(trips::TakenTripNumberNotice(TVIA.KVL03911.View(), TVIA.KVL03912, *next), pretrip::kNotice,
                     ui::MessageIcon::Asterisk);
         TVIA.KVL03912 = *next;
+        offered_ = *next;
         Win->Display();
         Win->Select(kNumber);
         return Level::Notify;
@@ -291,7 +293,7 @@ class PreTripForm : public FormManager {
   void OfficeChosen() {
     if (Request != Request::Insert) return;
     if (TVIA.KVL03911.Blank() && !offices_.empty()) TVIA.KVL03911 = offices_.front();
-    TVIA.KVL03912 = trips::ProposedTripNumber(trips::OfficeTripCounter(TVIA.KVL03911.View()));
+    TVIA.KVL03912 = offered_ = trips::ProposedTripNumber(trips::OfficeTripCounter(TVIA.KVL03911.View()));
   }
 
   // The stored lines into the slots.
@@ -619,13 +621,17 @@ class PreTripForm : public FormManager {
     save.inserting = Request == Request::Insert;
     save.lines = trips::SlotsToWrite(trailers_, SlotOf(trips::SlotKind::First, 0), SlotOf(trips::SlotKind::Second, 1),
                                      SlotOf(trips::SlotKind::Link, 0), SlotOf(trips::SlotKind::Single, 0));
+    save.offeredNumber = &offered_;
+    const ULONG offered = offered_;
     SaveFailure failure;
     const auto header = [this](SaveFailure& f) { return SaveWrite(File(), Request != Request::Insert, f); };
     if (trips::SaveTrip(save, failure, header)) return Level::Benign;
+    if (offered_ != offered) Win->Display();  // the typed number was taken: its replacement
     if (!failure.text.empty() && failure.caption == trips::kNotice)
       ui::MESSAGE(failure.text, pretrip::kNotice, ui::MessageIcon::Asterisk);
     else
       DocumentForm::ReportSaveFailure(failure);
+    if (offered_ != offered) Win->Select(kNumber);
     return Level::Notify;
   }
 
@@ -657,6 +663,7 @@ class PreTripForm : public FormManager {
   Loc& s_;
   KVL03000 settings_{};
   bool trailers_ = false;
+  ULONG offered_ = 0;  // the number offered a new trip; any other was typed
   bool completing_ = false;
 };
 

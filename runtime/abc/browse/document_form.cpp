@@ -282,6 +282,11 @@ int DocumentForm::SaveWithin(SaveFailure& failure) {
   return !within || within(failure) ? Level::Benign : Level::Notify;
 }
 
+int DocumentForm::SaveBefore(SaveFailure& failure) {
+  const auto& before = document_->Tables().before;
+  return !before || before(failure) ? Level::Benign : Level::Notify;
+}
+
 int DocumentForm::TakeCompleted() {
   committed_ = false;
   const int level = FormManager::TakeCompleted();

@@ -224,8 +224,8 @@ class DocumentForm : public FormManager {
   virtual int SaveWithin(SaveFailure& failure);
   // Inside the save's transaction, before the header is saved (it may still
   // change the header in its buffer); anything but Level::Benign undoes the
-  // whole save. Nothing by default.
-  virtual int SaveBefore(SaveFailure&) { return Level::Benign; }
+  // whole save. By default the declared ones.
+  virtual int SaveBefore(SaveFailure& failure);
   // Writes of the save that follow the lines, the same way.
   virtual int SaveAfterLines(SaveFailure& failure);
   // Around each row action the user starts on a list (request Insert,

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/abc/files/transaction.h"
+#include "runtime/storage/row_lock.h"
 
 namespace kvl {
 
@@ -11,6 +12,14 @@ bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
   if ((update ? file.TryUpdate() : file.TryInsert()) == Level::Benign) return true;
   failure.file = &file;
   failure.op = update ? FileManager::Op::Put : FileManager::Op::Add;
+  failure.error = file.File().error();
+  return false;
+}
+
+bool SaveLock(FileManager& file, SaveFailure& failure) {
+  if (storage::lockCurrentRecord(file.File())) return true;
+  failure.file = &file;
+  failure.op = FileManager::Op::Read;
   failure.error = file.File().error();
   return false;
 }
@@ -226,7 +235,8 @@ bool SaveDocument(Document& doc, SaveFailure& failure, const std::function<bool(
           return false;
         }
     }
-    if (before && *before && !(*before)(failure)) {
+    const std::function<bool(SaveFailure&)>& first = before ? *before : doc.Tables().before;
+    if (first && !first(failure)) {
       if (!failure) failure.reported = true;
       return false;
     }

@@ -21,11 +21,13 @@
 // checks (the header table's own field checks, then the kind's), then reads
 // every loaded line again and refuses, as "changed by another user", when
 // another station changed or removed one since it was loaded; then it
-// deletes the removed lines, saves the header (inserted when it has no
-// stored position, else written where it is stored, a change of its linked
-// fields carried to its dependants), runs the further writes, writes the
-// changed lines (read again by position) and inserts the new ones, each list
-// in turn, runs the writes that follow the lines, and commits. Any failure
+// deletes the removed lines, runs the writes before the header (which may
+// still change it: a new document's number taken), saves the header
+// (inserted when it has no stored position, else written where it is
+// stored, a change of its linked fields carried to its dependants), runs the
+// further writes, writes the changed lines (read again by position) and
+// inserts the new ones, each list in turn, runs the writes that follow the
+// lines, and commits. Any failure
 // undoes everything before it answers, so nothing waits on the tables while
 // the caller reports it; the buffers are then as they were. Once its
 // own transaction has committed, the save runs the kind's steps after the
@@ -69,6 +71,10 @@ inline constexpr const char* kCannotDeleteLines = "Cannot delete child records!"
 
 // Updates (or inserts) file's buffer quietly; a failure is noted in failure.
 bool SaveWrite(FileManager& file, bool update, SaveFailure& failure);
+// Inside the save's transaction: reads file's current record again under its
+// row lock, so that no other station changes it until the save ends (a
+// counter the save numbers from); a failure is noted in failure.
+bool SaveLock(FileManager& file, SaveFailure& failure);
 
 // One list of detail lines.
 struct LineTable {
@@ -85,6 +91,9 @@ struct DocumentTables {
   std::vector<LineTable> lines;
   // Tables the further writes use: opened and waited for with the others.
   std::vector<AccessRef> further;
+  // Writes (or changes of the header in its buffer) inside the transaction
+  // before the header is saved; false undoes the whole save, as failure says.
+  std::function<bool(SaveFailure&)> before{};
   // Further writes, once the header is saved and before the lines are;
   // false undoes the whole save, as failure says.
   std::function<bool(SaveFailure&)> within{};
@@ -171,9 +180,8 @@ class Document {
 
 // The save (see above): true when committed, with every line now as stored;
 // false with failure filled and nothing stored. within: the further writes in
-// place of the declared ones. before: writes (or changes of the header in its
-// buffer) inside the transaction before the header is saved; false undoes
-// the whole save as failure says. after: the writes that follow the lines in
+// place of the declared ones. before: the writes before the header is saved
+// in place of the declared ones. after: the writes that follow the lines in
 // place of the declared ones.
 bool SaveDocument(Document& document, SaveFailure& failure,
                   const std::function<bool(SaveFailure&)>* within = nullptr,

@@ -1,0 +1,104 @@
+// A record read again under the store's row lock inside a transaction: other
+// stations raising the same record one at a time, each reading it under the
+// lock and writing it back, are never refused as "changed by another user"
+// and lose no raise; what the lock needs (a transaction, a current record).
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "fixture.h"
+#include "runtime/storage/row_lock.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+class RowLock : public StorageTest {
+ protected:
+  // The company whose balance the stations raise, stored with balance 0.
+  static void AddCompany() {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open());
+    EMP = TST00100{};
+    EMP.TST00101 = 1;
+    EMP.TST00102 = "Empresa";
+    ASSERT_TRUE(t.add()) << t.error().text;
+  }
+  static std::int64_t Balance() {
+    st::Table t(desc::TST00100, &EMP);
+    EXPECT_TRUE(t.open());
+    EMP = TST00100{};
+    EMP.TST00101 = 1;
+    EXPECT_TRUE(t.get(TST00100::PKID)) << t.error().text;
+    return static_cast<std::int64_t>(EMP.TST00104.Scaled() / 100);
+  }
+};
+
+// Threads, each a station with its own connection, raise the balance one at
+// a time in transactions of their own: the record read first, then again
+// under the lock, a pause that lets the others try, then written back. Every
+// write goes through and the balance ends with every raise.
+TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefused) {
+  AddCompany();
+  constexpr int kStations = 4, kRaises = 15;
+  std::atomic<int> refused{0}, failed{0};
+  std::vector<std::thread> stations;
+  for (int s = 0; s < kStations; ++s)
+    stations.emplace_back([&] {
+      st::Table t(desc::TST00100, &EMP);
+      if (!t.open()) {
+        ++failed;
+        return;
+      }
+      for (int n = 0; n < kRaises; ++n) {
+        EMP = TST00100{};
+        EMP.TST00101 = 1;
+        if (!st::logout(10, {&t}) || !t.get(TST00100::PKID) || !st::lockCurrentRecord(t)) {
+          ++failed;
+          st::rollback();
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        EMP.TST00104 = EMP.TST00104 + Decimal<9, 2>(1);
+        if (!t.put()) {
+          ++refused;
+          st::rollback();
+          continue;
+        }
+        if (!st::commit()) ++failed;
+      }
+    });
+  for (std::thread& s : stations) s.join();
+  EXPECT_EQ(failed.load(), 0);
+  EXPECT_EQ(refused.load(), 0) << "writes refused after the read under the lock";
+  EXPECT_EQ(Balance(), kStations * kRaises);
+}
+
+TEST_F(RowLock, TheLockNeedsATransactionAndACurrentRecord) {
+  AddCompany();
+  st::Table t(desc::TST00100, &EMP);
+  ASSERT_TRUE(t.open());
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(t.get(TST00100::PKID));
+  EXPECT_FALSE(st::lockCurrentRecord(t));
+  EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
+
+  st::Table other(desc::TST00100, &EMP);
+  ASSERT_TRUE(other.open());
+  ASSERT_TRUE(st::logout(5, {&other}));
+  EXPECT_FALSE(st::lockCurrentRecord(other));
+  EXPECT_EQ(other.error().code, st::ErrorCode::NotAvailable) << "nothing read yet";
+  EMP = TST00100{};
+  EMP.TST00101 = 1;
+  ASSERT_TRUE(other.get(TST00100::PKID));
+  EMP.TST00102 = "Cambiado en el buffer";
+  ASSERT_TRUE(st::lockCurrentRecord(other)) << other.error().text;
+  EXPECT_EQ(EMP.TST00102.Clip(), "Empresa") << "the record is read again as stored";
+  EMP.TST00104 = Decimal<9, 2>(7);
+  EXPECT_TRUE(other.put()) << other.error().text;
+  EXPECT_TRUE(st::commit());
+  EXPECT_EQ(Balance(), 7);
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
