@@ -143,6 +143,8 @@ struct PictureEngine {
   static std::optional<kvl::Number> ReadTime(std::string_view text, const Picture& p);
   static std::optional<kvl::Number> ReadPattern(std::string_view text, const Picture& p);
 
+  static std::string Hint(const Picture& p);
+
   static const Picture& Plain() {
     static const Picture plain;
     return plain;
@@ -168,9 +170,11 @@ bool PictureEngine::ParseNumber(std::string_view s, Picture& p) {
   }
   if (i < s.size() && s[i] == '-') {
     p.sign_ = Picture::Sign::Leading;
+    p.signed_ = true;
     ++i;
   } else if (i < s.size() && s[i] == '(') {
     p.sign_ = Picture::Sign::Paren;
+    p.signed_ = true;
     ++i;
   }
   if (i < s.size() && s[i] == '0') {
@@ -195,6 +199,7 @@ bool PictureEngine::ParseNumber(std::string_view s, Picture& p) {
   if (i < s.size() && s[i] == '-') {
     if (p.sign_ == Picture::Sign::Paren) return false;
     p.sign_ = Picture::Sign::Trailing;
+    p.signed_ = true;
     ++i;
   } else if (i < s.size() && s[i] == ')') {
     if (p.sign_ != Picture::Sign::Paren) return false;
@@ -666,6 +671,9 @@ int FullYear(int yy) {
 std::optional<Number> PictureEngine::ReadDate(std::string_view text, const Picture& p) {
   std::string_view s = Trim(text);
   if (s.empty()) return kvl::Number(0);
+  // Separators stand between fields only: "-5/1/2026" is no date.
+  const auto word = [](char c) { return IsDigit(c) || (Lower(c) >= 'a' && Lower(c) <= 'z'); };
+  if (!word(s.front()) || !word(s.back())) return std::nullopt;
   // The fields the layout asks for, in its order: 'D', 'M' (or a month
   // name), 'Y' (either year form).
   std::array<char, 3> order{};
@@ -768,6 +776,8 @@ std::optional<Number> PictureEngine::ReadTime(std::string_view text, const Pictu
     meridian = Lower(s.back()) == 'a' ? 1 : 2;
     s = Trim(s.substr(0, s.size() - 1));
   }
+  // Separators stand between fields only: "-7:05" is no time.
+  if (s.empty() || !IsDigit(s.front()) || !IsDigit(s.back())) return std::nullopt;
   std::array<std::string_view, 3> groups{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < s.size();) {
@@ -864,5 +874,74 @@ std::optional<Number> Deformat(std::string_view text, const Picture& picture) {
   }
   return PictureEngine::ReadNumber(text, PictureEngine::Plain());
 }
+
+// --- What a typed value looks like -------------------------------------------
+
+namespace {
+
+std::string Count(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string PictureEngine::Hint(const Picture& p) {
+  std::string shape;
+  switch (p.kind_) {
+    case Picture::Kind::Text:
+      return {};
+    case Picture::Kind::Date:
+      for (char c : kDateLayouts[p.layout_]) {
+        switch (c) {
+          case 'D': shape += "dd"; break;
+          case 'M': shape += "mm"; break;
+          case 'y': shape += "aa"; break;
+          case 'Y': shape += "aaaa"; break;
+          case 'a': shape += "mmm"; break;
+          case 'A': shape += "mes"; break;
+          case '/': shape.push_back(p.separator_); break;
+          default: shape.push_back(c); break;
+        }
+      }
+      return "Escriba una fecha válida: " + shape + ".";
+    case Picture::Kind::Time:
+      for (char c : kTimeLayouts[p.layout_]) {
+        switch (c) {
+          case 'H': shape += "hh"; break;
+          case 'M': shape += "mm"; break;
+          case 'S': shape += "ss"; break;
+          case ':': shape.push_back(p.separator_); break;
+          case 'X': shape += "AM/PM"; break;
+          default: break;
+        }
+      }
+      return "Escriba una hora válida: " + shape + ".";
+    case Picture::Kind::Pattern: {
+      std::size_t places = 0;
+      for (char c : p.prefix_) places += (c == '#' || c == '<');
+      return "Escriba un número de hasta " + Count(places, "cifra", "cifras") + ".";
+    }
+    case Picture::Kind::Number:
+      break;
+  }
+  std::string hint = p.signed_ ? "Escriba un número" : "Escriba un número sin signo";
+  const std::size_t places = static_cast<std::size_t>(p.decimals_);
+  if (p.width_ != 0) {
+    // The room of a positive value: a picture that writes its sign behind
+    // keeps a blank there.
+    const std::size_t taken = (places ? places + 1 : 0) + (p.sign_ != Picture::Sign::Leading ? 1 : 0);
+    const std::size_t room = p.width_ > taken ? p.width_ - taken : 0;
+    std::size_t whole = 0;
+    while (whole + 1 + (p.grouping_ ? whole / 3 : 0) <= room) ++whole;
+    if (whole != 0)
+      hint += places ? " de hasta " + Count(whole, "entero", "enteros") + " y " + Count(places, "decimal", "decimales")
+                     : " de hasta " + Count(whole, "cifra", "cifras");
+  } else if (places) {
+    hint += " con " + Count(places, "decimal", "decimales");
+  }
+  return hint + ".";
+}
+
+std::string TypingHint(const Picture& picture) { return PictureEngine::Hint(picture); }
 
 }  // namespace kvl

@@ -71,6 +71,9 @@ class Picture {
   // Decimals of a number picture.
   int Decimals() const { return decimals_; }
   bool BlankWhenZero() const { return blank_zero_; }
+  // A number picture that writes a sign ("n-9.2", "n(9.2)", "n9.2-"): the
+  // only pictures an entry takes a negative value under.
+  bool TakesNegative() const { return kind_ == Kind::Number && signed_; }
 
  private:
   friend struct PictureEngine;
@@ -80,6 +83,7 @@ class Picture {
   Kind kind_ = Kind::Text;
   Sign sign_ = Sign::Leading;
   bool blank_zero_ = false;
+  bool signed_ = false;      // numbers: the picture writes the sign
   bool zero_fill_ = false;   // numbers: leading zeros; dates/times: zero first field
   bool grouping_ = true;     // numbers: thousands separated by ","
   bool currency_ = false;    // numbers: "$" in front
@@ -153,5 +157,10 @@ std::optional<Number> Deformat(std::string_view text, const Picture& picture);
 inline std::optional<Number> Deformat(std::string_view text, std::string_view picture) {
   return Deformat(text, Picture::Of(picture));
 }
+
+// What a value typed under picture looks like, as the box that refuses a
+// typed text tells it ("Escriba una fecha válida: dd/mm/aaaa."); empty for text
+// pictures, which take any text.
+std::string TypingHint(const Picture& picture);
 
 }  // namespace kvl

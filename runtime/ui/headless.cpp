@@ -445,6 +445,29 @@ Outcome HeadlessServer::Press(const std::string& title, const std::string& capti
   return Post(*w, std::move(e));
 }
 
+Outcome HeadlessServer::TypeAndPress(const std::string& title, const std::string& control,
+                                     const std::string& value, const std::string& caption) {
+  KVL_USABLE_WINDOW(title);
+  const Control* c = Locate(w->model, control, IsTypable);
+  if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
+  if (!IsTypable(c->kind) || c->readOnly) return Outcome::Fail("control " + Quote(control) + " takes no typing");
+  const Control* b = Locate(w->model, caption, IsButton);
+  if (Outcome o = CheckControl(w->model, b, caption, title); !o) return o;
+  if (b->kind != ControlKind::Button) return Outcome::Fail(Quote(caption) + " is not a button");
+  const_cast<Control*>(c)->value = c->upper ? text::Upper(value) : value;
+  Event typed;
+  typed.kind = EventKind::Accepted;
+  typed.window = w->id;
+  typed.control = c->id;
+  typed.hasValue = true;
+  typed.text = value;
+  Event pressed;
+  pressed.kind = EventKind::Accepted;
+  pressed.control = b->id;
+  if (w->sink) w->sink->Post(std::move(typed));
+  return Post(*w, std::move(pressed));
+}
+
 Outcome HeadlessServer::SetCheck(const std::string& title, const std::string& caption, bool on) {
   KVL_USABLE_WINDOW(title);
   const Control* c = Locate(w->model, caption, IsCheck);

@@ -89,6 +89,10 @@ class HeadlessServer : public WindowServer, public Desk {
   Outcome Type(const std::string& title, const std::string& control,
                const std::string& text, int endKey = 0) override;
   Outcome Press(const std::string& title, const std::string& caption) override;
+  // Types text into an entry and presses a button before the procedure has
+  // taken the text, as a click on the button that leaves the entry does.
+  Outcome TypeAndPress(const std::string& title, const std::string& control, const std::string& text,
+                       const std::string& caption);
   Outcome SetCheck(const std::string& title, const std::string& caption, bool on) override;
   Outcome Choose(const std::string& title, const std::string& radio) override;
   Outcome PickTab(const std::string& title, const std::string& caption) override;

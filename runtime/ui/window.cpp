@@ -33,6 +33,15 @@ bool TakesTyping(ControlKind k) {
   return k == ControlKind::Entry || k == ControlKind::Combo || k == ControlKind::Spin;
 }
 
+// A number picture that writes no sign holds no negative value.
+bool NegativeWithoutSign(const Control& c) {
+  if (c.picture.empty()) return false;
+  const Picture& p = Picture::Of(c.picture);
+  if (p.kind() != Picture::Kind::Number || p.TakesNegative()) return false;
+  const std::optional<Number> n = Deformat(c.value, p);
+  return n && n->Sign() < 0;
+}
+
 bool ShowsCheck(const Control& c) {
   return c.kind == ControlKind::Check || (c.kind == ControlKind::Item && c.checkItem);
 }
@@ -266,20 +275,37 @@ bool Window::ApplyUserValue(const ui::Event& e) {
       break;
   }
   if (e.kind != EventKind::Accepted && e.kind != EventKind::NewSelection) return true;
-  if (Update(c->id) || e.kind != EventKind::Accepted || !TakesTyping(c->kind)) return true;
+  const bool typed = e.kind == EventKind::Accepted && TakesTyping(c->kind);
+  if (!typed) {
+    Update(c->id);
+    return true;
+  }
+  if (!NegativeWithoutSign(*c) && Update(c->id)) return true;
   RefuseTyped(c->id, e.text);
   return false;
 }
 
-// The entry shows its variable again, a box tells what was not taken and
-// what stays, and the user goes on in the entry.
+// The entry shows its variable again, a box tells what was not taken, what
+// the picture takes and what stays, and the user goes on in the entry. What
+// the user did past the entry before the box (a button pressed, a key the
+// form answers) was meant for the refused text: it is dropped, so a form is
+// never saved with the kept value in its place.
 void Window::RefuseTyped(ControlId control, const std::string& typed) {
   Display(control);
-  const std::string kept(text::Clip(Value(control)));
-  MESSAGE("El valor \"" + std::string(text::Clip(typed)) + "\" no es válido para este campo.|" +
+  const std::string kept = text::Trimmed(Value(control));
+  const Control* c = Find(control);
+  const std::string hint = c && !c->picture.empty() ? TypingHint(Picture::Of(c->picture)) : std::string();
+  MESSAGE("El valor \"" + text::Trimmed(typed) + "\" no es válido para este campo.|" +
+              (hint.empty() ? std::string() : hint + "|") +
               (kept.empty() ? std::string("El campo queda vacío.") : "Se conserva \"" + kept + "\"."),
           "Valor no válido", MessageIcon::Exclamation);
   Select(control);
+  const auto pastTheEntry = [this](const ui::Event& e) {
+    return Accepts(e) && ((e.kind == EventKind::Accepted && !e.hasValue) || e.kind == EventKind::AlertKey);
+  };
+  if (queue_)
+    while (queue_->Take(pastTheEntry, SteadyClock::now())) {
+    }
 }
 
 void Window::Use(ControlId control, Binding binding) {
@@ -295,6 +321,7 @@ void Window::Use(ControlId control, Binding binding) {
 void Window::Display(ControlId control) {
   for (auto& [id, b] : bindings_) {
     if (control != 0 && id != control) continue;
+    std::erase(untaken_, id);
     const Control* c = Find(id);
     if (!c) continue;
     const std::string shown = b.show(c->picture);
@@ -322,13 +349,20 @@ bool Window::Update(ControlId control) {
   bool all = true;
   for (auto& [id, b] : bindings_) {
     if (control != 0 && id != control) continue;
+    std::erase(untaken_, id);
     const Control* c = Find(id);
     if (!c) continue;
     if (ShowsCheck(*c)) {
       all = b.store(c->checked ? "1" : "0", "") && all;
     } else if (c->kind == ControlKind::Option || c->kind == ControlKind::DropList ||
                (IsEntryLike(c->kind) && c->kind != ControlKind::String)) {
-      all = b.store(c->value, c->picture) && all;
+      if (b.store(c->value, c->picture)) continue;
+      all = false;
+      // A value shown as its variable's (a value too wide for its picture
+      // shows "#") stays as it was; any other text was never taken.
+      if (TakesTyping(c->kind) && !c->readOnly && !c->disabled && !c->hidden &&
+          text::Trimmed(c->value) != text::Trimmed(b.show(c->picture)))
+        untaken_.push_back(id);
     }
   }
   return all;

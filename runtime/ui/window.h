@@ -112,12 +112,19 @@ class Window {
   // stores the screen values back into them. Accepted and NewSelection
   // events store their control's variable before the procedure sees them.
   // A typed text that is no value of the entry's picture (too wide for it,
-  // not a number or a date) is refused: the procedure never sees its
-  // Accepted event, the entry shows its variable again, a box says so and
-  // the focus goes back to the entry.
+  // not a number or a date, a negative number under a picture that writes
+  // no sign) is refused: the procedure never sees its Accepted event, the
+  // entry shows its variable again, a box says so with what the picture
+  // takes, the focus goes back to the entry, and a button pressed or a form
+  // key given past the entry before the box is dropped with the text.
+  // After Update, Untaken() names the first entry that holds a text its
+  // variable did not take (0: none), which RefuseTyped refuses as if it
+  // were typed then; a form completes only without one.
   void Use(ControlId control, Binding binding);
   void Display(ControlId control = 0);
   bool Update(ControlId control = 0);
+  ControlId Untaken() const { return untaken_.empty() ? 0 : untaken_.front(); }
+  void RefuseTyped(ControlId control, const std::string& typed);
 
   // Properties (kept here and sent to the server while the window is open).
   void Set(ControlId control, Prop prop, PropValue value, int index = 0);
@@ -164,7 +171,6 @@ class Window {
   // Takes the value of a user's event into the model and its variable;
   // false when a typed text is no value of the entry's picture (refused).
   bool ApplyUserValue(const ui::Event& e);
-  void RefuseTyped(ControlId control, const std::string& typed);
   // Tells the server that the procedure has answered Enter in an entry
   // (event e), so that the user's typing goes on where it left the focus.
   void TellEnterTaken(const ui::Event& e, bool focused);
@@ -183,6 +189,7 @@ class Window {
   ui::Event current_;
   bool focused_ = false;  // the procedure moved the focus since it took current_
   std::vector<std::pair<ControlId, Binding>> bindings_;
+  std::vector<ControlId> untaken_;  // entries whose text Update left untaken
   std::vector<std::pair<ControlId, std::vector<ListRow>>> rows_;
   int timer_ = 0;
   SteadyClock::time_point next_tick_;

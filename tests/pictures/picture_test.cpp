@@ -304,6 +304,14 @@ TEST(DatePicture, ReadsWhatUsersType) {
       {"05 Xyz 2007", "d08", bad},
       {"15*12*2026", "d06", bad},
       {"100/12/2026", "d06", bad},
+      {"00/00/0000", "d06b", bad},
+      {"99/99/9999", "d06b", bad},
+      // a sign or a separator before or after the fields
+      {"-5/1/2026", "d06b", bad},
+      {"+5/1/2026", "d06", bad},
+      {"/5/1/2026", "d06", bad},
+      {"5/1/2026-", "d06", bad},
+      {"-05-MAR-07", "D07-B", bad},
   };
   for (const auto& c : cases) {
     std::optional<Number> got = Deformat(c.text, c.picture);
@@ -412,6 +420,8 @@ TEST(TimePicture, ReadsWhatUsersType) {
       {"7:123", "t1", -1, 0, 0},
       {"1234567", "t04", -1, 0, 0},
       {":", "t1", -1, 0, 0},
+      {"-7:05", "t1-", -1, 0, 0},
+      {"7:05:", "t04", -1, 0, 0},
   };
   for (const auto& c : cases) {
     std::optional<Number> got = Deformat(c.text, c.picture);
@@ -565,6 +575,50 @@ TEST(PictureText, KindAndWidth) {
     EXPECT_EQ(p->kind(), c.kind) << c.picture;
     EXPECT_EQ(p->Width(), c.width) << c.picture;
     EXPECT_EQ(Format(0, *p).size() >= c.width, true) << c.picture;
+  }
+}
+
+// Only a number picture that writes a sign takes a negative value typed
+// into its entry; what a refused text should have been is told in the
+// picture's own terms.
+TEST(PictureText, SignAndTypingHint) {
+  const struct {
+    const char* picture;
+    bool negative;
+    const char* hint;
+  } cases[] = {
+      {"n-14.2", true, "Escriba un número de hasta 9 enteros y 2 decimales."},
+      {"n(10.2)", true, "Escriba un número de hasta 5 enteros y 2 decimales."},
+      {"n_9.2-", true, "Escriba un número de hasta 5 enteros y 2 decimales."},
+      {"n-5", true, "Escriba un número de hasta 4 cifras."},
+      {"n_6", false, "Escriba un número sin signo de hasta 6 cifras."},
+      {"n05", false, "Escriba un número sin signo de hasta 5 cifras."},
+      {"n3~%~", false, "Escriba un número sin signo de hasta 3 cifras."},
+      {"n6.2~%~", false, "Escriba un número sin signo de hasta 3 enteros y 2 decimales."},
+      {"n1", false, "Escriba un número sin signo de hasta 1 cifra."},
+      {"n.2", false, "Escriba un número sin signo con 2 decimales."},
+      {"d06b", false, "Escriba una fecha válida: dd/mm/aaaa."},
+      {"D07-B", false, "Escriba una fecha válida: dd-mmm-aa."},
+      {"d4", false, "Escriba una fecha válida: mes dd, aaaa."},
+      {"t04", false, "Escriba una hora válida: hh:mm:ss."},
+      {"T3", false, "Escriba una hora válida: hh:mmAM/PM."},
+      {"p<<##-##-##pb", false, "Escriba un número de hasta 8 cifras."},
+      {"s30", false, ""},
+  };
+  for (const auto& c : cases) {
+    const Picture& p = Picture::Of(c.picture);
+    EXPECT_EQ(p.TakesNegative(), c.negative) << c.picture;
+    EXPECT_EQ(TypingHint(p), c.hint) << c.picture;
+  }
+  // The hint's widest whole number fits and one digit more does not.
+  for (const char* picture : {"n-14.2", "n_6", "n3~%~", "n6.2~%~", "n(10.2)"}) {
+    SCOPED_TRACE(picture);
+    const std::string hint = TypingHint(Picture::Of(picture));
+    const std::size_t at = hint.find("hasta ") + 6;
+    const int whole = std::stoi(hint.substr(at));
+    const std::string widest(static_cast<std::size_t>(whole), '9');
+    EXPECT_TRUE(Deformat(widest, picture).has_value());
+    EXPECT_FALSE(Deformat(widest + "9", picture).has_value());
   }
 }
 

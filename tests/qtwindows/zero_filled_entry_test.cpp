@@ -99,7 +99,9 @@ TEST_F(ZeroFilledEntryTest, TypingReplacesTheZerosAndAValueTooWideIsRefusedWithA
     const std::optional<probe::Box> box = WaitBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "Valor no válido");
-    EXPECT_EQ(box->text, "El valor \"647001\" no es válido para este campo.\nSe conserva \"64700\".");
+    EXPECT_EQ(box->text,
+              "El valor \"647001\" no es válido para este campo.\nEscriba un número sin signo de hasta 5 cifras.\n"
+              "Se conserva \"64700\".");
     ASSERT_TRUE(probe::AnswerBox(box->request, ui::button::Ok));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(probe::BringToFront(win));  // as the desktop does once the box is gone

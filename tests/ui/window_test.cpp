@@ -437,19 +437,22 @@ TEST_F(HeadlessTest, ATypedValueThatDoesNotFitItsPictureIsRefusedWithABox) {
   });
   ASSERT_TRUE(server->WaitWindow("Domicilio"));
   EXPECT_EQ(server->Text("Domicilio", "Código Postal:").text, "00000");
+  const std::string kPostal = "Escriba un número sin signo de hasta 5 cifras.";
+  const std::string kDay = "Escriba una fecha válida: dd/mm/aaaa.";
   const struct {
     const char* entry;
     const char* typed;
-    const char* box;  // nullptr: taken
+    std::string box;  // empty: taken
     const char* shown;
   } cases[] = {
-      {"Código Postal:", "647001", "El valor \"647001\" no es válido para este campo.\nSe conserva \"00000\".", "00000"},
-      {"Código Postal:", "0000064700", nullptr, "64700"},  // leading zeros are no digits of the value
-      {"Código Postal:", "6470000000", "El valor \"6470000000\" no es válido para este campo.\nSe conserva \"64700\".",
+      {"Código Postal:", "647001", "El valor \"647001\" no es válido para este campo.\n" + kPostal + "\nSe conserva \"00000\".", "00000"},
+      {"Código Postal:", "0000064700", "", "64700"},  // leading zeros are no digits of the value
+      {"Código Postal:", "6470000000", "El valor \"6470000000\" no es válido para este campo.\n" + kPostal + "\nSe conserva \"64700\".",
        "64700"},
-      {"Código Postal:", "64 700", "El valor \"64 700\" no es válido para este campo.\nSe conserva \"64700\".", "64700"},
-      {"Alta:", "31/02/2026", "El valor \"31/02/2026\" no es válido para este campo.\nEl campo queda vacío.", ""},
-      {"Alta:", "28/02/2026", nullptr, "28/02/2026"},
+      {"Código Postal:", "64 700", "El valor \"64 700\" no es válido para este campo.\n" + kPostal + "\nSe conserva \"64700\".", "64700"},
+      {"Código Postal:", "-64700", "El valor \"-64700\" no es válido para este campo.\n" + kPostal + "\nSe conserva \"64700\".", "64700"},
+      {"Alta:", "31/02/2026", "El valor \"31/02/2026\" no es válido para este campo.\n" + kDay + "\nEl campo queda vacío.", ""},
+      {"Alta:", "28/02/2026", "", "28/02/2026"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -457,7 +460,7 @@ TEST_F(HeadlessTest, ATypedValueThatDoesNotFitItsPictureIsRefusedWithABox) {
     KVL_OK(server->Type("Domicilio", c.entry, c.typed));
     ASSERT_TRUE(server->Settle());
     const std::optional<ShownMessage> box = server->PendingMessage();
-    if (c.box) {
+    if (!c.box.empty()) {
       ASSERT_TRUE(box);
       EXPECT_EQ(box->text, c.box);
       EXPECT_EQ(box->caption, "Valor no válido");
@@ -474,6 +477,147 @@ TEST_F(HeadlessTest, ATypedValueThatDoesNotFitItsPictureIsRefusedWithABox) {
   EXPECT_EQ(postal, 64700u);
   EXPECT_EQ(day, Date(2, 28, 2026));
   KVL_OK(server->Press("Domicilio", "&Cierra"));
+}
+
+// A negative number is taken only by an entry whose picture writes a sign,
+// whatever the variable behind it could hold.
+TEST_F(HeadlessTest, ANegativeNumberIsTakenOnlyWhereThePictureWritesASign) {
+  namespace d = declare;
+  std::atomic<LONG> days{7}, signedDays{7};
+  std::atomic<int> accepted{0};
+  START([&] {
+    WindowModel m;
+    m.title = "Plazos";
+    m.controls = {d::Prompt(1, "Días:"), d::Entry(2, "DIAS", "@n_6"), d::Prompt(3, "Ajuste:"),
+                  d::Entry(4, "AJUSTE", "@n-6"), d::Prompt(5, "Tasa:"), d::Entry(6, "TASA", "@n6.2"),
+                  d::Button(7, "&Cierra", false, StdAction::Close)};
+    LONG typedDays = 7, typedSigned = 7;
+    Decimal<7, 2> rate("1.50");
+    Window w(m);
+    w.Use(2, Bind(typedDays));
+    w.Use(4, Bind(typedSigned));
+    w.Use(6, Bind(rate));
+    w.Open();
+    w.Display();
+    while (w.Accept()) {
+      if (w.Event() == EventKind::Accepted && w.Field() != 7) ++accepted;
+      w.Display();  // as a form shows what it took
+      days = typedDays;
+      signedDays = typedSigned;
+    }
+  });
+  ASSERT_TRUE(server->WaitWindow("Plazos"));
+  const struct {
+    const char* entry;
+    const char* typed;
+    bool taken;
+    const char* shown;
+  } cases[] = {
+      {"Días:", "-5", false, "     7"},   {"Días:", "5-", false, "     7"},  {"Días:", "(5)", false, "     7"},
+      {"Días:", "-0", true, "     0"},    {"Días:", "12", true, "    12"},  {"Ajuste:", "-5", true, "    -5"},
+      {"Ajuste:", "(3)", true, "    -3"}, {"Tasa:", "-1.25", false, "  1.50"}, {"Tasa:", "2.5", true, "  2.50"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
+    const int before = accepted;
+    KVL_OK(server->Type("Plazos", c.entry, c.typed));
+    const std::optional<ShownMessage> box = server->PendingMessage();
+    EXPECT_EQ(box.has_value(), !c.taken);
+    if (box) {
+      EXPECT_NE(box->text.find("sin signo"), std::string::npos) << box->text;
+      KVL_OK(server->Answer("OK"));
+      EXPECT_TRUE(server->HasFocus("Plazos", c.entry));
+    }
+    EXPECT_EQ(accepted, before + (c.taken ? 1 : 0));
+    EXPECT_EQ(server->Text("Plazos", c.entry).text, c.shown);
+  }
+  EXPECT_EQ(days, 12);
+  EXPECT_EQ(signedDays, -3);
+  KVL_OK(server->Press("Plazos", "&Cierra"));
+}
+
+// A button pressed as the entry is left (a click on it, Enter for the
+// default button) is meant for the text typed: when that text is refused
+// the press is dropped with it. A text that is taken is followed by its
+// press.
+TEST_F(HeadlessTest, APressThatLeavesARefusedEntryIsDroppedWithIt) {
+  namespace d = declare;
+  std::atomic<int> saves{0};
+  std::atomic<LONG> savedDay{0};
+  START([&] {
+    WindowModel m;
+    m.title = "Embarque";
+    m.controls = {d::Prompt(1, "Fecha:"), d::Entry(2, "FECHA", "@d06b"), d::Button(3, "&Graba"),
+                  d::Button(4, "&Cierra", false, StdAction::Close)};
+    LONG day = Date(3, 1, 2026);
+    Window w(m);
+    w.Use(2, Bind(day));
+    w.Open();
+    w.Display();
+    while (w.Accept()) {
+      if (w.Event() == EventKind::Accepted && w.Field() == 3) {
+        savedDay = day;
+        ++saves;
+      }
+    }
+  });
+  ASSERT_TRUE(server->WaitWindow("Embarque"));
+  for (const char* bad : {"31/02/2026", "00/00/0000", "99/99/9999", "-5/1/2026"}) {
+    SCOPED_TRACE(bad);
+    KVL_OK(server->TypeAndPress("Embarque", "Fecha:", bad, "&Graba"));
+    const std::optional<ShownMessage> box = server->PendingMessage();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, "El valor \"" + std::string(bad) +
+                             "\" no es válido para este campo.\nEscriba una fecha válida: dd/mm/aaaa.\n"
+                             "Se conserva \"01/03/2026\".");
+    KVL_OK(server->Answer("OK"));
+    EXPECT_TRUE(server->HasFocus("Embarque", "Fecha:"));
+    EXPECT_EQ(saves, 0) << "the press went with the refused text";
+  }
+  KVL_OK(server->TypeAndPress("Embarque", "Fecha:", "5/1/2026", "&Graba"));
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(savedDay, Date(1, 5, 2026));
+  // A blank date stays what it was: no date.
+  KVL_OK(server->TypeAndPress("Embarque", "Fecha:", "", "&Graba"));
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(savedDay, 0);
+  KVL_OK(server->Press("Embarque", "&Cierra"));
+}
+
+// An entry left holding a text its variable did not take is named after
+// Update; showing the variable again, or a text that is taken, clears it.
+TEST_F(HeadlessTest, UpdateNamesAnEntryWhoseTextWasNotTaken) {
+  namespace d = declare;
+  std::atomic<int> untaken{-1}, afterDisplay{-1}, afterGood{-1};
+  START([&] {
+    WindowModel m;
+    m.title = "Vencimiento";
+    m.controls = {d::Prompt(1, "Vence:"), d::Entry(2, "VENCE", "@d06"), d::Prompt(3, "Monto:"),
+                  d::Entry(4, "MONTO", "@n-9"), d::Entry(5, "TOPE", "@n_2")};
+    LONG day = Date(3, 1, 2026), amount = 0, top = 12345;  // too wide for its picture: shows "##"
+    Window w(m);
+    w.Use(2, Bind(day));
+    w.Use(4, Bind(amount));
+    w.Use(5, Bind(top));
+    w.Open();
+    w.Display();
+    w.Set(2, Prop::Value, std::string("31/02/2026"));
+    w.Update();
+    untaken = static_cast<int>(w.Untaken());
+    w.Display(2);
+    afterDisplay = static_cast<int>(w.Untaken());
+    w.Set(2, Prop::Value, std::string("31/02/2026"));
+    w.Update();
+    w.Set(2, Prop::Value, std::string("28/02/2026"));
+    w.Update(2);
+    afterGood = static_cast<int>(w.Untaken());
+  });
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  EXPECT_EQ(untaken, 2) << "the overflowing \"##\" of an untouched value is no typed text";
+  EXPECT_EQ(afterDisplay, 0);
+  EXPECT_EQ(afterGood, 0);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "documents/waybill/waybill_form.h"
 #include "documents/waybill/waybill_save.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 #include "tables/catalogs.h"
@@ -872,6 +874,67 @@ TEST_F(WaybillFormTest, CancellationDataWaitForTheSave) {
     ASSERT_TRUE(Ended());
     EXPECT_EQ(invoice(), (std::vector<std::string>{c.stored})) << c.accept << c.save;
   }
+}
+
+// A date or a number the form's entries cannot hold is refused as it is
+// typed, with what the entry's picture takes; the focus stays on the entry
+// and the "?Acepta" that left it saves nothing, so the document is never
+// stored with the kept value in place of the one typed. A good value after
+// the bad ones is taken and saved.
+TEST_F(WaybillFormTest, AnEntryThatRefusesItsValueKeepsTheFocusAndTheSaveWaits) {
+  StoreType({.code = "CP"});
+  StoreDoc({});
+  waybill::WaybillSeams& seams = waybill::Seams();
+  seams.saveWithin = waybill::WiredSeams().saveWithin;
+  seams.permitted = [](std::string_view) { return true; };
+  const auto stored = [this] {
+    std::vector<std::string> rows = Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
+      return std::to_string(MDOC.KVL02805) + " " + std::to_string(MDOC.KVL02806) + " " +
+             std::to_string(MDOC.KVL02832);
+    });
+    return rows.empty() ? std::string() : rows.front();
+  };
+  const std::string before = stored();
+  ASSERT_EQ(before, std::to_string(kToday) + " " + std::to_string(kToday + 15) + " 0");
+  const std::string date = "Escriba una fecha válida: dd/mm/aaaa.";
+  const std::string fortyDigits(40, '7');
+  const struct {
+    const char* entry;
+    std::string typed;
+    std::string hint;
+  } cases[] = {
+      {"MDOC:KVL02805", "31/02/2026", date},
+      {"MDOC:KVL02805", "00/00/0000", date},
+      {"MDOC:KVL02806", "99/99/9999", date},
+      {"MDOC:KVL02805", "-5/1/2026", date},
+      {"MDOC:KVL02832", "-5", "Escriba un número sin signo de hasta 3 cifras."},
+      {"MDOC:KVL02832", fortyDigits, "Escriba un número sin signo de hasta 3 cifras."},
+      {"LOC:VALOR", fortyDigits, "Escriba un número de hasta 9 enteros y 2 decimales."},
+      {"LOC:DIAS", "1" + fortyDigits, "Escriba un número de hasta 4 cifras."},
+  };
+  OpenAndWait(kChange, Request::Change, "CP", 7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.entry) + " " + c.typed);
+    const std::string kept = text::Trimmed(server->Text(kChange, c.entry).text);
+    KVL_OK(server->TypeAndPress(kChange, c.entry, c.typed, "?Acepta"));
+    const std::optional<ui::ShownMessage> box = server->PendingMessage();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, "Valor no válido");
+    EXPECT_EQ(box->text, "El valor \"" + c.typed + "\" no es válido para este campo.\n" + c.hint + "\n" +
+                             (kept.empty() ? std::string("El campo queda vacío.") : "Se conserva \"" + kept + "\"."));
+    KVL_OK(server->Answer("OK"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage()) << server->PendingMessage()->text;
+    EXPECT_TRUE(server->IsOpen(kChange)) << "the press that left the entry saved nothing";
+    EXPECT_TRUE(server->HasFocus(kChange, c.entry));
+    EXPECT_EQ(text::Trimmed(server->Text(kChange, c.entry).text), kept);
+    EXPECT_EQ(stored(), before);
+  }
+  const LONG day = DateFromYmd(Ymd{2026, 1, 5});
+  KVL_OK(server->TypeAndPress(kChange, "MDOC:KVL02805", "5/1/2026", "?Acepta"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(stored(), std::to_string(day) + " " + std::to_string(kToday + 15) + " 0");
 }
 
 // --- The whole road -----------------------------------------------------------------

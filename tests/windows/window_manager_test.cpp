@@ -1,14 +1,17 @@
 // The window manager with the demo catalog and form: the request protocol
 // between procedures of one thread, the procedure name registered while a
-// window is open, required fields, view mode and the runtime's boxes.
+// window is open, required fields, view mode, the runtime's boxes and an
+// entry whose text was never taken.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <random>
 #include <thread>
 
 #include "demo_windows.h"
 #include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/datetime.h"
 #include "runtime/ui/declare.h"
 #include "ui/headless_fixture.h"
 
@@ -216,6 +219,65 @@ TEST(IncompleteFieldTest, ZeroIsEmptyUnderNumberAndLayoutPictures) {
     ui::Window window(m);
     EXPECT_EQ(IncompleteField(window), c.empty ? 7 : 0) << c.picture << " [" << c.value << "]";
   }
+}
+
+}  // namespace
+}  // namespace kvl
+
+namespace kvl {
+namespace {
+
+// A form completes only once every entry's text is in its variable: an
+// entry left holding a text its variable could not take (here put there by
+// the procedure itself) is refused at the completion with the entry's box,
+// the focus goes back to it and the window stays; once the text is good
+// the form completes with it.
+TEST_F(WindowManagerTest, ACompletionWaitsForAnEntryWhoseTextWasNotTaken) {
+  namespace d = ui::declare;
+  constexpr ui::ControlId kDue = 2, kMark = 3, kOk = 4;
+  std::atomic<LONG> completedDue{-1};
+  std::atomic<int> response{-1};
+  ui::START([&] {
+    struct DueForm : WindowManager {
+      ui::Window window;
+      LONG due = Date(3, 1, 2026);
+      DueForm() : window([] {
+                    ui::WindowModel m;
+                    m.title = "Vencimiento";
+                    m.controls = {d::Prompt(1, "Vence:"), d::Entry(kDue, "VENCE", "@d06"), d::Button(kMark, "&Marca"),
+                                  d::Button(kOk, "&Acepta")};
+                    return m;
+                  }()) {
+        Win = &window;
+        OkControl = kOk;
+        window.Use(kDue, ui::Bind(due));
+      }
+      int TakeAccepted() override {
+        if (Field() == kMark) window.Set(kDue, ui::Prop::Value, std::string("31/02/2026"));
+        return WindowManager::TakeAccepted();
+      }
+    } form;
+    response = form.Run();
+    completedDue = form.due;
+  });
+  ASSERT_TRUE(server->WaitWindow("Vencimiento"));
+  KVL_OK(server->Press("Vencimiento", "&Marca"));
+  KVL_OK(server->Press("Vencimiento", "&Acepta"));
+  const std::optional<ui::ShownMessage> box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "Valor no válido");
+  EXPECT_EQ(box->text,
+            "El valor \"31/02/2026\" no es válido para este campo.\nEscriba una fecha válida: dd/mm/aaaa.\n"
+            "Se conserva \"01/03/2026\".");
+  KVL_OK(server->Answer("OK"));
+  EXPECT_TRUE(server->IsOpen("Vencimiento"));
+  EXPECT_TRUE(server->HasFocus("Vencimiento", "Vence:"));
+  EXPECT_EQ(server->Text("Vencimiento", "Vence:").text, "01/03/2026");
+  KVL_OK(server->Type("Vencimiento", "Vence:", "28/02/2026"));
+  KVL_OK(server->Press("Vencimiento", "&Acepta"));
+  EXPECT_TRUE(ui::activity::WaitThreadsEnded(5s));
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(completedDue, Date(2, 28, 2026));
 }
 
 }  // namespace

@@ -244,6 +244,7 @@ int FormManager::TakeCompleted() {
   vcr_ = 0;
   VCRREQUEST = 0;
   Update();
+  if (RefusesUntakenText()) return Level::Notify;
   // A key that names no row is asked again (a move waits for a saved record).
   for (FieldLookUp* l : lookUps_)
     if (!l->Confirm(*this)) return Level::Notify;

@@ -143,6 +143,7 @@ int WindowManager::TakeNewSelection() { return Level::Benign; }
 
 int WindowManager::TakeCompleted() {
   Update();
+  if (RefusesUntakenText()) return Level::Notify;
   if (ui::ControlId missing = IncompleteField(*Win)) {
     Win->Select(missing);
     return Level::Notify;
@@ -155,6 +156,13 @@ int WindowManager::TakeCompleted() {
 int WindowManager::TakeCloseEvent() {
   if (Response == 0) SetResponse(Response::Cancelled);
   return Level::Benign;
+}
+
+bool WindowManager::RefusesUntakenText() {
+  const ui::ControlId untaken = Win ? Win->Untaken() : 0;
+  if (untaken == 0) return false;
+  Win->RefuseTyped(untaken, Win->Value(untaken));
+  return true;
 }
 
 void WindowManager::AddItem(WindowComponent& component) { components_.push_back(&component); }

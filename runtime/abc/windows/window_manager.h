@@ -107,6 +107,11 @@ class WindowManager {
   // CloseWindow and CloseDown: a window closed without an answer is cancelled.
   virtual int TakeCloseEvent();
 
+  // After Update, before a completion: an entry that holds a text its
+  // variable did not take is refused as a typed text is (a box, the focus
+  // back on it); true when there was one, and the completion waits.
+  bool RefusesUntakenText();
+
   void AddItem(WindowComponent& component);
   // Posts the Completed event to the window.
   void PostCompleted();
