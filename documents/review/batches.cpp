@@ -11,6 +11,8 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
+#include "common/ranges/documents_in_range.h"
+#include "runtime/core/error_text.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
 #include "tables/clients.h"
@@ -63,6 +65,27 @@ bool DeleteAll(FileManager& f, const storage::KeyDesc& key, Prime prime, Match m
   }
 }
 
+// One document a run could not handle, and why.
+std::string StoppedLine(std::string_view type, ULONG folio, const std::string& why) {
+  return "el documento " + ranges::DocumentLabel(type, folio) + ": " + why;
+}
+
+// The documents completing a batch could not post, and how many it did.
+std::string StoppedText(const std::vector<std::string>& stopped, std::size_t posted) {
+  std::string text = "No se pudo afectar:";
+  for (const std::string& s : stopped) text += "|" + s;
+  return text + "|" +
+         (posted == 0   ? std::string("No se afectó ningún documento del concentrado . . . ")
+          : posted == 1 ? std::string("Quedó afectado 1 documento del concentrado . . . ")
+                        : "Quedaron afectados " + std::to_string(posted) + " documentos del concentrado . . . ");
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string text;
+  for (const std::string& t : texts) text += (text.empty() ? "" : "|") + t;
+  return text;
+}
+
 }  // namespace
 
 std::vector<Candidate> Candidates(const KVL02870& batch) {
@@ -112,7 +135,10 @@ int RemoveUnposted(ULONG batch) {
 
 bool Complete(ULONG batch) {
   const std::vector<KVL02880> lines = Lines(batch);
-  // Pass one: re-date and post the documents still unposted.
+  // Pass one: re-date and post the documents still unposted, each in a
+  // posting of its own; what they say is told once, with what stayed posted.
+  std::vector<std::string> told, stopped;
+  std::size_t posted = 0;
   for (const KVL02880& line : lines) {
     if (line.KVL02885 != 0 || line.KVL02883 == 0) continue;
     const std::string type = text::Clipped(line.KVL02882.View());
@@ -131,10 +157,19 @@ bool Complete(ULONG batch) {
       return std::nullopt;
     };
     const posting::Range range{type, static_cast<LONG>(line.KVL02883), static_cast<LONG>(line.KVL02883), date, date};
+    options.show = false;
     const posting::Outcome outcome =
         GLO.CARVORN == 1 ? posting::PostSibling(range, options) : posting::PostOwn(range, options);
+    posted += outcome.posted.size();
+    told.insert(told.end(), outcome.notices.begin(), outcome.notices.end());
+    if (outcome.stoppedAt != 0)
+      stopped.push_back(StoppedLine(type, outcome.stoppedAt, outcome.failure));
+    else if (!outcome.kept)
+      told.push_back(outcome.failure);
     if (!outcome.kept && outcome.failure == kDocumentNotRedated) break;
   }
+  if (!stopped.empty()) told.push_back(StoppedText(stopped, posted));
+  if (!told.empty()) Notice(Joined(told));
   // Pass two: the lines take their documents' movement types, the batch
   // its mark once every line is posted.
   std::optional<std::string> failure;
@@ -192,71 +227,82 @@ bool Unpost(ULONG batch, int waitSeconds) {
       Notice(kNotBegun);
       return false;
     }
-    for (const KVL02880& line : Lines(batch)) {
-      if (line.KVL02885 == 0) continue;
-      const ULONG type = line.KVL02885;
-      const Str<4> series = line.KVL02882;
-      const ULONG folio = line.KVL02883;
-      const auto same = [&](ULONG t2, std::string_view s2, ULONG f2) {
-        return t2 == type && f2 == folio && SameKey(s2, series.View());
-      };
-      if (ledger::ParentExists(type, series.View(), folio)) {
-        const KVL01800 parent = MPCAR;
-        Access::KVL01820->ClearBuffer();
-        MHCAR.KVL01822 = type;
-        MHCAR.KVL01823 = series.View();
-        MHCAR.KVL01824 = folio;
-        if (Access::KVL01820->SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign &&
-            Access::KVL01820->TryNext() == Level::Benign && same(MHCAR.KVL01822, MHCAR.KVL01823.View(), MHCAR.KVL01824))
-          continue;  // a payment or credit is applied: the line stays posted
-        if (ledger::FetchType(type)) {
-          const Number back = -ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
-          if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
-            failure = kBalanceNotSaved;
+    // The line being unposted, named when an error stops the run.
+    const KVL02880* at = nullptr;
+    const std::vector<KVL02880> lines = Lines(batch);
+    const std::optional<std::string> thrown = ErrorThrownBy([&] {
+      for (const KVL02880& line : lines) {
+        if (line.KVL02885 == 0) continue;
+        at = &line;
+        const ULONG type = line.KVL02885;
+        const Str<4> series = line.KVL02882;
+        const ULONG folio = line.KVL02883;
+        const auto same = [&](ULONG t2, std::string_view s2, ULONG f2) {
+          return t2 == type && f2 == folio && SameKey(s2, series.View());
+        };
+        if (ledger::ParentExists(type, series.View(), folio)) {
+          const KVL01800 parent = MPCAR;
+          Access::KVL01820->ClearBuffer();
+          MHCAR.KVL01822 = type;
+          MHCAR.KVL01823 = series.View();
+          MHCAR.KVL01824 = folio;
+          if (Access::KVL01820->SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign &&
+              Access::KVL01820->TryNext() == Level::Benign && same(MHCAR.KVL01822, MHCAR.KVL01823.View(), MHCAR.KVL01824))
+            continue;  // a payment or credit is applied: the line stays posted
+          if (ledger::FetchType(type)) {
+            const Number back = -ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
+            if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
+              failure = kBalanceNotSaved;
+              break;
+            }
+          }
+          const bool deleted =
+              DeleteAll(*Access::KVL01810, KVL01810::FKMOVIMIENTO,
+                        [&] {
+                          SEG.KVL01812 = type;
+                          SEG.KVL01813 = series.View();
+                          SEG.KVL01814 = folio;
+                        },
+                        [&] { return same(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814); }) &&
+              DeleteAll(*Access::KVL01840, KVL01840::FKID_MOVIMIENTO,
+                        [&] {
+                          CMOV.KVL01841 = type;
+                          CMOV.KVL01842 = series.View();
+                          CMOV.KVL01843 = folio;
+                        },
+                        [&] { return same(CMOV.KVL01841, CMOV.KVL01842.View(), CMOV.KVL01843); }) &&
+              ledger::ParentExists(type, series.View(), folio) && Access::KVL01800->TryDelete() == Level::Benign;
+          if (!deleted) {
+            failure = kMovementsNotSaved;
             break;
           }
+          // The document is unposted with its receivable, so completing the
+          // batch again posts it.
+          if (kvl::Fetch(KVL02800::PKDOCUMENTO, series.View(), folio) && MDOC.KVL02830 == type) {
+            MDOC.KVL02830 = 0;
+            if (Access::KVL02800->TryUpdate() != Level::Benign) {
+              failure = posting::kDocumentNotSaved;
+              break;
+            }
+          }
         }
-        const bool deleted =
-            DeleteAll(*Access::KVL01810, KVL01810::FKMOVIMIENTO,
-                      [&] {
-                        SEG.KVL01812 = type;
-                        SEG.KVL01813 = series.View();
-                        SEG.KVL01814 = folio;
-                      },
-                      [&] { return same(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814); }) &&
-            DeleteAll(*Access::KVL01840, KVL01840::FKID_MOVIMIENTO,
-                      [&] {
-                        CMOV.KVL01841 = type;
-                        CMOV.KVL01842 = series.View();
-                        CMOV.KVL01843 = folio;
-                      },
-                      [&] { return same(CMOV.KVL01841, CMOV.KVL01842.View(), CMOV.KVL01843); }) &&
-            ledger::ParentExists(type, series.View(), folio) && Access::KVL01800->TryDelete() == Level::Benign;
-        if (!deleted) {
-          failure = kMovementsNotSaved;
+        if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, series.View(), folio)) continue;
+        DDREV.KVL02885 = 0;
+        if (Access::KVL02880->TryUpdate() != Level::Benign) {
+          failure = kBatchNotSaved;
           break;
         }
-        // The document is unposted with its receivable, so completing the
-        // batch again posts it.
-        if (kvl::Fetch(KVL02800::PKDOCUMENTO, series.View(), folio) && MDOC.KVL02830 == type) {
-          MDOC.KVL02830 = 0;
-          if (Access::KVL02800->TryUpdate() != Level::Benign) {
-            failure = posting::kDocumentNotSaved;
-            break;
-          }
-        }
       }
-      if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, series.View(), folio)) continue;
-      DDREV.KVL02885 = 0;
-      if (Access::KVL02880->TryUpdate() != Level::Benign) {
-        failure = kBatchNotSaved;
-        break;
-      }
-    }
-    if (failure)
+    });
+    if (thrown) failure = *thrown;
+    if (failure) {
       t.Rollback();
-    else if (t.Commit() != Level::Benign)
+      if (at != nullptr)
+        failure = "No se pudo desafectar el documento " + ranges::DocumentLabel(at->KVL02882.View(), at->KVL02883) +
+                  ":|" + *failure + "|No se desafectó ningún documento del concentrado . . . ";
+    } else if (t.Commit() != Level::Benign) {
       failure = kBatchNotSaved;
+    }
   }
   if (failure) Notice(*failure);
   // Kept or undone, the batch is open again: completing it posts what is
