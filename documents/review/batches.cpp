@@ -80,6 +80,19 @@ std::string StoppedText(const std::vector<std::string>& stopped, std::size_t pos
                         : "Quedaron afectados " + std::to_string(posted) + " documentos del concentrado . . . ");
 }
 
+// The line an unposting is at.
+struct Unposting {
+  std::string type;
+  ULONG folio = 0;
+};
+
+// What an unposting stopped by an error at a line says: nothing is unposted.
+std::string UnpostingStopped(const Unposting& at, const std::string& why) {
+  const std::string where =
+      at.folio == 0 ? std::string() : "No se pudo desafectar el documento " + ranges::DocumentLabel(at.type, at.folio) + ":|";
+  return where + why + "|No se desafectó ningún documento del concentrado . . . ";
+}
+
 std::string Joined(const std::vector<std::string>& texts) {
   std::string text;
   for (const std::string& t : texts) text += (text.empty() ? "" : "|") + t;
@@ -219,7 +232,8 @@ bool Complete(ULONG batch) {
 
 bool Unpost(ULONG batch, int waitSeconds) {
   std::optional<std::string> failure;
-  {
+  Unposting at;  // the line being unposted
+  try {
     Transaction t({Access::KVL01800, Access::KVL01810, Access::KVL01820, Access::KVL01840, Access::KVL02880,
                    Access::KVL00120, Access::KVL02800},
                   waitSeconds, false);
@@ -227,82 +241,75 @@ bool Unpost(ULONG batch, int waitSeconds) {
       Notice(kNotBegun);
       return false;
     }
-    // The line being unposted, named when an error stops the run.
-    const KVL02880* at = nullptr;
-    const std::vector<KVL02880> lines = Lines(batch);
-    const std::optional<std::string> thrown = ErrorThrownBy([&] {
-      for (const KVL02880& line : lines) {
-        if (line.KVL02885 == 0) continue;
-        at = &line;
-        const ULONG type = line.KVL02885;
-        const Str<4> series = line.KVL02882;
-        const ULONG folio = line.KVL02883;
-        const auto same = [&](ULONG t2, std::string_view s2, ULONG f2) {
-          return t2 == type && f2 == folio && SameKey(s2, series.View());
-        };
-        if (ledger::ParentExists(type, series.View(), folio)) {
-          const KVL01800 parent = MPCAR;
-          Access::KVL01820->ClearBuffer();
-          MHCAR.KVL01822 = type;
-          MHCAR.KVL01823 = series.View();
-          MHCAR.KVL01824 = folio;
-          if (Access::KVL01820->SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign &&
-              Access::KVL01820->TryNext() == Level::Benign && same(MHCAR.KVL01822, MHCAR.KVL01823.View(), MHCAR.KVL01824))
-            continue;  // a payment or credit is applied: the line stays posted
-          if (ledger::FetchType(type)) {
-            const Number back = -ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
-            if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
-              failure = kBalanceNotSaved;
-              break;
-            }
-          }
-          const bool deleted =
-              DeleteAll(*Access::KVL01810, KVL01810::FKMOVIMIENTO,
-                        [&] {
-                          SEG.KVL01812 = type;
-                          SEG.KVL01813 = series.View();
-                          SEG.KVL01814 = folio;
-                        },
-                        [&] { return same(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814); }) &&
-              DeleteAll(*Access::KVL01840, KVL01840::FKID_MOVIMIENTO,
-                        [&] {
-                          CMOV.KVL01841 = type;
-                          CMOV.KVL01842 = series.View();
-                          CMOV.KVL01843 = folio;
-                        },
-                        [&] { return same(CMOV.KVL01841, CMOV.KVL01842.View(), CMOV.KVL01843); }) &&
-              ledger::ParentExists(type, series.View(), folio) && Access::KVL01800->TryDelete() == Level::Benign;
-          if (!deleted) {
-            failure = kMovementsNotSaved;
+    for (const KVL02880& line : Lines(batch)) {
+      if (line.KVL02885 == 0) continue;
+      at = {text::Clipped(line.KVL02882.View()), line.KVL02883};
+      const ULONG type = line.KVL02885;
+      const Str<4> series = line.KVL02882;
+      const ULONG folio = line.KVL02883;
+      const auto same = [&](ULONG t2, std::string_view s2, ULONG f2) {
+        return t2 == type && f2 == folio && SameKey(s2, series.View());
+      };
+      if (ledger::ParentExists(type, series.View(), folio)) {
+        const KVL01800 parent = MPCAR;
+        Access::KVL01820->ClearBuffer();
+        MHCAR.KVL01822 = type;
+        MHCAR.KVL01823 = series.View();
+        MHCAR.KVL01824 = folio;
+        if (Access::KVL01820->SetAt(KVL01820::FKID_MOVIMIENTO) == Level::Benign &&
+            Access::KVL01820->TryNext() == Level::Benign && same(MHCAR.KVL01822, MHCAR.KVL01823.View(), MHCAR.KVL01824))
+          continue;  // a payment or credit is applied: the line stays posted
+        if (ledger::FetchType(type)) {
+          const Number back = -ledger::Signed(Number(parent.KVL01808), TMCAR.KVL01703.View());
+          if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), back) == ledger::Write::Failed) {
+            failure = kBalanceNotSaved;
             break;
           }
-          // The document is unposted with its receivable, so completing the
-          // batch again posts it.
-          if (kvl::Fetch(KVL02800::PKDOCUMENTO, series.View(), folio) && MDOC.KVL02830 == type) {
-            MDOC.KVL02830 = 0;
-            if (Access::KVL02800->TryUpdate() != Level::Benign) {
-              failure = posting::kDocumentNotSaved;
-              break;
-            }
-          }
         }
-        if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, series.View(), folio)) continue;
-        DDREV.KVL02885 = 0;
-        if (Access::KVL02880->TryUpdate() != Level::Benign) {
-          failure = kBatchNotSaved;
+        const bool deleted =
+            DeleteAll(*Access::KVL01810, KVL01810::FKMOVIMIENTO,
+                      [&] {
+                        SEG.KVL01812 = type;
+                        SEG.KVL01813 = series.View();
+                        SEG.KVL01814 = folio;
+                      },
+                      [&] { return same(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814); }) &&
+            DeleteAll(*Access::KVL01840, KVL01840::FKID_MOVIMIENTO,
+                      [&] {
+                        CMOV.KVL01841 = type;
+                        CMOV.KVL01842 = series.View();
+                        CMOV.KVL01843 = folio;
+                      },
+                      [&] { return same(CMOV.KVL01841, CMOV.KVL01842.View(), CMOV.KVL01843); }) &&
+            ledger::ParentExists(type, series.View(), folio) && Access::KVL01800->TryDelete() == Level::Benign;
+        if (!deleted) {
+          failure = kMovementsNotSaved;
           break;
         }
+        // The document is unposted with its receivable, so completing the
+        // batch again posts it.
+        if (kvl::Fetch(KVL02800::PKDOCUMENTO, series.View(), folio) && MDOC.KVL02830 == type) {
+          MDOC.KVL02830 = 0;
+          if (Access::KVL02800->TryUpdate() != Level::Benign) {
+            failure = posting::kDocumentNotSaved;
+            break;
+          }
+        }
       }
-    });
-    if (thrown) failure = *thrown;
-    if (failure) {
-      t.Rollback();
-      if (at != nullptr)
-        failure = "No se pudo desafectar el documento " + ranges::DocumentLabel(at->KVL02882.View(), at->KVL02883) +
-                  ":|" + *failure + "|No se desafectó ningún documento del concentrado . . . ";
-    } else if (t.Commit() != Level::Benign) {
-      failure = kBatchNotSaved;
+      if (!kvl::Fetch(KVL02880::PKMOVIMIENTO, batch, series.View(), folio)) continue;
+      DDREV.KVL02885 = 0;
+      if (Access::KVL02880->TryUpdate() != Level::Benign) {
+        failure = kBatchNotSaved;
+        break;
+      }
     }
+    if (failure)
+      t.Rollback();
+    else if (t.Commit() != Level::Benign)
+      failure = kBatchNotSaved;
+  } catch (...) {
+    // Undone as the transaction went out of scope.
+    failure = UnpostingStopped(at, HandledErrorText());
   }
   if (failure) Notice(*failure);
   // Kept or undone, the batch is open again: completing it posts what is
