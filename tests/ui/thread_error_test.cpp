@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 #include "headless_fixture.h"
 #include "runtime/core/decimal.h"
@@ -41,45 +42,40 @@ TEST_F(ThreadErrorTest, AThreadEndedByAnErrorShowsABoxNamingWhatFailed) {
     const char* what;
     std::function<void()> procedure;
     std::string name;
-    const char* press;  // in the window of that title, "" none
+    std::vector<const char*> presses;  // the windows whose button is pressed, in turn
     const char* text;
   };
   const Case cases[] = {
       {"an overflow in a window's event", [&] { ThrowingWindow("Cálculo de Saldos", overflow); }, "CalculaSaldos",
-       "Cálculo de Saldos", "Error en «Cálculo de Saldos»; el proceso se interrumpió:\nvalor excede DECIMAL(5,2)"},
+       {"Cálculo de Saldos"}, "Error en «Cálculo de Saldos»; el proceso se interrumpió:\nvalor excede DECIMAL(5,2)"},
       {"the innermost window is named",
        [&] {
          ThrowingWindow("Lista", [&] { ThrowingWindow("Formulario", [] { throw std::runtime_error("falló"); }); });
        },
-       "", "Lista", nullptr},
-      {"no window: the procedure's name", [] { throw std::runtime_error("sin tablas"); }, "ReporteSaldos", "",
+       "", {"Lista", "Formulario"}, "Error en «Formulario»; el proceso se interrumpió:\nfalló"},
+      {"no window: the procedure's name", [] { throw std::runtime_error("sin tablas"); }, "ReporteSaldos", {},
        "Error en «ReporteSaldos»; el proceso se interrumpió:\nsin tablas"},
-      {"no name at all, nor a text", [] { throw 42; }, "", "",
+      {"no name at all, nor a text", [] { throw 42; }, "", {},
        "Error en un proceso; el proceso se interrumpió:\nerror inesperado"},
-      {"out of memory", [] { throw std::bad_alloc(); }, "", "",
+      {"out of memory", [] { throw std::bad_alloc(); }, "", {},
        "Error en un proceso; el proceso se interrumpió:\nmemoria insuficiente"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     START(c.procedure, 0, c.name);
-    if (std::string(c.what) == "the innermost window is named") {
-      ASSERT_TRUE(server->WaitWindow("Lista"));
-      KVL_OK(server->Press("Lista", "&Falla"));
-      ASSERT_TRUE(server->WaitWindow("Formulario"));
-      KVL_OK(server->Press("Formulario", "&Falla"));
-    } else if (*c.press) {
-      ASSERT_TRUE(server->WaitWindow(c.press));
-      KVL_OK(server->Press(c.press, "&Falla"));
+    for (const char* title : c.presses) {
+      ASSERT_TRUE(server->WaitWindow(title));
+      KVL_OK(server->Press(title, "&Falla"));
     }
     ASSERT_TRUE(server->WaitDialog());
     const std::optional<ShownMessage> box = server->PendingMessage();
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, kThreadErrorCaption);
     EXPECT_EQ(box->icon, MessageIcon::Hand);
-    EXPECT_EQ(box->text, c.text ? c.text : "Error en «Formulario»; el proceso se interrumpió:\nfalló");
+    EXPECT_EQ(box->text, c.text);
     KVL_OK(server->Answer(button::Ok));
     ASSERT_TRUE(activity::WaitThreadsEnded(5s));
-    EXPECT_FALSE(server->IsOpen("Lista"));
+    for (const char* title : c.presses) EXPECT_FALSE(server->IsOpen(title)) << title;
   }
   // The program goes on: the next procedure runs as usual.
   START([] { ThrowingWindow("Después", [] {}); });
