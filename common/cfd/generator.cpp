@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "common/cfd/design_check.h"
 #include "common/cfd/original_string.h"
@@ -15,6 +16,8 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
+#include "runtime/core/error_text.h"
+#include "runtime/core/path.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
 
@@ -33,9 +36,7 @@ struct Sealed {
   std::string xmlName, xmlText;
 };
 
-std::string DocumentName(std::string_view type, ULONG folio) {
-  return text::Clipped(type) + " " + std::to_string(folio) + ": ";
-}
+std::string DocumentName(std::string_view type, ULONG folio) { return ranges::DocumentLabel(type, folio) + ": "; }
 
 bool FetchDocument(std::string_view type, ULONG folio) {
   return Fetch(KVL02800::PKDOCUMENTO, type, folio) && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, folio);
@@ -61,6 +62,20 @@ void PositionCompany() {
 
 using StringField = decltype(KVL02860::KVL02868);
 
+bool WriteFile(const Sealed& s) {
+  std::string error;
+  return WriteXmlFile(s.xmlName, s.xmlText, error);
+}
+
+// The files a run could not write: where, and of which documents.
+std::string FilesNotWritten(const std::string& folder, const std::vector<std::string>& documents) {
+  std::string text = "No se pudieron escribir los archivos XML en la carpeta " +
+                     (folder.empty() ? std::string("de trabajo") : "\"" + folder + "\"") +
+                     (folder.empty() || path::FolderExists(folder) ? "" : ", que no existe") + ", de:";
+  for (const std::string& d : documents) text += "|" + d;
+  return text + "|Quedan por escribir: se escribirán la próxima vez que se generen . . . ";
+}
+
 }  // namespace
 
 GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options) {
@@ -74,47 +89,66 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   if (!Fetch(KVL02100::PKID_TIPODOCTO, type) || TDOC.KVL02121.Blank())
     return outcome;
   PositionCompany();
+  const std::string folder = text::Clipped(TDOC.KVL02132.View());
   // A design that cannot give a valid invoice seals nothing.
   const DesignGaps gaps = CheckDesign();
 
-  // The strings, seals and files, read only.
-  std::vector<Sealed> changed;
-  for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
-    if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
-    Sealed s;
-    s.folio = folio;
-    s.storedString = text::Clipped(FEDOC.KVL02868.View());
-    FillFromType();
-    const std::string original = OriginalString();
-    if (text::Clip(original) == s.storedString) {
-      outcome.unchanged.push_back(folio);
-      continue;
+  // The strings, seals and files, read only. A sealed document whose file
+  // is missing gets its file again, made from what is stored.
+  std::vector<Sealed> changed, unwritten;
+  ULONG visiting = 0;
+  const std::optional<std::string> thrown = ErrorThrownBy([&] {
+    for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
+      visiting = folio;
+      if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
+      Sealed s;
+      s.folio = folio;
+      s.storedString = text::Clipped(FEDOC.KVL02868.View());
+      FillFromType();
+      const std::string original = OriginalString();
+      if (text::Clip(original) == s.storedString) {
+        outcome.unchanged.push_back(folio);
+        s.xmlName = XmlFileName();
+        if (!s.storedString.empty() && !path::FileExists(s.xmlName)) {
+          s.xmlText = XmlText();
+          unwritten.push_back(std::move(s));
+        }
+        continue;
+      }
+      if (!gaps.None()) {
+        outcome.refused.push_back(folio);
+        continue;
+      }
+      if (text::CharCount(original) > StringField::kSize) {
+        outcome.failures.push_back(DocumentName(type, folio) + "la cadena original tiene más de " +
+                                   std::to_string(StringField::kSize) + " caracteres.");
+        continue;
+      }
+      const SealOutcome seal = Seal(original, TDOC.KVL02101.View(), TDOC.KVL02156.Clip(), MDOC.KVL02805, options.seal);
+      if (!seal.Ok()) {
+        outcome.failures.push_back(DocumentName(type, folio) + seal.failure);
+        continue;
+      }
+      FEDOC.KVL02868 = original;
+      FEDOC.KVL02869 = seal.seal;
+      s.year = FEDOC.KVL02864;
+      s.number = FEDOC.KVL02865.Get();
+      s.certificate = FEDOC.KVL02866.Get();
+      s.certificateNumber = FEDOC.KVL02867.Get();
+      s.original = original;
+      s.seal = seal.seal;
+      s.xmlName = XmlFileName();
+      s.xmlText = XmlText();
+      changed.push_back(std::move(s));
     }
-    if (!gaps.None()) {
-      outcome.refused.push_back(folio);
-      continue;
-    }
-    if (text::CharCount(original) > StringField::kSize) {
-      outcome.failures.push_back(DocumentName(type, folio) + "la cadena original tiene más de " +
-                                 std::to_string(StringField::kSize) + " caracteres.");
-      continue;
-    }
-    const SealOutcome seal = Seal(original, TDOC.KVL02101.View(), TDOC.KVL02156.Clip(), MDOC.KVL02805, options.seal);
-    if (!seal.Ok()) {
-      outcome.failures.push_back(DocumentName(type, folio) + seal.failure);
-      continue;
-    }
-    FEDOC.KVL02868 = original;
-    FEDOC.KVL02869 = seal.seal;
-    s.year = FEDOC.KVL02864;
-    s.number = FEDOC.KVL02865.Get();
-    s.certificate = FEDOC.KVL02866.Get();
-    s.certificateNumber = FEDOC.KVL02867.Get();
-    s.original = original;
-    s.seal = seal.seal;
-    s.xmlName = XmlFileName();
-    s.xmlText = XmlText();
-    changed.push_back(std::move(s));
+  });
+  if (thrown) {
+    // Nothing is stored yet: the run ends with nothing sealed or written.
+    outcome.unchanged.clear();
+    outcome.refused.clear();
+    outcome.failures.push_back("No se pudo sellar el documento " + ranges::DocumentLabel(type, visiting) + ":|" +
+                               *thrown + "|No se selló ningún documento . . . ");
+    return outcome;
   }
   if (!outcome.refused.empty()) {
     const std::size_t n = outcome.refused.size();
@@ -122,12 +156,10 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
                                (n == 1 ? std::string("El documento no fue sellado.")
                                        : "Los " + std::to_string(n) + " documentos no fueron sellados."));
   }
-  if (changed.empty()) return outcome;
-
   // Every changed row in one transaction.
   FileManager& rows = *Access::KVL02860;
   std::vector<Sealed*> written;
-  {
+  if (!changed.empty()) {
     Transaction t({&rows}, options.waitSeconds);
     if (!t.Begun()) {
       outcome.stored = false;
@@ -162,11 +194,18 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   }
 
   // The files, once the rows are committed.
+  std::vector<std::string> notWritten;
   for (const Sealed* s : written) {
-    std::string error;
-    if (!WriteXmlFile(s->xmlName, s->xmlText, error)) outcome.failures.push_back(DocumentName(type, s->folio) + error);
+    if (!WriteFile(*s)) notWritten.push_back(ranges::DocumentLabel(type, s->folio));
     outcome.sealed.push_back(s->folio);
   }
+  for (const Sealed& s : unwritten) {
+    if (WriteFile(s))
+      outcome.rewritten.push_back(s.folio);
+    else
+      notWritten.push_back(ranges::DocumentLabel(type, s.folio));
+  }
+  if (!notWritten.empty()) outcome.failures.push_back(FilesNotWritten(folder, notWritten));
   return outcome;
 }
 

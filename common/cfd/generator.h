@@ -6,7 +6,9 @@
 // A document is skipped when its type issues no electronic invoices (blank
 // certificate file), when it has no waybill data or no electronic-invoice
 // data, and when its rebuilt original string equals the stored one: then
-// nothing of it is written and its XML file stays. While the design cannot
+// nothing of it is stored and its XML file stays; a file that is missing
+// (a folder missing when it was sealed) is written again from what is
+// stored, without sealing it again. While the design cannot
 // give a valid invoice (design_check.h) no document is sealed: the failure
 // says what the design lacks, and each document stays to be sealed once the
 // design is mended.
@@ -16,7 +18,11 @@
 // cannot begin nothing is written); the XML files are written only once it
 // has committed. A document whose seal could not be made is neither stored
 // nor written: the failure is reported and the next call seals it. A failed
-// write undoes every row of the call and writes no XML file.
+// write undoes every row of the call and writes no XML file. An error while
+// a document's string or file is made stops the run before anything is
+// stored, naming the document. Files that could not be written are named
+// in one failure with their folder; their documents stay sealed and the
+// next call over them writes the files.
 //
 // Namespace kvl (GeneraCFD), kvl::cfd (the run with its outcome).
 #pragma once
@@ -38,6 +44,7 @@ struct GenerateOptions {
 struct GenerateOutcome {
   std::vector<ULONG> sealed;           // folios stored and written
   std::vector<ULONG> unchanged;        // folios whose string was already stored
+  std::vector<ULONG> rewritten;        // of those, the ones whose missing file was written again
   std::vector<ULONG> refused;          // folios left unsealed for the design's gaps
   std::vector<std::string> failures;   // for the user, one per document or write
   bool stored = true;                  // false: the writes were undone (or never began)

@@ -12,6 +12,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
+#include "runtime/core/error_text.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/path.h"
 #include "runtime/core/codepage.h"
@@ -235,6 +236,22 @@ TransferResult Fail(TransferResult r, std::string text) {
 
 }  // namespace
 
+namespace {
+
+// A journal chosen for the transfer.
+struct Chosen {
+  std::string type;
+  ULONG number;
+};
+
+// What the transfer says when a journal stopped it (its window adds that
+// none was transferred).
+std::string Stopped(const Chosen& c, const std::string& why) {
+  return "No se pudo transferir la póliza " + text::Clipped(c.type) + " " + std::to_string(c.number) + ":|" + why;
+}
+
+}  // namespace
+
 TransferResult TransferJournals(const TransferRequest& request) {
   const TransferSelection& s = request.selection;
   TransferResult result;
@@ -253,10 +270,6 @@ TransferResult TransferJournals(const TransferRequest& request) {
   Transaction t({&headers}, 1, false);
   if (!t.Begun()) return Fail(result, kBeginFailed);
   // Chosen in date order first, then written and marked one by one.
-  struct Chosen {
-    std::string type;
-    ULONG number;
-  };
   std::vector<Chosen> chosen;
   headers.ClearBuffer();
   MCPOL.KVL01883 = s.firstDate;
@@ -268,40 +281,47 @@ TransferResult TransferJournals(const TransferRequest& request) {
   std::string bytes;
   ULONG sequence = 0;
   const std::size_t step = std::max<std::size_t>(1, chosen.size() / 100);
-  for (const Chosen& c : chosen) {
-    if (request.progress && result.marked % step == 0) request.progress(static_cast<std::size_t>(result.marked), chosen.size());
-    if (!Fetch(KVL01880::PKID_POLIZA, c.type, c.number)) {
-      t.Rollback();
-      return Fail(result, kUpdateFailed);
+  // The journal being written, named when an error stops the transfer.
+  const Chosen* at = nullptr;
+  try {
+    for (const Chosen& c : chosen) {
+      at = &c;
+      if (request.progress && result.marked % step == 0) request.progress(static_cast<std::size_t>(result.marked), chosen.size());
+      if (!Fetch(KVL01880::PKID_POLIZA, c.type, c.number)) {
+        t.Rollback();
+        return Fail(result, Stopped(c, kUpdateFailed));
+      }
+      TransferHeader h;
+      h.type = c.type;
+      h.number = c.number;
+      h.date = MCPOL.KVL01883;
+      h.description = std::string(MCPOL.KVL01884.View());
+      h.debits = Number(MCPOL.KVL01885);
+      h.credits = Number(MCPOL.KVL01886);
+      h.accountingType = std::string(MCPOL.KVL01888.View());
+      h.accountingNumber = MCPOL.KVL01889;
+      const auto saved = headers.SaveBuffer();
+      const std::vector<TransferLine> lines = ReadLines(c.type, c.number);
+      std::string error;
+      const bool ok = request.format == TransferFormat::Vorn
+                          ? AppendVorn(h, lines, bytes, error)
+                          : AppendOlvanix(h, lines, request.company, h.accountingNumber == 0 ? ++sequence : 0, bytes,
+                                          error);
+      if (!ok) {
+        t.Rollback();
+        return Fail(result, Stopped(c, "El valor no cabe en el archivo: " + error));
+      }
+      headers.RestoreBuffer(saved);
+      MCPOL.KVL01887 = 1;
+      if (headers.TryUpdate() != Level::Benign) {
+        t.Rollback();
+        return Fail(result, Stopped(c, kUpdateFailed));
+      }
+      ++result.marked;
     }
-    TransferHeader h;
-    h.type = c.type;
-    h.number = c.number;
-    h.date = MCPOL.KVL01883;
-    h.description = std::string(MCPOL.KVL01884.View());
-    h.debits = Number(MCPOL.KVL01885);
-    h.credits = Number(MCPOL.KVL01886);
-    h.accountingType = std::string(MCPOL.KVL01888.View());
-    h.accountingNumber = MCPOL.KVL01889;
-    const auto saved = headers.SaveBuffer();
-    const std::vector<TransferLine> lines = ReadLines(c.type, c.number);
-    std::string error;
-    const bool ok = request.format == TransferFormat::Vorn
-                        ? AppendVorn(h, lines, bytes, error)
-                        : AppendOlvanix(h, lines, request.company, h.accountingNumber == 0 ? ++sequence : 0, bytes,
-                                        error);
-    if (!ok) {
-      t.Rollback();
-      return Fail(result, "El valor no cabe en el archivo: " + error + "|Póliza " + text::Clipped(c.type) + " " +
-                              std::to_string(c.number));
-    }
-    headers.RestoreBuffer(saved);
-    MCPOL.KVL01887 = 1;
-    if (headers.TryUpdate() != Level::Benign) {
-      t.Rollback();
-      return Fail(result, kUpdateFailed);
-    }
-    ++result.marked;
+  } catch (...) {
+    t.Rollback();
+    return Fail(result, Stopped(*at, HandledErrorText()));
   }
   if (result.marked == 0) {
     t.Rollback();

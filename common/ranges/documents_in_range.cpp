@@ -1,5 +1,7 @@
 #include "common/ranges/documents_in_range.h"
 
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
 #include "tables/documents.h"
 #include "runtime/core/text.h"
 
@@ -20,6 +22,17 @@ std::vector<ULONG> DocumentFolios(const DocumentRange& range, const std::functio
     folios.push_back(MDOC.KVL02802);
   }
   return folios;
+}
+
+std::string DocumentLabel(std::string_view type, ULONG folio) {
+  FileManager& invoiceData = *Access::KVL02860;
+  const OpenTables open({&invoiceData});
+  const auto kept = invoiceData.SaveBuffer();
+  std::string series;
+  if (invoiceData.Opened() && Fetch(KVL02860::PKID_DOCUMENTO, type, folio)) series = text::Clipped(FEDOC.KVL02873.View());
+  invoiceData.RestoreBuffer(kept);
+  const std::string number = std::to_string(folio);
+  return text::Clipped(type) + " " + (series.empty() ? number : series + "-" + number);
 }
 
 }  // namespace kvl::ranges

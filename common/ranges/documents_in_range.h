@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/types.h"
@@ -31,5 +32,10 @@ struct DocumentRange {
 // table and ends at the first document of another type or past folioTo.
 std::vector<ULONG> DocumentFolios(const DocumentRange& range,
                                   const std::function<bool(const KVL02800&)>& kept = {});
+
+// A document as a user is told of it: its type, then its fiscal series and
+// folio ("FA A-12"; "FA 12" without a series). Reads its electronic-invoice
+// data for the series; every record buffer is left as it was.
+std::string DocumentLabel(std::string_view type, ULONG folio);
 
 }  // namespace kvl::ranges

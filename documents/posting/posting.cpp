@@ -14,6 +14,7 @@
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/decimal.h"
+#include "runtime/core/error_text.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
@@ -60,6 +61,18 @@ Number Converted(const Number& amount) {
 // before the commit.
 using PostOne = std::function<std::optional<std::string>(ULONG folio, ledger::Batch&, Outcome&)>;
 
+// The caller's write and the posting of one document of the range: the
+// message of a failed write, or the text of an error either threw.
+std::optional<std::string> Step(const Range& range, const Options& options, const PostOne& post, ULONG folio,
+                                ledger::Batch& batch, Outcome& outcome) {
+  std::optional<std::string> failure;
+  const std::optional<std::string> thrown = ErrorThrownBy([&] {
+    if (options.beforeEach) failure = options.beforeEach(folio);
+    if (!failure && Qualifies(range, folio)) failure = post(folio, batch, outcome);
+  });
+  return thrown ? thrown : failure;
+}
+
 Outcome Run(const Range& range, const Options& options, std::vector<FileManager*> written, PostOne post,
             const std::function<void()>& begun = {}) {
   Outcome outcome;
@@ -73,13 +86,11 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
       ledger::Batch batch;
       std::optional<std::string> failure;
       for (const ULONG folio : ranges::DocumentFolios(range)) {
-        if (options.beforeEach) {
-          failure = options.beforeEach(folio);
-          if (failure) break;
+        failure = Step(range, options, post, folio, batch, outcome);
+        if (failure) {
+          outcome.stoppedAt = folio;
+          break;
         }
-        if (!Qualifies(range, folio)) continue;
-        failure = post(folio, batch, outcome);
-        if (failure) break;
       }
       if (!failure) failure = batch.WriteRaised();
       if (failure) {
@@ -97,7 +108,8 @@ Outcome Run(const Range& range, const Options& options, std::vector<FileManager*
     outcome.notices.clear();
   }
   if (options.show) {
-    std::string text = outcome.failure;
+    std::string text =
+        outcome.stoppedAt != 0 ? StoppedText(range.type, outcome.stoppedAt, outcome.failure) : outcome.failure;
     for (const std::string& n : outcome.notices) text += (text.empty() ? "" : "|") + n;
     if (!text.empty()) ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation);
   }
@@ -260,6 +272,10 @@ std::optional<std::string> PostSiblingDocument(ULONG folio, ledger::Batch& batch
 }
 
 }  // namespace
+
+std::string StoppedText(std::string_view type, ULONG folio, const std::string& why) {
+  return "No se pudo afectar el documento " + ranges::DocumentLabel(type, folio) + ":|" + why + "|" + kNothingPosted;
+}
 
 Number ConceptSum() {
   Number sum;

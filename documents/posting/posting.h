@@ -46,6 +46,10 @@ inline constexpr const char* kSiblingTaken = "Ya existe el movimiento en cuentas
 inline constexpr const char* kDone = "Afectación Terminada . . . ";
 inline constexpr const char* kNothingPosted = "No se afectó ningún documento . . . ";
 
+// What a call says when a document of its range stopped it: the document,
+// why, and that no document of the call stayed posted.
+std::string StoppedText(std::string_view type, ULONG folio, const std::string& why);
+
 // The client of a movement: number and alphanumeric key.
 struct Client {
   ULONG number = 0;
@@ -81,6 +85,7 @@ struct Outcome {
   bool kept = true;              // false: the call wrote nothing (undone or never begun)
   std::vector<ULONG> posted;     // folios posted (empty when not kept)
   std::string failure;           // why nothing was kept
+  ULONG stoppedAt = 0;           // the folio whose write or error undid the call (0: none)
   std::vector<std::string> notices;  // documents left unposted the user must hear of
 };
 

@@ -21,10 +21,12 @@ void ParametrosAfectacion() {
   dialog.tables = {Access::KVL02000, Access::KVL02800};
   dialog.run = [](const ranges::DocumentRange& r, ui::Window& window) {
     window.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    const bool kept = GLO.CARVORN == 1 ? posting::PostSibling(r).kept : posting::PostOwn(r).kept;
+    const posting::Outcome outcome = GLO.CARVORN == 1 ? posting::PostSibling(r) : posting::PostOwn(r);
     window.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    ui::MESSAGE(kept ? posting::kDone : posting::kNothingPosted, posting::kNotice,
-                kept ? ui::MessageIcon::Asterisk : ui::MessageIcon::Exclamation);
+    // A document that stopped the run was named with what stayed posted.
+    if (outcome.stoppedAt == 0)
+      ui::MESSAGE(outcome.kept ? posting::kDone : posting::kNothingPosted, posting::kNotice,
+                  outcome.kept ? ui::MessageIcon::Asterisk : ui::MessageIcon::Exclamation);
     return true;
   };
   ranges::RunDialog(dialog);

@@ -11,6 +11,8 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
+#include "common/ranges/documents_in_range.h"
+#include "runtime/core/error_text.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/window.h"
 #include "tables/clients.h"
@@ -63,6 +65,40 @@ bool DeleteAll(FileManager& f, const storage::KeyDesc& key, Prime prime, Match m
   }
 }
 
+// One document a run could not handle, and why.
+std::string StoppedLine(std::string_view type, ULONG folio, const std::string& why) {
+  return "el documento " + ranges::DocumentLabel(type, folio) + ": " + why;
+}
+
+// The documents completing a batch could not post, and how many it did.
+std::string StoppedText(const std::vector<std::string>& stopped, std::size_t posted) {
+  std::string text = "No se pudo afectar:";
+  for (const std::string& s : stopped) text += "|" + s;
+  return text + "|" +
+         (posted == 0   ? std::string("No se afectó ningún documento del concentrado . . . ")
+          : posted == 1 ? std::string("Quedó afectado 1 documento del concentrado . . . ")
+                        : "Quedaron afectados " + std::to_string(posted) + " documentos del concentrado . . . ");
+}
+
+// The line an unposting is at.
+struct Unposting {
+  std::string type;
+  ULONG folio = 0;
+};
+
+// What an unposting stopped by an error at a line says: nothing is unposted.
+std::string UnpostingStopped(const Unposting& at, const std::string& why) {
+  const std::string where =
+      at.folio == 0 ? std::string() : "No se pudo desafectar el documento " + ranges::DocumentLabel(at.type, at.folio) + ":|";
+  return where + why + "|No se desafectó ningún documento del concentrado . . . ";
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string text;
+  for (const std::string& t : texts) text += (text.empty() ? "" : "|") + t;
+  return text;
+}
+
 }  // namespace
 
 std::vector<Candidate> Candidates(const KVL02870& batch) {
@@ -112,7 +148,10 @@ int RemoveUnposted(ULONG batch) {
 
 bool Complete(ULONG batch) {
   const std::vector<KVL02880> lines = Lines(batch);
-  // Pass one: re-date and post the documents still unposted.
+  // Pass one: re-date and post the documents still unposted, each in a
+  // posting of its own; what they say is told once, with what stayed posted.
+  std::vector<std::string> told, stopped;
+  std::size_t posted = 0;
   for (const KVL02880& line : lines) {
     if (line.KVL02885 != 0 || line.KVL02883 == 0) continue;
     const std::string type = text::Clipped(line.KVL02882.View());
@@ -131,10 +170,19 @@ bool Complete(ULONG batch) {
       return std::nullopt;
     };
     const posting::Range range{type, static_cast<LONG>(line.KVL02883), static_cast<LONG>(line.KVL02883), date, date};
+    options.show = false;
     const posting::Outcome outcome =
         GLO.CARVORN == 1 ? posting::PostSibling(range, options) : posting::PostOwn(range, options);
+    posted += outcome.posted.size();
+    told.insert(told.end(), outcome.notices.begin(), outcome.notices.end());
+    if (outcome.stoppedAt != 0)
+      stopped.push_back(StoppedLine(type, outcome.stoppedAt, outcome.failure));
+    else if (!outcome.kept)
+      told.push_back(outcome.failure);
     if (!outcome.kept && outcome.failure == kDocumentNotRedated) break;
   }
+  if (!stopped.empty()) told.push_back(StoppedText(stopped, posted));
+  if (!told.empty()) Notice(Joined(told));
   // Pass two: the lines take their documents' movement types, the batch
   // its mark once every line is posted.
   std::optional<std::string> failure;
@@ -184,7 +232,8 @@ bool Complete(ULONG batch) {
 
 bool Unpost(ULONG batch, int waitSeconds) {
   std::optional<std::string> failure;
-  {
+  Unposting at;  // the line being unposted
+  try {
     Transaction t({Access::KVL01800, Access::KVL01810, Access::KVL01820, Access::KVL01840, Access::KVL02880,
                    Access::KVL00120, Access::KVL02800},
                   waitSeconds, false);
@@ -196,6 +245,7 @@ bool Unpost(ULONG batch, int waitSeconds) {
     ledger::Batch raised;
     for (const KVL02880& line : Lines(batch)) {
       if (line.KVL02885 == 0) continue;
+      at = {text::Clipped(line.KVL02882.View()), line.KVL02883};
       const ULONG type = line.KVL02885;
       const Str<4> series = line.KVL02882;
       const ULONG folio = line.KVL02883;
@@ -260,6 +310,9 @@ bool Unpost(ULONG batch, int waitSeconds) {
       t.Rollback();
     else if (t.Commit() != Level::Benign)
       failure = kBatchNotSaved;
+  } catch (...) {
+    // Undone as the transaction went out of scope.
+    failure = UnpostingStopped(at, HandledErrorText());
   }
   if (failure) Notice(*failure);
   // Kept or undone, the batch is open again: completing it posts what is

@@ -401,7 +401,7 @@ struct Runner {
           Fail("no procedure is registered as " + Q(v(0)));
           return false;
         }
-        ui::START(std::move(p));
+        ui::START(std::move(p), 0, v(0));
         server.Settle();
         return true;
       }

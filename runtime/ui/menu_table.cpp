@@ -92,9 +92,9 @@ bool MenuTable::Start(int no) const {
   Procedure procedure = ProcedureFor(e->procedure);
   if (!procedure) return false;
   if (e->stack == kOnFrameThread)
-    procedure();
+    RunTellingError(procedure, e->procedure);
   else
-    START(std::move(procedure), e->stack);
+    START(std::move(procedure), e->stack, e->procedure);
   return true;
 }
 

@@ -1,5 +1,8 @@
 #include "runtime/ui/thread.h"
 
+#include "runtime/core/error_text.h"
+#include "runtime/ui/window.h"
+
 #include <algorithm>
 #include <atomic>
 #include <exception>
@@ -54,6 +57,9 @@ bool SpinFor(Pred done) {
 // Only started procedure threads count; a test thread that waits on a queue
 // of its own is not one.
 thread_local bool counted_thread = false;
+
+// The first window an error closed as it unwound the thread.
+thread_local std::string unwound_window;
 
 // --- windows on their way (the wait cursor) ----------------------------------
 
@@ -235,9 +241,44 @@ ThreadHandles& TheThreadHandles() {
   return *handles;
 }
 
+// Tells the user of the error that ended the thread's procedure, on the
+// thread itself (what is being handled), and logs it.
+void TellThreadError(int number, const std::string& name) {
+  const std::string error = HandledErrorText();
+  const std::string whatFailed = !unwound_window.empty() ? unwound_window : name;
+  unwound_window.clear();
+  std::cerr << "procedure " << (whatFailed.empty() ? "" : whatFailed + " ") << "on thread " << number
+            << " ended by: " << error << '\n';
+  try {
+    MESSAGE(ThreadErrorText(whatFailed, error), kThreadErrorCaption, MessageIcon::Hand);
+  } catch (...) {
+  }
+}
+
 }  // namespace
 
-int START(Procedure procedure, int /*stack*/) {
+std::string ThreadErrorText(const std::string& whatFailed, const std::string& error) {
+  return (whatFailed.empty() ? std::string("Error en un proceso") : "Error en «" + whatFailed + "»") +
+         "; el proceso se interrumpió:|" + error;
+}
+
+void NoteUnwoundWindow(const std::string& title) {
+  if (unwound_window.empty()) unwound_window = title;
+}
+
+void ForgetUnwoundWindow() { unwound_window.clear(); }
+
+bool RunTellingError(const Procedure& procedure, const std::string& name) {
+  try {
+    procedure();
+    return true;
+  } catch (...) {
+    TellThreadError(THREAD(), name);
+    return false;
+  }
+}
+
+int START(Procedure procedure, int /*stack*/, std::string name) {
   const int number = next_thread_number++;
   {
     Activity& a = TheActivity();
@@ -245,7 +286,8 @@ int START(Procedure procedure, int /*stack*/) {
     ++a.busy;
     ++a.threads;
   }
-  std::thread thread([number, started = SteadyClock::now(), procedure = std::move(procedure)]() mutable {
+  std::thread thread([number, started = SteadyClock::now(), procedure = std::move(procedure),
+                      name = std::move(name)]() mutable {
     thread_number = number;
     counted_thread = true;
     working_since = started;
@@ -260,10 +302,8 @@ int START(Procedure procedure, int /*stack*/) {
       for (const Hook& hook : hooks)
         if (hook.start) hook.start();
       procedure();
-    } catch (const std::exception& e) {
-      std::cerr << "procedure on thread " << number << " ended by: " << e.what() << '\n';
     } catch (...) {
-      std::cerr << "procedure on thread " << number << " ended by an exception\n";
+      TellThreadError(number, name);
     }
     OpeningOver();
     for (auto it = hooks.rbegin(); it != hooks.rend(); ++it) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/ui/server.h"
@@ -52,8 +53,27 @@ int THREAD();
 // Starts a procedure on a new thread and returns the thread's number. The
 // stack size is accepted for the callers' sake; threads get the platform's
 // default stack, which is larger than any size the procedures ask for.
+//
+// An error that ends the procedure (any exception) is told to the user in a
+// box on the thread, naming what failed: the window the error closed first,
+// else the procedure's `name`; the program goes on.
 using Procedure = std::function<void()>;
-int START(Procedure procedure, int stack = 0);
+int START(Procedure procedure, int stack = 0, std::string name = {});
+
+// Runs a procedure on the calling thread: an error that ends it is told in
+// the same box, and the caller goes on. False when it ended by an error.
+bool RunTellingError(const Procedure& procedure, const std::string& name);
+
+// The box that tells of an error ending a procedure (caption, and the text
+// for what failed, "" when nothing names it, and the error's own text).
+inline constexpr const char* kThreadErrorCaption = "E R R O R";
+std::string ThreadErrorText(const std::string& whatFailed, const std::string& error);
+
+// The window layer tells of each window of the calling thread that closes
+// while an error unwinds it; the first one (the innermost) is kept for the
+// box. Opening a window again forgets it.
+void NoteUnwoundWindow(const std::string& title);
+void ForgetUnwoundWindow();
 
 // Per-thread state: `start` runs on every started thread before its
 // procedure, `end` after it (hooks in reverse order of registration).

@@ -1,6 +1,7 @@
 #include "runtime/ui/window.h"
 
 #include <algorithm>
+#include <exception>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -88,6 +89,7 @@ void Window::Send(Message m) {
 
 void Window::Open(WindowId parent) {
   if (open_) return;
+  ForgetUnwoundWindow();
   if (model_.kind == WindowKind::Frame)
     open_frame = id_;
   else if (model_.kind == WindowKind::Window && open_frame != 0)
@@ -116,6 +118,7 @@ void Window::Open(WindowId parent) {
 void Window::Close() {
   if (!open_) return;
   open_ = false;
+  if (std::uncaught_exceptions() > 0) NoteUnwoundWindow(model_.title);
   WindowId frame = id_;
   open_frame.compare_exchange_strong(frame, 0);
   // A frame closed by its procedure takes its children with it.

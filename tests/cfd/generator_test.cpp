@@ -358,5 +358,67 @@ TEST_F(GeneratorTest, TwoThreadsSealingAtOnceBothVerify) {
   EXPECT_TRUE(TempEmpty());
 }
 
+
+// A document sealed while its type's XML folder is missing keeps its seal and
+// is named with the folder; once the folder is back, the next run writes its
+// file from what is stored, without sealing it again.
+TEST_F(GeneratorTest, AFileThatCouldNotBeWrittenIsWrittenByTheNextRun) {
+  for (ULONG f = 1; f <= 3; ++f) Document(f, kNew);
+  fs::remove_all(xml_);
+  const std::string missing = "No se pudieron escribir los archivos XML en la carpeta \"" + xml_.string() +
+                              "/\", que no existe, de:|CP 1|CP 2|CP 3|Quedan por escribir: se escribirán la "
+                              "próxima vez que se generen . . . ";
+  const cfd::GenerateOutcome first = cfd::Generate("CP", 1, 3);
+  EXPECT_EQ(first.sealed, Folios({1, 2, 3}));
+  EXPECT_EQ(first.failures, std::vector<std::string>{missing});
+  std::string seals[4];
+  for (ULONG f = 1; f <= 3; ++f) {
+    seals[f] = Read(f).seal;
+    EXPECT_FALSE(seals[f].empty()) << f;
+  }
+  // Still missing: the same documents are named again, none sealed anew.
+  const cfd::GenerateOutcome second = cfd::Generate("CP", 1, 0);
+  EXPECT_TRUE(second.sealed.empty());
+  EXPECT_EQ(second.unchanged, Folios({1, 2, 3}));
+  EXPECT_TRUE(second.rewritten.empty());
+  EXPECT_EQ(second.failures, std::vector<std::string>{missing});
+
+  // The folder back: only the documents of the run's range get their files.
+  fs::create_directories(xml_);
+  const cfd::GenerateOutcome third = cfd::Generate("CP", 2, 3);
+  EXPECT_TRUE(third.sealed.empty());
+  EXPECT_EQ(third.rewritten, Folios({2, 3}));
+  EXPECT_TRUE(third.failures.empty()) << third.failures.front();
+  EXPECT_FALSE(fs::exists(Xml(1)));
+  for (ULONG f = 2; f <= 3; ++f) {
+    EXPECT_EQ(Read(f).seal, seals[f]) << "sealed once";
+    ExpectSealed(f, kNew);
+  }
+  // A file that is there is left alone.
+  MarkFiles();
+  const cfd::GenerateOutcome fourth = cfd::Generate("CP", 1, 3);
+  EXPECT_EQ(fourth.rewritten, Folios({1}));
+  EXPECT_EQ(FileText(Xml(2)), "marca");
+  ExpectSealed(1, kNew);
+  EXPECT_EQ(Read(1).seal, seals[1]);
+}
+
+// A folder that exists but takes no file (here: a file stands in its place
+// under the name the document's file needs) names the folder without
+// saying it is missing; the other documents' files are written.
+TEST_F(GeneratorTest, AFileThatCannotBeReplacedIsNamedWithItsFolder) {
+  for (ULONG f = 1; f <= 2; ++f) Document(f, kNew);
+  fs::create_directories(Xml(2));  // a folder where the file should go
+  const cfd::GenerateOutcome o = cfd::Generate("CP", 1, 2);
+  EXPECT_EQ(o.sealed, Folios({1, 2}));
+  EXPECT_EQ(o.failures, std::vector<std::string>{"No se pudieron escribir los archivos XML en la carpeta \"" +
+                                                 xml_.string() + "/\", de:|CP 2|Quedan por escribir: se escribirán "
+                                                 "la próxima vez que se generen . . . "});
+  ExpectSealed(1, kNew);
+  fs::remove(Xml(2));
+  EXPECT_EQ(cfd::Generate("CP", 1, 2).rewritten, Folios({2}));
+  ExpectSealed(2, kNew);
+}
+
 }  // namespace
 }  // namespace kvl::test

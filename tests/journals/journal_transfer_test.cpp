@@ -366,10 +366,10 @@ TEST_F(JournalTransferTest, AFailureMidRunLeavesNoMarkAndNoFile) {
     const char* what;
     ULONG refused;      // journal whose marking fails (0: none)
     ULONG wideNumber;   // accounting number too wide for its field (0: none)
-    const char* failure;
+    std::string failure;
   } cases[] = {
-      {"refused update", 3, 0, kUpdateFailed},
-      {"too wide", 0, 10000, "El valor no cabe en el archivo: Póliza Contable|Póliza CI 3"},
+      {"refused update", 3, 0, std::string("No se pudo transferir la póliza CI 3:|") + kUpdateFailed},
+      {"too wide", 0, 10000, "No se pudo transferir la póliza CI 3:|El valor no cabe en el archivo: Póliza Contable"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -641,7 +641,8 @@ TEST_F(TransferWindowTest, AFailedOrEmptyRunOpensNoCopy) {
     const char* origin;
     std::string message;
   } cases[] = {
-      {"refused update", 2, "Todos", std::string(kUpdateFailed) + "\nNo se transfirió ninguna póliza."},
+      {"refused update", 2, "Todos",
+       std::string("No se pudo transferir la póliza CI 2:\n") + kUpdateFailed + "\nNo se transfirió ninguna póliza."},
       {"nothing of the origin", 0, "Documentos", "   Proceso Terminado "},
   };
   for (const auto& c : cases) {

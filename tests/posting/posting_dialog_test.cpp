@@ -154,9 +154,11 @@ TEST_F(PostingDialogTest, AnUndoneRunSaysNothingWasPosted) {
   Open();
   ASSERT_TRUE(server->PickEntry(kTitle, "LOC:TDOCTO", "Facturas").ok);
   ASSERT_TRUE(server->Press(kTitle, "Afecta").ok);
-  EXPECT_EQ(Box(), posting::kDocumentNotSaved);
-  EXPECT_EQ(Box(), posting::kNothingPosted);
+  // One box names the document that stopped the run and says what stayed posted.
+  EXPECT_EQ(Box(), std::string("No se pudo afectar el documento FA 3:\n") + posting::kDocumentNotSaved + "\n" +
+                       posting::kNothingPosted);
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_EQ(server->Messages().size(), 1u);
   EXPECT_FALSE(server->IsOpen(kTitle));
   for (ULONG f = 1; f <= 3; ++f) EXPECT_EQ(PostedMark("FA", f), 0u) << f;
   EXPECT_EQ(Balance(10), "0.00");

@@ -321,6 +321,26 @@ TEST_F(BatchesTest, AFailedWriteUndoesTheWholeUnpostingAndIsReported) {
   EXPECT_EQ(Balance(10), balance);
 }
 
+// Completing posts each document on its own: one whose amount overflows its
+// field stays unposted and is named, with how many the batch did post.
+TEST_F(BatchesTest, AnOverflowingDocumentIsNamedAndTheOthersStayPosted) {
+  Waybill(1);
+  Waybill(2, "Cliente", "CP", {.total = "999999999.99", .dollars = 1, .rate = "17.5"});
+  Waybill(3);
+  Batch(1, kReview, 10, 15);
+  for (ULONG f = 1; f <= 3; ++f) Add(1, "CP", f);
+  const std::vector<std::string> boxes = OnThread([] { EXPECT_FALSE(review::Complete(1)); }, 1);
+  EXPECT_EQ(boxes, (std::vector<std::string>{"No se pudo afectar:\nel documento CP 2: valor excede DECIMAL(11,2)\n"
+                                             "Quedaron afectados 2 documentos del concentrado . . . "}));
+  EXPECT_EQ(LineMark(1, "CP", 1), 1u);
+  EXPECT_EQ(LineMark(1, "CP", 2), 0u);
+  EXPECT_EQ(LineMark(1, "CP", 3), 1u);
+  EXPECT_EQ(PostedMark("CP", 2), 0u);
+  EXPECT_FALSE(Parent(1, "CP", 2));
+  EXPECT_EQ(Balance(10), "2320.00");
+  EXPECT_EQ(ReadBatch(1).KVL02876, 0);
+}
+
 // A company on the sibling system: its batch posted there is unposted by
 // clearing the marks only; the sibling's movement and balance stay.
 TEST_F(BatchesTest, ACompanyOnTheSiblingSystemUnpostsTheMarksAndLeavesTheSiblingAsItIs) {
