@@ -15,6 +15,7 @@
 #include "tables/sales.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/error_text.h"
 #include "runtime/core/path.h"
@@ -34,6 +35,7 @@ struct Sealed {
   ULONG year = 0;
   std::string number, certificate, certificateNumber, original, seal;
   std::string xmlName, xmlText;
+  bool markedPending = false;  // an earlier run could not write its file
 };
 
 std::string DocumentName(std::string_view type, ULONG folio) { return ranges::DocumentLabel(type, folio) + ": "; }
@@ -76,6 +78,39 @@ std::string FilesNotWritten(const std::string& folder, const std::vector<std::st
   return text + "|Quedan por escribir: se escribirán la próxima vez que se generen . . . ";
 }
 
+// The sealed documents of the type whose files an earlier run could not
+// write, outside [first, last] (0: no end).
+std::vector<ULONG> PendingFiles(std::string_view type, LONG first, LONG last) {
+  std::vector<ULONG> pending;
+  ReadEqual(*Access::KVL02860, KVL02860::AKXMLPENDIENTE, 1, [] { FEDOC.KVL02874 = 1; }, [&] {
+    const LONG folio = static_cast<LONG>(FEDOC.KVL02862);
+    if (text::Clip(FEDOC.KVL02861.View()) == text::Clip(type) && (folio < first || (last != 0 && folio > last)))
+      pending.push_back(FEDOC.KVL02862);
+    return true;
+  });
+  return pending;
+}
+
+// Marks the documents whose files are still to be written and clears the
+// mark of those written, in one transaction. A mark that cannot be written
+// (or a stop before it is) leaves the file to a run over its document.
+void MarkPendingFiles(std::string_view type, const std::vector<ULONG>& pending, const std::vector<ULONG>& written,
+                      int waitSeconds) {
+  FileManager& rows = *Access::KVL02860;
+  Transaction t({&rows}, waitSeconds);
+  if (!t.Begun()) return;
+  auto mark = [&](ULONG folio, BYTE value) {
+    if (!FetchInvoiceData(type, folio) || FEDOC.KVL02874 == value) return true;
+    FEDOC.KVL02874 = value;
+    return rows.TryUpdate() == Level::Benign;
+  };
+  for (ULONG f : pending)
+    if (!mark(f, 1)) return t.Rollback();
+  for (ULONG f : written)
+    if (!mark(f, 0)) return t.Rollback();
+  t.Commit();
+}
+
 }  // namespace
 
 GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options) {
@@ -97,24 +132,35 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   // is missing gets its file again, made from what is stored.
   std::vector<Sealed> changed, unwritten;
   ULONG visiting = 0;
+  std::vector<ULONG> folios, pending, done;  // marks to set, marks to clear
+  for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) folios.push_back(folio);
+  const std::size_t inRange = folios.size();
+  // Files earlier runs could not write come along: unchanged documents only.
+  for (const ULONG folio : PendingFiles(type, firstFolio, lastFolio)) folios.push_back(folio);
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
-    for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
+    for (std::size_t i = 0; i < folios.size(); ++i) {
+      const ULONG folio = folios[i];
+      const bool pendingOnly = i >= inRange;
       visiting = folio;
       if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
       Sealed s;
       s.folio = folio;
+      s.markedPending = FEDOC.KVL02874 != 0;
       s.storedString = text::Clipped(FEDOC.KVL02868.View());
       FillFromType();
       const std::string original = OriginalString();
       if (text::Clip(original) == s.storedString) {
-        outcome.unchanged.push_back(folio);
+        if (!pendingOnly) outcome.unchanged.push_back(folio);
         s.xmlName = XmlFileName();
         if (!s.storedString.empty() && !path::FileExists(s.xmlName)) {
           s.xmlText = XmlText();
           unwritten.push_back(std::move(s));
+        } else if (s.markedPending) {
+          done.push_back(folio);  // written meanwhile
         }
         continue;
       }
+      if (pendingOnly) continue;  // changed since: sealed again by a run over it
       if (!gaps.None()) {
         outcome.refused.push_back(folio);
         continue;
@@ -195,16 +241,22 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
 
   // The files, once the rows are committed.
   std::vector<std::string> notWritten;
+  auto write = [&](const Sealed& s) {
+    if (WriteFile(s)) {
+      if (s.markedPending) done.push_back(s.folio);
+      return true;
+    }
+    notWritten.push_back(ranges::DocumentLabel(type, s.folio));
+    if (!s.markedPending) pending.push_back(s.folio);
+    return false;
+  };
   for (const Sealed* s : written) {
-    if (!WriteFile(*s)) notWritten.push_back(ranges::DocumentLabel(type, s->folio));
+    write(*s);
     outcome.sealed.push_back(s->folio);
   }
-  for (const Sealed& s : unwritten) {
-    if (WriteFile(s))
-      outcome.rewritten.push_back(s.folio);
-    else
-      notWritten.push_back(ranges::DocumentLabel(type, s.folio));
-  }
+  for (const Sealed& s : unwritten)
+    if (write(s)) outcome.rewritten.push_back(s.folio);
+  if (!pending.empty() || !done.empty()) MarkPendingFiles(type, pending, done, options.waitSeconds);
   if (!notWritten.empty()) outcome.failures.push_back(FilesNotWritten(folder, notWritten));
   return outcome;
 }

@@ -21,8 +21,10 @@
 // write undoes every row of the call and writes no XML file. An error while
 // a document's string or file is made stops the run before anything is
 // stored, naming the document. Files that could not be written are named
-// in one failure with their folder; their documents stay sealed and the
-// next call over them writes the files.
+// in one failure with their folder; their documents stay sealed, marked as
+// still to be written, and the next call for their type writes the files
+// whatever its range (the unchanged ones; a document changed since is
+// sealed again by a call over it).
 //
 // Namespace kvl (GeneraCFD), kvl::cfd (the run with its outcome).
 #pragma once

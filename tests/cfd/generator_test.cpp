@@ -383,19 +383,24 @@ TEST_F(GeneratorTest, AFileThatCouldNotBeWrittenIsWrittenByTheNextRun) {
   EXPECT_TRUE(second.rewritten.empty());
   EXPECT_EQ(second.failures, std::vector<std::string>{missing});
 
-  // The folder back: only the documents of the run's range get their files.
+  // The folder back: a run over another document writes every file still to
+  // be written, its own first; nothing is sealed again.
   fs::create_directories(xml_);
-  const cfd::GenerateOutcome third = cfd::Generate("CP", 2, 3);
+  const cfd::GenerateOutcome third = cfd::Generate("CP", 3, 3);
   EXPECT_TRUE(third.sealed.empty());
-  EXPECT_EQ(third.rewritten, Folios({2, 3}));
+  EXPECT_EQ(third.unchanged, Folios({3}));
+  EXPECT_EQ(third.rewritten, Folios({3, 1, 2}));
   EXPECT_TRUE(third.failures.empty()) << third.failures.front();
-  EXPECT_FALSE(fs::exists(Xml(1)));
-  for (ULONG f = 2; f <= 3; ++f) {
+  for (ULONG f = 1; f <= 3; ++f) {
     EXPECT_EQ(Read(f).seal, seals[f]) << "sealed once";
     ExpectSealed(f, kNew);
   }
-  // A file that is there is left alone.
+  // Written, nothing is left to write: a later run over one document
+  // writes only its own missing file, and a file that is there is left alone.
   MarkFiles();
+  fs::remove(Xml(1));
+  EXPECT_TRUE(cfd::Generate("CP", 2, 2).rewritten.empty());
+  EXPECT_FALSE(fs::exists(Xml(1)));
   const cfd::GenerateOutcome fourth = cfd::Generate("CP", 1, 3);
   EXPECT_EQ(fourth.rewritten, Folios({1}));
   EXPECT_EQ(FileText(Xml(2)), "marca");

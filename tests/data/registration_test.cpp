@@ -33,9 +33,10 @@ TEST(Registration, EveryKeyedTableOnceWithItsVersionSiblingsFirstThenByLabel) {
   // password field was widened for the salted hash; the electronic-invoice
   // data from 5 to 6 when the original string was widened to be kept whole;
   // the trip waybill lines and their alias from 4 to 5 when the line's trip
-  // type took the trip's "Por Documentar".
+  // type took the trip's "Por Documentar"; the electronic-invoice data from 6
+  // to 7 when it took the mark of a file still to be written.
   const std::map<int, int> expected = {{0, 97}, {1, 16}, {2, 45}, {3, 30}, {4, 13}, {5, 12},
-                                       {6, 13}, {7, 4},  {10, 2}, {11, 1}, {13, 2}, {14, 2}};
+                                       {6, 12}, {7, 5},  {10, 2}, {11, 1}, {13, 2}, {14, 2}};
   EXPECT_EQ(perVersion, expected);
 
   std::vector<std::string> first;
