@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/cfd/design_check.h"
+#include "common/cfd/document_lines.h"
 #include "common/cfd/original_string.h"
 #include "common/cfd/value_sources.h"
 #include "common/cfd/xml_file.h"
@@ -19,6 +20,7 @@
 #include "runtime/core/error_text.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::cfd {
@@ -81,10 +83,16 @@ std::string FilesNotWritten(const std::string& folder, const std::vector<std::st
 GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options) {
   GenerateOutcome outcome;
   std::vector<FileManager*> tables = SourceTables();
-  for (FileManager* t : {&*Access::KVL02800, &*Access::KVL02100, &*Access::KVL02830, &*Access::KVL02860,
-                         &*Access::KVL00000})
-    tables.push_back(t);
+  for (FileManager* t : {&*Access::KVL02800, &*Access::KVL02830, &*Access::KVL02860}) tables.push_back(t);
+  // The documents' reads, apart from the type and the company read once.
+  std::vector<storage::Table*> documentTables;
+  for (FileManager* t : {&*Access::KVL02100, &*Access::KVL00000}) tables.push_back(t);
   const OpenTables open(tables);
+  for (FileManager* t : tables)
+    if (t != &*Access::KVL02100 && t != &*Access::KVL00000 && t->UseFile() == Level::Benign)
+      documentTables.push_back(&t->File());
+  // The design is the same for every document of the run.
+  const DesignReadOnce design;
 
   if (!Fetch(KVL02100::PKID_TIPODOCTO, type) || TDOC.KVL02121.Blank())
     return outcome;
@@ -98,6 +106,9 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   std::vector<Sealed> changed, unwritten;
   ULONG visiting = 0;
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
+    // The documents are read inside one read transaction, left only while
+    // a document is sealed (a program run, not a read).
+    std::optional<storage::ReadTogether> together(std::in_place, documentTables);
     for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
       visiting = folio;
       if (!FetchDocument(type, folio) || !FetchInvoiceData(type, folio)) continue;
@@ -124,7 +135,9 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
                                    std::to_string(StringField::kSize) + " caracteres.");
         continue;
       }
+      together.reset();
       const SealOutcome seal = Seal(original, TDOC.KVL02101.View(), TDOC.KVL02156.Clip(), MDOC.KVL02805, options.seal);
+      together.emplace(documentTables);
       if (!seal.Ok()) {
         outcome.failures.push_back(DocumentName(type, folio) + seal.failure);
         continue;
