@@ -1,7 +1,8 @@
 // The electronic-invoice generator over KAVREL_BENCH_ROWS documents (10000
 // unless given) whose stored original strings are already the ones it
 // builds, so it skips every one; against raw SQLite reads of the same
-// documents' master, waybill data and electronic-invoice data rows by key.
+// documents' master, waybill data and electronic-invoice data rows by key,
+// in one read transaction, with a look for each document's file.
 // The documents are made afresh in a temporary folder by raw INSERTs in one
 // transaction. The ratio is printed at the end.
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "bench_company.h"
@@ -33,7 +35,9 @@ struct Data : kvl::bench::RawDatabase {
     const std::string n = std::to_string(rows);
     const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
     Exec("BEGIN IMMEDIATE");
-    Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02121) VALUES ('CP', 'Carta Porte', 'cp.cer')");
+    // The type's files in the company's folder.
+    Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02121, KVL02132) VALUES ('CP', 'Carta Porte', "
+         "'cp.cer', '" + company.base + "')");
     Exec("INSERT INTO " + schema + ".\"KVL02500\"(KVL02501, KVL02503, KVL02505, KVL02506, KVL02507, KVL02508) VALUES "
          "(1, 'Fijo', 'version', '2.0', 1, 'Requerido'), "
          "(2, 'Maestro de Documentos', 'folio', 'Folio del Documento', 2, 'Requerido')");
@@ -42,6 +46,9 @@ struct Data : kvl::bench::RawDatabase {
     Exec(numbers + "INSERT INTO " + schema +
          ".\"KVL02860\"(KVL02861, KVL02862, KVL02868, KVL02869) SELECT 'CP', i, '||2.0|' || i || '||', 'SELLO' FROM n");
     Exec("COMMIT");
+    // A first run, untimed, writes the files of the documents, which the
+    // documents' strings say were sealed: the timed runs skip every one.
+    kvl::cfd::Generate("CP", 1, 0);
   }
 };
 
@@ -77,17 +84,27 @@ void BM_Raw_Reads(benchmark::State& state) {
   }
   bool right = true;
   kvl::bench::Timed(state, "Raw_Reads", [&] {
+    // One read transaction, as the generator reads.
+    d.Exec("BEGIN");
     int found = 0;
-    for (int i = 1; i <= d.rows; ++i)
+    int files = 0;
+    for (int i = 1; i <= d.rows; ++i) {
       for (sqlite3_stmt* st : s) {
         sqlite3_bind_int64(st, 1, i);
         if (sqlite3_step(st) == SQLITE_ROW) ++found;
         sqlite3_reset(st);
       }
-    right = right && found == 3 * d.rows;
+      // The skip looks for the document's file, to write it again if gone.
+      char name[32];
+      std::snprintf(name, sizeof name, "CP%06d.xml", i);
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(d.company.base + name, ec)) ++files;
+    }
+    d.Exec("COMMIT");
+    right = right && found == 3 * d.rows && files == d.rows;
   });
   for (sqlite3_stmt* st : s) sqlite3_finalize(st);
-  if (!right) state.SkipWithError("a row is missing");
+  if (!right) state.SkipWithError("a row or a file is missing");
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Reads)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "common/cfd/document_lines.h"
 
+#include <map>
+
 #include "common/cfd/normalize.h"
 #include "common/cfd/rows.h"
 #include "common/cfd/value_text.h"
@@ -11,11 +13,34 @@
 
 namespace kvl::cfd {
 
-std::vector<KVL02500> DesignRows(const storage::KeyDesc& key) {
+namespace {
+
+// The design rows kept by this thread's DesignReadOnce, by key; none when
+// no batch keeps them.
+thread_local std::map<const storage::KeyDesc*, std::vector<KVL02500>>* keptDesign = nullptr;
+
+std::vector<KVL02500> ReadDesignRows(const storage::KeyDesc& key) {
   const OpenTables open({Access::KVL02500});
   std::vector<KVL02500> rows = RowsAt<KVL02500>(*Access::KVL02500, key, 0);
   if (&key == &KVL02500::AKCO) std::erase_if(rows, [](const KVL02500& r) { return r.KVL02507 == 0; });
   return rows;
+}
+
+}  // namespace
+
+DesignReadOnce::DesignReadOnce() : outer_(keptDesign) {
+  if (outer_ == nullptr) keptDesign = &kept_;
+}
+
+DesignReadOnce::~DesignReadOnce() {
+  if (outer_ == nullptr) keptDesign = nullptr;
+}
+
+std::vector<KVL02500> DesignRows(const storage::KeyDesc& key) {
+  if (keptDesign == nullptr) return ReadDesignRows(key);
+  const auto kept = keptDesign->find(&key);
+  if (kept != keptDesign->end()) return kept->second;
+  return keptDesign->emplace(&key, ReadDesignRows(key)).first->second;
 }
 
 bool IsLineRow(const KVL02500& row) { return text::Clip(row.KVL02502) == kLinesNode; }

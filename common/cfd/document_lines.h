@@ -5,6 +5,7 @@
 // Namespace kvl::cfd.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,20 @@ inline constexpr std::string_view kLinesNode = "Conceptos";
 // The design rows in the order of key: by order (PKID_CFD) every row, by
 // position in the original string (AKCO) the rows with a position.
 std::vector<KVL02500> DesignRows(const storage::KeyDesc& key);
+// While it lives, this thread's DesignRows() read each key's rows once and
+// answer again from them: a batch over many documents reads its design once.
+// Nested, the outermost one keeps them.
+class DesignReadOnce {
+ public:
+  DesignReadOnce();
+  ~DesignReadOnce();
+  DesignReadOnce(const DesignReadOnce&) = delete;
+  DesignReadOnce& operator=(const DesignReadOnce&) = delete;
+
+ private:
+  std::map<const storage::KeyDesc*, std::vector<KVL02500>>* outer_;
+  std::map<const storage::KeyDesc*, std::vector<KVL02500>> kept_;
+};
 // The rows of the lines' node, by position.
 std::vector<KVL02500> LineRows();
 bool IsLineRow(const KVL02500& row);

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "common/cfd/design_check.h"
+#include "common/cfd/document_lines.h"
 #include "common/cfd/original_string.h"
 #include "common/cfd/value_sources.h"
 #include "common/cfd/xml_file.h"
@@ -20,6 +21,7 @@
 #include "runtime/core/error_text.h"
 #include "runtime/core/path.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::cfd {
@@ -116,10 +118,16 @@ void MarkPendingFiles(std::string_view type, const std::vector<ULONG>& pending, 
 GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio, const GenerateOptions& options) {
   GenerateOutcome outcome;
   std::vector<FileManager*> tables = SourceTables();
-  for (FileManager* t : {&*Access::KVL02800, &*Access::KVL02100, &*Access::KVL02830, &*Access::KVL02860,
-                         &*Access::KVL00000})
-    tables.push_back(t);
+  for (FileManager* t : {&*Access::KVL02800, &*Access::KVL02830, &*Access::KVL02860}) tables.push_back(t);
+  // The documents' reads, apart from the type and the company read once.
+  std::vector<storage::Table*> documentTables;
+  for (FileManager* t : {&*Access::KVL02100, &*Access::KVL00000}) tables.push_back(t);
   const OpenTables open(tables);
+  for (FileManager* t : tables)
+    if (t != &*Access::KVL02100 && t != &*Access::KVL00000 && t->UseFile() == Level::Benign)
+      documentTables.push_back(&t->File());
+  // The design is the same for every document of the run.
+  const DesignReadOnce design;
 
   if (!Fetch(KVL02100::PKID_TIPODOCTO, type) || TDOC.KVL02121.Blank())
     return outcome;
@@ -138,6 +146,9 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
   // Files earlier runs could not write come along: unchanged documents only.
   for (const ULONG folio : PendingFiles(type, firstFolio, lastFolio)) folios.push_back(folio);
   const std::optional<std::string> thrown = ErrorThrownBy([&] {
+    // The documents are read inside one read transaction, left only while
+    // a document is sealed (a program run, not a read).
+    std::optional<storage::ReadTogether> together(std::in_place, documentTables);
     for (std::size_t i = 0; i < folios.size(); ++i) {
       const ULONG folio = folios[i];
       const bool pendingOnly = i >= inRange;
@@ -170,7 +181,9 @@ GenerateOutcome Generate(std::string_view type, LONG firstFolio, LONG lastFolio,
                                    std::to_string(StringField::kSize) + " caracteres.");
         continue;
       }
+      together.reset();
       const SealOutcome seal = Seal(original, TDOC.KVL02101.View(), TDOC.KVL02156.Clip(), MDOC.KVL02805, options.seal);
+      together.emplace(documentTables);
       if (!seal.Ok()) {
         outcome.failures.push_back(DocumentName(type, folio) + seal.failure);
         continue;

@@ -18,16 +18,24 @@ namespace kvl::cfd {
 bool SameKeyStart(const storage::KeyDesc& key, std::size_t parts, const void* at, const void* rec);
 
 // The rows of the table whose first `parts` key components equal those the
-// caller set in the table's buffer, in the key's order (parts 0: every row).
-// The buffer holds the last row read afterwards (cleared when none).
+// caller set in the table's buffer, in the key's order (parts 0: every row),
+// read in one statement (every row: a page at a time). The buffer holds the
+// last of them afterwards (cleared when none).
 template <class Rec>
 std::vector<Rec> RowsAt(FileManager& table, const storage::KeyDesc& key, std::size_t parts) {
   std::vector<Rec> rows;
-  const Rec at = *static_cast<const Rec*>(table.Buffer());
-  const int set = parts == 0 ? table.Set(&key) : table.SetAt(key);
-  if (set == Level::Benign)
-    while (table.TryNext() == Level::Benign && SameKeyStart(key, parts, &at, table.Buffer()))
-      rows.push_back(*static_cast<const Rec*>(table.Buffer()));
+  const auto take = [&] {
+    rows.push_back(*static_cast<const Rec*>(table.Buffer()));
+    return true;
+  };
+  constexpr int kPage = 256;
+  if (parts == 0) {
+    if (table.Set(&key) == Level::Benign)
+      while (table.File().nextPage(kPage, take) == kPage) {
+      }
+  } else if (table.SetAt(key) == Level::Benign) {
+    table.File().readEqual(key, static_cast<int>(parts), take);
+  }
   if (rows.empty()) table.ClearBuffer();
   return rows;
 }

@@ -201,10 +201,12 @@ std::string ShipmentCount() {
   EMB.KVL03978 = MDOC.KVL02801;
   EMB.KVL03979 = MDOC.KVL02802;
   std::int64_t count = 0;
-  // Counted without copying the shipments out.
-  const KVL03960 at = EMB;
+  // Counted in one read, without copying the shipments out.
   if (shipments.SetAt(KVL03960::FKID_FACTURA) == Level::Benign)
-    while (shipments.TryNext() == Level::Benign && SameKeyStart(KVL03960::FKID_FACTURA, 2, &at, &EMB)) ++count;
+    shipments.File().readEqual(KVL03960::FKID_FACTURA, 2, [&] {
+      ++count;
+      return true;
+    });
   return WholeNumber(count);
 }
 

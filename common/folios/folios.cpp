@@ -6,6 +6,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
 #include "tables/traffic_aliases.h"
@@ -51,6 +52,9 @@ std::vector<std::string> ValidDocumentTypes(LONG date, ULONG generalCounter) {
 std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio) {
   FileManager& stored = *Access::KVL02850;
   if (stored.UseFile() != Level::Benign) return std::nullopt;
+  // Both reads under one read lock of the database.
+  storage::Table* const table[] = {&stored.File()};
+  const storage::ReadTogether together(table);
   stored.ClearBuffer();
   AMDOC.KVL02801 = type;
   AMDOC.KVL02802 = folio;

@@ -200,9 +200,11 @@ std::vector<TransferLine> ReadLines(const std::string& type, ULONG number) {
   f.ClearBuffer();
   DCPOL.KVL01891 = type;
   DCPOL.KVL01892 = number;
+  // Read in one statement; a line whose type differs from the header's but
+  // for case ends them, as the header's type is written exactly.
   if (f.SetAt(KVL01890::FKPOLIZA) == Level::Benign)
-    while (f.TryNext() == Level::Benign) {
-      if (text::Clip(DCPOL.KVL01891.View()) != text::Clip(type) || DCPOL.KVL01892 != number) break;
+    f.File().readEqual(KVL01890::FKPOLIZA, 2, [&] {
+      if (text::Clip(DCPOL.KVL01891.View()) != text::Clip(type) || DCPOL.KVL01892 != number) return false;
       TransferLine l;
       l.account = std::string(DCPOL.KVL01894.View());
       l.levels = {DCPOL.KVL018941, DCPOL.KVL018942, DCPOL.KVL018943, DCPOL.KVL018944};
@@ -211,7 +213,8 @@ std::vector<TransferLine> ReadLines(const std::string& type, ULONG number) {
       l.debit = Number(DCPOL.KVL01897);
       l.credit = Number(DCPOL.KVL01898);
       read.push_back({DCPOL.KVL01899, text::Clipped(l.account), l});
-    }
+      return true;
+    });
   std::stable_sort(read.begin(), read.end(), [](const Keyed& a, const Keyed& b) {
     return std::tie(a.key, a.account) < std::tie(b.key, b.account);
   });
@@ -273,10 +276,21 @@ TransferResult TransferJournals(const TransferRequest& request) {
   std::vector<Chosen> chosen;
   headers.ClearBuffer();
   MCPOL.KVL01883 = s.firstDate;
+  // A page at a time, up to the last date.
+  constexpr int kPage = 256;
+  bool pastLast = false;
+  const auto choose = [&] {
+    if (MCPOL.KVL01883 > s.lastDate) {
+      pastLast = true;
+      return false;
+    }
+    if (Selected(s, MCPOL.KVL01890.View(), MCPOL.KVL01891.View(), MCPOL.KVL01882, MCPOL.KVL01887 == 1))
+      chosen.push_back({std::string(MCPOL.KVL01881.View()), MCPOL.KVL01882});
+    return true;
+  };
   if (headers.SetAt(KVL01880::AKFECHA) == Level::Benign)
-    while (headers.TryNext() == Level::Benign && MCPOL.KVL01883 <= s.lastDate)
-      if (Selected(s, MCPOL.KVL01890.View(), MCPOL.KVL01891.View(), MCPOL.KVL01882, MCPOL.KVL01887 == 1))
-        chosen.push_back({std::string(MCPOL.KVL01881.View()), MCPOL.KVL01882});
+    while (!pastLast && headers.File().nextPage(kPage, choose) == kPage) {
+    }
 
   std::string bytes;
   ULONG sequence = 0;

@@ -14,12 +14,19 @@ std::vector<ULONG> DocumentFolios(const DocumentRange& range, const std::functio
   MDOC.KVL02801 = text::Clip(range.type);
   MDOC.KVL02802 = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
   if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
-  while (documents.TryNext() == Level::Benign) {
-    if (text::CompareFolded(MDOC.KVL02801.View(), range.type) != 0) break;
-    if (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo)) break;
-    if (MDOC.KVL02805 < range.dateFrom || (range.dateTo != 0 && MDOC.KVL02805 > range.dateTo)) continue;
-    if (kept && !kept(MDOC)) continue;
+  // A page at a time, up to the range's end.
+  constexpr int kPage = 256;
+  bool past = false;
+  const auto visit = [&] {
+    past = text::CompareFolded(MDOC.KVL02801.View(), range.type) != 0 ||
+           (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
+    if (past) return false;
+    if (MDOC.KVL02805 < range.dateFrom || (range.dateTo != 0 && MDOC.KVL02805 > range.dateTo)) return true;
+    if (kept && !kept(MDOC)) return true;
     folios.push_back(MDOC.KVL02802);
+    return true;
+  };
+  while (!past && documents.File().nextPage(kPage, visit) == kPage) {
   }
   return folios;
 }

@@ -10,6 +10,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "tables/documents.h"
 #include "tables/driver_catalogs.h"
 #include "tables/traffic_aliases.h"
@@ -156,8 +157,12 @@ bool RaiseOfficeCounter(std::string_view office, OfficeCounterField counter, ULO
 ULONG OfficeTripCounter(std::string_view office) { return OfficeCounter(office, &KVL03810::KVL03813); }
 
 std::optional<ULONG> TakenTripNumberReplacement(std::string_view office, ULONG number) {
-  if (!TripStored(office, number)) return std::nullopt;
   FileManager& trips = *Access::KVL13910;
+  if (trips.UseFile() != Level::Benign) return std::nullopt;
+  // Both reads under one read lock of the database.
+  storage::Table* const table[] = {&trips.File()};
+  const storage::ReadTogether together(table);
+  if (!TripStored(office, number)) return std::nullopt;
   // The highest number of the office, read from the key's index at once.
   AVIA.KVL03911 = office;
   std::int64_t highest = number;

@@ -115,6 +115,9 @@ bool Exists(std::string_view name) {
 
 bool FileExists(std::string_view name) {
   std::error_code ec;
+  // A name found as given needs no matching: one look at the disk.
+  const fs::path given = Native(name);
+  if (!given.empty() && fs::is_regular_file(given, ec)) return true;
   return fs::is_regular_file(Resolve(name), ec);
 }
 

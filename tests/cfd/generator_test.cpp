@@ -199,6 +199,93 @@ TEST_F(GeneratorTest, UnchangedDocumentsAreUntouchedAndADesignChangeReseals) {
   EXPECT_NE(Read(2).seal, before.seal);
 }
 
+// Documents of one run differ in their lines: goods lines (one left out for
+// being empty), item lines only, sales concepts, nothing. Sealed together
+// or one at a time, each gets the same string, seal and file, with only its
+// own lines.
+TEST_F(GeneratorTest, ARunOverManyDocumentsGivesEachWhatItAloneGets) {
+  struct Lines {
+    std::vector<const char*> goods;  // contents of each goods line; "" an empty line
+    std::vector<const char*> items;
+    bool concept_ = false;
+  };
+  const std::vector<Lines> documents = {
+      {{"Caja uno", "", "Caja tres"}, {}, false},
+      {{}, {"Tornillo"}, false},
+      {{"Tarima"}, {"Ignorada"}, true},
+      {{}, {}, false},
+      {{}, {"Tuerca", "Rondana"}, true},
+  };
+  for (ULONG f = 1; f <= documents.size(); ++f) {
+    const Lines& l = documents[f - 1];
+    Document(f, f % 2 ? kOld : kNew);
+    for (ULONG n = 1; n <= l.goods.size(); ++n)
+      Add(Access::KVL02910, DCPOR, [&](KVL02910& r) {
+        r.KVL02911 = "CP";
+        r.KVL02912 = f;
+        r.KVL02913 = n;
+        r.KVL02914 = l.goods[n - 1];
+        if (*l.goods[n - 1] != '\0') {
+          r.KVL02915 = Decimal<11, 3>(std::to_string(n) + ".5");
+          r.KVL02920 = Decimal<11, 2>(std::to_string(100 * f + n) + ".25");
+        }
+      });
+    for (ULONG n = 1; n <= l.items.size(); ++n)
+      Add(Access::KVL02900, DDOC, [&](KVL02900& r) {
+        r.KVL02901 = "CP";
+        r.KVL02902 = f;
+        r.KVL02903 = n;
+        r.KVL02905 = l.items[n - 1];
+        r.KVL02911 = Decimal<11, 3>(std::to_string(n));
+        r.KVL02918 = Decimal<11, 2>(std::to_string(10 * f + n));
+      });
+    if (l.concept_)
+      Add(Access::KVL02820, VDOC, [&](KVL02820& r) {
+        r.KVL02821 = "CP";
+        r.KVL02822 = f;
+        r.KVL02823 = static_cast<ULONG>(f);
+        r.KVL02824 = Decimal<11, 2>(std::to_string(f) + "0.00");
+      });
+  }
+  const Folios all = {1, 2, 3, 4, 5};
+  ASSERT_EQ(cfd::Generate("CP", 1, 0).sealed, all);
+  std::vector<Stored> together;
+  std::vector<std::string> files;
+  for (const ULONG f : all) {
+    together.push_back(Read(f));
+    files.push_back(FileText(Xml(f)));
+  }
+
+  // The stored strings and files cleared: each sealed again on its own.
+  {
+    const OpenTables open({Access::KVL02860});
+    for (const ULONG f : all) {
+      FEDOC.KVL02861 = "CP";
+      FEDOC.KVL02862 = f;
+      ASSERT_EQ(Access::KVL02860->TryFetch(KVL02860::PKID_DOCUMENTO), Level::Benign);
+      FEDOC.KVL02868 = "";
+      FEDOC.KVL02869 = "";
+      ASSERT_EQ(Access::KVL02860->TryUpdate(), Level::Benign);
+    }
+  }
+  for (const ULONG f : all) fs::remove(Xml(f));
+  for (const ULONG f : all) {
+    ASSERT_EQ(cfd::Generate("CP", f, f).sealed, Folios({f}));
+    const Stored alone = Read(f);
+    EXPECT_EQ(alone.original, together[f - 1].original) << f;
+    EXPECT_EQ(alone.seal, together[f - 1].seal) << f;
+    EXPECT_EQ(FileText(Xml(f)), files[f - 1]) << f;
+    ExpectSealed(f, f % 2 ? kOld : kNew);
+  }
+  // Each string has its own lines and no other document's.
+  const auto has = [&](ULONG f, const char* text) { return together[f - 1].original.find(text) != std::string::npos; };
+  EXPECT_TRUE(has(1, "|Caja uno|") && has(1, "|Caja tres|"));
+  EXPECT_FALSE(has(2, "Caja") || has(4, "Caja") || has(4, "Tornillo"));
+  EXPECT_TRUE(has(3, "|Tarima|"));
+  EXPECT_FALSE(has(3, "Ignorada"));
+  EXPECT_FALSE(has(5, "Tornillo"));
+}
+
 TEST_F(GeneratorTest, AFailedWriteMidRangeLeavesNothingStoredOrWritten) {
   for (ULONG f = 1; f <= 3; ++f) Document(f, kNew);
   Refuse("CREATE TRIGGER refuse_third BEFORE UPDATE ON KVL02860 WHEN NEW.KVL02862 = 3"
