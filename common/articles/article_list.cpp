@@ -8,6 +8,7 @@
 #include "tables/articles.h"
 #include "tables/catalogs.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
 
@@ -15,6 +16,11 @@ using namespace catalog;
 
 
 namespace {
+
+// The columns the list's contains locators search, each with its index.
+const storage::TextSearch kSearchedIds{KVL05100::F::KVL05101A};
+const storage::TextSearch kSearchedBarCodes{KVL05100::F::KVL05102};
+const storage::TextSearch kSearchedDescriptions{KVL05100::F::KVL05103};
 
 const std::vector<QueryField> kQueryFields = {
     {"ART:Identificador del Artículo", KVL05100::F::KVL05101, "@n_9", 4},

@@ -9,6 +9,7 @@
 #include "tables/receivables.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 
 namespace kvl {
@@ -17,6 +18,9 @@ using namespace catalog;
 using parties::QueryField;
 
 namespace {
+
+// The column the list's contains locator searches, with its index.
+const storage::TextSearch kSearchedNames{KVL00100::F::KVL00102};
 
 const std::vector<QueryField> kQueryFields = {
     {"CTE:Identificador del Cliente", KVL00100::F::KVL00101, "@n_6", 4},

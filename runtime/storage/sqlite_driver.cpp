@@ -202,9 +202,21 @@ class SqliteDialect final : public SqlDialect {
   // ASCII text goes through LIKE (which folds ASCII letters), other text
   // through GLOB with a class per letter ("[Óó]"), which no index helps and
   // costs more per row.
-  std::string contains(std::string_view expr, std::string_view t, bool anywhere,
-                       std::vector<std::string>& values) const override {
+  // An indexed column's rows are first those its trigram table finds for
+  // the text as one phrase: the table folds case as this condition does, and
+  // answers only a text of three characters or more.
+  std::string contains(std::string_view expr, std::string_view t, bool anywhere, std::vector<std::string>& values,
+                       const TextSearchIndex* index = nullptr) const override {
     const std::string_view s = text::Clip(t);
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) ++characters;
+    if (index && anywhere && characters >= 3) {
+      std::string phrase = "\"";
+      for (char ch : s) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+      values.push_back(phrase + "\"");
+      return "(" + index->position + " IN (SELECT rowid FROM " + index->rows + "(?)) AND " +
+             contains(expr, t, anywhere, values) + ")";
+    }
     const bool ascii = std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     std::string p = anywhere ? (ascii ? "%" : "*") : "";
     if (ascii) {

@@ -18,6 +18,7 @@
 #include "runtime/storage/session.h"
 #include "runtime/storage/driver.h"
 #include "runtime/storage/sqlite_driver.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl::storage {
 
@@ -86,6 +87,8 @@ struct SqliteArea final : KeyedArea {
 
   bool prepareStored(const OpenOptions& options);
   bool upgrade(const std::string& schema, Connection* c);
+  // The trigram tables of the table's searched columns, built when missing.
+  bool prepareTextSearch(const std::string& schema, Connection* c);
   template <class Build>
   const std::string& sqlFor(std::uint64_t id, Build&& build);
   void loadRow(void* stmt);
@@ -347,7 +350,100 @@ bool schemaCookie(Connection* c, const std::string& schema, std::int64_t& cookie
   return read;
 }
 
+// The trigram table of a searched column and the triggers that keep it in
+// step with every write of the table, inside the write's own transaction.
+struct TrigramIndex {
+  std::string table, column, fts;
+  std::vector<std::string> triggers() const { return {fts + "_ai", fts + "_ad", fts + "_au"}; }
+
+  std::vector<std::string> createSql(const std::string& schema) const {
+    const std::string q = ident(schema) + ".", f = ident(fts), c = ident(column);
+    const std::string insert = "INSERT INTO " + f + "(rowid, " + c + ") VALUES(new._pos, new." + c + ");";
+    const std::string remove = "INSERT INTO " + f + "(" + f + ", rowid, " + c + ") VALUES('delete', old._pos, old." + c + ");";
+    const auto names = triggers();
+    return {"CREATE VIRTUAL TABLE " + q + f + " USING fts5(" + c + ", content=" + ident(table) +
+                ", content_rowid=_pos, tokenize='trigram', columnsize=0)",
+            "CREATE TRIGGER " + q + ident(names[0]) + " AFTER INSERT ON " + ident(table) + " BEGIN " + insert + " END",
+            "CREATE TRIGGER " + q + ident(names[1]) + " AFTER DELETE ON " + ident(table) + " BEGIN " + remove + " END",
+            "CREATE TRIGGER " + q + ident(names[2]) + " AFTER UPDATE OF " + c + " ON " + ident(table) + " BEGIN " + remove +
+                " " + insert + " END",
+            // Filled from the rows already there.
+            "INSERT INTO " + q + f + "(" + f + ") VALUES('rebuild')"};
+  }
+
+  std::vector<std::string> dropSql(const std::string& schema) const {
+    std::vector<std::string> out;
+    for (const std::string& t : triggers()) out.push_back("DROP TRIGGER IF EXISTS " + ident(schema) + "." + ident(t));
+    out.push_back("DROP TABLE IF EXISTS " + ident(schema) + "." + ident(fts));
+    return out;
+  }
+};
+
+// Whether the trigram table and its triggers are all stored as this
+// program writes them; false with err set when they cannot be read.
+bool trigramIndexStored(Connection* c, const std::string& schema, const TrigramIndex& x, bool& stored, Error& err) {
+  sqlite3_stmt* st = c->prepare("SELECT type, name, tbl_name, sql FROM " + ident(schema) + ".sqlite_master WHERE name = ?", err);
+  if (!st) return false;
+  const std::vector<std::string> want = x.createSql(schema);
+  auto withoutSchema = [&](std::string sql) {
+    const std::string q = ident(schema) + ".";
+    if (const auto at = sql.find(q); at != std::string::npos) sql.erase(at, q.size());
+    return sql;
+  };
+  std::vector<std::string> names{x.fts};
+  for (const std::string& t : x.triggers()) names.push_back(t);
+  stored = true;
+  for (std::size_t i = 0; i < names.size() && stored; ++i) {
+    sqlite3_bind_text(st, 1, names[i].c_str(), -1, SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      const unsigned char* sql = sqlite3_column_text(st, 3);
+      stored = sql && reinterpret_cast<const char*>(sql) == withoutSchema(want[i]);
+    } else if (rc == SQLITE_DONE) {
+      stored = false;
+    } else {
+      sqliteError(err, c->db, rc);
+      sqlite3_reset(st);
+      return false;
+    }
+    sqlite3_reset(st);
+  }
+  return true;
+}
+
 }  // namespace
+
+bool SqliteArea::prepareTextSearch(const std::string& schema, Connection* c) {
+  const std::vector<std::string> columns = searchedColumns(desc_);
+  for (const std::string& column : columns) {
+    const TrigramIndex x{name, column, trigramTable(name, column)};
+    bool stored = false;
+    {
+      ConnectionRead read(c);
+      if (!trigramIndexStored(c, schema, x, stored, error_)) return false;
+    }
+    if (!stored && !readOnly) {
+      // Built in one write: the other stations wait for it once, and then
+      // never find the index short of a row.
+      Session& s = session();
+      const bool built = writeBlock(s, db, c, error_, [&] {
+        bool meanwhile = false;
+        if (!trigramIndexStored(c, schema, x, meanwhile, error_)) return false;
+        if (meanwhile) return true;
+        for (const std::string& sql : x.dropSql(schema))
+          if (!c->exec(sql, error_)) return false;
+        for (const std::string& sql : x.createSql(schema))
+          if (!c->exec(sql, error_)) return false;
+        return true;
+      });
+      if (!built) return false;
+      stored = true;
+    }
+    // Without it (a store only read) the condition reads every row.
+    noteTextIndex(db->file, name, column, stored);
+  }
+  return true;
+}
 
 bool SqliteArea::prepareStored(const OpenOptions& options) {
   const TableDesc& t = desc_;
@@ -408,9 +504,10 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
       if (!options.rebuildKeys || im.readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
       return rebuildKeys();
     }
+    if (!prepareTextSearch(r.schema, c)) return false;
     // A check inside the thread's transaction may see its own structure
     // changes, which a rollback undoes: only a committed state is kept.
-    if (cookieRead && !s.inTransactionWith(im.db)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
+    if (cookieRead && !s.inTransactionWith(im.db) && schemaCookie(c, r.schema, cookie)) CheckedTables::instance().checked(where, &t, checkedState(cookie, layout));
     return true;
   }
   KVL_FAIL(ErrorCode::DriverError, "El archivo cambió mientras se abría");

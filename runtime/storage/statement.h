@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "runtime/storage/storage.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl::storage {
 
@@ -50,8 +51,10 @@ class SqlDialect {
   // The condition "text expr holds text" (anywhere, or at its start) without
   // regard to case, Spanish letters included, the characters of text taken
   // literally; its values, in the order of its '?' marks, go to values.
+  // With the column's text index (text_search.h) the index first narrows the
+  // rows, the same condition deciding among them.
   virtual std::string contains(std::string_view expr, std::string_view text, bool anywhere,
-                               std::vector<std::string>& values) const = 0;
+                               std::vector<std::string>& values, const TextSearchIndex* index = nullptr) const = 0;
   // The day of the month, the month or the year ('d', 'm', 'Y') as a whole
   // number of the date dayExpr counts in days, day0 being the count of
   // 1 January 2000. dayExpr must be a valid date.

@@ -9,6 +9,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/thread.h"
 #include "tests/browse/browse_fixture.h"
@@ -23,6 +24,9 @@ struct Tipo {
   Str<30> descripcion;
   LONG dias = 0;
 };
+
+// The descriptions the contains locator searches, through their index.
+const storage::TextSearch kSearchedDescriptions{BRW00400::F::BRW00402};
 
 const char* const kFromTable = "Tipos en tabla";
 const char* const kFromQueue = "Tipos en cola";
@@ -170,6 +174,13 @@ TEST_F(QueueListTest, AListOverAQueueShowsWhatTheSameListOverATableShows) {
       {"contains ar", [this](const char* t) { return server->Type(t, "Contiene:", "AR"); }},
       {"contains, page down", scroll(ui::EventKind::PageDown)},
       {"contains á", [this](const char* t) { return server->Type(t, "Contiene:", "Á"); }},
+      // Three characters and more: the index first.
+      {"contains rre", [this](const char* t) { return server->Type(t, "Contiene:", "RRE"); }},
+      {"contains ÁRB", [this](const char* t) { return server->Type(t, "Contiene:", "ÁRB"); }},
+      {"contains ñan", [this](const char* t) { return server->Type(t, "Contiene:", "ñan"); }},
+      {"contains mar", [this](const char* t) { return server->Type(t, "Contiene:", "mar"); }},
+      {"contains mar, page down", scroll(ui::EventKind::PageDown)},
+      {"contains none", [this](const char* t) { return server->Type(t, "Contiene:", "xyz"); }},
       {"contains cleared", [this](const char* t) { return server->Type(t, "Contiene:", ""); }},
       {"second row", [this](const char* t) { return server->PickRow(t, "", 2); }},
   };

@@ -139,7 +139,10 @@ void FilterLocatorClass::Locate() {
     v.SetFilter(FilterName, std::make_shared<SqlFilter>([field, text, anywhere](const ViewColumns& cols, SqlCondition& c) {
                   const auto& self = static_cast<const ViewManager&>(cols);
                   const storage::FieldDesc& f = self.Primary().Stored().fields[static_cast<std::size_t>(field)];
-                  c = ContainsCondition(cols.Dialect(), "\"" + std::string(f.column) + "\"", text, anywhere);
+                  // The primary table is the statement's "m".
+                  const auto index = storage::textSearchIndex(self.Primary().File(), field, "m._pos");
+                  c = ContainsCondition(cols.Dialect(), "\"" + std::string(f.column) + "\"", text, anywhere,
+                                        index ? &*index : nullptr);
                   return true;
                 }));
   }

@@ -83,6 +83,6 @@ class SqlFilter : public CompiledFilter {
 // regard to case (Spanish letters included), in the dialect of the view's
 // store; the pattern's own characters are taken literally.
 SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view text,
-                               bool anywhere = true);
+                               bool anywhere = true, const storage::TextSearchIndex* index = nullptr);
 
 }  // namespace kvl

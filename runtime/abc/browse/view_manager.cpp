@@ -118,10 +118,10 @@ bool OpenTopBound(const SqlValue& high) {
 }
 
 SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::string& column, std::string_view t,
-                               bool anywhere) {
+                               bool anywhere, const storage::TextSearchIndex* index) {
   SqlCondition c;
   std::vector<std::string> values;
-  c.sql = dialect.contains(column, t, anywhere, values);
+  c.sql = dialect.contains(column, t, anywhere, values, index);
   c.values.assign(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
   return c;
 }

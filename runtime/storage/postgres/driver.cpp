@@ -1,5 +1,6 @@
 // The server driver: stores, work areas and transactions on PostgreSQL.
 #include "runtime/storage/postgres/driver.h"
+#include "runtime/storage/text_search.h"
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +158,9 @@ struct ServerArea final : KeyedArea {
   bool createStored();
   bool upgrade();
   bool createIndexes(Connection& c, const TableSql& on);
+  // The trigram indexes of the searched columns, built when missing and the
+  // trigram extension can be had.
+  void prepareTextSearch();
   bool keysIntact(bool& intact);
   Connection& conn() { return linkFor(db).conn; }
   bool run(const std::string& text, const Params& p, Result* out) {
@@ -370,6 +374,43 @@ std::string checkedState(std::int64_t version, std::int64_t id) { return std::to
 
 }  // namespace
 
+// Each index is the folded column's (the expression the condition reads)
+// under the extension's trigram operators. Where the extension is missing and
+// may not be created, or the index may not be built, the column has none and
+// its condition reads every row, as it gives the same rows either way.
+void ServerArea::prepareTextSearch() {
+  const std::vector<std::string> columns = searchedColumns(desc_);
+  if (columns.empty()) return;
+  Connection& c = conn();
+  const std::string& schema = storeOf(db)->place.schema;
+  for (const std::string& column : columns) {
+    const std::string index = sql.name() + "__trgm_" + column;
+    Error err;
+    Result found;
+    bool present = c.run("SELECT to_regclass($1) IS NOT NULL", Params().add(quoteName(schema, index)), &found, err) &&
+                   found.rows() > 0 && found.text(0, 0) == "t";
+    if (!present && !readOnly) {
+      Result where;
+      Error ignored;
+      // Under the set-up lock of the extension's name: two stores creating it
+      // at once would otherwise meet on the server's catalog. One that may
+      // not be created may still be there.
+      setUp(c, "pg_trgm", "CREATE EXTENSION IF NOT EXISTS pg_trgm", ignored);
+      const bool extension = c.run("SELECT n.nspname FROM pg_extension e JOIN pg_namespace n ON n.oid = e.extnamespace "
+                                   "WHERE e.extname = 'pg_trgm'",
+                                   Params(), &where, ignored) &&
+                             where.rows() > 0;
+      if (extension)
+        present = setUp(c, schema,
+                        "CREATE INDEX IF NOT EXISTS " + quoteName(index) + " ON " + sql.qualified() + " USING gin (" +
+                            quoteName(schema, "kvl_fold") + "(" + quoteName(column) + ") " +
+                            quoteName(where.text(0, 0), "gin_trgm_ops") + ")",
+                        ignored);
+    }
+    noteTextIndex(db->file, sql.name(), column, present);
+  }
+}
+
 bool ServerArea::prepare(const OpenOptions& options) {
   const ServerPlace& place = storeOf(db)->place;
   const std::string where = place.host + "\n" + place.port + "\n" + place.database + "\n" + place.user + "\n" + place.schema + "\n" + sql.name();
@@ -412,6 +453,7 @@ bool ServerArea::prepare(const OpenOptions& options) {
       if (!options.rebuildKeys || readOnly) KVL_FAIL(ErrorCode::KeysMustBeRebuilt);
       return rebuildKeys();
     }
+    prepareTextSearch();
     // Inside the thread's transaction the table may be its own, undone by a
     // rollback: only a committed state is kept.
     if (!inTx(db)) CheckedTables::instance().checked(where, &desc_, checkedState(version, id.integer(0, 0)));

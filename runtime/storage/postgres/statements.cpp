@@ -462,10 +462,19 @@ std::string ServerDialect::folded(std::string_view expr) const { return fold_ + 
 // folding of every row read costs more than the row: a LIKE over the text
 // with only its ASCII letters upper-cased (any other letter may be either
 // case: one character of any kind) first leaves out most rows cheaply.
+//
+// An indexed column (its trigram index built on the folded column) is first
+// narrowed by a LIKE of the folded text, which that index answers; without
+// the trigram extension the same LIKE is one more check of a scan.
 std::string ServerDialect::contains(std::string_view expr, std::string_view t, bool anywhere,
-                                    std::vector<std::string>& values) const {
+                                    std::vector<std::string>& values, const TextSearchIndex* index) const {
   const std::string value(text::Clip(t));
   const std::string e = folded(expr), v = folded("?");
+  if (anywhere && index) {
+    values.push_back(value);
+    return "(" + e + " LIKE ('%' || replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%') AND " +
+           contains(expr, t, anywhere, values) + ")";
+  }
   if (anywhere) {
     std::string like = "%";
     for (std::size_t i = 0; i < value.size();) {

@@ -189,8 +189,8 @@ class ServerDialect final : public SqlDialect {
   std::string param(int n) const override;
   std::string folded(std::string_view expr) const override;
   std::string foldedOperand(std::string_view expr) const override { return folded(expr); }
-  std::string contains(std::string_view expr, std::string_view text, bool anywhere,
-                       std::vector<std::string>& values) const override;
+  std::string contains(std::string_view expr, std::string_view text, bool anywhere, std::vector<std::string>& values,
+                       const TextSearchIndex* index = nullptr) const override;
   std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const override;
   bool glob() const override { return false; }
 

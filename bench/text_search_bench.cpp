@@ -1,0 +1,173 @@
+// A "contains" page (the first 20 rows in the name's order whose name holds
+// a text anywhere) over a table of KAVREL_BENCH_ROWS rows (1,000,000 unless
+// set): the condition answered from the column's text index, the same
+// condition without it (a scan, as before the index), and the raw LIKE over
+// every row it replaces; on SQLite and, when a database server can be had,
+// on the server. The SQLite folder is built once in <build>/bench-data/
+// text_search/ (or under KAVREL_BENCH_DATA) and kept; the server's schema is
+// built at each run.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_server.h"
+#include "bench_timing.h"
+#include "runtime/storage/statement.h"
+#include "runtime/storage/storage.h"
+#include "runtime/storage/text_search.h"
+#include "storage/test_globals.h"
+#include "text_search_bench_schema.h"
+
+namespace fs = std::filesystem;
+namespace st = kvl::storage;
+using namespace kvl::storage_schema;
+using kvl::bench::Timed;
+
+namespace {
+
+const st::TextSearch kNamesSearched{TST00700::F::TST00702};
+
+constexpr const char* kWanted = "87654";  // in a handful of names
+
+fs::path base() {
+  if (const char* env = std::getenv("KAVREL_BENCH_DATA")) return fs::path(env) / "text_search";
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return (ec ? fs::current_path() : exe.parent_path().parent_path()) / "bench-data" / "text_search";
+}
+
+const char* const kWords[] = {"Transportes", "Fletes", "Autotransportes", "Carga", "Logística", "Mudanzas",
+                              "Distribuidora", "Comercial", "Servicios", "Refacciones"};
+
+bool fill(st::Table& t, int rows) {
+  if (t.records() == rows) return true;
+  std::fprintf(stderr, "text_search_bench: building %d records ...\n", rows);
+  if (!t.empty()) return false;
+  for (int first = 1; first <= rows; first += 200'000) {
+    if (!st::logout(30, {&t})) return false;
+    for (int i = first; i < first + 200'000 && i <= rows; ++i) {
+      BNC = TST00700{};
+      BNC.TST00701 = static_cast<kvl::ULONG>(i);
+      BNC.TST00702 = std::string(kWords[i % 10]) + " Núñez " + std::to_string(i * 7919 % 1000003);
+      BNC.TST00703 = i % 1000;
+      if (!t.add()) {
+        std::fprintf(stderr, "text_search_bench: add: %s\n", t.error().text.c_str());
+        st::rollback();
+        return false;
+      }
+    }
+    if (!st::commit()) return false;
+  }
+  return true;
+}
+
+struct Store {
+  std::unique_ptr<st::Table> table;
+  std::string from;  // the table as the statements name it
+  const st::SqlDialect* dialect = nullptr;
+  bool ready = false;
+
+  bool open(const fs::path& folder, int rows) {
+    fs::create_directories(folder);
+    table = std::make_unique<st::Table>(desc::TST00700, &BNC);
+    if (!table->open((folder / "TST00700.Kdt").string()) || !fill(*table, rows)) {
+      std::fprintf(stderr, "text_search_bench: %s\n", table->error().text.c_str());
+      return false;
+    }
+    from = st::tableIn(*table, *table);
+    dialect = st::dialectOf(*table);
+    ready = !from.empty() && dialect && st::textSearchIndex(*table, 1, "m._pos");
+    if (!ready) std::fprintf(stderr, "text_search_bench: no index of the names\n");
+    return ready;
+  }
+
+  // The page's statement with cond, and its rows read.
+  int page(const std::string& cond, const std::vector<std::string>& values) {
+    const std::string sql = st::numberParams("SELECT m._pos, m.\"TST00702\" FROM " + from + " AS m WHERE " + cond +
+                                                 " ORDER BY " + dialect->folded("m.\"TST00702\"") + ", m._pos LIMIT 20",
+                                             *dialect);
+    std::vector<st::SqlValue> params(values.begin(), values.end());
+    const st::Cell shape[] = {st::Cell::Number, st::Cell::Text};
+    std::vector<st::SqlValue> cells;
+    st::Error err;
+    if (!st::readRows(*table, sql, params, shape, cells, err)) {
+      std::fprintf(stderr, "text_search_bench: %s: %s\n", sql.c_str(), err.text.c_str());
+      std::abort();
+    }
+    return static_cast<int>(cells.size() / 2);
+  }
+  int contains(bool indexed) {
+    std::vector<std::string> values;
+    const auto index = st::textSearchIndex(*table, 1, "m._pos");
+    const std::string cond = dialect->contains("m.\"TST00702\"", kWanted, true, values, indexed ? &*index : nullptr);
+    return page(cond, values);
+  }
+  int rawLike() { return page("m.\"TST00702\" LIKE ?", {std::string("%") + kWanted + "%"}); }
+};
+
+Store& sqlite() {
+  static Store s = [] {
+    Store x;
+    x.open(base(), kvl::bench::RowsWanted(1'000'000));
+    return x;
+  }();
+  return s;
+}
+
+kvl::bench::Server& server() {
+  static kvl::bench::Server s(base().parent_path() / "text_search_server", "text_search_bench");
+  return s;
+}
+
+Store& onServer() {
+  static Store s = [] {
+    Store x;
+    const fs::path folder = base().parent_path() / "text_search_on_server";
+    if (server().here()) {
+      fs::create_directories(folder);
+      if (server().keepFolder(folder, "text_search_bench", false)) x.open(folder, kvl::bench::RowsWanted(1'000'000));
+    }
+    return x;
+  }();
+  return s;
+}
+
+void run(benchmark::State& state, Store& s, const char* name, int (Store::*what)(bool), bool indexed) {
+  if (!s.ready) return state.SkipWithError("no store");
+  int rows = 0;
+  Timed(state, name, [&] { rows = (s.*what)(indexed); });
+  state.counters["rows"] = rows;
+}
+void runRaw(benchmark::State& state, Store& s, const char* name) {
+  if (!s.ready) return state.SkipWithError("no store");
+  int rows = 0;
+  Timed(state, name, [&] { rows = s.rawLike(); });
+  state.counters["rows"] = rows;
+}
+
+void BM_SQLite_RawLike(benchmark::State& state) { runRaw(state, sqlite(), "SQLite_RawLike"); }
+void BM_SQLite_ContainsScan(benchmark::State& state) { run(state, sqlite(), "SQLite_Scan", &Store::contains, false); }
+void BM_SQLite_ContainsIndexed(benchmark::State& state) { run(state, sqlite(), "SQLite_Indexed", &Store::contains, true); }
+void BM_Server_RawLike(benchmark::State& state) { runRaw(state, onServer(), "Server_RawLike"); }
+void BM_Server_ContainsScan(benchmark::State& state) { run(state, onServer(), "Server_Scan", &Store::contains, false); }
+void BM_Server_ContainsIndexed(benchmark::State& state) { run(state, onServer(), "Server_Indexed", &Store::contains, true); }
+
+BENCHMARK(BM_SQLite_RawLike)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SQLite_ContainsScan)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_SQLite_ContainsIndexed)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Server_RawLike)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Server_ContainsScan)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Server_ContainsIndexed)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+const kvl::bench::Ratios kRatios{"contains page",
+                                 {{"SQLite, before (scan)", "SQLite_Scan", "SQLite_RawLike"},
+                                  {"SQLite, after (index)", "SQLite_Indexed", "SQLite_RawLike"},
+                                  {"server, before (scan)", "Server_Scan", "Server_RawLike"},
+                                  {"server, after (index)", "Server_Indexed", "Server_RawLike"}},
+                                 1e3,
+                                 "ms"};
+
+}  // namespace

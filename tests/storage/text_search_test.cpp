@@ -1,0 +1,177 @@
+// "Contains" over a column with a text index: the rows and order the same
+// condition gives without the index, for texts of every kind, and the index
+// kept in step by adds, changes, deletes and a transaction rolled back.
+#include <string>
+#include <vector>
+
+#include "fixture.h"
+#include "runtime/storage/statement.h"
+#include "runtime/storage/text_search.h"
+
+namespace kvl::storage_schema {
+namespace {
+
+const st::TextSearch kGroupsSearched{TST00900::F::TST00901};
+
+class TextSearchTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    ASSERT_TRUE(grp.open()) << grp.error().text;
+  }
+  void add(const char* code, const char* label) {
+    GRP = TST00900{};
+    GRP.TST00901 = code;
+    GRP.TST00903 = label;
+    ASSERT_TRUE(grp.add()) << grp.error().text;
+  }
+  // The labels of the rows whose code holds text anywhere, in the order of
+  // their positions: through the index, or by the same condition alone.
+  std::string found(const std::string& text, bool indexed) {
+    const std::string table = st::tableIn(grp, grp);
+    const auto index = st::textSearchIndex(grp, 0, "m._pos");
+    EXPECT_TRUE(index.has_value()) << "the column's index is there";
+    std::vector<std::string> values;
+    const std::string cond =
+        st::dialectOf(grp)->contains("m.\"TST00901\"", text, true, values, indexed && index ? &*index : nullptr);
+    const std::string sql = st::numberParams(
+        "SELECT m.\"TST00903\" FROM " + table + " AS m WHERE " + cond + " ORDER BY m._pos", *st::dialectOf(grp));
+    std::vector<st::SqlValue> params(values.begin(), values.end());
+    const st::Cell shape[] = {st::Cell::Text};
+    std::vector<st::SqlValue> cells;
+    st::Error err;
+    EXPECT_TRUE(st::readRows(grp, sql, params, shape, cells, err)) << sql << ": " << err.text;
+    std::string out;
+    for (const st::SqlValue& c : cells) out += (out.empty() ? "" : ",") + std::string(text::Clip(std::get<std::string>(c)));
+    return out;
+  }
+  // The index agrees with the table, row for row (SQLite's own check of a
+  // trigram table against the rows it indexes).
+  void indexInStep() {
+    if (onServer()) return;  // the server keeps its index with its rows
+    EXPECT_EQ(storedValue(dir, "SELECT count(*) FROM TST00900__fts_TST00901"), storedValue(dir, "SELECT count(*) FROM TST00900"));
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+    char* message = nullptr;
+    const int rc = sqlite3_exec(
+        h, "INSERT INTO TST00900__fts_TST00901(TST00900__fts_TST00901, rank) VALUES('integrity-check', 1)", nullptr,
+        nullptr, &message);
+    EXPECT_EQ(rc, SQLITE_OK) << (message ? message : "");
+    sqlite3_free(message);
+    sqlite3_close(h);
+  }
+  // Every text gives through the index what it gives without, and what is
+  // expected.
+  void expectFound(const std::vector<std::pair<const char*, const char*>>& cases) {
+    for (const auto& [text, labels] : cases) {
+      SCOPED_TRACE(std::string("\"") + text + "\"");
+      const std::string scanned = found(text, false);
+      EXPECT_EQ(scanned, labels);
+      EXPECT_EQ(found(text, true), scanned);
+    }
+  }
+  st::Table grp{desc::TST00900, &GRP};
+};
+
+TEST_F(TextSearchTest, TheIndexGivesTheRowsAndOrderOfTheScan) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"Núñez", "a"},      {"NUÑEZ", "b"},     {"nuñez", "c"},  {"Nunez", "d"},   {"señor", "e"},
+      {"50% off", "f"},    {"a_b_c", "g"},     {"500 off", "h"}, {"  lado", "i"},  {"lado  ", "j"},
+      {"ÁRBOL", "k"},      {"árbol", "l"},     {"arbol", "m"},   {"x\"y\"z", "n"}, {"ab", "o"},
+      {"Ñ", "p"},          {"", "q"},          {"a\\b\\c", "r"}, {"aab", "s"},
+  };
+  for (const auto& [code, label] : rows) ASSERT_NO_FATAL_FAILURE(add(code, label));
+  expectFound({
+      {"ñez", "a,b,c"},      // Ñ and ñ fold; n is another letter
+      {"ÑEZ", "a,b,c"},
+      {"nez", "d"},
+      {"ÚÑE", "a"},          // accents are kept
+      {"Árb", "k,l"},
+      {"rbol", "k,l,m"},
+      {"0% o", "f"},         // % and _ are the text's own characters
+      {"% o", "f"},
+      {"_b_", "g"},
+      {"a_b", "g"},
+      {"\\b\\", "r"},
+      {"00 o", "h"},
+      {"  la", "i"},         // blanks leading the text count
+      {"lado", "i,j"},
+      {"lado   ", "i,j"},    // blanks ending it do not, as in the keys
+      {"\"y\"", "n"},
+      {"y\"z", "n"},
+      {"ab", "o,s"},         // shorter than three characters: the scan alone
+      {"b", "g,k,l,m,o,r,s"},
+      {"ñ", "a,b,c,e,p"},
+      {"Ñe", "a,b,c"},
+      {"aab", "s"},
+      {"xyz", ""},
+      {"zzzz", ""},
+  });
+}
+
+TEST_F(TextSearchTest, TheIndexFollowsAddsChangesDeletesAndRollbacks) {
+  ASSERT_NO_FATAL_FAILURE(add("Norte", "a"));
+  ASSERT_NO_FATAL_FAILURE(add("Sur", "b"));
+  ASSERT_NO_FATAL_FAILURE(add("Noreste", "c"));
+  expectFound({{"nor", "a,c"}, {"sur", "b"}});
+  indexInStep();
+
+  // A changed text is found by its new text only.
+  GRP.TST00901 = "Sur";
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  GRP.TST00901 = "Sureste";
+  ASSERT_TRUE(grp.put()) << grp.error().text;
+  expectFound({{"sur", "b"}, {"este", "b,c"}});
+  // A change of another field leaves the text where it was.
+  GRP.TST00903 = "B";
+  ASSERT_TRUE(grp.put()) << grp.error().text;
+  expectFound({{"sur", "B"}});
+  indexInStep();
+
+  GRP.TST00901 = "Norte";
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  ASSERT_TRUE(grp.remove()) << grp.error().text;
+  expectFound({{"nor", "c"}, {"orte", ""}});
+  indexInStep();
+
+  // Written inside a transaction and rolled back: as before it.
+  ASSERT_TRUE(st::logout(2, {&grp})) << st::lastError().text;
+  ASSERT_NO_FATAL_FAILURE(add("Poniente", "d"));
+  GRP.TST00901 = "Noreste";
+  ASSERT_TRUE(grp.get(TST00900::AKGRUPO)) << grp.error().text;
+  ASSERT_TRUE(grp.remove()) << grp.error().text;
+  expectFound({{"nor", ""}, {"nien", "d"}});  // the transaction sees its own writes
+  ASSERT_TRUE(st::rollback());
+  expectFound({{"nor", "c"}, {"nien", ""}});
+  indexInStep();
+
+  // And committed.
+  ASSERT_TRUE(st::logout(2, {&grp})) << st::lastError().text;
+  ASSERT_NO_FATAL_FAILURE(add("Poniente", "d"));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  expectFound({{"nien", "d"}});
+  indexInStep();
+}
+
+// A table with rows before its column was searched gets the index of those
+// rows at its next open.
+TEST_F(TextSearchTest, ATableOpenedAgainIndexesTheRowsItHolds) {
+  ASSERT_NO_FATAL_FAILURE(add("Oriente", "a"));
+  if (!onServer()) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "Kavrel.db").string().c_str(), &h), SQLITE_OK);
+    for (const char* sql : {"DROP TRIGGER TST00900__fts_TST00901_ai", "DROP TRIGGER TST00900__fts_TST00901_ad",
+                            "DROP TRIGGER TST00900__fts_TST00901_au", "DROP TABLE TST00900__fts_TST00901"})
+      ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(h);
+  }
+  // Added while the table has no index.
+  ASSERT_NO_FATAL_FAILURE(add("Occidente", "b"));
+  grp.close();
+  ASSERT_TRUE(grp.open()) << grp.error().text;
+  expectFound({{"ente", "a,b"}, {"cci", "b"}});
+  indexInStep();
+}
+
+}  // namespace
+}  // namespace kvl::storage_schema
