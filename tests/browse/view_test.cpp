@@ -180,6 +180,55 @@ TEST_F(ViewTest, FreeOrderWithTiesPagesForwardAndBackwardWithoutLosingRows) {
   }
 }
 
+// One view read again and again while its range's bounds and its filter's
+// text change: every read follows the view as it stands then (a statement
+// written for an earlier read is not run for a later one of another shape).
+TEST_F(ViewTest, ReadsFollowRangesAndFiltersThatChangeBetweenThem) {
+  std::vector<std::tuple<unsigned, std::string, unsigned, int>> rows;
+  for (unsigned i = 1; i <= 40; ++i) rows.emplace_back(i, "N" + std::to_string(i % 5) + "X" + std::to_string(i % 3), i % 2, 0);
+  AddArticles(rows);
+  ViewManager v(*Access::BRW00100);
+  v.SetOrder(BRW00100::AKNOMBRE);
+  std::string low, high, contains;
+  v.AddRange(1, [&] { return SqlValue{low}; }, [&] { return SqlValue{high}; });
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                if (!contains.empty()) out = ContainsCondition(c.Dialect(), *c.Column("ART:BRW00102"), contains);
+                return true;
+              }));
+  struct Case {
+    const char* low;
+    const char* high;  // "ÿÿÿ": no top bound
+    const char* contains;
+  };
+  const Case cases[] = {{"N1", "ÿÿÿ", ""}, {"N1", "N2X9", ""}, {"N1", "ÿÿÿ", "X2"}, {"N3", "ÿÿÿ", ""},
+                        {"N1", "N2X9", "X0"}, {"N1", "ÿÿÿ", ""}};
+  for (const Case& c : cases) {
+    low = c.low;
+    high = c.high;
+    contains = c.contains;
+    const bool open = high == "ÿÿÿ";
+    auto sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return std::get<1>(a) < std::get<1>(b); });
+    std::vector<std::string> want;
+    for (const auto& r : sorted) {
+      const std::string& name = std::get<1>(r);
+      if (name >= low && (open || name <= high) && name.find(contains) != std::string::npos)
+        want.push_back(std::to_string(std::get<0>(r)) + " " + name);
+    }
+    for (int page : {3, 50}) {
+      std::vector<std::string> got;
+      ViewMark last;
+      // Pages that do not end (a mark not followed) stop past the table's rows.
+      while (got.size() <= rows.size()) {
+        auto p = Page(v, page, false, got.empty() ? nullptr : &last, false, &last);
+        got.insert(got.end(), p.begin(), p.end());
+        if (static_cast<int>(p.size()) < page) break;
+      }
+      EXPECT_EQ(got, want) << c.low << ".." << c.high << " containing " << c.contains << ", pages of " << page;
+    }
+  }
+}
+
 TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {
   AddArticles({{1, "D'ARTAGNAN; --X", 1, 100}, {2, "PLAIN", 2, 200}, {3, "100% ALGODÓN", 9, 300},
                {4, "100 ALGODÓN", 1, 400}, {5, "A_B", 2, 500}, {6, "AXB", 1, 600}});

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <unordered_map>
 #include <iterator>
 
 #include "runtime/abc/files/record.h"
@@ -149,6 +150,12 @@ struct ViewManager::Plan {
   std::vector<std::vector<char>> joinedMask;
   std::string columns;
   std::vector<storage::Cell> shape;
+  // The tables the statements name (the primary, then the joins in the
+  // statement, as the store names them now), the FROM clause written for
+  // them and the statements written, by shape of read.
+  std::string tables;
+  std::string from;
+  std::unordered_map<std::string, std::string> statements;
 };
 
 // One read of a page: the places after the mark, tightest first (leading
@@ -591,61 +598,101 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
 
 // The statement of one read: the primary's rows in the order with every
 // join of the statement outer-joined (the primary's index gives the order,
-// each join is a look-up of a row read), limited to the page. Written with
-// '?' for its values, which the store's dialect numbers at the end.
-std::string ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
-  const std::string& columns = plan_->columns;
-  std::string from = page.table + " AS m";
-  for (std::size_t i = 0; i < joins_.size(); ++i)
-    if (joins_[i]->inStatement) from += " LEFT JOIN " + JoinTable(i) + " AS " + JoinAlias(i) + " ON " + JoinOn(i);
+// each join is a look-up of a row read), limited to the page. The count is
+// written into the text, so a server keeps one plan per statement (a count
+// bound as a value is planned again at every read). The values are taken at
+// every read; the text is written once per shape of read (see PageShape) and
+// kept with the plan.
+const std::string& ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
+  std::string shape = PageShape(page);
+  auto kept = plan_->statements.find(shape);
+  if (kept != plan_->statements.end()) {
+    PageParts(page, vals, nullptr);
+    return kept->second;
+  }
+  std::string sql;
+  PageParts(page, vals, &sql);
+  // Shapes are few (directions, marks, counts, filters in force); a view
+  // whose filters write ever new texts does not keep them all.
+  if (plan_->statements.size() >= 64) plan_->statements.clear();
+  return plan_->statements.emplace(std::move(shape), storage::numberParams(sql, Dialect())).first->second;
+}
+
+// What the text of a read's statement depends on besides the plan: the
+// direction, the mark's values in use, the steps, the count and the shared
+// conditions.
+std::string ViewManager::PageShape(const Page& page) {
+  std::string s;
+  s += page.backward ? 'b' : 'f';
+  s += std::to_string(page.marked) + ':' + std::to_string(page.chunk) + ':';
+  for (const Page::Step& st : page.steps)
+    s += std::to_string(st.equal) + (st.position ? 'p' : 'v') + (st.inclusive ? 'i' : 'x') + ',';
+  s += '|';
+  s += page.where;
+  return s;
+}
+
+// The values of one read in the order of the statement's marks ('?'), and
+// the statement's text when text is given.
+void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::string* text) {
   const bool backward = page.backward;
-  std::string& orderBy = orderBy_[backward ? 1 : 0];
-  if (orderBy.empty()) {
-    orderBy = " ORDER BY ";
-    for (const OrderPart& p : order_) orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
-    orderBy += backward ? "m._pos DESC" : "m._pos";
+  const std::string limit = " LIMIT " + std::to_string(page.chunk);
+  std::string* orderBy = nullptr;
+  if (text) {
+    if (plan_->from.empty()) {
+      plan_->from = page.table + " AS m";
+      for (std::size_t i = 0; i < joins_.size(); ++i)
+        if (joins_[i]->inStatement)
+          plan_->from += " LEFT JOIN " + JoinTable(i) + " AS " + JoinAlias(i) + " ON " + JoinOn(i);
+    }
+    orderBy = &orderBy_[backward ? 1 : 0];
+    if (orderBy->empty()) {
+      *orderBy = " ORDER BY ";
+      for (const OrderPart& p : order_) *orderBy += ColumnOf(p.field) + ((p.descending != backward) ? " DESC, " : ", ");
+      *orderBy += backward ? "m._pos DESC" : "m._pos";
+    }
   }
   const ViewMark* mark = page.from;
-  auto subSelect = [&](const Page::Step* lv) {
-    std::string s = "SELECT " + columns + " FROM " + from;
-    std::string where = page.where;
+  auto subSelect = [&](const Page::Step* lv, std::string* s) {
+    std::string where = s ? page.where : std::string();
+    auto add = [&](const std::string& cond) {
+      if (s) where += std::string(where.empty() ? "" : " AND ") + cond;
+    };
     vals.insert(vals.end(), page.whereValues.begin(), page.whereValues.end());
     if (lv) {
       for (int i = 0; i < lv->equal && i < page.marked; ++i) {
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(order_[i].field) + " = " + ValueMark(order_[i].field);
+        if (s) add(ColumnOf(order_[i].field) + " = " + ValueMark(order_[i].field));
         vals.push_back(mark->values[i]);
       }
-      std::string op;
       if (lv->position) {
-        op = backward ? (lv->inclusive ? " <= ?" : " < ?") : (lv->inclusive ? " >= ?" : " > ?");
-        where += std::string(where.empty() ? "" : " AND ") + "m._pos" + op;
+        if (s) add(std::string("m._pos") + (backward ? (lv->inclusive ? " <= ?" : " < ?") : (lv->inclusive ? " >= ?" : " > ?")));
         vals.push_back(mark->position);
       } else {
         const int field = order_[lv->equal].field;
-        bool up = order_[lv->equal].descending == backward;
-        op = up ? (lv->inclusive ? " >= " : " > ") : (lv->inclusive ? " <= " : " < ");
-        where += std::string(where.empty() ? "" : " AND ") + ColumnOf(field) + op + ValueMark(field);
+        if (s) {
+          const bool up = order_[lv->equal].descending == backward;
+          add(ColumnOf(field) + (up ? (lv->inclusive ? " >= " : " > ") : (lv->inclusive ? " <= " : " < ")) +
+              ValueMark(field));
+        }
         vals.push_back(mark->values[lv->equal]);
       }
     }
-    if (!where.empty()) s += " WHERE " + where;
-    s += orderBy + " LIMIT ?";
-    vals.push_back(static_cast<std::int64_t>(page.chunk));
-    return s;
+    if (!s) return;
+    *s = "SELECT " + plan_->columns + " FROM " + plan_->from;
+    if (!where.empty()) *s += " WHERE " + where;
+    *s += *orderBy + limit;
   };
-  const storage::SqlDialect& dialect = Dialect();
-  if (page.steps.empty()) return storage::numberParams(subSelect(nullptr), dialect);
-  if (page.steps.size() == 1) return storage::numberParams(subSelect(&page.steps[0]), dialect);
+  if (page.steps.size() <= 1) return subSelect(page.steps.empty() ? nullptr : &page.steps[0], text);
   // The steps one after the other, each in the order: the compound stops
   // reading (and joining) once the page is full.
-  std::string sql;
+  std::string step;
   for (std::size_t i = 0; i < page.steps.size(); ++i) {
-    if (!sql.empty()) sql += " UNION ALL ";
-    sql += "SELECT * FROM (" + subSelect(&page.steps[i]) + ") AS s" + std::to_string(i);
+    subSelect(&page.steps[i], text ? &step : nullptr);
+    if (!text) continue;
+    if (!text->empty()) *text += " UNION ALL ";
+    *text += "SELECT * FROM (" + step + ") AS s" + std::to_string(i);
   }
-  sql += " LIMIT ?";
-  vals.push_back(static_cast<std::int64_t>(page.chunk));
-  return storage::numberParams(sql, dialect);
+  if (text) *text += limit;
 }
 
 const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
@@ -698,6 +745,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     dialect_ = dialect;
     orderBy_[0].clear();
     orderBy_[1].clear();
+    plan_.reset();
   }
   const storage::TableDesc& t = primary_.Stored();
   for (std::size_t i = 0; i < joins_.size(); ++i) joins_[i]->inStatement = Joinable(i);
@@ -799,6 +847,17 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   // each join of the statement its row's position (0: none), change counter
   // and fields read.
   const Plan& plan = PagePlan(hasPredicates);
+  {
+    // The statements kept name the tables as the store named them then.
+    std::string tables = page.table;
+    for (std::size_t i = 0; i < joins_.size(); ++i)
+      if (joins_[i]->inStatement) tables += '\n' + JoinTable(i);
+    if (tables != plan_->tables) {
+      plan_->tables = std::move(tables);
+      plan_->from.clear();
+      plan_->statements.clear();
+    }
+  }
   const std::vector<storage::Cell>& shape = plan.shape;
   const std::size_t width = shape.size();
   const bool mark = MarkingUnread();
@@ -844,7 +903,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   };
   while (more && handed < count) {
     std::vector<SqlValue> vals;
-    const std::string sql = PageStatement(page, vals);
+    const std::string& sql = PageStatement(page, vals);
     // The rows and their joined rows are read under one read lock and taken
     // out before they are handed over: the lock is not held while the caller
     // works on them.

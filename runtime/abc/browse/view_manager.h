@@ -198,7 +198,9 @@ class ViewManager : public ViewColumns, public RowSource {
   std::string JoinTable(std::size_t join) const;
   std::string JoinOn(std::size_t join) const;
   // The statement of one read of a page, and its values.
-  std::string PageStatement(const Page& page, std::vector<SqlValue>& values);
+  const std::string& PageStatement(const Page& page, std::vector<SqlValue>& values);
+  static std::string PageShape(const Page& page);
+  void PageParts(const Page& page, std::vector<SqlValue>& values, std::string* text);
   // Join i read by key from its parent's buffer (per-row joins).
   void LoadJoin(std::size_t join);
 
