@@ -593,8 +593,12 @@ struct Cascade {
   // approved folios of a type that issues electronic invoices.
   Step SubstituteFolio() {
     if (!Fetch(KVL02100::PKID_TIPODOCTO, r.substituteType)) return TypeMissing(r.substituteType);
-    substituteFolio = r.proposedFolio;
-    while (FetchAlias(r.substituteType, substituteFolio)) ++substituteFolio;
+    // The first free folio from the one proposed, kept under the type's
+    // counter lock until the commit.
+    SaveFailure locked;
+    const std::optional<ULONG> free = folios::LockFreeFolio(text::Clipped(r.substituteType), r.proposedFolio, locked);
+    if (!free) return locked.text.empty() ? std::string(kDocumentsNotSaved) : locked.text;
+    substituteFolio = *free;
     if (folios::IsCertified(TDOC) && !folios::WithinApprovedFolios(TDOC, substituteFolio))
       return OutsideApproved(r.substituteType, substituteFolio);
     return std::nullopt;
