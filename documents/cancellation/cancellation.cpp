@@ -246,7 +246,15 @@ struct Cascade {
     // What posting added, in pesos.
     const Number amount = parent.KVL01808;
     const Number vat = parent.KVL01815;
-    const bool typeFound = ledger::FetchType(Zeroing() ? posted : r.movementType);
+    // A child movement takes its type's next folio, under the type's lock.
+    bool typeFound = false;
+    if (Zeroing()) {
+      typeFound = ledger::FetchType(posted);
+    } else {
+      const ledger::Write type = ledger::FetchTypeForNumbering(r.movementType);
+      if (type == ledger::Write::Failed) return kMovementTypesNotSaved;
+      typeFound = type == ledger::Write::Done;
+    }
     if (typeFound) {
       const int s = Zeroing() ? -ledger::Sign(TMCAR.KVL01703.View()) : ledger::Sign(TMCAR.KVL01703.View());
       if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), s > 0 ? amount : -amount) ==
