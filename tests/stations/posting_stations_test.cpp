@@ -82,9 +82,9 @@ class PostingStations : public DataTest {
 // its document at once) or in ranges of ten; with the cash-sale client
 // credited at once, each posting also moves its parent's balance and the
 // credit type's last folio. No posting is refused; no two credits share a
-// folio; the client's and the
-// parents' balances are what the movements add up to; every document is
-// posted once, each type's last folio is its highest movement's.
+// folio; the client's and the parents' balances are what the movements add
+// up to; every document is posted once, each type's last folio is its
+// highest movement's.
 TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
   struct Case {
     const char* what;
