@@ -89,6 +89,38 @@ bool LockFolioCounter(std::string_view type, ULONG folio, std::optional<ULONG>& 
   return true;
 }
 
+std::optional<ULONG> LockFreeFolio(std::string_view type, ULONG folio, SaveFailure& failure) {
+  std::optional<ULONG> replacement;  // the stored documents are read below, from folio on
+  if (!LockFolioCounter(type, folio, replacement, failure)) {
+    if (failure.text.empty()) failure.text = failure.error.text;
+    return std::nullopt;
+  }
+  FileManager& docs = *Access::KVL02800;
+  storage::Table* stored = docs.UseFile() == Level::Benign ? docs.Scratch() : nullptr;
+  if (stored == nullptr) {
+    failure = {};
+    failure.file = &docs;
+    failure.op = FileManager::Op::Open;
+    failure.error = docs.File().error();
+    failure.text = failure.error.text;
+    return std::nullopt;
+  }
+  auto& key = *static_cast<KVL02800*>(stored->record());
+  for (;; ++folio) {
+    key = KVL02800();
+    key.KVL02801 = type;
+    key.KVL02802 = folio;
+    if (stored->get(KVL02800::PKDOCUMENTO)) continue;
+    if (stored->error().code == storage::ErrorCode::NotFound) return folio;
+    failure = {};
+    failure.file = &docs;
+    failure.op = FileManager::Op::Read;
+    failure.error = stored->error();
+    failure.text = failure.error.text;
+    return std::nullopt;
+  }
+}
+
 std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replacement) {
   const std::string code = text::Left(type, 4);
   return "El folio ya está registrado:  " + code + Format(folio, "n_6") + "| Folio Nuevo:         " + code +

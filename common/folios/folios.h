@@ -81,6 +81,15 @@ std::optional<ULONG> TakenFolioReplacement(std::string_view type, ULONG folio);
 // failure in failure.
 bool LockFolioCounter(std::string_view type, ULONG folio, std::optional<ULONG>& replacement, SaveFailure& failure);
 
+// LockFolioCounter for a save that takes the first free folio from folio on
+// without telling the clerk: answers that folio, checked under the lock so
+// that no other station takes it before this transaction ends. Nothing when
+// the lock is not taken or the documents cannot be read, with the storage's
+// message (the busy text) in failure's text as well. Reads through a second
+// instance of the documents table (its buffer is not touched), which must be
+// open; the type is left in the thread's TDOC buffer.
+std::optional<ULONG> LockFreeFolio(std::string_view type, ULONG folio, SaveFailure& failure);
+
 // "El folio ya está registrado:  " type folio "| Folio Nuevo:         " type
 // replacement, the type in four characters and each folio in six positions.
 std::string TakenFolioNotice(std::string_view type, ULONG folio, ULONG replacement);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -78,6 +79,10 @@ Number Signed(const Number& amount, std::string_view nature) { return Sign(natur
 
 bool FetchType(ULONG type) { return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type); }
 
+Write FetchTypeForNumbering(ULONG type) {
+  return ReadForChange(*Access::KVL01700, [&] { return FetchForUpdate(KVL01700::PKID_TIPOMOVIMIENTO, type); });
+}
+
 ULONG NextConsecutive() { return TMCAR.KVL01711 == 1 ? TMCAR.KVL01712 + 1 : 0; }
 
 Write RaiseConsecutive(ULONG folio) {
@@ -137,6 +142,7 @@ struct Batch::Rows {
   std::map<ParentKey, MovedParent> parents;
   std::map<ClientKey, MovedClient<SBA0100>> siblings;
   std::map<ULONG, ULONG> consecutive;  // the highest folio of each type
+  std::set<ULONG> locked;              // types read under their row lock
 };
 
 Batch::Batch() : rows_(std::make_unique<Rows>()) {}
@@ -147,6 +153,14 @@ bool Batch::FetchType(ULONG type) {
   if (const auto it = rows_->consecutive.find(type); it != rows_->consecutive.end())
     TMCAR.KVL01712 = std::max<ULONG>(TMCAR.KVL01712, it->second);
   return true;
+}
+
+Write Batch::FetchTypeForNumbering(ULONG type) {
+  if (rows_->locked.count(type) == 0) {
+    if (const Write read = ledger::FetchTypeForNumbering(type); read != Write::Done) return read;
+    rows_->locked.insert(type);
+  }
+  return FetchType(type) ? Write::Done : Write::Missing;
 }
 
 Write Batch::MoveClientBalance(ULONG client, std::string_view key, const Number& amount) {

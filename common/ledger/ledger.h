@@ -44,6 +44,11 @@ Number Signed(const Number& amount, std::string_view nature);
 
 // The movement type into TMCAR; false when there is none.
 bool FetchType(ULONG type);
+// As FetchType for a movement to be numbered from the type's last folio,
+// inside the caller's transaction: the type's row is read under its lock,
+// kept to the commit, so that no other station takes the same folio.
+// Missing: no such type; Failed: the lock was not taken (busy).
+Write FetchTypeForNumbering(ULONG type);
 
 // The folio a new movement of the type in TMCAR takes when it numbers by
 // consecutive folio (its last folio + 1); 0 when it does not.
@@ -87,6 +92,9 @@ class Batch {
 
   // As FetchType; TMCAR's last folio as the batch raised it.
   bool FetchType(ULONG type);
+  // As the free FetchTypeForNumbering, the lock taken at the batch's first
+  // read of the type; TMCAR's last folio as the batch raised it.
+  Write FetchTypeForNumbering(ULONG type);
   // As MoveClientBalance, the balance written at the end. Failed: the
   // balance with the batch's moves no longer fits. VCTE shows the record with
   // the batch's moves.

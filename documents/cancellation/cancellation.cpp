@@ -246,7 +246,15 @@ struct Cascade {
     // What posting added, in pesos.
     const Number amount = parent.KVL01808;
     const Number vat = parent.KVL01815;
-    const bool typeFound = ledger::FetchType(Zeroing() ? posted : r.movementType);
+    // A child movement takes its type's next folio, under the type's lock.
+    bool typeFound = false;
+    if (Zeroing()) {
+      typeFound = ledger::FetchType(posted);
+    } else {
+      const ledger::Write type = ledger::FetchTypeForNumbering(r.movementType);
+      if (type == ledger::Write::Failed) return kMovementTypesNotSaved;
+      typeFound = type == ledger::Write::Done;
+    }
     if (typeFound) {
       const int s = Zeroing() ? -ledger::Sign(TMCAR.KVL01703.View()) : ledger::Sign(TMCAR.KVL01703.View());
       if (ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), s > 0 ? amount : -amount) ==
@@ -593,8 +601,12 @@ struct Cascade {
   // approved folios of a type that issues electronic invoices.
   Step SubstituteFolio() {
     if (!Fetch(KVL02100::PKID_TIPODOCTO, r.substituteType)) return TypeMissing(r.substituteType);
-    substituteFolio = r.proposedFolio;
-    while (FetchAlias(r.substituteType, substituteFolio)) ++substituteFolio;
+    // The first free folio from the one proposed, kept under the type's
+    // counter lock until the commit.
+    SaveFailure locked;
+    const std::optional<ULONG> free = folios::LockFreeFolio(text::Clipped(r.substituteType), r.proposedFolio, locked);
+    if (!free) return locked.text.empty() ? std::string(kDocumentsNotSaved) : locked.text;
+    substituteFolio = *free;
     if (folios::IsCertified(TDOC) && !folios::WithinApprovedFolios(TDOC, substituteFolio))
       return OutsideApproved(r.substituteType, substituteFolio);
     return std::nullopt;

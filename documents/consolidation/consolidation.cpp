@@ -343,9 +343,12 @@ Outcome Generate(const Request& r, int waitSeconds) {
     return o;
   }
   try {
-    // The first free folio from the one asked for.
-    ULONG folio = r.folio;
-    while (FetchDocument(r.type, folio)) ++folio;
+    // The first free folio from the one asked for, kept under the type's
+    // counter lock until the commit.
+    SaveFailure locked;
+    const std::optional<ULONG> free = folios::LockFreeFolio(text::Clipped(r.type), r.folio, locked);
+    if (!free) throw Refused{locked.text.empty() ? std::string(kDocumentNotSaved) : locked.text};
+    const ULONG folio = *free;
     const std::optional<KVL02100> type = FetchType(r.type);
     if (type && folios::IsCertified(*type) && !folios::WithinApprovedFolios(*type, folio))
       throw Refused{kOutsideApproved};

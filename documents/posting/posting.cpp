@@ -158,7 +158,11 @@ void FillParent(const Client& payer) {
 // child movement, its parent's and the client's balances, its type's
 // consecutive folio.
 std::optional<std::string> AutomaticCredit(ledger::Batch& batch) {
-  if (!batch.FetchType(CVTA.KVL02005)) return std::nullopt;
+  // The credit's folio is the type's next one: the type stays locked to the
+  // commit, so that credits posted by other stations meanwhile wait for it.
+  const ledger::Write type = batch.FetchTypeForNumbering(CVTA.KVL02005);
+  if (type == ledger::Write::Missing) return std::nullopt;
+  if (type == ledger::Write::Failed) return ledger::kTypeNotSaved;
   const KVL01800 parent = MPCAR;
   Access::KVL01820->ClearBuffer();
   MHCAR.KVL01821 = parent.KVL01801;

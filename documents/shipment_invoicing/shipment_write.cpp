@@ -46,7 +46,10 @@ class Run {
   ULONG Write(const PlannedDocument& d) {
     const std::string type(d.QTDOCTO.Clip());
     const ULONG planned = d.QFOLIO;
-    const ULONG folio = FreeFolio(type, planned);
+    SaveFailure locked;
+    const std::optional<ULONG> free = folios::LockFreeFolio(type, planned, locked);
+    if (!free) throw Failed{locked.text.empty() ? std::string(kDocumentsNotSaved) : locked.text};
+    const ULONG folio = *free;
     const bool certified = ReadType(type) && folios::IsCertified(TDOC);
     if (certified && !folios::WithinApprovedFolios(TDOC, folio)) throw Failed{waybill::kOutsideApprovedFolios};
     const std::string series(TDOC.KVL02161.Clip());
@@ -97,17 +100,6 @@ class Run {
   }
 
  private:
-  // The first folio from the planned one that no document of the type has.
-  static ULONG FreeFolio(const std::string& type, ULONG folio) {
-    FileManager& docs = *Access::KVL02800;
-    for (;; ++folio) {
-      docs.ClearBuffer();
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      if (docs.TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign) return folio;
-    }
-  }
-
   static bool ReadType(const std::string& type) {
     Access::KVL02100->ClearBuffer();
     TDOC.KVL02101 = type;

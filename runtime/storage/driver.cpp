@@ -45,6 +45,7 @@ int Table::Impl::readEqual(const KeyDesc&, int, const std::function<bool()>&) {
 }
 bool Table::Impl::get(const KeyDesc&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::getForUpdate(const KeyDesc& key) { return get(key); }
+bool Table::Impl::getPositionForUpdate(std::int64_t position) { return getPosition(position); }
 bool Table::Impl::getPosition(std::int64_t) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::records(std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::highest(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }

@@ -59,6 +59,9 @@ struct Table::Impl {
   // writer out until it ends.
   virtual bool getForUpdate(const KeyDesc& key);
   virtual bool getPosition(std::int64_t position);
+  // getPosition() under the row lock, as getForUpdate() (getPosition() by
+  // default, for the same reason).
+  virtual bool getPositionForUpdate(std::int64_t position);
   virtual bool records(std::int64_t& n);
   virtual bool highest(const KeyDesc& key, int part, std::int64_t& value);
   virtual bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);

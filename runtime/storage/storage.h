@@ -176,6 +176,12 @@ class Table {
   // the read). A station writing it waits up to the busy time, then fails as
   // busy. Outside a transaction it reads as get() does.
   bool getForUpdate(const KeyDesc& key);
+  // getForUpdate() of the current record, by its position: read again into
+  // the buffer, locked for the rest of the thread's transaction. Unlike
+  // getForUpdate() it needs the transaction: NoLogout outside one covering
+  // the table, NotAvailable without a current record, NotFound when the
+  // record was deleted meanwhile.
+  bool lockCurrent();
   // Reads the record at a stored position (position() of an earlier read).
   bool getPosition(std::int64_t position);
   // Stored position of the current record (0 when there is none).

@@ -179,6 +179,13 @@ bool Table::getForUpdate(const KeyDesc& key) {
   return impl_->getForUpdate(key);
 }
 
+bool Table::lockCurrent() {
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (!inTransactionWith(*this)) KVL_FAIL(ErrorCode::NoLogout);
+  if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
+  return impl_->getPositionForUpdate(pos_);
+}
+
 bool Table::getPosition(std::int64_t position) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return impl_->getPosition(position);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,10 @@ class PostingStations : public DataTest {
 // Each station posts its own documents, either one by one (as a save posts
 // its document at once) or in ranges of ten; with the cash-sale client
 // credited at once, each posting also moves its parent's balance and the
-// credit type's last folio. No posting is refused; the client's and the
-// parents' balances are what the movements add up to; every document is
-// posted once, each type's last folio is its highest movement's.
+// credit type's last folio. No posting is refused; no two credits share a
+// folio; the client's and the parents' balances are what the movements add
+// up to; every document is posted once, each type's last folio is its
+// highest movement's.
 TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
   struct Case {
     const char* what;
@@ -151,10 +153,18 @@ TEST_F(PostingStations, ManyStationsPostingOneClientAtOnceAreNeverRefused) {
     EXPECT_EQ(parents.ToString(2), (c.credit ? Number() : sum).ToString(2)) << "the parents' balances";
     EXPECT_EQ(LastFolio(kCharge), all);
     ULONG highestCredit = 0;
+    std::set<ULONG> creditFolios;
     Access::KVL01820->Set();
-    while (Access::KVL01820->TryNext() == Level::Benign) highestCredit = std::max<ULONG>(highestCredit, MHCAR.KVL01826);
+    while (Access::KVL01820->TryNext() == Level::Benign) {
+      highestCredit = std::max<ULONG>(highestCredit, MHCAR.KVL01826);
+      EXPECT_TRUE(creditFolios.insert(MHCAR.KVL01826).second) << "credit folio " << MHCAR.KVL01826 << " taken twice";
+    }
     EXPECT_EQ(LastFolio(kCredit), highestCredit) << "the credit type's last folio is its highest credit's";
-    if (c.credit) EXPECT_GT(highestCredit, 0u);
+    if (c.credit) {
+      // Every credit took the next folio of its type: 1 .. all, each once.
+      EXPECT_EQ(highestCredit, all);
+      EXPECT_EQ(creditFolios.size(), static_cast<std::size_t>(all));
+    }
 
     for (AccessRef t : {Access::KVL02800, Access::KVL01800, Access::KVL01820, Access::KVL02000})
       ASSERT_TRUE(t->File().empty()) << t.table().label;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -183,6 +184,60 @@ TEST_F(Stations, FoliosAndAutonumbersOfManyStationsAtOnceHaveNoDuplicate) {
     }
     for (AccessRef t : {Access::KVL00500, Access::KVL02000, Access::KVL02100, Access::KVL02800})
       ASSERT_TRUE(t->File().empty()) << t.table().label;
+  }
+}
+
+// A document saved with the first free folio from the one it asked for,
+// taken under its type's counter lock (as the saves that number without
+// asking the clerk take theirs): every station asks for folio 1 each time,
+// so without the lock two stations would find the same folio free and one
+// of them would be refused by the key. Each save is kept at its first try.
+TEST_F(Stations, SavesTakingTheFirstFreeFolioUnderTheCounterLockAreNeverRefused) {
+  constexpr int kEach = 3;
+  constexpr int kAll = kProcesses * kThreads * kEach;
+  for (BYTE general : {BYTE{0}, BYTE{1}}) {
+    SCOPED_TRACE(general ? "general counter" : "own counter");
+    Access::KVL02000->ClearBuffer();
+    ASSERT_EQ(Access::KVL02000->TryInsert(), Level::Benign);
+    AddType("CP", 0, general);
+    const bool ok = RunStations([](int p, int t) {
+      if (!OpenAll({Access::KVL02000, Access::KVL02100, Access::KVL02800, Access::KVL02850})) return false;
+      static const DocumentTables tables{Relate::KVL02800};
+      for (int n = 0; n < kEach; ++n) {
+        Document doc(tables);
+        doc.AddFurther(*Access::KVL02100);
+        doc.AddFurther(*Access::KVL02000);
+        Access::KVL02800->ClearBuffer();
+        MDOC.KVL02801 = "CP";
+        MDOC.KVL02802 = 1;
+        MDOC.KVL02805 = kToday;
+        // Before the header is stored, as the folio goes into it.
+        const std::function<bool(SaveFailure&)> before = [](SaveFailure& f) {
+          const std::optional<ULONG> folio = folios::LockFreeFolio("CP", 1, f);
+          if (!folio) return false;
+          MDOC.KVL02802 = *folio;
+          return folios::RaiseFolioCounter({"CP", *folio, kToday, 1}, f);
+        };
+        SaveFailure failure;
+        if (!SaveDocument(doc, failure, nullptr, &before))
+          return Fail("save", "P" + std::to_string(p) + "-T" + std::to_string(t) + "-" + std::to_string(n) +
+                                  ", folio " + std::to_string(MDOC.KVL02802) + ": " + failure.text +
+                                  failure.error.text);
+      }
+      return true;
+    });
+    ASSERT_TRUE(ok) << "a save was refused (its reason is on the error output)";
+    std::vector<std::int64_t> expected(kAll);
+    for (int i = 0; i < kAll; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+    EXPECT_EQ(Stored(Access::KVL02800, KVL02800::PKDOCUMENTO, 2), expected) << "folios 1 .. N, each once";
+    if (general) {
+      Access::KVL02000->Set();
+      ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
+      EXPECT_EQ(CVTA.KVL02015, static_cast<ULONG>(kAll));
+    } else {
+      EXPECT_EQ(StoredType("CP").KVL02105, static_cast<ULONG>(kAll));
+    }
+    for (AccessRef t : {Access::KVL02000, Access::KVL02100, Access::KVL02800}) ASSERT_TRUE(t->File().empty());
   }
 }
 

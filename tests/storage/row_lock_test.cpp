@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "fixture.h"
-#include "runtime/storage/row_lock.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -52,7 +51,7 @@ TEST_F(RowLock, StationsRaisingOneRecordUnderTheLockLoseNothingAndAreNeverRefuse
       for (int n = 0; n < kRaises; ++n) {
         EMP = TST00100{};
         EMP.TST00101 = 1;
-        if (!st::logout(10, {&t}) || !t.get(TST00100::PKID) || !st::lockCurrentRecord(t)) {
+        if (!st::logout(10, {&t}) || !t.get(TST00100::PKID) || !t.lockCurrent()) {
           ++failed;
           st::rollback();
           return;
@@ -80,19 +79,19 @@ TEST_F(RowLock, TheLockNeedsATransactionAndACurrentRecord) {
   EMP = TST00100{};
   EMP.TST00101 = 1;
   ASSERT_TRUE(t.get(TST00100::PKID));
-  EXPECT_FALSE(st::lockCurrentRecord(t));
+  EXPECT_FALSE(t.lockCurrent());
   EXPECT_EQ(t.error().code, st::ErrorCode::NoLogout) << "outside a transaction";
 
   st::Table other(desc::TST00100, &EMP);
   ASSERT_TRUE(other.open());
   ASSERT_TRUE(st::logout(5, {&other}));
-  EXPECT_FALSE(st::lockCurrentRecord(other));
+  EXPECT_FALSE(other.lockCurrent());
   EXPECT_EQ(other.error().code, st::ErrorCode::NotAvailable) << "nothing read yet";
   EMP = TST00100{};
   EMP.TST00101 = 1;
   ASSERT_TRUE(other.get(TST00100::PKID));
   EMP.TST00102 = "Cambiado en el buffer";
-  ASSERT_TRUE(st::lockCurrentRecord(other)) << other.error().text;
+  ASSERT_TRUE(other.lockCurrent()) << other.error().text;
   EXPECT_EQ(EMP.TST00102.Clip(), "Empresa") << "the record is read again as stored";
   EMP.TST00104 = Decimal<9, 2>(7);
   EXPECT_TRUE(other.put()) << other.error().text;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "runtime/abc/files/transaction.h"
-#include "runtime/storage/row_lock.h"
 
 namespace kvl {
 
@@ -17,7 +16,7 @@ bool SaveWrite(FileManager& file, bool update, SaveFailure& failure) {
 }
 
 bool SaveLock(FileManager& file, SaveFailure& failure) {
-  if (storage::lockCurrentRecord(file.File())) return true;
+  if (file.File().lockCurrent()) return true;
   failure.file = &file;
   failure.op = FileManager::Op::Read;
   failure.error = file.File().error();

@@ -132,7 +132,8 @@ struct ServerArea final : KeyedArea {
         updateUnlessHeldText(sql.updateUnlessHeld()),
         removeUnlessHeldText(sql.removeUnlessHeld()),
         getTexts(desc_.keys.size()),
-        getForUpdateTexts(desc_.keys.size()) {
+        getForUpdateTexts(desc_.keys.size()),
+        getPositionForUpdateText(TableSql::forUpdate(sql.getPosition())) {
     for (const KeyDesc& k : desc_.keys)
       if (k.autoPart >= 0) numbered = &k;
   }
@@ -142,6 +143,7 @@ struct ServerArea final : KeyedArea {
   bool get(const KeyDesc& key) override;
   bool getForUpdate(const KeyDesc& key) override;
   bool getPosition(std::int64_t position) override;
+  bool getPositionForUpdate(std::int64_t position) override;
   bool records(std::int64_t& n) override;
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
   bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
@@ -184,6 +186,8 @@ struct ServerArea final : KeyedArea {
   const std::string& pageText(const KeyDesc* k, Mark m, bool reverse, int count);
   const std::string& getText(const KeyDesc& k);
   const std::string& getForUpdateText(const KeyDesc& k);
+  // The one record text reads under the row lock into the buffer.
+  bool readLocked(const std::string& text, const Params& p);
   int readEqualRange(int parts, const std::function<bool()>& each) override;
   // The rows of r into the buffer one after the other, each the position,
   // each() called after each one until it answers false; the number handed.
@@ -206,6 +210,7 @@ struct ServerArea final : KeyedArea {
   static constexpr std::size_t kPageKinds = 3 * 2;
   std::map<std::pair<std::size_t, int>, std::string> pageTexts;
   std::vector<std::string> getTexts, getForUpdateTexts;
+  const std::string getPositionForUpdateText;
   const KeyDesc* numbered = nullptr;  // the key with an autonumber
   std::uint32_t tableId = 0;
   // The update texts of the sets of changed fields written, up to
@@ -503,7 +508,7 @@ const std::string& ServerArea::getText(const KeyDesc& k) {
 
 const std::string& ServerArea::getForUpdateText(const KeyDesc& k) {
   std::string& text = getForUpdateTexts.at(static_cast<std::size_t>(k.index));
-  if (text.empty()) text = sql.getForUpdate(k);
+  if (text.empty()) text = TableSql::forUpdate(sql.get(k));
   return text;
 }
 
@@ -548,19 +553,28 @@ bool ServerArea::get(const KeyDesc& k) {
 }
 
 // The row lock is the server's: another transaction's write of the record
-// (or its own getForUpdate) waits for this one's end, and the read gives the
+// (or its own locked read) waits for this one's end, and the read gives the
 // last committed version, after any writer it waited for.
+bool ServerArea::readLocked(const std::string& text, const Params& p) {
+  Result r;
+  if (!write(text, p, &r)) return false;
+  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
+  sql.load(r, 0, record_, pos_, chg_);
+  keepStoredRow(r, 0);
+  return succeed(error_);
+}
+
 bool ServerArea::getForUpdate(const KeyDesc& k) {
   if (!inTx(db) || readOnly) return get(k);
   if (k.table != &desc_) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   Params p;
   for (const KeyPart& part : k.parts) TableSql::bindKey(p, desc_.fields[part.field], record_);
-  Result r;
-  if (!write(getForUpdateText(k), p, &r)) return false;
-  if (r.rows() == 0) KVL_FAIL(ErrorCode::NotFound);
-  sql.load(r, 0, record_, pos_, chg_);
-  keepStoredRow(r, 0);
-  return succeed(error_);
+  return readLocked(getForUpdateText(k), p);
+}
+
+bool ServerArea::getPositionForUpdate(std::int64_t position) {
+  if (!inTx(db) || readOnly) return getPosition(position);
+  return readLocked(getPositionForUpdateText, Params().add(position));
 }
 
 bool ServerArea::getPosition(std::int64_t position) {

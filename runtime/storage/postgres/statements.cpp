@@ -283,9 +283,10 @@ std::string TableSql::get(const KeyDesc& k) const {
   return s + " ORDER BY _pos LIMIT 1";
 }
 
-std::string TableSql::getForUpdate(const KeyDesc& k) const { return get(k) + " FOR UPDATE"; }
 
 std::string TableSql::getPosition() const { return "SELECT " + columns_ + " FROM " + qualified_ + " WHERE _pos = $1"; }
+
+std::string TableSql::forUpdate(const std::string& read) { return read + " FOR UPDATE"; }
 
 std::string TableSql::count() const { return "SELECT count(*) FROM " + qualified_; }
 

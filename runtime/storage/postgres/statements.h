@@ -105,10 +105,11 @@ class TableSql {
   // The record whose components equal $1..$n as k compares them, the first
   // in stored order.
   std::string get(const KeyDesc& k) const;
-  // get(k) taking the row's lock until the transaction ends.
-  std::string getForUpdate(const KeyDesc& k) const;
   // The record at position $1.
   std::string getPosition() const;
+  // A read of one record above (get(k) or getPosition()) taking the row's
+  // lock until the transaction ends.
+  static std::string forUpdate(const std::string& read);
   std::string count() const;
   // The highest value of component part among the records whose components
   // before it equal $1..$part.
