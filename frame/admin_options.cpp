@@ -9,10 +9,14 @@
 #include "tables/control.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL91000::F::KVL91003};
 
 using namespace catalog;
 

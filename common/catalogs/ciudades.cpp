@@ -3,8 +3,12 @@
 // report prints the state's name where the list shows its abbreviation.
 #include "common/catalogs/catalogs.h"
 #include "tables/catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL01200::F::KVL01202};
 
 using namespace catalog;
 

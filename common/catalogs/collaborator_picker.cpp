@@ -3,8 +3,12 @@
 // it. It only selects: no insert, change, delete, report or permission.
 #include "common/catalogs/collaborators.h"
 #include "tables/collaborators.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The column its "contains" locator searches, answered from an index.
+const storage::TextSearch kSearchedNames{KVL01600::F::KVL01602};
 
 using namespace catalog;
 

@@ -7,9 +7,13 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL05700::F::KVL05702};
 
 using namespace catalog;
 

@@ -10,8 +10,12 @@
 #include "tables/warehouse_movements.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL06200::F::KVL06202};
 
 using namespace catalog;
 

@@ -11,9 +11,13 @@
 #include "tables/drivers_routes.h"
 #include "tables/traffic_catalogs.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/model.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL03600::F::KVL03402};
 
 using namespace catalog;
 

@@ -2,8 +2,13 @@
 // their picture and the notes in the form.
 #include "common/fleet/fleet_catalogs.h"
 #include "tables/drivers_routes.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL03500::F::KVL03502};
+const storage::TextSearch kSearchedAgents{KVL03500::F::KVL03503};
 
 using namespace catalog;
 

@@ -8,8 +8,12 @@
 #include "tables/clients.h"
 #include "tables/receivables.h"
 #include "tables/traffic_catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL03100::F::KVL03102};
 
 using namespace catalog;
 

@@ -7,8 +7,13 @@
 #include "common/fleet/fleet_reports.h"
 #include "tables/drivers_routes.h"
 #include "tables/traffic_catalogs.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedEconomicNumbers{KVL03310::F::KVL03312};
+const storage::TextSearch kSearchedPlates{KVL03310::F::KVL03313};
 
 using namespace catalog;
 

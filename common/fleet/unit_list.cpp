@@ -11,8 +11,13 @@
 #include "tables/drivers_routes.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedEconomicNumbers{KVL03210::F::KVL03212};
+const storage::TextSearch kSearchedPlates{KVL03210::F::KVL03217};
 
 using namespace catalog;
 

@@ -4,8 +4,13 @@
 #include "common/parties/discount_link_types.h"
 
 #include "tables/clients.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedDescriptions{KVL00300::F::KVL00302};
+const storage::TextSearch kSearchedNames{KVL00200::F::KVL00202};
 
 using namespace catalog;
 

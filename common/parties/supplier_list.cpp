@@ -11,9 +11,13 @@
 #include "tables/warehouse_movements.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL00400::F::KVL00402};
 
 using namespace catalog;
 using parties::QueryField;

@@ -4,8 +4,12 @@
 #include "common/receivable_types/movement_type_form.h"
 #include "tables/receivables.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedNames{KVL01700::F::KVL01702};
 
 using namespace catalog;
 

@@ -15,10 +15,15 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trip_movements.h"
 #include "runtime/abc/browse/form.h"
+#include "runtime/storage/text_search.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedCodes{KVL03400::F::KVL03401A};
+const storage::TextSearch kSearchedDescriptions{KVL03400::F::KVL03402};
 
 using namespace catalog;
 

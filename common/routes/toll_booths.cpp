@@ -9,8 +9,13 @@
 #include "tables/suppliers.h"
 #include "tables/trip_movements.h"
 #include "tables/warehouse_movements.h"
+#include "runtime/storage/text_search.h"
 
 namespace kvl {
+
+// The columns its "contains" locators search, answered from an index.
+const storage::TextSearch kSearchedCodes{KVL43400::F::KVL43401A};
+const storage::TextSearch kSearchedDescriptions{KVL43400::F::KVL43402};
 
 using namespace catalog;
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
@@ -21,13 +22,14 @@
 #include "runtime/storage/internal.h"
 #include "runtime/storage/page_log.h"
 #include "runtime/storage/sqlite_driver.h"
+#include "runtime/storage/tuning.h"
 
 namespace kvl::storage {
 
 namespace {
 
 constexpr const char* kDatabaseFile = "Kavrel.db";
-constexpr auto kStepTime = std::chrono::milliseconds(20);  // the longest a step holds its read lock
+std::atomic<int> g_stepMs{20};  // the longest a step holds its read lock
 constexpr std::uint32_t kChunkPages = 64;                   // pages copied between looks at the clock
 constexpr std::uint32_t kPieceBytes = 65536;                // the most the file layer reads or writes at once
 constexpr std::uint64_t kSyncBytes = 4u << 20;  // copied bytes written through to the disk at once
@@ -121,7 +123,7 @@ class CopyFile {
 };
 
 // The copy of a database page by page, straight from its file, in steps that
-// each hold a read lock of the source for at most kStepTime. Between steps
+// each hold a read lock of the source for at most the step time. Between steps
 // writers commit; their log (page_log.h) names the pages they wrote, and the
 // next step copies those again before it goes on. The step that finds every
 // page copied and none written since ends the copy: the copy is then the
@@ -269,7 +271,7 @@ class PageCopy {
     pages_ = pages;
     const std::uint32_t lockPage = static_cast<std::uint32_t>(kLockByte / pageSize_) + 1;
     const bool whole = restarts_ > kRestartsBeforeWhole;
-    const auto late = [&] { return !whole && Clock::now() - began >= kStepTime; };
+    const auto late = [&] { return !whole && Clock::now() - began >= stepTime_; };
     while (!written_.empty() && !late()) {
       const std::uint32_t page = *written_.begin();
       written_.erase(written_.begin());
@@ -294,6 +296,7 @@ class PageCopy {
     return SQLITE_OK;
   }
 
+  const std::chrono::milliseconds stepTime_{g_stepMs.load()};
   sqlite3* from_;
   sqlite3_file* file_;
   const std::string log_;
@@ -329,6 +332,8 @@ void fail(Error& err, ErrorCode code, std::string text) {
 }
 
 }  // namespace
+
+void setCopyStepTime(int ms) { g_stepMs = ms < 1 ? 1 : ms; }
 
 std::string folderDatabase(const std::string& folder) {
   std::filesystem::path file = path::Resolve(folder.empty() ? std::string(".") : folder) / kDatabaseFile;

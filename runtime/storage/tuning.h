@@ -15,4 +15,9 @@ namespace kvl::storage {
 // locks them out from then until its commit.
 void setTransactionMemory(int kib);
 
+// The longest one step of an online copy (backupDatabase) holds its read lock
+// of the database, in milliseconds (default 20), for copies begun afterwards:
+// a writer waits at most this long for the copy.
+void setCopyStepTime(int ms);
+
 }  // namespace kvl::storage

@@ -11,6 +11,7 @@
 #include "runtime/core/os_lock.h"
 #include "runtime/storage/backup.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/tuning.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -193,10 +194,14 @@ CopyWhileWriting CopyWhileAnotherStationWrites(const fs::path& dir, int pauseMs,
 
 // A station writes a few records just after the copy starts: every write
 // commits while the copy runs (a copy under one lock would hold them all until
-// its end, and hold none of them), and the copy is one committed state.
+// its end, and hold none of them), and the copy is one committed state. Steps
+// are short here, so the copy of the folder takes several even where the
+// disk would take it in one.
 TEST_F(Backup, AWriterDuringTheCopyOfALargeFolderCommits) {
   constexpr int kWrites = 5;
+  st::setCopyStepTime(2);
   const CopyWhileWriting seen = CopyWhileAnotherStationWrites(dir, 10, kWrites);
+  st::setCopyStepTime(20);
   EXPECT_TRUE(seen.copied) << seen.error;
   EXPECT_TRUE(seen.writerCommittedAll);
   EXPECT_EQ(seen.copiedRecords, kLargeRows);
