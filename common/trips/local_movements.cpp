@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "runtime/abc/files/document.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/transaction.h"
 #include "tables/driver_catalogs.h"
@@ -53,6 +54,11 @@ bool InsertLocalMovement(Numbering numbering, SaveFailure& failure) {
   }
   const std::string office(MPAT.KVL43921.View());
   if (numbering == Numbering::FromCounter) {
+    // The counter is read under its office's lock, held to the commit: two
+    // stations numbering at once on the server take two numbers.
+    FileManager& offices = *Access::KVL03810;
+    if (offices.UseFile() == Level::Benign && Fetch(KVL03810::PKID_OFICINA, office) && !SaveLock(offices, failure))
+      return false;
     ULONG number = OfficeMovementCounter(office) + 1;
     if (MovementStored(number)) {
       std::int64_t highest = number;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "common/folios/folios.h"
+#include "common/trips/local_movements.h"
 #include "../data/data_fixture.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/decimal.h"
@@ -24,8 +25,10 @@
 #include "support/pg_server.h"
 #include "tables/catalogs.h"
 #include "tables/documents.h"
+#include "tables/driver_catalogs.h"
 #include "tables/sales.h"
 #include "tables/traffic_aliases.h"
+#include "tables/trip_movements.h"
 
 namespace kvl::test {
 namespace {
@@ -185,6 +188,40 @@ TEST_F(Stations, FoliosAndAutonumbersOfManyStationsAtOnceHaveNoDuplicate) {
     for (AccessRef t : {Access::KVL00500, Access::KVL02000, Access::KVL02100, Access::KVL02800})
       ASSERT_TRUE(t->File().empty()) << t.table().label;
   }
+}
+
+// Local movements of one office numbered from its counter by every station
+// at once: each saved at its first try, numbers 1 .. N each once, the
+// counter at N.
+TEST_F(Stations, LocalMovementsNumberedFromTheCounterAtOnceAreNeverRefused) {
+  constexpr int kEach = 3;
+  constexpr int kAll = kProcesses * kThreads * kEach;
+  ASSERT_EQ(Access::KVL03810->TryOpen(), Level::Benign);
+  ASSERT_EQ(Access::KVL43920->TryOpen(), Level::Benign);
+  Access::KVL03810->ClearBuffer();
+  TOFI.KVL03811 = "OF1";
+  ASSERT_EQ(Access::KVL03810->TryInsert(), Level::Benign);
+  const bool ok = RunStations([](int p, int t) {
+    if (!OpenAll({Access::KVL03810, Access::KVL43920})) return false;
+    for (int n = 0; n < kEach; ++n) {
+      Access::KVL43920->ClearBuffer();
+      MPAT.KVL43921 = "OF1";
+      MPAT.KVL43929 = trips::kLoading;
+      SaveFailure failure;
+      if (!trips::SaveNewLocalMovement(trips::Numbering::FromCounter, failure))
+        return Fail("movement", "P" + std::to_string(p) + "-T" + std::to_string(t) + ": " + failure.text +
+                                    failure.error.text);
+    }
+    return true;
+  });
+  ASSERT_TRUE(ok) << "a station could not save (its reason is on the error output)";
+  std::vector<std::int64_t> expected(kAll);
+  for (int i = 0; i < kAll; ++i) expected[static_cast<std::size_t>(i)] = i + 1;
+  EXPECT_EQ(Stored(Access::KVL43920, KVL43920::PKMOVIMIENTO, KVL43920::F::KVL43922.index), expected) << "numbers 1 .. N, each once";
+  Access::KVL03810->ClearBuffer();
+  TOFI.KVL03811 = "OF1";
+  ASSERT_EQ(Access::KVL03810->TryFetch(KVL03810::PKID_OFICINA), Level::Benign);
+  EXPECT_EQ(TOFI.KVL03816, static_cast<ULONG>(kAll));
 }
 
 // A document saved with the first free folio from the one it asked for,
