@@ -61,17 +61,19 @@ struct RatioCase {
 };
 
 // Printed as the program ends (a static of the benchmark), for each case
-// whose two times are known: "label: what / raw SQL = r (times)".
+// whose two times are known: "label: what / raw SQL = r (times)" (or what
+// else the raw operation is).
 struct Ratios {
   std::string what;  // "unit list"
   std::vector<RatioCase> cases;
   double scale = 1e6;       // seconds to the printed unit
   const char* unit = "us";
+  const char* beneath = "raw SQL";  // what the raw operation is
   ~Ratios() {
     for (const RatioCase& c : cases) {
       auto m = seconds.find(c.measured), r = seconds.find(c.raw);
       if (m == seconds.end() || r == seconds.end() || r->second <= 0) continue;
-      std::printf("%s: %s / raw SQL = %.2f (%.1f %s against %.1f %s raw)\n", c.label.c_str(), what.c_str(),
+      std::printf("%s: %s / %s = %.2f (%.1f %s against %.1f %s raw)\n", c.label.c_str(), what.c_str(), beneath,
                   m->second / r->second, m->second * scale, unit, r->second * scale, unit);
     }
   }

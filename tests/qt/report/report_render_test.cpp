@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -150,6 +152,133 @@ TEST_F(ReportRender, PdfKeepsSheetsTextsAndOneCopyOfALogo) {
   // Forty pages of one logo are far from forty logos.
   const auto bytes = [](const std::string& f) { return static_cast<double>(std::filesystem::file_size(f)); };
   EXPECT_LT(bytes(many), bytes(one) * 4) << bytes(one) << " bytes for 3 pages, " << bytes(many) << " for 40";
+}
+
+// A PDF page as pdftoppm draws it at dpi dots per inch.
+QImage PdfPicture(const std::string& pdf, int dpi) {
+  const std::string stem = pdf.substr(0, pdf.size() - 4) + "-picture";
+  const auto r = process::Run("pdftoppm", {"-r", std::to_string(dpi), "-png", "-singlefile", pdf, stem});
+  EXPECT_TRUE(r.Ok()) << r.error << r.errors;
+  return QImage(QString::fromStdString(stem + ".png"));
+}
+
+// Texts go to the file together while nothing comes between them, and that
+// must not change what covers what: each text keeps its colour, a box or a
+// text's background printed later covers the texts before it, and the clip of
+// a text that overflows its box holds for that text only.
+TEST_F(ReportRender, PdfDrawsEachItemOverTheOnesBeforeIt) {
+  Font big;
+  big.size = 20;
+  auto text = [&](std::string s, Rect box, Colour colour = kNoColour) {
+    TextItem t;
+    t.box = box;
+    t.text = std::move(s);
+    t.font = big;
+    t.font.colour = colour;
+    return t;
+  };
+  const std::string ms(12, 'M');
+  Page page(kLetter, Orientation::Portrait);
+  page.Add(text(ms, {500, 500, 3000, 400}, Rgb(255, 0, 0)));
+  page.Add(text(ms, {500, 1000, 3000, 400}, Rgb(0, 0, 255)));
+  page.Add(text(ms, {500, 1500, 3000, 400}));
+  page.Add(BoxItem{{2000, 1400, 3000, 600}, 0, kNoColour, kWhite});
+  page.Add(text(ms, {500, 2500, 3000, 400}));
+  TextItem dot = text(".", {2000, 2500, 3000, 400});
+  dot.background = Rgb(0, 160, 0);
+  page.Add(dot);
+  page.Add(text(std::string(16, 'M'), {500, 3500, 1000, 400}));
+  page.Add(text("MMMM", {3000, 3500, 2000, 400}));
+  const std::string file = Output("covers.pdf");
+  ASSERT_TRUE(qt::WritePdf({page}, file));
+
+  constexpr int kDpi = 50;
+  const QImage picture = PdfPicture(file, kDpi);
+  ASSERT_EQ(picture.width(), 8500 * kDpi / 1000);
+  using Is = bool (*)(QRgb);
+  const Is red = [](QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; };
+  const Is blue = [](QRgb c) { return qBlue(c) > 180 && qRed(c) < 90 && qGreen(c) < 90; };
+  const Is green = [](QRgb c) { return qGreen(c) > 120 && qRed(c) < 60 && qBlue(c) < 60; };
+  const Is ink = [](QRgb c) { return qRed(c) < 100 && qGreen(c) < 100 && qBlue(c) < 100; };
+  auto count = [&](Rect r, Is is) {
+    int n = 0;
+    for (int y = r.y * kDpi / 1000; y < r.Bottom() * kDpi / 1000; ++y)
+      for (int x = r.x * kDpi / 1000; x < r.Right() * kDpi / 1000; ++x) n += is(picture.pixel(x, y)) ? 1 : 0;
+    return n;
+  };
+  const struct Probe {
+    const char* what;
+    Rect where;
+    Is is;
+    bool some;  // else none
+  } probes[] = {
+      {"the red text is red", {500, 500, 1500, 400}, red, true},
+      {"the red text has nothing blue", {500, 500, 1500, 400}, blue, false},
+      {"the blue text after it is blue", {500, 1000, 1500, 400}, blue, true},
+      {"the blue text has nothing red", {500, 1000, 1500, 400}, red, false},
+      {"a text under a box shows outside it", {500, 1500, 1450, 400}, ink, true},
+      {"a box covers the text before it", {2050, 1500, 1450, 400}, ink, false},
+      {"a background covers the text before it", {2300, 2550, 1200, 300}, ink, false},
+      {"the background is drawn", {2300, 2550, 1200, 300}, green, true},
+      {"an overflowing text shows in its box", {500, 3500, 950, 400}, ink, true},
+      {"an overflowing text is cut at its box", {1550, 3500, 1400, 400}, ink, false},
+      {"the text after a cut one is drawn whole", {3000, 3500, 1000, 400}, ink, true},
+  };
+  for (const Probe& p : probes) {
+    SCOPED_TRACE(p.what);
+    const int n = count(p.where, p.is);
+    if (p.some)
+      EXPECT_GT(n, 20);
+    else
+      EXPECT_EQ(n, 0);
+  }
+}
+
+// The blanks at the ends of a text take their room without being drawn as
+// letters: the letters after leading blanks stand as far from the box's edge
+// as the same blanks keep two words apart, a right-aligned text ends at its
+// box's edge with or without them, the words read without them, and every
+// text keeps its own font.
+TEST_F(ReportRender, PdfPlacesTheLettersAfterTheirBlanks) {
+  auto text = [](std::string s, Units y, HAlign align = HAlign::Left, int size = 10) {
+    TextItem t;
+    t.box = {500, y, 4000, 400};
+    t.text = std::move(s);
+    t.align = align;
+    t.font.size = size;
+    return t;
+  };
+  Page page(kLetter, Orientation::Portrait);
+  page.Add(text("Año   Niño", 1000));
+  page.Add(text("   Niña      ", 1500));
+  page.Add(text("   Señor", 2000, HAlign::Right));
+  page.Add(text("Señora", 2500, HAlign::Right));
+  page.Add(text("Grande", 3000, HAlign::Left, 20));
+  page.Add(text("chico", 3500, HAlign::Left, 8));
+  const std::string file = Output("blanks.pdf");
+  ASSERT_TRUE(qt::WritePdf({page}, file));
+
+  const auto r = process::Run("pdftotext", {"-bbox", file, "-"});
+  ASSERT_TRUE(r.Ok()) << r.error << r.errors;
+  struct Word {
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  };
+  std::map<std::string, Word> words;
+  const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(r.output.begin(), r.output.end(), word); it != std::sregex_iterator(); ++it)
+    words[(*it)[5]] = {std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+  for (const char* w : {"Año", "Niño", "Niña", "Señor", "Señora", "Grande", "chico"})
+    ASSERT_TRUE(words.count(w)) << "not read as a word: " << w << "\n" << r.output;
+  EXPECT_EQ(words.size(), 7u) << r.output;
+
+  constexpr double kPoints = 72.0 / 1000;
+  const double blanks = words["Niño"].xMin - words["Año"].xMax;
+  EXPECT_GT(blanks, 5);
+  EXPECT_NEAR(words["Niña"].xMin - 500 * kPoints, blanks, 0.05);
+  EXPECT_NEAR(words["Señor"].xMax, 4500 * kPoints, 0.05);
+  EXPECT_NEAR(words["Señora"].xMax, 4500 * kPoints, 0.05);
+  const double high = words["Grande"].yMax - words["Grande"].yMin, low = words["chico"].yMax - words["chico"].yMin;
+  EXPECT_NEAR(high / low, 20.0 / 8, 0.1);
 }
 
 TEST_F(ReportRender, PdfGeneratorAddsItsExtension) {
