@@ -95,7 +95,6 @@ const Member& MovimientosDeViajes() {
   static const Member m = [] {
     Member c{Access::KVL03930, Relate::KVL03930};
     c.title = "Movimientos de Viajes";
-    c.formFn = UpdateKVL03930;
     // The menu opens it for everyone.
     c.asksPermission = false;
     using F = KVL03930::F;
