@@ -143,6 +143,7 @@ class MovementTest : public SmallCatalogTest {
   void StoreVatType(ULONG id, LONG rate) {
     Store(Access::KVL00600, [&] {
       IVA.KVL00601 = id;
+      IVA.KVL00602 = "IVA " + std::to_string(rate);
       IVA.KVL00603 = rate;
     });
   }

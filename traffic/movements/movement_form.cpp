@@ -139,7 +139,6 @@ class MovementForm : public FormManager {
     if ((level != Level::Benign && !button) || completing_) return level;
     Update();
     switch (field) {
-      case kOffice:
       case kTrip:
         if (!Blank(MVIA.KVL03931.View()) || MVIA.KVL03932 != 0) LoadTrip();
         break;
