@@ -85,7 +85,9 @@ class MovementForm : public FormManager {
     Win->Set(kDriverPrompt, ui::Prop::Text, driver + ":");
     Win->Set(kDriver, ui::Prop::Tip, "Identificador de " + driver);
     Win->Set(kDriverButton, ui::Prop::Tip, "Busca " + driver);
+    // A first, blank entry: a movement may name no trip.
     std::vector<std::string> offices = Offices();
+    offices.insert(offices.begin(), std::string());
     if (!Blank(MVIA.KVL03931.View()) &&
         std::find(offices.begin(), offices.end(), std::string(text::Clip(MVIA.KVL03931.View()))) == offices.end())
       offices.emplace_back(text::Clip(MVIA.KVL03931.View()));
@@ -388,16 +390,16 @@ ui::WindowModel MovementWindow(FormFields& f, FormValues& v) {
           .Button("Busca Concepto de Liquidación", "?BuscaConcepto", kConceptButton)
           .Shown("@s30", "", kConceptName),
       prompt("Proveedor:"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.Entry(kSupplierNumber, MVIA.KVL03935, "@n_6").Tip("Identificador del Proveedor").Named("?ProveedorNumero"),
       f.Entry(kSupplierKey, MVIA.KVL03935A, "@s6").Tip("Identificador del Proveedor").Upper().Named("?ProveedorClave"),
+      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.String(kSupplierName, v.supplierName, "@s50").Use("LOC:NombreProveedor"),
       prompt("Nota:"),
       f.Entry(kSeries, MVIA.KVL03936, "@s4").Tip("Serie de la Nota").Upper(),
       f.Entry(kFolio, MVIA.KVL03937, "@n_6").Tip("Folio de la Nota"),
       prompt("F. Operación:"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
       f.Entry(kDate, MVIA.KVL03940, "@d06b").Tip("Fecha de Operación"),
+      d::Finder(kCalendar, "?Calendario", "Calendario"),
       prompt("TOTAL:"),
       f.Entry(kTotal, MVIA.KVL03944, "@n-14.2").Tip("Total de la Nota"),
       prompt("I.V.A."),
