@@ -176,7 +176,7 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_JoinLocatorPage(benchmark::State& state) {
-  sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 >= ?", "m.KVL03931, m.KVL03932"));
+  sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932"));
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
   const std::string offices[] = {kOfficeTyped, "O06"};
   bool flip = false;
@@ -197,12 +197,18 @@ void BM_List_LocatorPage(benchmark::State& state) {
   d.server->WaitWindow(kTitle);
   d.server->PickTab(kTitle, "&4) Por Informe");
   d.server->Settle();
+  // Keys go to the locator while the list has the focus.
+  d.server->Enter(kTitle, "?Browse:1");
+  d.server->Settle();
   bool flip = false;
   int rows = 0;
   Timed(state, "List_LocatorPage", [&] {
     flip = !flip;
     for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
-    for (const char c : std::string(flip ? kOfficeTyped : "O06")) d.server->Key(kTitle, c, "?Browse:1");
+    for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
+      const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
+      if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
+    }
     d.server->Settle();
     rows = d.server->RowCount(kTitle, "?Browse:1");
   });

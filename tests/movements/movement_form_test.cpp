@@ -270,6 +270,32 @@ TEST_F(MovementFormTest, TheSupplierEntryOfTheInstallationsKind) {
   }
 }
 
+// "Busca Viaje" takes the trip the picker leaves chosen; a cancelled picker
+// changes nothing.
+TEST_F(MovementFormTest, TheTripChosenInThePicker) {
+  StoreTrip({.number = 45, .departure = 80010, .unit = 2, .driver = 2});
+  std::atomic<int> answer{Response::Cancelled};
+  ScopedProcedure picker("SeleccionaViajeMovimientos", [&] {
+    EXPECT_EQ(GLOBALREQUEST, Request::Select);
+    if (answer == Response::Completed) Fetch(KVL03910::PKVIAJE, {KeyValue("MTY"), KeyValue(45)});
+    GLOBALRESPONSE = static_cast<BYTE>(answer.load());
+  });
+  Open(Request::Insert, kAdd);
+  KVL_OK(server->Press(kAdd, "?BuscaViaje"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Entry(kAdd, kTrip), "0");
+  answer = Response::Completed;
+  KVL_OK(server->Press(kAdd, "?BuscaViaje"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Told(), "");
+  EXPECT_EQ(Entry(kAdd, kOffice), "MTY");
+  EXPECT_EQ(Entry(kAdd, kTrip), "45");
+  EXPECT_EQ(Entry(kAdd, kUnit), "2");
+  EXPECT_EQ(Entry(kAdd, kDate), DateText(80010));
+  EXPECT_TRUE(StateOf(kAdd, kUnit).disabled);
+  Abandon(kAdd);
+}
+
 // A movement of 80.00 changed to 90.00 under a trip limit of 100.00: its own
 // stored amount is not counted with the new one.
 TEST_F(MovementFormTest, AChangeWithinTheLimitIsSaved) {
