@@ -5,6 +5,7 @@
 // trip, and "IAVE".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <vector>
@@ -240,6 +241,31 @@ TEST_F(MovementListTest, ThePrintQueueRows) {
   EXPECT_EQ(report.Printed(5), (std::vector<std::string>{"Monterrey - Laredo", ""}));                    // QRUTA
   EXPECT_EQ(report.Printed(6), (std::vector<std::string>{"MTY     42", "          "}));                   // QREFER
   EXPECT_EQ(report.Printed(8), (std::vector<std::string>{"10.50", "20.00"}));                            // QIMPORTE
+  Close();
+}
+
+// The printed page: the columns under the configured nouns, names cut to
+// their columns, and once after the last line the total and the count.
+TEST_F(MovementListTest, TheReportPrintsTheRowsWithTheirTotalAndCount) {
+  GLO.NOMBRES[1] = "Tractor";
+  GLO.NOMBRES[3] = "Chofer";
+  StoreDriver(3, "Nombre de un operador mucho más largo que treinta");
+  StoreMovement({.charge = 7, .total = "10.50", .date = 80001, .series = "MTY", .folio = 42, .supplier = 5});
+  StoreMovement({.office = "", .trip = 0, .charge = 8, .total = "20.00", .date = 80002, .driver = 3});
+  Open();
+  const std::vector<std::string> texts = PrintReport(kList);
+  const auto has = [&texts](const std::string& t) { return std::count(texts.begin(), texts.end(), t); };
+  for (const char* caption : {"Nota", "Proveedor", "Tractor", "Chofer", "F.Oper.", "Viaje", "Concepto", "Importe"})
+    EXPECT_EQ(has(caption), 1) << caption;
+  EXPECT_EQ(has("Reporte de Movimientos de Viajes ordenado por fecha de operación"), 1);
+  EXPECT_EQ(has("Nombre de un operador mucho má"), 1);
+  EXPECT_EQ(has("Autopistas del Norte"), 1);
+  EXPECT_EQ(has("MTY     42"), 2) << "the note and the trip";
+  EXPECT_EQ(has("10.50"), 1);
+  EXPECT_EQ(has("30.50"), 1);
+  EXPECT_EQ(has("Movimientos:"), 1);
+  EXPECT_EQ(has("2"), 1);
+  EXPECT_EQ(has("Kavrel"), 1);
   Close();
 }
 
