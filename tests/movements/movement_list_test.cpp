@@ -13,11 +13,15 @@
 #include "common/catalog/catalog.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/core/datetime.h"
+#include "runtime/ui/thread.h"
+#include "tables/traffic_catalogs.h"
 #include "runtime/ui/registry.h"
 #include "support/procedure_double.h"
 #include "support/scoped_procedure.h"
 #include "tests/movements/movements_fixture.h"
 #include "traffic/movements/movements.h"
+#include "traffic/trafico.h"
 
 namespace kvl::test {
 namespace {
@@ -267,6 +271,22 @@ TEST_F(MovementListTest, TheReportPrintsTheRowsWithTheirTotalAndCount) {
   EXPECT_EQ(has("2"), 1);
   EXPECT_EQ(has("Kavrel"), 1);
   Close();
+}
+
+// The traffic frame's "Movimientos de Viajes" opens the list.
+TEST_F(MovementListTest, TheTrafficFrameOpensTheList) {
+  Store(Access::KVL03000, [] { CTRA.KVL03001 = Today(); });
+  const std::string frame = "Transportes Uno" + std::string(11, ' ') + "TRAFICO";
+  ui::START(Trafico);
+  ASSERT_TRUE(server->WaitWindow(frame));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(frame, "Movimientos de Viajes")->disabled);
+  KVL_OK(server->Menu(frame, "4. Movimientos|Movimientos de Viajes"));
+  ASSERT_TRUE(server->WaitWindow(kList));
+  KVL_OK(server->Press(kList, "&Cierra"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->CloseBox(frame));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
 }
 
 // "IAVE" stays disabled while the import is not in the program; once it is,
