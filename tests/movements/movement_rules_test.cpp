@@ -151,6 +151,7 @@ TEST_F(MovementRulesTest, TheLimitOfEachKind) {
 
 TEST_F(MovementRulesTest, ANoteOncePerConceptAndSupplier) {
   StoreMovement({.charge = 1, .total = "10.00", .series = "A", .folio = 12, .supplier = 5});
+  StoreMovement({.trip = 43, .charge = 1, .total = "10.00", .supplier = 5});  // saved before a voucher was asked
   const std::int64_t own = PositionOf("MTY", 42, 1);
   const ConceptRow voucher{.id = 1, .voucher = 1}, otherVoucher{.id = 2, .voucher = 1}, noVoucher{.id = 1};
   const std::string refused = "La nota ya esta registrada en el viaje MTY    42 ...";
@@ -170,6 +171,7 @@ TEST_F(MovementRulesTest, ANoteOncePerConceptAndSupplier) {
        {.charge = 1, .series = "A", .folio = 12, .supplier = 5, .supplierKey = "X"}, 0, ""},
       {"the movement itself, changed", voucher, {.charge = 1, .series = "A", .folio = 12, .supplier = 5}, own, ""},
       {"a concept without voucher", noVoucher, {.charge = 1, .series = "A", .folio = 12, .supplier = 5}, 0, ""},
+      {"no folio yet", voucher, {.charge = 1, .series = "", .folio = 0, .supplier = 5}, 0, ""},
   };
   for (const Case& c : cases)
     EXPECT_EQ(movements::DuplicateNote(Movement(c.movement), Concept(c.charge), c.position), c.refusal) << c.what;

@@ -165,7 +165,6 @@ const Member& MovimientosDeViajes() {
     c.beforeForm = Guard;
     c.addControls = [](ui::WindowModel& model) {
       ui::Control import = d::Button(kImportButton, "IAVE");
-      import.tip = "Importa cruces IAVE";
       // Not built in this program: the button stays disabled.
       import.disabled = !ui::FindProcedure(kImport);
       auto after = model.controls.begin();

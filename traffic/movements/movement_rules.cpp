@@ -85,7 +85,8 @@ long GeneralVatRate() {
 }
 
 std::string DuplicateNote(const KVL03930& m, const KVL03800& chargeConcept, std::int64_t ownPosition) {
-  if (chargeConcept.KVL03804 == 0) return {};
+  // Without a folio there is no note to compare (the folio is required).
+  if (chargeConcept.KVL03804 == 0 || m.KVL03937 == 0) return {};
   FileManager& others = *Access::KVL03980;
   if (others.UseFile() != Level::Benign) return {};
   others.ClearBuffer();
