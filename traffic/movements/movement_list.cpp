@@ -1,5 +1,5 @@
 // The trip movement list "Movimientos de Viajes": every movement in seven
-// orders, joined to its settlement, driver, unit, supplier, chargeConcept, trip
+// orders, joined to its settlement, driver, unit, supplier, concept, trip
 // and the trip's route. A movement a settlement has taken in opens in the
 // form only to be viewed; "IAVE" starts the toll-tag statement import on a
 // thread of its own; the report prints the rows shown.

@@ -155,7 +155,7 @@ std::string DateRefusal(const KVL03930& m, const KVL03910& trip) {
 
 SaveRefusal SaveMovement(bool inserting, std::int64_t ownPosition) {
   FileManager& movements = *Access::KVL03930;
-  // The chargeConcept as stored now, read before the tables are locked.
+  // The concept as stored now, read before the tables are locked.
   KVL03800 chargeConcept{};
   if (Access::KVL03800->UseFile() == Level::Benign) {
     const RecordCopy kept = Access::KVL03800->SaveBuffer();

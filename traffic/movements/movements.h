@@ -1,9 +1,9 @@
-// Trip movements (KVL03930): the charges of a settlement chargeConcept against a
+// Trip movements (KVL03930): the charges of a settlement concept against a
 // trip report, or against a driver and unit when no trip is named. Their
 // list "Movimientos de Viajes", their form and the list's report; and the
 // rules the form holds a movement to, callable without a window: the VAT a
-// total contains, the note registered once per chargeConcept and supplier, the
-// operation date inside the trip, the chargeConcept's authorised limit, and the
+// total contains, the note registered once per concept and supplier, the
+// operation date inside the trip, the concept's authorised limit, and the
 // save that checks note and limit again inside its transaction.
 //
 // Namespace kvl (procedures), kvl::movements (rules).
@@ -46,19 +46,19 @@ long VatRate(ULONG vatType);
 // sales settings (KVL02000); 0 without settings or type.
 long GeneralVatRate();
 
-// The note of movement, when its chargeConcept requires a voucher, already
-// registered under the same chargeConcept and supplier by another movement than
+// The note of movement (its folio not 0), when its concept requires a voucher, already
+// registered under the same concept and supplier by another movement than
 // the one at ownPosition (0: a new movement): "La nota ya esta registrada
 // en el viaje " with that movement's trip; blank when it is not.
 std::string DuplicateNote(const KVL03930& movement, const KVL03800& chargeConcept, std::int64_t ownPosition);
 
-// The amount the chargeConcept allows the movement: the limit per day or per
+// The amount the concept allows the movement: the limit per day or per
 // trip; times the kilometres of the trip's route; times the tons the trip's
 // waybills carry (each waybill's goods counted once). Any other kind, and a
 // kilometre or ton limit without a trip, allows 0.
 Number AllowedAmount(const KVL03930& movement, const KVL03800& chargeConcept);
 
-// The totals of the chargeConcept's other movements that share the limit with
+// The totals of the concept's other movements that share the limit with
 // movement: those of its trip (on its operation day for "Por Día"); without
 // a trip, the tripless ones of its driver. The movement at ownPosition is
 // not among them, so its stored total is never counted with the new one.
@@ -66,7 +66,7 @@ Number Accumulated(const KVL03930& movement, const KVL03800& chargeConcept, std:
 
 // "Ha excedido el limite autorizado: " and the allowed amount when the
 // accumulated totals and the movement's own pass it (equal passes); blank
-// when the chargeConcept has no limit or it holds.
+// when the concept has no limit or it holds.
 std::string LimitRefusal(const KVL03930& movement, const KVL03800& chargeConcept, std::int64_t ownPosition);
 
 // The operation date outside the trip (trip as read): before its departure,
