@@ -229,7 +229,8 @@ TEST_F(MovementListTest, ReportTitlesByTabAndTheRangeKept) {
   Close();
 }
 
-// The print queue of a movement with a trip and one without: office and
+// A movement with a trip and one without, as listed and in the print
+// queue: office and
 // series in four characters, numbers in six positions, blank when 0; names
 // cut to their fields.
 TEST_F(MovementListTest, ThePrintQueueRows) {
@@ -238,6 +239,11 @@ TEST_F(MovementListTest, ThePrintQueueRows) {
   StoreMovement({.charge = 7, .total = "10.50", .date = 80001, .series = "MTY", .folio = 42, .supplier = 5});
   StoreMovement({.office = "", .trip = 0, .charge = 8, .total = "20.00", .date = 80002, .driver = 3});
   Open();
+  // The movement without trip shows an empty "Informe" group and route.
+  for (int column : {7, 8, 13}) {
+    EXPECT_NE(Cell(kList, 1, column), "") << column;
+    EXPECT_EQ(Cell(kList, 2, column), "") << column;
+  }
   KVL_OK(server->Press(kList, "&Reporte"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(report.Printed(0), (std::vector<std::string>{"MTY     42", "          "}));                   // QVIAJE

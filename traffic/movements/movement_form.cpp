@@ -5,6 +5,7 @@
 // note, the operation date and the concept's limit are checked as they are
 // typed, when "&Acepta" is pressed, and note and limit once more inside the
 // save's transaction.
+#include <algorithm>
 #include <string>
 #include <vector>
 
