@@ -230,8 +230,8 @@ TEST_F(MovementListTest, ReportTitlesByTabAndTheRangeKept) {
 }
 
 // A movement with a trip and one without, as listed and in the print
-// queue: office and
-// series in four characters, numbers in six positions, blank when 0; names
+// queue: office and series in four characters, numbers in six positions,
+// blank when 0; names
 // cut to their fields.
 TEST_F(MovementListTest, ThePrintQueueRows) {
   ProcedureDouble report("ReporteKVL03930");
