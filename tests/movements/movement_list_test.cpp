@@ -231,8 +231,7 @@ TEST_F(MovementListTest, ReportTitlesByTabAndTheRangeKept) {
 
 // A movement with a trip and one without, as listed and in the print
 // queue: office and series in four characters, numbers in six positions,
-// blank when 0; names
-// cut to their fields.
+// blank when 0; names cut to their fields.
 TEST_F(MovementListTest, ThePrintQueueRows) {
   ProcedureDouble report("ReporteKVL03930");
   StoreDriver(3, "Nombre de un operador mucho más largo que treinta");
