@@ -186,6 +186,23 @@ struct CatalogWindow : WindowManager {
     return std::string(text::TrimLeft(Format(Number::FromScaled(f.getInt(buf), f.places), Picture::Of(picture))));
   }
 
+  // A new record on a tab that primes its inserts takes the chosen row's values.
+  void PrimeFromChosen() {
+    const int order = list->CurrentOrder();
+    if (order < 1 || static_cast<std::size_t>(order) > member.tabs.size()) return;
+    const auto tab = static_cast<std::size_t>(order - 1);
+    const std::optional<ChosenRow>& c = member.tabs[tab].chosen;
+    if (!c || !c->primesInsert) return;
+    void* record = member.access->Buffer();
+    for (std::size_t k = 0; k < c->links.size(); ++k) {
+      const storage::FieldDesc& f = FieldOf({member.access, c->links[k].first});
+      if (const auto* t = std::get_if<std::string>(&chosen[tab].values[k]))
+        f.setText(record, *t);
+      else if (const auto* n = std::get_if<std::int64_t>(&chosen[tab].values[k]))
+        f.setInt(record, *n);
+    }
+  }
+
   // The chosen rows back in their tables' buffers (after the report read them).
   void RestoreChosen() {
     for (std::size_t i = 0; i < chosen.size(); ++i)
@@ -652,9 +669,12 @@ void BrowseCatalog(const Member& m) {
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
     list.UpdateProcedure = wm.form;
-    if ((m.primeInsert || m.beforeForm) && wm.form)
+    const bool primesFromChosen =
+        std::any_of(m.tabs.begin(), m.tabs.end(), [](const SortTab& t) { return t.chosen && t.chosen->primesInsert; });
+    if ((m.primeInsert || m.beforeForm || primesFromChosen) && wm.form)
       list.UpdateProcedure = [&wm, &m] {
         ListWindow context = wm.Context();
+        if (GLOBALREQUEST == Request::Insert) wm.PrimeFromChosen();
         if (m.primeInsert && GLOBALREQUEST == Request::Insert) m.primeInsert(context);
         if (m.beforeForm) m.beforeForm(context);
         wm.form();

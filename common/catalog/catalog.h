@@ -128,6 +128,9 @@ struct ChosenRow {
   // Until a row is chosen the tab holds to the row its table's buffer holds
   // as the list opens (the caller's last read), in place of 0.
   bool fromBuffer = false;
+  // An insert on the tab starts with the list's fields holding the chosen
+  // row's values, so the new record starts inside the range shown.
+  bool primesInsert = false;
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.

@@ -1,0 +1,220 @@
+// The trip movement list over 1,000,000 movements (KAVREL_BENCH_ROWS gives
+// another number), each joined to its settlement, driver, unit, supplier,
+// concept and trip, and through the trip to its route, as a user works it
+// through the headless window server: the window opening to its first page
+// (by operation date), and the trip tab's locator answering an office typed
+// on the list with its page. Each against the same page read by one raw
+// prepared SQL statement over the same joins in the same database. The
+// ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench_company.h"
+#include "bench_list.h"
+#include "bench_timing.h"
+#include "data/frame/globals.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/suppliers.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/movements/movements.h"
+
+namespace {
+
+constexpr kvl::LONG kToday = 80000;
+constexpr int kTrips = 20000, kOffices = 100, kDrivers = 2000, kUnits = 1000, kSuppliers = 500, kConcepts = 40,
+              kRoutes = 300;
+const std::string kTitle = "Movimientos de Viajes";
+const char* kOfficeTyped = "O05";
+
+using kvl::bench::Timed;
+
+kvl::bench::Ratios ratios{"movement list",
+                          {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
+                           {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"}}};
+
+std::string Office(int i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "O%03d", i % kOffices);
+  return text;
+}
+
+template <class Rec, class F>
+void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
+  Rec rec;
+  kvl::storage::Table t(desc, &rec);
+  t.open(file);
+  if (t.records() == n) return;
+  t.empty();
+  kvl::storage::logout(60, {&t});
+  for (int i = 1; i <= n; ++i) {
+    rec = Rec{};
+    set(rec, i);
+    t.add();
+  }
+  kvl::storage::commit();
+}
+
+struct Data {
+  kvl::bench::Company company{"kavrel-movement-list-bench"};
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+  int movements = kvl::bench::RowsWanted(1000000);
+
+  Data() {
+    using namespace kvl;
+    const std::string& base = company.base;
+    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
+      r.KVL03601 = static_cast<ULONG>(i);
+      r.KVL03402 = "Operador " + std::to_string(i);
+    });
+    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
+      r.KVL03211 = static_cast<ULONG>(i);
+      r.KVL03212 = "ECO-" + std::to_string(i);
+    });
+    Fill<KVL00400>(desc::KVL00400, base + "KVL00400.Kdt", kSuppliers, [](KVL00400& r, int i) {
+      r.KVL00401 = static_cast<ULONG>(i);
+      r.KVL00402 = "Proveedor " + std::to_string(i);
+    });
+    Fill<KVL03800>(desc::KVL03800, base + "KVL03800.Kdt", kConcepts, [](KVL03800& r, int i) {
+      r.KVL03801 = static_cast<ULONG>(i);
+      r.KVL03802 = "Concepto " + std::to_string(i);
+      r.KVL03803 = "Cargo";
+    });
+    Fill<KVL03400>(desc::KVL03400, base + "KVL03400.Kdt", kRoutes, [](KVL03400& r, int i) {
+      r.KVL03401 = static_cast<ULONG>(i);
+      r.KVL03402 = "Ruta " + std::to_string(i);
+    });
+    Fill<KVL03900>(desc::KVL03900, base + "KVL03900.Kdt", 50, [](KVL03900& r, int i) {
+      r.KVL03901 = static_cast<ULONG>(i);
+      r.KVL03912 = i % 2 == 0 ? kToday : 0;
+    });
+    Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", kTrips, [](KVL03910& r, int i) {
+      r.KVL03911 = Office(i);
+      r.KVL03912 = static_cast<ULONG>(i);
+      r.KVL03913 = "Cargado";
+      r.KVL03915 = kToday - i % 400;
+      r.KVL03918 = static_cast<ULONG>(i % kUnits + 1);
+      r.KVL03919 = static_cast<ULONG>(i % kRoutes + 1);
+      r.KVL03925 = static_cast<ULONG>(i % kDrivers + 1);
+    });
+    // Every tenth movement without a trip, every seventh settled.
+    Fill<KVL03930>(desc::KVL03930, base + "KVL03930.Kdt", movements, [](KVL03930& r, int i) {
+      const int trip = i % kTrips + 1;
+      if (i % 10 != 0) {
+        r.KVL03931 = Office(trip);
+        r.KVL03932 = static_cast<ULONG>(trip);
+      }
+      r.KVL03933 = kToday;
+      r.KVL03934 = static_cast<ULONG>(i % kConcepts + 1);
+      r.KVL03935 = static_cast<ULONG>(i % kSuppliers + 1);
+      r.KVL03936 = "A";
+      r.KVL03937 = static_cast<ULONG>(i);
+      r.KVL03940 = static_cast<ULONG>(kToday - i % 700);
+      r.KVL03941 = static_cast<ULONG>(i % kUnits + 1);
+      r.KVL03942 = static_cast<ULONG>(i % kDrivers + 1);
+      r.KVL03944 = kvl::Number(i % 5000);
+      r.KVL03945 = i % 7 == 0 ? static_cast<ULONG>(i % 50 + 1) : 0;
+    });
+    Access::KVL03930->Open();
+    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    GLO.ENTROSUPER = 1;
+    GLO.KVLFECHA = kToday;
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+std::string JoinSql(const std::string& where, const std::string& order) {
+  return "SELECT m._pos, m.KVL03940, m.KVL03936, m.KVL03937, m.KVL03935, m.KVL03935A, p.KVL00402, m.KVL03931,"
+         " m.KVL03932, c.KVL03801, c.KVL03802, m.KVL03944, o.KVL03402, r.KVL03402, u.KVL03212, m.KVL03933,"
+         " m.KVL03945, l.KVL03912"
+         " FROM \"main\".\"KVL03930\" m"
+         " LEFT JOIN \"main\".\"KVL03900\" l ON l.KVL03901 = m.KVL03945"
+         " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = m.KVL03942"
+         " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = m.KVL03941"
+         " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = m.KVL03935 AND p.KVL00401A = m.KVL03935A"
+         " LEFT JOIN \"main\".\"KVL03800\" c ON c.KVL03801 = m.KVL03934"
+         " LEFT JOIN \"main\".\"KVL03910\" t ON t.KVL03911 = m.KVL03931 AND t.KVL03912 = m.KVL03932"
+         " LEFT JOIN \"main\".\"KVL03400\" r ON r.KVL03401 = t.KVL03919" +
+         where + " ORDER BY " + order + ", m._pos LIMIT 20";
+}
+
+sqlite3_stmt* Prepare(const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+  return st;
+}
+
+void BM_Raw_JoinFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql("", "m.KVL03940"));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03930, kTitle);
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinLocatorPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932"));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  const std::string offices[] = {kOfficeTyped, "O06"};
+  bool flip = false;
+  Timed(state, "Raw_JoinLocatorPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, offices[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
+    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The trip tab's locator: an office typed key by key on the list, until the
+// list shows the page it found.
+void BM_List_LocatorPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL03930);
+  d.server->WaitWindow(kTitle);
+  d.server->PickTab(kTitle, "&4) Por Informe");
+  d.server->Settle();
+  // Keys go to the locator while the list has the focus.
+  d.server->Enter(kTitle, "?Browse:1");
+  d.server->Settle();
+  bool flip = false;
+  int rows = 0;
+  Timed(state, "List_LocatorPage", [&] {
+    flip = !flip;
+    for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
+    for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
+      const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
+      if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
+    }
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  kvl::bench::CloseList(*d.server, kTitle);
+}
+BENCHMARK(BM_List_LocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
