@@ -157,7 +157,7 @@ Item Wrapped(ItemValue value, Units x, Units y, Units w, Units lineHeight) {
 }
 
 Item TypeName(Units x, Units y, Units width, const report::Font& font) {
-  Item i = Wrapped(Q(&QFACTURA::QDDOCTO), x, y, width, 0);
+  Item i = Wrapped(Q(&DocumentValues::QDDOCTO), x, y, width, 0);
   i.align = report::HAlign::Centre;
   i.font = font;
   return i;
