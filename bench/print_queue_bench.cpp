@@ -2,11 +2,11 @@
 // of KAVREL_BENCH_ROWS documents (100000 unless given; the rest of two other
 // types, one sorting before it and one after), selected and filled as the
 // print run does, against the raw SQLite reads beneath in one read
-// transaction: the type's documents in key order, then per document the same
-// rows read by key with prepared statements (the document, its electronic
-// data, the issuer, its client, origin and destination headers, client,
-// client link, cities and states, collaborators, consignee, concepts and
-// their amounts, waybill data and item lines). The run's format prints
+// transaction: the issuer, the type's documents in key order, then per
+// document the same rows read by key with prepared statements (the document,
+// its electronic data, its client, origin and destination headers, client,
+// client link, cities and states, collaborators, consignee, concepts, the
+// document's charges, waybill data and item lines). The run's format prints
 // nothing, so no document is marked and every run fills the same queue. The
 // ratio is printed at the end; the counters give the queue's rows, the bytes
 // it holds (its rows, the values of each document once, and the texts they
@@ -192,7 +192,7 @@ void BM_Raw_Fill(benchmark::State& state) {
   const std::string type = " = 'FA' COLLATE KVL_NOCASE";
   const std::string blank = " = '' COLLATE KVL_NOCASE";
   enum { Selection, Document, Invoice, Issuer, Header, Client, Link, Cities, States, Collaborator, Consignee,
-         Concepts, TypeConcepts, Concept, Amount, Waybill, Items, Count };
+         Concepts, TypeConcepts, Concept, Charges, Waybill, Items, Count };
   const std::string queries[Count] = {
       "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801" + type + " ORDER BY KVL02801 COLLATE KVL_NOCASE, KVL02802",
       "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801" + type + " AND KVL02802 = ?1",
@@ -209,7 +209,7 @@ void BM_Raw_Fill(benchmark::State& state) {
       "SELECT * FROM " + s + "\"KVL02200\" ORDER BY KVL02201",
       "SELECT * FROM " + s + "\"KVL02110\" WHERE KVL02111" + type,
       "SELECT * FROM " + s + "\"KVL02200\" WHERE KVL02201 = ?1",
-      "SELECT * FROM " + s + "\"KVL02820\" WHERE KVL02821" + type + " AND KVL02822 = ?1 AND KVL02823 = ?2",
+      "SELECT * FROM " + s + "\"KVL02820\" WHERE KVL02821" + type + " AND KVL02822 = ?1",
       "SELECT * FROM " + s + "\"KVL02830\" WHERE KVL02831" + type + " AND KVL02832 = ?1",
       "SELECT * FROM " + s + "\"KVL02900\" WHERE KVL02901" + type + " AND KVL02902 = ?1 ORDER BY KVL02903",
   };
@@ -224,12 +224,12 @@ void BM_Raw_Fill(benchmark::State& state) {
   kvl::bench::Timed(state, "Raw_Fill", [&] {
     // One read transaction, as the print run reads.
     d.Exec("BEGIN");
+    Read(st[Issuer], {});
     right = right && Read(st[Selection], {}) == kRun;
     for (int folio = 1; folio <= kRun; ++folio) {
       const int client = ClientOf(folio), city = folio % 10 + 1, state_ = folio % 5 + 1;
       Read(st[Document], {folio});
       Read(st[Invoice], {folio});
-      Read(st[Issuer], {});
       for (const char* kind : {"Cliente", "Origen", "Destino"}) {
         sqlite3_bind_text(st[Header], 2, kind, -1, SQLITE_STATIC);
         Read(st[Header], {folio});
@@ -245,10 +245,8 @@ void BM_Raw_Fill(benchmark::State& state) {
       Read(st[Consignee], {client});
       Read(st[Concepts], {});
       Read(st[TypeConcepts], {});
-      for (const std::int64_t c : {1, 2}) {
-        Read(st[Concept], {c});
-        Read(st[Amount], {folio, c});
-      }
+      for (const std::int64_t c : {1, 2}) Read(st[Concept], {c});
+      Read(st[Charges], {folio});
       Read(st[Collaborator], {1});
       Read(st[Waybill], {folio});
       right = right && Read(st[Items], {folio}) == Lines(folio);

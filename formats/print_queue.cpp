@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -119,26 +120,10 @@ std::string BlankSeparated(std::initializer_list<std::string> parts) {
   return joined;
 }
 
+// The place of issue of the queue's issuer, read first when it is not.
 void IssuerPart(DocumentValues& d, PrintQueue& queue, bool waybill) {
-  if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE)) KAVREL = KVL00000();
-  std::string place = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
-                                               : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
-  d.QEXPEDICION = waybill ? place : "LUGAR DE EXPEDICION: " + place;
-
-  // Blank parts of the address (a number or postal code of 0) print nothing.
-  std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
-  if (!KAVREL.KVL00035.Blank()) number += "-" + text::Clipped(KAVREL.KVL00035);
-  queue.ENCAB[1] = BlankSeparated({text::Clipped(KAVREL.KVL00004), number, text::Clipped(KAVREL.KVL00005)});
-  const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
-  queue.ENCAB[2] = BlankSeparated({postalCode, text::Clipped(KAVREL.KVL00006), text::Clipped(KAVREL.KVL00036), text::Clipped(KAVREL.KVL00037),
-                                   text::Clipped(KAVREL.KVL00038)});
-  // A company without a telephone number prints none, rather than zeros.
-  std::string telephone;
-  if (KAVREL.KVL00008 != 0) {
-    if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
-    telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
-  }
-  queue.ENCAB[3] = telephone + "R.F.C.: " + text::Clipped(KAVREL.KVL00015);
+  if (!queue.issuerRead) ReadIssuer(queue);
+  d.QEXPEDICION = waybill ? queue.issuerPlace : "LUGAR DE EXPEDICION: " + queue.issuerPlace;
 }
 
 void InvoicePart(DocumentValues& d) {
@@ -279,11 +264,10 @@ std::string ConceptLabel(ULONG concept_) {
                                                   : std::string("*** NO DEFINIDO");
 }
 
-// The document's charges of concepts its type does not list, in concept
-// order: a clerk may add any concept to a document, and its amount is part
-// of the document's figures all the same.
-std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& allowed) {
-  std::vector<std::pair<ULONG, Number>> charges;
+// The document's charges by concept (a concept has one charge a document),
+// read in one scan.
+std::map<ULONG, Number> Charges() {
+  std::map<ULONG, Number> charges;
   FileManager& rows = *Access::KVL02820;
   rows.ClearBuffer();
   VDOC.KVL02821 = MDOC.KVL02801.View();
@@ -291,11 +275,8 @@ std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& all
   if (rows.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return charges;
   while (rows.TryNext() == Level::Benign) {
     if (text::CompareFolded(VDOC.KVL02821, MDOC.KVL02801) != 0 || VDOC.KVL02822 != MDOC.KVL02802) break;
-    const Number amount = VDOC.KVL02824;
-    if (amount.IsZero() || std::find(allowed.begin(), allowed.end(), VDOC.KVL02823) != allowed.end()) continue;
-    charges.emplace_back(VDOC.KVL02823, amount);
+    charges[VDOC.KVL02823] = VDOC.KVL02824;
   }
-  std::sort(charges.begin(), charges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return charges;
 }
 
@@ -319,15 +300,19 @@ void FillSlots(DocumentValues& d, Slots& s, bool amounts) {
     s.amounts[static_cast<long long>(p <= 6 ? p : 6)] += amount;
     d.QOCARGOS += amount;
   };
+  const std::map<ULONG, Number> charges = amounts ? Charges() : std::map<ULONG, Number>();
   for (std::size_t p = 1; p <= allowed.size(); ++p) {
-    const ULONG concept_ = allowed[p - 1];
-    Number amount = 0;
-    if (amounts && Fetch(KVL02820::PKCONCEPTODOCTO, MDOC.KVL02801, MDOC.KVL02802, concept_)) amount = VDOC.KVL02824;
-    take(p, concept_, amount);
+    const auto charge = charges.find(allowed[p - 1]);
+    take(p, allowed[p - 1], charge == charges.end() ? Number(0) : charge->second);
   }
   if (!amounts) return;
+  // Then the charges of concepts the type does not list, in concept order: a
+  // clerk may add any concept to a document, and its amount is part of the
+  // document's figures all the same.
   std::size_t p = allowed.size();
-  for (const auto& [concept_, amount] : OtherCharges(allowed)) take(++p, concept_, amount);
+  for (const auto& [concept_, amount] : charges)
+    if (!amount.IsZero() && std::find(allowed.begin(), allowed.end(), concept_) == allowed.end())
+      take(++p, concept_, amount);
 }
 
 void Amounts(DocumentValues& d, Slots& s, bool amounts) {
@@ -487,6 +472,27 @@ const DocumentValues& QFACTURA::Document() const {
 std::string AmountInWords(const Number& total, BYTE dollars) {
   const std::string words = NumeroALetra(total, dollars);
   return words.empty() ? std::string() : "( " + words + " )";
+}
+
+void ReadIssuer(PrintQueue& queue) {
+  if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE)) KAVREL = KVL00000();
+  queue.issuerPlace = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
+                                               : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
+  // Blank parts of the address (a number or postal code of 0) print nothing.
+  std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
+  if (!KAVREL.KVL00035.Blank()) number += "-" + text::Clipped(KAVREL.KVL00035);
+  queue.ENCAB[1] = BlankSeparated({text::Clipped(KAVREL.KVL00004), number, text::Clipped(KAVREL.KVL00005)});
+  const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
+  queue.ENCAB[2] = BlankSeparated({postalCode, text::Clipped(KAVREL.KVL00006), text::Clipped(KAVREL.KVL00036), text::Clipped(KAVREL.KVL00037),
+                                   text::Clipped(KAVREL.KVL00038)});
+  // A company without a telephone number prints none, rather than zeros.
+  std::string telephone;
+  if (KAVREL.KVL00008 != 0) {
+    if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
+    telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
+  }
+  queue.ENCAB[3] = telephone + "R.F.C.: " + text::Clipped(KAVREL.KVL00015);
+  queue.issuerRead = true;
 }
 
 std::vector<FileManager*> FillTables() {

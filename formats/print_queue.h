@@ -150,12 +150,22 @@ struct QFACTURA {
 struct PrintQueue {
   Queue<QFACTURA> rows;
   Array<Str<100>, 4> ENCAB;
+  // The issuer's place of issue ("city state"); it and the heading lines are
+  // read once a queue.
+  std::string issuerPlace;
+  bool issuerRead = false;
 
   void Clear() {
     rows.Free();
     for (std::size_t i = 1; i <= 4; ++i) ENCAB[i].Clear();
+    issuerPlace.clear();
+    issuerRead = false;
   }
 };
+
+// Reads the issuer (the company GLO.NOMBRE names) into the queue's heading
+// lines and place of issue; AddDocument reads it when the queue has not yet.
+void ReadIssuer(PrintQueue& queue);
 
 // Adds the rows of the document in the thread's KVL02800 buffer, its type
 // being the thread's current KVL02100 record. tarifas: the with-amounts flag

@@ -121,10 +121,11 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
   const OpenTables open(tables);
 
   queue.Clear();
+  // The issuer, in another folder, is read before the documents, which are
+  // read under one read lock of their database, taken again after every few
+  // documents so that other stations' saves never wait long.
+  ReadIssuer(queue);
   {
-    // The documents are read under one read lock of their database (the
-    // company, in another folder, on its own), taken again after every few
-    // documents so that other stations' saves never wait long.
     std::vector<storage::Table*> documentTables;
     for (FileManager* t : tables)
       if (t != &*Access::KVL00000 && t->UseFile() == Level::Benign) documentTables.push_back(&t->File());
