@@ -1,15 +1,17 @@
 // Filling the print queue with the 10,000 documents of one type in a master
 // of KAVREL_BENCH_ROWS documents (100000 unless given; the rest of two other
 // types, one sorting before it and one after), selected and filled as the
-// print run does, against the raw SQLite reads beneath: the type's documents
-// in key order, then per document the same rows read by key with prepared
-// statements (the document, its electronic data, the issuer, its client,
-// origin and destination headers, client, client link, cities and states, collaborators, consignee,
-// concepts and their amounts, waybill data and item lines). The run's format
-// prints nothing, so no document is marked and every run fills the same
-// queue. The ratio is printed at the end; the counters give the queue's rows,
-// their size (rows x row size) and the process's peak resident memory
-// (getrusage), which includes building the master.
+// print run does, against the raw SQLite reads beneath in one read
+// transaction: the issuer, the type's documents in key order, then per
+// document the same rows read by key with prepared statements (the document,
+// its electronic data, its client, origin and destination headers, client,
+// client link, cities and states, collaborators, consignee, concepts, the
+// document's charges, waybill data and item lines). The run's format prints
+// nothing, so no document is marked and every run fills the same queue. The
+// ratio is printed at the end; the counters give the queue's rows, the bytes
+// it holds (its rows, the values of each document once, and the texts they
+// keep outside themselves), those bytes a row, and the process's peak
+// resident memory (getrusage), which includes building the master.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "bench_company.h"
@@ -132,11 +135,28 @@ bool RightQueue(const kvl::formats::PrintQueue& queue, const kvl::formats::RunOu
   return true;
 }
 
+// The bytes a text keeps outside itself (none within its inline buffer).
+std::size_t HeapBytes(const std::string& s) {
+  return s.capacity() > std::string().capacity() ? s.capacity() + 1 : 0;
+}
+
+// The bytes the queue's rows and the values of their documents hold.
+std::size_t QueueBytes(const kvl::formats::PrintQueue& queue) {
+  std::size_t bytes = 0;
+  std::unordered_set<const kvl::formats::DocumentValues*> documents;
+  for (const kvl::formats::QFACTURA& row : queue.rows.Rows()) {
+    bytes += sizeof row + HeapBytes(row.QCADENACARTA) + HeapBytes(row.QCADENA2);
+    const kvl::formats::DocumentValues& d = row.Document();
+    if (documents.insert(&d).second) bytes += sizeof d + HeapBytes(d.QCADENA) + HeapBytes(d.QSDIGITAL);
+  }
+  return bytes;
+}
+
 void BM_Fill_Queue(benchmark::State& state) {
   Data& d = data();
   kvl::formats::PrintQueue queue;
   bool right = true;
-  std::size_t rowsFilled = 0;
+  std::size_t rowsFilled = 0, bytes = 0;
   kvl::bench::Timed(
       state, "Fill_Queue", [] {},
       [&] {
@@ -145,13 +165,16 @@ void BM_Fill_Queue(benchmark::State& state) {
         rowsFilled = queue.rows.Records();
         right = right && RightQueue(queue, outcome);
       },
-      [&] { queue.Clear(); });
+      [&] {
+        bytes = QueueBytes(queue);
+        queue.Clear();
+      });
   if (!right) state.SkipWithError("the queue does not hold every document with its rows");
   if (d.company.sink.Count() != 0) state.SkipWithError("the fill reported file errors");
   state.counters["rows"] = d.rows;
   state.counters["queue_rows"] = static_cast<double>(rowsFilled);
-  state.counters["queue_MiB"] =
-      static_cast<double>(rowsFilled * sizeof(kvl::formats::QFACTURA)) / (1024.0 * 1024.0);
+  state.counters["queue_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  state.counters["bytes_per_row"] = rowsFilled ? static_cast<double>(bytes) / static_cast<double>(rowsFilled) : 0;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
 }
 BENCHMARK(BM_Fill_Queue)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
@@ -169,7 +192,7 @@ void BM_Raw_Fill(benchmark::State& state) {
   const std::string type = " = 'FA' COLLATE KVL_NOCASE";
   const std::string blank = " = '' COLLATE KVL_NOCASE";
   enum { Selection, Document, Invoice, Issuer, Header, Client, Link, Cities, States, Collaborator, Consignee,
-         Concepts, TypeConcepts, Concept, Amount, Waybill, Items, Count };
+         Concepts, TypeConcepts, Concept, Charges, Waybill, Items, Count };
   const std::string queries[Count] = {
       "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801" + type + " ORDER BY KVL02801 COLLATE KVL_NOCASE, KVL02802",
       "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801" + type + " AND KVL02802 = ?1",
@@ -186,7 +209,7 @@ void BM_Raw_Fill(benchmark::State& state) {
       "SELECT * FROM " + s + "\"KVL02200\" ORDER BY KVL02201",
       "SELECT * FROM " + s + "\"KVL02110\" WHERE KVL02111" + type,
       "SELECT * FROM " + s + "\"KVL02200\" WHERE KVL02201 = ?1",
-      "SELECT * FROM " + s + "\"KVL02820\" WHERE KVL02821" + type + " AND KVL02822 = ?1 AND KVL02823 = ?2",
+      "SELECT * FROM " + s + "\"KVL02820\" WHERE KVL02821" + type + " AND KVL02822 = ?1",
       "SELECT * FROM " + s + "\"KVL02830\" WHERE KVL02831" + type + " AND KVL02832 = ?1",
       "SELECT * FROM " + s + "\"KVL02900\" WHERE KVL02901" + type + " AND KVL02902 = ?1 ORDER BY KVL02903",
   };
@@ -199,12 +222,14 @@ void BM_Raw_Fill(benchmark::State& state) {
     }
   bool right = true;
   kvl::bench::Timed(state, "Raw_Fill", [&] {
+    // One read transaction, as the print run reads.
+    d.Exec("BEGIN");
+    Read(st[Issuer], {});
     right = right && Read(st[Selection], {}) == kRun;
     for (int folio = 1; folio <= kRun; ++folio) {
       const int client = ClientOf(folio), city = folio % 10 + 1, state_ = folio % 5 + 1;
       Read(st[Document], {folio});
       Read(st[Invoice], {folio});
-      Read(st[Issuer], {});
       for (const char* kind : {"Cliente", "Origen", "Destino"}) {
         sqlite3_bind_text(st[Header], 2, kind, -1, SQLITE_STATIC);
         Read(st[Header], {folio});
@@ -220,14 +245,13 @@ void BM_Raw_Fill(benchmark::State& state) {
       Read(st[Consignee], {client});
       Read(st[Concepts], {});
       Read(st[TypeConcepts], {});
-      for (const std::int64_t c : {1, 2}) {
-        Read(st[Concept], {c});
-        Read(st[Amount], {folio, c});
-      }
+      for (const std::int64_t c : {1, 2}) Read(st[Concept], {c});
+      Read(st[Charges], {folio});
       Read(st[Collaborator], {1});
       Read(st[Waybill], {folio});
       right = right && Read(st[Items], {folio}) == Lines(folio);
     }
+    d.Exec("COMMIT");
   });
   for (sqlite3_stmt* p : st) sqlite3_finalize(p);
   if (!right) state.SkipWithError("a read answered wrongly");

@@ -13,6 +13,7 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/feeder.h"
 #include "runtime/report/html.h"
 #include "runtime/report/windows.h"
 
@@ -157,7 +158,7 @@ Item Wrapped(ItemValue value, Units x, Units y, Units w, Units lineHeight) {
 }
 
 Item TypeName(Units x, Units y, Units width, const report::Font& font) {
-  Item i = Wrapped(Q(&QFACTURA::QDDOCTO), x, y, width, 0);
+  Item i = Wrapped(Q(&DocumentValues::QDDOCTO), x, y, width, 0);
   i.align = report::HAlign::Centre;
   i.font = font;
   return i;
@@ -303,8 +304,11 @@ report::ReportRunResult PrintFormat(const FormatLayout& layout, const PrintQueue
   settings.fileTargets = {&html};
   if (pdf) settings.fileTargets.push_back(pdf.get());
   const OpenTables open({Access::KVL02800});
-  Queue<QFACTURA> rows = queue.rows;
-  return report::RunQueueReport(report, FormatDetail(report), rows, ui, printer, settings);
+  // The rows are printed from the queue as it stands (the report keeps its
+  // own copy of the rows it is printing).
+  report::Band& detail = FormatDetail(report);
+  report::ReportFeeder feeder(queue.rows.Records(), [&](std::size_t i) { report.Print(detail, queue.rows.At(i)); });
+  return report::RunReport(report, feeder, ui, printer, settings);
 }
 
 PrintOutcome RunFormat(const FormatLayout& layout, const PrintQueue& queue) {

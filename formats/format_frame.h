@@ -67,22 +67,27 @@ Item RowWrapped(report::Getter value, report::Units x, report::Units y, report::
 // printed as it is, right-aligned in width.
 Item Preformatted(ItemValue value, report::Units x, report::Units y, report::Units width);
 
-// A queue field as an item value.
+// A queue field as an item value: a field of the row, or of its document.
+template <class V>
+report::Value QueueValue(const V& v) {
+  if constexpr (requires { v.View(); })
+    return report::Value(std::string(v.View()));
+  else
+    return report::Value(v);
+}
 template <class M>
 ItemValue Q(M QFACTURA::*member) {
-  return [member](const QFACTURA& row, const PrintQueue&) -> report::Value {
-    const auto& v = row.*member;
-    if constexpr (requires { v.View(); })
-      return report::Value(std::string(v.View()));
-    else
-      return report::Value(v);
-  };
+  return [member](const QFACTURA& row, const PrintQueue&) { return QueueValue(row.*member); };
 }
-// An element (from 1) of a queue array field.
+template <class M>
+ItemValue Q(M DocumentValues::*member) {
+  return [member](const QFACTURA& row, const PrintQueue&) { return QueueValue(row.Document().*member); };
+}
+// An element (from 1) of an array field of the document.
 template <class A>
-ItemValue QAt(A QFACTURA::*member, long long element) {
+ItemValue QAt(A DocumentValues::*member, long long element) {
   return [member, element](const QFACTURA& row, const PrintQueue&) -> report::Value {
-    return report::Value(std::string((row.*member)[element].View()));
+    return report::Value(std::string((row.Document().*member)[element].View()));
   };
 }
 // A heading line of the run (1 to 3) and the company's legal name.

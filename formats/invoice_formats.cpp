@@ -38,11 +38,11 @@ FormatLayout Invoice() {
       Field(Encab(3), "s100", 42, 656, 6802, kCentre),
       HLine(6656, 750, 1200),
       Caption("Fecha:", 6771, 781),
-      Field(Q(&QFACTURA::QFECHA), "d06b", 7146, 781, 0, kRight),
+      Field(Q(&DocumentValues::QFECHA), "d06b", 7146, 781, 0, kRight),
       Caption("Hora:", 6771, 896),
-      Field(Q(&QFACTURA::QHORA), "t04b", 7292, 896, 0, kRight),
-      Field(Q(&QFACTURA::QAPROBACION), "s100", 42, 948, 6802, kCentre),
-      Field(Q(&QFACTURA::QEXPEDICION), "s50", 42, 1073, 6802, kCentre),
+      Field(Q(&DocumentValues::QHORA), "t04b", 7292, 896, 0, kRight),
+      Field(Q(&DocumentValues::QAPROBACION), "s100", 42, 948, 6802, kCentre),
+      Field(Q(&DocumentValues::QEXPEDICION), "s50", 42, 1073, 6802, kCentre),
   };
 
   l.documentHeader.at.h = 2156;
@@ -50,18 +50,18 @@ FormatLayout Invoice() {
   l.documentHeader.items = {
       Frame(0, 385, 7906, 1688),
       Caption("Cliente:", 94, 427, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QNOMCLI), "s100", 94, 594),
-      Field(Q(&QFACTURA::QDIR1), "s40", 94, 750),
-      Field(Q(&QFACTURA::QDIR2), "s40", 94, 906),
-      Field(Q(&QFACTURA::QCDEDOCP), "s50", 94, 1063),
-      Field(Q(&QFACTURA::QRFC), "s15", 94, 1219),
-      Field(Q(&QFACTURA::QTEL), "s30", 1240, 1219),
+      Field(Q(&DocumentValues::QNOMCLI), "s100", 94, 594),
+      Field(Q(&DocumentValues::QDIR1), "s40", 94, 750),
+      Field(Q(&DocumentValues::QDIR2), "s40", 94, 906),
+      Field(Q(&DocumentValues::QCDEDOCP), "s50", 94, 1063),
+      Field(Q(&DocumentValues::QRFC), "s15", 94, 1219),
+      Field(Q(&DocumentValues::QTEL), "s30", 1240, 1219),
       HLine(0, 1469, 7906),
       VLine(3750, 1469, 302),
       Caption("Condiciones de Venta:", 52, 1542, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QCONDICIONES), "s30", 1354, 1542),
+      Field(Q(&DocumentValues::QCONDICIONES), "s30", 1354, 1542),
       Caption("Agente:", 3854, 1542, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QAGENTE), "s30", 4427, 1542),
+      Field(Q(&DocumentValues::QAGENTE), "s30", 4427, 1542),
       HLine(0, 1771, 7906),
       VLine(1073, 1771, 302),
       VLine(1604, 1771, 302),
@@ -93,18 +93,18 @@ FormatLayout Invoice() {
   l.documentFooter.items = {
       Caption("Cantidad en letra:", -115, 83, 0, kLeft, bold8),
       Caption("Subtotal", 5771, 83, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QSUBTOTAL), "n-14.2", 6760, 83, 0, kRight),
-      Field(Q(&QFACTURA::QCANTLETRA), "s150", -115, 260, 0, kLeft, Trebuchet(6)),
+      Field(Q(&DocumentValues::QSUBTOTAL), "n-14.2", 6760, 83, 0, kRight),
+      Field(Q(&DocumentValues::QCANTLETRA), "s150", -115, 260, 0, kLeft, Trebuchet(6)),
       Caption("(-) Descuentos", 5771, 260, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QDESCUENTOS), "n-14.2", 6760, 260, 0, kRight),
+      Field(Q(&DocumentValues::QDESCUENTOS), "n-14.2", 6760, 260, 0, kRight),
       Caption("(+) Otros Cargos", 5771, 438, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QOCARGOS), "n-14.2", 6760, 438, 0, kRight),
+      Field(Q(&DocumentValues::QOCARGOS), "n-14.2", 6760, 438, 0, kRight),
       Caption("(+)", 5771, 625, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QPIVA), "N_3~%~", 5938, 625, 0, kRight, bold8),
+      Field(Q(&DocumentValues::QPIVA), "N_3~%~", 5938, 625, 0, kRight, bold8),
       Caption("I.V.A.", 6250, 625, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 6760, 625, 0, kRight),
+      Field(Q(&DocumentValues::QIVA), "n-14.2", 6760, 625, 0, kRight),
       Caption("T O T A L", 5771, 792, 0, kLeft, bold8),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 6760, 792, 0, kRight),
+      Field(Q(&DocumentValues::QTOTAL), "n-14.2", 6760, 792, 0, kRight),
   };
 
   l.pageFooter.at = {240, 10250, 8000, 250};
@@ -134,25 +134,25 @@ FormatLayout Waybill() {
       Field(Encab(1), "s100", 104, 240, 8479, kCentre),
       Field(Encab(2), "s100", 104, 385, 8479, kCentre),
       Field(Encab(3), "s100", 104, 542, 8479, kCentre),
-      Field(Q(&QFACTURA::QAPROBACION), "s100", 104, 729, 8479, kCentre, Trebuchet(8)),
+      Field(Q(&DocumentValues::QAPROBACION), "s100", 104, 729, 8479, kCentre, Trebuchet(8)),
   };
   AppendFolioBox(l.pageHeader.items, bold12, 0);
 
   l.documentHeader.font = Trebuchet(8);
   l.documentHeader.items = IssuePlaceAndRoute();
   std::vector<Item>& head = l.documentHeader.items;
-  head.push_back(Field(Q(&QFACTURA::QHORA), "t04b", 9448, 135, 0, kRight));
+  head.push_back(Field(Q(&DocumentValues::QHORA), "t04b", 9448, 135, 0, kRight));
   // The parties' names take two lines each.
   AppendSideCaptions(head, "REMITENTE:", "DESTINATARIO:", 542);
-  AppendSideFields(head, QAt(&QFACTURA::QREMCFD, 1), QAt(&QFACTURA::QDESCFD, 1), "s50", 531);
-  AppendSideFields(head, QAt(&QFACTURA::QREMCFD, 2), QAt(&QFACTURA::QDESCFD, 2), "s50", 677);
+  AppendSideFields(head, QAt(&DocumentValues::QREMCFD, 1), QAt(&DocumentValues::QDESCFD, 1), "s50", 531);
+  AppendSideFields(head, QAt(&DocumentValues::QREMCFD, 2), QAt(&DocumentValues::QDESCFD, 2), "s50", 677);
   AppendSideCaptions(head, "R.F.C.:", "R.F.C.:", 802);
-  AppendSideFields(head, Q(&QFACTURA::QORIGENRFC), Q(&QFACTURA::QDESTINORFC), "s20", 823);
+  AppendSideFields(head, Q(&DocumentValues::QORIGENRFC), Q(&DocumentValues::QDESTINORFC), "s20", 823);
   AppendSideCaptions(head, "DOMICILIO:", "DOMICILIO:", 958);
-  AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s64", 969);
-  AppendSideFields(head, Q(&QFACTURA::QORIGENCOLONIA), Q(&QFACTURA::QDESTINOCOLONIA), "s68", 1115);
+  AppendSideFields(head, Q(&DocumentValues::QORIGENDOMICILIO), Q(&DocumentValues::QDESTINODOMICILIO), "s64", 969);
+  AppendSideFields(head, Q(&DocumentValues::QORIGENCOLONIA), Q(&DocumentValues::QDESTINOCOLONIA), "s68", 1115);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1260);
-  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1260, kPastPlaceCaption);
+  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s30", 1260, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1448, .dividerHeight = 400, .unitCaption = 1479, .values = 1552, .perTon = 1594,
                            .split = 1698, .font = small});
   AppendGoodsColumnHeadings(head);
@@ -170,16 +170,16 @@ FormatLayout Waybill() {
       {.frameTop = 125, .frameHeight = 1802, .amountsDivider = 854, .crewDividers = 948, .vatCaptionX = 7917});
   l.documentFooter.items.insert(l.documentFooter.items.end(), {
       Caption("PAGO EN UNA SOLA EXHIBICION. EFECTOS FISCALES AL PAGO", 2833, -10, 3990, kCentre, small),
-      Field(Q(&QFACTURA::QPIVA), "N_3~%~B", 7573, 417, 0, kRight),
-      Field(Q(&QFACTURA::QUNIDAD), "s10", 177, 1198),
-      Field(Q(&QFACTURA::QMARCA), "s10", 1031, 1198),
-      Field(Q(&QFACTURA::QPLACAS), "s7", 1990, 1198),
+      Field(Q(&DocumentValues::QPIVA), "N_3~%~B", 7573, 417, 0, kRight),
+      Field(Q(&DocumentValues::QUNIDAD), "s10", 177, 1198),
+      Field(Q(&DocumentValues::QMARCA), "s10", 1031, 1198),
+      Field(Q(&DocumentValues::QPLACAS), "s7", 1990, 1198),
       Caption("REMOLQUES:", 177, 1406),
-      Field(Q(&QFACTURA::QREMOLQUE), "s10", 177, 1583),
-      Field(Q(&QFACTURA::QPLACA1), "s7", 1990, 1583),
+      Field(Q(&DocumentValues::QREMOLQUE), "s10", 177, 1583),
+      Field(Q(&DocumentValues::QPLACA1), "s7", 1990, 1583),
       Caption("FIRMA DEL DESTINATARIO", 2833, 1646, 3990, kCentre),
-      Field(Q(&QFACTURA::QREMOLQUE2), "s10", 177, 1729),
-      Field(Q(&QFACTURA::QPLACA2), "s7", 1990, 1729),
+      Field(Q(&DocumentValues::QREMOLQUE2), "s10", 177, 1729),
+      Field(Q(&DocumentValues::QPLACA2), "s7", 1990, 1729),
       Caption("ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN COMPROBANTE FISCAL DIGITAL", 115, 1917, 9844,
               kCentre, small),
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -83,11 +84,11 @@ bool FetchHeader(std::string_view kind) { return Fetch(KVL02840::PKENCABEZADO, M
 // The document's client in CTE.
 bool FetchClient() { return Fetch(KVL00100::PKCLAVE, MDOC.KVL02803, MDOC.KVL02803A); }
 
-// The colonia line of the header in ENCA, with the row's city and state.
-std::string ColoniaLine(const QFACTURA& q) {
+// The colonia line of the header in ENCA, with the document's city and state.
+std::string ColoniaLine(const DocumentValues& d) {
   std::string line = text::Clipped(ENCA.KVL02846);
-  if (!q.QCD.Blank()) line += ", " + text::Clipped(q.QCD);
-  if (!q.QEDO.Blank()) line += ", " + text::Clipped(q.QEDO);
+  if (!d.QCD.Blank()) line += ", " + text::Clipped(d.QCD);
+  if (!d.QEDO.Blank()) line += ", " + text::Clipped(d.QEDO);
   if (ENCA.KVL02849 != 0) line += " C.P. " + FiveDigits(ENCA.KVL02849);
   return line;
 }
@@ -101,11 +102,11 @@ std::string HeaderAddress() {
 
 // City, state (abbreviated when the state exists), postal code and telephone
 // of the header in ENCA into the shared scratch fields.
-void HeaderPlace(QFACTURA& q) {
-  q.QCD = Describe(ENCA.KVL02847, "KVL01200");
-  q.QEDO = Describe(ENCA.KVL02848, "KVL01300");
-  q.QTEL = std::to_string(ENCA.KVL02850);
-  if (FetchId(KVL01300::PKID_ESTADO, ENCA.KVL02848)) q.QEDO = StateShort();
+void HeaderPlace(DocumentValues& d) {
+  d.QCD = Describe(ENCA.KVL02847, "KVL01200");
+  d.QEDO = Describe(ENCA.KVL02848, "KVL01300");
+  d.QTEL = std::to_string(ENCA.KVL02850);
+  if (FetchId(KVL01300::PKID_ESTADO, ENCA.KVL02848)) d.QEDO = StateShort();
 }
 
 // The parts that are not empty, one blank between each two.
@@ -119,81 +120,65 @@ std::string BlankSeparated(std::initializer_list<std::string> parts) {
   return joined;
 }
 
-void IssuerPart(QFACTURA& q, PrintQueue& queue, bool waybill) {
-  if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE)) KAVREL = KVL00000();
-  std::string place = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
-                                               : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
-  q.QEXPEDICION = waybill ? place : "LUGAR DE EXPEDICION: " + place;
-
-  // Blank parts of the address (a number or postal code of 0) print nothing.
-  std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
-  if (!KAVREL.KVL00035.Blank()) number += "-" + text::Clipped(KAVREL.KVL00035);
-  queue.ENCAB[1] = BlankSeparated({text::Clipped(KAVREL.KVL00004), number, text::Clipped(KAVREL.KVL00005)});
-  const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
-  queue.ENCAB[2] = BlankSeparated({postalCode, text::Clipped(KAVREL.KVL00006), text::Clipped(KAVREL.KVL00036), text::Clipped(KAVREL.KVL00037),
-                                   text::Clipped(KAVREL.KVL00038)});
-  // A company without a telephone number prints none, rather than zeros.
-  std::string telephone;
-  if (KAVREL.KVL00008 != 0) {
-    if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
-    telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
-  }
-  queue.ENCAB[3] = telephone + "R.F.C.: " + text::Clipped(KAVREL.KVL00015);
+// The place of issue of the queue's issuer, read first when it is not.
+void IssuerPart(DocumentValues& d, PrintQueue& queue, bool waybill) {
+  if (!queue.issuerRead) ReadIssuer(queue);
+  d.QEXPEDICION = waybill ? queue.issuerPlace : "LUGAR DE EXPEDICION: " + queue.issuerPlace;
 }
 
-void InvoicePart(QFACTURA& q) {
-  q.QAPROBACION.Clear();
+void InvoicePart(DocumentValues& d) {
+  d.QAPROBACION.Clear();
   if (!Fetch(KVL02860::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
-    q.cadena.reset();
-    q.sello.reset();
-    q.QHORA = 0;
+    d.QCADENA.clear();
+    d.QSDIGITAL.clear();
+    d.QHORA = 0;
     return;
   }
-  q.cadena = std::make_shared<const std::string>(text::Clipped(FEDOC.KVL02868.View()));
-  q.sello = std::make_shared<const std::string>(text::Clipped(FEDOC.KVL02869.View()));
-  q.QHORA = FEDOC.KVL02863;
+  d.QCADENA = text::Clipped(FEDOC.KVL02868.View());
+  d.QSDIGITAL = text::Clipped(FEDOC.KVL02869.View());
+  d.QHORA = FEDOC.KVL02863;
   if (!FEDOC.KVL02865.Blank()) {
     const std::string year = FEDOC.KVL02864 == 0 ? "    " : ZeroFilled(FEDOC.KVL02864, 4);
-    q.QAPROBACION = "APROBACION: " + year + "-" + text::Clipped(FEDOC.KVL02865);
+    d.QAPROBACION = "APROBACION: " + year + "-" + text::Clipped(FEDOC.KVL02865);
   }
   if (!text::Clip(FEDOC.KVL02867.View()).empty()) {
-    std::string a = text::Clipped(q.QAPROBACION);
+    std::string a = text::Clipped(d.QAPROBACION);
     if (!a.empty()) a += "    ";
-    q.QAPROBACION = a + "CERTIFICADO: " + text::Clipped(FEDOC.KVL02867.View());
+    d.QAPROBACION = a + "CERTIFICADO: " + text::Clipped(FEDOC.KVL02867.View());
   }
 }
 
 // False when the client part finds neither header nor client.
-bool ClientPart(QFACTURA& q) {
+bool ClientPart(DocumentValues& d) {
   const std::string key = MDOC.KVL02803 != 0 ? Pic(static_cast<std::int64_t>(MDOC.KVL02803), "n_6")
                                              : text::Clipped(MDOC.KVL02803A);
   if (FetchHeader("Cliente")) {
-    q.QNOMCLI = "( " + key + " ) " + text::Clipped(ENCA.KVL02844);
-    q.QDIR1 = StreetLine(ENCA.KVL02845, ENCA.KVL02855, ENCA.KVL02856, true);
-    q.QDIR2 = text::Clipped(ENCA.KVL02846);
-    q.QCD = Describe(ENCA.KVL02847, "KVL01200");
-    q.QEDO = Describe(ENCA.KVL02848, "KVL01300");
-    q.QCP = ENCA.KVL02849;
-    q.QRFC = text::Clipped(ENCA.KVL02851);
-    q.QNOMCON = text::Clipped(ENCA.KVL02852);
-    q.QDIR1CON = text::Clipped(ENCA.KVL02853);
-    q.QDIR2CON = text::Clipped(ENCA.KVL02854);
-    q.QDIR3CON = std::to_string(ENCA.KVL02855);
+    d.QNOMCLI = "( " + key + " ) " + text::Clipped(ENCA.KVL02844);
+    d.QDIR1 = StreetLine(ENCA.KVL02845, ENCA.KVL02855, ENCA.KVL02856, true);
+    d.QDIR2 = text::Clipped(ENCA.KVL02846);
+    d.QCD = Describe(ENCA.KVL02847, "KVL01200");
+    d.QEDO = Describe(ENCA.KVL02848, "KVL01300");
+    d.QCP = ENCA.KVL02849;
+    d.QRFC = text::Clipped(ENCA.KVL02851);
+    d.QNOMCON = text::Clipped(ENCA.KVL02852);
+    d.QDIR1CON = text::Clipped(ENCA.KVL02853);
+    d.QDIR2CON = text::Clipped(ENCA.KVL02854);
+    d.QDIR3CON = std::to_string(ENCA.KVL02855);
     return true;
   }
   if (!FetchClient()) return false;
-  q.QNOMCLI = "( " + key + " ) " + text::Clipped(CTE.KVL00102);
-  q.QDIR1 = StreetLine(CTE.KVL00106, CTE.KVL00126, CTE.KVL00127, false);
-  q.QDIR2 = text::Clipped(CTE.KVL00108);
-  q.QCD = Describe(CTE.KVL00109, "KVL01200");
-  q.QEDO = Describe(CTE.KVL00110, "KVL01300");
-  q.QCP = CTE.KVL00112;
-  q.QRFC = text::Clipped(CTE.KVL00113);
+  d.QNOMCLI = "( " + key + " ) " + text::Clipped(CTE.KVL00102);
+  d.QDIR1 = StreetLine(CTE.KVL00106, CTE.KVL00126, CTE.KVL00127, false);
+  d.QDIR2 = text::Clipped(CTE.KVL00108);
+  d.QCD = Describe(CTE.KVL00109, "KVL01200");
+  d.QEDO = Describe(CTE.KVL00110, "KVL01300");
+  d.QCP = CTE.KVL00112;
+  d.QRFC = text::Clipped(CTE.KVL00113);
   return true;
 }
 
-void ClientTelephone(QFACTURA& q) {
-  q.QTEL.Clear();
+void ClientTelephone(DocumentValues& d) {
+  d.QTEL.Clear();
   FileManager& links = *Access::KVL00110;
   links.ClearBuffer();
   ECTE.KVL00111 = MDOC.KVL02803;
@@ -202,68 +187,68 @@ void ClientTelephone(QFACTURA& q) {
   while (links.TryNext() == Level::Benign) {
     if (ECTE.KVL00111 != MDOC.KVL02803 || text::CompareFolded(ECTE.KVL00111A, MDOC.KVL02803A) != 0) break;
     if (ECTE.KVL00114 == 0) continue;
-    q.QTEL = "TEL. " + Pic(static_cast<std::int64_t>(ECTE.KVL00113), "p(<<#)pB") + " " +
+    d.QTEL = "TEL. " + Pic(static_cast<std::int64_t>(ECTE.KVL00113), "p(<<#)pB") + " " +
              Pic(static_cast<std::int64_t>(ECTE.KVL00114), "p<###-####pB");
     return;
   }
 }
 
-void OriginPart(QFACTURA& q) {
+void OriginPart(DocumentValues& d) {
   if (!FetchHeader("Origen")) return;
-  q.QREMITENTE = text::Clipped(ENCA.KVL02844);
-  q.QREMCFD[1] = ENCA.KVL02844.Sub(1, 50);
-  q.QREMCFD[2] = ENCA.KVL02844.Sub(51, 50);
-  q.QORIGENDOMICILIO = HeaderAddress();
-  HeaderPlace(q);
-  q.QORIGENCP = ENCA.KVL02849 == 0 ? std::string() : FiveDigits(ENCA.KVL02849);
-  q.QORIGENCOLONIA = ColoniaLine(q);
-  CityAndState(ENCA.KVL02858, q.QORIGEN);
-  q.QDIRECCION = text::Clipped(q.QORIGENDOMICILIO) + " " + text::Clipped(q.QORIGENCOLONIA);
-  q.QRECOGEREN = ENCA.KVL02859.View();
-  q.QORIGENRFC = ENCA.KVL02851.View();
-  if (FetchClient() && !text::Clip(CTE.KVL00123.View()).empty()) WrapNotes(CTE.KVL00123.View(), q.QOBSERVACIONES);
+  d.QREMITENTE = text::Clipped(ENCA.KVL02844);
+  d.QREMCFD[1] = ENCA.KVL02844.Sub(1, 50);
+  d.QREMCFD[2] = ENCA.KVL02844.Sub(51, 50);
+  d.QORIGENDOMICILIO = HeaderAddress();
+  HeaderPlace(d);
+  d.QORIGENCP = ENCA.KVL02849 == 0 ? std::string() : FiveDigits(ENCA.KVL02849);
+  d.QORIGENCOLONIA = ColoniaLine(d);
+  CityAndState(ENCA.KVL02858, d.QORIGEN);
+  d.QDIRECCION = text::Clipped(d.QORIGENDOMICILIO) + " " + text::Clipped(d.QORIGENCOLONIA);
+  d.QRECOGEREN = ENCA.KVL02859.View();
+  d.QORIGENRFC = ENCA.KVL02851.View();
+  if (FetchClient() && !text::Clip(CTE.KVL00123.View()).empty()) WrapNotes(CTE.KVL00123.View(), d.QOBSERVACIONES);
 }
 
-void DestinationPart(QFACTURA& q) {
+void DestinationPart(DocumentValues& d) {
   if (!FetchHeader("Destino")) return;
-  q.QDESTINATARIO = text::Clipped(ENCA.KVL02844);
-  q.QDESCFD[1] = ENCA.KVL02844.Sub(1, 50);
-  q.QDESCFD[2] = ENCA.KVL02844.Sub(51, 50);
-  q.QDESTINODOMICILIO = HeaderAddress();
-  HeaderPlace(q);
-  q.QCP = ENCA.KVL02849;
-  q.QDESTINOCOLONIA = ColoniaLine(q);
-  CityAndState(ENCA.KVL02858, q.QDESTINO);
-  q.QENTREGAREN = ENCA.KVL02859.View();
-  q.QDESTINORFC = ENCA.KVL02851.View();
+  d.QDESTINATARIO = text::Clipped(ENCA.KVL02844);
+  d.QDESCFD[1] = ENCA.KVL02844.Sub(1, 50);
+  d.QDESCFD[2] = ENCA.KVL02844.Sub(51, 50);
+  d.QDESTINODOMICILIO = HeaderAddress();
+  HeaderPlace(d);
+  d.QCP = ENCA.KVL02849;
+  d.QDESTINOCOLONIA = ColoniaLine(d);
+  CityAndState(ENCA.KVL02858, d.QDESTINO);
+  d.QENTREGAREN = ENCA.KVL02859.View();
+  d.QDESTINORFC = ENCA.KVL02851.View();
 }
 
-void PlaceLine(QFACTURA& q) {
-  std::string line = FiveDigits(q.QCP);
-  if (!q.QCD.Blank() || !q.QEDO.Blank()) line += "-";
-  line += text::Clipped(q.QCD);
-  if (!q.QEDO.Blank()) line += ", " + text::Clipped(q.QEDO);
-  q.QCDEDOCP = line;
+void PlaceLine(DocumentValues& d) {
+  std::string line = FiveDigits(d.QCP);
+  if (!d.QCD.Blank() || !d.QEDO.Blank()) line += "-";
+  line += text::Clipped(d.QCD);
+  if (!d.QEDO.Blank()) line += ", " + text::Clipped(d.QEDO);
+  d.QCDEDOCP = line;
 }
 
-void ConsigneePart(QFACTURA& q) {
+void ConsigneePart(DocumentValues& d) {
   if (MDOC.KVL02804 == 0) return;
   if (!Fetch(KVL02300::PKID_CONSIGNA, MDOC.KVL02803, MDOC.KVL02803A, MDOC.KVL02804)) {
-    q.QNOMCON.Clear();
-    q.QDIR1CON.Clear();
-    q.QDIR2CON.Clear();
-    q.QDIR3CON.Clear();
-    q.QTELCON = 0;
+    d.QNOMCON.Clear();
+    d.QDIR1CON.Clear();
+    d.QDIR2CON.Clear();
+    d.QDIR3CON.Clear();
+    d.QTELCON = 0;
     return;
   }
-  q.QNOMCON = text::Clipped(CNSG.KVL02303);
-  q.QDIR1CON = text::Clipped(CNSG.KVL02305);
-  q.QDIR2CON = text::Clipped(CNSG.KVL02307);
+  d.QNOMCON = text::Clipped(CNSG.KVL02303);
+  d.QDIR1CON = text::Clipped(CNSG.KVL02305);
+  d.QDIR2CON = text::Clipped(CNSG.KVL02307);
   const ULONG city = CNSG.KVL02308, state = CNSG.KVL02309;
   const LONG telephone = CNSG.KVL02310;
-  q.QCONCD = Describe(city, "KVL01200");
-  q.QCONEDO = Describe(state, "KVL01300");
-  q.QTELCON = telephone;
+  d.QCONCD = Describe(city, "KVL01200");
+  d.QCONEDO = Describe(state, "KVL01300");
+  d.QTELCON = telephone;
 }
 
 // The concept slots of the document: the concepts allowed for its type in
@@ -279,11 +264,10 @@ std::string ConceptLabel(ULONG concept_) {
                                                   : std::string("*** NO DEFINIDO");
 }
 
-// The document's charges of concepts its type does not list, in concept
-// order: a clerk may add any concept to a document, and its amount is part
-// of the document's figures all the same.
-std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& allowed) {
-  std::vector<std::pair<ULONG, Number>> charges;
+// The document's charges by concept (a concept has one charge a document),
+// read in one scan.
+std::map<ULONG, Number> Charges() {
+  std::map<ULONG, Number> charges;
   FileManager& rows = *Access::KVL02820;
   rows.ClearBuffer();
   VDOC.KVL02821 = MDOC.KVL02801.View();
@@ -291,11 +275,8 @@ std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& all
   if (rows.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return charges;
   while (rows.TryNext() == Level::Benign) {
     if (text::CompareFolded(VDOC.KVL02821, MDOC.KVL02801) != 0 || VDOC.KVL02822 != MDOC.KVL02802) break;
-    const Number amount = VDOC.KVL02824;
-    if (amount.IsZero() || std::find(allowed.begin(), allowed.end(), VDOC.KVL02823) != allowed.end()) continue;
-    charges.emplace_back(VDOC.KVL02823, amount);
+    charges[VDOC.KVL02823] = VDOC.KVL02824;
   }
-  std::sort(charges.begin(), charges.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return charges;
 }
 
@@ -303,7 +284,7 @@ std::vector<std::pair<ULONG, Number>> OtherCharges(const std::vector<ULONG>& all
 // p-th allowed concept; with amounts the document's other charges follow.
 // Slot 6 sums the sixth concept and all later ones; the slots after the last
 // concept stay blank. Without amounts the labels stand and every amount is 0.
-void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
+void FillSlots(DocumentValues& d, Slots& s, bool amounts) {
   s.amounts.Clear();
   s.labels.Clear();
   std::vector<ULONG> allowed;
@@ -317,70 +298,74 @@ void FillSlots(QFACTURA& q, Slots& s, bool amounts) {
     if (p <= kSlots) s.labels[static_cast<long long>(p)] = ConceptLabel(concept_);
     if (!amounts) return;
     s.amounts[static_cast<long long>(p <= 6 ? p : 6)] += amount;
-    q.QOCARGOS += amount;
+    d.QOCARGOS += amount;
   };
+  const std::map<ULONG, Number> charges = amounts ? Charges() : std::map<ULONG, Number>();
   for (std::size_t p = 1; p <= allowed.size(); ++p) {
-    const ULONG concept_ = allowed[p - 1];
-    Number amount = 0;
-    if (amounts && Fetch(KVL02820::PKCONCEPTODOCTO, MDOC.KVL02801, MDOC.KVL02802, concept_)) amount = VDOC.KVL02824;
-    take(p, concept_, amount);
+    const auto charge = charges.find(allowed[p - 1]);
+    take(p, allowed[p - 1], charge == charges.end() ? Number(0) : charge->second);
   }
   if (!amounts) return;
+  // Then the charges of concepts the type does not list, in concept order: a
+  // clerk may add any concept to a document, and its amount is part of the
+  // document's figures all the same.
   std::size_t p = allowed.size();
-  for (const auto& [concept_, amount] : OtherCharges(allowed)) take(++p, concept_, amount);
+  for (const auto& [concept_, amount] : charges)
+    if (!amount.IsZero() && std::find(allowed.begin(), allowed.end(), concept_) == allowed.end())
+      take(++p, concept_, amount);
 }
 
-void Amounts(QFACTURA& q, Slots& s, bool amounts) {
+void Amounts(DocumentValues& d, Slots& s, bool amounts) {
   if (amounts) {
-    q.QCANTLETRA = AmountInWords(MDOC.KVL02825, MDOC.KVL02811);
-    q.QOCARGOS = 0;
+    d.QCANTLETRA = AmountInWords(MDOC.KVL02825, MDOC.KVL02811);
+    d.QOCARGOS = 0;
   }
-  FillSlots(q, s, amounts);
+  FillSlots(d, s, amounts);
   if (!amounts) return;
-  q.QSUBTOTAL = Number(MDOC.KVL02821) - Number(MDOC.KVL02822);
-  q.QSUBCARTA = Number(q.QSUBTOTAL) + Number(q.QOCARGOS);
-  q.QDESCUENTOS = MDOC.KVL02822;
-  q.QIEPS = MDOC.KVL02823;
-  q.QIVA = MDOC.KVL02824;
+  d.QSUBTOTAL = Number(MDOC.KVL02821) - Number(MDOC.KVL02822);
+  d.QSUBCARTA = Number(d.QSUBTOTAL) + Number(d.QOCARGOS);
+  d.QDESCUENTOS = MDOC.KVL02822;
+  d.QIEPS = MDOC.KVL02823;
+  d.QIVA = MDOC.KVL02824;
   if (MDOC.KVL02832 != 0)
-    q.QPIVA = MDOC.KVL02832;
-  else if (q.QSUBCARTA.IsZero())
-    q.QPIVA = 0;
+    d.QPIVA = MDOC.KVL02832;
+  else if (d.QSUBCARTA.IsZero())
+    d.QPIVA = 0;
   else
-    q.QPIVA = Round(Number(q.QIVA) / Number(q.QSUBCARTA) * Number(100), 0).ToInteger<ULONG>();
-  q.QTOTAL = MDOC.KVL02825;
+    d.QPIVA = Round(Number(d.QIVA) / Number(d.QSUBCARTA) * Number(100), 0).ToInteger<ULONG>();
+  d.QTOTAL = MDOC.KVL02825;
 }
 
-void WaybillData(QFACTURA& q, BYTE tarifas) {
+void WaybillData(DocumentValues& d, BYTE tarifas) {
   if (!Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
-    q.QCUOTATON = 0;
-    q.QVALORDECLARA = 0;
-    q.QRETENCION = 0;
-    q.QUNIDAD.Clear();
-    q.QOPERADOR.Clear();
+    d.QCUOTATON = 0;
+    d.QVALORDECLARA = 0;
+    d.QRETENCION = 0;
+    d.QUNIDAD.Clear();
+    d.QOPERADOR.Clear();
     return;
   }
   const KVL02830 data = CPOR;
-  q.QCUOTATON = data.KVL02837;
-  q.QVALORDECLARA = data.KVL02835;
-  q.QRETENCION = tarifas == 1 ? Number(data.KVL02846) : Number(0);
-  q.QDOLLY = text::Truncate(data.KVL02841.Blank() ? data.KVL02842.Clip() : data.KVL02841.Clip(), 10);
+  d.QCUOTATON = data.KVL02837;
+  d.QVALORDECLARA = data.KVL02835;
+  d.QRETENCION = tarifas == 1 ? Number(data.KVL02846) : Number(0);
+  d.QDOLLY = text::Truncate(data.KVL02841.Blank() ? data.KVL02842.Clip() : data.KVL02841.Clip(), 10);
   if (data.KVL02844 != 0 && Fetch(KVL03400::PKID_RUTA, data.KVL02844)) {
     const ULONG from = RUTA.KVL03403, to = RUTA.KVL03404;
-    CityAndState(from, q.QORIGEN);
-    CityAndState(to, q.QDESTINO);
+    CityAndState(from, d.QORIGEN);
+    CityAndState(to, d.QDESTINO);
   }
-  q.QOPERADOR = FetchId(KVL03600::PKID_OPERADOR, data.KVL02843) ? std::string(TOPE.KVL03402.Sub(1, 33)) : std::string();
+  d.QOPERADOR = FetchId(KVL03600::PKID_OPERADOR, data.KVL02843) ? std::string(TOPE.KVL03402.Sub(1, 33)) : std::string();
   if (FetchId(KVL03210::PKID_UNIDAD, data.KVL02838)) {
-    q.QUNIDAD = UNI.KVL03212.View();
-    q.QPLACAS = UNI.KVL03217.View();
-    q.QMARCA = UNI.KVL03215.Sub(1, 10);
-    q.QMODELO = std::to_string(UNI.KVL03214);
+    d.QUNIDAD = UNI.KVL03212.View();
+    d.QPLACAS = UNI.KVL03217.View();
+    d.QMARCA = UNI.KVL03215.Sub(1, 10);
+    d.QMODELO = std::to_string(UNI.KVL03214);
   } else {
-    q.QUNIDAD.Clear();
-    q.QPLACAS.Clear();
-    q.QMARCA.Clear();
-    q.QMODELO.Clear();
+    d.QUNIDAD.Clear();
+    d.QPLACAS.Clear();
+    d.QMARCA.Clear();
+    d.QMODELO.Clear();
   }
   auto trailer = [](ULONG id, Str<10>& number, Str<7>& plates) {
     if (FetchId(KVL03310::PKID_REMOLQUE, id)) {
@@ -391,8 +376,8 @@ void WaybillData(QFACTURA& q, BYTE tarifas) {
       plates.Clear();
     }
   };
-  trailer(data.KVL02839, q.QREMOLQUE, q.QPLACA1);
-  trailer(data.KVL02840, q.QREMOLQUE2, q.QPLACA2);
+  trailer(data.KVL02839, d.QREMOLQUE, d.QPLACA1);
+  trailer(data.KVL02840, d.QREMOLQUE2, d.QPLACA2);
 }
 
 // The line fields of a row blanked.
@@ -469,8 +454,7 @@ int LineRows(PrintQueue& queue, QFACTURA& q, const Slots& s, bool waybill, BYTE 
 
 void SealSlices(PrintQueue& queue, QFACTURA& q, const std::string& whole, std::size_t n, bool waybill) {
   auto put = [&](std::string_view slice) {
-    if (waybill) q.QCADENA2 = slice;
-    else q.QCADENACARTA = slice;
+    (waybill ? q.QCADENA2 : q.QCADENACARTA) = slice;
     AddRow(queue, q);
   };
   const std::size_t k = text::CharCount(text::Clip(whole)) / n + 1;
@@ -479,15 +463,36 @@ void SealSlices(PrintQueue& queue, QFACTURA& q, const std::string& whole, std::s
 
 }  // namespace
 
-const std::string& QFACTURA::Empty() {
-  static const std::string empty;
-  return empty;
+const DocumentValues& QFACTURA::Document() const {
+  static const DocumentValues blank;
+  return document ? *document : blank;
 }
 
 
 std::string AmountInWords(const Number& total, BYTE dollars) {
   const std::string words = NumeroALetra(total, dollars);
   return words.empty() ? std::string() : "( " + words + " )";
+}
+
+void ReadIssuer(PrintQueue& queue) {
+  if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE)) KAVREL = KVL00000();
+  queue.issuerPlace = !KAVREL.KVL00045.Blank() ? text::Clipped(KAVREL.KVL00045) + " " + text::Clipped(KAVREL.KVL00046)
+                                               : text::Clipped(KAVREL.KVL00036) + " " + text::Clipped(KAVREL.KVL00037);
+  // Blank parts of the address (a number or postal code of 0) print nothing.
+  std::string number = KAVREL.KVL00034 != 0 ? std::to_string(KAVREL.KVL00034) : std::string();
+  if (!KAVREL.KVL00035.Blank()) number += "-" + text::Clipped(KAVREL.KVL00035);
+  queue.ENCAB[1] = BlankSeparated({text::Clipped(KAVREL.KVL00004), number, text::Clipped(KAVREL.KVL00005)});
+  const std::string postalCode = KAVREL.KVL00039 != 0 ? FiveDigits(KAVREL.KVL00039) + " -" : std::string();
+  queue.ENCAB[2] = BlankSeparated({postalCode, text::Clipped(KAVREL.KVL00006), text::Clipped(KAVREL.KVL00036), text::Clipped(KAVREL.KVL00037),
+                                   text::Clipped(KAVREL.KVL00038)});
+  // A company without a telephone number prints none, rather than zeros.
+  std::string telephone;
+  if (KAVREL.KVL00008 != 0) {
+    if (!KAVREL.KVL00007.IsZero()) telephone = Pic(Number(KAVREL.KVL00007), "p(<<#)p") + " ";
+    telephone = "TEL.: " + telephone + Pic(static_cast<std::int64_t>(KAVREL.KVL00008), "p<#-##-##-##p") + ", ";
+  }
+  queue.ENCAB[3] = telephone + "R.F.C.: " + text::Clipped(KAVREL.KVL00015);
+  queue.issuerRead = true;
 }
 
 std::vector<FileManager*> FillTables() {
@@ -500,52 +505,55 @@ std::vector<FileManager*> FillTables() {
 bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   const bool amounts = tarifas != 0;
   const bool waybill = GLO.SIS[3] == 1;
-  QFACTURA q;
+  auto document = std::make_shared<DocumentValues>();
+  DocumentValues& d = *document;
   // 1. The document.
-  q.QDDOCTO = TDOC.KVL02102.View();
-  q.QTDOCTO = MDOC.KVL02801.View();
-  q.QFOLIO = MDOC.KVL02802;
-  q.QCLAVE = static_cast<LONG>(MDOC.KVL02803);
-  q.QCLAVEALFA = MDOC.KVL02803A.View();
-  q.QFECHA = MDOC.KVL02805;
+  d.QDDOCTO = TDOC.KVL02102.View();
+  d.QCLAVE = static_cast<LONG>(MDOC.KVL02803);
+  d.QCLAVEALFA = MDOC.KVL02803A.View();
+  d.QFECHA = MDOC.KVL02805;
   // 2. Electronic-invoice data.
-  InvoicePart(q);
+  InvoicePart(d);
   // 3. The date in words.
-  if (q.QFECHA > 0) {
-    q.QDIA = std::to_string(Day(q.QFECHA));
-    q.QMES = kMonths[Month(q.QFECHA) - 1];
-    q.QANIO = ZeroFilled(static_cast<std::uint64_t>(Year(q.QFECHA)), 4);
+  if (d.QFECHA > 0) {
+    d.QDIA = std::to_string(Day(d.QFECHA));
+    d.QMES = kMonths[Month(d.QFECHA) - 1];
+    d.QANIO = ZeroFilled(static_cast<std::uint64_t>(Year(d.QFECHA)), 4);
   }
   // 4. The issuer.
-  IssuerPart(q, queue, waybill);
+  IssuerPart(d, queue, waybill);
   // 5, 6. The client.
-  if (!ClientPart(q)) return false;
-  ClientTelephone(q);
+  if (!ClientPart(d)) return false;
+  ClientTelephone(d);
   // 7 to 10. Notes, origin, destination, their place line.
-  q.QOBSERVACIONES.Clear();
-  q.QOBSVDCP.Clear();
-  OriginPart(q);
-  DestinationPart(q);
-  PlaceLine(q);
+  d.QOBSERVACIONES.Clear();
+  d.QOBSVDCP.Clear();
+  OriginPart(d);
+  DestinationPart(d);
+  PlaceLine(d);
   // 11, 12. Sales collaborator and consignee.
-  q.QAGENTE = Describe(MDOC.KVL02809, "KVL01600");
-  ConsigneePart(q);
+  d.QAGENTE = Describe(MDOC.KVL02809, "KVL01600");
+  ConsigneePart(d);
   // 13. Terms.
   if (MDOC.KVL02806 == MDOC.KVL02805)
-    q.QCONDICIONES = "CONTADO";
+    d.QCONDICIONES = "CONTADO";
   else
-    q.QCONDICIONES = "CREDITO " + std::to_string(MDOC.KVL02806 - MDOC.KVL02805) + " DIAS";
+    d.QCONDICIONES = "CREDITO " + std::to_string(MDOC.KVL02806 - MDOC.KVL02805) + " DIAS";
   // 14. Amounts and concept slots.
   Slots slots;
-  Amounts(q, slots, amounts);
+  Amounts(d, slots, amounts);
   // 15. Documenting collaborator.
-  q.QDOCUMENTO = MDOC.KVL02838;
-  q.QNOMBREDOC = FetchId(KVL01600::PKID_COLABORADOR, MDOC.KVL02838) ? COL.KVL01602.Get() : std::string();
+  d.QDOCUMENTO = MDOC.KVL02838;
+  d.QNOMBREDOC = FetchId(KVL01600::PKID_COLABORADOR, MDOC.KVL02838) ? COL.KVL01602.Get() : std::string();
   // 16. Document notes.
-  if (!text::Clip(MDOC.KVL02820.View()).empty()) WrapNotes(MDOC.KVL02820.View(), q.QOBSVDCP);
+  if (!text::Clip(MDOC.KVL02820.View()).empty()) WrapNotes(MDOC.KVL02820.View(), d.QOBSVDCP);
   // 17. Waybill data.
-  WaybillData(q, tarifas);
-  // 18. Line rows, filler rows, seal rows.
+  WaybillData(d, tarifas);
+  // 18. Line rows, filler rows, seal rows, each row with the document's values.
+  QFACTURA q;
+  q.QTDOCTO = MDOC.KVL02801.View();
+  q.QFOLIO = MDOC.KVL02802;
+  q.document = std::move(document);
   int r = LineRows(queue, q, slots, waybill, tarifas);
   for (; r <= kMinimumRows; ++r) {
     BlankLine(q);
@@ -557,18 +565,17 @@ bool AddDocument(PrintQueue& queue, BYTE tarifas) {
   }
   // Only a sealed document prints its string and seal: a string without a
   // seal is no electronic invoice.
-  if (!text::Clip(q.QCADENA()).empty() && !text::Clip(q.QSDIGITAL()).empty()) {
+  if (!text::Clip(d.QCADENA).empty() && !text::Clip(d.QSDIGITAL).empty()) {
     BlankLine(q);
     const std::size_t n = waybill ? 200 : 160;
     auto mark = [&](const char* caption) {
-      if (waybill) q.QCADENA2 = caption;
-      else q.QCADENACARTA = caption;
+      (waybill ? q.QCADENA2 : q.QCADENACARTA) = caption;
       AddRow(queue, q);
     };
     mark("CADENA ORIGINAL");
-    SealSlices(queue, q, q.QCADENA(), n, waybill);
+    SealSlices(queue, q, d.QCADENA, n, waybill);
     mark("SELLO DIGITAL");
-    SealSlices(queue, q, q.QSDIGITAL(), n, waybill);
+    SealSlices(queue, q, d.QSDIGITAL, n, waybill);
   }
   return true;
 }

@@ -1,10 +1,10 @@
 // The document print queue: one row per printed line of every document of a
-// print run, each row repeating the document-wide values so a format prints
-// a document from any of its rows; and the issuer's heading lines.
+// print run, each row pointing to the values of its document (held once per
+// document, shared by its rows) so a format prints a document from any of its
+// rows; and the issuer's heading lines.
 //
 // A queue belongs to the run that fills it (a run on another thread has its
-// own). The original string and the seal, long texts, are held once per
-// document and shared by its rows.
+// own).
 //
 // Namespace kvl::formats.
 #pragma once
@@ -28,12 +28,12 @@ namespace kvl::formats {
 using Amount = Decimal<11, 2>;
 using Quantity = Decimal<11, 3>;
 
-struct QFACTURA {
+// The values of a document that every one of its rows prints: held once per
+// document and shared by its rows.
+struct DocumentValues {
   Str<30> QDDOCTO;
   Str<30> QCONCD;
   Str<30> QCONEDO;
-  ULONG QFOLIO = 0;
-  Str<4> QTDOCTO;
   ULONG QCVECLI = 0;
   Str<100> QNOMCLI;
   Str<40> QDIR1;
@@ -76,9 +76,6 @@ struct QFACTURA {
   Str<50> QEXPEDICION;
   Amount QCUOTATON;
   Amount QVALORDECLARA;
-  Str<11> QPESO;
-  Str<10> QVOLUMEN;
-  Str<10> QPESOEST;
   Str<30> QUNIDAD;
   Str<33> QOPERADOR;
   Str<7> QPLACAS;
@@ -87,14 +84,6 @@ struct QFACTURA {
   Str<10> QDOLLY;
   Str<7> QPLACA1;
   Str<7> QPLACA2;
-  Quantity QCANTIDAD;
-  ULONG QCODIGO = 0;
-  Str<15> QCODIGOALFA;
-  Str<8> QUDEM;
-  Str<100> QDESCRIPCION;
-  Amount QPRECIOVTA;
-  Amount QIMPORTE;
-  Str<20> QCONCEPTO;
   Str<255> QCANTLETRA;
   Amount QSUBTOTAL;
   Amount QOCARGOS;
@@ -115,24 +104,45 @@ struct QFACTURA {
   Str<30> QAGENTE;
   ULONG QINTERES = 0;
   Str<30> QCIUDAD;
-  Str<170> QCADENACARTA;
   Array<Str<60>, 6> QOBSERVACIONES;
   ULONG QDOCUMENTO = 0;
   Str<30> QNOMBREDOC;
   Str<10> QREMOLQUE;
   Str<10> QREMOLQUE2;
   Array<Str<28>, 6> QOBSVDCP;
-  Str<200> QCADENA2;
 
   // The original string and the seal of the document, whole; empty when the
-  // document has no electronic-invoice data. Shared by the document's rows.
-  std::shared_ptr<const std::string> cadena;
-  std::shared_ptr<const std::string> sello;
-  const std::string& QCADENA() const { return cadena ? *cadena : Empty(); }
-  const std::string& QSDIGITAL() const { return sello ? *sello : Empty(); }
+  // document has no electronic-invoice data.
+  std::string QCADENA;
+  std::string QSDIGITAL;
+};
 
- private:
-  static const std::string& Empty();
+// A row of the queue: one printed line of a document (a goods or item line,
+// a filler with a concept slot, a caption or slice of the seal), the key
+// that orders the queue, and the values of its document.
+struct QFACTURA {
+  Str<4> QTDOCTO;
+  ULONG QFOLIO = 0;
+  Quantity QCANTIDAD;
+  ULONG QCODIGO = 0;
+  Str<15> QCODIGOALFA;
+  Str<8> QUDEM;
+  Str<100> QDESCRIPCION;
+  Amount QPRECIOVTA;
+  Amount QIMPORTE;
+  Str<20> QCONCEPTO;
+  Str<11> QPESO;
+  Str<10> QVOLUMEN;
+  Str<10> QPESOEST;
+  // A caption or slice of the original string or the seal on the seal rows
+  // of the invoice (at most 160 characters) and of the waybill (at most 200);
+  // empty on the other rows.
+  std::string QCADENACARTA;
+  std::string QCADENA2;
+
+  std::shared_ptr<const DocumentValues> document;
+  // The document's values; blank ones for a row of no document.
+  const DocumentValues& Document() const;
 };
 
 // What a print run hands its format: the rows in order of document type and
@@ -140,12 +150,22 @@ struct QFACTURA {
 struct PrintQueue {
   Queue<QFACTURA> rows;
   Array<Str<100>, 4> ENCAB;
+  // The issuer's place of issue ("city state"); it and the heading lines are
+  // read once a queue.
+  std::string issuerPlace;
+  bool issuerRead = false;
 
   void Clear() {
     rows.Free();
     for (std::size_t i = 1; i <= 4; ++i) ENCAB[i].Clear();
+    issuerPlace.clear();
+    issuerRead = false;
   }
 };
+
+// Reads the issuer (the company GLO.NOMBRE names) into the queue's heading
+// lines and place of issue; AddDocument reads it when the queue has not yet.
+void ReadIssuer(PrintQueue& queue);
 
 // Adds the rows of the document in the thread's KVL02800 buffer, its type
 // being the thread's current KVL02100 record. tarifas: the with-amounts flag

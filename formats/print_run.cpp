@@ -2,15 +2,18 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "common/ranges/documents_in_range.h"
 #include "data/frame/globals.h"
+#include "tables/control.h"
 #include "tables/documents.h"
 #include "tables/sales.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 
@@ -20,6 +23,8 @@ namespace {
 
 // The marking waits this long for other stations' writes.
 constexpr int kMarkWaitSeconds = 1;
+// Documents filled under one read lock.
+constexpr std::size_t kDocumentsPerReadLock = 200;
 
 struct Formats {
   std::mutex mutex;
@@ -116,10 +121,25 @@ RunOutcome PrintDocuments(PrintQueue& queue, std::string_view type, LONG firstFo
   const OpenTables open(tables);
 
   queue.Clear();
-  for (const ULONG folio : Selection(type, firstFolio, lastFolio, firstDate, lastDate, status)) {
-    if (!FetchDocument(type, folio)) continue;  // deleted meanwhile
-    TDOC = documentType;
-    if (AddDocument(queue, tarifas)) outcome.folios.push_back(folio);
+  // The issuer, in another folder, is read before the documents, which are
+  // read under one read lock of their database, taken again after every few
+  // documents so that other stations' saves never wait long.
+  ReadIssuer(queue);
+  {
+    std::vector<storage::Table*> documentTables;
+    for (FileManager* t : tables)
+      if (t != &*Access::KVL00000 && t->UseFile() == Level::Benign) documentTables.push_back(&t->File());
+    std::optional<storage::ReadTogether> together(std::in_place, documentTables);
+    const std::vector<ULONG> folios = Selection(type, firstFolio, lastFolio, firstDate, lastDate, status);
+    for (std::size_t i = 0; i < folios.size(); ++i) {
+      if (i > 0 && i % kDocumentsPerReadLock == 0) {
+        together.reset();
+        together.emplace(documentTables);
+      }
+      if (!FetchDocument(type, folios[i])) continue;  // deleted meanwhile
+      TDOC = documentType;
+      if (AddDocument(queue, tarifas)) outcome.folios.push_back(folios[i]);
+    }
   }
   TDOC = documentType;
   if (queue.rows.Records() == 0) return outcome;

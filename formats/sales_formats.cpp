@@ -19,7 +19,7 @@ constexpr HAlign kRight = HAlign::Right;
 constexpr std::size_t kTelephoneDigits = 8;
 
 ItemValue Telephone() {
-  return [](const QFACTURA& row, const PrintQueue&) { return report::Value(TelephoneText(row.QTEL.View())); };
+  return [](const QFACTURA& row, const PrintQueue&) { return report::Value(TelephoneText(row.Document().QTEL.View())); };
 }
 
 // The bands of a portrait layout without page bands.
@@ -42,7 +42,7 @@ FormatLayout Sales(const char* name, bool ieps) {
   FormatLayout l = Portrait(name, {500, 1500, 7500, 8750});
   const report::Font font = Trebuchet(8);
 
-  Item consignee = Field(Q(&QFACTURA::QNOMCON), "s40", 3854, 604, 2042);
+  Item consignee = Field(Q(&DocumentValues::QNOMCON), "s40", 3854, 604, 2042);
   consignee.at.h = 198;
   l.documentHeader.at.h = 2156;
   l.documentHeader.font = font;
@@ -51,26 +51,26 @@ FormatLayout Sales(const char* name, bool ieps) {
       Field(Q(&QFACTURA::QTDOCTO), "s4", 6740, 21),
       Field(Q(&QFACTURA::QFOLIO), "n_6", 7021, 21, 0, kRight),
       Caption("Fecha:", 5969, 208),
-      Field(Q(&QFACTURA::QFECHA), "d06b", 6771, 208),
+      Field(Q(&DocumentValues::QFECHA), "d06b", 6771, 208),
       Caption("Cliente:", 94, 427),
       Caption("Consignatario:", 3854, 427),
-      Field(Q(&QFACTURA::QNOMCLI), "s50", 94, 594),
+      Field(Q(&DocumentValues::QNOMCLI), "s50", 94, 594),
       consignee,
-      Field(Q(&QFACTURA::QDIR1), "s40", 94, 771),
-      Field(Q(&QFACTURA::QDIR1CON), "s40", 3854, 771),
-      Field(Q(&QFACTURA::QDIR2), "s40", 94, 948),
-      Field(Q(&QFACTURA::QDIR2CON), "s40", 3854, 948),
-      Field(Q(&QFACTURA::QCDEDOCP), "s50", 94, 1104),
-      Field(Q(&QFACTURA::QDIR3CON), "s40", 3854, 1104),
-      Field(Q(&QFACTURA::QRFC), "s15", 94, 1260),
+      Field(Q(&DocumentValues::QDIR1), "s40", 94, 771),
+      Field(Q(&DocumentValues::QDIR1CON), "s40", 3854, 771),
+      Field(Q(&DocumentValues::QDIR2), "s40", 94, 948),
+      Field(Q(&DocumentValues::QDIR2CON), "s40", 3854, 948),
+      Field(Q(&DocumentValues::QCDEDOCP), "s50", 94, 1104),
+      Field(Q(&DocumentValues::QDIR3CON), "s40", 3854, 1104),
+      Field(Q(&DocumentValues::QRFC), "s15", 94, 1260),
       Field(Telephone(), "", 1240, 1260, report::EstimatedTextWidth(font, "0000-00-00")),
-      Field(Q(&QFACTURA::QDIR4CON), "s40", 3854, 1260),
+      Field(Q(&DocumentValues::QDIR4CON), "s40", 3854, 1260),
       Frame(0, 1458, 7500, 615),
       VLine(3750, 1469, 300),
       Caption("Condiciones de Venta:", 52, 1542),
-      Field(Q(&QFACTURA::QCONDICIONES), "s30", 1354, 1542),
+      Field(Q(&DocumentValues::QCONDICIONES), "s30", 1354, 1542),
       Caption("Agente:", 3854, 1542),
-      Field(Q(&QFACTURA::QAGENTE), "s30", 4427, 1542),
+      Field(Q(&DocumentValues::QAGENTE), "s30", 4427, 1542),
       HLine(0, 1770, 7500),
       VLine(1073, 1770, 300),
       VLine(1604, 1771, 300),
@@ -105,21 +105,21 @@ FormatLayout Sales(const char* name, bool ieps) {
   l.documentFooter.items = {
       HLine(0, 31, 7500),
       Caption("Subtotal", 5240, 83),
-      Field(Q(&QFACTURA::QSUBTOTAL), "n-14.2", 6594, 83, 0, kRight),
+      Field(Q(&DocumentValues::QSUBTOTAL), "n-14.2", 6594, 83, 0, kRight),
       Caption("Cantidad en letra:", 83, words),
       Caption("(-) Descuentos", 5240, 260),
-      Field(Q(&QFACTURA::QDESCUENTOS), "n-14.2", 6594, 260, 0, kRight),
-      Field(Q(&QFACTURA::QCANTLETRA), "s80", 83, wordsValue),
+      Field(Q(&DocumentValues::QDESCUENTOS), "n-14.2", 6594, 260, 0, kRight),
+      Field(Q(&DocumentValues::QCANTLETRA), "s80", 83, wordsValue),
       Caption("(+) Otros Cargos", 5240, 438),
-      Field(Q(&QFACTURA::QOCARGOS), "n-14.2", 6594, 438, 0, kRight),
+      Field(Q(&DocumentValues::QOCARGOS), "n-14.2", 6594, 438, 0, kRight),
       Caption("(+) I.V.A.", 5240, vat),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 6594, vat, 0, kRight),
+      Field(Q(&DocumentValues::QIVA), "n-14.2", 6594, vat, 0, kRight),
       Caption("T O T A L", 5240, total),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 6594, total, 0, kRight),
+      Field(Q(&DocumentValues::QTOTAL), "n-14.2", 6594, total, 0, kRight),
   };
   if (ieps) {
     l.documentFooter.items.push_back(Caption("(+) I.E.P.S.", 5240, 615));
-    l.documentFooter.items.push_back(Field(Q(&QFACTURA::QIEPS), "n-14.2", 6594, 615, 0, kRight));
+    l.documentFooter.items.push_back(Field(Q(&DocumentValues::QIEPS), "n-14.2", 6594, 615, 0, kRight));
   }
   return l;
 }
@@ -133,13 +133,13 @@ FormatLayout CreditNote() {
   l.documentHeader.items = {
       Field(Q(&QFACTURA::QTDOCTO), "s4", 5052, 21),
       Field(Q(&QFACTURA::QFOLIO), "n_6", 5333, 21, 0, kRight),
-      Field(Q(&QFACTURA::QDIA), "s2", 6177, 281),
-      Field(Q(&QFACTURA::QMES), "s3", 6573, 281),
-      Field(Q(&QFACTURA::QANIO), "s4", 7000, 281),
-      Field(Q(&QFACTURA::QREMITENTE), "s40", 500, 594),
-      Field(Q(&QFACTURA::QDIRECCION), "s120", 500, 792),
-      Field(Q(&QFACTURA::QCDEDOCP), "s50", 500, 990),
-      Field(Q(&QFACTURA::QORIGENRFC), "s20", 5552, 990),
+      Field(Q(&DocumentValues::QDIA), "s2", 6177, 281),
+      Field(Q(&DocumentValues::QMES), "s3", 6573, 281),
+      Field(Q(&DocumentValues::QANIO), "s4", 7000, 281),
+      Field(Q(&DocumentValues::QREMITENTE), "s40", 500, 594),
+      Field(Q(&DocumentValues::QDIRECCION), "s120", 500, 792),
+      Field(Q(&DocumentValues::QCDEDOCP), "s50", 500, 990),
+      Field(Q(&DocumentValues::QORIGENRFC), "s20", 5552, 990),
   };
 
   l.detail.font = font;
@@ -151,11 +151,11 @@ FormatLayout CreditNote() {
   l.documentFooter.at = {500, 3750, 7500, 1500};
   l.documentFooter.font = font;
   l.documentFooter.items = {
-      Field(Q(&QFACTURA::QCANTLETRA), "s80", 83, 167),
-      Field(Q(&QFACTURA::QSUBTOTAL), "n-14.2", 6438, 438, 0, kRight),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 6438, 677, 0, kRight),
-      Field(Q(&QFACTURA::QNOMBREDOC), "s30", 1792, 740),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 6438, 927, 0, kRight),
+      Field(Q(&DocumentValues::QCANTLETRA), "s80", 83, 167),
+      Field(Q(&DocumentValues::QSUBTOTAL), "n-14.2", 6438, 438, 0, kRight),
+      Field(Q(&DocumentValues::QIVA), "n-14.2", 6438, 677, 0, kRight),
+      Field(Q(&DocumentValues::QNOMBREDOC), "s30", 1792, 740),
+      Field(Q(&DocumentValues::QTOTAL), "n-14.2", 6438, 927, 0, kRight),
   };
   return l;
 }

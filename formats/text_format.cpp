@@ -33,21 +33,22 @@ const std::string kSI(1, report::kCondensedOn);
 const std::string kDC2(1, report::kCondensedOff);
 
 void Header(report::TextDocument& out, const QFACTURA& q) {
+  const DocumentValues& d = q.Document();
   for (int i = 0; i < 5; ++i) out.Normal(kDC2);
   out.Normal(Blanks(65) + Format(q.QFOLIO, "n_6"));
   out.Normal("");
   out.Normal("");
-  out.Normal(Blanks(14) + Field(q.QEXPEDICION, 23) + Blanks(3) + Field(q.QDIA, 2) + Blanks(6) +
-             Field(q.QMES, 11) + Blanks(8) + Field(q.QANIO, 4));
-  out.Condensed(kSI + Blanks(10) + Field(q.QORIGEN, 40) + Blanks(26) + Field(q.QDESTINO, 40));
-  out.Condensed(Blanks(5) + Field(q.QREMITENTE, 64) + Blanks(7) + Field(q.QDESTINATARIO, 64));
-  out.Condensed(Blanks(10) + Field(q.QORIGENRFC, 40) + Blanks(26) + Field(q.QDESTINORFC, 40));
-  out.Condensed(Blanks(5) + Field(q.QORIGENDOMICILIO, 64) + Blanks(7) + Field(q.QDESTINODOMICILIO, 64));
-  out.Condensed(Field(q.QORIGENCOLONIA, 68) + Blanks(2) + Field(q.QDESTINOCOLONIA, 68));
-  out.Condensed(Blanks(10) + Field(q.QRECOGEREN, 40) + Blanks(26) + Field(q.QENTREGAREN, 40));
+  out.Normal(Blanks(14) + Field(d.QEXPEDICION, 23) + Blanks(3) + Field(d.QDIA, 2) + Blanks(6) +
+             Field(d.QMES, 11) + Blanks(8) + Field(d.QANIO, 4));
+  out.Condensed(kSI + Blanks(10) + Field(d.QORIGEN, 40) + Blanks(26) + Field(d.QDESTINO, 40));
+  out.Condensed(Blanks(5) + Field(d.QREMITENTE, 64) + Blanks(7) + Field(d.QDESTINATARIO, 64));
+  out.Condensed(Blanks(10) + Field(d.QORIGENRFC, 40) + Blanks(26) + Field(d.QDESTINORFC, 40));
+  out.Condensed(Blanks(5) + Field(d.QORIGENDOMICILIO, 64) + Blanks(7) + Field(d.QDESTINODOMICILIO, 64));
+  out.Condensed(Field(d.QORIGENCOLONIA, 68) + Blanks(2) + Field(d.QDESTINOCOLONIA, 68));
+  out.Condensed(Blanks(10) + Field(d.QRECOGEREN, 40) + Blanks(26) + Field(d.QENTREGAREN, 40));
   out.Normal("");
-  out.Normal(kDC2 + Blanks(10) + Format(q.QCUOTATON, "n-14.2B") + Blanks(10) + Format(q.QVALORDECLARA, "n-14.2B") +
-             Blanks(10) + std::string(q.QCONDICIONES.View()));
+  out.Normal(kDC2 + Blanks(10) + Format(d.QCUOTATON, "n-14.2B") + Blanks(10) + Format(d.QVALORDECLARA, "n-14.2B") +
+             Blanks(10) + std::string(d.QCONDICIONES.View()));
   for (int i = 0; i < 3; ++i) out.Normal("");
 }
 
@@ -62,22 +63,23 @@ void Detail(report::TextDocument& out, const QFACTURA& q) {
 
 // The footer, from the values of the document's last row.
 void Footer(report::TextDocument& out, const QFACTURA& q, std::size_t count, std::size_t lines) {
+  const DocumentValues& d = q.Document();
   for (std::size_t k = 1; count + k <= lines + 1; ++k) out.Normal("");
-  const Number total = Number(q.QSUBCARTA) + Number(q.QIVA) - Number(q.QRETENCION);
-  out.Condensed(Blanks(121) + Format(q.QSUBCARTA, "n-14.2b"));
-  out.Condensed(Blanks(108) + Format(q.QPIVA, "n2") + "%" + Blanks(10) + Format(q.QIVA, "n-14.2b"));
-  out.Condensed(Blanks(121) + Format(q.QRETENCION, "n-14.2b"));
+  const Number total = Number(d.QSUBCARTA) + Number(d.QIVA) - Number(d.QRETENCION);
+  out.Condensed(Blanks(121) + Format(d.QSUBCARTA, "n-14.2b"));
+  out.Condensed(Blanks(108) + Format(d.QPIVA, "n2") + "%" + Blanks(10) + Format(d.QIVA, "n-14.2b"));
+  out.Condensed(Blanks(121) + Format(d.QRETENCION, "n-14.2b"));
   out.Condensed(Blanks(121) + Format(total, "n-14.2b"));
   out.Normal("");
-  out.Condensed(Blanks(34) + std::string(text::Truncate(q.QCANTLETRA.View(), 150)));
-  out.Condensed(Blanks(34) + "N.Eco. " + Field(q.QUNIDAD, 5) + " Mar: " + Field(q.QMARCA, 10) + " Mod: " +
-                Field(q.QMODELO, 4) + " P: " + Field(q.QPLACAS, 7) + " Rem1: " + Field(q.QREMOLQUE, 3) +
-                " P: " + Field(q.QPLACA1, 7) + " Dolly: " + Field(q.QDOLLY, 3) + "Rem2: " + Field(q.QREMOLQUE2, 3) +
-                " P: " + Field(q.QPLACA2, 7));
+  out.Condensed(Blanks(34) + std::string(text::Truncate(d.QCANTLETRA.View(), 150)));
+  out.Condensed(Blanks(34) + "N.Eco. " + Field(d.QUNIDAD, 5) + " Mar: " + Field(d.QMARCA, 10) + " Mod: " +
+                Field(d.QMODELO, 4) + " P: " + Field(d.QPLACAS, 7) + " Rem1: " + Field(d.QREMOLQUE, 3) +
+                " P: " + Field(d.QPLACA1, 7) + " Dolly: " + Field(d.QDOLLY, 3) + "Rem2: " + Field(d.QREMOLQUE2, 3) +
+                " P: " + Field(d.QPLACA2, 7));
   out.Normal("");
   out.Normal("");
-  out.Condensed(Blanks(40) + Field(q.QNOMBREDOC, 30) + Blanks(33) + " " + (q.QOPERADOR.Blank() ? "" : "Operador:"));
-  out.Condensed(Blanks(104) + Field(q.QOPERADOR, 33));
+  out.Condensed(Blanks(40) + Field(d.QNOMBREDOC, 30) + Blanks(33) + " " + (d.QOPERADOR.Blank() ? "" : "Operador:"));
+  out.Condensed(Blanks(104) + Field(d.QOPERADOR, 33));
   out.Condensed("");
   out.Condensed("");
   for (int i = 0; i < 8; ++i) out.Normal("");

@@ -37,13 +37,13 @@ FormatLayout Remission() {
   l.documentHeader.items = IssuePlaceAndRoute();
   std::vector<Item>& head = l.documentHeader.items;
   AppendSideCaptions(head, "REMITENTE:", "DESTINATARIO:", 573);
-  AppendSideFields(head, Q(&QFACTURA::QREMITENTE), Q(&QFACTURA::QDESTINATARIO), "s40", 573);
+  AppendSideFields(head, Q(&DocumentValues::QREMITENTE), Q(&DocumentValues::QDESTINATARIO), "s40", 573);
   AppendSideCaptions(head, "R.F.C.:", "R.F.C.:", 760);
-  AppendSideFields(head, Q(&QFACTURA::QORIGENRFC), Q(&QFACTURA::QDESTINORFC), "s20", 760);
+  AppendSideFields(head, Q(&DocumentValues::QORIGENRFC), Q(&DocumentValues::QDESTINORFC), "s20", 760);
   AppendSideCaptions(head, "DOMICILIO:", "DOMICILIO:", 948);
-  AppendSideFields(head, Q(&QFACTURA::QORIGENDOMICILIO), Q(&QFACTURA::QDESTINODOMICILIO), "s40", 948);
+  AppendSideFields(head, Q(&DocumentValues::QORIGENDOMICILIO), Q(&DocumentValues::QDESTINODOMICILIO), "s40", 948);
   AppendSideCaptions(head, "SE RECOGERA EN:", "SE ENTREGARA EN:", 1135);
-  AppendSideFields(head, Q(&QFACTURA::QRECOGEREN), Q(&QFACTURA::QENTREGAREN), "s30", 1135, kPastPlaceCaption);
+  AppendSideFields(head, Q(&DocumentValues::QRECOGEREN), Q(&DocumentValues::QENTREGAREN), "s30", 1135, kPastPlaceCaption);
   AppendChargeTerms(head, {.line = 1344, .dividerHeight = 479, .unitCaption = 1396, .values = 1510, .perTon = 1531,
                            .split = 1656, .font = std::nullopt});
   AppendGoodsColumnHeadings(head);
@@ -57,7 +57,7 @@ FormatLayout Remission() {
   l.documentFooter.items = WaybillAmountsAndCrew(
       {.frameTop = 135, .frameHeight = 1800, .amountsDivider = 850, .crewDividers = 950, .vatCaptionX = 7573});
   l.documentFooter.items.insert(l.documentFooter.items.end(),
-                                {Field(Q(&QFACTURA::QUNIDAD), "s30", 177, 1365), Caption("FIRMA DEL DESTINATARIO", 4000, 1646)});
+                                {Field(Q(&DocumentValues::QUNIDAD), "s30", 177, 1365), Caption("FIRMA DEL DESTINATARIO", 4000, 1646)});
   return l;
 }
 
@@ -73,23 +73,23 @@ FormatLayout Stationery() {
   l.documentHeader.items = {
       Field(Q(&QFACTURA::QTDOCTO), "s4", 8635, 31),
       Field(Q(&QFACTURA::QFOLIO), "n_6", 8927, 31, 0, kRight),
-      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 448),
-      Field(Q(&QFACTURA::QDIA), "s2", 5542, 448),
-      Field(Q(&QFACTURA::QMES), "s20", 6531, 448),
-      Field(Q(&QFACTURA::QANIO), "s4", 9052, 448),
-      Field(Q(&QFACTURA::QORIGEN), "s30", 1198, 646),
-      Field(Q(&QFACTURA::QDESTINO), "s30", 6406, 656, 2042),
-      Field(Q(&QFACTURA::QREMITENTE), "s40", 1198, 833),
-      Field(Q(&QFACTURA::QDESTINATARIO), "s40", 6406, 833),
-      Field(Q(&QFACTURA::QORIGENRFC), "s20", 1198, 1021),
-      Field(Q(&QFACTURA::QDESTINORFC), "s20", 6406, 1021),
-      Field(Q(&QFACTURA::QORIGENDOMICILIO), "s50", 1198, 1208),
-      Field(Q(&QFACTURA::QDESTINODOMICILIO), "s50", 6406, 1208),
-      Field(Q(&QFACTURA::QRECOGEREN), "s30", 1635, 1396),
-      Field(Q(&QFACTURA::QENTREGAREN), "s30", 6844, 1396),
-      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1635, 1719),
-      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4427, 1719),
-      Field(Q(&QFACTURA::QCONDICIONES), "s30", 7542, 1719),
+      Field(Q(&DocumentValues::QEXPEDICION), "s40", 2469, 448),
+      Field(Q(&DocumentValues::QDIA), "s2", 5542, 448),
+      Field(Q(&DocumentValues::QMES), "s20", 6531, 448),
+      Field(Q(&DocumentValues::QANIO), "s4", 9052, 448),
+      Field(Q(&DocumentValues::QORIGEN), "s30", 1198, 646),
+      Field(Q(&DocumentValues::QDESTINO), "s30", 6406, 656, 2042),
+      Field(Q(&DocumentValues::QREMITENTE), "s40", 1198, 833),
+      Field(Q(&DocumentValues::QDESTINATARIO), "s40", 6406, 833),
+      Field(Q(&DocumentValues::QORIGENRFC), "s20", 1198, 1021),
+      Field(Q(&DocumentValues::QDESTINORFC), "s20", 6406, 1021),
+      Field(Q(&DocumentValues::QORIGENDOMICILIO), "s50", 1198, 1208),
+      Field(Q(&DocumentValues::QDESTINODOMICILIO), "s50", 6406, 1208),
+      Field(Q(&DocumentValues::QRECOGEREN), "s30", 1635, 1396),
+      Field(Q(&DocumentValues::QENTREGAREN), "s30", 6844, 1396),
+      Field(Q(&DocumentValues::QCUOTATON), "n-14.2b", 1635, 1719),
+      Field(Q(&DocumentValues::QVALORDECLARA), "n-14.2b", 4427, 1719),
+      Field(Q(&DocumentValues::QCONDICIONES), "s30", 7542, 1719),
   };
 
   // The rows of the printed form: nine between the heading and the footing.
@@ -108,13 +108,13 @@ FormatLayout Stationery() {
   l.documentFooter.at = {500, 4885, 10396, 3115};
   l.documentFooter.font = Trebuchet(8);
   l.documentFooter.items = {
-      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8958, 21, 0, kRight),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 8958, 219, 0, kRight),
-      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8958, 604, 0, kRight),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8958, 875, 0, kRight),
-      Wrapped(Q(&QFACTURA::QCANTLETRA), 2479, 1292, 5260, 156),
-      Field(Q(&QFACTURA::QUNIDAD), "s30", 2479, 1875),
-      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1875),
+      Field(Q(&DocumentValues::QSUBCARTA), "n-14.2", 8958, 21, 0, kRight),
+      Field(Q(&DocumentValues::QIVA), "n-14.2", 8958, 219, 0, kRight),
+      Field(Q(&DocumentValues::QRETENCION), "n-14.2", 8958, 604, 0, kRight),
+      Field(Q(&DocumentValues::QTOTAL), "n-14.2", 8958, 875, 0, kRight),
+      Wrapped(Q(&DocumentValues::QCANTLETRA), 2479, 1292, 5260, 156),
+      Field(Q(&DocumentValues::QUNIDAD), "s30", 2479, 1875),
+      Field(Q(&DocumentValues::QOPERADOR), "s30", 7021, 1875),
   };
   return l;
 }
@@ -161,18 +161,18 @@ std::vector<Item> IssuePlaceAndRoute() {
   return {
       Frame(135, 73, 9854, 1792),
       Caption("LUGAR Y FECHA DE EXPEDICION:", 208, 135),
-      Field(Q(&QFACTURA::QEXPEDICION), "s40", 2469, 135),
-      Field(Q(&QFACTURA::QDIA), "s2", 5542, 135),
+      Field(Q(&DocumentValues::QEXPEDICION), "s40", 2469, 135),
+      Field(Q(&DocumentValues::QDIA), "s2", 5542, 135),
       Caption("DE", 6000, 135),
-      Field(Q(&QFACTURA::QMES), "s20", 6531, 135),
+      Field(Q(&DocumentValues::QMES), "s20", 6531, 135),
       Caption("DE", 8313, 135),
-      Field(Q(&QFACTURA::QANIO), "s4", 9052, 135),
+      Field(Q(&DocumentValues::QANIO), "s4", 9052, 135),
       HLine(135, 344, 9854),
       VLine(5000, 344, 1500),
       Caption("ORIGEN:", 208, 385),
-      Field(Q(&QFACTURA::QORIGEN), "s30", 1135, 385),
+      Field(Q(&DocumentValues::QORIGEN), "s30", 1135, 385),
       Caption("DESTINO:", 5063, 385),
-      Field(Q(&QFACTURA::QDESTINO), "s30", 6052, 396, 2042),
+      Field(Q(&DocumentValues::QDESTINO), "s30", 6052, 396, 2042),
   };
 }
 
@@ -192,11 +192,11 @@ void AppendChargeTerms(std::vector<Item>& items, const ChargeTermsPlaces& p) {
       HLine(135, p.line, 9854),
       VLine(2792, p.line + 10, p.dividerHeight),
       Caption("VALOR UNITARIO O CUOTA", 208, p.unitCaption, 0, kLeft, p.font),
-      Field(Q(&QFACTURA::QCUOTATON), "n-14.2b", 1865, p.values, 0, kLeft, p.font),
+      Field(Q(&DocumentValues::QCUOTATON), "n-14.2b", 1865, p.values, 0, kLeft, p.font),
       Caption("VALOR DECLARADO:", 2865, p.values, 0, kLeft, p.font),
-      Field(Q(&QFACTURA::QVALORDECLARA), "n-14.2b", 4031, p.values, 0, kLeft, p.font),
+      Field(Q(&DocumentValues::QVALORDECLARA), "n-14.2b", 4031, p.values, 0, kLeft, p.font),
       Caption("CONDICIONES DE PAGO:", 5063, p.values, 0, kLeft, p.font),
-      Field(Q(&QFACTURA::QCONDICIONES), "s30", 6365, p.values, 0, kLeft, p.font),
+      Field(Q(&DocumentValues::QCONDICIONES), "s30", 6365, p.values, 0, kLeft, p.font),
       Caption("CONVENIDA POR TONELADA", 208, p.perTon, 0, kLeft, p.font),
       Caption("O CARGA FRACCIONADA", 208, p.split, 0, kLeft, p.font),
   });
@@ -221,21 +221,21 @@ std::vector<Item> WaybillAmountsAndCrew(const AmountsPlaces& p) {
       VLine(7448, 135, p.amountsDivider),
       Caption("CANTIDAD EN LETRA:", 177, 198),
       Caption("SUBTOTAL:", 7573, 240),
-      Field(Q(&QFACTURA::QSUBCARTA), "n-14.2", 8969, 240, 0, kRight),
-      Wrapped(Q(&QFACTURA::QCANTLETRA), 177, 385, 7177, 156),
+      Field(Q(&DocumentValues::QSUBCARTA), "n-14.2", 8969, 240, 0, kRight),
+      Wrapped(Q(&DocumentValues::QCANTLETRA), 177, 385, 7177, 156),
       Caption("I.V.A.", p.vatCaptionX, 417),
-      Field(Q(&QFACTURA::QIVA), "n-14.2", 8969, 417, 0, kRight),
+      Field(Q(&DocumentValues::QIVA), "n-14.2", 8969, 417, 0, kRight),
       Caption("RETENCION I.V.A.", 7573, 594),
-      Field(Q(&QFACTURA::QRETENCION), "n-14.2", 8969, 594, 0, kRight),
+      Field(Q(&DocumentValues::QRETENCION), "n-14.2", 8969, 594, 0, kRight),
       Caption("T O T A L:", 7573, 771),
-      Field(Q(&QFACTURA::QTOTAL), "n-14.2", 8969, 771, 0, kRight),
+      Field(Q(&DocumentValues::QTOTAL), "n-14.2", 8969, 771, 0, kRight),
       HLine(104, 990, 9854),
       VLine(2708, 990, p.crewDividers),
       VLine(6948, 990, p.crewDividers),
       Caption("UNIDAD:", 177, 1052),
       Caption("RECIBI DE CONFORMIDAD", 2750, 1052),
       Caption("OPERADOR:", 7021, 1052),
-      Field(Q(&QFACTURA::QOPERADOR), "s30", 7021, 1365),
+      Field(Q(&DocumentValues::QOPERADOR), "s30", 7021, 1365),
       HLine(2823, 1615, 4000),
   };
 }

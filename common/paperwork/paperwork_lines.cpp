@@ -346,8 +346,7 @@ std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table) {
           {"QCOSTO", field(48)},
           {"QFOPER", field(44)},
           {"QFPROMESA", field(45)},
-          {"QFTRAMITE", field(46)},
-          {"QOBSERVA", field(49), 5000}};
+          {"QFTRAMITE", field(46)}};
 }
 
 catalog::Member PaperworkReport(AccessRef table, RelateRef relate, const ReportPictures& pictures) {

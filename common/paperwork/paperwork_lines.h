@@ -63,10 +63,10 @@ int LineStyle(LONG promised, LONG done, LONG today);
 std::vector<ui::ListStyle> LineStyles();
 
 // --- The piece ------------------------------------------------------------------------
-// The print fields of a paperwork report over one of the tables: QIDEN
-// (type), QDESCRIP (its description), QID_COLABORA, QCOLABORADOR (the
-// collaborator's name), QCOSTO, QFOPER, QFPROMESA, QFTRAMITE and the notes
-// cut to 5,000 characters, QOBSERVA. Fill makes the entries in this order.
+// The print fields of a paperwork report over one of the tables, those the
+// report prints: QIDEN (type), QDESCRIP (its description), QID_COLABORA,
+// QCOLABORADOR (the collaborator's name), QCOSTO, QFOPER, QFPROMESA and
+// QFTRAMITE. Fill makes the entries in this order.
 std::vector<catalog::PrintField> PrintFieldsOf(AccessRef table);
 
 // The report of one owner's paperwork, printing the queue its caller

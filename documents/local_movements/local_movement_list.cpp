@@ -190,14 +190,13 @@ const Member& MovimientosLocales() {
         default: return "";
       }
     };
+    // The queue holds what the report prints.
     c.print = {{"QKVL43921", KVL43920::F::KVL43921}, {"QKVL43922", KVL43920::F::KVL43922}, {"QKVL43923", KVL43920::F::KVL43923},
-               {"QKVL43924", KVL43920::F::KVL43924}, {"QKVL43925", KVL43920::F::KVL43925}, {"QKVL43926", KVL43920::F::KVL43926},
-               {"QKVL43927", KVL43920::F::KVL43927}, {"QKVL43928", KVL43920::F::KVL43928}, {"QKVL43929", KVL43920::F::KVL43929},
+               {"QKVL43925", KVL43920::F::KVL43925}, {"QKVL43926", KVL43920::F::KVL43926}, {"QKVL43929", KVL43920::F::KVL43929},
                {"QKVL43930", KVL43920::F::KVL43930}, {"QKVL43931", KVL43920::F::KVL43931}, {"QKVL43932", KVL43920::F::KVL43932},
                {"QKVL43933", KVL43920::F::KVL43933}, {"QKVL43934", KVL43920::F::KVL43934}, {"QKVL43935", KVL43920::F::KVL43935},
                {"QKVL43936", KVL43920::F::KVL43936, 8}, {"QKVL43938", KVL43920::F::KVL43938}, {"QKVL43939", KVL43920::F::KVL43939},
-               {"QKVL43940", KVL43920::F::KVL43940}, {"QCOLABORA", collaboratorName, 30}, {"QUNIDAD", unitNumber, 10},
-               {"QOPERA", driverName, 60}};
+               {"QKVL43940", KVL43920::F::KVL43940}, {"QUNIDAD", unitNumber, 10}, {"QOPERA", driverName, 60}};
     c.reportColumns = ReportLayout();
     c.overCaptions = {Over(c.reportColumns, "Llegada", 8, 9), Over(c.reportColumns, "Entrada", 11, 12),
                       Over(c.reportColumns, "Salida", 13, 14)};

@@ -12,6 +12,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/catalog/catalog.h"
@@ -77,6 +78,10 @@ class MemberWalk {
     for (const catalog::PrintField& p : m_.print) Field(p.source, std::string("print field ") + p.name);
     for (const catalog::ReportColumn& c : m_.reportColumns)
       if (m_.PrintIndex(c.field) < 0) Mistake(std::string("report column prints no print field: ") + c.field);
+    // The queue of a report of columns holds only what the report prints.
+    if (!m_.reportColumns.empty())
+      for (std::size_t i = 0; i < m_.print.size(); ++i)
+        if (!Printed(m_.print[i].name, i)) Mistake(std::string("print field printed nowhere: ") + m_.print[i].name);
     for (const catalog::FormField& f : m_.form) {
       const std::string where = "form field \"" + f.prompt + "\"";
       Field(f.field, where);
@@ -104,6 +109,20 @@ class MemberWalk {
   void Field(const FieldRef& ref, const std::string& where) {
     if (ref.field == nullptr || ref.table.table().stored().findField(ref.field) < 0)
       Mistake(where + ": " + (ref.field ? std::string(ref.field.label()) : std::string("(none)")) + " is no field of " + ref.table.table().label);
+  }
+  // Whether the report prints the print field: in a column, a sum, the
+  // block under the detail or (the first field) the group heading's break.
+  bool Printed(std::string_view name, std::size_t index) const {
+    // Print fields the title reads: the collaborator every entry of the
+    // access log shares.
+    static const std::set<std::pair<std::string, std::string>> inTitle = {{"BrowseKVL91300", "QCOLABORADOR"},
+                                                                        {"BrowseKVL91300", "QNOMBRE"}};
+    if (inTitle.count({m_.listProcedure, std::string(name)})) return true;
+    const auto names = [&](const std::vector<catalog::ReportColumn>& columns) {
+      return std::any_of(columns.begin(), columns.end(), [&](const catalog::ReportColumn& c) { return c.field == name; });
+    };
+    return names(m_.reportColumns) || (m_.totals && names(m_.totals->sums)) ||
+           (m_.reportBlock && m_.reportBlock->field == name) || (m_.groupColumns != 0 && index == 0);
   }
   void Key(const storage::KeyDesc* key, const storage::TableDesc& table, const std::string& where) {
     if (key == nullptr || key->table != &table.stored())

@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -209,7 +210,9 @@ TEST_F(DocumentFormatTest, TextsAreCutAtTheirPictures) {
   row.QTDOCTO = "CP";
   row.QDESCRIPCION = description;
   row.QUDEM = unit;
-  row.QCANTLETRA = words;
+  auto document = std::make_shared<formats::DocumentValues>();
+  document->QCANTLETRA = words;
+  row.document = std::move(document);
   queue.rows.Add(row);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,7 +19,7 @@
 namespace kvl::test {
 namespace {
 
-using formats::QFACTURA;
+using formats::DocumentValues;
 
 std::string Amount(const formats::Amount& a) { return a.ToString(); }
 
@@ -108,7 +108,7 @@ TEST_F(PrintQueueTest, DocumentAmountsFollowTheFlag) {
     SCOPED_TRACE(int(c.tarifas));
     queue.Clear();
     ASSERT_TRUE(Fill(1, c.tarifas));
-    const QFACTURA& q = Row(1);
+    const DocumentValues& q = Row(1).Document();
     EXPECT_EQ(Amount(q.QSUBTOTAL), c.subtotal);
     EXPECT_EQ(Amount(q.QOCARGOS), c.charges);
     EXPECT_EQ(Amount(q.QSUBCARTA), c.subcarta);
@@ -132,7 +132,7 @@ TEST_F(PrintQueueTest, ConceptsBeyondTheTwentySlotsStayOutOfThem) {
   Document(1);
   ASSERT_TRUE(Fill(1, 1));
   ASSERT_EQ(queue.rows.Records(), 9u);
-  EXPECT_EQ(Amount(Row(1).QOCARGOS), "22.00");
+  EXPECT_EQ(Amount(Row(1).Document().QOCARGOS), "22.00");
   EXPECT_EQ(text::Clipped(Row(7).QCONCEPTO), "Alto 26");
   EXPECT_EQ(Amount(Row(7).QIMPORTE), "17.00");
   EXPECT_EQ(text::Clipped(Row(9).QCONCEPTO), "Alto 28");
@@ -204,8 +204,8 @@ TEST_F(PrintQueueTest, ChargesOfConceptsOutsideTheTypeFollowItsConceptsAndAddToT
       EXPECT_EQ(text::Clipped(Row(row).QCONCEPTO), rows[row - 2].first) << "row " << row;
       EXPECT_EQ(Amount(Row(row).QIMPORTE), rows[row - 2].second) << "row " << row;
     }
-    EXPECT_EQ(Amount(Row(1).QOCARGOS), c.charges);
-    EXPECT_EQ(Amount(Row(1).QSUBCARTA), c.subcarta);
+    EXPECT_EQ(Amount(Row(1).Document().QOCARGOS), c.charges);
+    EXPECT_EQ(Amount(Row(1).Document().QSUBCARTA), c.subcarta);
   }
 }
 
@@ -325,9 +325,9 @@ TEST_F(PrintQueueTest, SealRowsSliceTheOriginalStringAndTheSeal) {
     std::string sealJoined;
     for (++row; row <= c.rows; ++row) sealJoined += slice(row);
     EXPECT_EQ(sealJoined, seal);
-    // Every row of the document shares the one copy of the long texts.
-    EXPECT_EQ(Row(1).QCADENA(), original);
-    EXPECT_EQ(Row(1).cadena.get(), Row(c.rows).cadena.get());
+    // Every row of the document shares the one copy of its values.
+    EXPECT_EQ(Row(1).Document().QCADENA, original);
+    for (std::size_t r = 2; r <= c.rows; ++r) EXPECT_EQ(&Row(r).Document(), &Row(1).Document()) << "row " << r;
   }
 }
 
@@ -392,7 +392,7 @@ TEST_F(PrintQueueTest, SharedPlaceFieldsEndWithTheLastPartThatWritesThem) {
       });
     queue.Clear();
     ASSERT_TRUE(Fill(1, 1));
-    const QFACTURA& q = Row(1);
+    const DocumentValues& q = Row(1).Document();
     EXPECT_EQ(text::Clipped(q.QCD), c.cd);
     EXPECT_EQ(text::Clipped(q.QEDO), c.edo);
     EXPECT_EQ(q.QCP, c.cp);
@@ -417,7 +417,7 @@ TEST_F(PrintQueueTest, ADocumentWithoutClientHeaderOrClientIsDropped) {
   // A "Cliente" header stands in for the missing client.
   Header(1, "Cliente", [](KVL02840& r) { r.KVL02844 = "Público en general"; });
   EXPECT_TRUE(Fill(1, 1));
-  EXPECT_EQ(text::Clipped(Row(1).QNOMCLI), "(     99 ) Público en general");
+  EXPECT_EQ(text::Clipped(Row(1).Document().QNOMCLI), "(     99 ) Público en general");
 }
 
 TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {
@@ -446,7 +446,7 @@ TEST_F(PrintQueueTest, IssuerLinesAndWaybillData) {
     r.KVL02837 = Decimal<11, 2>("250");
   });
   ASSERT_TRUE(Fill(1, 1));
-  const QFACTURA& q = Row(1);
+  const DocumentValues& q = Row(1).Document();
   EXPECT_EQ(text::Clipped(queue.ENCAB[1]), "Av. Juárez 120-B Centro");
   EXPECT_EQ(text::Clipped(queue.ENCAB[2]), "06600 - Cuauhtémoc México CDMX México");
   EXPECT_EQ(text::Clipped(queue.ENCAB[3]), "TEL.: ( 55) 55-12-34-56, R.F.C.: TUN-010101-AB1");

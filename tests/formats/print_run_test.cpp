@@ -2,6 +2,7 @@
 // status select, and the printed mark, written only for documents that
 // really were printed.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -246,6 +247,26 @@ TEST_F(PrintRunTest, ARefusedMarkLeavesNoDocumentOfTheRunMarked) {
     EXPECT_EQ(Run(0, 0, 0, 0, "Pendientes").end, RunEnd::Printed) << "printed again as pending";
     EXPECT_EQ(Marks(), (Folios{1, 2, 3, 4, 5}));
   }
+}
+
+// The documents are read under a read lock of their own, let go before the
+// format runs: while the format shows them (a preview waits for the user)
+// another station saves at once.
+TEST_F(PrintRunTest, AnotherStationSavesWhileTheFormatShowsTheDocuments) {
+  FiveDocuments();
+  int saved = -1;
+  const ScopedFormat format("FormatoRemCartaPorte", [&](const formats::PrintQueue&) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((folder + "Kavrel.db").c_str(), &db) == SQLITE_OK)
+      saved = sqlite3_exec(db, "BEGIN IMMEDIATE; UPDATE KVL02800 SET KVL02828 = 1 WHERE KVL02802 = 5; COMMIT", nullptr,
+                           nullptr, nullptr);
+    sqlite3_close(db);
+    return formats::PrintOutcome{false};
+  });
+  const formats::RunOutcome outcome = Run(0, 0, 0, 0, "Todos");
+  EXPECT_EQ(outcome.folios, (Folios{1, 2, 3, 4, 5}));
+  EXPECT_EQ(saved, SQLITE_OK) << "the other station's save met a lock";
+  EXPECT_EQ(Marks(), (Folios{4, 5}));
 }
 
 TEST_F(PrintRunTest, ARefusedMarkIsSaid) {

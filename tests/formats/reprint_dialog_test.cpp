@@ -222,7 +222,7 @@ TEST_F(ReprintDialogTest, OmittingAmountsPrintsNone) {
     Document(1);
     std::string total;
     const ScopedFormat format("FormatoRemCartaPorte", [&](const formats::PrintQueue& q) {
-      total = q.rows.At(1).QTOTAL.ToString();
+      total = q.rows.At(1).Document().QTOTAL.ToString();
       return formats::PrintOutcome{true};
     });
     Open();

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ using formats::TextLines;
 std::string B(std::size_t n) { return std::string(n, ' '); }
 const std::string SI = "\x0F", DC2 = "\x12";
 
+// A row of a document of its own.
 QFACTURA Row(ULONG folio, const char* quantity = "2", const char* importe = "1500") {
   QFACTURA q;
   q.QFOLIO = folio;
@@ -32,12 +34,21 @@ QFACTURA Row(ULONG folio, const char* quantity = "2", const char* importe = "150
   q.QDESCRIPCION = "Tubos";
   q.QPESO = "10";
   q.QIMPORTE = Decimal<11, 2>(importe);
-  q.QSUBCARTA = Decimal<11, 2>("1000");
-  q.QIVA = Decimal<11, 2>("160");
-  q.QPIVA = 16;
-  q.QRETENCION = Decimal<11, 2>("40");
-  q.QOPERADOR = "Juan Pérez";
+  auto d = std::make_shared<formats::DocumentValues>();
+  d->QSUBCARTA = Decimal<11, 2>("1000");
+  d->QIVA = Decimal<11, 2>("160");
+  d->QPIVA = 16;
+  d->QRETENCION = Decimal<11, 2>("40");
+  d->QOPERADOR = "Juan Pérez";
+  q.document = std::move(d);
   return q;
+}
+
+// The values of the row's document, made the row's own to change.
+formats::DocumentValues& Values(QFACTURA& q) {
+  auto d = std::make_shared<formats::DocumentValues>(q.Document());
+  q.document = d;
+  return *d;
 }
 
 std::vector<std::string> Lines(const formats::PrintQueue& queue, std::size_t lines = formats::kTypeLines) {
@@ -61,21 +72,22 @@ std::vector<std::string> Split(const std::string& bytes) {
 TEST(TextPrintBytes, ADocumentIsWrittenAtFixedPositionsAndWidths) {
   formats::PrintQueue queue;
   QFACTURA first = Row(123, "2", "1500");
-  first.QEXPEDICION = "Monterrey NL";
-  first.QDIA = "05";
-  first.QMES = "Marzo";
-  first.QANIO = "2026";
-  first.QORIGEN = "Saltillo";
-  first.QDESTINO = "Puebla";
-  first.QCUOTATON = Decimal<11, 2>("250.5");
-  first.QCONDICIONES = "Contado";
-  first.QCANTLETRA = "( MIL CIENTO VEINTE PESOS 00/100 M.N. )";
-  first.QUNIDAD = "U-1234567";
-  first.QMARCA = "Kenworth";
-  first.QREMOLQUE = "R-77";
-  first.QNOMBREDOC = "Carta Porte";
+  formats::DocumentValues& document = Values(first);
+  document.QEXPEDICION = "Monterrey NL";
+  document.QDIA = "05";
+  document.QMES = "Marzo";
+  document.QANIO = "2026";
+  document.QORIGEN = "Saltillo";
+  document.QDESTINO = "Puebla";
+  document.QCUOTATON = Decimal<11, 2>("250.5");
+  document.QCONDICIONES = "Contado";
+  document.QCANTLETRA = "( MIL CIENTO VEINTE PESOS 00/100 M.N. )";
+  document.QUNIDAD = "U-1234567";
+  document.QMARCA = "Kenworth";
+  document.QREMOLQUE = "R-77";
+  document.QNOMBREDOC = "Carta Porte";
   queue.rows.Add(first);
-  QFACTURA second = first;  // rows repeat the document's values
+  QFACTURA second = first;  // a second row of the document
   second.QCANTIDAD = Decimal<11, 3>("1.5");
   second.QIMPORTE.Clear();
   queue.rows.Add(second);
@@ -148,8 +160,9 @@ TEST(TextPrintBytes, TwoDocumentsEachGetTheirFooterBeforeTheNextHeader) {
   formats::PrintQueue queue;
   queue.rows.Add(Row(1));
   QFACTURA second = Row(2);
-  second.QSUBCARTA = Decimal<11, 2>("5000");
-  second.QOPERADOR.Clear();
+  formats::DocumentValues& document = Values(second);
+  document.QSUBCARTA = Decimal<11, 2>("5000");
+  document.QOPERADOR.Clear();
   queue.rows.Add(second);
   queue.rows.Add(second);
   const std::vector<std::string> lines = Lines(queue);
@@ -166,10 +179,11 @@ TEST(TextPrintBytes, LongValuesAreCutAtTheirFieldAndTheLine) {
   formats::PrintQueue queue;
   QFACTURA q = Row(1);
   q.QDESCRIPCION = std::string(44, 'd') + "XYZ";
-  q.QREMITENTE = std::string(64, 'r') + "XYZ";
-  q.QDESTINATARIO = std::string(70, 'n');
-  q.QCANTLETRA = std::string(103, 'w') + "XYZ";
-  q.QCONDICIONES = std::string(30, 'c');
+  formats::DocumentValues& document = Values(q);
+  document.QREMITENTE = std::string(64, 'r') + "XYZ";
+  document.QDESTINATARIO = std::string(70, 'n');
+  document.QCANTLETRA = std::string(103, 'w') + "XYZ";
+  document.QCONDICIONES = std::string(30, 'c');
   queue.rows.Add(q);
   const std::vector<std::string> lines = Lines(queue);
   EXPECT_EQ(lines[10], B(5) + std::string(64, 'r') + B(7) + std::string(61, 'n'));
@@ -192,7 +206,7 @@ TEST(TextPrintBytes, TheFileIsInTheWesternCodePageWithCrLf) {
   for (const Case& c : cases) {
     formats::PrintQueue queue;
     QFACTURA q = Row(1);
-    q.QOPERADOR = c.operador;
+    Values(q).QOPERADOR = c.operador;
     queue.rows.Add(q);
     std::string bytes = "before", bad;
     EXPECT_EQ(formats::TextBytes(TextLines(queue, 9), bytes, bad), c.ok) << c.operador;
