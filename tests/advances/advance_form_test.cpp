@@ -4,6 +4,7 @@
 // saved with the advance (or nothing saved at all), view and delete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -313,6 +314,97 @@ TEST_F(AdvanceFormTest, DeleteAsksAndDeletesWithoutAWindow) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(response, Response::Completed);
   EXPECT_TRUE(Advances().empty());
+}
+
+// The pages of the last print job, line by line, without empty lines.
+std::vector<std::string> PrintedLines(PrintedJobs& printed, std::size_t* pages = nullptr) {
+  std::lock_guard l(printed.lock);
+  std::vector<std::string> lines;
+  if (printed.jobs.empty()) return lines;
+  if (pages) *pages = printed.jobs.back().size();
+  for (const report::Page& p : printed.jobs.back()) {
+    const std::string page = report::ReadingText(p);
+    std::size_t from = 0;
+    while (from <= page.size()) {
+      const std::size_t end = std::min(page.find('\n', from), page.size());
+      const std::string line(text::Clip(page.substr(from, end - from)));
+      if (!line.empty()) lines.push_back(line);
+      from = end + 1;
+    }
+  }
+  return lines;
+}
+
+std::size_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+// Two copies on one page, each with the amount and the date in words, the
+// trip's waybills and trailers but not the dolly's row.
+TEST_F(AdvanceFormTest, TheReceiptPrintsTwoCopiesOfWhatTheScreenShows) {
+  StoreCompany();
+  StoreTrailer(11, "R-11");
+  StoreTrailer(13, "DOLLY");
+  StoreTrip("MTY", 120, 1, 1, 79990);
+  StoreLine("MTY", 120, "CP", 1, 11, "Cargado");
+  StoreLine("MTY", 120, "CP", 2, 12, "Vacio");  // trailer 12 does not exist
+  StoreLine("MTY", 120, "", 0, 13, "Enlace");
+  StoreAdvance({.id = 3, .driver = 1, .amount = "500.00", .office = "MTY", .trip = 120, .operation = 80000});
+  OpenAndWait(kChange, Request::Change, 3);
+  TypeIn(kChange, kAmount, "1500.50");  // printed as shown, not yet saved
+  TypeIn(kChange, "TANT:KVL03959", "Casetas y comidas");
+  PrintListReport(*server, printed, kChange, "Preliminar", "Recibo");
+  std::size_t pages = 0;
+  const std::vector<std::string> lines = PrintedLines(printed, &pages);
+  EXPECT_EQ(pages, 1u);
+  const std::vector<std::string> copy = {
+      "Transportes Uno",
+      "Recibo de Anticipo de Viaje",
+      "Viaje: MTY    120 Anticipo: 3",
+      "Recibí de la empresa: Transportes Uno",
+      "con domicilio en: Av. Juárez 100 Centro Monterrey, N.L.",
+      "la cantidad de: 1,500.50 (**UN MIL QUINIENTOS PESOS 50/100 M.N.**)",
+      "por concepto de anticipo de viaje entregado el día 9 de Enero de 2020",
+      "Observaciones: Casetas y comidas",
+      "Unidad T-101 Remolque R-11 Guías: CP       1/CP       2",
+      "Autorizó Recibió",
+      "Ana Ruiz Juan Pérez"};
+  for (const std::string& line : copy) EXPECT_EQ(CountOf(lines, line), 2u) << line;
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("Kavrel Fecha:", 0) == 0; }),
+            2);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(response, -1) << "the form stays open";
+  EXPECT_EQ(Advances(), (std::vector<std::string>{"3:1:500.00"}));
+  Cancel(kChange);
+}
+
+TEST_F(AdvanceFormTest, AReceiptWithoutTripPrintsNoTripNorWaybills) {
+  StoreAdvance({.id = 4, .driver = 1, .amount = "0", .operation = 80000});
+  OpenAndWait(kChange, Request::Change, 4);
+  PrintListReport(*server, printed, kChange, "Preliminar", "Recibo");
+  const std::vector<std::string> lines = PrintedLines(printed);
+  EXPECT_EQ(CountOf(lines, "Viaje: Anticipo: 4"), 2u);
+  EXPECT_EQ(CountOf(lines, "la cantidad de: 0.00 (**PESOS 00/100 M.N.**)"), 2u);
+  EXPECT_EQ(CountOf(lines, "Unidad T-101 Remolque Guías:"), 2u);
+  EXPECT_EQ(CountOf(lines, "con domicilio en:"), 2u) << "no company record: no address";
+  Cancel(kChange);
+}
+
+// The number of a new advance is only reserved until it is saved: its
+// receipt waits for the save.
+TEST_F(AdvanceFormTest, ANewAdvancePrintsItsReceiptOnlyOnceSaved) {
+  OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kAmount, "100.00");
+  KVL_OK(server->Press(kAdd, "Recibo"));
+  const ui::ShownMessage shown = Box();
+  EXPECT_EQ(shown.text, "Grabe el anticipo antes de imprimir su recibo . . .");
+  EXPECT_EQ(shown.caption, "A V I S O");
+  ASSERT_TRUE(server->Settle());
+  {
+    std::lock_guard l(printed.lock);
+    EXPECT_TRUE(printed.jobs.empty());
+  }
+  Cancel(kAdd);
 }
 
 }  // namespace
