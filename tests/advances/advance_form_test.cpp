@@ -224,8 +224,8 @@ TEST_F(AdvanceFormTest, TheDepositLimitRefusesAnAmountAsTypedAndOnAcepta) {
 }
 
 // Another station saved an advance of the driver while this form was open:
-// the save checks the limit again over what is stored then.
-TEST_F(AdvanceFormTest, TheSaveChecksTheLimitAgainOverTheAdvancesStoredThen) {
+// "Acepta" checks the limit again over what is stored then.
+TEST_F(AdvanceFormTest, AceptaChecksTheLimitAgainOverTheAdvancesStoredThen) {
   ChecksLimit(true);
   StoreAdvance({.id = 1, .driver = 1, .amount = "6000.00"});
   OpenAndWait(kAdd, Request::Insert);

@@ -1,9 +1,8 @@
 // The trip advance form "Agrega / Modifica / Consulta Anticipo de Viaje".
 //
-// The advance is saved in one transaction with the driver's date of last
-// deposit (raised, never lowered, on the driver read again under its lock),
-// and the deposit limit is checked again inside it over the advances as
-// stored then, so two stations cannot both pass a driver's limit. A failure
+// The limit is checked as the driver and amount are entered and when
+// "Acepta" is pressed; the save (advances::AdvanceSave) checks it once more
+// inside its transaction, with the driver's date of last deposit. A failure
 // saves nothing and says so.
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
-#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/calendar_date.h"
 #include "runtime/core/text.h"
@@ -62,15 +60,9 @@ std::vector<std::string> OfficeCodes() {
   return codes;
 }
 
-DocumentTables AdvanceTables() {
-  DocumentTables t{Relate::KVL03950};
-  t.further = {Access::KVL03600, Access::KVL03970, Access::KVL03000};
-  return t;
-}
-
 class AdvanceForm : public DocumentForm {
  public:
-  explicit AdvanceForm(const DocumentTables& tables) : DocumentForm(tables) {}
+  explicit AdvanceForm(advances::AdvanceSave& save) : DocumentForm(save.Tables()), save_(save) {}
 
   int Init() override {
     const int level = DocumentForm::Init();
@@ -81,7 +73,6 @@ class AdvanceForm : public DocumentForm {
       TANT.KVL03954 = GLO.KVLFECHA;
       TANT.KVL03955 = static_cast<ULONG>(GLO.KVLFECHA);
     } else {
-      loaded_ = TANT.KVL03958;
       LockCrew(NamesTrip());
     }
     TANT.KVL03961 = GLO.USUACLAENTRO;
@@ -143,46 +134,10 @@ class AdvanceForm : public DocumentForm {
   }
 
   int SaveRecord() override {
-    limitRefusal_.clear();
+    save_.ClearRefusal();
     const int level = DocumentForm::SaveRecord();
-    if (level != Level::Benign && !limitRefusal_.empty()) RefuseAmount(limitRefusal_);
+    if (level != Level::Benign && !save_.LimitRefusal().empty()) RefuseAmount(save_.LimitRefusal());
     return level;
-  }
-
- protected:
-  // Inside the save's transaction: the driver read under its lock (two
-  // stations saving advances of one driver wait for each other), then the
-  // limit over the advances as stored now.
-  int SaveBefore(SaveFailure& failure) override {
-    const int level = DocumentForm::SaveBefore(failure);
-    if (level != Level::Benign) return level;
-    if (TANT.KVL03956 == 0) return Level::Benign;
-    if (!FetchForUpdate(KVL03600::PKID_OPERADOR, TANT.KVL03956)) return Level::Benign;
-    const std::string refusal = advances::DepositLimitRefusal(TANT.KVL03956, TANT.KVL03951, TANT.KVL03958);
-    if (refusal.empty()) return Level::Benign;
-    limitRefusal_ = refusal;
-    failure.reported = true;  // told once everything is undone
-    return Level::Notify;
-  }
-
-  // The driver's date of last deposit follows the advance's operation date,
-  // in the same transaction; a driver that does not exist is left alone.
-  int SaveWithin(SaveFailure& failure) override {
-    const int level = DocumentForm::SaveWithin(failure);
-    if (level != Level::Benign || TANT.KVL03956 == 0) return level;
-    FileManager& drivers = *Access::KVL03600;
-    const RecordCopy shown = drivers.SaveBuffer();
-    if (!FetchForUpdate(KVL03600::PKID_OPERADOR, TANT.KVL03956)) {
-      drivers.RestoreBuffer(shown);
-      return Level::Benign;
-    }
-    if (TOPE.KVL03629 >= static_cast<LONG>(TANT.KVL03955)) return Level::Benign;
-    TOPE.KVL03629 = static_cast<LONG>(TANT.KVL03955);
-    if (drivers.TryUpdate() == Level::Benign) return Level::Benign;
-    failure.text = std::string(advances::kDriversNotUpdated) + "|" + advances::kNothingSaved;
-    failure.caption = advances::kNotice;
-    drivers.RestoreBuffer(shown);
-    return Level::Notify;
   }
 
  private:
@@ -274,8 +229,7 @@ class AdvanceForm : public DocumentForm {
     Win->Display();
   }
 
-  Number loaded_;
-  std::string limitRefusal_;
+  advances::AdvanceSave& save_;
   bool completing_ = false;
 };
 
@@ -319,7 +273,7 @@ ui::WindowModel AdvanceWindow(FormFields& f) {
 }  // namespace
 
 void UpdateKVL03950() {
-  const DocumentTables tables = AdvanceTables();
+  advances::AdvanceSave save;
   FormFields fields(kUnnamed);
   ui::Window window(AdvanceWindow(fields));
   std::vector<FileManager*> reads;
@@ -327,7 +281,7 @@ void UpdateKVL03950() {
     reads = {&*Access::KVL03810, &*Access::KVL03910, &*Access::KVL03900, &*Access::KVL03920, &*Access::KVL03310,
              &*Access::KVL03000, &*Access::KVL03970, &*Access::KVL00000};
   OpenTables open(reads);
-  AdvanceForm form(tables);
+  AdvanceForm form(save);
   catalog::StartForm(form, fields, window, {kProcedure, "Anticipo de Viaje", kOk, kCancel});
   catalog::RunHighlighted(form);
 }

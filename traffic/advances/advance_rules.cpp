@@ -62,6 +62,40 @@ std::string DepositLimitRefusal(ULONG driver, ULONG advance, const Number& amoun
   return "Los anticipos sin liquidar no deben exceder de $" + Format(limit, Picture::Of("n10.2"));
 }
 
+AdvanceSave::AdvanceSave() : tables_(Relate::KVL03950) {
+  tables_.further = {Access::KVL03600, Access::KVL03970, Access::KVL03000};
+  tables_.before = [this](SaveFailure& failure) {
+    if (TANT.KVL03956 == 0 || !FetchForUpdate(KVL03600::PKID_OPERADOR, TANT.KVL03956)) return true;
+    refusal_ = DepositLimitRefusal(TANT.KVL03956, TANT.KVL03951, TANT.KVL03958);
+    if (refusal_.empty()) return true;
+    failure.reported = true;  // the caller tells it once everything is undone
+    return false;
+  };
+  tables_.within = [](SaveFailure& failure) {
+    if (TANT.KVL03956 == 0) return true;
+    FileManager& drivers = *Access::KVL03600;
+    const RecordCopy shown = drivers.SaveBuffer();
+    if (!FetchForUpdate(KVL03600::PKID_OPERADOR, TANT.KVL03956)) {
+      drivers.RestoreBuffer(shown);
+      return true;
+    }
+    if (TOPE.KVL03629 >= static_cast<LONG>(TANT.KVL03955)) return true;
+    TOPE.KVL03629 = static_cast<LONG>(TANT.KVL03955);
+    if (drivers.TryUpdate() == Level::Benign) return true;
+    failure.text = std::string(kDriversNotUpdated) + "|" + kNothingSaved;
+    failure.caption = kNotice;
+    drivers.RestoreBuffer(shown);
+    return false;
+  };
+}
+
+bool AdvanceSave::Save(std::int64_t position, SaveFailure& failure) {
+  refusal_.clear();
+  Document document(tables_);
+  document.HeaderPosition = position;
+  return SaveDocument(document, failure);
+}
+
 std::string DateInWords(LONG date) {
   if (date == 0) return {};
   static constexpr std::array<const char*, 12> kMonths = {
