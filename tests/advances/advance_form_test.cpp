@@ -363,7 +363,8 @@ TEST_F(AdvanceFormTest, TheReceiptPrintsTwoCopiesOfWhatTheScreenShows) {
       "Viaje: MTY    120 Anticipo: 3",
       "Recibí de la empresa: Transportes Uno",
       "con domicilio en: Av. Juárez 100 Centro Monterrey, N.L.",
-      "la cantidad de: 1,500.50 (**UN MIL QUINIENTOS PESOS 50/100 M.N.**)",
+      "la cantidad de: 1,500.50",
+      "(**UN MIL QUINIENTOS PESOS 50/100 M.N.**)",
       "por concepto de anticipo de viaje entregado el día 9 de Enero de 2020",
       "Observaciones: Casetas y comidas",
       "Unidad T-101 Remolque R-11 Guías: CP       1/CP       2",
@@ -384,7 +385,8 @@ TEST_F(AdvanceFormTest, AReceiptWithoutTripPrintsNoTripNorWaybills) {
   PrintListReport(*server, printed, kChange, "Preliminar", "Recibo");
   const std::vector<std::string> lines = PrintedLines(printed);
   EXPECT_EQ(CountOf(lines, "Viaje: Anticipo: 4"), 2u);
-  EXPECT_EQ(CountOf(lines, "la cantidad de: 0.00 (**PESOS 00/100 M.N.**)"), 2u);
+  EXPECT_EQ(CountOf(lines, "la cantidad de: 0.00"), 2u);
+  EXPECT_EQ(CountOf(lines, "(**PESOS 00/100 M.N.**)"), 2u);
   EXPECT_EQ(CountOf(lines, "Unidad T-101 Remolque Guías:"), 2u);
   EXPECT_EQ(CountOf(lines, "con domicilio en:"), 2u) << "no company record: no address";
   Cancel(kChange);

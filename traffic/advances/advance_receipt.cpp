@@ -77,23 +77,27 @@ ReceiptLayout BuildReceipt(Report<ReceiptRow>& report, const std::string& compan
     body.Add(Control::Str({x, y, w, kLine}, std::move(g), picture, align)).Named(name);
     body.Add(Control::HLine(x, y + kLine + 10, w));
   };
+  // The value just placed (before its rule) prints at 8 points.
+  const auto smaller = [&body] { body.Controls()[body.Controls().size() - 2].font = ArialOf(8); };
   Units y = 50;
   label(0, y, 600, "Viaje:");
   value(650, y, 1200, Of([](const ReceiptRow& r) { return std::string(r.QVIAJE.View()); }), "s10", "Viaje");
   label(5300, y, 900, "Anticipo:");
   value(6250, y, 1250, Of([](const ReceiptRow& r) { return r.QFOLIO; }), "n_6", "Folio", HAlign::Right);
-  y += 330;
+  y += 300;
   label(0, y, kLabelWidth + 300, "Recibí de la empresa:");
   value(kLabelWidth + 350, y, kWidth - kLabelWidth - 350, Fixed(Value(company)), "s60", "RecibiDe");
   y += 300;
   label(0, y, kLabelWidth, "con domicilio en:");
   value(kLabelWidth + 50, y, kWidth - kLabelWidth - 50, Fixed(Value(address)), "s100", "Domicilio");
+  body.Controls()[body.Controls().size() - 2].font = ArialOf(7);
   y += 300;
   label(0, y, kLabelWidth, "la cantidad de:");
-  value(kLabelWidth + 50, y, 1300, Of([](const ReceiptRow& r) { return Number(r.QIMPORTE); }), "n-14.2", "Importe",
+  value(kLabelWidth + 50, y, 1400, Of([](const ReceiptRow& r) { return Number(r.QIMPORTE); }), "n-14.2", "Importe",
         HAlign::Right);
-  value(2750, y, kWidth - 2750, Of([](const ReceiptRow& r) { return text::Clipped(r.QCANLETRA.View()); }), "s100",
-        "Letra");
+  // The amount in words has the line below to itself: a hundred capitals.
+  y += 250;
+  value(0, y, kWidth, Of([](const ReceiptRow& r) { return text::Clipped(r.QCANLETRA.View()); }), "s100", "Letra");
   y += 300;
   label(0, y, 3900, "por concepto de anticipo de viaje entregado el día");
   body.Add(Control::Str({3950, y, 3550, kLine}, Of([](const ReceiptRow& r) { return text::Clipped(r.QFECHA.View()); }),
@@ -103,20 +107,24 @@ ReceiptLayout BuildReceipt(Report<ReceiptRow>& report, const std::string& compan
   label(0, y, kLabelWidth, "Observaciones:");
   body.Add(Control::Str({kLabelWidth + 50, y, kWidth - kLabelWidth - 50, kLine},
                         Of([](const ReceiptRow& r) { return text::Clipped(r.QOBSERVA.View()); }), "s100"))
-      .Named("Observaciones");
+      .Named("Observaciones")
+      .WithFont(ArialOf(8));
   y += 300;
   // The nouns in use caption the unit and the trailer.
-  body.Add(Control::Str({0, y, 900, kLine}, [](const void*) { return Value(Noun(1)); })).Named("NounUnidad");
-  value(950, y, 1100, Of([](const ReceiptRow& r) { return text::Clipped(r.QUNIDAD.View()); }), "s10", "Unidad");
-  body.Add(Control::Str({2250, y, 900, kLine}, [](const void*) { return Value(Noun(2)); })).Named("NounRemolque");
-  value(3200, y, 1700, Of([](const ReceiptRow& r) { return text::Clipped(r.QREM.View()); }), "s20", "Remolques");
-  label(5000, y, 550, "Guías:");
-  value(5550, y, 1950, Of([](const ReceiptRow& r) { return text::Clipped(r.QGUIAS.View()); }), "s33", "Guias");
-  y += 500;
+  body.Add(Control::Str({0, y, 1000, kLine}, [](const void*) { return Value(Noun(1)); })).Named("NounUnidad");
+  value(1050, y, 900, Of([](const ReceiptRow& r) { return text::Clipped(r.QUNIDAD.View()); }), "s10", "Unidad");
+  smaller();
+  body.Add(Control::Str({2000, y, 950, kLine}, [](const void*) { return Value(Noun(2)); })).Named("NounRemolque");
+  value(3000, y, 1450, Of([](const ReceiptRow& r) { return text::Clipped(r.QREM.View()); }), "s20", "Remolques");
+  smaller();
+  label(4500, y, 450, "Guías:");
+  value(5000, y, 2500, Of([](const ReceiptRow& r) { return text::Clipped(r.QGUIAS.View()); }), "s33", "Guias");
+  smaller();
+  y += 350;
   // The signatures side by side.
-  label(0, y, 3000, "Autorizó");
-  label(4300, y, 3000, "Recibió");
-  y += 600;
+  label(0, y, 3200, "Autorizó");
+  label(4300, y, 3200, "Recibió");
+  y += 500;
   body.Add(Control::HLine(0, y, 3200));
   body.Add(Control::HLine(4300, y, 3200));
   body.Add(Control::Str({0, y + 30, 3200, kLine},
