@@ -50,8 +50,10 @@ enum : ui::ControlId {
 
 void Notify(const std::string& text) { ui::MESSAGE(text, advances::kNotice, ui::MessageIcon::Asterisk); }
 
+// The offices in office order, after a blank entry: an advance without trip
+// shows no office.
 std::vector<std::string> OfficeCodes() {
-  std::vector<std::string> codes;
+  std::vector<std::string> codes{""};
   FileManager& f = *Access::KVL03810;
   if (f.UseFile() != Level::Benign) return codes;
   f.ClearBuffer();
