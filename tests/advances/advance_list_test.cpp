@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "advances/advance_fixture.h"
+#include "runtime/abc/xplore/queries.h"
 #include "support/procedure_double.h"
 #include "support/scoped_procedure.h"
 #include "traffic/advances/advances.h"
@@ -201,6 +202,34 @@ TEST_F(AdvanceListTest, ThePrintedListCountsAndTotalsWhatTheListShows) {
   EXPECT_NE(LastPrintedLines().front().find("Transportes Uno"), std::string::npos);
   EXPECT_EQ(LastPrintedLines()[1], "Reporte de Anticipos del operador Juan Pérez");
   Close();
+}
+
+// Saved queries are filed under the list's name and filter it in the order
+// of its tab; the report prints what the query keeps.
+TEST_F(AdvanceListTest, ASavedQueryFiltersTheListAndItsReport) {
+  ProcedureDouble report("ReporteKVL03950");
+  struct Query {
+    const char* description;
+    const char* filter;
+    std::vector<std::string> ids;
+  };
+  const Query queries[] = {
+      {"Sin liquidar", "TANT:KVL03960 = 0", {"5", "1", "4"}},
+      {"Grandes de Juan", "TANT:KVL03956 = 1 AND TANT:KVL03958 > 200", {"5", "3"}},
+  };
+  for (const Query& q : queries) {
+    SCOPED_TRACE(q.description);
+    ASSERT_GT(xplore::Queries().Save("BROWSEKVL03950", 0, q.description, q.filter), 0);
+    Open();
+    KVL_OK(server->PickEntry(kList, "Querys:", q.description));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->PendingMessage());
+    EXPECT_EQ(Ids(), q.ids);
+    KVL_OK(server->Press(kList, "&Reporte"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(report.Printed(0), q.ids);
+    Close();
+  }
 }
 
 TEST_F(AdvanceListTest, AnEmptyListCannotPrint) {
