@@ -89,7 +89,7 @@ class AdvanceForm : public DocumentForm {
 
   int TakeEvent() override {
     const int level = DocumentForm::TakeEvent();
-    if (Win && Win->IsOpen() && !completing_) Refresh();
+    if (Win && Win->IsOpen()) Refresh();
     return level;
   }
 
@@ -106,7 +106,6 @@ class AdvanceForm : public DocumentForm {
       default: break;
     }
     const int level = DocumentForm::TakeAccepted();
-    if (completing_) return level;
     Update();
     switch (field) {
       case kOffice:
@@ -127,12 +126,8 @@ class AdvanceForm : public DocumentForm {
   int TakeCompleted() override {
     if (Request == Request::View) return DocumentForm::TakeCompleted();
     Update();
-    completing_ = true;
-    int level = Level::Notify;
-    if (DepositLimitHolds()) level = DocumentForm::TakeCompleted();
-    completing_ = false;
-    Refresh();
-    return level;
+    // The limit as the form shows it; the save checks it again as stored.
+    return DepositLimitHolds() ? DocumentForm::TakeCompleted() : Level::Notify;
   }
 
   int SaveRecord() override {
@@ -232,7 +227,6 @@ class AdvanceForm : public DocumentForm {
   }
 
   advances::AdvanceSave& save_;
-  bool completing_ = false;
 };
 
 ui::WindowModel AdvanceWindow(FormFields& f) {
