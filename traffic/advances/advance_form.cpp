@@ -263,6 +263,9 @@ ui::WindowModel AdvanceWindow(FormFields& f) {
       prompt("Observaciones:"), f.Text(kRemarks, TANT.KVL03959).Tip("Observaciones"),
       d::Tip(d::Button(kOk, "Acepta", true), "Acepta (Alt+G)"), d::Tip(d::Button(kCancel, "Cancela"), "Cancela (Alt+X)"),
       d::Tip(d::Button(kReceipt, "Recibo"), "Imprime Recibo de Anticipo")});
+  // The office and the trip number side by side on their prompt's row.
+  for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}})
+    if (ui::Control* c = ui::FindControl(m.controls, id)) *c = d::Sized(*c, width);
   return m;
 }
 
