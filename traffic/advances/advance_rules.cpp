@@ -21,10 +21,10 @@ namespace kvl::advances {
 
 namespace {
 
-// Appends piece to list, after "/" when the list already holds text.
-void Join(std::string& list, std::string_view piece) {
+// Appends an item to a list, after "/" when the list already holds text.
+void Join(std::string& list, std::string_view item) {
   if (!list.empty()) list += '/';
-  list += piece;
+  list += item;
 }
 
 bool ChecksDepositLimit() {
