@@ -1,0 +1,292 @@
+// The trip advance form "Agrega / Modifica / Consulta Anticipo de Viaje".
+//
+// The limit is checked as the driver and amount are entered and when
+// "Acepta" is pressed; the save (advances::AdvanceSave) checks it once more
+// inside its transaction, with the driver's date of last deposit. A failure
+// saves nothing and says so.
+#include <string>
+#include <vector>
+
+#include "common/catalog/custom_form.h"
+#include "common/nouns/nouns.h"
+#include "data/frame/globals.h"
+#include "runtime/abc/browse/document_form.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/calendar_date.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+#include "tables/collaborators.h"
+#include "tables/control.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/traffic_aliases.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/advances/advances.h"
+#include "traffic/trips/trip_states.h"
+
+namespace kvl {
+
+namespace {
+
+namespace d = ui::declare;
+
+constexpr const char* kProcedure = "UpdateKVL03950";
+constexpr const char* kTripPicker = "SeleccionaViajeMovimientos";
+constexpr const char* kSaveFirst = "Grabe el anticipo antes de imprimir su recibo . . .";
+
+enum : ui::ControlId {
+  kOk = 10, kCancel, kReceipt,
+  kId = 100, kCapture, kCollaborator, kCollaboratorButton, kCollaboratorName, kOffice, kTrip, kFindTrip,
+  kOperation, kCalendar, kDriverPrompt, kDriver, kDriverButton, kDriverName, kUnitPrompt, kUnit, kUnitButton,
+  kUnitName, kAmount, kReference, kRemarks,
+  kUnnamed = 600,
+};
+
+void Notify(const std::string& text) { ui::MESSAGE(text, advances::kNotice, ui::MessageIcon::Asterisk); }
+
+// The offices in office order, after a blank entry: an advance without trip
+// shows no office.
+std::vector<std::string> OfficeCodes() {
+  std::vector<std::string> codes{""};
+  FileManager& f = *Access::KVL03810;
+  if (f.UseFile() != Level::Benign) return codes;
+  f.ClearBuffer();
+  if (f.Set(&KVL03810::PKID_OFICINA) != Level::Benign) return codes;
+  while (f.TryNext() == Level::Benign) codes.push_back(text::Clipped(TOFI.KVL03811.View()));
+  return codes;
+}
+
+class AdvanceForm : public DocumentForm {
+ public:
+  explicit AdvanceForm(advances::AdvanceSave& save) : DocumentForm(save.Tables()), save_(save) {}
+
+  int Init() override {
+    const int level = DocumentForm::Init();
+    if (level != Level::Benign) return level;
+    Captions();
+    Win->Set(kOffice, ui::Prop::Items, OfficeCodes());
+    if (Request == Request::Insert) {
+      TANT.KVL03954 = GLO.KVLFECHA;
+      TANT.KVL03955 = static_cast<ULONG>(GLO.KVLFECHA);
+    } else {
+      LockCrew(NamesTrip());
+    }
+    TANT.KVL03961 = GLO.USUACLAENTRO;
+    if (Request == Request::View) {
+      Win->SetTitle("Consulta Anticipo de Viaje");
+      Win->Set(kRemarks, ui::Prop::ReadOnly, true);
+    }
+    Refresh();
+    original_ = File().SaveBuffer();
+    return Level::Benign;
+  }
+
+  int TakeEvent() override {
+    const int level = DocumentForm::TakeEvent();
+    if (Win && Win->IsOpen()) Refresh();
+    return level;
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId field = Field();
+    if (field == kReceipt) {
+      Receipt();
+      return Level::Notify;
+    }
+    if (Request == Request::View) return DocumentForm::TakeAccepted();
+    switch (field) {
+      case kCalendar: AskFormDate(*this, TANT.KVL03955); return Level::Notify;
+      case kFindTrip: FindTrip(); return Level::Notify;
+      default: break;
+    }
+    const int level = DocumentForm::TakeAccepted();
+    Update();
+    switch (field) {
+      case kOffice:
+        if (!text::Clip(TANT.KVL03952.View()).empty() && TANT.KVL03953 != 0) ValidateTrip();
+        break;
+      case kTrip:
+        if (!text::Clip(TANT.KVL03952.View()).empty() || TANT.KVL03953 != 0) ValidateTrip();
+        break;
+      case kDriver: case kDriverButton: case kAmount:
+        if (level == Level::Benign || field == kDriverButton) DepositLimitHolds();
+        break;
+      default: break;
+    }
+    Refresh();
+    return level;
+  }
+
+  int TakeCompleted() override {
+    if (Request == Request::View) return DocumentForm::TakeCompleted();
+    Update();
+    // The limit as the form shows it; the save checks it again as stored.
+    return DepositLimitHolds() ? DocumentForm::TakeCompleted() : Level::Notify;
+  }
+
+  int SaveRecord() override {
+    save_.ClearRefusal();
+    const int level = DocumentForm::SaveRecord();
+    if (level != Level::Benign && !save_.LimitRefusal().empty()) RefuseAmount(save_.LimitRefusal());
+    return level;
+  }
+
+ private:
+  void Captions() {
+    const std::string unit = Noun(1), driver = Noun(3);
+    Win->Set(kDriverPrompt, ui::Prop::Text, driver + ":");
+    Win->Set(kDriver, ui::Prop::Tip, "Identificador de " + driver);
+    Win->Set(kDriverButton, ui::Prop::Tip, "Busca " + driver);
+    Win->Set(kUnitPrompt, ui::Prop::Text, unit + ":");
+    Win->Set(kUnit, ui::Prop::Tip, "Identificador de " + unit);
+    Win->Set(kUnitButton, ui::Prop::Tip, "Busca " + unit);
+  }
+
+  bool NamesTrip() const { return !text::Clip(TANT.KVL03952.View()).empty() && TANT.KVL03953 != 0; }
+
+  // The driver and unit follow the trip while the advance names one.
+  void LockCrew(bool locked) {
+    for (ui::ControlId c : {kDriver, kDriverButton, kUnit, kUnitButton}) Win->Set(c, ui::Prop::Disable, locked);
+  }
+
+  void ValidateTrip() {
+    LockCrew(false);
+    const std::string refusal = traffic::TripRefusal(TANT.KVL03952.View(), TANT.KVL03953);
+    if (!refusal.empty()) {
+      Notify(refusal);
+      TANT.KVL03952 = "";
+      TANT.KVL03953 = 0;
+      Access::KVL03810->ClearBuffer();
+      Access::KVL03910->ClearBuffer();
+      Refresh();
+      Win->Select(kTrip);
+      return;
+    }
+    TANT.KVL03957 = TVIA.KVL03918;
+    TANT.KVL03956 = TVIA.KVL03925;
+    TANT.KVL03955 = static_cast<ULONG>(TVIA.KVL03915);
+    LockCrew(true);
+  }
+
+  void FindTrip() {
+    const ui::Procedure picker = ui::FindProcedure(kTripPicker);
+    if (!picker) return;
+    Update();
+    GLOBALREQUEST = Request::Select;
+    picker();
+    if (GLOBALRESPONSE != Response::Completed) return;
+    // The picker leaves the chosen trip in the trip report's buffer.
+    TANT.KVL03952 = TVIA.KVL03911;
+    TANT.KVL03953 = TVIA.KVL03912;
+    ValidateTrip();
+    Refresh();
+  }
+
+  // Runs the limit with the amount as entered; a refusal sets the amount
+  // to 0 and puts the focus on it.
+  bool DepositLimitHolds() {
+    const std::string refusal = advances::DepositLimitRefusal(TANT.KVL03956, TANT.KVL03951, TANT.KVL03958);
+    if (refusal.empty()) return true;
+    RefuseAmount(refusal);
+    return false;
+  }
+
+  void RefuseAmount(const std::string& refusal) {
+    Notify(refusal);
+    TANT.KVL03958 = 0;
+    Win->Display(kAmount);
+    Win->Select(kAmount);
+  }
+
+  // The receipt of the advance as the screen shows it. A new advance is
+  // saved first: its number is only the form's until it is.
+  void Receipt() {
+    if (Request == Request::View) return;
+    Update();
+    if (Request == Request::Insert) {
+      Notify(kSaveFirst);
+      return;
+    }
+    advances::Receipt receipt;
+    advances::FillReceipt(receipt, text::Clipped(UNI.KVL03212.View()), text::Clipped(COL.KVL01602.View()),
+                          text::Clipped(TOPE.KVL03402.View()));
+    advances::ReceiptInUse inUse(receipt);
+    if (const ui::Procedure report = ui::FindProcedure("ReporteReciboAnticipo")) report();
+    GLOBALRESPONSE = 0;
+  }
+
+  void Refresh() {
+    for (FieldLookUp* l : LookUps()) l->Fetch();
+    Win->Display();
+  }
+
+  advances::AdvanceSave& save_;
+};
+
+ui::WindowModel AdvanceWindow(FormFields& f) {
+  const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
+  ui::WindowModel m;
+  m.title = kProcedure;
+  m.icon = "~Vorn.ico";
+  m.controls = Controls({
+      prompt("Identificador:"), f.String(kId, TANT.KVL03951, "@n_6").Tip("Identificador del Anticipo"),
+      prompt("Fecha de Captura"), f.String(kCapture, TANT.KVL03954, "@d06b"),
+      prompt("Documentó:"),
+      f.Entry(kCollaborator, TANT.KVL03961, "@n_3")
+          .Tip("Colaborador que documenta")
+          .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
+          .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
+          .Shown("@s30", "", kCollaboratorName),
+      prompt("Informe de Viaje:"), f.DropList(kOffice, TANT.KVL03952, {}).NoCheck(),
+      f.Entry(kTrip, TANT.KVL03953, "@n_6").Tip("Consecutivo de Viaje"),
+      d::Tip(d::Named(d::Button(kFindTrip, "Busca Viaje"), "?BuscaViaje"), "Busca Viaje"),
+      prompt("Fecha de Operación:"), f.Entry(kOperation, TANT.KVL03955, "@d06b").Tip("Fecha de Operación"),
+      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      d::Prompt(kDriverPrompt, "Operador:"),
+      f.Entry(kDriver, TANT.KVL03956, "@n_6")
+          .LookUp(Access::KVL03600, KVL03600::PKID_OPERADOR, "BrowseKVL03600", TOPE.KVL03402)
+          .Button("Busca Operador", "?BuscaOperador", kDriverButton)
+          .Shown("@s30", "", kDriverName),
+      d::Prompt(kUnitPrompt, "Unidad:"),
+      f.Entry(kUnit, TANT.KVL03957, "@n_6")
+          .LookUp(Access::KVL03210, KVL03210::PKID_UNIDAD, "BrowseKVL03210", UNI.KVL03212)
+          .Button("Busca Unidad", "?BuscaUnidad", kUnitButton)
+          .Shown("@s10", "", kUnitName),
+      prompt("Importe:"), f.Entry(kAmount, TANT.KVL03958, "@n-14.2").Tip("Importe"),
+      prompt("Referencia:"), f.Entry(kReference, TANT.KVL03962, "@s20").Tip("Referencia"),
+      prompt("Observaciones:"), f.Text(kRemarks, TANT.KVL03959).Tip("Observaciones"),
+      d::Tip(d::Button(kOk, "Acepta", true), "Acepta (Alt+G)"), d::Tip(d::Button(kCancel, "Cancela"), "Cancela (Alt+X)"),
+      d::Tip(d::Button(kReceipt, "Recibo"), "Imprime Recibo de Anticipo")});
+  // The office and the trip number side by side on their prompt's row.
+  for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}})
+    if (ui::Control* c = ui::FindControl(m.controls, id)) *c = d::Sized(*c, width);
+  return m;
+}
+
+}  // namespace
+
+void UpdateKVL03950() {
+  advances::AdvanceSave save;
+  FormFields fields(kUnnamed);
+  ui::Window window(AdvanceWindow(fields));
+  std::vector<FileManager*> reads;
+  if (GLOBALREQUEST != Request::Delete)
+    reads = {&*Access::KVL03810, &*Access::KVL03910, &*Access::KVL03900, &*Access::KVL03920, &*Access::KVL03310,
+             &*Access::KVL03000, &*Access::KVL03970, &*Access::KVL00000};
+  OpenTables open(reads);
+  AdvanceForm form(save);
+  catalog::StartForm(form, fields, window, {kProcedure, "Anticipo de Viaje", kOk, kCancel});
+  catalog::RunHighlighted(form);
+}
+
+namespace {
+ui::ProcedureRegistration registerAdvanceForm(kProcedure, UpdateKVL03950);
+}  // namespace
+
+}  // namespace kvl
