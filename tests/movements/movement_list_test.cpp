@@ -247,9 +247,8 @@ TEST_F(MovementListTest, ThePrintQueueRows) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(report.Printed(0), (std::vector<std::string>{"MTY     42", "          "}));                   // QVIAJE
   EXPECT_EQ(report.Printed(1), (std::vector<std::string>{"Juan Pérez", "Nombre de un operador mucho má"}));  // OPERADOR
-  EXPECT_EQ(report.Printed(5), (std::vector<std::string>{"Monterrey - Laredo", ""}));                    // QRUTA
-  EXPECT_EQ(report.Printed(6), (std::vector<std::string>{"MTY     42", "          "}));                   // QREFER
-  EXPECT_EQ(report.Printed(8), (std::vector<std::string>{"10.50", "20.00"}));                            // QIMPORTE
+  EXPECT_EQ(report.Printed(5), (std::vector<std::string>{"MTY     42", "          "}));                   // QREFER
+  EXPECT_EQ(report.Printed(7), (std::vector<std::string>{"10.50", "20.00"}));                            // QIMPORTE
   Close();
 }
 

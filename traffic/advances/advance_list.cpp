@@ -137,8 +137,6 @@ const Member& Anticipos() {
                 [] { return report::Value(advances::TripText(TANT.KVL03952.View(), TANT.KVL03953)); },
                 {KVL03950::F::KVL03952, KVL03950::F::KVL03953}},
                {"QFECHA", KVL03950::F::KVL03955},
-               {"QID_OPERADOR", KVL03950::F::KVL03956},
-               {"QID_UNIDAD", KVL03950::F::KVL03957},
                {"QIMPORTE", KVL03950::F::KVL03958},
                {"QLIQUIDACION", KVL03950::F::KVL03960},
                {"QOPERADOR", driver, 60},

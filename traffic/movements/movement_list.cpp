@@ -198,21 +198,20 @@ const Member& MovimientosDeViajes() {
                {"QUNIDAD", unit, 10},
                {"QFOPER", {Access::KVL03930, F::KVL03940}},
                {"QCONCEPTO", chargeConcept, 20},
-               {"QRUTA", route, 20},
                {"QREFER", {Access::KVL03930, F::KVL03936}, 0,
                 [] { return report::Value(CodeAndNumber(MVIA.KVL03936.View(), MVIA.KVL03937)); },
                 {{Access::KVL03930, F::KVL03936}, {Access::KVL03930, F::KVL03937}}},
                {"QPROVEE", supplier, 30},
                {"QIMPORTE", {Access::KVL03930, F::KVL03944}}};
     using report::HAlign;
-    c.reportColumns = {{"Nota", 0, 700, "s10", "QREFER"},
-                       {"Proveedor", 750, 1750, "s30", "QPROVEE"},
-                       {"{Unidad}", 2550, 600, "s10", "QUNIDAD"},
-                       {"{Operador}", 3200, 1750, "s30", "OPERADOR"},
-                       {"F.Oper.", 5000, 600, "d06b", "QFOPER", HAlign::Right},
-                       {"Viaje", 5650, 700, "s10", "QVIAJE"},
-                       {"Concepto", 6400, 1150, "s20", "QCONCEPTO"},
-                       {"Importe", 7600, 800, "n-14.2", "QIMPORTE", HAlign::Right}};
+    c.reportColumns = {{"Nota", 0, 650, "s10", "QREFER"},
+                       {"Proveedor", 700, 1600, "s30", "QPROVEE"},
+                       {"{Unidad}", 2350, 600, "s10", "QUNIDAD"},
+                       {"{Operador}", 3000, 1600, "s30", "OPERADOR"},
+                       {"F.Oper.", 4650, 600, "d06b", "QFOPER", HAlign::Right},
+                       {"Viaje", 5300, 650, "s10", "QVIAJE"},
+                       {"Concepto", 6000, 1100, "s20", "QCONCEPTO"},
+                       {"Importe", 7150, 850, "n-14.2", "QIMPORTE", HAlign::Right}};
     ReportColumn sum = c.reportColumns.back();
     sum.caption.clear();
     c.totals = ReportTotals{.countCaption = "Movimientos:", .captionX = 0, .countX = 1100, .countWidth = 600,
