@@ -174,6 +174,11 @@ struct CatalogWindow : WindowManager {
       Hold(tab);
       Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
     }
+    if (c.links.empty()) {
+      // A choice that holds no field is only shown: the list stays where it is.
+      list->Reset(true);
+      return;
+    }
     list->ResetSort(true);
     list->ResetFromStart();
   }

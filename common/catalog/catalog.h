@@ -110,7 +110,9 @@ enum class LocatorKind { Incremental, Contains, Prefix, Step, Entry };
 // the button and named in the report's title, and the tab's range holds the
 // list's fields to the row's. Until a row is chosen the fields are held to
 // 0 (blank), or to the buffer's row (fromBuffer). A cancelled picker keeps the choice. After the report the
-// chosen row is put back in its table's buffer and the list read again.
+// chosen row is put back in its table's buffer and the list read again. A
+// row without links only shows its description: the list is read again
+// where it stands, neither held nor moved.
 struct ChosenRow {
   std::string button;       // "Selecciona Ciudad" (may carry noun marks, as the tip)
   std::string picker;       // "BrowseKVL01200"

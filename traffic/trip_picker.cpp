@@ -1,0 +1,116 @@
+#include "traffic/trip_picker.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/error/request.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/trips/trip_joins.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+// Every order keeps to the trips whose settlement, if any, has no termination
+// date: in the page statement, where a trip without a settlement row reads
+// the date as 0; where the settlement cannot be joined there, on each row.
+void OpenTrips(ViewManager& view, const ListWindow&) {
+  static const std::string kFilter = "Liquidados";
+  const FieldRef ended = traffic::TripJoined().settlementEnded;
+  view.JoinedFiltersInStatement();
+  if (!static_cast<const ViewColumns&>(view).Column(ended)) {
+    view.SetFilter(kFilter, [] { return LIQ.KVL03912 == 0; });
+    return;
+  }
+  view.SetFilter(kFilter, std::make_shared<SqlFilter>([ended](const ViewColumns& columns, SqlCondition& out) {
+                   const std::optional<std::string> column = columns.Column(ended);
+                   if (!column) return false;
+                   out.sql = *column + " = 0";
+                   return true;
+                 }));
+}
+
+// A tab button: the catalog's picker, its choice shown beside the button;
+// the trip list is only read again where it stands.
+ChosenRow Shown(std::string button, std::string tip, std::string picker, FieldRef description) {
+  ChosenRow r = Chosen(std::move(button), std::move(picker), description, description.field, description, "");
+  r.links.clear();  // held to nothing
+  r.tip = std::move(tip);
+  r.inTitle = false;
+  return r;
+}
+
+}  // namespace
+
+PickedTrip& PickedTripOfThread() {
+  thread_local PickedTrip picked;
+  return picked;
+}
+
+const Member& SeleccionDeViajes() {
+  static const Member m = [] {
+    Member c{Access::KVL03910, Relate::KVL03910};
+    c.title = "Selecciona Informe de  Viaje";
+    c.listProcedure = "SeleccionaViajeMovimientos";
+    c.selectOnly = true;
+    c.asksPermission = false;
+    c.holdsRow = false;
+    c.popupMenu = false;
+    c.canInsert = c.canChange = c.canDelete = false;
+    c.tipSelect = "Selecciona el registro";
+    c.joins = traffic::TripJoins();
+    const traffic::TripJoinedFields& j = traffic::TripJoined();
+    using ui::Align;
+    using F = KVL03910::F;
+    c.columns = {{"Informe", 24, Align::Left, "s4", F::KVL03911},
+                 {"", 30, Align::Right, "n_6", F::KVL03912},
+                 {"Tipo de Viaje", 60, Align::Left, "s20", F::KVL03913},
+                 {"F.Salida", 44, Align::Right, "d06b", F::KVL03915},
+                 {"{Operador}", 160, Align::Left, "s60", j.driverName},
+                 {"{Unidad}", 44, Align::Left, "s10", j.unitNumber},
+                 {"Ruta", 120, Align::Left, "s30", j.routeName},
+                 {"Nombre", 0, Align::Left, "s40", j.officeName},
+                 {"F.Llegada", 44, Align::Right, "d06b", F::KVL03916},
+                 {"Colaborador", 0, Align::Right, "n_3", F::KVL03917},
+                 {"Colaborador", 120, Align::Left, "s30", j.collaboratorName},
+                 {"Unidad", 0, Align::Right, "n_6", F::KVL03918},
+                 {"Identificador", 0, Align::Right, "n_3", F::KVL03919},
+                 {"F.Oper.", 44, Align::Right, "d06b", F::KVL03914},
+                 {"F.Terminación", 44, Align::Right, "d06", j.settlementEnded}};
+    const auto tab = [](std::string caption, const storage::KeyDesc* key, ChosenRow row) {
+      return SortTab{std::move(caption), key, "", "", LocatorKind::Step, OpenTrips, std::move(row)};
+    };
+    c.tabs = {{"&1) Por Informe", &KVL03910::AKINFORME, "Informe:", "n_6b", LocatorKind::Contains, OpenTrips},
+              tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
+                  Shown("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
+              tab("&3) Por Colaborador", &KVL03910::FKID_COLABORADOR,
+                  Shown("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", j.collaboratorName)),
+              tab("&4) Por Ruta", &KVL03910::FKID_RUTA, Shown("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
+              tab("&5) Por {Unidad}", &KVL03910::FKID_UNIDAD,
+                  Shown("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
+    return c;
+  }();
+  return m;
+}
+
+void SeleccionaViajeMovimientos() {
+  BrowseCatalog(SeleccionDeViajes());
+  if (GLOBALRESPONSE != Response::Completed) return;
+  PickedTrip& picked = PickedTripOfThread();
+  picked.office = TVIA.KVL03911;
+  picked.number = TVIA.KVL03912;
+}
+
+namespace {
+const Registration registration(SeleccionDeViajes, {{"SeleccionaViajeMovimientos", SeleccionaViajeMovimientos}});
+}  // namespace
+
+}  // namespace kvl

@@ -1,0 +1,25 @@
+#include "traffic/trips/trip_joins.h"
+
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+
+namespace kvl::traffic {
+
+const TripJoinedFields& TripJoined() {
+  static const TripJoinedFields f{{Access::KVL03600, KVL03600::F::KVL03402}, {Access::KVL03900, KVL03900::F::KVL03912},
+                                  {Access::KVL03810, KVL03810::F::KVL03812}, {Access::KVL03400, KVL03400::F::KVL03402},
+                                  {Access::KVL03210, KVL03210::F::KVL03212}, {Access::KVL01600, KVL01600::F::KVL01602}};
+  return f;
+}
+
+std::vector<catalog::Join> TripJoins() {
+  using catalog::Related;
+  return {Related(Access::KVL03600, KVL03910::FKID_OPERADOR),  Related(Access::KVL03900, KVL03910::FKID_LIQUIDACION),
+          Related(Access::KVL03810, KVL03910::FKID_OFICINA),   Related(Access::KVL03400, KVL03910::FKID_RUTA),
+          Related(Access::KVL03210, KVL03910::FKID_UNIDAD),    Related(Access::KVL01600, KVL03910::FKID_COLABORADOR)};
+}
+
+}  // namespace kvl::traffic

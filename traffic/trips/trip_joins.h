@@ -1,0 +1,24 @@
+// The rows a trip report list reads beside each trip report (KVL03910): its
+// driver, settlement, office, route, unit and documenting collaborator, each
+// by the relation the declarations give. A trip without one of them still
+// shows, that table's fields blank or 0.
+//
+// Namespace kvl::traffic.
+#pragma once
+
+#include <vector>
+
+#include "common/catalog/catalog.h"
+
+namespace kvl::traffic {
+
+// The joined fields the trip lists show.
+struct TripJoinedFields {
+  FieldRef driverName, settlementEnded, officeName, routeName, unitNumber, collaboratorName;
+};
+const TripJoinedFields& TripJoined();
+
+// The six joins, in the order above.
+std::vector<catalog::Join> TripJoins();
+
+}  // namespace kvl::traffic
