@@ -141,7 +141,8 @@ void FilterLocatorClass::Locate() {
                   const storage::FieldDesc& f = self.Primary().Stored().fields[static_cast<std::size_t>(field)];
                   // The primary table is the statement's "m".
                   const auto index = storage::textSearchIndex(self.Primary().File(), field, "m._pos");
-                  c = ContainsCondition(cols.Dialect(), "\"" + std::string(f.column) + "\"", text, anywhere,
+                  // Qualified: a joined table may have a column of the same name.
+                  c = ContainsCondition(cols.Dialect(), "m.\"" + std::string(f.column) + "\"", text, anywhere,
                                         index ? &*index : nullptr);
                   return true;
                 }));
