@@ -2,6 +2,7 @@
 #include "common/catalog/main_list.h"
 
 #include "common/catalog/catalog.h"
+#include "runtime/abc/xplore/filter.h"
 #include "runtime/abc/xplore/view_fields.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
@@ -141,7 +142,12 @@ void MainListLayers::Init() {
 }
 
 void MainListLayers::ApplyQuery() {
-  if (!queries_.ApplyFilter(list_.Source(), fields_)) {
+  // A query naming a field of a table the list does not read (offered to
+  // the editor with the list's other tables) would be judged on whatever that
+  // table's buffer holds: refused like a query that does not parse.
+  const bool readable =
+      queries_.FilterText.empty() || xplore::Filter::Parse(queries_.FilterText, fields_).ok();
+  if (!readable || !queries_.ApplyFilter(list_.Source(), fields_)) {
     // A saved query this list cannot read (it names a field the list no
     // longer offers): said, and no query is in force, rather than showing
     // every row under the query's name.

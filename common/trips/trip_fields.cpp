@@ -30,7 +30,7 @@ const std::vector<QueryField>& TripQueryFields() {
           {"TVIA:INSTRUCCIONES", KVL03910::F::KVL03928, "@s255", 0},
           {"TVIA:Hora de Salida", KVL03910::F::KVL03929, "@t01b", 0},
           {"TVIA:Hora de Llegada", KVL03910::F::KVL03930, "@t01b", 0},
-          {"TVIA:¿ Previo ?", KVL03910::F::KVL03931, "@n3", 0, "¿ Previo ?", true},
+          {"TVIA:¿ Viaje Previo al Documento ?", KVL03910::F::KVL03931, "@n3", 0, "¿ Previo ?", true},
           {"TVIA:Tipo de Documento", KVL03910::F::KVL03932, "@s4", 0},
           {"TVIA:Folio de Documento", KVL03910::F::KVL03933, "@n_6", 0},
           {"TVIA:Cartas Porte Cargadas", KVL03910::F::KVL03934, "@s50", 0},
@@ -54,7 +54,7 @@ const std::vector<QueryField>& TripLineQueryFields() {
           {"DVIA:Cantidad Descarga", KVL03920::F::KVL03930, "@n10", 0},
           {"DVIA:Embalaje", KVL03920::F::KVL03931, "@n_6", 0},
           {"DVIA:Afirma que contiene", KVL03920::F::KVL03932, "@s50", 0},
-          {"DVIA:Peso Carga", KVL03920::F::KVL03933, "@n-14.3", 0},
+          {"DVIA:Peso al Cargar", KVL03920::F::KVL03933, "@n-14.3", 0},
           {"DVIA:Peso Descarga", KVL03920::F::KVL03934, "@n-14.3", 0},
           {"DVIA:Tipo de Cuota", KVL03920::F::KVL03935, "@s20", 0},
       });

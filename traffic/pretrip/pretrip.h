@@ -30,13 +30,17 @@ inline constexpr const char* kTripFailed = "No se pudo actualizar tabla de viaje
 // What "Termina" and "Cancela" write: the state the user confirmed.
 enum class TripState { Terminated, Open, Cancelled, Reactivated };
 
+inline constexpr const char* kTripGone = "El viaje ya no está registrado: otro usuario lo eliminó . . . ";
+// The refusal of a trip put into a settlement after the list was drawn.
+std::string InSettlement(ULONG settlement);
+
 // Writes the confirmed state into the trip, re-read inside one transaction
 // (whatever another station stored meanwhile, the flag becomes the state
 // asked for). Cancelling a trip not cancelled yet also frees the waybills
 // stamped with it and deletes its waybill lines, in the same transaction: a
 // failure leaves everything as it was. Reactivating restores nothing.
-// False (reported) when nothing was written; a trip no longer there is
-// written nothing and answers false without a message.
+// False (reported) when nothing was written: also for a trip no longer
+// there (kTripGone) or found in a settlement (InSettlement).
 bool WriteTripState(std::string_view office, ULONG number, TripState state);
 
 // The waybill form on this thread with request 1 for the trip (GLO:OFICINA,

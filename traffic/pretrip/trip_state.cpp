@@ -1,6 +1,7 @@
 // What the pre-trip list and form write besides the form's own save: the
 // confirmed trip state, the cancellation that frees the trip's waybills, and
 // the request for the trip's waybill.
+#include <string>
 #include <vector>
 
 #include "data/frame/globals.h"
@@ -23,7 +24,9 @@ bool ReadTrip(std::string_view office, ULONG number) {
   Access::KVL03910->ClearBuffer();
   TVIA.KVL03911 = office;
   TVIA.KVL03912 = number;
-  return Access::KVL03910->TryFetch(KVL03910::PKVIAJE) == Level::Benign;
+  // Locked for the transaction: another station's action at the trip waits
+  // for this one and then reads what it wrote.
+  return Access::KVL03910->TryFetchForUpdate(KVL03910::PKVIAJE) == Level::Benign;
 }
 
 // Frees the waybills stamped with the trip in the buffer and deletes its
@@ -46,7 +49,7 @@ bool FreeWaybills() {
     MDOC.KVL02801 = DVIA.KVL03923;
     MDOC.KVL02802 = DVIA.KVL03924;
     // A waybill another trip has taken since keeps that trip's stamp.
-    if (documents.TryFetch(KVL02800::PKDOCUMENTO) == Level::Benign && MDOC.KVL02833.Clip() == office &&
+    if (documents.TryFetchForUpdate(KVL02800::PKDOCUMENTO) == Level::Benign && MDOC.KVL02833.Clip() == office &&
         MDOC.KVL02834 == number) {
       MDOC.KVL02833.Clear();
       MDOC.KVL02834 = 0;
@@ -59,6 +62,10 @@ bool FreeWaybills() {
 
 }  // namespace
 
+std::string InSettlement(ULONG settlement) {
+  return "El viaje ya esta incluido en la liquidación " + std::to_string(settlement) + " . . . ";
+}
+
 std::string TripName(std::string_view office, ULONG number) {
   return std::string(text::Clip(office)) + Format(number, Picture::Of("n_6"));
 }
@@ -67,7 +74,17 @@ bool WriteTripState(std::string_view office, ULONG number, TripState state) {
   Transaction t({&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL02800});
   if (!t.Begun()) return false;
   if (!ReadTrip(office, number)) {
+    // Another station deleted it after the list was drawn.
     t.Rollback();
+    ui::MESSAGE(kTripGone, kNotice, ui::MessageIcon::Asterisk);
+    return false;
+  }
+  // Put into a settlement after the list was drawn: the list's buttons no
+  // longer allow either action.
+  if (TVIA.KVL03924 != 0) {
+    const ULONG settlement = TVIA.KVL03924;
+    t.Rollback();
+    ui::MESSAGE(InSettlement(settlement), kNotice, ui::MessageIcon::Asterisk);
     return false;
   }
   switch (state) {

@@ -35,6 +35,23 @@ TripStyle StyleOf(const TripStates& s) {
   return kTripOpen;
 }
 
+TripActions ActionsOf(const TripStates* highlighted) {
+  TripActions a;
+  if (highlighted == nullptr || highlighted->inSettlement) return a;
+  a.cancel = true;
+  a.terminate = highlighted->arrived && !highlighted->cancelled;
+  a.reopens = highlighted->terminated;
+  return a;
+}
+
+std::vector<std::string> ChangeRefusals(const TripStates& s) {
+  std::vector<std::string> told;
+  if (s.settled) told.emplace_back("El viaje ya esta liquidado . . . ");
+  if (s.terminated) told.emplace_back("El viaje ya esta terminado . . . ");
+  if (s.cancelled) told.emplace_back("El viaje ya esta cancelado . . . ");
+  return told;
+}
+
 std::string TripRefusal(std::string_view office, ULONG folio) {
   FileManager& trips = *Access::KVL03910;
   if (trips.UseFile() != Level::Benign || !Fetch(KVL03910::PKVIAJE, office, folio)) return "Viaje no registrado . . .";

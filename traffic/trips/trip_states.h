@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/trips.h"
 
@@ -38,6 +39,23 @@ TripStates StatesOf(const KVL03910& trip);
 // cancelled, settled, terminated, arrived; open otherwise.
 enum TripStyle { kTripOpen = 1, kTripArrived, kTripTerminated, kTripSettled, kTripCancelled };
 TripStyle StyleOf(const TripStates& s);
+
+// The trip lists' "Termina" and "Cancela" after the highlighted trip: both
+// disabled while it is in a settlement; else "Cancela" enabled, and
+// "Termina" only for a trip arrived and not cancelled, reading "Abre" for a
+// terminated one. A list without rows passes no trip (both disabled).
+struct TripActions {
+  bool terminate = false;
+  bool cancel = false;
+  bool reopens = false;  // "Termina" reads "Abre"
+};
+TripActions ActionsOf(const TripStates* highlighted);
+
+// Why a trip list opens a trip only to view it when asked to change or
+// delete it, each reason told in turn: "El viaje ya esta liquidado . . . ",
+// "El viaje ya esta terminado . . . ", "El viaje ya esta cancelado . . . ";
+// none when the request stands.
+std::vector<std::string> ChangeRefusals(const TripStates& s);
 
 // Whether a trip can receive a trip movement or an advance: the trip report
 // named by office and folio is read into TVIA (PKVIAJE); "" when it exists,

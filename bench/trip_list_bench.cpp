@@ -1,0 +1,202 @@
+// The trip list over 1,000,000 trip reports (KAVREL_BENCH_ROWS gives
+// another number), every twentieth a pre-trip the list leaves out, each
+// joined to its driver, settlement, office, route, unit and collaborator, as
+// a user works it through the headless window server: the window opening to
+// its first page (by number, from the highest), and the number locator of
+// tab 1 keeping the trips whose number holds the digits typed. Each against
+// the same page of the shown columns read by one raw prepared SQL statement
+// over the same joins in the same database. The ratios are printed at the end.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "bench_company.h"
+#include "bench_list.h"
+#include "bench_timing.h"
+#include "data/frame/globals.h"
+#include "runtime/storage/session.h"
+#include "runtime/storage/storage.h"
+#include "runtime/ui/headless.h"
+#include "runtime/ui/thread.h"
+#include "tables/collaborators.h"
+#include "tables/driver_catalogs.h"
+#include "tables/drivers_routes.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/trips/trip_list.h"
+
+namespace {
+
+constexpr kvl::LONG kToday = 80000;
+constexpr int kOffices = 100, kDrivers = 2000, kUnits = 1000, kRoutes = 300, kCollaborators = 50, kSettlements = 50;
+const std::string kTitle = "Captura Informes de Viajes";
+
+using kvl::bench::Timed;
+
+kvl::bench::Ratios ratios{"trip list",
+                          {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
+                           {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"}}};
+
+std::string Office(int i) {
+  char text[8];
+  std::snprintf(text, sizeof text, "O%03d", i % kOffices);
+  return text;
+}
+
+template <class Rec, class F>
+void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
+  Rec rec;
+  kvl::storage::Table t(desc, &rec);
+  t.open(file);
+  if (t.records() == n) return;
+  t.empty();
+  kvl::storage::logout(60, {&t});
+  for (int i = 1; i <= n; ++i) {
+    rec = Rec{};
+    set(rec, i);
+    t.add();
+  }
+  kvl::storage::commit();
+}
+
+struct Data {
+  kvl::bench::Company company{"kavrel-trip-list-bench"};
+  std::shared_ptr<kvl::ui::HeadlessServer> server;
+  sqlite3* db = nullptr;
+  int trips = kvl::bench::RowsWanted(1000000);
+
+  Data() {
+    using namespace kvl;
+    const std::string& base = company.base;
+    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
+      r.KVL03601 = static_cast<ULONG>(i);
+      r.KVL03402 = "Operador " + std::to_string(i);
+    });
+    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
+      r.KVL03211 = static_cast<ULONG>(i);
+      r.KVL03212 = "ECO-" + std::to_string(i);
+    });
+    Fill<KVL03400>(desc::KVL03400, base + "KVL03400.Kdt", kRoutes, [](KVL03400& r, int i) {
+      r.KVL03401 = static_cast<ULONG>(i);
+      r.KVL03402 = "Ruta " + std::to_string(i);
+    });
+    Fill<KVL03810>(desc::KVL03810, base + "KVL03810.Kdt", kOffices, [](KVL03810& r, int i) {
+      r.KVL03811 = Office(i);
+      r.KVL03812 = "Oficina " + std::to_string(i);
+    });
+    Fill<KVL01600>(desc::KVL01600, base + "KVL01600.Kdt", kCollaborators, [](KVL01600& r, int i) {
+      r.KVL01601 = static_cast<ULONG>(i);
+      r.KVL01602 = "Colaborador " + std::to_string(i);
+      r.KVL01604 = "C" + std::to_string(i);
+    });
+    Fill<KVL03900>(desc::KVL03900, base + "KVL03900.Kdt", kSettlements, [](KVL03900& r, int i) {
+      r.KVL03901 = static_cast<ULONG>(i);
+      r.KVL03912 = i % 2 == 0 ? kToday : 0;
+    });
+    // Numbered within 100 offices; every seventh in a settlement, every
+    // twentieth a pre-trip.
+    Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", trips, [](KVL03910& r, int i) {
+      r.KVL03911 = Office(i);
+      r.KVL03912 = static_cast<ULONG>(i);
+      r.KVL03913 = "Cargado";
+      r.KVL03914 = kToday - i % 400;
+      r.KVL03915 = kToday - i % 400;
+      r.KVL03916 = i % 3 == 0 ? kToday : 0;
+      r.KVL03917 = static_cast<ULONG>(i % kCollaborators + 1);
+      r.KVL03918 = static_cast<ULONG>(i % kUnits + 1);
+      r.KVL03919 = static_cast<ULONG>(i % kRoutes + 1);
+      r.KVL03924 = i % 7 == 0 ? static_cast<ULONG>(i % kSettlements + 1) : 0;
+      r.KVL03925 = static_cast<ULONG>(i % kDrivers + 1);
+      r.KVL03927 = i % 5 == 0 ? 1 : 0;
+      r.KVL03931 = i % 20 == 0 ? 1 : 0;
+    });
+    Access::KVL03910->Open();
+    db = kvl::bench::Company::Raw(Access::KVL03910).conn->db;
+    GLO.ENTROSUPER = 1;
+    GLO.KVLFECHA = kToday;
+    GLO.NOMBRES[1] = "Unidad";
+    GLO.NOMBRES[3] = "Operador";
+    server = std::make_shared<ui::HeadlessServer>();
+    ui::SetWindowServer(server);
+  }
+};
+
+Data& data() {
+  static Data d;
+  return d;
+}
+
+// The shown columns of the list's page, over the same joins.
+std::string JoinSql(const std::string& where) {
+  return "SELECT m._pos, m.KVL03911, m.KVL03912, o.KVL03402, u.KVL03212, m.KVL03913, f.KVL03812, m.KVL03915,"
+         " m.KVL03916, m.KVL03917, m.KVL03918, m.KVL03919, r.KVL03402, c.KVL01602, m.KVL03914, m.KVL03924,"
+         " l.KVL03912, m.KVL03926, m.KVL03927, m.KVL03931, m.KVL03925"
+         " FROM \"main\".\"KVL03910\" m"
+         " LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = m.KVL03925"
+         " LEFT JOIN \"main\".\"KVL03900\" l ON l.KVL03901 = m.KVL03924"
+         " LEFT JOIN \"main\".\"KVL03810\" f ON f.KVL03811 = m.KVL03911"
+         " LEFT JOIN \"main\".\"KVL03400\" r ON r.KVL03401 = m.KVL03919"
+         " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = m.KVL03918"
+         " LEFT JOIN \"main\".\"KVL01600\" c ON c.KVL01601 = m.KVL03917"
+         " WHERE m.KVL03931 = 0" +
+         where + " ORDER BY m.KVL03912 DESC, m._pos DESC LIMIT 20";
+}
+
+sqlite3_stmt* Prepare(const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
+  return st;
+}
+
+void BM_Raw_JoinFirstPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql(""));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  Timed(state, "Raw_JoinFirstPage", [&] { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_List_OpenFirstPage(benchmark::State& state) {
+  kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03910, kTitle);
+}
+BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_JoinNumberLocatorPage(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(JoinSql(" AND m.KVL03912 LIKE ? ESCAPE '\\'"));
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  const char* patterns[] = {"%4711%", "%4712%"};
+  bool flip = false;
+  Timed(state, "Raw_JoinNumberLocatorPage", [&] {
+    flip = !flip;
+    sqlite3_bind_text(st, 1, patterns[flip ? 0 : 1], -1, SQLITE_STATIC);
+    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+  });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_JoinNumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Tab 1's locator: the digits typed in "Informe:", until the list shows the
+// page of the trips holding them.
+void BM_List_NumberLocatorPage(benchmark::State& state) {
+  Data& d = data();
+  kvl::ui::START(kvl::BrowseKVL03910);
+  d.server->WaitWindow(kTitle);
+  d.server->Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, "List_NumberLocatorPage", [&] {
+    flip = !flip;
+    d.server->Type(kTitle, "Informe:", flip ? "4711" : "4712");
+    d.server->Settle();
+    rows = d.server->RowCount(kTitle, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  kvl::bench::CloseList(*d.server, kTitle);
+}
+BENCHMARK(BM_List_NumberLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
