@@ -20,6 +20,7 @@
 #include "runtime/ui/window.h"
 #include "traffic/pretrip/pretrip.h"
 #include "traffic/trip_printouts.h"
+#include "traffic/trips/trip_joins.h"
 #include "traffic/trips/trip_queries.h"
 #include "traffic/trips/trip_states.h"
 
@@ -135,15 +136,10 @@ Member TripList(const TripListValues& values) {
   c.formProcedure = values.formProcedure;
   c.entity = values.entity;
   c.asksPermission = false;
-  const FieldRef driver{Access::KVL03600, KVL03600::F::KVL03402}, settled{Access::KVL03900, KVL03900::F::KVL03912},
-      office{Access::KVL03810, KVL03810::F::KVL03812}, route{Access::KVL03400, KVL03400::F::KVL03402},
-      unit{Access::KVL03210, KVL03210::F::KVL03212}, collaborator{Access::KVL01600, KVL01600::F::KVL01602};
-  c.joins = {Related(Access::KVL03600, KVL03910::FKID_OPERADOR),
-             Related(Access::KVL03900, KVL03910::FKID_LIQUIDACION),
-             Related(Access::KVL03810, KVL03910::FKID_OFICINA),
-             Related(Access::KVL03400, KVL03910::FKID_RUTA),
-             Related(Access::KVL03210, KVL03910::FKID_UNIDAD),
-             Related(Access::KVL01600, KVL03910::FKID_COLABORADOR)};
+  const TripJoinedFields& joined = TripJoined();
+  const FieldRef &driver = joined.driverName, &settled = joined.settlementEnded, &office = joined.officeName,
+                 &route = joined.routeName, &unit = joined.unitNumber, &collaborator = joined.collaboratorName;
+  c.joins = TripJoins();
   using ui::Align;
   ListColumn office1{"Oficina", 26, Align::Left, "s4", KVL03910::F::KVL03911};
   office1.group = "Identificador";
