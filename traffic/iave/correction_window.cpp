@@ -99,20 +99,25 @@ void ModificaIAVE() {
   ui::WindowModel m;
   m.title = "Modifica Movimientos IAVE";
   m.icon = "~Vorn.ico";
-  m.controls = {d::Prompt(kDriverPrompt, "Operador:"),
-                d::Entry(kDriver, "MOD:OPERADOR", "@n_6"),
-                d::String(kDriverName, "", "MOD:TXTOPERADOR", "@s60"),
-                d::Finder(kDriverButton, "?BuscaOperador", "Busca Operador"),
-                d::Prompt(kUnitPrompt, "Unidad:"),
-                d::Entry(kUnit, "MOD:UNIDAD", "@n_6"),
-                d::String(kUnitName, "", "MOD:TXTUNIDAD", "@s10"),
-                d::Finder(kUnitButton, "?BuscaUnidad", "Busca Unidad"),
-                d::Prompt(kBoothPrompt, "Caseta:"),
-                d::Entry(kBooth, "MOD:CASETA", "@n_6"),
-                d::String(kBoothName, "", "MOD:TXTCASETA", "@s60"),
-                d::Finder(kBoothButton, "?BuscaCaseta", "Busca Caseta"),
-                d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Cambios"),
-                d::Button(kCancel, "Cancela")};
+  // Dialog units: a row per value (entry, text, search button), the buttons below.
+  m.at = {0, 0, 296, 80};
+  const auto row = [](int y, ui::Control prompt, ui::Control entry, ui::Control shown, ui::Control button) {
+    return std::vector<ui::Control>{d::At(std::move(prompt), 8, y + 1, 40, 10), d::At(std::move(entry), 52, y, 30, 12),
+                                    d::At(std::move(shown), 86, y + 1, 178, 10),
+                                    d::At(std::move(button), 270, y - 1, 14, 14)};
+  };
+  for (const auto& r : {row(8, d::Prompt(kDriverPrompt, "Operador:"), d::Entry(kDriver, "MOD:OPERADOR", "@n_6"),
+                            d::String(kDriverName, "", "MOD:TXTOPERADOR", "@s60"),
+                            d::Finder(kDriverButton, "?BuscaOperador", "Busca Operador")),
+                        row(24, d::Prompt(kUnitPrompt, "Unidad:"), d::Entry(kUnit, "MOD:UNIDAD", "@n_6"),
+                            d::String(kUnitName, "", "MOD:TXTUNIDAD", "@s10"),
+                            d::Finder(kUnitButton, "?BuscaUnidad", "Busca Unidad")),
+                        row(40, d::Prompt(kBoothPrompt, "Caseta:"), d::Entry(kBooth, "MOD:CASETA", "@n_6"),
+                            d::String(kBoothName, "", "MOD:TXTCASETA", "@s60"),
+                            d::Finder(kBoothButton, "?BuscaCaseta", "Busca Caseta"))})
+    for (const ui::Control& c : r) m.controls.push_back(c);
+  m.controls.push_back(d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Cambios"), 180, 60, 50, 14));
+  m.controls.push_back(d::At(d::Button(kCancel, "Cancela"), 236, 60, 50, 14));
   wm.accepted = {
       {kDriver, [&] { wm.Validate(mod.OPERADOR, mod.TXTOPERADOR, "KVL03600", mod.OPERADOR); }},
       {kDriverButton, [&] { wm.Validate(mod.OPERADOR, mod.TXTOPERADOR, "KVL03600", 0); }},

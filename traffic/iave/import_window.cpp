@@ -326,19 +326,21 @@ void ImportaIAVE() {
   ui::WindowModel m;
   m.title = kTitle;
   m.icon = "~Vorn.ico";
+  // Dialog units: the file and the concept above, the list, the buttons below.
+  m.at = {0, 0, 470, 244};
   m.controls = {
-      d::Prompt(kFilePrompt, "Archivo:"),
-      d::Finder(kFileButton, "?BuscaArchivo", "Busca Archivo de Movimientos IAVE"),
-      d::Entry(kFile, "LOC:ARCHIVO", "@s100"),
-      d::Prompt(kConceptPrompt, "Concepto:"),
-      d::Entry(kConcept, "LOC:CONCEPTO", "@n_3"),
-      d::Finder(kConceptButton, "?BuscaConcepto", "Concepto de Liquidaciones"),
-      d::String(kConceptName, "", "LOC:TXTCONCEPTO", "@s30"),
-      d::Tip(d::Button(kImport, "&Importa"), kProcessTip),
-      d::List(kList, declared, kListName),
-      d::Tip(d::Button(kCancel, "&Cancela"), kProcessTip),
-      d::Tip(d::Button(kPost, "&Afecta"), kProcessTip),
-      d::Tip(d::Button(kReport, "&Reporte"), kProcessTip)};
+      d::At(d::Prompt(kFilePrompt, "Archivo:"), 8, 8, 40, 10),
+      d::At(d::Finder(kFileButton, "?BuscaArchivo", "Busca Archivo de Movimientos IAVE"), 52, 6, 14, 14),
+      d::At(d::Entry(kFile, "LOC:ARCHIVO", "@s100"), 70, 7, 392, 12),
+      d::At(d::Prompt(kConceptPrompt, "Concepto:"), 8, 26, 40, 10),
+      d::At(d::Entry(kConcept, "LOC:CONCEPTO", "@n_3"), 52, 25, 30, 12),
+      d::At(d::Finder(kConceptButton, "?BuscaConcepto", "Concepto de Liquidaciones"), 86, 24, 14, 14),
+      d::At(d::String(kConceptName, "", "LOC:TXTCONCEPTO", "@s30"), 104, 26, 200, 10),
+      d::At(d::Tip(d::Button(kImport, "&Importa"), kProcessTip), 412, 23, 50, 14),
+      d::At(d::List(kList, declared, kListName), 8, 44, 454, 170),
+      d::At(d::Tip(d::Button(kCancel, "&Cancela"), kProcessTip), 300, 222, 50, 14),
+      d::At(d::Tip(d::Button(kPost, "&Afecta"), kProcessTip), 356, 222, 50, 14),
+      d::At(d::Tip(d::Button(kReport, "&Reporte"), kProcessTip), 412, 222, 50, 14)};
   wm.accepted = {{kFileButton, [&wm] { wm.ChooseFile(); }},
                  {kConcept, [&wm] { wm.TakeConcept(); }},
                  {kConceptButton, [&wm] { wm.ShowConcept(wm.PickConcept()); }},
