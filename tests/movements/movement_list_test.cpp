@@ -296,9 +296,12 @@ TEST_F(MovementListTest, TheTrafficFrameOpensTheList) {
 // "IAVE" stays disabled while the import is not in the program; once it is,
 // the button starts it on a thread of its own and the list stays usable.
 TEST_F(MovementListTest, IaveStartsTheImportOnItsOwnThread) {
-  Open();
-  EXPECT_TRUE(State("IAVE").disabled);
-  Close();
+  {
+    ScopedProcedure none("ImportaIAVE", {});
+    Open();
+    EXPECT_TRUE(State("IAVE").disabled);
+    Close();
+  }
   std::atomic<bool> started{false};
   ScopedProcedure import("ImportaIAVE", [&] { started = true; });
   Open();

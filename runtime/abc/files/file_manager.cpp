@@ -174,6 +174,7 @@ FileManager* FileManager::Base() {
 
 std::string FileManager::FileName() const {
   if (file_ && file_->isOpen()) return file_->fileName();
+  if (!openingAs_.empty()) return openingAs_;  // a failure to open under the caller's name names it
   return desc_.slotValue ? desc_.slotValue() : std::string();
 }
 
@@ -237,22 +238,33 @@ bool FileManager::EnsureUsable(bool messages, int& level) {
 
 int FileManager::Open() { return OpenServer(true); }
 int FileManager::TryOpen() { return OpenServer(false); }
+int FileManager::Open(std::string_view fileName, bool readOnly) {
+  const std::string name(fileName);
+  return OpenServer(true, &name, readOnly);
+}
 
-int FileManager::OpenServer(bool messages) {
+int FileManager::OpenServer(bool messages, const std::string* fileName, bool readOnly) {
   if (!initialised_) Init();
   if (uses_ > 0) {
     ++uses_;
     return Level::Benign;
   }
   storage::Table& table = File();
-  if (!table.open()) {
+  storage::OpenOptions options;
+  options.readOnly = readOnly;
+  const auto open = [&] { return fileName ? table.open(*fileName, options) : table.open(options); };
+  struct Naming {
+    std::string& as;
+    ~Naming() { as.clear(); }
+  } naming{openingAs_};
+  if (fileName) openingAs_ = *fileName;
+  if (!open()) {
     storage::Error error = table.error();
     if (error.code == ErrorCode::KeysMustBeRebuilt && AllowKeyRebuild) {
       NoteError(error);
       if (messages) Errors().Throw(Msg::RebuildKey);
-      storage::OpenOptions rebuild;
-      rebuild.rebuildKeys = true;
-      if (!table.open(rebuild)) {
+      options.rebuildKeys = true;
+      if (!open()) {
         NoteError(table.error());
         return messages ? Errors().Throw(Msg::RebuildFailed) : Level::Notify;
       }

@@ -78,6 +78,11 @@ class FileManager {
   // closed on the last Close.
   int Open();
   int TryOpen();
+  // Opens under a file name of the caller's own instead of the name slot's
+  // value (one run's work file, such as a text file chosen by the user); the
+  // slot is left as it is. readOnly: a missing file is reported, not made.
+  // Counted as Open is; a table already open stays under its own name.
+  int Open(std::string_view fileName, bool readOnly = false);
   int Close();
   bool Opened() const;
   int UseCount() const { return uses_; }
@@ -216,7 +221,7 @@ class FileManager {
   bool AddOnce(bool renumber, storage::Error& error);
   FileManager* Base();
   const storage::KeyDesc* AutoKey() const;
-  int OpenServer(bool messages);
+  int OpenServer(bool messages, const std::string* fileName = nullptr, bool readOnly = false);
   int ReadResult(bool ok, bool messages, bool clearOnMiss);
   int InsertServer(bool messages);
   int UpdateServer(bool messages, bool fromForm);
@@ -232,6 +237,7 @@ class FileManager {
   RecordCopy ownBuffer_;
   ErrorClass* errors_ = nullptr;
   std::unique_ptr<storage::Table> file_;
+  std::string openingAs_;  // the caller's file name while opening under it
   std::unique_ptr<storage::Table> scratch_;
   RecordCopy scratchRecord_;
   int uses_ = 0;
