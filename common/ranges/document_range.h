@@ -115,7 +115,7 @@ struct RangeCheck {
   enum class Of { Folios, Dates, Ids };
   Of of = Of::Dates;
   Repair repair = Repair::FirstTakesLast;
-  std::string message;  // empty: kFolioRangeWrong or kDateRangeWrong
+  std::string message{};  // empty: kFolioRangeWrong or kDateRangeWrong
   IdFilter* from = nullptr;  // Of::Ids: the pair whose last id, when not
   IdFilter* to = nullptr;    // 0, must not be below the first
 };
