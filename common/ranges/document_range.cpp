@@ -166,7 +166,12 @@ struct RangeWindow : WindowManager {
   bool RunChecks() {
     if (dialog->checks.empty()) return (!Folios() || CheckFolios(End::From)) && CheckDates(End::From);
     for (const RangeCheck& c : dialog->checks)
-      if (!Check(c)) return false;
+      if (!Check(c)) {
+        // A repaired id shows its description too.
+        if (c.of == RangeCheck::Of::Ids)
+          for (const IdFilter* f : {c.from, c.to}) Win->Display(f->Description());
+        return false;
+      }
     return true;
   }
   // An id filter's entry or button accepted: true when it was one.
