@@ -63,12 +63,12 @@ const Layout& Trips() {
        Col("F.Salida", 1280, 560, "d06", [](const Row& r) { return r.QFSALIDA; }),
        Col("F.Llegada", 1870, 560, "d06b", [](const Row& r) { return r.QFLLEGADA; }),
        Col("Ruta", 2460, 1000, "s20", [](const Row& r) { return Text(r.QRUTA.View(), 20); }),
-       Col("Operador", 3490, 1250, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
-       Col("Unidad", 4770, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
-       Col("Remolques", 5320, 780, "s15", [](const Row& r) { return Text(r.QREMOLQUES.View(), 15); }),
-       Col("Liquidación", 6130, 560, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
-       Col("Importe", 6720, 900, "n-14.2", Amount(), HAlign::Right)},
-      {{6720, 900, "n-17.2", Amount(), "Importe"}},
+       Col("Operador", 3490, 1150, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
+       Col("Unidad", 4670, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
+       Col("Remolques", 5220, 760, "s15", [](const Row& r) { return Text(r.QREMOLQUES.View(), 15); }),
+       Col("Liquidación", 6010, 600, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
+       Col("Importe", 6640, 860, "n-14.2", Amount(), HAlign::Right)},
+      {{6640, 860, "n-17.2", Amount(), "Importe"}},
       true};
   return l;
 }
@@ -81,14 +81,14 @@ const Layout& Expenses() {
        Col("", 260, 420, "n_6b", Folio(), HAlign::Right),
        Col("Tipo", 730, 520, "s10", [](const Row& r) { return Text(r.QTVIAJE.View(), 10); }),
        Col("F.Oper.", 1280, 560, "d06", [](const Row& r) { return r.QFSALIDA; }),
-       Col("Proveedor", 1870, 1000, "s20", [](const Row& r) { return Text(r.QRUTA.View(), 20); }),
-       Col("Operador", 2900, 1250, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
-       Col("Unidad", 4180, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
-       Col("Concepto", 4730, 1000, "s20", [](const Row& r) { return Text(r.QCONCEPTO.View(), 20); }),
-       Col("Referencia", 5760, 520, "s10", [](const Row& r) { return Text(r.QREFER.View(), 10); }),
-       Col("Liquidación", 6310, 560, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
-       Col("Importe", 6900, 900, "n-14.2", Amount(), HAlign::Right)},
-      {{6900, 900, "n-17.2", Amount(), "Importe"}}};
+       Col("Proveedor", 1870, 950, "s20", [](const Row& r) { return Text(r.QRUTA.View(), 20); }),
+       Col("Operador", 2850, 1150, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
+       Col("Unidad", 4030, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
+       Col("Concepto", 4580, 950, "s20", [](const Row& r) { return Text(r.QCONCEPTO.View(), 20); }),
+       Col("Referencia", 5560, 520, "s10", [](const Row& r) { return Text(r.QREFER.View(), 10); }),
+       Col("Liquidación", 6110, 600, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
+       Col("Importe", 6740, 760, "n-14.2", Amount(), HAlign::Right)},
+      {{6740, 760, "n-17.2", Amount(), "Importe"}}};
   return l;
 }
 
@@ -99,22 +99,22 @@ const Layout& Fuel() {
       {Col("Viaje", 0, 250, "s4", Office()),
        Col("", 260, 420, "n_6b", Folio(), HAlign::Right),
        Col("F.Oper.", 730, 560, "d06", [](const Row& r) { return r.QFSALIDA; }),
-       Col("Proveedor", 1320, 1000, "s20", [](const Row& r) { return Text(r.QRUTA.View(), 20); }),
-       Col("Operador", 2350, 1250, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
-       Col("Unidad", 3630, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
-       Col("T.Combustible", 4180, 760, "s15", [](const Row& r) { return Text(r.QCONCEPTO.View(), 15); }),
-       Col("Refer.", 4970, 520, "s10", [](const Row& r) { return Text(r.QREFER.View(), 10); }),
-       Col("Liquidación", 5520, 560, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
-       Col("Rendimiento", 6110, 700, "n-13.4b", [](const Row& r) { return Number(r.QRENDIMIENTO); }, HAlign::Right),
-       Col("Precio", 6840, 700, "n-13.5", [](const Row& r) { return Number(r.QPRECIO); }, HAlign::Right),
-       Col("Litros", 7570, 760, "n-14.3", [](const Row& r) { return Number(r.QLITROS); }, HAlign::Right),
-       Col("I.V.A.", 8360, 760, "n-14.2", [](const Row& r) { return Number(r.QIVA); }, HAlign::Right),
-       Col("I.E.P.S.", 9150, 760, "n-14.2", [](const Row& r) { return Number(r.QIEPS); }, HAlign::Right),
-       Col("Importe", 9940, 760, "n-14.2", Amount(), HAlign::Right)},
-      {{7570, 760, "n-17.3", [](const Row& r) { return Number(r.QLITROS); }, "Litros"},
-       {8360, 760, "n-17.2", [](const Row& r) { return Number(r.QIVA); }, "Iva"},
-       {9150, 760, "n-17.2", [](const Row& r) { return Number(r.QIEPS); }, "Ieps"},
-       {9940, 760, "n-17.2", Amount(), "Importe"}}};
+       Col("Proveedor", 1320, 900, "s20", [](const Row& r) { return Text(r.QRUTA.View(), 20); }),
+       Col("Operador", 2250, 1100, "s25", [](const Row& r) { return Text(r.QNOPERADOR.View(), 25); }),
+       Col("Unidad", 3380, 520, "s10", [](const Row& r) { return Text(r.QUNIDAD.View(), 10); }),
+       Col("T.Combustible", 3930, 720, "s15", [](const Row& r) { return Text(r.QCONCEPTO.View(), 15); }),
+       Col("Refer.", 4680, 520, "s10", [](const Row& r) { return Text(r.QREFER.View(), 10); }),
+       Col("Liquidación", 5230, 600, "n_6b", [](const Row& r) { return r.QLIQUIDA; }, HAlign::Right),
+       Col("Rendimiento", 5860, 640, "n-13.4b", [](const Row& r) { return Number(r.QRENDIMIENTO); }, HAlign::Right),
+       Col("Precio", 6530, 680, "n-13.5", [](const Row& r) { return Number(r.QPRECIO); }, HAlign::Right),
+       Col("Litros", 7240, 680, "n-14.3", [](const Row& r) { return Number(r.QLITROS); }, HAlign::Right),
+       Col("I.V.A.", 7950, 680, "n-14.2", [](const Row& r) { return Number(r.QIVA); }, HAlign::Right),
+       Col("I.E.P.S.", 8660, 650, "n-14.2", [](const Row& r) { return Number(r.QIEPS); }, HAlign::Right),
+       Col("Importe", 9340, 660, "n-14.2", Amount(), HAlign::Right)},
+      {{7240, 680, "n-17.3", [](const Row& r) { return Number(r.QLITROS); }, "Litros"},
+       {7950, 680, "n-17.2", [](const Row& r) { return Number(r.QIVA); }, "Iva"},
+       {8660, 650, "n-17.2", [](const Row& r) { return Number(r.QIEPS); }, "Ieps"},
+       {9340, 660, "n-17.2", Amount(), "Importe"}}};
   return l;
 }
 
