@@ -117,7 +117,7 @@ struct RangeWindow : WindowManager {
     if (!wrong) return true;
     ui::MESSAGE(message, kNotice, ui::MessageIcon::Exclamation);
     correct();
-    Win->Display(field);
+    Win->Display();  // the corrected value and, for an id, its description
     Win->Select(field);
     return false;
   }
