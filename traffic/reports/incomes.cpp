@@ -336,7 +336,7 @@ std::vector<report::Column> AmountColumns() {
   std::vector<report::Column> c;
   report::Units x = x0;
   for (const auto& [caption, field] : amounts) {
-    c.push_back({caption, x, w, "n-14.2", Money(field), HAlign::Right, report::TotalKind::Sum, caption});
+    c.push_back({caption, x, w, "n-15.2", Money(field), HAlign::Right, report::TotalKind::Sum, caption});
     x += pitch;
   }
   return c;
@@ -388,7 +388,7 @@ report::Band& Build(report::Report<IncomeRow>& report, const IncomesData& data) 
     for (report::Column& a : AmountColumns()) captions.push_back(std::move(a));
   report.PageHeader().Add(report::Control::Frame({0, traffic::kBelowHeadings, w, 260})).Named("CaptionsBox");
   report::AddCaptions(report.PageHeader(), captions, {{.y = traffic::kBelowHeadings + 40, .h = 180, .font = bold}},
-                      report::CaptionBox::Column);
+                      report::CaptionBox::Text);
 
   report::Break& group =
       report.AddBreak("Grupo", Of([](const IncomeRow& r) { return std::to_string(r.QNORDEN); }));

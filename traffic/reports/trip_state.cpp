@@ -244,22 +244,22 @@ const std::vector<report::Column>& Columns() {
       return report::Column{caption, x, w, picture, std::move(g), HAlign::Right, report::TotalKind::Sum, total};
     };
     return std::vector<report::Column>{
-        {"Documento", 0, 280, "s4", Text(&StateRow::QTDOCTO)},
-        {"", 280, 380, "n_6b", Of([](const StateRow& r) { return r.QFOLIO; }), HAlign::Right},
-        {"Fecha", 680, 520, "d06b", Of([](const StateRow& r) { return r.QFOPER; })},
-        {"Remitente", 1220, 1080, "s40", Text(&StateRow::QNOMBRE)},
-        {"Destinatario", 2320, 1080, "s50", Text(&StateRow::QDESTINATARIO)},
-        {"Unidades", 3420, 380, "n_7", Of([](const StateRow& r) { return r.QUNIDADES; }), HAlign::Right},
-        {"Contenido", 3820, 560, "s10", Text(&StateRow::QEMBALAJE)},
-        amount("Valor", 4400, Money(&StateRow::QVALOR), "Valor"),
-        amount("Seguro", 4990, Money(&StateRow::QSEGURO), "Seguro"),
-        amount("Peso", 5580, Of([](const StateRow& r) { return r.QPESO; }), "Peso"),
-        amount("Flete", 6170, Money(&StateRow::QSUBTOTAL), "Flete"),
-        amount("O.Cargos", 6760, Money(&StateRow::QOCARGOS), "OCargos"),
-        amount("I.V.A.", 7350, Money(&StateRow::QIMPUESTOS), "Impuestos"),
-        amount("Ret. I.V.A.", 7940, Money(&StateRow::QRETENCION), "Retencion"),
-        amount("TOTAL", 8530, Money(&StateRow::QTOTAL), "Total", 700, "n-14.2"),
-        {"Destino", 9250, 750, "s20", Text(&StateRow::QDESTINO)}};
+        {"Documento", 0, 240, "s4", Text(&StateRow::QTDOCTO)},
+        {"", 240, 330, "n_6b", Of([](const StateRow& r) { return r.QFOLIO; }), HAlign::Right},
+        {"Fecha", 590, 530, "d06b", Of([](const StateRow& r) { return r.QFOPER; })},
+        {"Remitente", 1140, 1040, "s20", Text(&StateRow::QNOMBRE)},
+        {"Destinatario", 2200, 1040, "s20", Text(&StateRow::QDESTINATARIO)},
+        {"Unidades", 3260, 400, "n_7", Of([](const StateRow& r) { return r.QUNIDADES; }), HAlign::Right},
+        {"Contenido", 3680, 530, "s10", Text(&StateRow::QEMBALAJE)},
+        amount("Valor", 4230, Money(&StateRow::QVALOR), "Valor"),
+        amount("Seguro", 4820, Money(&StateRow::QSEGURO), "Seguro"),
+        amount("Peso", 5410, Of([](const StateRow& r) { return r.QPESO; }), "Peso"),
+        amount("Flete", 6000, Money(&StateRow::QSUBTOTAL), "Flete"),
+        amount("O.Cargos", 6590, Money(&StateRow::QOCARGOS), "OCargos"),
+        amount("I.V.A.", 7180, Money(&StateRow::QIMPUESTOS), "Impuestos"),
+        amount("Ret. I.V.A.", 7770, Money(&StateRow::QRETENCION), "Retencion"),
+        amount("TOTAL", 8360, Money(&StateRow::QTOTAL), "Total", 740, "n-14.2"),
+        {"Destino", 9120, 880, "s20", Text(&StateRow::QDESTINO)}};
   }();
   return columns;
 }
@@ -289,17 +289,17 @@ report::Band& Build(report::Report<StateRow>& report, const StateData& data) {
   const auto pair = [&](const char* caption, report::Units x, report::Units y, report::Getter g, const char* picture,
                         const char* name) {
     header.Add(Control::Txt({x, y, 1150, 170}, caption)).WithFont(bold);
-    header.Add(Control::Str({x + 1200, y, 3500, 170}, std::move(g), picture)).WithFont(plain).Named(name);
+    header.Add(Control::Str({x + 1200, y, x == 0 ? 3900 : 2800, 170}, std::move(g), picture)).WithFont(plain).Named(name);
   };
   pair("Unidad:", 0, y0, Text(&StateRow::QUNIDAD), "s10", "Unidad");
   pair("Propietario:", 0, y0 + 190, Text(&StateRow::QSOCIO), "s50", "Propietario");
   pair("Reg.Fed.Contr.", 0, y0 + 380, Text(&StateRow::QRFC), "s20", "RFC");
-  pair("Informe de Viaje:", 5500, y0, Of([](const StateRow& r) { return r.QINFORME; }), "n_6", "Informe");
-  pair("Fecha:", 5500, y0 + 190, Of([](const StateRow& r) { return r.QFINFORME; }), "d06b", "FechaInforme");
-  pair("Destino:", 5500, y0 + 380, Text(&StateRow::QDINFORME), "s20", "DestinoInforme");
+  pair("Informe de Viaje:", 5700, y0, Of([](const StateRow& r) { return r.QINFORME; }), "n_6", "Informe");
+  pair("Fecha:", 5700, y0 + 190, Of([](const StateRow& r) { return r.QFINFORME; }), "d06b", "FechaInforme");
+  pair("Destino:", 5700, y0 + 380, Text(&StateRow::QDINFORME), "s20", "DestinoInforme");
   header.Add(Control::Frame({0, y0 + 600, w, 240})).Named("CaptionsBox");
   report::AddCaptions(header, Columns(), {{.y = y0 + 640, .h = 170, .font = ReportFont(6, true)}},
-                      report::CaptionBox::Column);
+                      report::CaptionBox::Text);
 
   // Each trip report on pages of its own, its classes under it.
   report::Break& trip = report.AddBreak("Informe", Of([](const StateRow& r) { return std::to_string(r.QINFORME); }));
@@ -310,13 +310,13 @@ report::Band& Build(report::Report<StateRow>& report, const StateData& data) {
   classHead.Add(Control::Str({0, 30, 5000, 170}, Text(&StateRow::QORDEN), "s100")).WithFont(bold).Named("Clase");
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  detail.SetFont(ReportFont(6));
+  detail.SetFont(ReportFont(5));
   report::AddValues(detail, Columns(), {.y = 10, .h = 140});
   report::FitHeight(detail);
 
   const auto footer = [&](report::Band& band, report::Getter caption, const char* name) {
-    band.SetFont(ReportFont(6, true));
-    band.Add(Control::HLine(4400, 20, 9230 - 4400));
+    band.SetFont(ReportFont(5, true));
+    band.Add(Control::HLine(4230, 20, 9100 - 4230));
     band.Add(Control::Str({0, 60, 4700, 150}, std::move(caption), "s120")).Named(name);
     report::AddTotals(band, Columns(), {.y = 60, .h = 150});
     report::FitHeight(band);
