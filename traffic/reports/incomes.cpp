@@ -185,8 +185,10 @@ void Recompute(IncomeRow& r) {
   r.QINGRESO = Number(r.QIMPORTE) - Number(r.QCOMISION) - Number(r.QGASTOS) - Number(r.QCOMBUSTIBLE);
 }
 
-// A listed trip's row by its office and consecutive.
+// A listed trip's row by its office (as the key compares it: trailing
+// blanks and letter case ignored) and consecutive.
 using TripKey = std::pair<std::string, ULONG>;
+TripKey KeyOf(std::string_view office, ULONG trip) { return {text::Upper(text::Clip(office)), trip}; }
 
 // A record outside the listed trips passes the driver and unit chosen.
 bool PassesParameter(const Selection& s, ULONG driver, ULONG unit) {
@@ -226,13 +228,13 @@ void Fill(const Selection& s, IncomesData& data) {
   for (const Source& t : trips) {
     IncomeRow row;
     if (!MakeRow(s, t, catalogs, row)) continue;
-    index.emplace(TripKey{t.office, t.folio}, rows.size());
+    index.emplace(KeyOf(t.office, t.folio), rows.size());
     rows.push_back(row);
   }
   // Freight and commission from the trips' waybill lines: few trips read
   // their own lines, many read all lines once.
   const auto addLine = [&](std::string_view office, ULONG trip, const Number& freight, const Number& commission) {
-    auto at = index.find(TripKey{Clipped(office), trip});
+    auto at = index.find(KeyOf(office, trip));
     if (at == index.end()) return;
     IncomeRow& r = rows[at->second];
     r.QIMPORTE = Number(r.QIMPORTE) + freight;
@@ -262,7 +264,7 @@ void Fill(const Selection& s, IncomesData& data) {
   };
   const auto join = [&](std::string_view office, ULONG trip, const Number& amount, Amount IncomeRow::*field) {
     if (trip == 0 && text::Clip(office).empty()) return false;
-    auto at = index.find(TripKey{Clipped(office), trip});
+    auto at = index.find(KeyOf(office, trip));
     if (at == index.end()) return false;
     IncomeRow& r = rows[at->second];
     r.*field = Number(r.*field) + amount;
