@@ -117,7 +117,7 @@ struct RangeWindow : WindowManager {
     if (!wrong) return true;
     ui::MESSAGE(message, kNotice, ui::MessageIcon::Exclamation);
     correct();
-    Win->Display(field);
+    Win->Display();  // the corrected value and, for an id, its description
     Win->Select(field);
     return false;
   }
@@ -166,12 +166,7 @@ struct RangeWindow : WindowManager {
   bool RunChecks() {
     if (dialog->checks.empty()) return (!Folios() || CheckFolios(End::From)) && CheckDates(End::From);
     for (const RangeCheck& c : dialog->checks)
-      if (!Check(c)) {
-        // A repaired id shows its description too.
-        if (c.of == RangeCheck::Of::Ids)
-          for (const IdFilter* f : {c.from, c.to}) Win->Display(f->Description());
-        return false;
-      }
+      if (!Check(c)) return false;
     return true;
   }
   // An id filter's entry or button accepted: true when it was one.

@@ -1,0 +1,66 @@
+#include "traffic/reports/report_page.h"
+
+namespace kvl::traffic {
+
+using namespace report;
+
+Font ReportFont(int size, bool bold, bool italic) {
+  Font f;
+  f.name = "Trebuchet MS";
+  f.size = size;
+  f.weight = bold ? 700 : 400;
+  f.italic = italic;
+  return f;
+}
+
+Getter FixedText(std::string text) {
+  return [v = Value(std::move(text))](const void*) { return v; };
+}
+
+Units BuildRunPage(ReportEngine& report, const RunPage& page) {
+  const bool landscape = page.orientation == Orientation::Landscape;
+  const Units w = landscape ? 10000 : 7500, h = landscape ? 7500 : 10000;
+  constexpr Units kLogo = 650;
+  report.SetPage(kLetter, page.orientation);
+  Font arial;
+  arial.name = "Arial";
+  arial.size = 10;
+  report.SetFont(arial);
+  const Units headerH = kBelowHeadings + page.below;
+  const Units footerY = h + 250;
+  report.SetBody({500, 229 + headerH + 20, w, footerY - 229 - headerH - 20});
+
+  Band& form = report.Form();
+  form.SetAt({500, 229, w, h});
+  Control logo = Control::Img({w - kLogo, 0, kLogo, kLogo}, FixedText(page.logo));
+  logo.fitInto = Size{kLogo, kLogo};
+  form.Add(std::move(logo)).Named("Logo");
+
+  Band& header = report.PageHeader();
+  header.SetAt({500, 229, w, headerH});
+  header.SetFont(ReportFont(9, true));
+  // The box around the three lines leaves the logo its corner.
+  header.Add(Control::Frame({0, 0, w - kLogo - 60, 700})).Named("HeadingsBox");
+  header.Add(Control::Str({40, 40, w - kLogo - 140, 200}, FixedText(page.company), "s60", HAlign::Centre))
+      .Named("Company");
+  header.Add(Control::Str({40, 260, w - kLogo - 140, 200}, FixedText(page.heading1), "s140", HAlign::Centre))
+      .Named("Heading1");
+  header.Add(Control::Str({40, 470, w - kLogo - 140, 200}, FixedText(page.heading2), "s140", HAlign::Centre))
+      .Named("Heading2");
+
+  Band& footer = report.PageFooter();
+  footer.SetAt({500, footerY, w, 490});
+  footer.SetFont(ReportFont(7));
+  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(ReportFont(7, false, true));
+  footer.Add(Control::Txt({2400, 150, 500, 160}, "Fecha:"));
+  footer.Add(Control::Str({2900, 150, 900, 160}, [d = page.runDate](const void*) { return Value(d); }, "D06"))
+      .Named("RunDate");
+  footer.Add(Control::Txt({4200, 150, 500, 160}, "Hora:"));
+  footer.Add(Control::Str({4700, 150, 900, 160}, [t = page.runTime](const void*) { return Value(t); }, "T3"))
+      .Named("RunTime");
+  footer.Add(Control::Txt({w - 1000, 150, 450, 160}, "Pag.:"));
+  footer.Add(Control::PageNo({w - 550, 150, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  return w;
+}
+
+}  // namespace kvl::traffic
