@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/browse/browse.h"
@@ -34,9 +35,40 @@ void CorrectDates(DocumentRange& r, End corrected) {
     r.dateTo = r.dateFrom;
 }
 
-namespace {
-
 namespace d = ui::declare;
+
+bool IdsWrong(const IdFilter& from, const IdFilter& to) { return to.id != 0 && to.id < from.id; }
+
+std::vector<ui::Control> IdFilter::Controls(ui::ControlId first) {
+  first_ = first;
+  std::vector<ui::Control> c;
+  if (!prompt.empty()) c.push_back(d::Prompt(first, prompt));
+  c.push_back(d::Entry(Entry(), use, picture));
+  c.push_back(d::Finder(Button(), buttonName, buttonTip));
+  c.push_back(d::String(Description(), "", descriptionUse, "@s30"));
+  return c;
+}
+
+void IdFilter::Enable(ui::Window& w, bool enabled) const {
+  for (const ui::ControlId c : {Entry(), Button()})
+    if (enabled)
+      w.Enable(c);
+    else
+      w.Disable(c);
+}
+
+void IdFilter::Take(bool button) {
+  if (!button && id == 0 && !typedZeroPicks) {
+    description = zeroText;
+    return;
+  }
+  const ULONG asked = button && !buttonKeepsId ? 0 : id;
+  id = validate ? validate(asked) : static_cast<ULONG>(ValidaClave(asked, table, "", 0));
+  description = id == 0 ? zeroText
+                        : describe ? describe(id) : std::string(text::Clip(BuscaDescripcion(id, table)));
+}
+
+namespace {
 
 constexpr const char* kCalendarTitle = "Selecciona Fecha";
 
@@ -93,6 +125,62 @@ struct RangeWindow : WindowManager {
     return Check(FoliosWrong(range), kFolioRangeWrong, [&] { CorrectFolios(range, corrected); },
                  corrected == End::From ? kFolioFrom : kFolioTo);
   }
+  bool Folios() const { return dialog->typeAndFolios || dialog->foliosAlone; }
+
+  // A declared check of the run button.
+  bool Check(const RangeCheck& c) {
+    using Of = RangeCheck::Of;
+    const bool wrong = c.of == Of::Folios ? FoliosWrong(range)
+                       : c.of == Of::Dates ? DatesWrong(range)
+                                           : c.from && c.to && IdsWrong(*c.from, *c.to);
+    const std::string message =
+        !c.message.empty() ? c.message : c.of == Of::Folios ? kFolioRangeWrong : kDateRangeWrong;
+    const bool first = c.repair == Repair::FirstTakesLast;
+    const ui::ControlId field = c.of == Of::Folios ? (first ? kFolioFrom : kFolioTo)
+                                : c.of == Of::Dates ? (first ? kDateFrom : kDateTo)
+                                : wrong ? (first ? c.from : c.to)->Entry() : 0;
+    return Check(wrong, message.c_str(), [&] {
+      if (c.of == Of::Ids) {
+        switch (c.repair) {
+          case Repair::FirstTakesLast: c.from->id = c.to->id; c.from->description = c.to->description; break;
+          case Repair::LastTakesFirst: c.to->id = c.from->id; c.to->description = c.from->description; break;
+          case Repair::LastZeroed: c.to->Reset(); break;
+          case Repair::Nothing: break;
+        }
+        return;
+      }
+      LONG& last = c.of == Of::Folios ? range.folioTo : range.dateTo;
+      switch (c.repair) {
+        case Repair::FirstTakesLast:
+        case Repair::LastTakesFirst:
+          if (c.of == Of::Folios)
+            CorrectFolios(range, first ? End::From : End::To);
+          else
+            CorrectDates(range, first ? End::From : End::To);
+          break;
+        case Repair::LastZeroed: last = 0; break;
+        case Repair::Nothing: break;
+      }
+    }, field);
+  }
+  bool RunChecks() {
+    if (dialog->checks.empty()) return (!Folios() || CheckFolios(End::From)) && CheckDates(End::From);
+    for (const RangeCheck& c : dialog->checks)
+      if (!Check(c)) return false;
+    return true;
+  }
+  // An id filter's entry or button accepted: true when it was one.
+  bool TakeId(ui::ControlId id) {
+    for (IdFilter* f : dialog->ids) {
+      if (id != f->Entry() && id != f->Button()) continue;
+      if (id == f->Button()) Win->Update();
+      f->Take(id == f->Button());
+      Win->Display();
+      Onward(true);
+      return true;
+    }
+    return false;
+  }
   bool CheckDates(End corrected) {
     return Check(DatesWrong(range), kDateRangeWrong, [&] { CorrectDates(range, corrected); },
                  corrected == End::From ? kDateFrom : kDateTo);
@@ -124,21 +212,22 @@ struct RangeWindow : WindowManager {
 
   int TakeAccepted() override {
     switch (Field()) {
-      case kFolioFrom: Onward(CheckFolios(End::From)); return Level::Notify;
-      case kFolioTo: Onward(CheckFolios(End::To)); return Level::Notify;
+      case kFolioFrom: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::From)); return Level::Notify;
+      case kFolioTo: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::To)); return Level::Notify;
       case kDateFrom: Onward(CheckDates(End::From)); return Level::Notify;
       case kDateTo: Onward(CheckDates(End::To)); return Level::Notify;
       case kDateFromCalendar: Calendar(End::From); return Level::Notify;
       case kDateToCalendar: Calendar(End::To); return Level::Notify;
       case kRun: {
         Win->Update();
-        if (!CheckFolios(End::From) || !CheckDates(End::From)) return Level::Notify;
+        if (!RunChecks()) return Level::Notify;
         const bool close = dialog->run && dialog->run(range, *Win);
         SetResponse(Response::Completed);
         if (close) Win->Close();
         return Level::Notify;
       }
       default:
+        if (TakeId(Field())) return Level::Notify;
         if (dialog->accepted && dialog->accepted(Field(), *Win)) return Level::Notify;
         return WindowManager::TakeAccepted();
     }
@@ -155,11 +244,16 @@ void RunDialog(const Dialog& dialog) {
   if (dialog.typeAndFolios)
     m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
                   d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
-                  d::Prompt(kFolioFromPrompt, "Folio Inicial:"),
+                  d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
                   d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
-                  d::Prompt(kFolioToPrompt, "Folio Final:"),
+                  d::Prompt(kFolioToPrompt, dialog.folioToPrompt),
                   d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")};
   for (const ui::Control& c : dialog.leading) m.controls.push_back(c);
+  if (!dialog.typeAndFolios && dialog.foliosAlone)
+    for (ui::Control c : {d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
+                          d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
+                          d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")})
+      m.controls.push_back(std::move(c));
   for (ui::Control c : {d::Prompt(kDateFromPrompt, "Fecha Inicial:"), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
                         d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
                         d::Prompt(kDateToPrompt, "Fecha Final:"), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
@@ -173,19 +267,23 @@ void RunDialog(const Dialog& dialog) {
   w.dialog = &dialog;
   for (const ui::Control& c : m.controls)
     if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
-  w.range.dateFrom = w.range.dateTo = GLO.VENFECHA;
-  if (dialog.typeAndFolios) {
+  w.range.dateFrom = w.range.dateTo = dialog.startDate.value_or(GLO.VENFECHA);
+  if (dialog.typeAndFolios || dialog.foliosAlone) {
     window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
     window.Use(kFolioTo, ui::Bind(w.range.folioTo));
   }
   window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
   window.Use(kDateTo, ui::Bind(w.range.dateTo));
+  for (IdFilter* f : dialog.ids) {
+    window.Use(f->Entry(), ui::Bind(f->id));
+    window.Use(f->Description(), ui::Bind(f->description));
+  }
   if (dialog.bindExtras) dialog.bindExtras(window);
   w.Win = &window;
   w.Errors = dialog.errors;
   w.ProcedureName = dialog.procedure;
   w.CancelControl = kClose;
-  w.FirstField = dialog.typeAndFolios ? kType : kDateFrom;
+  w.FirstField = dialog.typeAndFolios ? kType : dialog.foliosAlone ? kFolioFrom : kDateFrom;
   if (!dialog.typeAndFolios)
     for (const ui::Control& c : dialog.leading)
       if (c.kind != ui::ControlKind::Prompt) {

@@ -12,12 +12,18 @@
 // - the run button takes the window's values, checks the folios and then
 //   the dates, and corrects the first folio or the first date.
 //
-// Both dates start at the sales capture date. Enter either presses the run
-// button or, where the dialog asks for it, moves on from a right value as
-// Tab does. Namespace kvl::ranges.
+// The run button's checks, their order, message and repair can be declared
+// instead (checks); they may also cover a pair of id filters (a first and
+// last driver). An id filter is an id entry, a search button and the
+// description beside it; 0 means no filter.
+//
+// Both dates start at the sales capture date unless startDate says
+// otherwise. Enter either presses the run button or, where the dialog asks
+// for it, moves on from a right value as Tab does. Namespace kvl::ranges.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +42,14 @@ inline constexpr const char* kNotice = "A V I S O";
 
 enum class End { From, To };
 
+// What a wrong range does to its values on the run button.
+enum class Repair {
+  FirstTakesLast,  // the first end takes the last end's value and the focus
+  LastTakesFirst,  // the last end takes the first end's value and the focus
+  LastZeroed,      // the last end becomes 0 (no bound) and takes the focus
+  Nothing,         // nothing changes; the last end takes the focus
+};
+
 // A folio range is wrong when its last folio is not 0 and below the first.
 bool FoliosWrong(const DocumentRange& r);
 // A date range is wrong when its last date is not 0 and before the first.
@@ -51,6 +65,64 @@ enum : ui::ControlId {
   kDateFromCalendar, kDateToPrompt, kDateTo, kDateToCalendar, kRun, kClose, kFirstExtra = 50
 };
 
+// An id entry, a search button and the description beside it. A changed id
+// passes through ValidaClave on the table (a missing id opens its list as a
+// picker; a cancelled pick gives 0) and the description shows
+// BuscaDescripcion of it, or zeroText while the id is 0. The button takes
+// any pending entry first and does the same with 0 (the picker always
+// opens) or, when buttonKeepsId, with the current id. The caller owns the
+// values and places the controls (leading or extras); Dialog::ids names the
+// filters the dialog binds and answers.
+struct IdFilter {
+  std::string prompt;          // none when empty
+  std::string use;             // the entry's name ("LOC:OPERAINI")
+  std::string picture = "@n_6";
+  std::string descriptionUse;  // the description's name ("LOC:TXTOPERAINI")
+  std::string buttonName;      // "?BuscaOperadorInicial"
+  std::string buttonTip;       // "Busca Operador"
+  std::string table;           // catalog label ("KVL03600")
+  std::string zeroText = "( 0 = TODOS )";
+  bool typedZeroPicks = false;  // a typed 0 opens the picker too
+  bool buttonKeepsId = false;
+  // In place of ValidaClave and BuscaDescripcion (a catalog they do not serve).
+  std::function<ULONG(ULONG)> validate;
+  std::function<std::string(ULONG)> describe;
+
+  ULONG id = 0;
+  std::string description;  // as the caller leaves it until the id changes
+
+  // Prompt (when one), entry, button, description: ids from first on.
+  std::vector<ui::Control> Controls(ui::ControlId first);
+  ui::ControlId Entry() const { return first_ + 1; }
+  ui::ControlId Button() const { return first_ + 2; }
+  ui::ControlId Description() const { return first_ + 3; }
+  // Id 0 with its zero text.
+  void Reset() {
+    id = 0;
+    description = zeroText;
+  }
+  // The entry and the button enabled or not.
+  void Enable(ui::Window& w, bool enabled) const;
+  // The id taken as the dialog takes it: typed (button false) or searched.
+  void Take(bool button);
+
+ private:
+  ui::ControlId first_ = 0;
+};
+
+// One check of the run button.
+struct RangeCheck {
+  enum class Of { Folios, Dates, Ids };
+  Of of = Of::Dates;
+  Repair repair = Repair::FirstTakesLast;
+  std::string message;  // empty: kFolioRangeWrong or kDateRangeWrong
+  IdFilter* from = nullptr;  // Of::Ids: the pair whose last id, when not
+  IdFilter* to = nullptr;    // 0, must not be below the first
+};
+
+// A wrong id range: the last id is not 0 and below the first.
+bool IdsWrong(const IdFilter& from, const IdFilter& to);
+
 struct Dialog {
   std::string title;          // of the window
   std::string procedure;      // the name registered with the error manager
@@ -64,6 +136,18 @@ struct Dialog {
   std::function<bool(const KVL02100&)> typeShown;
   // false: no type and no folios, the dialog takes a date range alone.
   bool typeAndFolios = true;
+  // With typeAndFolios false: the folios without the type, after leading.
+  bool foliosAlone = false;
+  std::string folioFromPrompt = "Folio Inicial:", folioToPrompt = "Folio Final:";
+  // Leaving a folio checks the folios (else only the run button does).
+  bool checkFoliosOnLeaving = true;
+  // The dates at opening (GLO:VENFECHA when unset; GLO:KVLFECHA for traffic).
+  std::optional<LONG> startDate;
+  // The run button's checks in order; empty: the folios (when shown), then
+  // the dates, each repairing its first end.
+  std::vector<RangeCheck> checks;
+  // The id filters the dialog binds and answers.
+  std::vector<IdFilter*> ids;
   // Controls placed before the dates (leading) and between the dates and
   // the buttons (extras), bound by bindExtras.
   std::vector<ui::Control> leading;
