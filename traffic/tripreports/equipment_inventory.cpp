@@ -379,7 +379,7 @@ std::array<Shown, 7> ColumnsOf(ULONG state) {
               Shown{"Proveedor", destination.value}, Shown{"F.Prom.", arrived.value}, Shown{}, Shown{},
               Shown{"Importe", freight.value}};
     default:
-      return {Shown{"F.Baja", left.value}, Shown{"Motivo de Baja", destination.value}, Shown{}, Shown{}, Shown{},
+      return {Shown{}, Shown{"F.Baja", left.value}, Shown{"Motivo de Baja", destination.value}, Shown{}, Shown{},
               Shown{}, Shown{}};
   }
 }

@@ -230,7 +230,7 @@ constexpr const char* kName = "ReporteEstadisticoInformes";
 
 // Where the six figures print, each kWide wide: loaded, unloaded and short,
 // a quantity and a weight each.
-constexpr report::Units kFigures = 5270, kWide = 700, kPitch = 730;
+constexpr report::Units kFigures = 5560, kWide = 700, kPitch = 710;
 
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = [] {
@@ -264,18 +264,19 @@ const std::vector<report::Column>& Columns() {
          .value = Of([](const StatsRow& r) { return static_cast<LONG>(r.QFLLEGADA); }), .captionLine = 1},
         {.caption = "Ruta", .x = 1820, .width = 1000, .picture = "s20",
          .value = Of([](const StatsRow& r) { return Clipped(text::Truncate(r.QRUTA.View(), 20)); }), .captionLine = 1},
-        {.caption = "", .x = 2840, .width = 1320, .picture = "s30",
+        {.caption = "", .x = 2840, .width = 1680, .picture = "s30",
          .value = Of([](const StatsRow& r) { return Clipped(text::Truncate(r.QNOPERADOR.View(), 30)); }), .captionLine = 1},
-        {.caption = "Unidad", .x = 4180, .width = 520, .picture = "s10", .value = text(&StatsRow::QUNIDAD), .captionLine = 1},
-        {.caption = "Remolque", .x = 4720, .width = 540, .picture = "s10", .value = text(&StatsRow::QREMOLQUE),
+        {.caption = "Unidad", .x = 4540, .width = 480, .picture = "s10", .value = text(&StatsRow::QUNIDAD), .captionLine = 1},
+        {.caption = "Remolque", .x = 5040, .width = 500, .picture = "s10", .value = text(&StatsRow::QREMOLQUE),
          .captionLine = 1},
         figure(0, "Cantidad", "n-14", &StatsRow::QCCANTIDAD, "CCantidad"),
         figure(1, "Peso", "n-14.3", &StatsRow::QCPESO, "CPeso"),
         figure(2, "Cantidad", "n-14", &StatsRow::QDCANTIDAD, "DCantidad"),
         figure(3, "Peso", "n-14.3", &StatsRow::QDPESO, "DPeso"),
-        figure(4, "Cantidad", "n-14.2", &StatsRow::QCFALTANTE, "FCantidad"),
-        figure(5, "Peso", "n-14.3", &StatsRow::QPFALTANTE, "FPeso"),
-        {.caption = "T", .x = 9670, .width = 150, .picture = "s1", .value = text(&StatsRow::QTIPO), .captionLine = 1}};
+        // A shortage may reach the widest quantity or weight with its sign.
+        figure(4, "Cantidad", "n-17.2", &StatsRow::QCFALTANTE, "FCantidad"),
+        figure(5, "Peso", "n-15.3", &StatsRow::QPFALTANTE, "FPeso"),
+        {.caption = "T", .x = 9830, .width = 150, .picture = "s1", .value = text(&StatsRow::QTIPO), .captionLine = 1}};
   }();
   return columns;
 }
