@@ -104,26 +104,43 @@ void TripValues(const KVL03910& trip, Names& names, EquipmentRow& r) {
   if (trip.KVL03919 != 0) RoutePlaces(trip.KVL03919, names, r);
 }
 
-// The unit's last trip report that is not cancelled (trips of a unit come
-// in the order they were created).
+// The unit's last trip report that is not cancelled: trips of a unit come
+// in the order they were created, so they are read backwards from the last.
 std::optional<KVL03910> LastTrip(ULONG unit) {
-  std::optional<KVL03910> last;
-  ReadEqual(*Access::KVL03910, KVL03910::FKID_UNIDAD, 1, [&] { TVIA.KVL03918 = unit; }, [&] {
-    if (TVIA.KVL03926 == 0) last = TVIA;
-    return true;
-  });
-  return last;
+  FileManager& trips = *Access::KVL03910;
+  trips.ClearBuffer();
+  TVIA.KVL03918 = unit;
+  if (trips.SetAt(KVL03910::FKID_UNIDAD) != Level::Benign) return std::nullopt;
+  while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
+    if (TVIA.KVL03926 == 0) return TVIA;
+  return std::nullopt;
 }
 
-// The open work orders of the equipment of the kind: the last one read
-// puts the row in the workshop. false when there is none.
-bool Workshop(ULONG equipment, bool units, Names& names, EquipmentRow& r) {
-  std::optional<KVL09800> open;
-  ReadEqual(*Access::KVL09800, KVL09800::FKID_EQUIPO, 1, [&] { EMAN.KVL09806 = equipment; }, [&] {
-    const bool kind = units ? UnitKind(EMAN.KVL09805.View()) : TrailerKind(EMAN.KVL09805.View());
-    if (kind && EMAN.KVL09804 == 0 && EMAN.KVL09819 == 0) open = EMAN;
-    return true;
-  });
+// The open work orders that are not cancelled, read once per run: the last
+// one of each unit and of each trailer (the orders of one equipment come in
+// the order they were written).
+struct OpenOrders {
+  std::map<ULONG, KVL09800> units, trailers;
+  OpenOrders() {
+    FileManager& orders = *Access::KVL09800;
+    orders.ClearBuffer();
+    if (orders.Set() != Level::Benign) return;
+    ReadPages({&orders}, 1000, [&] {
+      return orders.File().nextPage(1000, [&] {
+        if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return true;
+        if (UnitKind(EMAN.KVL09805.View())) units[EMAN.KVL09806] = EMAN;
+        else if (TrailerKind(EMAN.KVL09805.View())) trailers[EMAN.KVL09806] = EMAN;
+        return true;
+      });
+    });
+  }
+};
+
+// The equipment's open work order puts the row in the workshop: its tasks'
+// labour, its last task, supplier and dates. false when there is none.
+bool Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& orders, Names& names, EquipmentRow& r) {
+  const auto found = orders.find(equipment);
+  const KVL09800* open = found == orders.end() ? nullptr : &found->second;
   if (!open) return false;
   Number labour;
   ULONG task = 0;
@@ -164,7 +181,7 @@ std::vector<Record> ReadAll(FileManager& file, const storage::KeyDesc& key, ULON
   return rows;
 }
 
-EquipmentRow UnitRow(const KVL03210& unit, Names& names) {
+EquipmentRow UnitRow(const KVL03210& unit, const OpenOrders& orders, Names& names) {
   EquipmentRow r;
   r.QIDEN = 1;
   r.QUNIDAD = unit.KVL03212.View();
@@ -204,11 +221,11 @@ EquipmentRow UnitRow(const KVL03210& unit, Names& names) {
     r.QGUIAS = waybills;
     r.QREMOLQUES = trailers;
   }
-  if (Workshop(unit.KVL03211, true, names, r)) r.QNORDEN = kUnitWorkshop;
+  if (Workshop(unit.KVL03211, orders.units, names, r)) r.QNORDEN = kUnitWorkshop;
   return r;
 }
 
-EquipmentRow TrailerRow(const KVL03310& trailer, Names& names) {
+EquipmentRow TrailerRow(const KVL03310& trailer, const OpenOrders& orders, Names& names) {
   EquipmentRow r;
   r.QIDEN = 2;
   r.QUNIDAD = trailer.KVL03312.View();
@@ -224,12 +241,14 @@ EquipmentRow TrailerRow(const KVL03310& trailer, Names& names) {
   // The trailer's lines in the order they were written; the last one whose
   // trip report exists and is not cancelled decides, as a unit's last trip
   // does.
-  std::vector<KVL03920> lines;
-  ReadEqual(*Access::KVL03920, KVL03920::FKID_REMUNO, 1, [&] { DVIA.KVL03925 = trailer.KVL03311; }, [&] {
-    lines.push_back(DVIA);
-    return true;
-  });
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+  // They are read backwards from the last.
+  FileManager& lines = *Access::KVL03920;
+  lines.ClearBuffer();
+  DVIA.KVL03925 = trailer.KVL03311;
+  const bool set = lines.SetAt(KVL03920::FKID_REMUNO) == Level::Benign;
+  while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer.KVL03311) {
+    const KVL03920 found = DVIA;
+    const KVL03920* line = &found;
     if (!Fetch(KVL03910::PKVIAJE, {line->KVL03921, line->KVL03922}) || TVIA.KVL03926 != 0) continue;
     const KVL03910 trip = TVIA;
     TripValues(trip, names, r);
@@ -239,7 +258,7 @@ EquipmentRow TrailerRow(const KVL03310& trailer, Names& names) {
     r.QNORDEN = trip.KVL03916 == 0 ? kTrailerTransit : kTrailerYard;
     break;
   }
-  if (Workshop(trailer.KVL03311, false, names, r)) r.QNORDEN = kTrailerWorkshop;
+  if (Workshop(trailer.KVL03311, orders.trailers, names, r)) r.QNORDEN = kTrailerWorkshop;
   return r;
 }
 
@@ -301,6 +320,7 @@ void Fill(const Selection& s, EquipmentData& data) {
   data.QIMPRIME.Free();
   const Equipment equipment = EquipmentOf(s.equipment);
   Names names;
+  const OpenOrders orders;
   const auto add = [&](const EquipmentRow& r) {
     if (!Kept(s.state, r.QNORDEN)) return;
     EquipmentRow row = r;
@@ -311,13 +331,13 @@ void Fill(const Selection& s, EquipmentData& data) {
     const std::vector<KVL03210> units =
         ReadAll(*Access::KVL03210, KVL03210::FKID_TUNIDAD, s.unitType, [&] { UNI.KVL03213 = s.unitType; }, UNI);
     for (const KVL03210& unit : units)
-      if (s.partner == 0 || unit.KVL03219 == s.partner) add(UnitRow(unit, names));
+      if (s.partner == 0 || unit.KVL03219 == s.partner) add(UnitRow(unit, orders, names));
   }
   if (equipment != Equipment::Units) {
     const std::vector<KVL03310> trailers = ReadAll(*Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType,
                                                    [&] { REM.KVL03314 = s.trailerType; }, REM);
     for (const KVL03310& trailer : trailers)
-      if (s.partner == 0 || trailer.KVL03317 == s.partner) add(TrailerRow(trailer, names));
+      if (s.partner == 0 || trailer.KVL03317 == s.partner) add(TrailerRow(trailer, orders, names));
   }
   data.QIMPRIME.Pointer();
 }
