@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "formats/format_frame.h"
@@ -269,8 +270,9 @@ report::Getter Run(std::function<std::string(const WaybillData&)> f) {
 
 constexpr const char* kName = "ReporteCPSinSalida";
 
-const std::vector<report::Column>& Columns() {
-  static const std::vector<report::Column> columns = [] {
+// The driver's caption is the driver noun in use.
+std::vector<report::Column> Columns() {
+  return [] {
     using report::HAlign;
     const auto cut = [](auto field, std::size_t n) {
       return Of([field, n](const WaybillRow& r) { return Clipped(text::Truncate((r.*field).View(), n)); });
@@ -282,11 +284,10 @@ const std::vector<report::Column>& Columns() {
         {"Cliente", 1520, 1900, "s30", cut(&WaybillRow::QRAZONSOCIAL, 30)},
         {"Origen", 3470, 1050, "s15", cut(&WaybillRow::QORIGEN, 15)},
         {"Destino", 4570, 1050, "s15", cut(&WaybillRow::QDESTINO, 15)},
-        {"Operador", 5670, 1900, "s30", cut(&WaybillRow::QNOPERADOR, 30)},
+        {WithNouns("{Operador}"), 5670, 1900, "s30", cut(&WaybillRow::QNOPERADOR, 30)},
         {"Importe", 7650, 1000, "n-14.2", Of([](const WaybillRow& r) { return r.QIMPORTE; }), HAlign::Right,
          report::TotalKind::Sum, "Importe"}};
   }();
-  return columns;
 }
 
 const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErrors(); },
