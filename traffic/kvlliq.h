@@ -14,8 +14,10 @@ namespace kvl {
 
 void KVLLIQ_INIT(ErrorClass* errors, INIClass* settings);
 void KVLLIQ_KILL();
-// Sets GLO.VERSION to this library's version number.
+// Sets GLO.VERSION to this library's version number and clears GLO.TIPO.
 void AcercaDeKvlLiq();
+// The library's placeholder window: "Caption", empty; answers cancelled (2).
+void DummyKvlLiq();
 inline constexpr USHORT KvlLiqVersion = 12;
 
 // The library's load-time objects and start-up state.

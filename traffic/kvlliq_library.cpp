@@ -23,6 +23,9 @@ void KVLLIQ_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLLIQ_KILL() { KvlLiqLoad().Kill({KVLGEN_KILL, KVLCOM_KILL, KVLDOC_KILL}); }
 
-void AcercaDeKvlLiq() { GLO.VERSION = KvlLiqVersion; }
+void AcercaDeKvlLiq() {
+  GLO.VERSION = KvlLiqVersion;
+  GLO.TIPO.Clear();
+}
 
 }  // namespace kvl

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/nouns/nouns.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
@@ -14,11 +15,11 @@ namespace kvl::fleet {
 
 namespace {
 
-constexpr std::string_view kUnits = "Unidades";
-
 using Num = long long;
 
-bool IsUnits(std::string_view kind) { return text::Clip(kind) == kUnits; }
+// Plans and work orders hold the unit noun the workshop wrote for a unit's
+// (trailing blanks ignored); any other kind is a trailer's.
+bool IsUnits(std::string_view kind) { return text::Clip(kind) == Noun(1); }
 
 // A date that is set and not after limit.
 bool ReachedBy(Num date, Num limit) { return date != 0 && date <= limit; }

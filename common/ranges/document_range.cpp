@@ -108,6 +108,15 @@ struct RangeWindow : WindowManager {
     });
     AddItem(types);
     Win->Display();
+    if (dialog->firstType) {
+      types.Reset(false);
+      Win->Set(kType, ui::Prop::Selected, std::int64_t{1});
+      const FileDropClass::Row first = types.Selected();
+      if (first.size() > 1) {
+        range.type = first[1];
+        if (!Fetch(KVL02100::PKID_TIPODOCTO, range.type)) Access::KVL02100->ClearBuffer();
+      }
+    }
     return level;
   }
 
@@ -164,7 +173,8 @@ struct RangeWindow : WindowManager {
     }, field);
   }
   bool RunChecks() {
-    if (dialog->checks.empty()) return (!Folios() || CheckFolios(End::From)) && CheckDates(End::From);
+    if (dialog->checks.empty())
+      return (!Folios() || CheckFolios(End::From)) && (!dialog->dates || CheckDates(End::From));
     for (const RangeCheck& c : dialog->checks)
       if (!Check(c)) return false;
     return true;
@@ -254,11 +264,12 @@ void RunDialog(const Dialog& dialog) {
                           d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
                           d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")})
       m.controls.push_back(std::move(c));
-  for (ui::Control c : {d::Prompt(kDateFromPrompt, "Fecha Inicial:"), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
-                        d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
-                        d::Prompt(kDateToPrompt, "Fecha Final:"), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
-                        d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")})
-    m.controls.push_back(std::move(c));
+  if (dialog.dates)
+    for (ui::Control c : {d::Prompt(kDateFromPrompt, "Fecha Inicial:"), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
+                          d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
+                          d::Prompt(kDateToPrompt, "Fecha Final:"), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
+                          d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")})
+      m.controls.push_back(std::move(c));
   for (const ui::Control& c : dialog.extras) m.controls.push_back(c);
   m.controls.push_back(d::Tip(d::Button(kRun, dialog.runText, !dialog.enterMovesOn), dialog.runTip));
   m.controls.push_back(d::Tip(d::Button(kClose, dialog.closeText, false, ui::StdAction::Cancel), dialog.closeTip));
@@ -272,8 +283,10 @@ void RunDialog(const Dialog& dialog) {
     window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
     window.Use(kFolioTo, ui::Bind(w.range.folioTo));
   }
-  window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
-  window.Use(kDateTo, ui::Bind(w.range.dateTo));
+  if (dialog.dates) {
+    window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
+    window.Use(kDateTo, ui::Bind(w.range.dateTo));
+  }
   for (IdFilter* f : dialog.ids) {
     window.Use(f->Entry(), ui::Bind(f->id));
     window.Use(f->Description(), ui::Bind(f->description));
@@ -285,7 +298,7 @@ void RunDialog(const Dialog& dialog) {
   w.CancelControl = kClose;
   w.FirstField = dialog.typeAndFolios ? kType : dialog.foliosAlone ? kFolioFrom : kDateFrom;
   if (!dialog.typeAndFolios)
-    for (const ui::Control& c : dialog.leading)
+    for (const ui::Control& c : dialog.dates ? dialog.leading : m.controls)
       if (c.kind != ui::ControlKind::Prompt) {
         w.FirstField = c.id;
         break;

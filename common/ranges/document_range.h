@@ -134,11 +134,15 @@ struct Dialog {
   bool enterMovesOn = false;
   // The document types offered (all when empty).
   std::function<bool(const KVL02100&)> typeShown;
+  // The first type offered is chosen at opening (else none until picked).
+  bool firstType = false;
   // false: no type and no folios, the dialog takes a date range alone.
   bool typeAndFolios = true;
   // With typeAndFolios false: the folios without the type, after leading.
   bool foliosAlone = false;
   std::string folioFromPrompt = "Folio Inicial:", folioToPrompt = "Folio Final:";
+  // false: no dates (nor their check); the dialog takes its extras alone.
+  bool dates = true;
   // Leaving a folio checks the folios (else only the run button does).
   bool checkFoliosOnLeaving = true;
   // The dates at opening (GLO:VENFECHA when unset; GLO:KVLFECHA for traffic).

@@ -15,6 +15,7 @@
 #include "common/parties/party_lookups.h"
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
+#include "common/words/date_words.h"
 #include "documents/review/batches.h"
 #include "documents/review/review.h"
 #include "documents/review/summary.h"
@@ -46,16 +47,7 @@ namespace kvl {
 
 namespace review {
 
-std::string ReviewDateLine(LONG date) {
-  static const char* const days[] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
-  static const char* const months[] = {"Enero",  "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
-                                       "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-  const int weekday = DayOfWeek(date);
-  if (weekday < 0) return std::string();
-  const int day = Day(date);
-  return std::string(days[weekday]) + " " + (day < 10 ? "0" : "") + std::to_string(day) + " de " +
-         months[Month(date) - 1] + " de " + std::to_string(Year(date));
-}
+std::string ReviewDateLine(LONG date) { return words::DayInWords(date); }
 
 void FillSummary(const KVL02870& batch, summary::SummaryData& data) {
   summary::ReadTexts(data);

@@ -176,7 +176,7 @@ TEST_F(PreTripFormTest, UnitsAndDriversAreRefusedWithTheirNotices) {
   Unit({.id = 22, .economic = "TALLER"});
   Store(Access::KVL09800, [] {
     EMAN.KVL09806 = 22;
-    EMAN.KVL09805 = "Unidades";
+    EMAN.KVL09805 = "Unidad";
     EMAN.KVL09802 = kTraffic;  // on the departure date
   });
   Unit({.id = 23, .economic = "SERVICIO", .odometer = 5000});
@@ -194,7 +194,7 @@ TEST_F(PreTripFormTest, UnitsAndDriversAreRefusedWithTheirNotices) {
     Store(Access::KVL09400, [plan] {
       PMTO.KVL09401 = plan;
       PMTO.KVL09402 = "Plan " + std::to_string(plan);
-      PMTO.KVL09403 = "Unidades";
+      PMTO.KVL09403 = "Unidad";
       PMTO.KVL09405 = 90;
       PMTO.KVL09407 = 1;
       PMTO.KVL09408 = 5;

@@ -164,7 +164,7 @@ TEST_F(TripFormTest, UnitsAndDriversAreRefusedWithTheirNotice) {
   Unit({.id = 22, .economic = "TALLER"});
   Store(Access::KVL09800, [] {
     EMAN.KVL09806 = 22;
-    EMAN.KVL09805 = "Unidades";
+    EMAN.KVL09805 = "Unidad";
     EMAN.KVL09802 = kTraffic;  // on the departure date
   });
   Unit({.id = 23, .economic = "LICENCIA", .driver = 31});

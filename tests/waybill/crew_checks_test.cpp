@@ -167,60 +167,82 @@ TEST_F(CrewChecks, UnitRefusalsAtTheirDateBoundaries) {
       {"open order dated on the departure",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture, 0);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture, 0);
        },
        UnitVerdict::OpenWorkOrder},
       {"open order dated after the departure",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture + 1, 0);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture + 1, 0);
        },
        UnitVerdict::Accepted},
       {"order delivered",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture - 5, kDeparture - 1);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture - 5, kDeparture - 1);
        },
        UnitVerdict::Accepted},
       {"open order of a trailer with the unit's id",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Remolques", kDeparture - 5, 0);
+         AddWorkOrder(1, kUnit, "Remolque", kDeparture - 5, 0);
        },
        UnitVerdict::Accepted},
       {"open order of another unit",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit + 1, "Unidades", kDeparture - 5, 0);
+         AddWorkOrder(1, kUnit + 1, "Unidad", kDeparture - 5, 0);
        },
        UnitVerdict::Accepted},
       {"open order without a trip",
        [](S& s) {
          s.departure = 0;
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", 0, 0);
+         AddWorkOrder(1, kUnit, "Unidad", 0, 0);
        },
        UnitVerdict::Accepted},
       {"open order behind delivered ones",
        [](S&) {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture - 9, kDeparture - 8);
-         AddWorkOrder(2, kUnit, "Unidades", kDeparture - 3, 0);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture - 9, kDeparture - 8);
+         AddWorkOrder(2, kUnit, "Unidad", kDeparture - 3, 0);
        },
        UnitVerdict::OpenWorkOrder},
+      {"an order of the plural \"Unidades\" is no unit's",
+       [](S&) {
+         AddUnit(kUnit);
+         AddWorkOrder(1, kUnit, "Unidades", kDeparture, 0);
+       },
+       UnitVerdict::Accepted},
+      {"an order of the unit noun in use, trailing blanks ignored",
+       [](S&) {
+         GLO.NOMBRES[1] = "Tractor";
+         AddUnit(kUnit);
+         AddWorkOrder(1, kUnit, "Tractor   ", kDeparture, 0);
+       },
+       UnitVerdict::OpenWorkOrder},
+      {"an order of the default noun under another noun",
+       [](S&) {
+         GLO.NOMBRES[1] = "Tractor";
+         AddUnit(kUnit);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture, 0);
+       },
+       UnitVerdict::Accepted},
       {"expired policy before an open order",
        [](S&) {
          AddUnit(kUnit, [] { UNI.KVL03229 = kTraffic; });
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture, 0);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture, 0);
        },
        UnitVerdict::PolicyExpired},
   };
+  const std::string unitNoun(GLO.NOMBRES[1].View());
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     c.arrange(settings);
     EXPECT_EQ(waybill::CheckUnit(kUnit, settings), c.expected);
+    GLO.NOMBRES[1] = unitNoun;  // a case's noun ends with it
   }
 }
 
@@ -308,42 +330,42 @@ TEST_F(CrewChecks, MaintenanceByPlanElseByTask) {
        [] {
          AddTask(1, 30, 0, 1, 5, 0);
          AddService(1, kUnit, kMaintenance - 60, 0);
-         AddPlan(1, "Unidades", 90, 0, 1, 5, 0, 1);
+         AddPlan(1, "Unidad", 90, 0, 1, 5, 0, 1);
        },
        false},
       {"the plan's period ran out",
        [] {
          AddTask(1, 300, 0, 1, 5, 0);
          AddService(1, kUnit, kMaintenance - 91, 0);
-         AddPlan(1, "Unidades", 90, 0, 1, 5, 0, 1);
+         AddPlan(1, "Unidad", 90, 0, 1, 5, 0, 1);
        },
        true},
       {"the plan's kilometres ran out",
        [] {
          AddTask(1, 0, 0, 0, 0, 0);
          AddService(1, kUnit, 0, 139999);
-         AddPlan(1, "Unidades", 0, 10000, 1, 0, 500, 1);
+         AddPlan(1, "Unidad", 0, 10000, 1, 0, 500, 1);
        },
        true},
       {"a plan's notice days switch its test on only",
        [] {
          AddTask(1, 0, 0, 0, 0, 0);
          AddService(1, kUnit, kMaintenance - 91, 0);
-         AddPlan(1, "Unidades", 90, 0, 1, 0, 0, 1);
+         AddPlan(1, "Unidad", 90, 0, 1, 0, 0, 1);
        },
        false},
       {"a plan for trailers does not cover",
        [] {
          AddTask(1, 30, 0, 1, 5, 0);
          AddService(1, kUnit, kMaintenance - 60, 0);
-         AddPlan(1, "Remolques", 90, 0, 1, 5, 0, 1);
+         AddPlan(1, "Remolque", 90, 0, 1, 5, 0, 1);
        },
        true},
       {"a plan that shows no notices does not cover",
        [] {
          AddTask(1, 30, 0, 1, 5, 0);
          AddService(1, kUnit, kMaintenance - 60, 0);
-         AddPlan(1, "Unidades", 90, 0, 0, 5, 0, 1);
+         AddPlan(1, "Unidad", 90, 0, 0, 5, 0, 1);
        },
        true},
       {"a second task is due",
@@ -465,7 +487,7 @@ TEST_F(UnitStep, ARefusalEmptiesTheUnitAndKeepsDriverAndTrailers) {
       {"open order, silently",
        [] {
          AddUnit(kUnit);
-         AddWorkOrder(1, kUnit, "Unidades", kDeparture, 0);
+         AddWorkOrder(1, kUnit, "Unidad", kDeparture, 0);
        },
        {}},
       {"maintenance",

@@ -48,8 +48,6 @@ std::vector<std::string> Groupings(std::string_view kind) {
   return {"Fecha"};
 }
 
-std::string DateCaption(LONG date) { return date == 0 ? kNoDate : review::ReviewDateLine(date); }
-
 namespace {
 
 std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "traffic/reports/date_caption.h"
+
 #include "runtime/core/csv.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
@@ -28,7 +30,7 @@ inline constexpr const char* kUndefined = "* * * NO DEFINIDO";
 inline constexpr const char* kNotFoundMale = "*** NO DEFINIDO";
 inline constexpr const char* kNotFoundFemale = "*** NO DEFINIDA";
 // The caption of a "Fecha" group whose date is 0.
-inline constexpr const char* kNoDate = "Sin Fecha";
+inline constexpr const char* kNoDate = traffic::kNoDateCaption;
 
 // One listed record.
 struct Row {
@@ -88,7 +90,7 @@ struct Selection {
 std::vector<std::string> Groupings(std::string_view kind);
 
 // "Lunes 05 de Marzo de 2007"; kNoDate for 0.
-std::string DateCaption(LONG date);
+using traffic::DateCaption;
 
 // The two heading lines of a run.
 std::string Heading1(const Selection& s);

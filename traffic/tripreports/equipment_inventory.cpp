@@ -1,0 +1,571 @@
+#include "traffic/tripreports/equipment_inventory.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "common/nouns/nouns.h"
+#include "common/parties/party_lookups.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "formats/format_frame.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
+#include "tables/catalogs.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
+#include "traffic/kvlliq.h"
+
+namespace kvl::inventory {
+
+namespace {
+
+std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+
+// Catalog texts read once per run.
+struct Names {
+  std::map<std::pair<std::string, ULONG>, std::string> cache;
+  std::string Of(const char* label, ULONG id) {
+    if (id == 0) return {};
+    auto [at, added] = cache.try_emplace({label, id});
+    if (added) at->second = Clipped(BuscaDescripcion(id, label));
+    return at->second;
+  }
+  std::string Trailer(ULONG id) { return Of("KVL03310", id); }
+  std::string City(ULONG id) { return Of("KVL01200", id); }
+};
+
+// The route's origin and destination cities (a round trip ends where it
+// began); false when the route is not found.
+bool RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
+  if (!Fetch(KVL03400::PKID_RUTA, {route})) return false;
+  const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03404;
+  const bool round = RUTA.KVL03405 != 0;
+  r.QORIGEN = names.City(origin);
+  r.QDESTINO = names.City(round ? origin : destination);
+  return true;
+}
+
+// The waybill's "Origen" and "Destino" headers set the places.
+void WaybillPlaces(std::string_view type, ULONG folio, Names& names, EquipmentRow& r) {
+  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
+    ENCA.KVL02841 = type;
+    ENCA.KVL02842 = folio;
+  }, [&] {
+    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") r.QORIGEN = names.City(ENCA.KVL02858);
+    if (kind == "Destino") r.QDESTINO = names.City(ENCA.KVL02858);
+    return true;
+  });
+}
+
+// A waybill as its type and its folio in six positions.
+std::string Waybill(const KVL03920& line) {
+  return Clipped(line.KVL03923.View()) + Format(line.KVL03924, Picture::Of("@n_6"));
+}
+
+void Join(std::string& joined, const std::string& part) {
+  if (part.empty()) return;
+  joined += (joined.empty() ? "" : "/") + part;
+}
+
+std::vector<KVL03920> TripLines(std::string_view office, ULONG folio) {
+  std::vector<KVL03920> lines;
+  ReadEqual(*Access::KVL03920, KVL03920::FKID_VIAJE, 2, [&] {
+    DVIA.KVL03921 = office;
+    DVIA.KVL03922 = folio;
+  }, [&] {
+    lines.push_back(DVIA);
+    return true;
+  });
+  return lines;
+}
+
+// The trip's dates, driver and places into the row.
+void TripValues(const KVL03910& trip, Names& names, EquipmentRow& r) {
+  r.QFSALIDA = trip.KVL03915;
+  r.QFLLEGADA = trip.KVL03916;
+  r.QOPERADOR = trip.KVL03925;
+  r.QNOPERADOR = names.Of("KVL03600", trip.KVL03925);
+  r.QORIGEN = "";
+  r.QDESTINO = "";
+  if (trip.KVL03919 != 0) RoutePlaces(trip.KVL03919, names, r);
+}
+
+// The unit's last trip report that is not cancelled: trips of a unit come
+// in the order they were created, so they are read backwards from the last.
+std::optional<KVL03910> LastTrip(ULONG unit) {
+  FileManager& trips = *Access::KVL03910;
+  trips.ClearBuffer();
+  TVIA.KVL03918 = unit;
+  if (trips.SetAt(KVL03910::FKID_UNIDAD) != Level::Benign) return std::nullopt;
+  while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
+    if (TVIA.KVL03926 == 0) return TVIA;
+  return std::nullopt;
+}
+
+// The open work orders that are not cancelled, read once per run: the last
+// one of each unit and of each trailer (the orders of one equipment come in
+// the order they were written).
+struct OpenOrders {
+  std::map<ULONG, KVL09800> units, trailers;
+  OpenOrders() {
+    FileManager& orders = *Access::KVL09800;
+    orders.ClearBuffer();
+    if (orders.Set() != Level::Benign) return;
+    ReadPages({&orders}, 1000, [&] {
+      return orders.File().nextPage(1000, [&] {
+        if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return true;
+        if (UnitKind(EMAN.KVL09805.View())) units[EMAN.KVL09806] = EMAN;
+        else if (TrailerKind(EMAN.KVL09805.View())) trailers[EMAN.KVL09806] = EMAN;
+        return true;
+      });
+    });
+  }
+};
+
+// The equipment's open work order puts the row in the workshop: its tasks'
+// labour, its last task, supplier and dates. false when there is none.
+bool Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& orders, Names& names, EquipmentRow& r) {
+  const auto found = orders.find(equipment);
+  const KVL09800* open = found == orders.end() ? nullptr : &found->second;
+  if (!open) return false;
+  Number labour;
+  ULONG task = 0;
+  ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = open->KVL09801; }, [&] {
+    labour = labour + Number(TMAN.KVL09916);
+    task = TMAN.KVL09912;
+    return true;
+  });
+  r.QIMPORTE = labour;
+  r.QORIGEN = names.Of("KVL09100", task);
+  r.QDESTINO = Clipped(BuscaProveedor(static_cast<LONG>(open->KVL09809), open->KVL09809A.View()));
+  r.QFSALIDA = static_cast<LONG>(open->KVL09802);
+  r.QFLLEGADA = static_cast<LONG>(open->KVL09803);
+  return true;
+}
+
+// Reads every record of the table in key's order (of its first component
+// equal to value when value is not 0).
+template <class Record>
+std::vector<Record> ReadAll(FileManager& file, const storage::KeyDesc& key, ULONG value,
+                            const std::function<void()>& fill, const Record& buffer) {
+  std::vector<Record> rows;
+  if (value != 0) {
+    ReadEqual(file, key, 1, fill, [&] {
+      rows.push_back(buffer);
+      return true;
+    });
+    return rows;
+  }
+  file.ClearBuffer();
+  if (file.Set(&key) != Level::Benign) return rows;
+  ReadPages({&file}, 1000, [&] {
+    return file.File().nextPage(1000, [&] {
+      rows.push_back(buffer);
+      return true;
+    });
+  });
+  return rows;
+}
+
+EquipmentRow UnitRow(const KVL03210& unit, const OpenOrders& orders, Names& names) {
+  EquipmentRow r;
+  r.QIDEN = 1;
+  r.QUNIDAD = unit.KVL03212.View();
+  r.QCLASIF = unit.KVL03213;
+  r.QNCLASIF = names.Of("KVL03200", unit.KVL03213);
+  r.QOPERADOR = unit.KVL03220;
+  r.QNOPERADOR = names.Of("KVL03600", unit.KVL03220);
+  if (unit.KVL03232 != 0) {
+    r.QNORDEN = kUnitWithdrawn;
+    r.QFSALIDA = unit.KVL03232;
+    r.QDESTINO = names.Of("KVL00500", unit.KVL03233);
+    return r;
+  }
+  r.QNORDEN = kUnitYard;
+  // "/" stands before the link and the second trailer only when they are set.
+  std::string trailers = names.Trailer(unit.KVL03235);
+  if (unit.KVL03236 != 0) trailers += "/" + names.Trailer(unit.KVL03236);
+  if (unit.KVL03237 != 0) trailers += "/" + names.Trailer(unit.KVL03237);
+  r.QREMOLQUES = trailers;
+  if (const std::optional<KVL03910> trip = LastTrip(unit.KVL03211)) {
+    TripValues(*trip, names, r);
+    const bool transit = trip->KVL03916 == 0;
+    r.QNORDEN = transit ? kUnitTransit : kUnitYard;
+    std::string waybills;
+    if (transit) trailers.clear();
+    Number freight;
+    for (const KVL03920& line : TripLines(trip->KVL03911.View(), trip->KVL03912)) {
+      freight = freight + Number(line.KVL03927);
+      if (transit) {
+        // The dolly's line carries no waybill.
+        if (line.KVL03924 != 0 || !line.KVL03923.Blank()) Join(waybills, Waybill(line));
+        Join(trailers, names.Trailer(line.KVL03925));
+      }
+      if (trip->KVL03919 == 0) WaybillPlaces(line.KVL03923.View(), line.KVL03924, names, r);
+    }
+    r.QIMPORTE = freight;
+    r.QGUIAS = waybills;
+    r.QREMOLQUES = trailers;
+  }
+  if (Workshop(unit.KVL03211, orders.units, names, r)) r.QNORDEN = kUnitWorkshop;
+  return r;
+}
+
+EquipmentRow TrailerRow(const KVL03310& trailer, const OpenOrders& orders, Names& names) {
+  EquipmentRow r;
+  r.QIDEN = 2;
+  r.QUNIDAD = trailer.KVL03312.View();
+  r.QCLASIF = trailer.KVL03314;
+  r.QNCLASIF = names.Of("KVL03300", trailer.KVL03314);
+  if (trailer.KVL03324 != 0) {
+    r.QNORDEN = kTrailerWithdrawn;
+    r.QFSALIDA = trailer.KVL03324;
+    r.QDESTINO = names.Of("KVL00500", trailer.KVL03325);
+    return r;
+  }
+  r.QNORDEN = kTrailerYard;
+  // The trailer's lines in the order they were written; the last one whose
+  // trip report exists and is not cancelled decides, as a unit's last trip
+  // does.
+  // They are read backwards from the last.
+  FileManager& lines = *Access::KVL03920;
+  lines.ClearBuffer();
+  DVIA.KVL03925 = trailer.KVL03311;
+  const bool set = lines.SetAt(KVL03920::FKID_REMUNO) == Level::Benign;
+  while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer.KVL03311) {
+    const KVL03920 found = DVIA;
+    const KVL03920* line = &found;
+    if (!Fetch(KVL03910::PKVIAJE, {line->KVL03921, line->KVL03922}) || TVIA.KVL03926 != 0) continue;
+    const KVL03910 trip = TVIA;
+    TripValues(trip, names, r);
+    if (trip.KVL03919 == 0) WaybillPlaces(line->KVL03923.View(), line->KVL03924, names, r);
+    r.QGUIAS = line->KVL03924 != 0 || !line->KVL03923.Blank() ? Waybill(*line) : std::string();
+    r.QIMPORTE = line->KVL03927;
+    r.QNORDEN = trip.KVL03916 == 0 ? kTrailerTransit : kTrailerYard;
+    break;
+  }
+  if (Workshop(trailer.KVL03311, orders.trailers, names, r)) r.QNORDEN = kTrailerWorkshop;
+  return r;
+}
+
+bool Kept(std::string_view filter, ULONG state) {
+  const std::string_view f = text::Clip(filter);
+  const ULONG kind = state > kUnitWithdrawn ? state - 4 : state;  // the unit's code of the same state
+  if (f == "Patio") return kind == kUnitYard;
+  if (f == "Tránsito") return kind == kUnitTransit;
+  if (f == "Mantenimiento") return kind == kUnitWorkshop;
+  if (f == "Baja") return kind == kUnitWithdrawn;
+  return true;
+}
+
+}  // namespace
+
+std::string StateCaption(ULONG state) {
+  static const char* const kCaptions[8] = {
+      "{Unidades} en Patio",        "{Unidades} en Tránsito", "{Unidades} en Mantenimiento",
+      "{Unidades} dadas de Baja",   "{Remolques} en Patio",   "{Remolques} en Tránsito",
+      "{Remolques} en Mantenimiento", "{Remolques} dadas de Baja"};
+  return state >= 1 && state <= 8 ? WithNouns(kCaptions[state - 1]) : std::string();
+}
+
+EquipmentData& Data() {
+  thread_local EquipmentData data;
+  return data;
+}
+
+Equipment EquipmentOf(std::string_view t) {
+  const std::string_view c = text::Clip(t);
+  if (c == "Unidades") return Equipment::Units;
+  if (c == "Remolques") return Equipment::Trailers;
+  return Equipment::All;
+}
+
+bool UnitKind(std::string_view kind) { return text::Clip(kind) == Noun(1); }
+bool TrailerKind(std::string_view kind) { return text::Clip(kind) == Noun(2); }
+
+std::string Title(const Selection& s) {
+  return "Relación de Inventario de Equipo, ( " + Clipped(s.report) + " )";
+}
+
+std::string RangeLine(const Selection& s) {
+  const auto shown = [](ULONG id, const std::string& t) { return id != 0 ? Clipped(t) : std::string("TODOS"); };
+  const std::string units = WithNouns("Tipo de {Unidad} ") + shown(s.unitType, s.unitTypeText);
+  const std::string trailers = WithNouns("Tipo de {Remolque} ") + shown(s.trailerType, s.trailerTypeText);
+  std::string line;
+  switch (EquipmentOf(s.equipment)) {
+    case Equipment::All: line = units + ", " + trailers; break;
+    case Equipment::Units: line = units; break;
+    case Equipment::Trailers: line = trailers; break;
+  }
+  return line + WithNouns(", {Socio} ") + shown(s.partner, s.partnerText);
+}
+
+void Fill(const Selection& s, EquipmentData& data) {
+  data.ENCAB_1 = Title(s);
+  data.ENCAB_2 = RangeLine(s);
+  data.QIMPRIME.Free();
+  const Equipment equipment = EquipmentOf(s.equipment);
+  Names names;
+  const OpenOrders orders;
+  const auto add = [&](const EquipmentRow& r) {
+    if (!Kept(s.state, r.QNORDEN)) return;
+    EquipmentRow row = r;
+    row.QORDEN = StateCaption(r.QNORDEN);
+    data.QIMPRIME.AddOrdered(row, &EquipmentRow::QNORDEN, &EquipmentRow::QIDEN, &EquipmentRow::QCLASIF);
+  };
+  if (equipment != Equipment::Trailers) {
+    const std::vector<KVL03210> units =
+        ReadAll(*Access::KVL03210, KVL03210::FKID_TUNIDAD, s.unitType, [&] { UNI.KVL03213 = s.unitType; }, UNI);
+    for (const KVL03210& unit : units)
+      if (s.partner == 0 || unit.KVL03219 == s.partner) add(UnitRow(unit, orders, names));
+  }
+  if (equipment != Equipment::Units) {
+    const std::vector<KVL03310> trailers = ReadAll(*Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType,
+                                                   [&] { REM.KVL03314 = s.trailerType; }, REM);
+    for (const KVL03310& trailer : trailers)
+      if (s.partner == 0 || trailer.KVL03317 == s.partner) add(TrailerRow(trailer, orders, names));
+  }
+  data.QIMPRIME.Pointer();
+}
+
+namespace {
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<EquipmentRow>::Field(f);
+}
+
+thread_local const EquipmentData* printing = nullptr;
+
+report::Getter Run(std::function<std::string(const EquipmentData&)> f) {
+  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
+}
+
+constexpr const char* kDetailName = "ReporteInvEquipo";
+constexpr const char* kSummaryName = "ReporteInvEquipoResumen";
+
+// The places after "Equipo" and "Operador" where a state's columns print.
+struct Place {
+  report::Units x, w;
+  report::HAlign align;
+};
+constexpr std::array<Place, 7> kPlaces = {{{2800, 1150, report::HAlign::Left},
+                                           {3980, 600, report::HAlign::Left},
+                                           {4610, 1150, report::HAlign::Left},
+                                           {5790, 600, report::HAlign::Left},
+                                           {6420, 1500, report::HAlign::Left},
+                                           {7950, 1150, report::HAlign::Left},
+                                           {9130, 850, report::HAlign::Right}}};
+
+std::string Date(LONG d) { return Format(d, Picture::Of("@d06b")); }
+std::string Amount(const Number& n) { return n.IsZero() ? std::string() : Format(n, Picture::Of("@n-14.2")); }
+
+struct Shown {
+  std::string caption;
+  std::function<std::string(const EquipmentRow&)> value;  // none: the place stays empty
+};
+
+// What each state prints at each place.
+std::array<Shown, 7> ColumnsOf(ULONG state) {
+  const Shown origin{"Origen", [](const EquipmentRow& r) { return Clipped(text::Truncate(r.QORIGEN.View(), 20)); }};
+  const Shown left{"F.Salida", [](const EquipmentRow& r) { return Date(r.QFSALIDA); }};
+  const Shown destination{"Destino", [](const EquipmentRow& r) { return Clipped(r.QDESTINO.View()); }};
+  const Shown arrived{"F.Llegada", [](const EquipmentRow& r) { return Date(r.QFLLEGADA); }};
+  const Shown trailers{WithNouns("{Remolques}"), [](const EquipmentRow& r) { return Clipped(r.QREMOLQUES.View()); }};
+  const Shown waybills{"Guías", [](const EquipmentRow& r) { return Clipped(r.QGUIAS.View()); }};
+  const Shown freight{"Flete", [](const EquipmentRow& r) { return Amount(r.QIMPORTE); }};
+  switch (state) {
+    case kUnitYard: return {origin, left, destination, arrived, trailers, Shown{}, Shown{}};
+    case kUnitTransit: return {origin, left, destination, arrived, trailers, waybills, freight};
+    case kTrailerYard: return {origin, left, destination, arrived, Shown{}, Shown{}, Shown{}};
+    case kTrailerTransit: return {origin, left, destination, arrived, Shown{}, waybills, freight};
+    case kUnitWorkshop:
+    case kTrailerWorkshop:
+      return {Shown{"T.Mantenimiento", origin.value}, Shown{"F.Oper.", left.value},
+              Shown{"Proveedor", destination.value}, Shown{"F.Prom.", arrived.value}, Shown{}, Shown{},
+              Shown{"Importe", freight.value}};
+    default:
+      return {Shown{}, Shown{"F.Baja", left.value}, Shown{"Motivo de Baja", destination.value}, Shown{}, Shown{},
+              Shown{}, Shown{}};
+  }
+}
+
+// The caption a place prints in the state's heading.
+std::string CaptionAt(ULONG state, std::size_t place) {
+  const Shown s = ColumnsOf(state)[place];
+  return s.value ? s.caption : std::string();
+}
+
+const report::ReportProcedure kDetail{kDetailName, [] { return KvlLiqLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return PrintDetail(Data(), ui, printer);
+                                      }};
+const report::ReportProcedure kSummary{kSummaryName, [] { return KvlLiqLoad().GlobalErrors(); },
+                                       [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                         return PrintSummary(Data(), ui, printer);
+                                       }};
+
+formats::FormatLayout Page(const char* name) {
+  formats::FormatLayout l;
+  l.name = name;
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 1900, 10000, 5800};
+  l.font = report::Font{"Arial", 8};
+  l.pageHeader.at = {500, 229, 10000, 1650};
+  l.pageHeader.font = formats::Trebuchet(9, true);
+  formats::RunReportPage(l, Run([](const EquipmentData& d) { return Clipped(d.ENCAB_1.View()); }),
+                         Run([](const EquipmentData& d) { return Clipped(d.ENCAB_2.View()); }), Today(), Clock());
+  return l;
+}
+
+// A band's rule, caption and the rows counted.
+void CountLine(report::Band& band, report::Getter caption, report::Units width, report::Units countAt,
+               const std::string& name) {
+  formats::BandLayout foot;
+  foot.font = formats::Trebuchet(7, true);
+  foot.items = {formats::HLine(0, 20, countAt + 600), formats::RowField(caption, "s49", 0, 60)};
+  formats::FillFlowing(band, foot, width);
+  band.Add(report::Control::Str({countAt, 60, 600, 150}, {}, "n8", report::HAlign::Right)
+               .Totalled(report::TotalKind::Count)
+               .Named(name));
+}
+
+report::Getter StateText() {
+  return Of([](const EquipmentRow& r) { return Clipped(r.QORDEN.View()); });
+}
+report::Getter TypeText() {
+  return Of([](const EquipmentRow& r) { return Clipped(r.QNCLASIF.View()); });
+}
+
+}  // namespace
+
+report::Band& BuildDetail(report::Report<EquipmentRow>& report, const EquipmentData& data) {
+  using formats::RowField;
+  using formats::Trebuchet;
+  printing = &data;
+  formats::FormatLayout l = Page(kDetailName);
+  formats::BuildPageBands(report, l);
+  const report::Font bold = Trebuchet(7, true);
+
+  // A state opens with a framed header: its caption and its columns' headings.
+  report::Break& state = report.AddBreak("Estado", Of([](const EquipmentRow& r) { return r.QNORDEN; }));
+  report::Band& stateHead = report.AddGroupHeader(state, "EncabezadoEstado", 0);
+  formats::BandLayout head;
+  head.font = bold;
+  head.items = {formats::Frame(0, 40, 10000, 420), RowField(StateText(), "s40", 40, 70, 0, report::HAlign::Left,
+                                                            Trebuchet(8, true)),
+                formats::Caption("Equipo", 40, 280), formats::Caption(WithNouns("{Operador}"), 620, 280)};
+  for (std::size_t i = 0; i < kPlaces.size(); ++i)
+    head.items.push_back(RowField(Of([i](const EquipmentRow& r) { return CaptionAt(r.QNORDEN, i); }), "s20",
+                                  kPlaces[i].x, 280, kPlaces[i].w, kPlaces[i].align));
+  formats::FillFlowing(stateHead, head, l.body.w);
+
+  report::Break& type = report.AddBreak("Tipo", Of([](const EquipmentRow& r) { return r.QCLASIF; }));
+  report::Band& typeHead = report.AddGroupHeader(type, "EncabezadoTipo", 0);
+  formats::BandLayout typeItems;
+  typeItems.font = bold;
+  typeItems.items = {RowField(TypeText(), "s30", 40, 30)};
+  formats::FillFlowing(typeHead, typeItems, l.body.w);
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  formats::BandLayout line;
+  line.font = Trebuchet(7);
+  line.items = {RowField(Of([](const EquipmentRow& r) { return Clipped(r.QUNIDAD.View()); }), "s10", 40, 20, 560),
+                RowField(Of([](const EquipmentRow& r) { return r.QOPERADOR; }), "n_6b", 620, 20, 380,
+                         report::HAlign::Right),
+                RowField(Of([](const EquipmentRow& r) { return Clipped(text::Truncate(r.QNOPERADOR.View(), 30)); }),
+                         "s30", 1020, 20, 1750)};
+  for (std::size_t i = 0; i < kPlaces.size(); ++i)
+    line.items.push_back(RowField(Of([i](const EquipmentRow& r) {
+                                    const Shown s = ColumnsOf(r.QNORDEN)[i];
+                                    return s.value ? s.value(r) : std::string();
+                                  }),
+                                  "s30", kPlaces[i].x, 20, kPlaces[i].w, kPlaces[i].align));
+  formats::FillFlowing(detail, line, l.body.w);
+
+  CountLine(report.AddGroupFooter(type, "PieTipo", 0),
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QNCLASIF.View()); }), l.body.w, 3980,
+            "CuentaTipo");
+  CountLine(report.AddGroupFooter(state, "PieEstado", 0),
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), l.body.w, 3980,
+            "CuentaEstado");
+  return detail;
+}
+
+report::Band& BuildSummary(report::Report<EquipmentRow>& report, const EquipmentData& data) {
+  using formats::RowField;
+  using formats::Trebuchet;
+  printing = &data;
+  formats::FormatLayout l = Page(kSummaryName);
+  const report::Font bold = Trebuchet(7, true);
+  l.pageHeader.items.push_back(formats::Frame(0, 1350, 5000, 280));
+  l.pageHeader.items.push_back(formats::Caption("Tipo de Equipo", 40, 1400, 0, report::HAlign::Left, bold));
+  l.pageHeader.items.push_back(formats::Caption("Cantidad", 3000, 1400, 600, report::HAlign::Right, bold));
+  formats::BuildPageBands(report, l);
+
+  report::Break& state = report.AddBreak("Estado", Of([](const EquipmentRow& r) { return r.QNORDEN; }));
+  report::Band& stateHead = report.AddGroupHeader(state, "EncabezadoEstado", 0);
+  formats::BandLayout head;
+  head.font = Trebuchet(8, true);
+  head.items = {RowField(StateText(), "s40", 40, 60)};
+  formats::FillFlowing(stateHead, head, l.body.w);
+
+  // No detail lines: one line per type with its count.
+  report::Break& type = report.AddBreak("Tipo", Of([](const EquipmentRow& r) { return r.QCLASIF; }));
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  detail.Collapse();
+  report::Band& typeFoot = report.AddGroupFooter(type, "PieTipo", 0);
+  formats::BandLayout typeLine;
+  typeLine.font = Trebuchet(7);
+  typeLine.items = {RowField(TypeText(), "s30", 240, 20)};
+  formats::FillFlowing(typeFoot, typeLine, l.body.w);
+  typeFoot.Add(report::Control::Str({3000, 20, 600, 150}, {}, "n8", report::HAlign::Right)
+                   .Totalled(report::TotalKind::Count)
+                   .Named("CuentaTipo"));
+
+  CountLine(report.AddGroupFooter(state, "PieEstado", 0),
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), l.body.w, 3000,
+            "CuentaEstado");
+  return detail;
+}
+
+report::ReportRunResult PrintDetail(EquipmentData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  report::Report<EquipmentRow> report;
+  report::Band& detail = BuildDetail(report, data);
+  const report::ReportRunResult result =
+      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kDetail.Settings());
+  printing = nullptr;
+  return result;
+}
+
+report::ReportRunResult PrintSummary(EquipmentData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  report::Report<EquipmentRow> report;
+  report::Band& detail = BuildSummary(report, data);
+  const report::ReportRunResult result =
+      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kSummary.Settings());
+  printing = nullptr;
+  return result;
+}
+
+}  // namespace kvl::inventory
+
+namespace kvl {
+
+void ReporteInvEquipo() { inventory::kDetail.Run(); }
+void ReporteInvEquipoResumen() { inventory::kSummary.Run(); }
+
+}  // namespace kvl

@@ -1,0 +1,362 @@
+#include "traffic/tripreports/waybills_without_trip.h"
+
+#include <map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "common/nouns/nouns.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "formats/format_frame.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/drivers_routes.h"
+#include "tables/sales.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/kvlliq.h"
+#include "traffic/reports/date_caption.h"
+
+namespace kvl::freewaybills {
+
+namespace {
+
+// Records read under one read lock.
+constexpr int kBatch = 1000;
+
+std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+
+// The folios of the type that a trip line names, from the first folio on.
+std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
+  std::unordered_set<ULONG> carried;
+  FileManager& lines = *Access::KVL03920;
+  lines.ClearBuffer();
+  DVIA.KVL03923 = s.type;
+  DVIA.KVL03924 = s.folioFrom;
+  if (lines.SetAt(KVL03920::FKID_CARTAPORTE) != Level::Benign) return carried;
+  bool past = false;
+  ReadPages({&lines}, kBatch, [&] {
+    if (past) return -1;
+    return lines.File().nextPage(kBatch, [&] {
+      if (text::CompareFolded(DVIA.KVL03923.View(), s.type) != 0 || (s.folioTo != 0 && DVIA.KVL03924 > s.folioTo)) {
+        past = true;
+        return false;
+      }
+      carried.insert(DVIA.KVL03924);
+      return true;
+    });
+  });
+  return carried;
+}
+
+// Catalog texts read once per run.
+struct Names {
+  std::map<ULONG, std::string> cities, drivers;
+  std::map<std::pair<ULONG, std::string>, std::string> clients;
+  struct Unit {
+    std::string number;
+    ULONG partner = 0;
+  };
+  std::map<ULONG, Unit> units;
+  std::map<ULONG, std::string> partners;
+
+  std::string City(ULONG id) {
+    if (id == 0) return kUndefined;
+    auto [at, added] = cities.try_emplace(id);
+    if (added) at->second = Clipped(BuscaDescripcion(id, "KVL01200"));
+    return at->second;
+  }
+  std::string Driver(ULONG id) {
+    if (id == 0) return kUndefined;
+    auto [at, added] = drivers.try_emplace(id);
+    if (added) at->second = Clipped(BuscaDescripcion(id, "KVL03600"));
+    return at->second;
+  }
+  std::string Client(ULONG number, std::string key) {
+    auto [at, added] = clients.try_emplace({number, std::move(key)});
+    if (added)
+      at->second = Fetch(KVL00100::PKCLAVE, {number, at->first.second}) ? std::string(CTE.KVL00102.View())
+                                                                         : std::string(kUndefined);
+    return at->second;
+  }
+  const Unit& UnitOf(ULONG id) {
+    auto [at, added] = units.try_emplace(id);
+    if (added && Fetch(KVL03210::PKID_UNIDAD, {id})) at->second = {Clipped(UNI.KVL03212.View()), UNI.KVL03219};
+    return at->second;
+  }
+  // The partner's name; the company's own equipment reads the company name.
+  std::string Partner(ULONG id) {
+    if (id == 0) return Clipped(GLO.NOMBRE.View());
+    auto [at, added] = partners.try_emplace(id);
+    if (added) at->second = Fetch(KVL03100::PKID_SOCIO, {id}) ? Clipped(SOC.KVL03102.View()) : std::string(kUndefinedPartner);
+    return at->second;
+  }
+};
+
+// The type id as a number, 0 when it is not one.
+ULONG TypeNumber(std::string_view type) {
+  const std::string t = text::Clipped(type);
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return static_cast<ULONG>(std::stoul(t));
+}
+
+std::string Keyed(ULONG id, std::string_view name) { return "(" + std::to_string(id) + ") " + Clipped(name); }
+
+// The row of the document in doc, its waybill data in CPOR.
+WaybillRow Row(const KVL02800& doc, Grouping g, const std::string& typeName, Names& names) {
+  WaybillRow r;
+  r.QDOCTO = doc.KVL02801.View();
+  r.QFOLIO = doc.KVL02802;
+  r.QFECHA = doc.KVL02805;
+  r.QNCLIENTE = doc.KVL02803;
+  r.QACLIENTE = doc.KVL02803A.View();
+  r.QRAZONSOCIAL = names.Client(doc.KVL02803, Clipped(doc.KVL02803A.View()));
+  r.QOPERADOR = CPOR.KVL02843;
+  r.QNOPERADOR = names.Driver(CPOR.KVL02843);
+  const ULONG unit = CPOR.KVL02838;
+  const Names::Unit* found = unit != 0 ? &names.UnitOf(unit) : nullptr;
+  r.QUNIDAD = unit == 0 ? std::string(text::Truncate(kUndefined, 10)) : found->number;
+  r.QSOCIO = found ? found->partner : 0;
+  r.QNSOCIO = names.Partner(r.QSOCIO);
+  r.QIMPORTE = doc.KVL02821;
+  // A document without its "Origen" or "Destino" header shows that place
+  // blank, under the key 0.
+  ULONG origin = 0, destination = 0;
+  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
+    ENCA.KVL02841 = doc.KVL02801.View();
+    ENCA.KVL02842 = doc.KVL02802;
+  }, [&] {
+    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") {
+      origin = ENCA.KVL02858;
+      r.QORIGEN = names.City(origin);
+    } else if (kind == "Destino") {
+      destination = ENCA.KVL02858;
+      r.QDESTINO = names.City(destination);
+    }
+    return true;
+  });
+  std::string caption;
+  switch (g) {
+    case Grouping::Date:
+      r.QNORDEN = static_cast<ULONG>(r.QFECHA);
+      caption = traffic::DateCaption(r.QFECHA);
+      break;
+    case Grouping::Document:
+      r.QNORDEN = TypeNumber(r.QDOCTO.View());
+      caption = "(" + Clipped(r.QDOCTO.View()) + ") " + typeName;
+      break;
+    case Grouping::Driver:
+      r.QNORDEN = r.QOPERADOR;
+      caption = Keyed(r.QOPERADOR, r.QNOPERADOR.View());
+      break;
+    case Grouping::Unit:
+      r.QNORDEN = unit;
+      caption = Keyed(unit, r.QUNIDAD.View());
+      break;
+    case Grouping::Origin:
+      r.QNORDEN = origin;
+      caption = Keyed(origin, r.QORIGEN.View());
+      break;
+    case Grouping::Destination:
+      r.QNORDEN = destination;
+      caption = Keyed(destination, r.QDESTINO.View());
+      break;
+    case Grouping::Partner:
+      r.QNORDEN = r.QSOCIO;
+      caption = r.QSOCIO == 0 ? Clipped(r.QNSOCIO.View()) : Keyed(r.QSOCIO, r.QNSOCIO.View());
+      break;
+  }
+  r.QORDEN = text::Truncate(caption, 40);
+  return r;
+}
+
+}  // namespace
+
+WaybillData& Data() {
+  thread_local WaybillData data;
+  return data;
+}
+
+Grouping GroupingOf(std::string_view t) {
+  const std::string_view c = text::Clip(t);
+  if (c == "Documento") return Grouping::Document;
+  if (c == "Operador") return Grouping::Driver;
+  if (c == "Unidad") return Grouping::Unit;
+  if (c == "Origen") return Grouping::Origin;
+  if (c == "Destino") return Grouping::Destination;
+  if (c == "Socio") return Grouping::Partner;
+  return Grouping::Date;
+}
+
+std::string Title(const Selection& s) {
+  return "Relación de documentos sin informe ordenado por " + Clipped(s.grouping);
+}
+
+std::string RangeLine(const Selection& s) {
+  std::string line = "( " + Format(s.dateFrom, Picture::Of("@d06")) + " - " + Format(s.dateTo, Picture::Of("@d06")) +
+                     " ),  Tipo de Documento " + Clipped(s.type);
+  line += s.folioFrom != 0 ? " del Folio " + Format(s.folioFrom, Picture::Of("@n_6")) : " del Folio Inicial";
+  line += s.folioTo != 0 ? " al " + Format(s.folioTo, Picture::Of("@n_6")) : " al Final";
+  return line;
+}
+
+void Fill(const Selection& s, WaybillData& data) {
+  data.ENCAB_1 = Title(s);
+  data.ENCAB_2 = RangeLine(s);
+  data.QIMPRIME.Free();
+  const Grouping grouping = GroupingOf(s.grouping);
+  const std::unordered_set<ULONG> carried = CarriedFolios(s);
+  std::string typeName;
+  if (Fetch(KVL02100::PKID_TIPODOCTO, {s.type})) typeName = Clipped(TDOC.KVL02102.View());
+  // The type's documents by folio from the first folio on (the rows take
+  // their place by group, type and folio, so the reading order does not
+  // show); a batch at a time, the free ones described after each lock.
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02801 = s.type;
+  MDOC.KVL02802 = s.folioFrom;
+  if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return;
+  Names names;
+  std::vector<KVL02800> free;
+  bool past = false;
+  ReadPages({&documents}, kBatch, [&] {
+    free.clear();
+    if (past) return -1;
+    return documents.File().nextPage(kBatch, [&] {
+      const KVL02800& doc = MDOC;
+      if (text::CompareFolded(doc.KVL02801.View(), s.type) != 0 || (s.folioTo != 0 && doc.KVL02802 > s.folioTo)) {
+        past = true;
+        return false;
+      }
+      if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
+      if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
+      if (doc.KVL02831 != 0 || carried.contains(doc.KVL02802)) return true;
+      free.push_back(doc);
+      return true;
+    });
+  }, [&] {
+    for (const KVL02800& doc : free) {
+      if (!Fetch(KVL02830::PKID_DOCUMENTO, {doc.KVL02801, doc.KVL02802})) continue;
+      data.QIMPRIME.AddOrdered(Row(doc, grouping, typeName, names), &WaybillRow::QNORDEN, &WaybillRow::QDOCTO,
+                               &WaybillRow::QFOLIO);
+    }
+  });
+  data.QIMPRIME.Pointer();
+}
+
+namespace {
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<WaybillRow>::Field(f);
+}
+
+thread_local const WaybillData* printing = nullptr;
+
+report::Getter Run(std::function<std::string(const WaybillData&)> f) {
+  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
+}
+
+constexpr const char* kName = "ReporteCPSinSalida";
+
+// The driver's caption is the driver noun in use.
+std::vector<report::Column> Columns() {
+  return [] {
+    using report::HAlign;
+    const auto cut = [](auto field, std::size_t n) {
+      return Of([field, n](const WaybillRow& r) { return Clipped(text::Truncate((r.*field).View(), n)); });
+    };
+    return std::vector<report::Column>{
+        {"Carta Porte", 0, 800, "s11",
+         Of([](const WaybillRow& r) { return Clipped(r.QDOCTO.View()) + " " + Format(r.QFOLIO, Picture::Of("@n_6")); })},
+        {"Fecha", 850, 620, "D06B", Of([](const WaybillRow& r) { return r.QFECHA; })},
+        {"Cliente", 1520, 1900, "s30", cut(&WaybillRow::QRAZONSOCIAL, 30)},
+        {"Origen", 3470, 1050, "s15", cut(&WaybillRow::QORIGEN, 15)},
+        {"Destino", 4570, 1050, "s15", cut(&WaybillRow::QDESTINO, 15)},
+        {WithNouns("{Operador}"), 5670, 1900, "s30", cut(&WaybillRow::QNOPERADOR, 30)},
+        {"Importe", 7650, 1000, "n-14.2", Of([](const WaybillRow& r) { return r.QIMPORTE; }), HAlign::Right,
+         report::TotalKind::Sum, "Importe"}};
+  }();
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        return Print(Data(), ui, printer);
+                                      }};
+
+// A rule, the caption, the rows counted and the amounts summed.
+void Totals(report::Band& band, const char* caption, report::Units width) {
+  formats::BandLayout foot;
+  foot.font = formats::Trebuchet(7, true);
+  foot.items = {formats::HLine(0, 20, 8650), formats::Caption(caption, 0, 60)};
+  formats::FillFlowing(band, foot, width);
+  band.Add(report::Control::Str({3470, 60, 600, 150}, {}, "n8", report::HAlign::Right)
+               .Totalled(report::TotalKind::Count)
+               .Named(std::string("Cuenta") + band.Name()));
+  report::AddTotals(band, Columns(), {.y = 60, .h = 150});
+}
+
+}  // namespace
+
+report::Band& Build(report::Report<WaybillRow>& report, const WaybillData& data) {
+  using formats::RowField;
+  using formats::Trebuchet;
+  printing = &data;
+  formats::FormatLayout l;
+  l.name = kName;
+  l.orientation = report::Orientation::Landscape;
+  l.body = {500, 2000, 10000, 5700};
+  l.font = report::Font{"Arial", 8};
+  l.pageHeader.at = {500, 229, 10000, 1750};
+  l.pageHeader.font = Trebuchet(9, true);
+  formats::RunReportPage(l, Run([](const WaybillData& d) { return Clipped(d.ENCAB_1.View()); }),
+                         Run([](const WaybillData& d) { return Clipped(d.ENCAB_2.View()); }), Today(), Clock());
+  l.pageHeader.items.push_back(formats::Frame(0, 1250, 8700, 300));
+  formats::BuildPageBands(report, l);
+  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1320, .font = Trebuchet(7, true)}},
+                      report::CaptionBox::Text);
+
+  report::Break& group = report.AddBreak("Grupo", Of([](const WaybillRow& r) { return r.QNORDEN; }));
+  report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 0);
+  formats::BandLayout head;
+  head.font = Trebuchet(8, true);
+  head.items = {RowField(Of([](const WaybillRow& r) { return Clipped(r.QORDEN.View()); }), "s40", 0, 30)};
+  formats::FillFlowing(heading, head, l.body.w);
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  detail.SetFont(Trebuchet(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  report::FitHeight(detail);
+
+  Totals(report.AddGroupFooter(group, "PieGrupo", 0), "Total de Movimientos:", l.body.w);
+  Totals(report.ReportFooter(), "TOTAL GENERAL DE MOVIMIENTOS:", l.body.w);
+  return detail;
+}
+
+report::ReportRunResult Print(WaybillData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  report::Report<WaybillRow> report;
+  report::Band& detail = Build(report, data);
+  const report::ReportRunResult result =
+      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
+  printing = nullptr;
+  return result;
+}
+
+}  // namespace kvl::freewaybills
+
+namespace kvl {
+
+void ReporteCPSinSalida() { freewaybills::kReport.Run(); }
+
+}  // namespace kvl
