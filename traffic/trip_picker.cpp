@@ -82,8 +82,10 @@ const Member& SeleccionDeViajes() {
               tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
                   traffic::ShownBeside("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
               tab("&3) Por Colaborador", &KVL03910::FKID_COLABORADOR,
-                  traffic::ShownBeside("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", j.collaboratorName)),
-              tab("&4) Por Ruta", &KVL03910::FKID_RUTA, traffic::ShownBeside("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
+                  traffic::ShownBeside("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500",
+                                       j.collaboratorName)),
+              tab("&4) Por Ruta", &KVL03910::FKID_RUTA,
+                  traffic::ShownBeside("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
               tab("&5) Por {Unidad}", &KVL03910::FKID_UNIDAD,
                   traffic::ShownBeside("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
     return c;

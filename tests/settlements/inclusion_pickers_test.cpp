@@ -60,13 +60,13 @@ const std::string kFuel = "Selecciona Notas de Combustible";
 const std::string kTrips = "Selecciona Informe de Viaje";
 
 TEST_F(InclusionPickerTest, AnAdvanceOfThePeriodIsStampedOneOutsideIsRefusedSilently) {
-  StoreAdvance({.folio = 1, .date = 80001});                       // the first day
-  StoreAdvance({.office = "MTY", .trip = 1, .folio = 2});          // a trip's: the form stamps it
-  StoreAdvance({.folio = 3, .settlement = 20});                    // another settlement's
-  StoreAdvance({.folio = 4, .driver = 2});                         // another driver's
-  StoreAdvance({.folio = 5, .date = 80000});                       // the day before the period
-  StoreAdvance({.folio = 6, .date = 80032});                       // the day after
-  StoreAdvance({.folio = 7, .date = 80031});                       // the last day
+  StoreAdvance({.folio = 1, .date = 80001});               // the first day
+  StoreAdvance({.office = "MTY", .trip = 1, .folio = 2});  // a trip's: the form stamps it
+  StoreAdvance({.folio = 3, .settlement = 20});            // another settlement's
+  StoreAdvance({.folio = 4, .driver = 2});                 // another driver's
+  StoreAdvance({.folio = 5, .date = 80000});               // the day before the period
+  StoreAdvance({.folio = 6, .date = 80032});               // the day after
+  StoreAdvance({.folio = 7, .date = 80031});               // the last day
   Open(settlements::SeleccionaKVL03950, kAdvances);
   EXPECT_EQ(Column(kAdvances, 1), (std::vector<std::string>{"1", "5", "6", "7"}));
   const std::size_t boxes = server->Messages().size();

@@ -20,25 +20,25 @@ class InclusionTest : public SettlementTest {
   // Rows of every kind around one settlement (10) of driver 1 in the period
   // 80001..80031; the comments say why each is taken or left.
   void StoreDriversRows() {
-    StoreTrip({.number = 1, .freight = "1000.00", .commission = "50.00"});  // taken
-    StoreMovement({.office = "MTY", .trip = 1, .folio = 1});                // with its trip
-    StoreMovement({.office = "MTY", .trip = 1, .folio = 2, .charge = 99});  // its concept is gone
+    StoreTrip({.number = 1, .freight = "1000.00", .commission = "50.00"});      // taken
+    StoreMovement({.office = "MTY", .trip = 1, .folio = 1});                    // with its trip
+    StoreMovement({.office = "MTY", .trip = 1, .folio = 2, .charge = 99});      // its concept is gone
     StoreMovement({.office = "MTY", .trip = 1, .folio = 3, .settlement = 20});  // another settlement's
     StoreFuel({.office = "MTY", .trip = 1, .folio = 1, .total = "200.00"});
     StoreAdvance({.office = "MTY", .trip = 1, .folio = 1, .total = "300.00"});
-    StoreTrip({.number = 2, .arrival = 0});                        // not arrived
-    StoreMovement({.office = "MTY", .trip = 2, .folio = 4});       // nor its rows
-    StoreTrip({.number = 3, .departure = 80000});                  // departed before the period
-    StoreTrip({.number = 4, .cancelled = 1});                      // cancelled
-    StoreTrip({.number = 5, .terminated = 0});                     // not terminated
-    StoreTrip({.number = 6, .settlement = 20});                    // another settlement's
-    StoreTrip({.office = "LRD", .number = 7, .settlement = 10});   // already this one's
-    StoreTrip({.number = 8, .driver = 2});                         // another driver's
-    StoreMovement({.folio = 10, .date = 80001});                   // first day, no trip
-    StoreMovement({.folio = 11, .date = 80032});                   // after the period
+    StoreTrip({.number = 2, .arrival = 0});                       // not arrived
+    StoreMovement({.office = "MTY", .trip = 2, .folio = 4});      // nor its rows
+    StoreTrip({.number = 3, .departure = 80000});                 // departed before the period
+    StoreTrip({.number = 4, .cancelled = 1});                     // cancelled
+    StoreTrip({.number = 5, .terminated = 0});                    // not terminated
+    StoreTrip({.number = 6, .settlement = 20});                   // another settlement's
+    StoreTrip({.office = "LRD", .number = 7, .settlement = 10});  // already this one's
+    StoreTrip({.number = 8, .driver = 2});                        // another driver's
+    StoreMovement({.folio = 10, .date = 80001});                  // first day, no trip
+    StoreMovement({.folio = 11, .date = 80032});                  // after the period
     StoreMovement({.folio = 12, .date = 80031, .settlement = 20});
     StoreMovement({.folio = 13, .driver = 2});
-    StoreFuel({.folio = 10, .date = 80031, .total = "100.00"});   // last day
+    StoreFuel({.folio = 10, .date = 80031, .total = "100.00"});  // last day
     StoreFuel({.folio = 11, .date = 80000});
     StoreAdvance({.folio = 10, .date = 80015, .total = "100.00"});
     StoreAdvance({.folio = 11, .settlement = 20});
@@ -47,25 +47,25 @@ class InclusionTest : public SettlementTest {
 
 TEST_F(InclusionTest, PendingRowsOfTheDriverInThePeriodAreStampedAndListed) {
   StoreDriversRows();
-  StoreLine("MTY", 1, "Cargado", "CP", 5);    // no such document: type and folio
-  StoreLine("MTY", 1, "Vacio", "CP", 6);      // not loaded
-  StoreLine("MTY", 1, "Cargado", "CP", 0);    // no folio
-  StoreLine("MTY", 1, "Cargado", "FAC", 7);   // the document's own piece
+  StoreLine("MTY", 1, "Cargado", "CP", 5);   // no such document: type and folio
+  StoreLine("MTY", 1, "Vacio", "CP", 6);     // not loaded
+  StoreLine("MTY", 1, "Cargado", "CP", 0);   // no folio
+  StoreLine("MTY", 1, "Cargado", "FAC", 7);  // the document's own piece
   StoreDocument("FAC", 7, 1, std::string(27, '.') + "ABCDEFGHIJ" + "KLM");
   const RoutineRun r = Run({.fuelAffects = 1}, settlements::IncluyePendientes);
   ASSERT_TRUE(r.ok);
   EXPECT_TRUE(r.boxes.empty());
   EXPECT_EQ(Sorted(Stamps()),
             Sorted({"viaje LRD7=10", "viaje MTY1=10", "viaje MTY2=0", "viaje MTY3=0", "viaje MTY4=0", "viaje MTY5=0",
-                    "viaje MTY6=20", "viaje MTY8=0", "mov A1=10", "mov A2=0", "mov A3=20", "mov A4=0", "mov A10=10",
-                    "mov A11=0", "mov A12=20", "mov A13=0", "comb 1=10", "comb 10=10", "comb 11=0", "ant 1=10",
-                    "ant 10=10", "ant 11=20"}));
+                    "viaje MTY6=20", "viaje MTY8=0",  "mov A1=10",    "mov A2=0",     "mov A3=20",    "mov A4=0",
+                    "mov A10=10",    "mov A11=0",     "mov A12=20",   "mov A13=0",    "comb 1=10",    "comb 10=10",
+                    "comb 11=0",     "ant 1=10",      "ant 10=10",    "ant 11=20"}));
   // A fuel note lowering the commission base takes the trip's own commission.
   EXPECT_EQ(TripAsStored("MTY", 1), "[CP     5 / ABCDEFGHIJ] 0.00");
   EXPECT_EQ(TripAsStored("LRD", 7), "[] 0.00");
-  EXPECT_EQ(Sorted(Listed(r.detail)), Sorted({"mov A1 100.00 ded 0.00", "mov A10 100.00 ded 0.00",
-                                              "comb 1 200.00 ded 200.00", "comb 10 100.00 ded 100.00",
-                                              "ant 1 300.00 T-101", "ant 10 100.00 T-101"}));
+  EXPECT_EQ(Sorted(Listed(r.detail)),
+            Sorted({"mov A1 100.00 ded 0.00", "mov A10 100.00 ded 0.00", "comb 1 200.00 ded 200.00",
+                    "comb 10 100.00 ded 100.00", "ant 1 300.00 T-101", "ant 10 100.00 T-101"}));
   EXPECT_EQ(r.amounts, "400.00 200.00 0.00 300.00");
 }
 
@@ -97,8 +97,8 @@ TEST_F(InclusionTest, ReleasingFreesExactlyTheSettlementsOwnRows) {
   before.advances.resize(1);
   const RoutineRun r = Run({}, settlements::LiberaLiquidacion, {}, before);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(Sorted(Stamps()), Sorted({"viaje MTY1=0", "viaje MTY2=20", "mov A1=0", "mov A2=20", "comb 1=0",
-                                      "ant 1=0", "ant 2=20"}));
+  EXPECT_EQ(Sorted(Stamps()),
+            Sorted({"viaje MTY1=0", "viaje MTY2=20", "mov A1=0", "mov A2=20", "comb 1=0", "ant 1=0", "ant 2=20"}));
   EXPECT_TRUE(Listed(r.detail).empty());
   EXPECT_EQ(r.amounts, "0.00 0.00 0.00 0.00");
 }
@@ -120,12 +120,17 @@ TEST_F(InclusionTest, ReloadingGivesTheAmountsAndDeductionsOfTheStampedRows) {
     const char* total;
     const char* office;
     ULONG trip;
-  } moves[] = {{1, "10.00", "", 0},  {2, "20.00", "", 0}, {3, "30.00", "", 0},      {4, "40.00", "", 0},
-               {5, "50.00", "", 0},  {6, "60.00", "", 0}, {5, "70.00", "MTY", 1},  {99, "80.00", "", 0}};
+  } moves[] = {{1, "10.00", "", 0}, {2, "20.00", "", 0}, {3, "30.00", "", 0},    {4, "40.00", "", 0},
+               {5, "50.00", "", 0}, {6, "60.00", "", 0}, {5, "70.00", "MTY", 1}, {99, "80.00", "", 0}};
   ULONG folio = 0;
   for (const auto& m : moves)
-    StoreMovement({.office = m.office, .trip = m.trip, .folio = ++folio, .total = m.total, .settlement = 10,
-                   .charge = m.charge, .subtotal = "1.00"});
+    StoreMovement({.office = m.office,
+                   .trip = m.trip,
+                   .folio = ++folio,
+                   .total = m.total,
+                   .settlement = 10,
+                   .charge = m.charge,
+                   .subtotal = "1.00"});
   StoreFuel({.folio = 1, .total = "100.00", .settlement = 10, .subtotal = "80.00"});
   StoreFuel({.folio = 2, .total = "200.00", .settlement = 10, .payment = "Crédito"});
   StoreFuel({.folio = 3, .total = "400.00", .settlement = 10, .internal = 1});
@@ -135,11 +140,11 @@ TEST_F(InclusionTest, ReloadingGivesTheAmountsAndDeductionsOfTheStampedRows) {
   const std::vector<std::string> before = Stamps();
   const RoutineRun r = Run({.fuelAffects = 1}, settlements::CargaDetalle);
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(Sorted(Listed(r.detail)),
-            Sorted({"mov A1 10.00 ded 0.00", "mov A2 20.00 ded 0.00", "mov A3 30.00 ded 0.00", "mov A4 40.00 ded 0.00",
-                    "mov A5 50.00 ded 50.00", "mov A6 60.00 ded 1.00", "mov A7 70.00 ded 0.00",
-                    "comb 1 100.00 ded 80.00", "comb 2 200.00 ded 200.00", "comb 3 400.00 ded 400.00",
-                    "comb 4 800.00 ded 0.00", "ant 1 5.00 T-101"}));
+  EXPECT_EQ(
+      Sorted(Listed(r.detail)),
+      Sorted({"mov A1 10.00 ded 0.00", "mov A2 20.00 ded 0.00", "mov A3 30.00 ded 0.00", "mov A4 40.00 ded 0.00",
+              "mov A5 50.00 ded 50.00", "mov A6 60.00 ded 1.00", "mov A7 70.00 ded 0.00", "comb 1 100.00 ded 80.00",
+              "comb 2 200.00 ded 200.00", "comb 3 400.00 ded 400.00", "comb 4 800.00 ded 0.00", "ant 1 5.00 T-101"}));
   // Credits 30 + 5; charges with a receipt 10, without one 20; cash fuel 100.
   EXPECT_EQ(r.amounts, "35.00 10.00 20.00 100.00");
   EXPECT_EQ(Stamps(), before) << "a reload writes nothing";
@@ -155,10 +160,10 @@ TEST_F(InclusionTest, ReloadingASettlementWithoutRowsEmptiesTheLists) {
 }
 
 TEST_F(InclusionTest, PendingLoansAreAskedAndAppliedOnceEach) {
-  StoreLoan(1, "1000.00", "200.00", "850.00");  // instalment: the balance of 150.00
-  StoreLoan(2, "1000.00", "0");                 // no instalment: never pending
+  StoreLoan(1, "1000.00", "200.00", "850.00");       // instalment: the balance of 150.00
+  StoreLoan(2, "1000.00", "0");                      // no instalment: never pending
   StoreLoan(3, "1000.00", "100.00", "0", 1, 80032);  // dated after the period
-  StoreLoan(4, "500.00", "100.00", "500.00");   // paid off
+  StoreLoan(4, "500.00", "100.00", "500.00");        // paid off
   StoreLoan(5, "900.00", "300.00");
   // Declined: nothing written, asked again at the next reload.
   RoutineRun r = Run({}, settlements::CargaDetalle, {"No"});
@@ -169,12 +174,14 @@ TEST_F(InclusionTest, PendingLoansAreAskedAndAppliedOnceEach) {
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(r.boxes, std::vector<std::string>{settlements::kLoanQuestion});
   EXPECT_EQ(Sorted(Listed(r.detail)), Sorted({"mov P1 150.00 ded 0.00", "mov P5 300.00 ded 0.00"}));
-  EXPECT_EQ(Rows<std::string>(Access::KVL03930, KVL03930::AKNOTA, [] {
-              return std::string(MVIA.KVL03936.Clip()) + std::to_string(MVIA.KVL03937) + " " +
-                     MVIA.KVL03938.ToString() + "/" + MVIA.KVL03944.ToString() + " op " +
-                     std::to_string(MVIA.KVL03940) + " cap " + std::to_string(MVIA.KVL03933) + " liq " +
-                     std::to_string(MVIA.KVL03945) + " [" + std::string(MVIA.KVL03939.Clip()) + "]";
-            }),
+  EXPECT_EQ(Rows<std::string>(Access::KVL03930, KVL03930::AKNOTA,
+                              [] {
+                                return std::string(MVIA.KVL03936.Clip()) + std::to_string(MVIA.KVL03937) + " " +
+                                       MVIA.KVL03938.ToString() + "/" + MVIA.KVL03944.ToString() + " op " +
+                                       std::to_string(MVIA.KVL03940) + " cap " + std::to_string(MVIA.KVL03933) +
+                                       " liq " + std::to_string(MVIA.KVL03945) + " [" +
+                                       std::string(MVIA.KVL03939.Clip()) + "]";
+                              }),
             (std::vector<std::string>{"P1 150.00/150.00 op 80031 cap 80040 liq 10 [REF1 Préstamo]",
                                       "P5 300.00/300.00 op 80031 cap 80040 liq 10 [REF5 Préstamo]"}));
   // Applied: not offered again, to this settlement nor with the end moved.
@@ -207,8 +214,8 @@ TEST_F(InclusionTest, MarkingTripsGivesTheFolioToTheirFreeRowsOnly) {
                                       "comb 1=10", "ant 1=10", "ant 2=10"}));
   r = Run({}, [](SettlementDetail& d) { return settlements::LiberaViaje(d, "MTY", 1); });
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(Sorted(Stamps()), Sorted({"viaje MTY1=10", "viaje MTY2=0", "mov A1=0", "mov A2=20", "mov A3=0",
-                                      "comb 1=0", "ant 1=0", "ant 2=10"}));
+  EXPECT_EQ(Sorted(Stamps()), Sorted({"viaje MTY1=10", "viaje MTY2=0", "mov A1=0", "mov A2=20", "mov A3=0", "comb 1=0",
+                                      "ant 1=0", "ant 2=10"}));
   EXPECT_EQ(Listed(r.detail), std::vector<std::string>{"ant 2 100.00 T-101"});
 }
 
@@ -221,8 +228,9 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
   const std::vector<std::string> before = Sorted(Stamps());
   SettlementDetail held;
   held.fuel.resize(1);
-  Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL03940 WHEN NEW.KVL03960 = 10 "
-       "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  Exec(
+      "CREATE TRIGGER refused BEFORE UPDATE ON KVL03940 WHEN NEW.KVL03960 = 10 "
+      "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   RoutineRun r = Run({}, settlements::IncluyePendientes, {"Yes"}, held);
   EXPECT_FALSE(r.ok);
   ASSERT_EQ(r.boxes.size(), 2u);
@@ -235,12 +243,13 @@ TEST_F(InclusionTest, AFailureMidInclusionOrMidReleaseLeavesTheTablesAsTheyWere)
 
   ASSERT_TRUE(Run({}, settlements::IncluyePendientes, {"No"}).ok);
   const std::vector<std::string> stamped = Sorted(Stamps());
-  Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL03950 WHEN NEW.KVL03960 = 0 "
-       "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  Exec(
+      "CREATE TRIGGER refused BEFORE UPDATE ON KVL03950 WHEN NEW.KVL03960 = 0 "
+      "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   r = Run({}, settlements::LiberaLiquidacion, {}, held);
   EXPECT_FALSE(r.ok);
-  EXPECT_EQ(r.boxes, std::vector<std::string>{std::string(settlements::kAdvancesFailed) + "\n" +
-                                              settlements::kNothingChanged});
+  EXPECT_EQ(r.boxes,
+            std::vector<std::string>{std::string(settlements::kAdvancesFailed) + "\n" + settlements::kNothingChanged});
   EXPECT_EQ(Sorted(Stamps()), stamped);
   EXPECT_EQ(r.detail.fuel.size(), 1u);
 }

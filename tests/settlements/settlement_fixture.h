@@ -52,8 +52,8 @@ struct RowAt {
   ULONG date = 80010;
   const char* total = "100.00";
   ULONG settlement = 0;
-  ULONG charge = 1;                // movements: the concept
-  const char* subtotal = nullptr;  // none: the total
+  ULONG charge = 1;                 // movements: the concept
+  const char* subtotal = nullptr;   // none: the total
   const char* payment = "Contado";  // fuel notes
   BYTE internal = 0;
   const char* series = "A";
@@ -191,8 +191,8 @@ class SettlementTest : public TrafficTest {
       MDOC.KVL02820 = observations;
     });
   }
-  void StoreLoan(ULONG id, const char* amount, const char* instalment, const char* discounted = "0",
-                 ULONG charge = 1, ULONG date = 80000) {
+  void StoreLoan(ULONG id, const char* amount, const char* instalment, const char* discounted = "0", ULONG charge = 1,
+                 ULONG date = 80000) {
     Store(Access::KVL03610, [&] {
       POPE.KVL03611 = id;
       POPE.KVL03615 = date;
@@ -221,9 +221,8 @@ class SettlementTest : public TrafficTest {
     add(Rows<std::string>(Access::KVL03940, KVL03940::PKNOTA, [] {
       return "comb " + std::to_string(CVIA.KVL03954) + "=" + std::to_string(CVIA.KVL03960);
     }));
-    add(Rows<std::string>(Access::KVL03950, KVL03950::PKID_ANTICIPO, [] {
-      return "ant " + std::to_string(TANT.KVL03951) + "=" + std::to_string(TANT.KVL03960);
-    }));
+    add(Rows<std::string>(Access::KVL03950, KVL03950::PKID_ANTICIPO,
+                          [] { return "ant " + std::to_string(TANT.KVL03951) + "=" + std::to_string(TANT.KVL03960); }));
     return all;
   }
   // A trip's reference and own commission as stored.
@@ -281,8 +280,8 @@ inline std::vector<std::string> Sorted(std::vector<std::string> v) {
 inline std::vector<std::string> Listed(const settlements::SettlementDetail& d) {
   std::vector<std::string> out;
   for (const auto& m : d.movements)
-    out.push_back("mov " + std::string(m.series.Clip()) + std::to_string(m.folio) + " " + m.total.ToString() +
-                  " ded " + m.deduction.ToString());
+    out.push_back("mov " + std::string(m.series.Clip()) + std::to_string(m.folio) + " " + m.total.ToString() + " ded " +
+                  m.deduction.ToString());
   for (const auto& f : d.fuel)
     out.push_back("comb " + std::to_string(f.folio) + " " + f.total.ToString() + " ded " + f.deduction.ToString());
   for (const auto& a : d.advances)

@@ -279,8 +279,7 @@ void IncludeTripRows(const Settlement& s, const std::string& office, ULONG numbe
   advances.ClearBuffer();
   TANT.KVL03952 = office;
   TANT.KVL03953 = number;
-  for (std::int64_t at :
-       Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
+  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
     if (!Lock(advances, at, kAdvancesFailed) || !Free(TANT.KVL03960, s.folio)) continue;
     g.AddAdvance();
     TANT.KVL03960 = s.folio;
@@ -319,8 +318,8 @@ void IncludeTrips(const Settlement& s, Gathered& g) {
 void IncludeLooseRows(const Settlement& s, Gathered& g) {
   FileManager& moves = *Access::KVL03930;
   const auto movement = [&] {
-    return MVIA.KVL03942 == s.driver && NoTrip(MVIA.KVL03931.View(), MVIA.KVL03932) &&
-           Free(MVIA.KVL03945, s.folio) && Within(MVIA.KVL03940, s);
+    return MVIA.KVL03942 == s.driver && NoTrip(MVIA.KVL03931.View(), MVIA.KVL03932) && Free(MVIA.KVL03945, s.folio) &&
+           Within(MVIA.KVL03940, s);
   };
   moves.ClearBuffer();
   MVIA.KVL03942 = s.driver;
@@ -333,8 +332,8 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   }
   FileManager& fuel = *Access::KVL03940;
   const auto note = [&] {
-    return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) &&
-           Free(CVIA.KVL03960, s.folio) && Within(CVIA.KVL03955, s);
+    return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, s.folio) &&
+           Within(CVIA.KVL03955, s);
   };
   fuel.ClearBuffer();
   CVIA.KVL03957 = s.driver;
@@ -346,8 +345,8 @@ void IncludeLooseRows(const Settlement& s, Gathered& g) {
   }
   FileManager& advances = *Access::KVL03950;
   const auto advance = [&] {
-    return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) &&
-           Free(TANT.KVL03960, s.folio) && Within(TANT.KVL03955, s);
+    return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, s.folio) &&
+           Within(TANT.KVL03955, s);
   };
   advances.ClearBuffer();
   TANT.KVL03956 = s.driver;
@@ -540,8 +539,7 @@ bool LiberaViaje(SettlementDetail& detail, std::string_view office, ULONG number
   {
     OpenTables open(Tables());
     const std::string trip(text::Clip(office));
-    if (!InOneTransaction(
-            [&] { RestampTripRows(trip, number, 0, [&](ULONG stamp) { return stamp == s.folio; }); }))
+    if (!InOneTransaction([&] { RestampTripRows(trip, number, 0, [&](ULONG stamp) { return stamp == s.folio; }); }))
       return false;
   }
   return CargaDetalle(detail);

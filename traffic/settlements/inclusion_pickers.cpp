@@ -182,8 +182,11 @@ void SupplierKeyShown(ListWindow& w, const ui::Event& e, std::size_t numberColum
   ShowDriver(w, e);
   if (e.kind == ui::EventKind::OpenWindow)
     ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
-                KeyParts{.numberColumn = numberColumn, .keyColumn = numberColumn + 1, .numberWidth = 30,
-                         .keyWidth = 30, .tabs = false});
+                KeyParts{.numberColumn = numberColumn,
+                         .keyColumn = numberColumn + 1,
+                         .numberWidth = 30,
+                         .keyWidth = 30,
+                         .tabs = false});
 }
 
 const FieldRef kSettlementEnd{Access::KVL03900, KVL03900::F::KVL03912};
@@ -220,23 +223,23 @@ const Member& ViajesPorLiquidar() {
                  {"Ruta", 0, Align::Right, "n_3", F::KVL03919},
                  {"F.Oper.", 44, Align::Right, "d06b", F::KVL03914},
                  {"Referencia", 0, Align::Left, "s50", F::KVL03934}};
-    const auto offered = OfferedBy({{Access::KVL03910, F::KVL03925},
-                                    {Access::KVL03910, F::KVL03924},
-                                    {{{Access::KVL03910, F::KVL03926}, 0}},
-                                    [] { return traffic::StatesOf(TVIA, 0).terminated; }});
+    const auto offered = OfferedBy(
+        {{Access::KVL03910, F::KVL03925}, {Access::KVL03910, F::KVL03924}, {{{Access::KVL03910, F::KVL03926}, 0}}, [] {
+           return traffic::StatesOf(TVIA, 0).terminated;
+         }});
     const auto tab = [offered](std::string caption, const storage::KeyDesc* key, ChosenRow row) {
       return SortTab{std::move(caption), key, "", "", LocatorKind::Step, offered, std::move(row)};
     };
-    c.tabs = {{"&1) Por Viaje", &KVL03910::AKFECHAVIAJE, "", "d06b", LocatorKind::Step, offered},
-              tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
-                  traffic::ShownBeside("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
-              tab("&3) Por Colaborador", &KVL03910::FKID_COLABORADOR,
-                  traffic::ShownBeside("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500",
-                                       j.collaboratorName)),
-              tab("&4) Por Ruta", &KVL03910::FKID_RUTA,
-                  traffic::ShownBeside("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
-              tab("&5) Por {Unidad}", &KVL03910::FKID_UNIDAD,
-                  traffic::ShownBeside("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
+    c.tabs = {
+        {"&1) Por Viaje", &KVL03910::AKFECHAVIAJE, "", "d06b", LocatorKind::Step, offered},
+        tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
+            traffic::ShownBeside("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
+        tab("&3) Por Colaborador", &KVL03910::FKID_COLABORADOR,
+            traffic::ShownBeside("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", j.collaboratorName)),
+        tab("&4) Por Ruta", &KVL03910::FKID_RUTA,
+            traffic::ShownBeside("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
+        tab("&5) Por {Unidad}", &KVL03910::FKID_UNIDAD,
+            traffic::ShownBeside("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
     c.takeEvent = Selecting([] {
       // No period check: the trip's reference is rebuilt as it is stamped.
       return StampRow(*Access::KVL03910, TVIA.KVL03924, "El viaje", kTripsFailed, {},
@@ -255,9 +258,12 @@ const Member& MovimientosPorLiquidar() {
     using F = KVL03930::F;
     const FieldRef conceptName{Access::KVL03800, KVL03800::F::KVL03802},
         conceptId{Access::KVL03800, KVL03800::F::KVL03801};
-    c.joins = {Related(Access::KVL03900, KVL03930::FKID_LIQUIDACION), Related(Access::KVL03600, KVL03930::FKID_OPERADOR),
-               Related(Access::KVL03210, KVL03930::FKID_UNIDAD),      Related(Access::KVL00400, KVL03930::FKID_PROVEEDOR),
-               Related(Access::KVL03800, KVL03930::FKID_CONCEPTO),    Related(Access::KVL03910, KVL03930::FKID_VIAJE),
+    c.joins = {Related(Access::KVL03900, KVL03930::FKID_LIQUIDACION),
+               Related(Access::KVL03600, KVL03930::FKID_OPERADOR),
+               Related(Access::KVL03210, KVL03930::FKID_UNIDAD),
+               Related(Access::KVL00400, KVL03930::FKID_PROVEEDOR),
+               Related(Access::KVL03800, KVL03930::FKID_CONCEPTO),
+               Related(Access::KVL03910, KVL03930::FKID_VIAJE),
                Related(Access::KVL03400, KVL03910::FKID_RUTA, Access::KVL03910)};
     using ui::Align;
     c.columns = {Grouped({"Serie", 20, Align::Left, "s4", F::KVL03936}, "Nota"),
@@ -277,19 +283,20 @@ const Member& MovimientosPorLiquidar() {
                  {"F. de Captura", 44, Align::Right, "d06b", F::KVL03933},
                  {"Liquidación", 40, Align::Right, "n_6", F::KVL03945},
                  {"Fecha de Terminación", 0, Align::Right, "d06", kSettlementEnd}};
-    const auto offered = OfferedBy({{Access::KVL03930, F::KVL03942},
-                                    {Access::KVL03930, F::KVL03945},
-                                    {{{Access::KVL03930, F::KVL03932}, 0}},
-                                    [] { return MVIA.KVL03931.Blank(); }});
-    c.tabs = {{"&1) Por Nota", &KVL03930::AKNOTA, "", "s4", LocatorKind::Incremental, offered},
-              {"&2) Por Proveedor", &KVL03930::FKID_PROVEEDOR, "", "s6", LocatorKind::Step, offered,
-               HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
-                      {{F::KVL03935, kSupplierNumber}, {F::KVL03935A, kSupplierKey}})},
-              {"&3) Por Fecha", &KVL03930::AKFOPERACION, "", "d06b", LocatorKind::Step, offered},
-              {"&4) Por Concepto", &KVL03930::FKID_CONCEPTO, "", "n_3", LocatorKind::Step, offered,
-               HeldTo("Selecciona Concepto", "Busca Concepto", "BrowseKVL03800", conceptName, {{F::KVL03934, conceptId}})},
-              {"&5) Por {Unidad}", &KVL03930::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
-               HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03941, kUnitId}})}};
+    const auto offered = OfferedBy(
+        {{Access::KVL03930, F::KVL03942}, {Access::KVL03930, F::KVL03945}, {{{Access::KVL03930, F::KVL03932}, 0}}, [] {
+           return MVIA.KVL03931.Blank();
+         }});
+    c.tabs = {
+        {"&1) Por Nota", &KVL03930::AKNOTA, "", "s4", LocatorKind::Incremental, offered},
+        {"&2) Por Proveedor", &KVL03930::FKID_PROVEEDOR, "", "s6", LocatorKind::Step, offered,
+         HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
+                {{F::KVL03935, kSupplierNumber}, {F::KVL03935A, kSupplierKey}})},
+        {"&3) Por Fecha", &KVL03930::AKFOPERACION, "", "d06b", LocatorKind::Step, offered},
+        {"&4) Por Concepto", &KVL03930::FKID_CONCEPTO, "", "n_3", LocatorKind::Step, offered,
+         HeldTo("Selecciona Concepto", "Busca Concepto", "BrowseKVL03800", conceptName, {{F::KVL03934, conceptId}})},
+        {"&5) Por {Unidad}", &KVL03930::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
+         HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03941, kUnitId}})}};
     c.takeEvent = Selecting([] {
       return StampRow(*Access::KVL03930, MVIA.KVL03945, "La nota", kMovementsFailed,
                       [] { return Within(MVIA.KVL03940); });
@@ -306,9 +313,12 @@ const Member& NotasPorLiquidar() {
     Member c = Picker(Access::KVL03940, Relate::KVL03940, "Selecciona Notas de Combustible", "SeleccionaKVL03940");
     using F = KVL03940::F;
     const FieldRef fuel{Access::KVL03820, KVL03820::F::KVL03822}, fuelId{Access::KVL03820, KVL03820::F::KVL03821};
-    c.joins = {Related(Access::KVL03900, KVL03940::FKID_LIQUIDACION), Related(Access::KVL03600, KVL03940::FKID_OPERADOR),
-               Related(Access::KVL03210, KVL03940::FKID_UNIDAD),      Related(Access::KVL00400, KVL03940::FKID_PROVEEDOR),
-               Related(Access::KVL03820, KVL03940::FKID_COMBUSTIBLE), Related(Access::KVL03910, KVL03940::FKID_VIAJE),
+    c.joins = {Related(Access::KVL03900, KVL03940::FKID_LIQUIDACION),
+               Related(Access::KVL03600, KVL03940::FKID_OPERADOR),
+               Related(Access::KVL03210, KVL03940::FKID_UNIDAD),
+               Related(Access::KVL00400, KVL03940::FKID_PROVEEDOR),
+               Related(Access::KVL03820, KVL03940::FKID_COMBUSTIBLE),
+               Related(Access::KVL03910, KVL03940::FKID_VIAJE),
                Related(Access::KVL03400, KVL03910::FKID_RUTA, Access::KVL03910)};
     using ui::Align;
     c.columns = {Grouped({"Serie", 20, Align::Left, "s4", F::KVL03953}, "Nota"),
@@ -332,20 +342,21 @@ const Member& NotasPorLiquidar() {
                  {"{Operador}", 120, Align::Left, "s60", kDriverName},
                  {"Liquidación", 40, Align::Right, "n_6", F::KVL03960},
                  {"F.Terminación", 44, Align::Right, "d06", kSettlementEnd}};
-    const auto offered = OfferedBy({{Access::KVL03940, F::KVL03957},
-                                    {Access::KVL03940, F::KVL03960},
-                                    {{{Access::KVL03940, F::KVL03942}, 0}},
-                                    [] { return CVIA.KVL03941.Blank(); }});
-    c.tabs = {{"1) Por Nota", &KVL03940::PKNOTA, "", "n_6b", LocatorKind::Step, offered},
-              {"&2) Por Proveedor", &KVL03940::FKID_PROVEEDOR, "", "s6", LocatorKind::Step, offered,
-               HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
-                      {{F::KVL03951, kSupplierNumber}, {F::KVL03952, kSupplierKey}})},
-              {"&3) Por Fecha", &KVL03940::AKFOPERACION, "", "d06b", LocatorKind::Step, offered},
-              {"&4) Por Tipo de Combustible", &KVL03940::FKID_COMBUSTIBLE, "", "n_3", LocatorKind::Step, offered,
-               HeldTo("Selecciona Tipo de Combustible", "Busca Tipo de Combustible", "BrowseKVL03820", fuel,
-                      {{F::KVL03944, fuelId}})},
-              {"&5) Por {Unidad}", &KVL03940::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
-               HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03956, kUnitId}})}};
+    const auto offered = OfferedBy(
+        {{Access::KVL03940, F::KVL03957}, {Access::KVL03940, F::KVL03960}, {{{Access::KVL03940, F::KVL03942}, 0}}, [] {
+           return CVIA.KVL03941.Blank();
+         }});
+    c.tabs = {
+        {"1) Por Nota", &KVL03940::PKNOTA, "", "n_6b", LocatorKind::Step, offered},
+        {"&2) Por Proveedor", &KVL03940::FKID_PROVEEDOR, "", "s6", LocatorKind::Step, offered,
+         HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
+                {{F::KVL03951, kSupplierNumber}, {F::KVL03952, kSupplierKey}})},
+        {"&3) Por Fecha", &KVL03940::AKFOPERACION, "", "d06b", LocatorKind::Step, offered},
+        {"&4) Por Tipo de Combustible", &KVL03940::FKID_COMBUSTIBLE, "", "n_3", LocatorKind::Step, offered,
+         HeldTo("Selecciona Tipo de Combustible", "Busca Tipo de Combustible", "BrowseKVL03820", fuel,
+                {{F::KVL03944, fuelId}})},
+        {"&5) Por {Unidad}", &KVL03940::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
+         HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03956, kUnitId}})}};
     c.takeEvent = Selecting([] {
       return StampRow(*Access::KVL03940, CVIA.KVL03960, "La nota de combustible", kFuelFailed,
                       [] { return Within(CVIA.KVL03955); });
@@ -366,8 +377,8 @@ const Member& AnticiposPorLiquidar() {
     c.canReport = false;
     c.canInsert = c.canChange = c.canDelete = true;
     using F = KVL03950::F;
-    c.joins = {Related(Access::KVL03900, KVL03950::FKID_LIQUIDACION), Related(Access::KVL03600, KVL03950::FKID_OPERADOR),
-               Related(Access::KVL03210, KVL03950::FKID_UNIDAD)};
+    c.joins = {Related(Access::KVL03900, KVL03950::FKID_LIQUIDACION),
+               Related(Access::KVL03600, KVL03950::FKID_OPERADOR), Related(Access::KVL03210, KVL03950::FKID_UNIDAD)};
     using ui::Align;
     c.columns = {{"Anticipo", 36, Align::Right, "n_6", F::KVL03951},
                  Grouped({"Oficina", 20, Align::Left, "s4", F::KVL03952}, "Informe"),
@@ -380,14 +391,15 @@ const Member& AnticiposPorLiquidar() {
                  {"Importe", 56, Align::Right, "n-14.2", F::KVL03958},
                  {"Liquidación", 40, Align::Right, "n_6", F::KVL03960},
                  {"F.Terminación", 44, Align::Right, "d06", kSettlementEnd}};
-    const auto offered = OfferedBy({{Access::KVL03950, F::KVL03956},
-                                    {Access::KVL03950, F::KVL03960},
-                                    {{{Access::KVL03950, F::KVL03953}, 0}},
-                                    [] { return TANT.KVL03952.Blank(); }});
-    c.tabs = {{"&1) Por Anticipo", &KVL03950::PKID_ANTICIPO, "Anticipo:", "n_6", LocatorKind::Incremental, offered},
-              {"&2) Por Fecha de Operación", &KVL03950::AKFOPER, "", "d06b", LocatorKind::Step, offered},
-              {"&3) Por {Unidad}", &KVL03950::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
-               HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03957, kUnitId}})}};
+    const auto offered = OfferedBy(
+        {{Access::KVL03950, F::KVL03956}, {Access::KVL03950, F::KVL03960}, {{{Access::KVL03950, F::KVL03953}, 0}}, [] {
+           return TANT.KVL03952.Blank();
+         }});
+    c.tabs = {
+        {"&1) Por Anticipo", &KVL03950::PKID_ANTICIPO, "Anticipo:", "n_6", LocatorKind::Incremental, offered},
+        {"&2) Por Fecha de Operación", &KVL03950::AKFOPER, "", "d06b", LocatorKind::Step, offered},
+        {"&3) Por {Unidad}", &KVL03950::FKID_UNIDAD, "", "n_6", LocatorKind::Step, offered,
+         HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL03957, kUnitId}})}};
     c.takeEvent = Selecting([] {
       return StampRow(*Access::KVL03950, TANT.KVL03960, "El anticipo", kAdvancesFailed,
                       [] { return Within(TANT.KVL03955); });
