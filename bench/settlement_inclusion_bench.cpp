@@ -3,14 +3,15 @@
 // gives another number) of 1,000 drivers over a year: one driver's month,
 // his trips with their movements and fuel notes and his rows without trip,
 // stamped by IncluyePendientes (each row re-read under its lock, the lists
-// and amounts gathered), against the same stamps written raw by one UPDATE
-// a table in one transaction. The stamps are cleared between runs, untimed.
+// and amounts gathered), against the same stamps written raw by prepared
+// statements over the same indexes in one transaction. The stamps are cleared between runs, untimed.
 // The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_timing.h"
@@ -136,37 +137,71 @@ long long Stamped() {
   return n;
 }
 
+// The same stamps written raw: the driver's trips of the period read by
+// his index, each trip's rows stamped by their trip's index and the trip
+// by its position, then his rows without trip by his index; prepared
+// statements, one transaction.
 void BM_Raw_UpdateStamps(benchmark::State& state) {
-  data();
-  const std::string driver = std::to_string(kDriver), folio = std::to_string(kFolio),
+  sqlite3* db = data().db;
+  const auto prepare = [db](const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    return st;
+  };
+  const std::string folio = std::to_string(kFolio), driver = std::to_string(kDriver),
                     period = " BETWEEN " + std::to_string(kFrom) + " AND " + std::to_string(kTo);
-  const std::string trips = "SELECT KVL03911, KVL03912 FROM \"main\".\"KVL03910\" WHERE KVL03925 = " + driver +
-                            " AND KVL03924 IN (0, " + folio +
-                            ") AND KVL03916 <> 0 AND KVL03927 <> 0 AND"
-                            " KVL03926 = 0 AND KVL03915" +
-                            period;
+  sqlite3_stmt* trips = prepare(
+      "SELECT _pos, KVL03911, KVL03912 FROM \"main\".\"KVL03910\" WHERE KVL03925 = " + driver +
+      " AND KVL03924 IN (0, " + folio + ") AND KVL03916 <> 0 AND KVL03927 <> 0 AND KVL03926 = 0 AND KVL03915" + period);
+  const auto child = [&](const char* table, const char* stamp, const char* office, const char* number) {
+    return prepare(std::string("UPDATE \"main\".\"") + table + "\" SET " + stamp + " = " + folio + " WHERE " + office +
+                   " = ? COLLATE KVL_NOCASE AND " + number + " = ? AND " + stamp + " IN (0, " + folio + ")");
+  };
+  sqlite3_stmt* children[] = {child("KVL03930", "KVL03945", "KVL03931", "KVL03932"),
+                              child("KVL03940", "KVL03960", "KVL03941", "KVL03942"),
+                              child("KVL03950", "KVL03960", "KVL03952", "KVL03953")};
+  sqlite3_stmt* trip = prepare("UPDATE \"main\".\"KVL03910\" SET KVL03924 = " + folio + " WHERE _pos = ?");
+  const auto loose = [&](const char* table, const char* stamp, const char* by, const char* office, const char* number,
+                         const char* date) {
+    return std::string("UPDATE \"main\".\"") + table + "\" SET " + stamp + " = " + folio + " WHERE " + by + " = " +
+           driver + " AND " + office + " = '' AND " + number + " = 0 AND " + stamp + " IN (0, " + folio + ") AND " +
+           date + period;
+  };
   Timed(
       state, "Raw_UpdateStamps", ClearStamps,
       [&] {
         Exec("BEGIN IMMEDIATE");
-        Exec("UPDATE \"main\".\"KVL03930\" SET KVL03945 = " + folio + " WHERE KVL03945 IN (0, " + folio +
-             ") AND (KVL03931, KVL03932) IN (" + trips + ")");
-        Exec("UPDATE \"main\".\"KVL03940\" SET KVL03960 = " + folio + " WHERE KVL03960 IN (0, " + folio +
-             ") AND (KVL03941, KVL03942) IN (" + trips + ")");
-        Exec("UPDATE \"main\".\"KVL03950\" SET KVL03960 = " + folio + " WHERE KVL03960 IN (0, " + folio +
-             ") AND (KVL03952, KVL03953) IN (" + trips + ")");
-        Exec("UPDATE \"main\".\"KVL03910\" SET KVL03924 = " + folio + " WHERE KVL03925 = " + driver +
-             " AND KVL03924 IN (0, " + folio + ") AND KVL03916 <> 0 AND KVL03927 <> 0 AND KVL03926 = 0 AND KVL03915" +
-             period);
-        Exec("UPDATE \"main\".\"KVL03930\" SET KVL03945 = " + folio + " WHERE KVL03942 = " + driver +
-             " AND rtrim(KVL03931) = '' AND KVL03932 = 0 AND KVL03945 IN (0, " + folio + ") AND KVL03940" + period);
-        Exec("UPDATE \"main\".\"KVL03940\" SET KVL03960 = " + folio + " WHERE KVL03957 = " + driver +
-             " AND rtrim(KVL03941) = '' AND KVL03942 = 0 AND KVL03960 IN (0, " + folio + ") AND KVL03955" + period);
-        Exec("UPDATE \"main\".\"KVL03950\" SET KVL03960 = " + folio + " WHERE KVL03956 = " + driver +
-             " AND rtrim(KVL03952) = '' AND KVL03953 = 0 AND KVL03960 IN (0, " + folio + ") AND KVL03955" + period);
+        struct Trip {
+          sqlite3_int64 position;
+          std::string office;
+          sqlite3_int64 number;
+        };
+        std::vector<Trip> found;
+        while (sqlite3_step(trips) == SQLITE_ROW)
+          found.push_back({sqlite3_column_int64(trips, 0), reinterpret_cast<const char*>(sqlite3_column_text(trips, 1)),
+                           sqlite3_column_int64(trips, 2)});
+        sqlite3_reset(trips);
+        for (const Trip& t : found) {
+          for (sqlite3_stmt* st : children) {
+            sqlite3_bind_text(st, 1, t.office.c_str(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st, 2, t.number);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+          }
+          sqlite3_bind_int64(trip, 1, t.position);
+          sqlite3_step(trip);
+          sqlite3_reset(trip);
+        }
+        Exec(loose("KVL03930", "KVL03945", "KVL03942", "KVL03931", "KVL03932", "KVL03940"));
+        Exec(loose("KVL03940", "KVL03960", "KVL03957", "KVL03941", "KVL03942", "KVL03955"));
+        Exec(loose("KVL03950", "KVL03960", "KVL03956", "KVL03952", "KVL03953", "KVL03955"));
         Exec("COMMIT");
       },
       [] {});
+  for (sqlite3_stmt* st : children) sqlite3_finalize(st);
+  sqlite3_finalize(trips);
+  sqlite3_finalize(trip);
   state.counters["stamped"] = static_cast<double>(Stamped());
 }
 BENCHMARK(BM_Raw_UpdateStamps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -69,6 +69,7 @@ TEST_F(InclusionPickerTest, AnAdvanceOfThePeriodIsStampedOneOutsideIsRefusedSile
   StoreAdvance({.folio = 7, .date = 80031});               // the last day
   Open(settlements::SeleccionaKVL03950, kAdvances);
   EXPECT_EQ(Column(kAdvances, 1), (std::vector<std::string>{"1", "5", "6", "7"}));
+  EXPECT_EQ(Shown(kAdvances, "?NombreOperador"), "Juan Pérez");
   const std::size_t boxes = server->Messages().size();
   for (const char* outside : {"5", "6"}) {
     Choose(kAdvances, 1, outside);

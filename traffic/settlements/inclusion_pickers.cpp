@@ -133,20 +133,22 @@ std::function<bool(ListWindow&, const ui::Event&)> Selecting(std::function<Stamp
   };
 }
 
-// The prompt "Operador:" and the settlement's driver, above the tabs.
-void DriverAbove(ui::WindowModel& model) {
-  model.controls.insert(model.controls.begin(),
-                        {d::Prompt(kDriverPromptControl, "Operador:"), d::String(kDriverNameControl, "")});
-}
-void ShowDriver(ListWindow& w, const ui::Event& e) {
-  if (e.kind != ui::EventKind::OpenWindow) return;
+// The settlement's driver, by the thread's picker values ("" when missing).
+std::string DriverName() {
   FileManager& drivers = *Access::KVL03600;
   drivers.Open();
   drivers.ClearBuffer();
   TOPE.KVL03601 = ModValues().Operador;
   const bool found = drivers.TryFetch(KVL03600::PKID_OPERADOR) == Level::Benign;
-  w.window.Set(kDriverNameControl, ui::Prop::Text, found ? std::string(TOPE.KVL03402.Clip()) : std::string());
   drivers.Close();
+  return found ? std::string(TOPE.KVL03402.Clip()) : std::string();
+}
+
+// The prompt "Operador:" and the settlement's driver, above the tabs.
+void DriverAbove(ui::WindowModel& model) {
+  model.controls.insert(model.controls.begin(),
+                        {d::Prompt(kDriverPromptControl, "Operador:"),
+                         d::Named(d::String(kDriverNameControl, DriverName()), "?NombreOperador")});
 }
 
 // A picker's common values.
@@ -179,7 +181,6 @@ ChosenRow HeldTo(std::string button, std::string tip, std::string picker, FieldR
 
 // The supplier shown by number or by key, as the supplier settings say.
 void SupplierKeyShown(ListWindow& w, const ui::Event& e, std::size_t numberColumn) {
-  ShowDriver(w, e);
   if (e.kind == ui::EventKind::OpenWindow)
     ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
                 KeyParts{.numberColumn = numberColumn,
@@ -245,7 +246,6 @@ const Member& ViajesPorLiquidar() {
       return StampRow(*Access::KVL03910, TVIA.KVL03924, "El viaje", kTripsFailed, {},
                       [] { TVIA.KVL03934 = TripReference(TVIA.KVL03911.Clip(), TVIA.KVL03912); });
     });
-    c.afterEvent = ShowDriver;
     return c;
   }();
   return m;
@@ -404,7 +404,6 @@ const Member& AnticiposPorLiquidar() {
       return StampRow(*Access::KVL03950, TANT.KVL03960, "El anticipo", kAdvancesFailed,
                       [] { return Within(TANT.KVL03955); });
     });
-    c.afterEvent = ShowDriver;
     c.entity = "Anticipo";
     return c;
   }();
