@@ -101,6 +101,24 @@ TEST_F(InclusionPickerTest, ARowAnotherStationJustStampedIsRefused) {
   EXPECT_EQ(Sorted(Stamps()), Sorted({"ant 1=11", "ant 2=0"}));
 }
 
+// A stamp whose write fails is told; the picker stays open and answers
+// nothing until the user closes it.
+TEST_F(InclusionPickerTest, AFailedStampIsToldAndThePickerStaysOpen) {
+  if (onServer()) GTEST_SKIP() << "the refusing trigger is SQLite's";
+  StoreMovement({.folio = 1});
+  Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL03930 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  Open(settlements::SeleccionaKVL03930, kMovements);
+  KVL_OK(server->PickRow(kMovements, "?Browse:1", 1));
+  KVL_OK(server->Press(kMovements, "&Selecciona"));
+  EXPECT_EQ(Box().text, std::string(settlements::kMovementsFailed) + "\n" + settlements::kNothingChanged);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kMovements));
+  CloseList(kMovements, "&Cierra");
+  EXPECT_EQ(Response(), Response::Cancelled);
+  Exec("DROP TRIGGER refused");
+  EXPECT_EQ(Stamps(), std::vector<std::string>{"mov A1=0"});
+}
+
 TEST_F(InclusionPickerTest, MovementsAndFuelNotesWithoutTripAreStamped) {
   StoreMovement({.folio = 1});
   StoreMovement({.office = "MTY", .trip = 1, .folio = 2});
