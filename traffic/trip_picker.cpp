@@ -38,16 +38,6 @@ void OpenTrips(ViewManager& view, const ListWindow&) {
                  }));
 }
 
-// A tab button: the catalog's picker, its choice shown beside the button;
-// the trip list is only read again where it stands.
-ChosenRow Shown(std::string button, std::string tip, std::string picker, FieldRef description) {
-  ChosenRow r = Chosen(std::move(button), std::move(picker), description, description.field, description, "");
-  r.links.clear();  // held to nothing
-  r.tip = std::move(tip);
-  r.inTitle = false;
-  return r;
-}
-
 }  // namespace
 
 PickedTrip& PickedTripOfThread() {
@@ -90,12 +80,14 @@ const Member& SeleccionDeViajes() {
     };
     c.tabs = {{"&1) Por Informe", &KVL03910::AKINFORME, "Informe:", "n_6b", LocatorKind::Contains, OpenTrips},
               tab("&2) Por Oficina", &KVL03910::FKID_OFICINA,
-                  Shown("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
+                  traffic::ShownBeside("Selecciona Oficina", "Busca Oficina", "BrowseKVL03810", j.officeName)),
               tab("&3) Por Colaborador", &KVL03910::FKID_COLABORADOR,
-                  Shown("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", j.collaboratorName)),
-              tab("&4) Por Ruta", &KVL03910::FKID_RUTA, Shown("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
+                  traffic::ShownBeside("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500",
+                                       j.collaboratorName)),
+              tab("&4) Por Ruta", &KVL03910::FKID_RUTA,
+                  traffic::ShownBeside("Selecciona Ruta", "Busca Ruta", "BrowseKVL03400", j.routeName)),
               tab("&5) Por {Unidad}", &KVL03910::FKID_UNIDAD,
-                  Shown("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
+                  traffic::ShownBeside("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", j.unitNumber))};
     return c;
   }();
   return m;

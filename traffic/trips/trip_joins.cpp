@@ -1,5 +1,7 @@
 #include "traffic/trips/trip_joins.h"
 
+#include <utility>
+
 #include "tables/collaborators.h"
 #include "tables/driver_catalogs.h"
 #include "tables/drivers_routes.h"
@@ -20,6 +22,15 @@ std::vector<catalog::Join> TripJoins() {
   return {Related(Access::KVL03600, KVL03910::FKID_OPERADOR),  Related(Access::KVL03900, KVL03910::FKID_LIQUIDACION),
           Related(Access::KVL03810, KVL03910::FKID_OFICINA),   Related(Access::KVL03400, KVL03910::FKID_RUTA),
           Related(Access::KVL03210, KVL03910::FKID_UNIDAD),    Related(Access::KVL01600, KVL03910::FKID_COLABORADOR)};
+}
+
+catalog::ChosenRow ShownBeside(std::string button, std::string tip, std::string picker, FieldRef description) {
+  catalog::ChosenRow r =
+      catalog::Chosen(std::move(button), std::move(picker), description, description.field, description, "");
+  r.links.clear();  // held to nothing
+  r.tip = std::move(tip);
+  r.inTitle = false;
+  return r;
 }
 
 }  // namespace kvl::traffic

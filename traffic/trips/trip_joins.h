@@ -6,6 +6,7 @@
 // Namespace kvl::traffic.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "common/catalog/catalog.h"
@@ -20,5 +21,9 @@ const TripJoinedFields& TripJoined();
 
 // The six joins, in the order above.
 std::vector<catalog::Join> TripJoins();
+
+// A trip picker's tab button: the catalog's picker, its choice shown beside
+// the button; the trip list is only read again where it stands.
+catalog::ChosenRow ShownBeside(std::string button, std::string tip, std::string picker, FieldRef description);
 
 }  // namespace kvl::traffic

@@ -1,0 +1,596 @@
+#include "traffic/settlements/inclusion.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "data/frame/globals.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/files/file_manager.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/window.h"
+#include "tables/documents.h"
+#include "tables/driver_catalogs.h"
+#include "tables/suppliers.h"
+#include "tables/traffic_catalogs.h"
+#include "tables/trip_movements.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+#include "traffic/trips/trip_states.h"
+
+namespace kvl::settlements {
+
+PickerValues& ModValues() {
+  thread_local PickerValues values;
+  return values;
+}
+
+namespace {
+
+// The settlement in the LIQ buffer.
+struct Settlement {
+  ULONG folio = 0, driver = 0, from = 0, to = 0;
+};
+Settlement OfBuffer() { return {LIQ.KVL03901, LIQ.KVL03902, LIQ.KVL03913, LIQ.KVL03914}; }
+
+bool Free(ULONG stamp, ULONG folio) { return stamp == 0 || stamp == folio; }
+bool Within(long long day, const Settlement& s) { return day >= s.from && day <= s.to; }
+bool NoTrip(std::string_view office, ULONG trip) { return text::Clip(office).empty() && trip == 0; }
+
+// A write that failed: the notice of its table. Thrown to the routine,
+// which undoes its transaction and tells it.
+struct WriteFailed {
+  const char* text;
+};
+
+void Tell(const char* text) {
+  ui::MESSAGE(std::string(text) + "|" + kNothingChanged, kNotice, ui::MessageIcon::Exclamation);
+}
+
+std::vector<FileManager*> Tables() {
+  return {&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03930, &*Access::KVL03940, &*Access::KVL03950,
+          &*Access::KVL02800, &*Access::KVL03800, &*Access::KVL03610, &*Access::KVL00400, &*Access::KVL03210};
+}
+
+// The positions of the rows that the first parts components of key in the
+// buffer find and wanted keeps (read once, before any is written).
+std::vector<std::int64_t> Positions(FileManager& f, const storage::KeyDesc& key, int parts,
+                                    const std::function<bool()>& wanted) {
+  std::vector<std::int64_t> out;
+  f.File().readEqual(key, parts, [&] {
+    if (wanted()) out.push_back(f.Position());
+    return true;
+  });
+  return out;
+}
+
+// The row at position read again under its row lock, held for the rest of
+// the transaction: false when it was deleted meanwhile; a lock that cannot
+// be had fails the routine.
+bool Lock(FileManager& f, std::int64_t position, const char* failure) {
+  if (f.TryReget(position) != Level::Benign) return false;
+  if (f.File().lockCurrent()) return true;
+  if (f.File().error().code == storage::ErrorCode::NotFound) return false;
+  throw WriteFailed{failure};
+}
+
+void Write(FileManager& f, const char* failure) {
+  if (f.TryUpdate() != Level::Benign) throw WriteFailed{failure};
+}
+
+// --- Names shown beside the rows --------------------------------------------------
+bool ReadConcept(ULONG id) {
+  Access::KVL03800->ClearBuffer();
+  CLIQ.KVL03801 = id;
+  return Access::KVL03800->TryFetch(KVL03800::PKID_CONCEPTO) == Level::Benign;
+}
+
+std::string SupplierName(ULONG number, std::string_view key) {
+  FileManager& f = *Access::KVL00400;
+  f.ClearBuffer();
+  PRO.KVL00401 = number;
+  PRO.KVL00401A = key;
+  return f.TryFetch(KVL00400::PKID_PROVEEDOR) == Level::Benign ? std::string(PRO.KVL00402.View()) : std::string();
+}
+
+std::string UnitNumber(ULONG unit) {
+  FileManager& f = *Access::KVL03210;
+  f.ClearBuffer();
+  UNI.KVL03211 = unit;
+  return f.TryFetch(KVL03210::PKID_UNIDAD) == Level::Benign ? std::string(UNI.KVL03212.View()) : std::string();
+}
+
+// --- The lists and amounts being gathered ------------------------------------------
+struct Gathered {
+  SettlementDetail detail;
+  Number credits, withVoucher, withoutVoucher, cashFuel;
+
+  // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
+  // keeps a commission of its own, so it deducts nothing. Returns its
+  // deduction.
+  Number AddMovement(bool ownCommission) {
+    MovementRow r;
+    r.office = MVIA.KVL03931;
+    r.trip = MVIA.KVL03932;
+    r.operation = MVIA.KVL03940;
+    r.conceptNumber = MVIA.KVL03934;
+    r.conceptName = CLIQ.KVL03802;
+    r.supplier = MVIA.KVL03935;
+    r.supplierKey = MVIA.KVL03935A;
+    r.series = MVIA.KVL03936;
+    r.folio = MVIA.KVL03937;
+    r.subtotal = MVIA.KVL03938;
+    r.vat = MVIA.KVL03943;
+    r.total = MVIA.KVL03944;
+    r.tollBooth = MVIA.KVL03947;
+    if (CLIQ.KVL03811 != 0 && !ownCommission) r.deduction = CLIQ.KVL03812 != 0 ? MVIA.KVL03944 : MVIA.KVL03938;
+    if (CLIQ.KVL03808.Clip() == "Contado") {
+      if (CLIQ.KVL03803.Clip() != "Cargo")
+        credits = credits + MVIA.KVL03944;
+      else if (CLIQ.KVL03804 != 0)
+        withVoucher = withVoucher + MVIA.KVL03944;
+      else
+        withoutVoucher = withoutVoucher + MVIA.KVL03944;
+    }
+    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    const Number deduction = r.deduction;
+    detail.movements.push_back(std::move(r));
+    return deduction;
+  }
+
+  // The fuel note in CVIA.
+  Number AddFuel(bool ownCommission) {
+    FuelRow r;
+    r.office = CVIA.KVL03941;
+    r.trip = CVIA.KVL03942;
+    r.operation = CVIA.KVL03955;
+    r.fuelType = CVIA.KVL03944;
+    r.litres = CVIA.KVL03945;
+    r.price = CVIA.KVL03946;
+    r.subtotal = CVIA.KVL03947;
+    r.odometer = CVIA.KVL03949;
+    r.supplier = CVIA.KVL03951;
+    r.supplierKey = CVIA.KVL03952;
+    r.series = CVIA.KVL03953;
+    r.folio = CVIA.KVL03954;
+    r.vat = CVIA.KVL03958;
+    r.total = CVIA.KVL03959;
+    r.payment = CVIA.KVL03962;
+    r.internal = CVIA.KVL03963;
+    if (CTRA.KVL03031 != 0 && !ownCommission) r.deduction = CTRA.KVL03032 != 0 ? CVIA.KVL03959 : CVIA.KVL03947;
+    if (CVIA.KVL03962.Clip() == "Contado" && CVIA.KVL03963 == 0) cashFuel = cashFuel + CVIA.KVL03959;
+    r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
+    const Number deduction = r.deduction;
+    detail.fuel.push_back(std::move(r));
+    return deduction;
+  }
+
+  // The advance in TANT.
+  void AddAdvance() {
+    AdvanceRow r;
+    r.id = TANT.KVL03951;
+    r.office = TANT.KVL03952;
+    r.trip = TANT.KVL03953;
+    r.captured = TANT.KVL03954;
+    r.operation = TANT.KVL03955;
+    r.driver = TANT.KVL03956;
+    r.unit = TANT.KVL03957;
+    r.amount = TANT.KVL03958;
+    r.settlement = TANT.KVL03960;
+    r.reference = TANT.KVL03962;
+    credits = credits + TANT.KVL03958;
+    r.unitNumber = UnitNumber(r.unit);
+    detail.advances.push_back(std::move(r));
+  }
+
+  // The lists and the amounts become the form's.
+  void Publish(SettlementDetail& out) {
+    out = std::move(detail);
+    LIQ.KVL03905 = credits;
+    LIQ.KVL03906 = withVoucher;
+    LIQ.KVL03907 = withoutVoucher;
+    LIQ.KVL03908 = cashFuel;
+  }
+};
+
+// --- Loans ------------------------------------------------------------------------
+// Whether a movement free or of folio already holds an instalment of the loan.
+bool HasInstalment(ULONG loan, ULONG chargeConcept, ULONG folio) {
+  FileManager& moves = *Access::KVL03930;
+  moves.ClearBuffer();
+  MVIA.KVL03934 = chargeConcept;
+  bool found = false;
+  moves.File().readEqual(KVL03930::FKID_CONCEPTO, 1, [&] {
+    found = MVIA.KVL03936.Clip() == "P" && MVIA.KVL03937 == loan && Free(MVIA.KVL03945, folio);
+    return !found;
+  });
+  return found;
+}
+
+// The loans asked about: none when there are none or the user declines.
+std::vector<PendingLoan> AskLoans(const Settlement& s) {
+  std::vector<PendingLoan> pending = PendingLoans(s.driver, s.folio, s.to);
+  if (pending.empty()) return pending;
+  if (ui::MESSAGE(kLoanQuestion, kConfirm, ui::MessageIcon::Question, ui::button::Yes | ui::button::No,
+                  ui::button::Yes) != ui::button::Yes)
+    pending.clear();
+  return pending;
+}
+
+// One instalment movement of folio for each accepted loan still pending
+// now (another station may have applied it since the question).
+void ApplyLoans(const Settlement& s, const std::vector<PendingLoan>& accepted) {
+  if (accepted.empty()) return;
+  FileManager& moves = *Access::KVL03930;
+  FileManager& loans = *Access::KVL03610;
+  for (const PendingLoan& now : PendingLoans(s.driver, s.folio, s.to)) {
+    if (std::none_of(accepted.begin(), accepted.end(), [&](const PendingLoan& a) { return a.loan == now.loan; }))
+      continue;
+    loans.ClearBuffer();
+    POPE.KVL03611 = now.loan;
+    if (loans.TryFetch(KVL03610::PKID_PRESTAMO) != Level::Benign) continue;
+    moves.ClearBuffer();
+    MVIA.KVL03933 = GLO.KVLFECHA;
+    MVIA.KVL03934 = POPE.KVL03618;
+    MVIA.KVL03936 = "P";
+    MVIA.KVL03937 = POPE.KVL03611;
+    MVIA.KVL03938 = now.instalment;
+    MVIA.KVL03944 = now.instalment;
+    MVIA.KVL03939 = std::string(POPE.KVL03621.Clip()) + " " + std::string(POPE.KVL03622.Clip());
+    MVIA.KVL03940 = s.to;
+    MVIA.KVL03942 = POPE.KVL03616;
+    MVIA.KVL03945 = s.folio;
+    if (moves.TryInsert() != Level::Benign) throw WriteFailed{kLoansFailed};
+  }
+}
+
+// --- Inclusion --------------------------------------------------------------------
+// The free movements, fuel notes and advances of the trip; ownCommissionGone:
+// one of them lowers the commission base, so the trip's own commission goes.
+void IncludeTripRows(const Settlement& s, const std::string& office, ULONG number, Gathered& g,
+                     bool& ownCommissionGone) {
+  FileManager& moves = *Access::KVL03930;
+  moves.ClearBuffer();
+  MVIA.KVL03931 = office;
+  MVIA.KVL03932 = number;
+  for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return Free(MVIA.KVL03945, s.folio); })) {
+    if (!Lock(moves, at, kMovementsFailed) || !Free(MVIA.KVL03945, s.folio)) continue;
+    if (!ReadConcept(MVIA.KVL03934)) continue;  // neither listed nor stamped
+    if (!g.AddMovement(false).IsZero()) ownCommissionGone = true;
+    MVIA.KVL03945 = s.folio;
+    Write(moves, kMovementsFailed);
+  }
+  FileManager& fuel = *Access::KVL03940;
+  fuel.ClearBuffer();
+  CVIA.KVL03941 = office;
+  CVIA.KVL03942 = number;
+  for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return Free(CVIA.KVL03960, s.folio); })) {
+    if (!Lock(fuel, at, kFuelFailed) || !Free(CVIA.KVL03960, s.folio)) continue;
+    if (!g.AddFuel(false).IsZero()) ownCommissionGone = true;
+    CVIA.KVL03960 = s.folio;
+    Write(fuel, kFuelFailed);
+  }
+  FileManager& advances = *Access::KVL03950;
+  advances.ClearBuffer();
+  TANT.KVL03952 = office;
+  TANT.KVL03953 = number;
+  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return Free(TANT.KVL03960, s.folio); })) {
+    if (!Lock(advances, at, kAdvancesFailed) || !Free(TANT.KVL03960, s.folio)) continue;
+    g.AddAdvance();
+    TANT.KVL03960 = s.folio;
+    Write(advances, kAdvancesFailed);
+  }
+}
+
+// A trip the settlement takes: the driver's, free or its own, terminated and
+// not cancelled, arrived, and departed within the period.
+bool TripPending(const Settlement& s) {
+  if (TVIA.KVL03925 != s.driver || !Free(TVIA.KVL03924, s.folio)) return false;
+  if (TVIA.KVL03916 == 0 || !Within(TVIA.KVL03915, s)) return false;
+  const traffic::TripStates states = traffic::StatesOf(TVIA, 0);
+  return states.terminated && !states.cancelled;
+}
+
+void IncludeTrips(const Settlement& s, Gathered& g) {
+  FileManager& trips = *Access::KVL03910;
+  trips.ClearBuffer();
+  TVIA.KVL03925 = s.driver;
+  for (std::int64_t at : Positions(trips, KVL03910::FKID_OPERADOR, 1, [&] { return TripPending(s); })) {
+    if (!Lock(trips, at, kTripsFailed) || !TripPending(s)) continue;
+    const std::string office(TVIA.KVL03911.Clip());
+    const ULONG number = TVIA.KVL03912;
+    TVIA.KVL03934 = TripReference(office, number);
+    bool ownCommissionGone = false;
+    IncludeTripRows(s, office, number, g, ownCommissionGone);
+    if (ownCommissionGone) TVIA.KVL03923 = 0;
+    TVIA.KVL03924 = s.folio;
+    Write(trips, kTripsFailed);
+  }
+}
+
+// The driver's movements, fuel notes and advances without trip dated in
+// the period, free or already this settlement's.
+void IncludeLooseRows(const Settlement& s, Gathered& g) {
+  FileManager& moves = *Access::KVL03930;
+  const auto movement = [&] {
+    return MVIA.KVL03942 == s.driver && NoTrip(MVIA.KVL03931.View(), MVIA.KVL03932) && Free(MVIA.KVL03945, s.folio) &&
+           Within(MVIA.KVL03940, s);
+  };
+  moves.ClearBuffer();
+  MVIA.KVL03942 = s.driver;
+  for (std::int64_t at : Positions(moves, KVL03930::FKID_OPERADOR, 1, movement)) {
+    if (!Lock(moves, at, kMovementsFailed) || !movement()) continue;
+    if (!ReadConcept(MVIA.KVL03934)) continue;
+    g.AddMovement(false);
+    MVIA.KVL03945 = s.folio;
+    Write(moves, kMovementsFailed);
+  }
+  FileManager& fuel = *Access::KVL03940;
+  const auto note = [&] {
+    return CVIA.KVL03957 == s.driver && NoTrip(CVIA.KVL03941.View(), CVIA.KVL03942) && Free(CVIA.KVL03960, s.folio) &&
+           Within(CVIA.KVL03955, s);
+  };
+  fuel.ClearBuffer();
+  CVIA.KVL03957 = s.driver;
+  for (std::int64_t at : Positions(fuel, KVL03940::FKID_OPERADOR, 1, note)) {
+    if (!Lock(fuel, at, kFuelFailed) || !note()) continue;
+    g.AddFuel(false);
+    CVIA.KVL03960 = s.folio;
+    Write(fuel, kFuelFailed);
+  }
+  FileManager& advances = *Access::KVL03950;
+  const auto advance = [&] {
+    return TANT.KVL03956 == s.driver && NoTrip(TANT.KVL03952.View(), TANT.KVL03953) && Free(TANT.KVL03960, s.folio) &&
+           Within(TANT.KVL03955, s);
+  };
+  advances.ClearBuffer();
+  TANT.KVL03956 = s.driver;
+  for (std::int64_t at : Positions(advances, KVL03950::FKID_OPERADOR, 1, advance)) {
+    if (!Lock(advances, at, kAdvancesFailed) || !advance()) continue;
+    g.AddAdvance();
+    TANT.KVL03960 = s.folio;
+    Write(advances, kAdvancesFailed);
+  }
+}
+
+// --- Reading the settlement's rows -------------------------------------------------
+// Whether the trip keeps a commission of its own (the trip buffer is left
+// as it was).
+class OwnCommissions {
+ public:
+  bool Of(std::string_view office, ULONG number) {
+    if (NoTrip(office, number)) return false;
+    const auto key = std::make_pair(std::string(text::Clip(office)), number);
+    if (auto at = known_.find(key); at != known_.end()) return at->second;
+    FileManager& trips = *Access::KVL03910;
+    const RecordCopy kept = trips.SaveBuffer();
+    trips.ClearBuffer();
+    TVIA.KVL03911 = office;
+    TVIA.KVL03912 = number;
+    const bool own = trips.TryFetch(KVL03910::PKVIAJE) == Level::Benign && !Number(TVIA.KVL03923).IsZero();
+    trips.RestoreBuffer(kept);
+    known_.emplace(key, own);
+    return own;
+  }
+
+ private:
+  std::map<std::pair<std::string, ULONG>, bool> known_;
+};
+
+void ReadRows(ULONG folio, Gathered& g) {
+  if (folio == 0) return;
+  OwnCommissions own;
+  FileManager& moves = *Access::KVL03930;
+  moves.ClearBuffer();
+  MVIA.KVL03945 = folio;
+  moves.File().readEqual(KVL03930::FKID_LIQUIDACION, 1, [&] {
+    if (ReadConcept(MVIA.KVL03934)) g.AddMovement(own.Of(MVIA.KVL03931.View(), MVIA.KVL03932));
+    return true;
+  });
+  FileManager& fuel = *Access::KVL03940;
+  fuel.ClearBuffer();
+  CVIA.KVL03960 = folio;
+  fuel.File().readEqual(KVL03940::FKID_LIQUIDACION, 1, [&] {
+    g.AddFuel(own.Of(CVIA.KVL03941.View(), CVIA.KVL03942));
+    return true;
+  });
+  FileManager& advances = *Access::KVL03950;
+  advances.ClearBuffer();
+  TANT.KVL03960 = folio;
+  advances.File().readEqual(KVL03950::FKID_LIQUIDACION, 1, [&] {
+    g.AddAdvance();
+    return true;
+  });
+}
+
+// Stamps the rows of the trip that the key finds: setTo for the rows
+// whose stamp `takes` accepts.
+void RestampTripRows(const std::string& office, ULONG number, ULONG setTo, const std::function<bool(ULONG)>& takes) {
+  FileManager& moves = *Access::KVL03930;
+  moves.ClearBuffer();
+  MVIA.KVL03931 = office;
+  MVIA.KVL03932 = number;
+  for (std::int64_t at : Positions(moves, KVL03930::FKID_VIAJE, 2, [&] { return takes(MVIA.KVL03945); })) {
+    if (!Lock(moves, at, kMovementsFailed) || !takes(MVIA.KVL03945)) continue;
+    MVIA.KVL03945 = setTo;
+    Write(moves, kMovementsFailed);
+  }
+  FileManager& fuel = *Access::KVL03940;
+  fuel.ClearBuffer();
+  CVIA.KVL03941 = office;
+  CVIA.KVL03942 = number;
+  for (std::int64_t at : Positions(fuel, KVL03940::FKID_VIAJE, 2, [&] { return takes(CVIA.KVL03960); })) {
+    if (!Lock(fuel, at, kFuelFailed) || !takes(CVIA.KVL03960)) continue;
+    CVIA.KVL03960 = setTo;
+    Write(fuel, kFuelFailed);
+  }
+  FileManager& advances = *Access::KVL03950;
+  advances.ClearBuffer();
+  TANT.KVL03952 = office;
+  TANT.KVL03953 = number;
+  for (std::int64_t at : Positions(advances, KVL03950::FKID_VIAJE, 2, [&] { return takes(TANT.KVL03960); })) {
+    if (!Lock(advances, at, kAdvancesFailed) || !takes(TANT.KVL03960)) continue;
+    TANT.KVL03960 = setTo;
+    Write(advances, kAdvancesFailed);
+  }
+}
+
+// Runs work in one transaction over the stamped tables: true once
+// committed; a failed write is undone and told.
+bool InOneTransaction(const std::function<void()>& work) {
+  Transaction t({&*Access::KVL03910, &*Access::KVL03930, &*Access::KVL03940, &*Access::KVL03950});
+  if (!t.Begun()) return false;
+  try {
+    work();
+  } catch (const WriteFailed& failed) {
+    t.Rollback();
+    Tell(failed.text);
+    return false;
+  }
+  return t.Commit() == Level::Benign;
+}
+
+}  // namespace
+
+// --- The routines -------------------------------------------------------------------
+bool IncluyePendientes(SettlementDetail& detail) {
+  const Settlement s = OfBuffer();
+  if (s.folio == 0) return false;
+  OpenTables open(Tables());
+  const std::vector<PendingLoan> accepted = AskLoans(s);
+  Gathered g;
+  if (!InOneTransaction([&] {
+        ApplyLoans(s, accepted);
+        IncludeTrips(s, g);
+        IncludeLooseRows(s, g);
+      }))
+    return false;
+  g.Publish(detail);
+  return true;
+}
+
+bool LiberaLiquidacion(SettlementDetail& detail) {
+  const Settlement s = OfBuffer();
+  OpenTables open(Tables());
+  const auto release = [&](FileManager& f, const storage::KeyDesc& key, auto& stamp, const char* failure) {
+    f.ClearBuffer();
+    stamp = s.folio;
+    for (std::int64_t at : Positions(f, key, 1, [&] { return stamp == s.folio; })) {
+      if (!Lock(f, at, failure) || stamp != s.folio) continue;
+      stamp = 0;
+      Write(f, failure);
+    }
+  };
+  if (s.folio != 0 && !InOneTransaction([&] {
+        release(*Access::KVL03910, KVL03910::FKID_LIQUIDACION, TVIA.KVL03924, kTripsFailed);
+        release(*Access::KVL03930, KVL03930::FKID_LIQUIDACION, MVIA.KVL03945, kMovementsFailed);
+        release(*Access::KVL03940, KVL03940::FKID_LIQUIDACION, CVIA.KVL03960, kFuelFailed);
+        release(*Access::KVL03950, KVL03950::FKID_LIQUIDACION, TANT.KVL03960, kAdvancesFailed);
+      }))
+    return false;
+  Gathered().Publish(detail);
+  return true;
+}
+
+bool CargaDetalle(SettlementDetail& detail) {
+  const Settlement s = OfBuffer();
+  OpenTables open(Tables());
+  if (s.folio != 0) {
+    const std::vector<PendingLoan> accepted = AskLoans(s);
+    if (!accepted.empty() && !InOneTransaction([&] { ApplyLoans(s, accepted); })) return false;
+  }
+  Gathered g;
+  ReadRows(s.folio, g);
+  g.Publish(detail);
+  return true;
+}
+
+bool MarcaViajes(SettlementDetail& detail) {
+  const Settlement s = OfBuffer();
+  if (s.folio == 0) return CargaDetalle(detail);
+  {
+    OpenTables open(Tables());
+    FileManager& trips = *Access::KVL03910;
+    std::vector<std::pair<std::string, ULONG>> own;
+    trips.ClearBuffer();
+    TVIA.KVL03924 = s.folio;
+    trips.File().readEqual(KVL03910::FKID_LIQUIDACION, 1, [&] {
+      own.emplace_back(std::string(TVIA.KVL03911.Clip()), TVIA.KVL03912);
+      return true;
+    });
+    if (!InOneTransaction([&] {
+          for (const auto& [office, number] : own)
+            RestampTripRows(office, number, s.folio, [&](ULONG stamp) { return stamp == 0; });
+        }))
+      return false;
+  }
+  return CargaDetalle(detail);
+}
+
+bool LiberaViaje(SettlementDetail& detail, std::string_view office, ULONG number) {
+  const Settlement s = OfBuffer();
+  // No trip: the rows without trip are not a trip's, and stay.
+  if (NoTrip(office, number) || s.folio == 0) return true;
+  {
+    OpenTables open(Tables());
+    const std::string trip(text::Clip(office));
+    if (!InOneTransaction([&] { RestampTripRows(trip, number, 0, [&](ULONG stamp) { return stamp == s.folio; }); }))
+      return false;
+  }
+  return CargaDetalle(detail);
+}
+
+// --- Shared rules -------------------------------------------------------------------
+std::string TripReference(std::string_view office, ULONG number) {
+  FileManager& lines = *Access::KVL03920;
+  FileManager& documents = *Access::KVL02800;
+  OpenTables open({&lines, &documents});
+  std::vector<std::pair<std::string, ULONG>> loaded;
+  lines.ClearBuffer();
+  DVIA.KVL03921 = office;
+  DVIA.KVL03922 = number;
+  lines.File().readEqual(KVL03920::FKID_VIAJE, 2, [&] {
+    if (DVIA.KVL03926.Clip() == "Cargado" && DVIA.KVL03924 != 0)
+      loaded.emplace_back(std::string(DVIA.KVL03923.Clip()), DVIA.KVL03924);
+    return true;
+  });
+  Str<50> reference;
+  for (const auto& [type, folio] : loaded) {
+    documents.ClearBuffer();
+    MDOC.KVL02801 = type;
+    MDOC.KVL02802 = folio;
+    std::string piece;
+    if (documents.TryFetch(KVL02800::PKDOCUMENTO) != Level::Benign || MDOC.KVL02808 == 0)
+      piece = type + Format(folio, Picture::Of("n_6"));
+    else
+      piece = std::string(text::Clip(MDOC.KVL02820.Sub(28, 10)));
+    std::string joined(reference.Clip());
+    if (!joined.empty()) joined += " / ";
+    reference = joined + piece;
+  }
+  return std::string(reference.View());
+}
+
+std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, ULONG periodEnd) {
+  FileManager& loans = *Access::KVL03610;
+  OpenTables open({&loans, &*Access::KVL03930});
+  std::vector<PendingLoan> found;
+  loans.ClearBuffer();
+  POPE.KVL03616 = driver;
+  loans.File().readEqual(KVL03610::FKID_OPERADOR, 1, [&] {
+    const Number amount = POPE.KVL03617, discounted = POPE.KVL03620, instalment = POPE.KVL03619;
+    if (POPE.KVL03615 <= periodEnd && !instalment.IsZero() && amount > discounted)
+      found.push_back({POPE.KVL03611, POPE.KVL03618, std::min(instalment, amount - discounted)});
+    return true;
+  });
+  // The instalments are looked for once the loans are read.
+  std::erase_if(found, [&](const PendingLoan& l) { return HasInstalment(l.loan, l.conceptNumber, folio); });
+  return found;
+}
+
+}  // namespace kvl::settlements
