@@ -135,6 +135,68 @@ TEST_F(ConceptsTest, TheFormsFieldRules) {
   Finish(kConcepts);
 }
 
+// Opened on a stored concept the form shows its rules as the record
+// stands; viewed, nothing can be changed.
+TEST_F(ConceptsTest, ChangeAndViewOpenAsTheRecordStands) {
+  StoreConcept(1, "Diesel", 1, "300.00", "Por Día");
+  Store(Access::KVL03800, [] {
+    CLIQ.KVL03801 = 2;
+    CLIQ.KVL03802 = "Refacciones";
+    CLIQ.KVL03803 = "Cargo";
+    CLIQ.KVL03808 = "Crédito";
+    CLIQ.KVL03809 = 20;
+    CLIQ.KVL03811 = 1;
+  });
+  const std::string change = "Modifica Concepto de Liquidación";
+  const auto state = [&](const std::string& title, const std::string& control) {
+    const auto s = server->State(title, control);
+    EXPECT_TRUE(s) << control;
+    return s.value_or(ui::ControlState{});
+  };
+  ui::START(BrowseKVL03800);
+  ASSERT_TRUE(server->WaitWindow(kConcepts));
+  ASSERT_TRUE(server->Settle());
+  const struct {
+    int row;
+    bool kindOff, chargeOff, taxesOff;
+  } rows[] = {{1, false, false, true}, {2, true, true, false}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.row);
+    KVL_OK(server->PickRow(kConcepts, "?Browse:1", r.row));
+    KVL_OK(server->Press(kConcepts, "&Modifica"));
+    ASSERT_TRUE(server->WaitWindow(change));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(state(change, "Tipo de Limite:").disabled, r.kindOff);
+    EXPECT_EQ(state(change, "Cargo a Proveedores:").disabled, r.chargeOff);
+    EXPECT_EQ(state(change, "¿ Incluye Impuestos ?").disabled, r.taxesOff);
+    KVL_OK(server->Press(change, "&Cancela"));
+    ASSERT_TRUE(server->WaitWindow(kConcepts));
+    ASSERT_TRUE(server->Settle());
+  }
+  Finish(kConcepts);
+
+  ui::START([] {
+    Access::KVL03800->Open();
+    Access::KVL03800->ClearBuffer();
+    CLIQ.KVL03801 = 1;
+    Access::KVL03800->TryFetch(KVL03800::PKID_CONCEPTO);
+    CallWithRequest(Request::View, UpdateKVL03800);
+    Access::KVL03800->Close();
+  });
+  ASSERT_TRUE(server->WaitWindow("View Record"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown("View Record", "Descripción:"), "Diesel");
+  for (const char* entry : {"Identificador:", "Descripción:", "Limite Autorizado:", "Crédito a Proveedores:",
+                            "Cargo a Proveedores:"}) {
+    const ui::ControlState s = state("View Record", entry);
+    EXPECT_TRUE(s.readOnly || s.disabled) << entry;
+  }
+  for (const char* list : {"Tipo de Concepto:", "Tipo de Limite:", "Forma de Pago:"})
+    EXPECT_TRUE(state("View Record", list).disabled) << list;
+  KVL_OK(server->Press("View Record", "&Cancela"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+}
+
 // The description tab holds the concepts that have the letters anywhere, in
 // any case; the report prints the list as it stands.
 TEST_F(ConceptsTest, DescriptionLocatorAndReport) {

@@ -394,6 +394,13 @@ TEST_F(PayTest, DeductionsReadTheSettingsAndTheBaseSalary) {
   EXPECT_EQ(settlement.KVL03909.ToString(), "200.00");
   EXPECT_EQ(settlement.KVL03910.ToString(), "0.00");
   EXPECT_EQ(values.total.ToString(), "1800.00");
+  // The same with the settings in the thread's own buffer.
+  Access::KVL03000->ClearBuffer();
+  Pay onBuffer{settlement, driver, type, CTRA, values};
+  settlement = {};
+  CalculaDeducciones(onBuffer);
+  EXPECT_EQ(CTRA.KVL03013, 1);
+  EXPECT_EQ(settlement.KVL03909.ToString(), "200.00");
 }
 
 struct LoanRow {

@@ -231,11 +231,13 @@ void CalculaINFONAVIT(Pay& pay) {
 }
 
 void CalculaDeducciones(Pay& pay) {
+  // Read apart from the buffer, which may be the caller's pay.settings itself.
+  std::optional<KVL03000> stored;
   {
-    FileManager& settings = *Access::KVL03000;
-    KeptRead read(settings);
-    if (read.Open() && ReadTrafficSettings()) pay.settings = CTRA;
+    KeptRead read(*Access::KVL03000);
+    if (read.Open() && ReadTrafficSettings()) stored = CTRA;
   }
+  if (stored) pay.settings = *stored;
   pay.settlement.KVL03917 = Number(pay.values.dias) * Number(pay.driver.KVL03634);
   CalculaINFONAVIT(pay);
   CalculaISSS(pay);

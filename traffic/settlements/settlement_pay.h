@@ -9,7 +9,8 @@
 // record, the driver, his type, the traffic settings and the working values
 // it keeps (PayValues), one set per open settlement. Every amount is exact
 // (Decimal) and brought to its field's places by rounding half away from
-// zero, the one rule of every settlement amount.
+// zero, the one rule of every settlement amount. An amount too large for its
+// field throws DecimalError to the caller, the field left as it was.
 //
 // IMSS: a rate row of a "Trabajador" branch counts for the days of the
 // period its validity covers; a period across a change of rates is charged
