@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/abc/files/transaction.h"
+#include "support/outside_sql.h"
 #include "support/store_row.h"
 #include "tables/payroll.h"
 #include "tables/traffic_aliases.h"
@@ -509,14 +510,27 @@ TEST_F(LoanTest, LoanTotalsFromScratch) {
           {3, "P", 4, 61, 1050, "80.00"},
           {4, "P", 5, 60, 1020, "80.00"},
       });
-  for (AccessRef t : {Access::KVL03610, Access::KVL03930, Access::KVL13900}) t->Open();
-  {
-    Transaction t({&*Access::KVL03610, &*Access::KVL03930, &*Access::KVL13900});
-    ASSERT_TRUE(t.Begun());
-    EXPECT_TRUE(LoanTotals(5, 1060));
-    EXPECT_EQ(t.Commit(), Level::Benign);
+  const std::vector<std::string> before = Discounted();
+  // A loan's write refused: the caller's rollback leaves every loan as it was.
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE UPDATE ON KVL03610 WHEN NEW.KVL03611 = 4 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  for (const bool refused : {true, false}) {
+    SCOPED_TRACE(refused ? "refused" : "written");
+    if (!refused) ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+    for (AccessRef t : {Access::KVL03610, Access::KVL03930, Access::KVL13900}) t->Open();
+    {
+      Transaction t({&*Access::KVL03610, &*Access::KVL03930, &*Access::KVL13900}, Transaction::kDefaultSeconds, false);
+      ASSERT_TRUE(t.Begun());
+      const bool written = LoanTotals(5, 1060);
+      EXPECT_EQ(written, !refused);
+      if (written)
+        EXPECT_EQ(t.Commit(), Level::Benign);
+      else
+        t.Rollback();
+    }
+    for (AccessRef t : {Access::KVL03610, Access::KVL03930, Access::KVL13900}) t->Close();
+    if (refused) EXPECT_EQ(Discounted(), before);
   }
-  for (AccessRef t : {Access::KVL03610, Access::KVL03930, Access::KVL13900}) t->Close();
   EXPECT_EQ(Discounted(), (std::vector<std::string>{"1:250.00", "2:300.00", "3:5.00", "4:80.00", "5:0.00"}));
 }
 
