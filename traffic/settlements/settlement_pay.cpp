@@ -244,28 +244,6 @@ void CalculaDeducciones(Pay& pay) {
   CalculaIMSS(pay);
 }
 
-std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, LONG end) {
-  std::vector<PendingLoan> pending;
-  KeptRead loanRead(*Access::KVL03610), moveRead(*Access::KVL03930);
-  if (!loanRead.Open() || !moveRead.Open()) return pending;
-  EachLoanOf(driver, [&] {
-    const KVL03610& loan = POPE;
-    if (static_cast<LONG>(loan.KVL03615) > end || loan.KVL03619.IsZero() || !(loan.KVL03617 > loan.KVL03620))
-      return true;
-    bool charged = false;
-    EachMovementOf(loan.KVL03618, [&](const KVL03930& m) {
-      charged = IsLoanInstalment(m, loan.KVL03611) && (m.KVL03945 == 0 || m.KVL03945 == folio);
-      return !charged;
-    });
-    if (!charged) {
-      const Number left = Number(loan.KVL03617) - Number(loan.KVL03620);
-      pending.push_back({loan.KVL03611, loan.KVL03618, std::min(Number(loan.KVL03619), left)});
-    }
-    return true;
-  });
-  return pending;
-}
-
 bool LoanTotals(ULONG driver, LONG end) {
   FileManager& loans = *Access::KVL03610;
   KeptRead loanRead(loans), moveRead(*Access::KVL03930), settledRead(*Access::KVL13900);

@@ -2,8 +2,7 @@
 // in force at its end, the base salary, the amounts gathered from its rows
 // (credits, charges with and without a note, cash fuel), the commission on
 // the freight less the rows' deductions, the IMSS, ISSS and INFONAVIT
-// withholdings, the net amount, the driver's pending loan instalments and
-// the loans' totals discounted.
+// withholdings, the net amount and the loans' totals discounted.
 //
 // The routines run without a window: the settlement form hands them its
 // record, the driver, his type, the traffic settings and the working values
@@ -16,11 +15,9 @@
 // period its validity covers; a period across a change of rates is charged
 // each row for its own days (the whole period when one row covers it).
 //
-// Loans: a loan is pending while it is dated on or before the period end,
-// has an instalment and is not paid off, and no instalment of it is free
-// (settlement 0) or already in this settlement, whatever its date: an
-// instalment left behind by an abandoned settlement or a moved period end
-// keeps the loan from being charged twice.
+// Loans: on termination each open loan's total discounted is summed again
+// from its instalments in terminated settlements (the pending instalments
+// are offered by the inclusion routines, inclusion.h).
 //
 // Namespace kvl::settlements.
 #pragma once
@@ -124,15 +121,6 @@ void CalculaDeducciones(Pay& pay);
 // --- Loans --------------------------------------------------------------------------
 // Note series of the movements that are loan instalments.
 inline constexpr const char* kLoanSeries = "P";
-
-struct PendingLoan {
-  ULONG loan = 0;      // POPE:KVL03611
-  ULONG chargeConcept = 0;  // POPE:KVL03618
-  Money instalment;    // the smaller of its instalment and what is left to pay
-};
-// The driver's loans pending in settlement `folio` ending at `end`, in the
-// loans' key order (KVL03610 and KVL03930 read on this thread).
-std::vector<PendingLoan> PendingLoans(ULONG driver, ULONG folio, LONG end);
 
 // The total discounted of each loan of the driver dated on or before `end`
 // and not paid off: from scratch, the sum of its instalments in terminated
