@@ -21,6 +21,7 @@
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
 #include "tables/units.h"
+#include "traffic/settlements/settlement_pay.h"
 #include "traffic/trips/trip_states.h"
 
 namespace kvl::settlements {
@@ -108,7 +109,7 @@ std::string UnitNumber(ULONG unit) {
 // --- The lists and amounts being gathered ------------------------------------------
 struct Gathered {
   SettlementDetail detail;
-  Number credits, withVoucher, withoutVoucher, cashFuel;
+  KVL03900 sums{};  // the four detail amounts, as the pay rules add them
 
   // The movement in MVIA, its concept in CLIQ; ownCommission: its trip
   // keeps a commission of its own, so it deducts nothing. Returns its
@@ -128,15 +129,8 @@ struct Gathered {
     r.vat = MVIA.KVL03943;
     r.total = MVIA.KVL03944;
     r.tollBooth = MVIA.KVL03947;
-    if (CLIQ.KVL03811 != 0 && !ownCommission) r.deduction = CLIQ.KVL03812 != 0 ? MVIA.KVL03944 : MVIA.KVL03938;
-    if (CLIQ.KVL03808.Clip() == "Contado") {
-      if (CLIQ.KVL03803.Clip() != "Cargo")
-        credits = credits + MVIA.KVL03944;
-      else if (CLIQ.KVL03804 != 0)
-        withVoucher = withVoucher + MVIA.KVL03944;
-      else
-        withoutVoucher = withoutVoucher + MVIA.KVL03944;
-    }
+    if (!ownCommission) r.deduction = MovementDeduction(MVIA, &CLIQ);
+    settlements::AddMovement(sums, MVIA, &CLIQ);
     r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.movements.push_back(std::move(r));
@@ -162,8 +156,8 @@ struct Gathered {
     r.total = CVIA.KVL03959;
     r.payment = CVIA.KVL03962;
     r.internal = CVIA.KVL03963;
-    if (CTRA.KVL03031 != 0 && !ownCommission) r.deduction = CTRA.KVL03032 != 0 ? CVIA.KVL03959 : CVIA.KVL03947;
-    if (CVIA.KVL03962.Clip() == "Contado" && CVIA.KVL03963 == 0) cashFuel = cashFuel + CVIA.KVL03959;
+    if (!ownCommission) r.deduction = FuelDeduction(CVIA, CTRA);
+    settlements::AddFuel(sums, CVIA);
     r.supplierName = SupplierName(r.supplier, r.supplierKey.View());
     const Number deduction = r.deduction;
     detail.fuel.push_back(std::move(r));
@@ -183,7 +177,7 @@ struct Gathered {
     r.amount = TANT.KVL03958;
     r.settlement = TANT.KVL03960;
     r.reference = TANT.KVL03962;
-    credits = credits + TANT.KVL03958;
+    settlements::AddAdvance(sums, TANT);
     r.unitNumber = UnitNumber(r.unit);
     detail.advances.push_back(std::move(r));
   }
@@ -191,10 +185,10 @@ struct Gathered {
   // The lists and the amounts become the form's.
   void Publish(SettlementDetail& out) {
     out = std::move(detail);
-    LIQ.KVL03905 = credits;
-    LIQ.KVL03906 = withVoucher;
-    LIQ.KVL03907 = withoutVoucher;
-    LIQ.KVL03908 = cashFuel;
+    LIQ.KVL03905 = sums.KVL03905;
+    LIQ.KVL03906 = sums.KVL03906;
+    LIQ.KVL03907 = sums.KVL03907;
+    LIQ.KVL03908 = sums.KVL03908;
   }
 };
 
