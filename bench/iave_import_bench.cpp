@@ -16,6 +16,7 @@
 
 #include "bench_company.h"
 #include "bench_timing.h"
+#include "bench_trips.h"
 #include "runtime/core/datetime.h"
 #include "tables/catalogs.h"
 #include "tables/control.h"
@@ -37,21 +38,6 @@ kvl::bench::Ratios ratios{"toll-tag import",
                           "ms",
                           "raw work"};
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
 struct Data {
   kvl::bench::Company company{"kavrel-iave-bench"};
@@ -63,20 +49,13 @@ struct Data {
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
-      r.KVL03601 = static_cast<ULONG>(i);
-      r.KVL03402 = "Operador " + std::to_string(i);
-    });
-    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
-      r.KVL03211 = static_cast<ULONG>(i);
-      r.KVL03212 = "ECO-" + std::to_string(i);
-      r.KVL03220 = static_cast<ULONG>(i % kDrivers + 1);
-    });
-    Fill<KVL00600>(desc::KVL00600, base + "KVL00600.Kdt", 1, [](KVL00600& r, int) {
+    bench::FillDrivers(base, kDrivers);
+    bench::FillUnits(base, kUnits, kDrivers);
+    bench::Fill<KVL00600>(desc::KVL00600, base + "KVL00600.Kdt", 1, [](KVL00600& r, int) {
       r.KVL00601 = 1;
       r.KVL00603 = 16;
     });
-    Fill<KVL43400>(desc::KVL43400, base + "KVL43400.Kdt", kBooths, [](KVL43400& r, int i) {
+    bench::Fill<KVL43400>(desc::KVL43400, base + "KVL43400.Kdt", kBooths, [](KVL43400& r, int i) {
       r.KVL43401 = static_cast<ULONG>(i);
       r.KVL43402 = "Caseta " + std::to_string(i);
       r.KVL43418 = 1;
