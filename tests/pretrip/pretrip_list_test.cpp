@@ -20,6 +20,7 @@
 #include "support/outside_sql.h"
 #include "support/procedure_double.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tests/support/trip_world.h"
 #include "traffic/pretrip/pretrip.h"
 
 namespace kvl::test {
@@ -45,80 +46,14 @@ class PreTripListTest : public SmallCatalogTest {
     SmallCatalogTest::SetUp();
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[3] = "Operador";
-    Store(Access::KVL03810, [] {
-      TOFI.KVL03811 = "MTY";
-      TOFI.KVL03812 = "Monterrey";
-    });
-    Store(Access::KVL03810, [] {
-      TOFI.KVL03811 = "LRD";
-      TOFI.KVL03812 = "Laredo";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 1;
-      TOPE.KVL03402 = "Juan Pérez";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 2;
-      TOPE.KVL03402 = "Pedro López";
-    });
-    Store(Access::KVL03400, [] {
-      RUTA.KVL03401 = 1;
-      RUTA.KVL03402 = "Monterrey - Laredo";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 1;
-      UNI.KVL03212 = "T-101";
-    });
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana Ruiz";
-      COL.KVL01604 = "ANA";
-    });
+    StoreTripListCatalogs();
   }
 
   void StoreTrip(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = 80000;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03917 = t.collaborator;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-      TVIA.KVL03931 = t.preTrip;
-      TVIA.KVL03932 = t.docType;
-      TVIA.KVL03933 = t.docFolio;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG terminated) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = terminated;
-    });
-  }
-  // A waybill stamped with a trip and the trip's line for it.
-  void StoreWaybill(const char* type, ULONG folio, const char* office, ULONG trip) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02833 = office;
-      MDOC.KVL02834 = trip;
-    });
-  }
-  void StoreLine(const char* office, ULONG trip, const char* type, ULONG folio, ULONG trailer) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03925 = trailer;
-      DVIA.KVL03926 = "Cargado";
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .arrival = t.arrival, .collaborator = t.collaborator,
+                     .unit = t.unit, .route = t.route, .settlement = t.settlement, .driver = t.driver,
+                     .cancelled = t.cancelled, .terminated = t.terminated, .preTrip = t.preTrip,
+                     .docType = t.docType, .docFolio = t.docFolio});
   }
   KVL03910 StoredTrip(const char* office, ULONG number) {
     FileManager& f = *Access::KVL03910;
@@ -307,10 +242,10 @@ TEST_F(PreTripListTest, CancelFreesTheWaybillsAndDeletesTheLines) {
   StoreWaybill("CP", 1, "MTY", 42);
   StoreWaybill("CP", 2, "MTY", 42);
   StoreWaybill("CP", 3, "MTY", 7);  // taken by trip 7 since
-  StoreLine("MTY", 42, "CP", 1, 10);
-  StoreLine("MTY", 42, "CP", 2, 11);
-  StoreLine("MTY", 42, "CP", 3, 12);
-  StoreLine("MTY", 7, "CP", 3, 12);
+  StoreTripLine("MTY", 42, "CP", 1, 10);
+  StoreTripLine("MTY", 42, "CP", 2, 11);
+  StoreTripLine("MTY", 42, "CP", 3, 12);
+  StoreTripLine("MTY", 7, "CP", 3, 12);
   Open();
   KVL_OK(server->PickRow(kList, "?Browse:1", 1));
   KVL_OK(server->Press(kList, "Cancela"));
@@ -333,8 +268,8 @@ TEST_F(PreTripListTest, ACancellationThatFailsLeavesEverything) {
   StoreTrip({"MTY", 42, 80010});
   StoreWaybill("CP", 1, "MTY", 42);
   StoreWaybill("CP", 2, "MTY", 42);
-  StoreLine("MTY", 42, "CP", 1, 10);
-  StoreLine("MTY", 42, "CP", 2, 11);
+  StoreTripLine("MTY", 42, "CP", 1, 10);
+  StoreTripLine("MTY", 42, "CP", 2, 11);
   {
     // Another program refuses every write of the second waybill.
     ExecOutside(folder + "Kavrel.db",

@@ -44,7 +44,7 @@ TEST_F(TripStations, OneCancelsWhileTheOtherTerminatesBothFlagsStay) {
     StoreTrip({"MTY", 42, 80010});
     for (ULONG folio : {1u, 2u, 3u}) {
       StoreWaybill("CP", folio, "MTY", 42);
-      StoreLine("MTY", 42, "CP", folio, 10 + folio);
+      StoreTripLine("MTY", 42, "CP", folio, 10 + folio);
     }
     std::atomic<int> ready{0}, written{0}, done{0};
     Station(pretrip::TripState::Cancelled, ready, written, done);

@@ -16,6 +16,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tests/support/trip_world.h"
 #include "traffic/trips/trip_list.h"
 
 namespace kvl::test {
@@ -38,82 +39,15 @@ class TripListTest : public SmallCatalogTest {
     SmallCatalogTest::SetUp();
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[3] = "Operador";
-    for (auto [code, name] : {std::pair{"MTY", "Monterrey"}, {"LRD", "Laredo"}})
-      Store(Access::KVL03810, [code, name] {
-        TOFI.KVL03811 = code;
-        TOFI.KVL03812 = name;
-      });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 1;
-      TOPE.KVL03402 = "Juan Pérez";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 2;
-      TOPE.KVL03402 = "Pedro López";
-    });
-    Store(Access::KVL03400, [] {
-      RUTA.KVL03401 = 1;
-      RUTA.KVL03402 = "Monterrey - Laredo";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 1;
-      UNI.KVL03212 = "T-101";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 2;
-      UNI.KVL03212 = "T-15";
-    });
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana Ruiz";
-      COL.KVL01604 = "ANA";
-    });
+    StoreTripListCatalogs();
+    StoreUnit(2, "T-15");
   }
 
   void StoreTrip(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03914 = 79990;
-      TVIA.KVL03915 = 80000;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03917 = t.collaborator;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03920 = 1000;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-      TVIA.KVL03931 = t.preTrip;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG terminated) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = terminated;
-    });
-  }
-  // A waybill stamped with a trip.
-  void StoreWaybill(const char* type, ULONG folio, const char* office, ULONG trip) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02833 = office;
-      MDOC.KVL02834 = trip;
-    });
-  }
-  // The trip's line for a waybill.
-  void StoreLine(const char* office, ULONG trip, const char* type, ULONG folio, ULONG trailer) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03925 = trailer;
-      DVIA.KVL03926 = "Cargado";
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .captured = 79990, .arrival = t.arrival,
+                     .collaborator = t.collaborator, .unit = t.unit, .route = t.route, .odometer = 1000,
+                     .settlement = t.settlement, .driver = t.driver, .cancelled = t.cancelled,
+                     .terminated = t.terminated, .preTrip = t.preTrip});
   }
   // Changes a stored trip as another station does.
   void ChangeTrip(const char* office, ULONG number, const std::function<void()>& change) {

@@ -204,8 +204,8 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   StoreTrip({"MTY", 7});
   for (ULONG folio : {1u, 2u, 3u}) StoreWaybill("CP", folio, "MTY", 42);
   StoreWaybill("CP", 5, "MTY", 7);
-  for (ULONG folio : {1u, 2u, 3u, 4u}) StoreLine("MTY", 42, "CP", folio, 10 + folio);  // CP4 no longer exists
-  StoreLine("MTY", 7, "CP", 5, 12);
+  for (ULONG folio : {1u, 2u, 3u, 4u}) StoreTripLine("MTY", 42, "CP", folio, 10 + folio);  // CP4 no longer exists
+  StoreTripLine("MTY", 7, "CP", 5, 12);
   Open();
   KVL_OK(server->PickRow(kTripList, "?Browse:1", 1));
   KVL_OK(server->Press(kTripList, "Cancela"));
@@ -235,7 +235,7 @@ TEST_F(TripListTest, ACancellationFailingAtAWaybillChangesNothing) {
   StoreTrip({"MTY", 42, 80010});
   for (ULONG folio : {1u, 2u, 3u}) {
     StoreWaybill("CP", folio, "MTY", 42);
-    StoreLine("MTY", 42, "CP", folio, 10 + folio);
+    StoreTripLine("MTY", 42, "CP", folio, 10 + folio);
   }
   ExecOutside(folder + "Kavrel.db",
               "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 WHEN OLD.KVL02802 = 2 "
@@ -277,7 +277,7 @@ TEST_F(TripListTest, ATripDeletedOrSettledWhileAskedIsWrittenNothing) {
     Empty(Access::KVL02800);
     StoreTrip({"MTY", 42, 80010});
     StoreWaybill("CP", 1, "MTY", 42);
-    StoreLine("MTY", 42, "CP", 1, 10);
+    StoreTripLine("MTY", 42, "CP", 1, 10);
     Open();
     KVL_OK(server->Press(kTripList, c.button));
     ASSERT_TRUE(server->WaitDialog());
@@ -391,7 +391,7 @@ TEST_F(TripListTest, SavedQueriesOverTheTripFilterOthersAreRefused) {
   pre.preTrip = 1;
   StoreTrip(pre);
   StoreWaybill("CP", 1, "MTY", 1);
-  StoreLine("MTY", 1, "CP", 1, 10);
+  StoreTripLine("MTY", 1, "CP", 1, 10);
   Open();
   const std::string wizard = "Asistente de Consultas";
   const auto save = [&](const char* field, const char* op, const char* value, const char* description,
