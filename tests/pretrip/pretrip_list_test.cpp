@@ -66,18 +66,6 @@ class PreTripListTest : public SmallCatalogTest {
     f.Close();
     return r;
   }
-  std::vector<std::string> Stamps() {
-    return Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
-      return std::string(MDOC.KVL02801.Clip()) + std::to_string(MDOC.KVL02802) + "=" +
-             std::string(MDOC.KVL02833.Clip()) + std::to_string(MDOC.KVL02834);
-    });
-  }
-  std::vector<std::string> Lines() {
-    return Rows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [] {
-      return std::string(DVIA.KVL03921.Clip()) + std::to_string(DVIA.KVL03922) + ":" +
-             std::string(DVIA.KVL03923.Clip()) + std::to_string(DVIA.KVL03924);
-    });
-  }
   void Open() {
     ui::START(BrowseKVL03910Previo);
     ASSERT_TRUE(server->WaitWindow(kList));
@@ -253,7 +241,7 @@ TEST_F(PreTripListTest, CancelFreesTheWaybillsAndDeletesTheLines) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03926, 1);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP3"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP3"}));
   KVL_OK(server->Press(kList, "Cancela"));
   EXPECT_EQ(Box("Yes").text, "¿ Desea Reactivar el Viaje MTY    42 ?");
   ASSERT_TRUE(server->Settle());
@@ -285,7 +273,7 @@ TEST_F(PreTripListTest, ACancellationThatFailsLeavesEverything) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03926, 0);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42", "CP2=MTY42"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2"}));
   Close();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "data/frame/globals.h"
 #include "support/store_row.h"
@@ -119,6 +120,24 @@ inline void StoreCollaborator(ULONG id, const std::string& name, const std::stri
     COL.KVL01601 = id;
     COL.KVL01602 = name;
     COL.KVL01604 = key;
+  });
+}
+
+// The waybills' trip stamps, "CP1=MTY42" (type and folio = office and trip),
+// in document order.
+inline std::vector<std::string> Stamps() {
+  return StoredRows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
+    return std::string(MDOC.KVL02801.Clip()) + std::to_string(MDOC.KVL02802) + "=" +
+           std::string(MDOC.KVL02833.Clip()) + std::to_string(MDOC.KVL02834);
+  });
+}
+
+// The trips' lines, "MTY42:CP1" (office and trip: type and folio), in trip
+// order.
+inline std::vector<std::string> TripLines() {
+  return StoredRows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [] {
+    return std::string(DVIA.KVL03921.Clip()) + std::to_string(DVIA.KVL03922) + ":" +
+           std::string(DVIA.KVL03923.Clip()) + std::to_string(DVIA.KVL03924);
   });
 }
 

@@ -56,7 +56,7 @@ TEST_F(TripStations, OneCancelsWhileTheOtherTerminatesBothFlagsStay) {
     EXPECT_EQ(StoredTrip("MTY", 42),
               "terminated=1 cancelled=1 arrival=80010 settlement=0 odometer=1000 captured=79990");
     EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0"}));
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(TripLines().empty());
   }
 }
 

@@ -87,18 +87,6 @@ class TripListTest : public SmallCatalogTest {
     f.Close();
     return r;
   }
-  std::vector<std::string> Stamps() {
-    return Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
-      return std::string(MDOC.KVL02801.Clip()) + std::to_string(MDOC.KVL02802) + "=" +
-             std::string(MDOC.KVL02833.Clip()) + std::to_string(MDOC.KVL02834);
-    });
-  }
-  std::vector<std::string> Lines() {
-    return Rows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [] {
-      return std::string(DVIA.KVL03921.Clip()) + std::to_string(DVIA.KVL03922) + ":" +
-             std::string(DVIA.KVL03923.Clip()) + std::to_string(DVIA.KVL03924);
-    });
-  }
   void Open() {
     ui::START(BrowseKVL03910);
     ASSERT_TRUE(server->WaitWindow(kTripList));

@@ -217,7 +217,7 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   EXPECT_EQ(StoredTrip("MTY", 42),
             "terminated=1 cancelled=1 arrival=80010 settlement=0 odometer=1000 captured=79990");
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0", "CP5=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP5"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP5"}));
   EXPECT_EQ(State("Cancela").text, "Cancela");
   KVL_OK(server->Press(kTripList, "Cancela"));
   EXPECT_EQ(Box("Yes").text, "¿ Desea Reactivar el Viaje MTY    42 ?");
@@ -225,7 +225,7 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   EXPECT_EQ(StoredTrip("MTY", 42),
             "terminated=1 cancelled=0 arrival=80010 settlement=0 odometer=1000 captured=79990");
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0", "CP5=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP5"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP5"}));
   Close();
 }
 
@@ -250,7 +250,7 @@ TEST_F(TripListTest, ACancellationFailingAtAWaybillChangesNothing) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42), before);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42", "CP2=MTY42", "CP3=MTY42"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2", "MTY42:CP3"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2", "MTY42:CP3"}));
   Close();
 }
 
@@ -293,7 +293,7 @@ TEST_F(TripListTest, ATripDeletedOrSettledWhileAskedIsWrittenNothing) {
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(StoredTrip("MTY", 42), stored);
     EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42"}));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1"}));
+    EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1"}));
     Close();
   }
 }
