@@ -56,14 +56,9 @@ class PreTripListTest : public SmallCatalogTest {
                      .docType = t.docType, .docFolio = t.docFolio});
   }
   KVL03910 StoredTrip(const char* office, ULONG number) {
-    FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    EXPECT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    EXPECT_TRUE(FetchTrip(office, number));
     const KVL03910 r = TVIA;
-    f.Close();
+    Access::KVL03910->Close();
     return r;
   }
   void Open() {

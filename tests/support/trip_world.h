@@ -51,6 +51,17 @@ inline void StoreTripRecord(const TripRecord& t) {
   });
 }
 
+// The stored trip report read into TVIA, its table opened for it (the
+// caller closes it); false when there is none.
+inline bool FetchTrip(const char* office, ULONG number) {
+  FileManager& f = *Access::KVL03910;
+  f.Open();
+  f.ClearBuffer();
+  TVIA.KVL03911 = office;
+  TVIA.KVL03912 = number;
+  return f.TryFetch(KVL03910::PKVIAJE) == Level::Benign;
+}
+
 // terminated: the day the settlement was terminated, 0 while open.
 inline void StoreSettlement(ULONG folio, LONG terminated) {
   StoreRow(Access::KVL03900, [&] {

@@ -52,39 +52,26 @@ class TripListTest : public SmallCatalogTest {
   // Changes a stored trip as another station does.
   void ChangeTrip(const char* office, ULONG number, const std::function<void()>& change) {
     FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    ASSERT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    ASSERT_TRUE(FetchTrip(office, number));
     change();
     ASSERT_EQ(f.TryUpdate(), Level::Benign);
     f.Close();
   }
   void DeleteTrip(const char* office, ULONG number) {
     FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    ASSERT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    ASSERT_TRUE(FetchTrip(office, number));
     ASSERT_EQ(f.TryDelete(), Level::Benign);
     f.Close();
   }
   // The stored trip as a text of what the list's actions may change and of
   // what they must not.
   std::string StoredTrip(const char* office, ULONG number) {
-    FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
     std::string r = "none";
-    if (f.TryFetch(KVL03910::PKVIAJE) == Level::Benign)
+    if (FetchTrip(office, number))
       r = "terminated=" + std::to_string(TVIA.KVL03927) + " cancelled=" + std::to_string(TVIA.KVL03926) +
           " arrival=" + std::to_string(TVIA.KVL03916) + " settlement=" + std::to_string(TVIA.KVL03924) +
           " odometer=" + std::to_string(TVIA.KVL03920) + " captured=" + std::to_string(TVIA.KVL03914);
-    f.Close();
+    Access::KVL03910->Close();
     return r;
   }
   void Open() {
