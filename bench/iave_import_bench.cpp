@@ -39,11 +39,10 @@ kvl::bench::Ratios ratios{"toll-tag import",
                           "raw work"};
 
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-iave-bench"};
   int lines = kvl::bench::RowsWanted(50000);
   std::string statement;
-  sqlite3* db = nullptr;
   kvl::iave::Crossings list;
 
   Data() {
@@ -74,19 +73,13 @@ struct Data {
     }
     out.close();
     company.Open({Access::KVL03210, Access::KVL03600, Access::KVL43400, Access::KVL00600, Access::KVL03930});
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    Attach(Access::KVL03930);
   }
 };
 
 Data& data() {
   static Data d;
   return d;
-}
-
-void Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(data().db, sql, nullptr, nullptr, &error) != SQLITE_OK) std::fprintf(stderr, "%s: %s\n", sql, error);
-  sqlite3_free(error);
 }
 
 void BM_Raw_ReadLines(benchmark::State& state) {
@@ -127,9 +120,9 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
     return state.SkipWithError("the insert does not prepare");
   }
   Timed(
-      state, "Raw_InsertMovements", [] { Exec("DELETE FROM \"main\".\"KVL03930\""); },
+      state, "Raw_InsertMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },
       [&] {
-        Exec("BEGIN IMMEDIATE");
+        d.Exec("BEGIN IMMEDIATE");
         for (const kvl::iave::Crossing& r : d.list.Rows()) {
           sqlite3_bind_int64(st, 1, r.QCASETA);
           sqlite3_bind_int64(st, 2, 10000);
@@ -143,7 +136,7 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
           sqlite3_step(st);
           sqlite3_reset(st);
         }
-        Exec("COMMIT");
+        d.Exec("COMMIT");
       },
       [] {});
   sqlite3_finalize(st);
@@ -155,7 +148,7 @@ void BM_Iave_WriteMovements(benchmark::State& state) {
   if (d.list.Records() == 0) kvl::iave::ReadStatement(d.statement, d.list);
   std::size_t written = 0;
   Timed(
-      state, "Iave_WriteMovements", [] { Exec("DELETE FROM \"main\".\"KVL03930\""); },
+      state, "Iave_WriteMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },
       [&] {
         written = kvl::iave::PostCrossings(d.list, {.chargeConcept = 7, .containsVat = true, .defaultRate = 16,
                                                      .captureDate = 80000})
