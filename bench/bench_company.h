@@ -80,6 +80,15 @@ struct RawDatabase {
   }
 };
 
+// A raw statement prepared on db; null, said on stderr with the reason,
+// when it does not prepare.
+inline sqlite3_stmt* RawPrepare(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+  return st;
+}
+
 // The rows a raw statement answers, every column taken out as text; the
 // statement reset for the next run.
 inline int RawRows(sqlite3_stmt* st) {

@@ -6,19 +6,17 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 
 namespace kvl::bench {
 
 inline void InsertWaybillLookups(const RawDatabase& d) {
-  const auto upTo = [](int n) {
-    return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(n) + ") ";
-  };
-  d.Exec(upTo(500) + "INSERT INTO " + d.schema +
+  d.Exec(UpTo(500) + "INSERT INTO " + d.schema +
          ".\"KVL00100\"(KVL00101, KVL00101A, KVL00102, KVL00109) SELECT i, '', 'Cliente ' || i, i % 50 + 1 FROM n");
-  d.Exec(upTo(200) + "INSERT INTO " + d.schema + ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
-  d.Exec(upTo(100) + "INSERT INTO " + d.schema + ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'T-' || i FROM n");
-  d.Exec(upTo(50) + "INSERT INTO " + d.schema + ".\"KVL01200\"(KVL01201, KVL01202) SELECT i, 'Ciudad ' || i FROM n");
-  d.Exec(upTo(10) + "INSERT INTO " + d.schema +
+  d.Exec(UpTo(200) + "INSERT INTO " + d.schema + ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
+  d.Exec(UpTo(100) + "INSERT INTO " + d.schema + ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'T-' || i FROM n");
+  d.Exec(UpTo(50) + "INSERT INTO " + d.schema + ".\"KVL01200\"(KVL01201, KVL01202) SELECT i, 'Ciudad ' || i FROM n");
+  d.Exec(UpTo(10) + "INSERT INTO " + d.schema +
          ".\"KVL03400\"(KVL03401, KVL03401A, KVL03402) SELECT i, 'R' || i, 'Ruta ' || i FROM n");
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
@@ -54,20 +55,6 @@ kvl::bench::Ratios ratios{"driver list",
 
 using kvl::bench::Name;
 
-// A catalog of n rows, "<what> <i>".
-template <class Rec, class F>
-void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  for (int i = 1; i <= n; ++i) {
-    set(rec, i);
-    t.add();
-  }
-}
-
 // The company's tables in a temporary folder, filled once.
 struct Data {
   kvl::bench::Company company{"kavrel-driver-list-bench"};
@@ -79,69 +66,49 @@ struct Data {
   Data() {
     base = company.base;
     using namespace kvl;
-    FillCatalog<KVL01200>(desc::KVL01200, base + "KVL01200.Kdt", 40, [](KVL01200& r, int i) {
+    bench::Fill<KVL01200>(desc::KVL01200, base + "KVL01200.Kdt", 40, [](KVL01200& r, int i) {
       r.KVL01201 = static_cast<ULONG>(i);
       r.KVL01202 = "Ciudad " + std::to_string(i);
     });
-    FillCatalog<KVL01300>(desc::KVL01300, base + "KVL01300.Kdt", 32, [](KVL01300& r, int i) {
+    bench::Fill<KVL01300>(desc::KVL01300, base + "KVL01300.Kdt", 32, [](KVL01300& r, int i) {
       r.KVL01301 = static_cast<ULONG>(i);
       r.KVL01302 = "Estado " + std::to_string(i);
     });
-    FillCatalog<KVL00500>(desc::KVL00500, base + "KVL00500.Kdt", 10, [](KVL00500& r, int i) {
+    bench::Fill<KVL00500>(desc::KVL00500, base + "KVL00500.Kdt", 10, [](KVL00500& r, int i) {
       r.KVL00501 = static_cast<ULONG>(i);
       r.KVL00502 = "Motivo " + std::to_string(i);
     });
-    FillCatalog<KVL03700>(desc::KVL03700, base + "KVL03700.Kdt", 20, [](KVL03700& r, int i) {
+    bench::Fill<KVL03700>(desc::KVL03700, base + "KVL03700.Kdt", 20, [](KVL03700& r, int i) {
       r.KVL03701 = static_cast<ULONG>(i);
       r.KVL03702 = "Banco " + std::to_string(i);
     });
-    FillCatalog<KVL03620>(desc::KVL03620, base + "KVL03620.Kdt", 5, [](KVL03620& r, int i) {
+    bench::Fill<KVL03620>(desc::KVL03620, base + "KVL03620.Kdt", 5, [](KVL03620& r, int i) {
       r.KVL03621 = static_cast<ULONG>(i);
       r.KVL03622 = "Tipo " + std::to_string(i);
     });
-    FillCatalog<KVL07420>(desc::KVL07420, base + "KVL07420.Kdt", 8, [](KVL07420& r, int i) {
+    bench::Fill<KVL07420>(desc::KVL07420, base + "KVL07420.Kdt", 8, [](KVL07420& r, int i) {
       r.KVL07421 = static_cast<ULONG>(i);
       r.KVL07422 = "Area " + std::to_string(i);
     });
-    {
-      KVL03000 rec;
-      storage::Table t(desc::KVL03000, &rec);
-      t.open(base + "KVL03000.Kdt");
-      if (t.records() != 1) {
-        t.empty();
-        rec.KVL03016 = 30;
-        t.add();
-      }
-    }
-    {
-      // Every fifth driver without a city, every seventh gone; licences
-      // spread from expired to far ahead.
-      KVL03600 rec;
-      storage::Table t(desc::KVL03600, &rec);
-      t.open(base + "KVL03600.Kdt");
-      if (t.records() != kDrivers) {
-        t.empty();
-        storage::logout(60, {&t});
-        for (int i = 1; i <= kDrivers; ++i) {
-          rec.KVL03601 = static_cast<ULONG>(i);
-          rec.KVL03402 = Name(i);
-          rec.KVL03611 = 4150000 + i;
-          rec.KVL03614 = std::to_string(10000000 + i);
-          rec.KVL03607 = i % 5 == 0 ? 0 : static_cast<ULONG>(i % 40 + 1);
-          rec.KVL03608 = static_cast<ULONG>(i % 32 + 1);
-          rec.KVL03631 = i % 7 == 0 ? static_cast<ULONG>(i % 10 + 1) : 0;
-          rec.KVL03630 = i % 7 == 0 ? kToday - 100 : 0;
-          rec.KVL03625 = static_cast<ULONG>(i % 20 + 1);
-          rec.KVL03643 = static_cast<ULONG>(i % 5 + 1);
-          rec.KVL03644 = static_cast<ULONG>(i % 8 + 1);
-          rec.KVL03621 = kToday - 50 + (i % 400);
-          rec.KVL03624 = i % 3 == 0 ? 0 : kToday + (i % 90);
-          rec.KVL03636 = "Ninguno";
-          t.add();
-        }
-        storage::commit();
-      }
-    }
+    bench::Fill<KVL03000>(desc::KVL03000, base + "KVL03000.Kdt", 1, [](KVL03000& rec, int) { rec.KVL03016 = 30; });
+    // Every fifth driver without a city, every seventh gone; licences
+    // spread from expired to far ahead.
+    bench::Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& rec, int i) {
+      rec.KVL03601 = static_cast<ULONG>(i);
+      rec.KVL03402 = Name(i);
+      rec.KVL03611 = 4150000 + i;
+      rec.KVL03614 = std::to_string(10000000 + i);
+      rec.KVL03607 = i % 5 == 0 ? 0 : static_cast<ULONG>(i % 40 + 1);
+      rec.KVL03608 = static_cast<ULONG>(i % 32 + 1);
+      rec.KVL03631 = i % 7 == 0 ? static_cast<ULONG>(i % 10 + 1) : 0;
+      rec.KVL03630 = i % 7 == 0 ? kToday - 100 : 0;
+      rec.KVL03625 = static_cast<ULONG>(i % 20 + 1);
+      rec.KVL03643 = static_cast<ULONG>(i % 5 + 1);
+      rec.KVL03644 = static_cast<ULONG>(i % 8 + 1);
+      rec.KVL03621 = kToday - 50 + (i % 400);
+      rec.KVL03624 = i % 3 == 0 ? 0 : kToday + (i % 90);
+      rec.KVL03636 = "Ninguno";
+    });
     Access::KVL03600->Open();
     db = kvl::bench::Company::Raw(Access::KVL03600).conn->db;
     file = storage::TableAccess::database(Access::KVL03600->File())->file;

@@ -16,6 +16,7 @@
 
 #include "bench_company.h"
 #include "bench_timing.h"
+#include "bench_trips.h"
 #include "runtime/core/datetime.h"
 #include "tables/catalogs.h"
 #include "tables/control.h"
@@ -37,46 +38,23 @@ kvl::bench::Ratios ratios{"toll-tag import",
                           "ms",
                           "raw work"};
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
-struct Data {
+struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-iave-bench"};
   int lines = kvl::bench::RowsWanted(50000);
   std::string statement;
-  sqlite3* db = nullptr;
   kvl::iave::Crossings list;
 
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
-      r.KVL03601 = static_cast<ULONG>(i);
-      r.KVL03402 = "Operador " + std::to_string(i);
-    });
-    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
-      r.KVL03211 = static_cast<ULONG>(i);
-      r.KVL03212 = "ECO-" + std::to_string(i);
-      r.KVL03220 = static_cast<ULONG>(i % kDrivers + 1);
-    });
-    Fill<KVL00600>(desc::KVL00600, base + "KVL00600.Kdt", 1, [](KVL00600& r, int) {
+    bench::FillDrivers(base, kDrivers);
+    bench::FillUnits(base, kUnits, kDrivers);
+    bench::Fill<KVL00600>(desc::KVL00600, base + "KVL00600.Kdt", 1, [](KVL00600& r, int) {
       r.KVL00601 = 1;
       r.KVL00603 = 16;
     });
-    Fill<KVL43400>(desc::KVL43400, base + "KVL43400.Kdt", kBooths, [](KVL43400& r, int i) {
+    bench::Fill<KVL43400>(desc::KVL43400, base + "KVL43400.Kdt", kBooths, [](KVL43400& r, int i) {
       r.KVL43401 = static_cast<ULONG>(i);
       r.KVL43402 = "Caseta " + std::to_string(i);
       r.KVL43418 = 1;
@@ -95,19 +73,13 @@ struct Data {
     }
     out.close();
     company.Open({Access::KVL03210, Access::KVL03600, Access::KVL43400, Access::KVL00600, Access::KVL03930});
-    db = kvl::bench::Company::Raw(Access::KVL03930).conn->db;
+    Attach(Access::KVL03930);
   }
 };
 
 Data& data() {
   static Data d;
   return d;
-}
-
-void Exec(const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(data().db, sql, nullptr, nullptr, &error) != SQLITE_OK) std::fprintf(stderr, "%s: %s\n", sql, error);
-  sqlite3_free(error);
 }
 
 void BM_Raw_ReadLines(benchmark::State& state) {
@@ -148,9 +120,9 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
     return state.SkipWithError("the insert does not prepare");
   }
   Timed(
-      state, "Raw_InsertMovements", [] { Exec("DELETE FROM \"main\".\"KVL03930\""); },
+      state, "Raw_InsertMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },
       [&] {
-        Exec("BEGIN IMMEDIATE");
+        d.Exec("BEGIN IMMEDIATE");
         for (const kvl::iave::Crossing& r : d.list.Rows()) {
           sqlite3_bind_int64(st, 1, r.QCASETA);
           sqlite3_bind_int64(st, 2, 10000);
@@ -164,7 +136,7 @@ void BM_Raw_InsertMovements(benchmark::State& state) {
           sqlite3_step(st);
           sqlite3_reset(st);
         }
-        Exec("COMMIT");
+        d.Exec("COMMIT");
       },
       [] {});
   sqlite3_finalize(st);
@@ -176,7 +148,7 @@ void BM_Iave_WriteMovements(benchmark::State& state) {
   if (d.list.Records() == 0) kvl::iave::ReadStatement(d.statement, d.list);
   std::size_t written = 0;
   Timed(
-      state, "Iave_WriteMovements", [] { Exec("DELETE FROM \"main\".\"KVL03930\""); },
+      state, "Iave_WriteMovements", [&] { d.Exec("DELETE FROM \"main\".\"KVL03930\""); },
       [&] {
         written = kvl::iave::PostCrossings(d.list, {.chargeConcept = 7, .containsVat = true, .defaultRate = 16,
                                                      .captureDate = 80000})

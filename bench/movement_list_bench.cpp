@@ -16,17 +16,16 @@
 #include "bench_company.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "bench_trips.h"
 #include "data/frame/globals.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 #include "tables/driver_catalogs.h"
-#include "tables/drivers_routes.h"
 #include "tables/suppliers.h"
 #include "tables/trip_movements.h"
 #include "tables/trips.h"
-#include "tables/units.h"
 #include "traffic/movements/movements.h"
 
 namespace {
@@ -43,27 +42,8 @@ kvl::bench::Ratios ratios{"movement list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"}}};
 
-std::string Office(int i) {
-  char text[8];
-  std::snprintf(text, sizeof text, "O%03d", i % kOffices);
-  return text;
-}
+std::string Office(int i) { return kvl::bench::TripOffice(i, kOffices); }
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
 struct Data {
   kvl::bench::Company company{"kavrel-movement-list-bench"};
@@ -74,32 +54,20 @@ struct Data {
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
-      r.KVL03601 = static_cast<ULONG>(i);
-      r.KVL03402 = "Operador " + std::to_string(i);
-    });
-    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
-      r.KVL03211 = static_cast<ULONG>(i);
-      r.KVL03212 = "ECO-" + std::to_string(i);
-    });
-    Fill<KVL00400>(desc::KVL00400, base + "KVL00400.Kdt", kSuppliers, [](KVL00400& r, int i) {
+    bench::FillDrivers(base, kDrivers);
+    bench::FillUnits(base, kUnits);
+    bench::Fill<KVL00400>(desc::KVL00400, base + "KVL00400.Kdt", kSuppliers, [](KVL00400& r, int i) {
       r.KVL00401 = static_cast<ULONG>(i);
       r.KVL00402 = "Proveedor " + std::to_string(i);
     });
-    Fill<KVL03800>(desc::KVL03800, base + "KVL03800.Kdt", kConcepts, [](KVL03800& r, int i) {
+    bench::Fill<KVL03800>(desc::KVL03800, base + "KVL03800.Kdt", kConcepts, [](KVL03800& r, int i) {
       r.KVL03801 = static_cast<ULONG>(i);
       r.KVL03802 = "Concepto " + std::to_string(i);
       r.KVL03803 = "Cargo";
     });
-    Fill<KVL03400>(desc::KVL03400, base + "KVL03400.Kdt", kRoutes, [](KVL03400& r, int i) {
-      r.KVL03401 = static_cast<ULONG>(i);
-      r.KVL03402 = "Ruta " + std::to_string(i);
-    });
-    Fill<KVL03900>(desc::KVL03900, base + "KVL03900.Kdt", 50, [](KVL03900& r, int i) {
-      r.KVL03901 = static_cast<ULONG>(i);
-      r.KVL03912 = i % 2 == 0 ? kToday : 0;
-    });
-    Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", kTrips, [](KVL03910& r, int i) {
+    bench::FillRoutes(base, kRoutes);
+    bench::FillSettlements(base, 50, kToday);
+    bench::Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", kTrips, [](KVL03910& r, int i) {
       r.KVL03911 = Office(i);
       r.KVL03912 = static_cast<ULONG>(i);
       r.KVL03913 = "Cargado";
@@ -109,7 +77,7 @@ struct Data {
       r.KVL03925 = static_cast<ULONG>(i % kDrivers + 1);
     });
     // Every tenth movement without a trip, every seventh settled.
-    Fill<KVL03930>(desc::KVL03930, base + "KVL03930.Kdt", movements, [](KVL03930& r, int i) {
+    bench::Fill<KVL03930>(desc::KVL03930, base + "KVL03930.Kdt", movements, [](KVL03930& r, int i) {
       const int trip = i % kTrips + 1;
       if (i % 10 != 0) {
         r.KVL03931 = Office(trip);
@@ -155,12 +123,7 @@ std::string JoinSql(const std::string& where, const std::string& order) {
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
 
-sqlite3_stmt* Prepare(const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-  return st;
-}
+sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(data().db, sql); }
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "m.KVL03940"));

@@ -16,16 +16,13 @@
 #include "bench_company.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "bench_trips.h"
 #include "data/frame/globals.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
-#include "tables/collaborators.h"
-#include "tables/driver_catalogs.h"
-#include "tables/drivers_routes.h"
 #include "tables/trips.h"
-#include "tables/units.h"
 #include "traffic/trips/trip_list.h"
 
 namespace {
@@ -40,27 +37,8 @@ kvl::bench::Ratios ratios{"trip list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"NumberLocatorPage", "List_NumberLocatorPage", "Raw_JoinNumberLocatorPage"}}};
 
-std::string Office(int i) {
-  char text[8];
-  std::snprintf(text, sizeof text, "O%03d", i % kOffices);
-  return text;
-}
+std::string Office(int i) { return kvl::bench::TripOffice(i, kOffices); }
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
 struct Data {
   kvl::bench::Company company{"kavrel-trip-list-bench"};
@@ -71,34 +49,15 @@ struct Data {
   Data() {
     using namespace kvl;
     const std::string& base = company.base;
-    Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", kDrivers, [](KVL03600& r, int i) {
-      r.KVL03601 = static_cast<ULONG>(i);
-      r.KVL03402 = "Operador " + std::to_string(i);
-    });
-    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
-      r.KVL03211 = static_cast<ULONG>(i);
-      r.KVL03212 = "ECO-" + std::to_string(i);
-    });
-    Fill<KVL03400>(desc::KVL03400, base + "KVL03400.Kdt", kRoutes, [](KVL03400& r, int i) {
-      r.KVL03401 = static_cast<ULONG>(i);
-      r.KVL03402 = "Ruta " + std::to_string(i);
-    });
-    Fill<KVL03810>(desc::KVL03810, base + "KVL03810.Kdt", kOffices, [](KVL03810& r, int i) {
-      r.KVL03811 = Office(i);
-      r.KVL03812 = "Oficina " + std::to_string(i);
-    });
-    Fill<KVL01600>(desc::KVL01600, base + "KVL01600.Kdt", kCollaborators, [](KVL01600& r, int i) {
-      r.KVL01601 = static_cast<ULONG>(i);
-      r.KVL01602 = "Colaborador " + std::to_string(i);
-      r.KVL01604 = "C" + std::to_string(i);
-    });
-    Fill<KVL03900>(desc::KVL03900, base + "KVL03900.Kdt", kSettlements, [](KVL03900& r, int i) {
-      r.KVL03901 = static_cast<ULONG>(i);
-      r.KVL03912 = i % 2 == 0 ? kToday : 0;
-    });
+    bench::FillDrivers(base, kDrivers);
+    bench::FillUnits(base, kUnits);
+    bench::FillRoutes(base, kRoutes);
+    bench::FillOffices(base, kOffices);
+    bench::FillCollaborators(base, kCollaborators);
+    bench::FillSettlements(base, kSettlements, kToday);
     // Numbered within 100 offices; every seventh in a settlement, every
     // twentieth a pre-trip.
-    Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", trips, [](KVL03910& r, int i) {
+    bench::Fill<KVL03910>(desc::KVL03910, base + "KVL03910.Kdt", trips, [](KVL03910& r, int i) {
       r.KVL03911 = Office(i);
       r.KVL03912 = static_cast<ULONG>(i);
       r.KVL03913 = "Cargado";
@@ -145,12 +104,7 @@ std::string JoinSql(const std::string& where) {
          where + " ORDER BY m.KVL03912 DESC, m._pos DESC LIMIT 20";
 }
 
-sqlite3_stmt* Prepare(const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-  return st;
-}
+sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(data().db, sql); }
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql(""));

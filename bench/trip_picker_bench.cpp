@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
@@ -47,23 +48,20 @@ struct Data : kvl::bench::RawDatabase {
     bench::Company::Open({Access::KVL03910, Access::KVL03900, Access::KVL03600, Access::KVL03810, Access::KVL03400,
                           Access::KVL03210, Access::KVL01600});
     Attach(Access::KVL03910);
-    const auto upTo = [](int last) {
-      return "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(last) + ") ";
-    };
     Exec("BEGIN IMMEDIATE");
-    Exec(upTo(rows) + "INSERT INTO " + schema +
+    Exec(bench::UpTo(rows) + "INSERT INTO " + schema +
          ".\"KVL03910\"(KVL03911, KVL03912, KVL03913, KVL03914, KVL03915, KVL03917, KVL03918, KVL03919, KVL03924,"
          " KVL03925) SELECT printf('O%03d', i % 100), i, 'Cargado', 80000 + i % 365, 80000 + i % 365, i % 20 + 1,"
          " i % 1000 + 1, i % 300 + 1, CASE i % 3 WHEN 0 THEN (i % 1000) * 2 + 2 WHEN 1 THEN (i % 1000) * 2 + 1 ELSE 0"
          " END, i % 2000 + 1 FROM n");
-    Exec(upTo(2000) + "INSERT INTO " + schema +
+    Exec(bench::UpTo(2000) + "INSERT INTO " + schema +
          ".\"KVL03900\"(KVL03901, KVL03912) SELECT i, CASE WHEN i % 2 = 0 THEN 80100 ELSE 0 END FROM n");
-    Exec(upTo(2000) + "INSERT INTO " + schema + ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
-    Exec(upTo(100) + "INSERT INTO " + schema +
+    Exec(bench::UpTo(2000) + "INSERT INTO " + schema + ".\"KVL03600\"(KVL03601, KVL03402) SELECT i, 'Operador ' || i FROM n");
+    Exec(bench::UpTo(100) + "INSERT INTO " + schema +
          ".\"KVL03810\"(KVL03811, KVL03812) SELECT printf('O%03d', i - 1), 'Oficina ' || i FROM n");
-    Exec(upTo(300) + "INSERT INTO " + schema + ".\"KVL03400\"(KVL03401, KVL03402) SELECT i, 'Ruta ' || i FROM n");
-    Exec(upTo(1000) + "INSERT INTO " + schema + ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'ECO-' || i FROM n");
-    Exec(upTo(20) + "INSERT INTO " + schema +
+    Exec(bench::UpTo(300) + "INSERT INTO " + schema + ".\"KVL03400\"(KVL03401, KVL03402) SELECT i, 'Ruta ' || i FROM n");
+    Exec(bench::UpTo(1000) + "INSERT INTO " + schema + ".\"KVL03210\"(KVL03211, KVL03212) SELECT i, 'ECO-' || i FROM n");
+    Exec(bench::UpTo(20) + "INSERT INTO " + schema +
          ".\"KVL01600\"(KVL01601, KVL01602, KVL01604) SELECT i, 'Colaborador ' || i, 'C' || i FROM n");
     Exec("COMMIT");
     GLO.ENTROSUPER = 1;

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
@@ -51,21 +52,6 @@ kvl::bench::Ratios ratios{"unit list",
                               {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"},
                               {"ReportQueue", "List_ReportQueue", "Raw_JoinEveryRow"}}};
 
-// A catalog of n rows.
-template <class Rec, class F>
-void FillCatalog(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
 // The company's tables in a temporary folder, filled once.
 struct Data {
@@ -77,31 +63,31 @@ struct Data {
   Data() {
     const std::string& base = company.base;
     using namespace kvl;
-    FillCatalog<KVL03200>(desc::KVL03200, base + "KVL03200.Kdt", 12, [](KVL03200& r, int i) {
+    bench::Fill<KVL03200>(desc::KVL03200, base + "KVL03200.Kdt", 12, [](KVL03200& r, int i) {
       r.KVL03201 = static_cast<ULONG>(i);
       r.KVL03202 = "Tipo " + std::to_string(i);
     });
-    FillCatalog<KVL03100>(desc::KVL03100, base + "KVL03100.Kdt", 60, [](KVL03100& r, int i) {
+    bench::Fill<KVL03100>(desc::KVL03100, base + "KVL03100.Kdt", 60, [](KVL03100& r, int i) {
       r.KVL03101 = static_cast<ULONG>(i);
       r.KVL03102 = "Socio " + std::to_string(i);
     });
-    FillCatalog<KVL03500>(desc::KVL03500, base + "KVL03500.Kdt", 15, [](KVL03500& r, int i) {
+    bench::Fill<KVL03500>(desc::KVL03500, base + "KVL03500.Kdt", 15, [](KVL03500& r, int i) {
       r.KVL03501 = static_cast<ULONG>(i);
       r.KVL03502 = "Aseguradora " + std::to_string(i);
     });
-    FillCatalog<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", 5000, [](KVL03600& r, int i) {
+    bench::Fill<KVL03600>(desc::KVL03600, base + "KVL03600.Kdt", 5000, [](KVL03600& r, int i) {
       r.KVL03601 = static_cast<ULONG>(i);
       r.KVL03402 = kvl::bench::Name(i);
       r.KVL03636 = "Ninguno";
     });
-    FillCatalog<KVL03310>(desc::KVL03310, base + "KVL03310.Kdt", kTrailers, [](KVL03310& r, int i) {
+    bench::Fill<KVL03310>(desc::KVL03310, base + "KVL03310.Kdt", kTrailers, [](KVL03310& r, int i) {
       r.KVL03311 = static_cast<ULONG>(i);
       r.KVL03312 = "R-" + std::to_string(i);
     });
-    FillCatalog<KVL03000>(desc::KVL03000, base + "KVL03000.Kdt", 1, [](KVL03000& r, int) { r.KVL03017 = 30; });
+    bench::Fill<KVL03000>(desc::KVL03000, base + "KVL03000.Kdt", 1, [](KVL03000& r, int) { r.KVL03017 = 30; });
     // Every sixth unit without a driver, every ninth written off; a trailer
     // pair on every fourth; policies from expired to far ahead.
-    FillCatalog<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
+    bench::Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", kUnits, [](KVL03210& r, int i) {
       r.KVL03211 = static_cast<ULONG>(i);
       r.KVL03212 = "U" + std::to_string((static_cast<long long>(i) * 7919) % 1000003);
       r.KVL03217 = "P" + std::to_string(i % 100000);
@@ -154,12 +140,7 @@ std::string JoinSql(const std::string& where, const std::string& order, const st
          where + " ORDER BY " + order + ", u._pos" + limit;
 }
 
-sqlite3_stmt* Prepare(const std::string& sql) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-    std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
-  return st;
-}
+sqlite3_stmt* Prepare(const std::string& sql) { return kvl::bench::RawPrepare(data().db, sql); }
 
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql("", "u.KVL03211", " LIMIT 20", false));

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_timing.h"
 #include "bench_waybills.h"
@@ -58,8 +59,7 @@ struct Data : kvl::bench::RawDatabase {
                           Access::KVL01000, Access::KVL02000, Access::KVL03400, Access::KVL03600, Access::KVL03210,
                           Access::KVL01200, Access::KVL03910});
     Attach(Access::KVL02800);
-    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(rows) + ") ";
+    const std::string n = bench::UpTo(rows);
     Exec("BEGIN IMMEDIATE");
     Exec(n + "INSERT INTO " + schema +
          ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02809, KVL02821, KVL02825) "

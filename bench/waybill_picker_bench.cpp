@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
@@ -48,8 +49,7 @@ struct Data : kvl::bench::RawDatabase {
     bench::Company::Open({Access::KVL02800, Access::KVL02830, Access::KVL01600, Access::KVL02100, Access::KVL00100,
                           Access::KVL01000});
     Attach(Access::KVL02800);
-    const std::string n = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
-                          std::to_string(rows) + ") ";
+    const std::string n = bench::UpTo(rows);
     Exec("BEGIN IMMEDIATE");
     Exec(n + "INSERT INTO " + schema +
          ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02809, KVL02821, KVL02833, KVL02834) "

@@ -14,6 +14,7 @@
 #include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
+#include "traffic/printout_parts.h"
 #include "traffic/trip_context.h"
 
 namespace kvl {
@@ -25,17 +26,8 @@ namespace {
 constexpr Units kWidth = 7500, kBoxWidth = 7302, kRowHeight = 255, kRows = 6, kFooterY = 9000, kFooterHeight = 1740;
 constexpr Units kLogoBox = catalog::kLogoBox;
 
-Font ArialOf(int size, int weight = 400) {
-  Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.weight = weight;
-  return f;
-}
-
-Getter Fixed(Value v) {
-  return [v = std::move(v)](const void*) { return v; };
-}
+using traffic::ArialOf;
+using traffic::Fixed;
 
 template <class F>
 Getter Of(F f) {

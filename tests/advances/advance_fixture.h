@@ -11,6 +11,7 @@
 #include "tables/traffic_aliases.h"
 #include "tables/trips.h"
 #include "tables/units.h"
+#include "support/trip_world.h"
 #include "traffic/traffic_fixture.h"
 
 namespace kvl::test {
@@ -48,12 +49,6 @@ class AdvanceTest : public TrafficTest {
       TOPE.KVL03629 = lastDeposit;
     });
   }
-  void StoreUnit(ULONG id, const std::string& number) {
-    Store(Access::KVL03210, [&] {
-      UNI.KVL03211 = id;
-      UNI.KVL03212 = number;
-    });
-  }
   void StoreTrailer(ULONG id, const std::string& number) {
     Store(Access::KVL03310, [&] {
       REM.KVL03311 = id;
@@ -70,32 +65,8 @@ class AdvanceTest : public TrafficTest {
   }
   void StoreTrip(const char* office, ULONG number, ULONG driver, ULONG unit, LONG departure, BYTE cancelled = 0,
                  ULONG settlement = 0) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = office;
-      TVIA.KVL03912 = number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = departure;
-      TVIA.KVL03918 = unit;
-      TVIA.KVL03925 = driver;
-      TVIA.KVL03926 = cancelled;
-      TVIA.KVL03924 = settlement;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG terminated) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = terminated;
-    });
-  }
-  void StoreLine(const char* office, ULONG trip, const char* type, ULONG folio, ULONG trailer, const char* kind) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03925 = trailer;
-      DVIA.KVL03926 = kind;
-    });
+    StoreTripRecord({.office = office, .number = number, .departure = departure, .unit = unit,
+                     .settlement = settlement, .driver = driver, .cancelled = cancelled});
   }
   void StoreAdvance(const StoredAdvance& a) {
     Store(Access::KVL03950, [&] {

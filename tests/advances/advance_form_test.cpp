@@ -346,9 +346,9 @@ TEST_F(AdvanceFormTest, TheReceiptPrintsTwoCopiesOfWhatTheScreenShows) {
   StoreTrailer(11, "R-11");
   StoreTrailer(13, "DOLLY");
   StoreTrip("MTY", 120, 1, 1, 79990);
-  StoreLine("MTY", 120, "CP", 1, 11, "Cargado");
-  StoreLine("MTY", 120, "CP", 2, 12, "Vacio");  // trailer 12 does not exist
-  StoreLine("MTY", 120, "", 0, 13, "Enlace");
+  StoreTripLine("MTY", 120, "CP", 1, 11, "Cargado");
+  StoreTripLine("MTY", 120, "CP", 2, 12, "Vacio");  // trailer 12 does not exist
+  StoreTripLine("MTY", 120, "", 0, 13, "Enlace");
   StoreAdvance({.id = 3, .driver = 1, .amount = "500.00", .office = "MTY", .trip = 120, .operation = 80000});
   OpenAndWait(kChange, Request::Change, 3);
   TypeIn(kChange, kAmount, "1500.50");  // printed as shown, not yet saved

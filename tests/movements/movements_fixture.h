@@ -19,6 +19,7 @@
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tests/support/trip_world.h"
 
 namespace kvl::test {
 
@@ -63,24 +64,9 @@ class MovementTest : public SmallCatalogTest {
   }
 
   void StoreTrip(const TripRow& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = t.departure;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG ended) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = ended;
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .departure = t.departure, .arrival = t.arrival,
+                     .unit = t.unit, .route = t.route, .settlement = t.settlement, .driver = t.driver,
+                     .cancelled = t.cancelled});
   }
   void StoreConcept(const ConceptRow& c) {
     Store(Access::KVL03800, [&] {
@@ -111,27 +97,6 @@ class MovementTest : public SmallCatalogTest {
       MVIA.KVL03945 = m.settlement;
     });
   }
-  void StoreRoute(ULONG id, const char* name, ULONG km) {
-    Store(Access::KVL03400, [&] {
-      RUTA.KVL03401 = id;
-      RUTA.KVL03402 = name;
-      RUTA.KVL03406 = km;
-    });
-  }
-  void StoreUnit(ULONG id, const char* economic, ULONG driver, LONG withdrawn = 0) {
-    Store(Access::KVL03210, [&] {
-      UNI.KVL03211 = id;
-      UNI.KVL03212 = economic;
-      UNI.KVL03220 = driver;
-      UNI.KVL03232 = withdrawn;
-    });
-  }
-  void StoreDriver(ULONG id, const char* name) {
-    Store(Access::KVL03600, [&] {
-      TOPE.KVL03601 = id;
-      TOPE.KVL03402 = name;
-    });
-  }
   void StoreSupplier(ULONG number, const char* key, const char* name, ULONG vatType = 0) {
     Store(Access::KVL00400, [&] {
       PRO.KVL00401 = number;
@@ -153,22 +118,7 @@ class MovementTest : public SmallCatalogTest {
   void StoreSupplierSettings(const char* kind) {
     Store(Access::KVL06000, [&] { CPRO.KVL06001 = kind; });
   }
-  void StoreOffice(const char* id, const char* name) {
-    Store(Access::KVL03810, [&] {
-      TOFI.KVL03811 = id;
-      TOFI.KVL03812 = name;
-    });
-  }
-  // A waybill line of a trip and, once per waybill, a goods line of kilograms.
-  void StoreTripLine(const char* office, ULONG trip, const char* type, ULONG folio) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03926 = "Cargado";
-    });
-  }
+  // A waybill's goods line of kilograms.
   void StoreGoods(const char* type, ULONG folio, const char* kilograms) {
     Store(Access::KVL02910, [&] {
       DCPOR.KVL02911 = type;

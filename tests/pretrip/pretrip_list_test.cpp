@@ -20,6 +20,7 @@
 #include "support/outside_sql.h"
 #include "support/procedure_double.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tests/support/trip_world.h"
 #include "traffic/pretrip/pretrip.h"
 
 namespace kvl::test {
@@ -45,103 +46,20 @@ class PreTripListTest : public SmallCatalogTest {
     SmallCatalogTest::SetUp();
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[3] = "Operador";
-    Store(Access::KVL03810, [] {
-      TOFI.KVL03811 = "MTY";
-      TOFI.KVL03812 = "Monterrey";
-    });
-    Store(Access::KVL03810, [] {
-      TOFI.KVL03811 = "LRD";
-      TOFI.KVL03812 = "Laredo";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 1;
-      TOPE.KVL03402 = "Juan Pérez";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 2;
-      TOPE.KVL03402 = "Pedro López";
-    });
-    Store(Access::KVL03400, [] {
-      RUTA.KVL03401 = 1;
-      RUTA.KVL03402 = "Monterrey - Laredo";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 1;
-      UNI.KVL03212 = "T-101";
-    });
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana Ruiz";
-      COL.KVL01604 = "ANA";
-    });
+    StoreTripListCatalogs();
   }
 
   void StoreTrip(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = 80000;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03917 = t.collaborator;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-      TVIA.KVL03931 = t.preTrip;
-      TVIA.KVL03932 = t.docType;
-      TVIA.KVL03933 = t.docFolio;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG terminated) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = terminated;
-    });
-  }
-  // A waybill stamped with a trip and the trip's line for it.
-  void StoreWaybill(const char* type, ULONG folio, const char* office, ULONG trip) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02833 = office;
-      MDOC.KVL02834 = trip;
-    });
-  }
-  void StoreLine(const char* office, ULONG trip, const char* type, ULONG folio, ULONG trailer) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03925 = trailer;
-      DVIA.KVL03926 = "Cargado";
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .arrival = t.arrival, .collaborator = t.collaborator,
+                     .unit = t.unit, .route = t.route, .settlement = t.settlement, .driver = t.driver,
+                     .cancelled = t.cancelled, .terminated = t.terminated, .preTrip = t.preTrip,
+                     .docType = t.docType, .docFolio = t.docFolio});
   }
   KVL03910 StoredTrip(const char* office, ULONG number) {
-    FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    EXPECT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    EXPECT_TRUE(FetchTrip(office, number));
     const KVL03910 r = TVIA;
-    f.Close();
+    Access::KVL03910->Close();
     return r;
-  }
-  std::vector<std::string> Stamps() {
-    return Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
-      return std::string(MDOC.KVL02801.Clip()) + std::to_string(MDOC.KVL02802) + "=" +
-             std::string(MDOC.KVL02833.Clip()) + std::to_string(MDOC.KVL02834);
-    });
-  }
-  std::vector<std::string> Lines() {
-    return Rows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [] {
-      return std::string(DVIA.KVL03921.Clip()) + std::to_string(DVIA.KVL03922) + ":" +
-             std::string(DVIA.KVL03923.Clip()) + std::to_string(DVIA.KVL03924);
-    });
   }
   void Open() {
     ui::START(BrowseKVL03910Previo);
@@ -307,10 +225,10 @@ TEST_F(PreTripListTest, CancelFreesTheWaybillsAndDeletesTheLines) {
   StoreWaybill("CP", 1, "MTY", 42);
   StoreWaybill("CP", 2, "MTY", 42);
   StoreWaybill("CP", 3, "MTY", 7);  // taken by trip 7 since
-  StoreLine("MTY", 42, "CP", 1, 10);
-  StoreLine("MTY", 42, "CP", 2, 11);
-  StoreLine("MTY", 42, "CP", 3, 12);
-  StoreLine("MTY", 7, "CP", 3, 12);
+  StoreTripLine("MTY", 42, "CP", 1, 10);
+  StoreTripLine("MTY", 42, "CP", 2, 11);
+  StoreTripLine("MTY", 42, "CP", 3, 12);
+  StoreTripLine("MTY", 7, "CP", 3, 12);
   Open();
   KVL_OK(server->PickRow(kList, "?Browse:1", 1));
   KVL_OK(server->Press(kList, "Cancela"));
@@ -318,7 +236,7 @@ TEST_F(PreTripListTest, CancelFreesTheWaybillsAndDeletesTheLines) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03926, 1);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP3"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP3"}));
   KVL_OK(server->Press(kList, "Cancela"));
   EXPECT_EQ(Box("Yes").text, "¿ Desea Reactivar el Viaje MTY    42 ?");
   ASSERT_TRUE(server->Settle());
@@ -333,8 +251,8 @@ TEST_F(PreTripListTest, ACancellationThatFailsLeavesEverything) {
   StoreTrip({"MTY", 42, 80010});
   StoreWaybill("CP", 1, "MTY", 42);
   StoreWaybill("CP", 2, "MTY", 42);
-  StoreLine("MTY", 42, "CP", 1, 10);
-  StoreLine("MTY", 42, "CP", 2, 11);
+  StoreTripLine("MTY", 42, "CP", 1, 10);
+  StoreTripLine("MTY", 42, "CP", 2, 11);
   {
     // Another program refuses every write of the second waybill.
     ExecOutside(folder + "Kavrel.db",
@@ -350,7 +268,7 @@ TEST_F(PreTripListTest, ACancellationThatFailsLeavesEverything) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42).KVL03926, 0);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42", "CP2=MTY42"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2"}));
   Close();
 }
 

@@ -22,14 +22,7 @@ class SmallCatalogTest : public CatalogWindowsTest {
   // Reads every row of a table in a key's order, keeping what get makes of each.
   template <class T>
   std::vector<T> Rows(const AccessRef& table, const storage::KeyDesc& key, const std::function<T()>& get) {
-    FileManager& f = *table;
-    f.Open();
-    std::vector<T> rows;
-    f.ClearBuffer();
-    if (f.Set(&key) == Level::Benign)
-      while (f.TryNext() == Level::Benign) rows.push_back(get());
-    f.Close();
-    return rows;
+    return StoredRows<T>(table, key, get);
   }
   void Empty(const AccessRef& table) {
     FileManager& f = *table;

@@ -50,27 +50,12 @@ class TripPickerTest : public MovementTest {
     StoreDriver(1, "Juan Pérez");
     StoreUnit(1, "T-101", 1);
     StoreUnit(2, "T-202", 1);
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana Ruiz";
-      COL.KVL01604 = "ANA";
-    });
+    StoreCollaborator(7, "Ana Ruiz", "ANA");
   }
   void Put(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = 80000;
-      TVIA.KVL03917 = t.collaborator;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = 1;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-      TVIA.KVL03931 = t.preTrip;
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .collaborator = t.collaborator, .unit = t.unit,
+                     .route = t.route, .settlement = t.settlement, .cancelled = t.cancelled,
+                     .terminated = t.terminated, .preTrip = t.preTrip});
   }
   // The picker on a thread of its own, as a form calls it; what it answered
   // and the thread's picked trip after each call are kept.

@@ -44,7 +44,7 @@ TEST_F(TripStations, OneCancelsWhileTheOtherTerminatesBothFlagsStay) {
     StoreTrip({"MTY", 42, 80010});
     for (ULONG folio : {1u, 2u, 3u}) {
       StoreWaybill("CP", folio, "MTY", 42);
-      StoreLine("MTY", 42, "CP", folio, 10 + folio);
+      StoreTripLine("MTY", 42, "CP", folio, 10 + folio);
     }
     std::atomic<int> ready{0}, written{0}, done{0};
     Station(pretrip::TripState::Cancelled, ready, written, done);
@@ -56,7 +56,7 @@ TEST_F(TripStations, OneCancelsWhileTheOtherTerminatesBothFlagsStay) {
     EXPECT_EQ(StoredTrip("MTY", 42),
               "terminated=1 cancelled=1 arrival=80010 settlement=0 odometer=1000 captured=79990");
     EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0"}));
-    EXPECT_TRUE(Lines().empty());
+    EXPECT_TRUE(TripLines().empty());
   }
 }
 

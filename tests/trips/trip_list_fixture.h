@@ -16,6 +16,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 #include "tests/smallcatalogs/small_catalogs.h"
+#include "tests/support/trip_world.h"
 #include "traffic/trips/trip_list.h"
 
 namespace kvl::test {
@@ -38,132 +39,40 @@ class TripListTest : public SmallCatalogTest {
     SmallCatalogTest::SetUp();
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[3] = "Operador";
-    for (auto [code, name] : {std::pair{"MTY", "Monterrey"}, {"LRD", "Laredo"}})
-      Store(Access::KVL03810, [code, name] {
-        TOFI.KVL03811 = code;
-        TOFI.KVL03812 = name;
-      });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 1;
-      TOPE.KVL03402 = "Juan Pérez";
-    });
-    Store(Access::KVL03600, [] {
-      TOPE.KVL03601 = 2;
-      TOPE.KVL03402 = "Pedro López";
-    });
-    Store(Access::KVL03400, [] {
-      RUTA.KVL03401 = 1;
-      RUTA.KVL03402 = "Monterrey - Laredo";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 1;
-      UNI.KVL03212 = "T-101";
-    });
-    Store(Access::KVL03210, [] {
-      UNI.KVL03211 = 2;
-      UNI.KVL03212 = "T-15";
-    });
-    Store(Access::KVL01600, [] {
-      COL.KVL01601 = 7;
-      COL.KVL01602 = "Ana Ruiz";
-      COL.KVL01604 = "ANA";
-    });
+    StoreTripListCatalogs();
+    StoreUnit(2, "T-15");
   }
 
   void StoreTrip(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03914 = 79990;
-      TVIA.KVL03915 = 80000;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03917 = t.collaborator;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03920 = 1000;
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-      TVIA.KVL03931 = t.preTrip;
-    });
-  }
-  void StoreSettlement(ULONG folio, LONG terminated) {
-    Store(Access::KVL03900, [&] {
-      LIQ.KVL03901 = folio;
-      LIQ.KVL03912 = terminated;
-    });
-  }
-  // A waybill stamped with a trip.
-  void StoreWaybill(const char* type, ULONG folio, const char* office, ULONG trip) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02833 = office;
-      MDOC.KVL02834 = trip;
-    });
-  }
-  // The trip's line for a waybill.
-  void StoreLine(const char* office, ULONG trip, const char* type, ULONG folio, ULONG trailer) {
-    Store(Access::KVL03920, [&] {
-      DVIA.KVL03921 = office;
-      DVIA.KVL03922 = trip;
-      DVIA.KVL03923 = type;
-      DVIA.KVL03924 = folio;
-      DVIA.KVL03925 = trailer;
-      DVIA.KVL03926 = "Cargado";
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .captured = 79990, .arrival = t.arrival,
+                     .collaborator = t.collaborator, .unit = t.unit, .route = t.route, .odometer = 1000,
+                     .settlement = t.settlement, .driver = t.driver, .cancelled = t.cancelled,
+                     .terminated = t.terminated, .preTrip = t.preTrip});
   }
   // Changes a stored trip as another station does.
   void ChangeTrip(const char* office, ULONG number, const std::function<void()>& change) {
     FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    ASSERT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    ASSERT_TRUE(FetchTrip(office, number));
     change();
     ASSERT_EQ(f.TryUpdate(), Level::Benign);
     f.Close();
   }
   void DeleteTrip(const char* office, ULONG number) {
     FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
-    ASSERT_EQ(f.TryFetch(KVL03910::PKVIAJE), Level::Benign);
+    ASSERT_TRUE(FetchTrip(office, number));
     ASSERT_EQ(f.TryDelete(), Level::Benign);
     f.Close();
   }
   // The stored trip as a text of what the list's actions may change and of
   // what they must not.
   std::string StoredTrip(const char* office, ULONG number) {
-    FileManager& f = *Access::KVL03910;
-    f.Open();
-    f.ClearBuffer();
-    TVIA.KVL03911 = office;
-    TVIA.KVL03912 = number;
     std::string r = "none";
-    if (f.TryFetch(KVL03910::PKVIAJE) == Level::Benign)
+    if (FetchTrip(office, number))
       r = "terminated=" + std::to_string(TVIA.KVL03927) + " cancelled=" + std::to_string(TVIA.KVL03926) +
           " arrival=" + std::to_string(TVIA.KVL03916) + " settlement=" + std::to_string(TVIA.KVL03924) +
           " odometer=" + std::to_string(TVIA.KVL03920) + " captured=" + std::to_string(TVIA.KVL03914);
-    f.Close();
+    Access::KVL03910->Close();
     return r;
-  }
-  std::vector<std::string> Stamps() {
-    return Rows<std::string>(Access::KVL02800, KVL02800::PKDOCUMENTO, [] {
-      return std::string(MDOC.KVL02801.Clip()) + std::to_string(MDOC.KVL02802) + "=" +
-             std::string(MDOC.KVL02833.Clip()) + std::to_string(MDOC.KVL02834);
-    });
-  }
-  std::vector<std::string> Lines() {
-    return Rows<std::string>(Access::KVL03920, KVL03920::FKID_VIAJE, [] {
-      return std::string(DVIA.KVL03921.Clip()) + std::to_string(DVIA.KVL03922) + ":" +
-             std::string(DVIA.KVL03923.Clip()) + std::to_string(DVIA.KVL03924);
-    });
   }
   void Open() {
     ui::START(BrowseKVL03910);

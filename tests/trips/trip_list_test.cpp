@@ -204,8 +204,8 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   StoreTrip({"MTY", 7});
   for (ULONG folio : {1u, 2u, 3u}) StoreWaybill("CP", folio, "MTY", 42);
   StoreWaybill("CP", 5, "MTY", 7);
-  for (ULONG folio : {1u, 2u, 3u, 4u}) StoreLine("MTY", 42, "CP", folio, 10 + folio);  // CP4 no longer exists
-  StoreLine("MTY", 7, "CP", 5, 12);
+  for (ULONG folio : {1u, 2u, 3u, 4u}) StoreTripLine("MTY", 42, "CP", folio, 10 + folio);  // CP4 no longer exists
+  StoreTripLine("MTY", 7, "CP", 5, 12);
   Open();
   KVL_OK(server->PickRow(kTripList, "?Browse:1", 1));
   KVL_OK(server->Press(kTripList, "Cancela"));
@@ -217,7 +217,7 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   EXPECT_EQ(StoredTrip("MTY", 42),
             "terminated=1 cancelled=1 arrival=80010 settlement=0 odometer=1000 captured=79990");
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0", "CP5=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP5"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP5"}));
   EXPECT_EQ(State("Cancela").text, "Cancela");
   KVL_OK(server->Press(kTripList, "Cancela"));
   EXPECT_EQ(Box("Yes").text, "¿ Desea Reactivar el Viaje MTY    42 ?");
@@ -225,7 +225,7 @@ TEST_F(TripListTest, CancelFreesTheWaybillsAndDeletesTheLinesReactivateRestoresN
   EXPECT_EQ(StoredTrip("MTY", 42),
             "terminated=1 cancelled=0 arrival=80010 settlement=0 odometer=1000 captured=79990");
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=0", "CP2=0", "CP3=0", "CP5=MTY7"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY7:CP5"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY7:CP5"}));
   Close();
 }
 
@@ -235,7 +235,7 @@ TEST_F(TripListTest, ACancellationFailingAtAWaybillChangesNothing) {
   StoreTrip({"MTY", 42, 80010});
   for (ULONG folio : {1u, 2u, 3u}) {
     StoreWaybill("CP", folio, "MTY", 42);
-    StoreLine("MTY", 42, "CP", folio, 10 + folio);
+    StoreTripLine("MTY", 42, "CP", folio, 10 + folio);
   }
   ExecOutside(folder + "Kavrel.db",
               "CREATE TRIGGER refused BEFORE UPDATE ON KVL02800 WHEN OLD.KVL02802 = 2 "
@@ -250,7 +250,7 @@ TEST_F(TripListTest, ACancellationFailingAtAWaybillChangesNothing) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(StoredTrip("MTY", 42), before);
   EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42", "CP2=MTY42", "CP3=MTY42"}));
-  EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2", "MTY42:CP3"}));
+  EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1", "MTY42:CP2", "MTY42:CP3"}));
   Close();
 }
 
@@ -277,7 +277,7 @@ TEST_F(TripListTest, ATripDeletedOrSettledWhileAskedIsWrittenNothing) {
     Empty(Access::KVL02800);
     StoreTrip({"MTY", 42, 80010});
     StoreWaybill("CP", 1, "MTY", 42);
-    StoreLine("MTY", 42, "CP", 1, 10);
+    StoreTripLine("MTY", 42, "CP", 1, 10);
     Open();
     KVL_OK(server->Press(kTripList, c.button));
     ASSERT_TRUE(server->WaitDialog());
@@ -293,7 +293,7 @@ TEST_F(TripListTest, ATripDeletedOrSettledWhileAskedIsWrittenNothing) {
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(StoredTrip("MTY", 42), stored);
     EXPECT_EQ(Stamps(), (std::vector<std::string>{"CP1=MTY42"}));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{"MTY42:CP1"}));
+    EXPECT_EQ(TripLines(), (std::vector<std::string>{"MTY42:CP1"}));
     Close();
   }
 }
@@ -391,7 +391,7 @@ TEST_F(TripListTest, SavedQueriesOverTheTripFilterOthersAreRefused) {
   pre.preTrip = 1;
   StoreTrip(pre);
   StoreWaybill("CP", 1, "MTY", 1);
-  StoreLine("MTY", 1, "CP", 1, 10);
+  StoreTripLine("MTY", 1, "CP", 1, 10);
   Open();
   const std::string wizard = "Asistente de Consultas";
   const auto save = [&](const char* field, const char* op, const char* value, const char* description,

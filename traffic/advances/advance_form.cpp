@@ -28,6 +28,7 @@
 #include "tables/trips.h"
 #include "tables/units.h"
 #include "traffic/advances/advances.h"
+#include "traffic/trip_crew.h"
 #include "traffic/trips/trip_states.h"
 
 namespace kvl {
@@ -37,7 +38,6 @@ namespace {
 namespace d = ui::declare;
 
 constexpr const char* kProcedure = "UpdateKVL03950";
-constexpr const char* kTripPicker = "SeleccionaViajeMovimientos";
 constexpr const char* kSaveFirst = "Grabe el anticipo antes de imprimir su recibo . . .";
 
 enum : ui::ControlId {
@@ -47,6 +47,7 @@ enum : ui::ControlId {
   kUnitName, kAmount, kReference, kRemarks,
   kUnnamed = 600,
 };
+constexpr traffic::CrewControls kCrew{kUnitPrompt, kUnit, kUnitButton, kDriverPrompt, kDriver, kDriverButton};
 
 void Notify(const std::string& text) { ui::MESSAGE(text, advances::kNotice, ui::MessageIcon::Asterisk); }
 
@@ -69,7 +70,7 @@ class AdvanceForm : public DocumentForm {
   int Init() override {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
-    Captions();
+    traffic::NameCrew(*Win, kCrew);
     Win->Set(kOffice, ui::Prop::Items, OfficeCodes());
     if (Request == Request::Insert) {
       TANT.KVL03954 = GLO.KVLFECHA;
@@ -138,32 +139,17 @@ class AdvanceForm : public DocumentForm {
   }
 
  private:
-  void Captions() {
-    const std::string unit = Noun(1), driver = Noun(3);
-    Win->Set(kDriverPrompt, ui::Prop::Text, driver + ":");
-    Win->Set(kDriver, ui::Prop::Tip, "Identificador de " + driver);
-    Win->Set(kDriverButton, ui::Prop::Tip, "Busca " + driver);
-    Win->Set(kUnitPrompt, ui::Prop::Text, unit + ":");
-    Win->Set(kUnit, ui::Prop::Tip, "Identificador de " + unit);
-    Win->Set(kUnitButton, ui::Prop::Tip, "Busca " + unit);
-  }
 
   bool NamesTrip() const { return !text::Clip(TANT.KVL03952.View()).empty() && TANT.KVL03953 != 0; }
 
   // The driver and unit follow the trip while the advance names one.
-  void LockCrew(bool locked) {
-    for (ui::ControlId c : {kDriver, kDriverButton, kUnit, kUnitButton}) Win->Set(c, ui::Prop::Disable, locked);
-  }
+  void LockCrew(bool locked) { traffic::LockCrew(*Win, kCrew, locked); }
 
   void ValidateTrip() {
     LockCrew(false);
-    const std::string refusal = traffic::TripRefusal(TANT.KVL03952.View(), TANT.KVL03953);
+    const std::string refusal = traffic::TakeTrip(TANT.KVL03952, TANT.KVL03953);
     if (!refusal.empty()) {
       Notify(refusal);
-      TANT.KVL03952 = "";
-      TANT.KVL03953 = 0;
-      Access::KVL03810->ClearBuffer();
-      Access::KVL03910->ClearBuffer();
       Refresh();
       Win->Select(kTrip);
       return;
@@ -175,15 +161,8 @@ class AdvanceForm : public DocumentForm {
   }
 
   void FindTrip() {
-    const ui::Procedure picker = ui::FindProcedure(kTripPicker);
-    if (!picker) return;
     Update();
-    GLOBALREQUEST = Request::Select;
-    picker();
-    if (GLOBALRESPONSE != Response::Completed) return;
-    // The picker leaves the chosen trip in the trip report's buffer.
-    TANT.KVL03952 = TVIA.KVL03911;
-    TANT.KVL03953 = TVIA.KVL03912;
+    if (!traffic::PickOpenTrip(TANT.KVL03952, TANT.KVL03953)) return;
     ValidateTrip();
     Refresh();
   }

@@ -13,6 +13,7 @@
 #include "runtime/report/report_procedure.h"
 #include "traffic/advances/advances.h"
 #include "traffic/kvlliq.h"
+#include "traffic/printout_parts.h"
 
 namespace kvl::advances {
 
@@ -24,17 +25,8 @@ constexpr Units kLeft = 490, kTop = 31, kWidth = 7500, kHeight = 10906;
 constexpr Units kHeadingHeight = 1500, kBodyHeight = 3000, kFooterHeight = 896;
 constexpr Units kLine = 170, kLabelWidth = 1300;
 
-Font ArialOf(int size, int weight = 400) {
-  Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.weight = weight;
-  return f;
-}
-
-Getter Fixed(Value v) {
-  return [v = std::move(v)](const void*) { return v; };
-}
+using traffic::ArialOf;
+using traffic::Fixed;
 
 template <class F>
 Getter Of(F f) {

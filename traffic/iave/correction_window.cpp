@@ -18,6 +18,7 @@
 #include "tables/drivers_routes.h"
 #include "tables/trip_movements.h"
 #include "tables/units.h"
+#include "traffic/iave/handled_window.h"
 #include "traffic/iave/iave.h"
 #include "traffic/kvlliq.h"
 
@@ -34,20 +35,10 @@ enum : ui::ControlId {
   kBooth, kBoothName, kBoothButton, kAccept, kCancel,
 };
 
-struct CorrectionWindow : WindowManager {
+struct CorrectionWindow : iave::HandledWindow {
   iave::Correction& mod;
-  std::vector<std::pair<ui::ControlId, std::function<void()>>> accepted;
 
   explicit CorrectionWindow(iave::Correction& m) : mod(m) {}
-
-  int TakeAccepted() override {
-    for (const auto& [control, handler] : accepted)
-      if (control == Field()) {
-        handler();
-        return Level::Notify;
-      }
-    return WindowManager::TakeAccepted();
-  }
 
   // A driver or unit id kept when it exists, else the one chosen in its list
   // (0 when cancelled), and its description.

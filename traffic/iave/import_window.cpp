@@ -29,6 +29,7 @@
 #include "tables/sales.h"
 #include "tables/trip_movements.h"
 #include "tables/units.h"
+#include "traffic/iave/handled_window.h"
 #include "traffic/iave/iave.h"
 #include "traffic/kvlliq.h"
 #include "traffic/movements/movements.h"
@@ -83,7 +84,7 @@ const std::vector<ColumnOf>& Columns() {
   return columns;
 }
 
-struct ImportWindow : WindowManager {
+struct ImportWindow : iave::HandledWindow {
   iave::ImportModule& module = iave::Module();
   QueueSource<Crossing> rows{module.QIAVE};
   std::unique_ptr<xplore::XploreBrowse> browse;
@@ -92,8 +93,6 @@ struct ImportWindow : WindowManager {
   Str<30> conceptName;
   bool containsVat = false;
   long defaultRate = 0;
-  // What each control does when accepted, declared beside the controls.
-  std::vector<std::pair<ui::ControlId, std::function<void()>>> accepted;
 
   ImportWindow() {
     for (const ColumnOf& c : Columns()) {
@@ -158,15 +157,6 @@ struct ImportWindow : WindowManager {
     const ui::Event& e = Win->Current();
     if (e.kind == ui::EventKind::Accepted && e.control == kList && e.key == ui::key::MouseLeft2) Correct();
     return level;
-  }
-
-  int TakeAccepted() override {
-    for (const auto& [control, handler] : accepted)
-      if (control == Field()) {
-        handler();
-        return Level::Notify;
-      }
-    return WindowManager::TakeAccepted();
   }
 
   int Kill() override {

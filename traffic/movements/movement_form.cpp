@@ -33,6 +33,7 @@
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "traffic/movements/movements.h"
+#include "traffic/trip_crew.h"
 #include "traffic/trips/trip_states.h"
 
 namespace kvl {
@@ -50,6 +51,7 @@ enum : ui::ControlId {
   kBoothName, kCapture, kNotes,
   kUnnamed = 600,
 };
+constexpr traffic::CrewControls kCrew{kUnitPrompt, kUnit, kUnitButton, kDriverPrompt, kDriver, kDriverButton};
 
 void Notify(const std::string& text) { ui::MESSAGE(text, kNotice, ui::MessageIcon::Asterisk); }
 
@@ -79,13 +81,7 @@ class MovementForm : public FormManager {
   int Init() override {
     const int level = FormManager::Init();
     if (level != Level::Benign || !Win) return level;
-    const std::string unit = Noun(1), driver = Noun(3);
-    Win->Set(kUnitPrompt, ui::Prop::Text, unit + ":");
-    Win->Set(kUnit, ui::Prop::Tip, "Identificador de " + unit);
-    Win->Set(kUnitButton, ui::Prop::Tip, "Busca " + unit);
-    Win->Set(kDriverPrompt, ui::Prop::Text, driver + ":");
-    Win->Set(kDriver, ui::Prop::Tip, "Identificador de " + driver);
-    Win->Set(kDriverButton, ui::Prop::Tip, "Busca " + driver);
+    traffic::NameCrew(*Win, kCrew);
     // A first, blank entry: a movement may name no trip.
     std::vector<std::string> offices = Offices();
     offices.insert(offices.begin(), std::string());
@@ -208,30 +204,18 @@ class MovementForm : public FormManager {
   }
 
   // Unit and driver taken from the trip, or free.
-  void LockCrew(bool locked) {
-    for (ui::ControlId c : {kUnit, kUnitButton, kDriver, kDriverButton}) Win->Set(c, ui::Prop::Disable, locked);
-  }
+  void LockCrew(bool locked) { traffic::LockCrew(*Win, kCrew, locked); }
 
   void PickTrip() {
-    const ui::Procedure picker = ui::FindProcedure("SeleccionaViajeMovimientos");
-    if (!picker) return;
     Update();
-    if (CallWithRequest(Request::Select, picker) != Response::Completed) return;
-    // The picker leaves the chosen trip in the trip buffer.
-    MVIA.KVL03931 = TVIA.KVL03911.View();
-    MVIA.KVL03932 = TVIA.KVL03912;
-    LoadTrip();
+    if (traffic::PickOpenTrip(MVIA.KVL03931, MVIA.KVL03932)) LoadTrip();
   }
 
   void LoadTrip() {
     LockCrew(false);
-    const std::string refusal = traffic::TripRefusal(text::Clip(MVIA.KVL03931.View()), MVIA.KVL03932);
+    const std::string refusal = traffic::TakeTrip(MVIA.KVL03931, MVIA.KVL03932);
     if (!refusal.empty()) {
       Notify(refusal);
-      MVIA.KVL03931 = "";
-      MVIA.KVL03932 = 0;
-      Access::KVL03810->ClearBuffer();
-      Access::KVL03910->ClearBuffer();
       trip_ = KVL03910{};
       Win->Display();
       Win->Select(kTrip);
