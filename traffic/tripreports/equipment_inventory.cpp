@@ -10,7 +10,6 @@
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
-#include "formats/format_frame.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
@@ -27,6 +26,7 @@
 #include "tables/units.h"
 #include "tables/work_orders.h"
 #include "traffic/kvlliq.h"
+#include "traffic/reports/report_page.h"
 
 namespace kvl::inventory {
 
@@ -349,12 +349,6 @@ report::Getter Of(F f) {
   return report::Report<EquipmentRow>::Field(f);
 }
 
-thread_local const EquipmentData* printing = nullptr;
-
-report::Getter Run(std::function<std::string(const EquipmentData&)> f) {
-  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
-}
-
 constexpr const char* kDetailName = "ReporteInvEquipo";
 constexpr const char* kSummaryName = "ReporteInvEquipoResumen";
 
@@ -419,29 +413,30 @@ const report::ReportProcedure kSummary{kSummaryName, [] { return KvlLiqLoad().Gl
                                          return PrintSummary(Data(), ui, printer);
                                        }};
 
-formats::FormatLayout Page(const char* name) {
-  formats::FormatLayout l;
-  l.name = name;
-  l.orientation = report::Orientation::Landscape;
-  l.body = {500, 1900, 10000, 5800};
-  l.font = report::Font{"Arial", 8};
-  l.pageHeader.at = {500, 229, 10000, 1650};
-  l.pageHeader.font = formats::Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const EquipmentData& d) { return Clipped(d.ENCAB_1.View()); }),
-                         Run([](const EquipmentData& d) { return Clipped(d.ENCAB_2.View()); }), Today(), Clock());
-  return l;
+// The run page with the data's heading lines; returns the body's width.
+report::Units Page(report::ReportEngine& report, const EquipmentData& data, const char* name, report::Units below) {
+  report.SetName(name);
+  traffic::RunPage page;
+  page.company = Clipped(GLO.NOMBRE.View());
+  page.heading1 = Clipped(data.ENCAB_1.View());
+  page.heading2 = Clipped(data.ENCAB_2.View());
+  page.logo = Clipped(GLO.LOGO.View());
+  page.runDate = Today();
+  page.runTime = Clock();
+  page.below = below;
+  return traffic::BuildRunPage(report, page);
 }
 
 // A band's rule, caption and the rows counted.
 void CountLine(report::Band& band, report::Getter caption, report::Units width, report::Units countAt,
                const std::string& name) {
-  formats::BandLayout foot;
-  foot.font = formats::Trebuchet(7, true);
-  foot.items = {formats::HLine(0, 20, countAt + 600), formats::RowField(caption, "s49", 0, 60)};
-  formats::FillFlowing(band, foot, width);
+  band.SetFont(traffic::ReportFont(7, true));
+  band.Add(report::Control::HLine(0, 20, countAt + 600));
+  report::AddValues(band, {{.picture = "s49", .value = std::move(caption)}}, {.y = 60, .within = width});
   band.Add(report::Control::Str({countAt, 60, 600, 150}, {}, "n8", report::HAlign::Right)
                .Totalled(report::TotalKind::Count)
                .Named(name));
+  report::FitHeight(band);
 }
 
 report::Getter StateText() {
@@ -454,91 +449,95 @@ report::Getter TypeText() {
 }  // namespace
 
 report::Band& BuildDetail(report::Report<EquipmentRow>& report, const EquipmentData& data) {
-  using formats::RowField;
-  using formats::Trebuchet;
-  printing = &data;
-  formats::FormatLayout l = Page(kDetailName);
-  formats::BuildPageBands(report, l);
-  const report::Font bold = Trebuchet(7, true);
+  using traffic::ReportFont;
+  const report::Units w = Page(report, data, kDetailName, 0);
+  const report::Font bold = ReportFont(7, true);
 
   // A state opens with a framed header: its caption and its columns' headings.
   report::Break& state = report.AddBreak("Estado", Of([](const EquipmentRow& r) { return r.QNORDEN; }));
   report::Band& stateHead = report.AddGroupHeader(state, "EncabezadoEstado", 0);
-  formats::BandLayout head;
-  head.font = bold;
-  head.items = {formats::Frame(0, 40, 10000, 420), RowField(StateText(), "s40", 40, 70, 0, report::HAlign::Left,
-                                                            Trebuchet(8, true)),
-                formats::Caption("Equipo", 40, 280), formats::Caption(WithNouns("{Operador}"), 620, 280)};
+  stateHead.SetFont(bold);
+  stateHead.Add(report::Control::Frame({0, 40, w, 420}));
+  report::AddValues(stateHead, {{.x = 40, .picture = "s40", .value = StateText()}},
+                    {.y = 70, .font = ReportFont(8, true), .within = w});
+  report::AddCaptions(stateHead, {{.caption = "Equipo", .x = 40}, {.caption = WithNouns("{Operador}"), .x = 620}},
+                      {{.y = 280}});
+  std::vector<report::Column> places;
   for (std::size_t i = 0; i < kPlaces.size(); ++i)
-    head.items.push_back(RowField(Of([i](const EquipmentRow& r) { return CaptionAt(r.QNORDEN, i); }), "s20",
-                                  kPlaces[i].x, 280, kPlaces[i].w, kPlaces[i].align));
-  formats::FillFlowing(stateHead, head, l.body.w);
+    places.push_back({.x = kPlaces[i].x,
+                      .width = kPlaces[i].w,
+                      .picture = "s20",
+                      .value = Of([i](const EquipmentRow& r) { return CaptionAt(r.QNORDEN, i); }),
+                      .align = kPlaces[i].align});
+  report::AddValues(stateHead, places, {.y = 280, .within = w});
+  report::FitHeight(stateHead);
 
   report::Break& type = report.AddBreak("Tipo", Of([](const EquipmentRow& r) { return r.QCLASIF; }));
   report::Band& typeHead = report.AddGroupHeader(type, "EncabezadoTipo", 0);
-  formats::BandLayout typeItems;
-  typeItems.font = bold;
-  typeItems.items = {RowField(TypeText(), "s30", 40, 30)};
-  formats::FillFlowing(typeHead, typeItems, l.body.w);
+  typeHead.SetFont(bold);
+  report::AddValues(typeHead, {{.x = 40, .picture = "s30", .value = TypeText()}}, {.y = 30, .within = w});
+  report::FitHeight(typeHead);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  formats::BandLayout line;
-  line.font = Trebuchet(7);
-  line.items = {RowField(Of([](const EquipmentRow& r) { return Clipped(r.QUNIDAD.View()); }), "s10", 40, 20, 560),
-                RowField(Of([](const EquipmentRow& r) { return r.QOPERADOR; }), "n_6b", 620, 20, 380,
-                         report::HAlign::Right),
-                RowField(Of([](const EquipmentRow& r) { return Clipped(text::Truncate(r.QNOPERADOR.View(), 30)); }),
-                         "s30", 1020, 20, 1750)};
+  detail.SetFont(ReportFont(7));
+  std::vector<report::Column> line = {
+      {.x = 40, .width = 560, .picture = "s10",
+       .value = Of([](const EquipmentRow& r) { return Clipped(r.QUNIDAD.View()); })},
+      {.x = 620, .width = 380, .picture = "n_6b", .value = Of([](const EquipmentRow& r) { return r.QOPERADOR; }),
+       .align = report::HAlign::Right},
+      {.x = 1020, .width = 1750, .picture = "s30",
+       .value = Of([](const EquipmentRow& r) { return Clipped(text::Truncate(r.QNOPERADOR.View(), 30)); })}};
   for (std::size_t i = 0; i < kPlaces.size(); ++i)
-    line.items.push_back(RowField(Of([i](const EquipmentRow& r) {
-                                    const Shown s = ColumnsOf(r.QNORDEN)[i];
-                                    return s.value ? s.value(r) : std::string();
-                                  }),
-                                  "s30", kPlaces[i].x, 20, kPlaces[i].w, kPlaces[i].align));
-  formats::FillFlowing(detail, line, l.body.w);
+    line.push_back({.x = kPlaces[i].x,
+                    .width = kPlaces[i].w,
+                    .picture = "s30",
+                    .value = Of([i](const EquipmentRow& r) {
+                      const Shown s = ColumnsOf(r.QNORDEN)[i];
+                      return s.value ? s.value(r) : std::string();
+                    }),
+                    .align = kPlaces[i].align});
+  report::AddValues(detail, line, {.y = 20, .within = w});
+  report::FitHeight(detail);
 
   CountLine(report.AddGroupFooter(type, "PieTipo", 0),
-            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QNCLASIF.View()); }), l.body.w, 3980,
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QNCLASIF.View()); }), w, 3980,
             "CuentaTipo");
   CountLine(report.AddGroupFooter(state, "PieEstado", 0),
-            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), l.body.w, 3980,
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), w, 3980,
             "CuentaEstado");
   return detail;
 }
 
 report::Band& BuildSummary(report::Report<EquipmentRow>& report, const EquipmentData& data) {
-  using formats::RowField;
-  using formats::Trebuchet;
-  printing = &data;
-  formats::FormatLayout l = Page(kSummaryName);
-  const report::Font bold = Trebuchet(7, true);
-  l.pageHeader.items.push_back(formats::Frame(0, 1350, 5000, 280));
-  l.pageHeader.items.push_back(formats::Caption("Tipo de Equipo", 40, 1400, 0, report::HAlign::Left, bold));
-  l.pageHeader.items.push_back(formats::Caption("Cantidad", 3000, 1400, 600, report::HAlign::Right, bold));
-  formats::BuildPageBands(report, l);
+  using traffic::ReportFont;
+  const report::Units w = Page(report, data, kSummaryName, 320);
+  report::Band& header = report.PageHeader();
+  header.Add(report::Control::Frame({0, traffic::kBelowHeadings, 5000, 280})).Named("CaptionsBox");
+  report::AddCaptions(header,
+                      {{.caption = "Tipo de Equipo", .x = 40},
+                       {.caption = "Cantidad", .x = 3000, .width = 600, .align = report::HAlign::Right}},
+                      {{.y = traffic::kBelowHeadings + 50, .font = ReportFont(7, true)}});
 
   report::Break& state = report.AddBreak("Estado", Of([](const EquipmentRow& r) { return r.QNORDEN; }));
   report::Band& stateHead = report.AddGroupHeader(state, "EncabezadoEstado", 0);
-  formats::BandLayout head;
-  head.font = Trebuchet(8, true);
-  head.items = {RowField(StateText(), "s40", 40, 60)};
-  formats::FillFlowing(stateHead, head, l.body.w);
+  stateHead.SetFont(ReportFont(8, true));
+  report::AddValues(stateHead, {{.x = 40, .picture = "s40", .value = StateText()}}, {.y = 60, .within = w});
+  report::FitHeight(stateHead);
 
   // No detail lines: one line per type with its count.
   report::Break& type = report.AddBreak("Tipo", Of([](const EquipmentRow& r) { return r.QCLASIF; }));
   report::Band& detail = report.AddDetail("Detalle", 0);
   detail.Collapse();
   report::Band& typeFoot = report.AddGroupFooter(type, "PieTipo", 0);
-  formats::BandLayout typeLine;
-  typeLine.font = Trebuchet(7);
-  typeLine.items = {RowField(TypeText(), "s30", 240, 20)};
-  formats::FillFlowing(typeFoot, typeLine, l.body.w);
+  typeFoot.SetFont(ReportFont(7));
+  report::AddValues(typeFoot, {{.x = 240, .picture = "s30", .value = TypeText()}}, {.y = 20, .within = w});
   typeFoot.Add(report::Control::Str({3000, 20, 600, 150}, {}, "n8", report::HAlign::Right)
                    .Totalled(report::TotalKind::Count)
                    .Named("CuentaTipo"));
+  report::FitHeight(typeFoot);
 
   CountLine(report.AddGroupFooter(state, "PieEstado", 0),
-            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), l.body.w, 3000,
+            Of([](const EquipmentRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), w, 3000,
             "CuentaEstado");
   return detail;
 }
@@ -546,19 +545,13 @@ report::Band& BuildSummary(report::Report<EquipmentRow>& report, const Equipment
 report::ReportRunResult PrintDetail(EquipmentData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<EquipmentRow> report;
   report::Band& detail = BuildDetail(report, data);
-  const report::ReportRunResult result =
-      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kDetail.Settings());
-  printing = nullptr;
-  return result;
+  return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kDetail.Settings());
 }
 
 report::ReportRunResult PrintSummary(EquipmentData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<EquipmentRow> report;
   report::Band& detail = BuildSummary(report, data);
-  const report::ReportRunResult result =
-      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kSummary.Settings());
-  printing = nullptr;
-  return result;
+  return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kSummary.Settings());
 }
 
 }  // namespace kvl::inventory

@@ -5,7 +5,6 @@
 
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
-#include "formats/format_frame.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
@@ -19,6 +18,7 @@
 #include "tables/units.h"
 #include "traffic/kvlliq.h"
 #include "traffic/reports/date_caption.h"
+#include "traffic/reports/report_page.h"
 
 namespace kvl::tripstats {
 
@@ -220,12 +220,6 @@ report::Getter Of(F f) {
   return report::Report<StatsRow>::Field(f);
 }
 
-thread_local const StatsData* printing = nullptr;
-
-report::Getter Run(std::function<std::string(const StatsData&)> f) {
-  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
-}
-
 constexpr const char* kName = "ReporteEstadisticoInformes";
 
 // Where the six figures print, each kWide wide: loaded, unloaded and short,
@@ -289,67 +283,64 @@ const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErro
 }  // namespace
 
 report::Band& Build(report::Report<StatsRow>& report, const StatsData& data) {
-  using formats::Caption;
-  using formats::RowField;
-  using formats::Trebuchet;
+  using report::Control;
   using report::HAlign;
-  printing = &data;
-  formats::FormatLayout l;
-  l.name = kName;
-  l.orientation = report::Orientation::Landscape;
-  l.body = {500, 2100, 10000, 5600};
-  l.font = report::Font{"Arial", 8};
-  const report::Font bold = Trebuchet(7, true);
-  l.pageHeader.at = {500, 229, 10000, 1850};
-  l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const StatsData& d) { return Clipped(d.ENCAB_1.View()); }),
-                         Run([](const StatsData& d) { return Clipped(d.ENCAB_2.View()); }), Today(), Clock());
+  using traffic::ReportFont;
+  report.SetName(kName);
+  traffic::RunPage page;
+  page.company = Clipped(GLO.NOMBRE.View());
+  page.heading1 = Clipped(data.ENCAB_1.View());
+  page.heading2 = Clipped(data.ENCAB_2.View());
+  page.logo = Clipped(GLO.LOGO.View());
+  page.runDate = Today();
+  page.runTime = Clock();
+  page.below = 600;
+  const report::Units w = traffic::BuildRunPage(report, page);
+  const report::Font bold = ReportFont(7, true);
+
   // The box of the column headings: the three pairs captioned on its upper line.
-  l.pageHeader.items.push_back(formats::Frame(0, 1250, 10000, 560));
+  report::Band& header = report.PageHeader();
+  constexpr report::Units y1 = traffic::kBelowHeadings + 40, y2 = y1 + 270;
+  header.Add(Control::Frame({0, traffic::kBelowHeadings, w, 560})).Named("CaptionsBox");
   const char* pairs[] = {"CARGA", "DESCARGA", "FALTANTE"};
+  std::vector<report::Column> pairCaptions;
   for (int i = 0; i < 3; ++i)
-    l.pageHeader.items.push_back(
-        Caption(pairs[i], kFigures + 2 * i * kPitch, 1290, kPitch + kWide, HAlign::Centre, bold));
-  formats::BuildPageBands(report, l);
-  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1290, .font = bold}, {.y = 1560, .font = bold}},
-                      report::CaptionBox::Text);
+    pairCaptions.push_back(
+        {.caption = pairs[i], .x = kFigures + 2 * i * kPitch, .width = kPitch + kWide, .align = HAlign::Centre});
+  report::AddCaptions(header, pairCaptions, {{.y = y1, .font = bold}});
+  report::AddCaptions(header, Columns(), {{.y = y1, .font = bold}, {.y = y2, .font = bold}}, report::CaptionBox::Text);
 
   report::Break& group = report.AddBreak("Grupo", Of([](const StatsRow& r) { return r.QNORDEN; }));
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 0);
-  formats::BandLayout head;
-  head.font = Trebuchet(8, true);
-  head.items = {RowField(Of([](const StatsRow& r) { return Clipped(r.QORDEN.View()); }), "s40", 0, 30)};
-  formats::FillFlowing(heading, head, l.body.w);
+  heading.SetFont(ReportFont(8, true));
+  report::AddValues(heading,
+                    {{.picture = "s40", .value = Of([](const StatsRow& r) { return Clipped(r.QORDEN.View()); })}},
+                    {.y = 30, .within = w});
+  report::FitHeight(heading);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  detail.SetFont(Trebuchet(7));
-  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  detail.SetFont(ReportFont(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = w});
   report::FitHeight(detail);
 
-  report::Band& footing = report.AddGroupFooter(group, "PieGrupo", 0);
-  formats::BandLayout foot;
-  foot.font = bold;
-  foot.items = {formats::HLine(kFigures, 20, 10000 - kFigures),
-                RowField(Of([](const StatsRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), "s49", 0, 60)};
-  formats::FillFlowing(footing, foot, l.body.w);
-  report::AddTotals(footing, Columns(), {.y = 60, .h = 150});
-
-  report::Band& end = report.ReportFooter();
-  formats::BandLayout last;
-  last.font = bold;
-  last.items = {formats::HLine(kFigures, 20, 10000 - kFigures), Caption("TOTAL GENERAL", 0, 60)};
-  formats::FillFlowing(end, last, l.body.w);
-  report::AddTotals(end, Columns(), {.y = 60, .h = 150});
+  // A rule over the figures, the caption and the sums.
+  const auto totals = [&](report::Band& band, report::Getter caption) {
+    band.SetFont(bold);
+    band.Add(Control::HLine(kFigures, 20, w - kFigures));
+    report::AddValues(band, {{.picture = "s49", .value = std::move(caption)}}, {.y = 60, .within = w});
+    report::AddTotals(band, Columns(), {.y = 60, .h = 150});
+    report::FitHeight(band);
+  };
+  totals(report.AddGroupFooter(group, "PieGrupo", 0),
+         Of([](const StatsRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }));
+  totals(report.ReportFooter(), traffic::FixedText("TOTAL GENERAL"));
   return detail;
 }
 
 report::ReportRunResult Print(StatsData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<StatsRow> report;
   report::Band& detail = Build(report, data);
-  const report::ReportRunResult result =
-      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
-  printing = nullptr;
-  return result;
+  return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
 }
 
 }  // namespace kvl::tripstats

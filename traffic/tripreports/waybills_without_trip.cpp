@@ -8,7 +8,6 @@
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
-#include "formats/format_frame.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
@@ -26,6 +25,7 @@
 #include "tables/units.h"
 #include "traffic/kvlliq.h"
 #include "traffic/reports/date_caption.h"
+#include "traffic/reports/report_page.h"
 
 namespace kvl::freewaybills {
 
@@ -262,12 +262,6 @@ report::Getter Of(F f) {
   return report::Report<WaybillRow>::Field(f);
 }
 
-thread_local const WaybillData* printing = nullptr;
-
-report::Getter Run(std::function<std::string(const WaybillData&)> f) {
-  return [f](const void*) { return report::Value(printing ? f(*printing) : std::string()); };
-}
-
 constexpr const char* kName = "ReporteCPSinSalida";
 
 // The driver's caption is the driver noun in use.
@@ -296,61 +290,58 @@ const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErro
                                       }};
 
 // A rule, the caption, the rows counted and the amounts summed.
-void Totals(report::Band& band, const char* caption, report::Units width) {
-  formats::BandLayout foot;
-  foot.font = formats::Trebuchet(7, true);
-  foot.items = {formats::HLine(0, 20, 8650), formats::Caption(caption, 0, 60)};
-  formats::FillFlowing(band, foot, width);
+void Totals(report::Band& band, const char* caption) {
+  band.SetFont(traffic::ReportFont(7, true));
+  band.Add(report::Control::HLine(0, 20, 8650));
+  report::AddCaptions(band, {{.caption = caption}}, {{.y = 60}});
   band.Add(report::Control::Str({3470, 60, 600, 150}, {}, "n8", report::HAlign::Right)
                .Totalled(report::TotalKind::Count)
                .Named(std::string("Cuenta") + band.Name()));
   report::AddTotals(band, Columns(), {.y = 60, .h = 150});
+  report::FitHeight(band);
 }
 
 }  // namespace
 
 report::Band& Build(report::Report<WaybillRow>& report, const WaybillData& data) {
-  using formats::RowField;
-  using formats::Trebuchet;
-  printing = &data;
-  formats::FormatLayout l;
-  l.name = kName;
-  l.orientation = report::Orientation::Landscape;
-  l.body = {500, 2000, 10000, 5700};
-  l.font = report::Font{"Arial", 8};
-  l.pageHeader.at = {500, 229, 10000, 1750};
-  l.pageHeader.font = Trebuchet(9, true);
-  formats::RunReportPage(l, Run([](const WaybillData& d) { return Clipped(d.ENCAB_1.View()); }),
-                         Run([](const WaybillData& d) { return Clipped(d.ENCAB_2.View()); }), Today(), Clock());
-  l.pageHeader.items.push_back(formats::Frame(0, 1250, 8700, 300));
-  formats::BuildPageBands(report, l);
-  report::AddCaptions(report.PageHeader(), Columns(), {{.y = 1320, .font = Trebuchet(7, true)}},
+  using traffic::ReportFont;
+  report.SetName(kName);
+  traffic::RunPage page;
+  page.company = Clipped(GLO.NOMBRE.View());
+  page.heading1 = Clipped(data.ENCAB_1.View());
+  page.heading2 = Clipped(data.ENCAB_2.View());
+  page.logo = Clipped(GLO.LOGO.View());
+  page.runDate = Today();
+  page.runTime = Clock();
+  page.below = 340;
+  const report::Units w = traffic::BuildRunPage(report, page);
+  report::Band& header = report.PageHeader();
+  header.Add(report::Control::Frame({0, traffic::kBelowHeadings, 8700, 300})).Named("CaptionsBox");
+  report::AddCaptions(header, Columns(), {{.y = traffic::kBelowHeadings + 70, .font = ReportFont(7, true)}},
                       report::CaptionBox::Text);
 
   report::Break& group = report.AddBreak("Grupo", Of([](const WaybillRow& r) { return r.QNORDEN; }));
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 0);
-  formats::BandLayout head;
-  head.font = Trebuchet(8, true);
-  head.items = {RowField(Of([](const WaybillRow& r) { return Clipped(r.QORDEN.View()); }), "s40", 0, 30)};
-  formats::FillFlowing(heading, head, l.body.w);
+  heading.SetFont(ReportFont(8, true));
+  report::AddValues(heading,
+                    {{.picture = "s40", .value = Of([](const WaybillRow& r) { return Clipped(r.QORDEN.View()); })}},
+                    {.y = 30, .within = w});
+  report::FitHeight(heading);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  detail.SetFont(Trebuchet(7));
-  report::AddValues(detail, Columns(), {.y = 20, .within = l.body.w});
+  detail.SetFont(ReportFont(7));
+  report::AddValues(detail, Columns(), {.y = 20, .within = w});
   report::FitHeight(detail);
 
-  Totals(report.AddGroupFooter(group, "PieGrupo", 0), "Total de Movimientos:", l.body.w);
-  Totals(report.ReportFooter(), "TOTAL GENERAL DE MOVIMIENTOS:", l.body.w);
+  Totals(report.AddGroupFooter(group, "PieGrupo", 0), "Total de Movimientos:");
+  Totals(report.ReportFooter(), "TOTAL GENERAL DE MOVIMIENTOS:");
   return detail;
 }
 
 report::ReportRunResult Print(WaybillData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<WaybillRow> report;
   report::Band& detail = Build(report, data);
-  const report::ReportRunResult result =
-      report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
-  printing = nullptr;
-  return result;
+  return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
 }
 
 }  // namespace kvl::freewaybills
