@@ -620,6 +620,7 @@ void BrowseClass::ShowPage() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
     ui::ListRow r;
+    r.cells.reserve(rows_[i].cells.size());
     for (const std::string& t : rows_[i].cells) {
       ui::Cell c;
       c.text = t;

@@ -951,8 +951,8 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       const SqlValue* row = &cells[r * width];
       toBuffer(row);
       const std::int64_t pos = std::get<std::int64_t>(row[0]);
-      ViewMark mark = MarkOfBuffer(pos);
-      cursor = mark;
+      // The last row's mark is where a further read goes on.
+      cursor = MarkOfBuffer(pos);
       if (perRow) putJoins(joined, nextJoined);
       bool pass = true;
       for (const auto& [name, f] : filters_)
@@ -962,7 +962,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
         }
       if (!pass) continue;
       ++handed;
-      if (!each(mark) || handed >= count) {
+      if (!each(cursor) || handed >= count) {
         more = false;
         break;
       }
