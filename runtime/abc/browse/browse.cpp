@@ -227,7 +227,10 @@ void BrowseClass::AddField(const FileManager& file, int field, std::string pictu
   const Picture* pic = picture.empty() ? nullptr : &Picture::Of(picture);
   columns_.push_back([f, fm, pic]() -> std::string {
     const void* buf = fm->Buffer();
-    if (!pic) return std::string(text::Clip(storage::fieldText(*f, buf)));
+    if (!pic) {
+      if (storage::IsText(f->type)) return std::string(text::Clip(f->getText(buf)));
+      return std::string(text::Clip(storage::fieldText(*f, buf)));
+    }
     if (storage::IsText(f->type)) return Format(f->getText(buf), *pic);
     return Format(Number::FromScaled(f->getInt(buf), f->places), *pic);
   });

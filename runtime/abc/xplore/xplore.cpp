@@ -460,6 +460,21 @@ std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows)
     if (i >= uses.size()) uses.resize(i + 1, 0);
     ++uses[i];
   }
+  auto colour = [](const ColumnLayout& l, ui::Cell& c) {
+    if (l.fore != ui::None) c.textColour = l.fore;
+    if (l.back != ui::None) {
+      c.background = l.back;
+      c.selectedText = l.back;
+    }
+  };
+  // Columns in their declared order: the rows are coloured where they stand.
+  bool declared = true;
+  for (std::size_t k = 0; k < layout_.size(); ++k) declared = declared && layout_[k].field == static_cast<int>(k + 1);
+  if (declared && std::all_of(rows.begin(), rows.end(), [&](const ui::ListRow& r) { return r.cells.size() == layout_.size(); })) {
+    for (ui::ListRow& r : rows)
+      for (std::size_t k = 0; k < layout_.size(); ++k) colour(layout_[k], r.cells[k]);
+    return std::move(rows);
+  }
   std::vector<ui::ListRow> out;
   out.reserve(rows.size());
   for (ui::ListRow& r : rows) {
@@ -469,11 +484,7 @@ std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows)
       const std::size_t i = static_cast<std::size_t>(l.field - 1);
       ui::Cell c;
       if (i < r.cells.size()) c = uses[i] == 1 ? std::move(r.cells[i]) : r.cells[i];
-      if (l.fore != ui::None) c.textColour = l.fore;
-      if (l.back != ui::None) {
-        c.background = l.back;
-        c.selectedText = l.back;
-      }
+      colour(l, c);
       s.cells.push_back(std::move(c));
     }
     out.push_back(std::move(s));
