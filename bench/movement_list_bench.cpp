@@ -3,9 +3,9 @@
 // concept and trip, and through the trip to its route, as a user works it
 // through the headless window server: the window opening to its first page
 // (by operation date), and the trip tab's locator answering an office typed
-// on the list with its page. Each against the same page read by one raw
-// prepared SQL statement over the same joins in the same database. The
-// ratios are printed at the end.
+// on the list with its page. Each against the same pages read by one raw
+// prepared SQL statement over the same joins in the same database (the
+// locator: one page for each key). The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -138,6 +138,9 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The pages the list reads for one iteration of the locator below: one for
+// each key, the three back spaces and then the office typed afresh (an
+// empty locator reads from the first office).
 void BM_Raw_JoinLocatorPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(JoinSql(" WHERE m.KVL03931 COLLATE KVL_NOCASE >= ?", "m.KVL03931 COLLATE KVL_NOCASE, m.KVL03932"));
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
@@ -145,8 +148,16 @@ void BM_Raw_JoinLocatorPage(benchmark::State& state) {
   bool flip = false;
   Timed(state, "Raw_JoinLocatorPage", [&] {
     flip = !flip;
-    sqlite3_bind_text(st, 1, offices[flip ? 0 : 1].c_str(), -1, SQLITE_STATIC);
-    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+    const std::string& before = offices[flip ? 1 : 0];
+    const std::string& typed = offices[flip ? 0 : 1];
+    for (std::size_t n = before.size(); n-- > 0;) {
+      sqlite3_bind_text(st, 1, before.c_str(), static_cast<int>(n), SQLITE_TRANSIENT);
+      benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+    }
+    for (std::size_t n = 1; n <= typed.size(); ++n) {
+      sqlite3_bind_text(st, 1, typed.c_str(), static_cast<int>(n), SQLITE_TRANSIENT);
+      benchmark::DoNotOptimize(kvl::bench::RawRows(st));
+    }
   });
   sqlite3_finalize(st);
 }

@@ -381,6 +381,23 @@ TEST_F(XploreTest, LayoutSurvivesReopeningAndTheListStartsInTabOrder) {
   EXPECT_EQ(ini::GetLong(g_ini, section, "XplorePrevCol-?Browse:1"), 0);
 }
 
+// A colour given to a column in the declared order colours its cells only.
+TEST_F(XploreTest, AColumnColouredInTheDeclaredOrderColoursItsCellsOnly) {
+  Open();
+  ChooseColumn("Saldo");
+  Menu("Propiedades", "Color");
+  KVL_OK(server->Type("Color de Saldo", "Texto (R,G,B):", "0,120,0"));
+  KVL_OK(server->Press("Color de Saldo", "&Acepta"));
+  EXPECT_EQ(Headers(), (std::vector<std::string>{"Id", "Nombre", "Ciudad", "Saldo"}));
+  const std::optional<ui::ListRow> row = server->Row(kTitle, "", 1);
+  ASSERT_TRUE(row);
+  ASSERT_EQ(row->cells.size(), 4u);
+  EXPECT_EQ(row->cells[3].textColour, ui::Rgb(0, 120, 0));
+  EXPECT_NE(row->cells[2].textColour, ui::Rgb(0, 120, 0));
+  EXPECT_EQ(row->cells[1].text, "Alfa Fletes");
+  Close();
+}
+
 // Each change of the layout shows the page held in the new columns, the
 // highlighted row still highlighted and every cell under its own header.
 TEST_F(XploreTest, ALayoutChangeKeepsThePageAndTheHighlightedRow) {

@@ -227,7 +227,10 @@ void BrowseClass::AddField(const FileManager& file, int field, std::string pictu
   const Picture* pic = picture.empty() ? nullptr : &Picture::Of(picture);
   columns_.push_back([f, fm, pic]() -> std::string {
     const void* buf = fm->Buffer();
-    if (!pic) return std::string(text::Clip(storage::fieldText(*f, buf)));
+    if (!pic) {
+      if (storage::IsText(f->type)) return std::string(text::Clip(f->getText(buf)));
+      return std::string(text::Clip(storage::fieldText(*f, buf)));
+    }
     if (storage::IsText(f->type)) return Format(f->getText(buf), *pic);
     return Format(Number::FromScaled(f->getInt(buf), f->places), *pic);
   });
@@ -620,6 +623,7 @@ void BrowseClass::ShowPage() {
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
     ui::ListRow r;
+    r.cells.reserve(rows_[i].cells.size());
     for (const std::string& t : rows_[i].cells) {
       ui::Cell c;
       c.text = t;

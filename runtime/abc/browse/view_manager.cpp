@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <iterator>
 
@@ -863,6 +864,10 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   const bool mark = MarkingUnread();
   void* buf = primary_.Buffer();
   bool primaryLeft = plan.primaryMask.empty();  // the fields not read left blank (or marked) once a read
+  // A joined buffer is cleared once a read; then each row writes the fields
+  // read (blank when its row is missing), the others stay blank. While
+  // unread fields are marked, each row clears and marks them anew.
+  std::vector<char> joinCleared(joins_.size(), 0);
   auto toBuffer = [&](const SqlValue* row) {
     if (!primaryLeft) {
       LeaveUnread(t, buf, plan.primaryMask, mark);
@@ -883,11 +888,22 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       const storage::TableDesc& jt = r.Stored();
       const std::int64_t pos = std::get<std::int64_t>(row[at]);
       void* rec = r.Buffer();
-      storage::ClearRecord(r.Desc(), rec);
       j->found = pos != 0;
+      const std::vector<int>& fields = plan.joined[ji];
+      if (mark || !joinCleared[ji]) {
+        storage::ClearRecord(r.Desc(), rec);
+        joinCleared[ji] = 1;
+      } else if (!j->found) {
+        for (const int i : fields) {
+          const storage::FieldDesc& f = jt.fields[static_cast<std::size_t>(i)];
+          if (storage::IsText(f.type))
+            f.setText(rec, {});
+          else
+            f.setInt(rec, 0);
+        }
+      }
       storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
       at += 2;
-      const std::vector<int>& fields = plan.joined[ji];
       if (j->found) {
         for (std::size_t k = 0; k < fields.size(); ++k) {
           const storage::FieldDesc& f = jt.fields[static_cast<std::size_t>(fields[k])];
@@ -910,7 +926,10 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     std::vector<SqlValue> cells;
     std::vector<SqlValue> joined;
     {
-      storage::ReadTogether together(pageTables);
+      // One statement reads its rows consistently by itself; the look-ups
+      // of rows read by key share its read lock.
+      std::optional<storage::ReadTogether> together;
+      if (perRow) together.emplace(pageTables);
       cells.reserve(static_cast<std::size_t>(page.chunk) * width);
       if (!storage::readRows(table, sql, vals, shape, cells, err)) {
         primary_.SetError(err.number(), err.text);
@@ -932,8 +951,8 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
       const SqlValue* row = &cells[r * width];
       toBuffer(row);
       const std::int64_t pos = std::get<std::int64_t>(row[0]);
-      ViewMark mark = MarkOfBuffer(pos);
-      cursor = mark;
+      // The last row's mark is where a further read goes on.
+      cursor = MarkOfBuffer(pos);
       if (perRow) putJoins(joined, nextJoined);
       bool pass = true;
       for (const auto& [name, f] : filters_)
@@ -943,7 +962,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
         }
       if (!pass) continue;
       ++handed;
-      if (!each(mark) || handed >= count) {
+      if (!each(cursor) || handed >= count) {
         more = false;
         break;
       }

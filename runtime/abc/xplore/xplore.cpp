@@ -448,18 +448,43 @@ std::vector<ui::Column> XploreClass::ShownColumns() const {
 }
 
 std::vector<ui::ListRow> XploreClass::ShapeRows(const std::vector<ui::ListRow>& rows) const {
+  return ShapeRows(std::vector<ui::ListRow>(rows));
+}
+
+std::vector<ui::ListRow> XploreClass::ShapeRows(std::vector<ui::ListRow>&& rows) const {
+  // A cell shown in one column only is moved there, others are copied.
+  std::vector<int> uses;
+  for (const ColumnLayout& l : layout_) {
+    if (l.field < 1) continue;
+    const std::size_t i = static_cast<std::size_t>(l.field - 1);
+    if (i >= uses.size()) uses.resize(i + 1, 0);
+    ++uses[i];
+  }
+  auto colour = [](const ColumnLayout& l, ui::Cell& c) {
+    if (l.fore != ui::None) c.textColour = l.fore;
+    if (l.back != ui::None) {
+      c.background = l.back;
+      c.selectedText = l.back;
+    }
+  };
+  // Columns in their declared order: the rows are coloured where they stand.
+  bool declared = true;
+  for (std::size_t k = 0; k < layout_.size(); ++k) declared = declared && layout_[k].field == static_cast<int>(k + 1);
+  if (declared && std::all_of(rows.begin(), rows.end(), [&](const ui::ListRow& r) { return r.cells.size() == layout_.size(); })) {
+    for (ui::ListRow& r : rows)
+      for (std::size_t k = 0; k < layout_.size(); ++k) colour(layout_[k], r.cells[k]);
+    return std::move(rows);
+  }
   std::vector<ui::ListRow> out;
   out.reserve(rows.size());
-  for (const ui::ListRow& r : rows) {
+  for (ui::ListRow& r : rows) {
     ui::ListRow s;
+    s.cells.reserve(layout_.size());
     for (const ColumnLayout& l : layout_) {
       const std::size_t i = static_cast<std::size_t>(l.field - 1);
-      ui::Cell c = i < r.cells.size() ? r.cells[i] : ui::Cell{};
-      if (l.fore != ui::None) c.textColour = l.fore;
-      if (l.back != ui::None) {
-        c.background = l.back;
-        c.selectedText = l.back;
-      }
+      ui::Cell c;
+      if (i < r.cells.size()) c = uses[i] == 1 ? std::move(r.cells[i]) : r.cells[i];
+      colour(l, c);
       s.cells.push_back(std::move(c));
     }
     out.push_back(std::move(s));
@@ -918,7 +943,7 @@ void XploreBrowse::ShapeShown(std::vector<ui::ListRow>& rows) {
   ui::Window* w = Window().Win;
   if (!w || Xplore.Fields() == 0) return;
   w->Set(ListControl(), ui::Prop::Columns, Xplore.ShownColumns());
-  rows = Xplore.ShapeRows(rows);
+  rows = Xplore.ShapeRows(std::move(rows));
 }
 
 }  // namespace kvl::xplore

@@ -191,6 +191,7 @@ class XploreClass : public WindowComponent {
   // --- The list as shown ---------------------------------------------------------------------------
   // The page's rows in the layout's order with the columns' colours.
   std::vector<ui::ListRow> ShapeRows(const std::vector<ui::ListRow>& rows) const;
+  std::vector<ui::ListRow> ShapeRows(std::vector<ui::ListRow>&& rows) const;
   std::vector<ui::Column> ShownColumns() const;
 
   // WindowComponent.
