@@ -47,6 +47,7 @@
 #include "tables/units.h"
 #include "traffic/settlements/inclusion.h"
 #include "traffic/settlements/settlement_pay.h"
+#include "traffic/settlements/settlement_form.h"
 #include "traffic/settlements/settlement_print_data.h"
 #include "traffic/settlements/settlement_save.h"
 
@@ -382,7 +383,11 @@ class SettlementForm : public FormManager {
     Update();
     ModValues() = {.Operador = LIQ.KVL03902, .Liquidacion = LIQ.KVL03901, .FechaIni = LIQ.KVL03913,
                    .FechaFin = LIQ.KVL03914};
+    // The picker reads other settlements through the same buffers: the
+    // settlement being edited is kept apart meanwhile.
+    const RecordCopy kept = File().SaveBuffer();
     const BYTE answer = CallWithRequest(Request::Select, picker);
+    File().RestoreBuffer(kept);
     if (answer == Response::Completed) {
       if (trips) {
         ReadTrips();
@@ -712,11 +717,12 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
   ui::WindowModel m;
   m.title = "UpdateKVL03900";
   const auto calendar = [](ui::ControlId id) { return d::Finder(id, "", "Calendario"); };
-  const auto tab = [](ui::ControlId tab, const char* caption, ui::Control list, ui::ControlId include,
-                      const char* includeTip, ui::ControlId exclude, const char* excludeTip) {
+  // Each tab's two buttons are named after its rows ("?IncluyeViajes").
+  const auto tab = [](ui::ControlId tab, const char* caption, const std::string& rows, ui::Control list,
+                      ui::ControlId include, const char* includeTip, ui::ControlId exclude, const char* excludeTip) {
     return d::Tab(tab, caption,
-                  {std::move(list), d::Tip(d::Button(include, "&Incluye"), includeTip),
-                   d::Tip(d::Button(exclude, "&Excluye"), excludeTip)});
+                  {std::move(list), d::Named(d::Tip(d::Button(include, "&Incluye"), includeTip), "?Incluye" + rows),
+                   d::Named(d::Tip(d::Button(exclude, "&Excluye"), excludeTip), "?Excluye" + rows)});
   };
   ui::Column hidden = d::Col("Liquidación", 0, "n_6");
   hidden.hidden = true;
@@ -772,14 +778,14 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
       f.String(kTotal, values.total, "@n-14.2").Use("LOC:TOTAL"),
       f.Prompt("DE LA LIQUIDACION"),
       d::Sheet(kSheet,
-               {tab(kTabTrips, "&1) Informes de Viajes",
+               {tab(kTabTrips, "&1) Informes de Viajes", "Viajes",
                     d::List(kTrips,
                             {d::Col("Informe", 50), d::Col("F. Salida", 40, "d6b"), d::Col("F. Llegada", 40, "d6b"),
                              d::Col("Referencia", 80), d::Col("Flete", 50, "n-14.2"), d::Col("Comisión", 50, "n-14.2"),
                              d::Col("N.Económico", 40), d::Col("Ruta", 80), hidden},
                             "?ListViajes"),
                     kIncludeTrip, "Incluye viaje en la liquidación", kExcludeTrip, "Excluye viaje de la liquidación"),
-                tab(kTabAdvances, "&2) Anticipos",
+                tab(kTabAdvances, "&2) Anticipos", "Anticipos",
                     d::List(kAdvances,
                             {d::Col("Anticipo", 30), d::Col("Informe", 50), d::Col("F.Operación", 40, "d6b"),
                              d::Col("Unidad", 30), d::Col("Num. Económico", 40), d::Col("Importe", 50, "n-14.2"),
@@ -787,7 +793,7 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
                             "?ListAnticipos"),
                     kIncludeAdvance, "Incluye Anticipos en la liquidación", kExcludeAdvance,
                     "Excluye Anticipo de la liquidación"),
-                tab(kTabMovements, "&3) Movimientos de Viaje",
+                tab(kTabMovements, "&3) Movimientos de Viaje", "Movimientos",
                     d::List(kMovements,
                             {d::Col("Informe", 50), d::Col("Fecha", 40, "d6b"), d::Col("Concepto", 80),
                              d::Col("Proveedor", 80), d::Col("Referencia", 50), d::Col("Importe", 50, "n-14.2"),
@@ -795,7 +801,7 @@ ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
                             "?ListMovimientos"),
                     kIncludeMovement, "Incluye viaje en la liquidación", kExcludeMovement,
                     "Excluye Movimientos de viaje de la liquidación"),
-                tab(kTabFuel, "&4) Notas de Combustible",
+                tab(kTabFuel, "&4) Notas de Combustible", "Combustible",
                     d::List(kFuelNotes,
                             {d::Col("Informe", 50), d::Col("Fecha", 40, "d6b"), d::Col("Litros", 40),
                              d::Col("Precio Unitario", 40), d::Col("Kilometraje", 40), d::Col("Proveedor", 80),
