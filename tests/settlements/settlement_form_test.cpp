@@ -6,6 +6,7 @@
 // abandoned, and two stations creating settlements at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
@@ -455,6 +456,75 @@ TEST_F(SettlementFormTest, ADeletedSettlementFreesItsRows) {
   EXPECT_TRUE(Has(Stamps(), "viaje MTY1=0"));
   EXPECT_TRUE(Has(Stamps(), "ant 1=0"));
   EXPECT_TRUE(Has(Stamps(), "ant 2=0"));
+}
+
+
+// Two stations: two new settlements proposed the same folio, two of one
+// driver, and the folio taken by both at the same moment.
+class SettlementFormStations : public SettlementFormTest {};
+
+TEST_F(SettlementFormStations, TwoNewSettlementsProposedOneFolioStampDistinctFolios) {
+  StoreAdvance({.folio = 9, .driver = 2, .date = 80040});  // his first settlement: the capture day
+  const auto second = Open(Request::Insert, kAdd);  // the other station's form, proposing 42 too
+  const auto first = Open(Request::Insert, kAdd);
+  EXPECT_EQ(Shown(kAdd, kFolio), "42");
+  EnterDriver(1);
+  Press(kAdd, "&Acepta");
+  EXPECT_EQ(Ended(first), Response::Completed);
+  // The other form, opened on 42, takes the next folio when it stamps.
+  EnterDriver(2);
+  EXPECT_EQ(Shown(kAdd, kFolio), "43");
+  Press(kAdd, "&Acepta");
+  EXPECT_EQ(Ended(second), Response::Completed);
+  EXPECT_EQ(Settlements(), (std::vector<std::string>{"42 1 80040 0", "43 2 80040 0"}));
+  EXPECT_EQ(Sorted(Stamps()), Sorted({"viaje MTY1=42", "mov A1=42", "mov A2=42", "comb 1=42", "ant 1=42", "ant 2=42",
+                                      "ant 9=43"}));
+  EXPECT_EQ(Counter(), 43u);
+}
+
+// A second station creates a settlement for the driver while the first is
+// still open: the first one's save finds it and saves nothing.
+TEST_F(SettlementFormStations, TwoSettlementsOfOneDriverTheLaterSaveIsRefused) {
+  const auto first = Open(Request::Insert, kAdd);
+  EnterDriver(1);
+  const auto second = Open(Request::Insert, kAdd);
+  EnterDriver(1);
+  EXPECT_EQ(Shown(kAdd, kFolio), "43");
+  Press(kAdd, "&Acepta");
+  EXPECT_EQ(Ended(second), Response::Completed);
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  EXPECT_EQ(Box().text, "El operador tiene la liquidación     43 pendiente ...");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(Settlements(), (std::vector<std::string>{"43 1 80040 0"}));
+  Press(kAdd, "&Cancela");
+  if (server->PendingMessage()) Box("Yes");
+  EXPECT_EQ(Ended(first), Response::Cancelled);
+  for (const std::string& s : Stamps()) EXPECT_EQ(s.back(), '0') << s;
+}
+
+// Two stations taking a folio at the same moment, round after round: each
+// gets its own, and the counter ends at the higher.
+TEST_F(SettlementFormStations, FoliosTakenAtOnceAreDistinct) {
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    const ULONG before = Counter();
+    std::atomic<int> ready{0};
+    std::atomic<ULONG> got[2] = {0, 0};
+    std::atomic<int> done{0};
+    for (int s = 0; s < 2; ++s)
+      ui::START([&, s, before] {
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        got[s] = settlements::ReserveFolio(before + 1);
+        ++done;
+      });
+    for (int i = 0; i < 3000 && done < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(done, 2);
+    EXPECT_NE(got[0].load(), 0u);
+    EXPECT_NE(got[0].load(), got[1].load());
+    EXPECT_EQ(Counter(), std::max(got[0].load(), got[1].load()));
+  }
 }
 
 }  // namespace
