@@ -459,6 +459,26 @@ TEST_F(SettlementFormTest, ADeletedSettlementFreesItsRows) {
 }
 
 
+// An amount too large for its field is told by name and the form goes on.
+TEST_F(SettlementFormTest, AnAmountTooLargeIsToldAndTheFormGoesOn) {
+  StoreMovement({.folio = 4, .date = 80025, .total = "999999999.00"});
+  StoreMovement({.folio = 5, .date = 80026, .total = "999999999.00"});
+  Open(Request::Insert, kAdd);
+  KVL_OK(server->Type(kAdd, kDriver, "1", ui::key::Enter));
+  ASSERT_TRUE(server->WaitDialog());
+  const std::string told = Box().text;
+  EXPECT_EQ(told,
+            "El importe de Anticipos/Abonos, Cargos o Combustible es demasiado grande . . .\n"
+            "No se modificó ningún registro.");
+  while (server->PendingMessage()) Box();
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  Press(kAdd, "&Cancela");
+  while (server->PendingMessage()) Box("Yes");
+  EXPECT_EQ(Ended(last), Response::Cancelled);
+  for (const std::string& s : Stamps()) EXPECT_EQ(s.back(), '0') << s;
+}
+
 // Two stations: two new settlements proposed the same folio, two of one
 // driver, and the folio taken by both at the same moment.
 class SettlementFormStations : public SettlementFormTest {};

@@ -118,7 +118,7 @@ class SettlementForm : public FormManager {
       Infonavit();
       values_.porcomision = CommissionPercentage(settings_, driver_);
       // Opening only reads: the loans are offered once the user includes.
-      ReadDetail(detail_);
+      Gathering([this] { return ReadDetail(detail_); });
       Guarded("IMSS", [this] { ObtieneSalariosMinimos(Pay()); });
       opened_ = StampedRows(LIQ.KVL03901);
       instalmentsAtOpening_ = Instalments(LIQ.KVL03901);
@@ -228,7 +228,20 @@ class SettlementForm : public FormManager {
     try {
       work();
     } catch (const DecimalError&) {
-      Notify(std::string("El importe de ") + amount + " es demasiado grande para calcularse . . .");
+      Notify(std::string("El importe de ") + amount + " es demasiado grande . . .");
+    }
+  }
+
+  // An inclusion routine whose rows add up to more than an amount holds:
+  // its transaction is undone and the amounts are named.
+  template <class Routine>
+  bool Gathering(Routine routine) {
+    try {
+      return routine();
+    } catch (const DecimalError&) {
+      Notify("El importe de Anticipos/Abonos, Cargos o Combustible es demasiado grande . . .|"
+             "No se modificó ningún registro.");
+      return false;
     }
   }
 
@@ -336,7 +349,7 @@ class SettlementForm : public FormManager {
       reserved_ = true;
     }
     Guarded("IMSS", [this] { ObtieneSalariosMinimos(Pay()); });
-    if (LiberaLiquidacion(detail_)) IncluyePendientes(detail_);
+    if (LiberaLiquidacion(detail_)) Gathering([this] { return IncluyePendientes(detail_); });
     NoteInstalments();
     ReadTrips();
     Guarded("LIQUIDACION", [this] { CalculaDeducciones(Pay()); });
@@ -391,9 +404,9 @@ class SettlementForm : public FormManager {
     if (answer == Response::Completed) {
       if (trips) {
         ReadTrips();
-        MarcaViajes(detail_);
+        Gathering([this] { return MarcaViajes(detail_); });
       } else {
-        CargaDetalle(detail_);
+        Gathering([this] { return CargaDetalle(detail_); });
       }
       NoteInstalments();
     }
@@ -410,13 +423,13 @@ class SettlementForm : public FormManager {
     const int n = SelectedOf(kTrips, trips_.size());
     if (n == 0) return;
     const TripRow trip = trips_[static_cast<std::size_t>(n - 1)];
-    if (LiberaViaje(detail_, trip.office, trip.number)) {
+    if (Gathering([&] { return LiberaViaje(detail_, trip.office, trip.number); })) {
       // The trip report itself, when it is still this settlement's.
       FileManager& f = *Access::KVL03910;
       OpenTables open({&f});
       if (Fetch(KVL03910::PKVIAJE, trip.office, trip.number) && TVIA.KVL03924 == LIQ.KVL03901) {
         TVIA.KVL03924 = 0;
-        f.TryUpdate();
+        if (f.TryUpdate() != Level::Benign) Notify(kTripsFailed);
       }
     }
     NoteInstalments();
@@ -489,7 +502,7 @@ class SettlementForm : public FormManager {
   }
 
   void Reload() {
-    CargaDetalle(detail_);
+    Gathering([this] { return CargaDetalle(detail_); });
     NoteInstalments();
     Refresh();
   }
