@@ -364,6 +364,55 @@ TEST_F(SettlementFormTest, TheReportPrintsTheListsAndOffersToClose) {
   EXPECT_EQ(driver, (std::vector<std::string>{"1 42 80040", "2 0 0"}));
 }
 
+// The settlement's values in the print data: the commission or the base
+// salary, the expense difference with its caption, and the utility over
+// the freight (0 % without freight).
+TEST_F(SettlementFormTest, ThePrintDataCarriesTheDifferenceAndTheUtility) {
+  std::vector<settlements::SettlementPrintRow> printed;
+  std::string against;
+  ScopedProcedure report(settlements::kSettlementReport, [&] {
+    printed = settlements::SettlementPrintQueue();
+    against = settlements::SettlementPrintMod().DIFDED;
+  });
+  {
+    FileManager& f = *Access::KVL03000;
+    f.Open();
+    f.ClearBuffer();
+    ASSERT_EQ(f.Set(), Level::Benign);
+    ASSERT_EQ(f.TryNext(), Level::Benign);
+    CTRA.KVL03028 = 1;
+    CTRA.KVL03036 = "Diferencia";
+    ASSERT_EQ(f.TryUpdate(), Level::Benign);
+    f.Close();
+  }
+  const struct {
+    const char* freight;  // as stored: in cents
+    const char* utility;
+    const char* percentage;
+  } cases[] = {{"100000", "600.00", "60.00"}, {"0", "-400.00", "0.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.freight);
+    Exec(std::string("UPDATE KVL03920 SET KVL03927 = ") + c.freight);
+    Open(Request::Insert, kAdd);
+    EnterDriver(1);
+    KVL_OK(server->Press(kAdd, "&Reporte"));
+    Box("No");
+    ASSERT_TRUE(server->Settle());
+    ASSERT_FALSE(printed.empty());
+    const settlements::SettlementPrintRow& r = printed.front();
+    EXPECT_EQ(r.QTCOMISION.ToString(), "100.00") << "10 % of the trip's freight";
+    EXPECT_EQ(r.QDIFCONTRA.ToString(), "50.00") << "350.00 of advances against 200.00 of charges and 100.00 of fuel";
+    EXPECT_EQ(r.QDIFFAVOR.ToString(), "0.00");
+    EXPECT_EQ(against, "Diferencia");
+    EXPECT_EQ(r.QIUTIL.ToString(), c.utility);
+    EXPECT_EQ(r.QPUTIL.ToString(), c.percentage);
+    EXPECT_EQ(Shown(kAdd, "LIQ:KVL03912"), "") << "declined: still open";
+    Press(kAdd, "&Cancela");
+    while (server->PendingMessage()) Box("Yes");
+    Ended(last);
+  }
+}
+
 TEST_F(SettlementFormTest, ASettlementWithoutRowsPrintsNothingAndAsksNothing) {
   bool called = false;
   ScopedProcedure report(settlements::kSettlementReport, [&called] { called = true; });

@@ -522,6 +522,7 @@ class SettlementForm : public FormManager {
 
   // --- The printed settlement ---------------------------------------------------------
   void Print();
+  void FillPrint();
 
   KVL03600 driver_{};
   KVL03620 type_{};
@@ -541,11 +542,27 @@ std::string Described(ULONG id, const char* label) { return id == 0 ? std::strin
 
 void SettlementForm::Print() {
   Update();
+  try {
+    FillPrint();
+  } catch (const DecimalError&) {
+    Notify("El importe de Utilidad de la Liquidación es demasiado grande . . .");
+    SettlementPrintQueue().clear();
+    return;
+  }
+  if (SettlementPrintQueue().empty()) {
+    ui::MESSAGE(kNothingToPrint);
+    return;
+  }
+  if (const ui::Procedure report = ui::FindProcedure(kSettlementReport)) report();
+  if (LIQ.KVL03912 == 0 && AskYes(kAskClose)) LIQ.KVL03912 = LIQ.KVL03914;
+}
+
+void SettlementForm::FillPrint() {
   std::vector<SettlementPrintRow>& queue = SettlementPrintQueue();
   SettlementPrintValues& mod = SettlementPrintMod();
   queue.clear();
   mod = {};
-  OpenTables open({&*Access::KVL00000, &*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03210,
+  OpenTables open({&*Access::KVL00000, &*Access::KVL02000, &*Access::KVL02820, &*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03210,
                    &*Access::KVL03310, &*Access::KVL03400, &*Access::KVL03800, &*Access::KVL03820,
                    &*Access::KVL43400, &*Access::KVL02840});
   Access::KVL00000->ClearBuffer();
@@ -592,6 +609,50 @@ void SettlementForm::Print() {
   } else if (difference > Number(0)) {
     mod.DIFDED = std::string(settings_.KVL03036.Clip());
     base.QDIFCONTRA = difference;
+  }
+
+  // The utility: the trips' freight and sales concepts (not insurance, not
+  // of link lines) less the commission, the fuel and the charges.
+  if (settings_.KVL03028 != 0) {
+    Access::KVL02000->ClearBuffer();
+    if (Access::KVL02000->Set() == Level::Benign) Access::KVL02000->TryNext();
+    const ULONG insurance = CVTA.KVL02024;
+    Number income(0);
+    FileManager& trips = *Access::KVL03910;
+    std::vector<std::pair<std::string, ULONG>> own;
+    trips.ClearBuffer();
+    TVIA.KVL03924 = LIQ.KVL03901;
+    trips.File().readEqual(KVL03910::FKID_LIQUIDACION, 1, [&] {
+      own.emplace_back(std::string(TVIA.KVL03911.Clip()), TVIA.KVL03912);
+      return true;
+    });
+    for (const auto& [office, number] : own) {
+      std::vector<KVL03920> lines;
+      Access::KVL03920->ClearBuffer();
+      DVIA.KVL03921 = office;
+      DVIA.KVL03922 = number;
+      Access::KVL03920->File().readEqual(KVL03920::FKID_VIAJE, 2, [&] {
+        if (DVIA.KVL03926.Clip() != "Enlace") lines.push_back(DVIA);
+        return true;
+      });
+      for (const KVL03920& line : lines) {
+        income = income + Number(line.KVL03927);
+        Access::KVL02820->ClearBuffer();
+        VDOC.KVL02821 = line.KVL03923;
+        VDOC.KVL02822 = line.KVL03924;
+        Access::KVL02820->File().readEqual(KVL02820::FKID_DOCTO, 2, [&] {
+          if (VDOC.KVL02823 != insurance) income = income + Number(VDOC.KVL02824);
+          return true;
+        });
+      }
+    }
+    Number cost = base.QTCOMISION;
+    for (const FuelRow& n : detail_.fuel) cost = cost + Number(n.total) - Number(n.vat);
+    for (const MovementRow& m : detail_.movements)
+      if (Fetch(KVL03800::PKID_CONCEPTO, m.conceptNumber) && CLIQ.KVL03803.Clip() == "Cargo")
+        cost = cost + Number(m.total) - Number(m.vat);
+    base.QIUTIL = income - cost;
+    if (!income.IsZero()) base.QPUTIL = Number(base.QIUTIL) / income * Number(100);
   }
 
   const auto conceptOf = [](ULONG id) { return id != 0 && Fetch(KVL03800::PKID_CONCEPTO, id); };
@@ -718,12 +779,6 @@ void SettlementForm::Print() {
     r.QIMPORTE = m.vat;
     queue.push_back(std::move(r));
   }
-  if (queue.empty()) {
-    ui::MESSAGE(kNothingToPrint);
-    return;
-  }
-  if (const ui::Procedure report = ui::FindProcedure(kSettlementReport)) report();
-  if (LIQ.KVL03912 == 0 && AskYes(kAskClose)) LIQ.KVL03912 = LIQ.KVL03914;
 }
 
 ui::WindowModel SettlementWindow(FormFields& f, PayValues& values) {
