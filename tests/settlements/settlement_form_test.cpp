@@ -222,6 +222,25 @@ TEST_F(SettlementFormTest, ThePeriodIsCheckedAndANewPeriodIncludesAgain) {
   Ended(last);
 }
 
+// A moved end takes the applied instalment with it: it stays in the
+// settlement and its loan is not offered a second time.
+TEST_F(SettlementFormTest, AMovedEndKeepsTheAppliedInstalmentOnce) {
+  StoreLoan(1, "1000.00", "200.00");
+  Open(Request::Insert, kAdd);
+  EnterDriver(1, "Yes");
+  TypeIn(kAdd, kTo, Day(80035));
+  EXPECT_FALSE(server->PendingMessage()) << "the loan is asked once";
+  const std::vector<std::string> dated = Rows<std::string>(Access::KVL03930, KVL03930::AKNOTA, [] {
+    if (MVIA.KVL03936.Clip() != "P") return std::string();
+    return std::to_string(MVIA.KVL03940) + "=" + std::to_string(MVIA.KVL03945);
+  });
+  EXPECT_EQ(NonBlank(dated), (std::vector<std::string>{"80035=42"}));
+  Press(kAdd, "&Cancela");
+  while (server->PendingMessage()) Box("Yes");
+  Ended(last);
+  EXPECT_TRUE(NonBlank(Instalments()).empty());
+}
+
 // Each tab's "&Excluye": a trip's rows are refused alone, a row without trip
 // is freed, no selected row frees nothing; the trip frees its rows.
 TEST_F(SettlementFormTest, ExclusionsRefuseATripsRowsAndFreeTheRest) {

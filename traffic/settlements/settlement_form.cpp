@@ -349,6 +349,8 @@ class SettlementForm : public FormManager {
       reserved_ = true;
     }
     Guarded("IMSS", [this] { ObtieneSalariosMinimos(Pay()); });
+    // The instalments applied for the old end follow the period.
+    if (!RedateInstalments(LIQ.KVL03901, InsertedInstalments(), LIQ.KVL03914)) return;
     if (LiberaLiquidacion(detail_)) Gathering([this] { return IncluyePendientes(detail_); });
     NoteInstalments();
     ReadTrips();

@@ -226,6 +226,24 @@ bool SaveSettlement(bool inserting) {
   return ok;
 }
 
+bool RedateInstalments(ULONG folio, const std::vector<std::int64_t>& insertedInstalments, ULONG end) {
+  if (folio == 0 || insertedInstalments.empty()) return true;
+  FileManager& moves = *Access::KVL03930;
+  OpenTables open({&moves});
+  return Within({&moves}, kReleaseFailed, [&] {
+    for (std::int64_t at : insertedInstalments) {
+      if (moves.TryReget(at) != Level::Benign) continue;
+      if (!moves.File().lockCurrent()) {
+        if (moves.File().error().code == storage::ErrorCode::NotFound) continue;
+        throw Failed{"No se pudo actualizar la tabla de Movimientos de Viaje ... "};
+      }
+      if (MVIA.KVL03936.Clip() != kLoanSeries || MVIA.KVL03945 != folio || MVIA.KVL03940 == end) continue;
+      MVIA.KVL03940 = end;
+      if (moves.TryUpdate() != Level::Benign) throw Failed{"No se pudo actualizar la tabla de Movimientos de Viaje ... "};
+    }
+  });
+}
+
 bool ReleaseAbandoned(ULONG folio, const std::vector<std::int64_t>& insertedInstalments) {
   if (folio == 0) return true;
   OpenTables open(StampTables());

@@ -59,6 +59,11 @@ std::vector<std::int64_t> Instalments(ULONG folio);
 // once committed; otherwise nothing was written and the box said why.
 bool SaveSettlement(bool inserting);
 
+// The instalments the form inserted (positions) that still carry folio
+// dated on end, the settlement's new period end: an instalment left on an
+// old end would stay out of the period and its loan be offered again.
+bool RedateInstalments(ULONG folio, const std::vector<std::int64_t>& insertedInstalments, ULONG end);
+
 // A new settlement abandoned: every row carrying folio freed, and the
 // instalments the form inserted (positions) deleted.
 bool ReleaseAbandoned(ULONG folio, const std::vector<std::int64_t>& insertedInstalments);
