@@ -139,6 +139,17 @@ class SettlementFormTest : public SettlementTest {
   std::shared_ptr<std::atomic<int>> last;
 };
 
+// The rows the printed settlement was handed on this thread.
+std::vector<settlements::SettlementRow> Printed() {
+  settlements::PrintRun& run = settlements::CurrentRun();
+  std::vector<settlements::SettlementRow> rows;
+  for (std::size_t i = 1; i <= run.QIMPRIME.Records(); ++i) {
+    run.QIMPRIME.Get(i);
+    rows.push_back(*run.QIMPRIME);
+  }
+  return rows;
+}
+
 std::vector<std::string> NonBlank(std::vector<std::string> v) {
   std::erase(v, std::string());
   return v;
@@ -356,8 +367,8 @@ TEST_F(SettlementFormTest, ThePickersIncludeARowOfThePeriodOnly) {
 // printed settlement; then it offers to close: "Yes" terminates on the period
 // end, and the save moves the driver's last settlement.
 TEST_F(SettlementFormTest, TheReportPrintsTheListsAndOffersToClose) {
-  std::vector<settlements::SettlementPrintRow> printed;
-  ScopedProcedure report(settlements::kSettlementReport, [&printed] { printed = settlements::SettlementPrintQueue(); });
+  std::vector<settlements::SettlementRow> printed;
+  ScopedProcedure report("ReporteLiquidacion", [&printed] { printed = Printed(); });
   Open(Request::Insert, kAdd);
   EnterDriver(1);
   KVL_OK(server->Press(kAdd, "&Reporte"));
@@ -365,14 +376,14 @@ TEST_F(SettlementFormTest, TheReportPrintsTheListsAndOffersToClose) {
   EXPECT_EQ(close.text, "¿ Desea cerrar la liquidación ?");
   ASSERT_TRUE(server->Settle());
   std::vector<std::string> groups;
-  for (const auto& r : printed) groups.push_back(std::to_string(r.QGRUPO) + " " + r.QENCAB + " " + std::string(text::Clip(r.QVIAJE)));
+  for (const auto& r : printed) groups.push_back(std::to_string(r.QGRUPO) + " " + std::string(r.QENCAB.Clip()) + " " + std::string(r.QVIAJE.Clip()));
   EXPECT_EQ(groups, (std::vector<std::string>{"1 VIAJES MTY     1", "2 ANTICIPOS/ABONOS MTY     1",
                                               "2 ANTICIPOS/ABONOS ", "3 COMBUSTIBLE MTY     1",
                                               "4 CONCEPTOS DE LIQUIDACION MTY     1",
                                               "4 CONCEPTOS DE LIQUIDACION "}));
   ASSERT_FALSE(printed.empty());
   EXPECT_EQ(printed[0].QLIQUIDACION, 42u);
-  EXPECT_EQ(printed[0].QNOMBRE, "Juan Pérez");
+  EXPECT_EQ(printed[0].QNOMBRE.Clip(), "Juan Pérez");
   EXPECT_EQ(Shown(kAdd, "LIQ:KVL03912"), Day(80040));
   Press(kAdd, "&Acepta");
   EXPECT_EQ(Ended(last), Response::Completed);
@@ -387,12 +398,8 @@ TEST_F(SettlementFormTest, TheReportPrintsTheListsAndOffersToClose) {
 // salary, the expense difference with its caption, and the utility over
 // the freight (0 % without freight).
 TEST_F(SettlementFormTest, ThePrintDataCarriesTheDifferenceAndTheUtility) {
-  std::vector<settlements::SettlementPrintRow> printed;
-  std::string against;
-  ScopedProcedure report(settlements::kSettlementReport, [&] {
-    printed = settlements::SettlementPrintQueue();
-    against = settlements::SettlementPrintMod().DIFDED;
-  });
+  std::vector<settlements::SettlementRow> printed;
+  ScopedProcedure report("ReporteLiquidacion", [&] { printed = Printed(); });
   {
     FileManager& f = *Access::KVL03000;
     f.Open();
@@ -418,11 +425,13 @@ TEST_F(SettlementFormTest, ThePrintDataCarriesTheDifferenceAndTheUtility) {
     Box("No");
     ASSERT_TRUE(server->Settle());
     ASSERT_FALSE(printed.empty());
-    const settlements::SettlementPrintRow& r = printed.front();
+    const settlements::SettlementRow& r = printed.front();
     EXPECT_EQ(r.QTCOMISION.ToString(), "100.00") << "10 % of the trip's freight";
     EXPECT_EQ(r.QDIFCONTRA.ToString(), "50.00") << "350.00 of advances against 200.00 of charges and 100.00 of fuel";
     EXPECT_EQ(r.QDIFFAVOR.ToString(), "0.00");
-    EXPECT_EQ(against, "Diferencia");
+    ASSERT_TRUE(r.captions);
+    EXPECT_EQ(r.captions->DIFDED.Clip(), "Diferencia");
+    EXPECT_EQ(r.captions->DIFPER.Clip(), "");
     EXPECT_EQ(r.QIUTIL.ToString(), c.utility);
     EXPECT_EQ(r.QPUTIL.ToString(), c.percentage);
     EXPECT_EQ(Shown(kAdd, "LIQ:KVL03912"), "") << "declined: still open";
@@ -434,7 +443,7 @@ TEST_F(SettlementFormTest, ThePrintDataCarriesTheDifferenceAndTheUtility) {
 
 TEST_F(SettlementFormTest, ASettlementWithoutRowsPrintsNothingAndAsksNothing) {
   bool called = false;
-  ScopedProcedure report(settlements::kSettlementReport, [&called] { called = true; });
+  ScopedProcedure report("ReporteLiquidacion", [&called] { called = true; });
   Open(Request::Insert, kAdd);
   EnterDriver(2);
   KVL_OK(server->Press(kAdd, "&Reporte"));

@@ -13,6 +13,7 @@
 // an inclusion stay rebuilt. Opening writes nothing: no loans are offered
 // until the user includes something.
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,8 @@ constexpr const char* kAdvanceOfTrip = "Para excluir el anticipo debe excluir el
 constexpr const char* kNoteOfTrip = "Para excluir la nota debe excluir el viaje ...";
 constexpr const char* kAskClose = "¿ Desea cerrar la liquidación ?";
 constexpr const char* kNothingToPrint = "No hay registros para imprimir . . . ";
+// The printed settlement, called by its registered name.
+constexpr const char* kSettlementReport = "ReporteLiquidacion";
 
 enum : ui::ControlId {
   kOk = 1, kCancel = 2, kReport = 3,
@@ -548,10 +551,10 @@ void SettlementForm::Print() {
     FillPrint();
   } catch (const DecimalError&) {
     Notify("El importe de Utilidad de la Liquidación es demasiado grande . . .");
-    SettlementPrintQueue().clear();
+    CurrentRun().QIMPRIME.Free();
     return;
   }
-  if (SettlementPrintQueue().empty()) {
+  if (CurrentRun().QIMPRIME.Records() == 0) {
     ui::MESSAGE(kNothingToPrint);
     return;
   }
@@ -560,26 +563,26 @@ void SettlementForm::Print() {
 }
 
 void SettlementForm::FillPrint() {
-  std::vector<SettlementPrintRow>& queue = SettlementPrintQueue();
-  SettlementPrintValues& mod = SettlementPrintMod();
-  queue.clear();
-  mod = {};
+  PrintRun& run = CurrentRun();
+  run.QIMPRIME.Free();
+  run.ENCAB_1 = run.ENCAB_2 = run.ENCAB_3 = "";
+  auto captions = std::make_shared<SettlementCaptions>();
   OpenTables open({&*Access::KVL00000, &*Access::KVL02000, &*Access::KVL02820, &*Access::KVL03910, &*Access::KVL03920, &*Access::KVL03210,
                    &*Access::KVL03310, &*Access::KVL03400, &*Access::KVL03800, &*Access::KVL03820,
                    &*Access::KVL43400, &*Access::KVL02840});
   Access::KVL00000->ClearBuffer();
   KAVREL.KVL00003 = GLO.NOMBRE;
   if (Access::KVL00000->TryFetch(KVL00000::AKRAZON) == Level::Benign) {
-    mod.ENCAB_1 = std::string(KAVREL.KVL00004.Clip()) + " " + std::string(KAVREL.KVL00005.Clip());
-    mod.ENCAB_2 = std::string(KAVREL.KVL00006.View());
-    mod.ENCAB_3 = std::string(KAVREL.KVL00015.View());
+    run.ENCAB_1 = std::string(KAVREL.KVL00004.Clip()) + " " + std::string(KAVREL.KVL00005.Clip());
+    run.ENCAB_2 = std::string(KAVREL.KVL00006.View());
+    run.ENCAB_3 = std::string(KAVREL.KVL00015.View());
   }
-  mod.NCOMISION = std::string(settings_.KVL03033.View()).substr(0, 10);
-  mod.FLETE = settings_.KVL03027;
-  mod.RENDIMIENTO = settings_.KVL03029;
-  mod.LEYENDA = std::string(text::Clip(settings_.KVL03034.View()));
+  run.NCOMISION = std::string(settings_.KVL03033.View()).substr(0, 10);
+  run.FLETE = settings_.KVL03027;
+  run.RENDIMIENTO = settings_.KVL03029;
+  captions->LEYENDA = std::string(text::Clip(settings_.KVL03034.View()));
 
-  SettlementPrintRow base;
+  SettlementRow base;
   base.QOPERADOR = LIQ.KVL03902;
   base.QLIQUIDACION = LIQ.KVL03901;
   base.QNOMBRE = std::string(driver_.KVL03402.Clip());
@@ -588,9 +591,9 @@ void SettlementForm::FillPrint() {
   base.QCURP = std::string(driver_.KVL03613.Clip());
   base.QRFC = std::string(driver_.KVL03612.Clip());
   base.QAIMSS = std::string(driver_.KVL03614.Clip());
-  base.QFINI = LIQ.KVL03913;
-  base.QFFIN = LIQ.KVL03914;
-  base.QFPAGO = LIQ.KVL03920;
+  base.QFINI = static_cast<LONG>(LIQ.KVL03913);
+  base.QFFIN = static_cast<LONG>(LIQ.KVL03914);
+  base.QFPAGO = static_cast<LONG>(LIQ.KVL03920);
   base.QTCOMISION = Number(LIQ.KVL03904) > Number(LIQ.KVL03917) ? Number(LIQ.KVL03904) : Number(LIQ.KVL03917);
   base.QABONOS = LIQ.KVL03905;
   base.QCCOMPRO = LIQ.KVL03906;
@@ -606,10 +609,10 @@ void SettlementForm::FillPrint() {
   const Number difference =
       Number(LIQ.KVL03905) - Number(LIQ.KVL03906) - Number(LIQ.KVL03907) - Number(LIQ.KVL03908);
   if (difference < Number(0)) {
-    mod.DIFPER = std::string(settings_.KVL03036.Clip());
+    captions->DIFPER = std::string(settings_.KVL03036.Clip());
     base.QDIFFAVOR = difference;
   } else if (difference > Number(0)) {
-    mod.DIFDED = std::string(settings_.KVL03036.Clip());
+    captions->DIFDED = std::string(settings_.KVL03036.Clip());
     base.QDIFCONTRA = difference;
   }
 
@@ -656,6 +659,8 @@ void SettlementForm::FillPrint() {
     base.QIUTIL = income - cost;
     if (!income.IsZero()) base.QPUTIL = Number(base.QIUTIL) / income * Number(100);
   }
+
+  base.captions = std::move(captions);
 
   const auto conceptOf = [](ULONG id) { return id != 0 && Fetch(KVL03800::PKID_CONCEPTO, id); };
   const auto tripText = [](std::string_view office, ULONG trip, const char* picture) {
@@ -704,13 +709,13 @@ void SettlementForm::FillPrint() {
     bool first = true;
     for (const KVL03920& line : lines) {
       if (line.KVL03926.Clip() == "Enlace") continue;
-      SettlementPrintRow r = base;
-      r.QGRUPO = 1;
-      r.QENCAB = "VIAJES";
-      r.QFECHA = static_cast<ULONG>(t.KVL03915);
+      SettlementRow r = base;
+      r.QGRUPO = settlements::kTrips;
+      r.QENCAB = kTripsTitle;
+      r.QFECHA = t.KVL03915;
       r.QVIAJE = tripText(t.KVL03911.View(), t.KVL03912, "n_6");
       r.QRUTA = route;
-      r.QFLLEGADA = static_cast<ULONG>(t.KVL03916);
+      r.QFLLEGADA = t.KVL03916;
       if (first) r.QKMS = Number(t.KVL03921) - Number(t.KVL03920);
       first = false;
       r.QUNIDAD = unit;
@@ -718,68 +723,68 @@ void SettlementForm::FillPrint() {
       r.QREM = Fetch(KVL03310::PKID_REMOLQUE, line.KVL03925) ? std::string(REM.KVL03312.Clip()) : "";
       if (settings_.KVL03027 != 0) r.QIMPORTE = line.KVL03927;
       r.QCOMISION = line.KVL03928;
-      queue.push_back(std::move(r));
+      run.QIMPRIME.Add(r);
     }
   }
   // 2: the advances and the credit movements.
   for (const AdvanceRow& a : detail_.advances) {
-    SettlementPrintRow r = base;
-    r.QGRUPO = 2;
-    r.QENCAB = "ANTICIPOS/ABONOS";
+    SettlementRow r = base;
+    r.QGRUPO = settlements::kAdvances;
+    r.QENCAB = kAdvancesTitle;
     r.QVIAJE = tripText(a.office.View(), a.trip, "n_6b");
     r.QGUIA = std::to_string(a.id);
-    r.QFECHA = a.operation;
+    r.QFECHA = static_cast<LONG>(a.operation);
     r.QCOMISION = a.amount;
     r.QRUTA = std::string(a.reference.Clip());
-    queue.push_back(std::move(r));
+    run.QIMPRIME.Add(r);
   }
   for (const MovementRow& m : detail_.movements) {
     if (!conceptOf(m.conceptNumber) || CLIQ.KVL03803.Clip() == "Cargo") continue;
-    SettlementPrintRow r = base;
-    r.QGRUPO = 2;
-    r.QENCAB = "ANTICIPOS/ABONOS";
+    SettlementRow r = base;
+    r.QGRUPO = settlements::kAdvances;
+    r.QENCAB = kAdvancesTitle;
     r.QVIAJE = tripText(m.office.View(), m.trip, "n_6B");
     r.QRUTA = std::string(CLIQ.KVL03802.Clip());
     r.QGUIA = std::string(m.series.Clip()) + Cell(m.folio, "n_6B");
-    r.QFECHA = m.operation;
+    r.QFECHA = static_cast<LONG>(m.operation);
     r.QCOMISION = m.total;
     r.QIMPORTE = m.vat;
-    queue.push_back(std::move(r));
+    run.QIMPRIME.Add(r);
   }
   // 3: the fuel notes.
   for (const FuelRow& n : detail_.fuel) {
-    SettlementPrintRow r = base;
-    r.QGRUPO = 3;
-    r.QENCAB = "COMBUSTIBLE";
+    SettlementRow r = base;
+    r.QGRUPO = settlements::kFuel;
+    r.QENCAB = kFuelTitle;
     r.QVIAJE = tripText(n.office.View(), n.trip, "n_6B");
     r.QRUTA = n.fuelType != 0 && Fetch(KVL03820::PKID_COMBUSTIBLE, n.fuelType) ? std::string(TCOM.KVL03822.Clip())
                                                                                    : "";
     r.QREM = n.internal != 0 ? "Empresa" : std::string(n.payment.Clip());
     r.QGUIA = std::string(n.series.Clip()) + Cell(n.folio, "n_6B");
-    r.QFECHA = n.operation;
-    r.QKMS = n.litres;
+    r.QFECHA = static_cast<LONG>(n.operation);
+    r.QKMS = Number(n.litres);
     if (settings_.KVL03035 != 0 || n.payment.Clip() == "Contado") {
       r.QCOMISION = n.total;
       r.QIMPORTE = n.vat;
     }
-    queue.push_back(std::move(r));
+    run.QIMPRIME.Add(r);
   }
   // 4: the charge movements.
   for (const MovementRow& m : detail_.movements) {
     if (!conceptOf(m.conceptNumber) || CLIQ.KVL03803.Clip() != "Cargo") continue;
-    SettlementPrintRow r = base;
-    r.QGRUPO = 4;
-    r.QENCAB = "CONCEPTOS DE LIQUIDACION";
+    SettlementRow r = base;
+    r.QGRUPO = settlements::kCharges;
+    r.QENCAB = kChargesTitle;
     r.QVIAJE = tripText(m.office.View(), m.trip, "n_6B");
     r.QRUTA = std::string(CLIQ.KVL03802.Clip());
     r.QREM = std::string(CLIQ.KVL03808.Clip());
     r.QGUIA = m.tollBooth != 0 && Fetch(KVL43400::PKID_CASETA, m.tollBooth)
                   ? std::string(CCOB.KVL43402.Clip())
                   : std::string(m.series.Clip()) + Cell(m.folio, "n_6B");
-    r.QFECHA = m.operation;
+    r.QFECHA = static_cast<LONG>(m.operation);
     r.QCOMISION = m.total;
     r.QIMPORTE = m.vat;
-    queue.push_back(std::move(r));
+    run.QIMPRIME.Add(r);
   }
 }
 
