@@ -113,7 +113,9 @@ class SettlementFormTest : public SettlementTest {
   // The driver entered in a new form: the loan question answered when it comes.
   void EnterDriver(ULONG driver, const std::string& loans = "") {
     TypeIn(kAdd, kDriver, std::to_string(driver));
-    if (!loans.empty()) EXPECT_EQ(Answered({loans}), std::vector<std::string>{settlements::kLoanQuestion});
+    if (!loans.empty()) {
+      EXPECT_EQ(Answered({loans}), std::vector<std::string>{settlements::kLoanQuestion});
+    }
   }
   std::vector<std::string> Trips(const std::string& title) { return ListColumn(*server, title, 1, "?ListViajes"); }
   std::vector<std::string> ListOf(const std::string& title, const std::string& list, int column) {
