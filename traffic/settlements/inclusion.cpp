@@ -491,10 +491,11 @@ bool LiberaLiquidacion(SettlementDetail& detail) {
   return true;
 }
 
-bool CargaDetalle(SettlementDetail& detail) {
+namespace {
+bool Reload(SettlementDetail& detail, bool offerLoans) {
   const Settlement s = OfBuffer();
   OpenTables open(Tables());
-  if (s.folio != 0) {
+  if (s.folio != 0 && offerLoans) {
     const std::vector<PendingLoan> accepted = AskLoans(s);
     if (!accepted.empty() && !InOneTransaction([&] { ApplyLoans(s, accepted); })) return false;
   }
@@ -503,6 +504,10 @@ bool CargaDetalle(SettlementDetail& detail) {
   g.Publish(detail);
   return true;
 }
+}  // namespace
+
+bool CargaDetalle(SettlementDetail& detail) { return Reload(detail, true); }
+bool ReadDetail(SettlementDetail& detail) { return Reload(detail, false); }
 
 bool MarcaViajes(SettlementDetail& detail) {
   const Settlement s = OfBuffer();

@@ -122,6 +122,8 @@ bool LiberaLiquidacion(SettlementDetail& detail);
 // Offers the pending loan instalments, then reads the lists and the amounts
 // again from the rows that carry the folio.
 bool CargaDetalle(SettlementDetail& detail);
+// The same without the loan offer: it writes nothing (a form opening).
+bool ReadDetail(SettlementDetail& detail);
 
 // Gives the folio to the free movements, fuel notes and advances of every
 // trip that carries it; then CargaDetalle.
