@@ -145,6 +145,11 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   report::Break& settlement = report.AddBreak("Liquidacion", Of([](const Row& r) { return r.QLIQUIDACION; }));
   report::Band& starts = report.AddGroupHeader(settlement, "InicioLiquidacion", 0);
   starts.SetNewPageBefore(true);
+  // A break has one footer: the signatures, the legend and the summary end
+  // the settlement from the outermost in, so they print in that order.
+  const auto folio = Of([](const Row& r) { return r.QLIQUIDACION; });
+  report::Break& legendBreak = report.AddBreak("LiquidacionLeyenda", folio);
+  report::Break& summaryBreak = report.AddBreak("LiquidacionResumen", folio);
   report::Break& group = report.AddBreak("Grupo", Of([](const Row& r) { return r.QGRUPO; }));
 
   // The group's title and its headings, set for each group from its own row.
@@ -217,7 +222,7 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   sum(Of([](const Row& r) { return Money(r.QCOMISION); }), "n-14.2b", kCommission, "SumaComision");
 
   // The summary, from the settlement's own values.
-  report::Band& summary = report.AddGroupFooter(settlement, "Resumen", 2400);
+  report::Band& summary = report.AddGroupFooter(summaryBreak, "Resumen", 2400);
   summary.SetFont(plain);
   constexpr report::Units col = 1875, boxTop = 60, lineH = 180, firstLine = boxTop + 230;
   summary.Add(Control::Frame({0, boxTop, w, 1200}));
@@ -263,17 +268,22 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   const bool yield = run.RENDIMIENTO != 0;
   shown(Of([yield](const Row&) { return std::string(yield ? "RENDIMIENTO:" : ""); }), "s15", 3, 0, 40, 900,
         "LRendimiento", HAlign::Left);
+  // Values shown only at times are formatted here: a number picture would
+  // print a blank value as 0.
   shown(Of([yield, yields](const Row& r) {
-          if (!yield) return Value(std::string());
-          return Value((*yields)[r.QLIQUIDACION]);
+          return yield ? Format((*yields)[r.QLIQUIDACION], Picture::Of("n-9.4b")) : std::string();
         }),
-        "n-9.4b", 3, 0, 950, 850, "Rendimiento");
+        "s20", 3, 0, 950, 850, "Rendimiento");
   const auto utility = [](const Row& r) { return !r.QIUTIL.IsZero(); };
   shown(When("UTILIDAD:", utility), "s10", 3, 1, 40, 900, "LUtilidad", HAlign::Left);
-  shown(Of([utility](const Row& r) { return utility(r) ? Money(r.QIUTIL) : Value(std::string()); }), "n-14.2", 3, 1,
-        950, 850, "Utilidad");
-  shown(Of([utility](const Row& r) { return utility(r) ? Value(Number(r.QPUTIL)) : Value(std::string()); }),
-        "N-8.2~%~", 3, 2, 950, 850, "PUtilidad");
+  shown(Of([utility](const Row& r) {
+          return utility(r) ? Format(Number(r.QIUTIL), Picture::Of("n-14.2")) : std::string();
+        }),
+        "s20", 3, 1, 950, 850, "Utilidad");
+  shown(Of([utility](const Row& r) {
+          return utility(r) ? Format(Number(r.QPUTIL), Picture::Of("N-8.2~%~")) : std::string();
+        }),
+        "s20", 3, 2, 950, 850, "PUtilidad");
   shown(When("REFERENCIA:", [](const Row& r) { return !text::Clip(r.QREFERENCIA.View()).empty(); }), "s11", 3, 3, 40,
         900, "LReferencia", HAlign::Left);
   shown(Of([](const Row& r) { return Clipped(r.QREFERENCIA.View()); }), "s20", 3, 3, 700, 1100, "Referencia",
@@ -289,7 +299,7 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   summary.SetHeight(boxTop + 1400);
 
   // The legend, then the four signatures.
-  report::Band& legend = report.AddGroupFooter(settlement, "Leyenda", 0);
+  report::Band& legend = report.AddGroupFooter(legendBreak, "Leyenda", 0);
   legend.SetFont(ReportFont(6));
   legend.Add(Control::Wrap({0, 0, w, 140}, Of([](const Row& r) { return r.captions ? r.captions->LEYENDA : std::string(); })))
       .Named("Leyenda");
