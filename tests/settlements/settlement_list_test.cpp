@@ -5,6 +5,7 @@
 // was, and the report's titles and net by tab.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -306,6 +307,47 @@ TEST_F(SettlementListTest, ReportTitlesByTabAndItsNet) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(report.Title(), "Reporte de Liquidaciones del operador Pedro López");
   EXPECT_EQ(report.Printed(0), (std::vector<std::string>{"121"}));
+  Close();
+}
+
+
+// The list report: its headings, one line per settlement and, once, the
+// count and the sums of the five amounts.
+TEST_F(SettlementListTest, TheListReportPrintsItsTotals) {
+  StoreSettlement({.folio = 120, .commission = "1000.00", .credits = "200.00", .charges = "150.00",
+                   .unverified = "50.00", .fuel = "300.00", .isss = "10.00", .imss = "20.00", .infonavit = "30.00"});
+  StoreSettlement({.folio = 121, .driver = 2, .commission = "500.00", .credits = "100.00"});
+  Open();
+  const std::vector<std::string> texts = PrintReport(kList);
+  const auto has = [&texts](const std::string& t) { return std::count(texts.begin(), texts.end(), t); };
+  for (const char* caption : {"Liq.", "Operador", "F.Inicial", "F.Final", "Comisión", "Anticipos", "Gastos",
+                              "Impuestos", "Neto", "Reporte de Liquidaciones en orden numérico"})
+    EXPECT_EQ(has(caption), 1) << caption;
+  EXPECT_EQ(has("TOTAL DE LIQUIDACIONES:"), 1);
+  EXPECT_EQ(has("2"), 1);
+  for (const char* sum : {"1,500.00", "300.00", "500.00", "60.00", "1,640.00"}) EXPECT_GE(has(sum), 1) << sum;
+  EXPECT_EQ(has("1,240.00"), 1);
+  Close();
+}
+
+// A saved query over the settlement's fields limits the list.
+TEST_F(SettlementListTest, SavedQueriesLimitTheList) {
+  StoreSettlement({.folio = 120});
+  StoreSettlement({.folio = 121, .driver = 2});
+  StoreSettlement({.folio = 122});
+  Open();
+  const std::string wizard = "Asistente de Consultas";
+  KVL_OK(server->PickEntry(kList, "Query:", "Crear Query..."));
+  ASSERT_TRUE(server->WaitWindow(wizard));
+  KVL_OK(server->PickEntry(wizard, "Campo:", "Identificador del Operador"));
+  KVL_OK(server->PickEntry(wizard, "Condición:", "Es Igual a"));
+  KVL_OK(server->Type(wizard, "Valor:", "1"));
+  KVL_OK(server->Choose(wizard, "Y"));
+  KVL_OK(server->Press(wizard, "Agregar Condición"));
+  KVL_OK(server->Type(wizard, "Descripción:", "De Juan"));
+  KVL_OK(server->Press(wizard, "Guardar"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kList, 1), (std::vector<std::string>{"120", "122"}));
   Close();
 }
 
