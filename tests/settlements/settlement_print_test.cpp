@@ -276,5 +276,18 @@ TEST_F(SettlementPrintTest, TwoSettlementsEachOnItsOwnPage) {
   EXPECT_TRUE(Has(second, "$488.00"));
 }
 
+// The difference in the driver's favour prints as its magnitude beside the
+// settings' caption; the one against him stays blank.
+TEST_F(SettlementPrintTest, TheDifferenceInTheDriversFavourPrintsItsMagnitude) {
+  StoreWithRow({.commission = "1000.00", .credits = "1000.00", .charges = "700.00", .fuel = "500.00"});
+  Fill({});
+  const auto pages = Pages();
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_TRUE(Has(pages[0], "Diferencia"));
+  EXPECT_TRUE(Has(pages[0], "200.00"));
+  EXPECT_FALSE(Has(pages[0], "-200.00"));
+  EXPECT_TRUE(Has(pages[0], "$1,200.00"));
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -223,7 +223,7 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
 
   // The summary, from the settlement's own values.
   report::Band& summary = report.AddGroupFooter(summaryBreak, "Resumen", 2400);
-  summary.SetFont(plain);
+  summary.SetFont(ReportFont(6));
   constexpr report::Units col = 1875, boxTop = 60, lineH = 180, firstLine = boxTop + 230;
   summary.Add(Control::Frame({0, boxTop, w, 1200}));
   for (const auto& [t, x] : {std::pair{"RESUMEN DE GASTOS", 0}, {"PERCEPCIONES", 1}, {"DEDUCCIONES", 2}})
@@ -244,8 +244,8 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   };
   const char* lines[] = {"Anticipos/Abonos:", "Combustible:", "Gastos Comprobados:", "Gastos sin Comprobar:"};
   for (int i = 0; i < 4; ++i) {
-    text(i == 0 ? "( - )" : "( + )", 0, i, 40, 300);
-    text(lines[i], 0, i, 340, 1000);
+    text(i == 0 ? "( - )" : "( + )", 0, i, 20, 260);
+    text(lines[i], 0, i, 280, 900);
   }
   shown(Of([](const Row& r) { return Money(r.QABONOS); }), "n-14.2", 0, 0, 1150, 700, "Abonos");
   shown(Of([](const Row& r) { return Money(r.QCOMBUSTIBLE); }), "n-14.2", 0, 1, 1150, 700, "Combustible");
@@ -255,7 +255,9 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   shown(Of([](const Row& r) { return Money(r.QTCOMISION); }), "n-14.2", 1, 0, 1100, 740, "Comision");
   shown(Of([](const Row& r) { return Clipped(r.captions ? r.captions->DIFPER.View() : ""); }), "s20", 1, 1, 40, 1050,
         "DifPer", HAlign::Left);
-  shown(Of([](const Row& r) { return Money(r.QDIFFAVOR); }), "n14.2", 1, 1, 1100, 740, "DifFavor");
+  // The difference in the driver's favour is below 0 and prints as its magnitude.
+  shown(Of([](const Row& r) { return Value(Number(0) - Number(r.QDIFFAVOR)); }), "n14.2", 1, 1, 1100, 740,
+        "DifFavor");
   shown(When("I.S.S.S.", [](const Row& r) { return !r.QISSS.IsZero(); }), "s10", 2, 0, 40, 800, "LISSS", HAlign::Left);
   shown(Of([](const Row& r) { return Money(r.QISSS); }), "n-14.2b", 2, 0, 1100, 740, "ISSS");
   shown(When("I.M.S.S.", [](const Row& r) { return !r.QIMSS.IsZero(); }), "s10", 2, 1, 40, 800, "LIMSS", HAlign::Left);
@@ -281,7 +283,8 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
         }),
         "s20", 3, 1, 950, 850, "Utilidad");
   shown(Of([utility](const Row& r) {
-          return utility(r) ? Format(Number(r.QPUTIL), Picture::Of("N-8.2~%~")) : std::string();
+          // Wider than its stored field once was: a small income gives a large percentage.
+          return utility(r) ? Format(Number(r.QPUTIL), Picture::Of("N-16.2~%~")) : std::string();
         }),
         "s20", 3, 2, 950, 850, "PUtilidad");
   shown(When("REFERENCIA:", [](const Row& r) { return !text::Clip(r.QREFERENCIA.View()).empty(); }), "s11", 3, 3, 40,
@@ -304,7 +307,7 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   legend.Add(Control::Wrap({0, 0, w, 140}, Of([](const Row& r) { return r.captions ? r.captions->LEYENDA : std::string(); })))
       .Named("Leyenda");
   report::Band& signatures = report.AddGroupFooter(settlement, "Firmas", 700);
-  signatures.SetFont(plain);
+  signatures.SetFont(ReportFont(6));
   constexpr report::Units sw = 1700, gap = 233;
   const report::Getter signers[] = {Of([](const Row& r) { return Clipped(r.QDOCUMENTO.View()); }),
                                     Of([](const Row&) { return std::string("Autorizó"); }),
@@ -314,7 +317,10 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
   for (int i = 0; i < 4; ++i) {
     const report::Units x = i * (sw + gap);
     signatures.Add(Control::HLine(x, 400, sw));
-    signatures.Add(Control::Str({x, 430, sw, 160}, signers[i], "s60", HAlign::Centre)).Named(names[i]);
+    // A long name takes a second line rather than run into its neighbour.
+    Control name = Control::Wrap({x, 430, sw, 150}, signers[i]);
+    name.align = HAlign::Centre;
+    signatures.Add(std::move(name)).Named(names[i]);
   }
   return detail;
 }
