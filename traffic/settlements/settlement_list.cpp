@@ -229,9 +229,13 @@ const Member& Liquidaciones() {
     c.beforeForm = Guard;
     c.rowsShown = ShowTerminate;
     c.reads = std::vector<FieldRef>{};
-    c.rowButtons = {{"Termina", "Termina Liquidación", Terminate}};
+    // "&Termina" in the right-click menu; the button's caption follows the row.
+    c.rowButtons = {{"&Termina", "Termina Liquidación", Terminate}};
     c.addControls = [](ui::WindowModel& model) {
-      if (ui::Control* b = ui::FindControl(model.controls, kTerminateButton)) b->name = "?Termina";
+      if (ui::Control* b = ui::FindControl(model.controls, kTerminateButton)) {
+        b->name = "?Termina";
+        b->text = "Termina";
+      }
     };
     static const std::string definitions = QueryDefinitions(QueryFields());
     c.mainList = MainList{"BROWSEKVL03900", definitions, "KvlLiq.INI", "Query:"};
