@@ -11,6 +11,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/open_tables.h"
@@ -34,26 +35,11 @@ namespace {
 constexpr kvl::LONG kToday = 80000;
 constexpr int kDrivers = 200;
 
+using kvl::bench::Fill;
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"settlement printing", {{"PrintSettlements", "Print_FillAndPages", "Raw_SettlementRows"}},
                           1e3, "ms"};
-
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
 
 struct Data {
   kvl::bench::Company company{"kavrel-settlement-print-bench"};
