@@ -246,6 +246,15 @@ struct RangeWindow : WindowManager {
 
 }  // namespace
 
+bool RowsToPrint(ui::Window& w, const std::function<std::size_t()>& fill, const char* nothing) {
+  w.Set(0, ui::Prop::Cursor, std::int64_t{1});
+  const std::size_t rows = fill();
+  w.Set(0, ui::Prop::Cursor, std::int64_t{0});
+  if (rows != 0) return true;
+  ui::MESSAGE(nothing, kNotice, ui::MessageIcon::Exclamation);
+  return false;
+}
+
 void RunDialog(const Dialog& dialog) {
   GLOBALREQUEST = 0;
   GLOBALRESPONSE = 0;

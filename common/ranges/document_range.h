@@ -169,4 +169,11 @@ struct Dialog {
 // Opens the dialog on the calling thread and returns when it closes.
 void RunDialog(const Dialog& dialog);
 
+inline constexpr const char* kNothingToPrint = "No hay registros para imprimir . . .";
+
+// A run's rows filled under the wait cursor (fill answers how many): true
+// when there are rows to print; with none the dialog says `nothing` and
+// prints nothing.
+bool RowsToPrint(ui::Window& w, const std::function<std::size_t()>& fill, const char* nothing = kNothingToPrint);
+
 }  // namespace kvl::ranges

@@ -90,13 +90,11 @@ void ParametrosTiempos() {
     s.keyFrom = p.clients.KeyFrom();
     s.keyTo = p.clients.KeyTo();
     timestats::TimesData& data = timestats::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    timestats::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QRELACION.Records() == 0) {
-      ui::MESSAGE(timestats::kNothingToPrint, timestats::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          timestats::Fill(s, data);
+          return data.QRELACION.Records();
+        }))
       return false;
-    }
     if (text::Clip(p.output) == "Impresora") {
       ReporteTiempos();
       return false;

@@ -168,13 +168,11 @@ void ParametrosDiarioMovimientos() {
     s.conceptId = p.conceptFilter.id;
     s.conceptText = p.conceptFilter.description;
     relations::RelationData& data = relations::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    relations::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(relations::kNothingToPrint, relations::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          relations::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     if (text::Clip(p.output) != "Archivo") {
       switch (data.kind) {
         case relations::Kind::Expenses: ReporteDiarioGastos(); break;

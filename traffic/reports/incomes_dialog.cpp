@@ -87,13 +87,11 @@ void ParametrosRelacionIngresos() {
     s.dateTo = r.dateTo;
     s.summary = text::Clip(p.kind) == "Resumen";
     incomes::IncomesData& data = incomes::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    incomes::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(incomes::kNothingToPrint, incomes::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          incomes::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     ReporteRelacionIngresos();
     return false;
   };

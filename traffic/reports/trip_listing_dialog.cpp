@@ -94,13 +94,11 @@ void ParametrosInformes() {
     s.dateFrom = r.dateFrom;
     s.dateTo = r.dateTo;
     triplisting::ListingData& data = triplisting::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    triplisting::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(triplisting::kNothingToPrint, triplisting::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          triplisting::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     ListadoInformes();
     return false;
   };

@@ -92,13 +92,11 @@ void ParametrosEstado() {
     s.unit = unit.id;
     s.driver = driver.id;
     tripstate::StateData& data = tripstate::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    tripstate::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QRELACION.Records() == 0) {
-      ui::MESSAGE(tripstate::kNothingToPrint, tripstate::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          tripstate::Fill(s, data);
+          return data.QRELACION.Records();
+        }))
       return false;
-    }
     EstadoDocumentos();
     return false;
   };

@@ -120,13 +120,11 @@ void ParametrosLiquidaciones() {
     s.yield = yield;
     s.state = StateOf(state);
     settlements::PrintRun& run = settlements::CurrentRun();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    settlements::FillPrintRun(s, run);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (run.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(settlements::kNoRowsToPrint, ranges::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          settlements::FillPrintRun(s, run);
+          return run.QIMPRIME.Records();
+        }, settlements::kNoRowsToPrint))
       return false;
-    }
     ReporteLiquidacion();
     return false;
   };

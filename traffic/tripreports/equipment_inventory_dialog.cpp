@@ -109,13 +109,11 @@ void ParametrosInvEquipo() {
     s.state = std::string(text::Clip(state));
     s.report = std::string(text::Clip(kind));
     inventory::EquipmentData& data = inventory::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    inventory::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(inventory::kNothingToPrint, inventory::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          inventory::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     if (s.report == "Resumen")
       ReporteInvEquipoResumen();
     else

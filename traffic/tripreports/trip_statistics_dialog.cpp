@@ -99,13 +99,11 @@ void ParametrosEstadisticoInformes() {
     s.unit = unit.id;
     s.unitText = unit.description;
     tripstats::StatsData& data = tripstats::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    tripstats::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(tripstats::kNothingToPrint, tripstats::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          tripstats::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     ReporteEstadisticoInformes();
     return false;
   };

@@ -54,13 +54,11 @@ void ParametrosCPSinSalida() {
     s.dateFrom = r.dateFrom;
     s.dateTo = r.dateTo;
     freewaybills::WaybillData& data = freewaybills::Data();
-    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    freewaybills::Fill(s, data);
-    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
-    if (data.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(freewaybills::kNothingToPrint, freewaybills::kNotice, ui::MessageIcon::Exclamation);
+    if (!ranges::RowsToPrint(w, [&] {
+          freewaybills::Fill(s, data);
+          return data.QIMPRIME.Records();
+        }))
       return false;
-    }
     ReporteCPSinSalida();
     return false;
   };
