@@ -213,5 +213,26 @@ TEST_F(TripStateTest, EachTripReportPrintsOnPagesOfItsOwnWithItsBlockAndTotals) 
   EXPECT_GE(count(one, "3,200.00"), 1);
 }
 
+// Amounts and their sums of a million pesos and more print whole, never as
+// "#" marks.
+TEST_F(TripStateTest, AmountsOfMillionsPrintWhole) {
+  StoreDocument({.folio = 10, .trip = 4, .subtotal = "1250000.50", .total = "1450000.58"});
+  tripstate::Selection s = Selection();
+  s.dateTo = kDay + 9;
+  Rows(s);
+  ScriptedUi ui;
+  ui.answers = {1};
+  RecordingPrinter printer;
+  tripstate::Print(data, ui, printer);
+  std::vector<std::string> texts;
+  for (const auto& page : ui.previewed)
+    for (const std::string& t : page.Texts()) texts.emplace_back(text::Clip(text::TrimLeft(t)));
+  const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("1,250,000.50"));
+  EXPECT_TRUE(has("1,450,000.58"));
+  EXPECT_TRUE(has("1,250,090.50"));  // the trip's freight with its other document
+  for (const std::string& t : texts) EXPECT_EQ(t.find('#'), std::string::npos) << t;
+}
+
 }  // namespace
 }  // namespace kvl::test

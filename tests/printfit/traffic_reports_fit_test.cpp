@@ -118,7 +118,7 @@ TEST_F(TrafficReportsFitTest, EveryTripReportPrintsEveryTextReadable) {
          data.ENCAB_1 = tripstate::Title(s);
          data.ENCAB_2 = tripstate::RangeLine(s);
          std::vector<tripstate::StateRow> rows;
-         // Document amounts of eleven positions, their sums too.
+         // Document amounts of millions, their sums too.
          for (int i = 0; i < 3; ++i) {
            tripstate::StateRow r;
            r.QUNIDAD = "TR-1050-AB";
@@ -133,13 +133,13 @@ TEST_F(TrafficReportsFitTest, EveryTripReportPrintsEveryTextReadable) {
            r.QDESTINATARIO = "CEMENTOS Y MATERIALES DEL PACIFICO SA DE CV";
            r.QUNIDADES = 1234567;
            r.QEMBALAJE = "TARIMAS DE";
-           r.QVALOR = Decimal<15, 2>("-45678.90");
-           r.QSEGURO = Decimal<15, 2>("23456.78");
+           r.QVALOR = Decimal<15, 2>("-4567890.12");
+           r.QSEGURO = Decimal<15, 2>("2345678.90");
            r.QPESO = Decimal<11, 2>("23456.78");
            r.QDESTINO = "San Nicolás de los G";
            r.QNOMBRE = "DISTRIBUIDORA REGIOMONTANA DE ALIMENTOS S";
-           r.QSUBTOTAL = Decimal<15, 2>("234567.89");
-           r.QOCARGOS = Decimal<15, 2>("23456.78");
+           r.QSUBTOTAL = Decimal<15, 2>("2345678.90");
+           r.QOCARGOS = Decimal<15, 2>("2345678.90");
            r.QIMPUESTOS = Decimal<15, 2>("97530.86");
            r.QRETENCION = Decimal<15, 2>("49382.72");
            r.QTOTAL = Decimal<15, 2>("1234567.89");

@@ -240,7 +240,7 @@ report::Getter Money(Amount StateRow::*field) {
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = [] {
     const auto amount = [](const char* caption, report::Units x, report::Getter g, const char* total,
-                           report::Units w = 580, const char* picture = "n-11.2") {
+                           report::Units w = 580, const char* picture = "n-14.2") {
       return report::Column{caption, x, w, picture, std::move(g), HAlign::Right, report::TotalKind::Sum, total};
     };
     return std::vector<report::Column>{
