@@ -600,7 +600,9 @@ class QtDesk final : public Desk {
         for (int i = 0; i < box->count(); ++i)
           if (SameCaption(S(box->itemText(i)), entry)) at = i;
         const QModelIndex index = box->model()->index(at, box->modelColumn(), box->rootModelIndex());
-        view->scrollTo(index);
+        // Centred: an entry at the list's edge lies in its autoscroll margin, and
+        // the press would scroll the list under the pointer.
+        view->scrollTo(index, QAbstractItemView::PositionAtCenter);
         Layouts();
         const QRect r = view->visualRect(index);
         if (!r.isValid() || !view->viewport()->rect().contains(r.center()))
