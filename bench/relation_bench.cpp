@@ -12,6 +12,8 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
+#include "bench_trips.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/open_tables.h"
@@ -39,27 +41,9 @@ kvl::bench::Ratios ratios{"relation of expenses",
                           1e3,
                           "ms"};
 
-std::string Office(int i) {
-  char text[8];
-  std::snprintf(text, sizeof text, "O%03d", i % kOffices);
-  return text;
-}
+std::string Office(int i) { return kvl::bench::TripOffice(i, kOffices); }
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(60, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
+using kvl::bench::Fill;
 
 struct Data {
   kvl::bench::Company company{"kavrel-relation-bench"};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_timing.h"
 #include "tables/driver_catalogs.h"
 #include "tables/trip_movements.h"
@@ -33,21 +34,7 @@ kvl::bench::Ratios ratios{"settlement inclusion",
                           "ms",
                           "raw SQLite work"};
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(600, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
+using kvl::bench::Fill;
 
 kvl::ULONG DriverOf(int i) { return static_cast<kvl::ULONG>(i % kDrivers + 1); }
 kvl::ULONG DayOf(int i) { return kFrom + static_cast<kvl::ULONG>(i / kDrivers % kDays); }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "bench_company.h"
+#include "bench_fill.h"
 #include "bench_timing.h"
 #include "data/frame/globals.h"
 #include "runtime/storage/session.h"
@@ -41,21 +42,7 @@ kvl::bench::Ratios ratios{"trip reports",
                           {{"Waybills without trip", "Report_FreeWaybills", "Raw_FreeWaybills"},
                            {"Equipment inventory", "Report_Inventory", "Raw_Inventory"}}};
 
-template <class Rec, class F>
-void Fill(const kvl::storage::TableDesc& desc, const std::string& file, int n, F set) {
-  Rec rec;
-  kvl::storage::Table t(desc, &rec);
-  t.open(file);
-  if (t.records() == n) return;
-  t.empty();
-  kvl::storage::logout(600, {&t});
-  for (int i = 1; i <= n; ++i) {
-    rec = Rec{};
-    set(rec, i);
-    t.add();
-  }
-  kvl::storage::commit();
-}
+using kvl::bench::Fill;
 
 struct Data {
   kvl::bench::Company company{"kavrel-trip-reports-bench"};

@@ -18,6 +18,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "support/outside_sql.h"
 #include "support/pg_server.h"
+#include "support/trip_world.h"
 #include "tables/documents.h"
 #include "tables/driver_catalogs.h"
 #include "tables/drivers_routes.h"
@@ -102,20 +103,9 @@ class SettlementTest : public TrafficTest {
   }
 
   void StoreTrip(const TripAt& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = t.departure;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03918 = 1;
-      TVIA.KVL03922 = Number::Parse(t.freight);
-      TVIA.KVL03923 = Number::Parse(t.commission);
-      TVIA.KVL03924 = t.settlement;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .departure = t.departure, .arrival = t.arrival,
+                     .settlement = t.settlement, .driver = t.driver, .cancelled = t.cancelled,
+                     .terminated = t.terminated, .freight = t.freight, .commission = t.commission});
   }
   void StoreConcept(const ConceptAt& c) {
     Store(Access::KVL03800, [&] {

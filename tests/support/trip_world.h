@@ -27,6 +27,8 @@ struct TripRecord {
   BYTE cancelled = 0, terminated = 0, preTrip = 0;
   const char* docType = "";  // the waybill made for a pre-trip
   ULONG docFolio = 0;
+  const char* freight = "0";     // of trips without their own commission
+  const char* commission = "0";  // the trip's own commission
 };
 
 inline void StoreTripRecord(const TripRecord& t) {
@@ -41,6 +43,8 @@ inline void StoreTripRecord(const TripRecord& t) {
     TVIA.KVL03918 = t.unit;
     TVIA.KVL03919 = t.route;
     TVIA.KVL03920 = t.odometer;
+    TVIA.KVL03922 = Number::Parse(t.freight);
+    TVIA.KVL03923 = Number::Parse(t.commission);
     TVIA.KVL03924 = t.settlement;
     TVIA.KVL03925 = t.driver;
     TVIA.KVL03926 = t.cancelled;

@@ -10,6 +10,7 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "smallcatalogs/small_catalogs.h"
+#include "support/trip_world.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/documents.h"
@@ -111,18 +112,9 @@ class TripReportsTest : public SmallCatalogTest {
   }
 
   void StoreTrip(const Trip& t) {
-    Store(Access::KVL03910, [&] {
-      TVIA.KVL03911 = t.office;
-      TVIA.KVL03912 = t.number;
-      TVIA.KVL03913 = "Cargado";
-      TVIA.KVL03915 = t.departure;
-      TVIA.KVL03916 = t.arrival;
-      TVIA.KVL03918 = t.unit;
-      TVIA.KVL03919 = t.route;
-      TVIA.KVL03925 = t.driver;
-      TVIA.KVL03926 = t.cancelled;
-      TVIA.KVL03927 = t.terminated;
-    });
+    StoreTripRecord({.office = t.office, .number = t.number, .departure = t.departure, .arrival = t.arrival,
+                     .unit = t.unit, .route = t.route, .driver = t.driver, .cancelled = t.cancelled,
+                     .terminated = t.terminated});
   }
   void StoreLine(const Line& l) {
     Store(Access::KVL03920, [&] {
@@ -169,12 +161,7 @@ class TripReportsTest : public SmallCatalogTest {
       SOC.KVL03102 = name;
     });
   }
-  void StoreDriver(ULONG id, const char* name) {
-    Store(Access::KVL03600, [&] {
-      TOPE.KVL03601 = id;
-      TOPE.KVL03402 = name;
-    });
-  }
+  void StoreDriver(ULONG id, const char* name) { test::StoreDriver(id, name); }
   void StoreCity(ULONG id, const char* name) {
     Store(Access::KVL01200, [&] {
       CCIU.KVL01201 = id;

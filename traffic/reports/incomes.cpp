@@ -23,7 +23,7 @@
 #include "traffic/kvlliq.h"
 #include "traffic/reports/date_caption.h"
 #include "traffic/reports/report_page.h"
-#include "traffic/reports/scan.h"
+#include "runtime/abc/browse/scan_rows.h"
 
 namespace kvl::incomes {
 
@@ -212,10 +212,10 @@ void Fill(const Selection& s, IncomesData& data) {
 
   // Pass 1: the trip reports departed in the dates.
   std::vector<Source> trips;
-  traffic::ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
+  ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
                     {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03913, KVL03910::F::KVL03915,
                      KVL03910::F::KVL03918, KVL03910::F::KVL03919, KVL03910::F::KVL03925},
-                    traffic::DateRange(KVL03910::F::KVL03915, s.dateFrom, s.dateTo), [&] {
+                    DateRange(KVL03910::F::KVL03915, s.dateFrom, s.dateTo), [&] {
     if (!InDates(s, TVIA.KVL03915)) return;
     if (s.parameter != 0) {
       if (s.grouping == Grouping::Driver && TVIA.KVL03925 != s.parameter) return;
@@ -245,7 +245,7 @@ void Fill(const Selection& s, IncomesData& data) {
       for (const KVL03920& line : trips::TripLines(key.first, key.second))
         addLine(key.first, key.second, line.KVL03927, line.KVL03928);
   } else {
-    traffic::ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
+    ScanRows(*Access::KVL03920, KVL03920::FKID_VIAJE,
                       {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03927, KVL03920::F::KVL03928},
                       std::nullopt, [&] { addLine(DVIA.KVL03921.View(), DVIA.KVL03922, DVIA.KVL03927, DVIA.KVL03928); });
   }
@@ -253,7 +253,7 @@ void Fill(const Selection& s, IncomesData& data) {
 
   // The concepts: which exist and which are credits.
   std::unordered_map<ULONG, bool> credit;
-  traffic::ScanRows(*Access::KVL03800, KVL03800::PKID_CONCEPTO, {KVL03800::F::KVL03801, KVL03800::F::KVL03803},
+  ScanRows(*Access::KVL03800, KVL03800::PKID_CONCEPTO, {KVL03800::F::KVL03801, KVL03800::F::KVL03803},
                     std::nullopt, [&] { credit[CLIQ.KVL03801] = text::Clip(CLIQ.KVL03803.View()) == "Crédito"; });
 
   // Passes 2 and 3: a record joins its listed trip, else it is a row of its
@@ -279,7 +279,7 @@ void Fill(const Selection& s, IncomesData& data) {
     }
   };
   std::vector<Loose> loose;
-  traffic::ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
+  ScanRows(*Access::KVL03930, KVL03930::PKMOVIMIENTO,
                     {KVL03930::F::KVL03931, KVL03930::F::KVL03932, KVL03930::F::KVL03934, KVL03930::F::KVL03938,
                      KVL03930::F::KVL03940, KVL03930::F::KVL03941, KVL03930::F::KVL03942},
                     std::nullopt, [&] {
@@ -293,7 +293,7 @@ void Fill(const Selection& s, IncomesData& data) {
   });
   addLoose(loose, &IncomeRow::QGASTOS);
   loose.clear();
-  traffic::ScanRows(*Access::KVL03940, KVL03940::PKNOTA,
+  ScanRows(*Access::KVL03940, KVL03940::PKNOTA,
                     {KVL03940::F::KVL03941, KVL03940::F::KVL03942, KVL03940::F::KVL03947, KVL03940::F::KVL03955,
                      KVL03940::F::KVL03956, KVL03940::F::KVL03957},
                     std::nullopt, [&] {

@@ -22,7 +22,7 @@
 #include "tables/units.h"
 #include "traffic/kvlliq.h"
 #include "traffic/reports/report_page.h"
-#include "traffic/reports/scan.h"
+#include "runtime/abc/browse/scan_rows.h"
 
 namespace kvl::triplisting {
 
@@ -138,11 +138,11 @@ void Fill(const Selection& s, ListingData& data) {
   data.ENCAB_2 = RangeLine(s);
   // The office's trips from the first folio to the last, read by their key.
   std::vector<Trip> trips;
-  traffic::ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
+  ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
                     {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03915, KVL03910::F::KVL03918,
                      KVL03910::F::KVL03919, KVL03910::F::KVL03925},
                     {{KVL03910::F::KVL03911, Clipped(s.office), Clipped(s.office)},
-                     {KVL03910::F::KVL03912, std::int64_t{s.folioFrom}, s.folioTo == 0 ? traffic::kNoTop : std::int64_t{s.folioTo}}},
+                     {KVL03910::F::KVL03912, std::int64_t{s.folioFrom}, s.folioTo == 0 ? kNoTop : std::int64_t{s.folioTo}}},
                     [&] {
     if (s.driverFrom != 0 && TVIA.KVL03925 < s.driverFrom) return;
     if (s.driverTo != 0 && TVIA.KVL03925 > s.driverTo) return;

@@ -23,7 +23,7 @@
 #include "tables/units.h"
 #include "traffic/kvlliq.h"
 #include "traffic/reports/report_page.h"
-#include "traffic/reports/scan.h"
+#include "runtime/abc/browse/scan_rows.h"
 
 namespace kvl::tripstate {
 
@@ -158,11 +158,11 @@ void Fill(const Selection& s, StateData& data) {
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign) insurance = CVTA.KVL02024;
   }
   std::vector<Trip> trips;
-  traffic::ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
+  ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
                     {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03915, KVL03910::F::KVL03918,
                      KVL03910::F::KVL03919, KVL03910::F::KVL03925},
                     {{KVL03910::F::KVL03911, Clipped(s.office), Clipped(s.office)},
-                     {KVL03910::F::KVL03912, std::int64_t{s.folioFrom}, s.folioTo == 0 ? traffic::kNoTop : std::int64_t{s.folioTo}}},
+                     {KVL03910::F::KVL03912, std::int64_t{s.folioFrom}, s.folioTo == 0 ? kNoTop : std::int64_t{s.folioTo}}},
                     [&] {
     if (s.dateFrom != 0 && TVIA.KVL03915 < s.dateFrom) return;
     if (s.dateTo != 0 && TVIA.KVL03915 > s.dateTo) return;

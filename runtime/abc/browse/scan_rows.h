@@ -3,7 +3,7 @@
 // field held between two values by the statement itself, so rows out of the
 // range are never read.
 //
-// Namespace kvl::traffic.
+// Namespace kvl.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include "runtime/core/types.h"
 #include "runtime/storage/schema.h"
 
-namespace kvl::traffic {
+namespace kvl {
 
 struct ScanRange {
   storage::FieldName field;
@@ -40,4 +40,4 @@ inline void ScanRows(FileManager& file, const storage::KeyDesc& key, const std::
 // The largest value of a ULONG field, for a range open at the top.
 inline constexpr std::int64_t kNoTop = 4294967295;
 
-}  // namespace kvl::traffic
+}  // namespace kvl

@@ -1,11 +1,11 @@
-#include "traffic/reports/scan.h"
+#include "runtime/abc/browse/scan_rows.h"
 
 #include <limits>
 
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/read_pages.h"
 
-namespace kvl::traffic {
+namespace kvl {
 
 std::optional<ScanRange> DateRange(storage::FieldName field, LONG from, LONG to) {
   if (from == 0 && to == 0) return std::nullopt;
@@ -35,4 +35,4 @@ void ScanRows(FileManager& file, const storage::KeyDesc& key, const std::vector<
   });
 }
 
-}  // namespace kvl::traffic
+}  // namespace kvl
