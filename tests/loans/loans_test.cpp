@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -284,6 +285,15 @@ TEST_F(LoansTest, ANewLoanTakesItsDefaultsItsPickersAndOffersTheNote) {
   EXPECT_EQ(Beside(kInsert, "COL:KVL01602"), "Ana Ruiz");
   EXPECT_EQ(Shown(kInsert, "Autorizó:"), "0");
   EXPECT_TRUE(server->State(kInsert, "Fecha de Captura")->readOnly);
+  // The calendar replaces the loan date; cancelled, it keeps it.
+  for (const std::optional<ui::CivilDate> chosen : {std::optional<ui::CivilDate>{}, std::optional{ui::CivilDate{2021, 6, 30}}}) {
+    KVL_OK(server->Press(kInsert, "?Calendario"));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingDialog(), "date");
+    KVL_OK(server->AnswerDate(chosen));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kInsert, "Fecha del Préstamo:"), chosen ? Format(Date(6, 30, 2021), "@d06b") : today);
+  }
 
   KVL_OK(server->Press(kInsert, "?Busca:POPE:KVL03613"));
   ASSERT_TRUE(server->Settle());
@@ -320,7 +330,8 @@ TEST_F(LoansTest, ANewLoanTakesItsDefaultsItsPickersAndOffersTheNote) {
   ASSERT_TRUE(server->WaitWindow(kList));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Jobs(), 0u);
-  EXPECT_EQ(Loans(), (std::vector<std::string>{"1 80040 0/0 80040 2 1500.00 1 250.00 Préstamo personal"}));
+  EXPECT_EQ(Loans(), (std::vector<std::string>{"1 80040 0/0 " + std::to_string(Date(6, 30, 2021)) +
+                                               " 2 1500.00 1 250.00 Préstamo personal"}));
   EXPECT_FALSE(server->State(kList, "&Reporte")->disabled);
   Finish(kList);
 }

@@ -2,6 +2,7 @@
 // by the logged-in user; the driver and the chargeConcept must exist, the two
 // collaborators may be cleared. Once an insert or a change is saved the
 // promissory note is offered. A loan with instalments is not deleted.
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ namespace {
 namespace d = ui::declare;
 
 enum : ui::ControlId { kCalendar = kMemberControls };
+// The loan date among the form's fields (0-based).
+constexpr std::size_t kLoanDate = 4;
 
 }  // namespace
 
@@ -70,8 +73,12 @@ void loans::DeclareForm(Member& c) {
             {"Total de Descuentos:", F::KVL03620, "n-14.2", "Total de Descuentos"},
             {"Referencia:", F::KVL03621, "s30", "Referencia"},
             {"Descripción:", F::KVL03622, "s30", "Descripción"}};
+  // The calendar stands beside the loan date.
   c.formPart.declare = [](ui::WindowModel& model) {
-    model.controls.push_back(d::Finder(kCalendar, "?Calendario", "Calendario"));
+    const auto date = std::find_if(model.controls.begin(), model.controls.end(),
+                                   [](const ui::Control& k) { return k.id == FormEntry(kLoanDate); });
+    model.controls.insert(date == model.controls.end() ? date : date + 1,
+                          d::Finder(kCalendar, "?Calendario", "Calendario"));
   };
   c.formPart.disabledInView = {kCalendar};
   c.formPart.accepted = [](FormManager& form) {
