@@ -109,10 +109,10 @@ class LoansTest : public TrafficTest {
     });
   }
   // An instalment of the loan: a movement of series "P" with its number.
-  void StoreInstalment(ULONG loan, ULONG chargeConcept, ULONG driver) {
+  void StoreInstalment(ULONG loan, ULONG chargeConcept, ULONG driver, const char* series = "P") {
     Store(Access::KVL03930, [&] {
       MVIA.KVL03934 = chargeConcept;
-      MVIA.KVL03936 = "P";
+      MVIA.KVL03936 = series;
       MVIA.KVL03937 = loan;
       MVIA.KVL03942 = driver;
       MVIA.KVL03944 = Number::Parse("250.00");
@@ -390,16 +390,17 @@ TEST_F(LoansTest, ALoanWithInstalmentsIsNotDeleted) {
     bool refused;
   } cases[] = {{"under its concept", 1, 2, true},
                {"to its driver", 2, 1, true},
-               {"another loan's", 2, 2, false}};
+               {"another loan's and another series'", 1, 1, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Empty(Access::KVL03610);
     Empty(Access::KVL03930);
     StoreLoan({.id = 4});
-    StoreInstalment(4, c.chargeConcept, c.driver);
-    if (!c.refused) {
-      Empty(Access::KVL03930);
+    if (c.refused) {
+      StoreInstalment(4, c.chargeConcept, c.driver);
+    } else {
       StoreInstalment(5, 1, 1);
+      StoreInstalment(4, 1, 1, "A");
     }
     Open();
     KVL_OK(server->Press(kList, "&Elimina"));
@@ -413,9 +414,23 @@ TEST_F(LoansTest, ALoanWithInstalmentsIsNotDeleted) {
     ASSERT_TRUE(server->Settle());
     EXPECT_FALSE(server->PendingMessage());
     EXPECT_EQ(Count(Access::KVL03610), c.refused ? 1 : 0);
-    EXPECT_EQ(Count(Access::KVL03930), 1);  // nothing else is removed
+    EXPECT_EQ(Count(Access::KVL03930), c.refused ? 1 : 2);  // nothing else is removed
     Finish(kList);
   }
+  // An instalment a settlement writes while the confirmation waits still
+  // refuses the deletion.
+  Empty(Access::KVL03930);
+  StoreLoan({.id = 4});
+  Open();
+  KVL_OK(server->Press(kList, "&Elimina"));
+  for (int i = 0; i < 400 && !server->PendingMessage(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_TRUE(server->PendingMessage());
+  StoreInstalment(4, 1, 1);
+  EXPECT_EQ(Box("Yes").text, "Esta seguro que desea eliminar el registro seleccionado?");
+  EXPECT_EQ(Box().text, loans::kHasInstalments);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Count(Access::KVL03610), 1);
+  Finish(kList);
 }
 
 // --- The list ----------------------------------------------------------------------
