@@ -186,6 +186,21 @@ TEST(LoanNoteDate, DayWithoutZeroAndTheMonthsName) {
   EXPECT_EQ(loans::NoteDate(0), "");
 }
 
+// A form's note is the one its own thread's report prints: another
+// window's, on another thread, is never seen.
+TEST(LoanNoteInUse, EachThreadPrintsItsOwnFormsNote) {
+  loans::NoteData mine;
+  const loans::NoteInUse use(mine);
+  EXPECT_EQ(loans::CurrentNote(), &mine);
+  std::thread([] {
+    EXPECT_EQ(loans::CurrentNote(), nullptr);
+    loans::NoteData theirs;
+    const loans::NoteInUse used(theirs);
+    EXPECT_EQ(loans::CurrentNote(), &theirs);
+  }).join();
+  EXPECT_EQ(loans::CurrentNote(), &mine);
+}
+
 // The note from the loan, its driver and the company: the debtor's data, the
 // promissory text piece by piece, the place-and-date line, two copies; a
 // company not found leaves the domicile and the place blank.
@@ -223,7 +238,8 @@ TEST_F(LoansTest, TheNoteIsBuiltFromTheLoanItsDriverAndTheCompany) {
           "FACULTADES SUFICIENTES PARA SUSCRIBIRLO Y SE CONSTITUYE EN DEUDOR SOLIDARIO A TITULO PERSONAL.";
       EXPECT_EQ(r.QOBSERVA, expected);
     }
-    EXPECT_EQ(note.ENCAB.Clip(), company ? "EN Monterrey, N.L. A 3 de Septiembre de 2026" : "EN  A 3 de Septiembre de 2026");
+    EXPECT_EQ(note.ENCAB.Clip(),
+              company ? "EN Monterrey, N.L. A 3 de Septiembre de 2026" : "EN  A 3 de Septiembre de 2026");
     // The loan's buffer is left as it was.
     EXPECT_EQ(POPE.KVL03611, 4u);
   }
@@ -286,7 +302,8 @@ TEST_F(LoansTest, ANewLoanTakesItsDefaultsItsPickersAndOffersTheNote) {
   EXPECT_EQ(Shown(kInsert, "Autorizó:"), "0");
   EXPECT_TRUE(server->State(kInsert, "Fecha de Captura")->readOnly);
   // The calendar replaces the loan date; cancelled, it keeps it.
-  for (const std::optional<ui::CivilDate> chosen : {std::optional<ui::CivilDate>{}, std::optional{ui::CivilDate{2021, 6, 30}}}) {
+  for (const std::optional<ui::CivilDate> chosen :
+       {std::optional<ui::CivilDate>{}, std::optional{ui::CivilDate{2021, 6, 30}}}) {
     KVL_OK(server->Press(kInsert, "?Calendario"));
     ASSERT_TRUE(server->WaitDialog());
     EXPECT_EQ(server->PendingDialog(), "date");
@@ -477,7 +494,8 @@ TEST_F(LoansTest, ColoursTabsAndTheReport) {
     const char* title;
     std::vector<std::string> loans, balances;
   } tabs[] = {
-      {"&2) Por Fecha de Operación", nullptr, "Reporte de Préstamos ordenado por Fecha de Operación", {"4", "5", "6"},
+      {"&2) Por Fecha de Operación", nullptr, "Reporte de Préstamos ordenado por Fecha de Operación",
+       {"4", "5", "6"},
        {"0.00", "750.00", "-100.00"}},
       {"&3) Por Operador", "Selecciona Operador", "Reporte de Préstamos del operador Pedro López", {"5", "6"},
        {"750.00", "-100.00"}},

@@ -56,7 +56,7 @@ void loans::DeclareForm(Member& c) {
                 "Busca Operador", {Access::KVL03600, KVL03600::F::KVL03402}, "s60"};
   driver.required = true;
   Lookup chargeConcept{Access::KVL03800, KVL03800::F::KVL03801, &KVL03800::PKID_CONCEPTO, "BrowseKVL03800",
-                 "Busca Concepto", {Access::KVL03800, KVL03800::F::KVL03802}, "s30"};
+                       "Busca Concepto", {Access::KVL03800, KVL03800::F::KVL03802}, "s30"};
   chargeConcept.required = true;
   FormField captured{"Fecha de Captura", F::KVL03612, "d06b", "Fecha de Captura"};
   captured.readOnly = true;

@@ -109,7 +109,8 @@ const Member& Prestamos() {
                  grouped({"Descripción", 100, Align::Left, "s30", chargeConcept}, "Concepto"),
                  amount("Descuento", F::KVL03619),
                  amount("Total de Descuentos", F::KVL03620)};
-    ChosenRow byDriver = Chosen("Selecciona Operador", "BrowseKVL03600", driver, F::KVL03616, driverId, " del operador ");
+    ChosenRow byDriver =
+        Chosen("Selecciona Operador", "BrowseKVL03600", driver, F::KVL03616, driverId, " del operador ");
     byDriver.tip = "Busca Operador";
     ChosenRow byConcept =
         Chosen("Selecciona Concepto", "BrowseKVL03800", chargeConcept, F::KVL03618, conceptId, " del cocnepto ");
