@@ -12,6 +12,7 @@
 
 #include "noteposting/note_posting_fixture.h"
 #include "runtime/abc/files/transaction.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/thread.h"
 
 namespace kvl::test {
@@ -270,7 +271,8 @@ TEST_F(NotePostingTest, AFailedWriteAtEachStepLeavesNothingPosted) {
     const Outcome o = PostAll();
     c.payables ? ExecPayables("DROP TRIGGER refused") : ExecOwn("DROP TRIGGER refused");
     EXPECT_FALSE(o.kept);
-    EXPECT_EQ(o.failure.substr(0, std::string(c.failure).size()), c.failure) << o.failure;
+    const std::string expected(text::Clip(c.failure));
+    EXPECT_EQ(o.failure.substr(0, expected.size()), expected) << o.failure;
     EXPECT_EQ(o.note, c.note);
     EXPECT_EQ(o.fuel + o.expenses + o.workOrders, 0);
     EXPECT_EQ(Sorted(Marks()), Sorted({"comb A1=0", "comb A2=0", "gasto G3=0", "orden 4=0"}));

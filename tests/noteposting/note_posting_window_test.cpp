@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "noteposting/note_posting_fixture.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 
@@ -87,7 +88,7 @@ TEST_F(NotePostingWindowTest, AnUndoneRunSaysNothingWasPosted) {
   const ui::ShownMessage box = Box();
   EXPECT_EQ(box.caption, "A V I S O");
   EXPECT_EQ(box.text.rfind("No se pudo afectar la orden de trabajo 1:\n", 0), 0u) << box.text;
-  EXPECT_NE(box.text.find(noteposting::kNoteNotSaved), std::string::npos) << box.text;
+  EXPECT_NE(box.text.find(text::Clip(noteposting::kNoteNotSaved)), std::string::npos) << box.text;
   EXPECT_NE(box.text.find("No se afectó ninguna nota . . ."), std::string::npos) << box.text;
   ExpectClosed();
   EXPECT_EQ(server->Messages().size(), 1u);

@@ -41,7 +41,7 @@ struct Note {
 // A step's failure: what could not be written, with the file layer's words.
 std::string Failed(const char* what, FileManager& f) {
   const std::string why(text::Clip(f.File().error().text));
-  return why.empty() ? std::string(what) : std::string(what) + "|" + why;
+  return why.empty() ? std::string(what) : std::string(text::Clip(what)) + "|" + why;
 }
 
 // The payables supplier of the note into MPRO, read for the change: false
@@ -260,6 +260,24 @@ std::optional<std::string> PostWorkOrder(bool& posted) {
   return failure;
 }
 
+// The three payables tables opened without a message for the scope.
+struct PayablesTables {
+  std::vector<FileManager*> opened;
+  bool all = true;
+  PayablesTables() {
+    for (FileManager* t : {&*Access::SBD0100, &*Access::SBD0900, &*Access::SBD0910})
+      if (t->TryOpen() == Level::Benign)
+        opened.push_back(t);
+      else
+        all = false;
+  }
+  ~PayablesTables() {
+    for (FileManager* t : opened) t->Close();
+  }
+  PayablesTables(const PayablesTables&) = delete;
+  PayablesTables& operator=(const PayablesTables&) = delete;
+};
+
 }  // namespace
 
 Amounts NoteAmounts(const Number& total, const Number& vat, const Number& base) {
@@ -285,13 +303,16 @@ Number BalanceChange(ULONG type, const Number& amount) { return type < kFirstLow
 
 Outcome Post(const Kinds& kinds, const Options& options) {
   Outcome outcome;
-  const OpenTables open({Access::KVL03000, Access::KVL03800, Access::KVL03900, Access::KVL03930, Access::KVL03940,
-                         Access::KVL09800, Access::SBD0100, Access::SBD0900, Access::SBD0910});
-  if (!Access::SBD0100->Opened() || !Access::SBD0900->Opened() || !Access::SBD0910->Opened()) {
+  // The payables tables are another system's: one that does not open is
+  // told once, as the run's failure, not by the file layer.
+  const PayablesTables payables;
+  if (!payables.all) {
     outcome.kept = false;
     outcome.failure = kTablesMissing;
     return outcome;
   }
+  const OpenTables open({Access::KVL03000, Access::KVL03800, Access::KVL03900, Access::KVL03930, Access::KVL03940,
+                         Access::KVL09800});
   Transaction t({Access::KVL03930, Access::KVL03940, Access::KVL09800, Access::SBD0100, Access::SBD0900,
                  Access::SBD0910},
                 options.waitSeconds, false);

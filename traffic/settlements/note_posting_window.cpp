@@ -5,6 +5,7 @@
 
 #include "data/frame/globals.h"
 #include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
@@ -51,9 +52,9 @@ struct NotePostingWindow : WindowManager {
     if (outcome.kept) {
       ui::MESSAGE(noteposting::kDone, noteposting::kNotice, ui::MessageIcon::Asterisk);
     } else {
-      std::string text = outcome.failure;
-      if (!outcome.note.empty()) text = "No se pudo afectar " + outcome.note + ":|" + text;
-      ui::MESSAGE(text + "|" + noteposting::kNothingPosted, noteposting::kNotice, ui::MessageIcon::Exclamation);
+      std::string shown(text::Clip(outcome.failure));
+      if (!outcome.note.empty()) shown = "No se pudo afectar " + outcome.note + ":|" + shown;
+      ui::MESSAGE(shown + "|" + noteposting::kNothingPosted, noteposting::kNotice, ui::MessageIcon::Exclamation);
     }
     Win->Close();
   }
