@@ -159,17 +159,18 @@ std::string Label(const char* kind, std::string_view series, ULONG folio) {
 struct Pass {
   FileManager& notes;
   const storage::KeyDesc& key;
-  std::function<bool()> unposted;                                     // on the row as read
-  std::function<std::optional<std::string>(bool& posted)> post;      // on the row locked
-  std::function<std::string()> label;                                 // the row, for a failure
+  std::function<bool()> unposted;                                 // on the row as read
+  std::function<std::optional<std::string>(bool& posted)> post;  // on the row locked
+  std::function<std::string()> label;                             // the row, for a failure
 };
 
 std::optional<std::string> Run(const Pass& p, int& count, std::string& stoppedAt) {
   for (const std::int64_t at : Candidates(p.notes, p.key, p.unposted)) {
     std::optional<std::string> failure;
     if (!Lock(p.notes, at, failure)) {
-      if (failure) return failure;
-      continue;
+      if (!failure) continue;
+      stoppedAt = p.label();
+      return failure;
     }
     if (!p.unposted()) continue;  // another station posted it meanwhile
     bool posted = false;

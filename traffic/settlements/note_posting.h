@@ -30,9 +30,11 @@ inline constexpr const char* kNothingPosted = "No se afectó ninguna nota . . . 
 inline constexpr const char* kNotBegun =
     "No se pudo iniciar la afectación: otra estación ocupa las tablas; intente más tarde . . . ";
 inline constexpr const char* kTablesMissing = "No se pudieron abrir las tablas de cuentas por pagar . . . ";
-inline constexpr const char* kMovementNotSaved = "No se pudo grabar el movimiento del proveedor en cuentas por pagar . . . ";
+inline constexpr const char* kMovementNotSaved =
+    "No se pudo grabar el movimiento del proveedor en cuentas por pagar . . . ";
 inline constexpr const char* kPaymentNotSaved = "No se pudo grabar el pago de la nota en cuentas por pagar . . . ";
-inline constexpr const char* kBalanceNotSaved = "No se pudo actualizar el saldo del proveedor en cuentas por pagar . . . ";
+inline constexpr const char* kBalanceNotSaved =
+    "No se pudo actualizar el saldo del proveedor en cuentas por pagar . . . ";
 inline constexpr const char* kNoteNotSaved = "No se pudo marcar la nota como afectada . . . ";
 inline constexpr const char* kNotSaved = "No se pudo grabar la afectación de notas . . . ";
 
