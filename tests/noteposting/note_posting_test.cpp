@@ -286,6 +286,19 @@ TEST_F(NotePostingTest, AFailedWriteAtEachStepLeavesNothingPosted) {
   EXPECT_EQ(o.fuel + o.expenses + o.workOrders, 4);
 }
 
+// The payables movement keeps one letter of the series: two notes that
+// share it, and their folio, give one key; the second stops the run, named.
+TEST_F(NotePostingTest, AMovementKeyAlreadyTakenStopsTheRunAndNamesTheNote) {
+  StoreFuel({.series = "A", .folio = 5});
+  StoreFuel({.series = "AB", .folio = 5});
+  const Outcome o = PostAll();
+  EXPECT_FALSE(o.kept);
+  EXPECT_EQ(o.note, "la nota de combustible AB-5");
+  EXPECT_EQ(o.failure.rfind(text::Clip(noteposting::kMovementNotSaved), 0), 0u) << o.failure;
+  EXPECT_EQ(Count(Access::SBD0900), 0);
+  EXPECT_EQ(Sorted(Marks()), Sorted({"comb A5=0", "comb AB5=0"}));
+}
+
 // A balance beyond its field stops the run as a refused write does.
 TEST_F(NotePostingTest, ABalanceBeyondItsFieldUndoesTheRun) {
   Empty(Access::SBD0100);
