@@ -12,6 +12,7 @@
 #include "traffic/reports/incomes.h"
 #include "traffic/reports/trip_listing.h"
 #include "traffic/reports/trip_state.h"
+#include "traffic/settlements/note_posting.h"
 
 namespace kvl::test {
 namespace {
@@ -51,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Dialogs, QtTrafficReportDialogsTest,
     ::testing::Values(DialogCase{"incomes", ParametrosRelacionIngresos, "Comparativo de ingresos vs egresos"},
                       DialogCase{"listing", ParametrosInformes, "Listado de Informes"},
-                      DialogCase{"state", ParametrosEstado, "Estado de los Informes"}),
+                      DialogCase{"state", ParametrosEstado, "Estado de los Informes"},
+                      DialogCase{"note_posting", AfectaNotas, "Afectación de Notas"}),
     CaseName);
 
 }  // namespace
