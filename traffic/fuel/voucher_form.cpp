@@ -76,10 +76,9 @@ class VoucherForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign || !Win) return level;
     numeric_ = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
-    for (ui::ControlId c : {numeric_ ? kSupplierKey : kSupplierNumber}) {
-      Win->Set(c, ui::Prop::Hide, true);
-      Win->Set(c, ui::Prop::Disable, true);
-    }
+    // Only the part of the supplier's key the installation uses.
+    Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Hide, true);
+    Win->Set(numeric_ ? kSupplierKey : kSupplierNumber, ui::Prop::Disable, true);
     const std::vector<std::string> offices = OfficeCodes();
     Win->Set(kOffice, ui::Prop::Items, offices);
     const std::string office(VCOM.KVL43941.Clip());

@@ -274,13 +274,13 @@ const Member& ValesDeCombustible() {
                        {"{Operador}", 1450, 1500, "s25", "QOPERADOR"},
                        {"{Unidad}", 3000, 600, "s10", "QUNIDAD"},
                        {"T.Combustible", 3650, 900, "s15", "QTCOMBUSTIBLE"},
-                       {"¿Lleno?", 4600, 400, "n1", "QLLENO", HAlign::Left, true},
+                       {"¿Lleno?", 4600, 400, "", "QLLENO", HAlign::Centre, true},
                        {"Litros", 5050, 750, "n-14.3b", "QLITROS", HAlign::Right},
                        {"F.Oper.", 5850, 650, "d06b", "QFOPERACION", HAlign::Right},
                        {"Referencia", 6550, 700, "s10", "QREFERENCIA"},
                        {"Litros", 7300, 750, "n-14.3b", "QLITROSN", HAlign::Right},
                        {"Importe", 8100, 850, "n-14.2", "QTOTAL", HAlign::Right},
-                       {"¿ C ?", 9000, 300, "n1", "QCANCELADO", HAlign::Left, true}};
+                       {"¿ C ?", 9000, 300, "", "QCANCELADO", HAlign::Centre, true}};
     ReportColumn sum = c.reportColumns[10];
     sum.caption = "IMPORTE TOTAL:";
     c.totals = ReportTotals{.countCaption = "VALES:", .captionX = 0, .countX = 1400, .countWidth = 900,

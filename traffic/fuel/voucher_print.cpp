@@ -61,7 +61,7 @@ VoucherLayout BuildVoucher(Report<PrintedVoucher>& report, const std::string& co
   Band& body = report.AddDetail("Vale", kBodyHeight);
   // A label up to where its value starts.
   const auto label = [&body](Units x, Units y, Units until, const std::string& text) {
-    body.Add(Control::Txt({x, y, until - x - 20, kLine}, text)).WithFont(Trebuchet(9, 700));
+    body.Add(Control::Txt({x, y, until - x - 20, kLine}, text)).WithFont(Trebuchet(8, 700));
   };
   const auto value = [&body](Units x, Units y, Units w, Getter g, const char* picture, const char* name) {
     body.Add(Control::Str({x, y, w, kLine}, std::move(g), picture)).Named(name);
