@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/abc/error/request.h"
+#include "support/outside_sql.h"
 #include "tests/vouchers/voucher_fixture.h"
 #include "traffic/fuel/vouchers.h"
 
@@ -119,6 +120,26 @@ TEST_F(VoucherFormTest, ANewVoucherTakesItsOfficesCounterAndRaisesItOnlyUpward) 
   EXPECT_EQ(Counter("CEN"), 42u);
   EXPECT_EQ(Vouchers(), (std::vector<std::string>{"CEN 30 0 0 9 1 0.000 0", "CEN 42 0 0 9 1 0.000 0",
                                                   "NOR 6 0 0 0 1 0.000 0", "NOR 7 0 0 7 1 0.000 0"}));
+  CloseList(kList, "&Cierra");
+}
+
+// The counter is raised in the voucher's own save: when the office cannot
+// be written nothing is saved, the user is told and the form stays open.
+TEST_F(VoucherFormTest, AnOfficeThatCannotBeWrittenSavesNoVoucher) {
+  OpenList();
+  OpenForm("&Agrega", kNew);
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE UPDATE ON KVL03810 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  KVL_OK(server->Press(kNew, "&Acepta"));
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de oficinas . . . ");
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->IsOpen(kNew));
+  EXPECT_TRUE(Vouchers().empty());
+  EXPECT_EQ(Counter("CEN"), 41u);
+  ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+  Accept(kNew);
+  EXPECT_EQ(Vouchers(), (std::vector<std::string>{"CEN 42 0 0 9 1 0.000 0"}));
+  EXPECT_EQ(Counter("CEN"), 42u);
   CloseList(kList, "&Cierra");
 }
 
