@@ -11,7 +11,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/ui/thread.h"
 #include "support/store_row.h"
-#include "tables/drivers_routes.h"
+#include "tables/driver_catalogs.h"
 #include "tables/trip_movements.h"
 #include "traffic/fuel/fuel_note.h"
 

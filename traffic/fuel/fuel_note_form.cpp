@@ -515,17 +515,20 @@ ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
           .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
           .Shown("@s30", "", kCollaboratorName),
       f.Check(kInternal, "¿ Combustible Interno ?", CVIA.KVL03963),
+      // The supplier's entries before their button: the button and the name
+      // follow the entry on its row.
       prompt("Proveedor:"),
-      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.Entry(kSupplierKey, CVIA.KVL03952, "@s6").Tip("Identificador del Proveedor").Upper().Named("?ProveedorClave"),
       f.Entry(kSupplierNumber, CVIA.KVL03951, "@n_6").Tip("Identificador del Proveedor").Named("?ProveedorNumero"),
+      d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
       f.String(kSupplierName, v.supplierName, "@s40").Use("LOC:NombreProveedor"),
       prompt("Nota:"),
       f.Entry(kSeries, CVIA.KVL03953, "@s4").Tip("Serie de la Nota").Upper(),
       f.Entry(kFolio, CVIA.KVL03954, "@n_6").Tip("Folio de la Nota"),
-      d::Finder(kCalendar, "?Calendario", "Calendario"),
+      // The calendar beside the date it sets.
       prompt("F. Operación:"),
       f.Entry(kDate, CVIA.KVL03955, "@d06b").Tip("Fecha de Operación"),
+      d::Finder(kCalendar, "?Calendario", "Calendario"),
       prompt("Tipo de Combustible:"),
       f.Entry(kFuel, CVIA.KVL03944, "@n_3")
           .Tip("Tipo de Combustible")
@@ -555,7 +558,10 @@ ui::WindowModel NoteWindow(FormFields& f, FormValues& v) {
       d::Tip(d::Button(kCancel, "&Cancela"), "Cancela"),
       d::Tip(d::Named(d::Button(kPrint, "&Vale"), "?ImprimeVale"), "Imprime Vale de Combustible"),
   });
-  for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}, std::pair{kSeries, 30}})
+  // Fields that share their prompt's row.
+  for (const auto& [id, width] : {std::pair{kOffice, 40}, std::pair{kTrip, 40}, std::pair{kSupplierKey, 40},
+                                  std::pair{kSupplierNumber, 40}, std::pair{kSeries, 30}, std::pair{kFolio, 40},
+                                  std::pair{kRate, 30}, std::pair{kVat, 60}})
     if (ui::Control* c = ui::FindControl(m.controls, id)) *c = d::Sized(*c, width);
   return m;
 }

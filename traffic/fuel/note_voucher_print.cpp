@@ -44,6 +44,8 @@ Band& BuildVoucher(Report<NoteVoucherRow>& report, const std::string& address) {
   page.below = 100;
   const Units w = traffic::BuildRunPage(report, page);
   report.SetFont(traffic::ReportFont(9));
+  // The address line is a hundred characters: smaller, so that it fits its box.
+  if (Control* line = report.FindControl("Heading1")) line->font = traffic::ReportFont(7);
 
   Band& body = report.AddDetail("Vale", kBandHeight);
   body.SetFont(traffic::ReportFont(9));
