@@ -108,6 +108,17 @@ TEST_F(FuelNoteFormTest, AStoredInternalNoteOpensWithItsVoucherPrintableAlsoInVi
   EXPECT_EQ(response, Response::Cancelled);
 }
 
+TEST_F(FuelNoteFormTest, DeleteAsksAndDeletesWithoutAWindow) {
+  StoreNote({.folio = 16, .internal = 1});
+  for (const char* answer : {"No", "Yes"}) {
+    Open(Request::Delete, PositionOf(16));
+    EXPECT_EQ(Box(answer).text, "Esta seguro que desea eliminar el registro seleccionado?");
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(response, std::string(answer) == "Yes" ? Response::Completed : Response::Cancelled);
+    EXPECT_EQ(Notes().size(), std::string(answer) == "Yes" ? 0u : 1u);
+  }
+}
+
 // Each trip refusal sets the trip number to 0 and keeps the office; a trip
 // that passes gives its unit, driver, departure date and odometer and locks
 // the crew.
