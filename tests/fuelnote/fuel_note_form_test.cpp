@@ -123,6 +123,7 @@ TEST_F(FuelNoteFormTest, DeleteAsksAndDeletesWithoutAWindow) {
 // that passes gives its unit, driver, departure date and odometer and locks
 // the crew.
 TEST_F(FuelNoteFormTest, TheTripIsRefusedOrGivesItsUnitDriverDateAndReading) {
+  StoreOffice("LRD", "Laredo");
   StoreSettlement(20, 0);      // open
   StoreSettlement(21, 81000);  // terminated
   StoreTripRecord({.number = 120, .departure = 79990, .unit = 2, .odometer = 7000, .driver = 2});
@@ -179,6 +180,12 @@ TEST_F(FuelNoteFormTest, TheTripIsRefusedOrGivesItsUnitDriverDateAndReading) {
         EXPECT_TRUE(StateOf(kAdd, control).disabled) << control;
     }
   }
+  // Another office under the number names another trip, checked the same way.
+  TypeIn(kAdd, kTrip, "120");
+  KVL_OK(server->PickEntry(kAdd, kOffice, "LRD"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Warning(), "Viaje no registrado . . .");
+  EXPECT_EQ(Shown(kAdd, kTrip), "0");
   Cancel(kAdd);
   EXPECT_TRUE(Notes().empty());
 }

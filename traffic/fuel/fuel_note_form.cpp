@@ -179,6 +179,10 @@ class FuelNoteForm : public DocumentForm {
         if (NamesTrip()) TakeTrip();
         else LockCrew(false);
         break;
+      case kOffice:
+        // Another office under the trip number names another trip.
+        if (CVIA.KVL03942 != 0) TakeTrip();
+        break;
       case kUnit: case kUnitButton:
         UnitChecks();
         PriceInForce();

@@ -12,6 +12,7 @@
 #include "tables/units.h"
 #include "traffic/fuel/fuel_note.h"
 #include "traffic/movements/movements.h"
+#include "traffic/settings.h"
 
 namespace kvl::fuel {
 
@@ -143,10 +144,7 @@ std::string DateRefusal(const KVL03940& note, const KVL03910& trip) {
 
 FuelSettings ReadFuelSettings() {
   FuelSettings s;
-  FileManager& settings = *Access::KVL03000;
-  if (settings.UseFile() != Level::Benign) return s;
-  settings.ClearBuffer();
-  if (settings.Set() != Level::Benign || settings.TryNext() != Level::Benign) return s;
+  if (Access::KVL03000->UseFile() != Level::Benign || !ReadTrafficSettings()) return s;
   s.requiresReceipt = CTRA.KVL03025 != 0;
   s.lastInternalFolio = CTRA.KVL03026;
   return s;
@@ -180,10 +178,8 @@ bool NoteSave::Before(SaveFailure& failure) {
   ClearRefusal();
   // The settings record held: two notes saved at once wait for each other,
   // so the checks below read what the other stored.
-  FileManager& settings = *Access::KVL03000;
-  settings.ClearBuffer();
-  const bool hasSettings = settings.Set() == Level::Benign && settings.TryNext() == Level::Benign;
-  if (hasSettings && !SaveLock(settings, failure)) return false;
+  const bool hasSettings = ReadTrafficSettings();
+  if (hasSettings && !SaveLock(*Access::KVL03000, failure)) return false;
   const bool requiresReceipt = hasSettings && CTRA.KVL03025 != 0;
   if (requiresReceipt || CVIA.KVL03963 != 0) {
     refusal_ = DuplicateRefusal(CVIA, ownPosition);
@@ -211,12 +207,9 @@ bool NoteSave::Within(SaveFailure& failure) {
 
   // The internal counter, as stored now, only raised.
   if (note.KVL03963 != 0) {
-    FileManager& settings = *Access::KVL03000;
-    settings.ClearBuffer();
-    if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign &&
-        CTRA.KVL03026 < note.KVL03954) {
+    if (ReadTrafficSettings() && CTRA.KVL03026 < note.KVL03954) {
       CTRA.KVL03026 = note.KVL03954;
-      if (settings.TryUpdate() != Level::Benign) return Refuse(failure, kControlNotUpdated);
+      if (Access::KVL03000->TryUpdate() != Level::Benign) return Refuse(failure, kControlNotUpdated);
     }
   }
 
