@@ -25,9 +25,10 @@ using ui::qt::testing::OutputPath;
 
 TEST_F(QtWindowsTest, FuelNoteFormIsTidy) {
   StoreRow(Access::KVL03810, [] { TOFI.KVL03811 = "OF1"; });
+  const auto waybillMode = GLO.SIS[3];
+  GLO.SIS[3] = 1;  // the trip shown
   Drive([&] {
     ui::START([] {
-      GLO.SIS[3] = 1;
       Relate::KVL03940->Open();
       Access::KVL03940->PrimeRecord();
       CallWithRequest(Request::Insert, UpdateKVL03940);
@@ -43,6 +44,7 @@ TEST_F(QtWindowsTest, FuelNoteFormIsTidy) {
     for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
     ASSERT_TRUE(WaitClosed("Agrega Nota de Combustible"));
   });
+  GLO.SIS[3] = waybillMode;
 }
 
 }  // namespace
