@@ -140,6 +140,7 @@ class FuelNoteTest : public TrafficTest {
   void StoreVat(ULONG id, LONG percentage) {
     StoreRow(Access::KVL00600, [&] {
       IVA.KVL00601 = id;
+      IVA.KVL00602 = "IVA " + std::to_string(percentage);
       IVA.KVL00603 = percentage;
     });
   }

@@ -300,6 +300,45 @@ TEST_F(FuelNoteFormTest, ANoteIsRegisteredOnce) {
   EXPECT_EQ(Notes().size(), 4u) << "two external notes without a supplier's note";
 }
 
+// The VAT rate typed gives net and VAT without the IEPS; "&Acepta" stores
+// the split of the total less the IEPS. A supplier's VAT type gives the rate
+// and its notes memo the payment form of a new note.
+TEST_F(FuelNoteFormTest, TheSavedNoteCarriesTheTaxSplitAtTheRateInForce) {
+  StoreVat(21, 16);
+  StoreVat(22, 8);
+  StoreRow(Access::KVL02000, [] { CVTA.KVL02018 = 21; });
+  Settings(true, 0);
+  StoreSupplier(3, "", "Gasolinera Uno");
+  StoreSupplier(4, "", "Gasolinera Dos", "Crédito", 22);
+  const auto stored = [this] {
+    return StoredRows<std::string>(Access::KVL03940, KVL03940::PKNOTA, [] {
+      return std::to_string(CVIA.KVL03951) + ":" + CVIA.KVL03947.ToString() + ":" + CVIA.KVL03958.ToString() + ":" +
+             CVIA.KVL03965.ToString() + ":" + std::string(text::Clip(CVIA.KVL03962.View()));
+    });
+  };
+  OpenAndWait(kAdd, Request::Insert);
+  EXPECT_EQ(Shown(kAdd, "LOC:PIVA"), "16%");
+  TypeIn(kAdd, kSupplierNumber, "3");
+  TypeIn(kAdd, kFolio, "1");
+  TypeIn(kAdd, kTotal, "116.00");
+  TypeIn(kAdd, kIeps, "10.00");
+  EXPECT_EQ(Shown(kAdd, kVat), "14.62");
+  TypeIn(kAdd, "LOC:PIVA", "16");
+  EXPECT_EQ(Shown(kAdd, kVat), "16.00") << "the rate typed leaves the IEPS out";
+  Accept(kAdd);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"3:91.38:14.62:10.00:Contado"}));
+
+  OpenAndWait(kAdd, Request::Insert);
+  TypeIn(kAdd, kTotal, "118.00");
+  TypeIn(kAdd, kSupplierNumber, "4");
+  EXPECT_EQ(Shown(kAdd, "LOC:PIVA"), "8%");
+  EXPECT_EQ(Shown(kAdd, kPayment), "Crédito");
+  EXPECT_EQ(Shown(kAdd, kVat), "16.28") << "not worked out again when the supplier is taken";
+  TypeIn(kAdd, kFolio, "1");
+  Accept(kAdd);
+  EXPECT_EQ(stored(), (std::vector<std::string>{"3:91.38:14.62:10.00:Contado", "4:109.26:8.74:0.00:Crédito"}));
+}
+
 // Notes stored out of date order: the reading before is that of the latest
 // earlier note, and the save rewrites the earliest later one.
 TEST_F(FuelNoteFormTest, TheReadingsComeFromTheNotesBeforeAndAfterByDate) {
