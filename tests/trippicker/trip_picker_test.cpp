@@ -337,3 +337,39 @@ TEST_F(TripPickerTest, TheMovementFormTakesOrRefusesTheTripChosen) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// The fuel note form's picker is the same list under its own title: the
+// trips of a terminated settlement left out, the trip selected handed back.
+TEST_F(TripPickerTest, TheFuelNotesPickerIsTheSameListUnderItsOwnTitle) {
+  const std::string title = "Selecciona Informe Viaje";
+  StoreSettlement(9, 80000);
+  Put({.number = 41});
+  Put({.office = "LRD", .number = 42});
+  Put({.number = 43, .settlement = 9});
+  std::atomic<int> response{-1};
+  ui::START([&response] {
+    PickedTripOfThread() = {};
+    const BYTE answer = CallWithRequest(Request::Select, SeleccionaViajeCombustible);
+    const PickedTrip& p = PickedTripOfThread();
+    response = p.number == 42 && p.office.Clip() == "LRD" ? answer : 0;
+  });
+  ASSERT_TRUE(server->WaitWindow(title));
+  ASSERT_TRUE(server->Settle());
+  std::vector<std::string> numbers = Column(title, 2);
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(numbers, (std::vector<std::string>{"41", "42"}));
+  const std::vector<std::string> shown = Column(title, 2);
+  const auto at = std::find(shown.begin(), shown.end(), "42");
+  ASSERT_NE(at, shown.end());
+  KVL_OK(server->PickRow(title, "?Browse:1", static_cast<int>(at - shown.begin()) + 1));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(title, "&Selecciona"));
+  for (int i = 0; i < 500 && response < 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(response, Response::Completed);
+}
+
+}  // namespace
+}  // namespace kvl::test

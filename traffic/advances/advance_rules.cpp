@@ -16,16 +16,11 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/trips.h"
 #include "traffic/advances/advances.h"
+#include "traffic/printout_parts.h"
 
 namespace kvl::advances {
 
 namespace {
-
-// Appends an item to a list, after "/" when the list already holds text.
-void Join(std::string& list, std::string_view item) {
-  if (!list.empty()) list += '/';
-  list += item;
-}
 
 bool ChecksDepositLimit() {
   FileManager& settings = *Access::KVL03000;
@@ -114,11 +109,7 @@ std::string TripText(std::string_view office, ULONG trip) {
 void FillReceipt(Receipt& receipt, std::string_view unitShown, std::string_view collaboratorShown,
                  std::string_view driverShown) {
   receipt.QANTICIPO.Free();
-  receipt.DOMICILIO = "";
-  FileManager& companies = *Access::KVL00000;
-  if (companies.UseFile() == Level::Benign && Fetch(KVL00000::AKRAZON, GLO.NOMBRE))
-    receipt.DOMICILIO = text::Clipped(KAVREL.KVL00004.View()) + " " + text::Clipped(KAVREL.KVL00005.View()) + " " +
-                        text::Clipped(KAVREL.KVL00006.View());
+  receipt.DOMICILIO = traffic::CompanyAddress();
 
   ReceiptRow row;
   row.QFOLIO = TANT.KVL03951;
@@ -126,29 +117,10 @@ void FillReceipt(Receipt& receipt, std::string_view unitShown, std::string_view 
   row.QCANLETRA = "(**" + text::Clipped(NumeroALetra(TANT.KVL03958, 0)) + "**)";
   row.QVIAJE = TripText(TANT.KVL03952.View(), TANT.KVL03953);
   row.QUNIDAD = unitShown;
-
   // The waybills and trailers of the trip, the dolly's rows left out.
-  std::string waybills, trailers;
-  FileManager& lines = *Access::KVL03920;
-  const bool namesTrip = !text::Clip(TANT.KVL03952.View()).empty() || TANT.KVL03953 != 0;
-  if (namesTrip && lines.UseFile() == Level::Benign) {
-    lines.ClearBuffer();
-    DVIA.KVL03921 = TANT.KVL03952;
-    DVIA.KVL03922 = TANT.KVL03953;
-    if (lines.SetAt(KVL03920::FKID_VIAJE) == Level::Benign)
-      while (lines.TryNext() == Level::Benign && DVIA.KVL03922 == TANT.KVL03953 &&
-             text::CompareClipped(DVIA.KVL03921.View(), TANT.KVL03952.View()) == 0) {
-        if (text::Clipped(DVIA.KVL03926.View()) == "Enlace") continue;
-        std::string type(text::Truncate(DVIA.KVL03923.View(), 4));
-        type.append(4 - text::CharCount(type), ' ');
-        Join(waybills, type + Format(Number(static_cast<std::int64_t>(DVIA.KVL03924)), Picture::Of("n_6b")));
-        FileManager& trailerFile = *Access::KVL03310;
-        if (trailerFile.UseFile() == Level::Benign && Fetch(KVL03310::PKID_REMOLQUE, DVIA.KVL03925))
-          Join(trailers, text::Clipped(REM.KVL03312.View()));
-      }
-  }
-  row.QGUIAS = waybills;
-  row.QREM = trailers;
+  const traffic::TripLoads loads = traffic::LoadsOfTrip(TANT.KVL03952.View(), TANT.KVL03953);
+  row.QGUIAS = loads.waybills;
+  row.QREM = loads.trailers;
   row.QOBSERVA = text::Truncate(TANT.KVL03959.View(), 100);
   row.QDOCUMENTO = collaboratorShown;
   row.QRECIBIO = text::Truncate(driverShown, 30);
