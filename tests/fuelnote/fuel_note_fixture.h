@@ -60,21 +60,6 @@ struct StoredVoucher {
   BYTE cancelled = 0;
 };
 
-// The vouchers list the form calls by name, replaced while the object lives.
-class ScopedVoucherList {
- public:
-  explicit ScopedVoucherList(std::function<void()> list) : saved_(ui::FindFunctionAny(kName)) {
-    ui::RegisterFunction(kName, std::any(std::move(list)));
-  }
-  ~ScopedVoucherList() { ui::RegisterFunction(kName, saved_); }
-  ScopedVoucherList(const ScopedVoucherList&) = delete;
-  ScopedVoucherList& operator=(const ScopedVoucherList&) = delete;
-
- private:
-  static constexpr const char* kName = "BrowseKVL43940";
-  std::any saved_;
-};
-
 class FuelNoteTest : public TrafficTest {
  protected:
   static inline const std::string kAdd = "Agrega Nota de Combustible", kChange = "Modifica Nota de Combustible",
@@ -235,6 +220,18 @@ class FuelNoteTest : public TrafficTest {
       Relate::KVL03940->Close();
     });
   }
+  // "Vale" on the form: the vouchers list opens as a picker and the voucher
+  // of that row of its first tab is chosen.
+  void ImportVoucher(const std::string& form, int row) {
+    KVL_OK(server->Press(form, "?ImportaVale"));
+    ASSERT_TRUE(server->WaitWindow(kVoucherList));
+    ASSERT_TRUE(server->Settle());
+    ASSERT_TRUE(server->PickRow(kVoucherList, "?Browse:1", row).ok);
+    KVL_OK(server->Press(kVoucherList, "&Selecciona"));
+    ASSERT_TRUE(server->Settle());
+    ASSERT_FALSE(server->IsOpen(kVoucherList));
+  }
+  static inline const std::string kVoucherList = "Captura Vales de Combustible";
   void OpenAndWait(const std::string& title, BYTE request, std::int64_t position = 0) {
     Open(request, position);
     ASSERT_TRUE(server->WaitWindow(title)) << title;

@@ -413,17 +413,8 @@ TEST_F(FuelNoteFormTest, AnImportedVoucherIsFilledByTheNote) {
   StorePrice(79990, "20.00000", "0.50");
   StoreVoucher({.folio = 5, .supplier = 3, .unit = 2, .driver = 2, .litres = "40.000"});
   StoreVoucher({.folio = 6, .supplier = 3, .unit = 1, .driver = 1, .litres = "10.000"});
-  std::atomic<int> asked{0};
-  ScopedVoucherList list([&] {
-    asked = GLOBALREQUEST;
-    PickedVoucherOfThread() = {Str<4>("MTY"), 5};
-    GLOBALREQUEST = 0;
-    GLOBALRESPONSE = Response::Completed;
-  });
   OpenAndWait(kAdd, Request::Insert);
-  KVL_OK(server->Press(kAdd, kImport));
-  ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(asked, Request::Select);
+  ImportVoucher(kAdd, 1);
   EXPECT_EQ(Shown(kAdd, kSupplierNumber), "3");
   EXPECT_EQ(Shown(kAdd, kUnit), "2");
   EXPECT_EQ(Shown(kAdd, kDriver), "2");
@@ -455,16 +446,11 @@ TEST_F(FuelNoteFormTest, AWriteRefusedMidSaveLeavesNothingSaved) {
   StoreVoucher({.folio = 5, .unit = 1, .driver = 1, .litres = "40.000"});
   StoreNote({.date = 80005, .previous = "5000", .current = "5600", .litres = "60.000", .yield = "10.0000",
              .folio = 3});
-  ScopedVoucherList list([] {
-    PickedVoucherOfThread() = {Str<4>("MTY"), 5};
-    GLOBALRESPONSE = Response::Completed;
-  });
   ExecOutside(folder + "Kavrel.db",
               "CREATE TRIGGER refused BEFORE UPDATE ON KVL43940 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
   const std::vector<std::string> notesBefore = Notes();
   OpenAndWait(kAdd, Request::Insert);
-  KVL_OK(server->Press(kAdd, kImport));
-  ASSERT_TRUE(server->Settle());
+  ImportVoucher(kAdd, 1);
   Internal(kAdd, false);  // external, imported
   TypeIn(kAdd, kPrice, "23.00000");
   TypeIn(kAdd, kCurrent, "7000");
@@ -483,13 +469,8 @@ TEST_F(FuelNoteFormTest, AWriteRefusedMidSaveLeavesNothingSaved) {
 TEST_F(FuelNoteFormTest, AVoucherOrFolioAnotherStationTookIsRefused) {
   Settings(false, 15);
   StoreVoucher({.folio = 5, .unit = 1, .driver = 1, .litres = "40.000"});
-  ScopedVoucherList list([] {
-    PickedVoucherOfThread() = {Str<4>("MTY"), 5};
-    GLOBALRESPONSE = Response::Completed;
-  });
   OpenAndWait(kAdd, Request::Insert);
-  KVL_OK(server->Press(kAdd, kImport));
-  ASSERT_TRUE(server->Settle());
+  ImportVoucher(kAdd, 1);
   {  // the other station's note fills the voucher
     FileManager& f = *Access::KVL43940;
     f.Open();

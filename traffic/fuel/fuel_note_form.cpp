@@ -39,6 +39,7 @@
 #include "traffic/fuel/fuel.h"
 #include "traffic/fuel/fuel_note.h"
 #include "traffic/fuel/note_voucher_print.h"
+#include "traffic/fuel/vouchers.h"
 #include "traffic/movements/movements.h"
 #include "traffic/trip_crew.h"
 #include "traffic/trip_picker.h"
@@ -52,7 +53,6 @@ namespace d = ui::declare;
 using namespace fuel;
 
 constexpr const char* kProcedure = "UpdateKVL03940";
-const ui::CallByName<void()> kVoucherList("BrowseKVL43940");
 
 enum : ui::ControlId {
   kOk = 10, kCancel, kPrint,
@@ -440,8 +440,7 @@ class FuelNoteForm : public DocumentForm {
   // driver and litres; the note fills it when saved.
   void ImportVoucher() {
     Update();
-    const auto list = kVoucherList.Find();
-    if (!list || CallWithRequest(Request::Select, list) != Response::Completed) return;
+    if (CallWithRequest(Request::Select, BrowseKVL43940) != Response::Completed) return;
     const PickedVoucher picked = PickedVoucherOfThread();
     if (Access::KVL43940->UseFile() != Level::Benign || !Fetch(KVL43940::PKID_VALE, picked.office, picked.folio))
       return;
