@@ -380,9 +380,9 @@ report::Getter Of(F f) {
 
 // Nine amount columns of 14 positions from kAmounts on, the reference, then
 // the settlement's total.
-constexpr report::Units kAmounts = 3050, kPitch = 640, kAmountW = 610;
+constexpr report::Units kAmounts = 2760, kPitch = 670, kAmountW = 660;
 constexpr report::Units X(int column) { return kAmounts + column * kPitch; }
-constexpr report::Units kRefer = X(9), kReferW = 560, kLast = kRefer + kReferW + 20;
+constexpr report::Units kRefer = X(9) + 30, kReferW = 500, kLast = kRefer + kReferW + 20;
 
 report::Column AmountColumn(const char* caption, report::Units x, const char* total, Amount (*get)(const AnalysisRow&)) {
   return {caption, x, kAmountW, "n-14.2", Of(get), HAlign::Right, report::TotalKind::Sum, total};
@@ -391,11 +391,11 @@ report::Column AmountColumn(const char* caption, report::Units x, const char* to
 // The columns of the first detail line; the commission's only when shown.
 std::vector<report::Column> Columns(bool commission) {
   std::vector<report::Column> c = {
-      {"Liq.", 0, 400, "n_6", Of([](const AnalysisRow& r) { return r.QLIQUIDA; }), HAlign::Right},
-      {"Fecha", 430, 520, "d06", Of([](const AnalysisRow& r) { return r.QFECHA; })},
-      {"Operador", 970, 400, "n_6", Of([](const AnalysisRow& r) { return r.QOPERADOR; }), HAlign::Right,
+      {"Liq.", 0, 360, "n_6", Of([](const AnalysisRow& r) { return r.QLIQUIDA; }), HAlign::Right},
+      {"Fecha", 380, 480, "d06", Of([](const AnalysisRow& r) { return r.QFECHA; })},
+      {"Operador", 880, 360, "n_6", Of([](const AnalysisRow& r) { return r.QOPERADOR; }), HAlign::Right,
        report::TotalKind::None, "", 0, HAlign::Left},
-      {"", 1400, 1620, "s30",
+      {"", 1260, 1480, "s30",
        Of([](const AnalysisRow& r) { return Clipped(text::Truncate(r.QNOPERADOR.View(), 30)); })}};
   if (commission) c.push_back(AmountColumn("Comisiòn", X(0), "Comision", [](const AnalysisRow& r) { return r.QCOMISION; }));
   c.push_back(AmountColumn("Anticipos", X(1), "Anticipos", [](const AnalysisRow& r) { return r.QANTICIPOS; }));
@@ -426,7 +426,7 @@ const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErro
 void Totals(report::Band& band, const std::vector<report::Column>& columns, report::Getter caption, report::Units w) {
   band.SetFont(traffic::ReportFont(6, true));
   band.Add(Control::HLine(X(0), 20, w - X(0)));
-  band.Add(Control::Str({0, 60, 2980, 150}, std::move(caption), "s60")).Named(std::string("Titulo") + band.Name());
+  band.Add(Control::Str({0, 60, X(0) - 40, 150}, std::move(caption), "s60")).Named(std::string("Titulo") + band.Name());
   report::AddTotals(band, columns, {.y = 60, .h = 150});
   report::FitHeight(band);
 }
@@ -457,7 +457,7 @@ report::Band& Build(report::Report<AnalysisRow>& report, const AnalysisData& dat
   over("= = = Gastos Comprobados= = =", X(5), 3 * kPitch - 20);
   over("Gastos", X(8), kAmountW);
   over("TOTAL", kLast, kAmountW);
-  report::AddCaptions(header, columns, {{.y = y2, .h = 150, .font = bold}});
+  report::AddCaptions(header, columns, {{.y = y2, .h = 150, .font = bold}}, report::CaptionBox::Text);
 
   const bool grouped = OrderOf(data.ORDEN.View()) != Order::Settlement;
   report::Break* group = nullptr;
