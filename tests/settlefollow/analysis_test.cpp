@@ -182,6 +182,27 @@ TEST_F(AnalysisTest, ManyWaybillsAndWideConceptIdsAreKeptWhole) {
   EXPECT_EQ(lines.back(), ",,,,\"CP    25\",      1.00,      ,\"\",\"\"\r");
 }
 
+// Ids wider than their columns are written whole, and a line of many
+// concept columns is not cut at 8,000 characters.
+TEST_F(AnalysisTest, WideIdsAndLongLinesAreWrittenWhole) {
+  StoreDriver(12345, "Operador Ancho");
+  StoreSettlementRow({.folio = 1234567, .driver = 12345, .commission = "1.00"});
+  for (ULONG id = 100; id < 350; ++id) {
+    StoreNamedConcept(id, "Concepto con nombre largo " + std::to_string(id), "Cargo", 1, "Contado", 1);
+    StoreCharge({.settlement = 1234567, .charge = id, .folio = id, .subtotal = "1.00", .vat = "0.16", .total = "1.16"});
+  }
+  Run({.dateFrom = 0, .dateTo = 0});
+  std::istringstream csv(CsvText());
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(csv, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_GT(lines[0].size(), 8000u);
+  EXPECT_GT(lines[2].size(), 8000u);
+  EXPECT_EQ(lines[2].rfind("1234567,12345,\"Operador Ancho\",", 0), 0u) << lines[2].substr(0, 60);
+  // 1.00 + 250 × 1.16 paid in cash.
+  EXPECT_EQ(lines[2].substr(lines[2].size() - 12), ",    291.00\r");
+}
+
 TEST_F(AnalysisTest, TheFileHoldsTheConceptColumnsQuotedTextsAndFurtherWaybills) {
   StoreDriver(3, "Pérez, \"El Güero\"");
   StoreDriver(4, "=SUMA(A1)");

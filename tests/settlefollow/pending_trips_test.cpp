@@ -150,20 +150,29 @@ TEST_F(PendingTripsTest, TrailersFreightFeesAndKilometresComeFromTheTripAndItsLi
                                             "|0.00|0.00|0|Cargado"}));
 }
 
-// Many trips read their lines in one pass and get the same sums.
+// Many trips read their lines in one pass and get the same sums as trip
+// by trip.
 TEST_F(PendingTripsTest, ManyTripsReadTheirLinesInOnePassAlike) {
   StoreTrailer(1, "R-10");
-  for (ULONG n = 1; n <= 2050; ++n) {
-    StoreTripRow({.number = n, .settlement = n % 50 == 0 ? 10u : 0u});
+  for (ULONG n = 1; n <= 60; ++n) {
+    StoreTripRow({.number = n, .settlement = n % 5 == 0 ? 10u : 0u});
     StoreLineRow({.trip = n, .folio = n, .trailer = n % 2, .freight = "2.00", .fee = "1.00"});
   }
   StoreLineRow({.office = "mty", .trip = 1, .folio = 9999, .freight = "5.00"});
-  Listed({.dateFrom = 0, .dateTo = 0});
-  ASSERT_EQ(data.QIMPRIME.Records(), 2009u);
-  EXPECT_EQ(data.QIMPRIME.At(1).QIMPORTE.ToString(), "7.00");
-  EXPECT_EQ(text::Clip(data.QIMPRIME.At(1).QREMOLQUES.View()), "R-10");
-  EXPECT_EQ(data.QIMPRIME.At(2).QIMPORTE.ToString(), "2.00");
-  EXPECT_EQ(text::Clip(data.QIMPRIME.At(2).QREMOLQUES.View()), "");
+  StoreLineRow({.office = "LRD", .trip = 2, .folio = 9998, .freight = "9.00"});  // another office's trip 2
+  std::vector<std::string> sums[2];
+  for (std::size_t onePass : {std::size_t{10}, std::size_t{1000}}) {
+    Listed({.dateFrom = 0, .dateTo = 0, .linesOnePass = onePass});
+    ASSERT_EQ(data.QIMPRIME.Records(), 48u);
+    for (std::size_t i = 1; i <= data.QIMPRIME.Records(); ++i) {
+      const PendingRow& r = data.QIMPRIME.At(i);
+      sums[onePass == 10].push_back(std::to_string(r.QFOLIO) + " " + r.QIMPORTE.ToString() + " " +
+                                    r.QCOMISION.ToString() + " " + std::string(text::Clip(r.QREMOLQUES.View())));
+    }
+  }
+  EXPECT_EQ(sums[0], sums[1]);
+  EXPECT_EQ(sums[1][0], "1 7.00 1.00 R-10");
+  EXPECT_EQ(sums[1][1], "2 2.00 1.00 ");
 }
 
 TEST_F(PendingTripsTest, ThePageCountsAndSumsEachGroupAndTheWhole) {

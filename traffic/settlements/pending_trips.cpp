@@ -33,10 +33,6 @@ namespace {
 constexpr const char* kOrders[] = {"Fecha de Salida", "Fecha de Llegada", "Oficina", "Operador",
                                    "Unidad",          "Origen",           "Destino", "Socio"};
 
-// Above this many trips their lines are read in one pass over the lines
-// rather than trip by trip.
-constexpr std::size_t kLinesOnePass = 2000;
-
 std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 // The office code read as a number: its leading digits (0 when none).
@@ -145,10 +141,10 @@ using TripKey = std::pair<std::string, ULONG>;
 
 // The lines of the trips, in their key order: trip by trip for a few trips,
 // in one pass over all lines for many.
-std::map<TripKey, std::vector<LineRead>> LinesOf(const std::vector<Trip>& trips) {
+std::map<TripKey, std::vector<LineRead>> LinesOf(const std::vector<Trip>& trips, std::size_t onePass) {
   std::map<TripKey, std::vector<LineRead>> lines;
   for (const Trip& t : trips) lines.try_emplace({text::Upper(t.office), t.number});
-  if (trips.size() <= kLinesOnePass) {
+  if (trips.size() <= onePass) {
     for (const Trip& t : trips) {
       std::vector<LineRead>& of = lines[{text::Upper(t.office), t.number}];
       ReadEqual(*Access::KVL03920, KVL03920::FKID_VIAJE, 2, [&] {
@@ -282,7 +278,7 @@ void Fill(const Selection& s, PendingData& data) {
                               TVIA.KVL03918, TVIA.KVL03919, TVIA.KVL03925, TVIA.KVL03920, TVIA.KVL03921,
                               TVIA.KVL03915, TVIA.KVL03916});
            });
-  const std::map<TripKey, std::vector<LineRead>> lines = LinesOf(trips);
+  const std::map<TripKey, std::vector<LineRead>> lines = LinesOf(trips, s.linesOnePass);
   Names names;
   for (const Trip& t : trips)
     data.QIMPRIME.AddOrdered(Row(t, lines.at({text::Upper(t.office), t.number}), order, names), &PendingRow::QNORDEN,

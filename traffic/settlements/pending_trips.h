@@ -11,6 +11,7 @@
 // Namespace kvl (the procedures), kvl::pendingtrips (rows, run, report).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -68,6 +69,10 @@ struct Selection {
   std::string order = "Fecha de Salida";
   ULONG driverFrom = 0, driverTo = 0;  // 0: no bound
   LONG dateFrom = 0, dateTo = 0;       // departure dates; 0: no bound
+  // Above this many trips their lines are read in one pass over all lines
+  // rather than trip by trip (a positioning costs about what reading some
+  // twenty lines does).
+  std::size_t linesOnePass = 200000;
 };
 
 std::string Title(const Selection& s);
