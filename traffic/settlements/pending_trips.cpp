@@ -262,13 +262,15 @@ void Fill(const Selection& s, PendingData& data) {
   data.ENCAB_2 = RangeLine(s);
   data.QIMPRIME.Free();
   const Order order = OrderOf(s.order);
-  // The unsettled trips of the drivers and departure dates, in key order.
+  // The unsettled trips of the drivers and departure dates, read through
+  // the settlement's key (the rows take their place by group, office and
+  // consecutive, so the reading order does not show).
   std::vector<ScanRange> ranges = {
       {KVL03910::F::KVL03924, std::int64_t{0}, std::int64_t{0}},
       {KVL03910::F::KVL03925, std::int64_t{s.driverFrom}, s.driverTo == 0 ? kNoTop : std::int64_t{s.driverTo}}};
   if (auto dates = DateRange(KVL03910::F::KVL03915, s.dateFrom, s.dateTo)) ranges.push_back(*dates);
   std::vector<Trip> trips;
-  ScanRows(*Access::KVL03910, KVL03910::PKVIAJE,
+  ScanRows(*Access::KVL03910, KVL03910::FKID_LIQUIDACION,
            {KVL03910::F::KVL03911, KVL03910::F::KVL03912, KVL03910::F::KVL03913, KVL03910::F::KVL03915,
             KVL03910::F::KVL03916, KVL03910::F::KVL03918, KVL03910::F::KVL03919, KVL03910::F::KVL03920,
             KVL03910::F::KVL03921, KVL03910::F::KVL03924, KVL03910::F::KVL03925},
