@@ -385,5 +385,25 @@ TEST_F(AnalysisWindowTest, RangesUpsideDownAreRefusedAndAnEmptyRunPrintsNothing)
   CloseList(kWindow, "&Cierra");
 }
 
+// To "Archivo" where "Gastos.csv" cannot be written: the window says so
+// and stays.
+TEST_F(AnalysisWindowTest, AFileThatCannotBeWrittenIsReported) {
+  StoreSettlementRow({.folio = 10, .paid = 80040});
+  const std::filesystem::path was = std::filesystem::current_path();
+  const std::filesystem::path here = std::filesystem::path(folder) / "trabajo";
+  std::filesystem::create_directories(here / "Gastos.csv");
+  std::filesystem::current_path(here);
+  Open();
+  KVL_OK(server->PickEntry(kWindow, "LOC:TIPO", "Archivo"));
+  KVL_OK(server->Press(kWindow, "&Reporte"));
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text.rfind("No se pudo escribir el archivo Gastos.csv\n", 0), 0u) << box.text;
+  EXPECT_EQ(box.caption, "A V I S O");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kWindow));
+  CloseList(kWindow, "&Cierra");
+  std::filesystem::current_path(was);
+}
+
 }  // namespace
 }  // namespace kvl::test
