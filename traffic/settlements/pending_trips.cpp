@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -61,7 +62,8 @@ struct Lines {
 
 // Catalog texts read once per run.
 struct Names {
-  std::unordered_map<ULONG, std::string> drivers, cities, trailers, partners;
+  std::unordered_map<ULONG, std::string> drivers, cities, partners;
+  std::unordered_map<ULONG, std::optional<std::string>> trailers;
   struct Unit {
     bool found = false;
     std::string number;
@@ -88,10 +90,10 @@ struct Names {
     return at->second;
   }
   // The trailer's economic number; none when it does not exist.
-  const std::string* Trailer(ULONG id) {
-    auto [at, added] = trailers.try_emplace(id, "\x01");
+  const std::optional<std::string>& Trailer(ULONG id) {
+    auto [at, added] = trailers.try_emplace(id);
     if (added && Fetch(KVL03310::PKID_REMOLQUE, id)) at->second = Clipped(REM.KVL03312.View());
-    return at->second == "\x01" ? nullptr : &at->second;
+    return at->second;
   }
   const Unit& UnitOf(ULONG id) {
     auto [at, added] = units.try_emplace(id);
@@ -124,7 +126,7 @@ struct Names {
 // A line's trailer appended to the text, "/" between numbers.
 void AddLine(Lines& l, ULONG trailer, const Number& freight, const Number& fee, Names& names) {
   if (trailer != 0)
-    if (const std::string* number = names.Trailer(trailer)) {
+    if (const std::optional<std::string>& number = names.Trailer(trailer)) {
       if (!l.trailers.empty()) l.trailers += "/";
       l.trailers += *number;
     }
