@@ -113,7 +113,7 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
   EXPECT_EQ(generators, 1);
   // Items whose procedure is not built yet stay present and disabled; the
   // others start what their libraries registered.
-  EXPECT_TRUE(server->State(kTitle, "Análisis de Liquidaciones")->disabled);
+  EXPECT_TRUE(server->State(kTitle, "Antigüedad de Saldos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Liquidaciones")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Documentos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Clientes")->disabled);
