@@ -245,7 +245,9 @@ struct StatisticsWindow : WindowManager {
     std::vector<ui::ListRow> rows;
     for (std::size_t i = 1; i <= stats.QVENTAS.Records(); ++i) {
       const statistics::Row& r = stats.QVENTAS.At(i);
-      rows.push_back(d::Row({Format(r.QFECHA, Picture::Of("@n_6b")), Format(r.QIMPORTE, Picture::Of("@n-14.2")),
+      // The columns align the figures themselves.
+      rows.push_back(d::Row({std::string(text::TrimLeft(Format(r.QFECHA, Picture::Of("@n_6b")))),
+                             std::string(text::TrimLeft(Format(r.QIMPORTE, Picture::Of("@n-14.2")))),
                              text::Clipped(r.QDESCRIP.View())}));
     }
     Win->SetRows(kList, std::move(rows));
