@@ -201,6 +201,50 @@ TEST_F(FuelBuildTest, SuppliersWithoutANumberEachGetAKeyOfTheirOwn) {
   EXPECT_EQ(std::string(text::Clip(one.ENCAB.View())), "Consumo de Combustible de Marzo de 2009, Gasera B");
 }
 
+TEST_F(FuelBuildTest, EveryPeriodAndSelectionGroupsTheSameNotes) {
+  // Unit 1 (partner 5), driver 7, supplier 10 on 2 March; unit 2, driver 9,
+  // supplier 11 on 31 March; unit 1 again in July, none in other years.
+  StoreNote({.date = Date(3, 2, 2009), .unit = 1, .driver = 7, .supplier = 10, .amount = "10.00", .litres = "1"});
+  StoreNote({.date = Date(3, 31, 2009), .unit = 2, .driver = 9, .supplier = 11, .amount = "20.00", .litres = "2"});
+  StoreNote({.date = Date(7, 4, 2009), .unit = 1, .driver = 7, .supplier = 10, .amount = "40.00", .litres = "4"});
+  struct Case {
+    const char* period;
+    const char* selection;
+    ULONG key;
+    std::size_t rows;
+    std::vector<std::string> notZero;  // the rows with an amount, as "key|description|amount"
+  };
+  const Case cases[] = {
+      {"Mensual", "Unidad", 1, 31, {"2|Lunes 02 de Marzo de 2009|10.00"}},
+      {"Mensual", "Operador", 9, 31, {"31|Martes 31 de Marzo de 2009|20.00"}},
+      {"Mensual", "Proveedor", 10, 31, {"2|Lunes 02 de Marzo de 2009|10.00"}},
+      {"Mensual", "Socio", 5, 31, {"2|Lunes 02 de Marzo de 2009|10.00"}},
+      {"Anual", "Unidad", 1, 12, {"3|Marzo|10.00", "7|Julio|40.00"}},
+      {"Anual", "Proveedor", 11, 12, {"3|Marzo|20.00"}},
+      {"Anual", "Unidad", 0, 2, {"1|T-01|50.00", "2|T-02|20.00"}},
+      {"Anual", "Operador", 0, 2, {"7|Juan Pérez|50.00", "9|Beto Luna|20.00"}},
+      {"Anual", "Proveedor", 0, 2, {"10|Gasolinera Uno|50.00", "11|Gasolinera Dos|20.00"}},
+      {"Anual", "Socio", 0, 1, {"5|Fletes Garza|50.00"}},
+      {"Ninguno", "Operador", 7, 1, {"2009|2009|50.00"}},
+      {"Ninguno", "Socio", 0, 1, {"2009|2009|70.00"}},  // every note whose unit exists
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.period) + " " + c.selection + " " + std::to_string(c.key));
+    fuelstats::Selection s = Monthly(3, 2009, c.selection, c.key);
+    s.p.period = c.period;
+    const Statistics out = Run(s);
+    EXPECT_EQ(out.QVENTAS.Records(), c.rows);
+    std::vector<std::string> notZero;
+    for (std::size_t i = 1; i <= out.QVENTAS.Records(); ++i) {
+      const statistics::Row& r = out.QVENTAS.At(i);
+      if (r.QIMPORTE.IsZero()) continue;
+      notZero.push_back(std::to_string(r.QFECHA) + "|" + std::string(text::Clip(r.QDESCRIP.View())) + "|" +
+                        r.QIMPORTE.ToString());
+    }
+    EXPECT_EQ(notZero, c.notZero);
+  }
+}
+
 TEST_F(FuelBuildTest, TitlesNameThePeriodAndTheEntity) {
   struct Case {
     const char* period;
