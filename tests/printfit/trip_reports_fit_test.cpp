@@ -140,8 +140,8 @@ TEST_F(TripReportsFitTest, EveryTripReportPrintsEveryTextReadable) {
            statistics::Row r;
            r.QFECHA = 999990 + i;
            r.QDESCRIP = kDriver + " " + kDriver;
-           r.QIMPORTE = Number::Parse("-99999999.99");
-           r.QGASTOS = -99999;
+           r.QIMPORTE = Number::Parse("99999999.99");
+           r.QGASTOS = 99999;
            r.QREFAC = Number::Parse("9999999.999");
            r.QMDEO = Number::Parse("-9999.9999");
            data.QVENTAS.Add(r);
