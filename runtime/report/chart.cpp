@@ -14,6 +14,12 @@ namespace {
 constexpr Colour kPalette[] = {Rgb(0, 0, 255), Rgb(255, 0, 0), Rgb(0, 128, 0),
                                Rgb(255, 255, 0), Rgb(128, 0, 128), Rgb(0, 128, 128)};
 
+// Two thirds of each component: the shade of a bar's depth.
+Colour Darker(Colour c) {
+  if (c == kNoColour) return Rgb(128, 128, 128);
+  return Rgb(((c >> 16) & 0xFF) * 2 / 3, ((c >> 8) & 0xFF) * 2 / 3, (c & 0xFF) * 2 / 3);
+}
+
 Units ToUnits(const Number& n) { return Round(n, 0).ToInteger<Units>(); }
 
 // value's place on an axis of `length` units from low (0) to high (length).
@@ -231,6 +237,11 @@ void GraphClass::Draw(Page& page, Rect area) {
         const Units y = yOf(*v);
         const Rect bar{x0 + barW * static_cast<Units>(s), std::min(y, zeroY), barW,
                        std::max<Units>(std::abs(zeroY - y), 1)};
+        if (threeD_) {
+          // The depth behind the bar, up and to the right, in a darker shade.
+          const Units depth = std::max<Units>(barW / 3, 1);
+          page.Add(BoxItem{{bar.x + depth, bar.y - depth, bar.w, bar.h}, 5, axis, Darker(series_[s].colour), false});
+        }
         page.Add(BoxItem{bar, 5, axis, series_[s].colour, false});
         targets_.push_back({bar, {s, c}});
       }

@@ -61,6 +61,9 @@ class GraphClass {
   ChartType Type() const { return type_; }
   void SetTitle(std::string title, Font font = {});
   void SetLegend(bool on) { legend_ = on; }
+  // Bars drawn with depth: each bar's side and top stand behind it, darker.
+  void Set3D(bool on) { threeD_ = on; }
+  bool Is3D() const { return threeD_; }
   GraphAxisClass xAxis;  // clusters
   GraphAxisClass yAxis;  // values
 
@@ -102,6 +105,7 @@ class GraphClass {
   std::string title_;
   Font titleFont_;
   bool legend_ = true;
+  bool threeD_ = false;
   std::vector<Series> series_;
   std::vector<std::string> clusters_;
   struct Target {

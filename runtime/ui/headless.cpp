@@ -670,7 +670,8 @@ Outcome HeadlessServer::Scroll(const std::string& title, const std::string& list
   return Post(*w, std::move(e));
 }
 
-Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& control, int x, int y) {
+Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& control, int x, int y,
+                                   int button) {
   KVL_USABLE_WINDOW(title);
   const Control* c = Locate(w->model, control, nullptr);
   if (Outcome o = CheckControl(w->model, c, control, title); !o) return o;
@@ -678,7 +679,7 @@ Outcome HeadlessServer::ClickImage(const std::string& title, const std::string& 
   Event e;
   e.kind = EventKind::Accepted;
   e.control = c->id;
-  e.key = key::MouseLeft;
+  e.key = button;
   e.at = {x, y, 0, 0};
   return Post(*w, std::move(e));
 }

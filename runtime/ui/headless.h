@@ -108,8 +108,10 @@ class HeadlessServer : public WindowServer, public Desk {
   Outcome Enter(const std::string& title, const std::string& control, bool byTab = false) override;
   Outcome Key(const std::string& title, int key, const std::string& control = "") override;
   Outcome Scroll(const std::string& title, const std::string& list, EventKind how) override;
-  // A left click on an image control at a point in dialog units from its top left.
-  Outcome ClickImage(const std::string& title, const std::string& control, int x, int y);
+  // A click on an image control at a point in dialog units from its top
+  // left (button: key::MouseLeft or key::MouseRight).
+  Outcome ClickImage(const std::string& title, const std::string& control, int x, int y,
+                     int button = key::MouseLeft);
   // Drags row `row` (1-based) of a list onto a control of the same window
   // (a list or an image): the row is selected (NewSelection when it
   // changes), the list gets Drag (text: its drag id, value: the row), then

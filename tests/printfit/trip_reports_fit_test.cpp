@@ -9,6 +9,7 @@
 #include "data/frame/globals.h"
 #include "printfit/text_fit.h"
 #include "report/report_fixture.h"
+#include "traffic/fuel/fuel_statistics.h"
 #include "traffic/tripreports/equipment_inventory.h"
 #include "traffic/tripreports/trip_statistics.h"
 #include "traffic/tripreports/waybills_without_trip.h"
@@ -129,6 +130,27 @@ TEST_F(TripReportsFitTest, EveryTripReportPrintsEveryTextReadable) {
            data.QIMPRIME.Add(r);
          }
          return Previewed(data, inventory::PrintSummary);
+       }},
+      {"Estadístico de Combustible",
+       [] {
+         statistics::Statistics data;
+         data.ENCAB = "Consumo de Combustible Interno de Septiembre de 2025, Unidad TR-1050";
+         data.ENCAB2 = "Operadores";
+         for (ULONG i = 1; i <= 3; ++i) {
+           statistics::Row r;
+           r.QFECHA = 999990 + i;
+           r.QDESCRIP = kDriver + " " + kDriver;
+           r.QIMPORTE = Number::Parse("99999999.99");
+           r.QGASTOS = 99999;
+           r.QREFAC = Number::Parse("9999999.999");
+           r.QMDEO = Number::Parse("-9999.9999");
+           data.QVENTAS.Add(r);
+         }
+         ScriptedUi ui;
+         ui.answers = {1};
+         RecordingPrinter printer;
+         fuelstats::Print(data, ui, printer);
+         return ui.previewed;
        }},
   };
   for (const Case& c : cases) {

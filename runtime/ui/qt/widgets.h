@@ -22,14 +22,16 @@ int CaptionWidth(const QAbstractButton* button);
 // Hands the point of each left click on a widget to a callback.
 class ClickPoints : public QObject {
  public:
-  ClickPoints(QWidget* widget, std::function<void(QPoint)> clicked)
-      : QObject(widget), widget_(widget), clicked_(std::move(clicked)) {
+  ClickPoints(QWidget* widget, std::function<void(QPoint)> clicked,
+              std::function<void(QPoint)> rightClicked = {})
+      : QObject(widget), widget_(widget), clicked_(std::move(clicked)), rightClicked_(std::move(rightClicked)) {
     widget->installEventFilter(this);
   }
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == widget_ && event->type() == QEvent::MouseButtonPress) {
       auto* m = static_cast<QMouseEvent*>(event);
       if (m->button() == Qt::LeftButton) clicked_(m->position().toPoint());
+      else if (m->button() == Qt::RightButton && rightClicked_) rightClicked_(m->position().toPoint());
     }
     return false;
   }
@@ -37,6 +39,7 @@ class ClickPoints : public QObject {
  private:
   QWidget* widget_;
   std::function<void(QPoint)> clicked_;
+  std::function<void(QPoint)> rightClicked_;
 };
 
 // An entry whose value is shown whole under its picture (a number filled

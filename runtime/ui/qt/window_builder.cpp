@@ -741,19 +741,22 @@ class Builder {
         l->setProperty("kvlStretch", c.stretch);
         l->setAlignment(c.centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
         l->setProperty("kvlFile", Q(c.file));
-        // A left click on a picture reaches the procedure with its point, in
-        // dialog units from the picture's top left corner.
-        new ClickPoints(l, [server = &server_, wid = w_.id, id, canvas](QPoint p) {
-          WindowRec* w = server->Window(wid);
-          const int perX = DluX(canvas, 1000), perY = DluY(canvas, 1000);
-          if (!w || perX <= 0 || perY <= 0) return;
-          Event e;
-          e.kind = EventKind::Accepted;
-          e.control = id;
-          e.key = key::MouseLeft;
-          e.at = {p.x() * 1000 / perX, p.y() * 1000 / perY, 0, 0};
-          server->PostEvent(*w, std::move(e));
-        });
+        // A left or right click on a picture reaches the procedure with its
+        // point, in dialog units from the picture's top left corner.
+        const auto click = [server = &server_, wid = w_.id, id, canvas](int button) {
+          return [server, wid, id, canvas, button](QPoint p) {
+            WindowRec* w = server->Window(wid);
+            const int perX = DluX(canvas, 1000), perY = DluY(canvas, 1000);
+            if (!w || perX <= 0 || perY <= 0) return;
+            Event e;
+            e.kind = EventKind::Accepted;
+            e.control = id;
+            e.key = button;
+            e.at = {p.x() * 1000 / perX, p.y() * 1000 / perY, 0, 0};
+            server->PostEvent(*w, std::move(e));
+          };
+        };
+        new ClickPoints(l, click(key::MouseLeft), click(key::MouseRight));
         return l;
       }
       case ControlKind::Progress: {

@@ -1,0 +1,148 @@
+// The statistics windows' pattern: for a period (all years, one month, one
+// year) and a selection of entities (or one entity given), one row per year,
+// day, month or entity with the amount, kilometres, litres and yield of the
+// entries that fall into it; the title and grouping label of a run; the
+// chart drawn from the rows; the report page of the rows.
+//
+// A member gives its source of entries (Member): which entries pass its
+// filter, the entries of one day, and the entities of a selection with their
+// entries. Everything else is built here once.
+//
+// Namespace kvl::statistics.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/core/decimal.h"
+#include "runtime/core/queue.h"
+#include "runtime/core/str.h"
+#include "runtime/core/types.h"
+#include "runtime/report/chart.h"
+#include "runtime/report/procedure.h"
+
+namespace kvl::statistics {
+
+inline constexpr const char* kMonths[12] = {"Enero",  "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                            "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+inline constexpr const char* kWeekdays[7] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
+inline constexpr const char* kNone = "Ninguno";
+inline constexpr const char* kMonthly = "Mensual";
+inline constexpr const char* kYearly = "Anual";
+
+// One group of the statistics.
+struct Row {
+  ULONG QFECHA = 0;            // key: day, month, year or entity key; unique
+  Decimal<11, 2> QIMPORTE;     // amount
+  Str<50> QDESCRIP;            // description
+  LONG QGASTOS = 0;            // kilometres
+  Decimal<11, 3> QREFAC;       // litres
+  Decimal<11, 4> QMDEO;        // yield: kilometres per litre, 0 without litres
+  Decimal<11, 2> QUTILIDAD;    // profit (members that have one)
+};
+
+// The rows of a run with its title and grouping label.
+struct Statistics {
+  Str<100> ENCAB;    // title
+  Str<20> ENCAB2;    // grouping label
+  Queue<Row> QVENTAS;  // ascending key
+};
+
+enum class Period { None, Monthly, Yearly };
+Period PeriodOf(std::string_view text);
+// 1..12 for a month name of kMonths, 0 for any other text.
+int MonthNumber(std::string_view name);
+
+// What the window asks.
+struct Parameters {
+  std::string period = kMonthly;
+  std::string month = kMonths[0];
+  ULONG year = 0;
+  std::string selection = "Unidad";
+  ULONG key = 0;          // the entity given (0: none)
+  std::string alphaKey;   // a supplier's alphanumeric key (blank: none)
+  std::string description;  // of the entity given
+  bool EntityGiven() const;
+};
+
+// The dates of the period, inclusive (0 and 0: every date).
+struct Range {
+  LONG from = 0, to = 0;
+};
+Range RangeOf(const Parameters& p);
+
+// What one entry adds to its row.
+struct Entry {
+  LONG date = 0;
+  Number amount, km, litres;
+};
+using Visit = std::function<void(const Entry&)>;
+
+// An entity of a selection: its row's key and description, whether it keeps
+// a row of zeros, and its entries (the member's type filter applied; the
+// period's dates are filtered here).
+struct Entity {
+  ULONG key = 0;
+  std::string description;
+  bool keepEmpty = false;
+  std::function<void(const Visit&)> entries;
+};
+using EntityVisit = std::function<void(const Entity&)>;
+
+class Member {
+ public:
+  virtual ~Member() = default;
+  // The title's start ("Consumo de Combustible Interno").
+  virtual std::string TitleBase() const = 0;
+  // The grouping label of a selection's entities ("Unidades").
+  virtual std::string EntityLabel(const Parameters& p) const = 0;
+  // Every entry that passes the member's filter, in its stored order.
+  virtual void All(const Parameters& p, const Visit& visit) = 0;
+  // The entries of one date that pass the filter.
+  virtual void OnDay(const Parameters& p, LONG day, const Visit& visit) = 0;
+  // The entities of the selection, in their order.
+  virtual void Entities(const Parameters& p, const EntityVisit& visit) = 0;
+};
+
+// The title (up to 80 characters) and grouping label of a run.
+std::string Title(const std::string& base, const Parameters& p);
+std::string PeriodLabel(Period period);
+// "Lunes 05 de Enero de 2009".
+std::string DayDescription(LONG date);
+
+// Empties the rows and fills them for the parameters, with title and label.
+void Build(Member& member, const Parameters& p, Statistics& s);
+
+// The rows as the chart takes them: descending amount, litres, kilometres,
+// then ascending key.
+std::vector<Row> ChartOrder(const Queue<Row>& rows);
+
+// One series of the chart: its name, colour and value of a row.
+struct Series {
+  std::string name;
+  report::Colour colour;
+  std::function<Number(const Row&)> value;
+};
+
+// The column chart of the rows: its settings (title, axes, 3D bars, grid,
+// legend) and one cluster per row in chart order, named by the key.
+void DrawChart(report::GraphClass& chart, const Statistics& s, const std::vector<Series>& series,
+               const std::string& valueTitle);
+
+// The report of the rows: heading with the title and the grouping label
+// over the key column, one line per row, the count and totals after the
+// last one.
+struct ReportSettings {
+  std::string name;  // the report procedure's name
+  // Lays out the member's page (company, the title, logo, footer) and
+  // returns the body's width; the captions go from captionsY down.
+  std::function<report::Units(report::ReportEngine&, const Statistics&)> page;
+  report::Units captionsY = 0;
+};
+report::Band& BuildReport(report::Report<Row>& report, const Statistics& s, const ReportSettings& settings);
+report::ReportRunResult PrintReport(const Statistics& s, const ReportSettings& settings, report::ReportUi& ui,
+                                    report::PrinterDevice& printer, const report::ReportRunSettings& run);
+
+}  // namespace kvl::statistics
