@@ -1,6 +1,7 @@
 #include "traffic/settlements/tax_relation.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "data/frame/globals.h"
@@ -133,8 +134,8 @@ const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErro
 
 // Where the amounts print: the base, the commission and ISSS, then the
 // computed, withheld and difference of IMSS and of INFONAVIT.
-constexpr report::Units kBase = 4200, kAmount = 640, kNarrow = 580, kImssAt = kBase + kNarrow + 2 * kAmount,
-                        kInfoAt = kImssAt + 2 * kAmount + kNarrow;
+constexpr report::Units kBase = 4660, kAmount = 600, kNarrow = 520, kImssAt = kBase + kNarrow + 2 * kAmount,
+                        kGroup = 630, kDifference = 530, kInfoAt = kImssAt + 2 * kGroup + kDifference;
 
 std::vector<report::Column> Columns() {
   using report::HAlign;
@@ -149,20 +150,20 @@ std::vector<report::Column> Columns() {
     return Of([field, n](const TaxRow& r) { return Clipped(text::Truncate((r.*field).View(), n)); });
   };
   return {
-      {"Operador", 0, 340, "n_6", Of([](const TaxRow& r) { return r.QOPER; }), HAlign::Right, TotalKind::None, "", 1,
+      {"Operador", 40, 400, "n_6", Of([](const TaxRow& r) { return r.QOPER; }), HAlign::Right, TotalKind::None, "", 1,
        HAlign::Left},
-      {"", 370, 2050, "s50", cut(&TaxRow::QNOMBRE, 50)},
-      {"Reg. Fed. Cont.", 2450, 950, "s18", cut(&TaxRow::QRFC, 18), HAlign::Left, TotalKind::None, "", 1},
-      {"# Afil. IMSS", 3420, 760, "s15", cut(&TaxRow::QIMSS, 15), HAlign::Left, TotalKind::None, "", 1},
+      {"", 460, 2440, "s50", cut(&TaxRow::QNOMBRE, 50)},
+      {"Reg. Fed. Cont.", 2920, 980, "s18", cut(&TaxRow::QRFC, 18), HAlign::Left, TotalKind::None, "", 1},
+      {"# Afil. IMSS", 3920, 720, "s15", cut(&TaxRow::QIMSS, 15), HAlign::Left, TotalKind::None, "", 1},
       amount("S.D.I.", kBase, kNarrow, "n-10.2", &TaxRow::QIMPORTE, "TotalQIMPORTE"),
       amount("Comisión", kBase + kNarrow, kAmount, "n-13.2", &TaxRow::QCOMISION, "TotalQCOMISION"),
       amount("ISSS", kBase + kNarrow + kAmount, kAmount, "n-13.2", &TaxRow::QISSS, "TotalQISSS"),
-      amount("Calculado", kImssAt, kAmount, "n-13.2", &TaxRow::QIMSSCAL, "TotalQIMSSCAL"),
-      amount("Acumulado", kImssAt + kAmount, kAmount, "n-13.2", &TaxRow::QIMSSRET, "TotalQIMSSRET"),
-      amount("Dif.", kImssAt + 2 * kAmount, kNarrow, "n-10.2", &TaxRow::QDIFIMSS, "TotalQDIFIMSS"),
-      amount("Calculado", kInfoAt, kAmount, "n-13.2", &TaxRow::QINFOCAL, "TotalQINFOCAL"),
-      amount("Acumulado", kInfoAt + kAmount, kAmount, "n-13.2", &TaxRow::QINFORET, "TotalQINFORET"),
-      amount("Dif.", kInfoAt + 2 * kAmount, kNarrow, "n-10.2", &TaxRow::QDIFINFO, "TotalQDIFINFO"),
+      amount("Calculado", kImssAt, kGroup, "n-13.2", &TaxRow::QIMSSCAL, "TotalQIMSSCAL"),
+      amount("Acumulado", kImssAt + kGroup, kGroup, "n-13.2", &TaxRow::QIMSSRET, "TotalQIMSSRET"),
+      amount("Dif.", kImssAt + 2 * kGroup, kDifference, "n-10.2", &TaxRow::QDIFIMSS, "TotalQDIFIMSS"),
+      amount("Calculado", kInfoAt, kGroup, "n-13.2", &TaxRow::QINFOCAL, "TotalQINFOCAL"),
+      amount("Acumulado", kInfoAt + kGroup, kGroup, "n-13.2", &TaxRow::QINFORET, "TotalQINFORET"),
+      amount("Dif.", kInfoAt + 2 * kGroup, kDifference, "n-10.2", &TaxRow::QDIFINFO, "TotalQDIFINFO"),
   };
 }
 
@@ -183,12 +184,13 @@ report::Band& Build(report::Report<TaxRow>& report, const TaxData& data) {
   const report::Units top = traffic::kBelowHeadings;
   header.Add(report::Control::Frame({0, top, w, 440})).Named("CaptionsBox");
   const report::Font bold = ReportFont(6, true);
-  header.Add(report::Control::Txt({kImssAt, top + 40, 2 * kAmount + kNarrow, 150},
-                                  "- - - - - - - - - - IMSS - - - - - - - - - -", report::HAlign::Centre)
-                 .Named("CaptionIMSS"));
-  header.Add(report::Control::Txt({kInfoAt, top + 40, 2 * kAmount + kNarrow, 150},
-                                  "- - - - - - - - INFONAVIT - - - - - - - -", report::HAlign::Centre)
-                 .Named("CaptionINFONAVIT"));
+  // The captions over the IMSS and INFONAVIT columns, a size smaller to
+  // stay within them.
+  for (const auto& [x, caption, name] : {std::tuple{kImssAt, "- - - - - - - - - - IMSS - - - - - - - - - -", "CaptionIMSS"},
+                                         std::tuple{kInfoAt, "- - - - - - - - INFONAVIT - - - - - - - -", "CaptionINFONAVIT"}})
+    header.Add(report::Control::Txt({x, top + 50, 2 * kGroup + kDifference, 130}, caption, report::HAlign::Centre)
+                   .WithFont(ReportFont(5, true))
+                   .Named(name));
   report::AddCaptions(header, Columns(), {{.y = top + 40, .font = bold}, {.y = top + 230, .font = bold}});
 
   report::Band& detail = report.AddDetail("Detalle", 0);
@@ -199,7 +201,7 @@ report::Band& Build(report::Report<TaxRow>& report, const TaxData& data) {
   report::Band& footer = report.ReportFooter();
   footer.SetFont(ReportFont(6, true));
   footer.Add(report::Control::HLine(0, 20, w));
-  footer.Add(report::Control::Txt({2450, 60, 900, 150}, "Totales:"));
+  footer.Add(report::Control::Txt({2920, 60, 900, 150}, "Totales:"));
   // The sums in a picture wide enough for a run's total, under their columns.
   std::vector<report::Column> sums = Columns();
   for (report::Column& c : sums) c.picture = "n-14.2";
