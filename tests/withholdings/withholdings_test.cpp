@@ -251,12 +251,17 @@ TEST_F(RelationTest, EachDriverStartsFromItsOwnWages) {
   EXPECT_EQ(Text(Relation(settings, typed, rates, 1500, 1529, 1)), "85.20 25.56 60.00");
   // No D.F. wage by day 999: the cap and the SMDF credit are 0.
   EXPECT_EQ(Text(Relation(settings, untyped, rates, 970, 999, 1)), "100.00 0.00 0.00");
+  // A settlement at the same day starts from 0 too.
+  const SettlementAmounts settled = Settlement(settings, untyped, nullptr, rates, 970, 999, 0, 0);
+  EXPECT_EQ(settled.imss.ToString(), "0.00");
+  EXPECT_EQ(settled.infonavit->ToString(), "0.00");
   settings.KVL03008 = 0;  // the integrated salary
   EXPECT_EQ(Text(Relation(settings, untyped, rates, 1500, 1529, 2)), "300.00 90.00 120.00");
 }
 
-// The settlement form and the relation give the same IMSS and INFONAVIT
-// for one period where the modes do not differ.
+// The settlement form, a settlement computed without it and the relation
+// give the same IMSS and INFONAVIT for one period where the modes do not
+// differ.
 TEST_F(RelationTest, TheSettlementFormAndTheRelationAgreeOnOnePeriod) {
   StoreRow(Access::KVL07500, [] {
     RIMS.KVL07501 = 1;
@@ -280,10 +285,20 @@ TEST_F(RelationTest, TheSettlementFormAndTheRelationAgreeOnOnePeriod) {
     settlements::ObtieneSalariosMinimos(pay);
     settlements::CalculaINFONAVIT(pay);
     settlements::CalculaIMSS(pay);
+    settlement.KVL03904 = Number::Parse("1000.00");
+    settlement.KVL03917 = Number::Parse("800.00");
+    settlements::CalculaISSS(pay);
     const RelationAmounts r = Relation(settings, driver, WorkerRates(), 1500, 1529, 1);
     EXPECT_FALSE(r.imss.IsZero());
     EXPECT_EQ(settlement.KVL03910.ToString(), r.imss.ToString());
     EXPECT_EQ(settlement.KVL03911.ToString(), r.infonavit.ToString());
+    // A settlement computed without its form withholds the same.
+    const SettlementAmounts a =
+        Settlement(settings, driver, &type, WorkerRates(), 1500, 1529, settlement.KVL03904, settlement.KVL03917);
+    EXPECT_EQ(a.imss.ToString(), settlement.KVL03910.ToString());
+    ASSERT_TRUE(a.infonavit);
+    EXPECT_EQ(a.infonavit->ToString(), settlement.KVL03911.ToString());
+    EXPECT_EQ(a.isss.ToString(), settlement.KVL03909.ToString());
   }
 }
 

@@ -94,6 +94,19 @@ Amount Imss(const std::vector<KVL07510>& rates, const Number& contributionBase, 
   return imss;
 }
 
+SettlementAmounts Settlement(const KVL03000& settings, const KVL03600& driver, const KVL03620* type,
+                             const std::vector<KVL07510>& rates, LONG start, LONG end, const Number& amount,
+                             const Number& baseSalary) {
+  Wages w;
+  MinimumWages(Mode::Settlement, settings, driver, type, end, w);
+  const LONG days = DaysOf(start, end);
+  SettlementAmounts s;
+  s.infonavit = Infonavit(Mode::Settlement, settings, driver, w, days, 0);
+  s.isss = Isss(settings, driver, days, amount, baseSalary);
+  s.imss = Imss(rates, ContributionBase(settings, driver, w), w, start, end);
+  return s;
+}
+
 RelationAmounts Relation(const KVL03000& settings, const KVL03600& driver, const std::vector<KVL07510>& rates,
                          LONG first, LONG last, LONG months) {
   std::optional<KVL03620> type;

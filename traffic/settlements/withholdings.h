@@ -99,6 +99,18 @@ std::vector<KVL07510> WorkerRates();
 // IMSS over the charged period (first and last day, both included).
 Amount Imss(const std::vector<KVL07510>& rates, const Number& base, const Wages& wages, LONG first, LONG last);
 
+// What a settlement withholds, computed afresh for it: the wages at its end
+// (none carried over from another settlement), INFONAVIT (none for
+// "Ninguno"), ISSS and IMSS over its days. For a settlement written
+// without its form.
+struct SettlementAmounts {
+  std::optional<Amount> infonavit;
+  Amount isss, imss;
+};
+SettlementAmounts Settlement(const KVL03000& settings, const KVL03600& driver, const KVL03620* type,
+                             const std::vector<KVL07510>& rates, LONG start, LONG end, const Number& amount,
+                             const Number& baseSalary);
+
 // What the relation computes for a driver.
 struct RelationAmounts {
   Amount base;  // the contribution base, "S.D.I."
