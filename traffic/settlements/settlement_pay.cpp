@@ -12,6 +12,7 @@
 #include "tables/traffic_aliases.h"
 #include "traffic/settings.h"
 #include "traffic/settlements/settlement_concepts.h"
+#include "traffic/settlements/withholdings.h"
 
 namespace kvl::settlements {
 
@@ -20,29 +21,6 @@ namespace {
 std::string_view Clip(std::string_view s) { return text::Clip(s); }
 
 const Number kHundred = 100;
-// Days of the month the housing-credit discount divides by.
-const Number kMonthDays = Number::Parse("30.4");
-// Minimum wages of the base on which the "Excedente" rates do not apply.
-constexpr int kExcessWages = 3;
-
-// Opens a table for a read and puts its buffer back afterwards, so the
-// caller's row in it stays where it was.
-class KeptRead {
- public:
-  explicit KeptRead(FileManager& f) : f_(f), kept_(f.SaveBuffer()), open_(f.Open() == Level::Benign) {}
-  ~KeptRead() {
-    if (open_) f_.Close();
-    f_.RestoreBuffer(kept_);
-  }
-  KeptRead(const KeptRead&) = delete;
-  KeptRead& operator=(const KeptRead&) = delete;
-  bool Open() const { return open_; }
-
- private:
-  FileManager& f_;
-  RecordCopy kept_;
-  bool open_;
-};
 
 bool IsLoanInstalment(const KVL03930& m, ULONG loan) {
   return Clip(m.KVL03936.View()) == kLoanSeries && m.KVL03937 == loan;
@@ -85,13 +63,17 @@ Decimal<5, 2> CommissionPercentage(const KVL03000& settings, const KVL03600& dri
   return settings.KVL03004;
 }
 
+// The form's working wages as the withholding computation keeps them.
+static withholdings::Wages WagesOf(const PayValues& v) { return {v.smdf, v.vecessm, v.smarea}; }
+
 void ObtieneSalariosMinimos(Pay& pay) {
-  const LONG end = static_cast<LONG>(pay.settlement.KVL03914);
   PayValues& v = pay.values;
-  if (const auto wage = MinimumWageAt(pay.settings.KVL03011, end)) v.smdf = *wage;
-  v.vecessm = pay.driverType.KVL03623.IsZero() ? Decimal<7, 3>(pay.settings.KVL03009) : pay.driverType.KVL03623;
-  v.smarea = v.smdf;
-  if (const auto wage = MinimumWageAt(pay.driver.KVL03644, end)) v.smarea = *wage;
+  withholdings::Wages w = WagesOf(v);
+  withholdings::MinimumWages(withholdings::Mode::Settlement, pay.settings, pay.driver, &pay.driverType,
+                             static_cast<LONG>(pay.settlement.KVL03914), w);
+  v.smdf = w.smdf;
+  v.vecessm = w.factor;
+  v.smarea = w.areaWage;
 }
 
 void ClearDetailAmounts(KVL03900& s) {
@@ -155,78 +137,24 @@ void CalculaTotales(Pay& pay) {
   v.total = net;
 }
 
-namespace {
-
-// The daily wage the withholdings apply to: times the area's minimum wage
-// under the agreement with the institute, else the integrated salary.
-Number WageBase(const Pay& pay) {
-  if (pay.settings.KVL03008 != 0) return Number(pay.values.vecessm) * Number(pay.values.smarea);
-  return pay.driver.KVL03635;
-}
-
-// The IMSS of one rate row over the days of the period it covers.
-Number RateRowAmount(const Pay& pay, const KVL07510& row, LONG start, LONG end) {
-  const LONG from = std::max<LONG>(start, row.KVL07512), to = std::min<LONG>(end, row.KVL07513);
-  if (from > to) return 0;
-  const Number smdf = pay.values.smdf;
-  Number base = WageBase(pay);
-  const Number cap = smdf * Number(row.KVL07516);
-  if (base >= cap) base = cap;
-  if (row.KVL07514 != 0) {
-    const Number excess = smdf * Number(kExcessWages);
-    base = excess < base ? base - excess : Number(0);
-  }
-  return base * Number(row.KVL07515) * Number(Days(from, to)) / kHundred;
-}
-
-}  // namespace
-
 void CalculaIMSS(Pay& pay) {
   KVL03900& s = pay.settlement;
-  s.KVL03910.Clear();
-  const LONG start = static_cast<LONG>(s.KVL03913), end = static_cast<LONG>(s.KVL03914);
-  FileManager& branches = *Access::KVL07500;
-  FileManager& rates = *Access::KVL07510;
-  {
-    KeptRead branchRead(branches), rateRead(rates);
-    if (branchRead.Open() && rateRead.Open()) {
-      branches.ClearBuffer();
-      if (branches.Set(&KVL07500::PKID_RAMO) == Level::Benign)
-        while (branches.TryNext() == Level::Benign) {
-          if (Clip(RIMS.KVL07505.View()) != "Trabajador") continue;
-          const ULONG branch = RIMS.KVL07501;
-          rates.ClearBuffer();
-          DIMS.KVL07511 = branch;
-          if (rates.SetAt(KVL07510::FKID_RAMO) != Level::Benign) continue;
-          while (rates.TryNext() == Level::Benign && DIMS.KVL07511 == branch)
-            s.KVL03910 += RateRowAmount(pay, DIMS, start, end);
-        }
-    }
-  }
+  const withholdings::Wages w = WagesOf(pay.values);
+  s.KVL03910 = withholdings::Imss(withholdings::WorkerRates(), withholdings::ContributionBase(pay.settings, pay.driver, w),
+                                  w, static_cast<LONG>(s.KVL03913), static_cast<LONG>(s.KVL03914));
   CalculaTotales(pay);
 }
 
 void CalculaISSS(Pay& pay) {
   KVL03900& s = pay.settlement;
-  if (pay.settings.KVL03008 != 0) {
-    const Number income = s.KVL03904 > s.KVL03917 ? Number(s.KVL03904) : Number(s.KVL03917);
-    s.KVL03909 = Number(pay.settings.KVL03010) / kHundred * income;
-  } else {
-    s.KVL03909 = Number(pay.values.dias) * Number(pay.driver.KVL03662);
-  }
+  s.KVL03909 = withholdings::Isss(pay.settings, pay.driver, pay.values.dias, s.KVL03904, s.KVL03917);
   CalculaTotales(pay);
 }
 
 void CalculaINFONAVIT(Pay& pay) {
-  KVL03900& s = pay.settlement;
-  const std::string_view kind = Clip(pay.driver.KVL03636.View());
-  const Number base = pay.driver.KVL03637, days = pay.values.dias;
-  if (kind == "Porcentaje")
-    s.KVL03911 = WageBase(pay) * base * days / kHundred;
-  else if (kind == "Monetaria")
-    s.KVL03911 = base * days / kMonthDays;
-  else if (kind == "Veces SMDF")
-    s.KVL03911 = Number(pay.values.smdf) * base * days / kMonthDays;
+  if (const auto amount = withholdings::Infonavit(withholdings::Mode::Settlement, pay.settings, pay.driver,
+                                                  WagesOf(pay.values), pay.values.dias, 0))
+    pay.settlement.KVL03911 = *amount;
   CalculaTotales(pay);
 }
 

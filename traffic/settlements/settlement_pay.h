@@ -11,9 +11,9 @@
 // zero, the one rule of every settlement amount. An amount too large for its
 // field throws DecimalError to the caller, the field left as it was.
 //
-// IMSS: a rate row of a "Trabajador" branch counts for the days of the
-// period its validity covers; a period across a change of rates is charged
-// each row for its own days (the whole period when one row covers it).
+// The minimum wages, IMSS, ISSS and INFONAVIT are the settlement mode of
+// the withholding computation (withholdings.h), which the tax relation
+// shares: a rate row counts for the days of the period its validity covers.
 //
 // Loans: on termination each open loan's total discounted is summed again
 // from its instalments in terminated settlements (the pending instalments
