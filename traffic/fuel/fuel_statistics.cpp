@@ -250,12 +250,7 @@ statistics::ReportSettings Settings() {
   settings.name = kReportName;
   settings.captionsY = traffic::kBelowHeadings + 70;
   settings.page = [](report::ReportEngine& report, const statistics::Statistics& s) {
-    traffic::RunPage page;
-    page.company = text::Clipped(GLO.NOMBRE.View());
-    page.heading1 = text::Clipped(s.ENCAB.View());
-    page.logo = text::Clipped(GLO.LOGO.View());
-    page.runDate = Today();
-    page.runTime = Clock();
+    traffic::RunPage page = traffic::ThisRun(text::Clipped(s.ENCAB.View()));
     page.below = 300;
     return traffic::BuildRunPage(report, page);
   };

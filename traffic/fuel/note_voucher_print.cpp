@@ -33,13 +33,7 @@ Getter Of(F f) {
 }
 
 Band& BuildVoucher(Report<NoteVoucherRow>& report, const std::string& address) {
-  traffic::RunPage page;
-  page.company = text::Clipped(GLO.NOMBRE.View());
-  page.heading1 = address;
-  page.heading2 = "Vale de Combustible";
-  page.logo = text::Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(address, "Vale de Combustible");
   page.orientation = Orientation::Portrait;
   page.below = 100;
   const Units w = traffic::BuildRunPage(report, page);

@@ -368,13 +368,7 @@ const report::ReportProcedure kReport{kName, [] { return KvlLiqLoad().GlobalErro
 report::Band& Build(report::Report<IncomeRow>& report, const IncomesData& data) {
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = 300;
   const report::Units w = traffic::BuildRunPage(report, page);
   const report::Font bold = ReportFont(8, true);

@@ -1,6 +1,23 @@
 #include "traffic/reports/report_page.h"
 
+#include <utility>
+
+#include "data/frame/globals.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+
 namespace kvl::traffic {
+
+RunPage ThisRun(std::string heading1, std::string heading2) {
+  RunPage page;
+  page.company = text::Clipped(GLO.NOMBRE.View());
+  page.heading1 = std::move(heading1);
+  page.heading2 = std::move(heading2);
+  page.logo = text::Clipped(GLO.LOGO.View());
+  page.runDate = Today();
+  page.runTime = Clock();
+  return page;
+}
 
 using namespace report;
 

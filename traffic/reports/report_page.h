@@ -24,6 +24,10 @@ struct RunPage {
   report::Units below = 400;
 };
 
+// The page of a run started now: the company's name and logo, today's date
+// and the time, with the run's two heading lines.
+RunPage ThisRun(std::string heading1, std::string heading2 = {});
+
 // Where the heading box ends inside the page heading: a report's own
 // controls go from here down.
 inline constexpr report::Units kBelowHeadings = 760;

@@ -291,13 +291,7 @@ std::string AdvanceReferences(const ListingRow& r) {
 report::Band& Build(report::Report<ListingRow>& report, const ListingData& data) {
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = 480;
   const report::Units w = traffic::BuildRunPage(report, page);
   const report::Font bold = ReportFont(7, true);

@@ -346,13 +346,7 @@ void Totals(report::Band& band, const char* caption, report::Units w) {
 report::Band& Build(report::Report<PendingRow>& report, const PendingData& data) {
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = 340;
   const report::Units w = traffic::BuildRunPage(report, page);
   report::Band& header = report.PageHeader();

@@ -436,13 +436,7 @@ void Totals(report::Band& band, const std::vector<report::Column>& columns, repo
 report::Band& Build(report::Report<AnalysisRow>& report, const AnalysisData& data) {
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = 460;
   const report::Units w = traffic::BuildRunPage(report, page);
   const std::vector<report::Column> columns = Columns(CommissionShown(data));

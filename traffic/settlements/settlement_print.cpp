@@ -95,13 +95,7 @@ report::Band& BuildSettlementReport(report::Report<Row>& report, PrintRun& run) 
     for (const auto& [folio, s] : sums)
       (*yields)[folio] = s.second.IsZero() ? Number(0) : Round(s.first / s.second, 4);
   }
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(run.ENCAB_1.View());
-  page.heading2 = Clipped(run.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(run.ENCAB_1.View()), Clipped(run.ENCAB_2.View()));
   page.orientation = report::Orientation::Portrait;
   page.below = 1000;
   const report::Units w = traffic::BuildRunPage(report, page);

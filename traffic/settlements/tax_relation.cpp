@@ -172,12 +172,7 @@ std::vector<report::Column> Columns() {
 report::Band& Build(report::Report<TaxRow>& report, const TaxData& data) {
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB.View()));
   page.below = 480;
   const report::Units w = traffic::BuildRunPage(report, page);
   report::Band& header = report.PageHeader();

@@ -416,13 +416,7 @@ const report::ReportProcedure kSummary{kSummaryName, [] { return KvlLiqLoad().Gl
 // The run page with the data's heading lines; returns the body's width.
 report::Units Page(report::ReportEngine& report, const EquipmentData& data, const char* name, report::Units below) {
   report.SetName(name);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = below;
   return traffic::BuildRunPage(report, page);
 }

@@ -287,13 +287,7 @@ report::Band& Build(report::Report<StatsRow>& report, const StatsData& data) {
   using report::HAlign;
   using traffic::ReportFont;
   report.SetName(kName);
-  traffic::RunPage page;
-  page.company = Clipped(GLO.NOMBRE.View());
-  page.heading1 = Clipped(data.ENCAB_1.View());
-  page.heading2 = Clipped(data.ENCAB_2.View());
-  page.logo = Clipped(GLO.LOGO.View());
-  page.runDate = Today();
-  page.runTime = Clock();
+  traffic::RunPage page = traffic::ThisRun(Clipped(data.ENCAB_1.View()), Clipped(data.ENCAB_2.View()));
   page.below = 600;
   const report::Units w = traffic::BuildRunPage(report, page);
   const report::Font bold = ReportFont(7, true);
