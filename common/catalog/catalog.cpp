@@ -770,7 +770,7 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   const auto total = [&](report::Column c, report::Units x, report::Units width, report::Units y) {
     c.x = x;
     c.width = width;
-    end.Add(report::TotalOf(c, {y, h}, t.font.value_or(rep.DefaultFont())));
+    end.Add(report::TotalOf(c, {y, h}, t.onPageFoot ? t.font.value_or(rep.DefaultFont()) : rep.DefaultFont()));
   };
   for (const ReportColumn& s : m.reportColumns) {
     std::optional<report::Column> c = Declared(m, s);
