@@ -770,7 +770,7 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
   const auto total = [&](report::Column c, report::Units x, report::Units width, report::Units y) {
     c.x = x;
     c.width = width;
-    end.Add(report::TotalOf(c, {y, h}, t.onPageFoot ? t.font.value_or(rep.DefaultFont()) : rep.DefaultFont()));
+    end.Add(report::TotalOf(c, {y, h}, t.onPageFoot ? t.font.value_or(fitted.DetailFont()) : rep.DefaultFont()));
   };
   for (const ReportColumn& s : m.reportColumns) {
     std::optional<report::Column> c = Declared(m, s);
@@ -820,10 +820,10 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
     end.SetHeight(height);
     return;
   }
-  // The foot's band font is its own line's: the totals print in the report's.
+  // The foot's band font is its own line's: the totals print in the details'.
   for (std::size_t i = firstAdded; i < end.Controls().size(); ++i) {
     report::Control& c = end.Controls()[i];
-    if (!c.font) c.font = t.font.value_or(rep.DefaultFont());
+    if (!c.font) c.font = t.font.value_or(fitted.DetailFont());
     c.running = true;
   }
 }

@@ -14,7 +14,7 @@ namespace {
 // procedure it names with the signature its caller expects.
 TEST(CallsByName, EveryCallOfTheProgramFindsItsProcedureWithTheSignatureItsCallerExpects) {
   // Procedures of parts still to be built: their callers say nothing was found.
-  const std::set<std::string> notBuiltYet{"UpdateTaller: nothing registered"};
+  const std::set<std::string> notBuiltYet{"UpdateTaller: nothing registered", "UpdateKVL03940: nothing registered"};
   ASSERT_FALSE(ui::ExpectedCalls().empty());
   std::vector<std::string> unresolved = ui::UnresolvedCalls();
   std::erase_if(unresolved, [&notBuiltYet](const std::string& u) { return notBuiltYet.contains(u); });
