@@ -203,6 +203,22 @@ TEST_F(FuelNotesListTest, ReportTitlesByTabInBothModesAndTheRowKept) {
   }
 }
 
+// "&Reporte»" of the right-click menu prints as the button does.
+TEST_F(FuelNotesListTest, TheRightClickMenuReportsAsTheButton) {
+  ProcedureDouble report("ReporteKVL03940");
+  StoreThreeNotes();
+  Open();
+  KVL_OK(server->Key(kList, ui::key::MouseRight, "?Browse:1"));
+  ASSERT_TRUE(server->WaitDialog());
+  const std::vector<std::string> items = server->PopupItems();
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Reporte»"), items.end());
+  KVL_OK(server->AnswerPopup("&Reporte»"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(report.Title(), "Reporte de Notas de Combustible Ordenado por fecha de operación");
+  EXPECT_EQ(report.Printed(0).size(), 3u);
+  Close();
+}
+
 // A note with a trip and one without, as listed and in the print queue:
 // the office in four characters and the series without its blanks, each
 // before a number in six positions, blank when 0; names cut to their fields.

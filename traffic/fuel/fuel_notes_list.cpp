@@ -145,6 +145,7 @@ const Member& NotasDeCombustible() {
     // Who opens it is the menu's to decide.
     c.asksPermission = false;
     c.formFn = OpenNoteForm;
+    c.captionReportMenu = "&Reporte»";
     using F = KVL03940::F;
     const FieldRef settlementEnd{Access::KVL03900, KVL03900::F::KVL03912},
         driver{Access::KVL03600, KVL03600::F::KVL03402}, driverId{Access::KVL03600, KVL03600::F::KVL03601},
