@@ -4,6 +4,8 @@
 // Namespace kvl.
 #pragma once
 
+#include <string>
+
 #include "common/catalog/catalog.h"
 
 namespace kvl {
