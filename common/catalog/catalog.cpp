@@ -747,17 +747,30 @@ std::optional<report::Column> Declared(const Member& m, const ReportColumn& c) {
 
 // The totals band: a rule across, the captioned sums each on a line of its
 // own, then the count after its caption; the other sums under their columns.
+// On the page foot the band stands above the foot's own line, the body
+// shortened by its height, and its totals run on over the pages.
 static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTotals& t, const FittedColumns& fitted) {
-  report::Band& end = rep.ReportFooter();
-  if (t.font) end.SetFont(t.font);
-  end.Add(report::Control::HLine(0, 60, rep.Body().w));
   constexpr report::Units top = 150, h = 180;
+  const auto captioned = std::count_if(t.sums.begin(), t.sums.end(), [](const ReportColumn& s) { return !s.caption.empty(); });
+  const report::Units height = std::max<report::Units>(400, top + static_cast<report::Units>(captioned) * h + h + 70);
+  report::Band& end = t.onPageFoot ? rep.PageFooter() : rep.ReportFooter();
+  const std::size_t firstAdded = end.Controls().size();
+  if (t.onPageFoot) {
+    for (report::Control& c : end.Controls()) c.at.y += height;
+    const report::Rect at = end.At();
+    end.SetAt({at.x, at.y - height, at.w, at.h + height});
+    const report::Rect body = rep.Body();
+    rep.SetBody({body.x, body.y, body.w, body.h - height});
+  } else if (t.font) {
+    end.SetFont(t.font);
+  }
+  end.Add(report::Control::HLine(0, 60, rep.Body().w));
   report::Units y = top;
   // A total at its own place on the band's line at y.
   const auto total = [&](report::Column c, report::Units x, report::Units width, report::Units y) {
     c.x = x;
     c.width = width;
-    end.Add(report::TotalOf(c, {y, h}, rep.DefaultFont()));
+    end.Add(report::TotalOf(c, {y, h}, t.onPageFoot ? t.font.value_or(fitted.DetailFont()) : rep.DefaultFont()));
   };
   for (const ReportColumn& s : m.reportColumns) {
     std::optional<report::Column> c = Declared(m, s);
@@ -791,10 +804,28 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
            .name = "Count"},
           t.countX, t.countWidth, y);
   }
-  // Uncaptioned sums under a caption of their own, when nothing is counted.
-  if (t.countCaption.empty() && !t.sumsCaption.empty())
-    end.Add(report::Control::Txt({t.captionX, top, t.countX - t.captionX, h}, t.sumsCaption));
-  end.SetHeight(std::max<report::Units>(400, y + h + 70));
+  // Uncaptioned sums under a caption of their own: at its place, or when
+  // nothing is counted where the count would stand.
+  if (!t.sumsCaption.empty() && (t.sumsCaptionX || t.countCaption.empty())) {
+    report::Units x = t.captionX, right = t.countX;
+    if (t.sumsCaptionX) {
+      // From its place to the first of the sums it names.
+      x = fitted.X(*t.sumsCaptionX);
+      const auto first = std::find_if(t.sums.begin(), t.sums.end(), [](const ReportColumn& s) { return s.caption.empty(); });
+      right = first == t.sums.end() ? x + 1500 : fitted.Span(first->x, first->width).first;
+    }
+    end.Add(report::Control::Txt({x, top, std::max<report::Units>(right - x, 0), h}, t.sumsCaption));
+  }
+  if (!t.onPageFoot) {
+    end.SetHeight(height);
+    return;
+  }
+  // The foot's band font is its own line's: the totals print in the details'.
+  for (std::size_t i = firstAdded; i < end.Controls().size(); ++i) {
+    report::Control& c = end.Controls()[i];
+    if (!c.font) c.font = t.font.value_or(fitted.DetailFont());
+    c.running = true;
+  }
 }
 
 report::Band& BuildCatalogReport(report::Report<PrintRow>& rep, const Member& declared, const Heading& heading) {

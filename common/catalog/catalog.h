@@ -198,8 +198,8 @@ struct ReportColumn {
   bool (*printed)() = nullptr;
 };
 
-// The band after a report's last entry: the columns' totals, the entries
-// counted and print fields summed (exactly, as the queue holds them). A sum without a caption
+// The band after a report's last entry (or at every page's foot): the
+// columns' totals, the entries counted and print fields summed (exactly, as the queue holds them). A sum without a caption
 // prints on the first line where its column prints; a captioned one on a
 // line of its own, caption and sum where the count's are, the count on the
 // line after them.
@@ -209,7 +209,14 @@ struct ReportTotals {
   std::string countPicture = "N7";
   std::vector<ReportColumn> sums{};  // print fields summed
   std::string sumsCaption{};  // "Total:" before the uncaptioned sums, when nothing is counted
+  // Where sumsCaption prints on the first line, also when entries are
+  // counted; none: at captionX, only when nothing is counted.
+  std::optional<report::Units> sumsCaptionX{};
   std::optional<report::Font> font{};  // of the band; none: the report's
+  // At the foot of every page, above the run date, in place of the band
+  // after the last entry: the count and sums of the entries printed so far
+  // (they never restart, so the last page shows the whole report's).
+  bool onPageFoot = false;
 };
 
 // One entry of the print queue, its values in the order of the member's

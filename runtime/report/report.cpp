@@ -357,6 +357,9 @@ void ReportEngine::Print(Band& detail, const void* row) {
     impl_->lastKeys[i] = keys[i];
     if (breaks_[i]->header) PrintFlowing(*breaks_[i]->header, row);
   }
+  // The page the row does not fit on ends before the row is counted: its
+  // foot's totals are those of the rows printed on it.
+  BreakBefore(detail, row);
   Tally(detail, row);
   PrintFlowing(detail, row);
   impl_->anyRow = true;
@@ -405,6 +408,16 @@ void ReportEngine::FinishPage() {
   Place(*footer_, footer_->At().x, footer_->At().y, lastRow_);
   ResetTotals(*footer_);
   pageOpen_ = false;
+}
+
+void ReportEngine::BreakBefore(const Band& band, const void* row) {
+  if (band.IsHidden() || !pageOpen_ || !bodyUsed_ || band.FixedY()) return;
+  if (band.NewPageBefore()) {
+    FinishPage();
+  } else if (cursor_ + HeightFor(band, row) > body_.Bottom()) {
+    FinishPage();
+    NewPage(row);
+  }
 }
 
 void ReportEngine::PrintFlowing(Band& band, const void* row) {
@@ -565,7 +578,7 @@ void ReportEngine::Tally(const Band& detail, const void* row) {
 
 void ReportEngine::ResetTotals(const Band& band) {
   for (const Control& c : band.Controls())
-    if (auto it = impl_->totals.find(&c); it != impl_->totals.end()) it->second = {};
+    if (auto it = impl_->totals.find(&c); it != impl_->totals.end() && !c.running) it->second = {};
 }
 
 }  // namespace kvl::report

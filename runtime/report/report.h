@@ -28,7 +28,8 @@
 //
 // Totals: a control with a total sums (or counts, or averages) its value over
 // the detail rows printed since its band last printed; a control in the report
-// footer totals the whole report. Sums are exact decimals.
+// footer totals the whole report, and so does a running one (a page foot's
+// count or sum so far, never restarting). Sums are exact decimals.
 //
 // Wrapped text: a wrapped control prints its value's text in as many lines
 // of its height as it needs, broken between words to fit its width, and the
@@ -120,6 +121,7 @@ struct Control {
   // Totals.
   TotalKind total = TotalKind::None;
   std::vector<const Band*> tally;  // detail bands counted; empty: all
+  bool running = false;  // never restarts: the rows printed so far in the report
 
   // Builders.
   static Control Str(Rect at, Getter value, std::string picture = {},
@@ -141,6 +143,7 @@ struct Control {
   Control& WithFont(Font f) { font = std::move(f); return *this; }
   Control& Totalled(TotalKind k) { total = k; return *this; }
   Control& Hidden(bool h = true) { hidden = h; return *this; }
+  Control& Running(bool r = true) { running = r; return *this; }
 };
 
 // The width a text takes in the font (thousandths of an inch). Reports
@@ -293,6 +296,9 @@ class ReportEngine {
   void NewPage(const void* row);
   void FinishPage();
   void PrintFlowing(Band& band, const void* row);
+  // Ends the page before a flowing band that starts a new one or does not
+  // fit on what is left of it.
+  void BreakBefore(const Band& band, const void* row);
   // The height the band takes for the row: its own, or more where the lines
   // of a wrapped control reach further down.
   Units HeightFor(const Band& band, const void* row) const;

@@ -83,6 +83,36 @@ TEST(ReportEngine, ThreePageListReport) {
   EXPECT_EQ(pages[1].FindText(Format(12, "n_4"))->box.y, 1700);
 }
 
+// A page foot's totals: a plain one covers the rows printed on its page, a
+// running one every row printed so far; the row that starts the next page
+// counts on that page.
+TEST(ReportEngine, PageFootTotalsByPageAndRunningOn) {
+  DemoReport demo(10);
+  Band& foot = demo.report.PageFooter();
+  const Getter amount = Report<Row>::Field([](const Row& r) { return r.amount; });
+  foot.Add(Control::Str({0, 0, 800, 200}, {}, "n_4")).Totalled(TotalKind::Count).Named("PageCount");
+  foot.Add(Control::Str({1000, 0, 1000, 200}, amount, "n_7.2")).Totalled(TotalKind::Sum).Named("PageSum");
+  foot.Add(Control::Str({2000, 0, 800, 200}, {}, "n_4")).Totalled(TotalKind::Count).Running().Named("SoFar");
+  foot.Add(Control::Str({3000, 0, 1000, 200}, amount, "n_7.2")).Totalled(TotalKind::Sum).Running().Named("SumSoFar");
+  demo.Print(Rows(25));
+  const Pages& pages = demo.report.GetPages();
+  ASSERT_EQ(pages.size(), 3u);
+  const struct {
+    int count, soFar;
+    const char *sum, *sumSoFar;
+  } expected[] = {{10, 10, "55.00", "55.00"}, {10, 20, "155.00", "210.00"}, {5, 25, "115.00", "325.00"}};
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const auto texts = pages[p].Texts();
+    // The foot's four totals after its page number.
+    ASSERT_GE(texts.size(), 4u);
+    const std::vector<std::string> totals(texts.end() - 4, texts.end());
+    EXPECT_EQ(totals, (std::vector<std::string>{Format(expected[p].count, "n_4"), Format(Number::Parse(expected[p].sum), "n_7.2"),
+                                                Format(expected[p].soFar, "n_4"),
+                                                Format(Number::Parse(expected[p].sumSoFar), "n_7.2")}));
+  }
+}
+
 TEST(ReportEngine, PageOfPagesOffLeavesItBlankAndExactFitMakesNoEmptyPage) {
   DemoReport demo(10);
   demo.report.SetAssignPageOfPages(false);
