@@ -161,15 +161,13 @@ class Sources {
       Number amount, base, credits, verified, unverified, fuel, isss, imss, infonavit;
     };
     std::vector<Taken> taken;
-    FileManager& settlements = *Access::KVL03900;
-    settlements.ClearBuffer();
-    if (settlements.Set(&KVL03900::PKID_LIQUIDACION) != Level::Benign) return;
-    while (settlements.TryNext() == Level::Benign) {
+    Scan(*Access::KVL03900, KVL03900::PKID_LIQUIDACION, {}, [&] {
       const LONG paid = static_cast<LONG>(LIQ.KVL03920);
-      if (!InRange(paid)) continue;
-      taken.push_back({LIQ.KVL03901, LIQ.KVL03902, paid, LIQ.KVL03904, LIQ.KVL03917, LIQ.KVL03905, LIQ.KVL03906,
-                       LIQ.KVL03907, LIQ.KVL03908, LIQ.KVL03909, LIQ.KVL03910, LIQ.KVL03911});
-    }
+      if (InRange(paid))
+        taken.push_back({LIQ.KVL03901, LIQ.KVL03902, paid, LIQ.KVL03904, LIQ.KVL03917, LIQ.KVL03905, LIQ.KVL03906,
+                         LIQ.KVL03907, LIQ.KVL03908, LIQ.KVL03909, LIQ.KVL03910, LIQ.KVL03911});
+      return true;
+    });
     for (const Taken& s : taken) {
       Paso e;
       e.QIDEN = Group(s.paid);
@@ -257,15 +255,28 @@ class Sources {
     }
   }
 
-  // The records of a table by a date key from the first date, up to the
-  // last; each is called on the record in its buffer.
+  // The records of a table in a key's order, from the key values from()
+  // puts in the buffer (none: from the start), a page at a time under one
+  // read lock; each is called on the record in its buffer and answers false
+  // to stop. each only reads the buffer.
   template <class Each>
-  void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
+  static void Scan(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
     f.ClearBuffer();
-    from();
-    if (f.SetAt(key) != Level::Benign) return;
-    while (f.TryNext() == Level::Benign)
-      if (!each()) break;
+    if (from) from();
+    if ((from ? f.SetAt(key) : f.Set(&key)) != Level::Benign) return;
+    constexpr int kPage = 1000;
+    bool stopped = false;
+    ReadPages({&f}, kPage, [&] {
+      if (stopped) return 0;
+      return f.File().nextPage(kPage, [&] {
+        stopped = !each();
+        return !stopped;
+      });
+    });
+  }
+  template <class Each>
+  static void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
+    Scan(f, key, from, each);
   }
 
   void Advances() {
@@ -350,13 +361,12 @@ class Sources {
 
   void TyrePurchases() {
     std::vector<KVL04100> tyres;
-    FileManager& f = *Access::KVL04100;
-    f.ClearBuffer();
-    if (f.Set(&KVL04100::PKID_LLANTA) != Level::Benign) return;
-    while (f.TryNext() == Level::Benign)
+    Scan(*Access::KVL04100, KVL04100::PKID_LLANTA, {}, [&] {
       if (InRange(static_cast<LONG>(LLAN.KVL04112)) &&
           (LLAN.KVL04113 != 0 || !Clip(LLAN.KVL04113A.View()).empty()) && !Number(LLAN.KVL04116).IsZero())
         tyres.push_back(LLAN);
+      return true;
+    });
     for (const KVL04100& t : tyres) {
       const std::optional<LONG> vat = SupplierVat(t.KVL04113, t.KVL04113A.View());
       if (!vat) continue;
