@@ -12,6 +12,7 @@
 #include "traffic/reports/incomes.h"
 #include "traffic/reports/trip_listing.h"
 #include "traffic/reports/trip_state.h"
+#include "traffic/journals/traffic_journals.h"
 #include "traffic/settlements/note_posting.h"
 
 namespace kvl::test {
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DialogCase{"incomes", ParametrosRelacionIngresos, "Comparativo de ingresos vs egresos"},
                       DialogCase{"listing", ParametrosInformes, "Listado de Informes"},
                       DialogCase{"state", ParametrosEstado, "Estado de los Informes"},
-                      DialogCase{"note_posting", AfectaNotas, "Afectación de Notas"}),
+                      DialogCase{"note_posting", AfectaNotas, "Afectación de Notas"},
+                      DialogCase{"traffic_journals", GeneraPolizasTrafico, "Genera Pólizas de Tráfico"}),
     CaseName);
 
 }  // namespace

@@ -1,0 +1,206 @@
+#include "common/journals/journal_writer.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/ini.h"
+#include "runtime/core/text.h"
+#include "tables/journals.h"
+
+namespace kvl::journals {
+
+namespace {
+
+constexpr std::string_view kSection = "CUENTAS";
+constexpr std::string_view kCounter = "CONSECUTIVO";
+
+std::string Clip(std::string_view s) { return text::Clipped(s); }
+
+// The message and, when there is one, the file layer's words.
+std::string Failed(std::string_view what, FileManager& f, std::string_view detail = {}) {
+  std::string shown(what);
+  if (!detail.empty()) shown += detail;
+  const std::string why = Clip(f.File().error().text);
+  if (!why.empty()) shown += "|" + why;
+  return shown;
+}
+
+// The highest number of the type stored, 0 when none.
+ULONG HighestStored(std::string_view type) {
+  FileManager& entries = *Access::KVL01880;
+  entries.ClearBuffer();
+  MCPOL.KVL01881 = type;
+  MCPOL.KVL01882 = std::numeric_limits<ULONG>::max();
+  if (entries.SetAt(KVL01880::PKID_POLIZA) != Level::Benign) return 0;
+  if (entries.TryPrevious() != Level::Benign) return 0;
+  return text::CompareClipped(MCPOL.KVL01881.View(), type) == 0 ? static_cast<ULONG>(MCPOL.KVL01882) : 0;
+}
+
+}  // namespace
+
+std::string AccountText(const Levels& segments, const AccountStructure& structure, std::string_view levels) {
+  const std::string used = Clip(levels);
+  if (used.size() != 1 || used[0] < '1' || used[0] > '5') return {};
+  AccountStructure cut = structure;
+  for (std::size_t i = static_cast<std::size_t>(used[0] - '0'); i < 5; ++i) cut.widths[i] = 0;
+  return AccountCode(segments, cut);
+}
+
+ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date) {
+  const std::string k = Clip(kind);
+  const ULONG day = date == 0 ? 0 : static_cast<ULONG>(Day(date));
+  const ULONG month = date == 0 ? 0 : static_cast<ULONG>(Month(date));
+  if (k == "Folio") return folio;
+  if (k == "Concepto+Día") return kindId * 100 + day;
+  if (k == "Día+Concepto") return day * 10000 + kindId;
+  if (k == "Concepo+Mes" || k == "Concepto+Mes") return kindId * 100 + month;
+  if (k == "Mes+Concepto") return month * 10000 + kindId;
+  return 0;
+}
+
+void JournalLines::Book(BookedLine line) {
+  debits_ = debits_ + line.debit;
+  credits_ = credits_ + line.credit;
+  auto key = std::make_pair(Clip(line.account), Clip(text::Truncate(line.reference, 7)));
+  const auto found = index_.find(key);
+  if (found != index_.end()) {
+    BookedLine& kept = lines_[found->second];
+    kept.debit = kept.debit + line.debit;
+    kept.credit = kept.credit + line.credit;
+    return;
+  }
+  if (line.debit.IsZero() && line.credit.IsZero()) return;
+  index_.emplace(std::move(key), lines_.size());
+  lines_.push_back(std::move(line));
+}
+
+void JournalLines::Clear() {
+  lines_.clear();
+  index_.clear();
+  debits_ = Number();
+  credits_ = Number();
+}
+
+std::vector<FileManager*> WriterTables() { return {Access::KVL01880, Access::KVL01890}; }
+
+bool JournalWriter::TakeNumber(ULONG& number) {
+  if (file_.empty()) {
+    failure_ = kNoAccountFile;
+    return false;
+  }
+  // Raised under the file's lock, then past any number another generator
+  // stored without raising it: never lower, never given twice.
+  const ULONG highest = HighestStored(kGeneratedType);
+  std::int64_t value = 0;
+  if (!ini::Raise(file_, kSection, kCounter, value)) {
+    failure_ = kCounterFailed;
+    return false;
+  }
+  if (value <= static_cast<std::int64_t>(highest)) {
+    std::int64_t past = 0;
+    if (!ini::Raise(file_, kSection, kCounter, past, static_cast<std::int64_t>(highest) + 1 - value)) {
+      failure_ = kCounterFailed;
+      return false;
+    }
+    value = past;
+  }
+  if (value <= 0 || value > static_cast<std::int64_t>(kLastJournalNumber)) {
+    failure_ = kNumbersExhausted;
+    return false;
+  }
+  number = static_cast<ULONG>(value);
+  return true;
+}
+
+bool JournalWriter::Write(const JournalLines& journal, const JournalEntry& entry) {
+  if (journal.Nil()) return true;
+  ULONG number = 0;
+  if (!TakeNumber(number)) return false;
+  FileManager& lines = *Access::KVL01890;
+  ULONG line = 0;
+  for (const BookedLine& l : journal.Lines()) {
+    if (l.debit.IsZero() && l.credit.IsZero()) continue;
+    lines.ClearBuffer();
+    DCPOL.KVL01891 = kGeneratedType;
+    DCPOL.KVL01892 = number;
+    DCPOL.KVL01893 = ++line;
+    DCPOL.KVL01894 = l.account;
+    DCPOL.KVL018941 = l.segments[0];
+    DCPOL.KVL018942 = l.segments[1];
+    DCPOL.KVL018943 = l.segments[2];
+    DCPOL.KVL018944 = l.segments[3];
+    DCPOL.KVL018945 = l.segments[4];
+    DCPOL.KVL01895 = l.description;
+    DCPOL.KVL01896 = l.reference;
+    DCPOL.KVL01897 = Round(l.debit, 2);
+    DCPOL.KVL01898 = Round(l.credit, 2);
+    if (lines.TryInsert() != Level::Benign) {
+      failure_ = Failed(kLineNotWritten, lines, l.account);
+      return false;
+    }
+  }
+  FileManager& entries = *Access::KVL01880;
+  entries.ClearBuffer();
+  MCPOL.KVL01881 = kGeneratedType;
+  MCPOL.KVL01882 = number;
+  MCPOL.KVL01883 = entry.date;
+  MCPOL.KVL01884 = text::Truncate(entry.heading, 40);
+  MCPOL.KVL01885 = Round(journal.Debits(), 2);
+  MCPOL.KVL01886 = Round(journal.Credits(), 2);
+  MCPOL.KVL01887 = 0;
+  MCPOL.KVL01888 = entry.accountingType;
+  MCPOL.KVL01889 = entry.accountingNumber;
+  MCPOL.KVL01890 = entry.origin;
+  MCPOL.KVL01891 = entry.movement;
+  if (entries.TryInsert() != Level::Benign) {
+    failure_ = Failed(kEntryNotWritten, entries);
+    return false;
+  }
+  ++written_;
+  return true;
+}
+
+bool DeleteJournals(std::string_view origin, std::string_view movement, LONG first, LONG last, int& deleted,
+                    std::string& failure) {
+  FileManager& entries = *Access::KVL01880;
+  FileManager& lines = *Access::KVL01890;
+  const std::string kind = Clip(movement);
+  struct Found {
+    std::int64_t at;
+    std::string type;
+    ULONG number;
+  };
+  std::vector<Found> found;
+  ReadEqual(entries, KVL01880::AKORIGEN, 1, [&] { MCPOL.KVL01890 = origin; }, [&] {
+    if (Clip(MCPOL.KVL01891.View()) == kind && MCPOL.KVL01887 == 0 && MCPOL.KVL01883 >= first &&
+        MCPOL.KVL01883 <= last)
+      found.push_back({entries.Position(), std::string(MCPOL.KVL01881.View()), static_cast<ULONG>(MCPOL.KVL01882)});
+    return true;
+  });
+  for (const Found& f : found) {
+    std::vector<std::int64_t> owned;
+    ReadEqual(lines, KVL01890::FKPOLIZA, 2, [&] {
+      DCPOL.KVL01891 = f.type;
+      DCPOL.KVL01892 = f.number;
+    }, [&] {
+      owned.push_back(lines.Position());
+      return true;
+    });
+    for (const std::int64_t at : owned) {
+      if (lines.TryReget(at) != Level::Benign || lines.TryDelete() != Level::Benign) {
+        failure = Failed(kNotDeleted, lines);
+        return false;
+      }
+    }
+    if (entries.TryReget(f.at) != Level::Benign || entries.TryDelete() != Level::Benign) {
+      failure = Failed(kNotDeleted, entries);
+      return false;
+    }
+    ++deleted;
+  }
+  return true;
+}
+
+}  // namespace kvl::journals
