@@ -6,7 +6,8 @@
 // and ended (its record buffers touched) against a bare thread, and a list
 // window (the reasons for leaving, 10,000 rows) opened on its thread to its
 // first page against a bare thread that opens the database and reads the
-// same page with one raw statement. The ratios are printed at the end.
+// same page with one raw statement; a list's page handed to the server
+// against building its rows. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -80,6 +81,46 @@ void BM_RoundTrip_ProcedureThread(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_RoundTrip_ProcedureThread)->UseRealTime();
+
+// A list's page shown: 20 rows of 26 cells (as the capture list shows them)
+// handed to the window and on to the headless server, procedure and server
+// on one thread, against building the same rows alone.
+std::vector<ListRow> PageRows() {
+  std::vector<ListRow> rows;
+  for (int r = 0; r < 20; ++r) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < 26; ++c) texts.push_back("Celda de la fila " + std::to_string(r) + " col " + std::to_string(c));
+    rows.push_back(declare::Row(std::move(texts)));
+  }
+  return rows;
+}
+
+void BM_Page_Built(benchmark::State& state) {
+  const std::vector<ListRow> page = PageRows();
+  Timed(state, "Page_Built", [&] {
+    std::vector<ListRow> rows = page;
+    benchmark::DoNotOptimize(rows.data());
+  });
+}
+BENCHMARK(BM_Page_Built)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Page_Shown(benchmark::State& state) {
+  auto server = std::make_shared<HeadlessServer>();
+  SetWindowServer(server);
+  WindowModel m = BenchModel("Pagina");
+  std::vector<Column> columns(26, declare::Col("Columna", 20));
+  m.controls.push_back(declare::List(3, columns));
+  Window w(m);
+  w.Open();
+  w.Accept();  // OpenWindow
+  const std::vector<ListRow> page = PageRows();
+  Timed(state, "Page_Shown", [&] { w.SetRows(3, page); });
+  w.Close();
+  SetWindowServer(nullptr);
+}
+BENCHMARK(BM_Page_Shown)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+kvl::bench::Ratios pageRatios{"page shown", {{"A list's page shown", "Page_Shown", "Page_Built"}}, 1e6, "us", "its rows built"};
 
 // ---------------------------------------------------------------- a window's thread
 

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +111,41 @@ struct ListRow {
   friend bool operator==(const ListRow&, const ListRow&) = default;
 };
 
+// The rows a list has loaded, as one page never changed once made: the
+// window, the message that carries them and the server share it, so a page
+// is built once and no side copies it. A new page replaces the whole.
+class ListRows {
+ public:
+  using value_type = ListRow;
+  using const_iterator = std::vector<ListRow>::const_iterator;
+
+  ListRows() = default;
+  ListRows(std::vector<ListRow> rows)  // NOLINT(google-explicit-constructor): a page is made from its rows
+      : rows_(rows.empty() ? nullptr : std::make_shared<const std::vector<ListRow>>(std::move(rows))) {}
+  ListRows(std::initializer_list<ListRow> rows) : ListRows(std::vector<ListRow>(rows)) {}
+
+  const std::vector<ListRow>& All() const { return rows_ ? *rows_ : None(); }
+  operator const std::vector<ListRow>&() const { return All(); }  // NOLINT(google-explicit-constructor)
+  std::size_t size() const { return All().size(); }
+  bool empty() const { return All().empty(); }
+  const ListRow& operator[](std::size_t i) const { return All()[i]; }
+  const ListRow& at(std::size_t i) const { return All().at(i); }
+  const ListRow& front() const { return All().front(); }
+  const ListRow& back() const { return All().back(); }
+  const_iterator begin() const { return All().begin(); }
+  const_iterator end() const { return All().end(); }
+
+  friend bool operator==(const ListRows& a, const ListRows& b) { return a.rows_ == b.rows_ || a.All() == b.All(); }
+  friend bool operator==(const ListRows& a, const std::vector<ListRow>& b) { return a.All() == b; }
+
+ private:
+  static const std::vector<ListRow>& None() {
+    static const std::vector<ListRow> none;
+    return none;
+  }
+  std::shared_ptr<const std::vector<ListRow>> rows_;
+};
+
 // A control's standard action. Cut, Copy and Paste (on the focused control),
 // Tile, Cascade and ArrangeIcons (a frame's child windows) are carried out by
 // the window server itself when their menu item is chosen: the procedure is
@@ -159,7 +196,7 @@ struct Control {
   std::vector<Column> columns;
   std::vector<ListStyle> styles;
   bool header = true, vscroll = true, hscroll = false, grid = false;
-  std::vector<ListRow> rows;  // the rows the procedure has loaded
+  ListRows rows;           // the rows the procedure has loaded
   // A list loaded page by page: where its rows stand in all the rows it
   // could show, as its scroll bar's thumb shows it (0 the top, 100 the
   // end), and how much of them they are (1..100). thumbAt -1: the loaded

@@ -131,11 +131,12 @@ struct SetProperty {
   PropValue value;
 };
 
-// Replaces every row of a list (the rows the procedure has loaded).
+// Replaces every row of a list (the rows the procedure has loaded): the
+// page itself, shared with the window that sent it, not a copy.
 struct SetRows {
   WindowId window = 0;
   ControlId control = 0;
-  std::vector<ListRow> rows;
+  ListRows rows;
 };
 
 // Moves the input focus to a control.

@@ -426,15 +426,15 @@ std::string Window::Status(int zone) const {
 void Window::SetRows(ControlId list, std::vector<ListRow> rows) {
   Control* c = FindControl(model_, list);
   if (!c) return;
-  if (open_) Send(ui::SetRows{id_, list, rows});
-  c->rows = std::move(rows);
+  c->rows = ListRows(std::move(rows));
+  if (open_) Send(ui::SetRows{id_, list, c->rows});
   if (c->selected > static_cast<int>(c->rows.size()))
     c->selected = static_cast<int>(c->rows.size());
 }
 
 const std::vector<ListRow>& Window::Rows(ControlId list) const {
   const Control* c = Find(list);
-  return c ? c->rows : no_rows;
+  return c ? c->rows.All() : no_rows;
 }
 
 void Window::SetTimer(int hundredths) {

@@ -620,6 +620,37 @@ TEST_F(HeadlessTest, UpdateNamesAnEntryWhoseTextWasNotTaken) {
   EXPECT_EQ(afterGood, 0);
 }
 
+// A page of rows is made once: the window, the message and the server hold
+// the same rows, and a new page replaces them without touching what an
+// earlier look at the list was given.
+TEST_F(HeadlessTest, AListsPageIsSharedByTheWindowAndTheServerNotCopied) {
+  WindowModel m;
+  m.title = "Paginas";
+  m.controls = {declare::List(1, {declare::Col("Clave", 20), declare::Col("Nombre", 60)})};
+  Window w(m);
+  w.Open();
+  ASSERT_TRUE(w.Accept());
+  w.SetRows(1, {declare::Row({"1", "UNO"}), declare::Row({"2", "DOS"})});
+  std::optional<WindowModel> first = server->Snapshot("Paginas");
+  ASSERT_TRUE(first);
+  const ListRows& shown = FindControl(*first, 1)->rows;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(&shown[0], &w.Rows(1)[0]) << "the server holds the window's own page";
+  EXPECT_EQ(shown[1].cells[1].text, "DOS");
+
+  w.SetRows(1, {declare::Row({"3", "TRES"})});
+  std::optional<WindowModel> second = server->Snapshot("Paginas");
+  ASSERT_EQ(FindControl(*second, 1)->rows, std::vector<ListRow>{declare::Row({"3", "TRES"})});
+  EXPECT_EQ(server->Cell("Paginas", "", 1, 2).text, "TRES");
+  ASSERT_EQ(shown.size(), 2u) << "the earlier page stays as it was";
+  EXPECT_EQ(shown[0].cells[1].text, "UNO");
+
+  w.SetRows(1, {});
+  EXPECT_EQ(server->RowCount("Paginas", ""), 0);
+  EXPECT_TRUE(w.Rows(1).empty());
+  w.Close();
+}
+
 }  // namespace
 }  // namespace kvl::ui
 

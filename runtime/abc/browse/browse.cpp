@@ -643,18 +643,19 @@ void BrowseClass::ShowPage() {
   w->Set(list_, ui::Prop::Selected, std::int64_t{selected_});
   ShowPlace(*w);
   const bool empty = rows_.empty();
-  if (ReportControl) w->Set(ReportControl, ui::Prop::Disable, empty);
-  if (SelectControl) {
-    w->Set(SelectControl, ui::Prop::Hide, !SelectMode());
-    w->Set(SelectControl, ui::Prop::Disable, empty || !SelectMode());
-  }
+  // A button's state is the window's own (the user does not change it): it
+  // is sent when it changes, not again with every page.
+  auto state = [w](ui::ControlId c, ui::Prop p, bool on) {
+    if (c && (p == ui::Prop::Hide ? w->Hidden(c) : w->Disabled(c)) != on) w->Set(c, p, on);
+  };
+  state(ReportControl, ui::Prop::Disable, empty);
+  state(SelectControl, ui::Prop::Hide, !SelectMode());
+  state(SelectControl, ui::Prop::Disable, empty || !SelectMode());
   if (ViewMode()) {
-    for (ui::ControlId c : {InsertControl, ChangeControl, DeleteControl})
-      if (c) w->Set(c, ui::Prop::Disable, true);
+    for (ui::ControlId c : {InsertControl, ChangeControl, DeleteControl}) state(c, ui::Prop::Disable, true);
   } else {
     // An empty list has no row to change or delete.
-    for (ui::ControlId c : {ChangeControl, DeleteControl})
-      if (c) w->Set(c, ui::Prop::Disable, empty);
+    for (ui::ControlId c : {ChangeControl, DeleteControl}) state(c, ui::Prop::Disable, empty);
   }
 }
 

@@ -50,7 +50,7 @@ void RowTableModel::SetStyles(std::vector<ListStyle> styles) {
     emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
-void RowTableModel::SetRows(std::vector<ListRow> rows) {
+void RowTableModel::SetRows(ListRows rows) {
   beginResetModel();
   rows_ = std::move(rows);
   endResetModel();

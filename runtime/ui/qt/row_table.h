@@ -27,13 +27,13 @@ class RowTableModel : public QAbstractTableModel {
 
   void SetColumns(std::vector<Column> columns);
   void SetStyles(std::vector<ListStyle> styles);
-  void SetRows(std::vector<ListRow> rows);
+  void SetRows(ListRows rows);
   // An empty row after the rows, where a new one is being typed.
   void ShowNewRow(bool on);
   bool NewRowShown() const { return newRow_; }
 
   const std::vector<Column>& Columns() const { return columns_; }
-  const std::vector<ListRow>& Rows() const { return rows_; }
+  const std::vector<ListRow>& Rows() const { return rows_.All(); }
   const Cell* CellAt(int row, int column) const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -45,7 +45,7 @@ class RowTableModel : public QAbstractTableModel {
   const ListStyle* StyleOf(const Cell* cell) const;
   std::vector<Column> columns_;
   std::vector<ListStyle> styles_;
-  std::vector<ListRow> rows_;
+  ListRows rows_;  // the page the procedure sent, shared with it
   bool newRow_ = false;
 };
 

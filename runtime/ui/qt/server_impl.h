@@ -220,7 +220,7 @@ class QtServer : public QObject, public WindowServer {
 // Building the widgets of a window (window_builder.cpp).
 void BuildWindow(QtServer& server, WindowRec& w, const WindowModel& model, WindowRec* frame);
 void ApplyProperty(WindowRec& w, const SetProperty& m);
-void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows);
+void ApplyRows(WindowRec& w, ControlId list, ListRows rows);
 // Shows every control as its own and its containers' states say, and lays
 // the controls out again (ShowStates: at once; RefreshStates: now too,
 // RefreshStatesLater: through LayOutLater).

@@ -1172,7 +1172,7 @@ void ShowStates(WindowRec& w) {
   }
 }
 
-void ApplyRows(WindowRec& w, ControlId list, std::vector<ListRow> rows) {
+void ApplyRows(WindowRec& w, ControlId list, ListRows rows) {
   auto it = w.controls.find(list);
   if (it == w.controls.end()) return;
   auto* v = qobject_cast<RowTableView*>(it->second.widget.data());
