@@ -33,6 +33,7 @@ const Member& ReporteDeTiposDeMovimientoCxC() {
                        {"Tipo de Movimiento", 4000, 2000, "s20", "QTIPO"}};
     c.askText = "¿ Desea ver presentación preliminar ?";
     c.askTitle = "PRELIMINAR";
+    c.offersPdf = true;
     return c;
   }();
   return m;

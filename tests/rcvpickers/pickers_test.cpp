@@ -3,10 +3,13 @@
 // and report, and the collaborator picker; what a choice and a close answer.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "receivables/lists/lists.h"
+#include "runtime/report/output.h"
 #include "runtime/ui/registry.h"
 #include "support/catalog_fixture.h"
 #include "tables/collaborators.h"
@@ -203,6 +206,68 @@ TEST_F(PickersTest, TheReportPrintsTheTypesShownUnderTheTabsTitle) {
   EXPECT_FALSE(Has(page, "Abono"));
   // The list is read again after the report, its narrowing kept.
   EXPECT_EQ(Column(kTypes, 2), (std::vector<std::string>{"Nota de cargo"}));
+  CloseList(kTypes, "&Cierra");
+}
+
+// A file target that keeps the pages it is given and the file they went to.
+struct KeptFile {
+  std::mutex lock;
+  std::string title, file;
+  std::vector<std::string> texts;
+};
+class KeepingPdf : public report::FileGenerator {
+ public:
+  explicit KeepingPdf(KeptFile& kept) : kept_(kept) {}
+  std::string Label() const override { return "PDF"; }
+  std::string Extension() const override { return ".PDF"; }
+  std::string DialogTitle() const override { return "Guardar como PDF"; }
+  std::string Mask() const override { return "PDF|*.PDF"; }
+  bool Generate(const report::Pages& pages, const std::string& file) override {
+    std::lock_guard l(kept_.lock);
+    kept_.file = file;
+    for (const report::Page& p : pages)
+      for (const std::string& t : p.Texts()) kept_.texts.emplace_back(text::Clip(text::TrimLeft(t)));
+    return true;
+  }
+
+ private:
+  KeptFile& kept_;
+};
+
+// Previewed, the report may be written to a PDF file proposed under the
+// report's name.
+TEST_F(PickersTest, APreviewedReportMayBeWrittenToAPdfFile) {
+  StoreType(1, "Factura", "Cargo", 1);
+  KeptFile kept;
+  report::SetPdfFactory([&kept](const report::DocumentInfo& info) {
+    std::lock_guard l(kept.lock);
+    kept.title = info.title;
+    return std::make_unique<KeepingPdf>(kept);
+  });
+  struct Reset {
+    ~Reset() { report::SetPdfFactory(nullptr); }
+  } reset;
+  OpenTypes(1);
+  KVL_OK(server->Press(kTypes, "&Reporte"));
+  ASSERT_TRUE(server->WaitWindow("PRELIMINAR"));
+  KVL_OK(server->Press("PRELIMINAR", "&Yes"));
+  ASSERT_TRUE(server->WaitWindow("Destino del Reporte"));
+  KVL_OK(server->Press("Destino del Reporte", "PDF"));
+  ASSERT_TRUE(server->WaitWindow("Presentación preliminar"));
+  KVL_OK(server->Press("Presentación preliminar", "&Cerrar"));
+  ASSERT_TRUE(server->WaitDialog());
+  const auto dialog = server->PendingFileDialog();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->file, "ReporteKVL01710.PDF");
+  const std::string file = folder + "tipos";
+  KVL_OK(server->AnswerFile(file));
+  ASSERT_TRUE(server->Settle());
+  {
+    std::lock_guard l(kept.lock);
+    EXPECT_EQ(kept.file, file + ".PDF");
+    EXPECT_EQ(kept.title, "Reporte de tipos de movimientos de cuentas por cobrar en orden numérico");
+    EXPECT_TRUE(Has(kept.texts, "Factura"));
+  }
   CloseList(kTypes, "&Cierra");
 }
 
