@@ -887,6 +887,10 @@ void ReportCatalog(const Member& m) {
   settings.procedure = m.reportProcedure;
   settings.askText = m.askText;
   settings.askTitle = m.askTitle;
+  report::DocumentInfo info;
+  info.title = info.subject = heading.title;
+  const std::unique_ptr<report::FileGenerator> pdf = m.offersPdf ? report::MakePdfGenerator(info) : nullptr;
+  if (pdf) settings.fileTargets = {pdf.get()};
   // The report prints the queue: its table is opened for the run, as every
   // report does, but not read.
   if (m.reportOpensTable) m.access->Open();
