@@ -159,8 +159,8 @@ class ParentForm : public DocumentForm {
   // After the client, the type, the series or the folio: the folio
   // proposed, the client's terms, collaborators and classifiers.
   void KeyRoutine() {
-    const Key key = CurrentKey();
     if (MPCAR.KVL01804 == 0 && type_.consecutive) MPCAR.KVL01804 = type_.last + 1;
+    const Key key = CurrentKey();
     if (Fetch(KVL00100::PKCLAVE, MPCAR.KVL01801, MPCAR.KVL01801A) && CTE.KVL00120 != 0 &&
         MPCAR.KVL01805 >= CTE.KVL00120) {
       ui::MESSAGE(kDeregistered, kDeregisteredCaption, ui::MessageIcon::Exclamation);
@@ -199,8 +199,11 @@ class ParentForm : public DocumentForm {
     DueDate();
     Win->Display();
   }
+  // An amount or the VAT percentage typed: VAT and retention computed at
+  // the typed percentage (each only while 0), then the window refreshed.
   void AmountsTaken() {
     Update();
+    Recompute(MPCAR.KVL01814);
     Reset(true);
   }
 
@@ -331,14 +334,10 @@ class ParentForm : public DocumentForm {
     ShowClassifiers();
   }
 
-  // Fields as the type and the client allow, and the amounts in step.
-  void Refresh() {
-    if (!Win) return;
+  // The amounts in step with the type and the client, VAT at percent.
+  bool Recompute(ULONG percent) {
     const bool moral = Fetch(KVL00100::PKCLAVE, MPCAR.KVL01801, MPCAR.KVL01801A) &&
                        text::Clip(CTE.KVL00103.View()) == "Persona Moral";
-    if (!Fetch(KVL01200::PKID_CIUDAD, MPCAR.KVL01819)) Access::KVL01200->ClearBuffer();
-    if (!Fetch(KVL01300::PKID_ESTADO, MPCAR.KVL01820)) Access::KVL01300->ClearBuffer();
-    DueDate();
     ledger::Amounts a{.dollars = type_.dollars,
                       .vat = type_.vat,
                       .retention = type_.retention && moral,
@@ -346,7 +345,7 @@ class ParentForm : public DocumentForm {
                       .rate = Number(MPCAR.KVL01809),
                       .pesos = Number(MPCAR.KVL01821),
                       .dollarSubtotal = Number(MPCAR.KVL01823),
-                      .vatPercent = Number(type_.vat ? vatPercent_ : 0),
+                      .vatPercent = Number(percent),
                       .vatAmount = Number(MPCAR.KVL01815),
                       .retentionPercent = Number(retentionPercent_),
                       .retentionAmount = Number(MPCAR.KVL01822),
@@ -363,6 +362,16 @@ class ParentForm : public DocumentForm {
     MPCAR.KVL01808 = a.total;
     MPCAR.KVL01810 = a.dollarTotal;
     MPCAR.KVL01813 = ledger::Signed(a.total, type_.nature);
+    return a.retention;
+  }
+
+  // Fields as the type and the client allow, and the amounts in step.
+  void Refresh() {
+    if (!Win) return;
+    if (!Fetch(KVL01200::PKID_CIUDAD, MPCAR.KVL01819)) Access::KVL01200->ClearBuffer();
+    if (!Fetch(KVL01300::PKID_ESTADO, MPCAR.KVL01820)) Access::KVL01300->ClearBuffer();
+    DueDate();
+    const bool retention = Recompute(vatPercent_);
     auto enable = [this](ui::ControlId c, bool on) {
       Win->Set(c, ui::Prop::Disable, !on);
       Win->Set(c, ui::Prop::Required, on);
@@ -372,7 +381,7 @@ class ParentForm : public DocumentForm {
     enable(kDollarSubtotal, type_.dollars);
     Win->Set(kDays, ui::Prop::Disable, !Charge());
     for (ui::ControlId c : {kVatPercent, kVat}) Win->Set(c, ui::Prop::Disable, !type_.vat);
-    for (ui::ControlId c : {kRetentionPercent, kRetention}) Win->Set(c, ui::Prop::Disable, !a.retention);
+    for (ui::ControlId c : {kRetentionPercent, kRetention}) Win->Set(c, ui::Prop::Disable, !retention);
     Win->Set(kCost, ui::Prop::Disable, !type_.cost);
   }
 

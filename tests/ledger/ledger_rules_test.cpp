@@ -104,9 +104,16 @@ TEST_F(LedgerRulesTest, ANewParentMovesTheClientByItsSignedTotalAndRaisesItsCoun
     SetUp();
     Type({.id = 1, .nature = c.nature, .consecutive = c.consecutive, .last = 9});
     Client(10, c.terms);
-    const KVL01800 parent = ParentRow(1, c.folio, "100", "0");
-    EXPECT_EQ(Save([&] { return ledger::NewParentEffects(parent, 2000); }), std::nullopt);
+    KVL01800 parent = ParentRow(1, c.folio, "100", "0");
+    parent.KVL01813 = ledger::Signed(Number(parent.KVL01808), c.nature);
+    const Number before = Unexplained();
+    EXPECT_EQ(Save([&] {
+                StoreParent(parent);
+                return ledger::NewParentEffects(parent, 2000);
+              }),
+              std::nullopt);
     EXPECT_EQ(Balance(), c.balance);
+    if (c.terms) EXPECT_EQ(Unexplained(), before);
     EXPECT_EQ(Dates(), (c.charge ? std::pair<LONG, LONG>{2000, 0} : std::pair<LONG, LONG>{0, 2000}));
     EXPECT_EQ(LastFolio(1), c.last);
   }

@@ -189,9 +189,16 @@ TEST_F(ParentFormTest, AnAlphanumericKeyFindsTheClient) {
   EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01801"), "10");
   EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01819"), "110");
   EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01820"), "210");
+  KVL_OK(server->PickEntry(kTitle, "MPCAR:KVL01802", "Factura"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kTitle, "?Clasificadores"), 2) << "copied for folio 10";
+  // Cancelled, the copied classifiers leave no rows behind.
   KVL_OK(server->Press(kTitle, "&Cancela"));
-  if (server->WaitDialog(std::chrono::milliseconds(500))) Box("Yes");
+  EXPECT_EQ(Box("Yes").text, "¿Esta seguro de cancelar?");
   ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(Count(Access::KVL01800), 0);
+  EXPECT_TRUE(ClassifierRows().empty());
 }
 
 // A proposed folio another station took meanwhile is refused, never
@@ -216,21 +223,33 @@ TEST_F(ParentFormTest, ATakenFolioAndAFailedLedgerWriteSaveNothing) {
   EXPECT_EQ(LastFolio(), 9u);
 
   TypeIn("MPCAR:KVL01804", "12");
-  Exec("CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
-  KVL_OK(server->Press(kTitle, "&Acepta"));
-  const ui::ShownMessage box = Box();
-  EXPECT_EQ(box.text, ledger::kClientsNotSaved);
-  EXPECT_EQ(box.caption, "A V I S O");
-  ASSERT_TRUE(server->Settle());
-  EXPECT_TRUE(server->IsOpen(kTitle));
-  EXPECT_FALSE(Fetch(KVL01800::PKMPASEFO, 1, "A", 12));
-  EXPECT_TRUE(ClassifierRows().empty());
-  EXPECT_EQ(ClientBalance(10, "ABC"), "1000.00");
-  ASSERT_TRUE(Fetch(KVL00100::PKCLAVE, 10, "ABC"));
-  EXPECT_EQ(CTE.KVL00118, 0) << "the date written before is undone";
-  EXPECT_EQ(LastFolio(), 9u);
+  const struct {
+    const char* write;
+    const char* trigger;
+    const char* message;
+  } failures[] = {
+      {"the client's date", "UPDATE ON KVL00100", ledger::kClientsNotSaved},
+      {"the client's balance", "UPDATE ON KVL00120", ledger::kClientsNotSaved},
+      {"the type's counter", "UPDATE ON KVL01700", ledger::kTypesNotSaved},
+  };
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.write);
+    Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    KVL_OK(server->Press(kTitle, "&Acepta"));
+    const ui::ShownMessage box = Box();
+    EXPECT_EQ(box.text, c.message);
+    EXPECT_EQ(box.caption, "A V I S O");
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->IsOpen(kTitle));
+    EXPECT_FALSE(Fetch(KVL01800::PKMPASEFO, 1, "A", 12));
+    EXPECT_TRUE(ClassifierRows().empty());
+    EXPECT_EQ(ClientBalance(10, "ABC"), "1000.00");
+    ASSERT_TRUE(Fetch(KVL00100::PKCLAVE, 10, "ABC"));
+    EXPECT_EQ(CTE.KVL00118, 0) << "the date written before is undone";
+    EXPECT_EQ(LastFolio(), 9u);
+    Exec("DROP TRIGGER refused");
+  }
 
-  Exec("DROP TRIGGER refused");
   KVL_OK(server->Press(kTitle, "&Acepta"));
   ASSERT_TRUE(Finished());
   EXPECT_EQ(response, Response::Completed);
