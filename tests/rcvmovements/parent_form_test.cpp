@@ -153,6 +153,43 @@ TEST_F(ParentFormTest, AChargeIsSavedWithItsClassifiersAndLedgerEffects) {
   EXPECT_EQ(LastFolio(), 10u);
 }
 
+// A dollar type: pesos from rate x dollars, VAT and the retention of a
+// "Persona Moral", the total in dollars from the rate; the balance is the
+// signed total in pesos.
+TEST_F(ParentFormTest, ADollarChargeOfAPersonaMoralCarriesItsRetention) {
+  Store(Access::KVL01700, [] {
+    TMCAR.KVL01701 = 4;
+    TMCAR.KVL01702 = "Factura Dólares";
+    TMCAR.KVL01703 = "Cargo";
+    TMCAR.KVL01704 = 1;
+    TMCAR.KVL01705 = 1;
+    TMCAR.KVL01710 = 1;
+    TMCAR.KVL01713 = 1;
+  });
+  Client(30, "MOR", "Persona Moral", 0);
+  Open();
+  TypeIn("MPCAR:KVL01801", "30");
+  KVL_OK(server->PickEntry(kTitle, "MPCAR:KVL01802", "Factura Dólares"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(StateOf(kTitle, "MPCAR:KVL01821").disabled);
+  EXPECT_TRUE(StateOf(kTitle, "MPCAR:KVL01809").required);
+  TypeIn("MPCAR:KVL01804", "1");
+  TypeIn("MPCAR:KVL01809", "10");
+  TypeIn("MPCAR:KVL01823", "100");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01821"), "1,000.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01815"), "160.00");
+  EXPECT_EQ(Shown(kTitle, "LOC:RETENCION"), "4%");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01822"), "40.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01808"), "1,120.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01810"), "112.00");
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  ASSERT_TRUE(Fetch(KVL01800::PKMPASEFO, 4, "", 1));
+  EXPECT_EQ(MPCAR.KVL01813.ToString(), "1120.00");
+  EXPECT_EQ(ClientBalance(30, "MOR"), "2120.00");
+}
+
 // A credit document has no credit days and no due date; a client
 // deregistered by the capture date is refused and its key cleared.
 TEST_F(ParentFormTest, ACreditHasNoDueDateAndADeregisteredClientIsRefused) {
