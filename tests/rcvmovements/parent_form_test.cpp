@@ -244,6 +244,7 @@ TEST_F(ParentFormTest, AnAlphanumericKeyFindsTheClient) {
 TEST_F(ParentFormTest, ATakenFolioAndAFailedLedgerWriteSaveNothing) {
   Open();
   FillCharge();
+  // Another station saves the folio proposed here ...
   Store(Access::KVL01800, [] {
     MPCAR.KVL01801 = 10;
     MPCAR.KVL01801A = "ABC";
@@ -251,13 +252,17 @@ TEST_F(ParentFormTest, ATakenFolioAndAFailedLedgerWriteSaveNothing) {
     MPCAR.KVL01803 = "A";
     MPCAR.KVL01804 = 10;
   });
+  // ... and raised the counter with it.
+  ASSERT_TRUE(FetchForUpdate(KVL01700::PKID_TIPOMOVIMIENTO, 1));
+  TMCAR.KVL01712 = 10;
+  ASSERT_EQ(Access::KVL01700->TryUpdate(), Level::Benign);
   KVL_OK(server->Press(kTitle, "&Acepta"));
   EXPECT_EQ(Box().caption, "Error de llave duplicada");
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kTitle));
   EXPECT_EQ(Count(Access::KVL01800), 1);
   EXPECT_TRUE(ClassifierRows().empty());
-  EXPECT_EQ(LastFolio(), 9u);
+  EXPECT_EQ(LastFolio(), 10u);
 
   TypeIn("MPCAR:KVL01804", "12");
   const struct {
@@ -283,7 +288,7 @@ TEST_F(ParentFormTest, ATakenFolioAndAFailedLedgerWriteSaveNothing) {
     EXPECT_EQ(ClientBalance(10, "ABC"), "1000.00");
     ASSERT_TRUE(Fetch(KVL00100::PKCLAVE, 10, "ABC"));
     EXPECT_EQ(CTE.KVL00118, 0) << "the date written before is undone";
-    EXPECT_EQ(LastFolio(), 9u);
+    EXPECT_EQ(LastFolio(), 10u);
     Exec("DROP TRIGGER refused");
   }
 
