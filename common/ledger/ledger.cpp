@@ -109,6 +109,204 @@ Write InsertChild(const Number& amount) {
   return moved == Write::Done ? Write::Done : Write::Failed;
 }
 
+// --- The movement forms, the applications and the receipts ---------------
+
+void Amounts::Compute(bool keepRate) {
+  if (dollars) {
+    pesos = Round(rate * dollarSubtotal, 2);
+  } else {
+    if (!keepRate) rate = Number();
+    dollarSubtotal = Number();
+  }
+  if (!vat) {
+    vatPercent = Number();
+    vatAmount = Number();
+  } else if (vatAmount.IsZero()) {
+    vatAmount = Round(vatPercent * pesos / Number(100), 2);
+  }
+  if (!retention) {
+    retentionPercent = Number();
+    retentionAmount = Number();
+  } else if (retentionAmount.IsZero()) {
+    retentionAmount = Round(retentionPercent * pesos / Number(100), 2);
+  }
+  if (!cost) costAmount = Number();
+  total = pesos + vatAmount - retentionAmount;
+  dollarTotal = rate.IsZero() ? Number() : Round((vatAmount - retentionAmount) / rate, 2) + dollarSubtotal;
+}
+
+Exchange ExchangeDifference(const Number& amount, const Number& booked, const Number& paid) {
+  Exchange e{Number(), amount, false};
+  if (booked.IsZero() || paid.IsZero()) return e;
+  const Number converted = Round(amount / paid * booked, 2);
+  e.difference = Abs(amount - converted);
+  if (e.difference.IsZero()) return e;
+  e.converted = converted;
+  e.loss = booked > paid;
+  return e;
+}
+
+namespace {
+
+using Failure = std::optional<std::string>;
+
+// Moves the stored client balance; only a failed write is a failure.
+Failure MoveClient(ULONG client, std::string_view key, const Number& amount) {
+  if (amount.IsZero()) return std::nullopt;
+  if (MoveStoredClientBalance(client, key, amount) == Write::Failed) return std::string(kClientsNotSaved);
+  return std::nullopt;
+}
+
+// Moves the stored balance of a parent, and sets its days to payment when
+// paidOn is given; the parent left in MPCAR. stored tells whether there was
+// one.
+Failure MoveParent(ULONG type, std::string_view series, ULONG folio, const Number& amount,
+                   std::optional<LONG> paidOn = std::nullopt, bool* stored = nullptr) {
+  FileManager& parents = *Access::KVL01800;
+  const Write found = ReadForChange(parents, [&] { return FetchForUpdate(KVL01800::PKMPASEFO, type, series, folio); });
+  if (stored) *stored = found == Write::Done;
+  if (found == Write::Missing) return std::nullopt;
+  if (found == Write::Failed) return std::string(kParentsNotSaved);
+  if (MPCAR.KVL01813.Assign(Number(MPCAR.KVL01813) + amount) != DecimalStatus::Ok)
+    return std::string(kParentsNotSaved);
+  if (paidOn) MPCAR.KVL01816 = *paidOn - MPCAR.KVL01805;
+  if (parents.TryUpdate() != Level::Benign) return std::string(kParentsNotSaved);
+  return std::nullopt;
+}
+
+// The nature and switches of a type read through the alias, so that TMCAR
+// stays as its holder left it.
+struct TypeSwitches {
+  std::string nature;
+  bool dollars = false;
+  bool monetary = false;
+};
+TypeSwitches SwitchesOf(ULONG type) {
+  if (!Fetch(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, {type})) return {};
+  return {std::string(text::Clip(ATMCAR.KVL01703.View())), ATMCAR.KVL01710 != 0, ATMCAR.KVL01706 != 0};
+}
+
+// Inserts the exchange-difference child of child: amount d, type and
+// description by gain or loss. MHCAR is left as it was.
+Failure InsertDifference(const KVL01820& child, const Exchange& e, ULONG type, LONG date) {
+  const KVL01820 kept = MHCAR;
+  Access::KVL01820->ClearBuffer();
+  MHCAR.KVL01821 = child.KVL01821;
+  MHCAR.KVL01821A = child.KVL01821A;
+  MHCAR.KVL01822 = child.KVL01822;
+  MHCAR.KVL01823 = child.KVL01823;
+  MHCAR.KVL01824 = child.KVL01824;
+  MHCAR.KVL01825 = type;
+  MHCAR.KVL01826 = 0;
+  MHCAR.KVL01827 = date;
+  MHCAR.KVL01828 = e.loss ? "Perdida Cambiaria" : "Utilidad Cambiaria";
+  const bool fits = MHCAR.KVL01829.Assign(e.difference) == DecimalStatus::Ok &&
+                    MHCAR.KVL01835.Assign(e.difference) == DecimalStatus::Ok;
+  const bool inserted = fits && Access::KVL01820->TryInsert() == Level::Benign;
+  MHCAR = kept;
+  return inserted ? std::nullopt : Failure(kChildrenNotSaved);
+}
+
+}  // namespace
+
+std::optional<std::string> StampClient(ULONG client, std::string_view key, std::string_view nature, LONG date) {
+  FileManager& clients = *Access::KVL00100;
+  const Write found = ReadForChange(clients, [&] { return FetchForUpdate(KVL00100::PKCLAVE, client, key); });
+  if (found == Write::Missing) return std::nullopt;
+  if (found == Write::Failed) return std::string(kClientsNotSaved);
+  (Sign(nature) > 0 ? CTE.KVL00118 : CTE.KVL00119) = date;
+  if (clients.TryUpdate() != Level::Benign) return std::string(kClientsNotSaved);
+  return std::nullopt;
+}
+
+std::optional<std::string> RaiseTypeCounter(ULONG type, ULONG folio) {
+  FileManager& types = *Access::KVL01710;
+  const Write found =
+      ReadForChange(types, [&] { return FetchForUpdate(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, {type}); });
+  if (found == Write::Missing) return std::nullopt;
+  if (found == Write::Failed) return std::string(kTypesNotSaved);
+  if (ATMCAR.KVL01711 == 0 || ATMCAR.KVL01712 >= folio) return std::nullopt;
+  ATMCAR.KVL01712 = folio;
+  if (types.TryUpdate() != Level::Benign) return std::string(kTypesNotSaved);
+  return std::nullopt;
+}
+
+std::optional<std::string> NewParentEffects(const KVL01800& parent, LONG captureDate) {
+  const TypeSwitches type = SwitchesOf(parent.KVL01802);
+  const Number amount = Signed(Number(parent.KVL01808), type.nature);
+  if (Failure f = StampClient(parent.KVL01801, parent.KVL01801A.View(), type.nature, captureDate)) return f;
+  if (Failure f = MoveClient(parent.KVL01801, parent.KVL01801A.View(), amount)) return f;
+  return RaiseTypeCounter(parent.KVL01802, parent.KVL01804);
+}
+
+std::optional<std::string> NewChildEffects(const KVL01820& child, const ExchangeSettings& settings, LONG captureDate,
+                                           Number* moved) {
+  const TypeSwitches own = SwitchesOf(child.KVL01825);
+  Number amount = Signed(Number(child.KVL01829), own.nature);
+  if (Failure f = StampClient(child.KVL01821, child.KVL01821A.View(), own.nature, captureDate)) return f;
+  if (settings.on && own.monetary && ParentExists(child.KVL01822, child.KVL01823.View(), child.KVL01824)) {
+    const Number booked = MPCAR.KVL01809;
+    if (SwitchesOf(MPCAR.KVL01802).dollars) {
+      const Exchange e = ExchangeDifference(amount, booked, Number(child.KVL01837));
+      if (!e.difference.IsZero()) {
+        if (Failure f = InsertDifference(child, e, e.loss ? settings.lossType : settings.gainType, captureDate))
+          return f;
+        amount = e.converted;
+      }
+    }
+  }
+  const std::optional<LONG> paidOn = own.monetary ? std::optional<LONG>(child.KVL01827) : std::nullopt;
+  if (Failure f = MoveParent(child.KVL01822, child.KVL01823.View(), child.KVL01824, amount, paidOn)) return f;
+  if (Failure f = MoveClient(child.KVL01821, child.KVL01821A.View(), amount)) return f;
+  if (moved) *moved = amount;
+  return RaiseTypeCounter(child.KVL01825, child.KVL01826);
+}
+
+std::optional<std::string> ChangedChildEffects(const KVL01820& child, const Number& before, const Number& after,
+                                               LONG captureDate) {
+  const TypeSwitches own = SwitchesOf(child.KVL01825);
+  if (Failure f = StampClient(child.KVL01821, child.KVL01821A.View(), own.nature, captureDate)) return f;
+  const Number change = after - before;
+  if (!change.IsZero()) {
+    if (Failure f = MoveParent(child.KVL01822, child.KVL01823.View(), child.KVL01824, change)) return f;
+    if (Failure f = MoveClient(child.KVL01821, child.KVL01821A.View(), change)) return f;
+  }
+  return RaiseTypeCounter(child.KVL01825, child.KVL01826);
+}
+
+std::optional<std::string> DeletedChildEffects(const KVL01820& child, const Number& before) {
+  if (before.IsZero()) return std::nullopt;
+  if (Failure f = MoveParent(child.KVL01822, child.KVL01823.View(), child.KVL01824, -before)) return f;
+  return MoveClient(child.KVL01821, child.KVL01821A.View(), -before);
+}
+
+std::optional<std::string> ChangedParentEffects(const KVL01800& parent, const Number& before, const Number& after) {
+  const Number change = after - before;
+  if (!change.IsZero()) {
+    if (Failure f = MoveParent(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804, change)) return f;
+    if (Failure f = MoveClient(parent.KVL01801, parent.KVL01801A.View(), change)) return f;
+  }
+  return RaiseTypeCounter(parent.KVL01802, parent.KVL01804);
+}
+
+std::optional<std::string> DeletedParentEffects(ULONG type, std::string_view series, ULONG folio) {
+  const Write found =
+      ReadForChange(*Access::KVL01800, [&] { return FetchForUpdate(KVL01800::PKMPASEFO, type, series, folio); });
+  if (found == Write::Missing) return std::nullopt;
+  if (found == Write::Failed) return std::string(kParentsNotSaved);
+  const KVL01800 parent = MPCAR;
+  return MoveClient(parent.KVL01801, parent.KVL01801A.View(), -Number(parent.KVL01813));
+}
+
+std::optional<std::string> MoveByApplied(ULONG type, std::string_view series, ULONG folio, const Number& amount) {
+  if (amount.IsZero()) return std::nullopt;
+  bool stored = false;
+  if (Failure f = MoveParent(type, series, folio, amount, std::nullopt, &stored)) return f;
+  if (!stored) return std::nullopt;
+  const KVL01800 parent = MPCAR;
+  return MoveClient(parent.KVL01801, parent.KVL01801A.View(), amount);
+}
+
 // --- Batch -------------------------------------------------------------------
 
 namespace {

@@ -28,6 +28,7 @@
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
+#include "tables/receivables.h"
 
 namespace kvl::ledger {
 
@@ -73,6 +74,102 @@ Write InsertParent();
 // amount (already signed). Missing: the parent is not stored, nothing was
 // written. MPCAR holds the parent after.
 Write InsertChild(const Number& amount);
+
+// --- The movement forms, the applications and the receipts ---------------
+//
+// Each call below writes one movement's effects on the other rows inside the
+// caller's transaction, every row re-read by key and moved by a delta, in
+// the order stated by each, and answers the message of the first write that
+// failed (none when all were written): the caller then rolls back and shows
+// it under kNotice. A row that is not there (client, sales terms, parent,
+// type) is skipped, and so is the counter of a type not numbered by
+// consecutive folio.
+
+inline constexpr const char* kNotice = "A V I S O";
+inline constexpr const char* kClientsNotSaved = "No se pudo actualizar tabla de clientes . . . ";
+inline constexpr const char* kParentsNotSaved = "No se pudo actualizar tabla de movimientos padres . . . ";
+inline constexpr const char* kChildrenNotSaved = "No se pudo actualizar tabla de movimientos hijos . . . ";
+inline constexpr const char* kTypesNotSaved = "No se pudo actualizar tabla de tipos de movimiento . . . ";
+
+// The amounts of a movement as its form keeps them in step. The type's
+// switches and the typed values go in; Compute() sets the computed ones.
+struct Amounts {
+  bool dollars = false;    // the type is in dollars
+  bool vat = false;        // the type applies VAT
+  bool retention = false;  // retention applies (type, and a parent's client)
+  bool cost = false;       // the type keeps a cost
+  Number rate;             // pesos per dollar
+  Number pesos;            // subtotal in pesos
+  Number dollarSubtotal;
+  Number vatPercent, vatAmount;
+  Number retentionPercent, retentionAmount;
+  Number costAmount;
+  Number total;        // in pesos
+  Number dollarTotal;  // 0 when the rate is 0
+
+  // A dollar type takes its pesos from rate x dollar subtotal; a pesos type
+  // (keepRate false) clears rate and dollar subtotal. VAT and retention are
+  // computed only while 0 and cleared when they do not apply.
+  void Compute(bool keepRate = false);
+};
+
+// The exchange difference of a payment of signed amount at rate paid to a
+// parent booked at rate booked: the difference (not negative), the amount
+// converted to the parent's rate, and whether it is a loss (booked > paid).
+// A rate of 0 on either side converts nothing and gives no difference.
+struct Exchange {
+  Number difference;
+  Number converted;
+  bool loss = false;
+};
+Exchange ExchangeDifference(const Number& amount, const Number& booked, const Number& paid);
+
+// The settings the effects of a new child read (KVL01000).
+struct ExchangeSettings {
+  bool on = false;  // "¿ Genera Utilidad o Pérdida Cambiaria ?"
+  ULONG lossType = 0;
+  ULONG gainType = 0;
+};
+
+// The client's date of last charge ("Cargo") or of last credit := date.
+std::optional<std::string> StampClient(ULONG client, std::string_view key, std::string_view nature, LONG date);
+
+// The type's stored last folio := folio when the type numbers by consecutive
+// folio and folio is above it (the row re-read; never lowered).
+std::optional<std::string> RaiseTypeCounter(ULONG type, ULONG folio);
+
+// A new parent (as saved, in parent): client's date, client balance by its
+// signed total, its type's counter.
+std::optional<std::string> NewParentEffects(const KVL01800& parent, LONG captureDate);
+
+// A new child (as saved, in child): client's date, the exchange-difference
+// child when due, parent balance (and days to payment for a monetary credit),
+// client balance, its own type's counter. What moved the balances is left in
+// moved when given.
+std::optional<std::string> NewChildEffects(const KVL01820& child, const ExchangeSettings& settings, LONG captureDate,
+                                           Number* moved = nullptr);
+
+// A changed child, signed totals as loaded (before) and as saved (after):
+// client's date, parent balance and client balance by after - before, its
+// type's counter.
+std::optional<std::string> ChangedChildEffects(const KVL01820& child, const Number& before, const Number& after,
+                                               LONG captureDate);
+
+// A deleted child of signed total before: parent and client balances lowered
+// by it.
+std::optional<std::string> DeletedChildEffects(const KVL01820& child, const Number& before);
+
+// A changed parent whose own signed total went from before to after: parent
+// balance and client balance by the change, its type's counter.
+std::optional<std::string> ChangedParentEffects(const KVL01800& parent, const Number& before, const Number& after);
+
+// A parent about to be deleted: the client balance lowered by the parent's
+// balance as re-read now.
+std::optional<std::string> DeletedParentEffects(ULONG type, std::string_view series, ULONG folio);
+
+// An amount applied to a parent by a payment, an advance or a receipt:
+// parent balance and its client's balance moved by amount (signed).
+std::optional<std::string> MoveByApplied(ULONG type, std::string_view series, ULONG folio, const Number& amount);
 
 // The shared rows a batch of many documents raises (client balances, parent
 // balances, types' last folios, the sibling system's client balances), kept

@@ -1,0 +1,43 @@
+// The receivable movement forms: the parent movement capture
+// (UpdateKVL01800) and the classifier values of a parent movement
+// (UpdateKVL01840).
+//
+// The classifier form is opened on its opener's thread with the request
+// protocol (GLOBALREQUEST 1 insert, 2 change, 3 delete, 6 view;
+// GLOBALRESPONSE 1 completed, 2 cancelled) over CMOV as the opener's list
+// positioned it. The opener hands over the movement it works on first; every
+// row the form opens takes that movement:
+//
+//   HandParentMovement({.type = 3, .series = "A", .folio = 12});
+//   CallWithRequest(Request::Insert, [] { UpdateKVL01840(); });
+//
+// An opener that writes the rows with a save of its own hands them over
+// too: the form then edits CMOV alone, writes nothing, and refuses a row
+// that repeats the movement and classifier type of another of them.
+//
+// Namespace kvl.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/types.h"
+#include "tables/receivables.h"
+
+namespace kvl {
+
+// The parent movement a window works on.
+struct ParentMovement {
+  ULONG type = 0;
+  std::string series;
+  ULONG folio = 0;
+};
+
+// Kept per thread until handed again; rows null: the form writes the table.
+void HandParentMovement(const ParentMovement& movement, const std::vector<KVL01840>* rows = nullptr);
+const ParentMovement& HandedParentMovement();
+
+void UpdateKVL01840();
+void UpdateKVL01800();
+
+}  // namespace kvl
