@@ -144,6 +144,10 @@ int main(int argc, char** argv) {
   kvl::report::SetPdfFactory([](const kvl::report::DocumentInfo& info) {
     return std::make_unique<kvl::report::qt::PDFReportGenerator>(info);
   });
+  // Charts inside windows are drawn as pictures, as in the program.
+  kvl::report::SetPagePictureWriter([](const kvl::report::Page& page, const std::string& file, int dpi) {
+    return kvl::report::qt::WritePng(page, file, dpi);
+  });
 #endif
   // A box that ends the program ends the scenario with it.
   kvl::Program().errors.SetHaltHandler([headless, name](int id) {
