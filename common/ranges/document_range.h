@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ranges/documents_in_range.h"
@@ -90,6 +91,23 @@ struct IdFilter {
 
   ULONG id = 0;
   std::string description;  // as the caller leaves it until the id changes
+
+  // Over a catalog whose list opens for any typed id it lacks, 0 included,
+  // starting at 0 with its zero text: the range dialogs' driver bounds.
+  static IdFilter Picking(std::string table, std::string prompt, std::string use, std::string descriptionUse,
+                          std::string buttonName, std::string buttonTip, std::string zeroText) {
+    IdFilter f;
+    f.table = std::move(table);
+    f.prompt = std::move(prompt);
+    f.use = std::move(use);
+    f.descriptionUse = std::move(descriptionUse);
+    f.buttonName = std::move(buttonName);
+    f.buttonTip = std::move(buttonTip);
+    f.zeroText = std::move(zeroText);
+    f.typedZeroPicks = true;
+    f.Reset();
+    return f;
+  }
 
   // Prompt (when one), entry, button, description: ids from first on.
   std::vector<ui::Control> Controls(ui::ControlId first);

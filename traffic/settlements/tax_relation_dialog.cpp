@@ -30,18 +30,7 @@ enum : ui::ControlId {
 
 ranges::IdFilter Filter(const char* prompt, const char* use, const char* description, const char* button,
                         const char* tip, const char* zero) {
-  ranges::IdFilter f;
-  f.prompt = prompt;
-  f.use = use;
-  f.descriptionUse = description;
-  f.buttonName = button;
-  f.buttonTip = tip;
-  f.table = "KVL03600";
-  f.zeroText = zero;
-  // A typed id, 0 included, passes through the picker when missing.
-  f.typedZeroPicks = true;
-  f.Reset();
-  return f;
+  return ranges::IdFilter::Picking("KVL03600", prompt, use, description, button, tip, zero);
 }
 
 }  // namespace
