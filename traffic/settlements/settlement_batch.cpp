@@ -1,6 +1,7 @@
 // The batch settlement generation: the run over the drivers.
 #include "traffic/settlements/settlement_batch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -214,21 +215,44 @@ class Run {
     Write(*Access::KVL03950, kAdvancesFailed);
   }
 
-  // One instalment movement of each pending loan, carrying the folio.
+  // Whether a movement free or of the folio already holds an instalment of
+  // the loan (read by the note key: series "P", note folio the loan).
+  static bool HasInstalment(const KVL03610& loan, ULONG folio) {
+    Access::KVL03930->ClearBuffer();
+    MVIA.KVL03936 = kLoanSeries;
+    MVIA.KVL03937 = loan.KVL03611;
+    return Any(*Access::KVL03930, KVL03930::AKNOTA, 2, [&] {
+      return MVIA.KVL03936.Clip() == kLoanSeries && MVIA.KVL03937 == loan.KVL03611 &&
+             MVIA.KVL03934 == loan.KVL03618 && Free(MVIA.KVL03945, folio);
+    });
+  }
+
+  // One instalment movement, carrying the folio, of each loan of the driver
+  // dated up to the period end that still owes and has none yet: the
+  // smaller of its instalment and what it owes; none of 0.
   void Loans(const Driver& g) {
+    std::vector<KVL03610> loans;
+    Access::KVL03610->ClearBuffer();
+    POPE.KVL03616 = g.record.KVL03601;
+    Access::KVL03610->File().readEqual(KVL03610::FKID_OPERADOR, 1, [&] {
+      if (static_cast<LONG>(POPE.KVL03615) <= g.end) loans.push_back(POPE);
+      return true;
+    });
     FileManager& moves = *Access::KVL03930;
-    for (const PendingLoan& p : PendingLoans(g.record.KVL03601, g.folio, static_cast<ULONG>(g.end))) {
-      if (!Fetch(KVL03610::PKID_PRESTAMO, {p.loan})) continue;
+    for (const KVL03610& loan : loans) {
+      const Number owed = Number(loan.KVL03617) - Number(loan.KVL03620);
+      const Number instalment = std::min(Number(loan.KVL03619), owed);
+      if (instalment <= Number(0) || HasInstalment(loan, g.folio)) continue;
       moves.ClearBuffer();
       MVIA.KVL03933 = GLO.KVLFECHA;
-      MVIA.KVL03934 = POPE.KVL03618;
+      MVIA.KVL03934 = loan.KVL03618;
       MVIA.KVL03936 = kLoanSeries;
-      MVIA.KVL03937 = POPE.KVL03611;
-      MVIA.KVL03938 = p.instalment;
-      MVIA.KVL03944 = p.instalment;
-      MVIA.KVL03939 = std::string(POPE.KVL03621.Clip()) + " " + std::string(POPE.KVL03622.Clip());
+      MVIA.KVL03937 = loan.KVL03611;
+      MVIA.KVL03938 = instalment;
+      MVIA.KVL03944 = instalment;
+      MVIA.KVL03939 = std::string(loan.KVL03621.Clip()) + " " + std::string(loan.KVL03622.Clip());
       MVIA.KVL03940 = static_cast<ULONG>(g.end);
-      MVIA.KVL03942 = POPE.KVL03616;
+      MVIA.KVL03942 = loan.KVL03616;
       MVIA.KVL03945 = g.folio;
       if (moves.TryInsert() != Level::Benign) throw Failed{kLoansFailed};
     }
