@@ -35,6 +35,11 @@ class BatchTest : public SettlementTest {
   void SetUp() override {
     SettlementTest::SetUp();
     GLO.USUACLAENTRO = 9;
+    ResetCounter();
+  }
+  // The settings with last folio 10 and a commission of 10 %.
+  void ResetCounter() {
+    Empty(Access::KVL03000);
     Store(Access::KVL03000, [] {
       CTRA.KVL03003 = 10;
       CTRA.KVL03004 = Number::Parse("10");
@@ -80,8 +85,17 @@ class BatchTest : public SettlementTest {
   }
   void StoreLoanOf(ULONG id, ULONG driver, const char* amount, const char* instalment, const char* discounted,
                    ULONG date) {
-    StoreLoan(id, amount, instalment, discounted, 1, date);
-    Exec("UPDATE KVL03610 SET KVL03616 = " + std::to_string(driver) + " WHERE KVL03611 = " + std::to_string(id));
+    Store(Access::KVL03610, [&] {
+      POPE.KVL03611 = id;
+      POPE.KVL03615 = date;
+      POPE.KVL03616 = driver;
+      POPE.KVL03617 = Number::Parse(amount);
+      POPE.KVL03618 = 1;
+      POPE.KVL03619 = Number::Parse(instalment);
+      POPE.KVL03620 = Number::Parse(discounted);
+      POPE.KVL03621 = "REF" + std::to_string(id);
+      POPE.KVL03622 = "Préstamo";
+    });
   }
 
   // Drivers never settled (1), settled before (2), with an open settlement
@@ -254,7 +268,7 @@ TEST_F(BatchTest, TheDriverRangeAndTheLoanSwitch) {
     StoreLoans();
     Empty(Access::KVL03900);
     StoreSettlement(7, 3, 0);
-    Exec("UPDATE KVL03000 SET KVL03003 = 10");
+    ResetCounter();
     const Generated g = Generate({.driverFrom = c.from, .driverTo = c.to, .cutoff = kCutoff, .loans = c.loans});
     EXPECT_TRUE(g.outcome.committed);
     std::vector<std::string> drivers;
@@ -270,7 +284,7 @@ TEST_F(BatchTest, TheDriverRangeAndTheLoanSwitch) {
   // Without the switch, an unsettled instalment dated in the period is still settled.
   StoreWorld();
   Empty(Access::KVL03900);
-  Exec("UPDATE KVL03000 SET KVL03003 = 10");
+  ResetCounter();
   StoreMovement({.folio = 1, .driver = 2, .date = 80030, .total = "200.00", .series = "P"});
   const Generated g = Generate({.driverFrom = 2, .driverTo = 2, .cutoff = kCutoff, .loans = false});
   EXPECT_EQ(g.outcome.folios, std::vector<ULONG>{11});
@@ -331,7 +345,7 @@ TEST_F(BatchTest, TwoStationsAtOnceNeverSettleADriverTwice) {
     SCOPED_TRACE(round);
     StoreWorld();
     Empty(Access::KVL03900);
-    Exec("UPDATE KVL03000 SET KVL03003 = 10");
+    ResetCounter();
     for (ULONG d = 5; d <= 12; ++d) {
       StoreDriver(d, 0, "100.00");
       StoreAdvance({.folio = 100 + d, .driver = d, .date = kCutoff, .total = "10.00"});
