@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/thread.h"
 #include "settlements/settlement_fixture.h"
+#include "tables/payroll.h"
 #include "tables/traffic_aliases.h"
 #include "traffic/settlements/settlement_batch.h"
 
@@ -336,6 +338,54 @@ TEST_F(BatchTest, WithoutTheSettingsRecordNothingIsGenerated) {
   EXPECT_EQ(Settlements().size(), 3u);
 }
 
+// Another station writing the settings all the while: the run cannot
+// begin, says so, and writes nothing.
+TEST_F(BatchTest, ARunThatCannotBeginSaysSoAndWritesNothing) {
+  StoreWorld();
+  for (const AccessRef t : {Access::KVL03620, Access::KVL07430, Access::KVL07500, Access::KVL07510}) Count(t);
+  const std::vector<std::string> before = State();
+  auto holding = std::make_shared<std::atomic<int>>(0);
+  ui::START([holding] {
+    OpenTables open({&*Access::KVL03000});
+    Transaction t({Access::KVL03000});
+    FileManager& f = *Access::KVL03000;
+    f.ClearBuffer();
+    if (t.Begun() && f.Set() == Level::Benign && f.TryNext() == Level::Benign) {
+      CTRA.KVL03004 = Number::Parse("11");
+      if (f.TryUpdate() == Level::Benign) *holding = 1;
+    }
+    if (*holding != 1) *holding = -1;
+    while (*holding == 1) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    t.Rollback();
+  });
+  for (int i = 0; i < 500 && *holding == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(*holding, 1);
+  auto outcome = std::make_shared<batch::Outcome>();
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  ui::START([outcome, done] {
+    *outcome = batch::Generate({.cutoff = kCutoff});
+    *done = true;
+  });
+  std::optional<ui::ShownMessage> box;
+  for (int i = 0; i < 1000 && !box; ++i) {
+    box = server->PendingMessage();
+    if (!box) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  *holding = 2;  // the other station ends before the box is answered
+  ASSERT_TRUE(box);
+  std::string notBegun = batch::kNotBegun;
+  std::replace(notBegun.begin(), notBegun.end(), '|', '\n');
+  EXPECT_EQ(box->text, notBegun);
+  EXPECT_EQ(box->caption, batch::kNotice);
+  EXPECT_TRUE(server->Answer("OK").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  EXPECT_TRUE(*done);
+  EXPECT_FALSE(outcome->begun);
+  EXPECT_FALSE(outcome->committed);
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(State(), before);
+}
+
 // Two stations generating overlapping ranges at once (3 is free again):
 // every driver ends
 // with one open settlement, the folios are distinct and the counter holds
@@ -431,11 +481,14 @@ TEST_F(BatchTest, TheWindowChecksItsRangesAndGenerates) {
   EXPECT_EQ(m.caption, batch::kNotice);
   EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kTitle, "LOC:FECHAFIN"))), today);
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:FECHAFIN"));
-  // A cut-off date after the payment date ended with Enter: the cut-off takes it.
+  // A cut-off date after the payment date, even ended with Enter, is
+  // refused as it is accepted: the cut-off takes the payment date and
+  // nothing is generated.
   ASSERT_TRUE(server->Type(kTitle, "LOC:FECHAINI", later, ui::key::Enter).ok);
   m = Box();
+  EXPECT_EQ(m.text, "El rango de fechas no procede . . .");
   EXPECT_EQ(m.caption, batch::kNotice);
-  EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kTitle, "LOC:FECHAINI"))), today) << m.text;
+  EXPECT_EQ(text::Clip(text::TrimLeft(Shown(kTitle, "LOC:FECHAINI"))), today);
   EXPECT_TRUE(server->HasFocus(kTitle, "LOC:FECHAINI"));
   EXPECT_EQ(Count(Access::KVL03900), 3);
   ASSERT_TRUE(server->Type(kTitle, "LOC:FECHAFIN", "").ok);
