@@ -274,9 +274,9 @@ void RunDialog(const Dialog& dialog) {
                           d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")})
       m.controls.push_back(std::move(c));
   if (dialog.dates)
-    for (ui::Control c : {d::Prompt(kDateFromPrompt, "Fecha Inicial:"), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
+    for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
                           d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
-                          d::Prompt(kDateToPrompt, "Fecha Final:"), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
+                          d::Prompt(kDateToPrompt, dialog.dateToPrompt), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
                           d::Tip(d::Named(d::Button(kDateToCalendar, "..."), "?CalendarioFinal"), "Calendario")})
       m.controls.push_back(std::move(c));
   for (const ui::Control& c : dialog.extras) m.controls.push_back(c);

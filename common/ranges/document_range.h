@@ -161,6 +161,7 @@ struct Dialog {
   std::string folioFromPrompt = "Folio Inicial:", folioToPrompt = "Folio Final:";
   // false: no dates (nor their check); the dialog takes its extras alone.
   bool dates = true;
+  std::string dateFromPrompt = "Fecha Inicial:", dateToPrompt = "Fecha Final:";
   // Leaving a folio checks the folios (else only the run button does).
   bool checkFoliosOnLeaving = true;
   // The dates at opening (GLO:VENFECHA when unset; GLO:KVLFECHA for traffic).
