@@ -21,17 +21,7 @@ namespace d = ui::declare;
 enum : ui::ControlId { kDriverFrom = ranges::kFirstExtra, kDriverTo = kDriverFrom + 4, kLoans = kDriverTo + 4 };
 
 ranges::IdFilter Driver(const char* prompt, const char* use, const char* text, const char* button, const char* zero) {
-  ranges::IdFilter f;
-  f.prompt = prompt;
-  f.use = use;
-  f.descriptionUse = text;
-  f.buttonName = button;
-  f.buttonTip = "Busca Operador";
-  f.table = "KVL03600";
-  f.zeroText = zero;
-  f.typedZeroPicks = true;
-  f.Reset();
-  return f;
+  return ranges::IdFilter::Picking("KVL03600", prompt, use, text, button, "Busca Operador", zero);
 }
 
 }  // namespace
