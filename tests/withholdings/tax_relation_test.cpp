@@ -283,5 +283,16 @@ TEST_F(TaxRelationTest, TheWindowChecksItsRangesAndPrints) {
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
 
+// Without a traffic capture date the window proposes today's year and month.
+TEST_F(TaxRelationTest, WithoutACaptureDateTheWindowProposesToday) {
+  GLO.KVLFECHA = 0;
+  ui::START(ParametrosImpuestos);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  EXPECT_EQ(Shown(kTitle, "LOC:ANIO"), std::to_string(Year(Today())));
+  EXPECT_EQ(Shown(kTitle, "LOC:MESINI"), taxrelation::kMonths[Month(Today()) - 1]);
+  ASSERT_TRUE(server->Press(kTitle, "&Cierra").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -1,5 +1,6 @@
 // "Relación de Impuestos": the parameter window; each run builds the rows
 // and prints them, and the window stays.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -40,10 +41,11 @@ void ParametrosImpuestos() {
                                        "Busca Operador Inicial", "Inicial");
   ranges::IdFilter driverTo = Filter("Operador Final:", "LOC:OPFIN", "LOC:DESFIN", "?BuscaOperadorFinal",
                                      "Busca Operador Final", "Final");
-  const LONG today = GLO.KVLFECHA;
+  // Without a capture date the run proposes today's month.
+  const LONG today = GLO.KVLFECHA != 0 ? GLO.KVLFECHA : Today();
   LONG year = Year(today);
   const std::vector<std::string> months(std::begin(taxrelation::kMonths), std::end(taxrelation::kMonths));
-  std::string monthFrom = months[static_cast<std::size_t>(Month(today) - 1)], monthTo = monthFrom;
+  std::string monthFrom = months[static_cast<std::size_t>(std::clamp(Month(today), 1, 12) - 1)], monthTo = monthFrom;
 
   ranges::Dialog dialog;
   dialog.title = "Relación de Impuestos";
