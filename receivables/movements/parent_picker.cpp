@@ -22,14 +22,14 @@ namespace {
 
 namespace d = ui::declare;
 
-enum : ui::ControlId { kTypePrompt = 900, kTypeShown, kClientPrompt, kClientShown, kAmountPrompt, kAmountShown };
+enum : ui::ControlId { kTypePrompt = kMemberControls, kTypeShown, kClientPrompt, kClientShown, kAmountPrompt, kAmountShown };
 
 // The columns of the name, type name and amount shown under the list.
 constexpr std::size_t kClientNameCell = 11, kTypeNameCell = 12, kAmountCell = 13;
 
 thread_local PickerClient handed;
 
-// The client the window lists, taken from its opener as it opens.
+// The client the window lists, handed by its opener.
 struct PickerWindow : WindowState {
   PickerClient client;
 };
@@ -51,9 +51,9 @@ void ShowHighlighted(ListWindow& w) {
   auto cell = [cells](std::size_t i) {
     return cells && i < cells->size() ? std::string(text::Trimmed((*cells)[i])) : std::string();
   };
-  w.window.Set(kTypeShown, ui::Prop::Text, cell(kTypeNameCell));
-  w.window.Set(kClientShown, ui::Prop::Text, cell(kClientNameCell));
-  w.window.Set(kAmountShown, ui::Prop::Text, cell(kAmountCell));
+  w.window.Set(kTypeShown, ui::Prop::Value, cell(kTypeNameCell));
+  w.window.Set(kClientShown, ui::Prop::Value, cell(kClientNameCell));
+  w.window.Set(kAmountShown, ui::Prop::Value, cell(kAmountCell));
 }
 
 }  // namespace
@@ -110,22 +110,20 @@ const Member& SelectorDeMovimientosPadre() {
                          Chosen("Selecciona Colaborador de Cobranza", "BrowseKVL01610", collection, F::KVL01818,
                                 {Access::KVL01610, KVL01600::F::KVL01601}, " del colaborador ")};
     c.tabs = {byMovement, byType, bySales, byCollection};
-    c.state = [] { return std::make_unique<PickerWindow>(); };
+    // The client is the window's from its first read on.
+    c.state = [] {
+      auto s = std::make_unique<PickerWindow>();
+      s->client = handed;
+      return s;
+    };
     c.addControls = [](ui::WindowModel& model) {
       model.at.h += 40;
       model.controls.push_back(d::At(d::Prompt(kTypePrompt, "Tipo de Movimiento:"), 4, 244, 70, 10));
-      model.controls.push_back(d::At(d::String(kTypeShown, ""), 76, 244, 160, 10));
+      model.controls.push_back(d::At(d::Named(d::String(kTypeShown, ""), "?TipoMovimiento"), 76, 244, 160, 10));
       model.controls.push_back(d::At(d::Prompt(kClientPrompt, "Cliente:"), 4, 256, 70, 10));
-      model.controls.push_back(d::At(d::String(kClientShown, ""), 76, 256, 160, 10));
+      model.controls.push_back(d::At(d::Named(d::String(kClientShown, ""), "?Cliente"), 76, 256, 160, 10));
       model.controls.push_back(d::At(d::Prompt(kAmountPrompt, "Importe:"), 4, 268, 70, 10));
-      model.controls.push_back(d::At(d::String(kAmountShown, ""), 76, 268, 80, 10));
-      for (ui::ControlId id : {kTypeShown, kClientShown, kAmountShown})
-        if (ui::Control* s = ui::FindControl(model.controls, id))
-          s->name = id == kTypeShown ? "?TipoMovimiento" : id == kClientShown ? "?Cliente" : "?Importe";
-    };
-    c.opened = [](ListWindow& w) {
-      w.State<PickerWindow>().client = handed;
-      w.list.ResetFromStart();
+      model.controls.push_back(d::At(d::Named(d::String(kAmountShown, ""), "?Importe"), 76, 268, 80, 10));
     };
     c.afterEvent = [](ListWindow& w, const ui::Event& e) {
       // Only the column of the key kind in use has width.

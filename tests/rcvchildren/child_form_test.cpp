@@ -371,6 +371,7 @@ TEST_F(ChildFormTest, ThePickerListsTheClientsParentsOnly) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kPicker, "?TipoMovimiento"), "Factura Dólares");
   EXPECT_EQ(Shown(kPicker, "?Cliente"), "Cliente 10");
+  EXPECT_EQ(Shown(kPicker, "?Importe"), "$1,000.00");
   KVL_OK(server->Press(kPicker, "&Selecciona"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kTitle, "MHCAR:KVL01822"), "Factura Dólares");
