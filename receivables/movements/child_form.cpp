@@ -388,6 +388,13 @@ void ClientMissing() {
   if (openForm) openForm->ClientMissing();
 }
 
+// A field of that width, beside the one before it on its prompt's row.
+Piece Beside(const Field& field, int width) {
+  Piece p(field);
+  if (!p.controls.empty()) p.controls.front() = d::Sized(p.controls.front(), width);
+  return p;
+}
+
 ui::WindowModel ChildWindow(FormFields& f, Values& v) {
   auto prompt = [&f](const char* text) { return f.Prompt(text); };
   const auto parentKey = Calls(&ChildForm::ParentKeyTaken);
@@ -411,31 +418,36 @@ ui::WindowModel ChildWindow(FormFields& f, Values& v) {
            .Then(ClientTaken)
            .Cleared(ClientMissing),
        prompt("Movimiento Padre:"),
-       d::Tip(d::DropList(kParentType, FieldRef(KVL01820::F::KVL01822).Use(), {}), "Tipo de Movimiento Padre"),
-       f.Entry(kParentSeries, MHCAR.KVL01823, "@s4").Tip("Serie").Accepted(parentKey),
-       f.Entry(kParentFolio, MHCAR.KVL01824, "@n_9").Tip("Folio").Accepted(parentKey),
+       d::Sized(d::Tip(d::DropList(kParentType, FieldRef(KVL01820::F::KVL01822).Use(), {}), "Tipo de Movimiento Padre"),
+                100),
+       Beside(f.Entry(kParentSeries, MHCAR.KVL01823, "@s4").Tip("Serie").Accepted(parentKey), 30),
+       Beside(f.Entry(kParentFolio, MHCAR.KVL01824, "@n_9").Tip("Folio").Accepted(parentKey), 50),
        f.Accepted(d::Button(kFindParent, "Busca Movimiento Padre"), Calls(&ChildForm::FindParent)),
        prompt("Movimiento Hijo"),
-       d::Tip(d::DropList(kChildType, FieldRef(KVL01820::F::KVL01825).Use(), {}), "Tipo de Movimiento Hijo"),
-       f.Entry(kChildFolio, MHCAR.KVL01826, "@n_9").Tip("Folio"),
+       d::Sized(d::Tip(d::DropList(kChildType, FieldRef(KVL01820::F::KVL01825).Use(), {}), "Tipo de Movimiento Hijo"),
+                100),
+       Beside(f.Entry(kChildFolio, MHCAR.KVL01826, "@n_9").Tip("Folio"), 50),
        prompt("Descripción:"), f.Entry(kDescription, MHCAR.KVL01828, "@s20"),
        prompt("SUBTOTAL:"), f.Entry(kPesos, MHCAR.KVL01835, "@n-15.2").Tip("Subtotal en Pesos").Accepted(amounts),
        prompt("Cotización del Dolar:"), f.Entry(kRate, MHCAR.KVL01837, "@n12.6").Accepted(amounts),
        prompt("SUBTOTAL en Dolares:"),
        f.Entry(kDollarSubtotal, MHCAR.KVL01836, "@n-15.2").Tip("Subtotal en Dolares").Accepted(amounts),
-       prompt("I.V.A.:"), f.Entry(kVatPercent, v.vat, "@n3").Use("LOC:PIVA").ReadOnly(),
-       f.Entry(kVat, MHCAR.KVL01830, "@n-15.2").Accepted(amounts),
-       prompt("Retencion:"), f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(),
-       f.Entry(kRetention, MHCAR.KVL01841, "@n-15.2").Accepted(amounts),
+       prompt("I.V.A.:"), Beside(f.Entry(kVatPercent, v.vat, "@n3").Use("LOC:PIVA").ReadOnly(), 24),
+       Beside(f.Entry(kVat, MHCAR.KVL01830, "@n-15.2").Accepted(amounts), 60),
+       prompt("Retencion:"),
+       Beside(f.Entry(kRetentionPercent, v.retention, "@n_3~%~").Use("LOC:RETENCION").ReadOnly(), 24),
+       Beside(f.Entry(kRetention, MHCAR.KVL01841, "@n-15.2").Accepted(amounts), 60),
        prompt("Costo:"), f.Entry(kCost, MHCAR.KVL01839, "@n-15.2"),
        prompt("Oportunidad de Pago:"), f.Entry(kOpportunity, MHCAR.KVL01831, "@n-5").ReadOnly(),
-       f.Group("MOVIMIENTO PADRE",
+       d::Sized(f.Group("MOVIMIENTO PADRE",
                {prompt("F.Vencimiento:"), f.Entry(kDue, MPCAR.KVL01806, "@d06b").ReadOnly(),
                 prompt("IMPORTE:"), f.Entry(kAmount, MPCAR.KVL01808, "@n-15.2").ReadOnly(),
                 prompt("SALDO:"), f.Entry(kBalance, MPCAR.KVL01813, "@n-15.2").ReadOnly()}),
-       f.Group("MOVIMIENTO HIJO",
+                140),
+       d::Sized(f.Group("MOVIMIENTO HIJO",
                {prompt("F.Operación:"), f.Entry(kOperation, MHCAR.KVL01827, "@d06b").ReadOnly(),
                 prompt("PESOS:"), f.Entry(kTotal, MHCAR.KVL01829, "@n-15.2").ReadOnly()}),
+                140),
        d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")});
   return m;
 }
