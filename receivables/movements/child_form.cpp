@@ -11,6 +11,7 @@
 #include "common/catalog/key_kind.h"
 #include "common/ledger/ledger.h"
 #include "data/frame/globals.h"
+#include "receivables/movements/child_form.h"
 #include "receivables/movements/movements.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -27,6 +28,40 @@
 #include "tables/receivables.h"
 
 namespace kvl {
+
+namespace child_movements {
+
+std::vector<FileDropClass::Row> TypesOf(BYTE parents) {
+  std::vector<FileDropClass::Row> rows;
+  FileManager& types = *Access::KVL01710;
+  types.ClearBuffer();
+  if (types.Set(&KVL01700::AKNOMBRE) == Level::Benign)
+    while (types.TryNext() == Level::Benign)
+      if (ATMCAR.KVL01704 == parents)
+        rows.push_back({std::string(text::Clip(ATMCAR.KVL01702.View())), std::to_string(ATMCAR.KVL01701)});
+  return rows;
+}
+
+TypeData TypeOf(ULONG type) {
+  if (type == 0 || !Fetch(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, {type})) return {};
+  return {std::string(text::Clip(ATMCAR.KVL01703.View())),
+          ATMCAR.KVL01710 != 0,
+          ATMCAR.KVL01705 != 0,
+          ATMCAR.KVL01713 != 0,
+          ATMCAR.KVL01708 != 0,
+          ATMCAR.KVL01706 != 0,
+          ATMCAR.KVL01711 != 0,
+          ATMCAR.KVL01712};
+}
+
+std::int64_t EntryOf(BYTE parents, ULONG type) {
+  const std::vector<FileDropClass::Row> rows = TypesOf(parents);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (type != 0 && rows[i].size() > 1 && rows[i][1] == std::to_string(type)) return static_cast<std::int64_t>(i + 1);
+  return 0;
+}
+
+}  // namespace child_movements
 
 namespace {
 
@@ -76,35 +111,9 @@ struct Values {
   ULONG retention = 0;  // LOC:RETENCION
 };
 
-// The movement types of one kind (parents or not), by name: name, number.
-std::vector<FileDropClass::Row> TypesOf(BYTE parents) {
-  std::vector<FileDropClass::Row> rows;
-  FileManager& types = *Access::KVL01710;
-  types.ClearBuffer();
-  if (types.Set(&KVL01700::AKNOMBRE) == Level::Benign)
-    while (types.TryNext() == Level::Benign)
-      if (ATMCAR.KVL01704 == parents)
-        rows.push_back({std::string(text::Clip(ATMCAR.KVL01702.View())), std::to_string(ATMCAR.KVL01701)});
-  return rows;
-}
-
-struct TypeData {
-  std::string nature;
-  bool dollars = false, vat = false, retention = false, cost = false, monetary = false, consecutive = false;
-  ULONG last = 0;
-};
-
-TypeData TypeOf(ULONG type) {
-  if (type == 0 || !Fetch(Access::KVL01710, KVL01700::PKID_TIPOMOVIMIENTO, {type})) return {};
-  return {std::string(text::Clip(ATMCAR.KVL01703.View())),
-          ATMCAR.KVL01710 != 0,
-          ATMCAR.KVL01705 != 0,
-          ATMCAR.KVL01713 != 0,
-          ATMCAR.KVL01708 != 0,
-          ATMCAR.KVL01706 != 0,
-          ATMCAR.KVL01711 != 0,
-          ATMCAR.KVL01712};
-}
+using child_movements::TypeData;
+using child_movements::TypeOf;
+using child_movements::TypesOf;
 
 class ChildForm : public DocumentForm {
  public:
@@ -230,11 +239,7 @@ class ChildForm : public DocumentForm {
 
   // The drop list of the types of that kind on the type given (none: 0).
   void ShowType(ui::ControlId drop, BYTE parents, ULONG type) {
-    const std::vector<FileDropClass::Row> rows = TypesOf(parents);
-    std::int64_t at = 0;
-    for (std::size_t i = 0; i < rows.size(); ++i)
-      if (type != 0 && rows[i].size() > 1 && rows[i][1] == std::to_string(type)) at = static_cast<std::int64_t>(i + 1);
-    Win->Set(drop, ui::Prop::Selected, at);
+    Win->Set(drop, ui::Prop::Selected, child_movements::EntryOf(parents, type));
   }
 
   bool HasClient() const { return MHCAR.KVL01821 != 0 || !text::Clip(MHCAR.KVL01821A.View()).empty(); }

@@ -19,9 +19,11 @@
 // Namespace kvl.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 #include "tables/receivables.h"
 
@@ -53,5 +55,12 @@ void SelectKVL01800();
 
 // The capture of a new child movement applied to a parent of a client.
 void UpdateKVL01820();
+
+// The change (request 2), view (6) or deletion (3) of the child movement in
+// MHCAR as its opener's list positioned it. After a change or deletion that
+// moved its parent, the parent balance it stored is taken once with
+// TakeStoredParentBalance() on the opener's thread; none otherwise.
+void UpdateKVL01820CambiosyBajas();
+std::optional<Number> TakeStoredParentBalance();
 
 }  // namespace kvl

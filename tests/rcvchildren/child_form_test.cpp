@@ -462,5 +462,195 @@ TEST_F(ChildFormTest, TwoStationsPayingOneParentBothCount) {
   EXPECT_EQ(TMCAR.KVL01712, 8u) << "both took folio 8; children may repeat one";
 }
 
+// The change form on a stored child: client 10's payment or credit note of
+// parent 1 A 1, the parent and the client moved as if it had been captured.
+class ChildChangeTest : public ChildFormTest {
+ protected:
+  static constexpr const char* kChange = "Modifica Movimiento";
+
+  void StoredChild(ULONG type, const char* pesos, const char* vat = "0") {
+    Store(Access::KVL01820, [&] {
+      MHCAR.KVL01821 = 10;
+      MHCAR.KVL01821A = "ABC";
+      MHCAR.KVL01822 = 1;
+      MHCAR.KVL01823 = "A";
+      MHCAR.KVL01824 = 1;
+      MHCAR.KVL01825 = type;
+      MHCAR.KVL01826 = 3;
+      MHCAR.KVL01827 = kToday - 1;
+      MHCAR.KVL01828 = "Abono";
+      MHCAR.KVL01835 = Decimal<11, 2>(pesos);
+      MHCAR.KVL01830 = Decimal<11, 2>(vat);
+      MHCAR.KVL01829 = Decimal<11, 2>((Number::Parse(pesos) + Number::Parse(vat)).ToString(2));
+    });
+    const Number total = Number::Parse(pesos) + Number::Parse(vat);
+    ASSERT_TRUE(FetchForUpdate(KVL01800::PKMPASEFO, 1, "A", 1));
+    MPCAR.KVL01813 = Number(MPCAR.KVL01813) - total;
+    ASSERT_EQ(Access::KVL01800->TryUpdate(), Level::Benign);
+    ASSERT_TRUE(FetchForUpdate(KVL00120::PKID_CLIENTE, 10, "ABC"));
+    VCTE.KVL00124 = Number(VCTE.KVL00124) - total;
+    ASSERT_EQ(Access::KVL00120->TryUpdate(), Level::Benign);
+  }
+  // The form on the stored child with the request, as its list calls it; the
+  // balance it handed back is kept.
+  void OpenChange(BYTE request) {
+    handed = "none";
+    response = -1;
+    ui::START([this, request] {
+      Relate::KVL01820->Open();
+      Fetch(KVL01820::FKID_MOVIMIENTO, 1, "A", 1);
+      const int r = CallWithRequest(request, UpdateKVL01820CambiosyBajas);
+      const std::optional<Number> b = TakeStoredParentBalance();
+      handed = b ? b->ToString(2) : "none";
+      Relate::KVL01820->Close();
+      response = r;
+    });
+  }
+  void TypeInto(const std::string& control, const std::string& value) {
+    KVL_OK(server->Type(kChange, control, value, ui::key::Enter));
+    ASSERT_TRUE(server->Settle());
+  }
+  static std::string StoredTotal() {
+    return Fetch(KVL01820::FKID_MOVIMIENTO, 1, "A", 1) ? MHCAR.KVL01829.ToString() : "none";
+  }
+
+  std::string handed;
+};
+
+// Raising a payment lowers both balances by the rise, lowering it raises
+// them; a new description alone moves nothing but dates the client; saved
+// unchanged it writes nothing and closes cancelled. The balance stored is
+// handed back only when it moved.
+TEST_F(ChildChangeTest, AChangedPaymentMovesBothBalancesByItsChange) {
+  StoredChild(10, "500");
+  const struct {
+    const char* control;
+    const char* value;
+    BYTE response;
+    const char* parent;
+    const char* client;
+    const char* handedBack;
+    LONG credited;
+  } cases[] = {
+      {"MHCAR:KVL01835", "600", Response::Completed, "400.00", "1400.00", "400.00", kToday},
+      {"MHCAR:KVL01835", "450", Response::Completed, "550.00", "1550.00", "550.00", kToday},
+      {"MHCAR:KVL01828", "Abono corregido", Response::Completed, "550.00", "1550.00", "none", kToday},
+      {nullptr, nullptr, Response::Cancelled, "550.00", "1550.00", "none", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "unchanged");
+    ASSERT_TRUE(FetchForUpdate(KVL00100::PKCLAVE, 10, "ABC"));
+    CTE.KVL00119 = 0;
+    ASSERT_EQ(Access::KVL00100->TryUpdate(), Level::Benign);
+    OpenChange(Request::Change);
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    EXPECT_TRUE(StateOf(kChange, "MHCAR:KVL01825").disabled);
+    EXPECT_TRUE(StateOf(kChange, "MHCAR:KVL01837").disabled) << "a pesos child stored with rate 0";
+    if (c.control) TypeInto(c.control, c.value);
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(response, c.response);
+    EXPECT_EQ(ParentBalance(1, "A", 1), c.parent);
+    EXPECT_EQ(ClientBalance(10, "ABC"), c.client);
+    EXPECT_EQ(handed, c.handedBack);
+    ASSERT_TRUE(Fetch(KVL00100::PKCLAVE, 10, "ABC"));
+    EXPECT_EQ(CTE.KVL00119, c.credited);
+    EXPECT_TRUE(Unexplained(10, "ABC").IsZero());
+  }
+  EXPECT_EQ(StoredTotal(), "450.00");
+}
+
+// A typed VAT percentage computes the VAT anew; a new subtotal alone keeps
+// the VAT amount already set.
+TEST_F(ChildChangeTest, AVatPercentageRecomputesTheVatAmount) {
+  StoredChild(11, "100", "16");
+  OpenChange(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kChange));
+  TypeInto("MHCAR:KVL01835", "200");
+  EXPECT_EQ(Shown(kChange, "MHCAR:KVL01830"), "16.00");
+  EXPECT_EQ(Shown(kChange, "MHCAR:KVL01829"), "216.00");
+  TypeInto("LOC:PIVA", "10");
+  EXPECT_EQ(Shown(kChange, "MHCAR:KVL01830"), "20.00");
+  EXPECT_EQ(Shown(kChange, "MHCAR:KVL01829"), "220.00");
+  KVL_OK(server->Press(kChange, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(ParentBalance(1, "A", 1), "780.00");
+  EXPECT_TRUE(Unexplained(10, "ABC").IsZero());
+}
+
+// Deleting a payment of 300.00 raises both balances by it; declined, or
+// refused at a ledger write, nothing is deleted nor moved.
+TEST_F(ChildChangeTest, ADeletedPaymentGivesItsAmountBack) {
+  StoredChild(10, "300");
+  OpenChange(Request::Delete);
+  ui::ShownMessage box = Box("No");
+  EXPECT_EQ(box.caption, "Confirmar Eliminación");
+  EXPECT_EQ(box.text, "Esta seguro que desea eliminar el registro seleccionado?");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(StoredTotal(), "300.00");
+
+  for (const auto& [trigger, message] :
+       {std::pair{"UPDATE ON KVL01800", ledger::kParentsNotSaved}, std::pair{"UPDATE ON KVL00120", ledger::kClientsNotSaved}}) {
+    SCOPED_TRACE(trigger);
+    Exec(std::string("CREATE TRIGGER refused BEFORE ") + trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    OpenChange(Request::Delete);
+    Box("Yes");
+    box = Box();
+    EXPECT_EQ(box.text, message);
+    EXPECT_EQ(box.caption, "A V I S O");
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(response, Response::Cancelled);
+    EXPECT_EQ(handed, "none");
+    EXPECT_EQ(StoredTotal(), "300.00");
+    EXPECT_EQ(ParentBalance(1, "A", 1), "700.00");
+    EXPECT_EQ(ClientBalance(10, "ABC"), "1700.00");
+    Exec("DROP TRIGGER refused");
+  }
+
+  OpenChange(Request::Delete);
+  Box("Yes");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(StoredTotal(), "none");
+  EXPECT_EQ(ParentBalance(1, "A", 1), "1000.00");
+  EXPECT_EQ(ClientBalance(10, "ABC"), "2000.00");
+  EXPECT_EQ(handed, "1000.00");
+}
+
+// A failure at each write of a change leaves the child and every balance as
+// they were, and hands nothing back.
+TEST_F(ChildChangeTest, AFailedLedgerWriteLeavesTheChildAsItWas) {
+  StoredChild(10, "500");
+  OpenChange(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kChange));
+  TypeInto("MHCAR:KVL01835", "600");
+  const struct {
+    const char* trigger;
+    const char* message;
+  } failures[] = {{"UPDATE ON KVL00100", ledger::kClientsNotSaved},
+                  {"UPDATE ON KVL01800", ledger::kParentsNotSaved},
+                  {"UPDATE ON KVL00120", ledger::kClientsNotSaved}};
+  for (const auto& c : failures) {
+    SCOPED_TRACE(c.trigger);
+    Exec(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    KVL_OK(server->Press(kChange, "&Acepta"));
+    EXPECT_EQ(Box().text, c.message);
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(server->IsOpen(kChange));
+    EXPECT_EQ(StoredTotal(), "500.00");
+    EXPECT_EQ(ParentBalance(1, "A", 1), "500.00");
+    EXPECT_EQ(ClientBalance(10, "ABC"), "1500.00");
+    Exec("DROP TRIGGER refused");
+  }
+  KVL_OK(server->Press(kChange, "&Cancela"));
+  if (server->WaitDialog(std::chrono::milliseconds(500))) Box("Yes");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(handed, "none");
+  EXPECT_EQ(StoredTotal(), "500.00");
+}
+
 }  // namespace
 }  // namespace kvl::test
