@@ -1,6 +1,7 @@
 // The receivable movement forms: the parent movement capture
-// (UpdateKVL01800) and the classifier values of a parent movement
-// (UpdateKVL01840).
+// (UpdateKVL01800), the classifier values of a parent movement
+// (UpdateKVL01840), the child movement capture (UpdateKVL01820) and the
+// picker of a client's parent movements (SelectKVL01800).
 //
 // The classifier form is opened on its opener's thread with the request
 // protocol (GLOBALREQUEST 1 insert, 2 change, 3 delete, 6 view;
@@ -18,9 +19,11 @@
 // Namespace kvl.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 #include "tables/receivables.h"
 
@@ -39,5 +42,25 @@ const ParentMovement& HandedParentMovement();
 
 void UpdateKVL01840();
 void UpdateKVL01800();
+
+// The client whose parent movements the picker SelectKVL01800 lists, kept
+// per thread: the opener hands over its own client before it calls it
+// (request 4; response 1 with the movement in MPCAR).
+struct PickerClient {
+  ULONG number = 0;
+  std::string key;
+};
+void HandPickerClient(const PickerClient& client);
+void SelectKVL01800();
+
+// The capture of a new child movement applied to a parent of a client.
+void UpdateKVL01820();
+
+// The change (request 2), view (6) or deletion (3) of the child movement in
+// MHCAR as its opener's list positioned it. After a change or deletion that
+// moved its parent, the parent balance it stored is taken once with
+// TakeStoredParentBalance() on the opener's thread; none otherwise.
+void UpdateKVL01820CambiosyBajas();
+std::optional<Number> TakeStoredParentBalance();
 
 }  // namespace kvl

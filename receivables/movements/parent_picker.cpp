@@ -1,0 +1,145 @@
+// The picker of a client's parent movements (SelectKVL01800): only the
+// movements of the client its opener handed over, paid ones too.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/catalog/catalog.h"
+#include "common/catalog/key_kind.h"
+#include "receivables/movements/movements.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/receivables.h"
+
+namespace kvl {
+
+using namespace catalog;
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId { kTypePrompt = kMemberControls, kTypeShown, kClientPrompt, kClientShown, kAmountPrompt, kAmountShown };
+
+// The columns of the name, type name and amount shown under the list.
+constexpr std::size_t kClientNameCell = 11, kTypeNameCell = 12, kAmountCell = 13;
+
+thread_local PickerClient handed;
+
+// The client the window lists, handed by its opener.
+struct PickerWindow : WindowState {
+  PickerClient client;
+};
+
+void ClientRanges(ViewManager& v, const ListWindow& w) {
+  const PickerClient* c = &w.State<PickerWindow>().client;
+  const storage::TableDesc& t = Access::KVL01800->Stored();
+  v.AddRange(t.findField(KVL01800::F::KVL01801), [c] { return SqlValue(std::int64_t{c->number}); });
+  v.AddRange(t.findField(KVL01800::F::KVL01801A), [c] { return SqlValue(c->key); });
+}
+
+void ShowHighlighted(ListWindow& w) {
+  const auto& rows = w.list.Rows();
+  const int selected = w.list.Selection();
+  const std::vector<std::string>* cells =
+      rows.empty() || selected < 1 || static_cast<std::size_t>(selected) > rows.size()
+          ? nullptr
+          : &rows[static_cast<std::size_t>(selected - 1)].cells;
+  auto cell = [cells](std::size_t i) {
+    return cells && i < cells->size() ? std::string(text::Trimmed((*cells)[i])) : std::string();
+  };
+  w.window.Set(kTypeShown, ui::Prop::Value, cell(kTypeNameCell));
+  w.window.Set(kClientShown, ui::Prop::Value, cell(kClientNameCell));
+  w.window.Set(kAmountShown, ui::Prop::Value, cell(kAmountCell));
+}
+
+}  // namespace
+
+void HandPickerClient(const PickerClient& client) { handed = client; }
+
+const Member& SelectorDeMovimientosPadre() {
+  static const Member m = [] {
+    Member c{Access::KVL01800, Relate::KVL01800};
+    c.listProcedure = "SelectKVL01800";
+    c.title = "Seleciona Movimiento Padre";
+    c.asksPermission = false;
+    c.selectOnly = true;
+    c.canInsert = c.canChange = c.canDelete = c.canReport = false;
+    c.popupMenu = false;
+    using F = KVL01800::F;
+    const FieldRef clientName{Access::KVL00100, KVL00100::F::KVL00102},
+        typeName{Access::KVL01700, KVL01700::F::KVL01702}, sales{Access::KVL01600, KVL01600::F::KVL01602},
+        collection{Access::KVL01610, KVL01600::F::KVL01602};
+    c.joins = {Join{Access::KVL00100, &KVL00100::PKCLAVE, {{F::KVL01801, KVL00100::F::KVL00101}, {F::KVL01801A, KVL00100::F::KVL00101A}}},
+               Join{Access::KVL01700, &KVL01700::PKID_TIPOMOVIMIENTO, {{F::KVL01802, KVL01700::F::KVL01701}}},
+               Join{Access::KVL01600, &KVL01600::PKID_COLABORADOR, {{F::KVL01817, KVL01600::F::KVL01601}}},
+               Join{Access::KVL01610, &KVL01600::PKID_COLABORADOR, {{F::KVL01818, KVL01600::F::KVL01601}}},
+               Join{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{F::KVL01819, KVL01200::F::KVL01201}}},
+               Join{Access::KVL01300, &KVL01300::PKID_ESTADO, {{F::KVL01820, KVL01300::F::KVL01301}}}};
+    using ui::Align;
+    c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},
+                 {"Cliente", 32, Align::Left, "s6", F::KVL01801A},
+                 {"Tipo", 24, Align::Right, "n_3", F::KVL01802, {}, "Movimiento"},
+                 {"Serie", 20, Align::Left, "s4", F::KVL01803, {}, "Movimiento"},
+                 {"Folio", 36, Align::Right, "n_9", F::KVL01804, {}, "Movimiento"},
+                 {"F.Operación", 40, Align::Right, "d06b", F::KVL01805},
+                 {"F.Vencimiento", 40, Align::Right, "d06b", F::KVL01806},
+                 {"Saldo", 56, Align::Right, "n-15.2", F::KVL01813},
+                 {"Descripción", 80, Align::Left, "s20", F::KVL01807},
+                 {"Colaborador de Ventas", 80, Align::Left, "s30", sales},
+                 {"Colaborador de Cobranza", 80, Align::Left, "s30", collection},
+                 {"Nombre", 0, Align::Left, "s50", clientName},
+                 {"Tipo de Movimiento", 0, Align::Left, "s30", typeName},
+                 {"Importe", 0, Align::Right, "n$-15.2", F::KVL01808},
+                 {"Ventas", 0, Align::Right, "n_4", F::KVL01817},
+                 {"Cobranza", 0, Align::Right, "n_4", F::KVL01818}};
+    SortTab byMovement{"&1) Por Movimiento", &KVL01800::PKMPASEFO, "", "", LocatorKind::Step, ClientRanges};
+    SortTab byType{"&2) Por Tipo de Movimiento", &KVL01800::FKID_TIPOMOVIMIENTO, "", "", LocatorKind::Step,
+                   ClientRanges,
+                   Chosen("Selecciona Tipo de Movimiento", "BrowseKVL01700", typeName, F::KVL01802,
+                          {Access::KVL01700, KVL01700::F::KVL01701}, " del tipo ")};
+    SortTab bySales{"&3) Por Colaborador de Ventas", &KVL01800::FKID_COLABORADORVENTAS, "", "", LocatorKind::Step,
+                    ClientRanges,
+                    Chosen("Selecciona Colaborador de Ventas", "BrowseKVL01500", sales, F::KVL01817,
+                           {Access::KVL01600, KVL01600::F::KVL01601}, " del colaborador ")};
+    SortTab byCollection{"&4) Por Colaborador de Cobranza", &KVL01800::FKID_COLABORADORCOBRANZA, "", "",
+                         LocatorKind::Step, ClientRanges,
+                         Chosen("Selecciona Colaborador de Cobranza", "BrowseKVL01610", collection, F::KVL01818,
+                                {Access::KVL01610, KVL01600::F::KVL01601}, " del colaborador ")};
+    c.tabs = {byMovement, byType, bySales, byCollection};
+    // The client is the window's from its first read on.
+    c.state = [] {
+      auto s = std::make_unique<PickerWindow>();
+      s->client = handed;
+      return s;
+    };
+    c.addControls = [](ui::WindowModel& model) {
+      model.at.h += 40;
+      model.controls.push_back(d::At(d::Prompt(kTypePrompt, "Tipo de Movimiento:"), 4, 244, 70, 10));
+      model.controls.push_back(d::At(d::Named(d::String(kTypeShown, ""), "?TipoMovimiento"), 76, 244, 160, 10));
+      model.controls.push_back(d::At(d::Prompt(kClientPrompt, "Cliente:"), 4, 256, 70, 10));
+      model.controls.push_back(d::At(d::Named(d::String(kClientShown, ""), "?Cliente"), 76, 256, 160, 10));
+      model.controls.push_back(d::At(d::Prompt(kAmountPrompt, "Importe:"), 4, 268, 70, 10));
+      model.controls.push_back(d::At(d::Named(d::String(kAmountShown, ""), "?Importe"), 76, 268, 80, 10));
+    };
+    c.afterEvent = [](ListWindow& w, const ui::Event& e) {
+      // Only the column of the key kind in use has width.
+      if (e.kind == ui::EventKind::OpenWindow)
+        ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001), {.tabs = false});
+    };
+    c.rowsShown = ShowHighlighted;
+    return c;
+  }();
+  return m;
+}
+
+void SelectKVL01800() { BrowseCatalog(SelectorDeMovimientosPadre()); }
+
+namespace {
+const Registration registerPicker(SelectorDeMovimientosPadre, {{"SelectKVL01800", SelectKVL01800}});
+}  // namespace
+
+}  // namespace kvl
