@@ -130,6 +130,7 @@ class EntryForm : public FormManager {
       SEG.KVL01813 = movement_.series;
       SEG.KVL01814 = movement_.folio;
       for (ui::ControlId c : kAfterKind) Win->Disable(c);
+      Win->Set(kKind, ui::Prop::Selected, std::int64_t{0});
     } else {
       Win->Disable(kKind);
       Prompts("Colaborador:", "Fecha:", "Fecha:");

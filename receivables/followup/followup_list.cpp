@@ -18,6 +18,7 @@
 #include "runtime/abc/browse/queue_source.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/field_ref.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/datetime.h"
@@ -218,7 +219,7 @@ class FollowupWindow : public WindowManager {
 
   void MakeLists(ui::Window& window) {
     Win = &window;
-    source.AddField("SCOB:KVL01852", [](const KVL01850& r) { return r.KVL01852; });
+    source.AddField(FieldRef(KVL01850::F::KVL01852).Use(), [](const KVL01850& r) { return r.KVL01852; });
     list = std::make_unique<BrowseClass>(static_cast<RowSource&>(source), *this, kList);
     list->AddField([this] { return numeric ? std::to_string(rows->KVL01851) : std::string(rows->KVL01851A.Clip()); });
     list->AddField([this] { return ClientName(*rows); });
@@ -230,7 +231,7 @@ class FollowupWindow : public WindowManager {
     });
     list->AddField([this] { return DateText(rows->KVL01855); });
     list->AddField([this] { return Money(Number(rows->KVL01858)); });
-    list->AddSortOrder("SCOB:KVL01852");
+    list->AddSortOrder(FieldRef(KVL01850::F::KVL01852).Use());
     list->LinesInPage = 10;
     entryList = std::make_unique<BrowseClass>(static_cast<RowSource&>(entrySource), *this, kEntries);
     entryList->AddField([this] { return std::string(entries->kind.Clip()); });
@@ -392,11 +393,11 @@ void BrowseKVL01850() {
       d::Prompt(kParamPrompt, "Parámetro:"),
       d::Entry(kParam, "LOC:PARAMETRO", "@n_9"),
       d::Entry(kParamText, "LOC:TXTPARAMETRO", "@s30"),
-      d::List(kList,
+      d::Sized(d::List(kList,
               {wm.numeric ? d::Col("Cliente", 32, "", R) : d::Col("Cliente", 32), d::Col("Razón Social", 160),
                d::Col("Saldo", 60, "", R), d::Col("F.Vencimiento", 50, "", R), d::Col("Tipo de Movimiento", 100),
                d::Col("Referencia", 60), d::Col("F.Operación", 50, "", R), d::Col("Importe", 60, "", R)},
-              "?Documentos"),
+              "?Documentos"), 420, 80),
       d::Prompt(kAddressPrompt, "Dirección:"),
       d::Entry(kAddress1, "LOC:DIRECCION1", "@s40"),
       d::Entry(kAddress2, "LOC:DIRECCION2", "@s40"),
@@ -407,9 +408,11 @@ void BrowseKVL01850() {
       d::Entry(kAmount, "LOC:IMPORTE", "@s20"),
       d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
       d::Entry(kBalance, "LOC:SALDOCLIENTE", "@s20"),
-      d::List(kEntries, {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R), d::Col("Colaborador", 160)},
-              "?Seguimientos"),
-      d::Text(kNotes, "SEG:KVL01816"),
+      d::Sized(d::List(kEntries,
+                       {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R), d::Col("Colaborador", 160)},
+                       "?Seguimientos"),
+               420, 45),
+      d::Sized(d::Text(kNotes, "LOC:OBSERVACIONES"), 420, 30),
       d::Button(kChange, "&Modifica"),
       d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
   for (ui::ControlId c : {kParamText, kAddress1, kAddress2, kAddress3, kOper, kAmount, kBalance, kNotes})
@@ -430,6 +433,8 @@ void BrowseKVL01850() {
   window.Disable(kParam);
   window.Disable(kParamText);
   window.Disable(kFilter);
+  // No status until one is chosen.
+  window.Set(kStatus, ui::Prop::Selected, std::int64_t{0});
   wm.list->ResetFromStart();
   wm.ShowSelected();
   wm.Run();
