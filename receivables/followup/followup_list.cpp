@@ -6,6 +6,8 @@
 // station or two, never empty or refill each other's rows.
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "common/catalog/key_kind.h"
@@ -48,17 +50,20 @@ std::string_view Status(std::string_view lastKind, LONG secondDate) {
 
 namespace {
 
-// The kind and second date of a movement's last entry (blank, 0: none).
-std::pair<std::string, LONG> LastEntry(FileManager& entries, ULONG type, std::string_view series, ULONG folio) {
+// A movement's key as the last entries are kept by.
+std::string MovementKey(ULONG type, std::string_view series, ULONG folio) {
+  return std::to_string(type) + '|' + std::string(text::Clip(series)) + '|' + std::to_string(folio);
+}
+
+// The kind and second date of every movement's last entry, read in one pass
+// in the order of FKMOVIMIENTO (the entries of one movement as stored).
+std::unordered_map<std::string, std::pair<std::string, LONG>> LastEntries(FileManager& entries) {
+  std::unordered_map<std::string, std::pair<std::string, LONG>> last;
   entries.ClearBuffer();
-  SEG.KVL01812 = type;
-  SEG.KVL01813 = series;
-  SEG.KVL01814 = folio;
-  std::pair<std::string, LONG> last{"", 0};
-  if (entries.SetAt(KVL01810::FKMOVIMIENTO) != Level::Benign) return last;
-  while (entries.TryNext() == Level::Benign && SEG.KVL01812 == type && SEG.KVL01813.Clip() == text::Clip(series) &&
-         SEG.KVL01814 == folio)
-    last = {std::string(SEG.KVL01815.Clip()), SEG.KVL01819};
+  if (entries.Set(&KVL01810::FKMOVIMIENTO) != Level::Benign) return last;
+  while (entries.TryNext() == Level::Benign)
+    last[MovementKey(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814)] = {std::string(SEG.KVL01815.Clip()),
+                                                                           SEG.KVL01819};
   return last;
 }
 
@@ -90,7 +95,7 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
       onMovements = CCAR.KVL01021.Clip() == "Movimientos";
   }
   FileManager& parents = *Access::KVL01800;
-  FileManager& entries = *Access::KVL01810;
+  const auto last = LastEntries(*Access::KVL01810);
   parents.ClearBuffer();
   if (parents.Set(&KVL01800::PKMPASEFO) != Level::Benign) return;
   while (parents.TryNext() == Level::Benign) {
@@ -106,8 +111,10 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
       if (!found || static_cast<LONG>(value) != selection.parameter) continue;
     }
     const KVL01800 parent = MPCAR;
-    const auto [kind, second] = LastEntry(entries, parent.KVL01802, parent.KVL01803.View(), parent.KVL01804);
-    if (Status(kind, second) != text::Clip(selection.status)) continue;
+    const auto found = last.find(MovementKey(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804));
+    const std::string_view status =
+        found == last.end() ? Status("", 0) : Status(found->second.first, found->second.second);
+    if (status != text::Clip(selection.status)) continue;
     KVL01850& r = *rows;
     r = KVL01850{};
     r.KVL01851 = parent.KVL01801;
