@@ -261,9 +261,9 @@ void UpdateKVL01810() {
                 .Shown("@s30", "", kCollName)
                 .CheckAfterLookUp(),
             d::Prompt(kReceiptPrompt, "Contrarecibo:"), f.Entry(kReceipt, SEG.KVL01820, "@s10").Tip("Contrarecibo"),
-            d::Named(d::Prompt(kDate1Prompt, "Fecha:"), "?PromptFecha1"), f.Entry(kDate1, SEG.KVL01818, "@d6b").Tip("Fecha"),
+            d::Named(d::Prompt(kDate1Prompt, "Fecha:"), "?PromptFecha1"), f.Entry(kDate1, SEG.KVL01818, "@d06b").Tip("Fecha"),
             d::Finder(kCal1, "?Calendario1", "Calendario"), d::Named(d::Prompt(kDate2Prompt, "Fecha:"), "?PromptFecha2"),
-            f.Entry(kDate2, SEG.KVL01819, "@d6b").Tip("Fecha"), d::Finder(kCal2, "?Calendario2", "Calendario"),
+            f.Entry(kDate2, SEG.KVL01819, "@d06b").Tip("Fecha"), d::Finder(kCal2, "?Calendario2", "Calendario"),
             d::Prompt(kTimePrompt, "Hora para confirmar pago:"),
             f.Entry(kTime, SEG.KVL01822, "@t1b").Tip("Hora para confirmar pago"),
             d::Prompt(kHoursPrompt, "Horario para recoger pago:"),

@@ -66,7 +66,7 @@ struct LinkRow {
   Str<50> mail;
 };
 
-std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d6")) : std::string(); }
+std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d06")) : std::string(); }
 
 class FollowupForm : public FormManager {
  public:
@@ -211,9 +211,9 @@ void UpdateKVL01850() {
             f.Prompt("Tipo de Movimiento:"), f.Entry(kType, SCOB.KVL01852, "@n_4").ReadOnly(),
             f.String(kTypeName, TMCAR.KVL01702, "@s30"), f.Prompt("Referencia:"),
             f.Entry(kSeries, SCOB.KVL01853, "@s4").ReadOnly(), f.Entry(kFolio, SCOB.KVL01854, "@n_9").ReadOnly(),
-            f.Prompt("F.Operación:"), f.Entry(kOper, SCOB.KVL01855, "@d6b").ReadOnly(),
+            f.Prompt("F.Operación:"), f.Entry(kOper, SCOB.KVL01855, "@d06b").ReadOnly(),
             f.Prompt("Saldo del Padre:"), f.Entry(kBalance, SCOB.KVL01861, "@n-15.2").ReadOnly(),
-            f.Prompt("F. Vencimiento:"), f.Entry(kDue, SCOB.KVL01856, "@d6b").ReadOnly(),
+            f.Prompt("F. Vencimiento:"), f.Entry(kDue, SCOB.KVL01856, "@d06b").ReadOnly(),
             f.Prompt("Importe:"), f.Entry(kAmount, SCOB.KVL01858, "@n-15.2").ReadOnly(),
             f.Prompt("Cotización del Dolar:"), f.Entry(kRate, SCOB.KVL01859, "@n-12.6").ReadOnly(),
             f.Prompt("Días Transcurridos:"), f.Entry(kDays, SCOB.KVL01862, "@n-7").ReadOnly(),

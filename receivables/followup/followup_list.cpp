@@ -204,7 +204,7 @@ enum : ui::ControlId {
   kClose,
 };
 
-std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d6")) : std::string(); }
+std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d06")) : std::string(); }
 std::string Money(const Number& n) { return Format(n, Picture::Of("@n-15.2")); }
 
 class FollowupWindow : public WindowManager {
