@@ -5,6 +5,7 @@
 // The working rows are the window's own (a queue): two windows, on one
 // station or two, never empty or refill each other's rows.
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "receivables/kvlcar.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/queue_source.h"
+#include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/field_ref.h"
@@ -59,21 +61,23 @@ std::string MovementKey(ULONG type, std::string_view series, ULONG folio) {
 // in the order of FKMOVIMIENTO (the entries of one movement as stored).
 std::unordered_map<std::string, std::pair<std::string, LONG>> LastEntries(FileManager& entries) {
   std::unordered_map<std::string, std::pair<std::string, LONG>> last;
-  entries.ClearBuffer();
-  if (entries.Set(&KVL01810::FKMOVIMIENTO) != Level::Benign) return last;
-  while (entries.TryNext() == Level::Benign)
-    last[MovementKey(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814)] = {std::string(SEG.KVL01815.Clip()),
-                                                                           SEG.KVL01819};
+  using F = KVL01810::F;
+  ScanRows(entries, KVL01810::FKMOVIMIENTO, {F::KVL01812, F::KVL01813, F::KVL01814, F::KVL01815, F::KVL01819},
+           std::nullopt, [&] {
+             last[MovementKey(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814)] = {std::string(SEG.KVL01815.Clip()),
+                                                                                    SEG.KVL01819};
+           });
   return last;
 }
 
-// Which field of a movement a fixed filter compares; null for a classifier.
-const ULONG* FixedField(std::string_view filter) {
-  if (filter == "Ciudad") return &MPCAR.KVL01819;
-  if (filter == "Estado") return &MPCAR.KVL01820;
-  if (filter == "Colaborador de Ventas") return &MPCAR.KVL01817;
-  if (filter == "Colaborador de Cobranza") return &MPCAR.KVL01818;
-  return nullptr;
+// Which field of a movement a fixed filter compares; none for a classifier.
+std::optional<storage::FieldName> FixedField(std::string_view filter) {
+  using F = KVL01800::F;
+  if (filter == "Ciudad") return F::KVL01819;
+  if (filter == "Estado") return F::KVL01820;
+  if (filter == "Colaborador de Ventas") return F::KVL01817;
+  if (filter == "Colaborador de Cobranza") return F::KVL01818;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -84,7 +88,7 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
                     Access::KVL00140});
   const std::string_view filter = text::Clip(selection.filter);
   const bool filtered = filter != "Ninguno" && !filter.empty();
-  const ULONG* fixed = filtered ? FixedField(filter) : nullptr;
+  const std::optional<storage::FieldName> fixed = filtered ? FixedField(filter) : std::nullopt;
   // A classifier filter: its type, and where the values live.
   ULONG classifierType = 0;
   bool onMovements = false;
@@ -94,47 +98,53 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
     if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign)
       onMovements = CCAR.KVL01021.Clip() == "Movimientos";
   }
-  FileManager& parents = *Access::KVL01800;
   const auto last = LastEntries(*Access::KVL01810);
-  parents.ClearBuffer();
-  if (parents.Set(&KVL01800::PKMPASEFO) != Level::Benign) return;
-  while (parents.TryNext() == Level::Benign) {
-    if (MPCAR.KVL01813 == 0 || MPCAR.KVL01827 != 0) continue;
-    if (fixed && static_cast<LONG>(*fixed) != selection.parameter) continue;
-    if (classifierType != 0) {
-      const KVL01800 parent = MPCAR;
-      const bool found = onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, parent.KVL01802, parent.KVL01803,
-                                             parent.KVL01804, classifierType)
-                                     : Fetch(KVL00140::PKCLASIFICADOR, parent.KVL01801, parent.KVL01801A,
-                                             classifierType);
+  // The movements of the status, the fixed filter held by the statement.
+  using F = KVL01800::F;
+  std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
+  if (fixed) ranges.push_back({*fixed, std::int64_t{selection.parameter}, std::int64_t{selection.parameter}});
+  std::vector<KVL01850> kept;
+  const std::string_view wanted = text::Clip(selection.status);
+  ScanRows(*Access::KVL01800, KVL01800::PKMPASEFO,
+           {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01805, F::KVL01806, F::KVL01807,
+            F::KVL01808, F::KVL01809, F::KVL01810, F::KVL01813, F::KVL01817, F::KVL01818, F::KVL01819, F::KVL01820,
+            F::KVL01827},
+           ranges, [&] {
+             const KVL01800& p = MPCAR;
+             if (p.KVL01813 == 0) return;
+             const auto found = last.find(MovementKey(p.KVL01802, p.KVL01803.View(), p.KVL01804));
+             const std::string_view status =
+                 found == last.end() ? Status("", 0) : Status(found->second.first, found->second.second);
+             if (status != wanted) return;
+             KVL01850& r = kept.emplace_back();
+             r.KVL01851 = p.KVL01801;
+             r.KVL01851A = p.KVL01801A;
+             r.KVL01852 = p.KVL01802;
+             r.KVL01853 = p.KVL01803;
+             r.KVL01854 = p.KVL01804;
+             r.KVL01855 = p.KVL01805;
+             r.KVL01856 = p.KVL01806;
+             r.KVL01857 = p.KVL01807;
+             r.KVL01858 = p.KVL01808;
+             r.KVL01859 = p.KVL01809;
+             r.KVL01860 = p.KVL01810;
+             r.KVL01861 = p.KVL01813;
+             r.KVL01862 = today - p.KVL01806;
+             r.KVL01863 = p.KVL01817;
+             r.KVL01864 = p.KVL01818;
+             r.KVL01865 = p.KVL01819;
+             r.KVL01866 = p.KVL01820;
+           });
+  // A classifier filter, read once the scan is over.
+  for (const KVL01850& r : kept) {
+    if (filtered && !fixed && classifierType != 0) {
+      const bool found =
+          onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, r.KVL01852, r.KVL01853, r.KVL01854, classifierType)
+                      : Fetch(KVL00140::PKCLASIFICADOR, r.KVL01851, r.KVL01851A, classifierType);
       const ULONG value = onMovements ? CMOV.KVL01845 : CCLA.KVL00143;
       if (!found || static_cast<LONG>(value) != selection.parameter) continue;
     }
-    const KVL01800 parent = MPCAR;
-    const auto found = last.find(MovementKey(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804));
-    const std::string_view status =
-        found == last.end() ? Status("", 0) : Status(found->second.first, found->second.second);
-    if (status != text::Clip(selection.status)) continue;
-    KVL01850& r = *rows;
-    r = KVL01850{};
-    r.KVL01851 = parent.KVL01801;
-    r.KVL01851A = parent.KVL01801A;
-    r.KVL01852 = parent.KVL01802;
-    r.KVL01853 = parent.KVL01803;
-    r.KVL01854 = parent.KVL01804;
-    r.KVL01855 = parent.KVL01805;
-    r.KVL01856 = parent.KVL01806;
-    r.KVL01857 = parent.KVL01807;
-    r.KVL01858 = parent.KVL01808;
-    r.KVL01859 = parent.KVL01809;
-    r.KVL01860 = parent.KVL01810;
-    r.KVL01861 = parent.KVL01813;
-    r.KVL01862 = today - parent.KVL01806;
-    r.KVL01863 = parent.KVL01817;
-    r.KVL01864 = parent.KVL01818;
-    r.KVL01865 = parent.KVL01819;
-    r.KVL01866 = parent.KVL01820;
-    rows.Add();
+    rows.Add(r);
   }
 }
 
