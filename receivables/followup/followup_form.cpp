@@ -111,9 +111,11 @@ class FollowupForm : public FormManager {
     FormManager::Reset(force);
   }
 
-  int TakeNewSelection() override {
-    const int level = FormManager::TakeNewSelection();
-    if (Field() == kEntries) ShowNotes();
+  // The entries list takes its own events first; the notes follow it.
+  int TakeEvent() override {
+    const bool entryChosen = Event() == ui::EventKind::NewSelection && Field() == kEntries;
+    const int level = FormManager::TakeEvent();
+    if (entryChosen) ShowNotes();
     return level;
   }
 

@@ -347,16 +347,26 @@ class FollowupWindow : public WindowManager {
     Win->Display();
   }
 
+  // The lists take their own events first: what they show beneath follows.
+  int TakeEvent() override {
+    const ui::EventKind kind = Event();
+    const ui::ControlId field = Field();
+    const int key = Win->Keycode();
+    const int level = WindowManager::TakeEvent();
+    if (kind == ui::EventKind::NewSelection && field == kList) ShowSelected();
+    else if (kind == ui::EventKind::NewSelection && field == kEntries) ShowNotes();
+    else if (kind == ui::EventKind::Accepted && field == kList && (key == ui::key::MouseLeft2 || key == ui::key::Enter))
+      Change();
+    return level;
+  }
+
   int TakeNewSelection() override {
-    const int level = WindowManager::TakeNewSelection();
     switch (Field()) {
       case kStatus: Win->Update(kStatus); StatusChosen(); return Level::Notify;
       case kFilter: Win->Update(kFilter); FilterChosen(); return Level::Notify;
-      case kList: ShowSelected(); break;
-      case kEntries: ShowNotes(); break;
       default: break;
     }
-    return level;
+    return WindowManager::TakeNewSelection();
   }
 
   int TakeAccepted() override {

@@ -166,5 +166,37 @@ TEST_F(FollowupListTest, TheWindowListsAStatusAndItsFormMarksUncollectable) {
   EXPECT_EQ(MPCAR.KVL01827, 0);
 }
 
+// The entries and notes beneath follow the row chosen; a double click opens
+// the form on that row.
+TEST_F(FollowupListTest, WhatIsShownBeneathFollowsTheRowChosen) {
+  Parent(3, "A", 1);
+  Parent(3, "C", 3);
+  Entry(3, "C", 3, "Entrega de documento");
+  ASSERT_TRUE(Fetch(KVL01810::PKID_SEGUIMIENTO, 1));
+  SEG.KVL01816 = "Entregado en ventanilla";
+  ASSERT_EQ(Access::KVL01810->TryUpdate(), Level::Benign);
+  Start([] {
+    BrowseKVL01850();
+    return 1;
+  });
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  KVL_OK(server->PickEntry(kTitle, "LOC:ESTATUS", "Por Entregar"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kTitle, "?Documentos"), 2);
+  EXPECT_EQ(server->RowCount(kTitle, "?Seguimientos"), 0);
+  KVL_OK(server->PickRow(kTitle, "?Documentos", 2));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kTitle, "?Seguimientos"), 1);
+  EXPECT_EQ(Shown(kTitle, "LOC:OBSERVACIONES"), "Entregado en ventanilla");
+  KVL_OK(server->ActivateRow(kTitle, "?Documentos", 2));
+  ASSERT_TRUE(server->WaitWindow(kForm));
+  EXPECT_EQ(Shown(kForm, "SCOB:KVL01853"), "C");
+  KVL_OK(server->Press(kForm, "&Cancela"));
+  if (server->WaitDialog(std::chrono::milliseconds(300))) Box("Yes");
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kTitle, "&Cierra"));
+  ASSERT_TRUE(Finished());
+}
+
 }  // namespace
 }  // namespace kvl::test
