@@ -1,0 +1,474 @@
+// The collection follow-up window "Seguimiento de Cobranza" (BrowseKVL01850):
+// the open parent movements in one collection status, optionally by a
+// filter, and the follow-up entries of the selected one.
+//
+// The working rows are the window's own (a queue): two windows, on one
+// station or two, never empty or refill each other's rows.
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "common/catalog/key_kind.h"
+#include "common/parties/party_lookups.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "receivables/followup/followup.h"
+#include "receivables/kvlcar.h"
+#include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/queue_source.h"
+#include "runtime/abc/browse/scan_rows.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/field_ref.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/receivables.h"
+
+namespace kvl {
+
+namespace followup {
+
+std::string_view Status(std::string_view lastKind, LONG secondDate) {
+  const std::string_view kind = text::Clip(lastKind);
+  if (kind.empty()) return "Por Entregar";
+  if (kind == "Entrega de documento") return secondDate == 0 ? "Por Entregar" : "Por Confirmar";
+  if (kind == "Labor de cobranza") return "Por Confirmar";
+  if (kind == "Confirmación de pago") return "Por Cobrar";
+  if (kind == "Cobranza Detenida") return secondDate == 0 ? "Detenido" : "Por Confirmar";
+  return {};
+}
+
+namespace {
+
+// A movement's key as the last entries are kept by.
+std::string MovementKey(ULONG type, std::string_view series, ULONG folio) {
+  return std::to_string(type) + '|' + std::string(text::Clip(series)) + '|' + std::to_string(folio);
+}
+
+// The kind and second date of every movement's last entry, read in one pass
+// in the order of FKMOVIMIENTO (the entries of one movement as stored).
+std::unordered_map<std::string, std::pair<std::string, LONG>> LastEntries(FileManager& entries) {
+  std::unordered_map<std::string, std::pair<std::string, LONG>> last;
+  using F = KVL01810::F;
+  ScanRows(entries, KVL01810::FKMOVIMIENTO, {F::KVL01812, F::KVL01813, F::KVL01814, F::KVL01815, F::KVL01819},
+           std::nullopt, [&] {
+             last[MovementKey(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814)] = {std::string(SEG.KVL01815.Clip()),
+                                                                                    SEG.KVL01819};
+           });
+  return last;
+}
+
+// Which field of a movement a fixed filter compares; none for a classifier.
+std::optional<storage::FieldName> FixedField(std::string_view filter) {
+  using F = KVL01800::F;
+  if (filter == "Ciudad") return F::KVL01819;
+  if (filter == "Estado") return F::KVL01820;
+  if (filter == "Colaborador de Ventas") return F::KVL01817;
+  if (filter == "Colaborador de Cobranza") return F::KVL01818;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
+  rows.Free();
+  OpenTables reads({Access::KVL01000, Access::KVL01100, Access::KVL01800, Access::KVL01810, Access::KVL01840,
+                    Access::KVL00140});
+  const std::string_view filter = text::Clip(selection.filter);
+  const bool filtered = filter != "Ninguno" && !filter.empty();
+  const std::optional<storage::FieldName> fixed = filtered ? FixedField(filter) : std::nullopt;
+  // A classifier filter: its type, and where the values live.
+  ULONG classifierType = 0;
+  bool onMovements = false;
+  if (filtered && !fixed) {
+    if (Fetch(KVL01100::AKDESCRIPCION, filter)) classifierType = TCLA.KVL01101;
+    FileManager& settings = *Access::KVL01000;
+    if (settings.Set() == Level::Benign && settings.TryNext() == Level::Benign)
+      onMovements = CCAR.KVL01021.Clip() == "Movimientos";
+  }
+  const auto last = LastEntries(*Access::KVL01810);
+  // The movements of the status, the fixed filter held by the statement.
+  using F = KVL01800::F;
+  std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
+  if (fixed) ranges.push_back({*fixed, std::int64_t{selection.parameter}, std::int64_t{selection.parameter}});
+  std::vector<KVL01850> kept;
+  const std::string_view wanted = text::Clip(selection.status);
+  ScanRows(*Access::KVL01800, KVL01800::PKMPASEFO,
+           {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01805, F::KVL01806, F::KVL01807,
+            F::KVL01808, F::KVL01809, F::KVL01810, F::KVL01813, F::KVL01817, F::KVL01818, F::KVL01819, F::KVL01820,
+            F::KVL01827},
+           ranges, [&] {
+             const KVL01800& p = MPCAR;
+             if (p.KVL01813 == 0) return;
+             const auto found = last.find(MovementKey(p.KVL01802, p.KVL01803.View(), p.KVL01804));
+             const std::string_view status =
+                 found == last.end() ? Status("", 0) : Status(found->second.first, found->second.second);
+             if (status != wanted) return;
+             KVL01850& r = kept.emplace_back();
+             r.KVL01851 = p.KVL01801;
+             r.KVL01851A = p.KVL01801A;
+             r.KVL01852 = p.KVL01802;
+             r.KVL01853 = p.KVL01803;
+             r.KVL01854 = p.KVL01804;
+             r.KVL01855 = p.KVL01805;
+             r.KVL01856 = p.KVL01806;
+             r.KVL01857 = p.KVL01807;
+             r.KVL01858 = p.KVL01808;
+             r.KVL01859 = p.KVL01809;
+             r.KVL01860 = p.KVL01810;
+             r.KVL01861 = p.KVL01813;
+             r.KVL01862 = today - p.KVL01806;
+             r.KVL01863 = p.KVL01817;
+             r.KVL01864 = p.KVL01818;
+             r.KVL01865 = p.KVL01819;
+             r.KVL01866 = p.KVL01820;
+           });
+  // A classifier filter, read once the scan is over.
+  for (const KVL01850& r : kept) {
+    if (filtered && !fixed && classifierType != 0) {
+      const bool found =
+          onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, r.KVL01852, r.KVL01853, r.KVL01854, classifierType)
+                      : Fetch(KVL00140::PKCLASIFICADOR, r.KVL01851, r.KVL01851A, classifierType);
+      const ULONG value = onMovements ? CMOV.KVL01845 : CCLA.KVL00143;
+      if (!found || static_cast<LONG>(value) != selection.parameter) continue;
+    }
+    rows.Add(r);
+  }
+}
+
+std::vector<std::string> FilterChoices() {
+  std::vector<std::string> choices{"Ninguno", "Ciudad", "Estado", "Colaborador de Ventas", "Colaborador de Cobranza"};
+  OpenTables reads({Access::KVL01100});
+  FileManager& types = *Access::KVL01100;
+  types.ClearBuffer();
+  if (types.Set(&KVL01100::PKID_TIPOCLASIFICADOR) == Level::Benign)
+    while (types.TryNext() == Level::Benign) choices.emplace_back(TCLA.KVL01102.Clip());
+  return choices;
+}
+
+void EntriesOf(Queue<EntryRow>& rows, ULONG type, std::string_view series, ULONG folio) {
+  rows.Free();
+  FileManager& entries = *Access::KVL01810;
+  const RecordCopy kept = entries.SaveBuffer();
+  entries.ClearBuffer();
+  SEG.KVL01812 = type;
+  SEG.KVL01813 = series;
+  SEG.KVL01814 = folio;
+  if (entries.SetAt(KVL01810::FKMOVIMIENTO) == Level::Benign)
+    while (entries.TryNext() == Level::Benign && SEG.KVL01812 == type &&
+           SEG.KVL01813.Clip() == text::Clip(series) && SEG.KVL01814 == folio) {
+      EntryRow& r = *rows;
+      r.kind = SEG.KVL01815;
+      r.date = SEG.KVL01818;
+      r.notes = std::string(SEG.KVL01816.Clip());
+      r.position = entries.Position();
+      const ULONG collaborator = SEG.KVL01817;
+      const RecordCopy entry = entries.SaveBuffer();
+      r.collaborator = collaborator && Fetch(KVL01600::PKID_COLABORADOR, collaborator) ? COL.KVL01602.View() : "";
+      entries.RestoreBuffer(entry);
+      rows.Add();
+    }
+  entries.RestoreBuffer(kept);
+}
+
+}  // namespace followup
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId {
+  kStatusPrompt = 1,
+  kStatus,
+  kFilterPrompt,
+  kFilter,
+  kParamPrompt,
+  kParam,
+  kParamText,
+  kList,
+  kAddressPrompt,
+  kAddress1,
+  kAddress2,
+  kAddress3,
+  kOperPrompt,
+  kOper,
+  kAmountPrompt,
+  kAmount,
+  kBalancePrompt,
+  kBalance,
+  kEntries,
+  kNotes,
+  kChange,
+  kClose,
+};
+
+std::string DateText(LONG date) { return date ? Format(date, Picture::Of("@d06")) : std::string(); }
+std::string Money(const Number& n) { return Format(n, Picture::Of("@n-15.2")); }
+
+class FollowupWindow : public WindowManager {
+ public:
+  Queue<KVL01850> rows;
+  QueueSource<KVL01850> source{rows};
+  Queue<followup::EntryRow> entries;
+  QueueSource<followup::EntryRow> entrySource{entries};
+  std::unique_ptr<BrowseClass> list, entryList;
+  Str<20> status;
+  Str<30> filter{"Ninguno"};
+  LONG parameter = 0;
+  Str<30> parameterText;
+  Str<40> address1, address2, address3;
+  Str<20> oper, amount, balance;
+  std::string notes;
+  bool numeric = true;
+  std::size_t count = 0;
+
+  void MakeLists(ui::Window& window) {
+    Win = &window;
+    source.AddField(FieldRef(KVL01850::F::KVL01852).Use(), [](const KVL01850& r) { return r.KVL01852; });
+    list = std::make_unique<BrowseClass>(static_cast<RowSource&>(source), *this, kList);
+    list->AddField([this] { return numeric ? std::to_string(rows->KVL01851) : std::string(rows->KVL01851A.Clip()); });
+    list->AddField([this] { return ClientName(*rows); });
+    list->AddField([this] { return Money(Number(rows->KVL01861)); });
+    list->AddField([this] { return DateText(rows->KVL01856); });
+    list->AddField([this] { return TypeName(rows->KVL01852); });
+    list->AddField([this] {
+      return std::string(rows->KVL01853.Clip()) + " " + std::to_string(rows->KVL01854);
+    });
+    list->AddField([this] { return DateText(rows->KVL01855); });
+    list->AddField([this] { return Money(Number(rows->KVL01858)); });
+    list->AddSortOrder(FieldRef(KVL01850::F::KVL01852).Use());
+    list->LinesInPage = 10;
+    entryList = std::make_unique<BrowseClass>(static_cast<RowSource&>(entrySource), *this, kEntries);
+    entryList->AddField([this] { return std::string(entries->kind.Clip()); });
+    entryList->AddField([this] { return DateText(entries->date); });
+    entryList->AddField([this] { return std::string(entries->collaborator.Clip()); });
+    entryList->LinesInPage = 5;
+    entryList->Colours.text = ui::Rgb(0, 128, 0);
+    entryList->Colours.oddRow = ui::Rgb(255, 255, 202);
+    entryList->Colours.selectedText = ui::Rgb(0, 0, 0);
+    entryList->Colours.selectedBackground = ui::None;
+  }
+
+  // The status, filter and parameter controls as the rows allow.
+  void Controls() {
+    if (count == 0) {
+      filter = "Ninguno";
+      for (ui::ControlId c : {kFilter, kParam, kParamText}) Win->Disable(c);
+    } else {
+      Win->Enable(kFilter);
+      const bool on = filter.Clip() != "Ninguno";
+      for (ui::ControlId c : {kParam, kParamText}) on ? Win->Enable(c) : Win->Disable(c);
+    }
+    Win->Display();
+  }
+
+  void Rebuild() {
+    Win->Set(0, ui::Prop::Cursor, std::int64_t{1});
+    followup::Rebuild(rows, {std::string(status.Clip()), std::string(filter.Clip()), parameter}, GLO.CARFECHA);
+    Win->Set(0, ui::Prop::Cursor, std::int64_t{0});
+    list->ResetFromStart();
+    ShowSelected();
+  }
+
+  void StatusChosen() {
+    parameter = 0;
+    parameterText = "";
+    filter = "Ninguno";
+    Rebuild();
+    count = rows.Records();
+    Controls();
+  }
+
+  void FilterChosen() {
+    parameter = 0;
+    parameterText = "";
+    if (filter.Clip() == "Ninguno") {
+      Controls();
+      return;
+    }
+    Controls();
+    ParameterStep();
+  }
+
+  // The filter's value through its catalog's services, then a rebuild.
+  void ParameterStep() {
+    const std::string f(filter.Clip());
+    const char* label = f == "Ciudad"   ? "KVL01200"
+                        : f == "Estado" ? "KVL01300"
+                        : f == "Colaborador de Ventas" || f == "Colaborador de Cobranza" ? "KVL01600"
+                                                                                          : nullptr;
+    if (label) {
+      parameter = static_cast<LONG>(ValidaClave(parameter, label, "", 0));
+      parameterText = parameter ? BuscaDescripcion(parameter, label) : "";
+    } else {
+      parameter = static_cast<LONG>(ValidaClasificador(parameter, f));
+      parameterText = parameter ? BuscaClasificador(parameter, f) : "";
+    }
+    Win->Display();
+    Rebuild();
+  }
+
+  // The selected row's client and entries beneath the list.
+  void ShowSelected() {
+    const bool any = list->Selection() >= 1 && list->FetchRow(false);
+    address1 = address2 = address3 = "";
+    oper = amount = balance = "";
+    if (any) {
+      if (Fetch(KVL00100::PKCLAVE, rows->KVL01851, rows->KVL01851A)) {
+        address1 = CTE.KVL00106.View();
+        address2 = CTE.KVL00107.View();
+        address3 = CTE.KVL00108.View();
+      }
+      oper = DateText(rows->KVL01855);
+      amount = Money(Number(rows->KVL01858));
+      balance = Fetch(KVL00120::PKID_CLIENTE, rows->KVL01851, rows->KVL01851A) ? Money(Number(VCTE.KVL00124)) : "";
+      followup::EntriesOf(entries, rows->KVL01852, rows->KVL01853.View(), rows->KVL01854);
+    } else {
+      entries.Free();
+    }
+    entryList->ResetFromStart();
+    ShowNotes();
+  }
+
+  void ShowNotes() {
+    notes = entryList->Selection() >= 1 && entryList->FetchRow(false) ? entries->notes : std::string();
+    Win->Display();
+  }
+
+  // The lists take their own events first: what they show beneath follows.
+  int TakeEvent() override {
+    const ui::EventKind kind = Event();
+    const ui::ControlId field = Field();
+    const int key = Win->Keycode();
+    const int level = WindowManager::TakeEvent();
+    if (kind == ui::EventKind::NewSelection && field == kList) ShowSelected();
+    else if (kind == ui::EventKind::NewSelection && field == kEntries) ShowNotes();
+    else if (kind == ui::EventKind::Accepted && field == kList && (key == ui::key::MouseLeft2 || key == ui::key::Enter))
+      Change();
+    return level;
+  }
+
+  int TakeNewSelection() override {
+    switch (Field()) {
+      case kStatus: Win->Update(kStatus); StatusChosen(); return Level::Notify;
+      case kFilter: Win->Update(kFilter); FilterChosen(); return Level::Notify;
+      default: break;
+    }
+    return WindowManager::TakeNewSelection();
+  }
+
+  int TakeAccepted() override {
+    switch (Field()) {
+      case kParam:
+        Win->Update(kParam);
+        ParameterStep();
+        return Level::Notify;
+      case kChange: Change(); return Level::Notify;
+      default: break;
+    }
+    return WindowManager::TakeAccepted();
+  }
+
+  // The follow-up form on the selected row; its entries read again.
+  void Change() {
+    if (list->Selection() < 1 || !list->FetchRow(false)) return;
+    SCOB = *rows;
+    CallWithRequest(Request::Change, UpdateKVL01850);
+    ShowSelected();
+  }
+
+ private:
+  static std::string ClientName(const KVL01850& r) {
+    return Fetch(KVL00100::PKCLAVE, r.KVL01851, r.KVL01851A) ? std::string(CTE.KVL00102.Clip()) : std::string();
+  }
+  static std::string TypeName(ULONG type) {
+    return Fetch(KVL01700::PKID_TIPOMOVIMIENTO, type) ? std::string(TMCAR.KVL01702.Clip()) : std::string();
+  }
+};
+
+}  // namespace
+
+void BrowseKVL01850() {
+  OpenTables reads({Access::KVL01000, Access::KVL00100, Access::KVL00120, Access::KVL01600, Access::KVL01700,
+                    Access::KVL01800, Access::KVL01810, Access::KVL01850});
+  FollowupWindow wm;
+  wm.ProcedureName = "BrowseKVL01850";
+  wm.Errors = KvlCarLoad().GlobalErrors();
+  wm.CancelControl = kClose;
+  wm.numeric = catalog::NumericKeys(Access::KVL01000, KVL01000::F::KVL01001);
+  std::vector<std::string> statuses(std::begin(followup::kStatuses), std::end(followup::kStatuses));
+  const ui::Align R = ui::Align::Right;
+  ui::WindowModel m;
+  m.title = "Seguimiento de Cobranza";
+  m.controls = {
+      d::Prompt(kStatusPrompt, "Estatus de los Documentos:"),
+      d::DropList(kStatus, "LOC:ESTATUS", statuses),
+      d::Prompt(kFilterPrompt, "Filtro:"),
+      d::DropList(kFilter, "LOC:FILTRO", followup::FilterChoices()),
+      d::Prompt(kParamPrompt, "Parámetro:"),
+      d::Entry(kParam, "LOC:PARAMETRO", "@n_9"),
+      d::Entry(kParamText, "LOC:TXTPARAMETRO", "@s30"),
+      d::Sized(d::List(kList,
+              {wm.numeric ? d::Col("Cliente", 32, "", R) : d::Col("Cliente", 32), d::Col("Razón Social", 160),
+               d::Col("Saldo", 60, "", R), d::Col("F.Vencimiento", 50, "", R), d::Col("Tipo de Movimiento", 100),
+               d::Col("Referencia", 60), d::Col("F.Operación", 50, "", R), d::Col("Importe", 60, "", R)},
+              "?Documentos"), 420, 80),
+      d::Prompt(kAddressPrompt, "Dirección:"),
+      d::Entry(kAddress1, "LOC:DIRECCION1", "@s40"),
+      d::Entry(kAddress2, "LOC:DIRECCION2", "@s40"),
+      d::Entry(kAddress3, "LOC:DIRECCION3", "@s40"),
+      d::Prompt(kOperPrompt, "Fecha Operación:"),
+      d::Entry(kOper, "LOC:FOPERACION", "@s20"),
+      d::Prompt(kAmountPrompt, "Importe del Movto:"),
+      d::Entry(kAmount, "LOC:IMPORTE", "@s20"),
+      d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
+      d::Entry(kBalance, "LOC:SALDOCLIENTE", "@s20"),
+      d::Sized(d::List(kEntries,
+                       {d::Col("Tipo de Seguimiento", 100), d::Col("F.Operación", 50, "", R), d::Col("Colaborador", 160)},
+                       "?Seguimientos"),
+               420, 45),
+      d::Sized(d::Text(kNotes, "LOC:OBSERVACIONES"), 420, 30),
+      d::Button(kChange, "&Modifica"),
+      d::Button(kClose, "&Cierra", false, ui::StdAction::Close)};
+  for (ui::ControlId c : {kParamText, kAddress1, kAddress2, kAddress3, kOper, kAmount, kBalance, kNotes})
+    ui::FindControl(m.controls, c)->readOnly = true;
+  ui::Window window(m);
+  window.Use(kStatus, ui::Bind(wm.status));
+  window.Use(kFilter, ui::Bind(wm.filter));
+  window.Use(kParam, ui::Bind(wm.parameter));
+  window.Use(kParamText, ui::Bind(wm.parameterText));
+  window.Use(kAddress1, ui::Bind(wm.address1));
+  window.Use(kAddress2, ui::Bind(wm.address2));
+  window.Use(kAddress3, ui::Bind(wm.address3));
+  window.Use(kOper, ui::Bind(wm.oper));
+  window.Use(kAmount, ui::Bind(wm.amount));
+  window.Use(kBalance, ui::Bind(wm.balance));
+  window.Use(kNotes, ui::Bind(wm.notes));
+  wm.MakeLists(window);
+  window.Disable(kParam);
+  window.Disable(kParamText);
+  window.Disable(kFilter);
+  // No status until one is chosen.
+  window.Set(kStatus, ui::Prop::Selected, std::int64_t{0});
+  wm.list->ResetFromStart();
+  wm.ShowSelected();
+  wm.Run();
+}
+
+namespace {
+ui::ProcedureRegistration registerFollowup("BrowseKVL01850", BrowseKVL01850);
+}  // namespace
+
+}  // namespace kvl
