@@ -125,12 +125,9 @@ class ParentForm : public DocumentForm {
     AddItem(types_);
     types_.ResetQueue();
     Win->SetTitle("Captura Movimiento Padre");
-    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, true, true);
-    for (ui::ControlId c : numeric_ ? std::vector<ui::ControlId>{kClientKeyButton, kClientKeyName}
-                                    : std::vector<ui::ControlId>{kClientButton, kClientName}) {
-      Win->Hide(c);
-      Win->Disable(c);
-    }
+    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, true, true,
+                        numeric_ ? std::vector<ui::ControlId>{kClientKeyButton, kClientKeyName}
+                                 : std::vector<ui::ControlId>{kClientButton, kClientName});
     FirstField = numeric_ ? kClient : kClientKey;
     Reset(true);
     return Level::Benign;

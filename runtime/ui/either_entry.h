@@ -4,6 +4,8 @@
 // Namespace kvl::ui.
 #pragma once
 
+#include <vector>
+
 #include "runtime/ui/window.h"
 
 namespace kvl::ui {
@@ -18,6 +20,17 @@ inline void ShowEitherEntry(Window& window, ControlId shown, ControlId hidden, b
   window.Hide(hidden);
   window.Disable(hidden);
   window.Set(hidden, Prop::Required, false);
+}
+
+// The same, with what goes with the hidden entry (its search button, its
+// description) hidden and disabled too.
+inline void ShowEitherEntry(Window& window, ControlId shown, ControlId hidden, bool required, bool enable,
+                            const std::vector<ControlId>& hiddenWith) {
+  ShowEitherEntry(window, shown, hidden, required, enable);
+  for (ControlId c : hiddenWith) {
+    window.Hide(c);
+    window.Disable(c);
+  }
 }
 
 }  // namespace kvl::ui
