@@ -1,0 +1,228 @@
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common/ledger/ledger.h"
+#include "receivables/receipts/receipts.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/text.h"
+#include "tables/clients.h"
+#include "tables/collections.h"
+#include "tables/receivables.h"
+
+namespace kvl::receipts {
+
+namespace {
+
+using Failure = std::optional<std::string>;
+
+// The receipts' own wording of a ledger write that failed.
+Failure Worded(Failure f) {
+  if (!f) return f;
+  if (*f == ledger::kClientsNotSaved) return std::string(kClientsNotSaved);
+  if (*f == ledger::kChildrenNotSaved) return std::string(kChildrenNotSaved);
+  if (*f == ledger::kParentsNotSaved) return std::string(kParentsNotSaved);
+  return f;
+}
+
+// The stored rows of table read through key from the buffer as set, while
+// same() holds, with their positions.
+template <class Row, class Same>
+std::vector<std::pair<std::int64_t, Row>> RowsAt(FileManager& file, const storage::KeyDesc& key, Row& buffer,
+                                                 Same same) {
+  std::vector<std::pair<std::int64_t, Row>> rows;
+  if (file.SetAt(key) == Level::Benign)
+    while (file.TryNext() == Level::Benign && same()) rows.emplace_back(file.Position(), buffer);
+  return rows;
+}
+
+std::vector<std::pair<std::int64_t, KVL01820>> ChildrenOf(ULONG id) {
+  FileManager& children = *Access::KVL01820;
+  children.ClearBuffer();
+  MHCAR.KVL01840 = id;
+  return RowsAt(children, KVL01820::FKID_INGRESO, MHCAR, [&] { return MHCAR.KVL01840 == id; });
+}
+
+std::vector<std::pair<std::int64_t, KVL01910>> LinesOf(ULONG id) {
+  FileManager& lines = *Access::KVL01910;
+  lines.ClearBuffer();
+  DING.KVL01911 = id;
+  return RowsAt(lines, KVL01910::FKID_INGRESO, DING, [&] { return DING.KVL01911 == id; });
+}
+
+// Takes every child movement of the receipt back out of the ledger: its
+// parent and client raised by its total, the child deleted.
+Failure TakeOut(ULONG id) {
+  for (const auto& [position, child] : ChildrenOf(id)) {
+    if (Failure f = ledger::MoveByApplied(child.KVL01822, child.KVL01823.View(), child.KVL01824,
+                                          Number(child.KVL01829)))
+      return Worded(f);
+    if (Access::KVL01820->TryReget(position) != Level::Benign || Access::KVL01820->TryDelete() != Level::Benign)
+      return std::string(kChildrenNotSaved);
+  }
+  return std::nullopt;
+}
+
+// amount x part / whole of the parent, 0 when the parent's whole is 0.
+Number Share(const Number& amount, const Number& part, const Number& whole) {
+  if (whole.IsZero()) return Number();
+  return Round(amount * part / whole, 2);
+}
+
+// Adds one child movement of type for amount under the line's parent (in
+// parent), numbered by the type's consecutive folio.
+Failure AddChild(const KVL01900& receipt, const KVL01910& line, const KVL01800& parent, ULONG type,
+                 const Number& amount, bool opportunity) {
+  const ledger::Write found = ledger::FetchTypeForNumbering(type);
+  if (found == ledger::Write::Failed) return std::string(ledger::kTypesNotSaved);
+  const bool typed = found == ledger::Write::Done;
+  const ULONG folio = typed ? ledger::NextConsecutive() : 0;
+  KVL01820 child{};
+  child.KVL01821 = receipt.KVL01906;
+  child.KVL01821A = receipt.KVL01906A.View();
+  child.KVL01822 = line.KVL01912;
+  child.KVL01823 = line.KVL01913.View();
+  child.KVL01824 = line.KVL01914;
+  child.KVL01825 = type;
+  child.KVL01826 = folio;
+  child.KVL01827 = static_cast<LONG>(receipt.KVL01904);
+  child.KVL01828 = receipt.KVL01909.View();
+  child.KVL01840 = receipt.KVL01901;
+  Number vat, retention;
+  if (typed) {
+    if (TMCAR.KVL01705 == 1) vat = Share(amount, Number(parent.KVL01815), Number(parent.KVL01808));
+    if (TMCAR.KVL01713 != 0) retention = Share(amount, Number(parent.KVL01822), Number(parent.KVL01808));
+    if (opportunity && TMCAR.KVL01706 != 0) child.KVL01831 = parent.KVL01806 - static_cast<LONG>(receipt.KVL01904);
+  }
+  if (child.KVL01829.Assign(amount) != DecimalStatus::Ok || child.KVL01830.Assign(vat) != DecimalStatus::Ok ||
+      child.KVL01841.Assign(retention) != DecimalStatus::Ok ||
+      child.KVL01835.Assign(amount - vat) != DecimalStatus::Ok)
+    return std::string(kChildrenNotSaved);
+  MHCAR = child;
+  if (Access::KVL01820->TryInsert() != Level::Benign) return std::string(kChildrenNotSaved);
+  if (typed && ledger::RaiseConsecutive(folio) != ledger::Write::Done) return std::string(ledger::kTypesNotSaved);
+  return std::nullopt;
+}
+
+// Posts one line of the receipt: its parent's days to payment, the parent's
+// and client's balances lowered by payment plus credit note, and its
+// payment and credit-note children.
+Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910& line) {
+  const Number payment(line.KVL01917), credit(line.KVL01918);
+  if (payment.IsZero() && credit.IsZero()) {
+    if (Access::KVL01910->TryReget(position) != Level::Benign || Access::KVL01910->TryDelete() != Level::Benign)
+      return std::string(kLinesNotSaved);
+    return std::nullopt;
+  }
+  if (!FetchForUpdate(KVL01800::PKMPASEFO, line.KVL01912, line.KVL01913.View(), line.KVL01914)) {
+    if (Access::KVL01800->GetError() != static_cast<long>(storage::ErrorCode::NotFound))
+      return std::string(kParentsNotSaved);
+    return std::nullopt;
+  }
+  if (MPCAR.KVL01801 != receipt.KVL01906 || text::Fold(MPCAR.KVL01801A.View()) != text::Fold(receipt.KVL01906A.View()))
+    return std::nullopt;  // another client's movement: not this receipt's to pay
+  MPCAR.KVL01816 = static_cast<LONG>(receipt.KVL01904) - MPCAR.KVL01805;
+  if (Access::KVL01800->TryUpdate() != Level::Benign) return std::string(kParentsNotSaved);
+  if (Failure f = ledger::MoveByApplied(line.KVL01912, line.KVL01913.View(), line.KVL01914, -(payment + credit)))
+    return Worded(f);
+  const KVL01800 parent = MPCAR;
+  if (Failure f = AddChild(receipt, line, parent, receipt.KVL01907, payment, true)) return f;
+  if (receipt.KVL01908 != 0 && !credit.IsZero())
+    if (Failure f = AddChild(receipt, line, parent, receipt.KVL01908, credit, false)) return f;
+  return std::nullopt;
+}
+
+std::vector<FileManager*> Tables() {
+  return {Access::KVL01900, Access::KVL01910, Access::KVL01800, Access::KVL01820, Access::KVL00120, Access::KVL01700};
+}
+
+// Runs writes in one transaction over the receipt's tables, undone when one
+// failed.
+template <class Writes>
+Failure InOne(Writes writes) {
+  Transaction t(Tables(), 1, false);
+  if (!t.Begun()) return std::string(kNotBegun);
+  Failure f = writes();
+  if (f) {
+    t.Rollback();
+    return f;
+  }
+  if (t.Commit() != Level::Benign) return std::string(kNotBegun);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
+  const ULONG id = receipt.KVL01901;
+  Transaction t({Access::KVL01910}, 1, false);
+  if (!t.Begun()) return std::string(kNotBegun);
+  std::vector<KVL01910> kept;
+  for (const auto& [position, line] : LinesOf(id)) kept.push_back(line);
+  const auto lined = [&](const KVL01800& p) {
+    for (const KVL01910& l : kept)
+      if (l.KVL01912 == p.KVL01802 && text::Fold(l.KVL01913.View()) == text::Fold(p.KVL01803.View()) &&
+          l.KVL01914 == p.KVL01804)
+        return true;
+    return false;
+  };
+  FileManager& parents = *Access::KVL01800;
+  parents.ClearBuffer();
+  MPCAR.KVL01801 = receipt.KVL01906;
+  MPCAR.KVL01801A = receipt.KVL01906A.View();
+  const std::string key = text::Fold(receipt.KVL01906A.View());
+  const auto open = RowsAt(parents, KVL01800::FKID_CLIENTE, MPCAR, [&] {
+    return MPCAR.KVL01801 == receipt.KVL01906 && text::Fold(MPCAR.KVL01801A.View()) == key;
+  });
+  for (const auto& [position, parent] : open) {
+    if (!(Number(parent.KVL01813) > Number()) || parent.KVL01805 > static_cast<LONG>(receipt.KVL01904) || lined(parent))
+      continue;
+    Access::KVL01910->ClearBuffer();
+    DING.KVL01911 = id;
+    DING.KVL01912 = parent.KVL01802;
+    DING.KVL01913 = parent.KVL01803.View();
+    DING.KVL01914 = parent.KVL01804;
+    DING.KVL01915 = static_cast<ULONG>(parent.KVL01805);
+    DING.KVL01916 = parent.KVL01813;
+    if (Access::KVL01910->TryInsert() != Level::Benign) {
+      t.Rollback();
+      return std::string(kLinesNotSaved);
+    }
+  }
+  if (t.Commit() != Level::Benign) return std::string(kNotBegun);
+  return std::nullopt;
+}
+
+Number Applied(ULONG id) {
+  Number sum;
+  for (const auto& [position, line] : LinesOf(id)) sum = sum + Number(line.KVL01917);
+  return sum;
+}
+
+std::optional<std::string> Post(ULONG id) {
+  return InOne([&]() -> Failure {
+    if (!Fetch(KVL01900::PKID_INGRESO, id)) return std::nullopt;
+    const KVL01900 receipt = MING;
+    if (Failure f = TakeOut(id)) return f;
+    for (const auto& [position, line] : LinesOf(id))
+      if (Failure f = PostLine(receipt, position, line)) return f;
+    return std::nullopt;
+  });
+}
+
+std::optional<std::string> Remove(ULONG id) {
+  return InOne([&]() -> Failure {
+    if (Failure f = TakeOut(id)) return f;
+    for (const auto& [position, line] : LinesOf(id))
+      if (Access::KVL01910->TryReget(position) != Level::Benign || Access::KVL01910->TryDelete() != Level::Benign)
+        return std::string(kLinesNotSaved);
+    if (!FetchForUpdate(KVL01900::PKID_INGRESO, id)) return std::nullopt;
+    if (Access::KVL01900->TryDelete() != Level::Benign) return std::string(kLinesNotSaved);
+    return std::nullopt;
+  });
+}
+
+}  // namespace kvl::receipts
