@@ -45,13 +45,16 @@ void UpdateKVL01800();
 
 // The client whose parent movements the picker SelectKVL01800 lists, kept
 // per thread: the opener hands over its own client before it calls it
-// (request 4; response 1 with the movement in MPCAR).
+// (request 4; response 1 with the movement in MPCAR). SelectKVL01800Anticipos
+// lists only the client's advances (of advanceType) with a balance.
 struct PickerClient {
   ULONG number = 0;
   std::string key;
+  ULONG advanceType = 0;
 };
 void HandPickerClient(const PickerClient& client);
 void SelectKVL01800();
+void SelectKVL01800Anticipos();
 
 // The capture of a new child movement applied to a parent of a client.
 void UpdateKVL01820();

@@ -1,5 +1,6 @@
-// The picker of a client's parent movements (SelectKVL01800): only the
-// movements of the client its opener handed over, paid ones too.
+// The pickers of a client's parent movements: SelectKVL01800 lists the
+// movements of the client its opener handed over, paid ones too;
+// SelectKVL01800Anticipos only that client's advances with a balance.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +26,10 @@ namespace d = ui::declare;
 enum : ui::ControlId { kTypePrompt = kMemberControls, kTypeShown, kClientPrompt, kClientShown, kAmountPrompt, kAmountShown };
 
 // The columns of the name, type name and amount shown under the list.
-constexpr std::size_t kClientNameCell = 11, kTypeNameCell = 12, kAmountCell = 13;
+struct ShownCells {
+  std::size_t clientName, typeName, amount;
+};
+constexpr ShownCells kMovementCells{11, 12, 13}, kAdvanceCells{2, 4, 9};
 
 thread_local PickerClient handed;
 
@@ -41,7 +45,21 @@ void ClientRanges(ViewManager& v, const ListWindow& w) {
   v.AddRange(t.findField(KVL01800::F::KVL01801A), [c] { return SqlValue(c->key); });
 }
 
-void ShowHighlighted(ListWindow& w) {
+// The client's movements of the advance type with a balance other than 0.
+void AdvanceRanges(ViewManager& v, const ListWindow& w) {
+  ClientRanges(v, w);
+  const PickerClient* c = &w.State<PickerWindow>().client;
+  const storage::TableDesc& t = Access::KVL01800->Stored();
+  v.AddRange(t.findField(KVL01800::F::KVL01802), [c] { return SqlValue(std::int64_t{c->advanceType}); });
+  v.SetFilter("Saldo", std::make_shared<SqlFilter>([](const ViewColumns& columns, SqlCondition& out) {
+                const std::optional<std::string> balance = columns.Column(FieldRef(KVL01800::F::KVL01813));
+                if (!balance) return false;
+                out.sql = *balance + " <> 0";
+                return true;
+              }));
+}
+
+void ShowHighlighted(ListWindow& w, const ShownCells& shown) {
   const auto& rows = w.list.Rows();
   const int selected = w.list.Selection();
   const std::vector<std::string>* cells =
@@ -51,20 +69,23 @@ void ShowHighlighted(ListWindow& w) {
   auto cell = [cells](std::size_t i) {
     return cells && i < cells->size() ? std::string(text::Trimmed((*cells)[i])) : std::string();
   };
-  w.window.Set(kTypeShown, ui::Prop::Value, cell(kTypeNameCell));
-  w.window.Set(kClientShown, ui::Prop::Value, cell(kClientNameCell));
-  w.window.Set(kAmountShown, ui::Prop::Value, cell(kAmountCell));
+  w.window.Set(kTypeShown, ui::Prop::Value, cell(shown.typeName));
+  w.window.Set(kClientShown, ui::Prop::Value, cell(shown.clientName));
+  w.window.Set(kAmountShown, ui::Prop::Value, cell(shown.amount));
 }
 
 }  // namespace
 
 void HandPickerClient(const PickerClient& client) { handed = client; }
 
-const Member& SelectorDeMovimientosPadre() {
-  static const Member m = [] {
+namespace {
+
+// Either picker: advances names the advance picker.
+Member MovementPicker(bool advances) {
+  {
     Member c{Access::KVL01800, Relate::KVL01800};
-    c.listProcedure = "SelectKVL01800";
-    c.title = "Seleciona Movimiento Padre";
+    c.listProcedure = advances ? "SelectKVL01800Anticipos" : "SelectKVL01800";
+    c.title = advances ? "Seleciona Anticipo" : "Seleciona Movimiento Padre";
     c.asksPermission = false;
     c.selectOnly = true;
     c.canInsert = c.canChange = c.canDelete = c.canReport = false;
@@ -80,7 +101,25 @@ const Member& SelectorDeMovimientosPadre() {
                Join{Access::KVL01200, &KVL01200::PKID_CIUDAD, {{F::KVL01819, KVL01200::F::KVL01201}}},
                Join{Access::KVL01300, &KVL01300::PKID_ESTADO, {{F::KVL01820, KVL01300::F::KVL01301}}}};
     using ui::Align;
-    c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},
+    if (advances)
+      c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},
+                   {"Cliente", 32, Align::Left, "s6", F::KVL01801A},
+                   {"Nombre del Cliente", 80, Align::Left, "s50", clientName},
+                   {"Tipo", 24, Align::Right, "n_3", F::KVL01802, {}, "Movimiento"},
+                   {"Tipo de Movimiento", 60, Align::Left, "s30", typeName, {}, "Movimiento"},
+                   {"Serie", 20, Align::Left, "s4", F::KVL01803, {}, "Movimiento"},
+                   {"Folio", 36, Align::Right, "n_9", F::KVL01804, {}, "Movimiento"},
+                   {"F.Operación", 40, Align::Right, "d06b", F::KVL01805},
+                   {"F.Vencimiento", 40, Align::Right, "d06b", F::KVL01806},
+                   {"Importe", 56, Align::Right, "n$-15.2", F::KVL01808},
+                   {"Saldo", 56, Align::Right, "n-15.2", F::KVL01813},
+                   {"C. del Dolar", 48, Align::Right, "n-13.6", F::KVL01809},
+                   {"Descripción", 80, Align::Left, "s20", F::KVL01807},
+                   {"Ventas", 24, Align::Right, "n_4", F::KVL01817},
+                   {"Colaborador de Ventas", 80, Align::Left, "s30", sales},
+                   {"Colaborador de Cobranza", 80, Align::Left, "s30", collection}};
+    else
+      c.columns = {{"Cliente", 32, Align::Right, "n_6", F::KVL01801},
                  {"Cliente", 32, Align::Left, "s6", F::KVL01801A},
                  {"Tipo", 24, Align::Right, "n_3", F::KVL01802, {}, "Movimiento"},
                  {"Serie", 20, Align::Left, "s4", F::KVL01803, {}, "Movimiento"},
@@ -109,7 +148,10 @@ const Member& SelectorDeMovimientosPadre() {
                          LocatorKind::Step, ClientRanges,
                          Chosen("Selecciona Colaborador de Cobranza", "BrowseKVL01610", collection, F::KVL01818,
                                 {Access::KVL01610, KVL01600::F::KVL01601}, " del colaborador ")};
-    c.tabs = {byMovement, byType, bySales, byCollection};
+    if (advances)
+      c.tabs = {SortTab{"&1) Por Movimiento", &KVL01800::PKMPASEFO, "", "", LocatorKind::Step, AdvanceRanges}};
+    else
+      c.tabs = {byMovement, byType, bySales, byCollection};
     // The client is the window's from its first read on.
     c.state = [] {
       auto s = std::make_unique<PickerWindow>();
@@ -130,13 +172,26 @@ const Member& SelectorDeMovimientosPadre() {
       if (e.kind == ui::EventKind::OpenWindow)
         ShowKeyPart(w, NumericKeys(Access::KVL01000, KVL01000::F::KVL01001), {.tabs = false});
     };
-    c.rowsShown = ShowHighlighted;
+    const ShownCells shown = advances ? kAdvanceCells : kMovementCells;
+    c.rowsShown = [shown](ListWindow& w) { ShowHighlighted(w, shown); };
     return c;
-  }();
+  }
+}
+
+}  // namespace
+
+const Member& SelectorDeMovimientosPadre() {
+  static const Member m = MovementPicker(false);
+  return m;
+}
+
+const Member& SelectorDeAnticipos() {
+  static const Member m = MovementPicker(true);
   return m;
 }
 
 void SelectKVL01800() { BrowseCatalog(SelectorDeMovimientosPadre()); }
+void SelectKVL01800Anticipos() { BrowseCatalog(SelectorDeAnticipos()); }
 
 namespace {
 const Registration registerPicker(SelectorDeMovimientosPadre, {{"SelectKVL01800", SelectKVL01800}});
