@@ -16,7 +16,7 @@ namespace {
 using Failure = std::optional<std::string>;
 
 bool SameClient(const Payment& p, ULONG number, std::string_view key) {
-  return number == p.client && text::Clip(key) == text::Clip(p.key);
+  return number == p.client && text::CompareFolded(text::Clip(key), text::Clip(p.key)) == 0;
 }
 
 // The receivables settings record into CCAR; false without one.
