@@ -97,6 +97,21 @@ TEST_F(PaymentsOnAccountTest, ListsTheClientsOpenDocumentsInTheirCurrency) {
   EXPECT_EQ(applications::GeneralVat(), Number(16));
 }
 
+TEST_F(PaymentsOnAccountTest, ListsByAnAlphanumericKeyAsTheKeyCompares) {
+  for (const char* key : {"AB1", "AB2"}) {
+    KVL01800 p = ParentRow(1, key[2] == '1' ? 1 : 2, "100", "100", 0);
+    p.KVL01801A = key;
+    StoreParent(p);
+  }
+  Payment p = Pay(5, "10");
+  p.client = 0;
+  p.key = "ab1";
+  const std::vector<KVL01850> rows = applications::OpenDocuments(p);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].KVL01854, 1u);
+  EXPECT_EQ(rows[0].KVL01851A.Clip(), "AB1");
+}
+
 TEST_F(PaymentsOnAccountTest, ProposesTheSmallerOfBalanceAndRemainder) {
   KVL01850 row{};
   row.KVL01858 = Decimal<11, 2>("300");
