@@ -181,7 +181,7 @@ std::optional<std::string> Apply(const std::vector<KVL01850>& rows, const Paymen
       return f;
     }
   }
-  if (t.Commit() != Level::Benign) return std::string(kParentNotSaved);
+  if (t.Commit() != Level::Benign) return std::string(kNotCommitted);
   return std::nullopt;
 }
 

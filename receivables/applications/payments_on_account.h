@@ -70,5 +70,6 @@ inline constexpr const char* kParentNotSaved = "No se pudo actualizar tabla de m
 inline constexpr const char* kClientNotSaved = "No se pudo actualizar tabla de Clientes . . . ";
 inline constexpr const char* kTypeNotSaved = "No se pudo actualizar tabla de tipos de movimiento . . . ";
 inline constexpr const char* kNotBegun = "No se pudo iniciar la transacción; intente de nuevo . . . ";
+inline constexpr const char* kNotCommitted = "No se pudo guardar la aplicación; no se registró ningún movimiento . . . ";
 
 }  // namespace kvl::applications
