@@ -25,4 +25,24 @@ void ReporteKVL01710();
 const catalog::Member& SelectorDeColaboradoresCxC();
 void BrowseKVL01600();
 
+// "Captura Movimientos Padres": every parent movement in ten orders, six
+// held to a row picked with the tab's button; add, change and delete
+// through UpdateKVL01800; three buttons open the detail lists below of the
+// movement under the cursor, on the same thread.
+const catalog::Member& MovimientosPadre();
+void BrowseKVL01800();
+
+// The detail lists of the parent movement in MPCAR as they open (the
+// movement is the window's from then on): its classifier values
+// (UpdateKVL01840), follow-up entries (UpdateKVL01810) and child movements
+// (UpdateKVL01820). The first two hand their movement to the form they open.
+// Registered as "BrowseKVL01840ByCMOV:fkId_Movimiento",
+// "BrowseKVL01810BySEG:fkMovimiento" and "BrowseKVL01820ByMHCAR:fkId_Movimiento".
+const catalog::Member& ClasificadoresDelMovimiento();
+const catalog::Member& SeguimientoDelMovimiento();
+const catalog::Member& HijosDelMovimiento();
+void BrowseKVL01840ByCMOVfkId_Movimiento();
+void BrowseKVL01810BySEGfkMovimiento();
+void BrowseKVL01820ByMHCARfkId_Movimiento();
+
 }  // namespace kvl

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <set>
 #include <string>
@@ -229,7 +230,13 @@ TEST_F(QtWindowsTest, ParameterControlsStandInsideTheirGroups) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Registered, QtFitTest, ::testing::ValuesIn(WindowProcedures()),
-                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           // Registered names may hold ":", which test names may not.
+                           std::string name = info.param;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 // A looked-up description longer than the room beside its entry (a unit
 // type's): it shows whole below the entry, and the form, grown for it,
