@@ -66,4 +66,8 @@ void UpdateKVL01820();
 void UpdateKVL01820CambiosyBajas();
 std::optional<Number> TakeStoredParentBalance();
 
+// The change (request 2) or deletion (3) of the parent movement in MPCAR as
+// its opener positioned it.
+void UpdateKVL01800CambiosyBajas();
+
 }  // namespace kvl
