@@ -208,6 +208,35 @@ TEST_F(ParentChangeTest, AFailedLedgerWriteKeepsTheMovementAsStored) {
   EXPECT_EQ(ClientBalance(), "5200.00");
 }
 
+// A child changed from the form writes its own effects at once and gives
+// the form its new base: what was typed and not saved gives way to the
+// stored movement, and a later save moves the balances by its own change.
+TEST_F(ParentChangeTest, AChildChangedFromTheFormIsCountedOnce) {
+  Parent(1, "1000", "700");
+  Child(1, 10, 1, "300");
+  Open(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  TypeIn("MPCAR:KVL01821", "1200");
+  KVL_OK(server->ActivateRow(kTitle, "?Hijos", 1));
+  ASSERT_TRUE(server->WaitWindow("Modifica Movimiento"));
+  KVL_OK(server->Type("Modifica Movimiento", "MHCAR:KVL01835", "400", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Modifica Movimiento", "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  EXPECT_EQ(ParentBalance(), "600.00");
+  EXPECT_EQ(ClientBalance(), "4900.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01821"), "1,000.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01813"), "600.00");
+  EXPECT_EQ(Shown(kTitle, "LOC:TOTCRE"), "400.00");
+  TypeIn("MPCAR:KVL01821", "1100");
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(ParentBalance(), "700.00");
+  EXPECT_EQ(ClientBalance(), "5000.00");
+}
+
 // A child posted by a receipt is refused for a change and for a deletion.
 TEST_F(ParentChangeTest, AReceiptsChildIsChangedAtItsReceiptOnly) {
   Parent(1, "1000", "700");
