@@ -185,6 +185,26 @@ TEST_F(ParentChangeTest, AChangeMovesByItsOwnTotalAndKeepsAPaymentMadeMeanwhile)
   EXPECT_EQ(ClientBalance(), "5100.00");
 }
 
+// A retention kept for a client no longer "Persona Moral" goes at the first
+// recalculation; saved, the balances rise by it.
+TEST_F(ParentChangeTest, ARetentionGoesWhenTheClientIsNoLongerACompany) {
+  Parent(1, "1000", "960");
+  ASSERT_TRUE(FetchForUpdate(KVL01800::PKMPASEFO, 1, "A", 1));
+  MPCAR.KVL01822 = Decimal<11, 2>("40");
+  MPCAR.KVL01808 = Decimal<11, 2>("960");
+  ASSERT_EQ(Access::KVL01800->TryUpdate(), Level::Benign);
+  Open(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01822"), "0.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01808"), "1,000.00");
+  EXPECT_EQ(Shown(kTitle, "MPCAR:KVL01813"), "1,000.00");
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(ParentBalance(), "1000.00");
+  EXPECT_EQ(ClientBalance(), "5040.00");
+}
+
 // A failed write of the client's balance keeps the movement as stored.
 TEST_F(ParentChangeTest, AFailedLedgerWriteKeepsTheMovementAsStored) {
   Parent(1, "1000", "1000");
