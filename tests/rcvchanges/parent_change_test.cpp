@@ -205,6 +205,28 @@ TEST_F(ParentChangeTest, ARetentionGoesWhenTheClientIsNoLongerACompany) {
   EXPECT_EQ(ClientBalance(), "5040.00");
 }
 
+// A classifier added from the form belongs to the movement and is stored
+// at once, whatever the form's outcome.
+TEST_F(ParentChangeTest, AClassifierAddedBelongsToTheMovement) {
+  Parent(1, "1000", "1000");
+  Classifier();
+  Open(Request::Change);
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  KVL_OK(server->PickTab(kTitle, "&2) Clasificadores"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kTitle, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow("Agrega Registro"));
+  KVL_OK(server->PickEntry("Agrega Registro", "CMOV:KVL01844", "Giro"));
+  KVL_OK(server->PickEntry("Agrega Registro", "CMOV:KVL01845", "Comercio"));
+  KVL_OK(server->Press("Agrega Registro", "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  KVL_OK(server->Press(kTitle, "&Cancela"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(ClassifierRows(), (std::vector<std::string>{"1 A 1 1:2", "1 A 1 2:1"}));
+  EXPECT_EQ(ParentBalance(), "1000.00");
+}
+
 // A failed write of the client's balance keeps the movement as stored.
 TEST_F(ParentChangeTest, AFailedLedgerWriteKeepsTheMovementAsStored) {
   Parent(1, "1000", "1000");
