@@ -432,13 +432,15 @@ void AplicaAnticipos() {
   wm.ProcedureName = kProcedure;
   wm.CancelControl = kCancel;
 
-  const std::vector<ui::Column> columns = {
+  std::vector<ui::Column> columns = {
       d::Col("Cliente", 0, "@n_6"), d::Col("Cliente", 0, "@s6"), d::Col("Tipo", 0, "@n_3"),
       d::Col("Tipo de Movimiento", 90, "@s30"), d::Col("Serie", 24, "@s4"), d::Col("Folio", 32, "@n_6"),
       d::Col("F.Vencimiento", 44, "@d06b"), d::Col("Descripción", 80, "@s20"),
       d::Col("Importe", 56, "@n-15.2", ui::Align::Right), d::Col("Saldo del Padre", 56, "@n-15.2", ui::Align::Right),
       d::Col("Saldo en Dolares", 0, "@n-15.2", ui::Align::Right),
       d::Col("C.del Dolar", 44, "@n-12.6", ui::Align::Right), d::Col("F.Operación", 44, "@d06b")};
+  for (std::size_t hidden : {0u, 1u, 2u, 10u}) columns[hidden].hidden = true;
+  columns[4].group = columns[5].group = "Referencia";
   ui::Control amountEditor = d::Named(d::Entry(kAmountEditor, "", "@n-15.2"), "?EditImporte");
   amountEditor.hidden = true;
 

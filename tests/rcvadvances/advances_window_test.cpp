@@ -78,6 +78,14 @@ class AdvancesWindowTest : public CatalogWindowsTest {
       MPCAR.KVL01827 = uncollectable ? 1 : 0;
     });
   }
+  // A dollar document: its total in dollars and its rate.
+  static void DollarMovement(ULONG folio, const char* pesos, const char* dollars, const char* rate) {
+    Movement(10, 1, folio, pesos, pesos);
+    ASSERT_TRUE(FetchForUpdate(KVL01800::PKMPASEFO, 1u, "A", folio));
+    MPCAR.KVL01809 = Decimal<11, 6>(rate);
+    MPCAR.KVL01810 = Decimal<11, 2>(dollars);
+    ASSERT_EQ(Access::KVL01800->TryUpdate(), Level::Benign);
+  }
   static std::string ParentBalance(ULONG type, ULONG folio) {
     return Fetch(KVL01800::PKMPASEFO, type, "A", folio) ? MPCAR.KVL01813.ToString() : "-";
   }
@@ -152,6 +160,30 @@ TEST_F(AdvancesWindowTest, ProposesWhatIsLeftAndRefusesAnAmountAboveIt) {
   EXPECT_FALSE(Editing());
   EXPECT_EQ(Amount(2), "350.00");
   EXPECT_EQ(Shown(kWindow, "?Aplicado"), "950.00");
+  Close();
+}
+
+TEST_F(AdvancesWindowTest, ADollarDocumentWaitsForTheRateAndTakesDollars) {
+  DollarMovement(5, "400", "20", "20");
+  OpenWithDocuments();
+  EXPECT_EQ(Folios(), (std::vector<std::string>{"1", "2", "5"}));
+  EXPECT_EQ(ListCell(*server, kWindow, 3, 10, kList), "20.00");  // its balance in dollars
+  EXPECT_FALSE(server->State(kWindow, "?CDolar")->disabled);
+  EditRow(3);
+  const ui::ShownMessage m = Box();
+  EXPECT_EQ(m.text, advances::kNoRate);
+  EXPECT_EQ(m.caption, advances::kNotice);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(Editing());
+  KVL_OK(server->Type(kWindow, "?CDolar", "21"));
+  KVL_OK(server->Enter(kWindow, "?CDolar"));
+  ASSERT_TRUE(server->Settle());
+  EditRow(3);
+  ASSERT_TRUE(Editing());
+  EXPECT_EQ(Editor(), "20.00");
+  KVL_OK(server->Key(kWindow, ui::key::Enter, "?EditImporte"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kWindow, "?Aplicado"), "420.00");  // in pesos at the rate typed
   Close();
 }
 
