@@ -70,3 +70,8 @@ Number Applied(const Application& a);
 std::optional<std::string> Apply(const Application& a);
 
 }  // namespace kvl::advances
+
+namespace kvl {
+// The window "Aplicación de Anticipos".
+void AplicaAnticipos();
+}  // namespace kvl

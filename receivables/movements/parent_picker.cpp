@@ -195,6 +195,7 @@ void SelectKVL01800Anticipos() { BrowseCatalog(SelectorDeAnticipos()); }
 
 namespace {
 const Registration registerPicker(SelectorDeMovimientosPadre, {{"SelectKVL01800", SelectKVL01800}});
+const Registration registerAdvancePicker(SelectorDeAnticipos, {{"SelectKVL01800Anticipos", SelectKVL01800Anticipos}});
 }  // namespace
 
 }  // namespace kvl
