@@ -4,6 +4,8 @@
 #include "common/catalog/catalog.h"
 #include "common/catalog/key_kind.h"
 #include "common/catalog/main_list.h"
+#include "receivables/receipts/receipt_form.h"
+#include "runtime/abc/error/request.h"
 #include "tables/clients.h"
 #include "tables/collections.h"
 #include "tables/drivers_routes.h"
@@ -86,6 +88,8 @@ Member Receipts(bool numeric) {
     return std::string(order == 1 ? " ordenado por identificador" : order == 2 ? " ordenado por fecha de operación" : "");
   };
   c.mainList = MainList{.iniFile = "KvlCar.INI", .queries = false};
+  c.rowButtons = {{"&Consulta", "Consulta el registro",
+                   [](ListWindow&) { CallWithRequest(Request::View, UpdateKVL01900); }, false}};
 
   c.reportTitle = "Reporte de Ingresos";
   c.print = {{"QKVL01901", F::KVL01901},

@@ -3,6 +3,7 @@
 // the client column following the client key setting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,43 @@ TEST_F(ReceiptListTest, BankTabReportPrintsThatBanksReceipts) {
   EXPECT_EQ(report.Title(), "Reporte de Ingresos del banco Banco Norte");
   EXPECT_EQ(report.Printed(0), (std::vector<std::string>{"1", "3"}));
   EXPECT_EQ(report.Printed(1), (std::vector<std::string>{"5", "7"})) << "the capture date";
+  CloseList(kTitle, "&Cierra");
+}
+
+// A receipt held by another station is not opened for change; "&Consulta"
+// shows the selected receipt with nothing to accept; the report prints the
+// receipts shown with the totals of their amounts.
+TEST_F(ReceiptListTest, HeldReceiptViewAndPrintedTotals) {
+  Settings("Numérica");
+  Open();
+  FileManager& f = *Access::KVL01900;
+  f.ClearBuffer();
+  MING.KVL01901 = 2;
+  ASSERT_EQ(f.TryFetch(KVL01900::PKID_INGRESO), Level::Benign);
+  ASSERT_EQ(f.Hold(0), Level::Benign);
+  KVL_OK(server->PickRow(kTitle, "?Browse:1", 2));
+  KVL_OK(server->Press(kTitle, "&Modifica"));
+  EXPECT_EQ(Box().text, "El Registro está ocupado por otro usuario ...");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen("Modifica Ingreso"));
+  f.Release();
+
+  KVL_OK(server->Press(kTitle, "&Consulta"));
+  ASSERT_TRUE(server->WaitWindow("Consulta Ingreso"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown("Consulta Ingreso", "MING:KVL01909"), "Ref 2");
+  EXPECT_TRUE(server->State("Consulta Ingreso", "&Acepta")->disabled);
+  EXPECT_TRUE(server->State("Consulta Ingreso", "&Busca Movimientos")->disabled);
+  KVL_OK(server->Press("Consulta Ingreso", "&Cancela"));
+  ASSERT_TRUE(server->WaitWindow(kTitle));
+  ASSERT_TRUE(server->Settle());
+
+  const std::vector<std::string> texts = PrintReport(kTitle);
+  const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+  EXPECT_TRUE(has("Reporte de Ingresos ordenado por identificador"));
+  EXPECT_TRUE(has("Totales:"));
+  EXPECT_TRUE(has("450.00")) << "the incomes' sum";
+  EXPECT_TRUE(has("220.00")) << "the applied amounts' sum";
   CloseList(kTitle, "&Cierra");
 }
 
