@@ -18,6 +18,7 @@
 #include "runtime/ui/thread.h"
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"
+#include "support/outside_sql.h"
 #include "tables/clients.h"
 #include "tables/collaborators.h"
 #include "tables/collections.h"
@@ -263,6 +264,25 @@ TEST_F(ReceiptFormTest, EditorsRefuseAmountsOverTheirLimits) {
   EXPECT_TRUE(Children().empty());
 }
 
+// Under a client key setting other than "Numérica" the client is taken by
+// its key: the number is hidden and a blank key stops the search.
+TEST_F(ReceiptFormTest, ClientByKeyUnderTheOtherSetting) {
+  Access::KVL01000->Set();
+  ASSERT_EQ(Access::KVL01000->TryNext(), Level::Benign);
+  CCAR.KVL01001 = "Alfanumérica";
+  ASSERT_EQ(Access::KVL01000->TryUpdate(), Level::Benign);
+  Open(Request::Insert);
+  EXPECT_TRUE(StateOf("MING:KVL01906").hidden);
+  EXPECT_FALSE(StateOf("MING:KVL01906A").hidden);
+  Search();
+  EXPECT_EQ(Box().text, "La clave del cliente no puede quedar en blanco ...");
+  KVL_OK(server->Press(title, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) KVL_OK(server->Answer(ui::button::Yes));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Count(Access::KVL01900), 0);
+}
+
 // A posted receipt changed or deleted, then cancelled, moves nothing;
 // changed and accepted it is posted afresh; deleted, everything is given
 // back.
@@ -309,6 +329,32 @@ TEST_F(ReceiptFormTest, PostedReceiptChangedOrDeleted) {
   EXPECT_EQ(ClientBalance(), "400.00");
   EXPECT_EQ(Count(Access::KVL01900), 0);
   EXPECT_EQ(Count(Access::KVL01910), 0);
+}
+
+// A posting that fails on accept is shown and undoes the save: the
+// receipt keeps its stored lines and children, and the form stays open.
+TEST_F(ReceiptFormTest, AFailedPostingLeavesTheReceiptAsItWas) {
+  Posted("300", {{1, "200"}});
+  Open(Request::Change);
+  EditLine(1);
+  Enter("?EdPago", "150");
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE UPDATE ON KVL00120 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  KVL_OK(server->Press(title, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Box().text, "No se pudo actualizar tabla de Clientes . . . ");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(response, -1) << "the form stays open";
+  ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+  KVL_OK(server->Press(title, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) KVL_OK(server->Answer(ui::button::Yes));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Children(), (std::vector<std::string>{"1/10/200.00"}));
+  EXPECT_EQ(ParentBalance(1), "50.00");
+  EXPECT_EQ(ClientBalance(), "200.00");
+  ASSERT_TRUE(Fetch(KVL01910::FKID_INGRESO, ULONG{1}));
+  EXPECT_EQ(DING.KVL01917.ToString(), "200.00") << "the line as stored before";
 }
 
 }  // namespace
