@@ -13,6 +13,7 @@
 #include "common/ledger/ledger.h"
 #include "data/frame/globals.h"
 #include "receivables/movements/movements.h"
+#include "receivables/movements/parent_classifiers_tab.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -36,6 +37,7 @@ namespace kvl {
 namespace {
 
 namespace d = ui::declare;
+using namespace parenttab;
 
 inline constexpr const char* kDeleteCaption = "Confirmar Eliminación";
 inline constexpr const char* kDeleteQuestion = "Esta seguro que desea eliminar el registro seleccionado?";
@@ -67,14 +69,6 @@ enum : ui::ControlId {
   kRetention,
   kCost,
   kCommission,
-  kCity = 200,
-  kState,
-  kSales,
-  kCollection,
-  kClassifiers,
-  kClassAdd,
-  kClassChange,
-  kClassDelete,
   kChildren = 250,
   kCharges,
   kCredits,
@@ -483,33 +477,7 @@ ui::WindowModel ChangeWindow(FormFields& f, Values& v) {
                                   prompt("Costo:"), f.Entry(kCost, MPCAR.KVL01811, "@n-15.2"),
                                   prompt("Comisión:"), f.Entry(kCommission, MPCAR.KVL01812, "@n-15.2")})),
                  d::Tab(kTabClassifiers, "&2) Clasificadores",
-                        Controls({prompt("Ciudad:"),
-                                  f.Entry(kCity, MPCAR.KVL01819, "@n_4")
-                                      .LookUp(Access::KVL01200, KVL01200::PKID_CIUDAD, "BrowseKVL01200", CCIU.KVL01202)
-                                      .Button("Busca Ciudad", "?BuscaCiudad")
-                                      .Shown("@s30"),
-                                  prompt("Estado:"),
-                                  f.Entry(kState, MPCAR.KVL01820, "@n_3")
-                                      .LookUp(Access::KVL01300, KVL01300::PKID_ESTADO, "BrowseKVL01300", CEST.KVL01302)
-                                      .Button("Busca Estado", "?BuscaEstado")
-                                      .Shown("@s30"),
-                                  prompt("Colaborador de Ventas"),
-                                  f.Entry(kSales, MPCAR.KVL01817, "@n_4")
-                                      .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500",
-                                              COL.KVL01602)
-                                      .Button("Busca Colaborador de Ventas", "?BuscaVentas")
-                                      .Shown("@s30", "", 0, "LOC:TXTVENTAS"),
-                                  prompt("Colaborador de Cobranza:"),
-                                  f.Entry(kCollection, MPCAR.KVL01818, "@n_4")
-                                      .LookUp(Access::KVL01610, KVL01600::PKID_COLABORADOR, "BrowseKVL01500",
-                                              ACOL.KVL01602)
-                                      .Button("Busca Colaborador de Cobranza", "?BuscaCobranza")
-                                      .Shown("@s30", "", 0, "LOC:TXTCOBRANZA"),
-                                  d::List(kClassifiers,
-                                          {d::Col("Tipo de Clasificador", 120, "s30"), d::Col("Descripción", 120, "s30")},
-                                          "?Clasificadores"),
-                                  d::Button(kClassAdd, "&Agrega"), d::Button(kClassChange, "&Modifica"),
-                                  d::Button(kClassDelete, "&Elimina")}))}),
+                        parenttab::Controls(f))}),
        d::List(kChildren,
                {d::Col("Tipo de Movimiento", 110, "s30"), d::Col("Referencia", 50, "s9"),
                 d::Col("F.Operación", 50, "s8"), d::Col("Importe", 60, "s15"), d::Col("Descripción", 90, "s20"),
