@@ -450,8 +450,8 @@ void AplCuenta() {
   const ui::Align R = ui::Align::Right;
   ui::Column hiddenN = d::Col("", 0), hiddenA = d::Col("", 0);
   hiddenN.hidden = hiddenA.hidden = true;
-  ui::Column number = d::Col("", 18, "", R), typeName = d::Col("", 80), series = d::Col("", 24),
-             folio = d::Col("", 36, "", R);
+  ui::Column number = d::Col("", 18, "", R), typeName = d::Col("", 64), series = d::Col("", 20),
+             folio = d::Col("", 32, "", R);
   number.group = typeName.group = series.group = folio.group = "Documento";
   ui::WindowModel m;
   m.title = "Aplicación de  Movimientos";
@@ -476,9 +476,9 @@ void AplCuenta() {
       d::Entry(kDate, "LOC:FECHAPROCESO", "@d06B"),
       d::Button(kFill, "&Busca Movimientos"),
       d::Sized(d::List(kList,
-                       {hiddenN, hiddenA, number, typeName, series, folio, d::Col("F. Operación", 44, "", R),
-                        d::Col("F. Vencimiento", 48, "", R), d::Col("Saldo", 60, "", R), d::Col("Importe", 60, "", R),
-                        d::Col("Días Transcurridos", 56, "", R)},
+                       {hiddenN, hiddenA, number, typeName, series, folio, d::Col("F. Operación", 46, "", R),
+                        d::Col("F. Vencimiento", 48, "", R), d::Col("Saldo", 54, "", R), d::Col("Importe", 54, "", R),
+                        d::Col("Días Transcurridos", 70, "", R)},
                        "?List"),
                440, 110),
       d::Prompt(kBalancePrompt, "Saldo del Cliente:"),
