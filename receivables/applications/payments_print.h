@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/catalog/list_report.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
@@ -34,6 +35,11 @@ struct PrintModule {
 
 // This thread's print module.
 PrintModule& PaymentsPrint();
+
+// The report's page in report: heading, the payment, the columns and the
+// totals after the last row; answers the detail band.
+report::Band& BuildPaymentsReport(report::Report<PrintRow>& report, const PrintModule& module,
+                                  const catalog::Heading& heading);
 
 }  // namespace kvl::applications
 

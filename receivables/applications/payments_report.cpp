@@ -47,26 +47,36 @@ const std::vector<catalog::LayoutColumn>& Columns() {
   return columns;
 }
 
-report::ReportRunResult Print(applications::PrintModule& module, report::ReportUi& ui, report::PrinterDevice& printer,
-                              const report::ReportRunSettings& settings) {
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = Clipped(module.ENCAB);
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
-  report::Report<PrintRow> report;
+}  // namespace
+
+namespace applications {
+
+report::Band& BuildPaymentsReport(report::Report<PrintRow>& report, const PrintModule& module,
+                                  const catalog::Heading& heading) {
   const catalog::FittedColumns fitted(Columns(), catalog::BodyWidth(report::Orientation::Portrait));
   report::Band& detail = catalog::BuildListReport(report, heading, fitted);
   // The payment under the title, above the captions.
   const std::string amount = Format(module.IMPORTE, Picture::Of("@n12.2"));
   report::Band& header = report.PageHeader();
-  header.Add(report::Control::Txt({0, 10, 1500, 170}, "Importe Aplicado:")).Named("ImporteCaption");
-  header.Add(report::Control::Txt({1550, 10, 1300, 170}, amount, HAlign::Right)).Named("ImporteAplicado");
+  header.Add(report::Control::Txt({0, 700, 1500, 190}, "Importe Aplicado:")).Named("ImporteCaption");
+  header.Add(report::Control::Txt({1550, 700, 1300, 190}, amount, HAlign::Right)).Named("ImporteAplicado");
   report::Band& end = report.ReportFooter();
-  end.Add(report::Control::Txt({fitted.X(2850), 60, 800, 150}, "Totales:")).Named("Totales");
-  report::AddTotals(end, fitted.Columns(), {.y = 60, .h = 150});
+  end.Add(report::Control::Txt({fitted.X(2850), 60, 800, 190}, "Totales:")).Named("Totales");
+  report::AddTotals(end, fitted.Columns(), {.y = 60, .h = 190});
   end.SetHeight(300);
+  return detail;
+}
+
+}  // namespace applications
+
+namespace {
+
+report::ReportRunResult Print(applications::PrintModule& module, report::ReportUi& ui, report::PrinterDevice& printer,
+                              const report::ReportRunSettings& settings) {
+  const catalog::Heading heading{Clipped(GLO.NOMBRE.View()), Clipped(module.ENCAB), Clipped(GLO.LOGO.View()), Today(),
+                                 Clock()};
+  report::Report<PrintRow> report;
+  report::Band& detail = applications::BuildPaymentsReport(report, module, heading);
   return report::RunQueueReport(report, detail, module.QIMPRIME, ui, printer, settings);
 }
 

@@ -334,6 +334,8 @@ class ApplicationWindow : public WindowManager {
 
   // --- Apply, cancel, report ----------------------------------------------------
   int Accept() {
+    // Only a payment applied in full.
+    if (!Number(rest).IsZero() || rows.Records() == 0) return Level::Notify;
     for (std::size_t i = 1; i <= rows.Records(); ++i) {
       const KVL01850& r = rows.At(i);
       if (!Number(r.KVL01858).IsZero() && !Number(r.KVL01859).IsZero() && Number(rate).IsZero()) {

@@ -13,6 +13,8 @@
 #include "runtime/ui/thread.h"
 #include "support/catalog_fixture.h"
 #include "support/outcome.h"
+#include "support/outside_sql.h"
+#include "receivables/applications/payments_on_account.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
@@ -292,6 +294,31 @@ TEST_F(PaymentsWindowTest, DollarDocumentsByBothTypes) {
   EXPECT_EQ(response, Response::Completed);
   // |100 - 100 / 25 × 20| = 20, a gain: the document lowered by 80.
   EXPECT_EQ(ParentBalance(2, 3), "320.00");
+}
+
+// A write refused at the last document: its message, the window closed and
+// nothing of the run written.
+TEST_F(PaymentsWindowTest, AFailedApplicationShowsItsMessageAndLeavesNothing) {
+  Document(1, 1, "500");
+  Document(1, 2, "300");
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE INSERT ON KVL01820 WHEN NEW.KVL01824 = 2 "
+              "BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  Open();
+  Header("10", "5", "800");
+  KVL_OK(server->Press(kTitle, "&Busca Movimientos"));
+  ASSERT_TRUE(server->Settle());
+  EditRow(1);
+  EditRow(2);
+  KVL_OK(server->Press(kTitle, "&Acepta"));
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, applications::kChildNotSaved);
+  EXPECT_EQ(box.caption, "A V I S O");
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_TRUE(Children().empty());
+  EXPECT_EQ(ParentBalance(1, 1), "500.00");
+  EXPECT_EQ(ClientBalance(), "2000.00");
 }
 
 // The report prints the rows with an amount, the payment and the totals.
