@@ -13,6 +13,7 @@
 #include "data/frame/globals.h"
 #include "receivables/movements/child_form.h"
 #include "receivables/movements/movements.h"
+#include "receivables/client_entries.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -21,7 +22,6 @@
 #include "runtime/abc/windows/file_drop.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "tables/clients.h"
@@ -105,6 +105,9 @@ enum : ui::ControlId {
   kUnnamed = 300,
 };
 
+constexpr receivables::ClientEntryIds kClientIds{kClient, kClientKey, kClientButton,
+                                                kClientName, kClientKeyButton, kClientKeyName};
+
 // The values the form keeps beside the record.
 struct Values {
   ULONG vat = 0;        // LOC:PIVA
@@ -136,10 +139,7 @@ class ChildForm : public DocumentForm {
     AddItem(childTypes_);
     childTypes_.ResetQueue();
     Win->SetTitle("Captura Movimiento Hijo");
-    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, true, true,
-                        numeric_ ? std::vector<ui::ControlId>{kClientKeyButton, kClientKeyName}
-                                 : std::vector<ui::ControlId>{kClientButton, kClientName});
-    FirstField = numeric_ ? kClient : kClientKey;
+    FirstField = receivables::ShowClientEntries(*Win, numeric_, kClientIds);
     Reset(true);
     return Level::Benign;
   }
@@ -405,20 +405,7 @@ ui::WindowModel ChildWindow(FormFields& f, Values& v) {
   m.title = "Captura Movimiento Hijo";
   m.controls = Controls(
       {prompt("Cliente:"),
-       f.Entry(kClient, MHCAR.KVL01821, "@n_6")
-           .LookUp(Access::KVL00100, KVL00100::AKNUM, "BrowseKVL00100", CTE.KVL00102)
-           .Button("Busca", "?BuscaCliente", kClientButton)
-           .Shown("@s50", "", kClientName)
-           .WhenCancelled(WhenCancelled::ClearAndRefuse)
-           .Then(ClientTaken)
-           .Cleared(ClientMissing),
-       f.Entry(kClientKey, MHCAR.KVL01821A, "@s6")
-           .LookUp(Access::KVL00100, KVL00100::AKALFA, "BrowseKVL00100", CTE.KVL00102)
-           .Button("Busca", "?BuscaClienteAlfa", kClientKeyButton)
-           .Shown("@s50", "", kClientKeyName)
-           .WhenCancelled(WhenCancelled::ClearAndRefuse)
-           .Then(ClientTaken)
-           .Cleared(ClientMissing),
+       receivables::ClientEntries(f, MHCAR.KVL01821, MHCAR.KVL01821A, kClientIds, "Busca", ClientTaken, ClientMissing),
        prompt("Movimiento Padre:"),
        d::Sized(d::Tip(d::DropList(kParentType, FieldRef(KVL01820::F::KVL01822).Use(), {}), "Tipo de Movimiento Padre"),
                 100),

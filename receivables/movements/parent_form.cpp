@@ -12,6 +12,7 @@
 #include "data/frame/globals.h"
 #include "receivables/movements/movements.h"
 #include "receivables/movements/parent_classifiers_tab.h"
+#include "receivables/client_entries.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -21,7 +22,6 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
@@ -73,6 +73,9 @@ enum : ui::ControlId {
   kUnnamed = 300,
 };
 
+constexpr receivables::ClientEntryIds kClientIds{kClient, kClientKey, kClientButton,
+                                                kClientName, kClientKeyButton, kClientKeyName};
+
 // The values the form keeps beside the record.
 struct Values {
   LONG days = 0;
@@ -119,10 +122,7 @@ class ParentForm : public DocumentForm {
     AddItem(types_);
     types_.ResetQueue();
     Win->SetTitle("Captura Movimiento Padre");
-    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, true, true,
-                        numeric_ ? std::vector<ui::ControlId>{kClientKeyButton, kClientKeyName}
-                                 : std::vector<ui::ControlId>{kClientButton, kClientName});
-    FirstField = numeric_ ? kClient : kClientKey;
+    FirstField = receivables::ShowClientEntries(*Win, numeric_, kClientIds);
     Reset(true);
     return Level::Benign;
   }
@@ -403,20 +403,7 @@ ui::WindowModel ParentWindow(FormFields& f, Values& v) {
       {d::Sheet(kSheet,
                 {d::Tab(kTabGeneral, "&1) Datos Generales",
                         Controls({prompt("Cliente:"),
-                                  f.Entry(kClient, MPCAR.KVL01801, "@n_6")
-                                      .LookUp(Access::KVL00100, KVL00100::AKNUM, "BrowseKVL00100", CTE.KVL00102)
-                                      .Button("Busca Cliente", "?BuscaCliente", kClientButton)
-                                      .Shown("@s50", "", kClientName)
-                                      .WhenCancelled(WhenCancelled::ClearAndRefuse)
-                                      .Then(ClientTaken)
-                                      .Cleared(ClientMissing),
-                                  f.Entry(kClientKey, MPCAR.KVL01801A, "@s6")
-                                      .LookUp(Access::KVL00100, KVL00100::AKALFA, "BrowseKVL00100", CTE.KVL00102)
-                                      .Button("Busca Cliente", "?BuscaClienteAlfa", kClientKeyButton)
-                                      .Shown("@s50", "", kClientKeyName)
-                                      .WhenCancelled(WhenCancelled::ClearAndRefuse)
-                                      .Then(ClientTaken)
-                                      .Cleared(ClientMissing),
+                                  receivables::ClientEntries(f, MPCAR.KVL01801, MPCAR.KVL01801A, kClientIds, "Busca Cliente", ClientTaken, ClientMissing),
                                   prompt("Movimiento:"),
                                   d::Tip(d::DropList(kType, FieldRef(KVL01800::F::KVL01802).Use(), {}),
                                          "Tipo de Movimiento"),

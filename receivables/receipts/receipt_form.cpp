@@ -15,6 +15,7 @@
 #include "data/frame/globals.h"
 #include "receivables/receipts/receipt_form.h"
 #include "receivables/receipts/receipts.h"
+#include "receivables/client_entries.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -25,7 +26,6 @@
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
-#include "runtime/ui/either_entry.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
@@ -91,6 +91,9 @@ enum : ui::ControlId {
   kUnnamed = 300,
 };
 
+constexpr receivables::ClientEntryIds kClientIds{kClient, kClientKey, kClientButton,
+                                                kClientName, kClientKeyButton, kClientKeyName};
+
 constexpr int kLineStyle = 1;
 
 const KVL01910& LineOf(const void* line) { return *static_cast<const KVL01910*>(line); }
@@ -99,11 +102,6 @@ const KVL01910& LineOf(const void* line) { return *static_cast<const KVL01910*>(
 std::optional<KVL01800> ParentOf(const KVL01910& line) {
   if (!Fetch(KVL01800::PKMPASEFO, line.KVL01912, line.KVL01913.View(), line.KVL01914)) return std::nullopt;
   return MPCAR;
-}
-
-bool SameParent(const KVL01910& line, const KVL01800& parent) {
-  return line.KVL01912 == parent.KVL01802 && text::Fold(line.KVL01913.View()) == text::Fold(parent.KVL01803.View()) &&
-         line.KVL01914 == parent.KVL01804;
 }
 
 class ReceiptForm;
@@ -144,9 +142,7 @@ class ReceiptForm : public DocumentForm {
                   : Request == Request::Insert       ? "Agrega Ingreso"
                   : Request == Request::Change       ? "Modifica Ingreso"
                                                      : "Consulta Ingreso");
-    ui::ShowEitherEntry(*Win, numeric_ ? kClient : kClientKey, numeric_ ? kClientKey : kClient, true, true,
-                        numeric_ ? std::vector<ui::ControlId>{kClientKeyButton, kClientKeyName}
-                                 : std::vector<ui::ControlId>{kClientButton, kClientName});
+    receivables::ShowClientEntries(*Win, numeric_, kClientIds);
     if (Request == Request::View) {
       for (ui::ControlId c : {kCalendar, kSearch, kInsert, kChange, kDelete}) Win->Disable(c);
       if (deleting_) Win->Enable(kOk);
@@ -258,31 +254,9 @@ class ReceiptForm : public DocumentForm {
   void Search() {
     Update();
     if (!HeaderChecked()) return;
-    std::vector<KVL01800> open;
-    FileManager& parents = *Access::KVL01800;
-    parents.ClearBuffer();
-    MPCAR.KVL01801 = MING.KVL01906;
-    MPCAR.KVL01801A = MING.KVL01906A.View();
-    const std::string key = text::Fold(MING.KVL01906A.View());
-    if (parents.SetAt(KVL01800::FKID_CLIENTE) == Level::Benign)
-      while (parents.TryNext() == Level::Benign && MPCAR.KVL01801 == MING.KVL01906 &&
-             text::Fold(MPCAR.KVL01801A.View()) == key)
-        if (Number(MPCAR.KVL01813) > Number() && MPCAR.KVL01805 <= static_cast<LONG>(MING.KVL01904))
-          open.push_back(MPCAR);
-    for (const KVL01800& parent : open) {
-      bool lined = false;
-      for (const Line& l : Lines())
-        if (SameParent(LineOf(l.record.data()), parent)) lined = true;
-      if (lined) continue;
-      KVL01910 line{};
-      line.KVL01911 = MING.KVL01901;
-      line.KVL01912 = parent.KVL01802;
-      line.KVL01913 = parent.KVL01803.View();
-      line.KVL01914 = parent.KVL01804;
-      line.KVL01915 = static_cast<ULONG>(parent.KVL01805);
-      line.KVL01916 = parent.KVL01813;
-      AddLine(&line);
-    }
+    std::vector<KVL01910> kept;
+    for (const Line& l : Lines()) kept.push_back(LineOf(l.record.data()));
+    for (KVL01910 line : receipts::OpenLines(MING, kept)) AddLine(&line);
     Totals();
     Reset(true);
   }
@@ -384,20 +358,7 @@ ui::WindowModel ReceiptWindow(FormFields& f) {
            .Button("Busca Banco", "?BuscaBanco", kBankButton)
            .Shown("@s30"),
        prompt("Cliente:"),
-       f.Entry(kClient, MING.KVL01906, "@n_6")
-           .LookUp(Access::KVL00100, KVL00100::AKNUM, "BrowseKVL00100", CTE.KVL00102)
-           .Button("Busca Cliente", "?BuscaCliente", kClientButton)
-           .Shown("@s50", "", kClientName)
-           .WhenCancelled(WhenCancelled::ClearAndRefuse)
-           .Then(ClientTaken)
-           .Cleared(ClientMissing),
-       f.Entry(kClientKey, MING.KVL01906A, "@s6")
-           .LookUp(Access::KVL00100, KVL00100::AKALFA, "BrowseKVL00100", CTE.KVL00102)
-           .Button("Busca Cliente", "?BuscaClienteAlfa", kClientKeyButton)
-           .Shown("@s50", "", kClientKeyName)
-           .WhenCancelled(WhenCancelled::ClearAndRefuse)
-           .Then(ClientTaken)
-           .Cleared(ClientMissing),
+       receivables::ClientEntries(f, MING.KVL01906, MING.KVL01906A, kClientIds, "Busca Cliente", ClientTaken, ClientMissing),
        prompt("Pago:"),
        f.Entry(kPayment, MING.KVL01907, "@n_4")
            .LookUp(Access::KVL01700, KVL01700::PKID_TIPOMOVIMIENTO, "BrowseKVL01700", TMCAR.KVL01702)

@@ -156,12 +156,7 @@ Failure InOne(Writes writes) {
 
 }  // namespace
 
-std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
-  const ULONG id = receipt.KVL01901;
-  Transaction t({Access::KVL01910}, 1, false);
-  if (!t.Begun()) return std::string(kNotBegun);
-  std::vector<KVL01910> kept;
-  for (const auto& [position, line] : LinesOf(id)) kept.push_back(line);
+std::vector<KVL01910> OpenLines(const KVL01900& receipt, const std::vector<KVL01910>& kept) {
   const auto lined = [&](const KVL01800& p) {
     for (const KVL01910& l : kept)
       if (l.KVL01912 == p.KVL01802 && text::Fold(l.KVL01913.View()) == text::Fold(p.KVL01803.View()) &&
@@ -177,16 +172,29 @@ std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
   const auto open = RowsAt(parents, KVL01800::FKID_CLIENTE, MPCAR, [&] {
     return MPCAR.KVL01801 == receipt.KVL01906 && text::Fold(MPCAR.KVL01801A.View()) == key;
   });
+  std::vector<KVL01910> lines;
   for (const auto& [position, parent] : open) {
     if (!(Number(parent.KVL01813) > Number()) || parent.KVL01805 > static_cast<LONG>(receipt.KVL01904) || lined(parent))
       continue;
-    Access::KVL01910->ClearBuffer();
-    DING.KVL01911 = id;
-    DING.KVL01912 = parent.KVL01802;
-    DING.KVL01913 = parent.KVL01803.View();
-    DING.KVL01914 = parent.KVL01804;
-    DING.KVL01915 = static_cast<ULONG>(parent.KVL01805);
-    DING.KVL01916 = parent.KVL01813;
+    KVL01910 line{};
+    line.KVL01911 = receipt.KVL01901;
+    line.KVL01912 = parent.KVL01802;
+    line.KVL01913 = parent.KVL01803.View();
+    line.KVL01914 = parent.KVL01804;
+    line.KVL01915 = static_cast<ULONG>(parent.KVL01805);
+    line.KVL01916 = parent.KVL01813;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::optional<std::string> AddOpenMovements(const KVL01900& receipt) {
+  Transaction t({Access::KVL01910}, 1, false);
+  if (!t.Begun()) return std::string(kNotBegun);
+  std::vector<KVL01910> kept;
+  for (const auto& [position, line] : LinesOf(receipt.KVL01901)) kept.push_back(line);
+  for (const KVL01910& line : OpenLines(receipt, kept)) {
+    DING = line;
     if (Access::KVL01910->TryInsert() != Level::Benign) {
       t.Rollback();
       return std::string(kLinesNotSaved);

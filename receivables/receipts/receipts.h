@@ -18,6 +18,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
@@ -30,6 +31,12 @@ inline constexpr const char* kChildrenNotSaved = "No se pudo actualizar la tabla
 inline constexpr const char* kClientsNotSaved = "No se pudo actualizar tabla de Clientes . . . ";
 inline constexpr const char* kLinesNotSaved = "No se pudo actualizar la tabla de detalle de ingresos ...";
 inline constexpr const char* kNotBegun = "No se pudo iniciar la transacción, intente de nuevo ...";
+
+// The lines the receipt lacks: one for each parent movement of its client
+// (number and key) with a balance above 0 and an operation date not after
+// the receipt's that none of kept names, in the order the client's
+// movements were stored; a line keeps the parent's date and balance.
+std::vector<KVL01910> OpenLines(const KVL01900& receipt, const std::vector<KVL01910>& kept);
 
 // Adds to the receipt a line for each parent movement of its client (number
 // and key) with a balance above 0 and an operation date not after the
