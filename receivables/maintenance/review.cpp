@@ -1,0 +1,202 @@
+// The review of the receivables ledger: each client's movements read under
+// one read lock and checked; a client found wrong, with correction, is read
+// again and repaired inside a transaction of its own, so that a movement
+// another station saved in between is counted and never overwritten.
+#include <memory>
+
+#include "receivables/maintenance/maintenance.h"
+#include "receivables/maintenance/walk.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/text.h"
+#include "runtime/storage/read_together.h"
+#include "tables/clients.h"
+
+namespace kvl::maintenance {
+
+namespace {
+
+// The series as stored, four characters with its trailing blanks.
+std::string Series(std::string_view series) {
+  std::string s(series);
+  for (std::size_t n = text::CharCount(s); n < 4; ++n) s += ' ';
+  return s;
+}
+
+std::string Movement(ULONG type, std::string_view series, ULONG folio) {
+  return std::to_string(type) + Series(series) + std::to_string(folio);
+}
+
+bool SameClient(ULONG a, std::string_view aKey, ULONG b, std::string_view bKey) {
+  return a == b && text::CompareFolded(aKey, bKey) == 0;
+}
+
+struct ParentSum {
+  KVL01800 parent;
+  Number computed;
+};
+
+// A client's movements as read: the totals and each counted parent.
+struct Ledger {
+  Number stored;  // the terms' balance, 0 without terms
+  Number charges, credits;
+  std::vector<ParentSum> parents;
+  Number Computed() const { return charges - credits; }
+};
+
+class Reviewer {
+ public:
+  Reviewer(bool correct, ReviewRun& run) : correct_(correct), run_(run) {}
+
+  // Reviews one client; false when its repair failed.
+  bool Client(const maintenance::Client& client, const Progress& reviewed, std::size_t done, std::size_t total) {
+    client_ = &client;
+    Ledger read;
+    {
+      std::vector<storage::Table*> tables;
+      for (FileManager* f : {&*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800, &*Access::KVL01820})
+        tables.push_back(&f->File());
+      const storage::ReadTogether lock(tables);
+      read = Read(true);
+    }
+    bool wrong = false;
+    for (const ParentSum& p : read.parents) {
+      if (p.computed == Number(p.parent.KVL01813)) continue;
+      wrong = true;
+      if (!correct_)
+        Add("El Saldo del Movimiento " + Movement(p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) +
+                " no checa con sus hijos",
+            Number(p.parent.KVL01813), p.computed);
+    }
+    if (read.Computed() != read.stored) {
+      wrong = true;
+      if (!correct_) Add("El Saldo del Cliente no checa con sus Movimientos", read.stored, read.Computed());
+    }
+    if (reviewed) reviewed(done, total);
+    if (!correct_ || !wrong) return true;
+    return Repair();
+  }
+
+ private:
+  void Add(const std::string& text, const Number& stored, const Number& computed) {
+    run_.findings.push_back({client_->number, client_->key, std::string(text::Truncate(text, kFindingWidth)), stored,
+                             computed});
+  }
+
+  // The client's ledger as stored now; the findings of its movements noted
+  // when asked.
+  Ledger Read(bool note) {
+    Ledger l;
+    if (Fetch(KVL00120::PKID_CLIENTE, client_->number, client_->key)) l.stored = Number(VCTE.KVL00124);
+    for (const KVL01800& parent : ParentsOf(*client_)) {
+      const std::string movement = Movement(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804);
+      const std::optional<Types::Type>& type = types_.Of(parent.KVL01802);
+      if (!type) {
+        // Neither it nor its children count.
+        if (note)
+          Add("El Tipo de Movimiento " + std::to_string(parent.KVL01802) + " del movimiento " + movement +
+                  " no esta registrado",
+              Number(), Number());
+        continue;
+      }
+      const Number amount(parent.KVL01808);
+      Number computed = type->sign > 0 ? amount : -amount;
+      Number& side = type->sign > 0 ? l.charges : l.credits;
+      side = side + amount;
+      for (const KVL01820& child : ChildrenOf(parent)) {
+        if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), parent.KVL01801, parent.KVL01801A.View()))
+          Add("El cliente del movimiento hijo " + std::to_string(child.KVL01825) + std::to_string(child.KVL01826) +
+                  " no corresponde al del movimiento padre " + movement,
+              Number(), Number());
+        const std::optional<Types::Type>& own = types_.Of(child.KVL01825);
+        if (!own && note)
+          Add("El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement +
+                  " no esta registrado",
+              Number(), Number());
+        const Number c(child.KVL01829);
+        if (own && own->sign > 0) {
+          l.charges = l.charges + c;
+          computed = computed + c;
+        } else {
+          l.credits = l.credits + c;
+          computed = computed - c;
+        }
+      }
+      l.parents.push_back({parent, computed});
+    }
+    return l;
+  }
+
+  // Reads the client again inside its own transaction and writes the
+  // balances that differ; false, with the failure noted, when one was not
+  // written (the client's repair then undone whole).
+  bool Repair() {
+    Transaction t({&*Access::KVL01800, &*Access::KVL00120}, Transaction::kDefaultSeconds, false);
+    if (!t.Begun()) return Fail(kRepairNotBegun);
+    const Ledger now = Read(false);
+    std::size_t parents = 0;
+    for (const ParentSum& p : now.parents) {
+      if (p.computed == Number(p.parent.KVL01813)) continue;
+      if (!FetchForUpdate(KVL01800::PKMPASEFO, p.parent.KVL01802, p.parent.KVL01803.View(), p.parent.KVL01804) ||
+          MPCAR.KVL01813.Assign(p.computed) != DecimalStatus::Ok || Access::KVL01800->TryUpdate() != Level::Benign)
+        return Fail(kMovementsNotSaved);
+      ++parents;
+    }
+    bool client = false;
+    if (now.Computed() != now.stored) {
+      if (FetchForUpdate(KVL00120::PKID_CLIENTE, client_->number, client_->key)) {
+        if (VCTE.KVL00124.Assign(now.Computed()) != DecimalStatus::Ok || Access::KVL00120->TryUpdate() != Level::Benign)
+          return Fail(kClientsNotSaved);
+        client = true;
+      } else if (Access::KVL00120->GetError() != static_cast<long>(storage::ErrorCode::NotFound)) {
+        return Fail(kClientsNotSaved);
+      } else if (!now.Computed().IsZero()) {
+        // Terms holding only the client's keys and the balance.
+        Access::KVL00120->ClearBuffer();
+        VCTE.KVL00121 = client_->number;
+        VCTE.KVL00121A = client_->key;
+        if (VCTE.KVL00124.Assign(now.Computed()) != DecimalStatus::Ok || Access::KVL00120->TryInsert() != Level::Benign)
+          return Fail(kClientsNotSaved);
+        client = true;
+      }
+    }
+    if (t.Commit() != Level::Benign) return Fail(kClientsNotSaved);
+    run_.parentsRepaired += parents;
+    if (client) ++run_.clientsRepaired;
+    return true;
+  }
+
+  bool Fail(const char* message) {
+    run_.failure = message;
+    run_.unrepaired = Label(client_->number, client_->key);
+    return false;
+  }
+
+  bool correct_;
+  ReviewRun& run_;
+  Types types_;
+  const maintenance::Client* client_ = nullptr;
+};
+
+}  // namespace
+
+ReviewRun Review(const ClientBounds& bounds, bool correct, const Progress& reviewed) {
+  ReviewRun run;
+  OpenTables open({&*Access::KVL00100, &*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800,
+                   &*Access::KVL01820});
+  const std::vector<Client> clients = ClientsIn(bounds);
+  Reviewer reviewer(correct, run);
+  for (std::size_t i = 0; i < clients.size(); ++i)
+    if (!reviewer.Client(clients[i], reviewed, i + 1, clients.size())) break;
+  return run;
+}
+
+std::string ReviewFailure(const ReviewRun& run) {
+  if (!run.failure) return {};
+  return *run.failure + "|Los saldos del cliente " + run.unrepaired.value_or("") +
+         " no se corrigieron, ni se revisaron los clientes que le siguen; los clientes anteriores quedaron "
+         "corregidos.";
+}
+
+}  // namespace kvl::maintenance

@@ -1,0 +1,76 @@
+#include "receivables/maintenance/walk.h"
+
+#include "common/ledger/ledger.h"
+#include "runtime/abc/browse/scan_rows.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/text.h"
+#include "tables/clients.h"
+
+namespace kvl::maintenance {
+
+bool ClientBounds::Holds(ULONG number, std::string_view key) const {
+  if (number < fromNumber || (toNumber != 0 && number > toNumber)) return false;
+  if (text::CompareFolded(key, fromKey) < 0) return false;
+  return text::Clip(toKey).empty() || text::CompareFolded(key, toKey) <= 0;
+}
+
+std::vector<Client> ClientsIn(const ClientBounds& bounds) {
+  using F = KVL00100::F;
+  std::vector<Client> clients;
+  // The numbers bound the read itself; an open last end reads to the last
+  // client, whatever its number or key.
+  const std::vector<ScanRange> numbers{
+      {F::KVL00101, std::int64_t{bounds.fromNumber}, bounds.toNumber != 0 ? std::int64_t{bounds.toNumber} : kNoTop}};
+  ScanRows(*Access::KVL00100, KVL00100::PKCLAVE, {F::KVL00101, F::KVL00101A}, numbers, [&] {
+    if (bounds.Holds(CTE.KVL00101, CTE.KVL00101A.View()))
+      clients.push_back({CTE.KVL00101, std::string(text::Clip(CTE.KVL00101A.View()))});
+  });
+  return clients;
+}
+
+std::vector<KVL01800> ParentsOf(const Client& client) {
+  std::vector<KVL01800> parents;
+  ReadEqual(
+      *Access::KVL01800, KVL01800::FKID_CLIENTE, 2,
+      [&] {
+        MPCAR.KVL01801 = client.number;
+        MPCAR.KVL01801A = client.key;
+      },
+      [&] {
+        parents.push_back(MPCAR);
+        return true;
+      });
+  return parents;
+}
+
+std::vector<KVL01820> ChildrenOf(const KVL01800& parent) {
+  std::vector<KVL01820> children;
+  ReadEqual(
+      *Access::KVL01820, KVL01820::FKID_MOVIMIENTO, 3,
+      [&] {
+        MHCAR.KVL01822 = parent.KVL01802;
+        MHCAR.KVL01823 = parent.KVL01803;
+        MHCAR.KVL01824 = parent.KVL01804;
+      },
+      [&] {
+        children.push_back(MHCAR);
+        return true;
+      });
+  return children;
+}
+
+std::string Label(ULONG number, std::string_view key) {
+  return number != 0 ? std::to_string(number) : std::string(text::Clip(key));
+}
+
+const std::optional<Types::Type>& Types::Of(ULONG type) {
+  auto it = types_.find(type);
+  if (it == types_.end()) {
+    std::optional<Type> found;
+    if (ledger::FetchType(type)) found = Type{ledger::Sign(TMCAR.KVL01703.View()), std::string(TMCAR.KVL01702.View())};
+    it = types_.emplace(type, std::move(found)).first;
+  }
+  return it->second;
+}
+
+}  // namespace kvl::maintenance
