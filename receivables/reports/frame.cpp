@@ -303,13 +303,15 @@ void RunWindow(const Window& win) {
   dialog.errors = KvlCarLoad().GlobalErrors();
   dialog.typeAndFolios = false;
   dialog.dates = false;
-  dialog.runText = "&Reporte";
+  dialog.runText = o.runText;
   dialog.runTip = o.runTip;
   dialog.closeTip = "Cierra la ventana";
-  dialog.leading = {d::Prompt(kOrderPrompt, "Orden:"), d::DropList(kOrder, "LOC:FILTRO", orders),
-                    d::Prompt(kParameterPrompt, "Parámetro:")};
-  for (const ui::Control& c : parameter.Controls(kParameter)) dialog.leading.push_back(c);
-  dialog.ids = {&parameter};
+  if (o.orders) {
+    dialog.leading = {d::Prompt(kOrderPrompt, "Orden:"), d::DropList(kOrder, "LOC:FILTRO", orders),
+                      d::Prompt(kParameterPrompt, "Parámetro:")};
+    for (const ui::Control& c : parameter.Controls(kParameter)) dialog.leading.push_back(c);
+    dialog.ids = {&parameter};
+  }
   dialog.extras = p.clients.Controls(kClients, {"LOC:CTEINI", "LOC:ACTEINI", "LOC:CTEINITXT"},
                                      {"LOC:CTEFIN", "LOC:ACTEFIN", "LOC:CTEFINTXT"});
   const auto add = [&dialog](ui::Control c) { dialog.extras.push_back(std::move(c)); };
@@ -342,6 +344,7 @@ void RunWindow(const Window& win) {
     add(d::Prompt(kTypePrompt, "Tipo de Movimiento:"));
     add(d::DropList(kType, "LOC:CONCEPTO", typeNames));
   }
+  for (const ui::Control& c : o.extras) add(c);
 
   // The rate follows the currency: only "Todas" revalues.
   const auto rateByCurrency = [&p, &o](ui::Window& w) {
@@ -354,7 +357,7 @@ void RunWindow(const Window& win) {
     }
   };
   dialog.bindExtras = [&](ui::Window& w) {
-    w.Use(kOrder, ui::Bind(p.order));
+    if (o.orders) w.Use(kOrder, ui::Bind(p.order));
     p.clients.Bind(w);
     if (o.dates != Dates::None) w.Use(kDate, ui::Bind(o.dates == Dates::Report ? p.date : p.dateFrom));
     if (o.dates == Dates::Period) w.Use(kDateTo, ui::Bind(p.dateTo));
@@ -363,9 +366,10 @@ void RunWindow(const Window& win) {
     if (o.rate) w.Use(kRate, ui::Bind(p.rate));
     if (!o.kinds.empty()) w.Use(kKind, ui::Bind(p.kind));
     if (o.types != MovementTypes::None) w.Use(kType, ui::Bind(p.type));
+    if (o.bindExtras) o.bindExtras(w);
   };
   dialog.opened = [&](ui::Window& w) {
-    parameter.Enable(w, false);
+    if (o.orders) parameter.Enable(w, false);
     if (o.currency && o.currencyNeedsDollars && !p.settings.dollars) w.Disable(kCurrency);
     rateByCurrency(w);
     w.Display();
@@ -400,7 +404,7 @@ void RunWindow(const Window& win) {
         calendar(w, o.dates == Dates::Report ? p.date : p.dateFrom, "Seleccione la Fecha", kDate);
         return true;
       case kDateToCalendar: calendar(w, p.dateTo, "Selecciona la Fecha", kDateTo); return true;
-      default: return false;
+      default: return o.accepted && o.accepted(id, w);
     }
   };
   dialog.tables = win.tables;

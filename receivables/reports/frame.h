@@ -33,6 +33,8 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
+#include "runtime/ui/model.h"
+#include "runtime/ui/window.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
 
@@ -86,7 +88,16 @@ struct WindowOptions {
   MovementTypes types = MovementTypes::None;
   bool incomesEntry = false;  // "Ingresos" after "Todos"
   GroupFrom group = GroupFrom::Settings;
+  bool orders = true;  // "Orden:" with its parameter (false: the range alone)
+  std::string runText = "&Reporte";
+  // A member's own controls after the frame's (ids from kMemberControls on),
+  // bound by bindExtras and answered by accepted (true: handled).
+  std::vector<ui::Control> extras;
+  std::function<void(ui::Window&)> bindExtras;
+  std::function<bool(ui::ControlId, ui::Window&)> accepted;
 };
+// The first id a member's own controls may take.
+inline constexpr ui::ControlId kMemberControls = 150;
 
 // The receivables settings a window reads when it opens.
 struct Settings {
