@@ -312,6 +312,7 @@ void RunWindow(const Window& win) {
     for (const ui::Control& c : parameter.Controls(kParameter)) dialog.leading.push_back(c);
     dialog.ids = {&parameter};
   }
+  for (const ui::Control& c : o.leading) dialog.leading.push_back(c);
   dialog.extras = p.clients.Controls(kClients, {"LOC:CTEINI", "LOC:ACTEINI", "LOC:CTEINITXT"},
                                      {"LOC:CTEFIN", "LOC:ACTEFIN", "LOC:CTEFINTXT"});
   const auto add = [&dialog](ui::Control c) { dialog.extras.push_back(std::move(c)); };
@@ -421,7 +422,7 @@ void RunWindow(const Window& win) {
     const std::size_t rows = win.fill ? win.fill(p, headings) : 0;
     w.Set(0, ui::Prop::Cursor, std::int64_t{0});
     if (rows == 0) {
-      ui::MESSAGE(kNothing, kNotice, ui::MessageIcon::Asterisk);
+      if (!o.nothing.empty()) ui::MESSAGE(o.nothing, kNotice, ui::MessageIcon::Asterisk);
       return false;
     }
     if (win.print) win.print(p, headings);

@@ -90,6 +90,10 @@ struct WindowOptions {
   GroupFrom group = GroupFrom::Settings;
   bool orders = true;  // "Orden:" with its parameter (false: the range alone)
   std::string runText = "&Reporte";
+  // Said when fill gives no rows; empty: the member tells what its run did.
+  std::string nothing = kNothing;
+  // A member's own controls before the frame's (ids from kMemberControls on).
+  std::vector<ui::Control> leading;
   // A member's own controls after the frame's (ids from kMemberControls on),
   // bound by bindExtras and answered by accepted (true: handled).
   std::vector<ui::Control> extras;
