@@ -59,7 +59,7 @@ struct PurgeRow {
   LONG date = 0;            // operation date
   std::string description;
   Number amount;
-  LONG days = 0;            // a parent's process date minus due date; 0 for a child
+  LONG days = 0;            // a parent's process date minus due date; 0 for a child or no due date
 };
 
 struct PurgeRun {

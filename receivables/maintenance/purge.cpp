@@ -70,7 +70,7 @@ PurgeRow ParentRow(const KVL01800& p, LONG date, Types& types) {
   r.date = p.KVL01805;
   r.description = std::string(p.KVL01807.View());
   r.amount = Number(p.KVL01808);
-  r.days = date - p.KVL01806;
+  r.days = p.KVL01806 != 0 ? date - p.KVL01806 : 0;  // no due date: no days
   return r;
 }
 

@@ -19,6 +19,10 @@ namespace {
 
 namespace d = ui::declare;
 
+// The explanation's two lines, placed at the top, and the bar: wide enough
+// for the longer line.
+constexpr int kLineWidth = 310;
+
 enum : ui::ControlId {
   kLineOne = rcvreports::kMemberControls, kLineTwo, kKindPrompt, kKind, kDatePrompt, kDate, kCalendar,
   kProgressPrompt, kProgress
@@ -75,15 +79,15 @@ void PurgeWindow() {
   o.dates = rcvreports::Dates::None;
   o.orders = false;
   o.nothing.clear();
-  o.leading = {d::String(kLineOne, "Este proceso elimina los movimientos padres ya saldados con sus movimientos hijos"),
-               d::String(kLineTwo, "y aquellos clientes que tengan fecha de baja y que no tengan movimientos.")};
+  o.leading = {d::At(d::String(kLineOne, "Este proceso elimina los movimientos padres ya saldados con sus movimientos hijos"), 4, 4, kLineWidth, 9),
+               d::At(d::String(kLineTwo, "y aquellos clientes que tengan fecha de baja y que no tengan movimientos."), 4, 13, kLineWidth, 9)};
   o.extras = {d::Prompt(kKindPrompt, "Tipo de Proceso:"),
               d::DropList(kKind, "LOC:TIPO", {kSimulation, kDeletion}),
               d::Prompt(kDatePrompt, "Fecha del Proceso:"),
               d::Entry(kDate, "LOC:FECHA", "@d06b"),
               d::Tip(d::Named(d::Button(kCalendar, "..."), "?Calendario"), "Calendario"),
               d::Prompt(kProgressPrompt, "Avance:"),
-              d::Named(d::Progress(kProgress, 0, 100), "LOC:PROGRES")};
+              d::Named(d::Sized(d::Progress(kProgress, 0, 100), kLineWidth), "LOC:PROGRES")};
   o.bindExtras = [&v](ui::Window& win) {
     v.window = &win;
     win.Use(kKind, ui::Bind(v.kind));

@@ -44,20 +44,22 @@ rcvreports::Layout ListingLayout() {
   l.procedure = "ReporteEliminacion";
   l.headingLines = 1;
   l.groups = false;
+  // The amount is widened past its picture of 13 characters so that every
+  // amount of its field prints; "Días" shows a difference of any size.
   l.columns = {
-      {"Cliente", 0, 500, "@n_6b", R::Of([](const QIMPRIMEMOV& r) { return r.QCTENUM; }), HAlign::Right},
-      {"Concepto", 650, 300, "@n_3", R::Of([](const QIMPRIMEMOV& r) { return r.QCLAVE1; }), HAlign::Right},
-      {"", 1000, 1500, "@s20", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QCONCEPTO.View()); })},
-      {"Movimiento", 2600, 350, "@s4", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QSERIE.View()); })},
-      {"", 2950, 550, "@n_6B", R::Of([](const QIMPRIMEMOV& r) { return r.QFOLIO; }), HAlign::Right},
-      {"F.Operación", 3650, 800, "@d06", R::Of([](const QIMPRIMEMOV& r) { return r.QFOPER; })},
-      {"Días", 4550, 400, "@n_3B", R::Of([](const QIMPRIMEMOV& r) { return r.QDIAS; }), HAlign::Right},
-      {"Descripción", 5100, 1600, "@s20", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QDESCRIP.View()); })},
-      {"Importe", 6800, 1100, "@n13.2b", R::Of([](const QIMPRIMEMOV& r) { return r.QIMPORTE; }), HAlign::Right},
+      {"Cliente", 0, 600, "@n_6b", R::Of([](const QIMPRIMEMOV& r) { return r.QCTENUM; }), HAlign::Right},
+      {"Concepto", 700, 500, "@n_3", R::Of([](const QIMPRIMEMOV& r) { return r.QCLAVE1; })},
+      {"", 1250, 1900, "@s20", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QCONCEPTO.View()); })},
+      {"Movimiento", 3250, 560, "@s4", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QSERIE.View()); })},
+      {"", 3850, 450, "@n_6B", R::Of([](const QIMPRIMEMOV& r) { return r.QFOLIO; }), HAlign::Right},
+      {"F.Operación", 4400, 650, "@d06", R::Of([](const QIMPRIMEMOV& r) { return r.QFOPER; })},
+      {"Días", 5150, 500, "@n-7B", R::Of([](const QIMPRIMEMOV& r) { return r.QDIAS; }), HAlign::Right},
+      {"Descripción", 5750, 1900, "@s20", R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QDESCRIP.View()); })},
+      {"Importe", 7750, 1100, "@n-15.2b", R::Of([](const QIMPRIMEMOV& r) { return r.QIMPORTE; }), HAlign::Right},
   };
   l.controls = [](rcvreports::Bands& b, const rcvreports::Headings&) {
     // The key prints where the number does: one of them is blank.
-    b.detail.Add(Control::Str({0, 10, 500, 150}, R::Of([](const QIMPRIMEMOV& r) {
+    b.detail.Add(Control::Str({0, 10, 600, 150}, R::Of([](const QIMPRIMEMOV& r) {
                                 return std::string(r.QCTEALFA.View());
                               }),
                               "@s6"))
@@ -75,15 +77,15 @@ rcvreports::Layout FindingsLayout() {
   l.headingLines = 1;
   l.groups = false;
   l.columns = {
-      {"Cliente", 0, 500, "@n_6B", R::Of([](const QVERIFICA& r) { return r.QCLIENTENUM; }), HAlign::Right},
-      {"Descripción", 650, 4700, "@s60", R::Of([](const QVERIFICA& r) { return std::string(r.QDESCRIPCION.View()); })},
-      {"Saldo Actual", 5500, 1300, "@n-15.2", R::Of([](const QVERIFICA& r) { return r.QSALDO; }), HAlign::Right,
+      {"Cliente", 0, 600, "@n_6B", R::Of([](const QVERIFICA& r) { return r.QCLIENTENUM; }), HAlign::Right},
+      {"Descripción", 700, 5600, "@s60", R::Of([](const QVERIFICA& r) { return std::string(r.QDESCRIPCION.View()); })},
+      {"Saldo Actual", 6400, 1500, "@n-15.2", R::Of([](const QVERIFICA& r) { return r.QSALDO; }), HAlign::Right,
        TotalKind::Sum, "QSALDO"},
-      {"Saldo Calculado", 7000, 1400, "@n-17.2", R::Of([](const QVERIFICA& r) { return r.QSALDO1; }), HAlign::Right,
+      {"Saldo Calculado", 8000, 1600, "@n-17.2", R::Of([](const QVERIFICA& r) { return r.QSALDO1; }), HAlign::Right,
        TotalKind::Sum, "QSALDO1"},
   };
   l.controls = [](rcvreports::Bands& b, const rcvreports::Headings&) {
-    b.detail.Add(Control::Str({0, 10, 500, 150}, R::Of([](const QVERIFICA& r) {
+    b.detail.Add(Control::Str({0, 10, 600, 150}, R::Of([](const QVERIFICA& r) {
                                 return std::string(r.QCLIENTE.View());
                               }),
                               "@s6"))

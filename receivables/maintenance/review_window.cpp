@@ -14,6 +14,10 @@ namespace {
 
 namespace d = ui::declare;
 
+// The explanation's two lines, placed at the top, and the bar: wide enough
+// for the longer line.
+constexpr int kLineWidth = 310;
+
 enum : ui::ControlId { kLineOne = rcvreports::kMemberControls, kLineTwo, kCorrect, kProgressPrompt, kProgress };
 
 struct Values {
@@ -59,10 +63,10 @@ void ReviewWindow() {
   o.orders = false;
   o.nothing.clear();
   o.leading = {
-      d::String(kLineOne, "Este  proceso  revisa  la  integridad  de  la información  de  los  Clientes  con  sus"),
-      d::String(kLineTwo, "movimientos padres y de los movimientos padres con sus hijos.")};
+      d::At(d::String(kLineOne, "Este  proceso  revisa  la  integridad  de  la información  de  los  Clientes  con  sus"), 4, 4, kLineWidth, 9),
+      d::At(d::String(kLineTwo, "movimientos padres y de los movimientos padres con sus hijos."), 4, 13, kLineWidth, 9)};
   o.extras = {d::Check(kCorrect, "¿ Corrige Saldos ?", "LOC:CORRIGE"), d::Prompt(kProgressPrompt, "Avance:"),
-              d::Named(d::Progress(kProgress, 0, 100), "LOC:PROGRES")};
+              d::Named(d::Sized(d::Progress(kProgress, 0, 100), kLineWidth), "LOC:PROGRES")};
   o.bindExtras = [&v](ui::Window& win) {
     v.window = &win;
     win.Use(kCorrect, ui::Bind(v.correct));

@@ -62,7 +62,7 @@ TEST_F(PurgeTest, ASimulationListsThePaidParentsAfterTheirChildrenAndWritesNothi
                                 "hijo 5 Movimiento 5||11|10|1010|Pago 11|600.00|0",
                                 "hijo 9 NO DEFINIDO||12|10|1010|Pago 12|400.00|0",
                                 "padre 1 Factura de Mercancía|A|1|10|1000|Factura 1|1000.00|970",
-                                "padre 1 Factura de Mercancía|A|2|10|2000|Factura 2|300.00|2000",
+                                "padre 1 Factura de Mercancía|A|2|10|2000|Factura 2|300.00|0",
                             }));
   EXPECT_EQ(run.deleted, 0u);
   EXPECT_FALSE(run.failure);
