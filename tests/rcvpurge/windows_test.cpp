@@ -129,6 +129,14 @@ TEST_F(MaintenanceWindowTest, ThePurgeWindowSimulatesPrintsAndDeletes) {
   Parent(10, 1, "500", "0");
   Payment(10, 1, 7, "500");
   Parent(20, 2, "300", "100");
+  Parent(30, 3, "90", "0");  // paid, and named by a receipt's line: it stays
+  Store(Access::KVL01910, [] {
+    DING.KVL01911 = 4;
+    DING.KVL01912 = 1;
+    DING.KVL01913 = "A";
+    DING.KVL01914 = 3;
+  });
+  const std::string kept = std::string(maintenance::kKeptHeading) + "\n1 A 3  Factura";
   Open(EliminaInformacion, kPurge);
   EXPECT_EQ(Shown(kPurge, "LOC:TIPO"), "Simulación");
   EXPECT_EQ(Shown(kPurge, "LOC:FECHA"), Format(kDay, Picture::Of("@d06")));
@@ -147,21 +155,22 @@ TEST_F(MaintenanceWindowTest, ThePurgeWindowSimulatesPrintsAndDeletes) {
   EXPECT_EQ(Shown(kPurge, "LOC:CTEFINTXT"), "Final");
   EXPECT_TRUE(server->HasFocus(kPurge, "LOC:CTEFIN"));
 
-  // From 30 on nothing is paid.
+  // From 30 on only the kept parent is paid: nothing to list.
   ASSERT_TRUE(server->Press(kPurge, "&Acepta").ok);
+  EXPECT_EQ(Box().text, kept);
   m = Box();
   EXPECT_EQ(m.text, "No hay registros para eliminar . . .");
   EXPECT_EQ(m.caption, "A V I S O");
 
   // Every client: the paid parent listed after its payment; nothing goes.
   ASSERT_TRUE(server->Type(kPurge, "LOC:CTEINI", "0").ok);
-  const std::vector<std::string> texts = PrintAfterBox(kPurge, nullptr);
+  const std::vector<std::string> texts = PrintAfterBox(kPurge, kept.c_str());
   EXPECT_TRUE(Has(texts, "Reporte de eliminación de información al " + Format(kDay, Picture::Of("@d06"))));
   EXPECT_TRUE(Has(texts, "Total de registros a eliminar:"));
   EXPECT_TRUE(Has(texts, "2")) << "two rows listed";
   EXPECT_TRUE(Has(texts, "Depósito"));
   EXPECT_TRUE(Has(texts, "Flete"));
-  EXPECT_EQ(Rows(Access::KVL01800), 2);
+  EXPECT_EQ(Rows(Access::KVL01800), 3);
   EXPECT_EQ(Rows(Access::KVL01820), 1);
 
   // The deletion: its count, the parent gone with its payment.
@@ -170,7 +179,8 @@ TEST_F(MaintenanceWindowTest, ThePurgeWindowSimulatesPrintsAndDeletes) {
   m = Box();
   EXPECT_EQ(m.text, "    Proceso Terminado \nRegistros eliminados:      2");
   EXPECT_EQ(m.caption, "A V I S O ");
-  EXPECT_EQ(Rows(Access::KVL01800), 1);
+  EXPECT_EQ(Box().text, kept);
+  EXPECT_EQ(Rows(Access::KVL01800), 2);
   EXPECT_EQ(Rows(Access::KVL01820), 0);
   Access::KVL01000->Set();
   ASSERT_EQ(Access::KVL01000->TryNext(), Level::Benign);
