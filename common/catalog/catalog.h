@@ -364,6 +364,9 @@ struct FormPart {
   // adds to the form (FormManager::AddItem), kept for the form's life.
   std::function<std::shared_ptr<void>(FormManager&, ui::Window&)> attach{};
   std::vector<ui::ControlId> disabledInView{};  // the member's controls a view disables
+  // After each action the user starts on a list of lines (a line added,
+  // changed or deleted, or the action abandoned).
+  std::function<void(FormManager&)> linesChanged{};
   // "&Acepta" pressed, the screen's values in the record, before the standard
   // completion: false stops it (the member has shown why and put the focus
   // where it belongs). Not in view mode.
