@@ -58,8 +58,7 @@ std::string Periods(const Checklist& list) {
 
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = {
-      {"", 0, 400, "n_3", Of([](const ChecklistRow& r) { return r.task; }), HAlign::Right},
-      {"", 500, 4100, "s80", Of([](const ChecklistRow& r) { return r.description; })}};
+      {"", 0, 400, "n_3", Of([](const ChecklistRow& r) { return r.task; }), HAlign::Right}};
   return columns;
 }
 
@@ -116,6 +115,9 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
   report::Band& detail = report.AddDetail("Detalle", 0);
   detail.SetFont(Trebuchet(8));
   report::AddValues(detail, Columns(), {.y = 40, .within = kWidth});
+  // A long description breaks into lines of its own beside the id.
+  detail.Add(Control::Wrap({500, 40, 4200, 150}, Of([](const ChecklistRow& r) { return r.description; })))
+      .Named("Descripcion");
   detail.Add(Control::HLine(4800, 220, kWidth - 4800));
   report::FitHeight(detail);
 

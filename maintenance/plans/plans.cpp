@@ -165,7 +165,7 @@ FormLines Tasks() {
                     {{"Identificador", 0, KVL09410::F::KVL09411},
                      {"Identificador", 0, KVL09410::F::KVL09422},
                      {"Tarea", 22, KVL09410::F::KVL09423, "n_3", ui::Align::Right},
-                     {"Descripción", 220, nullptr, "", ui::Align::Left,
+                     {"Descripción", 150, nullptr, "", ui::Align::Left,
                       LineShows(Access::KVL09410, Access::KVL09100, &KVL09100::PKID_TAREA,
                                 {{KVL09410::F::KVL09423, KVL09100::F::KVL09101}}, KVL09100::F::KVL09102)},
                      {"Tipo de Tarea", 100, nullptr, "", ui::Align::Left, TypeOfTask}},
@@ -285,7 +285,7 @@ const Member& PlanesDeMantenimiento() {
     c.title = "Planes de Mantenimiento";
     c.asksPermission = false;
     c.columns = {{"Iden.", 22, ui::Align::Right, "n_3", F::KVL09401},
-                 {"Descripción", 220, ui::Align::Left, "s80", F::KVL09402},
+                 {"Descripción", 160, ui::Align::Left, "s80", F::KVL09402},
                  {"Equipo", 60, ui::Align::Left, "s15", F::KVL09403},
                  {"Tipo de Equipo", 50, ui::Align::Right, "n_3", F::KVL09404}};
     c.tabs = {{"&1) Por Identificador", &KVL09400::PKID_PLAN, "Identificador:", "n_3b", LocatorKind::Incremental},

@@ -110,7 +110,7 @@ FormLines Parts() {
                     {{"Tarea", 0, KVL09130::F::KVL09131},
                      {"Refacción", 45, KVL09130::F::KVL09132, "n_9", ui::Align::Right},
                      {"Refacción", 70, KVL09130::F::KVL09132A, "s15"},
-                     {"Descripción", 200, nullptr, "", ui::Align::Left,
+                     {"Descripción", 150, nullptr, "", ui::Align::Left,
                       LineShows(Access::KVL09130, Access::KVL05100, &KVL05100::PKID_ARTICULO,
                                 {{KVL09130::F::KVL09132, KVL05100::F::KVL05101},
                                  {KVL09130::F::KVL09132A, KVL05100::F::KVL05101A}},
@@ -156,7 +156,7 @@ const Member& TareasDeMantenimiento() {
     c.joins = {Related(Access::KVL09200, KVL09100::FKID_TTAREA), Related(Access::KVL09300, KVL09100::FKID_CLASIFICACION),
                Related(Access::KVL01500, KVL09100::FKID_TCOLABORADOR)};
     c.columns = {{"Iden.", 22, ui::Align::Right, "n_3", F::KVL09101},
-                 {"Descripción", 200, ui::Align::Left, "s80", F::KVL09102},
+                 {"Descripción", 140, ui::Align::Left, "s80", F::KVL09102},
                  {"Tipo de Tarea", 0, ui::Align::Right, "n_3", typeId},
                  {"Tipo de Tarea", 90, ui::Align::Left, "s30", typeName},
                  {"Clasificación", 0, ui::Align::Right, "n_3", classId},
@@ -199,7 +199,7 @@ const Member& TareasDeMantenimiento() {
                        {"Descripción", 480, 4200, "s80", "QDESCRIPCION"},
                        {"Días", 4750, 350, "n_3b", "QDIAS", report::HAlign::Right},
                        {"Kilómetros", 5150, 750, "n13b", "QKILOMETROS", report::HAlign::Right},
-                       {"Tiempo", 5950, 650, "n_3b~ Hrs.~", "QTIEMPO", report::HAlign::Right},
+                       {"Tiempo", 5950, 650, "n_6~ Hrs.~b", "QTIEMPO", report::HAlign::Right},
                        {"M. de O.", 6650, 900, "n-14.2b", "QCOSTO", report::HAlign::Right},
                        {"Aviso", 7600, 400, "s2", "QAVISO", report::HAlign::Centre},
                        {"Días", 8050, 350, "n_3b", "QADIAS", report::HAlign::Right},
@@ -249,12 +249,12 @@ const Member& TareasDeMantenimiento() {
         number("Horas", F::KVL09120, "n6", "Tolerancia en Horas"),
         number("Observaciones:", F::KVL09114, "s255", "Observaciones")};
     c.form[kId].readOnly = true;
-    c.grids = {{{"Días", "Kms.", "Horas"}, {{"Periodicidad:", {kDays, kKilometres, kHours}}}, "", 55},
+    c.grids = {{{"Días", "Kms.", "Horas"}, {{"Periodicidad:", {kDays, kKilometres, kHours}}}, "", 45},
                {{"Días", "Kms.", "Horas"},
                 {{"Anticipación:", {kNoticeDays, kNoticeKilometres, kNoticeHours}},
                  {"Tolerancia:", {kToleranceDays, kToleranceKilometres, kToleranceHours}}},
                 "Próximo Mantenimiento",
-                55}};
+                45}};
     c.lines = {Parts()};
     c.formPart.react = React;
     c.formPart.completing = Completing;

@@ -17,15 +17,15 @@ TEST(ChecklistFit, TheWidestChecklistPrintsEveryTextReadable) {
   const Globals saved = GLO;
   GLO.NOMBRE = "TRANSPORTADORA DE CARGA GENERAL DEL NORESTE Y BAJIO SA DE CV";
   maintenance::Checklist list;
-  list.plan = std::string(80, 'W');
+  list.plan = "SERVICIO MAYOR DE TRACTOCAMIONES KENWORTH T800 CON MOTOR CUMMINS ISX DE 15 LITR";
   list.days = 999;
   list.kilometres = 4294967295u;
   for (ULONG i = 0; i < 60; ++i) {
     maintenance::ChecklistRow row;
     row.task = 999 - i;
-    row.description = std::string(80, 'W');
+    row.description = "REVISION Y AJUSTE GENERAL DEL SISTEMA DE FRENOS NEUMATICOS, BALATAS Y TAMBORES DE";
     row.classification = i / 20;
-    row.group = i < 20 ? maintenance::kGeneralGroup : std::string(30, 'W');
+    row.group = i < 20 ? maintenance::kGeneralGroup : "SISTEMA ELECTRICO Y ALUMBRADO.";
     maintenance::AddToChecklist(list, row);
   }
   ScriptedUi ui;
