@@ -73,11 +73,13 @@ void ShowChecklistButton(FormManager& form);
 bool NoticeOn(const Measure& m) { return PMTO.KVL09407 != 0 && PMTO.*m.periodValue != 0; }
 bool ToleranceOn(const Measure& m) { return PMTO.KVL09413 != 0 && PMTO.*m.periodValue != 0; }
 
-void ShowType(FormManager& form) {
-  const std::string shown =
-      PMTO.KVL09404 == 0 ? std::string() : text::Clipped(text::Truncate(BuscaDescripcion(PMTO.KVL09404, TypeCatalog(PMTO.KVL09403.View())), 20));
-  form.Win->Set(kTypeShown, ui::Prop::Value, shown);
+// The description of the plan's type, in 20 characters (blank for none).
+std::string TypeText() {
+  if (PMTO.KVL09404 == 0) return {};
+  return text::Clipped(text::Truncate(BuscaDescripcion(PMTO.KVL09404, TypeCatalog(PMTO.KVL09403.View())), 20));
 }
+
+void ShowType(FormManager& form) { form.Win->Set(kTypeShown, ui::Prop::Value, TypeText()); }
 
 // A type that is not 0 is kept when the kind's catalog has it, else replaced
 // by the one picked from that catalog's list (0 when the list is left).
@@ -192,8 +194,14 @@ void Declare(ui::WindowModel& model) {
   ui::Control button = d::Button(kTypeButton, "...");
   button.tip = "Busca Tipo de Equipo";
   button.name = "?BuscaTipoEquipo";
+  // The type's description as the plan holds it (also when only viewed).
   ui::Control shown = d::String(kTypeShown, "");
   shown.name = "LOC:TXTUNIDAD";
+  Access::KVL03200->Open();
+  Access::KVL03300->Open();
+  shown.value = TypeText();
+  Access::KVL03200->Close();
+  Access::KVL03300->Close();
   ui::Control checklist = d::Button(kChecklist, "&Reporte");
   checklist.tip = "Imprime Reporte";
   for (std::size_t i = 0; i < model.controls.size(); ++i)

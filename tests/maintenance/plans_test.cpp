@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "tests/maintenance/maintenance_fixture.h"
 
@@ -75,6 +76,22 @@ class PlansTest : public MaintenanceTest {
     return std::string(s.disabled ? "-" : "+") + (s.required ? "r" : "");
   }
 };
+
+// The unit noun, trailing blanks ignored, names units; any other text
+// trailers, whose types are another catalog.
+TEST_F(PlansTest, TheKindNamesUnitsOnlyAsTheUnitNoun) {
+  const struct {
+    const char* kind;
+    const char* catalog;
+  } cases[] = {{"Tractor", "KVL03200"},  {"Tractor        ", "KVL03200"}, {"Caja", "KVL03300"},
+               {"Unidad", "KVL03300"},   {"", "KVL03300"},                {"Tractores", "KVL03300"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_STREQ(maintenance::TypeCatalog(c.kind), c.catalog);
+  }
+  GLO.NOMBRES[1] = "Tractor        ";
+  EXPECT_TRUE(maintenance::IsUnitKind("Tractor"));
+}
 
 // The kind is one of the two nouns; a type valid for units is checked again
 // against the trailer types once the kind is the trailer noun, and the
@@ -220,6 +237,35 @@ TEST_F(PlansTest, ADeleteIsRefusedWhileThePlanIsAssociated) {
   EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Tractor 0"}));
   EXPECT_EQ(StoredLines(), (std::vector<std::string>{"1:7"}));
   Finish(kPlans);
+}
+
+// Viewed, the plan can be read but neither changed nor printed, and the
+// form answers "cancelled".
+TEST_F(PlansTest, AViewedPlanChangesNothing) {
+  StoreTask(7, "Cambio de aceite");
+  StorePlan(1, "Servicio mayor", "Tractor", 3);
+  StorePlanTask(1, 7);
+  std::atomic<int> response{-1};
+  ui::START([&response] {
+    Access::KVL09400->Open();
+    Fetch(KVL09400::PKID_PLAN, 1);
+    GLOBALREQUEST = Request::View;
+    UpdateKVL09400();
+    response = GLOBALRESPONSE;
+    Access::KVL09400->Close();
+  });
+  ASSERT_TRUE(server->WaitWindow("View Record"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown("View Record", "LOC:TXTUNIDAD"), "Full");
+  EXPECT_TRUE(StateOf("View Record", "Descripción:").readOnly);
+  for (const char* c : {"&Reporte", "?BuscaTipoEquipo", "?Tareas:Agrega", "?Tareas:Elimina"}) {
+    SCOPED_TRACE(c);
+    EXPECT_TRUE(StateOf("View Record", c).disabled);
+  }
+  KVL_OK(server->Press("View Record", "&Acepta"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Tractor 3"}));
 }
 
 // The checklist prints the lines as the form holds them, by classification,
