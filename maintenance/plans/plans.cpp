@@ -11,6 +11,7 @@
 
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
+#include "maintenance/form_tab.h"
 #include "maintenance/tasks/tasks.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form.h"
@@ -209,6 +210,7 @@ void Declare(ui::WindowModel& model) {
       model.controls.insert(model.controls.begin() + static_cast<std::ptrdiff_t>(i) + 1, {button, shown});
       break;
     }
+  maintenance::FieldsOnFirstTab(model, "&1) Datos Generales");
   model.controls.push_back(checklist);
 }
 

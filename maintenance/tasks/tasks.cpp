@@ -7,6 +7,7 @@
 #include <array>
 
 #include "common/articles/articles.h"
+#include "maintenance/form_tab.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/window.h"
@@ -256,6 +257,7 @@ const Member& TareasDeMantenimiento() {
                 "Próximo Mantenimiento",
                 45}};
     c.lines = {Parts()};
+    c.formPart.declare = [](ui::WindowModel& model) { maintenance::FieldsOnFirstTab(model, "&1) Datos Generales"); };
     c.formPart.react = React;
     c.formPart.completing = Completing;
     return c;
