@@ -64,8 +64,10 @@ void DetailLists::Declare(const Member& m, ui::WindowModel& model) {
     }
     model.controls.push_back(std::move(list));
     if (!l.shownPrompt.empty()) {
-      model.controls.push_back(d::Prompt(c.prompt, l.shownPrompt));
-      model.controls.push_back(d::String(c.shown, ""));
+      // A caption, not a prompt: the text beside it is no entry to label.
+      model.controls.push_back(d::String(c.prompt, l.shownPrompt));
+      const std::string use = l.shownColumn < l.columns.size() ? l.columns[l.shownColumn].source.Use() : "";
+      model.controls.push_back(d::String(c.shown, "", use));
     }
     if (!l.form.empty()) {
       ui::Control change = d::Named(d::Button(c.change, l.captionChange), "?Change:" + std::to_string(i + 2));
@@ -275,7 +277,9 @@ void DetailLists::ShowCell(std::size_t index) {
   }
   if (cell == dl.shown) return;
   dl.shown = cell;
+  // Its caption as drawn and its value as read.
   wm_.Win->Set(DetailControlsOf(index).shown, ui::Prop::Text, cell);
+  wm_.Win->Set(DetailControlsOf(index).shown, ui::Prop::Value, cell);
 }
 
 }  // namespace kvl::catalog

@@ -3,6 +3,7 @@
 // each list held to the row highlighted above it. A parent movement is
 // changed or deleted through its change form; nothing is added here and the
 // children only show.
+#include <algorithm>
 #include <string>
 
 #include "common/catalog/catalog.h"
@@ -96,7 +97,7 @@ const Member& CambiosYBajasAMovimientos() {
                        {"Importe", 60, Align::Right, "n-15.2", P::KVL01808},
                        {"Descripción", 90, Align::Left, "s20", P::KVL01807},
                        {"Tipo de Movimiento", 0, Align::Left, "s30", {Access::KVL01700, KVL01700::F::KVL01702}}};
-    parents.at = {0, 0, 0, 80};
+    parents.at = {0, 0, 0, 66};
     parents.shownPrompt = "T.Movimiento Padre:";
     parents.shownColumn = 8;
     parents.form = "UpdateKVL01800CambiosyBajas";
@@ -113,7 +114,7 @@ const Member& CambiosYBajasAMovimientos() {
                         {"Importe", 60, Align::Right, "n-15.2", H::KVL01829},
                         {"Descripción", 90, Align::Left, "s20", H::KVL01828},
                         {"Tipo de Movimiento", 0, Align::Left, "s30", {Access::KVL01710, KVL01700::F::KVL01702}}};
-    children.at = {0, 0, 0, 60};
+    children.at = {0, 0, 0, 50};
     children.shownPrompt = "T.Movimiento Hijo:";
     children.shownColumn = 5;
     c.details = {parents, children};
@@ -124,7 +125,15 @@ const Member& CambiosYBajasAMovimientos() {
       model.at.h = 0;
       if (ui::Control* list = ui::FindControl(model.controls, kListControl)) {
         list->at.w = 525;
-        list->at.h = 100;
+        list->at.h = 88;
+      }
+      // "&Cierra" under the last list, not between the clients and their movements.
+      const auto close = std::find_if(model.controls.begin(), model.controls.end(),
+                                      [](const ui::Control& c) { return c.text == "&Cierra"; });
+      if (close != model.controls.end()) {
+        ui::Control kept = *close;
+        model.controls.erase(close);
+        model.controls.push_back(std::move(kept));
       }
     };
     c.afterEvent = [](ListWindow& w, const ui::Event& e) {
