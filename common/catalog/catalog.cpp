@@ -733,7 +733,7 @@ void BrowseCatalog(const Member& m) {
     if (m.mainList && !m.popupMenu) window.Alert(ui::key::MouseRight);  // the column layer's menu
     std::optional<DetailLists> details;
     if (!m.details.empty()) {
-      details.emplace(m, wm, list);
+      details.emplace(m, wm, list, [&wm] { return wm.Refused(); });
       wm.details = &*details;
     }
     if (m.opened) {

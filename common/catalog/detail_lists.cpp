@@ -98,7 +98,8 @@ struct DetailLists::Detail {
   }
 };
 
-DetailLists::DetailLists(const Member& m, WindowManager& wm, BrowseClass& list) : member_(m), wm_(wm), list_(list) {
+DetailLists::DetailLists(const Member& m, WindowManager& wm, BrowseClass& list, std::function<bool()> refused)
+    : member_(m), wm_(wm), list_(list), refused_(std::move(refused)) {
   for (std::size_t i = 0; i < m.details.size(); ++i) {
     const DetailList& l = m.details[i];
     l.table->Open();
@@ -209,6 +210,7 @@ void DetailLists::Act(std::size_t index, BYTE request) {
   Detail& dl = *details_[index];
   if (dl.list->Rows().empty() || dl.list->ViewMode()) return;
   wm_.Update();
+  if (refused_ && refused_()) return;
   // The form works on the row as stored, read again by position (not held).
   if (!dl.list->FetchRow(false)) return;
   CallWithRequest(request, dl.form);

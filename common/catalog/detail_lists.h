@@ -7,6 +7,7 @@
 // Namespace kvl::catalog.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,9 @@ class DetailLists {
   // The lists' controls, after the member's list and its buttons.
   static void Declare(const Member& member, ui::WindowModel& model);
 
-  // With the window's manager holding its window, and the member's list.
-  DetailLists(const Member& member, WindowManager& window, BrowseClass& list);
+  // With the window's manager holding its window, the member's list and
+  // the window's permission answer (true: an action is refused, said).
+  DetailLists(const Member& member, WindowManager& window, BrowseClass& list, std::function<bool()> refused = {});
   ~DetailLists();
   DetailLists(const DetailLists&) = delete;
   DetailLists& operator=(const DetailLists&) = delete;
@@ -57,6 +59,7 @@ class DetailLists {
   const Member& member_;
   WindowManager& wm_;
   BrowseClass& list_;
+  std::function<bool()> refused_;
   std::vector<std::unique_ptr<Detail>> details_;
 };
 
