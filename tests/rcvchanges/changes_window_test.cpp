@@ -186,9 +186,11 @@ TEST_F(ChangesWindowTest, TheKeyKindDecidesTheFirstTabAndTheKeyColumn) {
     std::size_t shownColumn, hiddenColumn;
     const char* typed;
     std::vector<std::string> order;
-  } cases[] = {{"Numérica", kNumberTab, kKeyTab, 0, 1, "7", {"Cementos Regios", "Aceros del Norte", "Centro Textil"}},
+    const char* found;
+  } cases[] = {{"Numérica", kNumberTab, kKeyTab, 0, 1, "7", {"Cementos Regios", "Aceros del Norte", "Centro Textil"},
+                "Aceros del Norte"},
                {"Alfanumérica", kKeyTab, kNumberTab, 1, 0, "MMM",
-                {"Aceros del Norte", "Centro Textil", "Cementos Regios"}}};
+                {"Aceros del Norte", "Centro Textil", "Cementos Regios"}, "Centro Textil"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     Settings(c.kind);
@@ -205,7 +207,7 @@ TEST_F(ChangesWindowTest, TheKeyKindDecidesTheFirstTabAndTheKeyColumn) {
     EXPECT_EQ(Names(), c.order);
     KVL_OK(server->Type(kTitle, "Clave:", c.typed, ui::key::Enter));
     ASSERT_TRUE(server->Settle());
-    EXPECT_EQ(Highlighted(), c.typed == std::string("7") ? "Aceros del Norte" : "Centro Textil");
+    EXPECT_EQ(Highlighted(), c.found);
     Close();
   }
 }
