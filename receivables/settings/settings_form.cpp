@@ -189,17 +189,29 @@ class SettingsForm : public FormManager {
   void On(ui::ControlId c, bool enabled) { Win->Set(c, ui::Prop::Disable, !enabled); }
 };
 
+// Dialog units: prompts and entries of the key, the brackets, the
+// percentages and the dates on the left; the advances and the dollars with
+// their movement types on the right.
+constexpr int kLeft = 8, kLeftEntry = 136, kRight = 250, kRightEntry = 340, kRow = 15;
+constexpr int Y(int row) { return 8 + row * kRow; }
+
 // A movement-type entry with its search button and the name beside it.
-std::vector<ui::Control> TypeControls(FormFields& f, const char* prompt, ui::ControlId entry, ULONG& id,
+std::vector<ui::Control> TypeControls(FormFields& f, int row, const char* prompt, ui::ControlId entry, ULONG& id,
                                       ui::ControlId button, const char* buttonName, ui::ControlId name,
                                       Str<30>& text, const char* use) {
-  return Controls({f.Prompt(prompt),
-                   f.Entry(entry, id, "@n3b").Accepted([entry](FormManager& form) {
-                     static_cast<SettingsForm&>(form).TypeTyped(entry);
-                   }),
-                   f.Accepted(d::Finder(button, buttonName, "Busca Tipo de Movimiento"),
-                              [entry](FormManager& form) { static_cast<SettingsForm&>(form).TypeSought(entry); }),
-                   f.String(name, text, "@s30").Use(use)});
+  return Controls({d::At(f.Prompt(prompt), kRight, Y(row) + 1, 88, 10),
+                   f.Entry(entry, id, "@n3b")
+                       .At(kRightEntry, Y(row), 24, 10)
+                       .Accepted([entry](FormManager& form) { static_cast<SettingsForm&>(form).TypeTyped(entry); }),
+                   d::At(f.Accepted(d::Finder(button, buttonName, "Busca Tipo de Movimiento"),
+                                    [entry](FormManager& form) { static_cast<SettingsForm&>(form).TypeSought(entry); }),
+                         kRightEntry + 26, Y(row) - 1, 14, 12),
+                   f.String(name, text, "@s30").Use(use).At(kRightEntry + 44, Y(row) + 1, 120, 10)});
+}
+
+// A prompt on the left and what follows it.
+ui::Control LeftPrompt(FormFields& f, int row, const char* text) {
+  return d::At(f.Prompt(text), kLeft, Y(row) + 1, 126, 10);
 }
 
 }  // namespace
@@ -220,37 +232,60 @@ void UpdateKVL01000() {
   const AcceptedHandler dollarRule = Calls(&SettingsForm::DollarRule);
   ui::WindowModel m;
   m.title = "Actualiza KVL01000";
+  m.at = {0, 0, 516, Y(13) + 8};
   for (std::vector<ui::Control> part :
-       {Controls({f.Prompt("Tipo de Clave de Cliente"),
-                  f.DropList(kKind, CCAR.KVL01001, {rs::kNumeric, rs::kAlphanumeric}).Accepted(keyRule),
-                  f.Check(kSuggest, "¿ Sugiere Folio Consecutivo ?", CCAR.KVL01002).Accepted(keyRule),
-                  f.Prompt("Ultimo Folio Registrado:"), f.Entry(kLast, CCAR.KVL01003, "@n_6"),
-                  f.Prompt("Días para Antigüedad de Saldos:"), f.Entry(kAging1, CCAR.KVL01004, "@n3"),
-                  f.Entry(kAging2, CCAR.KVL01005, "@n3"), f.Entry(kAging3, CCAR.KVL01006, "@n3"),
-                  f.Prompt("Dias para Recuperación de Cartera:"), f.Entry(kRecovery1, CCAR.KVL01007, "@n3"),
-                  f.Entry(kRecovery2, CCAR.KVL01008, "@n3"), f.Entry(kRecovery3, CCAR.KVL01009, "@n3"),
-                  f.Prompt("Porcentaje de Intereses Moratorios:"), f.Entry(kInterest, CCAR.KVL01010, "@n5.2"),
-                  f.Prompt("IVA de aplicación general"), f.Entry(kVat, CCAR.KVL01011, "@n3"), f.Prompt("%"),
-                  f.Prompt("Porcentaje de Retención:"), f.Entry(kRetention, CCAR.KVL01023, "@n3"), f.Prompt("%"),
-                  f.Prompt("F.U.Eliminación:"), f.Entry(kPurge, CCAR.KVL01012, "@d06b"),
+       {Controls({LeftPrompt(f, 0, "Tipo de Clave de Cliente"),
+                  f.DropList(kKind, CCAR.KVL01001, {rs::kNumeric, rs::kAlphanumeric})
+                      .At(kLeftEntry, Y(0), 80, 12)
+                      .Accepted(keyRule),
+                  f.Check(kSuggest, "¿ Sugiere Folio Consecutivo ?", CCAR.KVL01002)
+                      .At(kLeftEntry, Y(1), 106, 10)
+                      .Accepted(keyRule),
+                  LeftPrompt(f, 2, "Ultimo Folio Registrado:"),
+                  f.Entry(kLast, CCAR.KVL01003, "@n_6").At(kLeftEntry, Y(2), 40, 10),
+                  LeftPrompt(f, 3, "Días para Antigüedad de Saldos:"),
+                  f.Entry(kAging1, CCAR.KVL01004, "@n3").At(kLeftEntry, Y(3), 24, 10),
+                  f.Entry(kAging2, CCAR.KVL01005, "@n3").At(kLeftEntry + 28, Y(3), 24, 10),
+                  f.Entry(kAging3, CCAR.KVL01006, "@n3").At(kLeftEntry + 56, Y(3), 24, 10),
+                  LeftPrompt(f, 4, "Dias para Recuperación de Cartera:"),
+                  f.Entry(kRecovery1, CCAR.KVL01007, "@n3").At(kLeftEntry, Y(4), 24, 10),
+                  f.Entry(kRecovery2, CCAR.KVL01008, "@n3").At(kLeftEntry + 28, Y(4), 24, 10),
+                  f.Entry(kRecovery3, CCAR.KVL01009, "@n3").At(kLeftEntry + 56, Y(4), 24, 10),
+                  LeftPrompt(f, 5, "Porcentaje de Intereses Moratorios:"),
+                  f.Entry(kInterest, CCAR.KVL01010, "@n5.2").At(kLeftEntry, Y(5), 30, 10),
+                  LeftPrompt(f, 6, "IVA de aplicación general"),
+                  f.Entry(kVat, CCAR.KVL01011, "@n3").At(kLeftEntry, Y(6), 24, 10),
+                  d::At(f.Prompt("%"), kLeftEntry + 27, Y(6) + 1, 10, 10),
+                  LeftPrompt(f, 7, "Porcentaje de Retención:"),
+                  f.Entry(kRetention, CCAR.KVL01023, "@n3").At(kLeftEntry, Y(7), 24, 10),
+                  d::At(f.Prompt("%"), kLeftEntry + 27, Y(7) + 1, 10, 10),
+                  LeftPrompt(f, 8, "F.U.Eliminación:"),
+                  f.Entry(kPurge, CCAR.KVL01012, "@d06b").At(kLeftEntry, Y(8), 50, 10),
                   f.Check(kAdvances, "¿ Manejo de Anticipos?", CCAR.KVL01013)
+                      .At(kRight, Y(0), 120, 10)
                       .Accepted(Calls(&SettingsForm::AdvanceRule))}),
-        TypeControls(f, "Anticipo:", kAdvance, CCAR.KVL01014, kAdvanceBtn, "?BuscaAnticipo", kAdvanceName, form.txtAnticipo,
-                     "LOC:TXTANTICIPO"),
-        TypeControls(f, "Aplicación de Anticipos:", kApplication, CCAR.KVL01015, kApplicationBtn, "?BuscaAplicacion", kApplicationName,
-                     form.txtAplica, "LOC:TXTAPLICA"),
-        TypeControls(f, "Crédito por Anticipo:", kCredit, CCAR.KVL01016, kCreditBtn, "?BuscaCredito", kCreditName, form.txtCredito,
-                     "LOC:TXTCREDITO"),
-        Controls({f.Prompt("Maneja Clasificadores en."),
-                  f.DropList(kClassifiers, CCAR.KVL01021, {rs::kByClients, rs::kByMovements}),
-                  f.Check(kDollars, "¿ Manejo de Movimientos en Dólares ?", CCAR.KVL01017).Accepted(dollarRule),
-                  f.Check(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", CCAR.KVL01018).Accepted(dollarRule)}),
-        TypeControls(f, "Pérdida Cambiaria:", kLoss, CCAR.KVL01019, kLossBtn, "?BuscaPerdida", kLossName, form.txtPerdida,
-                     "LOC:TXTPERDIDA"),
-        TypeControls(f, "Utilidad Cambiaria:", kGain, CCAR.KVL01020, kGainBtn, "?BuscaUtilidad", kGainName, form.txtUtilidad,
-                     "LOC:TXTUTILIDAD"),
-        Controls({f.Prompt("F.Captura:"), f.Entry(kCapture, CCAR.KVL01022, "@d06b"),
-                  d::Button(kOk, "&Acepta", true), d::Button(kCancel, "&Cancela")})})
+        TypeControls(f, 1, "Anticipo:", kAdvance, CCAR.KVL01014, kAdvanceBtn, "?BuscaAnticipo", kAdvanceName,
+                     form.txtAnticipo, "LOC:TXTANTICIPO"),
+        TypeControls(f, 2, "Aplicación de Anticipos:", kApplication, CCAR.KVL01015, kApplicationBtn,
+                     "?BuscaAplicacion", kApplicationName, form.txtAplica, "LOC:TXTAPLICA"),
+        TypeControls(f, 3, "Crédito por Anticipo:", kCredit, CCAR.KVL01016, kCreditBtn, "?BuscaCredito", kCreditName,
+                     form.txtCredito, "LOC:TXTCREDITO"),
+        Controls({LeftPrompt(f, 9, "Maneja Clasificadores en."),
+                  f.DropList(kClassifiers, CCAR.KVL01021, {rs::kByClients, rs::kByMovements})
+                      .At(kLeftEntry, Y(9), 80, 12),
+                  f.Check(kDollars, "¿ Manejo de Movimientos en Dólares ?", CCAR.KVL01017)
+                      .At(kRight, Y(5), 160, 10)
+                      .Accepted(dollarRule),
+                  f.Check(kExchange, "¿ Genera Utilidad o Pérdida Cambiaria ?", CCAR.KVL01018)
+                      .At(kRight, Y(6), 160, 10)
+                      .Accepted(dollarRule)}),
+        TypeControls(f, 7, "Pérdida Cambiaria:", kLoss, CCAR.KVL01019, kLossBtn, "?BuscaPerdida", kLossName,
+                     form.txtPerdida, "LOC:TXTPERDIDA"),
+        TypeControls(f, 8, "Utilidad Cambiaria:", kGain, CCAR.KVL01020, kGainBtn, "?BuscaUtilidad", kGainName,
+                     form.txtUtilidad, "LOC:TXTUTILIDAD"),
+        Controls({LeftPrompt(f, 10, "F.Captura:"), f.Entry(kCapture, CCAR.KVL01022, "@d06b").At(kLeftEntry, Y(10), 50, 10),
+                  d::At(d::Button(kOk, "&Acepta", true), 394, Y(12), 52, 14),
+                  d::At(d::Button(kCancel, "&Cancela"), 452, Y(12), 52, 14)})})
     for (ui::Control& c : part) m.controls.push_back(std::move(c));
   ui::Window window(m);
   GLOBALREQUEST = Request::Change;

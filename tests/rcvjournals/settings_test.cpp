@@ -205,6 +205,11 @@ TEST_F(SettingsFormTest, WithClientsOnFileTheKeyKindStays) {
   EXPECT_TRUE(State("CCAR:KVL01001").disabled);
   EXPECT_EQ(Value("LOC:TXTANTICIPO"), "Anticipo");
   EXPECT_TRUE(State("CCAR:KVL01015").required);
+  // The advance types left at 0 keep the form open on the first of them.
+  KVL_OK(server->Press(kForm, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kForm));
+  EXPECT_TRUE(server->HasFocus(kForm, "CCAR:KVL01015"));
   KVL_OK(server->Press(kForm, "&Cancela"));
   if (server->PendingMessage()) Box("Yes");
   Closed();
