@@ -189,6 +189,17 @@ TEST_F(SettingsFormTest, AnEmptyTableGetsItsFirstRecordAndTheFormFollowsItsRules
   EXPECT_EQ(Count(Access::KVL01000), 1);
 }
 
+TEST_F(SettingsFormTest, ARecordThatCannotBeMadeIsToldAndTheFormDoesNotOpen) {
+  ExecOwn("CREATE TRIGGER refused BEFORE INSERT ON KVL01000 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  ui::START(UpdateKVL01000);
+  const ui::ShownMessage told = Box();
+  EXPECT_EQ(told.text, "Parámetros del sistema no actualizados . . . ");
+  EXPECT_EQ(told.caption, "A V I S O ");
+  Closed();
+  EXPECT_FALSE(server->IsOpen(kForm));
+  EXPECT_EQ(Count(Access::KVL01000), 0);
+}
+
 TEST_F(SettingsFormTest, WithClientsOnFileTheKeyKindStays) {
   Store(Access::KVL00100, [] {
     CTE.KVL00101 = 1;
