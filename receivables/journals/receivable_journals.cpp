@@ -99,18 +99,22 @@ Row FromChild(const KVL01820& c, const KVL01800& p) {
   return r;
 }
 
-std::optional<Number> AmountOf(const Row& row, std::string_view kind) {
+std::optional<std::size_t> AmountIndex(std::string_view kind) {
   const std::string k = Clip(kind);
   for (std::size_t i = 0; i < kAmountKinds.size(); ++i)
-    if (k == kAmountKinds[i]) return row.amounts[i];
+    if (k == kAmountKinds[i]) return i;
   return std::nullopt;
 }
 
+std::optional<Number> AmountOf(const Row& row, std::string_view kind) {
+  const std::optional<std::size_t> i = AmountIndex(kind);
+  if (!i) return std::nullopt;
+  return row.amounts[*i];
+}
+
 bool IsExchangeKind(std::string_view kind) {
-  const std::string k = Clip(kind);
-  for (std::size_t i = kBasicKinds; i < kAmountKinds.size(); ++i)
-    if (k == kAmountKinds[i]) return true;
-  return false;
+  const std::optional<std::size_t> i = AmountIndex(kind);
+  return i && *i >= kBasicKinds;
 }
 
 std::optional<Definition> ReadDefinition(ULONG type) {
@@ -292,18 +296,32 @@ class Writing {
   Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
       : definition_(definition), structure_(structure), levels_(std::move(levels)),
-        journals_(heading, writer, journals::JournalLines::Key::Account) {}
+        journals_(heading, writer, journals::JournalLines::Key::Account) {
+    // How each line takes its amount and merges, found once for the run.
+    for (const DefinitionLine& line : definition_.lines) {
+      const std::optional<std::size_t> amount = AmountIndex(line.amount);
+      kinds_.push_back({amount, line.reference == "Serie y Folio" ? journals::Merge::Apart
+                                : amount && *amount >= kBasicKinds ? journals::Merge::Net
+                                                                   : journals::Merge::Replace});
+    }
+  }
 
   bool Run(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
       if (!journals_.Row(row.group, row.date, SeriesInitial(row), row.folio)) return false;
-      for (const DefinitionLine& line : definition_.lines) journals_.Lines().Book(Line(line, row));
+      for (std::size_t i = 0; i < definition_.lines.size(); ++i)
+        journals_.Lines().Book(Line(definition_.lines[i], kinds_[i], row));
     }
     return journals_.Finish();
   }
 
  private:
-  journals::BookedLine Line(const DefinitionLine& line, const Row& row) {
+  struct LineKind {
+    std::optional<std::size_t> amount;  // none: the line books nothing
+    journals::Merge merge;
+  };
+
+  journals::BookedLine Line(const DefinitionLine& line, const LineKind& kind, const Row& row) {
     journals::BookedLine b;
     b.segments = Segments(
         line, row, [this](std::string_view kind, ULONG value) { return Parameter(kind, value); },
@@ -311,11 +329,8 @@ class Writing {
     b.account = journals::AccountText(b.segments, structure_, levels_);
     b.reference = Reference(line, row);
     b.description = Description(line, row);
-    const Number amount = AmountOf(row, line.amount).value_or(Number());
-    (line.nature == "Cargo" ? b.debit : b.credit) = amount;
-    b.merge = line.reference == "Serie y Folio" ? journals::Merge::Apart
-              : IsExchangeKind(line.amount)     ? journals::Merge::Net
-                                                : journals::Merge::Replace;
+    if (kind.amount) (line.nature == "Cargo" ? b.debit : b.credit) = row.amounts[*kind.amount];
+    b.merge = kind.merge;
     return b;
   }
 
@@ -351,6 +366,7 @@ class Writing {
   const AccountStructure& structure_;
   std::string levels_;
   journals::GroupedJournals journals_;
+  std::vector<LineKind> kinds_;
   std::map<std::pair<std::string, ULONG>, std::optional<journals::Levels>> parameters_;
   std::map<std::string, std::optional<ULONG>> classifierTypes_;
 };

@@ -68,6 +68,8 @@ Row FromParent(const KVL01800& parent);
 // loss of its dollars between the parent's rate and its own.
 Row FromChild(const KVL01820& child, const KVL01800& parent);
 
+// Where a kind sits in a row; nullopt for a kind of no known name.
+std::optional<std::size_t> AmountIndex(std::string_view kind);
 // The row's amount of a kind; nullopt for a kind of no known name.
 std::optional<Number> AmountOf(const Row& row, std::string_view kind);
 bool IsExchangeKind(std::string_view kind);
