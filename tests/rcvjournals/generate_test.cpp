@@ -6,6 +6,7 @@
 // journals deleted but transferred ones and those of other months; a failed
 // write leaving the journal tables as they were.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "common/journals/journal_writer.h"
 #include "rcvjournals/rcvjournals_fixture.h"
@@ -264,6 +265,26 @@ TEST_F(GenerateTest, AFailedWriteLeavesTheJournalTablesAsTheyWere) {
   ASSERT_TRUE(o.run.kept) << o.run.failure;
   EXPECT_EQ(o.run.written, 2);
   EXPECT_EQ(o.run.deleted, 1);
+}
+
+TEST_F(GenerateTest, ARunThatCannotBeginIsToldAndChangesNothing) {
+  Definition({});
+  Movements();
+  StoredJournal(1, Mar(9), "Facturas");
+  // Another station holds the database.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  rj::Request r{12, kMar1, kMar31, true};
+  r.waitSeconds = 1;
+  const rj::Outcome o = rj::Generate(r);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_FALSE(o.run.begun);
+  EXPECT_FALSE(o.run.kept);
+  EXPECT_EQ(o.run.failure, journals::kNotBegun);
+  EXPECT_EQ(Journals().size(), 1u);
+  EXPECT_EQ(Counter(), 0) << "no number taken";
 }
 
 TEST_F(GenerateTest, TheChecksNameTheRunsType) {
