@@ -15,6 +15,8 @@
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 #include "support/procedure_double.h"
+#include "support/scoped_procedure.h"
+#include "runtime/abc/files/fetch.h"
 
 namespace kvl::test {
 namespace {
@@ -124,8 +126,19 @@ TEST_F(SettingsFormTest, AnEmptyTableGetsItsFirstRecordAndTheFormFollowsItsRules
   KVL_OK(server->SetCheck(kForm, "¿ Manejo de Anticipos?", true));
   EXPECT_FALSE(State("CCAR:KVL01014").disabled);
   EXPECT_TRUE(State("CCAR:KVL01014").required);
-  KVL_OK(server->Type(kForm, "CCAR:KVL01014", "3"));
-  EXPECT_EQ(Value("LOC:TXTANTICIPO"), "Anticipo");
+  {
+    // The search button asks with no type: told, and the type chosen in the
+    // list is taken with its name.
+    ScopedProcedure picker("BrowseKVL01700", [] {
+      Fetch(KVL01700::PKID_TIPOMOVIMIENTO, {3});
+      GLOBALRESPONSE = Response::Completed;
+    });
+    KVL_OK(server->Press(kForm, "?BuscaAnticipo"));
+    EXPECT_EQ(Box().text, "Seleccione un tipo de movimiento Crédito Padre");
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Value("CCAR:KVL01014"), "3");
+    EXPECT_EQ(Value("LOC:TXTANTICIPO"), "Anticipo");
+  }
   {
     // A child type as the advance: told, the list opens, cancelled gives 0.
     ProcedureDouble picker("BrowseKVL01700");
