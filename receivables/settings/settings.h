@@ -13,7 +13,8 @@ void UpdateKVL01000();
 // "Fecha de Captura": the receivables capture date alone.
 void ActualizaFecha();
 // Stores the capture date in the settings record in one transaction (a
-// failure told); the running program takes the date in any case.
+// failure told); the running program takes the date in any case. True when
+// it was stored.
 bool SaveCaptureDate(LONG date);
 
 }  // namespace kvl

@@ -313,7 +313,7 @@ bool SaveCaptureDate(LONG date) {
   if (!saved) ui::MESSAGE(kDateFailed, "AVISO", ui::MessageIcon::Asterisk);
   // The running program takes the date even when it could not be stored.
   GLO.CARFECHA = date;
-  return true;
+  return saved;
 }
 
 void ActualizaFecha() {
@@ -323,7 +323,11 @@ void ActualizaFecha() {
   dialog.prompt = "Fecha de Captura:";
   dialog.tip = "Fecha de Captura";
   dialog.date = GLO.CARFECHA;
-  dialog.save = SaveCaptureDate;
+  // The window closes once the date is taken, stored or not.
+  dialog.save = [](LONG date) {
+    SaveCaptureDate(date);
+    return true;
+  };
   dialog.errors = KvlCarLoad().GlobalErrors();
   dialog.procedure = "ActualizaFecha";
   AskDate(dialog);
