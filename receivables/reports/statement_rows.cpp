@@ -151,6 +151,17 @@ void StatementBalances::Count(const StatementRow& row) {
   any_ = true;
   lastClient_ = client;
   lastGroup_ = row.QNIVEL1C;
+  groups_[row.QNIVEL1C] = {groupOpening, groupFinal};
+}
+
+Number StatementBalances::GroupOpening(ULONG group) const {
+  auto at = groups_.find(group);
+  return at == groups_.end() ? Number() : at->second.first;
+}
+
+Number StatementBalances::GroupFinal(ULONG group) const {
+  auto at = groups_.find(group);
+  return at == groups_.end() ? Number() : at->second.second;
 }
 
 }  // namespace kvl::rcvreports

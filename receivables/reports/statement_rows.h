@@ -7,6 +7,7 @@
 // Namespace kvl::rcvreports.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <tuple>
@@ -74,8 +75,13 @@ class StatementBalances {
   void Count(const StatementRow& row);
   Number groupOpening, groupFinal;  // LOC:PARSDOINI, LOC:PARSDOFIN
   Number totalOpening, totalFinal;  // LOC:TOTSDOINI, LOC:TOTSDOFIN
+  // A group's balances as its last row left them: its footer prints once
+  // the next group's first row has been counted.
+  Number GroupOpening(ULONG group) const;
+  Number GroupFinal(ULONG group) const;
 
  private:
+  std::map<ULONG, std::pair<Number, Number>> groups_;
   using ClientKey = std::tuple<ULONG, std::string>;
   bool any_ = false;
   ClientKey lastClient_;

@@ -206,6 +206,10 @@ TEST(StatementBalances, EachClientCountsOncePerGroupAndOnceInAll) {
                   b.totalFinal.ToString(2),
               s.after);
   }
+  // Each group's balances stay as its last row left them.
+  EXPECT_EQ(b.GroupOpening(1).ToString(2) + "/" + b.GroupFinal(1).ToString(2), "6.00/21.00");
+  EXPECT_EQ(b.GroupOpening(2).ToString(2) + "/" + b.GroupFinal(2).ToString(2), "-3.00/8.00");
+  EXPECT_EQ(b.GroupOpening(4).ToString(2), "0.00");
 }
 
 TEST(StatementHeadings, TheLinesNameKindPeriodAndCurrency) {
