@@ -1,6 +1,5 @@
 #include "receivables/reports/daily_movements_rows.h"
 
-#include "runtime/abc/files/file_manager.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "tables/receivables.h"
@@ -25,7 +24,7 @@ void Client(DailyRow& r, const ClientOf& client, const Group& group) {
   r.QNOMBRE = client.name;
   r.QNIVEL1C = group.value;
   r.QNIVEL1 = group.description;
-  r.QNIVEL1TOT = GroupTotalLabel(group);
+  r.QNIVEL1TOT = GroupTotalText(group, {});
 }
 
 MovementAmounts AmountsOf(const KVL01800& p) {
@@ -99,15 +98,6 @@ std::string DailyLongDate(LONG date) {
   if (date <= 0 || !IsValidDate(date)) return std::string();
   return std::string(days[DayOfWeek(date)]) + " " + std::to_string(Day(date)) + " de " + months[Month(date) - 1] +
          " de " + std::to_string(Year(date));
-}
-
-std::vector<DailyConcept> DailyConcepts() {
-  std::vector<DailyConcept> list = {{kDailyAll, 0}, {kDailyIncomes, 0}};
-  FileManager& types = *Access::KVL01700;
-  if (types.UseFile() != Level::Benign) return list;
-  types.Set(&KVL01700::AKNOMBRE);
-  while (types.TryNext() == Level::Benign) list.push_back({text::Clipped(TMCAR.KVL01702.View()), TMCAR.KVL01701});
-  return list;
 }
 
 std::string DailyHeading(const DailyConcept& entry, std::string_view kind, LONG from, LONG to) {

@@ -84,8 +84,6 @@ struct DailyConcept {
   std::string text;
   ULONG type = 0;
 };
-// "Todos", "Ingresos" and every movement type by name, each name whole.
-std::vector<DailyConcept> DailyConcepts();
 
 // Adds the client's rows to queue at their sorted places: its parents (none
 // with "Ingresos") and its children, as the choice filters them. group is

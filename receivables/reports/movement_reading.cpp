@@ -16,12 +16,6 @@ Currency CurrencyOf(std::string_view choice) {
   return Currency::All;
 }
 
-std::string GroupTotalLabel(const Group& g) {
-  const std::string_view d = text::Clip(g.description.View());
-  if (g.value == 0 && d.empty()) return std::string();
-  return "Total de " + std::string(d);
-}
-
 const TypeOf* Types::Find(ULONG id) {
   auto at = types_.find(id);
   if (at == types_.end()) {

@@ -1,6 +1,5 @@
 // What the daily movements report and the client statement read alike off
-// the receivables ledger: the client being visited, its group, the currency
-// choice, the movement types of a run (each read once) and the parents of the
+// the receivables ledger: the client being visited, the currency choice, the movement types of a run (each read once) and the parents of the
 // client (each read once, a parent of another client fetched by its key).
 //
 // Namespace kvl::rcvreports.
@@ -14,6 +13,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "receivables/reports/frame.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
@@ -31,15 +31,6 @@ struct ClientOf {
   Str<6> key;
   Str<50> name;
 };
-
-// A row's group: value (0 = none) and description.
-struct Group {
-  ULONG value = 0;
-  Str<30> description;
-};
-// "Total de " and the description; blank when the value is 0 and the
-// description blank.
-std::string GroupTotalLabel(const Group& g);
 
 // The group of a movement when the classifiers are held on movements: none
 // when the movement lies outside the chosen parameter value.

@@ -65,7 +65,7 @@ void AddStatementRows(const ClientOf& client, const Group& group, const ParentGr
     credits = credits + Number(r.QCREDITOS);
     r.QNIVEL1C = current.value;
     r.QNIVEL1 = current.description;
-    r.QNIVEL1TOT = GroupTotalLabel(current);
+    r.QNIVEL1TOT = GroupTotalText(current, {});
     rows.push_back(r);
   };
 
@@ -114,7 +114,7 @@ void AddStatementRows(const ClientOf& client, const Group& group, const ParentGr
     start(r);
     r.QNIVEL1C = current.value;
     r.QNIVEL1 = current.description;
-    r.QNIVEL1TOT = GroupTotalLabel(current);
+    r.QNIVEL1TOT = GroupTotalText(current, {});
     rows.push_back(r);
   }
   const Number final = opening + charges - credits;

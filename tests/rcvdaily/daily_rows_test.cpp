@@ -172,26 +172,15 @@ TEST_F(DailyRows, TheOrderAndKindSortTheRowsAndAMovementGroupComesFromTheParent)
   }
 }
 
-TEST_F(DailyRows, EveryMovementTypeIsOfferedWholeAndFiltersByItsId) {
-  // Twelve names of 30 characters: far more than 255 characters in all.
-  for (ULONG id = 1; id <= 12; ++id) {
-    const std::string name = "Movimiento de prueba numero " + std::string(id < 10 ? "0" : "") + std::to_string(id);
-    Type({.id = id, .name = name.c_str(), .parent = 1});
-  }
-  const std::vector<rcvreports::DailyConcept> offered = rcvreports::DailyConcepts();
-  ASSERT_EQ(offered.size(), 14u);
-  EXPECT_EQ(offered[0].text, "Todos");
-  EXPECT_EQ(offered[1].text, "Ingresos");
-  EXPECT_EQ(offered[0].type + offered[1].type, 0u);
-  EXPECT_EQ(offered[13].text, "Movimiento de prueba numero 12");
-  EXPECT_EQ(offered[13].type, 12u);
-
-  // Two types alike in their first 20 characters: the chosen one alone.
+TEST_F(DailyRows, OneTypeIsChosenByItsIdAndTheHeadingNamesItWhole) {
+  // Two names of 30 characters alike in their first 20.
+  Type({.id = 11, .name = "Movimiento de prueba numero 11"});
+  Type({.id = 12, .name = "Movimiento de prueba numero 12"});
   client = Client(10);
   Parent({.type = 11, .folio = 1, .date = Day(5), .pesos = "1"});
   Parent({.type = 12, .folio = 2, .date = Day(5), .pesos = "1"});
-  EXPECT_EQ(Listed(Rows({.type = offered[13].type})), "12/2");
-  EXPECT_EQ(rcvreports::DailyHeading(offered[13], "Detalle", 0, 0),
+  EXPECT_EQ(Listed(Rows({.type = 12})), "12/2");
+  EXPECT_EQ(rcvreports::DailyHeading({"Movimiento de prueba numero 12", 12}, "Detalle", 0, 0),
             "Reporte Diario de Movimiento de prueba numero 12, (Detalle), ( Fecha Inicial - Fecha Final )");
 }
 

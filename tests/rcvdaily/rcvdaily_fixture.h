@@ -5,9 +5,13 @@
 #include <string>
 
 #include "data/data_fixture.h"
+#include "data/frame/globals.h"
+#include "receivables/reports/frame.h"
 #include "receivables/reports/movement_reading.h"
 #include "runtime/core/datetime.h"
+#include "tables/catalogs.h"
 #include "tables/clients.h"
+#include "tables/collaborators.h"
 #include "tables/receivables.h"
 
 namespace kvl::test {
@@ -122,6 +126,49 @@ class ReceivablesTest : public DataTest {
       MHCAR.KVL01841 = Decimal<11, 2>(c.retention);
       MHCAR.KVL01840 = c.receipt;
     });
+  }
+};
+
+// The ledger with what the report windows read besides: the settings, the
+// clients' terms and classifiers, the group catalogs.
+class ReportsTest : public ReceivablesTest {
+ protected:
+  void SetUp() override {
+    ReceivablesTest::SetUp();
+    for (AccessRef t : {Access::KVL01000, Access::KVL00120, Access::KVL00130, Access::KVL00140, Access::KVL01100,
+                        Access::KVL01110, Access::KVL01840, Access::KVL01200, Access::KVL01300, Access::KVL01600})
+      ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label;
+    GLO.CARFECHA = Day(5);
+    GLO.NOMBRE = "Transportes Kavrel";
+    Settings();
+  }
+
+  // The settings record: key kind, where classifiers are held.
+  static void Settings(const char* keys = "Numérica", const char* classifiers = "Clientes") {
+    FileManager& f = *Access::KVL01000;
+    f.ClearBuffer();
+    const bool stored = f.Set() == Level::Benign && f.TryNext() == Level::Benign;
+    CCAR.KVL01001 = keys;
+    CCAR.KVL01017 = 1;
+    CCAR.KVL01021 = classifiers;
+    ASSERT_EQ(stored ? f.TryUpdate() : f.TryInsert(), Level::Benign);
+  }
+  static void City(ULONG id, const char* name) {
+    Store(Access::KVL01200, [&] {
+      CCIU.KVL01201 = id;
+      CCIU.KVL01202 = name;
+    });
+  }
+  // The window's parameters as it opens over a period, with the settings stored.
+  static rcvreports::Parameters Opening(LONG from, LONG to, const char* kind = "Detalle") {
+    rcvreports::Parameters p;
+    p.settings = rcvreports::ReadSettings();
+    p.clients.byNumber = p.settings.byNumber;
+    p.dateFrom = from;
+    p.dateTo = to;
+    p.currency = rcvreports::kAllCurrencies;
+    p.kind = kind;
+    return p;
   }
 };
 
