@@ -69,33 +69,47 @@ using R = report::Report<DailyRow>;
 constexpr const char* kTypeHeader = "ENCABEZADOTIPO";
 constexpr const char* kTypeFooter = "PIETIPO";
 
-report::Font Arial7(int weight = 400) {
+report::Font Arial(int size, int weight = 400) {
   report::Font f;
   f.name = "Arial";
-  f.size = 7;
+  f.size = size;
   f.weight = weight;
   return f;
 }
+report::Font Arial7(int weight = 400) { return Arial(7, weight); }
 
 template <class F>
 report::Getter Of(F f) {
   return Report::Of(std::move(f));
 }
 
-// The detail's places across a portrait page.
-constexpr Units kDetailAmountX = 4340, kDetailAmountW = 790;
+std::string Text(const auto& s) { return std::string(text::Clip(s.View())); }
+
+// What prints as one column: a client's number, or its key when it has none;
+// a series and a folio; a parent's type, series and folio.
+std::string ClientKey(ULONG number, const Str<6>& key) { return number ? std::to_string(number) : Text(key); }
+std::string Joined(std::initializer_list<std::string> parts) {
+  std::string s;
+  for (const std::string& p : parts)
+    if (!p.empty()) s += (s.empty() ? "" : " ") + p;
+  return s;
+}
+std::string Number0(ULONG n) { return n ? std::to_string(n) : std::string(); }
+
+// The detail's places across a portrait page, its rows in 6 points.
+constexpr Units kDetailAmountX = 4450, kDetailAmountW = 762;
 Units DetailAmountX(int i) { return kDetailAmountX + i * kDetailAmountW; }
 
 // A sum of a field over the rows since the band last printed.
 template <class F>
 Control Sum(report::Rect at, F f) {
-  return Control::Str(at, Of(f), "@n-15.2", HAlign::Right).Totalled(TotalKind::Sum);
+  return Control::Str(at, Of(f), "@n-15.2", HAlign::Right).Totalled(TotalKind::Sum).WithFont(Arial(6));
 }
 
-// "Cargos:" and "Créditos:" with their sums, and "Total:" with the signed
-// sums under the amount columns: the day, group and closing footers.
+// "Total:" with the signed sums under the amount columns, then "Cargos:"
+// and "Créditos:" with their sums: the day, group and closing footers.
 void DetailSums(Band& band, Units y, const std::string& suffix) {
-  band.Add(Control::Txt({3450, y, 800, 150}, "Total:", HAlign::Right)).WithFont(Arial7(700)).Named("Total" + suffix);
+  band.Add(Control::Txt({3650, y, 750, 150}, "Total:", HAlign::Right)).WithFont(Arial7(700)).Named("Total" + suffix);
   band.Add(Sum({DetailAmountX(0), y, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QSALDOSUB; }))
       .Named("QSALDOSUB" + suffix);
   band.Add(Sum({DetailAmountX(1), y, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QSALDOIVA; }))
@@ -105,15 +119,13 @@ void DetailSums(Band& band, Units y, const std::string& suffix) {
   band.Add(Sum({DetailAmountX(3), y, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QSALDO; }))
       .Named("QSALDO" + suffix);
   const Units y2 = y + 180;
-  band.Add(Control::Txt({1600, y2, 500, 150}, "Cargos:", HAlign::Right)).WithFont(Arial7(700)).Named("Cargos" + suffix);
+  band.Add(Control::Txt({1500, y2, 600, 150}, "Cargos:", HAlign::Right)).WithFont(Arial7(700)).Named("Cargos" + suffix);
   band.Add(Sum({2150, y2, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QCARGOS; })).Named("QCARGOS" + suffix);
-  band.Add(Control::Txt({3000, y2, 500, 150}, "Créditos:", HAlign::Right)).WithFont(Arial7(700)).Named(
+  band.Add(Control::Txt({3000, y2, 600, 150}, "Créditos:", HAlign::Right)).WithFont(Arial7(700)).Named(
       "Creditos" + suffix);
-  band.Add(Sum({3550, y2, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QCREDITOS; }))
+  band.Add(Sum({3650, y2, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QCREDITOS; }))
       .Named("QCREDITOS" + suffix);
 }
-
-std::string Text(const auto& s) { return std::string(s.View()); }
 
 Layout DetailLayout() {
   Layout l;
@@ -125,16 +137,16 @@ Layout DetailLayout() {
   l.groupTotal = Of([](const DailyRow& r) { return Text(r.QNIVEL1TOT); });
   l.clientKey = Of([](const DailyRow& r) { return r.QFOPER; });  // the day
   l.columns = {
-      {"Clave", 0, 420, "@n_6b", Of([](const DailyRow& r) { return r.QCTENUM; }), HAlign::Right},
-      {"", 0, 420, "@s6", Of([](const DailyRow& r) { return Text(r.QCTEALFA); })},
-      {"Nombre", 450, 1150, "@s22", Of([](const DailyRow& r) { return Text(r.QNOMBRE); })},
-      {"Movimiento", 1630, 230, "@s4", Of([](const DailyRow& r) { return Text(r.QSERIE); })},
-      {"", 1870, 400, "@n_7b", Of([](const DailyRow& r) { return r.QFOLIO; }), HAlign::Right},
-      {"Plazo", 2290, 280, "@n-5b", Of([](const DailyRow& r) { return r.QDVEN; }), HAlign::Right},
-      {"Descripción", 2600, 800, "@s15", Of([](const DailyRow& r) { return Text(r.QDESCRIP); })},
-      {"Referencia", 3420, 200, "@n_4b", Of([](const DailyRow& r) { return r.QMOVPADRE; }), HAlign::Right},
-      {"", 3630, 230, "@s4", Of([](const DailyRow& r) { return Text(r.QSERIEPADRE); })},
-      {"", 3870, 440, "@n_7b", Of([](const DailyRow& r) { return r.QFOLIOPADRE; }), HAlign::Right},
+      {"Clave", 0, 480, "@s6", Of([](const DailyRow& r) { return ClientKey(r.QCTENUM, r.QCTEALFA); })},
+      {"Nombre", 500, 1180, "@s22", Of([](const DailyRow& r) { return Text(r.QNOMBRE); })},
+      {"Movimiento", 1700, 680, "@s12",
+       Of([](const DailyRow& r) { return Joined({Text(r.QSERIE), Number0(r.QFOLIO)}); })},
+      {"Plazo", 2400, 320, "@n-_5b", Of([](const DailyRow& r) { return r.QDVEN; }), HAlign::Right},
+      {"Descripción", 2740, 790, "@s15", Of([](const DailyRow& r) { return Text(r.QDESCRIP); })},
+      {"Referencia", 3550, 880, "@s17",
+       Of([](const DailyRow& r) {
+         return Joined({Number0(r.QMOVPADRE), Text(r.QSERIEPADRE), Number0(r.QFOLIOPADRE)});
+       })},
       {"Subtotal", DetailAmountX(0), kDetailAmountW, "@n-15.2", Of([](const DailyRow& r) { return r.QSUBTOTAL; }),
        HAlign::Right},
       {"I.V.A.", DetailAmountX(1), kDetailAmountW, "@n-15.2", Of([](const DailyRow& r) { return r.QIVA; }),
@@ -144,6 +156,7 @@ Layout DetailLayout() {
       {"TOTAL", DetailAmountX(3), kDetailAmountW, "@n-15.2", Of([](const DailyRow& r) { return r.QIMPORTE; }),
        HAlign::Right}};
   l.controls = [](Bands& b, const Headings&) {
+    b.detail.SetFont(Arial(6));
     // The day: its long date over its rows, its sums under them.
     b.clientHeader->Add(Control::Str({0, 30, 3000, 150}, Of([](const DailyRow& r) { return Text(r.QFECHALARGA); }),
                                      "@s100"))
@@ -157,8 +170,10 @@ Layout DetailLayout() {
     day.SetHeight(440);
     Band& group = *b.groupFooter;
     DetailSums(group, 40, "Grupo");
+    b.report.MoveControl(kGroupLabel, {0, 40, 3600, 150});
     b.report.MoveControl(kGroupLine, {0, 400, b.width, 0});
     group.SetHeight(470);
+    b.report.MoveControl("TOTALGENERAL", {0, 90, 1500, 150});
     DetailSums(b.reportFooter, 90, "General");
     b.reportFooter.SetHeight(460);
     // The movement type inside the day: its number and name, its sums.
@@ -167,10 +182,10 @@ Layout DetailLayout() {
     typeHeader.Add(Control::Str({0, 30, 420, 150}, Of([](const DailyRow& r) { return r.QTMOV; }), "@n_4",
                                 HAlign::Right))
         .Named("QTMOV");
-    typeHeader.Add(Control::Str({450, 30, 2500, 150}, Of([](const DailyRow& r) { return Text(r.QREFER); }), "@s30"))
+    typeHeader.Add(Control::Str({500, 30, 2500, 150}, Of([](const DailyRow& r) { return Text(r.QREFER); }), "@s30"))
         .Named("QREFER");
     Band& typeFooter = b.report.AddGroupFooter(type, kTypeFooter, 260);
-    typeFooter.Add(Control::Str({450, 70, 2500, 150}, Of([](const DailyRow& r) { return Text(r.QREFER); }), "@s30"))
+    typeFooter.Add(Control::Str({500, 70, 2500, 150}, Of([](const DailyRow& r) { return Text(r.QREFER); }), "@s30"))
         .Named("QREFERTIPO");
     typeFooter.Add(Control::HLine(DetailAmountX(0), 30, 4 * kDetailAmountW)).Named("LINETIPO");
     typeFooter.Add(Sum({DetailAmountX(0), 70, kDetailAmountW, 150}, [](const DailyRow& r) { return r.QSUBTOTAL; }))
@@ -194,7 +209,7 @@ void CaptionsLower(Bands& b) {
 }
 
 // The eleven summed amounts of the summaries, across a landscape page.
-constexpr Units kSummaryAmountX = 1420, kSummaryAmountW = 780;
+constexpr Units kSummaryAmountX = 1585, kSummaryAmountW = 765;
 
 template <class F>
 Column SummaryAmount(const char* caption, int i, F f, const char* name) {
@@ -215,7 +230,7 @@ Layout SummaryLayout(bool byDate) {
   else
     l.clientKey = Of([](const DailyRow& r) { return r.QTMOV; });
   l.columns = {
-      {byDate ? "Fecha" : "Concepto", 0, 1400, "@s30",
+      {byDate ? "Fecha" : "Concepto", 0, 1570, "@s30",
        byDate ? Of([](const DailyRow& r) { return Text(r.QFECHALARGARES); })
               : Of([](const DailyRow& r) { return Text(r.QREFER); })},
       SummaryAmount("Cargos", 0, [](const DailyRow& r) { return r.QSUBCAR; }, "QSUBCAR"),
@@ -242,12 +257,19 @@ Layout SummaryLayout(bool byDate) {
         .Named("RetencionTrasladada");
     // The summary line: the day or the type, then its sums.
     Band& line = *b.clientFooter;
-    line.Add(Control::Str({0, 70, 1400, 150},
+    line.Add(Control::Str({0, 70, 1570, 150},
                           byDate ? Of([](const DailyRow& r) { return Text(r.QFECHALARGARES); })
                                  : Of([](const DailyRow& r) { return Text(r.QREFER); }),
                           "@s30"))
+        .WithFont(Arial(6))
         .Named(byDate ? "QFECHALARGARES" : "QREFER");
-    b.report.MoveControl(kGroupLabel, {0, 40, 1400, 150});
+    // The group's label on a line of its own, its sums under it.
+    Band& group = *b.groupFooter;
+    for (Control& c : group.Controls())
+      if (c.total != TotalKind::None) c.at.y += 170;
+    b.report.MoveControl(kGroupLine, {0, 430, b.width, 0});
+    group.SetHeight(500);
+    b.report.MoveControl("TOTALGENERAL", {0, 90, 1500, 150});
   };
   l.rules = DailyRules;
   return l;

@@ -72,7 +72,9 @@ report::Getter Of(F f) {
   return Report::Of(std::move(f));
 }
 
-std::string Text(const auto& s) { return std::string(s.View()); }
+std::string Text(const auto& s) { return std::string(text::Clip(s.View())); }
+// A client's number, or its key when it has none.
+std::string ClientKey(ULONG number, const Str<6>& key) { return number ? std::to_string(number) : Text(key); }
 
 template <class F>
 Control Value(report::Rect at, F f) {
@@ -124,8 +126,8 @@ void Groups(Layout& l) {
 }
 
 // The detail: landscape, the movement and the applied parent side by side.
-constexpr Units kDetailFigures[4] = {5000, 5900, 6800, 7700};
-constexpr Units kDetailFigureW = 850;
+constexpr Units kDetailFigures[4] = {5520, 6410, 7290, 8170};
+constexpr Units kDetailFigureW = 870;
 
 Layout DetailLayout(StatementBalances& balances) {
   Layout l;
@@ -136,43 +138,40 @@ Layout DetailLayout(StatementBalances& balances) {
   l.columns = {
       {"Fecha", 0, 620, "@d06b", Of([](const StatementRow& r) { return r.QFOPER; })},
       {"Cve.", 650, 250, "@n_4b", Of([](const StatementRow& r) { return r.QTMOV; }), HAlign::Right},
-      {"Referencia", 930, 850, "@s15", Of([](const StatementRow& r) { return Text(r.QREFER); })},
-      {"Serie", 1810, 250, "@s4", Of([](const StatementRow& r) { return Text(r.QSERIE); })},
-      {"Folio", 2090, 420, "@n_7b", Of([](const StatementRow& r) { return r.QFOLIO; }), HAlign::Right},
-      {"Plazo", 2540, 280, "@n-5b", Of([](const StatementRow& r) { return r.QDVEN; }), HAlign::Right},
-      {"Cve.", 2850, 250, "@n_4b", Of([](const StatementRow& r) { return r.QMOVPADRE; }), HAlign::Right},
-      {"Referencia", 3130, 850, "@s15", Of([](const StatementRow& r) { return Text(r.QREFPADRE); })},
-      {"Serie", 4010, 250, "@s4", Of([](const StatementRow& r) { return Text(r.QSERIEPADRE); })},
-      {"Folio", 4290, 420, "@n_7b", Of([](const StatementRow& r) { return r.QFOLIOPADRE; }), HAlign::Right},
-      {"Descripción", 4740, 1100, "@s20", Of([](const StatementRow& r) { return Text(r.QDESCRIP); })},
-      {"Cargos", 5900, kDetailFigureW, "@n-15.2b", Of([](const StatementRow& r) { return r.QCARGOS; }),
+      {"Referencia", 930, 920, "@s15", Of([](const StatementRow& r) { return Text(r.QREFER); })},
+      {"Serie", 1880, 380, "@s4", Of([](const StatementRow& r) { return Text(r.QSERIE); })},
+      {"Folio", 2290, 420, "@n_7b", Of([](const StatementRow& r) { return r.QFOLIO; }), HAlign::Right},
+      {"Plazo", 2740, 300, "@n-_5b", Of([](const StatementRow& r) { return r.QDVEN; }), HAlign::Right},
+      {"Cve.", 3070, 250, "@n_4b", Of([](const StatementRow& r) { return r.QMOVPADRE; }), HAlign::Right},
+      {"Referencia", 3350, 920, "@s15", Of([](const StatementRow& r) { return Text(r.QREFPADRE); })},
+      {"Serie", 4300, 380, "@s4", Of([](const StatementRow& r) { return Text(r.QSERIEPADRE); })},
+      {"Folio", 4710, 420, "@n_7b", Of([](const StatementRow& r) { return r.QFOLIOPADRE; }), HAlign::Right},
+      {"Descripción", 5160, 1220, "@s20", Of([](const StatementRow& r) { return Text(r.QDESCRIP); })},
+      {"Cargos", 6410, kDetailFigureW, "@n-15.2b", Of([](const StatementRow& r) { return r.QCARGOS; }),
        HAlign::Right},
-      {"Créditos", 6800, kDetailFigureW, "@n-15.2b", Of([](const StatementRow& r) { return r.QCREDITOS; }),
+      {"Créditos", 7290, kDetailFigureW, "@n-15.2b", Of([](const StatementRow& r) { return r.QCREDITOS; }),
        HAlign::Right}};
   l.controls = [&balances](Bands& b, const Headings&) {
     // The captions a line lower under the movement's and the application's.
     for (Control& c : b.pageHeader.Controls())
       if (c.name.starts_with(kCaption)) c.at.y = b.captionY + 40;
-    b.pageHeader.Add(Control::Txt({650, b.captionY - 70, 2310, 150}, "- - - Movimiento - - -", HAlign::Centre))
+    b.pageHeader.Add(Control::Txt({650, b.captionY - 70, 2060, 150}, "- - - Movimiento - - -", HAlign::Centre))
         .WithFont(Arial7(700))
         .Named("Movimiento");
-    b.pageHeader.Add(Control::Txt({2850, b.captionY - 70, 1860, 150}, "- - - Aplicación - - -", HAlign::Centre))
+    b.pageHeader.Add(Control::Txt({3070, b.captionY - 70, 2060, 150}, "- - - Aplicación - - -", HAlign::Centre))
         .WithFont(Arial7(700))
         .Named("Aplicacion");
     Band& header = *b.clientHeader;
-    header.Add(Control::Str({0, 30, 450, 150}, Of([](const StatementRow& r) { return r.QCTENUM; }), "@n_6b",
-                            HAlign::Right))
+    header.Add(Control::Str({0, 30, 620, 150}, Of([](const StatementRow& r) { return ClientKey(r.QCTENUM, r.QCTEALFA); }),
+                            "@s6"))
         .WithFont(Arial7(700))
         .Named("QCTENUM");
-    header.Add(Control::Str({0, 30, 450, 150}, Of([](const StatementRow& r) { return Text(r.QCTEALFA); }), "@s6"))
-        .WithFont(Arial7(700))
-        .Named("QCTEALFA");
-    header.Add(Control::Str({500, 30, 4000, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRE); }), "@s50"))
+    header.Add(Control::Str({700, 30, 4000, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRE); }), "@s50"))
         .WithFont(Arial7(700))
         .Named("QNOMBRE");
     Band& client = *b.clientFooter;
-    client.Add(Control::Txt({0, 70, 1000, 150}, "Total del Cliente")).WithFont(Arial7(700)).Named("TotalCliente");
-    client.Add(Control::Str({1050, 70, 3800, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRETOT); }),
+    client.Add(Control::Txt({0, 70, 1100, 150}, "Total del Cliente")).WithFont(Arial7(700)).Named("TotalCliente");
+    client.Add(Control::Str({1150, 70, 3800, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRETOT); }),
                             "@s50"))
         .WithFont(Arial7(700))
         .Named("QNOMBRETOT");
@@ -190,8 +189,8 @@ Layout DetailLayout(StatementBalances& balances) {
 }
 
 // The totals: portrait, one line per client.
-constexpr Units kTotalFigures[4] = {3700, 4650, 5600, 6550};
-constexpr Units kTotalFigureW = 900;
+constexpr Units kTotalFigures[4] = {3750, 4670, 5590, 6510};
+constexpr Units kTotalFigureW = 880;
 
 Layout TotalsLayout(StatementBalances& balances) {
   Layout l;
@@ -200,8 +199,8 @@ Layout TotalsLayout(StatementBalances& balances) {
   l.orientation = report::Orientation::Portrait;
   Groups(l);
   l.columns = {
-      {"Clave", 0, 450, "@n_6b", Of([](const StatementRow& r) { return r.QCTENUM; }), HAlign::Right},
-      {"Nombre", 500, 3000, "@s50", Of([](const StatementRow& r) { return Text(r.QNOMBRE); })},
+      {"Clave", 0, 600, "@s6", Of([](const StatementRow& r) { return ClientKey(r.QCTENUM, r.QCTEALFA); })},
+      {"Nombre", 650, 3050, "@s50", Of([](const StatementRow& r) { return Text(r.QNOMBRE); })},
       {"Saldo Inicial", kTotalFigures[0], kTotalFigureW, "@n-15.2",
        Of([](const StatementRow& r) { return r.QSALDOINICIAL; }), HAlign::Right},
       {"Cargos", kTotalFigures[1], kTotalFigureW, "@n-15.2", Of([](const StatementRow& r) { return r.QCARGOS; }),
@@ -212,17 +211,16 @@ Layout TotalsLayout(StatementBalances& balances) {
        Of([](const StatementRow& r) { return r.QSALDOFINAL; }), HAlign::Right}};
   l.controls = [&balances](Bands& b, const Headings&) {
     Band& client = *b.clientFooter;
-    client.Add(Control::Str({0, 70, 450, 150}, Of([](const StatementRow& r) { return r.QCTENUMRES; }), "@n_6b",
-                            HAlign::Right))
+    client.Add(Control::Str({0, 70, 600, 150},
+                            Of([](const StatementRow& r) { return ClientKey(r.QCTENUMRES, r.QCTEALFARES); }), "@s6"))
         .Named("QCTENUMRES");
-    client.Add(Control::Str({0, 70, 450, 150}, Of([](const StatementRow& r) { return Text(r.QCTEALFARES); }), "@s6"))
-        .Named("QCTEALFARES");
-    client.Add(Control::Str({500, 70, 3000, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRETOT); }),
+    client.Add(Control::Str({650, 70, 3050, 150}, Of([](const StatementRow& r) { return Text(r.QNOMBRETOT); }),
                             "@s50"))
         .Named("QNOMBRETOT");
     FourFigures(client, kTotalFigures, kTotalFigureW, 70, false, ClientFigures(), "Cliente");
     FourFigures(*b.groupFooter, kTotalFigures, kTotalFigureW, 40, false, GroupFigures(balances), "Grupo");
     FourFigures(b.reportFooter, kTotalFigures, kTotalFigureW, 90, false, TotalFigures(balances), "General");
+    b.report.MoveControl("TOTALGENERAL", {0, 90, 1500, 150});
   };
   l.rules = StatementRules;
   return l;
