@@ -1,6 +1,6 @@
 // The rows of the daily movements report and of the client statement over a
-// large receivables ledger, every client visited in key order with its
-// parents and children read by client, against the raw SQLite reads of the
+// large receivables ledger as their windows fill them, every client of the
+// range visited in key order with its parents and children read by client, against the raw SQLite reads of the
 // same rows through the same keys. The ledger is made afresh in a temporary
 // folder by raw INSERTs in one transaction: KAVREL_BENCH_ROWS clients
 // (20000 unless given; the full size is 100000), ten parents and twenty
@@ -13,8 +13,8 @@
 
 #include "bench_company.h"
 #include "bench_timing.h"
-#include "receivables/reports/daily_movements_rows.h"
-#include "receivables/reports/statement_rows.h"
+#include "receivables/reports/daily_movements.h"
+#include "receivables/reports/statement.h"
 #include "runtime/core/datetime.h"
 #include "tables/clients.h"
 #include "tables/receivables.h"
@@ -37,10 +37,13 @@ struct Data : bench::RawDatabase {
   int clients = bench::RowsWanted(20000);
 
   Data() {
-    bench::Company::Open({Access::KVL00100, Access::KVL01700, Access::KVL01710, Access::KVL01800, Access::KVL01820});
+    bench::Company::Open({Access::KVL00100, Access::KVL01000, Access::KVL00120, Access::KVL00130, Access::KVL00140,
+                          Access::KVL01100, Access::KVL01700, Access::KVL01710, Access::KVL01800, Access::KVL01820,
+                          Access::KVL01840});
     Attach(Access::KVL01800);
     const std::string c = std::to_string(clients), first = std::to_string(kFirst);
     Exec("BEGIN IMMEDIATE");
+    Exec("INSERT INTO " + schema + ".\"KVL01000\"(KVL01001, KVL01021) VALUES ('Numérica', 'Clientes')");
     Exec("INSERT INTO " + schema + ".\"KVL01700\"(KVL01701, KVL01702, KVL01703, KVL01704, KVL01706, KVL01709) VALUES "
          "(1, 'Factura', 'Cargo', 1, 0, 1), (2, 'Pago', 'Crédito', 0, 1, 1), (3, 'Nota de Crédito', 'Crédito', 0, 0, 1)");
     Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + c + ") INSERT INTO " + schema +
@@ -63,29 +66,26 @@ Data& data() {
   return d;
 }
 
-std::vector<rcvreports::ClientOf> Clients() {
-  std::vector<rcvreports::ClientOf> list;
-  Access::KVL00100->Set(&KVL00100::PKCLAVE);
-  while (Access::KVL00100->TryNext() == Level::Benign) {
-    rcvreports::ClientOf c;
-    c.number = CTE.KVL00101;
-    c.key = CTE.KVL00101A;
-    c.name = CTE.KVL00102;
-    list.push_back(c);
-  }
-  return list;
+// The window's parameters over a month of the ledger.
+rcvreports::Parameters Month(const char* kind) {
+  rcvreports::Parameters p;
+  p.settings = rcvreports::ReadSettings();
+  p.clients.byNumber = p.settings.byNumber;
+  p.dateFrom = kFirst + 100;
+  p.dateTo = kFirst + 130;
+  p.currency = rcvreports::kAllCurrencies;
+  p.kind = kind;
+  return p;
 }
 
 void BM_Rows_DailyMovements(benchmark::State& state) {
   data();
+  const rcvreports::Parameters p = Month(rcvreports::kDailyDetail);
   std::size_t rows = 0;
   bench::Timed(state, "Rows_DailyMovements", [&] {
+    rcvreports::Headings h;
     Queue<rcvreports::DailyRow> q;
-    rcvreports::Types types;
-    rcvreports::Parents parents;
-    const rcvreports::DailyChoice choice{.from = kFirst + 100, .to = kFirst + 130};
-    for (const rcvreports::ClientOf& c : Clients()) rcvreports::AddDailyRows(c, {}, nullptr, choice, types, parents, q);
-    rows = q.Records();
+    rows = rcvreports::FillDaily(p, h, q);
   });
   state.counters["rows"] = static_cast<double>(rows);
 }
@@ -93,15 +93,12 @@ BENCHMARK(BM_Rows_DailyMovements)->UseManualTime()->Iterations(2)->Unit(benchmar
 
 void BM_Rows_Statement(benchmark::State& state) {
   data();
+  const rcvreports::Parameters p = Month(rcvreports::kStatementDetail);
   std::size_t rows = 0;
   bench::Timed(state, "Rows_Statement", [&] {
+    rcvreports::Headings h;
     Queue<rcvreports::StatementRow> q;
-    rcvreports::Types types;
-    rcvreports::Parents parents;
-    const rcvreports::StatementChoice choice{.from = kFirst + 100, .to = kFirst + 130};
-    for (const rcvreports::ClientOf& c : Clients())
-      rcvreports::AddStatementRows(c, {}, nullptr, choice, types, parents, q);
-    rows = q.Records();
+    rows = rcvreports::FillStatement(p, h, q);
   });
   state.counters["rows"] = static_cast<double>(rows);
 }
