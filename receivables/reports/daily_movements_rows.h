@@ -23,6 +23,9 @@ inline constexpr const char* kDailyByType = "Resumen por Concepto";
 inline constexpr const char* kDailyAll = "Todos";
 inline constexpr const char* kDailyIncomes = "Ingresos";
 
+// Amounts in 15 digits: a quotient by a small rate never overflows the row.
+using DailyAmount = Decimal<15, 2>;
+
 struct DailyRow {
   ULONG QCTENUM = 0;
   Str<6> QCTEALFA;
@@ -38,12 +41,12 @@ struct DailyRow {
   LONG QDVEN = 0;
   Str<20> QDESCRIP;
   Str<100> QFECHALARGA, QFECHALARGARES;
-  Decimal<13, 2> QIMPORTE;
-  Decimal<11, 2> QCARGOS, QCREDITOS;
-  Decimal<11, 2> QSUBTOTAL, QIVA, QRETENCION;
-  Decimal<11, 2> QSALDO, QSALDOSUB, QSALDOIVA, QSALDORET;
-  Decimal<11, 2> QSUBCAR, QIVACAR, QSUBCRE, QIVACRE;
-  Decimal<11, 2> QCREMON, QIVAMON, QRETMON, QIVAOMOV, QRETOMOV;
+  DailyAmount QIMPORTE;
+  DailyAmount QCARGOS, QCREDITOS;
+  DailyAmount QSUBTOTAL, QIVA, QRETENCION;
+  DailyAmount QSALDO, QSALDOSUB, QSALDOIVA, QSALDORET;
+  DailyAmount QSUBCAR, QIVACAR, QSUBCRE, QIVACRE;
+  DailyAmount QCREMON, QIVAMON, QRETMON, QIVAOMOV, QRETOMOV;
   ULONG QNIVEL1C = 0;
   Str<30> QNIVEL1;
   Str<40> QNIVEL1TOT;

@@ -23,6 +23,10 @@ namespace kvl::rcvreports {
 inline constexpr const char* kStatementDetail = "Detalle";
 inline constexpr const char* kStatementTotals = "Totales";
 
+// Amounts in 15 digits: a client's balance over many movements never
+// overflows the row.
+using StatementAmount = Decimal<15, 2>;
+
 struct StatementRow {
   Str<6> QCLIENTE;
   ULONG QCTENUM = 0, QCTENUMRES = 0;
@@ -38,8 +42,8 @@ struct StatementRow {
   ULONG QFOLIOPADRE = 0;
   LONG QFOPER = 0, QFVEN = 0, QDVEN = 0;
   Str<20> QDESCRIP;
-  Decimal<13, 2> QIMPORTE;
-  Decimal<11, 2> QSALDOINICIAL, QCARGOS, QCREDITOS, QSALDOFINAL;
+  StatementAmount QIMPORTE;
+  StatementAmount QSALDOINICIAL, QCARGOS, QCREDITOS, QSALDOFINAL;
   Str<30> QNIVEL1;
   ULONG QNIVEL1C = 0;
   Str<40> QNIVEL1TOT;

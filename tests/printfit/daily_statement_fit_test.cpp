@@ -68,7 +68,7 @@ TEST(DailyMovementsFit, TheWidestRowsPrintWholeInEveryKind) {
   r.QDVEN = -9999;
   r.QDESCRIP = "NOTA DE CRÉDITO DEVO";
   r.QFECHALARGA = r.QFECHALARGARES = rcvreports::DailyLongDate(r.QFOPER);
-  for (Decimal<11, 2>* d : {&r.QCARGOS, &r.QCREDITOS, &r.QSUBTOTAL, &r.QIVA, &r.QRETENCION, &r.QSALDO, &r.QSALDOSUB,
+  for (rcvreports::DailyAmount* d : {&r.QCARGOS, &r.QCREDITOS, &r.QSUBTOTAL, &r.QIVA, &r.QRETENCION, &r.QSALDO, &r.QSALDOSUB,
                             &r.QSALDOIVA, &r.QSALDORET, &r.QSUBCAR, &r.QIVACAR, &r.QSUBCRE, &r.QIVACRE, &r.QCREMON,
                             &r.QIVAMON, &r.QRETMON, &r.QIVAOMOV, &r.QRETOMOV})
     *d = kWide;

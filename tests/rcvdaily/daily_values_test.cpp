@@ -26,8 +26,8 @@ struct Expect {
 
 std::string Shown(const DailyRow& r) {
   std::string s;
-  const auto add = [&](const char* name, const Decimal<11, 2>& v) { s += std::string(name) + "=" + v.ToString() + " "; };
-  add("imp", Decimal<11, 2>(Number(r.QIMPORTE)));
+  const auto add = [&](const char* name, const rcvreports::DailyAmount& v) { s += std::string(name) + "=" + v.ToString() + " "; };
+  add("imp", r.QIMPORTE);
   add("car", r.QCARGOS), add("cre", r.QCREDITOS), add("sub", r.QSUBTOTAL), add("iva", r.QIVA);
   add("ret", r.QRETENCION), add("saldo", r.QSALDO), add("saldoSub", r.QSALDOSUB), add("saldoIva", r.QSALDOIVA);
   add("saldoRet", r.QSALDORET), add("subCar", r.QSUBCAR), add("ivaCar", r.QIVACAR), add("subCre", r.QSUBCRE);
@@ -39,7 +39,7 @@ std::string Shown(const DailyRow& r) {
 std::string Shown(const Expect& e) {
   std::string s;
   const auto add = [&](const char* name, const char* v) {
-    s += std::string(name) + "=" + Decimal<11, 2>(v).ToString() + " ";
+    s += std::string(name) + "=" + rcvreports::DailyAmount(v).ToString() + " ";
   };
   add("imp", e.imp), add("car", e.car), add("cre", e.cre), add("sub", e.sub), add("iva", e.iva);
   add("ret", e.ret), add("saldo", e.saldo), add("saldoSub", e.saldoSub), add("saldoIva", e.saldoIva);
@@ -111,6 +111,9 @@ TEST(DailyValues, EachRowValueFollowsItsMovementTypeAndCurrency) {
        &dollarInvoice,
        {.imp = "58", .cre = "58", .sub = "50", .iva = "8", .saldo = "-58", .saldoSub = "-50", .saldoIva = "-8",
         .subCre = "58", .creMon = "58", .ivaMon = "8"}},
+      {"a rate near 0: the quotient held whole", charge, Currency::Dollars,
+       {.pesos = N("100000"), .dollars = N("1"), .rate = N("0.000001")}, nullptr,
+       {.imp = "1", .car = "1", .sub = "1", .saldo = "1", .saldoSub = "1", .subCar = "100000000000"}},
       {"a share held to the cent", payment, Currency::All, {.pesos = N("10")},
        &thirds,
        {.imp = "10", .cre = "10", .sub = "6.67", .iva = "3.33", .saldo = "-10", .saldoSub = "-6.67",

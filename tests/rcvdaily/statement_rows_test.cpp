@@ -183,8 +183,8 @@ TEST(StatementBalances, EachClientCountsOncePerGroupAndOnceInAll) {
     r.QCTENUMRES = client;
     r.QCTEALFARES = key;
     r.QNIVEL1C = group;
-    r.QSALDOINICIAL = Decimal<11, 2>(opening);
-    r.QSALDOFINAL = Decimal<11, 2>(final);
+    r.QSALDOINICIAL = rcvreports::StatementAmount(opening);
+    r.QSALDOFINAL = rcvreports::StatementAmount(final);
     return r;
   };
   struct Step {
