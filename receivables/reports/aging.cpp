@@ -145,13 +145,6 @@ std::optional<Number> Amount(const KVL01800& parent, const Parameters& p, const 
 
 }  // namespace
 
-std::optional<Number> AgingAmount(const KVL01800& parent, const Parameters& p) {
-  TypeCache types;
-  const TypeFacts& type = types.Of(parent.KVL01802);
-  if (!type.found) return std::nullopt;
-  return Amount(parent, p, type, types);
-}
-
 std::size_t FillAging(const Parameters& p, Buckets b, Headings& h, Queue<AgingRow>& rows) {
   AgingHeadings(p, AgingOf(b), h);
   rows.Free();

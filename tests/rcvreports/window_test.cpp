@@ -68,6 +68,22 @@ TEST_F(AgingWindowTest, TheAgingWindowOpensWithItsValuesAndEveryParentType) {
   Close(kAging);
 }
 
+TEST_F(AgingWindowTest, EveryClassifierTypeIsOfferedHoweverLongTheirNamesRunTogether) {
+  std::vector<std::string> expected{"Numérico", "Alfabético", "Ciudad", "Estado", "Colaborador de Ventas",
+                                    "Colaborador de Cobranza", "Zona", "Giro"};
+  for (ULONG id = 3; id < 23; ++id) {
+    const std::string name = "Clasificador numero " + std::to_string(id);
+    Store(Access::KVL01100, [&] {
+      TCLA.KVL01101 = id;
+      TCLA.KVL01102 = name;
+    });
+    expected.push_back(name);
+  }
+  Open(AntiguedadSaldos, kAging);
+  EXPECT_EQ(Items(kAging, "LOC:FILTRO"), expected);
+  Close(kAging);
+}
+
 TEST_F(AgingWindowTest, AClientRangeTheWrongWayRoundIsRefusedAndItsLastEndCleared) {
   Client(20, "Cliente 20");
   Client(30, "Cliente 30");
