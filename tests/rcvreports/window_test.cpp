@@ -128,6 +128,29 @@ TEST_F(AgingWindowTest, AGroupingOrderOpensItsPickerAndACancelMeansEveryValue) {
   Close(kAging);
 }
 
+TEST_F(AgingWindowTest, AValueChosenInTheOrdersPickerLimitsTheReportToItsGroup) {
+  City(6, "Saltillo");
+  Client(10, "Cliente 10", 5);
+  Client(20, "Cliente 20", 6);
+  Store({.client = 10, .folio = 1, .amount = "100.00"});
+  Store({.client = 20, .folio = 2, .amount = "70.00"});
+  Open(AntiguedadSaldos, kAging);
+  ASSERT_TRUE(server->PickEntry(kAging, "LOC:FILTRO", "Ciudad").ok);
+  ASSERT_TRUE(server->WaitWindow("Ciudades"));
+  ASSERT_TRUE(server->PickRow("Ciudades", "", 2).ok);
+  ASSERT_TRUE(server->Press("Ciudades", "&Selecciona").ok);
+  ASSERT_TRUE(server->WaitWindow(kAging));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAging, "LOC:PARAMETRO"), "6");
+  EXPECT_EQ(Shown(kAging, "LOC:TXTPARAMETRO"), "Saltillo");
+  ASSERT_TRUE(server->PickEntry(kAging, "LOC:TIPO", "Resumen").ok);
+  const std::vector<std::string> texts = PrintReport(kAging);
+  EXPECT_TRUE(Has(texts, "Saltillo")) << testing::PrintToString(texts);
+  EXPECT_FALSE(Has(texts, "Monterrey")) << testing::PrintToString(texts);
+  EXPECT_TRUE(Has(texts, "Del Cliente Inicial al Final ordenado por Ciudad"));
+  Close(kAging);
+}
+
 TEST_F(AgingWindowTest, TheRecoveryWindowKeepsItsCurrencyAndPrintsItsOwnTitle) {
   Settings("Numérica", 0);
   Client(10, "Cliente 10");
