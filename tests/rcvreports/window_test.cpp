@@ -167,5 +167,23 @@ TEST_F(AgingWindowTest, TheRecoveryWindowKeepsItsCurrencyAndPrintsItsOwnTitle) {
   Close(kRecovery);
 }
 
+TEST_F(AgingWindowTest, TwoWindowsOpenAtOnceEachPrintTheirOwnRowsAndHeadings) {
+  Client(10, "Cliente 10");
+  Store({.folio = 1, .due = kDay + 10});
+  Open(AntiguedadSaldos, kAging);
+  Open(RecuperaCartera, kRecovery);
+  ASSERT_TRUE(server->PickEntry(kRecovery, "LOC:TIPO", "Totales").ok);
+  std::vector<std::string> texts = PrintReport(kRecovery);
+  EXPECT_TRUE(Has(texts, "Reporte de Recuperación de Cartera, (Totales), al " + rcvreports::DayText(kDay)));
+  EXPECT_TRUE(Has(texts, "8 a  14")) << testing::PrintToString(texts);
+  texts = PrintReport(kAging);
+  EXPECT_TRUE(Has(texts, "Reporte de Antigüedad de Saldos, (Detalle), al " + rcvreports::DayText(kDay)));
+  EXPECT_TRUE(Has(texts, "31 a  60")) << testing::PrintToString(texts);
+  EXPECT_FALSE(Has(texts, "8 a  14"));
+  EXPECT_TRUE(Has(texts, "Flete")) << testing::PrintToString(texts);
+  ASSERT_TRUE(server->Press(kAging, "&Cierra").ok);
+  Close(kRecovery);
+}
+
 }  // namespace
 }  // namespace kvl::test
