@@ -43,7 +43,7 @@ TEST(AgingReportFit, EachKindPrintsItsWidestRowsWhole) {
   for (Buckets b : {Buckets::Aging, Buckets::Recovery})
     for (const char* kind : {"Detalle", "Totales", "Resumen"}) {
       rcvreports::Headings h;
-      h.lines = {std::string("Reporte de Recuperación de Cartera, (") + kind + "), al 31/12/2027",
+      h.lines = {std::string(rcvreports::AgingOf(b).title) + ", (" + kind + "), al 31/12/2027",
                  "Del Cliente 999999 al 999999 ordenado por Colaborador de Cobranza",
                  "Factura de Servicios Especial, (Todas las Monedas) Cotización del Dolar 99999.999999"};
       h.order = "Colaborador de Cobranza";
