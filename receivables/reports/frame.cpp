@@ -97,12 +97,11 @@ std::optional<Group> Walk::Kept(bool found, ULONG value) const {
   return g;
 }
 
-namespace {
-// The id of the classifier type the order names; 0 when none has that description.
-ULONG ClassifierType(const std::string& order) {
-  return Fetch(KVL01100::AKDESCRIPCION, text::Clipped(order)) ? TCLA.KVL01101 : 0;
+ULONG Walk::ClassifierType() const {
+  if (!classifierType_)
+    classifierType_ = Fetch(KVL01100::AKDESCRIPCION, text::Clipped(p_.order)) ? TCLA.KVL01101 : 0;
+  return *classifierType_;
 }
-}  // namespace
 
 std::optional<Group> Walk::OfClient(const KVL00100& c) const {
   switch (p_.Grouping()) {
@@ -118,7 +117,7 @@ std::optional<Group> Walk::OfClient(const KVL00100& c) const {
       return Kept(found, found ? CCLI.KVL00132 : 0);
     }
     case GroupKind::Classifier: {
-      const ULONG type = ClassifierType(p_.order);
+      const ULONG type = ClassifierType();
       const bool found = type != 0 && Fetch(KVL00140::PKCLASIFICADOR, c.KVL00101, c.KVL00101A, type);
       return Kept(found, found ? CCLA.KVL00143 : 0);
     }
@@ -134,7 +133,7 @@ std::optional<Group> Walk::OfMovement(const KVL01800& m) const {
     case GroupKind::SalesCollaborator: return Kept(true, m.KVL01817);
     case GroupKind::CollectionCollaborator: return Kept(true, m.KVL01818);
     case GroupKind::Classifier: {
-      const ULONG type = ClassifierType(p_.order);
+      const ULONG type = ClassifierType();
       const bool found =
           type != 0 && Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, m.KVL01802, m.KVL01803, m.KVL01804, type);
       return Kept(found, found ? CMOV.KVL01845 : 0);

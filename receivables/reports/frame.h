@@ -177,7 +177,10 @@ class Walk {
 
  private:
   std::optional<Group> Kept(bool found, ULONG value) const;
+  // The id of the classifier type the order names (0: none), read once.
+  ULONG ClassifierType() const;
   const Parameters& p_;
+  mutable std::optional<ULONG> classifierType_;
 };
 
 // Whether the client's number and key lie within the range (an open end is no bound).
