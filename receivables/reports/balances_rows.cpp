@@ -173,4 +173,32 @@ Number BalanceOf(const Options& options, const Terms& terms, const std::vector<P
   return Recomputed(parents, types, options);
 }
 
+std::optional<Row> RowOf(const Client& client, const Options& options, const Movements& movements) {
+  const Terms terms = TermsOf(client.number, client.key);
+  const Number balance =
+      BalanceOf(options, terms, movements.Of(client.number, client.key), movements.types());
+  if (balance.IsZero()) return std::nullopt;
+  Row row;
+  row.QCTENUM = row.QCTENUMRES = client.number;
+  row.QCTEALFA = row.QCTEALFARES = client.key;
+  row.QNOMBRE = row.QNOMBRERES = row.QNOMBRETOT = client.name;
+  row.QSDOCLIENTE = balance;
+  row.QLIMITECREDITO = terms.limit;
+  row.QUCARGO = client.lastCharge;
+  row.QUCREDITO = client.lastCredit;
+  row.QNIVEL1 = client.groupText;
+  row.QNIVEL1C = client.group;
+  const std::string_view text = text::Clip(client.groupText);
+  if (client.group != 0 || !text.empty()) row.QNIVEL1TOT = "Total de " + std::string(text);
+  return row;
+}
+
+bool Before(std::string_view order, const Row& a, const Row& b) {
+  const std::string_view o = text::Clip(order);
+  if (o == "Alfabético") return text::CompareClipped(a.QNOMBRE.View(), b.QNOMBRE.View()) < 0;
+  if (o != "Numérico" && a.QNIVEL1C != b.QNIVEL1C) return a.QNIVEL1C < b.QNIVEL1C;
+  if (a.QCTENUM != b.QCTENUM) return a.QCTENUM < b.QCTENUM;
+  return text::CompareClipped(a.QCTEALFA.View(), b.QCTEALFA.View()) < 0;
+}
+
 }  // namespace kvl::balances

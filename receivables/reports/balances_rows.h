@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/core/decimal.h"
+#include "runtime/core/str.h"
 #include "runtime/core/types.h"
 
 namespace kvl::balances {
@@ -106,5 +107,33 @@ Terms TermsOf(ULONG client, std::string_view key);
 // recomputed from its movements.
 Number BalanceOf(const Options& options, const Terms& terms, const std::vector<Parent>& parents,
                  const Types& types);
+
+// One printed client (the report's queue).
+struct Row {
+  ULONG QCTENUM = 0, QCTENUMRES = 0;  // the client's number
+  Str<6> QCTEALFA, QCTEALFARES;       // its key
+  Str<50> QNOMBRE, QNOMBRERES, QNOMBRETOT;
+  Number QSDOCLIENTE;     // the balance
+  Number QLIMITECREDITO;  // credit limit; 0 without sales terms
+  LONG QUCARGO = 0, QUCREDITO = 0;  // dates of the last charge and credit
+  Str<30> QNIVEL1;   // group description
+  ULONG QNIVEL1C = 0;  // group value
+  Str<40> QNIVEL1TOT;  // label of the group's total
+};
+
+struct Client {
+  ULONG number = 0;
+  std::string key, name;
+  LONG lastCharge = 0, lastCredit = 0;
+  ULONG group = 0;
+  std::string groupText;
+};
+
+// The client's row; nothing when its balance is 0. Its terms are read here.
+std::optional<Row> RowOf(const Client& client, const Options& options, const Movements& movements);
+
+// Where a row goes in the queue of the order ("Numérico": number and key;
+// "Alfabético": name; a grouping order: group value, number and key).
+bool Before(std::string_view order, const Row& a, const Row& b);
 
 }  // namespace kvl::balances

@@ -3,6 +3,7 @@
 // movements and terms read from the tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,72 @@ TEST_F(BalancesReadTest, TermsOfAClient) {
   EXPECT_FALSE(twenty.found);
   EXPECT_EQ(twenty.balance, N("0"));
   EXPECT_EQ(twenty.limit, N("0"));
+}
+
+TEST_F(BalancesReadTest, RowsOfClientsWithABalance) {
+  Type({.id = 1});
+  Client(10, true, "80.00");  // stored 80, movements 30
+  Client(20, false);          // no sales terms: stored 0, movements 5
+  Client(30, true, "0");      // no balance either way
+  Parent(10, "", 1, 1, 100, "30.00");
+  Parent(20, "", 1, 2, 100, "5.00");
+  balances::Movements m;
+  m.Read(100, 0, 0);
+  auto client = [](ULONG n, ULONG group, const char* text) {
+    return balances::Client{.number = n, .key = "", .name = "Cliente " + std::to_string(n), .lastCharge = 90,
+                            .lastCredit = 95, .group = group, .groupText = text};
+  };
+  Options recompute = At(100, Currency::Pesos), stored = At(100, Currency::All);
+  stored.recompute = false;
+
+  const auto ten = balances::RowOf(client(10, 3, "Monterrey  "), recompute, m);
+  ASSERT_TRUE(ten.has_value());
+  EXPECT_EQ(ten->QSDOCLIENTE, N("30"));
+  EXPECT_EQ(ten->QCTENUM, 10u);
+  EXPECT_EQ(ten->QNOMBRETOT.Clip(), "Cliente 10");
+  EXPECT_EQ(ten->QUCARGO, 90);
+  EXPECT_EQ(ten->QUCREDITO, 95);
+  EXPECT_EQ(ten->QNIVEL1C, 3u);
+  EXPECT_EQ(ten->QNIVEL1TOT.Clip(), "Total de Monterrey");
+  EXPECT_EQ(balances::RowOf(client(10, 0, ""), stored, m)->QSDOCLIENTE, N("80"));
+  EXPECT_TRUE(balances::RowOf(client(10, 0, ""), stored, m)->QNIVEL1TOT.Blank());
+  EXPECT_EQ(balances::RowOf(client(10, 0, " *** NO DEFINIDO"), stored, m)->QNIVEL1TOT.Clip(),
+            "Total de  *** NO DEFINIDO");
+
+  const auto twenty = balances::RowOf(client(20, 0, ""), recompute, m);
+  ASSERT_TRUE(twenty.has_value());
+  EXPECT_EQ(twenty->QSDOCLIENTE, N("5"));
+  EXPECT_EQ(twenty->QLIMITECREDITO, N("0"));
+  EXPECT_FALSE(balances::RowOf(client(20, 0, ""), stored, m).has_value());
+  EXPECT_FALSE(balances::RowOf(client(30, 0, ""), recompute, m).has_value());
+}
+
+TEST(BalancesOrder, QueueKeysByOrder) {
+  auto row = [](ULONG group, ULONG number, const char* key, const char* name) {
+    balances::Row r;
+    r.QNIVEL1C = group;
+    r.QCTENUM = number;
+    r.QCTEALFA = key;
+    r.QNOMBRE = name;
+    return r;
+  };
+  const std::vector<balances::Row> rows = {row(2, 1, "", "Zeta"), row(1, 2, "", "Beta"), row(2, 0, "B", "Alfa"),
+                                           row(2, 0, "A", "Gama")};
+  struct Case {
+    const char* order;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {{"Numérico", {"Gama", "Alfa", "Zeta", "Beta"}},
+                                   {"Alfabético", {"Alfa", "Beta", "Gama", "Zeta"}},
+                                   {"Estado", {"Beta", "Gama", "Alfa", "Zeta"}}};
+  for (const Case& c : cases) {
+    std::vector<balances::Row> sorted = rows;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [&](const balances::Row& a, const balances::Row& b) { return balances::Before(c.order, a, b); });
+    std::vector<std::string> names;
+    for (const auto& r : sorted) names.emplace_back(r.QNOMBRE.Clip());
+    EXPECT_EQ(names, c.names) << c.order;
+  }
 }
 
 }  // namespace
