@@ -114,19 +114,16 @@ std::string PhoneText(LONG phone) {
   return text;
 }
 
-std::string LinkText(const Line& line) {
-  std::string text(text::Clip(text::Truncate(line.QTIPOENLACE.Clip(), 15)));
-  std::string number;
-  if (line.QAREA != 0) number += "(" + std::to_string(line.QAREA) + ")";
-  if (line.QTELEFONO != 0) {
-    if (!number.empty()) number += " ";
-    number += PhoneText(line.QTELEFONO);
-  }
-  for (const std::string_view part : {std::string_view(number), line.QEMAIL.Clip()}) {
-    if (part.empty()) continue;
+std::string ContactText(const Line& line) {
+  std::string text;
+  const auto add = [&text](std::string_view part) {
+    if (part.empty()) return;
     if (!text.empty()) text += " ";
     text += part;
-  }
+  };
+  if (line.QAREA != 0) add("(" + std::to_string(line.QAREA) + ")");
+  add(PhoneText(line.QTELEFONO));
+  add(line.QEMAIL.Clip());
   return text;
 }
 

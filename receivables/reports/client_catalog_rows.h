@@ -67,10 +67,10 @@ std::vector<Line> LinesOf(const Client& client, const std::vector<Link>& links);
 // The client's contact links in the order of their key, each with its type.
 std::vector<Link> LinksOf(ULONG client, std::string_view key);
 
-// What "Enlaces" shows of a line: the type's first 15 characters, then the
-// area code in parentheses and the phone as 9999-99-99 (each blank when 0),
-// then the e-mail address.
-std::string LinkText(const Line& line);
+// What "Enlaces" shows after the type's name (its first 15 characters):
+// the area code in parentheses and the phone (each only when not 0), then
+// the e-mail address, so that a link with both shows both.
+std::string ContactText(const Line& line);
 // The phone as up to four digits, a dash, two digits, a dash and two digits;
 // blank when 0.
 std::string PhoneText(LONG phone);

@@ -109,31 +109,29 @@ TEST(ClientCatalogLines, LongTextsCutToTheirFields) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].QEMAIL.View(), email.substr(0, 40));
   EXPECT_EQ(lines[0].QTIPOENLACE.View(), "Teléfono de la ofici");
-  EXPECT_EQ(client_catalog::LinkText(lines[0]), "Teléfono de la " + email.substr(0, 40));
+  EXPECT_EQ(client_catalog::ContactText(lines[0]), email.substr(0, 40));
 }
 
-TEST(ClientCatalogLines, LinkText) {
+TEST(ClientCatalogLines, ContactText) {
   struct Case {
-    const char* type;
     LONG area, phone;
     const char* email;
     const char* text;
   };
   const std::vector<Case> cases = {
-      {"Oficina", 55, 55551234, "", "Oficina (55) 5555-12-34"},
-      {"Oficina", 0, 1234567, "", "Oficina 123-45-67"},
-      {"Oficina", 81, 0, "", "Oficina (81)"},
-      {"Correo", 0, 0, "a@b.mx", "Correo a@b.mx"},
-      {"Ambos", 33, 12345678, "a@b.mx", "Ambos (33) 1234-56-78 a@b.mx"},
-      {"Nada", 0, 0, "", "Nada"},
+      {55, 55551234, "", "(55) 5555-12-34"},
+      {0, 1234567, "", "123-45-67"},
+      {81, 0, "", "(81)"},
+      {0, 0, "a@b.mx", "a@b.mx"},
+      {33, 12345678, "a@b.mx", "(33) 1234-56-78 a@b.mx"},
+      {0, 0, "", ""},
   };
   for (const Case& c : cases) {
     Line l;
-    l.QTIPOENLACE = c.type;
     l.QAREA = c.area;
     l.QTELEFONO = c.phone;
     l.QEMAIL = c.email;
-    EXPECT_EQ(client_catalog::LinkText(l), c.text);
+    EXPECT_EQ(client_catalog::ContactText(l), c.text);
   }
   EXPECT_EQ(client_catalog::PhoneText(0), "");
   EXPECT_EQ(client_catalog::PhoneText(4567), "0-45-67");
