@@ -88,7 +88,7 @@ bool ClientRange::Check(ui::Window& w) {
   const bool wrong = byNumber ? toNumber != 0 && fromNumber > toNumber
                               : !text::Clipped(toKey.View()).empty() && text::CompareClipped(fromKey.View(), toKey.View()) > 0;
   if (!wrong) return true;
-  ui::MESSAGE(kClientRangeWrong, kClientRangeCaption, ui::MessageIcon::Exclamation);
+  ui::MESSAGE(wrongText, kClientRangeCaption, wrongIcon);
   toNumber = 0;
   toKey = "";
   toName = "Final";

@@ -26,6 +26,9 @@ struct ClientRange {
   bool byNumber = true;
   // A cancelled picker after "Busca Cliente" clears the end (else it stays).
   bool buttonCancelClears = false;
+  // The message of a wrong range (caption kClientRangeCaption) and its icon.
+  const char* wrongText = kClientRangeWrong;
+  ui::MessageIcon wrongIcon = ui::MessageIcon::Exclamation;
 
   // The names of one end's fields: the number, the key, the client's name;
   // the entry's tooltip (none when empty).

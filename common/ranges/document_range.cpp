@@ -97,6 +97,7 @@ struct RangeWindow : WindowManager {
     if (level != Level::Benign) return level;
     if (!dialog->typeAndFolios) {
       Win->Display();
+      if (dialog->opened) dialog->opened(*Win);
       return level;
     }
     types.Init(*Win, kType, [this] { return TypeRows(dialog->typeShown); });
@@ -117,6 +118,7 @@ struct RangeWindow : WindowManager {
         if (!Fetch(KVL02100::PKID_TIPODOCTO, range.type)) Access::KVL02100->ClearBuffer();
       }
     }
+    if (dialog->opened) dialog->opened(*Win);
     return level;
   }
 

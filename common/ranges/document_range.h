@@ -176,6 +176,8 @@ struct Dialog {
   std::vector<ui::Control> leading;
   std::vector<ui::Control> extras;
   std::function<void(ui::Window&)> bindExtras;
+  // Run once the window is shown (controls enabled or disabled by settings).
+  std::function<void(ui::Window&)> opened;
   // An extra control accepted (true: handled).
   std::function<bool(ui::ControlId, ui::Window&)> accepted;
   // Tables the dialog keeps open while it runs.

@@ -122,7 +122,8 @@ ReportRunResult RunReport(ReportEngine& report, ReportFeeder& feeder, ReportUi& 
     result.previewed = true;
     const bool printing = ui.Preview(pages, texts, copies);
     if (fileOutput) {
-      const std::string proposed = settings.fileName.empty()
+      const std::string proposed = !settings.proposeFileName ? std::string()
+                                   : settings.fileName.empty()
                                        ? WithExtension(settings.procedure, fileOutput->Extension())
                                        : settings.fileName + fileOutput->Extension();
       if (auto name = ui.AskFileName(fileOutput->DialogTitle(), fileOutput->Mask(), proposed)) {

@@ -77,6 +77,7 @@ class ReportTargetSelectorClass {
 struct ReportRunSettings {
   std::string procedure;  // names the print job, and the proposed file unless fileName does
   std::string fileName;   // proposed for a file output, without extension ("": procedure)
+  bool proposeFileName = true;  // false: the save dialog starts with no name
   std::string askText{kAskPreviewText};
   std::string askTitle{kAskPreviewTitle};
   std::string textsFile{kPreviewTextsFile};
