@@ -356,6 +356,17 @@ void RunWindow(const Window& win) {
       w.Disable(kRate);
     }
   };
+  const auto currencyByRecompute = [&p, &o, &rateByCurrency](ui::Window& w) {
+    if (p.recompute) {
+      w.Enable(kCurrency);
+      rateByCurrency(w);
+      return;
+    }
+    p.currency = kAllCurrencies;
+    p.rate = 0;
+    w.Disable(kCurrency);
+    if (o.rate) w.Disable(kRate);
+  };
   dialog.bindExtras = [&](ui::Window& w) {
     if (o.orders) w.Use(kOrder, ui::Bind(p.order));
     p.clients.Bind(w);
@@ -400,6 +411,11 @@ void RunWindow(const Window& win) {
         return true;
       }
       case kCurrency: rateByCurrency(w); w.Display(); return true;
+      case kRecompute:
+        if (!o.currencyFollowsRecompute || !o.currency) return o.accepted && o.accepted(id, w);
+        currencyByRecompute(w);
+        w.Display();
+        return true;
       case kDateCalendar:
         calendar(w, o.dates == Dates::Report ? p.date : p.dateFrom, "Seleccione la Fecha", kDate);
         return true;
