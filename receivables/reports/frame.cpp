@@ -400,7 +400,9 @@ void RunWindow(const Window& win) {
         parameter.id = 0;
         parameter.description = "";
         const bool grouped = p.Grouped();
-        if (!o.kinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
+        // Only a window whose kinds differ by order refills its list: a
+        // refilled list shows its first entry.
+        if (!o.groupingKinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
         if (win.orderChanged) win.orderChanged(p);
         parameter.Enable(w, grouped);
         w.Display();
