@@ -81,11 +81,11 @@ Layout BalancesLayout() {
   l.columns = {
       {"Clave", 0, 450, "@n_6b", Of([](const Row& r) { return r.QCTENUM; }), HAlign::Right},
       {"", 0, 450, "@s6", Of([](const Row& r) { return std::string(r.QCTEALFA.View()); })},
-      {"Nombre", 550, 3100, "@s50", Of([](const Row& r) { return std::string(r.QNOMBRE.View()); })},
-      {"U.Cargo", 3750, 700, "@d06b", Of([](const Row& r) { return r.QUCARGO; })},
-      {"U.Crédito", 4550, 700, "@d06b", Of([](const Row& r) { return r.QUCREDITO; })},
-      {"L. de Crédito", 5400, 1150, "@n-15.2b", Of([](const Row& r) { return r.QLIMITECREDITO; }), HAlign::Right},
-      {"Saldo", 6700, 1250, "@n-18.2", Of([](const Row& r) { return r.QSDOCLIENTE; }), HAlign::Right, TotalKind::Sum,
+      {"Nombre", 550, 3500, "@s50", Of([](const Row& r) { return std::string(r.QNOMBRE.View()); })},
+      {"U.Cargo", 4150, 700, "@d06b", Of([](const Row& r) { return r.QUCARGO; })},
+      {"U.Crédito", 4950, 700, "@d06b", Of([](const Row& r) { return r.QUCREDITO; })},
+      {"L. de Crédito", 5800, 1150, "@n-15.2b", Of([](const Row& r) { return r.QLIMITECREDITO; }), HAlign::Right},
+      {"Saldo", 7100, 1250, "@n-18.2", Of([](const Row& r) { return r.QSDOCLIENTE; }), HAlign::Right, TotalKind::Sum,
        "Saldo"}};
   l.groupKey = Of([](const Row& r) { return r.QNIVEL1C; });
   l.groupText = Of([](const Row& r) { return std::string(r.QNIVEL1.View()); });

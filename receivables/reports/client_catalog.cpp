@@ -79,11 +79,11 @@ Layout CatalogLayout() {
   l.columns = {
       {"Iden.", 0, 450, "@n_6b", Of([](const Line& r) { return r.QIDENTIFICADOR; }), HAlign::Right},
       {"", 0, 450, "@s6", Of([](const Line& r) { return std::string(r.QIDENTALFA.View()); })},
-      {"Razón Social", 550, 3000, "@s50", Of([](const Line& r) { return std::string(r.QNOMBRE.View()); })},
-      {"Enlaces", 3650, 950, "@s15", Of([](const Line& r) { return std::string(r.QTIPOENLACE.View()); })},
-      {"", 4650, 3500, "@s80", Of([](const Line& r) { return client_catalog::ContactText(r); })},
-      {"F.Alta", 8300, 700, "@d06b", Of([](const Line& r) { return r.QFALTA; })},
-      {"F.Baja", 9100, 700, "@d06b", Of([](const Line& r) { return r.QFBAJA; })}};
+      {"Razón Social", 550, 3500, "@s50", Of([](const Line& r) { return std::string(r.QNOMBRE.View()); })},
+      {"Enlaces", 4150, 1100, "@s15", Of([](const Line& r) { return std::string(r.QTIPOENLACE.View()); })},
+      {"", 5300, 3000, "@s60", Of([](const Line& r) { return client_catalog::ContactText(r); })},
+      {"F.Alta", 8400, 700, "@d06b", Of([](const Line& r) { return r.QFALTA; })},
+      {"F.Baja", 9200, 700, "@d06b", Of([](const Line& r) { return r.QFBAJA; })}};
   l.groupKey = Of([](const Line& r) { return r.QNIVEL1C; });
   l.groupText = Of([](const Line& r) { return std::string(r.QNIVEL.View()); });
   l.groupTotal = Of([](const Line& r) { return "Total de " + std::string(r.QNIVEL.Clip()); });
@@ -92,12 +92,12 @@ Layout CatalogLayout() {
   l.controls = [](Bands& b, const Headings&) {
     const report::Getter count = Of([](const Line& r) { return r.QCLIENTE; });
     if (b.groupFooter)
-      b.groupFooter->Add(Control::Str({3650, 40, 600, 150}, count, "@n6", HAlign::Right))
+      b.groupFooter->Add(Control::Str({4150, 40, 600, 150}, count, "@n6", HAlign::Right))
           .Totalled(TotalKind::Sum)
           .WithFont(Bold7())
           .Named(kGroupCount);
     if (report::Control* text = b.reportFooter.Find("TOTALGENERAL")) text->text = kClientCount;
-    b.reportFooter.Add(Control::Str({3650, 90, 600, 150}, count, "@n6", HAlign::Right))
+    b.reportFooter.Add(Control::Str({4150, 90, 600, 150}, count, "@n6", HAlign::Right))
         .Totalled(TotalKind::Sum)
         .WithFont(Bold7())
         .Named(kAllCount);
