@@ -121,13 +121,37 @@ TEST_F(BalancesTest, OrdersAndFiltersOfTheQueue) {
       // under a parameter, value 0 without one.
       {"Colaborador de Ventas", 0, {"Cliente Veinte", "Cliente Diez"}},
       {"Colaborador de Ventas", 7, {"Cliente Diez"}},
+      // A classifier: a client without a value of the type is left out
+      // under a parameter and falls under value 0 without one.
+      {"Zona", 2, {"Cliente Diez"}},
+      {"Zona", 0, {"Cliente Veinte", "Cliente Diez"}},
   };
+  Store(Access::KVL00140, [] {
+    CCLA.KVL00141 = 10;
+    CCLA.KVL00142 = 1;
+    CCLA.KVL00143 = 2;
+  });
   for (const Case& c : cases) {
     rcvreports::Parameters p = Balances(c.order);
     p.parameter = c.parameter;
     Run(p);
     EXPECT_EQ(Names(), c.names) << c.order << " " << c.parameter;
   }
+}
+
+TEST_F(BalancesTest, AnInstallationOfAlphanumericKeysPrintsTheKeys) {
+  Settings("Alfanumérica");
+  Client(0, "Cliente Alfa", 0, "ALF01");
+  Client(0, "Cliente Beta", 0, "BET01");
+  Store({.client = 0, .folio = 6, .amount = "12.00", .key = "ALF01"});
+  Store({.client = 0, .folio = 7, .amount = "8.00", .key = "BET01"});
+  rcvreports::Parameters p = Balances();
+  p.clients.byNumber = false;
+  p.clients.fromKey = "B";
+  const std::vector<std::string> lines = Run(p);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Cliente Beta"}));
+  EXPECT_TRUE(Has(lines, "BET01 Cliente Beta 8.00")) << testing::PrintToString(lines);
+  EXPECT_TRUE(Has(lines, "Del Cliente B al Final en orden Numérico")) << testing::PrintToString(lines);
 }
 
 TEST_F(BalancesTest, StoredBalancesInEveryCurrencyWithoutADate) {
