@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "common/ledger/ledger.h"
+#include "receivables/reports/frame.h"
 #include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
@@ -104,7 +105,7 @@ std::string CurrencyLine(const Options& options) {
   return line;
 }
 
-void Movements::Read(LONG date, ULONG first, ULONG last) {
+void Movements::Read(LONG date, ULONG first, ULONG last, std::size_t byParentUpTo) {
   types_.clear();
   byClient_.clear();
 
@@ -114,12 +115,13 @@ void Movements::Read(LONG date, ULONG first, ULONG last) {
 
   // The parents first, each remembered by its key for its children.
   using P = KVL01800::F;
-  std::unordered_map<std::string, Parent*> parents;
   std::vector<ScanRange> ranges{{P::KVL01805, kEarliest, std::int64_t{date}}};
   if (first != 0 || last != 0)
     ranges.push_back({P::KVL01801, std::int64_t{first}, last != 0 ? std::int64_t{last} : kNoTop});
   struct Read {
     std::string client, key;
+    std::string series;
+    ULONG folio = 0;
     Parent parent;
   };
   std::vector<Read> read;
@@ -128,8 +130,8 @@ void Movements::Read(LONG date, ULONG first, ULONG last) {
            ranges, [&] {
              const KVL01800& m = MPCAR;
              read.push_back({ClientKey(m.KVL01801, m.KVL01801A.View()),
-                             ParentKey(m.KVL01802, m.KVL01803.View(), m.KVL01804),
-                             {m.KVL01802, m.KVL01805, Number(m.KVL01808), Number(m.KVL01809), {}}});
+                             ParentKey(m.KVL01802, m.KVL01803.View(), m.KVL01804), std::string(m.KVL01803.View()),
+                             m.KVL01804, {m.KVL01802, m.KVL01805, Number(m.KVL01808), Number(m.KVL01809), {}}});
            });
   // Each list is complete before any pointer into it is taken.
   std::vector<std::pair<std::vector<Parent>*, std::size_t>> at;
@@ -139,16 +141,32 @@ void Movements::Read(LONG date, ULONG first, ULONG last) {
     at.emplace_back(&list, list.size());
     list.push_back(std::move(r.parent));
   }
-  for (std::size_t i = 0; i < read.size(); ++i) parents.emplace(read[i].key, &(*at[i].first)[at[i].second]);
 
+  const auto add = [date](Parent& parent, const KVL01820& h) {
+    if (h.KVL01827 <= date) parent.children.push_back({h.KVL01825, h.KVL01827, Number(h.KVL01829)});
+  };
+  if (read.size() <= byParentUpTo) {
+    // A few parents (a narrow range): their children through the key.
+    for (std::size_t i = 0; i < read.size(); ++i) {
+      Parent& parent = (*at[i].first)[at[i].second];
+      KVL01800 key{};
+      key.KVL01802 = parent.type;
+      key.KVL01803 = read[i].series;
+      key.KVL01804 = read[i].folio;
+      for (const KVL01820& h : rcvreports::Walk::Children(key)) add(parent, h);
+    }
+    return;
+  }
+  // Many parents: one pass over the children, each found by its parent's key.
+  std::unordered_map<std::string, Parent*> parents;
+  for (std::size_t i = 0; i < read.size(); ++i) parents.emplace(read[i].key, &(*at[i].first)[at[i].second]);
   using C = KVL01820::F;
   ScanRows(*Access::KVL01820, KVL01820::FKID_MOVIMIENTO,
            {C::KVL01822, C::KVL01823, C::KVL01824, C::KVL01825, C::KVL01827, C::KVL01829},
            std::vector<ScanRange>{{C::KVL01827, kEarliest, std::int64_t{date}}}, [&] {
              const KVL01820& h = MHCAR;
              const auto parent = parents.find(ParentKey(h.KVL01822, h.KVL01823.View(), h.KVL01824));
-             if (parent == parents.end()) return;
-             parent->second->children.push_back({h.KVL01825, h.KVL01827, Number(h.KVL01829)});
+             if (parent != parents.end()) add(*parent->second, h);
            });
 }
 

@@ -16,6 +16,7 @@
 // Namespace kvl::balances.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,8 +83,11 @@ class Movements {
  public:
   // Reads the movements of the clients numbered from first to last (last 0:
   // no upper end); in an installation of alphanumeric keys every number is 0
-  // and every client is read.
-  void Read(LONG date, ULONG first, ULONG last);
+  // and every client is read. The children of up to byParentUpTo parents are
+  // read parent by parent through their key; of more, in one pass over the
+  // children dated up to the report date.
+  static constexpr std::size_t kByParentUpTo = 500;
+  void Read(LONG date, ULONG first, ULONG last, std::size_t byParentUpTo = kByParentUpTo);
 
   const Types& types() const { return types_; }
   // The client's parents with their children; none when it has no movement.

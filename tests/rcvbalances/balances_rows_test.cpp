@@ -188,30 +188,35 @@ TEST_F(BalancesReadTest, ReadsTheRangeAndDatesWithEachParentsChildren) {
   Child(20, 2, 3, 5, 4, 120, "40.00");
   Child(30, 1, 4, 5, 5, 120, "7.00");
 
-  balances::Movements m;
-  m.Read(150, 10, 20);
-  ASSERT_EQ(m.types().size(), 3u);
-  EXPECT_TRUE(m.types().at(2).dollars);
-  EXPECT_EQ(m.types().at(5).nature, "Crédito");
+  // Parent by parent, and in one pass over the children.
+  for (const std::size_t byParent : {balances::Movements::kByParentUpTo, std::size_t{0}}) {
+    SCOPED_TRACE(byParent);
+    balances::Movements m;
+    m.Read(150, 10, 20, byParent);
+    ASSERT_EQ(m.types().size(), 3u);
+    EXPECT_TRUE(m.types().at(2).dollars);
+    EXPECT_EQ(m.types().at(5).nature, "Crédito");
 
-  const auto& ten = m.Of(10, "");
-  ASSERT_EQ(ten.size(), 1u);
-  EXPECT_EQ(ten[0].amount, N("1000"));
-  ASSERT_EQ(ten[0].children.size(), 1u);
-  EXPECT_EQ(ten[0].children[0].amount, N("300"));
-  const auto& twenty = m.Of(20, "");
-  ASSERT_EQ(twenty.size(), 1u);
-  EXPECT_EQ(twenty[0].rate, N("20"));
-  EXPECT_EQ(twenty[0].children.size(), 1u);
-  EXPECT_TRUE(m.Of(30, "").empty());
+    const auto& ten = m.Of(10, "");
+    ASSERT_EQ(ten.size(), 1u);
+    EXPECT_EQ(ten[0].amount, N("1000"));
+    ASSERT_EQ(ten[0].children.size(), 1u);
+    EXPECT_EQ(ten[0].children[0].amount, N("300"));
+    const auto& twenty = m.Of(20, "");
+    ASSERT_EQ(twenty.size(), 1u);
+    EXPECT_EQ(twenty[0].rate, N("20"));
+    EXPECT_EQ(twenty[0].children.size(), 1u);
+    EXPECT_TRUE(m.Of(30, "").empty());
 
-  EXPECT_EQ(balances::Recomputed(ten, m.types(), At(150, Currency::Pesos)), N("700.00"));
-  EXPECT_EQ(balances::Recomputed(twenty, m.types(), At(150, Currency::Dollars)), N("18.00"));
+    EXPECT_EQ(balances::Recomputed(ten, m.types(), At(150, Currency::Pesos)), N("700.00"));
+    EXPECT_EQ(balances::Recomputed(twenty, m.types(), At(150, Currency::Dollars)), N("18.00"));
 
-  // An open upper end reads every client from the first.
-  m.Read(150, 20, 0);
-  EXPECT_TRUE(m.Of(10, "").empty());
-  EXPECT_EQ(m.Of(30, "").size(), 1u);
+    // An open upper end reads every client from the first.
+    m.Read(150, 20, 0, byParent);
+    EXPECT_TRUE(m.Of(10, "").empty());
+    EXPECT_EQ(m.Of(30, "").size(), 1u);
+    EXPECT_EQ(m.Of(30, "")[0].children.size(), 1u);
+  }
 }
 
 TEST_F(BalancesReadTest, AlphanumericKeysKeepClientsApart) {
@@ -220,14 +225,17 @@ TEST_F(BalancesReadTest, AlphanumericKeysKeepClientsApart) {
   Parent(0, "ABC", 1, 1, 100, "10.00");
   Parent(0, "ABD", 1, 2, 100, "20.00");
   Child(0, 1, 2, 5, 1, 100, "5.00");
-  balances::Movements m;
-  m.Read(100, 0, 0);
-  ASSERT_EQ(m.Of(0, "ABC").size(), 1u);
-  EXPECT_EQ(m.Of(0, "ABC")[0].amount, N("10"));
-  EXPECT_TRUE(m.Of(0, "ABC")[0].children.empty());
-  ASSERT_EQ(m.Of(0, "ABD   ").size(), 1u);
-  EXPECT_EQ(m.Of(0, "ABD")[0].children.size(), 1u);
-  EXPECT_TRUE(m.Of(0, "").empty());
+  for (const std::size_t byParent : {balances::Movements::kByParentUpTo, std::size_t{0}}) {
+    SCOPED_TRACE(byParent);
+    balances::Movements m;
+    m.Read(100, 0, 0, byParent);
+    ASSERT_EQ(m.Of(0, "ABC").size(), 1u);
+    EXPECT_EQ(m.Of(0, "ABC")[0].amount, N("10"));
+    EXPECT_TRUE(m.Of(0, "ABC")[0].children.empty());
+    ASSERT_EQ(m.Of(0, "ABD   ").size(), 1u);
+    EXPECT_EQ(m.Of(0, "ABD")[0].children.size(), 1u);
+    EXPECT_TRUE(m.Of(0, "").empty());
+  }
 }
 
 TEST_F(BalancesReadTest, TermsOfAClient) {
