@@ -99,12 +99,14 @@ TEST_F(BalancesTest, NumericOrderListsEachClientWithABalanceAndTheGrandTotal) {
 }
 
 TEST_F(BalancesTest, AGroupingOrderClosesEachGroupWithItsSum) {
+  Store({.client = 30, .folio = 8, .amount = "12.50"});  // a second client in Monterrey
   const std::vector<std::string> lines = Run(Balances("Ciudad"));
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Cliente Veinte", "Cliente Diez"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Cliente Veinte", "Cliente Diez", "Cliente Treinta"}));
   EXPECT_TRUE(Has(lines, "5 Monterrey")) << testing::PrintToString(lines);
-  EXPECT_TRUE(Has(lines, "Total de Monterrey 70.00")) << testing::PrintToString(lines);
+  EXPECT_TRUE(Has(lines, "30 Cliente Treinta 12.50")) << testing::PrintToString(lines);
+  EXPECT_TRUE(Has(lines, "Total de Monterrey 82.50")) << testing::PrintToString(lines);
   EXPECT_TRUE(Has(lines, "Total de  *** NO DEFINIDO -25.00")) << testing::PrintToString(lines);
-  EXPECT_TRUE(Has(lines, "TOTAL GENERAL 45.00"));
+  EXPECT_TRUE(Has(lines, "TOTAL GENERAL 57.50"));
   EXPECT_TRUE(Has(lines, "Del Cliente Inicial al Final ordenado por Ciudad"));
 }
 
