@@ -355,6 +355,17 @@ void RunWindow(const Window& win) {
       w.Disable(kRate);
     }
   };
+  const auto currencyByRecompute = [&p, &o, &rateByCurrency](ui::Window& w) {
+    if (p.recompute) {
+      w.Enable(kCurrency);
+      rateByCurrency(w);
+      return;
+    }
+    p.currency = kAllCurrencies;
+    p.rate = 0;
+    w.Disable(kCurrency);
+    if (o.rate) w.Disable(kRate);
+  };
   dialog.bindExtras = [&](ui::Window& w) {
     if (o.orders) w.Use(kOrder, ui::Bind(p.order));
     p.clients.Bind(w);
@@ -388,7 +399,9 @@ void RunWindow(const Window& win) {
         parameter.id = 0;
         parameter.description = "";
         const bool grouped = p.Grouped();
-        if (!o.kinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
+        // Only a window whose kinds differ by order refills its list: a
+        // refilled list shows its first entry.
+        if (!o.groupingKinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
         if (win.orderChanged) win.orderChanged(p);
         parameter.Enable(w, grouped);
         w.Display();
@@ -399,6 +412,11 @@ void RunWindow(const Window& win) {
         return true;
       }
       case kCurrency: rateByCurrency(w); w.Display(); return true;
+      case kRecompute:
+        if (!o.currencyFollowsRecompute || !o.currency) return o.accepted && o.accepted(id, w);
+        currencyByRecompute(w);
+        w.Display();
+        return true;
       case kDateCalendar:
         calendar(w, o.dates == Dates::Report ? p.date : p.dateFrom, "Seleccione la Fecha", kDate);
         return true;
