@@ -20,6 +20,7 @@
 
 #include "data/frame/globals.h"
 #include "frame/social_security.h"
+#include "receivables/settings/settings_rules.h"
 #include "tables/articles.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -292,16 +293,9 @@ class ParametersForm : public FormManager {
 
   // --- enabling rules ---
   void Folio(std::string_view kind, BYTE& suggest, ULONG& last, ui::ControlId sug, ui::ControlId lastCtl) {
-    if (!IsNumeric(kind)) {
-      suggest = 0;
-      last = 0;
-      On(sug, false);
-      On(lastCtl, false);
-      return;
-    }
-    On(sug, true);
-    if (!suggest) last = 0;
-    On(lastCtl, suggest != 0);
+    const rcvsettings::KeyLocks locks = rcvsettings::ApplyKeyRule(kind, suggest, last);
+    On(sug, locks.suggestEnabled);
+    On(lastCtl, locks.lastEnabled);
   }
   void SupplierFolio() { Folio(w_.pro.KVL06001.View(), w_.pro.KVL06002, w_.pro.KVL06003, kProvSug, kProvLast); }
   void ClientFolio() { Folio(w_.car.KVL01001.View(), w_.car.KVL01002, w_.car.KVL01003, kCliSug, kCliLast); }
@@ -384,14 +378,10 @@ class ParametersForm : public FormManager {
   }
   void Fuel() { On(kFuelImpuestos, w_.tra.KVL03031 != 0); }
   void Dollars() {
-    const bool dollars = w_.car.KVL01017 != 0;
-    if (!dollars) w_.car.KVL01018 = 0;
-    On(kExchange, dollars);
-    const bool exchange = dollars && w_.car.KVL01018;
-    if (!exchange) {
-      w_.car.KVL01019 = 0;
-      w_.car.KVL01020 = 0;
-    }
+    const rcvsettings::DollarLocks locks =
+        rcvsettings::ApplyDollarRule(w_.car.KVL01017, w_.car.KVL01018, w_.car.KVL01019, w_.car.KVL01020);
+    On(kExchange, locks.exchangeEnabled);
+    const bool exchange = locks.typesEnabled;
     for (ui::ControlId c : {kLoss, kLossBtn, kGain, kGainBtn}) On(c, exchange);
     Required(kLoss, exchange);
     Required(kGain, exchange);

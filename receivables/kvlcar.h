@@ -14,7 +14,7 @@ namespace kvl {
 
 void KVLCAR_INIT(ErrorClass* errors, INIClass* settings);
 void KVLCAR_KILL();
-// Sets GLO.VERSION to this library's version number.
+// Sets GLO.VERSION to this library's version number and clears GLO.TIPO.
 void AcercaDeKvlCar();
 inline constexpr USHORT KvlCarVersion = 6;
 

@@ -22,6 +22,9 @@ void KVLCAR_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLCAR_KILL() { KvlCarLoad().Kill({KVLGEN_KILL, KVLCOM_KILL}); }
 
-void AcercaDeKvlCar() { GLO.VERSION = KvlCarVersion; }
+void AcercaDeKvlCar() {
+  GLO.VERSION = KvlCarVersion;
+  GLO.TIPO.Clear();
+}
 
 }  // namespace kvl

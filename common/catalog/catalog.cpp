@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "common/catalog/detail_lists.h"
 #include "common/catalog/fields.h"
 #include "common/catalog/list_report.h"
 #include "common/catalog/tab_children.h"
@@ -126,6 +127,7 @@ struct CatalogWindow : WindowManager {
   PickerPermission permission;
 
   MainListLayers* layers = nullptr;  // a main list's column layer and queries
+  DetailLists* details = nullptr;    // the lists under the list
   ui::Procedure form, report;        // the member's, found when the list opens
   std::unique_ptr<WindowState> state;
 
@@ -235,6 +237,7 @@ struct CatalogWindow : WindowManager {
   }
   void Ask() override {
     if (layers) layers->Ask();
+    if (details) details->Ask();
     WindowManager::Ask();
   }
   int TakeAccepted() override {
@@ -292,9 +295,31 @@ struct CatalogWindow : WindowManager {
     return 0;
   }
 
+  // A tab held to the highlighted row's: that row read again, its joined
+  // row of the chosen table holds the tab.
+  void HoldHighlighted() {
+    const int t = Win->Selected(kSheet);
+    if (t < 1 || static_cast<std::size_t>(t) > member.tabs.size()) return;
+    const auto tab = static_cast<std::size_t>(t - 1);
+    const std::optional<ChosenRow>& c = member.tabs[tab].chosen;
+    if (!c || !c->fromHighlighted || list->Rows().empty() || !list->FetchRow(false)) return;
+    Hold(tab);
+    Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
+  }
+
   int TakeEvent() override {
+    const ui::Event e = Win->Current();
+    if (details && details->TakeEvent(e)) return Level::Notify;
+    const int level = TakeListEvent();
+    // The lists under it follow the row now highlighted.
+    if (details && Win && !Dead) details->Follow(e);
+    return level;
+  }
+
+  int TakeListEvent() {
     if (autosize.TakeEvent() == 1) return Level::Notify;
     const ui::Event& e = Win->Current();
+    if (e.kind == ui::EventKind::NewSelection && e.control == kSheet) HoldHighlighted();
     if ((layers || member.popupMenu) && e.kind == ui::EventKind::AlertKey && e.key == ui::key::MouseRight &&
         e.control == kList) {
       if (layers)
@@ -366,6 +391,7 @@ struct CatalogWindow : WindowManager {
 
   int Kill() override {
     if (layers && Opened) layers->Kill();
+    if (details && Opened) details->Kill();
     autosize.Kill();
     popup.Kill();
     return WindowManager::Kill();
@@ -598,6 +624,7 @@ void BrowseCatalog(const Member& m) {
     MainListLayers::Declare(*m.mainList, model.controls);
     if (m.mainList->queries) model.at.h = std::max(model.at.h, kListWindow.h + 80);
   }
+  DetailLists::Declare(m, model);
   const std::pair<ui::ControlId, const std::string*> tips[] = {
       {kInsert, &m.tipInsert}, {kChange, &m.tipChange}, {kDelete, &m.tipDelete},
       {kSelect, &m.tipSelect}, {kReport, &m.tipReport}, {kClose, &m.tipClose}};
@@ -626,16 +653,7 @@ void BrowseCatalog(const Member& m) {
   for (const Join& j : m.joins) j.table->Open();
   {
     ViewManager view(*m.access);
-    for (const Join& j : m.joins) {
-      const FileManager& from = j.through ? **j.through : *m.access;
-      std::vector<storage::LinkDesc> links;
-      for (const auto& [mine, theirs] : j.links)
-        links.push_back({from.Stored().findField(mine), j.table->Stored().findField(theirs)});
-      if (j.through)
-        view.AddJoin(*j.table, *j.key, links, from);
-      else
-        view.AddJoin(*j.table, *j.key, links);
-    }
+    AddJoins(view, *m.access, m.joins);
     CatalogList list(view, wm, kList, m);
     wm.list = &list;
     std::optional<MainListLayers> layers;
@@ -713,6 +731,11 @@ void BrowseCatalog(const Member& m) {
       window.Alert(ui::key::MouseRight);
     }
     if (m.mainList && !m.popupMenu) window.Alert(ui::key::MouseRight);  // the column layer's menu
+    std::optional<DetailLists> details;
+    if (!m.details.empty()) {
+      details.emplace(m, wm, list, [&wm] { return wm.Refused(); });
+      wm.details = &*details;
+    }
     if (m.opened) {
       ListWindow context = wm.Context();
       m.opened(context);
@@ -724,6 +747,7 @@ void BrowseCatalog(const Member& m) {
       m.closing(context);
     }
     wm.state.reset();
+    wm.details = nullptr;
   }
   for (const Join& j : m.joins) j.table->Close();
   m.relate->Close();

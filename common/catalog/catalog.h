@@ -133,6 +133,9 @@ struct ChosenRow {
   // An insert on the tab starts with the list's fields holding the chosen
   // row's values, so the new record starts inside the range shown.
   bool primesInsert = false;
+  // Each time the tab is selected it holds to the row the highlighted row
+  // of the list joins from the chosen table (a picked row then replaces it).
+  bool fromHighlighted = false;
 };
 
 // A chosen-row tab held by one field of the list to the chosen row's id.
@@ -172,6 +175,42 @@ struct Join {
 // whose components they name. A relation that is not declared is a
 // programming error (std::logic_error, found when the list is built).
 Join Related(AccessRef table, const storage::KeyDesc& dependantKey, std::optional<AccessRef> through = {});
+
+// A list of another table under the member's list, holding the rows that
+// belong to the row highlighted in the list above it (the member's list for
+// the first, the list before it for the others): moving that highlight
+// reads it again, and with it the lists under it; no row above, no rows.
+// It may show a cell of its highlighted row under it, and change and delete
+// its rows through a form: "&Modifica", Enter and a double click change,
+// "&Elimina" and the Delete key delete, the row read again first (not
+// held); after the form the list and those above are read again where
+// they stand.
+struct DetailList {
+  AccessRef table;
+  const storage::KeyDesc* key = nullptr;  // its order; its leading components the linked fields
+  // (this list's field, the field of the table of the list above).
+  std::vector<std::pair<storage::FieldName, storage::FieldName>> links{};
+  std::vector<Join> joins{};
+  std::vector<ListColumn> columns{};
+  // Its place; a size alone: it flows that large; none: it flows across the window.
+  ui::Rect at{};
+  // Under the list, the prompt and the cell of the highlighted row in that
+  // column (0-based; usually a hidden one). A blank prompt: nothing shown.
+  std::string shownPrompt{};
+  std::size_t shownColumn = 0;
+  std::string form{};  // changes and deletes its rows; blank: the list only shows
+  std::string captionChange = "&Modifica", captionDelete = "&Elimina";
+  std::string tipChange = "Modifica el registro", tipDelete = "Elimina el Registro";
+  // The column layer of the member's main list (sorting, layout, export),
+  // its layout kept under the list procedure and this list's name.
+  bool columnLayer = false;
+};
+// The controls of a detail list (0-based): the list ("?Browse:2" for the
+// first), the prompt and text under it, its buttons.
+struct DetailControls {
+  ui::ControlId list, prompt, shown, change, remove;
+};
+DetailControls DetailControlsOf(std::size_t index);
 
 // --- The report -------------------------------------------------------------------
 // A field of the print queue: its name and the view's field it copies.
@@ -364,6 +403,9 @@ struct FormPart {
   // adds to the form (FormManager::AddItem), kept for the form's life.
   std::function<std::shared_ptr<void>(FormManager&, ui::Window&)> attach{};
   std::vector<ui::ControlId> disabledInView{};  // the member's controls a view disables
+  // After each action the user starts on a list of lines (a line added,
+  // changed or deleted, or the action abandoned).
+  std::function<void(FormManager&)> linesChanged{};
   // "&Acepta" pressed, the screen's values in the record, before the standard
   // completion: false stops it (the member has shown why and put the focus
   // where it belongs). Not in view mode.
@@ -514,6 +556,8 @@ struct Member {
 
   // The column layer and the saved queries (main_list.h); none: a plain list.
   std::optional<MainList> mainList{};
+  // Lists under the list, each held to the row highlighted above it.
+  std::vector<DetailList> details{};
 
   // The permission option: as given, else the title under the default nouns.
   std::string Option() const;

@@ -111,6 +111,11 @@ struct CatalogDocumentForm : CatalogForm<DocumentForm> {
     if (level != Level::Benign || !writes || !writes->write) return level;
     return writes->write(Request == Request::Insert, failure) ? Level::Benign : Level::Notify;
   }
+
+  void LineActionEnded(std::size_t list, BYTE request, int n) override {
+    CatalogForm<DocumentForm>::LineActionEnded(list, request, n);
+    if (member.formPart.linesChanged && Win) member.formPart.linesChanged(*this);
+  }
 };
 
 DocumentTables LinesOf(const Member& m) {

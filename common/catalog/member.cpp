@@ -56,6 +56,8 @@ std::vector<std::string> Member::Calls() const {
     if (f.lookup && !f.lookup->picker.empty()) calls.push_back(f.lookup->picker);
   for (const SortTab& t : tabs)
     if (t.chosen) calls.push_back(t.chosen->picker);
+  for (const DetailList& d : details)
+    if (!d.form.empty()) calls.push_back(d.form);
   return calls;
 }
 

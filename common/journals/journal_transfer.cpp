@@ -75,16 +75,6 @@ const Number& LineAmount(const TransferLine& l) { return l.debit.IsZero() ? l.cr
 
 }  // namespace
 
-LONG MonthEnd(LONG date) {
-  const Ymd d = ToYmd(date);
-  return d.year == 0 ? 0 : Date(d.month, DaysInMonth(d.year, d.month), d.year);
-}
-
-LONG FinalForFirst(LONG first, LONG final) {
-  if (final < first || Month(final) != Month(first) || Year(final) != Year(first)) return MonthEnd(first);
-  return final;
-}
-
 std::string FinalDateError(LONG first, LONG final) {
   if (final < first) return "La Fecha Final debe ser mayor a la Fecha Inicial . . . ";
   if (Month(final) != Month(first)) return "La fechas deben corresponder al mismo mes . . . ";

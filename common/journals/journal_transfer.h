@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/journals/journal_period.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
@@ -20,11 +21,6 @@ namespace kvl::journals {
 // The two targets.
 enum class TransferFormat { Vorn, Olvanix };
 
-// The last day of a date's month.
-LONG MonthEnd(LONG date);
-// The final date a first date accepted leaves: kept when it is in the same
-// month and not before, else the last day of the first date's month.
-LONG FinalForFirst(LONG first, LONG final);
 // The notice a final date accepted gets (empty when it is right).
 std::string FinalDateError(LONG first, LONG final);
 

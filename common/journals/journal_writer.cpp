@@ -48,31 +48,82 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
   return AccountCode(segments, cut);
 }
 
-ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date) {
+ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date, ULONG place) {
   const std::string k = Clip(kind);
   const ULONG day = date == 0 ? 0 : static_cast<ULONG>(Day(date));
   const ULONG month = date == 0 ? 0 : static_cast<ULONG>(Month(date));
   if (k == "Folio") return folio;
   if (k == "Concepto+Día") return kindId * 100 + day;
-  if (k == "Día+Concepto") return day * 10000 + kindId;
+  if (k == "Día+Concepto") return day * place + kindId;
   if (k == "Concepo+Mes" || k == "Concepto+Mes") return kindId * 100 + month;
-  if (k == "Mes+Concepto") return month * 10000 + kindId;
+  if (k == "Mes+Concepto") return month * place + kindId;
   return 0;
 }
 
+namespace {
+
+// A line of one side met by an amount of the same side: the other side
+// cleared and taken off its total.
+void Replace(Number& same, Number& other, Number& sameTotal, Number& otherTotal, const Number& a) {
+  same = same + a;
+  sameTotal = sameTotal + a;
+  otherTotal = otherTotal - other;
+  other = Number();
+}
+
+// The amount netted against the other side first; what is left goes to its
+// own side.
+void Net(Number& same, Number& other, Number& sameTotal, Number& otherTotal, const Number& a) {
+  if (other.IsZero()) {
+    same = same + a;
+    sameTotal = sameTotal + a;
+  } else if (other >= a) {
+    other = other - a;
+    otherTotal = otherTotal - a;
+  } else {
+    same = same + (a - other);
+    sameTotal = sameTotal + (a - other);
+    otherTotal = otherTotal - other;
+    other = Number();
+  }
+}
+
+}  // namespace
+
 void JournalLines::Book(BookedLine line) {
+  const bool nil = line.debit.IsZero() && line.credit.IsZero();
+  std::pair<std::string, std::string> key;
+  if (line.merge != Merge::Apart) {
+    key = std::make_pair(Clip(line.account),
+                         key_ == Key::Account ? std::string() : Clip(text::Truncate(line.reference, 7)));
+    const auto found = index_.find(key);
+    if (found != index_.end()) {
+      BookedLine& kept = lines_[found->second];
+      switch (line.merge) {
+        case Merge::Add:
+          debits_ = debits_ + line.debit;
+          credits_ = credits_ + line.credit;
+          kept.debit = kept.debit + line.debit;
+          kept.credit = kept.credit + line.credit;
+          break;
+        case Merge::Replace:
+        case Merge::Net: {
+          if (nil) break;
+          const auto step = line.merge == Merge::Replace ? Replace : Net;
+          if (!line.debit.IsZero()) step(kept.debit, kept.credit, debits_, credits_, line.debit);
+          else step(kept.credit, kept.debit, credits_, debits_, line.credit);
+          break;
+        }
+        case Merge::Apart:
+          break;
+      }
+      return;
+    }
+  }
+  if (nil) return;
   debits_ = debits_ + line.debit;
   credits_ = credits_ + line.credit;
-  auto key = std::make_pair(Clip(line.account), Clip(text::Truncate(line.reference, 7)));
-  const auto found = index_.find(key);
-  if (found != index_.end()) {
-    BookedLine& kept = lines_[found->second];
-    kept.debit = kept.debit + line.debit;
-    kept.credit = kept.credit + line.credit;
-    return;
-  }
-  if (line.debit.IsZero() && line.credit.IsZero()) return;
-  index_.emplace(std::move(key), lines_.size());
+  if (line.merge != Merge::Apart) index_.emplace(std::move(key), lines_.size());
   lines_.push_back(std::move(line));
 }
 
@@ -151,7 +202,7 @@ bool JournalWriter::Write(const JournalLines& journal, const JournalEntry& entry
   MCPOL.KVL01886 = Round(journal.Credits(), 2);
   MCPOL.KVL01887 = 0;
   MCPOL.KVL01888 = entry.accountingType;
-  MCPOL.KVL01889 = entry.accountingNumber;
+  MCPOL.KVL01889 = entry.ownNumber ? number : entry.accountingNumber;
   MCPOL.KVL01890 = entry.origin;
   MCPOL.KVL01891 = entry.movement;
   if (entries.TryInsert() != Level::Benign) {

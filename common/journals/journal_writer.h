@@ -46,10 +46,18 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
 
 // The accounting consecutive of a journal by the clipped consecutive kind:
 // "Contable" 0, "Folio" the folio, "Concepto+Día" kind × 100 + day,
-// "Día+Concepto" day × 10000 + kind, "Concepto+Mes" (also stored as
-// "Concepo+Mes") kind × 100 + month, "Mes+Concepto" month × 10000 + kind;
-// 0 for another text.
-ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date);
+// "Día+Concepto" day × place + kind, "Concepto+Mes" (also stored as
+// "Concepo+Mes") kind × 100 + month, "Mes+Concepto" month × place + kind;
+// 0 for another text. place leaves room for the kind's digits.
+ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date, ULONG place = 10000);
+
+// How a booked line meets the line of its key the journal already holds.
+enum class Merge {
+  Add,      // both columns added to it
+  Replace,  // its side added, the other side cleared and taken off that total
+  Net,      // netted against the other side first
+  Apart,    // never merged: always a line of its own
+};
 
 // One line a generator books.
 struct BookedLine {
@@ -58,14 +66,20 @@ struct BookedLine {
   std::string reference;    // up to 7 characters
   std::string description;  // up to 40 characters
   Number debit, credit;
+  Merge merge = Merge::Add;
 };
 
-// The journal being built: lines keyed by account text and reference.
+// The journal being built: lines keyed by account text and reference, or
+// by account text alone.
 class JournalLines {
  public:
-  // Adds the amounts to the line with the same account text and reference,
-  // else appends the line (not when both its amounts are 0). Both columns
-  // are kept: a line merged from the other side shows a debit and a credit.
+  enum class Key { AccountAndReference, Account };
+  explicit JournalLines(Key key = Key::AccountAndReference) : key_(key) {}
+
+  // Merges the amounts into the line of the same key by the line's Merge,
+  // else appends the line (not when both its amounts are 0). Add keeps both
+  // columns: a line merged from the other side shows a debit and a credit.
+  // A Replace or Net line of both amounts 0 changes nothing.
   void Book(BookedLine line);
   const std::vector<BookedLine>& Lines() const { return lines_; }
   const Number& Debits() const { return debits_; }
@@ -75,6 +89,7 @@ class JournalLines {
   void Clear();
 
  private:
+  Key key_;
   std::vector<BookedLine> lines_;
   std::map<std::pair<std::string, std::string>, std::size_t> index_;
   Number debits_, credits_;
@@ -88,6 +103,7 @@ struct JournalEntry {
   ULONG accountingNumber = 0;
   std::string origin;           // "Tráfico", ...
   std::string movement;         // the kind or type name
+  bool ownNumber = false;       // the accounting number is the journal's own number
 };
 
 // The tables a writer's transaction holds.

@@ -32,6 +32,15 @@ void BrowseKVL01600();
 const catalog::Member& MovimientosPadre();
 void BrowseKVL01800();
 
+// "Cambios y Bajas a Movimientos", started from the menu: the clients in
+// six orders (the first by the client key in use), the parent movements of
+// the highlighted client and the children of the highlighted parent; a
+// parent is changed or deleted through UpdateKVL01800CambiosyBajas (request
+// 2 or 3, the row read again, not held), and the lists are read again after
+// it. No insert, report nor permission asked.
+const catalog::Member& CambiosYBajasAMovimientos();
+void CambiosyBajas();
+
 // The detail lists of the parent movement in MPCAR as they open (the
 // movement is the window's from then on): its classifier values
 // (UpdateKVL01840), follow-up entries (UpdateKVL01810) and child movements

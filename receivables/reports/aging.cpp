@@ -145,13 +145,6 @@ std::optional<Number> Amount(const KVL01800& parent, const Parameters& p, const 
 
 }  // namespace
 
-std::optional<Number> AgingAmount(const KVL01800& parent, const Parameters& p) {
-  TypeCache types;
-  const TypeFacts& type = types.Of(parent.KVL01802);
-  if (!type.found) return std::nullopt;
-  return Amount(parent, p, type, types);
-}
-
 std::size_t FillAging(const Parameters& p, Buckets b, Headings& h, Queue<AgingRow>& rows) {
   AgingHeadings(p, AgingOf(b), h);
   rows.Free();
@@ -220,7 +213,7 @@ report::Font Bold7() {
 
 template <class F>
 Column Amount(const char* caption, int slot, F f, const char* name) {
-  return {caption, kAmountX + slot * kAmountStep, kAmountW, "@n-15.2", Report::Of(f), HAlign::Right, TotalKind::Sum,
+  return {caption, kAmountX + slot * kAmountStep, kAmountW, "@n-18.2", Report::Of(f), HAlign::Right, TotalKind::Sum,
           name};
 }
 
@@ -235,12 +228,12 @@ Layout AgingLayout(Buckets b) {
   l.columns = {
       {"", 0, 250, "@n_4", Report::Of([](const AgingRow& r) { return r.QTMOV; }), HAlign::Right},
       {"", 280, 900, "@s15", Report::Of([](const AgingRow& r) { return std::string(r.QREFER.View()); })},
-      {"", 1200, 280, "@s4", Report::Of([](const AgingRow& r) { return std::string(r.QSERIE.View()); })},
-      {"", 1500, 500, "@n_7", Report::Of([](const AgingRow& r) { return r.QFOLIO; }), HAlign::Right},
-      {"F.Oper.", 2050, 620, "@d06b", Report::Of([](const AgingRow& r) { return r.QFOPER; })},
-      {"F.Ven.", 2700, 620, "@d06b", Report::Of([](const AgingRow& r) { return r.QFVEN; })},
-      {"Días", 3350, 400, "@n-7", Report::Of([](const AgingRow& r) { return r.QDVEN; }), HAlign::Right},
-      {"Descripción", 3800, 900, "@s15", Report::Of([](const AgingRow& r) { return std::string(r.QDESCRIP.View()); })},
+      {"", 1200, 380, "@s4", Report::Of([](const AgingRow& r) { return std::string(r.QSERIE.View()); })},
+      {"", 1600, 450, "@n_7", Report::Of([](const AgingRow& r) { return r.QFOLIO; }), HAlign::Right},
+      {"F.Oper.", 2100, 600, "@d06b", Report::Of([](const AgingRow& r) { return r.QFOPER; })},
+      {"F.Ven.", 2720, 600, "@d06b", Report::Of([](const AgingRow& r) { return r.QFVEN; })},
+      {"Días", 3340, 380, "@n-7", Report::Of([](const AgingRow& r) { return r.QDVEN; }), HAlign::Right},
+      {"Descripción", 3760, 950, "@s15", Report::Of([](const AgingRow& r) { return std::string(r.QDESCRIP.View()); })},
       Amount("Por Vencer", due, [](const AgingRow& r) { return r.QPORVENCER; }, "PorVencer"),
       Amount("Vencido", overdue, [](const AgingRow& r) { return r.QVENCIDO; }, "Vencido"),
       Amount("", 2, [](const AgingRow& r) { return r.QRANGOUNO; }, "RangoUno"),
@@ -248,9 +241,9 @@ Layout AgingLayout(Buckets b) {
       Amount("", 4, [](const AgingRow& r) { return r.QRANGOTRES; }, "RangoTres"),
       Amount("", 5, [](const AgingRow& r) { return r.QRANGOCUATRO; }, "RangoCuatro")};
   l.controls = [](Bands& b, const Headings& h) {
-    b.pageHeader.Add(Control::Txt({0, b.captionY, 1950, 150}, kMovementCaption)).WithFont(Bold7()).Named(
+    b.pageHeader.Add(Control::Txt({0, b.captionY, 2050, 150}, kMovementCaption)).WithFont(Bold7()).Named(
         CaptionName(kMovementCaption));
-    b.pageHeader.Add(Control::Txt({0, b.captionY, 1950, 150}, "")).WithFont(Bold7()).Named(kClientTitle);
+    b.pageHeader.Add(Control::Txt({0, b.captionY, 2050, 150}, "")).WithFont(Bold7()).Named(kClientTitle);
     for (int i = 0; i < 4; ++i)
       b.pageHeader.Add(Control::Txt({kAmountX + (i + 2) * kAmountStep, b.captionY, kAmountW, 150},
                                     h.buckets[static_cast<std::size_t>(i)], HAlign::Right))
@@ -262,11 +255,11 @@ Layout AgingLayout(Buckets b) {
                             HAlign::Right))
         .WithFont(Bold7())
         .Named("QCTENUM");
-    header.Add(Control::Str({500, 30, 450, 150}, R::Field([](const AgingRow& r) { return std::string(r.QCTEALFA.View()); }),
+    header.Add(Control::Str({500, 30, 560, 150}, R::Field([](const AgingRow& r) { return std::string(r.QCTEALFA.View()); }),
                             "@s6"))
         .WithFont(Bold7())
         .Named("QCTEALFA");
-    header.Add(Control::Str({1000, 30, 3700, 150}, R::Field([](const AgingRow& r) { return std::string(r.QNOMBRE.View()); }),
+    header.Add(Control::Str({1100, 30, 3600, 150}, R::Field([](const AgingRow& r) { return std::string(r.QNOMBRE.View()); }),
                             "@s50"))
         .WithFont(Bold7())
         .Named("QNOMBRE");
@@ -274,10 +267,10 @@ Layout AgingLayout(Buckets b) {
     footer.Add(Control::Str({0, 70, 450, 150}, R::Field([](const AgingRow& r) { return r.QCTENUMRES; }), "@n_6b",
                             HAlign::Right))
         .Named("QCTENUMRES");
-    footer.Add(Control::Str({500, 70, 450, 150},
+    footer.Add(Control::Str({500, 70, 560, 150},
                             R::Field([](const AgingRow& r) { return std::string(r.QCTEALFARES.View()); }), "@s6"))
         .Named("QCTEALFARES");
-    footer.Add(Control::Str({1000, 70, 3700, 150},
+    footer.Add(Control::Str({1100, 70, 3600, 150},
                             R::Field([](const AgingRow& r) { return std::string(r.QNOMBRERES.View()); }), "@s50"))
         .Named("QNOMBRERES");
     footer.Add(Control::Txt({0, 70, 450, 150}, "Total de")).WithFont(Bold7()).Named(kTotalOf);

@@ -79,11 +79,6 @@ std::array<std::string, 4> BucketHeadings(Buckets b, const Limits& limits);
 // Heading lines 1 and 3 and the copies of order and kind.
 void AgingHeadings(const Parameters& p, const AgingMember& m, Headings& h);
 
-// The amount the movement reports (MPCAR holds it, its type read into
-// TMCAR): recomputed as of the report date or the stored balance, in the
-// currency asked; none when it is 0.
-std::optional<Number> AgingAmount(const KVL01800& parent, const Parameters& p);
-
 // Empties the queue and fills it for the parameters; the number of rows.
 std::size_t FillAging(const Parameters& p, Buckets b, Headings& h, Queue<AgingRow>& rows);
 

@@ -97,12 +97,11 @@ std::optional<Group> Walk::Kept(bool found, ULONG value) const {
   return g;
 }
 
-namespace {
-// The id of the classifier type the order names; 0 when none has that description.
-ULONG ClassifierType(const std::string& order) {
-  return Fetch(KVL01100::AKDESCRIPCION, text::Clipped(order)) ? TCLA.KVL01101 : 0;
+ULONG Walk::ClassifierType() const {
+  if (!classifierType_)
+    classifierType_ = Fetch(KVL01100::AKDESCRIPCION, text::Clipped(p_.order)) ? TCLA.KVL01101 : 0;
+  return *classifierType_;
 }
-}  // namespace
 
 std::optional<Group> Walk::OfClient(const KVL00100& c) const {
   switch (p_.Grouping()) {
@@ -118,7 +117,7 @@ std::optional<Group> Walk::OfClient(const KVL00100& c) const {
       return Kept(found, found ? CCLI.KVL00132 : 0);
     }
     case GroupKind::Classifier: {
-      const ULONG type = ClassifierType(p_.order);
+      const ULONG type = ClassifierType();
       const bool found = type != 0 && Fetch(KVL00140::PKCLASIFICADOR, c.KVL00101, c.KVL00101A, type);
       return Kept(found, found ? CCLA.KVL00143 : 0);
     }
@@ -134,7 +133,7 @@ std::optional<Group> Walk::OfMovement(const KVL01800& m) const {
     case GroupKind::SalesCollaborator: return Kept(true, m.KVL01817);
     case GroupKind::CollectionCollaborator: return Kept(true, m.KVL01818);
     case GroupKind::Classifier: {
-      const ULONG type = ClassifierType(p_.order);
+      const ULONG type = ClassifierType();
       const bool found =
           type != 0 && Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, m.KVL01802, m.KVL01803, m.KVL01804, type);
       return Kept(found, found ? CMOV.KVL01845 : 0);
@@ -357,6 +356,17 @@ void RunWindow(const Window& win) {
       w.Disable(kRate);
     }
   };
+  const auto currencyByRecompute = [&p, &o, &rateByCurrency](ui::Window& w) {
+    if (p.recompute) {
+      w.Enable(kCurrency);
+      rateByCurrency(w);
+      return;
+    }
+    p.currency = kAllCurrencies;
+    p.rate = 0;
+    w.Disable(kCurrency);
+    if (o.rate) w.Disable(kRate);
+  };
   dialog.bindExtras = [&](ui::Window& w) {
     if (o.orders) w.Use(kOrder, ui::Bind(p.order));
     p.clients.Bind(w);
@@ -390,7 +400,9 @@ void RunWindow(const Window& win) {
         parameter.id = 0;
         parameter.description = "";
         const bool grouped = p.Grouped();
-        if (!o.kinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
+        // Only a window whose kinds differ by order refills its list: a
+        // refilled list shows its first entry.
+        if (!o.groupingKinds.empty()) w.Set(kKind, ui::Prop::Items, KindsFor(o, grouped));
         if (win.orderChanged) win.orderChanged(p);
         parameter.Enable(w, grouped);
         w.Display();
@@ -401,6 +413,11 @@ void RunWindow(const Window& win) {
         return true;
       }
       case kCurrency: rateByCurrency(w); w.Display(); return true;
+      case kRecompute:
+        if (!o.currencyFollowsRecompute || !o.currency) return o.accepted && o.accepted(id, w);
+        currencyByRecompute(w);
+        w.Display();
+        return true;
       case kDateCalendar:
         calendar(w, o.dates == Dates::Report ? p.date : p.dateFrom, "Seleccione la Fecha", kDate);
         return true;

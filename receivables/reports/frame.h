@@ -81,6 +81,9 @@ struct WindowOptions {
   std::optional<std::string> currency;  // value at opening; none: no currency list
   bool currencyNeedsDollars = false;    // disabled while dollar movements are off
   bool rate = false;                    // "Cotización del Dolar:"
+  // "¿ Recalcula Saldos ?" off sets the currency to "Todas" and the rate to
+  // 0 and disables both (stored balances are in every currency).
+  bool currencyFollowsRecompute = false;
   // Report kinds under "Numérico" and "Alfabético", and under a grouping
   // order (empty: the same); no kinds: no "Tipo de Reporte:".
   std::vector<std::string> kinds;
@@ -181,7 +184,10 @@ class Walk {
 
  private:
   std::optional<Group> Kept(bool found, ULONG value) const;
+  // The id of the classifier type the order names (0: none), read once.
+  ULONG ClassifierType() const;
   const Parameters& p_;
+  mutable std::optional<ULONG> classifierType_;
 };
 
 // Whether the client's number and key lie within the range (an open end is no bound).

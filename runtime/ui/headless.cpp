@@ -648,6 +648,13 @@ Outcome HeadlessServer::Key(const std::string& title, int key, const std::string
       if (c.kind == ControlKind::Button && c.isDefault) def = &c;
       return def == nullptr;
     });
+    // As on the widgets: a list takes Enter itself when the window shows no
+    // default button.
+    const Control* list = target ? FindControl(w->model, target) : nullptr;
+    if (list && list->kind == ControlKind::List && (!def || Flat(w->model).Hidden(def))) {
+      e.kind = EventKind::Accepted;
+      return Post(*w, std::move(e));
+    }
     if (!def) return Outcome::Fail("Enter: the window has no default button");
     if (Outcome o = CheckControl(w->model, def, def->text, title); !o) return o;
     e.kind = EventKind::Accepted;

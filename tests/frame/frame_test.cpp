@@ -6,6 +6,8 @@
 #include <map>
 #include <thread>
 #include <random>
+#include <set>
+#include <string>
 
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
@@ -112,8 +114,22 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
       }
   EXPECT_EQ(generators, 1);
   // Items whose procedure is not built yet stay present and disabled; the
-  // others start what their libraries registered.
-  EXPECT_TRUE(server->State(kTitle, "Antigüedad de Saldos")->disabled);
+  // others start what their libraries registered. The example unbuilt item
+  // is the first shown whose procedure the unbuilt list still names.
+  std::set<std::string> unbuilt;
+  {
+    std::ifstream in(std::string(KAVREL_TEST_SOURCE) + "/declarations/unbuilt_procedures.txt");
+    for (std::string name; std::getline(in, name);) unbuilt.insert(name);
+  }
+  std::string unbuiltItem;
+  for (const ui::Control& m : frame->menubar)
+    for (const ui::Control& item : m.children)
+      if (unbuiltItem.empty() && !m.hidden && !item.hidden && MainMenuEntry(item.id) &&
+          unbuilt.count(MainMenuEntry(item.id)->procedure))
+        unbuiltItem = item.text;
+  ASSERT_FALSE(unbuiltItem.empty());
+  EXPECT_TRUE(server->State(kTitle, unbuiltItem)->disabled) << unbuiltItem;
+  EXPECT_FALSE(server->State(kTitle, "Antigüedad de Saldos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Liquidaciones")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Documentos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Clientes")->disabled);

@@ -93,6 +93,38 @@ TEST_F(AgingSelectionTest, AMovementTypeFiltersByIdAndItsWholeNameHeadsTheCurren
   EXPECT_EQ(headings.lines[0], "Reporte de Antigüedad de Saldos, (Detalle), al " + rcvreports::DayText(kDay));
 }
 
+TEST_F(AgingSelectionTest, HeadingLinesNameTheKindTheDateWhenRecomputingAndTheCurrency) {
+  struct Case {
+    Buckets buckets;
+    const char* kind;
+    bool recompute;
+    const char* currency;
+    const char* rate;
+    std::string line1, line3;
+  } cases[] = {
+      {Buckets::Aging, "Detalle", true, "Pesos", "0",
+       "Reporte de Antigüedad de Saldos, (Detalle), al " + rcvreports::DayText(kDay), "(En Pesos)"},
+      {Buckets::Aging, "Totales", false, "Dolares", "0", "Reporte de Antigüedad de Saldos, (Totales)", "(En Dolares)"},
+      {Buckets::Recovery, "Resumen", false, "Todas", "0", "Reporte de Recuperación de Cartera, (Resumen)",
+       "(Todas las Monedas) "},
+      {Buckets::Recovery, "Detalle", true, "Todas", "17.5",
+       "Reporte de Recuperación de Cartera, (Detalle), al " + rcvreports::DayText(kDay),
+       "(Todas las Monedas) Cotización del Dolar 17.500000"},
+  };
+  for (const Case& c : cases) {
+    Parameters p = Opening();
+    p.kind = c.kind;
+    p.recompute = c.recompute;
+    p.currency = c.currency;
+    p.rate = Decimal<13, 6>(c.rate);
+    Headings h;
+    rcvreports::AgingHeadings(p, rcvreports::AgingOf(c.buckets), h);
+    EXPECT_EQ(h.lines[0], c.line1);
+    EXPECT_EQ(h.lines[2], c.line3);
+    EXPECT_EQ(h.kind, c.kind);
+  }
+}
+
 TEST_F(AgingSelectionTest, TheClientRangeHasNoUpperBoundWhenItsLastEndIsOpen) {
   for (ULONG n : {10, 25, 30}) {
     Client(n, ("Cliente " + std::to_string(n)).c_str());

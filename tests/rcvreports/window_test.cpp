@@ -68,6 +68,22 @@ TEST_F(AgingWindowTest, TheAgingWindowOpensWithItsValuesAndEveryParentType) {
   Close(kAging);
 }
 
+TEST_F(AgingWindowTest, EveryClassifierTypeIsOfferedHoweverLongTheirNamesRunTogether) {
+  std::vector<std::string> expected{"Numérico", "Alfabético", "Ciudad", "Estado", "Colaborador de Ventas",
+                                    "Colaborador de Cobranza", "Zona", "Giro"};
+  for (ULONG id = 3; id < 23; ++id) {
+    const std::string name = "Clasificador numero " + std::to_string(id);
+    Store(Access::KVL01100, [&] {
+      TCLA.KVL01101 = id;
+      TCLA.KVL01102 = name;
+    });
+    expected.push_back(name);
+  }
+  Open(AntiguedadSaldos, kAging);
+  EXPECT_EQ(Items(kAging, "LOC:FILTRO"), expected);
+  Close(kAging);
+}
+
 TEST_F(AgingWindowTest, AClientRangeTheWrongWayRoundIsRefusedAndItsLastEndCleared) {
   Client(20, "Cliente 20");
   Client(30, "Cliente 30");
@@ -112,6 +128,29 @@ TEST_F(AgingWindowTest, AGroupingOrderOpensItsPickerAndACancelMeansEveryValue) {
   Close(kAging);
 }
 
+TEST_F(AgingWindowTest, AValueChosenInTheOrdersPickerLimitsTheReportToItsGroup) {
+  City(6, "Saltillo");
+  Client(10, "Cliente 10", 5);
+  Client(20, "Cliente 20", 6);
+  Store({.client = 10, .folio = 1, .amount = "100.00"});
+  Store({.client = 20, .folio = 2, .amount = "70.00"});
+  Open(AntiguedadSaldos, kAging);
+  ASSERT_TRUE(server->PickEntry(kAging, "LOC:FILTRO", "Ciudad").ok);
+  ASSERT_TRUE(server->WaitWindow("Ciudades"));
+  ASSERT_TRUE(server->PickRow("Ciudades", "", 2).ok);
+  ASSERT_TRUE(server->Press("Ciudades", "&Selecciona").ok);
+  ASSERT_TRUE(server->WaitWindow(kAging));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAging, "LOC:PARAMETRO"), "6");
+  EXPECT_EQ(Shown(kAging, "LOC:TXTPARAMETRO"), "Saltillo");
+  ASSERT_TRUE(server->PickEntry(kAging, "LOC:TIPO", "Resumen").ok);
+  const std::vector<std::string> texts = PrintReport(kAging);
+  EXPECT_TRUE(Has(texts, "Saltillo")) << testing::PrintToString(texts);
+  EXPECT_FALSE(Has(texts, "Monterrey")) << testing::PrintToString(texts);
+  EXPECT_TRUE(Has(texts, "Del Cliente Inicial al Final ordenado por Ciudad"));
+  Close(kAging);
+}
+
 TEST_F(AgingWindowTest, TheRecoveryWindowKeepsItsCurrencyAndPrintsItsOwnTitle) {
   Settings("Numérica", 0);
   Client(10, "Cliente 10");
@@ -125,6 +164,24 @@ TEST_F(AgingWindowTest, TheRecoveryWindowKeepsItsCurrencyAndPrintsItsOwnTitle) {
       << testing::PrintToString(texts);
   EXPECT_TRUE(Has(texts, "(Todas las Monedas)")) << testing::PrintToString(texts);
   EXPECT_TRUE(Has(texts, "Del Cliente Inicial al Final en orden Numérico"));
+  Close(kRecovery);
+}
+
+TEST_F(AgingWindowTest, TwoWindowsOpenAtOnceEachPrintTheirOwnRowsAndHeadings) {
+  Client(10, "Cliente 10");
+  Store({.folio = 1, .due = kDay + 10});
+  Open(AntiguedadSaldos, kAging);
+  Open(RecuperaCartera, kRecovery);
+  ASSERT_TRUE(server->PickEntry(kRecovery, "LOC:TIPO", "Totales").ok);
+  std::vector<std::string> texts = PrintReport(kRecovery);
+  EXPECT_TRUE(Has(texts, "Reporte de Recuperación de Cartera, (Totales), al " + rcvreports::DayText(kDay)));
+  EXPECT_TRUE(Has(texts, "8 a  14")) << testing::PrintToString(texts);
+  texts = PrintReport(kAging);
+  EXPECT_TRUE(Has(texts, "Reporte de Antigüedad de Saldos, (Detalle), al " + rcvreports::DayText(kDay)));
+  EXPECT_TRUE(Has(texts, "31 a  60")) << testing::PrintToString(texts);
+  EXPECT_FALSE(Has(texts, "8 a  14"));
+  EXPECT_TRUE(Has(texts, "Flete")) << testing::PrintToString(texts);
+  ASSERT_TRUE(server->Press(kAging, "&Cierra").ok);
   Close(kRecovery);
 }
 

@@ -11,9 +11,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
-#include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
-#include "runtime/core/error_text.h"
 #include "runtime/core/ini.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -52,14 +50,6 @@ std::vector<FileManager*> RunTables() {
 }
 
 }  // namespace
-
-std::string DayText(LONG date) {
-  const Ymd d = ToYmd(date);
-  if (d.year == 0) return {};
-  char out[16];
-  std::snprintf(out, sizeof out, "%02d/%02d/%04d", d.day, d.month, d.year);
-  return out;
-}
 
 std::optional<Definition> ReadDefinition(ULONG kind) {
   OpenTables open({Access::KVL08100, Access::KVL08110});
@@ -179,22 +169,14 @@ namespace {
 // The writing step: entries in list order, one journal per group index.
 class Writing {
  public:
-  Writing(const Request& request, const Definition& definition, const AccountStructure& structure,
+  Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
-      : request_(request), definition_(definition), structure_(structure), levels_(std::move(levels)),
-        writer_(writer) {}
+      : definition_(definition), structure_(structure), levels_(std::move(levels)),
+        journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {}
 
   bool Run(const std::vector<Paso>& list) {
-    bool started = false;
     for (const Paso& e : list) {
-      if (!started || e.QIDEN != group_) {
-        if (started && !Flush()) return false;
-        started = true;
-        group_ = e.QIDEN;
-        groupDate_ = e.QFECHA;
-        series_ = Clip(e.QSERIE);
-        folio_ = e.QFOLIO;
-      }
+      if (!journals_.Row(e.QIDEN, e.QFECHA, Clip(e.QSERIE), e.QFOLIO)) return false;
       for (const DefinitionLine& line : definition_.lines) {
         if (!Applies(line, e)) continue;
         const std::optional<Number> amount = LineAmount(line, e);
@@ -205,39 +187,13 @@ class Writing {
         b.reference = Reference(line, e);
         b.description = line.autoDescription != 0 ? "Movimientos del " + DayText(e.QFECHA) : line.description;
         (line.nature == "Cargo" ? b.debit : b.credit) = *amount;
-        lines_.Book(std::move(b));
+        journals_.Lines().Book(std::move(b));
       }
     }
-    return !started || Flush();
+    return journals_.Finish();
   }
 
  private:
-  bool Dated() const { return definition_.perMovement != 0 || definition_.perDay != 0; }
-
-  bool Flush() {
-    journals::JournalEntry entry;
-    entry.date = Dated() ? groupDate_ : request_.range.last;
-    if (definition_.autoDescription != 0) {
-      if (definition_.perMovement != 0)
-        entry.heading = Clip(request_.range.kind) + " " + series_ + Six(folio_);
-      else if (definition_.perDay != 0)
-        entry.heading = "Movimientos del " + DayText(groupDate_);
-      else
-        entry.heading = "Movimientos de " + DayText(request_.range.first) + " - " + DayText(request_.range.last);
-    } else {
-      entry.heading = definition_.description;
-    }
-    entry.accountingType = definition_.journalType;
-    // A journal of the whole range takes its day and month from its date.
-    entry.accountingNumber =
-        journals::AccountingConsecutive(definition_.consecutiveKind, definition_.kind, folio_, entry.date);
-    entry.origin = kOrigin;
-    entry.movement = Clip(request_.range.kind);
-    const bool ok = writer_.Write(lines_, entry);
-    lines_.Clear();
-    return ok;
-  }
-
   // The parameter account of the kind for the source and value, kept for
   // the run.
   std::optional<std::array<ULONG, 5>> Parameter(std::string_view source, ULONG value) {
@@ -252,15 +208,10 @@ class Writing {
     return account;
   }
 
-  const Request& request_;
   const Definition& definition_;
   const AccountStructure& structure_;
   std::string levels_;
-  journals::JournalWriter& writer_;
-  journals::JournalLines lines_;
-  LONG group_ = 0, groupDate_ = 0;
-  std::string series_;
-  ULONG folio_ = 0;
+  journals::GroupedJournals journals_;
   std::map<std::pair<std::string, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
 };
 
@@ -288,68 +239,32 @@ Outcome Generate(const Request& request) {
   const AccountStructure structure = file.empty() ? AccountStructure{} : ReadAccountStructure(file);
   const std::string levels = file.empty() ? std::string() : ini::Get(file, "CUENTAS", "NIVELES");
 
-  std::vector<FileManager*> tables = {Access::KVL01800, Access::KVL01820};
-  for (FileManager* t : journals::WriterTables()) tables.push_back(t);
-  Transaction t(tables, request.waitSeconds, false);
-  if (!t.Begun()) {
-    out.failure = kNotBegun;
-    return out;
-  }
-  journals::JournalWriter writer(file);
-  std::string failure;
-  const std::optional<std::string> thrown = ErrorThrownBy([&] {
-    if (request.deleteEarlier &&
-        !journals::DeleteJournals(kOrigin, request.range.kind, request.range.first, request.range.last, out.deleted,
-                                  failure))
-      return;
-    Writing writing(request, *definition, structure, levels, writer);
-    if (!writing.Run(list)) failure = writer.Failure();
-  });
-  if (thrown) failure = *thrown;
-  if (!failure.empty()) {
-    t.Rollback();
-    out.deleted = 0;
-    out.failure = failure;
-    return out;
-  }
-  if (t.Commit() != Level::Benign) {
-    out.deleted = 0;
-    out.failure = t.Failure().text.empty() ? std::string(journals::kEntryNotWritten) : t.Failure().text;
-    return out;
-  }
-  out.kept = true;
-  out.written = writer.Written();
+  journals::JournalHeading heading;
+  heading.perMovement = definition->perMovement;
+  heading.perDay = definition->perDay;
+  heading.autoDescription = definition->autoDescription;
+  heading.description = definition->description;
+  heading.journalType = definition->journalType;
+  heading.consecutiveKind = definition->consecutiveKind;
+  heading.kindId = definition->kind;
+  heading.name = Clip(request.range.kind);
+  heading.origin = kOrigin;
+  heading.first = request.range.first;
+  heading.last = request.range.last;
+  journals::Earlier earlier{request.deleteEarlier, kOrigin, request.range.kind, request.range.first,
+                            request.range.last};
+  const journals::RunOutcome run = journals::RunInTransaction(
+      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, file,
+      [&](journals::JournalWriter& writer, std::string&) {
+        Writing writing(*definition, heading, structure, levels, writer);
+        return writing.Run(list);
+      });
+  out.kept = run.kept;
+  out.written = run.written;
+  out.deleted = run.deleted;
+  out.failure = run.failure;
   return out;
 }
 
-void ProposedRange(LONG capture, LONG& first, LONG& last) {
-  const Ymd d = ToYmd(capture);
-  first = d.year == 0 ? 0 : Date(d.month, 1, d.year);
-  last = d.year == 0 ? 0 : Date(d.month, DaysInMonth(d.year, d.month), d.year);
-}
-
-LONG FinalForFirst(LONG first, LONG final) {
-  if (first == 0) return final;
-  if (final < first || Month(final) != Month(first) || Year(final) != Year(first)) {
-    LONG a = 0, b = 0;
-    ProposedRange(first, a, b);
-    return b;
-  }
-  return final;
-}
-
-bool AfterFinal(LONG& first, LONG& final) {
-  bool earlier = false;
-  if (final < first) {
-    earlier = true;
-    LONG last = 0;
-    ProposedRange(final, first, last);
-  }
-  if (Month(final) != Month(first) || Year(final) != Year(first)) {
-    LONG a = 0;
-    ProposedRange(first, a, final);
-  }
-  return earlier;
-}
 
 }  // namespace kvl::trafjournals

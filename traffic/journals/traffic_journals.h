@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/accounting/account_structure.h"
+#include "common/journals/journal_run.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
@@ -34,8 +35,7 @@ inline constexpr const char* kFinalBeforeFirst = "Fecha Final no puede ser Menor
 inline constexpr const char* kFinalBeforeFirstTyped = "Fecha Final no puede ser Menor a Fecha Inicial";
 inline constexpr const char* kNoRecords = "No hay registros para generar la póliza ...";
 inline constexpr const char* kNothingGenerated = "No se generó ninguna póliza ...";
-inline constexpr const char* kNotBegun =
-    "No se pudo iniciar la generación: otra estación ocupa las pólizas; intente más tarde ...";
+inline constexpr const char* kNotBegun = journals::kNotBegun;
 
 // The fixed kinds, in the order the list offers them; a settlement
 // concept's id is the kind of its trip movements.
@@ -129,8 +129,7 @@ using ParameterLookUp =
     std::function<std::optional<std::array<ULONG, 5>>(std::string_view source, ULONG value)>;
 std::array<ULONG, 5> Segments(const DefinitionLine& line, const Paso& entry, const ParameterLookUp& lookUp);
 
-// dd/mm/yyyy.
-std::string DayText(LONG date);
+using journals::DayText;
 
 // The whole run.
 struct Request {
@@ -151,14 +150,10 @@ std::string Check(const Range& range);
 // Reads the settings and the definition, fills the work list and writes it.
 Outcome Generate(const Request& request);
 
-// The range proposed for a capture date: its month.
-void ProposedRange(LONG capture, LONG& first, LONG& last);
-// The final date after the first one is accepted.
-LONG FinalForFirst(LONG first, LONG final);
-// After the final date is accepted: true when it was earlier than the
-// first (the notice is shown), and the first date is then the first day of
-// the final's month; the final then kept inside the first's month.
-bool AfterFinal(LONG& first, LONG& final);
+// The range proposed for a capture date and kept inside one month.
+using journals::AfterFinal;
+using journals::FinalForFirst;
+using journals::ProposedRange;
 
 }  // namespace kvl::trafjournals
 

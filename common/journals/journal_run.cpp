@@ -1,0 +1,88 @@
+#include "common/journals/journal_run.h"
+
+#include <optional>
+
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/error_text.h"
+#include "runtime/core/text.h"
+
+namespace kvl::journals {
+
+std::string Concept(const JournalHeading& h, LONG groupDate, const std::string& series, ULONG folio) {
+  if (h.autoDescription == 0) return h.description;
+  if (h.perMovement != 0) return text::Clipped(h.name) + " " + series + text::Right(std::to_string(folio), 6);
+  if (h.perDay != 0) return "Movimientos del " + DayText(groupDate);
+  return "Movimientos de " + DayText(h.first) + " - " + DayText(h.last);
+}
+
+GroupedJournals::GroupedJournals(const JournalHeading& heading, JournalWriter& writer, JournalLines::Key key)
+    : heading_(heading), writer_(writer), lines_(key) {}
+
+bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio) {
+  if (started_ && group == group_) return true;
+  if (started_ && !Flush()) return false;
+  started_ = true;
+  group_ = group;
+  groupDate_ = date;
+  series_ = std::move(series);
+  folio_ = folio;
+  return true;
+}
+
+bool GroupedJournals::Finish() { return !started_ || Flush(); }
+
+bool GroupedJournals::Flush() {
+  const bool dated = heading_.perMovement != 0 || heading_.perDay != 0;
+  JournalEntry entry;
+  entry.date = dated ? groupDate_ : heading_.last;
+  entry.heading = Concept(heading_, groupDate_, series_, folio_);
+  entry.accountingType = heading_.journalType;
+  // A journal of the whole period takes its day and month from its date.
+  entry.accountingNumber =
+      AccountingConsecutive(heading_.consecutiveKind, heading_.kindId, folio_, entry.date, heading_.idPlace);
+  entry.ownNumber = heading_.folioIsOwnNumber && text::Clipped(heading_.consecutiveKind) == "Folio";
+  entry.origin = heading_.origin;
+  entry.movement = text::Clipped(heading_.name);
+  const bool ok = writer_.Write(lines_, entry);
+  lines_.Clear();
+  return ok;
+}
+
+RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,
+                            const std::string& accountFile,
+                            const std::function<bool(JournalWriter&, std::string& failure)>& write) {
+  RunOutcome out;
+  for (FileManager* t : WriterTables()) tables.push_back(t);
+  Transaction t(tables, waitSeconds, false);
+  if (!t.Begun()) {
+    out.failure = kNotBegun;
+    return out;
+  }
+  out.begun = true;
+  JournalWriter writer(accountFile);
+  std::string failure;
+  const std::optional<std::string> thrown = ErrorThrownBy([&] {
+    if (earlier.remove &&
+        !DeleteJournals(earlier.origin, earlier.movement, earlier.first, earlier.last, out.deleted, failure))
+      return;
+    if (!write(writer, failure) && failure.empty()) failure = writer.Failure();
+  });
+  if (thrown) failure = *thrown;
+  if (!failure.empty()) {
+    t.Rollback();
+    out.deleted = 0;
+    out.failure = failure;
+    return out;
+  }
+  if (t.Commit() != Level::Benign) {
+    out.deleted = 0;
+    out.failure = t.Failure().text.empty() ? std::string(kEntryNotWritten) : t.Failure().text;
+    return out;
+  }
+  out.kept = true;
+  out.written = writer.Written();
+  return out;
+}
+
+}  // namespace kvl::journals

@@ -1,0 +1,91 @@
+#include "receivables/reports/movement_reading.h"
+
+#include "common/ledger/ledger.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "tables/receivables.h"
+
+namespace kvl::rcvreports {
+
+Currency CurrencyOf(std::string_view choice) {
+  const std::string_view c = text::Clip(choice);
+  if (c == "Pesos") return Currency::Pesos;
+  if (c == "Dolares") return Currency::Dollars;
+  return Currency::All;
+}
+
+const TypeOf* Types::Find(ULONG id) {
+  auto at = types_.find(id);
+  if (at == types_.end()) {
+    std::optional<TypeOf> t;
+    if (Fetch(KVL01700::PKID_TIPOMOVIMIENTO, {id})) {
+      t.emplace();
+      t->name = text::Clip(TMCAR.KVL01702.View());
+      t->charge = ledger::Sign(TMCAR.KVL01703.View()) > 0;
+      t->monetary = TMCAR.KVL01706 != 0;
+      t->controlsVat = TMCAR.KVL01709 != 0;
+      t->dollars = TMCAR.KVL01710 != 0;
+    }
+    at = types_.emplace(id, t).first;
+  }
+  return at->second ? &*at->second : nullptr;
+}
+
+bool Types::Passes(const TypeOf& t, Currency c) {
+  switch (c) {
+    case Currency::Pesos: return !t.dollars;
+    case Currency::Dollars: return t.dollars;
+    case Currency::All: break;
+  }
+  return true;
+}
+
+void Parents::Keep(const KVL01800& parent) {
+  rows_[{parent.KVL01802, text::Fold(parent.KVL01803.View()), parent.KVL01804}] = parent;
+}
+
+const KVL01800* Parents::Find(ULONG type, std::string_view series, ULONG folio) {
+  const Key key{type, text::Fold(series), folio};
+  auto at = rows_.find(key);
+  if (at == rows_.end()) {
+    std::optional<KVL01800> p;
+    if (Fetch(KVL01800::PKMPASEFO, {type, series, folio})) p = MPCAR;
+    at = rows_.emplace(key, p).first;
+  }
+  return at->second ? &*at->second : nullptr;
+}
+
+void ReadParents(const ClientOf& client, const std::function<void(const KVL01800&)>& each) {
+  ReadEqual(*Access::KVL01800, KVL01800::FKID_CLIENTE, 2, [&] {
+    MPCAR.KVL01801 = client.number;
+    MPCAR.KVL01801A = client.key;
+  }, [&] {
+    each(MPCAR);
+    return true;
+  });
+}
+
+void ReadChildren(const ClientOf& client, const std::function<void(const KVL01820&)>& each) {
+  ReadEqual(*Access::KVL01820, KVL01820::FKID_CLIENTE, 2, [&] {
+    MHCAR.KVL01821 = client.number;
+    MHCAR.KVL01821A = client.key;
+  }, [&] {
+    each(MHCAR);
+    return true;
+  });
+}
+
+std::string PeriodHeading(std::string_view title, std::string_view kind, LONG from, LONG to) {
+  const auto date = [](LONG d) { return text::Trimmed(Format(d, Picture::Of("@d06"))); };
+  std::string line(text::Clip(title));
+  line += ", (" + std::string(text::Clip(kind)) + ")";
+  line += from ? ", ( " + date(from) + " -" : std::string(", ( Fecha Inicial -");
+  line += to ? " " + date(to) + " )" : std::string(" Fecha Final )");
+  return line;
+}
+
+LONG DaysToDue(LONG operation, LONG due) { return due ? due - operation : 0; }
+
+}  // namespace kvl::rcvreports

@@ -1,0 +1,85 @@
+// What the daily movements report and the client statement read alike off
+// the receivables ledger: the client being visited, the currency choice, the movement types of a run (each read once) and the parents of the
+// client (each read once, a parent of another client fetched by its key).
+//
+// Namespace kvl::rcvreports.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+
+#include "receivables/reports/frame.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/str.h"
+#include "runtime/core/types.h"
+#include "tables/receivables.h"
+
+namespace kvl::rcvreports {
+
+// "Todas", "Pesos", "Dolares".
+enum class Currency { All, Pesos, Dollars };
+Currency CurrencyOf(std::string_view choice);
+
+// The client a row belongs to.
+struct ClientOf {
+  ULONG number = 0;
+  Str<6> key;
+  Str<50> name;
+};
+
+// The group of a movement when the classifiers are held on movements: none
+// when the movement lies outside the chosen parameter value.
+using ParentGroup = std::function<std::optional<Group>(const KVL01800& parent)>;
+
+// A movement type as the reports use it.
+struct TypeOf {
+  Str<30> name{};
+  bool charge = true;     // nature "Cargo"
+  bool monetary = false;  // "¿Es Crédito Monetario?"
+  bool controlsVat = false;
+  bool dollars = false;
+};
+
+// The movement types of one run, each read from KVL01700 once.
+class Types {
+ public:
+  const TypeOf* Find(ULONG id);
+  // Whether a type passes the currency choice.
+  static bool Passes(const TypeOf& t, Currency c);
+
+ private:
+  std::unordered_map<ULONG, std::optional<TypeOf>> types_;
+};
+
+// The parents of the client being visited, read with its movements: a
+// child's parent is found here, or fetched by its key when it belongs to
+// another client. Each parent fetched is kept for the client.
+class Parents {
+ public:
+  void Clear() { rows_.clear(); }
+  void Keep(const KVL01800& parent);
+  const KVL01800* Find(ULONG type, std::string_view series, ULONG folio);
+
+ private:
+  using Key = std::tuple<ULONG, std::string, ULONG>;
+  std::map<Key, std::optional<KVL01800>> rows_;
+};
+
+// Calls each with every parent (in MPCAR) and then every child (in MHCAR)
+// of the client, in key order.
+void ReadParents(const ClientOf& client, const std::function<void(const KVL01800&)>& each);
+void ReadChildren(const ClientOf& client, const std::function<void(const KVL01820&)>& each);
+
+// title, ", (" kind ")", then ", ( " the first date " -" and " " the last
+// date " )" (dd/mm/yyyy; "Fecha Inicial" and "Fecha Final" for a date 0).
+std::string PeriodHeading(std::string_view title, std::string_view kind, LONG from, LONG to);
+
+// Days from the operation date to the due date; 0 without a due date.
+LONG DaysToDue(LONG operation, LONG due);
+
+}  // namespace kvl::rcvreports
