@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/cfd/rows.h"
@@ -385,6 +387,61 @@ TEST_F(WorkshopSave, TwoStationsWithOneProposedFolioGetDistinctFoliosAndTheHighe
   EXPECT_EQ(StoredType("TA").KVL02105, 43u);
   EXPECT_EQ(Count(Access::KVL02830), 2);
   EXPECT_EQ(Count(Access::KVL02840), 2);
+}
+
+// Two stations, each a thread with its own connections and managers, save
+// new documents of one type at once on the folio each form offered: a folio
+// the other stored meanwhile is refused inside the save and the clerk
+// presses again on the folio the refusal offers, as the form does.
+TEST_F(WorkshopSave, TwoStationsAtOnceNeverShareAFolioAndLeaveTheCounterAtTheHighest) {
+  AddType("TA", 0);
+  constexpr int kEach = 8;
+  std::vector<ULONG> saved[2];
+  int refusals[2] = {0, 0};
+  auto station = [&](int s) {
+    DictionaryInit();
+    for (AccessRef t : {Access::KVL02000, Access::KVL02100, Access::KVL02800, Access::KVL02810, Access::KVL02820,
+                        Access::KVL02830, Access::KVL02840, Access::KVL02850, Access::KVL02860, Access::KVL02900,
+                        Access::KVL09800})
+      ASSERT_EQ(t->TryOpen(), Level::Benign);
+    workshop::WorkshopSets own = sets;
+    waybill::AfterSaveProcedures none;
+    workshop::WorkshopDocument ownKind(own, none);
+    for (int n = 0; n < kEach; ++n) {
+      ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "TA"));
+      ULONG folio = folios::NextFolio(TDOC, 0);
+      bool done = false;
+      for (int attempt = 0; attempt < 200 && !done; ++attempt) {
+        NewHeader(folio);
+        if (workshop::CompletionNotice(own) != "") {
+          folio = MDOC.KVL02802;
+          continue;
+        }
+        Document doc(ownKind.Tables());
+        FillLines(doc);
+        SaveFailure failure;
+        done = SaveDocument(doc, failure);
+        if (!done && own.replacementFolio != 0) {
+          ++refusals[s];
+          folio = own.replacementFolio;
+        }
+      }
+      ASSERT_TRUE(done) << "station " << s << " could not save";
+      saved[s].push_back(folio);
+    }
+    DictionaryKill();
+  };
+  std::thread one(station, 0), two(station, 1);
+  one.join();
+  two.join();
+  std::set<ULONG> all(saved[0].begin(), saved[0].end());
+  all.insert(saved[1].begin(), saved[1].end());
+  EXPECT_EQ(all.size(), 2u * kEach);
+  EXPECT_EQ(StoredType("TA").KVL02105, *all.rbegin());
+  EXPECT_EQ(Count(Access::KVL02800), 2 * kEach);
+  EXPECT_EQ(Count(Access::KVL02830), 2 * kEach);
+  EXPECT_EQ(Count(Access::KVL02840), 2 * kEach);
+  EXPECT_EQ(Count(Access::KVL02900), 4 * kEach);
 }
 
 }  // namespace
