@@ -209,11 +209,16 @@ TEST_F(WorkshopSave, AChangedDocumentIsSealedAgainNeitherPrintedNorPosted) {
   auto doc = Stored(1);
   MDOC.KVL02810 = "CAMBIADO";
   sets.mod.CNOMBRE = "OTRO NOMBRE";
+  KVL02820 empty{};
+  empty.KVL02823 = 8;
+  doc->Add(workshop::kConcepts, &empty);
   sets.cancellation = workshop::CancellationData{static_cast<ULONG>(kDay), 5, "ERROR DE CAPTURA"};
   ASSERT_TRUE(SaveDocument(*doc, failure)) << failure.text;
   EXPECT_EQ(calls, std::vector<std::string>{"GeneraCFD TA 1 1"});
   EXPECT_EQ(StoredType("TA").KVL02105, 1u);
   EXPECT_EQ(Count(Access::KVL02840), 1) << "the header rewritten, not doubled";
+  EXPECT_EQ(Count(Access::KVL02820), 2) << "a changed document keeps a concept without amount";
+  EXPECT_EQ(Count(Access::KVL02830), 1);
   ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "TA", 1, "Cliente"));
   EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "OTRO NOMBRE");
   ASSERT_TRUE(Fetch(KVL02860::PKID_DOCUMENTO, "TA", 1));
@@ -356,6 +361,12 @@ TEST_F(WorkshopSave, ATypedOrderPassesThePickersTestsInsideTheSave) {
   auto doc = Stored(11);
   ASSERT_TRUE(SaveDocument(*doc, failure)) << failure.text;
   EXPECT_EQ(StoredOrder(81).KVL09824, 11u);
+  // A document without an order touches none.
+  sets.MODO = Request::Insert;
+  AddOrder(90, static_cast<ULONG>(kDay));
+  ASSERT_TRUE(SaveNew(60, failure)) << failure.text;
+  EXPECT_EQ(StoredOrder(90).KVL09824, 0u);
+  EXPECT_TRUE(StoredOrder(90).KVL09823.Blank());
 }
 
 TEST_F(WorkshopSave, TwoStationsWithOneProposedFolioGetDistinctFoliosAndTheHighestCounter) {
