@@ -190,8 +190,8 @@ std::string PostalCityState(ULONG postalCode, std::string_view city, std::string
   line += c;
   line += " ";
   line += s;
-  if (line.size() > 40) line.resize(40);
-  return line;
+  const Str<40> cut(line);  // 40 characters, never inside one
+  return std::string(cut.View());
 }
 
 void MPorcentajes(ModVariables& mod) {
@@ -233,7 +233,7 @@ void CapturaCteContado(ModVariables& mod) {
        prompt("Calle y Número:"), tip(d::Entry(kStreet, "MOD:DIRECCION1", "@s40"), "Dirección Uno"),
        prompt("Colonia:"), tip(d::Entry(kColony, "MOD:DIRECCION2", "@s40"), "Dirección Dos"),
        // City ids run to four digits.
-       prompt("Ciudad:"), tip(d::Entry(kCity, "MOD:CLAVECD", "@n4"), "Clave Ciudad"),
+       prompt("Ciudad:"), tip(d::Entry(kCity, "MOD:CLAVECD", "@n_4"), "Clave Ciudad"),
        d::Finder(kCityButton, "?BuscaCiudad", "Busca Ciudad"), d::String(kCityName, "", "MOD:CIUDAD", "@s40"),
        prompt("Estado:"), tip(d::Entry(kState, "MOD:CLAVEEDO", "@n3"), "Clave Estado"),
        d::Finder(kStateButton, "?BuscaEstado", "Busca Estado"), d::String(kStateName, "", "MOD:ESTADO", "@s30"),
