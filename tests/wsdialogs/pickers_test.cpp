@@ -183,10 +183,35 @@ TEST_F(WorkshopPickers, ChosenOrderIsInTheBuffers) {
     const auto s = server->State(kOrders, absent);
     EXPECT_TRUE(!s || s->hidden || s->disabled) << absent;
   }
+  const auto select = server->State(kOrders, "&Selecciona");
+  ASSERT_TRUE(select);
+  EXPECT_FALSE(select->hidden);
   KVL_OK(server->ActivateRow(kOrders, kList, 4));
   ASSERT_TRUE(run.Wait());
   EXPECT_EQ(run.response, Response::Completed);
   EXPECT_EQ(run.chosen, 7);
+
+  // What the workshop form takes from the buffers: the order's kind,
+  // equipment and kilometres, and the unit's or trailer's number.
+  std::atomic<bool> done{false};
+  std::string taken;
+  ui::START([&] {
+    GLOBALREQUEST = Request::Select;
+    workshop::SelectKVL09800();
+    taken = std::to_string(GLOBALRESPONSE) + " " + std::to_string(EMAN.KVL09801) + " " +
+            std::string(EMAN.KVL09805.Clip()) + " " + std::to_string(EMAN.KVL09806) + " " +
+            std::to_string(EMAN.KVL09807) + " " + std::string(UNI.KVL03212.Clip()) + " " +
+            std::string(REM.KVL03312.Clip()) + " " + std::string(COL.KVL01602.Clip()) + " " +
+            std::string(PRO.KVL00402.Clip()) + " " + std::to_string(GLOBALREQUEST);
+    done = true;
+  });
+  ASSERT_TRUE(server->WaitWindow(kOrders));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kOrders, kList, 1));
+  KVL_OK(server->Press(kOrders, "&Selecciona"));
+  for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(done);
+  EXPECT_EQ(taken, "1 4 Unidad 5 400 ECO-5 CAJA-5 Mecánico Tres Refaccionaria Siete 0");
 }
 
 // No order to document: an empty list that can only be closed.
