@@ -245,7 +245,7 @@ TEST_F(WorkshopDialogs, CashClientCancelledPutsEverythingBack) {
 }
 
 // Opened by name, the dialogs work on the set the form lends to its
-// thread; two forms on two threads keep their own.
+// thread; another form's set is not touched.
 TEST_F(WorkshopDialogs, ByNameTheLentSetOfTheCallingFormIsUsed) {
   const ui::Procedure line = ui::FindProcedure("MPorcentajes");
   ASSERT_TRUE(line);
