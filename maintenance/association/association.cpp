@@ -10,6 +10,7 @@
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "maintenance/association/association.h"
+#include "maintenance/association/in_place.h"
 #include "maintenance/association/service_rows.h"
 #include "maintenance/plans/plans.h"
 #include "runtime/abc/browse/browse.h"
@@ -37,6 +38,7 @@ namespace {
 
 namespace d = ui::declare;
 using maintenance::RowTable;
+using maintenance::RuledEditor;
 using maintenance::ServiceRow;
 
 constexpr const char* kProcedure = "AsociacionPlanes";
@@ -56,23 +58,6 @@ std::string EconomicNumber(bool units, ULONG id) {
   if (units) return Fetch(KVL03210::PKID_UNIDAD, id) ? std::string(UNI.KVL03212.Clip()) : std::string();
   return Fetch(KVL03310::PKID_REMOLQUE, id) ? std::string(REM.KVL03312.Clip()) : std::string();
 }
-
-// An editor whose leaving is ruled by its owner: `leave` false keeps the
-// cursor in the cell; `back` true sends it to the equipment's cell.
-class RuledEditor : public EditEntryClass {
- public:
-  using EditEntryClass::EditEntryClass;
-  std::function<bool(ui::Window&)> leave;
-  std::function<bool()> back;
-  ui::ControlId backTo = 0;
-  bool Leave(ui::Window& w) override { return !leave || leave(w); }
-  bool TakeEvent(ui::Window& w, const ui::Event& e) override {
-    if (e.control != Control || e.kind != ui::EventKind::Accepted || !back || !back()) return false;
-    Store(w);
-    w.Select(backTo);
-    return true;
-  }
-};
 
 struct AssociationWindow : WindowManager {
   Queue<AssociationRow> rows;
@@ -101,10 +86,8 @@ struct AssociationWindow : WindowManager {
     kilometresEditor.Column = 6;
     hoursEditor.Column = 7;
     equipmentEditor.leave = [this](ui::Window& w) { return TakeEquipment(w); };
-    for (RuledEditor* e : {&dateEditor, &kilometresEditor}) {
-      e->back = [this] { return editing.equipment == 0; };
-      e->backTo = kEdEquipment;
-    }
+    for (RuledEditor* e : {&dateEditor, &kilometresEditor})
+      e->back = [this] { return editing.equipment == 0 ? kEdEquipment : ui::ControlId{0}; };
   }
 
   int Init() override {
@@ -199,15 +182,9 @@ struct AssociationWindow : WindowManager {
 
   // The plan is locked and Esc kept while rows are listed.
   void Refresh() {
-    const bool any = rows.Records() != 0;
-    for (ui::ControlId id : {kPlan, kFind}) any ? Win->Disable(id) : Win->Enable(id);
-    for (ui::ControlId id : {kAccept, kCancel, kReport}) any ? Win->Enable(id) : Win->Disable(id);
+    maintenance::LockWhileRows(*Win, rows.Records() != 0, {kPlan, kFind}, {kAccept, kCancel, kReport});
     if (plan == 0) Win->Disable(kAdd);
     else Win->Enable(kAdd);
-    std::vector<int> alerts = Win->Model().alerts;
-    std::erase(alerts, ui::key::Esc);
-    if (any) alerts.push_back(ui::key::Esc);
-    Win->Set(0, ui::Prop::Alerts, alerts);
     list->LinesInPage = std::max(1, static_cast<int>(rows.Records()));
     list->ResetFromStart();
     Win->Display();
@@ -343,7 +320,7 @@ struct AssociationWindow : WindowManager {
     Read();
     Refresh();
     if (r.rows.Records() == 0) {
-      ui::MESSAGE("No hay registros para imprimir . . . ", maintenance::kNotice, ui::MessageIcon::Exclamation);
+      ui::MESSAGE(maintenance::kNoRows, maintenance::kNotice, ui::MessageIcon::Exclamation);
       return;
     }
     ReporteAsociacionPlanes();

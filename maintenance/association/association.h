@@ -13,6 +13,8 @@ namespace kvl {
 
 void AsociacionPlanes();
 void ReporteAsociacionPlanes();
+void UltimosMantenimientos();
+void ReporteUltimosMto();
 
 namespace maintenance {
 

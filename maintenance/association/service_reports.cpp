@@ -73,10 +73,17 @@ const report::ReportProcedure kAssociations{
       return Print(Columns("Núm. Económico", "s10", 800), "Total de Equipos:", ui, printer, kAssociations.Settings());
     }};
 
+const report::ReportProcedure kLastServices{
+    "ReporteUltimosMto", [] { return KvlManLoad().GlobalErrors(); },
+    [](report::ReportUi& ui, report::PrinterDevice& printer) {
+      return Print(Columns("Descripción", "s80", 4000), "Total de Tareas:", ui, printer, kLastServices.Settings());
+    }};
+
 }  // namespace
 
 }  // namespace maintenance
 
 void ReporteAsociacionPlanes() { maintenance::kAssociations.Run(); }
+void ReporteUltimosMto() { maintenance::kLastServices.Run(); }
 
 }  // namespace kvl
