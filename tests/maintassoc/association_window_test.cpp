@@ -5,6 +5,7 @@
 // window's edits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,12 @@ TEST_F(AssociationWindowTest, RowsLockThePlanAndAcceptCarriesThemIntoTheRegister
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Stored(RowTable::Associations).size(), 1u);
 
+  // The report: both headings, the unit's line and the count.
+  const std::vector<std::string> page = PrintReport(kWindow);
+  for (const std::string& t : {std::string("Relación de Equipos Asociados al Plan Servicio 1"),
+                               std::string("( Tractor - Full )"), std::string("ECO-10"), std::string("01/02/2026"),
+                               std::string("5000"), std::string("40"), std::string("Total de Equipos:")})
+    EXPECT_NE(std::find(page.begin(), page.end(), t), page.end()) << t;
   KVL_OK(server->Press(kWindow, "Acepta"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Stored(RowTable::UnitServices),

@@ -4,6 +4,7 @@
 // "&Cancela" undoing this window's edits alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,10 @@ TEST_F(LastServicesWindowTest, SeedingAddsOneRowPerTaskOfTheUnitsPlans) {
   KVL_OK(server->Key(kWindow, ui::key::Esc));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kWindow));
+  const std::vector<std::string> page = PrintReport(kWindow);
+  for (const std::string& t : {std::string("Relación de Mantenimientos del Tractor ECO-10"), std::string("Filtros"),
+                               std::string("Revisión"), std::string("Total de Tareas:")})
+    EXPECT_NE(std::find(page.begin(), page.end(), t), page.end()) << t;
   KVL_OK(server->Press(kWindow, "&Acepta"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Stored(RowTable::UnitServices), (std::vector<std::string>{"3/10 900 100 7"}));
