@@ -66,6 +66,7 @@ struct AssociationWindow : WindowManager {
   std::vector<ui::Column> columns;
 
   ULONG plan = 0;
+  ULONG chosen = 0;  // the plan whose rows are listed
   ULONG type = 0;
   Str<20> typeName;
   Str<80> planName;
@@ -134,12 +135,14 @@ struct AssociationWindow : WindowManager {
     bool found = !button && Fetch(KVL09400::PKID_PLAN, plan);
     if (!found) found = OpenPicker("BrowseKVL09400");
     if (!found) {
-      if (!button) Win->Select(kPlan);
-      Fetch(KVL09400::PKID_PLAN, plan);
+      // Nothing chosen: the plan worked on stays (none when there was none).
+      plan = chosen;
+      if (chosen != 0) Fetch(KVL09400::PKID_PLAN, chosen);
       Win->Display();
+      if (!button) Win->Select(kPlan);
       return;
     }
-    plan = PMTO.KVL09401;
+    plan = chosen = PMTO.KVL09401;
     planName = PMTO.KVL09402.View();
     kind = PMTO.KVL09403.View();
     type = PMTO.KVL09404;
@@ -192,7 +195,7 @@ struct AssociationWindow : WindowManager {
 
   void Clear() {
     Access::KVL09400->ClearBuffer();
-    plan = type = 0;
+    plan = chosen = type = 0;
     typeName.Clear();
     planName.Clear();
     kind.Clear();
@@ -360,9 +363,9 @@ void AsociacionPlanes() {
       d::At(d::Tip(d::Named(d::Entry(kPlan, "LOC:PLAN", "@n_3b"), "?Plan"), "Identificador del Plan de Mantenimiento"),
             90, 8, 24, 12),
       d::At(d::Finder(kFind, "?BuscaPlan", "Busca Plan de Mantenimiento"), 116, 7, 14, 14),
-      d::At(d::Named(d::String(kPlanName, "", "PMTO:KVL09402", "@s80"), "?Descripcion"), 134, 9, 278, 10),
+      d::At(d::Named(d::String(kPlanName, "", "LOC:TXTPLAN", "@s80"), "?Descripcion"), 134, 9, 278, 10),
       d::At(d::Prompt(kUnnamed + 1, "Equipo:"), 8, 25, 80, 10),
-      d::At(d::Named(d::String(kKind, "", "PMTO:KVL09403", "@s15"), "?Equipo"), 90, 25, 80, 10),
+      d::At(d::Named(d::String(kKind, "", "LOC:EQUIPO", "@s15"), "?Equipo"), 90, 25, 80, 10),
       d::At(d::Prompt(kUnnamed + 2, "Tipo de Equipo:"), 180, 25, 60, 10),
       d::At(d::Named(d::String(kType, "", "LOC:TEQUIPO", "@n3b"), "?TipoEquipo"), 242, 25, 20, 10),
       d::At(d::Named(d::String(kTypeName, "", "LOC:TXTEQUIPO", "@s20"), "?TxtEquipo"), 266, 25, 146, 10),

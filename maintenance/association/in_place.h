@@ -15,7 +15,9 @@
 namespace kvl::maintenance {
 
 // `leave` false keeps the cursor in the cell; `back` naming another editor
-// sends the cursor there (a value the row still lacks).
+// sends the cursor there (a value the row still lacks), whether the cell is
+// left or entered: a cell passed with Tab, its value unchanged, reports no
+// leaving.
 class RuledEditor : public EditEntryClass {
  public:
   using EditEntryClass::EditEntryClass;
@@ -23,8 +25,9 @@ class RuledEditor : public EditEntryClass {
   std::function<ui::ControlId()> back;
   bool Leave(ui::Window& w) override { return !leave || leave(w); }
   bool TakeEvent(ui::Window& w, const ui::Event& e) override {
-    if (e.control != Control || e.kind != ui::EventKind::Accepted || !back) return false;
-    Store(w);
+    if (e.control != Control || !back) return false;
+    if (e.kind != ui::EventKind::Accepted && e.kind != ui::EventKind::Selected) return false;
+    if (e.kind == ui::EventKind::Accepted) Store(w);
     const ui::ControlId to = back();
     if (to == 0) return false;
     w.Select(to);

@@ -219,5 +219,17 @@ TEST_F(ServiceRowsTest, EmptyRowsDroppedHourReadingsKept) {
   }
 }
 
+// A delete refused half way through "&Acepta" of the register leaves every
+// empty row where it was.
+TEST_F(ServiceRowsTest, AFailedDropLeavesTheRowsAsTheyWere) {
+  StoreRow(RowTable::UnitServices, {7, 10, 0, 0, 0});
+  StoreRow(RowTable::UnitServices, {8, 10, 0, 0, 0});
+  Exec("CREATE TRIGGER refused BEFORE DELETE ON KVL09110 WHEN OLD.KVL09111 = 8 BEGIN SELECT RAISE(ABORT, 'x'); END");
+  std::string box;
+  EXPECT_FALSE(OnThread([] { return maintenance::DropEmptyRows(RowTable::UnitServices, 10); }, &box));
+  EXPECT_FALSE(box.empty());
+  EXPECT_EQ(Stored(RowTable::UnitServices), (std::vector<std::string>{"7/10 0 0 0", "8/10 0 0 0"}));
+}
+
 }  // namespace
 }  // namespace kvl::test
