@@ -14,6 +14,7 @@
 #include "maintenance/association/service_rows.h"
 #include "maintenance/plans/plans.h"
 #include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/queue_source.h"
 #include "runtime/abc/error/request.h"
@@ -400,6 +401,8 @@ void AsociacionPlanes() {
   list.AddField([&rows] { return Format(rows->row.kilometres, Picture::Of("@n_9b")); });
   list.AddField([&rows] { return Format(rows->row.hours, Picture::Of("@n_9b")); });
   wm.list = &list;
+  // The control with the focus painted as the lists' odd rows.
+  FocusHighlightClass focus(wm, BrowseColours::OddRow);
   wm.Run();
 }
 

@@ -17,6 +17,7 @@
 #include "maintenance/association/service_rows.h"
 #include "maintenance/plans/plans.h"
 #include "runtime/abc/browse/browse.h"
+#include "runtime/abc/browse/focus_highlight.h"
 #include "runtime/abc/browse/queue_source.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
@@ -400,7 +401,7 @@ void UltimosMantenimientos() {
 
   const auto columns = [](bool units) {
     std::vector<ui::Column> c = {d::Col("Iden.", 30, "@n_3", ui::Align::Right),
-                                 d::Col("Tarea de Mantenimiento", units ? 165 : 225, "@s80"),
+                                 d::Col("Tarea de Mantenimiento", units ? 165 : 225, units ? "@s30" : "@s40"),
                                  d::Col("Periodicidad en Días", 0, "@n_6"),
                                  d::Col("Periodicidad en Kilómetros", 0, "@n_9"),
                                  d::Col("Periodicidad en Horas", 0, "@n_9"),
@@ -472,6 +473,8 @@ void UltimosMantenimientos() {
     l->browse = list.get();
     lists.push_back(std::move(list));
   }
+  // The control with the focus painted as the lists' odd rows.
+  FocusHighlightClass focus(wm, BrowseColours::OddRow);
   wm.Run();
 }
 
