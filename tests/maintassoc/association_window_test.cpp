@@ -76,6 +76,11 @@ class AssociationWindowTest : public SmallCatalogTest {
     KVL_OK(server->Type(kWindow, "?Plan", plan, ui::key::Enter));
     ASSERT_TRUE(server->Settle());
   }
+  // Another plan typed in the open window.
+  void Open2(const std::string& plan) {
+    KVL_OK(server->Type(kWindow, "?Plan", plan, ui::key::Enter));
+    ASSERT_TRUE(server->Settle());
+  }
   // Types a row's cells in place; the last one ends with Enter.
   void TypeRow(const std::vector<std::pair<const char*, std::string>>& cells) {
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -207,6 +212,27 @@ TEST_F(AssociationWindowTest, CancelRestoresOnlyThisWindowsEdits) {
             (std::vector<std::string>{"1/10 800 5000 40", "1/11 900 6000 0", "1/12 5 5 5"}));
   EXPECT_TRUE(Stored(RowTable::UnitServices).empty());
   EXPECT_FALSE(Locked());
+  KVL_OK(server->Key(kWindow, ui::key::Esc));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+}
+
+// A plan id that does not exist opens the plan picker; leaving it keeps the
+// plan already chosen and its rows.
+TEST_F(AssociationWindowTest, ALeftPickerKeepsThePlanChosen) {
+  StoreAssociation({1, 10, 800, 0, 0});
+  Open("1");
+  EXPECT_EQ(server->RowCount(kWindow, "?Equipos"), 1);
+  KVL_OK(server->Press(kWindow, "Acepta"));
+  ASSERT_TRUE(server->Settle());
+  Open2("2");
+  KVL_OK(server->Type(kWindow, "?Plan", "9", ui::key::Enter));
+  ASSERT_TRUE(server->WaitWindow("Planes de Mantenimiento"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Planes de Mantenimiento", "&Cierra"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kWindow, "?Plan"), "2");
+  EXPECT_EQ(Shown(kWindow, "?Descripcion"), "Servicio 2");
+  EXPECT_FALSE(StateOf("&Agrega").disabled);
   KVL_OK(server->Key(kWindow, ui::key::Esc));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
 }

@@ -221,5 +221,19 @@ TEST_F(LastServicesWindowTest, CancelAndAcceptKeepHourReadings) {
   Close();
 }
 
+// The hidden list counts: with the unit kind shown, a trailer of the same id
+// holding rows locks the kind and the equipment all the same.
+TEST_F(LastServicesWindowTest, RowsOfTheHiddenListLockTheChoice) {
+  StoreService(RowTable::TrailerServices, {1, 10, 900, 0, 0});
+  Open("Tractor", "10");
+  EXPECT_EQ(server->RowCount(kWindow, "?Unidades"), 0);
+  EXPECT_TRUE(Locked());
+  KVL_OK(server->Press(kWindow, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(Locked());
+  EXPECT_EQ(Stored(RowTable::TrailerServices), (std::vector<std::string>{"1/10 900 0 0"}));
+  Close();
+}
+
 }  // namespace
 }  // namespace kvl::test
