@@ -110,10 +110,14 @@ class Run {
     subtotal_ = Decimal<11, 2>();
   }
 
+  // The first free folio from the one asked for. Every folio below the last
+  // one this run took is taken (the counter lock keeps other stations out
+  // until the commit), so the search goes on from there.
   ULONG FreeFolio() {
     SaveFailure locked;
-    const std::optional<ULONG> free = folios::LockFreeFolio(type_, r_.folio, locked);
+    const std::optional<ULONG> free = folios::LockFreeFolio(type_, std::max(r_.folio, next_), locked);
     if (!free) throw Refused{locked.text.empty() ? std::string(kDocumentNotSaved) : locked.text};
+    next_ = *free + 1;
     return *free;
   }
 
@@ -250,6 +254,7 @@ class Run {
   ULONG vat_ = 0;
   ULONG max_ = kDefaultLines;
   ULONG count_ = 0;
+  ULONG next_ = 0;  // where the next folio search starts
   Decimal<11, 2> subtotal_;
   std::vector<Line> lines_;
   std::vector<ULONG> folios_;

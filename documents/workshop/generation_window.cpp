@@ -154,13 +154,14 @@ struct GenerationWindow : WindowManager {
 
   void CheckEquipment(bool button) {
     const char* label = Units(kind) ? "KVL03210" : "KVL03310";
-    if (button || equipment != 0) equipment = static_cast<ULONG>(ValidaClave(equipment, label, "", 0));
+    // The button opens the list (the look-up of id 0).
+    if (button || equipment != 0) equipment = static_cast<ULONG>(ValidaClave(button ? 0 : equipment, label, "", 0));
     equipmentName = Described(equipment, label, 10);
     Win->Display();
   }
 
   void CheckPartner(bool button) {
-    if (button || partner != 0) partner = static_cast<ULONG>(ValidaClave(partner, "KVL03100", "", 0));
+    if (button || partner != 0) partner = static_cast<ULONG>(ValidaClave(button ? 0 : partner, "KVL03100", "", 0));
     partnerName = Described(partner, "KVL03100", 50);
     // The documents go to the client the partner invoices to.
     if (partner != 0 && Fetch(KVL03100::PKID_SOCIO, partner)) {
@@ -458,7 +459,7 @@ ui::Control Label(ui::ControlId id, const std::string& text, int x, int y) {
 
 std::vector<ui::Column> DocumentColumns() {
   return {d::Col("Tipo de Documento", 30), d::Col("Orden", 30, "", ui::Align::Right),
-          d::Col("Propietario", 40, "", ui::Align::Right), d::Col("Cliente", 30), d::Col("Fecha", 40),
+          d::Col("Propietario", 40, "", ui::Align::Right), d::Col("Cliente", 30), d::Col("Fecha", 48),
           d::Col("¿ Documento en Dolares ?", 40), d::Col("Subtotal", 50, "", ui::Align::Right)};
 }
 
@@ -492,9 +493,9 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& trailerNou
     cols.push_back(d::Col("Costo", 50, "", ui::Align::Right));
     ui::Control list = d::Named(d::List(kPending, std::move(cols)), "?Pendientes");
     list.hscroll = true;
-    c.push_back(d::At(list, 10, 126, 192, 192));
+    c.push_back(d::At(list, 10, 126, 192, 172));
   }
-  m.controls.push_back(d::At(d::Group(kOrdersGroup, "Mantenimientos", std::move(c)), 4, 2, 202, 320));
+  m.controls.push_back(d::At(d::Group(kOrdersGroup, "Mantenimientos", std::move(c)), 4, 2, 202, 300));
   pickers::Append(m.controls, kPicker, 210, 140);
   c.clear();
   c.push_back(Label(kClientPrompt, "Cliente:", 250, 14));
@@ -518,8 +519,8 @@ ui::WindowModel Model(const std::string& unitNoun, const std::string& trailerNou
   }
   m.controls.push_back(d::At(d::Group(kDocsGroup, "Documento Consolidado", std::move(c)), 244, 2, 222, 300));
   std::vector<ui::Control>& b = m.controls;
-  b.push_back(d::At(d::Button(kGenerate, "Generar Documentos"), 250, 306, 70, 16));
-  b.push_back(d::At(d::Button(kCancel, "Cancelar Generación de Documentos"), 324, 306, 84, 16));
+  b.push_back(d::At(d::Button(kGenerate, "Generar Documentos"), 170, 306, 84, 16));
+  b.push_back(d::At(d::Button(kCancel, "Cancelar Generación de Documentos"), 260, 306, 146, 16));
   b.push_back(d::Tip(d::At(d::Button(kClose, "&Cierra", false, ui::StdAction::Close), 412, 306, 50, 16),
                      "Cierra la Ventana"));
   pickers::Declare(m, kPicker);
