@@ -4,6 +4,8 @@
 // failures undoing everything, and several stations at once.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "runtime/abc/files/fetch.h"
@@ -395,6 +397,35 @@ TEST_F(WorkshopGenerationTest, AnOrderStampedByAnotherStationDuringARunKeepsOneS
   EXPECT_NE(stamped, !run.folios.empty());  // exactly one of them
   EXPECT_EQ(Stamp(1), stamped ? "FB 7" : "FA 100");
   EXPECT_EQ(Count(Access::KVL02800), stamped ? 0 : 1);
+}
+
+// Another station holding the documents beyond the run's second: nothing
+// is written and the run says why.
+TEST_F(WorkshopGenerationTest, ARunThatCannotBeginWritesNothing) {
+  Settings(kJun10);
+  DocType("FA");
+  WorkOrder({.id = 1}, {"10.00"});
+  for (AccessRef t : Tables()) t->Close();
+  std::atomic<bool> holding{false}, done{false};
+  std::thread other([&] {
+    DictionaryInit();
+    {
+      const OpenTables open({Access::KVL02800});
+      Transaction t({Access::KVL02800}, 5);
+      holding = t.Begun();
+      while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    DictionaryKill();
+  });
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const GenerationOutcome o = Generate(Ask({1}), 1);
+  done = true;
+  other.join();
+  for (AccessRef t : Tables()) ASSERT_EQ(t->TryOpen(), Level::Benign);
+  EXPECT_FALSE(o.kept);
+  EXPECT_EQ(o.failure, workshop::kNotBegun);
+  EXPECT_EQ(Count(Access::KVL02800), 0);
+  EXPECT_EQ(Stamp(1), " 0");
 }
 
 TEST(FolioRangesTest, ConsecutiveFoliosMakeOneRange) {
