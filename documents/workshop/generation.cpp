@@ -1,0 +1,331 @@
+#include "documents/workshop/generation.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "common/folios/folios.h"
+#include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/documents.h"
+#include "tables/maintenance_plans.h"
+#include "tables/sales.h"
+#include "tables/work_orders.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/text.h"
+
+namespace kvl::workshop {
+
+namespace {
+
+// A failed write: its notice, and the whole run undone.
+struct Refused {
+  std::string notice;
+};
+
+void Write(FileManager& f, bool insert, const char* notice = nullptr) {
+  if ((insert ? f.TryInsert() : f.TryUpdate()) == Level::Benign) return;
+  if (notice) throw Refused{notice};
+  const std::string text = f.File().error().text;
+  throw Refused{text.empty() ? std::string(kDocumentNotSaved) : text};
+}
+
+// One line gathered for the document being built.
+struct Line {
+  ULONG order = 0;
+  std::string kind;  // equipment kind, 10 characters
+  ULONG equipment = 0;
+  ULONG task = 0;
+  ULONG number = 0;
+  std::string description;
+  Decimal<11, 2> price;
+};
+
+std::vector<FileManager*> Written() {
+  return {Access::KVL09800, Access::KVL02800, Access::KVL02810, Access::KVL02820, Access::KVL02830,
+          Access::KVL02840, Access::KVL02900, Access::KVL02100, Access::KVL02860, Access::KVL02000};
+}
+
+std::vector<FileManager*> Read() {
+  return {Access::KVL09910, Access::KVL09100, Access::KVL00120, Access::KVL00140, Access::KVL00600};
+}
+
+class Run {
+ public:
+  Run(const GenerationRequest& r, ULONG vat, ULONG maxLines) : r_(r), vat_(vat), max_(maxLines) {
+    type_ = text::Clipped(r.type);
+  }
+
+  void Order(ULONG id) {
+    if (id == 0) return;
+    // The order as stored now, held until the commit: another station's
+    // stamp, cancellation or deletion since the window listed it skips it.
+    if (!FetchForUpdate(KVL09800::PKID_ORDEN, id)) return;
+    if (!EMAN.KVL09823.Blank() || EMAN.KVL09824 != 0 || EMAN.KVL09819 != 0) return;
+    const KVL09800 order = EMAN;
+    const bool described = !text::Clip(r_.description).empty();
+    std::vector<KVL09910> tasks;
+    Access::KVL09910->ClearBuffer();
+    TMAN.KVL09911 = id;
+    if (Access::KVL09910->SetAt(KVL09910::FKID_ORDEN) == Level::Benign)
+      while (Access::KVL09910->TryNext() == Level::Benign && TMAN.KVL09911 == id) tasks.push_back(TMAN);
+    for (const KVL09910& t : tasks) {
+      Line l;
+      l.order = id;
+      l.kind = text::Left(order.KVL09805.View(), 10);
+      l.equipment = order.KVL09806;
+      l.task = t.KVL09912;
+      l.price = t.KVL09918;
+      if (described) {
+        l.number = 1;
+        l.description = text::Clipped(r_.description);
+      } else {
+        if (!Fetch(KVL09100::PKID_TAREA, t.KVL09912)) continue;
+        if (++count_ > max_) {
+          Document();
+          count_ = 1;
+        }
+        l.number = count_;
+        l.description = text::Left(TMTO.KVL09102.View(), 50);
+      }
+      subtotal_ += Number(l.price);
+      lines_.push_back(std::move(l));
+    }
+    if (!subtotal_.IsZero()) Document();
+    lines_.clear();
+    count_ = 0;
+    subtotal_ = Decimal<11, 2>();
+  }
+
+  const std::vector<ULONG>& Folios() const { return folios_; }
+
+ private:
+  // Writes the gathered lines as one document, then starts the next.
+  void Document() {
+    if (!lines_.empty()) Factura();
+    lines_.clear();
+    subtotal_ = Decimal<11, 2>();
+  }
+
+  // The first free folio from the one asked for. Every folio below the last
+  // one this run took is taken (the counter lock keeps other stations out
+  // until the commit), so the search goes on from there.
+  ULONG FreeFolio() {
+    SaveFailure locked;
+    const std::optional<ULONG> free = folios::LockFreeFolio(type_, std::max(r_.folio, next_), locked);
+    if (!free) throw Refused{locked.text.empty() ? std::string(kDocumentNotSaved) : locked.text};
+    next_ = *free + 1;
+    return *free;
+  }
+
+  void Factura() {
+    const ULONG folio = FreeFolio();
+    const bool typed = Fetch(KVL02100::PKID_TIPODOCTO, type_);
+    const KVL02100 type = typed ? TDOC : KVL02100{};
+    // An electronic type issues only folios it was approved for, dated
+    // within its validity.
+    if (typed && folios::IsCertified(type)) {
+      if (!folios::WithinValidity(type, r_.date)) throw Refused{kOutsideValidity};
+      if (!folios::WithinApprovedFolios(type, folio)) throw Refused{kOutsideApproved};
+    }
+    const LONG now = Clock();
+    // Header.
+    Access::KVL02800->ClearBuffer();
+    MDOC.KVL02801 = type_;
+    MDOC.KVL02802 = folio;
+    MDOC.KVL02803 = r_.client;
+    MDOC.KVL02803A = r_.clientKey;
+    MDOC.KVL02805 = r_.date;
+    MDOC.KVL02806 = r_.date;
+    {
+      const KVL02800 header = MDOC;
+      const bool terms = Fetch(KVL00120::PKID_CLIENTE, r_.client, r_.clientKey);
+      MDOC = header;
+      if (terms) {
+        MDOC.KVL02806 = static_cast<ULONG>(r_.date + VCTE.KVL00122);
+        MDOC.KVL02809 = VCTE.KVL00126;
+      }
+    }
+    MDOC.KVL02810 = kHeaderDescription;
+    MDOC.KVL02821 = subtotal_;
+    MDOC.KVL02824 = Number(vat_) * Number(subtotal_) / Number(100);
+    MDOC.KVL02825 = Number(MDOC.KVL02821) + Number(MDOC.KVL02824);
+    MDOC.KVL02832 = vat_;
+    Write(*Access::KVL02800, true);
+    // Electronic-invoice row with the time of the save.
+    if (Fetch(KVL02860::PKID_DOCUMENTO, type_, folio)) {
+      FEDOC.KVL02863 = static_cast<ULONG>(now);
+      Write(*Access::KVL02860, false, kInvoiceRowNotSaved);
+    } else {
+      Access::KVL02860->ClearBuffer();
+      FEDOC.KVL02861 = type_;
+      FEDOC.KVL02862 = folio;
+      FEDOC.KVL02863 = static_cast<ULONG>(now);
+      FEDOC.KVL02873 = type.KVL02161.View();
+      Write(*Access::KVL02860, true, kInvoiceRowNotSaved);
+    }
+    // The client's classifier values.
+    std::vector<KVL00140> classes;
+    Access::KVL00140->ClearBuffer();
+    CCLA.KVL00141 = r_.client;
+    CCLA.KVL00141A = r_.clientKey;
+    if (Access::KVL00140->SetAt(KVL00140::FKID_CLIENTE) == Level::Benign)
+      while (Access::KVL00140->TryNext() == Level::Benign && CCLA.KVL00141 == r_.client &&
+             text::CompareFolded(CCLA.KVL00141A.View(), r_.clientKey) == 0)
+        classes.push_back(CCLA);
+    for (const KVL00140& c : classes) {
+      Access::KVL02810->ClearBuffer();
+      DCLA.KVL02811 = type_;
+      DCLA.KVL02812 = folio;
+      DCLA.KVL02813 = c.KVL00142;
+      DCLA.KVL02814 = c.KVL00143;
+      Write(*Access::KVL02810, true);
+    }
+    // Lines: a line number written already (one summed line) adds to it.
+    bool waybill = false;
+    for (const Line& l : lines_) {
+      const bool there = Fetch(KVL02900::PKDETALLE, type_, folio, l.number);
+      if (!there) {
+        Access::KVL02900->ClearBuffer();
+        DDOC.KVL02901 = type_;
+        DDOC.KVL02902 = folio;
+        DDOC.KVL02903 = l.number;
+        DDOC.KVL02918 = Decimal<11, 2>();
+      }
+      DDOC.KVL02904 = l.task;
+      DDOC.KVL02904A = "";
+      DDOC.KVL02905 = l.description;
+      DDOC.KVL02909 = "NO";
+      DDOC.KVL02911 = Number(1);
+      DDOC.KVL02913 = vat_;
+      DDOC.KVL02918 = Number(DDOC.KVL02918) + Number(l.price);
+      DDOC.KVL02910 = DDOC.KVL02918;
+      DDOC.KVL02921 = Number(DDOC.KVL02918) * Number(vat_) / Number(100);
+      DDOC.KVL02922 = Number(DDOC.KVL02918) + Number(DDOC.KVL02921);
+      Write(*Access::KVL02900, !there);
+      if (!waybill) {
+        waybill = true;
+        Equipment(l, folio);
+      }
+    }
+    // Counters raised to the folio, the last document's date and time only
+    // forwards.
+    folios::SavedDocument saved;
+    saved.type = type_;
+    saved.folio = folio;
+    saved.date = r_.date;
+    saved.time = now;
+    saved.typeNotSaved = kTypeNotSaved;
+    saved.settingsNotSaved = kSettingsNotSaved;
+    SaveFailure failure;
+    if (!folios::RaiseFolioCounter(saved, failure)) throw Refused{failure.text};
+    folios_.push_back(folio);
+  }
+
+  // The waybill-data row of the serviced equipment, and the order stamped
+  // with the document.
+  void Equipment(const Line& l, ULONG folio) {
+    Access::KVL02830->ClearBuffer();
+    CPOR.KVL02831 = type_;
+    CPOR.KVL02832 = folio;
+    CPOR.KVL02838 = l.equipment;
+    CPOR.KVL02841 = l.kind;
+    // No origin client is written: the client pays, as the form writes it,
+    // so that a later posting finds the document's client.
+    CPOR.KVL02847 = "Cliente";
+    const KVL02830 row = CPOR;
+    if (Fetch(KVL09800::PKID_ORDEN, l.order)) {
+      CPOR = row;
+      CPOR.KVL02836 = std::to_string(EMAN.KVL09807);
+      EMAN.KVL09823 = type_;
+      EMAN.KVL09824 = folio;
+      Write(*Access::KVL09800, false);
+    } else {
+      CPOR = row;
+    }
+    Write(*Access::KVL02830, true);
+  }
+
+  const GenerationRequest& r_;
+  std::string type_;
+  ULONG vat_ = 0;
+  ULONG max_ = kDefaultLines;
+  ULONG count_ = 0;
+  ULONG next_ = 0;  // where the next folio search starts
+  Decimal<11, 2> subtotal_;
+  std::vector<Line> lines_;
+  std::vector<ULONG> folios_;
+};
+
+}  // namespace
+
+std::vector<std::pair<ULONG, ULONG>> FolioRanges(std::vector<ULONG> folios) {
+  std::sort(folios.begin(), folios.end());
+  folios.erase(std::unique(folios.begin(), folios.end()), folios.end());
+  std::vector<std::pair<ULONG, ULONG>> ranges;
+  for (ULONG f : folios) {
+    if (!ranges.empty() && ranges.back().second + 1 == f) ranges.back().second = f;
+    else ranges.emplace_back(f, f);
+  }
+  return ranges;
+}
+
+GenerationOutcome Generate(const GenerationRequest& r, int waitSeconds) {
+  GenerationOutcome o;
+  std::vector<FileManager*> tables = Written();
+  for (FileManager* f : Read()) tables.push_back(f);
+  const OpenTables open(tables);
+  // The general VAT of the sales settings and the type's lines per document.
+  Access::KVL02000->Set();
+  if (Access::KVL02000->TryNext() != Level::Benign) Access::KVL02000->ClearBuffer();
+  ULONG vat = 0;
+  if (CVTA.KVL02018 != 0 && Fetch(KVL00600::PKID_IVA, CVTA.KVL02018) && IVA.KVL00603 > 0)
+    vat = static_cast<ULONG>(IVA.KVL00603);
+  ULONG lines = kDefaultLines;
+  if (Fetch(KVL02100::PKID_TIPODOCTO, text::Clipped(r.type)) && TDOC.KVL02103 != 0) lines = TDOC.KVL02103;
+  Transaction t(Written(), waitSeconds, false);
+  if (!t.Begun()) {
+    o.failure = kNotBegun;
+    return o;
+  }
+  try {
+    Run run(r, vat, lines);
+    for (ULONG order : r.orders) run.Order(order);
+    if (t.Commit() != Level::Benign) {
+      o.failure = kDocumentNotSaved;
+      return o;
+    }
+    o.kept = true;
+    o.folios = run.Folios();
+    return o;
+  } catch (const Refused& refused) {
+    t.Rollback();
+    o.failure = refused.notice;
+  } catch (const DecimalError&) {
+    t.Rollback();
+    o.failure = kDocumentNotSaved;
+  }
+  return o;
+}
+
+void SealAndPrint(const GenerationRequest& r, const GenerationOutcome& o, const std::function<bool()>& askPrint,
+                  const waybill::AfterSaveProcedures& procedures) {
+  if (!o.kept || o.folios.empty()) return;
+  const std::string type = text::Clipped(r.type);
+  const auto ranges = FolioRanges(o.folios);
+  bool certified = false;
+  {
+    const OpenTables open({Access::KVL02100});
+    certified = Fetch(KVL02100::PKID_TIPODOCTO, type) && folios::IsCertified(TDOC);
+  }
+  if (certified && procedures.generaCFD)
+    for (const auto& [first, last] : ranges)
+      procedures.generaCFD(type, static_cast<LONG>(first), static_cast<LONG>(last));
+  if (procedures.llenadoDoctos && askPrint && askPrint())
+    for (const auto& [first, last] : ranges) procedures.llenadoDoctos(type, first, last, r.date, r.date, "Pendientes", 1);
+}
+
+}  // namespace kvl::workshop
