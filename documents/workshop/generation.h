@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "documents/waybill/waybill_save.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/types.h"
 
 namespace kvl::workshop {
@@ -65,7 +66,8 @@ struct GenerationOutcome {
   std::string failure;         // why nothing was kept
 };
 
-GenerationOutcome Generate(const GenerationRequest& request, int waitSeconds = 1);
+// Waits for the tables as every save does, then reports that they are busy.
+GenerationOutcome Generate(const GenerationRequest& request, int waitSeconds = Transaction::kDefaultSeconds);
 
 // The folios as ranges of consecutive folios, ascending.
 std::vector<std::pair<ULONG, ULONG>> FolioRanges(std::vector<ULONG> folios);
