@@ -136,6 +136,7 @@ struct RangeCheck {
   std::string message{};  // empty: kFolioRangeWrong or kDateRangeWrong
   IdFilter* from = nullptr;  // Of::Ids: the pair whose last id, when not
   IdFilter* to = nullptr;    // 0, must not be below the first
+  std::string caption{};     // of the message's box; empty: kNotice
 };
 
 // A wrong id range: the last id is not 0 and below the first.
