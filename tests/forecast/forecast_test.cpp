@@ -324,6 +324,8 @@ TEST_F(ForecastTest, PartsAreSummedPerSupplierAndArticle) {
   Article(10, "", "Filtro de aceite", "120.50", 7);
   Article(11, "", "Aceite 15W40", "85.00", 3);
   Article(12, "", "Balata", "300.00", 9);  // supplier 9 is not on file
+  Supplier(0, "NOR", "Norte");
+  Article(0, "BUJ", "Bujía", "10.00", 0, "NOR");
   Stock(10, "", 0, "2", "3", "1");
   Stock(10, "", 4, "1", "0", "0");
   Stock(11, "", 0, "0", "0", "3");
@@ -334,6 +336,7 @@ TEST_F(ForecastTest, PartsAreSummedPerSupplierAndArticle) {
   PartOf(1, 99, "", "4");  // no such article
   PartOf(2, 12, "", "2");
   PartOf(2, 10, "", "2");
+  PartOf(2, 0, "BUJ", "4");
   Unit(1, "T-01");
   Unit(2, "T-02");
   Unit(3, "T-03");
@@ -347,6 +350,7 @@ TEST_F(ForecastTest, PartsAreSummedPerSupplierAndArticle) {
                    r.QCANTIDAD.ToString() + " " + r.QEXIST.ToString() + " " + r.QDIFER.ToString() + " " +
                    r.QCOSTO.ToString() + " " + r.QTOTAL.ToString());
   EXPECT_EQ(rows, (std::vector<std::string>{
+                      "NOR Norte 0 Bujía 4.000 0.000 -4.000 10.00 40.00",
                       "3 Aceites del Bajío 11 Aceite 15W40 37.500 -3.000 -40.500 85.00 3187.50",
                       "7 Refaccionaria Norte 10 Filtro de aceite 5.000 5.000 0.000 120.50 602.50",
                       "9 NO DEFINIDO 12 Balata 2.000 0.000 -2.000 300.00 600.00"}));
@@ -360,6 +364,11 @@ TEST_F(ForecastTest, PartsAreSummedPerSupplierAndArticle) {
   s.supplierNumber = 8;
   forecast::Fill(s, d);
   EXPECT_EQ(d.QIMPRIME.Records(), 0u);
+  s.supplierNumber = 0;
+  s.supplierKey = "NOR";
+  forecast::Fill(s, d);
+  ASSERT_EQ(d.QIMPRIME.Records(), 1u);
+  EXPECT_EQ(d.QIMPRIME.Rows().front().QAREFACCION, "BUJ");
 }
 
 std::vector<std::string> Lines(const report::Pages& pages) {
