@@ -187,8 +187,13 @@ struct RangeWindow : WindowManager {
     for (IdFilter* f : dialog->ids) {
       if (id != f->Entry() && id != f->Button()) continue;
       if (id == f->Button()) Win->Update();
+      const bool asked = id == f->Button() || f->id != 0 || f->typedZeroPicks;
       f->Take(id == f->Button());
       Win->Display();
+      if (asked && f->id == 0 && f->emptyKeepsFocus) {
+        Win->Select(f->Entry());
+        return true;
+      }
       Onward(true);
       return true;
     }

@@ -85,6 +85,8 @@ struct IdFilter {
   std::string zeroText = "( 0 = TODOS )";
   bool typedZeroPicks = false;  // a typed 0 opens the picker too
   bool buttonKeepsId = false;
+  // A look-up that ends with no id puts the cursor back in the entry.
+  bool emptyKeepsFocus = false;
   // In place of ValidaClave and BuscaDescripcion (a catalog they do not serve).
   std::function<ULONG(ULONG)> validate;
   std::function<std::string(ULONG)> describe;

@@ -58,6 +58,7 @@ ranges::IdFilter TaskFilter(const char* prompt, const char* use, const char* tex
   f.picture = "@n3";
   f.validate = ValidTask;
   f.describe = TaskText;
+  f.emptyKeepsFocus = true;
   return f;
 }
 

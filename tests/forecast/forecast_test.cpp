@@ -467,6 +467,15 @@ TEST_F(ForecastTest, TheDialogChecksTheRangeAndPrints) {
   EXPECT_EQ(Shown(kDialog, "LOC:TXTTAREAINI"), "Inicial");
   EXPECT_EQ(Shown(kDialog, "LOC:TXTPROVEEDOR"), "( 0 = TODOS )");
   EXPECT_EQ(Shown(kDialog, "LOC:TEQUIPO"), "Tractor");
+  // A task not on file opens the task list; leaving it keeps no task.
+  KVL_OK(server->Type(kDialog, "LOC:TAREAINI", "9"));
+  ASSERT_TRUE(server->WaitWindow("Tareas de Mantenimiento"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Tareas de Mantenimiento", "&Cierra"));
+  ASSERT_TRUE(server->WaitWindow(kDialog));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kDialog, "LOC:TAREAINI"), "0");
+  EXPECT_EQ(Shown(kDialog, "LOC:TXTTAREAINI"), "Inicial");
   KVL_OK(server->Type(kDialog, "LOC:TAREAINI", "5"));
   KVL_OK(server->Type(kDialog, "LOC:TAREAFIN", "3"));
   ASSERT_TRUE(server->Settle());
