@@ -20,7 +20,7 @@ using report::HAlign;
 using report::Units;
 
 constexpr const char* kName = "ReportePronostico";
-constexpr Units kWidth = 7500, kLogo = 650;
+constexpr Units kWidth = 10000, kLogo = 650;
 
 thread_local Data* current = nullptr;
 
@@ -51,22 +51,29 @@ std::string ArticleText(const Row& r) {
 
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = {
-      {"Refacción", 0, 1100, "s22", Of([](const Row& r) { return ArticleText(r); })},
-      {"Descripción", 1150, 2150, "s50", Of([](const Row& r) { return r.QDESCRIP; })},
-      {"Cantidad", 3350, 800, "n-14.3", Of([](const Row& r) { return r.QCANTIDAD; }), HAlign::Right},
-      {"Existencia", 4200, 800, "n-14.3", Of([](const Row& r) { return r.QEXIST; }), HAlign::Right},
-      {"Diferencia", 5050, 800, "n-14.3", Of([](const Row& r) { return r.QDIFER; }), HAlign::Right},
-      {"Costo", 5900, 700, "n-14.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right},
-      {"Total", 6650, 850, "n-14.2", Of([](const Row& r) { return r.QTOTAL; }), HAlign::Right,
-       report::TotalKind::Sum, "Total"}};
+      {"Refacción", 0, 1950, "s22", Of([](const Row& r) { return ArticleText(r); })},
+      {"Descripción", 2000, 2950, "s50", Of([](const Row& r) { return r.QDESCRIP; })},
+      {"Cantidad", 5000, 820, "n-14.3", Of([](const Row& r) { return r.QCANTIDAD; }), HAlign::Right},
+      {"Existencia", 5870, 820, "n-14.3", Of([](const Row& r) { return r.QEXIST; }), HAlign::Right},
+      {"Diferencia", 6740, 820, "n-14.3", Of([](const Row& r) { return r.QDIFER; }), HAlign::Right},
+      {"Costo", 7610, 820, "n-14.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right},
+      {"Total", 8480, 900, "n-14.2", Of([](const Row& r) { return r.QTOTAL; }), HAlign::Right}};
   return columns;
+}
+
+// The sum of the totals, under the total column and wider than its rows.
+const std::vector<report::Column>& Sums() {
+  static const std::vector<report::Column> sums = {{"", 8080, 1300, "n-17.2",
+                                                    Of([](const Row& r) { return r.QTOTAL; }), HAlign::Right,
+                                                    report::TotalKind::Sum, "Total"}};
+  return sums;
 }
 
 report::Band& Build(report::Report<Row>& report, const Data& data) {
   report.SetName(kName);
-  report.SetPage(report::kLetter, report::Orientation::Portrait);
+  report.SetPage(report::kLetter, report::Orientation::Landscape);
   report.SetFont(report::Font{"Arial", 10});
-  constexpr Units headerH = 1400, footerY = 10250;
+  constexpr Units headerH = 1400, footerY = 7800;
   report.SetBody({500, 300 + headerH, kWidth, footerY - 300 - headerH});
 
   report::Band& header = report.PageHeader();
@@ -101,9 +108,9 @@ report::Band& Build(report::Report<Row>& report, const Data& data) {
   heading.SetFont(Trebuchet(8, true));
   heading.Add(Control::Str({0, 40, 550, 170}, Of([](const Row& r) { return r.QNPROVEE; }), "n_6b", HAlign::Right))
       .Named("NumeroProveedor");
-  heading.Add(Control::Str({600, 40, 550, 170}, Of([](const Row& r) { return r.QAPROVEE; }), "s6"))
+  heading.Add(Control::Str({600, 40, 800, 170}, Of([](const Row& r) { return r.QAPROVEE; }), "s6"))
       .Named("ClaveProveedor");
-  heading.Add(Control::Str({1200, 40, 5000, 170}, Of([](const Row& r) { return r.QNOMBRE; }), "s50"))
+  heading.Add(Control::Str({1450, 40, 5000, 170}, Of([](const Row& r) { return r.QNOMBRE; }), "s50"))
       .Named("NombreProveedor");
 
   report::Band& detail = report.AddDetail("Detalle", 0);
@@ -114,17 +121,17 @@ report::Band& Build(report::Report<Row>& report, const Data& data) {
   report::Band& footing = report.AddGroupFooter(supplier, "PieProveedor", 300);
   footing.SetFont(Trebuchet(8, true));
   footing.Add(Control::HLine(0, 30, kWidth));
-  footing.Add(Control::Txt({0, 70, 1300, 170}, "Total del proveedor"));
-  footing.Add(Control::Str({1350, 70, 4500, 170}, Of([](const Row& r) { return r.QNOMBRE; }), "s50"))
+  footing.Add(Control::Txt({0, 70, 1500, 170}, "Total del proveedor"));
+  footing.Add(Control::Str({1550, 70, 5000, 170}, Of([](const Row& r) { return r.QNOMBRE; }), "s50"))
       .Named("NombreTotal");
-  report::AddTotals(footing, Columns(), {.y = 70, .h = 170});
+  report::AddTotals(footing, Sums(), {.y = 70, .h = 170});
 
   report::Band& end = report.ReportFooter();
   end.SetFont(Trebuchet(8, true));
   end.SetHeight(300);
   end.Add(Control::HLine(0, 30, kWidth));
   end.Add(Control::Txt({0, 70, 1500, 170}, "TOTAL GENERAL:"));
-  report::AddTotals(end, Columns(), {.y = 70, .h = 170});
+  report::AddTotals(end, Sums(), {.y = 70, .h = 170});
   return detail;
 }
 
