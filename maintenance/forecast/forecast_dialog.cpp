@@ -223,7 +223,6 @@ void ParametrosPronostico() {
 
 namespace {
 const ui::ProcedureRegistration registerDialog("ParametrosPronostico", ParametrosPronostico);
-const ui::ProcedureRegistration registerReport("ReportePronostico", ReportePronostico);
 }  // namespace
 
 }  // namespace kvl
