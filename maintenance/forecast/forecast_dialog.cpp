@@ -9,7 +9,6 @@
 #include "data/frame/globals.h"
 #include "maintenance/forecast/forecast.h"
 #include "maintenance/kvlman.h"
-#include "maintenance/plans/plans.h"
 #include "maintenance/tasks/tasks.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
