@@ -124,9 +124,10 @@ struct RangeWindow : WindowManager {
 
   // Shows the message, corrects the field and gives it the focus. False
   // when the range was wrong.
-  bool Check(bool wrong, const char* message, const std::function<void()>& correct, ui::ControlId field) {
+  bool Check(bool wrong, const char* message, const std::function<void()>& correct, ui::ControlId field,
+             const char* caption = kNotice) {
     if (!wrong) return true;
-    ui::MESSAGE(message, kNotice, ui::MessageIcon::Exclamation);
+    ui::MESSAGE(message, caption, ui::MessageIcon::Exclamation);
     correct();
     Win->Display();  // the corrected value and, for an id, its description
     Win->Select(field);
@@ -172,7 +173,7 @@ struct RangeWindow : WindowManager {
         case Repair::LastZeroed: last = 0; break;
         case Repair::Nothing: break;
       }
-    }, field);
+    }, field, c.caption.empty() ? kNotice : c.caption.c_str());
   }
   bool RunChecks() {
     if (dialog->checks.empty())
@@ -186,8 +187,13 @@ struct RangeWindow : WindowManager {
     for (IdFilter* f : dialog->ids) {
       if (id != f->Entry() && id != f->Button()) continue;
       if (id == f->Button()) Win->Update();
+      const bool asked = id == f->Button() || f->id != 0 || f->typedZeroPicks;
       f->Take(id == f->Button());
       Win->Display();
+      if (asked && f->id == 0 && f->emptyKeepsFocus) {
+        Win->Select(f->Entry());
+        return true;
+      }
       Onward(true);
       return true;
     }

@@ -85,6 +85,8 @@ struct IdFilter {
   std::string zeroText = "( 0 = TODOS )";
   bool typedZeroPicks = false;  // a typed 0 opens the picker too
   bool buttonKeepsId = false;
+  // A look-up that ends with no id puts the cursor back in the entry.
+  bool emptyKeepsFocus = false;
   // In place of ValidaClave and BuscaDescripcion (a catalog they do not serve).
   std::function<ULONG(ULONG)> validate;
   std::function<std::string(ULONG)> describe;
@@ -136,6 +138,7 @@ struct RangeCheck {
   std::string message{};  // empty: kFolioRangeWrong or kDateRangeWrong
   IdFilter* from = nullptr;  // Of::Ids: the pair whose last id, when not
   IdFilter* to = nullptr;    // 0, must not be below the first
+  std::string caption{};     // of the message's box; empty: kNotice
 };
 
 // A wrong id range: the last id is not 0 and below the first.
