@@ -9,6 +9,7 @@
 
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
+#include "maintenance/kvlman.h"
 #include "maintenance/association/association.h"
 #include "maintenance/association/in_place.h"
 #include "maintenance/association/service_rows.h"
@@ -341,6 +342,7 @@ void AsociacionPlanes() {
                          &*Access::KVL03300});
   AssociationWindow wm;
   wm.ProcedureName = kProcedure;
+  wm.Errors = KvlManLoad().GlobalErrors();
 
   wm.columns = {d::Col("", 0, "@n_3"),
                 d::Col("Iden.", 36, "@n_6", ui::Align::Right),

@@ -12,6 +12,7 @@
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
+#include "maintenance/kvlman.h"
 #include "maintenance/association/association.h"
 #include "maintenance/association/in_place.h"
 #include "maintenance/association/service_rows.h"
@@ -398,6 +399,7 @@ void UltimosMantenimientos() {
                          &*Access::KVL09110, &*Access::KVL09120, &*Access::KVL03210, &*Access::KVL03310});
   RegisterWindow wm;
   wm.ProcedureName = kProcedure;
+  wm.Errors = KvlManLoad().GlobalErrors();
 
   const auto columns = [](bool units) {
     std::vector<ui::Column> c = {d::Col("Iden.", 30, "@n_3", ui::Align::Right),
