@@ -404,7 +404,7 @@ BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
   return r;
 }
 
-BrowseClass::Row BrowseClass::MakeRow(ViewManager::PageRow& row) {
+void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
   if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
     // The statement's layout changed (or the columns did): each column's cell found again.
     cellsKnown_ = true;
@@ -421,15 +421,14 @@ BrowseClass::Row BrowseClass::MakeRow(ViewManager::PageRow& row) {
       if (columnCells_[i] < 0 || (file != &view_->Primary() && columnRowCells_[i] < 0)) fromBuffers_ = true;
     }
   }
-  if (fromBuffers_) row.Fill();
-  if (row.Filled()) {
-    Row r = MakeRow(ViewMark{});
-    r.mark = std::move(row.mark);
-    return r;
+  row.MarkInto(r.mark);
+  r.cells.resize(columns_.size());
+  if (fromBuffers_) {
+    row.Fill();
+    for (std::size_t i = 0; i < columns_.size(); ++i) r.cells[i] = columns_[i]();
+    CheckUnread(r);
+    return;
   }
-  Row r;
-  r.mark = std::move(row.mark);
-  r.cells.reserve(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const FileManager* file = columnFields_[i].first;
     const storage::FieldDesc& f = file->Stored().fields[static_cast<std::size_t>(columnFields_[i].second)];
@@ -441,7 +440,10 @@ BrowseClass::Row BrowseClass::MakeRow(ViewManager::PageRow& row) {
       const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
-        r.cells.push_back(pic ? Format(t, *pic) : std::string(text::Clip(t)));
+        if (pic)
+          r.cells[i] = Format(t, *pic);
+        else
+          r.cells[i].assign(text::Clip(t));
         continue;
       }
     }
@@ -453,17 +455,29 @@ BrowseClass::Row BrowseClass::MakeRow(ViewManager::PageRow& row) {
       f.setText(rec, std::get<std::string>(v));
     else
       f.setInt(rec, missing ? 0 : std::get<std::int64_t>(v));
-    r.cells.push_back(FieldCellText(f, pic, rec));
+    r.cells[i] = FieldCellText(f, pic, rec);
   }
   CheckUnread(r);
-  return r;
+}
+
+void BrowseClass::GiveUp(std::vector<Row>& rows) {
+  // Only a view's rows take spare room; a page or two of it is kept.
+  if (view_ && spare_.size() < 2 * rows.size() + 64)
+    for (Row& r : rows) spare_.push_back(std::move(r));
+  rows.clear();
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
   SelectFields();
   if (view_)
     return view_->ReadCells(count, backward, from, atOrAfter, [&](ViewManager::PageRow& row) {
-      out.push_back(MakeRow(row));
+      if (spare_.empty()) {
+        out.emplace_back();
+      } else {
+        out.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+      }
+      FillRow(out.back(), row);
       return true;
     });
   return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
@@ -474,7 +488,7 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
 
 void BrowseClass::ResetFromStart() {
   loaded_ = true;
-  rows_.clear();
+  GiveUp(rows_);
   const int page = Page();
   ReadInto(rows_, page, false, nullptr, false);
   place_ = {true, static_cast<int>(rows_.size()) < page};
@@ -484,7 +498,7 @@ void BrowseClass::ResetFromStart() {
 
 void BrowseClass::ResetFromEnd() {
   loaded_ = true;
-  rows_.clear();
+  GiveUp(rows_);
   const int page = Page();
   ReadInto(rows_, page, true, nullptr, false);
   place_ = {static_cast<int>(rows_.size()) < page, true};
@@ -496,23 +510,25 @@ void BrowseClass::ResetFromEnd() {
 void BrowseClass::ResetFromMark(const ViewMark& mark) {
   loaded_ = true;
   const int page = Page();
-  std::vector<Row> after;
-  after.reserve(static_cast<std::size_t>(page));
-  ReadInto(after, page, false, &mark, true);
-  const int missing = page - static_cast<int>(after.size());
-  rows_.clear();
+  // The mark may be a row of the page given up here.
+  const ViewMark at = mark;
+  GiveUp(rows_);
+  ReadInto(rows_, page, false, &at, true);
+  const int missing = page - static_cast<int>(rows_.size());
   // What stands before the page is known only when it was read.
   place_.first = false;
   place_.last = missing > 0;
+  int firstAfter = 1;
   if (missing > 0) {
     // Near the end: the page is filled with the rows before.
-    const ViewMark& back = after.empty() ? mark : after.front().mark;
-    ReadInto(rows_, missing, true, &back, false);
-    std::reverse(rows_.begin(), rows_.end());
-    place_.first = static_cast<int>(rows_.size()) < missing;
+    const ViewMark back = rows_.empty() ? at : rows_.front().mark;
+    std::vector<Row> before;
+    ReadInto(before, missing, true, &back, false);
+    std::reverse(before.begin(), before.end());
+    place_.first = static_cast<int>(before.size()) < missing;
+    firstAfter = static_cast<int>(before.size()) + 1;
+    rows_.insert(rows_.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   }
-  const int firstAfter = static_cast<int>(rows_.size()) + 1;
-  rows_.insert(rows_.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
   selected_ = rows_.empty() ? 0 : std::min<int>(firstAfter, static_cast<int>(rows_.size()));
   ShowPage();
 }

@@ -269,11 +269,15 @@ class BrowseClass : public WindowComponent {
     int at = 50;
   };
   Row MakeRow(const ViewMark& mark);
-  // A row of a view's page: its cells taken from the statement's values
-  // while every column shows a field the statement reads; from the buffers
-  // (the row filled) when a column computes its text.
-  Row MakeRow(ViewManager::PageRow& row);
+  // A row of a view's page written over r (its room used again): its cells
+  // taken from the statement's values while every column shows a field the
+  // statement reads; from the buffers (the row filled) when a column
+  // computes its text.
+  void FillRow(Row& r, ViewManager::PageRow& row);
   void CheckUnread(const Row& r) const;
+  // Rows given up by the page, whose room the next rows read take.
+  void GiveUp(std::vector<Row>& rows);
+  std::vector<Row> spare_;
   // The fields the view reads, from the columns and Reads, given to it before a read.
   void SelectFields();
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);

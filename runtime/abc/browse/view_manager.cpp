@@ -749,9 +749,11 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
 
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
                       const std::function<bool(const ViewMark&)>& each) {
+  ViewMark mark;
   return ReadCells(count, backward, from, atOrAfter, [&](PageRow& row) {
     row.Fill();
-    return each(row.mark);
+    row.MarkInto(mark);
+    return each(mark);
   });
 }
 
@@ -787,14 +789,21 @@ int ViewManager::RowCellOf(const FileManager& file) const {
              : -1;
 }
 
-ViewMark ViewManager::MarkOfCells(const SqlValue* row) const {
-  ViewMark m;
-  m.values.reserve(order_.size());
+void ViewManager::PageRow::MarkInto(ViewMark& m) const {
+  if (made_)
+    m = *made_;
+  else
+    view_->MarkOfCells(cells, m);
+}
+
+void ViewManager::MarkOfCells(const SqlValue* row, ViewMark& m) const {
+  m.values.resize(order_.size());
   void* held = plan_->scratch.data();
   const storage::TableDesc& t = primary_.Stored();
-  for (const OrderPart& p : order_) {
-    const storage::FieldDesc& f = t.fields[static_cast<std::size_t>(p.field)];
-    const SqlValue& v = row[plan_->primaryCell[static_cast<std::size_t>(p.field)]];
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const storage::FieldDesc& f = t.fields[static_cast<std::size_t>(order_[i].field)];
+    const SqlValue& v = row[plan_->primaryCell[static_cast<std::size_t>(order_[i].field)]];
+    SqlValue& out = m.values[i];
     if (storage::IsText(f.type)) {
       std::string_view t = std::get<std::string>(v);
       // A text of no more bytes than the field has characters is held as it is.
@@ -802,14 +811,17 @@ ViewMark ViewManager::MarkOfCells(const SqlValue* row) const {
         f.setText(held, t);
         t = f.getText(held);
       }
-      m.values.emplace_back(std::in_place_type<std::string>, text::Clip(t));
+      t = text::Clip(t);
+      if (auto* s = std::get_if<std::string>(&out))
+        s->assign(t);
+      else
+        out.emplace<std::string>(t);
     } else {
       f.setInt(held, std::get<std::int64_t>(v));
-      m.values.emplace_back(f.getInt(held));
+      out = f.getInt(held);
     }
   }
   m.position = std::get<std::int64_t>(row[0]);
-  return m;
 }
 
 int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool atOrAfter,
@@ -1045,6 +1057,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       const SqlValue* row = &cells[r * width];
       PageRow handedRow;
       handedRow.cells = row;
+      handedRow.view_ = this;
       handedRow.fill_ = &toBuffer;
       if (eager) {
         toBuffer(row);
@@ -1059,9 +1072,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
             break;
           }
         if (!pass) continue;
-        handedRow.mark = cursor;
-      } else {
-        handedRow.mark = MarkOfCells(row);
+        handedRow.made_ = &cursor;
       }
       ++handed;
       const bool goOn = each(handedRow);

@@ -148,14 +148,14 @@ class ViewManager : public ViewColumns, public RowSource {
   // view could not be read (message 43 shown once).
   int Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
            const std::function<bool(const ViewMark&)>& each) override;
-  // A row of a page as ReadCells hands it over: its mark (the taker may
-  // move it), its cells as the statement read them (CellOf tells where a
-  // field stands among them) and Fill(), which puts the row in the buffers
-  // as Read does, once.
+  // A row of a page as ReadCells hands it over: its cells as the statement
+  // read them (CellOf tells where a field stands among them), its mark and
+  // Fill(), which puts the row in the buffers as Read does, once.
   class PageRow {
    public:
-    ViewMark mark;
     const SqlValue* cells = nullptr;
+    // The row's mark, written over m (whose room is used again).
+    void MarkInto(ViewMark& m) const;
     bool Filled() const { return filled_; }
     void Fill() {
       if (!filled_) (*fill_)(cells);
@@ -164,6 +164,8 @@ class ViewManager : public ViewColumns, public RowSource {
 
    private:
     friend class ViewManager;
+    const ViewManager* view_ = nullptr;
+    const ViewMark* made_ = nullptr;  // the mark made already (rows in the buffers)
     const std::function<void(const SqlValue*)>* fill_ = nullptr;
     bool filled_ = false;
   };
@@ -240,8 +242,9 @@ class ViewManager : public ViewColumns, public RowSource {
   // Join i read by key from its parent's buffer (per-row joins).
   void LoadJoin(std::size_t join);
   int JoinOf(const FileManager& file) const;
-  // The mark of a row from its cells (the order's fields as the buffer would hold them).
-  ViewMark MarkOfCells(const SqlValue* row) const;
+  // The mark of a row from its cells (the order's fields as the buffer
+  // would hold them), written over m.
+  void MarkOfCells(const SqlValue* row, ViewMark& m) const;
 
   FileManager& primary_;
   const storage::KeyDesc* key_ = nullptr;
