@@ -7,7 +7,8 @@
 //
 // Rows are read into the primary table's buffer; for every joined table the
 // row with the linked values is read into its buffer (a blank buffer when it
-// has none). A view reads every field of its tables until fields are
+// has none). A list takes a page's rows in their cells instead (ReadCells),
+// the buffers filled only for the rows something reads there. A view reads every field of its tables until fields are
 // selected; then a page reads only those and the ones the view itself needs
 // (see Select). A join's links come from the primary or from a table joined
 // before it (a join hanging off a joined row); a missing row leaves the rows
@@ -173,7 +174,7 @@ class ViewManager : public ViewColumns, public RowSource {
   // are not put in the buffers one by one unless the taker fills them (or
   // the view needs them there: joins read by key, predicate filters), and
   // the last row handed over is in the buffers when the read ends, as after
-  // Read. answers as Read does.
+  // Read. Answers as Read does.
   int ReadCells(int count, bool backward, const ViewMark* from, bool atOrAfter,
                 const std::function<bool(PageRow&)>& each);
   // Where a field of one of the view's tables stands among the cells of a
