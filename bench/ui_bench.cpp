@@ -6,12 +6,15 @@
 // and ended (its record buffers touched) against a bare thread, and a list
 // window (the reasons for leaving, 10,000 rows) opened on its thread to its
 // first page against a bare thread that opens the database and reads the
-// same page with one raw statement; a list's page handed to the server
+// same page with one raw statement, on the headless server and on the Qt
+// widgets (the offscreen screen unless a display is named: the messages
+// cross to the GUI thread there); a list's page handed to the server
 // against building its rows. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,6 +27,8 @@
 #include "data/frame/globals.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/headless.h"
+#include "runtime/ui/qt/qt_probe.h"
+#include "runtime/ui/qt/qt_server.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
@@ -129,7 +134,9 @@ const std::string kReasonsTitle = "Motivos de Baja";
 
 kvl::bench::Ratios ratios{"window thread",
                           {{"A procedure thread", "Thread_Procedure", "Thread_Bare"},
-                           {"A list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}}};
+                           {"A list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
+                           {"A list window opened to its first page on the widgets", "List_OpenFirstPageQt",
+                            "Raw_ThreadConnectFirstPage"}}};
 
 struct Reasons {
   kvl::bench::Company company{"kavrel-ui-bench"};
@@ -210,5 +217,41 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
   SetWindowServer(nullptr);
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same list on the Qt server: timed until its procedure waits for the
+// user and the server has handled everything it sent (a probe's call runs
+// after those messages), closed again untimed.
+void BM_List_OpenFirstPageQt(benchmark::State& state) {
+  namespace probe = kvl::ui::qt::probe;
+  reasons();
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  static std::shared_ptr<WindowServer> qt = kvl::ui::qt::MakeQtServer();
+  SetWindowServer(qt);
+  bool ok = true;
+  std::size_t rows = 0;
+  std::thread driver([&] {
+    WindowId list = 0;
+    kvl::bench::Timed(
+        state, "List_OpenFirstPageQt", [] {},
+        [&] {
+          START(kvl::BrowseKVL00500);
+          ok = activity::WaitIdle(std::chrono::seconds(20)) && ok;
+          list = probe::WindowTitled(kReasonsTitle);
+        },
+        [&] {
+          ok = list != 0 && ok;
+          if (list) rows = probe::ColumnTexts(list, 20, 1).size();
+          if (list) probe::Click(list, probe::ControlNamed(list, "&Cierra"));
+          ok = activity::WaitThreadsEnded(std::chrono::seconds(20)) && ok;
+        });
+    qt->Send(Quit{0});
+  });
+  qt->Exec();
+  driver.join();
+  SetWindowServer(nullptr);
+  state.counters["rows"] = static_cast<double>(rows);
+  if (!ok) state.SkipWithError("the list did not open and close on the widgets");
+}
+BENCHMARK(BM_List_OpenFirstPageQt)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

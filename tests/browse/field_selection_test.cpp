@@ -202,5 +202,86 @@ TEST_F(FieldSelectionTest, AListReadsWhatItsColumnsAndHooksNameAndCatchesAColumn
   }
 }
 
+TEST_F(FieldSelectionTest, AListsCellsAndTheRowLeftInTheBuffersAreTheSameWhereverItsCellsComeFrom) {
+  // Columns of fields take their cells from the statement; a computed column
+  // or a predicate has the rows put in the buffers. Each way the cells, the
+  // rows' marks and the row the buffers hold after the page are the same.
+  auto familyId = [] { return std::to_string(FAM.BRW00201); };
+  auto seen = [] {
+    return std::to_string(ART.BRW00101) + "|" + std::string(text::Clip(ART.BRW00102.View())) + "|" +
+           std::string(text::Clip(FAM.BRW00202.View())) + "|" + std::to_string(FAM.BRW00201);
+  };
+  struct Case {
+    const char* what;
+    std::function<void(BrowseClass&, ViewManager&)> declare;
+  };
+  const std::vector<Case> cases = {
+      {"fields only",
+       [](BrowseClass& l, ViewManager&) {
+         l.AddField(*Access::BRW00100, 0, "n_4");
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(*Access::BRW00100, 3, "n9.2");
+         l.AddField(*Access::BRW00200, 1, "@s8");
+         l.AddField(*Access::BRW00200, 0);
+       }},
+      {"with a computed column",
+       [&](BrowseClass& l, ViewManager&) {
+         l.AddField(*Access::BRW00100, 0, "n_4");
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(*Access::BRW00100, 3, "n9.2");
+         l.AddField(*Access::BRW00200, 1, "@s8");
+         l.AddField(familyId, {BRW00200::F::BRW00201});
+       }},
+      {"with a predicate",
+       [](BrowseClass& l, ViewManager& v) {
+         l.AddField(*Access::BRW00100, 0, "n_4");
+         l.AddField(*Access::BRW00100, 1);
+         l.AddField(*Access::BRW00100, 3, "n9.2");
+         l.AddField(*Access::BRW00200, 1, "@s8");
+         l.AddField(*Access::BRW00200, 0);
+         v.SetFilter("todos", [] { return true; });
+       }},
+  };
+  // By family, then id: the last row's family (9) is missing.
+  const std::vector<std::string> page = {"   1|ANCLA|     1.50|PESCA   |1", "   4|DRIZA|     4.50|PESCA   |1",
+                                         "   2|BOYA|     2.50|VELA    |2", "   3|CABO|     3.50|        |0"};
+  for (const bool marking : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (marking ? ", marked" : ", blank"));
+      ViewManager::MarkUnread(marking);
+      ViewManager v(*Access::BRW00100);
+      v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+      WindowManager wm;
+      BrowseClass list(v, wm, 0);
+      list.LinesInPage = 4;
+      c.declare(list, v);
+      list.AddSortOrder("BRW00103, BRW00101");
+      list.ResetSort(true);
+      list.ResetFromStart();
+      std::vector<std::string> got;
+      for (const auto& r : list.Rows()) {
+        std::string row;
+        for (const std::string& cell : r.cells) row += (row.empty() ? "" : "|") + cell;
+        got.push_back(row);
+      }
+      EXPECT_EQ(got, page);
+      ASSERT_EQ(list.Rows().size(), 4u);
+      EXPECT_EQ(list.Rows()[1].mark, (ViewMark{{std::int64_t{1}, std::int64_t{4}}, list.Rows()[1].mark.position}));
+      // The buffers hold the page's last row, its missing family blank.
+      EXPECT_EQ(seen(), "3|CABO||0");
+      // Read backward from the end, the last row handed over is the first.
+      list.ResetFromEnd();
+      EXPECT_EQ(seen(), "1|ANCLA|PESCA|1");
+      // The marks lead on: a page of two, then the next two after it.
+      list.LinesInPage = 2;
+      list.ResetFromStart();
+      list.ScrollPage(true);
+      ASSERT_EQ(list.Rows().size(), 2u);
+      EXPECT_EQ(list.Rows()[0].cells[1], "BOYA");
+      EXPECT_EQ(list.Rows()[1].cells[1], "CABO");
+      EXPECT_EQ(seen(), "3|CABO||0");
+    }
+}
+
 }  // namespace
 }  // namespace kvl::browse_schema

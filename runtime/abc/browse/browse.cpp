@@ -18,6 +18,16 @@ constexpr const char* kBusyCaption = "A V I S O";
 
 bool Printable(int key) { return key >= 32 && key < 127 && (key & (ui::key::CtrlBit | ui::key::AltBit)) == 0; }
 
+// A column's text for a field of the record at rec, under its picture (none: the field's own text).
+std::string FieldCellText(const storage::FieldDesc& f, const Picture* pic, const void* rec) {
+  if (!pic) {
+    if (storage::IsText(f.type)) return std::string(text::Clip(f.getText(rec)));
+    return std::string(text::Clip(storage::fieldText(f, rec)));
+  }
+  if (storage::IsText(f.type)) return Format(f.getText(rec), *pic);
+  return Format(Number::FromScaled(f.getInt(rec), f.places), *pic);
+}
+
 
 }  // namespace
 
@@ -172,6 +182,8 @@ BrowseClass::~BrowseClass() = default;
 void BrowseClass::AddField(std::function<std::string()> cell) {
   columns_.push_back(std::move(cell));
   columnFields_.emplace_back(nullptr, -1);
+  columnPictures_.push_back(nullptr);
+  cellsKnown_ = false;
   unknownReads_ = true;
   fieldsGiven_ = false;
 }
@@ -179,6 +191,8 @@ void BrowseClass::AddField(std::function<std::string()> cell) {
 void BrowseClass::AddField(std::function<std::string()> cell, const std::vector<FieldRef>& reads) {
   columns_.push_back(std::move(cell));
   columnFields_.emplace_back(nullptr, -1);
+  columnPictures_.push_back(nullptr);
+  cellsKnown_ = false;
   Reads(reads);
 }
 
@@ -221,19 +235,13 @@ int BrowseClass::ColumnShowing(const FileManager& file, int field) const {
 void BrowseClass::AddField(const FileManager& file, int field, std::string picture) {
   columnFields_.emplace_back(&file, field);
   fieldsGiven_ = false;
+  cellsKnown_ = false;
   const storage::FieldDesc* f = &file.Stored().fields[static_cast<std::size_t>(field)];
   const FileManager* fm = &file;
   // The picture is parsed once, here: the cell is formatted for every row read.
   const Picture* pic = picture.empty() ? nullptr : &Picture::Of(picture);
-  columns_.push_back([f, fm, pic]() -> std::string {
-    const void* buf = fm->Buffer();
-    if (!pic) {
-      if (storage::IsText(f->type)) return std::string(text::Clip(f->getText(buf)));
-      return std::string(text::Clip(storage::fieldText(*f, buf)));
-    }
-    if (storage::IsText(f->type)) return Format(f->getText(buf), *pic);
-    return Format(Number::FromScaled(f->getInt(buf), f->places), *pic);
-  });
+  columnPictures_.push_back(pic);
+  columns_.push_back([f, fm, pic]() -> std::string { return FieldCellText(*f, pic, fm->Buffer()); });
 }
 
 int BrowseClass::AddSortOrder(const storage::KeyDesc& key, StepClass* step, LocatorClass* locator) {
@@ -380,20 +388,98 @@ void BrowseClass::Reset(bool force) {
   ShowPage();
 }
 
+void BrowseClass::CheckUnread(const Row& r) const {
+  if (view_ && ViewManager::MarkingUnread())
+    for (std::size_t i = 0; i < r.cells.size(); ++i)
+      if (ViewManager::HoldsUnreadMark(r.cells[i]))
+        ViewManager::UnreadMarkSeen("column " + std::to_string(i + 1) + " of a list shows a field its view does not read");
+}
+
 BrowseClass::Row BrowseClass::MakeRow(const ViewMark& mark) {
   Row r;
   r.mark = mark;
   r.cells.reserve(columns_.size());
   for (const auto& c : columns_) r.cells.push_back(c());
-  if (view_ && ViewManager::MarkingUnread())
-    for (std::size_t i = 0; i < r.cells.size(); ++i)
-      if (ViewManager::HoldsUnreadMark(r.cells[i]))
-        ViewManager::UnreadMarkSeen("column " + std::to_string(i + 1) + " of a list shows a field its view does not read");
+  CheckUnread(r);
   return r;
+}
+
+void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
+  if (!cellsKnown_ || cellsLayout_ != view_->CellsLayout()) {
+    // The statement's layout changed (or the columns did): each column's cell found again.
+    cellsKnown_ = true;
+    cellsLayout_ = view_->CellsLayout();
+    columnCells_.assign(columns_.size(), -1);
+    columnRowCells_.assign(columns_.size(), -1);
+    fromBuffers_ = false;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+      const auto& [file, field] = columnFields_[i];
+      if (file) {
+        columnCells_[i] = view_->CellOf(*file, field);
+        columnRowCells_[i] = view_->RowCellOf(*file);
+      }
+      if (columnCells_[i] < 0 || (file != &view_->Primary() && columnRowCells_[i] < 0)) fromBuffers_ = true;
+    }
+  }
+  row.MarkInto(r.mark);
+  r.cells.resize(columns_.size());
+  if (fromBuffers_) {
+    row.Fill();
+    for (std::size_t i = 0; i < columns_.size(); ++i) r.cells[i] = columns_[i]();
+    CheckUnread(r);
+    return;
+  }
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const FileManager* file = columnFields_[i].first;
+    const storage::FieldDesc& f = file->Stored().fields[static_cast<std::size_t>(columnFields_[i].second)];
+    const Picture* pic = columnPictures_[i];
+    const SqlValue& v = row.cells[columnCells_[i]];
+    // A missing joined row's fields are blank, as its buffer then is.
+    const bool missing = columnRowCells_[i] >= 0 && std::get<std::int64_t>(row.cells[columnRowCells_[i]]) == 0;
+    if (storage::IsText(f.type)) {
+      const std::string_view t = missing ? std::string_view() : std::string_view(std::get<std::string>(v));
+      // A text of no more bytes than the field has characters is held as it is.
+      if (t.size() <= static_cast<std::size_t>(f.size)) {
+        if (pic)
+          r.cells[i] = Format(t, *pic);
+        else
+          r.cells[i].assign(text::Clip(t));
+        continue;
+      }
+    }
+    // The value held as the buffer would hold it, then formatted as the column formats the buffer's.
+    auto held = std::find_if(held_.begin(), held_.end(), [file](const auto& h) { return h.first == file; });
+    if (held == held_.end()) held = held_.insert(held_.end(), {file, RecordCopy(file->Stored())});
+    void* rec = held->second.data();
+    if (storage::IsText(f.type))
+      f.setText(rec, std::get<std::string>(v));
+    else
+      f.setInt(rec, missing ? 0 : std::get<std::int64_t>(v));
+    r.cells[i] = FieldCellText(f, pic, rec);
+  }
+  CheckUnread(r);
+}
+
+void BrowseClass::GiveUp(std::vector<Row>& rows) {
+  // Only a view's rows take spare room; a page or two of it is kept.
+  if (view_ && spare_.size() < 2 * rows.size() + 64)
+    for (Row& r : rows) spare_.push_back(std::move(r));
+  rows.clear();
 }
 
 int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter) {
   SelectFields();
+  if (view_)
+    return view_->ReadCells(count, backward, from, atOrAfter, [&](ViewManager::PageRow& row) {
+      if (spare_.empty()) {
+        out.emplace_back();
+      } else {
+        out.push_back(std::move(spare_.back()));
+        spare_.pop_back();
+      }
+      FillRow(out.back(), row);
+      return true;
+    });
   return source_.Read(count, backward, from, atOrAfter, [&](const ViewMark& m) {
     out.push_back(MakeRow(m));
     return true;
@@ -402,7 +488,7 @@ int BrowseClass::ReadInto(std::vector<Row>& out, int count, bool backward, const
 
 void BrowseClass::ResetFromStart() {
   loaded_ = true;
-  rows_.clear();
+  GiveUp(rows_);
   const int page = Page();
   ReadInto(rows_, page, false, nullptr, false);
   place_ = {true, static_cast<int>(rows_.size()) < page};
@@ -412,7 +498,7 @@ void BrowseClass::ResetFromStart() {
 
 void BrowseClass::ResetFromEnd() {
   loaded_ = true;
-  rows_.clear();
+  GiveUp(rows_);
   const int page = Page();
   ReadInto(rows_, page, true, nullptr, false);
   place_ = {static_cast<int>(rows_.size()) < page, true};
@@ -424,23 +510,25 @@ void BrowseClass::ResetFromEnd() {
 void BrowseClass::ResetFromMark(const ViewMark& mark) {
   loaded_ = true;
   const int page = Page();
-  std::vector<Row> after;
-  after.reserve(static_cast<std::size_t>(page));
-  ReadInto(after, page, false, &mark, true);
-  const int missing = page - static_cast<int>(after.size());
-  rows_.clear();
+  // The mark may be a row of the page given up here.
+  const ViewMark at = mark;
+  GiveUp(rows_);
+  ReadInto(rows_, page, false, &at, true);
+  const int missing = page - static_cast<int>(rows_.size());
   // What stands before the page is known only when it was read.
   place_.first = false;
   place_.last = missing > 0;
+  int firstAfter = 1;
   if (missing > 0) {
     // Near the end: the page is filled with the rows before.
-    const ViewMark& back = after.empty() ? mark : after.front().mark;
-    ReadInto(rows_, missing, true, &back, false);
-    std::reverse(rows_.begin(), rows_.end());
-    place_.first = static_cast<int>(rows_.size()) < missing;
+    const ViewMark back = rows_.empty() ? at : rows_.front().mark;
+    std::vector<Row> before;
+    ReadInto(before, missing, true, &back, false);
+    std::reverse(before.begin(), before.end());
+    place_.first = static_cast<int>(before.size()) < missing;
+    firstAfter = static_cast<int>(before.size()) + 1;
+    rows_.insert(rows_.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   }
-  const int firstAfter = static_cast<int>(rows_.size()) + 1;
-  rows_.insert(rows_.end(), std::make_move_iterator(after.begin()), std::make_move_iterator(after.end()));
   selected_ = rows_.empty() ? 0 : std::min<int>(firstAfter, static_cast<int>(rows_.size()));
   ShowPage();
 }

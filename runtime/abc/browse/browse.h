@@ -21,11 +21,13 @@
 
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/field_ref.h"
+#include "runtime/abc/files/record.h"
 #include "runtime/abc/windows/window_manager.h"
 
 namespace kvl {
 
 class BrowseClass;
+class Picture;
 
 // Colours of the standard list window.
 namespace BrowseColours {
@@ -267,6 +269,15 @@ class BrowseClass : public WindowComponent {
     int at = 50;
   };
   Row MakeRow(const ViewMark& mark);
+  // A row of a view's page written over r (its room used again): its cells
+  // taken from the statement's values while every column shows a field the
+  // statement reads; from the buffers (the row filled) when a column
+  // computes its text.
+  void FillRow(Row& r, ViewManager::PageRow& row);
+  void CheckUnread(const Row& r) const;
+  // Rows given up by the page, whose room the next rows read take.
+  void GiveUp(std::vector<Row>& rows);
+  std::vector<Row> spare_;
   // The fields the view reads, from the columns and Reads, given to it before a read.
   void SelectFields();
   int ReadInto(std::vector<Row>& out, int count, bool backward, const ViewMark* from, bool atOrAfter);
@@ -278,8 +289,21 @@ class BrowseClass : public WindowComponent {
   WindowManager& wm_;
   ui::ControlId list_;
   std::vector<std::function<std::string()>> columns_;
-  // The table and 0-based field each column shows (none: a computed one).
+  // The table and 0-based field each column shows (none: a computed one),
+  // and its picture (none: the field's own text).
   std::vector<std::pair<const FileManager*, int>> columnFields_;
+  std::vector<const Picture*> columnPictures_;
+  // Where each column's field stands among a page row's cells (-1: the
+  // column reads the buffers), for the view's cells layout cellsLayout_;
+  // fromBuffers_: some column does.
+  std::vector<int> columnCells_;
+  std::vector<int> columnRowCells_;  // its joined row's position (-1: the primary's field)
+  unsigned cellsLayout_ = 0;
+  bool cellsKnown_ = false;
+  bool fromBuffers_ = true;
+  // A record of each shown table a cell's value is held in to be formatted
+  // as the column formats it from the buffer.
+  std::vector<std::pair<const FileManager*, RecordCopy>> held_;
   // Fields read besides the columns; unknownReads_: something reads fields it does not name.
   std::vector<std::pair<const FileManager*, int>> reads_;
   bool unknownReads_ = false;

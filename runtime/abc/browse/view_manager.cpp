@@ -151,6 +151,12 @@ struct ViewManager::Plan {
   std::vector<std::vector<char>> joinedMask;
   std::string columns;
   std::vector<storage::Cell> shape;
+  // Where each field stands among a row's cells (-1: not read): the
+  // primary's, and each join's (empty for a join not in the statement).
+  std::vector<int> primaryCell;
+  std::vector<std::vector<int>> joinedCell;
+  std::vector<int> joinedRowCell;  // each join's position (-1: not in the statement)
+  RecordCopy scratch;  // a primary record a mark's values are held in as the buffer holds them
   // The tables the statements name (the primary, then the joins in the
   // statement, as the store names them now), the FROM clause written for
   // them and the statements written, by shape of read.
@@ -706,11 +712,13 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   p->everyField = everyField;
   p->inStatement = std::move(inStatement);
   auto fieldsOf = [&](int join, const storage::TableDesc& t, const std::string& alias, std::vector<int>& fields,
-                      std::vector<char>& mask) {
+                      std::vector<char>& mask, std::vector<int>& cell) {
     if (!everyField) mask = FieldsRead(join);
+    cell.assign(t.fields.size(), -1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
       if (!mask.empty() && !mask[i]) continue;
       fields.push_back(static_cast<int>(i));
+      cell[i] = static_cast<int>(p->shape.size());
       p->columns += ", " + alias + "." + Ident(t.fields[i].column);
       p->shape.push_back(storage::IsText(t.fields[i].type) ? storage::Cell::Text : storage::Cell::Number);
     }
@@ -719,23 +727,105 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   };
   p->columns = "m._pos";
   p->shape.push_back(storage::Cell::Number);
-  fieldsOf(-1, primary_.Stored(), "m", p->primary, p->primaryMask);
+  fieldsOf(-1, primary_.Stored(), "m", p->primary, p->primaryMask, p->primaryCell);
   p->joined.resize(joins_.size());
   p->joinedMask.resize(joins_.size());
+  p->joinedCell.resize(joins_.size());
+  p->joinedRowCell.assign(joins_.size(), -1);
   for (std::size_t i = 0; i < joins_.size(); ++i) {
     if (!joins_[i]->inStatement) continue;
     const std::string a = JoinAlias(i);
+    p->joinedRowCell[i] = static_cast<int>(p->shape.size());
     p->columns += ", " + a + "._pos, " + a + "._chg";
     p->shape.push_back(storage::Cell::Number);
     p->shape.push_back(storage::Cell::Number);
-    fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], p->joinedMask[i]);
+    fieldsOf(static_cast<int>(i), joins_[i]->file->Stored(), a, p->joined[i], p->joinedMask[i], p->joinedCell[i]);
   }
+  p->scratch = RecordCopy(primary_.Stored());
   plan_ = std::move(p);
+  ++layoutSerial_;
   return *plan_;
 }
 
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
                       const std::function<bool(const ViewMark&)>& each) {
+  ViewMark mark;
+  return ReadCells(count, backward, from, atOrAfter, [&](PageRow& row) {
+    row.Fill();
+    row.MarkInto(mark);
+    return each(mark);
+  });
+}
+
+int ViewManager::CellOf(const FileManager& file, int field) const {
+  if (!plan_ || field < 0) return -1;
+  auto at = [field](const std::vector<int>& cells) {
+    return static_cast<std::size_t>(field) < cells.size() ? cells[static_cast<std::size_t>(field)] : -1;
+  };
+  const int join = JoinOf(file);
+  if (join == -1) return at(plan_->primaryCell);
+  return join >= 0 && static_cast<std::size_t>(join) < plan_->joinedCell.size()
+             ? at(plan_->joinedCell[static_cast<std::size_t>(join)])
+             : -1;
+}
+
+// The join whose buffer is file's (-1: the primary's); -2 when none, or
+// when the buffer is more than one table's of the view (which row it holds
+// is not one join's).
+int ViewManager::JoinOf(const FileManager& file) const {
+  int found = &file == &primary_ ? -1 : -2;
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->file == &file) {
+      if (found != -2) return -2;
+      found = static_cast<int>(i);
+    }
+  return found;
+}
+
+int ViewManager::RowCellOf(const FileManager& file) const {
+  const int join = plan_ ? JoinOf(file) : -2;
+  return join >= 0 && static_cast<std::size_t>(join) < plan_->joinedRowCell.size()
+             ? plan_->joinedRowCell[static_cast<std::size_t>(join)]
+             : -1;
+}
+
+void ViewManager::PageRow::MarkInto(ViewMark& m) const {
+  if (made_)
+    m = *made_;
+  else
+    view_->MarkOfCells(cells, m);
+}
+
+void ViewManager::MarkOfCells(const SqlValue* row, ViewMark& m) const {
+  m.values.resize(order_.size());
+  void* held = plan_->scratch.data();
+  const storage::TableDesc& t = primary_.Stored();
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    const storage::FieldDesc& f = t.fields[static_cast<std::size_t>(order_[i].field)];
+    const SqlValue& v = row[plan_->primaryCell[static_cast<std::size_t>(order_[i].field)]];
+    SqlValue& out = m.values[i];
+    if (storage::IsText(f.type)) {
+      std::string_view t = std::get<std::string>(v);
+      // A text of no more bytes than the field has characters is held as it is.
+      if (t.size() > static_cast<std::size_t>(f.size)) {
+        f.setText(held, t);
+        t = f.getText(held);
+      }
+      t = text::Clip(t);
+      if (auto* s = std::get_if<std::string>(&out))
+        s->assign(t);
+      else
+        out.emplace<std::string>(t);
+    } else {
+      f.setInt(held, std::get<std::int64_t>(v));
+      out = f.getInt(held);
+    }
+  }
+  m.position = std::get<std::int64_t>(row[0]);
+}
+
+int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool atOrAfter,
+                           const std::function<bool(PageRow&)>& each) {
   if (count <= 0) return 0;
   if (primary_.UseFile() != Level::Benign) return -1;
   storage::Table& table = primary_.File();
@@ -868,7 +958,7 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
   // read (blank when its row is missing), the others stay blank. While
   // unread fields are marked, each row clears and marks them anew.
   std::vector<char> joinCleared(joins_.size(), 0);
-  auto toBuffer = [&](const SqlValue* row) {
+  const std::function<void(const SqlValue*)> toBuffer = [&](const SqlValue* row) {
     if (!primaryLeft) {
       LeaveUnread(t, buf, plan.primaryMask, mark);
       primaryLeft = true;
@@ -923,7 +1013,17 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     // The rows and their joined rows are read under one read lock and taken
     // out before they are handed over: the lock is not held while the caller
     // works on them.
+    // The cells' room is kept from one read to the next.
     std::vector<SqlValue> cells;
+    cells.swap(keptCells_);
+    struct GiveBack {
+      std::vector<SqlValue>& cells;
+      std::vector<SqlValue>& kept;
+      ~GiveBack() {
+        cells.clear();
+        if (cells.capacity() > kept.capacity()) kept.swap(cells);
+      }
+    } giveBack{cells, keptCells_};
     std::vector<SqlValue> joined;
     {
       // One statement reads its rows consistently by itself; the look-ups
@@ -947,26 +1047,43 @@ int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrA
     const std::size_t got = cells.size() / width;
     more = static_cast<int>(got) == page.chunk && hasPredicates;
     std::size_t nextJoined = 0;
+    // Rows go to the buffers one by one only when the view itself reads
+    // them there (joins read by key, predicates); otherwise when the taker
+    // asks, and the last one handed over at the end.
+    const bool eager = perRow || hasPredicates;
+    const SqlValue* lastHanded = nullptr;
+    bool lastFilled = false;
     for (std::size_t r = 0; r < got; ++r) {
       const SqlValue* row = &cells[r * width];
-      toBuffer(row);
-      const std::int64_t pos = std::get<std::int64_t>(row[0]);
-      // The last row's mark is where a further read goes on.
-      cursor = MarkOfBuffer(pos);
-      if (perRow) putJoins(joined, nextJoined);
-      bool pass = true;
-      for (const auto& [name, f] : filters_)
-        if (!f->passes()) {
-          pass = false;
-          break;
-        }
-      if (!pass) continue;
+      PageRow handedRow;
+      handedRow.cells = row;
+      handedRow.view_ = this;
+      handedRow.fill_ = &toBuffer;
+      if (eager) {
+        toBuffer(row);
+        handedRow.filled_ = true;
+        // The last row's mark is where a further read goes on.
+        cursor = MarkOfBuffer(std::get<std::int64_t>(row[0]));
+        if (perRow) putJoins(joined, nextJoined);
+        bool pass = true;
+        for (const auto& [name, f] : filters_)
+          if (!f->passes()) {
+            pass = false;
+            break;
+          }
+        if (!pass) continue;
+        handedRow.made_ = &cursor;
+      }
       ++handed;
-      if (!each(cursor) || handed >= count) {
+      const bool goOn = each(handedRow);
+      lastHanded = row;
+      lastFilled = handedRow.filled_;
+      if (!goOn || handed >= count) {
         more = false;
         break;
       }
     }
+    if (lastHanded && !lastFilled) toBuffer(lastHanded);
     if (more) {
       // Go on strictly after the last row read.
       page.steps.clear();

@@ -7,7 +7,8 @@
 //
 // Rows are read into the primary table's buffer; for every joined table the
 // row with the linked values is read into its buffer (a blank buffer when it
-// has none). A view reads every field of its tables until fields are
+// has none). A list takes a page's rows in their cells instead (ReadCells),
+// the buffers filled only for the rows something reads there. A view reads every field of its tables until fields are
 // selected; then a page reads only those and the ones the view itself needs
 // (see Select). A join's links come from the primary or from a table joined
 // before it (a join hanging off a joined row); a missing row leaves the rows
@@ -148,6 +149,44 @@ class ViewManager : public ViewColumns, public RowSource {
   // view could not be read (message 43 shown once).
   int Read(int count, bool backward, const ViewMark* from, bool atOrAfter,
            const std::function<bool(const ViewMark&)>& each) override;
+  // A row of a page as ReadCells hands it over: its cells as the statement
+  // read them (CellOf tells where a field stands among them), its mark and
+  // Fill(), which puts the row in the buffers as Read does, once.
+  class PageRow {
+   public:
+    const SqlValue* cells = nullptr;
+    // The row's mark, written over m (whose room is used again).
+    void MarkInto(ViewMark& m) const;
+    bool Filled() const { return filled_; }
+    void Fill() {
+      if (!filled_) (*fill_)(cells);
+      filled_ = true;
+    }
+
+   private:
+    friend class ViewManager;
+    const ViewManager* view_ = nullptr;
+    const ViewMark* made_ = nullptr;  // the mark made already (rows in the buffers)
+    const std::function<void(const SqlValue*)>* fill_ = nullptr;
+    bool filled_ = false;
+  };
+  // Reads as Read does, each row handed over in its cells: a page's rows
+  // are not put in the buffers one by one unless the taker fills them (or
+  // the view needs them there: joins read by key, predicate filters), and
+  // the last row handed over is in the buffers when the read ends, as after
+  // Read. Answers as Read does.
+  int ReadCells(int count, bool backward, const ViewMark* from, bool atOrAfter,
+                const std::function<bool(PageRow&)>& each);
+  // Where a field of one of the view's tables stands among the cells of a
+  // row of the latest read; -1 when the statement does not read it (a
+  // table joined by key, a field not selected).
+  int CellOf(const FileManager& file, int field) const;
+  // Where a joined table's row position stands among those cells (0: the
+  // row is missing, its fields blank); -1 for the primary or a table not
+  // joined in the statement.
+  int RowCellOf(const FileManager& file) const;
+  // Changes whenever the cells of a row are laid out anew.
+  unsigned CellsLayout() const { return layoutSerial_; }
   // The mark of the row in the primary buffer (position: the stored one).
   ViewMark MarkOfBuffer(std::int64_t position) const;
   // A seek mark from the leading n order fields of the buffer.
@@ -203,6 +242,10 @@ class ViewManager : public ViewColumns, public RowSource {
   void PageParts(const Page& page, std::vector<SqlValue>& values, std::string* text);
   // Join i read by key from its parent's buffer (per-row joins).
   void LoadJoin(std::size_t join);
+  int JoinOf(const FileManager& file) const;
+  // The mark of a row from its cells (the order's fields as the buffer
+  // would hold them), written over m.
+  void MarkOfCells(const SqlValue* row, ViewMark& m) const;
 
   FileManager& primary_;
   const storage::KeyDesc* key_ = nullptr;
@@ -225,6 +268,8 @@ class ViewManager : public ViewColumns, public RowSource {
   // Bumped by whatever changes the fields a page reads.
   unsigned planVersion_ = 0;
   std::unique_ptr<Plan> plan_;
+  unsigned layoutSerial_ = 0;  // of the plan last made
+  std::vector<SqlValue> keptCells_;  // room for a read's cells
   std::string orderBy_[2];  // forward, backward; empty when the order changed
 };
 

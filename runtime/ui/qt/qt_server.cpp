@@ -130,19 +130,42 @@ QtServer::~QtServer() {
 QtServer* QtServer::Current() { return current_server; }
 
 void QtServer::Send(Message message) {
-  // Handled on the GUI thread in the order each thread sent them. The server
-  // may be gone when a late message arrives: look it up there.
-  PostToGui([m = std::move(message), self = this]() mutable {
-    if (current_server != self) return;
-    // Property changes of controls and rows leave the layout to the end of
-    // their run; any other message, and a place or size given, finds the
-    // windows laid out.
-    const auto* property = std::get_if<SetProperty>(&m);
-    const bool leavesLayout =
-        std::holds_alternative<SetRows>(m) || (property && property->control != 0 && property->prop != Prop::At);
-    if (!leavesLayout) self->LayOutPending();
-    std::visit([self](auto& msg) { self->Handle(msg); }, m);
+  // Handled on the GUI thread in the order they were sent, each before any
+  // task posted to the GUI thread after it. The server may be gone when a
+  // late message arrives: look it up there.
+  if (!QCoreApplication::instance()) return;  // as a task posted then would be dropped
+  const std::shared_ptr<Sent> sent = sent_;
+  bool post = false;
+  {
+    std::lock_guard lock(sent->mutex);
+    sent->messages.push_back(std::move(message));
+    post = !sent->posted;
+    sent->posted = true;
+  }
+  if (!post) return;
+  PostToGui([sent, self = this]() {
+    std::vector<Message> batch;
+    {
+      std::lock_guard lock(sent->mutex);
+      batch.swap(sent->messages);
+      sent->posted = false;
+    }
+    for (Message& m : batch) {
+      if (current_server != self) return;
+      self->HandleSent(m);
+    }
   });
+}
+
+void QtServer::HandleSent(Message& m) {
+  // Property changes of controls and rows leave the layout to the end of
+  // their run; any other message, and a place or size given, finds the
+  // windows laid out.
+  const auto* property = std::get_if<SetProperty>(&m);
+  const bool leavesLayout =
+      std::holds_alternative<SetRows>(m) || (property && property->control != 0 && property->prop != Prop::At);
+  if (!leavesLayout) LayOutPending();
+  std::visit([this](auto& msg) { Handle(msg); }, m);
 }
 
 void QtServer::Handle(Opening& m) {

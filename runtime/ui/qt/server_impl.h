@@ -11,6 +11,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <vector>
 
@@ -204,6 +205,18 @@ class QtServer : public QObject, public WindowServer {
   void TypeAhead(WindowId id);
   bool ClaimsShortcut(WindowRec& w, QKeyEvent* key);
   WindowRec* WindowOfWidget(QObject* o, ControlId* control);
+
+  // Messages sent and not handled yet, in the order they came. One task on
+  // the GUI thread handles all those waiting when it runs, so that a burst
+  // (a window opening with its first page) wakes the GUI thread once, not
+  // once a message. Shared with the task: the server may be gone when it runs.
+  struct Sent {
+    std::mutex mutex;
+    std::vector<Message> messages;
+    bool posted = false;  // a task that handles them is queued
+  };
+  std::shared_ptr<Sent> sent_ = std::make_shared<Sent>();
+  void HandleSent(Message& m);
 
   std::map<WindowId, std::unique_ptr<WindowRec>> windows_;
   std::map<WindowId, std::vector<WindowId>> blocking_;  // window → those it blocks
