@@ -148,8 +148,8 @@ TEST_F(LedgerRulesTest, ANewChildMovesItsParentAndClientByItsConvertedAmount) {
     SetUp();
     Type({.id = 1, .nature = "Cargo", .dollars = c.parentDollars});
     Type({.id = 5, .nature = "Crédito", .parent = 0, .monetary = c.monetary, .consecutive = 1, .last = 3});
-    Type({.id = 20, .nature = "Cargo", .parent = 0});
-    Type({.id = 21, .nature = "Crédito", .parent = 0});
+    Type({.id = 20, .nature = "Crédito", .parent = 0});
+    Type({.id = 21, .nature = "Cargo", .parent = 0});
     Client(10, true, "1100");
     StoreParent(ParentRow(1, 1, "1100", "1100", 10, c.parentDollars ? "10" : "0"));
     const KVL01820 child = ChildRow(5, 4, "1100", c.rate);
@@ -264,7 +264,7 @@ TEST_F(LedgerRulesTest, AFailureAtEachWriteLeavesNeitherMovementNorEffect) {
   };
   Type({.id = 1, .nature = "Cargo", .dollars = 1, .consecutive = 1, .last = 1});
   Type({.id = 5, .nature = "Crédito", .parent = 0, .monetary = 1, .consecutive = 1, .last = 3});
-  Type({.id = 21, .nature = "Crédito", .parent = 0});
+  Type({.id = 21, .nature = "Cargo", .parent = 0});
   Client(10, true, "1100");
   StoreParent(ParentRow(1, 1, "1100", "1100", 10, "10"));
   for (const Case& c : cases) {

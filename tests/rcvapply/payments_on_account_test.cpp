@@ -28,8 +28,8 @@ class PaymentsOnAccountTest : public LedgerTest {
     Type({.id = 2, .dollars = 1});                                // dollar parent
     Type({.id = 5, .nature = "Crédito", .parent = 0, .monetary = 1, .consecutive = 1, .last = 7});
     Type({.id = 6, .nature = "Crédito", .parent = 0, .dollars = 1, .monetary = 1});
-    Type({.id = 20, .nature = "Crédito", .parent = 0});
-    Type({.id = 21, .nature = "Cargo", .parent = 0});
+    Type({.id = 20, .nature = "Cargo", .parent = 0});
+    Type({.id = 21, .nature = "Crédito", .parent = 0});
   }
 
   static void Settings(bool exchange) {

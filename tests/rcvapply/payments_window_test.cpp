@@ -63,8 +63,8 @@ class PaymentsWindowTest : public CatalogWindowsTest {
     Type(2, "Cargo", 1, 1);
     Type(5, "Crédito", 0, 0, 1, 7);
     Type(6, "Crédito", 0, 1);
-    Type(20, "Crédito", 0);
-    Type(21, "Cargo", 0);
+    Type(20, "Cargo", 0);
+    Type(21, "Crédito", 0);
   }
 
   void TearDown() override {

@@ -34,8 +34,8 @@ class ChildFormTest : public MovementFormTest {
     Type(10, "Pago", "Crédito", {.monetary = true, .consecutive = true, .last = 7});
     Type(11, "Nota de Crédito", "Crédito", {.vat = true});
     Type(12, "Pago Dólares", "Crédito", {.dollars = true, .monetary = true});
-    Type(20, "Utilidad Cambiaria", "Crédito", {});
-    Type(21, "Perdida Cambiaria", "Cargo", {});
+    Type(20, "Utilidad Cambiaria", "Cargo", {});
+    Type(21, "Perdida Cambiaria", "Crédito", {});
     Client(10, "ABC", "2000");
     Client(30, "XYZ", "500");
     Parent(10, "ABC", 1, "A", 1, "1000", kToday + 5);
