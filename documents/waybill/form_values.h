@@ -104,6 +104,17 @@ struct ModVariables {
   // city and state names, and the VAT percentage of each party's city.
   Str<30> TXTCIUDAD, TXTESTADO;
   Decimal<7, 2> RIVA, DIVA, CIVA;
+
+  // The line dialog "Porcentajes": VAT percentage, discount and cost of the
+  // line edited.
+  LONG IVA = 0;
+  Decimal<7, 2> DESCUENTO;
+  Decimal<11, 2> COSTO;
+  // The cash client's consignee name (its address lines are DIREC1..3).
+  Str<40> NOMBRE;
+  // The document's client, whose consignees the consignee picker lists.
+  ULONG CLIENTE = 0;
+  Str<6> CLIENTEALFA;
 };
 
 // The cargo values of the waybill data that no other set holds.
