@@ -189,12 +189,18 @@ LineListForm ItemLines(WorkshopSets& s) {
       {"I.V.A.", 44, KVL02900::F::KVL02921, "n-14.2B", ui::Align::Right},
       {"T O T A L", 48, KVL02900::F::KVL02922, "n-14.2B", ui::Align::Right},
   };
+  // A line is in pesos unless told otherwise.
+  const auto inPesos = [](ui::Window&) {
+    if (DDOC.KVL02909.Blank()) DDOC.KVL02909 = "NO";
+    return true;
+  };
   l.editors = {
       {.field = KVL02900::F::KVL02904,
        .picture = "@n_9b",
        .lookUp = catalog::LookUpLine({Access::KVL02900, KVL02900::F::KVL02904, Access::KVL09100,
                                       &KVL09100::PKID_TAREA, KVL09100::F::KVL09101, "BrowseKVL09100", true}),
        .name = "?EdTarea",
+       .opening = inPesos,
        .left =
            [&s](ui::Window&) {
              if (DDOC.KVL02904 != 0 && Fetch(KVL09100::PKID_TAREA, DDOC.KVL02904)) {
@@ -218,7 +224,7 @@ LineListForm ItemLines(WorkshopSets& s) {
              CalculateLine(DDOC, s.mode, MDOC);
              return true;
            }},
-      {.field = KVL02900::F::KVL02909, .choices = {"NO", "SI"}, .name = "?EdDolares"},
+      {.field = KVL02900::F::KVL02909, .choices = {"NO", "SI"}, .name = "?EdDolares", .opening = inPesos},
       {.field = KVL02900::F::KVL02911, .picture = "@n-14.3B", .name = "?EdCantidad", .left = recalc},
   };
   l.buttons = LineButtons{};
@@ -457,6 +463,13 @@ int WorkshopForm::Init() {
   if (Request == Request::View) ViewOnly();
   ReadSettings();
   Win->Hide(kTabInvoice);
+  // The lists are worked with their keys; their buttons stand hidden.
+  std::vector<ui::ControlId> listButtons;
+  ui::ForEachControl(Win->Model(), [&](const ui::Control& c) {
+    if (c.kind == ui::ControlKind::Button && c.id >= kLineControls) listButtons.push_back(c.id);
+    return true;
+  });
+  for (ui::ControlId c : listButtons) Win->Hide(c);
   const bool amount = s_.mode == DiscountMode::Amount;
   for (ui::ControlId c : {kDiscount1, kDiscount2, kDiscount3}) Win->Set(c, ui::Prop::Hide, amount);
   for (ui::ControlId c : {kDiscountAmountPrompt, kDiscountAmount}) Win->Set(c, ui::Prop::Hide, !amount);
@@ -1073,6 +1086,12 @@ void WorkshopForm::LineValues() {
 }
 
 void RunWorkshopForm(bool enquiry) {
+  OpenTables header({&*Access::KVL02800});
+  // Opened by name without a list's request: a new document.
+  if (!enquiry && GLOBALREQUEST == 0) {
+    GLOBALREQUEST = Request::Insert;
+    Access::KVL02800->PrimeRecord();
+  }
   auto sets = std::make_unique<WorkshopSets>();
   auto shownValues = std::make_unique<Shown>();
   LendValues lent(sets->mod);
@@ -1106,5 +1125,10 @@ namespace kvl {
 
 void UpdateTaller() { workshop::RunWorkshopForm(false); }
 void ConsultaTallerForm() { workshop::RunWorkshopForm(true); }
+
+namespace {
+ui::ProcedureRegistration registerForm("UpdateTaller", UpdateTaller);
+ui::ProcedureRegistration registerEnquiry("ConsultaTallerForm", ConsultaTallerForm);
+}  // namespace
 
 }  // namespace kvl

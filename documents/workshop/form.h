@@ -2,7 +2,8 @@
 // thread's MDOC) with its concept amounts, item lines (tasks and free
 // lines) and classifier values, added, changed or viewed by GLOBALREQUEST
 // (1, 2, 6); the serviced unit or trailer, the client and the work order it
-// documents in its header. ConsultaTallerForm is the same form that only
+// documents in its header; opened by name without a request, it adds a
+// new document. ConsultaTallerForm is the same form that only
 // views: insert, change and delete are refused with the file layer's
 // messages and no function key acts.
 //

@@ -452,6 +452,80 @@ TEST_F(WorkshopFormTest, ClientDataKeyIsRefusedOnAPostedDocument) {
   EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "Fletes del Norte SA");
 }
 
+// Item lines worked with the list's keys: a task line takes the task's
+// description and price, a free line's price brings quantity 1, the totals
+// follow; the type's lines allowed refuse one more line.
+TEST_F(WorkshopFormTest, ItemLinesAreEditedInPlaceWithinTheLinesAllowed) {
+  StoreType("NC", 40, false);
+  {
+    OpenTables open({&*Access::KVL02100});
+    ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "NC"));
+    TDOC.KVL02103 = 2;
+    ASSERT_EQ(Access::KVL02100->TryUpdate(), Level::Benign);
+  }
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  EXPECT_TRUE(server->State(kAdd, "?Partidas:Agrega")->hidden) << "the list is worked with its keys";
+  KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
+  KVL_OK(server->Type(kAdd, "?EdTarea", "3"));
+  KVL_OK(server->Type(kAdd, "?EdCantidad", "2"));
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "?EdCantidad"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kAdd, kItems), 1);
+  EXPECT_EQ(ItemCell(kAdd, 1, 6), "Afinación");
+  EXPECT_EQ(ItemCell(kAdd, 1, 7), "800.00000");
+
+  KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
+  KVL_OK(server->Type(kAdd, "?EdDescripcion", "Lavado"));
+  KVL_OK(server->Type(kAdd, "?EdPrecio", "200"));
+  EXPECT_EQ(Shown(kAdd, "?EdCantidad"), "1.000") << "a price brings quantity 1";
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "?EdCantidad"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(kAdd, kItems), 2);
+  EXPECT_EQ(Shown(kAdd, "LOC:RENTOTAL"), "02");
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02821"), "1,800.00");
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02824"), "256.00") << "only the task line carries its VAT";
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02825"), "2,056.00");
+
+  KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->State(kAdd, "?EdDescripcion")->hidden) << "two lines allowed: no third";
+  EXPECT_EQ(server->RowCount(kAdd, kItems), 2);
+  Cancel(kAdd);
+  EXPECT_EQ(Count(Access::KVL02900), 0);
+}
+
+// F8 on a document only viewed writes the parameters at once, header and
+// electronic-invoice row together; nothing else of the form is saved.
+TEST_F(WorkshopFormTest, ParametersOfAViewedDocumentAreWrittenAtOnce) {
+  StoreType("NC", 40, false);
+  StoreDoc("NC", 7);
+  {
+    OpenTables open({&*Access::KVL02860});
+    Store(Access::KVL02860, [] {
+      FEDOC.KVL02861 = "NC";
+      FEDOC.KVL02862 = 7;
+    });
+  }
+  workshop::Dialogs().parameters = [](waybill::ModVariables& mod) {
+    mod.IMPRESO = 1;
+    mod.MCANCELA = "Duplicado";
+    mod.APARAMETROS = 1;
+  };
+  OpenAndWait(&UpdateTaller, kView, Request::View, "NC", 7);
+  KVL_OK(server->Key(kView, ui::key::F(8), "MDOC:KVL02805"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredHeader("NC", 7).KVL02828, 1) << "written while the form stands open";
+  {
+    OpenTables open({&*Access::KVL02860});
+    ASSERT_TRUE(Fetch(KVL02860::PKID_DOCUMENTO, "NC", 7));
+    EXPECT_EQ(std::string(FEDOC.KVL02872.Clip()), "Duplicado");
+  }
+  KVL_OK(server->Press(kView, "&Cancela"));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(response, Response::Cancelled);
+  EXPECT_TRUE(calls.empty());
+}
+
 // The consultation refuses insert, change and delete with the file layer's
 // messages before any window; viewing shows the document, no function key
 // acts (a supervisor's neither), and closing asks nothing and writes nothing.
