@@ -130,7 +130,7 @@ std::vector<T> LinesAs(const DocumentForm& form, std::size_t list) {
 LineListForm ConceptLines() {
   LineListForm l;
   l.name = "?CHILDLIST";
-  l.at = {0, 0, 460, 60};
+  l.at = {0, 0, 380, 45};
   l.columns = {
       {"Tipo de Documento", 0, KVL02820::F::KVL02821, "s4"},
       {"Folio", 0, KVL02820::F::KVL02822, "n_6", ui::Align::Right},
@@ -167,7 +167,7 @@ LineListForm ConceptLines() {
 LineListForm ItemLines(WorkshopSets& s) {
   LineListForm l;
   l.name = "?Partidas";
-  l.at = {0, 0, 0, 70};
+  l.at = {0, 0, 0, 50};
   const auto recalc = [&s](ui::Window&) {
     CalculateLine(DDOC, s.mode, MDOC);
     return true;
@@ -354,7 +354,9 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
                               .Accepted(Calls(&WorkshopForm::CollaboratorTaken, false)),
                           f.Accepted(finder(kCollaboratorButton, "?BuscaColaborador", "Busca"),
                                      Calls(&WorkshopForm::CollaboratorTaken, true)),
-                          shown(v.TXTCOLABORADOR, "@s30", "COL:KVL01602")}),
+                          f.String(f.NextId(), v.TXTCOLABORADOR, "@s30").Use(KVL01600::F::KVL01602),
+                          prompt("Renglones:"), shown(v.RENTOTAL, "@n02", "LOC:RENTOTAL"),
+                          shown(s.RENGLONES, "@n02", "LOC:RENGLONES")}),
                330),
       d::Sized(group("", {prompt("Tipo de Equipo:"),
                           f.DropList(kEquipmentKind, s.equipment.kind, {}).Use("LOC:TEQUIPO")
@@ -391,9 +393,11 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
     discounts.push_back(std::move(c));
 
   std::vector<ui::Control> notes = Controls({
-      prompt("Observaciones:"), f.Text(kNotesText, MDOC.KVL02820),
-      prompt("Motivo de Cancelación:"), f.Text(f.NextId(), v.KVL02872).Use("LOC:KVL02872").ReadOnly(),
-      group("Parámetros del Documento",
+      d::Sized(group("", {prompt("Observaciones:"), f.Text(kNotesText, MDOC.KVL02820),
+                          prompt("Motivo de Cancelación:"),
+                          f.Text(f.NextId(), v.KVL02872).Use("LOC:KVL02872").ReadOnly()}),
+               330),
+      d::Sized(group("Parámetros del Documento",
             {prompt("¿ Documento Impreso ?"), shown(v.IMPRESO, "@s2", "LOC:IMPRESO"),
              prompt("¿ Afectado al Almacén ?"), shown(v.AALM, "@s2", "LOC:AALM"),
              prompt("¿ Documento Cancelado ?"), shown(v.CANCELA, "@s2", "LOC:CANCELA"),
@@ -403,6 +407,7 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
              prompt("Importe de Comisión:"), f.String(kCommission, MDOC.KVL02827, "@n-14.2b"),
              prompt("Fecha de Cancelación:"), shown(v.KVL02870, "@d6b", "LOC:KVL02870"),
              prompt("Hora de Cancelación:"), shown(v.KVL02871, "@t4b", "LOC:KVL02871")}),
+               330),
   });
 
   std::vector<ui::Control> invoice = Controls({
@@ -423,25 +428,26 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
                                          d::Tab(kTabNotes, "&3) Observaciones y Parámetros", std::move(notes)),
                                          d::Tab(kTabInvoice, "&4) Comprobante Fiscal Digital", std::move(invoice))}));
   for (ui::Control& c : items) m.controls.push_back(std::move(c));
-  for (ui::Control& c : Controls({prompt("Renglones:"), shown(v.RENTOTAL, "@n02", "LOC:RENTOTAL"),
-                                  shown(s.RENGLONES, "@n02", "LOC:RENGLONES"), prompt("Subtotal:"),
-                                  f.String(f.NextId(), MDOC.KVL02821, "@n-14.2")}))
-    m.controls.push_back(std::move(c));
   const auto list = std::find_if(concepts.begin(), concepts.end(),
                                  [](const ui::Control& c) { return c.kind == ui::ControlKind::List; });
   if (list != concepts.end()) {
     m.controls.push_back(std::move(*list));
     concepts.erase(list);
   }
+  // The totals in two columns beside the concepts, the second ending in
+  // the form's buttons.
   m.controls.push_back(d::Sized(
-      group("", {prompt("Descuentos:"), f.String(f.NextId(), MDOC.KVL02822, "@n-14.2"),
-                 prompt("O.Cargos:"), shown(v.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO"),
-                 prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
+      group("", {prompt("Subtotal:"), f.String(f.NextId(), MDOC.KVL02821, "@n-14.2"),
+                 prompt("Descuentos:"), f.String(f.NextId(), MDOC.KVL02822, "@n-14.2"),
+                 prompt("O.Cargos:"), shown(v.TCONCEPTO, "@n-14.2", "LOC:TCONCEPTO")}),
+      130));
+  m.controls.push_back(d::Sized(
+      group("", {prompt("I.V.A.:"), f.String(f.NextId(), MDOC.KVL02824, "@n-14.2"),
                  prompt("T O T A L:"), f.String(f.NextId(), MDOC.KVL02825, "@n-14.2"),
                  d::Hidden(d::Tip(d::Button(kPartyButton, "Cliente"), "Modifica datos del cliente"), "?Cliente"),
                  d::Tip(d::Named(d::Button(kAccept, "&Acepta", true), "?Acepta"), "Acepta (Alt + A)"),
                  d::Hidden(d::Button(kOk, "&Acepta"), "?OK"), d::Button(kCancel, "&Cancela")}),
-      200));
+      130));
   for (ui::Control& c : concepts) m.controls.push_back(std::move(c));
   return m;
 }
@@ -475,7 +481,8 @@ int WorkshopForm::Init() {
   for (ui::ControlId c : {kDiscountAmountPrompt, kDiscountAmount}) Win->Set(c, ui::Prop::Hide, !amount);
   if (amount) MDOC.KVL02813 = MDOC.KVL02814 = MDOC.KVL02815 = Decimal<5, 2>();
   s_.mod.TDESCTO = amount ? 0 : 1;
-  Win->Set(kOwnerPrompt, ui::Prop::Text, std::string(text::Clip(GLO.NOMBRES[4].View())) + ":");
+  if (const std::string owner(text::Clip(GLO.NOMBRES[4].View())); !owner.empty())
+    Win->Set(kOwnerPrompt, ui::Prop::Text, owner + ":");
   if (Request == Request::Insert) PrimeNew();
   else LoadStored();
   Recalculate();
