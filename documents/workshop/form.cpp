@@ -845,7 +845,16 @@ void WorkshopForm::EquipmentTaken(bool button) {
 void WorkshopForm::OrderTaken(bool button) {
   Update();
   if (!button && MDOC.KVL02808 == 0) return;
-  if (button || !Fetch(KVL09800::PKID_ORDEN, MDOC.KVL02808)) {
+  const bool typedFound = !button && Fetch(KVL09800::PKID_ORDEN, MDOC.KVL02808);
+  if (typedFound && (EMAN.KVL09804 == 0 || EMAN.KVL09819 != 0 || EMAN.KVL09824 != 0)) {
+    // A typed order passes the tests the picker applies to what it offers.
+    ui::MESSAGE(OrderNotAvailable(MDOC.KVL02808), kNotice, ui::MessageIcon::Asterisk);
+    MDOC.KVL02808 = 0;
+    ShowAll();
+    Win->Select(kOrder);
+    return;
+  }
+  if (!typedFound) {
     const ui::Procedure picker = ui::FindProcedure("SelectKVL09800");
     if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) {
       ShowAll();
@@ -999,17 +1008,16 @@ int WorkshopForm::TakeAccepted() {
   return DocumentForm::TakeAccepted();
 }
 
-// F8 the document's parameters, F9 its client data (the line's values
-// while the item list has the focus); only for a stored document.
+// F8 the document's parameters, F9 its client data, only for a stored
+// document; F9 on the item list the line's values while it may change.
 void WorkshopForm::WindowKey(int key) {
-  if (s_.MODO != Request::Change && s_.MODO != Request::View) return;
-  if (key == ui::key::F(8)) return Parameters();
-  if (key != ui::key::F(9)) return;
-  if (Field() == kItemList) {
-    if (s_.MODO == Request::Change) LineValues();
+  if (key == ui::key::F(9) && Field() == kItemList) {
+    if (s_.MODO == Request::Insert || s_.MODO == Request::Change) LineValues();
     return;
   }
-  ClientData();
+  if (s_.MODO != Request::Change && s_.MODO != Request::View) return;
+  if (key == ui::key::F(8)) return Parameters();
+  if (key == ui::key::F(9)) ClientData();
 }
 
 void WorkshopForm::Parameters() {

@@ -363,6 +363,75 @@ TEST_F(WorkshopFormTest, CompletionNoticesKeepTheFormOpen) {
   Cancel(kAdd);
 }
 
+// A work order typed by hand passes the picker's tests: one not delivered,
+// one cancelled and one documented already are refused, nothing taken.
+TEST_F(WorkshopFormTest, ATypedOrderIsTestedAsThePickerTestsItsOrders) {
+  StoreType("NC", 40, false);
+  struct Order {
+    ULONG id;
+    ULONG delivered;
+    BYTE cancelled;
+    ULONG saleFolio;
+  };
+  const std::vector<Order> orders = {{71, 0, 0, 0}, {72, kToday, 1, 0}, {73, kToday, 0, 5}};
+  for (const Order& o : orders)
+    Store(Access::KVL09800, [&o] {
+      EMAN.KVL09801 = o.id;
+      EMAN.KVL09804 = o.delivered;
+      EMAN.KVL09805 = "Unidad";
+      EMAN.KVL09806 = 12;
+      EMAN.KVL09819 = o.cancelled;
+      EMAN.KVL09823 = o.saleFolio ? "NC" : "";
+      EMAN.KVL09824 = o.saleFolio;
+    });
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  for (const Order& o : orders) {
+    SCOPED_TRACE(o.id);
+    KVL_OK(server->Type(kAdd, "MDOC:KVL02808", std::to_string(o.id)));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(Box().text, workshop::OrderNotAvailable(o.id));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kAdd, "MDOC:KVL02808"), "0");
+    EXPECT_EQ(Shown(kAdd, "LOC:TEQUIPO"), "Ninguno");
+    EXPECT_EQ(server->RowCount(kAdd, kItems), 0);
+  }
+  Cancel(kAdd);
+}
+
+// The cash-sale client on a new document: the buyer's data come from the
+// cash-client dialog and are stored in the party header; the consultation
+// of that document shows them again without the dialog.
+TEST_F(WorkshopFormTest, ACashSaleKeepsTheBuyersData) {
+  StoreType("NC", 40, false);
+  int asked = 0;
+  workshop::Dialogs().cashClient = [&asked](waybill::ModVariables& mod) {
+    ++asked;
+    mod.RAZON = "Juan Pérez";
+    mod.DIRECCION1 = "Reforma 1";
+    mod.RFC = "PEPJ800101AAA";
+  };
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "90"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Shown(kAdd, "MOD:RAZON"), "Juan Pérez");
+  KVL_OK(server->Press(kAdd, "?Acepta"));
+  ASSERT_TRUE(Ended());
+  {
+    OpenTables open({&*Access::KVL02840});
+    ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "NC", 41, "Cliente"));
+    EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "Juan Pérez");
+    EXPECT_EQ(std::string(ENCA.KVL02845.Clip()), "Reforma 1");
+    EXPECT_EQ(std::string(ENCA.KVL02851.Clip()), "PEPJ800101AAA");
+  }
+  OpenAndWait(&ConsultaTallerForm, kView, Request::View, "NC", 41);
+  EXPECT_EQ(Shown(kView, "MOD:RAZON"), "Juan Pérez");
+  EXPECT_EQ(Shown(kView, "MOD:RFC"), "PEPJ800101AAA");
+  EXPECT_EQ(asked, 1) << "no dialog when viewing";
+  KVL_OK(server->Press(kView, "&Cancela"));
+  ASSERT_TRUE(Ended());
+}
+
 // A changed document is saved and sealed again, neither printed nor posted.
 TEST_F(WorkshopFormTest, AChangedDocumentIsOnlySealedAgain) {
   StoreType("FA", 9, true);
@@ -485,6 +554,18 @@ TEST_F(WorkshopFormTest, ItemLinesAreEditedInPlaceWithinTheLinesAllowed) {
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02821"), "1,800.00");
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02824"), "256.00") << "only the task line carries its VAT";
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02825"), "2,056.00");
+
+  // F9 on the free line: its discount from the line dialog, the totals follow.
+  workshop::Dialogs().lineValues = [](waybill::ModVariables& mod) {
+    EXPECT_EQ(mod.DESCUENTO, (Decimal<7, 2>()));
+    mod.DESCUENTO = Decimal<7, 2>("10");
+    mod.APORCENTAJES = 1;
+  };
+  KVL_OK(server->PickRow(kAdd, kItems, 2));
+  KVL_OK(server->Key(kAdd, ui::key::F(9), kItems));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02821"), "1,780.00") << "10% off the free line";
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02825"), "2,036.00");
 
   KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
   ASSERT_TRUE(server->Settle());
