@@ -362,3 +362,74 @@ TEST_F(WorkshopPickers, SourceDocumentOfTheClientGoesIntoTheCallersDocument) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// The client look-up of the source-document window: 0 or a blank key looks
+// nothing up; a client that does not exist opens the client list (nothing
+// chosen: no client, no documents); by key where the installation keys
+// clients so, the number entry hidden.
+TEST_F(WorkshopPickers, SourceDocumentClientLookUp) {
+  for (const char* kind : {"Numérica", "Alfanumérica"}) {
+    SCOPED_TRACE(kind);
+    const bool numeric = std::string(kind) == "Numérica";
+    Access::KVL01000->Open();
+    Access::KVL01000->Set();
+    const bool found = Access::KVL01000->TryNext() == Level::Benign;
+    if (!found) Access::KVL01000->ClearBuffer();
+    CCAR.KVL01001 = kind;
+    ASSERT_EQ(found ? Access::KVL01000->TryUpdate() : Access::KVL01000->TryInsert(), Level::Benign);
+    Access::KVL01000->Close();
+    if (!found) {
+      Store(Access::KVL00100, [] {
+        CTE.KVL00101 = 0;
+        CTE.KVL00101A = "VID";
+        CTE.KVL00102 = "Vidrios del Bajío";
+      });
+      Store(Access::KVL02800, [] {
+        MDOC.KVL02801 = "FAC";
+        MDOC.KVL02802 = 8;
+        MDOC.KVL02803A = "VID";
+      });
+    }
+    std::atomic<int> listed{0};
+    ScopedProcedure clients("BrowseKVL00100", [&listed] {
+      ++listed;
+      GLOBALRESPONSE = Response::Cancelled;
+    });
+    std::atomic<bool> done{false};
+    ui::START([&] {
+      MDOC = KVL02800{};
+      workshop::SeleccionaDocumento();
+      done = true;
+    });
+    ASSERT_TRUE(server->WaitWindow(kDocuments));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(server->State(kDocuments, "LOC:NCLIENTE")->hidden, !numeric);
+    EXPECT_EQ(server->State(kDocuments, "LOC:ACLIENTE")->hidden, numeric);
+    EXPECT_EQ(server->RowCount(kDocuments, kList), 0);
+    const char* entry = numeric ? "LOC:NCLIENTE" : "LOC:ACLIENTE";
+    KVL_OK(server->Type(kDocuments, entry, numeric ? "0" : ""));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(Shown(kDocuments, "LOC:CTETXT"), "");
+    KVL_OK(server->Type(kDocuments, entry, numeric ? "55" : "NOHAY"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(listed, 1);
+    EXPECT_EQ(Shown(kDocuments, "LOC:CTETXT"), "");
+    EXPECT_EQ(server->RowCount(kDocuments, kList), 0);
+    if (!numeric) {
+      KVL_OK(server->Type(kDocuments, entry, "VID"));
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(Shown(kDocuments, "LOC:CTETXT"), "Vidrios del Bajío");
+      EXPECT_EQ(server->RowCount(kDocuments, kList), 1);
+    }
+    KVL_OK(server->CloseBox(kDocuments));
+    for (int i = 0; i < 500 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(done);
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test
