@@ -183,7 +183,11 @@ LineListForm ItemLines(WorkshopSets& s) {
       {"¿Dlls?", 20, KVL02900::F::KVL02909, "s2"},
       {"Cantidad", 40, KVL02900::F::KVL02911, "n-14.3B", ui::Align::Right},
       {"SubTotal", 48, KVL02900::F::KVL02918, "n-14.2B", ui::Align::Right},
-      {"Descto", 30, KVL02900::F::KVL02912, "n7.2", ui::Align::Right},
+      // A percentage or an amount per unit, as the sales settings say.
+      {"Descto", 30, KVL02900::F::KVL02912, "@N_6.2~%~", ui::Align::Right, {}, {},
+       [&s] { return s.mode == DiscountMode::Percentage; }},
+      {"Descto", 30, KVL02900::F::KVL02912, "@n7.2", ui::Align::Right, {}, {},
+       [&s] { return s.mode == DiscountMode::Amount; }},
       {"I.V.A.", 20, KVL02900::F::KVL02913, "N_3~%~", ui::Align::Right},
       {"Descuento", 44, KVL02900::F::KVL02919, "n-14.2B", ui::Align::Right},
       {"I.V.A.", 44, KVL02900::F::KVL02921, "n-14.2B", ui::Align::Right},
@@ -1110,6 +1114,14 @@ void RunWorkshopForm(bool enquiry) {
   auto sets = std::make_unique<WorkshopSets>();
   auto shownValues = std::make_unique<Shown>();
   LendValues lent(sets->mod);
+  {
+    // The lines' discount column follows the discount mode.
+    OpenTables settings({&*Access::KVL02000});
+    FileManager& sales = *Access::KVL02000;
+    sales.ClearBuffer();
+    if (sales.Set() == Level::Benign && sales.TryNext() != Level::Benign) sales.ClearBuffer();
+    sets->mode = DiscountModeOf(CVTA.KVL02016.View());
+  }
   const std::vector<LineListForm> forms = {ConceptLines(), ItemLines(*sets), waybill::ClassifierLines()};
   FormFields fields(kUnnamed);
   DeclaredLines lines(forms);

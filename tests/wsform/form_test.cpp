@@ -575,6 +575,34 @@ TEST_F(WorkshopFormTest, ItemLinesAreEditedInPlaceWithinTheLinesAllowed) {
   EXPECT_EQ(Count(Access::KVL02900), 0);
 }
 
+// The amount discount mode: the three percentages hidden, the document's
+// discount typed as an amount and kept, the document VAT on the net.
+TEST_F(WorkshopFormTest, InAmountModeTheDocumentDiscountIsTypedAndKept) {
+  {
+    OpenTables open({&*Access::KVL02000});
+    ASSERT_EQ(Access::KVL02000->Set(), Level::Benign);
+    ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
+    CVTA.KVL02016 = "Importe";
+    ASSERT_EQ(Access::KVL02000->TryUpdate(), Level::Benign);
+  }
+  StoreType("NC", 40, false);
+  OpenAndWait(&UpdateTaller, kAdd, Request::Insert);
+  KVL_OK(server->Key(kAdd, ui::key::Insert, kItems));
+  KVL_OK(server->Type(kAdd, "?EdDescripcion", "Lavado"));
+  KVL_OK(server->Type(kAdd, "?EdPrecio", "100"));
+  KVL_OK(server->Type(kAdd, "?EdCantidad", "2"));
+  KVL_OK(server->Key(kAdd, ui::key::Enter, "?EdCantidad"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickTab(kAdd, "&2) Clasificadores y Descuentos"));
+  EXPECT_TRUE(server->State(kAdd, "MDOC:KVL02813")->hidden);
+  KVL_OK(server->Type(kAdd, "Importe de Descuento:", "20"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02821"), "200.00");
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02824"), "28.80") << "16% of the net";
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02825"), "208.80");
+  Cancel(kAdd);
+}
+
 // F8 on a document only viewed writes the parameters at once, header and
 // electronic-invoice row together; nothing else of the form is saved.
 TEST_F(WorkshopFormTest, ParametersOfAViewedDocumentAreWrittenAtOnce) {
