@@ -278,7 +278,7 @@ class WorkshopForm : public DocumentForm {
   void LoadStored();
   void ProposeType(const std::string& code);
   bool ClientLookUp(bool opening);
-  void ShowEquipment(bool check);
+  void ShowEquipment();
   void Accept();
   void WindowKey(int key);
   void Parameters();
@@ -542,7 +542,7 @@ void WorkshopForm::PrimeNew() {
   Win->Set(kTypeList, ui::Prop::Items, types);
   s_.equipment = {};
   s_.equipment.kind = kNoEquipment;
-  ShowEquipment(false);
+  ShowEquipment();
   MDOC.KVL02818 = CVTA.KVL02006;
   MDOC.KVL02819 = CVTA.KVL02007;
   MDOC.KVL02832 = static_cast<BYTE>(v_.IVAGRAL);
@@ -589,7 +589,7 @@ void WorkshopForm::LoadStored() {
     s_.equipment.kind = CPOR.KVL02841.View();
     s_.equipment.odometer = static_cast<ULONG>(std::strtoul(std::string(CPOR.KVL02836.Clip()).c_str(), nullptr, 10));
   }
-  ShowEquipment(false);
+  ShowEquipment();
   ReadEquipmentDetails(false);
   if (MDOC.KVL02804 != 0 && Fetch(KVL02300::PKID_CONSIGNA, MDOC.KVL02803, MDOC.KVL02803A, MDOC.KVL02804))
     s_.mod.DIREC3 = CNSG.KVL02305.View();
@@ -685,7 +685,7 @@ bool WorkshopForm::ClientLookUp(bool opening) {
   *f.number = number;
   *f.alpha = alpha;
   *f.name = waybill::DocumentName(number, alpha);
-  waybill::CopyCatalogAddress(*&f);
+  waybill::CopyCatalogAddress(f);
   const ULONG city = CTE.KVL00109;
   *f.phone = 0;
   FileManager& contacts = *Access::KVL00110;
@@ -789,7 +789,7 @@ bool WorkshopForm::ClientLookUp(bool opening) {
 
 // --- The serviced equipment -------------------------------------------------
 
-void WorkshopForm::ShowEquipment(bool) {
+void WorkshopForm::ShowEquipment() {
   const EquipmentKind kind = KindOf(s_.equipment.kind.View());
   const bool on = kind != EquipmentKind::None && Request != Request::View;
   Win->Set(kEquipment, ui::Prop::Disable, !on);
@@ -826,7 +826,7 @@ void WorkshopForm::EquipmentKindChosen() {
     s_.equipment.odometer = 0;
   }
   if (KindOf(s_.equipment.kind.View()) == EquipmentKind::Trailer) s_.equipment.odometer = 0;
-  ShowEquipment(false);
+  ShowEquipment();
   ReadEquipmentDetails(false);
   ShowAll();
 }
@@ -871,7 +871,7 @@ void WorkshopForm::OrderTaken(bool button) {
   s_.equipment.kind = order.KVL09805.View();
   s_.equipment.id = order.KVL09806;
   s_.equipment.odometer = order.KVL09807;
-  ShowEquipment(false);
+  ShowEquipment();
   ReadEquipmentDetails(false);
   for (const KVL02900& line : OrderLines(order.KVL09801, MDOC)) AddLine(kItems, &line);
   Recalculate();
