@@ -104,6 +104,8 @@ LineListForm ChargeLines(WaybillSets& s, LineFocus focus) {
   return l;
 }
 
+}  // namespace
+
 LineListForm ClassifierLines() {
   LineListForm l;
   l.name = "?CHILDLIST:2";
@@ -132,6 +134,8 @@ LineListForm ClassifierLines() {
   l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
   return l;
 }
+
+namespace {
 
 LineListForm GoodsLines(WaybillSets& s, LineFocus focus) {
   FormVariables& loc = s.loc;

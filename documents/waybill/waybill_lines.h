@@ -25,6 +25,10 @@ struct LineFocus {
 // keep references to them).
 std::vector<LineListForm> WaybillLines(WaybillSets& sets, LineFocus focus);
 
+// The classifier values' list (type and value with their descriptions),
+// as every document form with classifiers declares it.
+LineListForm ClassifierLines();
+
 // The lines of a list as records.
 std::vector<KVL02820> ChargesOf(const DocumentForm& form);
 std::vector<KVL02910> GoodsOf(const DocumentForm& form);
