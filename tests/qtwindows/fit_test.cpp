@@ -35,8 +35,8 @@ using ui::qt::testing::OutputPath;
 // that work on their caller's document and wait for it (their own tidy
 // tests open them so).
 std::vector<std::string> WindowProcedures() {
-  const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ParametrosCancelacion",
-                                          "ParametrosCancelacionCxC"};
+  const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
+                                          "ParametrosCancelacion", "ParametrosCancelacionCxC"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
