@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -148,12 +145,10 @@ Window CatalogWindow() {
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kCatalogReport{
-    "ReporteClientes", [] { return KvlCarLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      const OpenTables open({Access::KVL00100});
-      return rcvreports::PrintCatalog(rcvreports::CatalogRun(), ui, printer, kCatalogReport.Settings(),
-                                      rcvreports::Now());
+const rcvreports::MemberProcedure kCatalogReport{
+    "ReporteClientes",
+    [](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
+      return rcvreports::PrintCatalog(rcvreports::CatalogRun(), ui, printer, settings, rcvreports::Now());
     }};
 const ui::ProcedureRegistration registerCatalog("CatalogoClientes", CatalogoClientes);
 }  // namespace

@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -284,14 +281,7 @@ Layout DailyLayout(std::string_view kind) {
   return DetailLayout();
 }
 
-void DailyRules(report::ReportEngine& r, const Headings& h) {
-  if (GroupOf(h.order) == GroupKind::None) Collapse(r, kGroupFooter);
-  if (text::Clip(h.kind) != kDailyDetail) {
-    Collapse(r, kDetail);
-    Collapse(r, kClientHeader);
-    r.HideControl(kClientLine);
-  }
-}
+void DailyRules(report::ReportEngine& r, const Headings& h) { DetailKindRules(r, h, kDailyDetail); }
 
 report::ReportRunResult PrintDaily(DailyData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                    const report::ReportRunSettings& settings, const RunStamp& stamp) {
@@ -312,49 +302,30 @@ Window DailyWindow() {
   o.types = MovementTypes::Every;
   o.incomesEntry = true;
   o.group = GroupFrom::Settings;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [](Parameters& p, Headings& h) { return FillDaily(p, h, DailyRun().QSALDOS); };
   w.print = [](const Parameters&, const Headings& h) {
     DailyRun().headings = h;
-    const std::string_view kind = text::Clip(h.kind);
-    if (kind == kDailyDetail)
-      ReporteDiarioMovtos();
-    else if (kind == kDailyByType)
-      ReporteDiarioMovtosConc();
-    else
-      ReporteDiarioMovtosTotal();
+    RunKindReport(h.kind, {{kDailyDetail, ReporteDiarioMovtos},
+                           {kDailyByType, ReporteDiarioMovtosConc},
+                           {kDailyByDate, ReporteDiarioMovtosTotal}});
   };
   w.orderChanged = [](Parameters& p) { p.kind = kDailyDetail; };
   return w;
 }
-
-namespace {
-report::ReportRunResult PrintRun(const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer) {
-  const OpenTables open({Access::KVL00100});
-  return PrintDaily(DailyRun(), ui, printer, procedure.Settings(), Now());
-}
-}  // namespace
 
 }  // namespace kvl::rcvreports
 
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kDetailReport{"ReporteDiarioMovtos", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kDetailReport, ui, printer);
-                                            }};
-const report::ReportProcedure kByDateReport{"ReporteDiarioMovtosTotal", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kByDateReport, ui, printer);
-                                            }};
-const report::ReportProcedure kByTypeReport{"ReporteDiarioMovtosConc", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kByTypeReport, ui, printer);
-                                            }};
+report::ReportRunResult PrintRun(report::ReportUi& ui, report::PrinterDevice& printer,
+                                 const report::ReportRunSettings& settings) {
+  return rcvreports::PrintDaily(rcvreports::DailyRun(), ui, printer, settings, rcvreports::Now());
+}
+const rcvreports::MemberProcedure kDetailReport{"ReporteDiarioMovtos", PrintRun};
+const rcvreports::MemberProcedure kByDateReport{"ReporteDiarioMovtosTotal", PrintRun};
+const rcvreports::MemberProcedure kByTypeReport{"ReporteDiarioMovtosConc", PrintRun};
 const ui::ProcedureRegistration registerDaily("DiarioMovimientos", DiarioMovimientos);
 }  // namespace
 

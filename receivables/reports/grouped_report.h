@@ -19,8 +19,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "receivables/reports/frame.h"
@@ -29,6 +32,7 @@
 #include "runtime/report/output.h"
 #include "runtime/report/procedure.h"
 #include "runtime/report/report.h"
+#include "runtime/report/report_procedure.h"
 
 namespace kvl::rcvreports {
 
@@ -122,6 +126,31 @@ class SavePdfFile : public report::FileGenerator {
 // The band rules of the aging family and the others: a band collapsed
 // (hidden, height 0: prints nothing, still counts) or controls hidden.
 void Collapse(report::ReportEngine& report, const char* band);
+
+// The band rules of a report whose kinds are a detail and its sums: the
+// group footer collapsed under an ungrouped order; under any kind but
+// detailKind the detail and the client header collapsed and the client
+// line hidden.
+void DetailKindRules(report::ReportEngine& report, const Headings& h, std::string_view detailKind);
+
+// Runs the report of the kind: reports pairs each kind with its report's
+// run, the last pair's also running for a kind not listed.
+void RunKindReport(std::string_view kind, std::initializer_list<std::pair<std::string_view, void (*)()>> reports);
+
+// A report procedure of these windows, registered under its name with the
+// receivables error manager: a run keeps the client table open and prints
+// through print with the procedure's own settings.
+class MemberProcedure {
+ public:
+  using Print = std::function<report::ReportRunResult(report::ReportUi&, report::PrinterDevice&,
+                                                      const report::ReportRunSettings&)>;
+  MemberProcedure(std::string name, Print print);
+  void Run() const { procedure_.Run(); }
+
+ private:
+  Print print_;
+  report::ReportProcedure procedure_;
+};
 
 // The group and client getters of rows that carry ClientFields.
 template <class Row>

@@ -3,10 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -232,14 +229,7 @@ Layout StatementLayout(std::string_view kind, StatementBalances& balances) {
   return text::Clip(kind) == kStatementDetail ? DetailLayout(balances) : TotalsLayout(balances);
 }
 
-void StatementRules(report::ReportEngine& r, const Headings& h) {
-  if (GroupOf(h.order) == GroupKind::None) Collapse(r, kGroupFooter);
-  if (text::Clip(h.kind) != kStatementDetail) {
-    Collapse(r, kDetail);
-    Collapse(r, kClientHeader);
-    r.HideControl(kClientLine);
-  }
-}
+void StatementRules(report::ReportEngine& r, const Headings& h) { DetailKindRules(r, h, kStatementDetail); }
 
 report::ReportRunResult PrintStatement(StatementData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                        const report::ReportRunSettings& settings, const RunStamp& stamp) {
@@ -261,42 +251,27 @@ Window StatementWindow() {
   o.kinds = {kStatementDetail, kStatementTotals};
   o.types = MovementTypes::None;
   o.group = GroupFrom::Settings;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [](Parameters& p, Headings& h) { return FillStatement(p, h, StatementRun().QSALDOS); };
   w.print = [](const Parameters&, const Headings& h) {
     StatementRun().headings = h;
-    if (text::Clip(h.kind) == kStatementDetail)
-      ReporteAuxiliarCte();
-    else
-      ReporteAuxiliarCteTotal();
+    RunKindReport(h.kind, {{kStatementDetail, ReporteAuxiliarCte}, {kStatementTotals, ReporteAuxiliarCteTotal}});
   };
   w.orderChanged = [](Parameters& p) { p.kind = kStatementDetail; };
   return w;
 }
-
-namespace {
-report::ReportRunResult PrintRun(const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer) {
-  const OpenTables open({Access::KVL00100});
-  return PrintStatement(StatementRun(), ui, printer, procedure.Settings(), Now());
-}
-}  // namespace
 
 }  // namespace kvl::rcvreports
 
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kDetailReport{"ReporteAuxiliarCte", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kDetailReport, ui, printer);
-                                            }};
-const report::ReportProcedure kTotalsReport{"ReporteAuxiliarCteTotal", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kTotalsReport, ui, printer);
-                                            }};
+report::ReportRunResult PrintRun(report::ReportUi& ui, report::PrinterDevice& printer,
+                                 const report::ReportRunSettings& settings) {
+  return rcvreports::PrintStatement(rcvreports::StatementRun(), ui, printer, settings, rcvreports::Now());
+}
+const rcvreports::MemberProcedure kDetailReport{"ReporteAuxiliarCte", PrintRun};
+const rcvreports::MemberProcedure kTotalsReport{"ReporteAuxiliarCteTotal", PrintRun};
 const ui::ProcedureRegistration registerStatement("AuxiliarClientes", AuxiliarClientes);
 }  // namespace
 
