@@ -173,15 +173,9 @@ namespace kvl {
 
 namespace {
 const rcvreports::MemberProcedure kListingReport{
-    "ReporteEliminacion",
-    [](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
-      return maintenance::PrintListing(maintenance::PurgeListing(), ui, printer, settings, rcvreports::Now());
-    }};
+    "ReporteEliminacion", rcvreports::PrintOf(maintenance::PurgeListing, maintenance::PrintListing)};
 const rcvreports::MemberProcedure kFindingsReport{
-    "ReporteVerificaClientes",
-    [](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
-      return maintenance::PrintFindings(maintenance::ReviewFindings(), ui, printer, settings, rcvreports::Now());
-    }};
+    "ReporteVerificaClientes", rcvreports::PrintOf(maintenance::ReviewFindings, maintenance::PrintFindings)};
 }  // namespace
 
 void ReporteEliminacion() { kListingReport.Run(); }

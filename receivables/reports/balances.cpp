@@ -138,10 +138,7 @@ namespace kvl {
 
 namespace {
 const rcvreports::MemberProcedure kBalancesReport{
-    "ReporteSaldos",
-    [](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
-      return rcvreports::PrintBalances(rcvreports::BalancesRun(), ui, printer, settings, rcvreports::Now());
-    }};
+    "ReporteSaldos", rcvreports::PrintOf(rcvreports::BalancesRun, rcvreports::PrintBalances)};
 const ui::ProcedureRegistration registerBalances("Saldos", Saldos);
 }  // namespace
 

@@ -146,10 +146,7 @@ namespace kvl {
 
 namespace {
 const rcvreports::MemberProcedure kCatalogReport{
-    "ReporteClientes",
-    [](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
-      return rcvreports::PrintCatalog(rcvreports::CatalogRun(), ui, printer, settings, rcvreports::Now());
-    }};
+    "ReporteClientes", rcvreports::PrintOf(rcvreports::CatalogRun, rcvreports::PrintCatalog)};
 const ui::ProcedureRegistration registerCatalog("CatalogoClientes", CatalogoClientes);
 }  // namespace
 

@@ -319,13 +319,10 @@ Window DailyWindow() {
 namespace kvl {
 
 namespace {
-report::ReportRunResult PrintRun(report::ReportUi& ui, report::PrinterDevice& printer,
-                                 const report::ReportRunSettings& settings) {
-  return rcvreports::PrintDaily(rcvreports::DailyRun(), ui, printer, settings, rcvreports::Now());
-}
-const rcvreports::MemberProcedure kDetailReport{"ReporteDiarioMovtos", PrintRun};
-const rcvreports::MemberProcedure kByDateReport{"ReporteDiarioMovtosTotal", PrintRun};
-const rcvreports::MemberProcedure kByTypeReport{"ReporteDiarioMovtosConc", PrintRun};
+const rcvreports::MemberProcedure::Print kPrint = rcvreports::PrintOf(rcvreports::DailyRun, rcvreports::PrintDaily);
+const rcvreports::MemberProcedure kDetailReport{"ReporteDiarioMovtos", kPrint};
+const rcvreports::MemberProcedure kByDateReport{"ReporteDiarioMovtosTotal", kPrint};
+const rcvreports::MemberProcedure kByTypeReport{"ReporteDiarioMovtosConc", kPrint};
 const ui::ProcedureRegistration registerDaily("DiarioMovimientos", DiarioMovimientos);
 }  // namespace
 

@@ -152,6 +152,16 @@ class MemberProcedure {
   report::ReportProcedure procedure_;
 };
 
+// A member's print: the calling thread's data of the member printed with
+// the procedure's settings, stamped now.
+template <class Data>
+MemberProcedure::Print PrintOf(Data& (*data)(),
+                               report::ReportRunResult (*print)(Data&, report::ReportUi&, report::PrinterDevice&,
+                                                                const report::ReportRunSettings&, const RunStamp&)) {
+  return [data, print](report::ReportUi& ui, report::PrinterDevice& printer,
+                       const report::ReportRunSettings& settings) { return print(data(), ui, printer, settings, Now()); };
+}
+
 // The group and client getters of rows that carry ClientFields.
 template <class Row>
 void BreakOnClientFields(Layout& l) {

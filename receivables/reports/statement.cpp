@@ -266,12 +266,10 @@ Window StatementWindow() {
 namespace kvl {
 
 namespace {
-report::ReportRunResult PrintRun(report::ReportUi& ui, report::PrinterDevice& printer,
-                                 const report::ReportRunSettings& settings) {
-  return rcvreports::PrintStatement(rcvreports::StatementRun(), ui, printer, settings, rcvreports::Now());
-}
-const rcvreports::MemberProcedure kDetailReport{"ReporteAuxiliarCte", PrintRun};
-const rcvreports::MemberProcedure kTotalsReport{"ReporteAuxiliarCteTotal", PrintRun};
+const rcvreports::MemberProcedure::Print kPrint =
+    rcvreports::PrintOf(rcvreports::StatementRun, rcvreports::PrintStatement);
+const rcvreports::MemberProcedure kDetailReport{"ReporteAuxiliarCte", kPrint};
+const rcvreports::MemberProcedure kTotalsReport{"ReporteAuxiliarCteTotal", kPrint};
 const ui::ProcedureRegistration registerStatement("AuxiliarClientes", AuxiliarClientes);
 }  // namespace
 
