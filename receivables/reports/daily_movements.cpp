@@ -42,16 +42,10 @@ std::size_t FillDaily(const Parameters& p, Headings& h, Queue<DailyRow>& rows) {
   h.order = choice.order;
   h.kind = choice.kind;
   rows.Free();
-  const Walk walk(p);
-  const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
   Types types;
   Parents parents;
-  walk.Clients([&](const KVL00100& c, const Group& group) {
-    ClientOf client;
-    client.number = c.KVL00101;
-    client.key = c.KVL00101A.View();
-    client.name = c.KVL00102.View();
-    AddDailyRows(client, group, p.GroupByMovement() ? &byMovement : nullptr, choice, types, parents, rows);
+  EachClient(p, [&](const ClientOf& client, const Group& group, const ParentGroup* byMovement) {
+    AddDailyRows(client, group, byMovement, choice, types, parents, rows);
   });
   return rows.Records();
 }

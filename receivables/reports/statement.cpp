@@ -36,16 +36,10 @@ std::size_t FillStatement(const Parameters& p, Headings& h, Queue<StatementRow>&
   h.lines[0] = StatementHeading(h.kind, choice.from, choice.to);
   h.lines[1] = StatementCurrencyPrefix(choice.currency) + h.lines[1];
   rows.Free();
-  const Walk walk(p);
-  const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
   Types types;
   Parents parents;
-  walk.Clients([&](const KVL00100& c, const Group& group) {
-    ClientOf client;
-    client.number = c.KVL00101;
-    client.key = c.KVL00101A.View();
-    client.name = c.KVL00102.View();
-    AddStatementRows(client, group, p.GroupByMovement() ? &byMovement : nullptr, choice, types, parents, rows);
+  EachClient(p, [&](const ClientOf& client, const Group& group, const ParentGroup* byMovement) {
+    AddStatementRows(client, group, byMovement, choice, types, parents, rows);
   });
   return rows.Records();
 }
