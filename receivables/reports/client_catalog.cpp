@@ -54,13 +54,7 @@ report::Getter Of(F f) {
   return Report::Of(std::move(f));
 }
 
-report::Font Bold7() {
-  report::Font f;
-  f.name = "Arial";
-  f.size = 7;
-  f.weight = 700;
-  return f;
-}
+report::Font Bold7() { return Arial(7, 700); }
 
 constexpr const char* kGroupCount = "ClientesGrupo";
 constexpr const char* kAllCount = "ClientesGeneral";

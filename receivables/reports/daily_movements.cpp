@@ -60,13 +60,6 @@ using R = report::Report<DailyRow>;
 constexpr const char* kTypeHeader = "ENCABEZADOTIPO";
 constexpr const char* kTypeFooter = "PIETIPO";
 
-report::Font Arial(int size, int weight = 400) {
-  report::Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.weight = weight;
-  return f;
-}
 report::Font Arial7(int weight = 400) { return Arial(7, weight); }
 
 template <class F>

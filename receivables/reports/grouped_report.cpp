@@ -58,19 +58,19 @@ RunStamp Now() {
   return s;
 }
 
-namespace {
-
-report::Getter Fixed(Value v) {
-  return [v](const void*) { return v; };
-}
-
-Font Arial(int size, int weight = 400, bool italic = false) {
+Font Arial(int size, int weight, bool italic) {
   Font f;
   f.name = "Arial";
   f.size = size;
   f.weight = weight;
   f.italic = italic;
   return f;
+}
+
+namespace {
+
+report::Getter Fixed(Value v) {
+  return [v](const void*) { return v; };
 }
 
 // Landscape letter inside half-inch margins; portrait the other way round.

@@ -53,6 +53,9 @@ std::string CaptionName(const std::string& caption);
 
 inline constexpr report::Size kLogoBox{927, 678};
 
+// The typeface of these reports at a size and weight.
+report::Font Arial(int size, int weight = 400, bool italic = false);
+
 // The bands of a report as built, for a member's own controls.
 struct Bands {
   report::ReportEngine& report;

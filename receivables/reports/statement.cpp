@@ -50,13 +50,7 @@ namespace {
 
 using Report = GroupedReport<StatementRow>;
 
-report::Font Arial7(int weight = 400) {
-  report::Font f;
-  f.name = "Arial";
-  f.size = 7;
-  f.weight = weight;
-  return f;
-}
+report::Font Arial7(int weight = 400) { return Arial(7, weight); }
 
 template <class F>
 report::Getter Of(F f) {
