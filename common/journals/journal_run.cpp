@@ -5,9 +5,36 @@
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/error_text.h"
+#include "runtime/core/ini.h"
 #include "runtime/core/text.h"
 
 namespace kvl::journals {
+
+JournalHeading HeadingOf(const DefinitionHeader& d, ULONG kindId, std::string name, std::string origin, LONG first,
+                         LONG last) {
+  JournalHeading h;
+  h.perMovement = d.perMovement;
+  h.perDay = d.perDay;
+  h.autoDescription = d.autoDescription;
+  h.description = d.description;
+  h.journalType = d.journalType;
+  h.consecutiveKind = d.consecutiveKind;
+  h.kindId = kindId;
+  h.name = std::move(name);
+  h.origin = std::move(origin);
+  h.first = first;
+  h.last = last;
+  return h;
+}
+
+AccountPlan ReadAccountPlan() {
+  AccountPlan plan;
+  plan.file = AccountStructureFile();
+  if (plan.file.empty()) return plan;
+  plan.structure = ReadAccountStructure(plan.file);
+  plan.levels = ini::Get(plan.file, "CUENTAS", "NIVELES");
+  return plan;
+}
 
 std::string Concept(const JournalHeading& h, LONG groupDate, const std::string& series, ULONG folio) {
   if (h.autoDescription == 0) return h.description;

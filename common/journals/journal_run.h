@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/accounting/account_structure.h"
 #include "common/journals/journal_period.h"
 #include "common/journals/journal_writer.h"
 #include "runtime/abc/files/file_manager.h"
@@ -35,6 +36,28 @@ struct JournalHeading {
   std::string origin;
   LONG first = 0, last = 0;     // the period
 };
+
+// The header of a generator's definition: how its journals group and what
+// they are called.
+struct DefinitionHeader {
+  BYTE perMovement = 0, perDay = 0, autoDescription = 0;
+  std::string journalType, consecutiveKind, description;
+};
+
+// The heading of a run by its definition's header, for the kind or type id
+// and name, the origin and the period (the idPlace and folio rule left at
+// their defaults).
+JournalHeading HeadingOf(const DefinitionHeader& d, ULONG kindId, std::string name, std::string origin, LONG first,
+                         LONG last);
+
+// The account structure a run writes by: its file (blank: none), the
+// structure and the file's "NIVELES" (both empty without a file).
+struct AccountPlan {
+  std::string file;
+  AccountStructure structure;
+  std::string levels;
+};
+AccountPlan ReadAccountPlan();
 
 // The concept of a journal: the header's description, or composed by the
 // grouping (name, series and folio of the group's first row; its day; the

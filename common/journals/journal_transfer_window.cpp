@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/journals/generator_window.h"
 #include "common/journals/journal_list.h"
 #include "common/journals/journal_transfer.h"
 #include "data/frame/globals.h"
@@ -141,15 +142,6 @@ struct TransferWindow : WindowManager {
     Win->Select(kLastDate);
   }
 
-  bool PickDate(ui::ControlId entry, LONG& date) {
-    Win->Update(entry);
-    CalendarClass calendar;
-    if (!calendar.Ask("Selecciona Fecha", date)) return false;
-    date = calendar.SelectedDate;
-    Win->Display(entry);
-    return true;
-  }
-
   void Transfer() {
     Win->Update();
     if (fechaInicial == 0) {
@@ -214,14 +206,14 @@ struct TransferWindow : WindowManager {
         FirstDateTaken();
         return Level::Notify;
       case kFirstCalendar:
-        if (PickDate(kFirstDate, fechaInicial)) FirstDateTaken();
+        if (PickDate(*Win, kFirstDate, fechaInicial)) FirstDateTaken();
         return Level::Notify;
       case kLastDate:
         Win->Update(kLastDate);
         LastDateTaken();
         return Level::Notify;
       case kLastCalendar:
-        if (PickDate(kLastDate, fechaFinal)) LastDateTaken();
+        if (PickDate(*Win, kLastDate, fechaFinal)) LastDateTaken();
         return Level::Notify;
       case kFormat:
         Win->Update(kFormat);
@@ -250,12 +242,9 @@ ui::WindowModel TransferModel() {
       d::Prompt(kLastNumberPrompt, "Número Final:"),
       d::Entry(kLastNumber, "LOC:NUMEROFINAL", "@n6"),
       d::String(kLastLabel, "Final"),
-      d::Prompt(kFirstDatePrompt, "Fecha Inicial:"),
-      d::Entry(kFirstDate, "LOC:FECHAINICIAL", "@d06b"),
-      d::Finder(kFirstCalendar, "?CalendarioInicial", "Calendario"),
-      d::Prompt(kLastDatePrompt, "Fecha Final:"),
-      d::Entry(kLastDate, "LOC:FECHAFINAL", "@d06b"),
-      d::Finder(kLastCalendar, "?CalendarioFinal", "Calendario"),
+  };
+  for (ui::Control& c : PeriodControls(kFirstDatePrompt, false)) m.controls.push_back(std::move(c));
+  for (ui::Control c : {
       d::Prompt(kFormatPrompt, "Formato del Archivo:"),
       d::DropList(kFormat, "LOC:FORMATO", {"VORN", "OLVANIX"}),
       d::Prompt(kCompanyPrompt, "Empresa:"),
@@ -264,8 +253,8 @@ ui::WindowModel TransferModel() {
       d::Tip(d::Entry(kUser, "LOC:USUARIO", "@n4"), "Usuario OLVANIX"),
       d::Hidden(d::Progress(kProgress, 0, 100), "?Avance"),
       d::Tip(d::Button(kAccept, "&Acepta", true), "Transfiere Pólizas"),
-      d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel),
-  };
+      d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel)})
+    m.controls.push_back(std::move(c));
   return m;
 }
 

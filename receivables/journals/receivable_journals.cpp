@@ -387,29 +387,18 @@ Outcome Generate(const Request& request) {
     out.empty = true;
     return out;
   }
-  const std::string file = AccountStructureFile();
-  const AccountStructure structure = file.empty() ? AccountStructure{} : ReadAccountStructure(file);
-  const std::string levels = file.empty() ? std::string() : ini::Get(file, "CUENTAS", "NIVELES");
-
-  journals::JournalHeading heading;
-  heading.perMovement = definition->perMovement;
-  heading.perDay = definition->perMovement == 1 ? 0 : definition->perDay;
-  heading.autoDescription = definition->autoDescription;
-  heading.description = definition->description;
-  heading.journalType = definition->journalType;
-  heading.consecutiveKind = definition->consecutiveKind;
-  heading.kindId = definition->type;
+  const journals::AccountPlan plan = journals::ReadAccountPlan();
+  journals::JournalHeading heading =
+      journals::HeadingOf(*definition, definition->type, name, kOrigin, request.first, request.last);
+  // Per movement, the journals do not also break by day.
+  if (definition->perMovement == 1) heading.perDay = 0;
   heading.idPlace = 1000;
   heading.folioIsOwnNumber = true;
-  heading.name = name;
-  heading.origin = kOrigin;
-  heading.first = request.first;
-  heading.last = request.last;
   const journals::Earlier earlier{request.deleteEarlier, kOrigin, name, request.first, request.last};
   out.run = journals::RunInTransaction(
-      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, file,
+      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
       [&](journals::JournalWriter& writer, std::string&) {
-        Writing writing(*definition, heading, structure, levels, writer);
+        Writing writing(*definition, heading, plan.structure, plan.levels, writer);
         return writing.Run(rows);
       });
   return out;

@@ -19,10 +19,6 @@ namespace {
 
 namespace d = ui::declare;
 
-// The explanation's two lines, placed at the top, and the bar: wide enough
-// for the longer line.
-constexpr int kLineWidth = 310;
-
 enum : ui::ControlId {
   kLineOne = rcvreports::kMemberControls, kLineTwo, kKindPrompt, kKind, kDatePrompt, kDate, kCalendar,
   kProgressPrompt, kProgress
@@ -34,21 +30,16 @@ struct Values {
   ui::Window* window = nullptr;
 };
 
-// The bar after "Avance:" at done of total.
-void Advance(ui::Window* w, std::size_t done, std::size_t total) {
-  if (w) w->Set(kProgress, ui::Prop::Progress, static_cast<std::int64_t>(total == 0 ? 0 : done * 100 / total));
-}
-
 // The run: the rows to print (a simulation's), after telling what a
 // deletion did.
 std::size_t Run(Values& v, const rcvreports::Parameters& p, rcvreports::Headings& h) {
   const bool simulated = text::Clipped(v.kind) == kSimulation;
   const ClientBounds bounds{p.clients.fromNumber, p.clients.toNumber, p.clients.KeyFrom(), p.clients.KeyTo()};
-  Advance(v.window, 0, 1);
+  Advance(v.window, kProgress, 0, 1);
   const PurgeRun run = Purge(bounds, v.date, simulated, [&v](std::size_t done, std::size_t total) {
-    Advance(v.window, done, total);
+    Advance(v.window, kProgress, done, total);
   });
-  Advance(v.window, 0, 1);
+  Advance(v.window, kProgress, 0, 1);
   if (run.failure) {
     ui::MESSAGE(*run.failure, kNotice, ui::MessageIcon::Exclamation);
     return 0;
@@ -72,22 +63,13 @@ void PurgeWindow() {
   v.date = GLO.CARFECHA;
   rcvreports::Window w;
   rcvreports::WindowOptions& o = w.options;
-  o.title = "Eliminación de Información";
-  o.procedure = "EliminaInformacion";
-  o.runText = "&Acepta";
-  o.runTip = "Inicia proceso de eliminación de información";
-  o.dates = rcvreports::Dates::None;
-  o.orders = false;
-  o.nothing.clear();
-  o.leading = {d::At(d::String(kLineOne, "Este proceso elimina los movimientos padres ya saldados con sus movimientos hijos"), 4, 4, kLineWidth, 9),
-               d::At(d::String(kLineTwo, "y aquellos clientes que tengan fecha de baja y que no tengan movimientos."), 4, 13, kLineWidth, 9)};
-  o.extras = {d::Prompt(kKindPrompt, "Tipo de Proceso:"),
-              d::DropList(kKind, "LOC:TIPO", {kSimulation, kDeletion}),
-              d::Prompt(kDatePrompt, "Fecha del Proceso:"),
-              d::Entry(kDate, "LOC:FECHA", "@d06b"),
-              d::Tip(d::Named(d::Button(kCalendar, "..."), "?Calendario"), "Calendario"),
-              d::Prompt(kProgressPrompt, "Avance:"),
-              d::Named(d::Sized(d::Progress(kProgress, 0, 100), kLineWidth), "LOC:PROGRES")};
+  o = UpkeepOptions("Eliminación de Información", "EliminaInformacion", "Inicia proceso de eliminación de información",
+                    "Este proceso elimina los movimientos padres ya saldados con sus movimientos hijos",
+                    "y aquellos clientes que tengan fecha de baja y que no tengan movimientos.",
+                    {d::Prompt(kKindPrompt, "Tipo de Proceso:"), d::DropList(kKind, "LOC:TIPO", {kSimulation, kDeletion}),
+                     d::Prompt(kDatePrompt, "Fecha del Proceso:"), d::Entry(kDate, "LOC:FECHA", "@d06b"),
+                     d::Tip(d::Named(d::Button(kCalendar, "..."), "?Calendario"), "Calendario")},
+                    kProgressPrompt);
   o.bindExtras = [&v](ui::Window& win) {
     v.window = &win;
     win.Use(kKind, ui::Bind(v.kind));

@@ -1,11 +1,8 @@
 // The two reports of the receivables upkeep: members of the receivables
 // report family without groups (page heading, detail, report footer), each
 // closing with its count and, for the review, the sums of its balances.
-#include "receivables/kvlcar.h"
 #include "receivables/maintenance/windows.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "tables/clients.h"
 
 namespace kvl::maintenance {
@@ -38,12 +35,39 @@ void CountLine(rcvreports::Bands& b, const char* caption, report::Getter counted
 
 void NoGeneralText(report::ReportEngine& r, const rcvreports::Headings&) { r.HideControl(kGeneral); }
 
-rcvreports::Layout ListingLayout() {
-  using R = rcvreports::GroupedReport<QIMPRIMEMOV>;
+// A report without groups: one heading line, its closing line in place of
+// "TOTAL GENERAL".
+rcvreports::Layout UngroupedLayout(const char* procedure) {
   rcvreports::Layout l;
-  l.procedure = "ReporteEliminacion";
+  l.procedure = procedure;
   l.headingLines = 1;
   l.groups = false;
+  l.rules = NoGeneralText;
+  return l;
+}
+
+// The client's key on the detail line, where its number prints (one of them
+// is blank), and the closing count line.
+void KeyAndCount(rcvreports::Bands& b, report::Getter key, const char* keyName, const char* caption,
+                 report::Getter counted) {
+  b.detail.Add(Control::Str({0, 10, 600, 150}, std::move(key), "@s6")).Named(keyName);
+  CountLine(b, caption, std::move(counted));
+}
+
+// Prints a queue through a layout.
+template <class Row>
+report::ReportRunResult PrintUngrouped(rcvreports::Layout layout, Queue<Row>& rows,
+                                       const rcvreports::Headings& headings, report::ReportUi& ui,
+                                       report::PrinterDevice& printer, const report::ReportRunSettings& settings,
+                                       const rcvreports::RunStamp& stamp) {
+  rcvreports::GroupedReport<Row> member;
+  member.layout = std::move(layout);
+  return member.Print(rows, headings, ui, printer, settings, stamp);
+}
+
+rcvreports::Layout ListingLayout() {
+  using R = rcvreports::GroupedReport<QIMPRIMEMOV>;
+  rcvreports::Layout l = UngroupedLayout("ReporteEliminacion");
   // The amount is widened past its picture of 13 characters so that every
   // amount of its field prints; "Días" shows a difference of any size.
   l.columns = {
@@ -58,24 +82,15 @@ rcvreports::Layout ListingLayout() {
       {"Importe", 7750, 1100, "@n-15.2b", R::Of([](const QIMPRIMEMOV& r) { return r.QIMPORTE; }), HAlign::Right},
   };
   l.controls = [](rcvreports::Bands& b, const rcvreports::Headings&) {
-    // The key prints where the number does: one of them is blank.
-    b.detail.Add(Control::Str({0, 10, 600, 150}, R::Of([](const QIMPRIMEMOV& r) {
-                                return std::string(r.QCTEALFA.View());
-                              }),
-                              "@s6"))
-        .Named("QCTEALFA");
-    CountLine(b, "Total de registros a eliminar:", R::Of([](const QIMPRIMEMOV& r) { return r.QFOLIO; }));
+    KeyAndCount(b, R::Of([](const QIMPRIMEMOV& r) { return std::string(r.QCTEALFA.View()); }), "QCTEALFA",
+                "Total de registros a eliminar:", R::Of([](const QIMPRIMEMOV& r) { return r.QFOLIO; }));
   };
-  l.rules = NoGeneralText;
   return l;
 }
 
 rcvreports::Layout FindingsLayout() {
   using R = rcvreports::GroupedReport<QVERIFICA>;
-  rcvreports::Layout l;
-  l.procedure = "ReporteVerificaClientes";
-  l.headingLines = 1;
-  l.groups = false;
+  rcvreports::Layout l = UngroupedLayout("ReporteVerificaClientes");
   l.columns = {
       {"Cliente", 0, 600, "@n_6B", R::Of([](const QVERIFICA& r) { return r.QCLIENTENUM; }), HAlign::Right},
       {"Descripción", 700, 5600, "@s60", R::Of([](const QVERIFICA& r) { return std::string(r.QDESCRIPCION.View()); })},
@@ -85,15 +100,9 @@ rcvreports::Layout FindingsLayout() {
        TotalKind::Sum, "QSALDO1"},
   };
   l.controls = [](rcvreports::Bands& b, const rcvreports::Headings&) {
-    b.detail.Add(Control::Str({0, 10, 600, 150}, R::Of([](const QVERIFICA& r) {
-                                return std::string(r.QCLIENTE.View());
-                              }),
-                              "@s6"))
-        .Named("QCLIENTE");
-    CountLine(b, "Total de inconsistencias encontradas:",
-                         R::Of([](const QVERIFICA& r) { return r.QCLIENTENUM; }));
+    KeyAndCount(b, R::Of([](const QVERIFICA& r) { return std::string(r.QCLIENTE.View()); }), "QCLIENTE",
+                "Total de inconsistencias encontradas:", R::Of([](const QVERIFICA& r) { return r.QCLIENTENUM; }));
   };
-  l.rules = NoGeneralText;
   return l;
 }
 
@@ -150,16 +159,12 @@ std::string KeptText(const std::vector<PurgeRow>& kept) {
 
 report::ReportRunResult PrintListing(PurgeData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                      const report::ReportRunSettings& settings, const rcvreports::RunStamp& stamp) {
-  rcvreports::GroupedReport<QIMPRIMEMOV> member;
-  member.layout = ListingLayout();
-  return member.Print(data.rows, data.headings, ui, printer, settings, stamp);
+  return PrintUngrouped(ListingLayout(), data.rows, data.headings, ui, printer, settings, stamp);
 }
 
 report::ReportRunResult PrintFindings(ReviewData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                       const report::ReportRunSettings& settings, const rcvreports::RunStamp& stamp) {
-  rcvreports::GroupedReport<QVERIFICA> member;
-  member.layout = FindingsLayout();
-  return member.Print(data.rows, data.headings, ui, printer, settings, stamp);
+  return PrintUngrouped(FindingsLayout(), data.rows, data.headings, ui, printer, settings, stamp);
 }
 
 }  // namespace kvl::maintenance
@@ -167,20 +172,10 @@ report::ReportRunResult PrintFindings(ReviewData& data, report::ReportUi& ui, re
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kListingReport{
-    "ReporteEliminacion", [] { return KvlCarLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      const OpenTables open({Access::KVL00100});
-      return maintenance::PrintListing(maintenance::PurgeListing(), ui, printer, kListingReport.Settings(),
-                                       rcvreports::Now());
-    }};
-const report::ReportProcedure kFindingsReport{
-    "ReporteVerificaClientes", [] { return KvlCarLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      const OpenTables open({Access::KVL00100});
-      return maintenance::PrintFindings(maintenance::ReviewFindings(), ui, printer, kFindingsReport.Settings(),
-                                        rcvreports::Now());
-    }};
+const rcvreports::MemberProcedure kListingReport{
+    "ReporteEliminacion", rcvreports::PrintOf(maintenance::PurgeListing, maintenance::PrintListing)};
+const rcvreports::MemberProcedure kFindingsReport{
+    "ReporteVerificaClientes", rcvreports::PrintOf(maintenance::ReviewFindings, maintenance::PrintFindings)};
 }  // namespace
 
 void ReporteEliminacion() { kListingReport.Run(); }

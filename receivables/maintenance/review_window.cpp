@@ -14,10 +14,6 @@ namespace {
 
 namespace d = ui::declare;
 
-// The explanation's two lines, placed at the top, and the bar: wide enough
-// for the longer line.
-constexpr int kLineWidth = 310;
-
 enum : ui::ControlId { kLineOne = rcvreports::kMemberControls, kLineTwo, kCorrect, kProgressPrompt, kProgress };
 
 struct Values {
@@ -25,18 +21,14 @@ struct Values {
   ui::Window* window = nullptr;
 };
 
-void Advance(ui::Window* w, std::size_t done, std::size_t total) {
-  if (w) w->Set(kProgress, ui::Prop::Progress, static_cast<std::int64_t>(total == 0 ? 0 : done * 100 / total));
-}
-
 // The run: the findings to print, after telling of a failed repair.
 std::size_t Run(Values& v, const rcvreports::Parameters& p, rcvreports::Headings& h) {
   const ClientBounds bounds{p.clients.fromNumber, p.clients.toNumber, p.clients.KeyFrom(), p.clients.KeyTo()};
-  Advance(v.window, 0, 1);
+  Advance(v.window, kProgress, 0, 1);
   const ReviewRun run = Review(bounds, v.correct, [&v](std::size_t done, std::size_t total) {
-    Advance(v.window, done, total);
+    Advance(v.window, kProgress, done, total);
   });
-  Advance(v.window, 0, 1);
+  Advance(v.window, kProgress, 0, 1);
   // A failed repair is told first; the findings gathered until then still print.
   if (run.failure) ui::MESSAGE(ReviewFailure(run), kNotice, ui::MessageIcon::Exclamation);
   if (run.findings.empty()) {
@@ -55,18 +47,11 @@ void ReviewWindow() {
   Values v;
   rcvreports::Window w;
   rcvreports::WindowOptions& o = w.options;
-  o.title = "Revisión de Información";
-  o.procedure = "RevisaInformacion";
-  o.runText = "&Acepta";
-  o.runTip = "Inicia proceso de revisión de información";
-  o.dates = rcvreports::Dates::None;
-  o.orders = false;
-  o.nothing.clear();
-  o.leading = {
-      d::At(d::String(kLineOne, "Este  proceso  revisa  la  integridad  de  la información  de  los  Clientes  con  sus"), 4, 4, kLineWidth, 9),
-      d::At(d::String(kLineTwo, "movimientos padres y de los movimientos padres con sus hijos."), 4, 13, kLineWidth, 9)};
-  o.extras = {d::Check(kCorrect, "¿ Corrige Saldos ?", "LOC:CORRIGE"), d::Prompt(kProgressPrompt, "Avance:"),
-              d::Named(d::Sized(d::Progress(kProgress, 0, 100), kLineWidth), "LOC:PROGRES")};
+  o = UpkeepOptions(
+      "Revisión de Información", "RevisaInformacion", "Inicia proceso de revisión de información",
+      "Este  proceso  revisa  la  integridad  de  la información  de  los  Clientes  con  sus",
+      "movimientos padres y de los movimientos padres con sus hijos.",
+      {d::Check(kCorrect, "¿ Corrige Saldos ?", "LOC:CORRIGE")}, kProgressPrompt);
   o.bindExtras = [&v](ui::Window& win) {
     v.window = &win;
     win.Use(kCorrect, ui::Bind(v.correct));

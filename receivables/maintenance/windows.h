@@ -6,11 +6,17 @@
 // Namespace kvl::maintenance.
 #pragma once
 
+#include <cstddef>
+#include <string>
+#include <vector>
+
 #include "receivables/maintenance/maintenance.h"
 #include "receivables/reports/grouped_report.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/str.h"
 #include "runtime/report/procedure.h"
+#include "runtime/ui/model.h"
+#include "runtime/ui/window.h"
 
 namespace kvl::maintenance {
 
@@ -64,6 +70,17 @@ report::ReportRunResult PrintListing(PurgeData& data, report::ReportUi& ui, repo
                                      const report::ReportRunSettings& settings, const rcvreports::RunStamp& stamp);
 report::ReportRunResult PrintFindings(ReviewData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                       const report::ReportRunSettings& settings, const rcvreports::RunStamp& stamp);
+
+// The frame's options of an upkeep window: no dates nor orders, "&Acepta"
+// with its tip, the explanation's two lines at the top (ids from
+// rcvreports::kMemberControls), the window's own controls, then "Avance:"
+// and its bar (ids progress and the next); the window tells what its run
+// did.
+rcvreports::WindowOptions UpkeepOptions(std::string title, std::string procedure, std::string runTip,
+                                        const char* lineOne, const char* lineTwo, std::vector<ui::Control> own,
+                                        ui::ControlId progress);
+// The bar `bar` of the window at done of total; nothing without a window.
+void Advance(ui::Window* w, ui::ControlId bar, std::size_t done, std::size_t total);
 
 // The windows on the calling thread, returning when they close.
 void PurgeWindow();

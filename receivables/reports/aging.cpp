@@ -4,11 +4,8 @@
 #include <unordered_map>
 
 #include "common/ledger/ledger.h"
-#include "receivables/kvlcar.h"
 #include "runtime/abc/files/fetch.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/collaborators.h"
@@ -327,9 +324,7 @@ Window AgingWindow(Buckets b) {
   o.groupingKinds = {"Detalle", "Totales", "Resumen"};
   o.types = MovementTypes::Parents;
   o.group = GroupFrom::Settings;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [b](Parameters& p, Headings& h) { return FillAging(p, b, h, AgingRun(b).QSALDOS); };
   w.print = [b](const Parameters&, const Headings& h) {
     AgingRun(b).headings = h;
@@ -346,10 +341,10 @@ Window AgingWindow(Buckets b) {
 
 namespace kvl::rcvreports {
 
-report::ReportRunResult PrintRun(Buckets b, const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer) {
-  const OpenTables open({Access::KVL00100});
-  return PrintAging(AgingRun(b), b, ui, printer, procedure.Settings(), Now());
+MemberProcedure::Print PrintRun(Buckets b) {
+  return [b](report::ReportUi& ui, report::PrinterDevice& printer, const report::ReportRunSettings& settings) {
+    return PrintAging(AgingRun(b), b, ui, printer, settings, Now());
+  };
 }
 
 }  // namespace kvl::rcvreports
@@ -357,11 +352,8 @@ report::ReportRunResult PrintRun(Buckets b, const report::ReportProcedure& proce
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kAgingReport{"ReporteAntSaldos", [] { return KvlCarLoad().GlobalErrors(); },
-                                           [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                             return rcvreports::PrintRun(rcvreports::Buckets::Aging, kAgingReport,
-                                                                         ui, printer);
-                                           }};
+const rcvreports::MemberProcedure kAgingReport{"ReporteAntSaldos",
+                                               rcvreports::PrintRun(rcvreports::Buckets::Aging)};
 const ui::ProcedureRegistration registerAging("AntiguedadSaldos", AntiguedadSaldos);
 }  // namespace
 

@@ -90,9 +90,8 @@ void AgingRules(report::ReportEngine& report, const Headings& h);
 report::ReportRunResult PrintAging(AgingData& data, Buckets b, report::ReportUi& ui, report::PrinterDevice& printer,
                                    const report::ReportRunSettings& settings, const RunStamp& stamp);
 
-// A member's report procedure run: the client table open, this thread's rows.
-report::ReportRunResult PrintRun(Buckets b, const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer);
+// A member's report procedure: this thread's rows of the buckets.
+MemberProcedure::Print PrintRun(Buckets b);
 
 // The window of the member.
 Window AgingWindow(Buckets b);

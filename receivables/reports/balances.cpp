@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -126,9 +123,7 @@ Window BalancesWindow() {
   o.rate = true;
   o.currencyFollowsRecompute = true;
   o.group = GroupFrom::Clients;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [](Parameters& p, Headings& h) { return FillBalances(p, h, BalancesRun().QSALDOS); };
   w.print = [](const Parameters&, const Headings& h) {
     BalancesRun().headings = h;
@@ -142,13 +137,8 @@ Window BalancesWindow() {
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kBalancesReport{
-    "ReporteSaldos", [] { return KvlCarLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      const OpenTables open({Access::KVL00100});
-      return rcvreports::PrintBalances(rcvreports::BalancesRun(), ui, printer, kBalancesReport.Settings(),
-                                       rcvreports::Now());
-    }};
+const rcvreports::MemberProcedure kBalancesReport{
+    "ReporteSaldos", rcvreports::PrintOf(rcvreports::BalancesRun, rcvreports::PrintBalances)};
 const ui::ProcedureRegistration registerBalances("Saldos", Saldos);
 }  // namespace
 

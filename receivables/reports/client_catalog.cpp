@@ -2,10 +2,7 @@
 
 #include <string>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -57,13 +54,7 @@ report::Getter Of(F f) {
   return Report::Of(std::move(f));
 }
 
-report::Font Bold7() {
-  report::Font f;
-  f.name = "Arial";
-  f.size = 7;
-  f.weight = 700;
-  return f;
-}
+report::Font Bold7() { return Arial(7, 700); }
 
 constexpr const char* kGroupCount = "ClientesGrupo";
 constexpr const char* kAllCount = "ClientesGeneral";
@@ -148,13 +139,8 @@ Window CatalogWindow() {
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kCatalogReport{
-    "ReporteClientes", [] { return KvlCarLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      const OpenTables open({Access::KVL00100});
-      return rcvreports::PrintCatalog(rcvreports::CatalogRun(), ui, printer, kCatalogReport.Settings(),
-                                      rcvreports::Now());
-    }};
+const rcvreports::MemberProcedure kCatalogReport{
+    "ReporteClientes", rcvreports::PrintOf(rcvreports::CatalogRun, rcvreports::PrintCatalog)};
 const ui::ProcedureRegistration registerCatalog("CatalogoClientes", CatalogoClientes);
 }  // namespace
 

@@ -3,10 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -45,16 +42,10 @@ std::size_t FillDaily(const Parameters& p, Headings& h, Queue<DailyRow>& rows) {
   h.order = choice.order;
   h.kind = choice.kind;
   rows.Free();
-  const Walk walk(p);
-  const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
   Types types;
   Parents parents;
-  walk.Clients([&](const KVL00100& c, const Group& group) {
-    ClientOf client;
-    client.number = c.KVL00101;
-    client.key = c.KVL00101A.View();
-    client.name = c.KVL00102.View();
-    AddDailyRows(client, group, p.GroupByMovement() ? &byMovement : nullptr, choice, types, parents, rows);
+  EachClient(p, [&](const ClientOf& client, const Group& group, const ParentGroup* byMovement) {
+    AddDailyRows(client, group, byMovement, choice, types, parents, rows);
   });
   return rows.Records();
 }
@@ -69,13 +60,6 @@ using R = report::Report<DailyRow>;
 constexpr const char* kTypeHeader = "ENCABEZADOTIPO";
 constexpr const char* kTypeFooter = "PIETIPO";
 
-report::Font Arial(int size, int weight = 400) {
-  report::Font f;
-  f.name = "Arial";
-  f.size = size;
-  f.weight = weight;
-  return f;
-}
 report::Font Arial7(int weight = 400) { return Arial(7, weight); }
 
 template <class F>
@@ -284,14 +268,7 @@ Layout DailyLayout(std::string_view kind) {
   return DetailLayout();
 }
 
-void DailyRules(report::ReportEngine& r, const Headings& h) {
-  if (GroupOf(h.order) == GroupKind::None) Collapse(r, kGroupFooter);
-  if (text::Clip(h.kind) != kDailyDetail) {
-    Collapse(r, kDetail);
-    Collapse(r, kClientHeader);
-    r.HideControl(kClientLine);
-  }
-}
+void DailyRules(report::ReportEngine& r, const Headings& h) { DetailKindRules(r, h, kDailyDetail); }
 
 report::ReportRunResult PrintDaily(DailyData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                    const report::ReportRunSettings& settings, const RunStamp& stamp) {
@@ -312,49 +289,27 @@ Window DailyWindow() {
   o.types = MovementTypes::Every;
   o.incomesEntry = true;
   o.group = GroupFrom::Settings;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [](Parameters& p, Headings& h) { return FillDaily(p, h, DailyRun().QSALDOS); };
   w.print = [](const Parameters&, const Headings& h) {
     DailyRun().headings = h;
-    const std::string_view kind = text::Clip(h.kind);
-    if (kind == kDailyDetail)
-      ReporteDiarioMovtos();
-    else if (kind == kDailyByType)
-      ReporteDiarioMovtosConc();
-    else
-      ReporteDiarioMovtosTotal();
+    RunKindReport(h.kind, {{kDailyDetail, ReporteDiarioMovtos},
+                           {kDailyByType, ReporteDiarioMovtosConc},
+                           {kDailyByDate, ReporteDiarioMovtosTotal}});
   };
   w.orderChanged = [](Parameters& p) { p.kind = kDailyDetail; };
   return w;
 }
-
-namespace {
-report::ReportRunResult PrintRun(const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer) {
-  const OpenTables open({Access::KVL00100});
-  return PrintDaily(DailyRun(), ui, printer, procedure.Settings(), Now());
-}
-}  // namespace
 
 }  // namespace kvl::rcvreports
 
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kDetailReport{"ReporteDiarioMovtos", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kDetailReport, ui, printer);
-                                            }};
-const report::ReportProcedure kByDateReport{"ReporteDiarioMovtosTotal", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kByDateReport, ui, printer);
-                                            }};
-const report::ReportProcedure kByTypeReport{"ReporteDiarioMovtosConc", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kByTypeReport, ui, printer);
-                                            }};
+const rcvreports::MemberProcedure::Print kPrint = rcvreports::PrintOf(rcvreports::DailyRun, rcvreports::PrintDaily);
+const rcvreports::MemberProcedure kDetailReport{"ReporteDiarioMovtos", kPrint};
+const rcvreports::MemberProcedure kByDateReport{"ReporteDiarioMovtosTotal", kPrint};
+const rcvreports::MemberProcedure kByTypeReport{"ReporteDiarioMovtosConc", kPrint};
 const ui::ProcedureRegistration registerDaily("DiarioMovimientos", DiarioMovimientos);
 }  // namespace
 

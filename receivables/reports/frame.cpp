@@ -15,6 +15,9 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
+#include "tables/clients.h"
+#include "tables/collaborators.h"
+#include "tables/receivables.h"
 
 namespace kvl::rcvreports {
 
@@ -36,6 +39,12 @@ const char* GroupTable(GroupKind kind) {
     case GroupKind::CollectionCollaborator: return "KVL01600";
     default: return "";
   }
+}
+
+std::vector<FileManager*> ReportTables() {
+  return {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
+          Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
+          Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
 }
 
 Settings ReadSettings() {

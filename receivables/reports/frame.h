@@ -240,6 +240,9 @@ struct Window {
   std::function<void(Parameters&)> orderChanged;
 };
 
+// The tables the report windows of the receivables keep open.
+std::vector<FileManager*> ReportTables();
+
 // Opens the window on the calling thread and returns when it closes.
 void RunWindow(const Window& window);
 

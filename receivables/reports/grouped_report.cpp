@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "data/frame/globals.h"
+#include "receivables/kvlcar.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 
@@ -19,6 +21,34 @@ using report::Value;
 
 std::string CaptionName(const std::string& caption) { return kCaption + caption; }
 
+void DetailKindRules(report::ReportEngine& r, const Headings& h, std::string_view detailKind) {
+  if (GroupOf(h.order) == GroupKind::None) Collapse(r, kGroupFooter);
+  if (text::Clip(h.kind) != detailKind) {
+    Collapse(r, kDetail);
+    Collapse(r, kClientHeader);
+    r.HideControl(kClientLine);
+  }
+}
+
+void RunKindReport(std::string_view kind, std::initializer_list<std::pair<std::string_view, void (*)()>> reports) {
+  const std::string_view k = text::Clip(kind);
+  for (const auto& [listed, run] : reports) {
+    if (listed == k) {
+      run();
+      return;
+    }
+  }
+  if (reports.size() != 0) (reports.end() - 1)->second();
+}
+
+MemberProcedure::MemberProcedure(std::string name, Print print)
+    : print_(std::move(print)),
+      procedure_(std::move(name), [] { return KvlCarLoad().GlobalErrors(); },
+                 [this](report::ReportUi& ui, report::PrinterDevice& printer) {
+                   const OpenTables open({Access::KVL00100});
+                   return print_(ui, printer, procedure_.Settings());
+                 }) {}
+
 RunStamp Now() {
   RunStamp s;
   s.company = text::Clipped(GLO.NOMBRE.View());
@@ -28,19 +58,19 @@ RunStamp Now() {
   return s;
 }
 
-namespace {
-
-report::Getter Fixed(Value v) {
-  return [v](const void*) { return v; };
-}
-
-Font Arial(int size, int weight = 400, bool italic = false) {
+Font Arial(int size, int weight, bool italic) {
   Font f;
   f.name = "Arial";
   f.size = size;
   f.weight = weight;
   f.italic = italic;
   return f;
+}
+
+namespace {
+
+report::Getter Fixed(Value v) {
+  return [v](const void*) { return v; };
 }
 
 // Landscape letter inside half-inch margins; portrait the other way round.

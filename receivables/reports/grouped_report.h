@@ -19,8 +19,11 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "receivables/reports/frame.h"
@@ -29,6 +32,7 @@
 #include "runtime/report/output.h"
 #include "runtime/report/procedure.h"
 #include "runtime/report/report.h"
+#include "runtime/report/report_procedure.h"
 
 namespace kvl::rcvreports {
 
@@ -48,6 +52,9 @@ inline constexpr const char* kCaption = "Titulo:";
 std::string CaptionName(const std::string& caption);
 
 inline constexpr report::Size kLogoBox{927, 678};
+
+// The typeface of these reports at a size and weight.
+report::Font Arial(int size, int weight = 400, bool italic = false);
 
 // The bands of a report as built, for a member's own controls.
 struct Bands {
@@ -122,6 +129,41 @@ class SavePdfFile : public report::FileGenerator {
 // The band rules of the aging family and the others: a band collapsed
 // (hidden, height 0: prints nothing, still counts) or controls hidden.
 void Collapse(report::ReportEngine& report, const char* band);
+
+// The band rules of a report whose kinds are a detail and its sums: the
+// group footer collapsed under an ungrouped order; under any kind but
+// detailKind the detail and the client header collapsed and the client
+// line hidden.
+void DetailKindRules(report::ReportEngine& report, const Headings& h, std::string_view detailKind);
+
+// Runs the report of the kind: reports pairs each kind with its report's
+// run, the last pair's also running for a kind not listed.
+void RunKindReport(std::string_view kind, std::initializer_list<std::pair<std::string_view, void (*)()>> reports);
+
+// A report procedure of these windows, registered under its name with the
+// receivables error manager: a run keeps the client table open and prints
+// through print with the procedure's own settings.
+class MemberProcedure {
+ public:
+  using Print = std::function<report::ReportRunResult(report::ReportUi&, report::PrinterDevice&,
+                                                      const report::ReportRunSettings&)>;
+  MemberProcedure(std::string name, Print print);
+  void Run() const { procedure_.Run(); }
+
+ private:
+  Print print_;
+  report::ReportProcedure procedure_;
+};
+
+// A member's print: the calling thread's data of the member printed with
+// the procedure's settings, stamped now.
+template <class Data>
+MemberProcedure::Print PrintOf(Data& (*data)(),
+                               report::ReportRunResult (*print)(Data&, report::ReportUi&, report::PrinterDevice&,
+                                                                const report::ReportRunSettings&, const RunStamp&)) {
+  return [data, print](report::ReportUi& ui, report::PrinterDevice& printer,
+                       const report::ReportRunSettings& settings) { return print(data(), ui, printer, settings, Now()); };
+}
 
 // The group and client getters of rows that carry ClientFields.
 template <class Row>

@@ -9,6 +9,19 @@
 
 namespace kvl::rcvreports {
 
+void EachClient(const Parameters& p,
+                const std::function<void(const ClientOf&, const Group&, const ParentGroup* byMovement)>& each) {
+  const Walk walk(p);
+  const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
+  walk.Clients([&](const KVL00100& c, const Group& group) {
+    ClientOf client;
+    client.number = c.KVL00101;
+    client.key = c.KVL00101A.View();
+    client.name = c.KVL00102.View();
+    each(client, group, p.GroupByMovement() ? &byMovement : nullptr);
+  });
+}
+
 Currency CurrencyOf(std::string_view choice) {
   const std::string_view c = text::Clip(choice);
   if (c == "Pesos") return Currency::Pesos;

@@ -79,6 +79,11 @@ void ReadChildren(const ClientOf& client, const std::function<void(const KVL0182
 // date " )" (dd/mm/yyyy; "Fecha Inicial" and "Fecha Final" for a date 0).
 std::string PeriodHeading(std::string_view title, std::string_view kind, LONG from, LONG to);
 
+// Each client of the range with its group and, when groups come from the
+// movements, the group of each parent movement (null otherwise).
+void EachClient(const Parameters& p,
+                const std::function<void(const ClientOf&, const Group&, const ParentGroup* byMovement)>& each);
+
 // Days from the operation date to the due date; 0 without a due date.
 LONG DaysToDue(LONG operation, LONG due);
 

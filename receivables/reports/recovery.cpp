@@ -1,18 +1,13 @@
 // "Recuperación de Cartera": the aging window and report with the recovery
 // buckets, its rows and headings kept apart from the aging window's.
-#include "receivables/kvlcar.h"
 #include "receivables/reports/aging.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kRecoveryReport{"ReporteRecCartera", [] { return KvlCarLoad().GlobalErrors(); },
-                                              [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                                return rcvreports::PrintRun(rcvreports::Buckets::Recovery,
-                                                                            kRecoveryReport, ui, printer);
-                                              }};
+const rcvreports::MemberProcedure kRecoveryReport{"ReporteRecCartera",
+                                                  rcvreports::PrintRun(rcvreports::Buckets::Recovery)};
 const ui::ProcedureRegistration registerRecovery("RecuperaCartera", RecuperaCartera);
 }  // namespace
 

@@ -3,10 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "receivables/kvlcar.h"
-#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
-#include "runtime/report/report_procedure.h"
 #include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -39,16 +36,10 @@ std::size_t FillStatement(const Parameters& p, Headings& h, Queue<StatementRow>&
   h.lines[0] = StatementHeading(h.kind, choice.from, choice.to);
   h.lines[1] = StatementCurrencyPrefix(choice.currency) + h.lines[1];
   rows.Free();
-  const Walk walk(p);
-  const ParentGroup byMovement = [&walk](const KVL01800& parent) { return walk.OfMovement(parent); };
   Types types;
   Parents parents;
-  walk.Clients([&](const KVL00100& c, const Group& group) {
-    ClientOf client;
-    client.number = c.KVL00101;
-    client.key = c.KVL00101A.View();
-    client.name = c.KVL00102.View();
-    AddStatementRows(client, group, p.GroupByMovement() ? &byMovement : nullptr, choice, types, parents, rows);
+  EachClient(p, [&](const ClientOf& client, const Group& group, const ParentGroup* byMovement) {
+    AddStatementRows(client, group, byMovement, choice, types, parents, rows);
   });
   return rows.Records();
 }
@@ -59,13 +50,7 @@ namespace {
 
 using Report = GroupedReport<StatementRow>;
 
-report::Font Arial7(int weight = 400) {
-  report::Font f;
-  f.name = "Arial";
-  f.size = 7;
-  f.weight = weight;
-  return f;
-}
+report::Font Arial7(int weight = 400) { return Arial(7, weight); }
 
 template <class F>
 report::Getter Of(F f) {
@@ -232,14 +217,7 @@ Layout StatementLayout(std::string_view kind, StatementBalances& balances) {
   return text::Clip(kind) == kStatementDetail ? DetailLayout(balances) : TotalsLayout(balances);
 }
 
-void StatementRules(report::ReportEngine& r, const Headings& h) {
-  if (GroupOf(h.order) == GroupKind::None) Collapse(r, kGroupFooter);
-  if (text::Clip(h.kind) != kStatementDetail) {
-    Collapse(r, kDetail);
-    Collapse(r, kClientHeader);
-    r.HideControl(kClientLine);
-  }
-}
+void StatementRules(report::ReportEngine& r, const Headings& h) { DetailKindRules(r, h, kStatementDetail); }
 
 report::ReportRunResult PrintStatement(StatementData& data, report::ReportUi& ui, report::PrinterDevice& printer,
                                        const report::ReportRunSettings& settings, const RunStamp& stamp) {
@@ -261,42 +239,25 @@ Window StatementWindow() {
   o.kinds = {kStatementDetail, kStatementTotals};
   o.types = MovementTypes::None;
   o.group = GroupFrom::Settings;
-  w.tables = {Access::KVL00100, Access::KVL01000, Access::KVL01800, Access::KVL00120, Access::KVL01820,
-              Access::KVL01700, Access::KVL01100, Access::KVL00140, Access::KVL01840, Access::KVL00130,
-              Access::KVL01110, Access::KVL01200, Access::KVL01300, Access::KVL01600};
+  w.tables = ReportTables();
   w.fill = [](Parameters& p, Headings& h) { return FillStatement(p, h, StatementRun().QSALDOS); };
   w.print = [](const Parameters&, const Headings& h) {
     StatementRun().headings = h;
-    if (text::Clip(h.kind) == kStatementDetail)
-      ReporteAuxiliarCte();
-    else
-      ReporteAuxiliarCteTotal();
+    RunKindReport(h.kind, {{kStatementDetail, ReporteAuxiliarCte}, {kStatementTotals, ReporteAuxiliarCteTotal}});
   };
   w.orderChanged = [](Parameters& p) { p.kind = kStatementDetail; };
   return w;
 }
-
-namespace {
-report::ReportRunResult PrintRun(const report::ReportProcedure& procedure, report::ReportUi& ui,
-                                 report::PrinterDevice& printer) {
-  const OpenTables open({Access::KVL00100});
-  return PrintStatement(StatementRun(), ui, printer, procedure.Settings(), Now());
-}
-}  // namespace
 
 }  // namespace kvl::rcvreports
 
 namespace kvl {
 
 namespace {
-const report::ReportProcedure kDetailReport{"ReporteAuxiliarCte", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kDetailReport, ui, printer);
-                                            }};
-const report::ReportProcedure kTotalsReport{"ReporteAuxiliarCteTotal", [] { return KvlCarLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              return rcvreports::PrintRun(kTotalsReport, ui, printer);
-                                            }};
+const rcvreports::MemberProcedure::Print kPrint =
+    rcvreports::PrintOf(rcvreports::StatementRun, rcvreports::PrintStatement);
+const rcvreports::MemberProcedure kDetailReport{"ReporteAuxiliarCte", kPrint};
+const rcvreports::MemberProcedure kTotalsReport{"ReporteAuxiliarCteTotal", kPrint};
 const ui::ProcedureRegistration registerStatement("AuxiliarClientes", AuxiliarClientes);
 }  // namespace
 

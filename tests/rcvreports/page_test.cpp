@@ -228,5 +228,29 @@ TEST_F(AgingPageTest, EscWithAPartialPreviewShowsOnlyTheRowsPrintedSoFar) {
   EXPECT_FALSE(folio(69));
 }
 
+// The report each kind runs: the kind as typed (trailing blanks), and a kind
+// not listed runs the last one.
+std::string ran;
+void RanDetail() { ran = "detail"; }
+void RanByDate() { ran = "by date"; }
+void RanByType() { ran = "by type"; }
+
+TEST(ReceivableReportKinds, EachKindRunsItsOwnReportAndAnUnlistedOneTheLast) {
+  const struct {
+    const char* kind;
+    const char* runs;
+  } cases[] = {{"Detalle", "detail"},
+               {"Resumen por Concepto   ", "by type"},
+               {"Resumen por Fecha", "by date"},
+               {"", "by date"},
+               {"Otro", "by date"}};
+  for (const auto& c : cases) {
+    ran.clear();
+    rcvreports::RunKindReport(c.kind, {{"Detalle", RanDetail}, {"Resumen por Concepto", RanByType},
+                                       {"Resumen por Fecha", RanByDate}});
+    EXPECT_EQ(ran, c.runs) << "'" << c.kind << "'";
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

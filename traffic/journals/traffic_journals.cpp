@@ -235,28 +235,15 @@ Outcome Generate(const Request& request) {
     out.empty = true;
     return out;
   }
-  const std::string file = AccountStructureFile();
-  const AccountStructure structure = file.empty() ? AccountStructure{} : ReadAccountStructure(file);
-  const std::string levels = file.empty() ? std::string() : ini::Get(file, "CUENTAS", "NIVELES");
-
-  journals::JournalHeading heading;
-  heading.perMovement = definition->perMovement;
-  heading.perDay = definition->perDay;
-  heading.autoDescription = definition->autoDescription;
-  heading.description = definition->description;
-  heading.journalType = definition->journalType;
-  heading.consecutiveKind = definition->consecutiveKind;
-  heading.kindId = definition->kind;
-  heading.name = Clip(request.range.kind);
-  heading.origin = kOrigin;
-  heading.first = request.range.first;
-  heading.last = request.range.last;
+  const journals::AccountPlan plan = journals::ReadAccountPlan();
+  const journals::JournalHeading heading = journals::HeadingOf(
+      *definition, definition->kind, Clip(request.range.kind), kOrigin, request.range.first, request.range.last);
   journals::Earlier earlier{request.deleteEarlier, kOrigin, request.range.kind, request.range.first,
                             request.range.last};
   const journals::RunOutcome run = journals::RunInTransaction(
-      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, file,
+      {Access::KVL01800, Access::KVL01820}, request.waitSeconds, earlier, plan.file,
       [&](journals::JournalWriter& writer, std::string&) {
-        Writing writing(*definition, heading, structure, levels, writer);
+        Writing writing(*definition, heading, plan.structure, plan.levels, writer);
         return writing.Run(list);
       });
   out.kept = run.kept;

@@ -76,10 +76,8 @@ struct DefinitionLine {
   std::array<BYTE, 5> lookUp{};
 };
 
-struct Definition {
+struct Definition : journals::DefinitionHeader {
   ULONG kind = 0;
-  BYTE perMovement = 0, perDay = 0, autoDescription = 0;
-  std::string journalType, consecutiveKind, description;
   std::vector<DefinitionLine> lines;  // in key order
 };
 

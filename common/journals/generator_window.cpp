@@ -1,0 +1,154 @@
+#include "common/journals/generator_window.h"
+
+#include <cstdint>
+
+#include "common/journals/journal_period.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/abc/windows/window_manager.h"
+#include "runtime/ui/declare.h"
+
+namespace kvl::journals {
+
+namespace {
+
+namespace d = ui::declare;
+
+struct GeneratorWindow : WindowManager {
+  explicit GeneratorWindow(const GeneratorOptions& options) : o(options) {}
+
+  const GeneratorOptions& o;
+  LONG fechaInicial = 0, fechaFinal = 0;  // LOC:FECHAINICIAL, LOC:FECHAFINAL
+  BYTE borra = 0;                         // LOC:BORRA
+
+  int Init() override {
+    const int level = WindowManager::Init();
+    if (level != Level::Benign) return level;
+    if (o.start) o.start(*Win);
+    ProposedRange(o.capture, fechaInicial, fechaFinal);
+    Win->Display();
+    return level;
+  }
+
+  void Notice(const std::string& text, const std::string& caption) {
+    ui::MESSAGE(text, caption, ui::MessageIcon::Exclamation);
+  }
+
+  void FirstTaken() {
+    fechaFinal = FinalForFirst(fechaInicial, fechaFinal);
+    Win->Display(kLast);
+  }
+  void LastTaken() {
+    if (AfterFinal(fechaInicial, fechaFinal)) Notice(o.finalBeforeFirst, o.notice);
+    Win->Display(kFirst);
+    Win->Display(kLast);
+  }
+
+  void Generate() {
+    Win->Update();
+    const Period period{fechaInicial, fechaFinal, borra != 0};
+    const Refusal refused = o.check(period);
+    if (!refused.text.empty()) {
+      Notice(refused.text, refused.caption.empty() ? o.notice : refused.caption);
+      if (refused.select != 0) Win->Select(refused.select);
+      return;
+    }
+    Win->Set(0, ui::Prop::Cursor, std::int64_t{1});
+    const Generated outcome = o.generate(period);
+    Win->Set(0, ui::Prop::Cursor, std::int64_t{0});
+    if (outcome.empty) {
+      Notice(o.noRecords, o.notice);
+      Win->Close();
+      return;
+    }
+    if (!outcome.kept) {
+      Notice(outcome.failure, o.notice);
+      if (outcome.closeOnFailure) Win->Close();
+      return;
+    }
+    Notice("Proceso Terminado |Pólizas Generadas:  " + std::to_string(outcome.written), o.notice);
+    SetResponse(Response::Completed);
+    Win->Close();
+  }
+
+  int TakeAccepted() override {
+    const ui::ControlId field = Field();
+    switch (field) {
+      case kFirst:
+        Win->Update(kFirst);
+        FirstTaken();
+        return Level::Notify;
+      case kFirstCalendar:
+        if (PickDate(*Win, kFirst, fechaInicial)) FirstTaken();
+        Win->Select(kFirst);
+        return Level::Notify;
+      case kLast:
+        Win->Update(kLast);
+        LastTaken();
+        return Level::Notify;
+      case kLastCalendar:
+        if (PickDate(*Win, kLast, fechaFinal)) LastTaken();
+        Win->Select(kLast);
+        return Level::Notify;
+      case kGenerate:
+        Generate();
+        return Level::Notify;
+      default:
+        if (o.accepted && o.accepted(field, *Win)) return Level::Notify;
+        return WindowManager::TakeAccepted();
+    }
+  }
+};
+
+ui::WindowModel Model(const GeneratorOptions& o) {
+  ui::WindowModel m;
+  m.title = o.title;
+  m.icon = "~Vorn.ico";
+  // Dialog units: the dates, the generator's own row, the box, the buttons.
+  m.at = {0, 0, 236, 112};
+  m.controls = PeriodControls(kFirstPrompt, true);
+  m.controls.insert(m.controls.end(), o.own.begin(), o.own.end());
+  m.controls.push_back(d::At(d::Check(kDelete, "¿ Borra Pólizas ?", "LOC:BORRA"), 76, 60, 100, 12));
+  m.controls.push_back(d::At(d::Tip(d::Button(kGenerate, "&Genera", true), "Genera Pólizas"), 116, 88, 52, 14));
+  m.controls.push_back(d::At(d::Tip(d::Button(kCloseWindow, "&Cierra"), "Cierra la Ventana"), 174, 88, 52, 14));
+  return m;
+}
+
+}  // namespace
+
+std::vector<ui::Control> PeriodControls(ui::ControlId first, bool placed) {
+  std::vector<ui::Control> c = {d::Prompt(first, "Fecha Inicial:"),
+                                d::Entry(first + 1, "LOC:FECHAINICIAL", "@d06b"),
+                                d::Finder(first + 2, "?CalendarioInicial", "Calendario"),
+                                d::Prompt(first + 3, "Fecha Final:"),
+                                d::Entry(first + 4, "LOC:FECHAFINAL", "@d06b"),
+                                d::Finder(first + 5, "?CalendarioFinal", "Calendario")};
+  if (!placed) return c;
+  return {d::At(c[0], 10, 10, 60, 10), d::At(c[1], 76, 10, 60, 10), d::At(c[2], 140, 9, 14, 12),
+          d::At(c[3], 10, 26, 60, 10), d::At(c[4], 76, 26, 60, 10), d::At(c[5], 140, 25, 14, 12)};
+}
+
+bool PickDate(ui::Window& window, ui::ControlId entry, LONG& date) {
+  window.Update(entry);
+  CalendarClass calendar;
+  if (!calendar.Ask("Selecciona Fecha", date)) return false;
+  date = calendar.SelectedDate;
+  window.Display(entry);
+  return true;
+}
+
+void RunGenerator(const GeneratorOptions& options) {
+  GeneratorWindow wm(options);
+  wm.ProcedureName = options.procedure;
+  wm.Errors = options.errors;
+  wm.CancelControl = kCloseWindow;
+  wm.FirstField = kFirst;
+  ui::Window window(Model(options));
+  window.Use(kFirst, ui::Bind(wm.fechaInicial));
+  window.Use(kLast, ui::Bind(wm.fechaFinal));
+  if (options.bind) options.bind(window);
+  window.Use(kDelete, ui::Bind(wm.borra));
+  wm.Win = &window;
+  wm.Run();
+}
+
+}  // namespace kvl::journals
