@@ -102,8 +102,9 @@ TEST_F(CancellationDialogTest, OpensWithTheProposalsAndCancelsWithoutSubstitute)
   EXPECT_EQ(FEDOC.KVL02870, static_cast<ULONG>(GLO.VENFECHA));
 }
 
-// The substitute opens in the waybill form for change; in workshop mode
-// without its form the substitute stays and the user is told.
+// The substitute opens for change in the waybill form, and in workshop
+// mode in the workshop form (without it the substitute stays and the user
+// is told).
 TEST_F(CancellationDialogTest, TheSubstituteOpensForChange) {
   Open("FA", 5);
   KVL_OK(server->Press(kTitle, "Acepta"));
@@ -127,6 +128,14 @@ TEST_F(CancellationDialogTest, TheSubstituteOpensForChange) {
   if (!ui::FindProcedure("UpdateTaller")) {
     const ui::ShownMessage m = Box();
     EXPECT_EQ(m.text, cancellation::kWorkshopFormMissing);
+  } else {
+    // The workshop form opens the substitute for change.
+    ASSERT_TRUE(server->WaitWindow(kChange));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kChange, "MDOC:KVL02802"), "12");
+    KVL_OK(server->Press(kChange, "&Cancela"));
+    ASSERT_TRUE(server->Settle());
+    if (server->PendingMessage()) Box("Yes");
   }
   ASSERT_TRUE(Ended());
   EXPECT_EQ(Cancelled("FA", 6), 1);
