@@ -21,10 +21,7 @@ inline report::Font ArialOf(int size, int weight = 400) {
   return f;
 }
 
-// A control's value that is the same on every row.
-inline report::Getter Fixed(report::Value v) {
-  return [v = std::move(v)](const void*) { return v; };
-}
+using report::Fixed;
 
 // The address line of the company whose legal name is GLO:NOMBRE: its
 // three address lines without trailing blanks, joined by a blank; blank when

@@ -22,9 +22,7 @@ Font Trebuchet(int size, int weight = 400, bool italic = false) {
   return f;
 }
 
-Getter Fixed(Value v) {
-  return [v = std::move(v)](const void*) { return v; };
-}
+using report::Fixed;
 
 const Font& HeaderFont() {
   static const Font f = Trebuchet(10, 700);

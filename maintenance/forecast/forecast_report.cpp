@@ -33,9 +33,7 @@ report::Font Trebuchet(int size, bool bold = false, bool italic = false) {
   return f;
 }
 
-report::Getter Fixed(std::string text) {
-  return [v = report::Value(std::move(text))](const void*) { return v; };
-}
+using report::Fixed;
 
 template <class F>
 report::Getter Of(F f) {

@@ -69,9 +69,7 @@ Font Arial(int size, int weight, bool italic) {
 
 namespace {
 
-report::Getter Fixed(Value v) {
-  return [v](const void*) { return v; };
-}
+using report::Fixed;
 
 // Landscape letter inside half-inch margins; portrait the other way round.
 constexpr Units kMargin = 500;

@@ -83,6 +83,11 @@ struct Value {
 // row, e.g. a page footer before any detail).
 using Getter = std::function<Value(const void* row)>;
 
+// A value that is the same on every row.
+inline Getter Fixed(Value v) {
+  return [v = std::move(v)](const void*) { return v; };
+}
+
 enum class ControlKind : int {
   String,       // a value with a picture
   Text,         // fixed text

@@ -30,10 +30,6 @@ Font ReportFont(int size, bool bold, bool italic) {
   return f;
 }
 
-Getter FixedText(std::string text) {
-  return [v = Value(std::move(text))](const void*) { return v; };
-}
-
 Units BuildRunPage(ReportEngine& report, const RunPage& page) {
   const bool landscape = page.orientation == Orientation::Landscape;
   const Units w = landscape ? 10000 : 7500, h = landscape ? 7500 : 10000;
@@ -49,7 +45,7 @@ Units BuildRunPage(ReportEngine& report, const RunPage& page) {
 
   Band& form = report.Form();
   form.SetAt({500, 229, w, h});
-  Control logo = Control::Img({w - kLogo, 0, kLogo, kLogo}, FixedText(page.logo));
+  Control logo = Control::Img({w - kLogo, 0, kLogo, kLogo}, kvl::report::Fixed(page.logo));
   logo.fitInto = Size{kLogo, kLogo};
   form.Add(std::move(logo)).Named("Logo");
 
@@ -58,11 +54,11 @@ Units BuildRunPage(ReportEngine& report, const RunPage& page) {
   header.SetFont(ReportFont(9, true));
   // The box around the three lines leaves the logo its corner.
   header.Add(Control::Frame({0, 0, w - kLogo - 60, 700})).Named("HeadingsBox");
-  header.Add(Control::Str({40, 40, w - kLogo - 140, 200}, FixedText(page.company), "s60", HAlign::Centre))
+  header.Add(Control::Str({40, 40, w - kLogo - 140, 200}, kvl::report::Fixed(page.company), "s60", HAlign::Centre))
       .Named("Company");
-  header.Add(Control::Str({40, 260, w - kLogo - 140, 200}, FixedText(page.heading1), "s140", HAlign::Centre))
+  header.Add(Control::Str({40, 260, w - kLogo - 140, 200}, kvl::report::Fixed(page.heading1), "s140", HAlign::Centre))
       .Named("Heading1");
-  header.Add(Control::Str({40, 470, w - kLogo - 140, 200}, FixedText(page.heading2), "s140", HAlign::Centre))
+  header.Add(Control::Str({40, 470, w - kLogo - 140, 200}, kvl::report::Fixed(page.heading2), "s140", HAlign::Centre))
       .Named("Heading2");
 
   Band& footer = report.PageFooter();

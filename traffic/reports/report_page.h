@@ -37,7 +37,4 @@ report::Font ReportFont(int size, bool bold = false, bool italic = false);
 // Lays out page form, heading and footer; returns the body's width.
 report::Units BuildRunPage(report::ReportEngine& report, const RunPage& page);
 
-// The run values of the heading as a fixed value.
-report::Getter FixedText(std::string text);
-
 }  // namespace kvl::traffic

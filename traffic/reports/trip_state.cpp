@@ -317,7 +317,7 @@ report::Band& Build(report::Report<StateRow>& report, const StateData& data) {
   };
   footer(report.AddGroupFooter(cls, "PieClase", 0),
          Of([](const StateRow& r) { return "TOTAL DE " + Clipped(r.QORDEN.View()); }), "TotalDe");
-  footer(report.AddGroupFooter(trip, "PieInforme", 0), traffic::FixedText("TOTAL GENERAL"), "TotalGeneral");
+  footer(report.AddGroupFooter(trip, "PieInforme", 0), kvl::report::Fixed("TOTAL GENERAL"), "TotalGeneral");
   return detail;
 }
 

@@ -216,7 +216,7 @@ report::Band& BuildNoteReport(report::Report<NoteRow>& report, const NoteData& n
       .WithFont(bold)
       .Named("BuenoPor");
   const std::string place = Clipped(note.ENCAB.View());
-  heading.Add(Control::Str({1500, 900, w - 1500, 220}, traffic::FixedText(place), "s100", HAlign::Right))
+  heading.Add(Control::Str({1500, 900, w - 1500, 220}, kvl::report::Fixed(place), "s100", HAlign::Right))
       .Named("Encab");
 
   report::Band& body = report.AddDetail("Texto", 0);

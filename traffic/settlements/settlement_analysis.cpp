@@ -475,7 +475,7 @@ report::Band& Build(report::Report<AnalysisRow>& report, const AnalysisData& dat
   if (grouped)
     Totals(report.AddGroupFooter(*group, "PieGrupo", 0), columns,
            Of([](const AnalysisRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }), w);
-  Totals(report.ReportFooter(), columns, traffic::FixedText("TOTAL GENERAL"), w);
+  Totals(report.ReportFooter(), columns, kvl::report::Fixed("TOTAL GENERAL"), w);
   return detail;
 }
 

@@ -327,7 +327,7 @@ report::Band& Build(report::Report<StatsRow>& report, const StatsData& data) {
   };
   totals(report.AddGroupFooter(group, "PieGrupo", 0),
          Of([](const StatsRow& r) { return "Total de " + Clipped(r.QORDEN.View()); }));
-  totals(report.ReportFooter(), traffic::FixedText("TOTAL GENERAL"));
+  totals(report.ReportFooter(), kvl::report::Fixed("TOTAL GENERAL"));
   return detail;
 }
 
