@@ -6,6 +6,7 @@
 #include "data/frame/globals.h"
 #include "maintenance/forecast/forecast.h"
 #include "maintenance/kvlman.h"
+#include "maintenance/report_parts.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
@@ -24,14 +25,7 @@ constexpr Units kWidth = 10000, kLogo = 650;
 
 thread_local Data* current = nullptr;
 
-report::Font Trebuchet(int size, bool bold = false, bool italic = false) {
-  report::Font f;
-  f.name = "Trebuchet MS";
-  f.size = size;
-  f.weight = bold ? 700 : 400;
-  f.italic = italic;
-  return f;
-}
+using maintenance::Trebuchet;
 
 using report::Fixed;
 
@@ -90,14 +84,7 @@ report::Band& Build(report::Report<Row>& report, const Data& data) {
 
   report::Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, kWidth, 400});
-  footer.SetFont(Trebuchet(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Trebuchet(7, false, true));
-  footer.Add(Control::Txt({1900, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2400, 150, 900, 160}, Fixed(""), "D06")).Named("RunDate");
-  footer.Add(Control::Txt({3600, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4100, 150, 900, 160}, Fixed(""), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({5300, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({5750, 150, 500, 160}, "N4", HAlign::Right)).Named("Page");
+  maintenance::AddRunFooter(footer);
 
   // A group per supplier: its number (blank when 0), its key and its name.
   report::Break& supplier = report.AddBreak(

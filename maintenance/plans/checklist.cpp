@@ -8,6 +8,7 @@
 
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
+#include "maintenance/report_parts.h"
 #include "maintenance/plans/plans.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/datetime.h"
@@ -29,15 +30,6 @@ constexpr report::Colour kGrey = 0xD8D8D8;
 constexpr Units kWidth = 7500, kLogo = 650;
 
 thread_local Checklist* current = nullptr;
-
-report::Font Trebuchet(int size, bool bold = false, bool italic = false) {
-  report::Font f;
-  f.name = "Trebuchet MS";
-  f.size = size;
-  f.weight = bold ? 700 : 400;
-  f.italic = italic;
-  return f;
-}
 
 using report::Fixed;
 
@@ -88,14 +80,7 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
 
   report::Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, kWidth, 700});
-  footer.SetFont(Trebuchet(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Trebuchet(7, false, true));
-  footer.Add(Control::Txt({1900, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2400, 150, 900, 160}, Fixed(""), "D06")).Named("RunDate");
-  footer.Add(Control::Txt({3600, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4100, 150, 900, 160}, Fixed(""), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({5300, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({5750, 150, 500, 160}, "N4", HAlign::Right)).Named("Page");
+  maintenance::AddRunFooter(footer);
   Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
   logo.fitInto = report::Size{kLogo, kLogo};
   footer.Add(std::move(logo)).Named("Logo");
