@@ -85,7 +85,7 @@ class Run {
       UnitGoods(type, folio, planned);
 
     SaveFailure failure;
-    if (!waybill::StoreInvoiceRow(header, series, time, failure)) throw Failed{failure.text};
+    if (!waybill::SaveInvoiceRow(header, series, time, nullptr, failure)) throw Failed{failure.text};
     folios::SavedDocument saved;
     saved.type = type;
     saved.folio = folio;

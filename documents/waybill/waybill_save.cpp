@@ -212,27 +212,30 @@ bool SaveWaybill(const KVL02800& doc, const WaybillSaveValues& v, SaveFailure& f
   return true;
 }
 
-// The electronic-invoice row, added when missing; a stored one changes only
-// by the cancellation data given.
+}  // namespace
+
 bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, const InvoiceCancellation* cancel,
                     SaveFailure& failure) {
   FileManager& rows = *Access::KVL02860;
-  if (Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802)) {
-    if (cancel == nullptr) return true;
+  const bool stored = Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
+  if (stored && cancel == nullptr) return true;
+  if (!stored) {
+    if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
+    FEDOC.KVL02861 = doc.KVL02801;
+    FEDOC.KVL02862 = doc.KVL02802;
+    FEDOC.KVL02863 = static_cast<ULONG>(time);
+    FEDOC.KVL02873 = series;
+  }
+  if (cancel != nullptr) {
     FEDOC.KVL02870 = cancel->date;
     FEDOC.KVL02871 = cancel->time;
     FEDOC.KVL02872 = cancel->reason;
-    if (rows.TryUpdate() != Level::Benign) return Notice(failure, kWaybillNotSaved);
-    return true;
   }
-  if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kWaybillNotSaved);
-  FEDOC.KVL02861 = doc.KVL02801;
-  FEDOC.KVL02862 = doc.KVL02802;
-  FEDOC.KVL02863 = static_cast<ULONG>(time);
-  FEDOC.KVL02873 = series;
-  if (rows.TryInsert() != Level::Benign) return Notice(failure, kWaybillNotSaved);
+  if ((stored ? rows.TryUpdate() : rows.TryInsert()) != Level::Benign) return Notice(failure, kWaybillNotSaved);
   return true;
 }
+
+namespace {
 
 // The client's agreements on the document's description, in force on its
 // date, count one more shipment and the goods' estimated weight.
@@ -366,10 +369,6 @@ bool TakeWaybillFolio(ULONG& offeredFolio, SaveFailure& failure) {
   MDOC.KVL02802 = *replacement;
   offeredFolio = *replacement;
   return true;
-}
-
-bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, SaveFailure& failure) {
-  return SaveInvoiceRow(doc, series, time, nullptr, failure);
 }
 
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure) {

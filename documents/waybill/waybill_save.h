@@ -92,9 +92,11 @@ bool TakeWaybillFolio(ULONG& offeredFolio, SaveFailure& failure);
 bool SaveWaybillData(const WaybillSaveValues& values, SaveFailure& failure);
 
 // The document's electronic-invoice row (its type and folio), added when
-// there is none with the time and the fiscal series; an existing one is
-// kept. False with kWaybillNotSaved in failure.
-bool StoreInvoiceRow(const KVL02800& doc, const std::string& series, LONG time, SaveFailure& failure);
+// there is none with the time, the fiscal series and the cancellation given;
+// a stored one changes only by the cancellation given. False with
+// kWaybillNotSaved in failure.
+bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time,
+                    const InvoiceCancellation* cancel, SaveFailure& failure);
 
 // A party header is written only for a party with data.
 bool ShipperHasData(const ModVariables& mod);

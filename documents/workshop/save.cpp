@@ -114,31 +114,6 @@ bool StampOrder(const KVL02800& doc, SaveFailure& failure) {
   return true;
 }
 
-bool SaveInvoiceRow(const KVL02800& doc, const std::string& series, LONG time,
-                    const std::optional<CancellationData>& cancel, SaveFailure& failure) {
-  FileManager& rows = *Access::KVL02860;
-  if (Fetch(KVL02860::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802)) {
-    if (!cancel) return true;
-    FEDOC.KVL02870 = cancel->date;
-    FEDOC.KVL02871 = cancel->time;
-    FEDOC.KVL02872 = cancel->reason;
-    if (rows.TryUpdate() != Level::Benign) return Notice(failure, kInvoiceNotSaved);
-    return true;
-  }
-  if (rows.PrimeRecord() != Level::Benign) return Notice(failure, kInvoiceNotSaved);
-  FEDOC.KVL02861 = doc.KVL02801;
-  FEDOC.KVL02862 = doc.KVL02802;
-  FEDOC.KVL02863 = static_cast<ULONG>(time);
-  FEDOC.KVL02873 = series;
-  if (cancel) {
-    FEDOC.KVL02870 = cancel->date;
-    FEDOC.KVL02871 = cancel->time;
-    FEDOC.KVL02872 = cancel->reason;
-  }
-  if (rows.TryInsert() != Level::Benign) return Notice(failure, kInvoiceNotSaved);
-  return true;
-}
-
 bool SaveAfterLines(const WorkshopSets& sets, SaveFailure& failure) {
   const KVL02800 doc = MDOC;
   const bool inserting = sets.MODO == Request::Insert;
@@ -154,7 +129,7 @@ bool SaveAfterLines(const WorkshopSets& sets, SaveFailure& failure) {
   if (!SaveEquipment(doc, sets.equipment, failure)) return false;
   if (!SaveClientHeader(doc, sets.mod, failure)) return false;
   if (!StampOrder(doc, failure)) return false;
-  return SaveInvoiceRow(doc, series, time, sets.cancellation, failure);
+  return waybill::SaveInvoiceRow(doc, series, time, sets.cancellation ? &*sets.cancellation : nullptr, failure);
 }
 
 std::vector<AccessRef> FurtherFiles() {

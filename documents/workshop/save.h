@@ -42,7 +42,7 @@ inline constexpr const char* kBeforeLastDocument =
     "No puede registrar documentos con fechas anteriores al ultimo documento registrado ...";
 inline constexpr const char* kPartyNotSaved = "No se actualizo origen en encabezado de documentos . . . ";
 inline constexpr const char* kOrderNotSaved = "No se actualizo tabla de mantenimientos . . . ";
-inline constexpr const char* kInvoiceNotSaved = "No se actualizo carta porte . . . ";
+inline constexpr const char* kInvoiceNotSaved = waybill::kWaybillNotSaved;
 inline constexpr const char* kEquipmentNotSaved = "No se actualizo carta porte . . . ";
 // A work order that is not delivered, is cancelled or already documented.
 std::string OrderNotAvailable(ULONG order);
@@ -58,10 +58,7 @@ struct Equipment {
 };
 
 // The cancellation data of an accepted parameters dialog.
-struct CancellationData {
-  ULONG date = 0, time = 0;
-  std::string reason;
-};
+using CancellationData = waybill::InvoiceCancellation;
 
 // Every value one open workshop form owns.
 struct WorkshopSets {
