@@ -1,0 +1,30 @@
+#include "common/fleet/equipment_kind.h"
+
+#include <string>
+
+#include "common/nouns/nouns.h"
+#include "data/frame/globals.h"
+#include "runtime/core/text.h"
+
+namespace kvl::fleet {
+
+namespace {
+
+bool Names(std::string_view text, const std::string& noun, std::string_view fixed, std::string_view fixedPlural) {
+  const std::string plural = NounPlural(noun);
+  for (std::string_view word : {std::string_view(noun), std::string_view(plural), fixed, fixedPlural})
+    if (text::CompareFolded(text, word) == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+EquipmentKind KindOfEquipment(std::string_view stored) {
+  const std::string_view text = text::Clip(stored);
+  if (text.empty()) return EquipmentKind::None;
+  if (Names(text, Noun(1), "Unidad", "Unidades")) return EquipmentKind::Unit;
+  if (Names(text, Noun(2), "Remolque", "Remolques")) return EquipmentKind::Trailer;
+  return EquipmentKind::None;
+}
+
+}  // namespace kvl::fleet
