@@ -85,12 +85,17 @@ case "$command" in
 local all kvl_pw scram-sha-256
 local all all    trust
 EOF
+    # Every test program runs alone and keeps a few connections (one per
+    # folder and thread), and ctest runs one per processor at once: the
+    # server takes as many as the machine can run.
+    connections=$(( $(nproc) * 16 ))
+    [ "$connections" -lt 300 ] && connections=300
     cat >>"$data/postgresql.conf" <<EOF
 listen_addresses = ''
 unix_socket_directories = '$sock'
 unix_socket_permissions = 0700
 port = 5432
-max_connections = 200
+max_connections = $connections
 fsync = off
 full_page_writes = off
 synchronous_commit = off
