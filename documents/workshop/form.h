@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "documents/waybill/form_values.h"
+#include "runtime/abc/browse/document_form.h"
 
 namespace kvl::workshop {
 
@@ -33,6 +34,11 @@ struct FormDialogs {
 // The dialogs of every workshop form opened on this program.
 FormDialogs& Dialogs();
 FormDialogs WiredDialogs();
+
+// The concept lines of a sales document (concept, amount, VAT): a concept
+// is required, its VAT comes from its VAT type while it is 0; with vatTyped
+// the VAT can be typed too.
+LineListForm ConceptLines(bool vatTyped = false);
 
 }  // namespace kvl::workshop
 

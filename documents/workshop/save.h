@@ -101,6 +101,10 @@ class WorkshopDocument {
   DocumentTables tables_;
 };
 
+// Inside a save's transaction: the stored concept rows of the document
+// without an amount deleted.
+bool RemoveEmptyConcepts(const KVL02800& doc, SaveFailure& failure);
+
 // The steps after the commit of the document in MDOC (see above).
 void AfterWorkshopSave(const WorkshopSets& sets, const waybill::AfterSaveProcedures& procedures);
 
