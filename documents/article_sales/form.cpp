@@ -493,6 +493,7 @@ bool ArticleForm::ShowClient(bool opening) {
   mod.CP = client.KVL00112;
   mod.CPCDEDO = PostalLine(client.KVL00112, mod.CIUDAD.View(), mod.ESTADO.View());
   mod.RFC = client.KVL00113;
+  mod.TELEFONO1 = 0;  // only the cash-client dialog gives one
   mod.CLIENTE = number;
   mod.CLIENTEALFA = alpha;
   const bool cash = number == v_.CCON && text::CompareFolded(alpha, v_.CCONALFA.Clip()) == 0;

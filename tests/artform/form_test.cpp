@@ -415,6 +415,7 @@ TEST_F(ArticleFormTest, ACashSaleKeepsTheBuyersData) {
   EXPECT_EQ(Shown(kAdd, "MOD:RAZON"), "Juan Pérez");
   KVL_OK(server->Press(kAdd, "&Aceptar"));
   ASSERT_TRUE(Ended());
+  EXPECT_EQ(asked, 1) << "the save does not ask again";
   OpenTables open({&*Access::KVL02840});
   ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "VA", 42, "Cliente"));
   EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "Juan Pérez");
@@ -601,6 +602,42 @@ TEST_F(ArticleFormTest, ARefusedSaveKeepsTheFormOpen) {
   EXPECT_TRUE(calls.empty());
   ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
   Cancel(kAdd);
+}
+
+// Another station saved the folio proposed meanwhile: the save is refused
+// by the duplicate key, the folio kept, nothing of this document stored
+// and the form open.
+TEST_F(ArticleFormTest, AFolioTakenMeanwhileIsRefusedNotReplaced) {
+  StoreType("VA", 41);
+  OpenAndWait(kAdd, Request::Insert);
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "5"));
+  ASSERT_TRUE(server->Settle());
+  TypeLine(kAdd, {{"?EdDescripcion", "Servicio"}, {"?EdPrecio", "100"}, {"?EdCantidad", "1"}});
+  StoreDoc("VA", 42);
+  KVL_OK(server->Press(kAdd, "&Aceptar"));
+  ASSERT_TRUE(server->WaitDialog());
+  const ui::ShownMessage refused = Box();
+  EXPECT_EQ(refused.caption, "Error de llave duplicada");
+  EXPECT_NE(refused.text.find("Agregar este registro crearía un duplicado en la llave"), std::string::npos)
+      << refused.text;
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02802"), "42");
+  EXPECT_EQ(Count(Access::KVL02900), 1) << "the other station's line only";
+  EXPECT_TRUE(calls.empty());
+  Cancel(kAdd);
+}
+
+// A changed document allows 20 lines whatever its type says.
+TEST_F(ArticleFormTest, AChangedDocumentAllowsTwentyLines) {
+  StoreType("VA", 41);
+  StoreDoc("VA", 7);
+  OpenAndWait(kChange, Request::Change, "VA", 7);
+  EXPECT_EQ(Shown(kChange, "LOC:RENGLONES"), "20");
+  for (int n = 2; n <= 4; ++n)
+    TypeLine(kChange, {{"?EdDescripcion", "Servicio " + std::to_string(n)}, {"?EdPrecio", "10"}, {"?EdCantidad", "1"}});
+  EXPECT_EQ(server->RowCount(kChange, kItems), 4) << "more than the type's three";
+  Cancel(kChange);
 }
 
 // Request 3 deletes the document with its lines without a window.

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -230,6 +232,49 @@ TEST_F(ArticleSave, TwoStationsWithOneProposedFolio) {
   ASSERT_TRUE(SaveDocument(doc, failure)) << failure.text;
   EXPECT_EQ(Counter(), 43u);
   EXPECT_EQ(Count(Access::KVL02840), 2);
+}
+
+// Two stations, each a thread with its own connections and managers, save
+// documents of one type at once on the folio each was offered (the
+// counter + 1): a folio the other stored meanwhile is refused, and the
+// clerk is offered the counter + 1 again.
+TEST_F(ArticleSave, TwoStationsAtOnceNeverShareAFolioAndLeaveTheCounterAtTheHighest) {
+  constexpr int kEach = 6;
+  std::vector<ULONG> saved[2];
+  auto station = [&](int s) {
+    DictionaryInit();
+    for (AccessRef t : {Access::KVL02000, Access::KVL02100, Access::KVL02800, Access::KVL02810, Access::KVL02820,
+                        Access::KVL02840, Access::KVL02900})
+      ASSERT_EQ(t->TryOpen(), Level::Benign);
+    artsales::ArticleSets own = sets;
+    artsales::ArticleDocument ownKind(own, {});
+    for (int n = 0; n < kEach; ++n) {
+      bool done = false;
+      ULONG folio = 0;
+      for (int attempt = 0; attempt < 200 && !done; ++attempt) {
+        ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "VA"));
+        folio = folios::NextFolio(TDOC, 0);
+        NewHeader(folio);
+        Document doc(ownKind.Tables());
+        FillLines(doc);
+        SaveFailure failure;
+        done = SaveDocument(doc, failure);
+      }
+      ASSERT_TRUE(done) << "station " << s << " could not save";
+      saved[s].push_back(folio);
+    }
+    DictionaryKill();
+  };
+  std::thread one(station, 0), two(station, 1);
+  one.join();
+  two.join();
+  std::set<ULONG> all(saved[0].begin(), saved[0].end());
+  all.insert(saved[1].begin(), saved[1].end());
+  EXPECT_EQ(all.size(), 2u * kEach);
+  EXPECT_EQ(Counter(), *all.rbegin());
+  EXPECT_EQ(Count(Access::KVL02800), 2 * kEach);
+  EXPECT_EQ(Count(Access::KVL02840), 2 * kEach);
+  EXPECT_EQ(Count(Access::KVL02900), 4 * kEach);
 }
 
 // The parameters of a document only viewed: the header, the party header
