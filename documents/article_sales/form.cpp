@@ -499,7 +499,8 @@ bool ArticleForm::ShowClient(bool opening) {
   const bool cash = number == v_.CCON && text::CompareFolded(alpha, v_.CCONALFA.Clip()) == 0;
   if (cash && inserting) {
     if (Dialogs().cashClient) Dialogs().cashClient(mod);
-  } else if (cash || opening) {
+  } else if (cash) {
+    // The buyer of a stored cash sale is the one its party header names.
     if (Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801, MDOC.KVL02802, kClientKind)) {
       mod.RAZON = ENCA.KVL02844.View();
       mod.DIRECCION1 = ENCA.KVL02845.View();

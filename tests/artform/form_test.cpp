@@ -416,10 +416,38 @@ TEST_F(ArticleFormTest, ACashSaleKeepsTheBuyersData) {
   KVL_OK(server->Press(kAdd, "&Aceptar"));
   ASSERT_TRUE(Ended());
   EXPECT_EQ(asked, 1) << "the save does not ask again";
-  OpenTables open({&*Access::KVL02840});
-  ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "VA", 42, "Cliente"));
-  EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "Juan Pérez");
-  EXPECT_EQ(std::string(ENCA.KVL02851.Clip()), "PEPJ800101AAA");
+  {
+    OpenTables open({&*Access::KVL02840});
+    ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, "VA", 42, "Cliente"));
+    EXPECT_EQ(std::string(ENCA.KVL02844.Clip()), "Juan Pérez");
+    EXPECT_EQ(std::string(ENCA.KVL02851.Clip()), "PEPJ800101AAA");
+  }
+  // Viewed, the buyer comes back from the party header without the dialog.
+  OpenAndWait(kView, Request::View, "VA", 42);
+  EXPECT_EQ(Shown(kView, "MOD:RAZON"), "Juan Pérez");
+  EXPECT_EQ(Shown(kView, "MOD:RFC"), "PEPJ800101AAA");
+  EXPECT_EQ(asked, 1);
+  KVL_OK(server->Press(kView, "&Cancelar"));
+  ASSERT_TRUE(Ended());
+}
+
+// A consignee picker cancelled leaves no consignee and the focus on its
+// number; one of the client typed is shown.
+TEST_F(ArticleFormTest, ACancelledConsigneePickerLeavesNoConsignee) {
+  StoreType("VA", 41);
+  OpenAndWait(kAdd, Request::Insert);
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "5"));
+  ASSERT_TRUE(server->Settle());
+  ScopedProcedure consignees("BrowseKVL02300A", [] { GLOBALRESPONSE = Response::Cancelled; });
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02804", "8"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MDOC:KVL02804"), "");
+  EXPECT_EQ(Shown(kAdd, "MOD:NOMBRE"), "");
+  EXPECT_TRUE(server->HasFocus(kAdd, "MDOC:KVL02804"));
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02804", "2"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kAdd, "MOD:NOMBRE"), "Sucursal Monterrey") << "the client's consignee typed";
+  Cancel(kAdd);
 }
 
 // Lines by article without a list price, by price list (its price kept
