@@ -73,44 +73,6 @@ FormDialogs& Dialogs() {
   return dialogs;
 }
 
-LineListForm ConceptLines(bool vatTyped) {
-  LineListForm l;
-  l.name = "?CHILDLIST";
-  l.at = {0, 0, 380, 45};
-  l.columns = {
-      {"Tipo de Documento", 0, KVL02820::F::KVL02821, "s4"},
-      {"Folio", 0, KVL02820::F::KVL02822, "n_6", ui::Align::Right},
-      {"Iden.", 24, KVL02820::F::KVL02823, "n_3", ui::Align::Right},
-      {"Descripción", 120, nullptr, "s30", ui::Align::Left,
-       catalog::LineShows(Access::KVL02820, Access::KVL02200, &KVL02200::PKID_CONCEPTO,
-                          {{KVL02820::F::KVL02823, KVL02200::F::KVL02201}}, KVL02200::F::KVL02202)},
-      {"Importe", 60, KVL02820::F::KVL02824, "n-14.2", ui::Align::Right},
-      {"I.V.A.", 60, KVL02820::F::KVL02825, "n-14.2", ui::Align::Right},
-  };
-  l.editors = {
-      {.field = KVL02820::F::KVL02823,
-       .picture = "@n_3",
-       .lookUp = catalog::LookUpLine({Access::KVL02820, KVL02820::F::KVL02823, Access::KVL02200,
-                                      &KVL02200::PKID_CONCEPTO, KVL02200::F::KVL02201, "BrowseKVL02200"}),
-       .name = "?EdConcepto",
-       .required = true},
-      // A VAT already set is kept; one still 0 comes from the concept.
-      {.field = KVL02820::F::KVL02824,
-       .picture = "@n-14.2",
-       .name = "?EdImporte",
-       .left =
-           [](ui::Window&) {
-             if (!Number(VDOC.KVL02825).IsZero()) return true;
-             if (Fetch(KVL02200::PKID_CONCEPTO, VDOC.KVL02823) && Fetch(KVL00600::PKID_IVA, VCON.KVL02203))
-               VDOC.KVL02825 = Number(VDOC.KVL02824) * Number(IVA.KVL00603) / Number(100);
-             return true;
-           }},
-  };
-  if (vatTyped) l.editors.push_back({.field = KVL02820::F::KVL02825, .picture = "@n-14.2", .name = "?EdIva"});
-  l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
-  return l;
-}
-
 namespace {
 
 namespace d = ui::declare;
@@ -164,6 +126,48 @@ std::vector<T> LinesAs(const DocumentForm& form, std::size_t list) {
 }
 
 // --- The lists ------------------------------------------------------------
+
+}  // namespace
+
+LineListForm ConceptLines(bool vatTyped) {
+  LineListForm l;
+  l.name = "?CHILDLIST";
+  l.at = {0, 0, 380, 45};
+  l.columns = {
+      {"Tipo de Documento", 0, KVL02820::F::KVL02821, "s4"},
+      {"Folio", 0, KVL02820::F::KVL02822, "n_6", ui::Align::Right},
+      {"Iden.", 24, KVL02820::F::KVL02823, "n_3", ui::Align::Right},
+      {"Descripción", 120, nullptr, "s30", ui::Align::Left,
+       catalog::LineShows(Access::KVL02820, Access::KVL02200, &KVL02200::PKID_CONCEPTO,
+                          {{KVL02820::F::KVL02823, KVL02200::F::KVL02201}}, KVL02200::F::KVL02202)},
+      {"Importe", 60, KVL02820::F::KVL02824, "n-14.2", ui::Align::Right},
+      {"I.V.A.", 60, KVL02820::F::KVL02825, "n-14.2", ui::Align::Right},
+  };
+  l.editors = {
+      {.field = KVL02820::F::KVL02823,
+       .picture = "@n_3",
+       .lookUp = catalog::LookUpLine({Access::KVL02820, KVL02820::F::KVL02823, Access::KVL02200,
+                                      &KVL02200::PKID_CONCEPTO, KVL02200::F::KVL02201, "BrowseKVL02200"}),
+       .name = "?EdConcepto",
+       .required = true},
+      // A VAT already set is kept; one still 0 comes from the concept.
+      {.field = KVL02820::F::KVL02824,
+       .picture = "@n-14.2",
+       .name = "?EdImporte",
+       .left =
+           [](ui::Window&) {
+             if (!Number(VDOC.KVL02825).IsZero()) return true;
+             if (Fetch(KVL02200::PKID_CONCEPTO, VDOC.KVL02823) && Fetch(KVL00600::PKID_IVA, VCON.KVL02203))
+               VDOC.KVL02825 = Number(VDOC.KVL02824) * Number(IVA.KVL00603) / Number(100);
+             return true;
+           }},
+  };
+  if (vatTyped) l.editors.push_back({.field = KVL02820::F::KVL02825, .picture = "@n-14.2", .name = "?EdIva"});
+  l.buttons = LineButtons{"&Insert", "&Change", "&Delete"};
+  return l;
+}
+
+namespace {
 
 LineListForm ItemLines(WorkshopSets& s) {
   LineListForm l;

@@ -37,6 +37,27 @@ bool FileFailure(SaveFailure& failure, FileManager& file, FileManager::Op op) {
   return false;
 }
 
+}  // namespace
+
+// Concept rows of a new document without an amount are not kept.
+bool RemoveEmptyConcepts(const KVL02800& doc, SaveFailure& failure) {
+  FileManager& concepts = *Access::KVL02820;
+  concepts.ClearBuffer();
+  VDOC.KVL02821 = doc.KVL02801;
+  VDOC.KVL02822 = doc.KVL02802;
+  std::vector<std::int64_t> empty;
+  if (concepts.SetAt(KVL02820::FKID_DOCTO) == Level::Benign)
+    while (concepts.TryNext() == Level::Benign && VDOC.KVL02821 == doc.KVL02801 && VDOC.KVL02822 == doc.KVL02802)
+      if (VDOC.KVL02824.IsZero()) empty.push_back(concepts.Position());
+  for (const std::int64_t at : empty) {
+    if (concepts.TryReget(at) != Level::Benign) return Notice(failure, kCannotDeleteLines);
+    if (concepts.TryDelete() != Level::Benign) return FileFailure(failure, concepts, FileManager::Op::Delete);
+  }
+  return true;
+}
+
+namespace {
+
 bool SaveEquipment(const KVL02800& doc, const Equipment& eq, SaveFailure& failure) {
   FileManager& rows = *Access::KVL02830;
   const bool stored = Fetch(KVL02830::PKID_DOCUMENTO, doc.KVL02801, doc.KVL02802);
@@ -121,22 +142,6 @@ std::vector<AccessRef> FurtherFiles() {
 }
 
 }  // namespace
-
-bool RemoveEmptyConcepts(const KVL02800& doc, SaveFailure& failure) {
-  FileManager& concepts = *Access::KVL02820;
-  concepts.ClearBuffer();
-  VDOC.KVL02821 = doc.KVL02801;
-  VDOC.KVL02822 = doc.KVL02802;
-  std::vector<std::int64_t> empty;
-  if (concepts.SetAt(KVL02820::FKID_DOCTO) == Level::Benign)
-    while (concepts.TryNext() == Level::Benign && VDOC.KVL02821 == doc.KVL02801 && VDOC.KVL02822 == doc.KVL02802)
-      if (VDOC.KVL02824.IsZero()) empty.push_back(concepts.Position());
-  for (const std::int64_t at : empty) {
-    if (concepts.TryReget(at) != Level::Benign) return Notice(failure, kCannotDeleteLines);
-    if (concepts.TryDelete() != Level::Benign) return FileFailure(failure, concepts, FileManager::Op::Delete);
-  }
-  return true;
-}
 
 std::string CompletionNotice(const WorkshopSets& sets) {
   const std::string chosen(sets.TIPODOCTO.Clip());
