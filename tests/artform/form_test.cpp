@@ -364,7 +364,9 @@ TEST_F(ArticleFormTest, ANewDocumentFromTheTypeProposalToPrintAndPost) {
   EXPECT_EQ(Count(Access::KVL02810), 1);
 }
 
-// One box names every refusal that applies, in the fixed order.
+// One box names every refusal that applies, in the fixed order: client 6
+// is deregistered before the capture date, kept for cancelled sales, over
+// its credit limit and with a balance due on the capture date.
 TEST_F(ArticleFormTest, AClientWithSeveralRefusalsGetsOneBox) {
   StoreType("VA", 41);
   {
@@ -375,25 +377,36 @@ TEST_F(ArticleFormTest, AClientWithSeveralRefusalsGetsOneBox) {
     ASSERT_EQ(Access::KVL02000->Set(), Level::Benign);
     ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
     CVTA.KVL02014 = 6;
-    CVTA.KVL02004 = 1;  // deregistered clients refused
+    CVTA.KVL02008 = CVTA.KVL02009 = CVTA.KVL02011 = 1;
     ASSERT_EQ(Access::KVL02000->TryUpdate(), Level::Benign);
   }
-  party::SalesRestrictions r;
-  {
-    OpenTables open({&*Access::KVL02000});
-    r = party::ReadSalesRestrictions();
-  }
+  Store(Access::KVL00120, [] {
+    VCTE.KVL00121 = 6;
+    VCTE.KVL00123 = Decimal<11, 2>("1000");
+    VCTE.KVL00124 = Decimal<11, 2>("1000");
+  });
+  Store(Access::KVL01800, [] {
+    MPCAR.KVL01801 = 6;
+    MPCAR.KVL01802 = 1;
+    MPCAR.KVL01803 = "VA";
+    MPCAR.KVL01804 = 3;
+    MPCAR.KVL01806 = kToday;
+    MPCAR.KVL01813 = Decimal<11, 2>("500");
+  });
   OpenAndWait(kAdd, Request::Insert);
   KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "6"));
   ASSERT_TRUE(server->WaitDialog());
-  const std::string text = Box().text;
-  if (r.deregistered)
-    EXPECT_EQ(text, std::string(party::kClientDeregistered) + "|" + party::kClientForCancelledSales);
-  else
-    EXPECT_EQ(text, party::kClientForCancelledSales);
+  const ui::ShownMessage box = Box();
+  EXPECT_EQ(box.text, std::string(party::kClientDeregistered) + "\n" + party::kClientForCancelledSales + "\n" +
+                          party::kClientCreditExceeded + "\n" + party::kClientOverdue);
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "MDOC:KVL02803"), "0");
   EXPECT_EQ(Shown(kAdd, "MOD:RAZON"), "");
+  // A client whose limit is 0 and who owes nothing due passes.
+  KVL_OK(server->Type(kAdd, "MDOC:KVL02803", "5"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->PendingMessage());
+  EXPECT_EQ(Shown(kAdd, "MOD:RAZON"), "Refacciones del Norte");
   Cancel(kAdd);
 }
 
