@@ -46,5 +46,9 @@ namespace kvl {
 // The assignment form over the order in KVL09800's buffer: request 2
 // changes its part lines, 6 shows them; 1 and 3 are refused.
 void UpdateAsignaRecursos();
+// "Asignación de Recursos": the orders not cancelled, opened in the form
+// (a delivered one to be seen only); its report of the orders of the view.
+void AsignaRecursos();
+void ReporteKVL09820();
 
 }  // namespace kvl

@@ -120,6 +120,7 @@ class AssignmentForm : public DocumentForm {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
     Win->SetTitle(Request == Request::View ? "Consulta Asignación de Recursos" : "Asignación de Recursos");
+    Win->Hide(kEquipment);
     ShowHeader();
     Retotal();
     LinesAsOpened();
@@ -217,7 +218,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Shown& s, const DeclaredLines& l
                             prompt("Fecha de Operación"), f.String(kDate, EMAN.KVL09802, "@d06b"),
                             prompt("Equipo:"), f.String(kKind, EMAN.KVL09805, "@s10"),
                             f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
-                            d::Hidden(d::String(kEquipment, "", "EMAN:KVL09806", "@n_6"), "?EquipoId"),
+                            f.String(kEquipment, EMAN.KVL09806, "@n_6"),
                             prompt("Colaborador:"), f.String(kCollaborator, EMAN.KVL09808, "@n_3b"),
                             f.String(kCollaboratorName, s.collaborator, "@s30").Use(KVL01600::F::KVL01602)}),
                440),
