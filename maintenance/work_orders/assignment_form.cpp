@@ -59,7 +59,7 @@ LineListForm PartLines() {
   const auto alphanumeric = [] { return !NumericArticleKeys(); };
   LineListForm l;
   l.name = "?Lista";
-  l.at = {0, 0, 440, 120};
+  l.at = {0, 0, 530, 120};
   l.columns = {{"Orden de Mantenimiento", 0, F::KVL09901, "n_9", ui::Align::Right},
                {"Tarea", 0, F::KVL09902, "n_3", ui::Align::Right},
                {"Refacción", 45, F::KVL09903, "n_9", ui::Align::Right, {}, {}, numeric},
@@ -212,7 +212,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Shown& s, const DeclaredLines& l
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   ui::WindowModel m;
   m.title = "Asignación de Recursos";
-  m.at = {0, 0, 460, 240};
+  m.at = {0, 0, 550, 240};
   m.controls = Controls({
       d::Sized(f.Group("", {prompt("Orden de Mantenimiento:"), f.String(kOrder, EMAN.KVL09801, "@n_9"),
                             prompt("Fecha de Operación"), f.String(kDate, EMAN.KVL09802, "@d06b"),
@@ -221,7 +221,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Shown& s, const DeclaredLines& l
                             f.String(kEquipment, EMAN.KVL09806, "@n_6"),
                             prompt("Colaborador:"), f.String(kCollaborator, EMAN.KVL09808, "@n_3b"),
                             f.String(kCollaboratorName, s.collaborator, "@s30").Use(KVL01600::F::KVL01602)}),
-               440),
+               530),
   });
   lines.Declare(m);
   for (ui::Control c : Controls({prompt("COSTO TOTAL:"), f.String(kTotal, s.total, "@n-14.2").Use("LOC:TOTAL")}))
