@@ -195,16 +195,16 @@ Member OrderList(const OrderListVariant& v) {
   c.print = {{"QIDENTIFICADOR", own(F::KVL09801)},
              {"QFOPERACION", own(F::KVL09802)},
              {"QFPROMESA", own(F::KVL09803)},
-             {"QFENTREGA", own(F::KVL09804)},
              {"QNCOLABORA", own(F::KVL09808)},
              {"QACOLABORA", kCollaboratorName, 30},
              {"QTEQUIPO", own(F::KVL09805), 10},
-             {"QID_EQUIPO", own(F::KVL09806)},
-             {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(text::Left(EconomicNumber(), 10)); },
+             {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(EconomicNumber().substr(0, 10)); },
               {own(F::KVL09805), kUnitNumber, kTrailerNumber}},
              {"QNPROVEE", own(F::KVL09809)},
              {"QAPROVEE", own(F::KVL09809A), 6},
              {"QRAZONSOCIAL", kSupplierName, 50}};
+  // The queue carries only what its report prints.
+  if (v.reportsDelivery) c.print.insert(c.print.begin() + 3, PrintField{"QFENTREGA", own(F::KVL09804)});
   using report::HAlign;
   // The delivery date's column, where the report has it, moves the rest right.
   const report::Units d = v.reportsDelivery ? 700 : 0;
