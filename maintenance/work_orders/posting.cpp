@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/stock/stock.h"
+#include "maintenance/work_orders/closing.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
@@ -304,6 +305,13 @@ void AfectaOrdenes(double firstOrder, double lastOrder, LONG firstDate, LONG las
 
 namespace {
 const ui::FunctionRegistration<void(double, double, LONG, LONG)> registration("AfectaOrdenes", AfectaOrdenes);
+// The closing of an order posts its parts once its closing step committed.
+const bool closingPosts = [] {
+  workorders::SetOrderPosting([](ULONG firstOrder, ULONG lastOrder, ULONG firstDate, ULONG lastDate) {
+    AfectaOrdenes(firstOrder, lastOrder, static_cast<LONG>(firstDate), static_cast<LONG>(lastDate));
+  });
+  return true;
+}();
 }  // namespace
 
 }  // namespace kvl
