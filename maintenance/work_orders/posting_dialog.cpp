@@ -4,9 +4,11 @@
 #include <limits>
 #include <string>
 
+#include "common/catalog/catalog.h"
 #include "common/ranges/document_range.h"
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
+#include "maintenance/work_orders/order_list.h"
 #include "maintenance/work_orders/posting.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
@@ -24,10 +26,8 @@ enum : ui::ControlId { kOrderFrom = ranges::kFirstExtra, kOrderTo = kOrderFrom +
 // select; 0 when the list is left.
 ULONG ValidOrder(ULONG id) {
   if (id != 0 && Fetch(KVL09800::PKID_ORDEN, id)) return id;
-  const ui::Procedure list = ui::FindProcedure("BrowseKVL09800");
-  if (!list) return 0;
   GLOBALREQUEST = Request::Select;
-  list();
+  catalog::BrowseCatalog(workorders::OrdenesDeMantenimiento());
   return GLOBALRESPONSE == Response::Completed ? EMAN.KVL09801 : 0;
 }
 

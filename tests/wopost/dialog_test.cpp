@@ -6,7 +6,6 @@
 #include <string>
 
 #include "support/outcome.h"
-#include "support/procedure_double.h"
 #include "support/list_driving.h"
 #include "runtime/ui/thread.h"
 #include "wopost/wopost_fixture.h"
@@ -15,6 +14,7 @@ namespace kvl::test {
 namespace {
 
 const std::string kDialog = "Afectación de Ordenes";
+const std::string kOrders = "Ordenes de Mantenimiento";
 
 class PostingDialog : public WorkOrderPostingTest {};
 
@@ -27,7 +27,6 @@ TEST_F(PostingDialog, ChecksTheRangesRunsAndStaysOpen) {
   Part({.order = 5, .quantity = "2.000"});
   Order(1'000'000, kDay);
   Part({.order = 1'000'000, .article = 12, .quantity = "0.000"});
-  ProcedureDouble list("BrowseKVL09800");
   ui::START(AfecOrdenes);
   ASSERT_TRUE(server->WaitWindow(kDialog));
   ASSERT_TRUE(server->Settle());
@@ -35,11 +34,23 @@ TEST_F(PostingDialog, ChecksTheRangesRunsAndStaysOpen) {
   EXPECT_EQ(Shown(kDialog, "LOC:FECHAINI"), Shown(kDialog, "LOC:FECHAFIN"));
   EXPECT_FALSE(Shown(kDialog, "LOC:FECHAINI").empty());
 
-  // An order not on file opens the order list to select; leaving it gives 0.
+  // An order not on file opens the order list to select: leaving it gives
+  // 0, choosing an order gives its id.
   KVL_OK(server->Type(kDialog, "LOC:NUMINI", "4"));
+  ASSERT_TRUE(server->WaitWindow(kOrders));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(list.Requests(), std::vector<BYTE>{Request::Select});
+  KVL_OK(server->Press(kOrders, "&Cierra"));
+  ASSERT_TRUE(server->WaitWindow(kDialog));
+  ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kDialog, "LOC:NUMINI"), "0");
+  KVL_OK(server->Press(kDialog, "?BuscaOrdenFinal"));
+  ASSERT_TRUE(server->WaitWindow(kOrders));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kOrders, "?Browse:1", 2));
+  KVL_OK(server->Press(kOrders, "&Selecciona"));
+  ASSERT_TRUE(server->WaitWindow(kDialog));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kDialog, "LOC:NUMFIN"), "5");
 
   KVL_OK(server->Type(kDialog, "LOC:NUMINI", "5"));
   KVL_OK(server->Type(kDialog, "LOC:NUMFIN", "3"));
