@@ -700,6 +700,11 @@ void BrowseCatalog(const Member& m) {
         if (GLOBALREQUEST == Request::Insert) wm.PrimeFromChosen();
         if (m.primeInsert && GLOBALREQUEST == Request::Insert) m.primeInsert(context);
         if (m.beforeForm) m.beforeForm(context);
+        // A request the member cleared opens no form.
+        if (GLOBALREQUEST == 0) {
+          GLOBALRESPONSE = Response::Cancelled;
+          return;
+        }
         wm.form();
       };
     list.ReportProcedure = [&wm] { wm.Report(); };

@@ -472,7 +472,7 @@ struct Member {
   std::function<void(ListWindow&)> primeInsert{};
   // Just before the form opens, with its request in GLOBALREQUEST and the
   // row in the buffers: the member may change the request (a row that may
-  // only be viewed).
+  // only be viewed), or clear it (0: no form opens, the action is cancelled).
   std::function<void(ListWindow&)> beforeForm{};
   // Each time the list has shown a page, and after the selected row
   // changed: the member sets its controls after the rows.

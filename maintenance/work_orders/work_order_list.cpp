@@ -1,7 +1,14 @@
 #include "maintenance/work_orders/work_order_list.h"
 
+#include <memory>
 #include <utility>
 
+#include "common/fleet/equipment_kind.h"
+#include "common/nouns/nouns.h"
+#include "data/frame/globals.h"
+#include "runtime/abc/browse/view_filter.h"
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "tables/collaborators.h"
 #include "tables/drivers_routes.h"
@@ -42,7 +49,7 @@ std::vector<Join> Joins() {
           Related(Access::KVL00400, KVL09800::FKID_PROVEEDOR), Related(Access::KVL01600, KVL09800::FKID_COLABORADOR)};
 }
 
-std::vector<ListColumn> Columns(int kindWidth, const char* kindPicture) {
+std::vector<ListColumn> Columns(int kindWidth, const char* kindPicture, bool showsHours, int kilometresWidth) {
   using ui::Align;
   return {{"Iden.", 40, Align::Right, "n_9", F::KVL09801},
           {"F.Operación", 48, Align::Right, "d06", F::KVL09802},
@@ -52,8 +59,8 @@ std::vector<ListColumn> Columns(int kindWidth, const char* kindPicture) {
           {"Equipo", 30, Align::Right, "n_6", F::KVL09806},
           {"Número económico", 0, Align::Left, "s10", kUnitNumber},
           {"Número económico", 0, Align::Left, "s10", kTrailerNumber},
-          {"Kilometraje", 50, Align::Right, "n13b", F::KVL09807},
-          {"Horas Servicio", 50, Align::Right, "n13b", F::KVL09821},
+          {"Kilometraje", kilometresWidth, Align::Right, "n13b", F::KVL09807},
+          {"Horas Servicio", showsHours ? 50 : 0, Align::Right, "n13b", F::KVL09821},
           {"Colaborador", 0, Align::Right, "n_3", F::KVL09808},
           {"Colaborador", 120, Align::Left, "s30", kCollaboratorName},
           {"Proveedor", 0, Align::Right, "n_6", F::KVL09809},
@@ -89,9 +96,9 @@ std::vector<SortTab> Tabs(
   return tabs;
 }
 
-std::vector<ui::ListStyle> Styles() {
+std::vector<ui::ListStyle> Styles(ui::Colour open) {
   std::vector<ui::ListStyle> styles;
-  const ui::Colour colours[] = {ui::Rgb(0, 0, 160), ui::Rgb(255, 0, 0), ui::Rgb(192, 192, 192), ui::Rgb(128, 0, 128)};
+  const ui::Colour colours[] = {open, ui::Rgb(255, 0, 0), ui::Rgb(192, 192, 192), ui::Rgb(128, 0, 128)};
   for (int i = 0; i < 4; ++i) {
     ui::ListStyle s;
     s.number = i + 1;
@@ -102,9 +109,122 @@ std::vector<ui::ListStyle> Styles() {
   return styles;
 }
 
-int RowStyle(const std::vector<std::string>& cells) {
-  if (cells.size() <= kDeliveryColumn) return 0;
-  return text::Clip(text::TrimLeft(cells[kDeliveryColumn])).empty() ? 0 : 3;
+namespace {
+
+std::string CellOf(const std::vector<std::string>& cells, std::size_t column) {
+  return column < cells.size() ? std::string(text::Clip(text::TrimLeft(cells[column]))) : std::string();
+}
+
+}  // namespace
+
+int RowStyleOf(const std::vector<std::string>& cells, bool cancelledStyle) {
+  if (cells.size() <= kCancelledColumn) return 0;
+  if (!CellOf(cells, kDeliveryColumn).empty()) return kDeliveredStyle;
+  // A promised date not shown (0) is earlier than any working date.
+  const std::optional<Number> promised = Deformat(CellOf(cells, kPromisedColumn), "@d06");
+  const std::int64_t day = promised ? promised->ToInteger<std::int64_t>() : 0;
+  if (GLO.KVLFECHA > day) return kOverdueStyle;
+  if (cancelledStyle && CellOf(cells, kCancelledColumn).find_first_of("123456789") != std::string::npos)
+    return kCancelledStyle;
+  return kOpenStyle;
+}
+
+int RowStyle(const std::vector<std::string>& cells) { return RowStyleOf(cells, true); }
+
+std::function<void(ViewManager&, const ListWindow&)> KindAndState(std::size_t tab, bool openOnly) {
+  return [tab, openOnly](ViewManager& view, const ListWindow&) {
+    if (openOnly)
+      view.SetFilter("Abiertas", std::make_shared<SqlFilter>([](const ViewColumns& columns, SqlCondition& out) {
+                       const auto delivered = columns.Column(FieldRef(F::KVL09804));
+                       const auto cancelled = columns.Column(FieldRef(F::KVL09819));
+                       if (!delivered || !cancelled) return false;
+                       out.sql = "(" + *cancelled + " = 0 AND " + *delivered + " = 0)";
+                       return true;
+                     }));
+    if (tab != kUnitTab && tab != kTrailerTab) {
+      view.ClearFilter("Equipo");
+      return;
+    }
+    // The words a stored kind of this tab may read (fleet::KindOfEquipment).
+    const bool unit = tab == kUnitTab;
+    const std::string noun = Noun(unit ? 1 : 2);
+    const std::vector<std::string> words = {noun, NounPlural(noun), unit ? "Unidad" : "Remolque",
+                                            unit ? "Unidades" : "Remolques"};
+    view.SetFilter("Equipo", std::make_shared<SqlFilter>([words](const ViewColumns& columns, SqlCondition& out) {
+                     const auto kind = columns.Column(FieldRef(F::KVL09805));
+                     if (!kind) return false;
+                     out.sql = *kind + " IN (";
+                     for (std::size_t i = 0; i < words.size(); ++i) {
+                       out.sql += (i ? ", " : "") + columns.Dialect().foldedOperand("?");
+                       out.values.push_back(words[i]);
+                     }
+                     out.sql += ")";
+                     return true;
+                   }));
+  };
+}
+
+std::string EconomicNumber() {
+  return fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::EquipmentKind::Unit
+             ? std::string(text::Clip(UNI.KVL03212.View()))
+             : std::string(text::Clip(REM.KVL03312.View()));
+}
+
+Member OrderList(const OrderListVariant& v) {
+  Member c{Access::KVL09800, Relate::KVL09800};
+  c.title = v.title;
+  c.listProcedure = v.listProcedure;
+  c.reportProcedure = v.reportProcedure;
+  c.formProcedure = v.formProcedure;
+  // Who opens it is the menu's to decide.
+  c.asksPermission = false;
+  c.joins = Joins();
+  c.columns = Columns(v.kindWidth, v.kindPicture, v.showsHours, v.kilometresWidth);
+  const bool openOnly = v.openOnly;
+  c.tabs = Tabs([openOnly](std::size_t tab) { return KindAndState(tab, openOnly); });
+  c.styles = Styles(v.openColour);
+  const bool cancelledStyle = v.cancelledStyle;
+  c.rowStyle = [cancelledStyle](const std::vector<std::string>& cells) { return RowStyleOf(cells, cancelledStyle); };
+
+  c.reportTitle = v.reportTitle;
+  c.captionReportMenu = "&Reporte»";
+  c.titleSuffix = [](int order, const ListWindow&) -> std::string {
+    return order == 2 ? " ordenado por fecha de operación" : kNumericOrder;
+  };
+  const auto own = [](storage::FieldName f) { return FieldRef{Access::KVL09800, f}; };
+  c.print = {{"QIDENTIFICADOR", own(F::KVL09801)},
+             {"QFOPERACION", own(F::KVL09802)},
+             {"QFPROMESA", own(F::KVL09803)},
+             {"QNCOLABORA", own(F::KVL09808)},
+             {"QACOLABORA", kCollaboratorName, 30},
+             {"QTEQUIPO", own(F::KVL09805), 10},
+             {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(EconomicNumber().substr(0, 10)); },
+              {own(F::KVL09805), kUnitNumber, kTrailerNumber}},
+             {"QNPROVEE", own(F::KVL09809)},
+             {"QAPROVEE", own(F::KVL09809A), 6},
+             {"QRAZONSOCIAL", kSupplierName, 50}};
+  // The queue carries only what its report prints.
+  if (v.reportsDelivery) c.print.insert(c.print.begin() + 3, PrintField{"QFENTREGA", own(F::KVL09804)});
+  using report::HAlign;
+  // The delivery date's column, where the report has it, moves the rest right.
+  const report::Units d = v.reportsDelivery ? 700 : 0;
+  c.reportColumns = {{"Iden.", 0, 650, "n_9", "QIDENTIFICADOR", HAlign::Right},
+                     {"F.Operación", 700, 650, "d06b", "QFOPERACION", HAlign::Right},
+                     {"F.Promesa", 1400, 650, "d06b", "QFPROMESA", HAlign::Right}};
+  if (v.reportsDelivery) c.reportColumns.push_back({"F.Entrega", 2100, 650, "d06b", "QFENTREGA", HAlign::Right});
+  // The supplier's number and key print at one place: an order has one of them.
+  const std::vector<ReportColumn> rest = {{"Colaborador", 2100 + d, 300, "n_3b", "QNCOLABORA", HAlign::Right},
+                                          {"", 2450 + d, 1750, "s30", "QACOLABORA"},
+                                          {"Equipo", 4250 + d, 550, "s8", "QTEQUIPO"},
+                                          {"", 4850 + d, 700, "s10", "QNECONOMICO"},
+                                          {"Proveedor", 5600 + d, 450, "n_6b", "QNPROVEE", HAlign::Right},
+                                          {"", 5600 + d, 450, "s6", "QAPROVEE"},
+                                          {"", 6100 + d, 2600, "s50", "QRAZONSOCIAL"}};
+  c.reportColumns.insert(c.reportColumns.end(), rest.begin(), rest.end());
+  c.totals = ReportTotals{.countCaption = "Ordenes de Mantenimiento:", .captionX = 0, .countX = 1800,
+                          .countWidth = 700, .countPicture = "n_9"};
+  c.landscape = true;
+  return c;
 }
 
 const std::vector<QueryField>& QueryFields() {

@@ -1,0 +1,74 @@
+#include "common/stock/movement_lines.h"
+
+#include "runtime/abc/browse/view_manager.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/text.h"
+#include "tables/articles.h"
+#include "tables/warehouse_movements.h"
+
+namespace kvl::stock {
+
+void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
+  FileManager& lines = *Access::KVL05830;
+  FileManager& headers = *Access::KVL05820;
+  FileManager& types = *Access::KVL05710;
+  OpenTables open({&lines, &headers, &types});
+  using L = KVL05810::F;
+  using H = KVL05800::F;
+  using T = KVL05700::F;
+  auto at = [](FileManager& f, const storage::FieldName& field) { return f.FieldNumber(field) - 1; };
+  const RecordCopy keptLine = lines.SaveBuffer(), keptHeader = headers.SaveBuffer(), keptType = types.SaveBuffer();
+  {
+    ViewManager view(lines);
+    view.AddJoin(headers, KVL05800::PKID_MOVIMIENTO, {{at(lines, L::KVL05811), at(headers, H::KVL05801)}});
+    view.AddJoin(types, KVL05700::PKID_TMALMACEN, {{at(headers, H::KVL05802), at(types, T::KVL05701)}}, headers);
+    view.SetOrder(KVL05810::FKID_ARTICULO);
+    const std::int64_t number = article.number;
+    const std::string key(text::Clip(article.key));
+    view.AddRange(at(lines, L::KVL05813), [number] { return SqlValue(number); });
+    view.AddRange(at(lines, L::KVL05813A), [key] { return SqlValue(key); });
+    for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
+      view.Select(lines, at(lines, f));
+    for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05809}) view.Select(headers, at(headers, f));
+    for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
+    constexpr int kPage = 2000;
+    ViewMark mark;
+    bool first = true;
+    ArticleLine l;
+    ReadPages({&lines, &headers, &types}, kPage, [&] {
+      const int read = view.Read(kPage, false, first ? nullptr : &mark, false, [&](const ViewMark& m) {
+        mark = m;
+        l = ArticleLine{};
+        l.movement = ADAMOV.KVL05811;
+        l.line = ADAMOV.KVL05812;
+        l.quantity = ADAMOV.KVL05814;
+        l.unitCost = ADAMOV.KVL05815;
+        l.total = ADAMOV.KVL05816;
+        // An outer join leaves a missing header's number 0 (movements are
+        // numbered from 1); a missing type leaves number, name and nature blank.
+        const bool header = AEAMOV.KVL05801 != 0 && AEAMOV.KVL05801 == l.movement;
+        const bool type = header && (AATMOV.KVL05701 != 0 || !text::Clip(AATMOV.KVL05702.View()).empty() ||
+                                     !text::Clip(AATMOV.KVL05703.View()).empty());
+        if (type) {
+          l.found = true;
+          l.date = AEAMOV.KVL05804;
+          l.warehouse = AEAMOV.KVL05809;
+          l.type = AEAMOV.KVL05802;
+          l.nature = std::string(text::Clip(AATMOV.KVL05703.View()));
+          l.order = AATMOV.KVL05713;
+          l.computes = AATMOV.KVL05708 != 0;
+        }
+        each(l);
+        return true;
+      });
+      first = false;
+      return read;
+    });
+  }
+  lines.RestoreBuffer(keptLine);
+  headers.RestoreBuffer(keptHeader);
+  types.RestoreBuffer(keptType);
+}
+
+}  // namespace kvl::stock

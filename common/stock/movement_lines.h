@@ -1,0 +1,34 @@
+// The movement lines of one article with what their header and type say of
+// them, read in one statement per page: the lines through the alias
+// KVL05830 in the order of the article key, their headers (KVL05820) and
+// types (KVL05710) joined, so a caller walking the base tables keeps its
+// positions and buffers.
+//
+// Namespace: kvl::stock.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "common/stock/stock.h"
+
+namespace kvl::stock {
+
+struct ArticleLine {
+  ULONG movement = 0, line = 0;
+  Units quantity;
+  Money unitCost, total;
+  // The header and its type were both found; without them the fields below
+  // are blank and the line counts nothing.
+  bool found = false;
+  ULONG date = 0, warehouse = 0, type = 0;
+  std::string nature;
+  ULONG order = 0;       // "Orden para el recosteo:"
+  bool computes = false;  // "¿ Desea Cálculo del Costo ?"
+};
+
+// Calls each with every line of the article (number and key both equal),
+// in the order of the lines' article key (then stored order).
+void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each);
+
+}  // namespace kvl::stock

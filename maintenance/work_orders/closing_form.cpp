@@ -1,0 +1,471 @@
+// "Cierre de Orden de Mantenimento": the order's closing readings, supplier
+// and document, the delivery date of each task (lines edited in place) and
+// its parts, shown. Saved with the closing step in one transaction
+// (closing.h); the parts are posted after the commit.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/catalog/catalog.h"
+#include "common/catalog/custom_form.h"
+#include "common/fleet/equipment_kind.h"
+#include "maintenance/work_orders/closing.h"
+#include "runtime/abc/browse/document_form.h"
+#include "runtime/abc/browse/eip.h"
+#include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/error/error_class.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/calendar_date.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/window.h"
+#include "tables/articles.h"
+#include "tables/collaborators.h"
+#include "tables/drivers_routes.h"
+#include "tables/maintenance_plans.h"
+#include "tables/suppliers.h"
+#include "tables/units.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
+
+namespace kvl::workorders {
+
+namespace {
+
+namespace d = ui::declare;
+
+enum : ui::ControlId {
+  kOk = 1, kCancel = 2,
+  kOrder = 100, kOperation, kKind, kEquipment, kEconomic, kPromised, kCollaborator, kCollaboratorButton,
+  kCollaboratorName, kKilometres, kHours, kSupplier, kSupplierButton, kSupplierName, kSupplierKey,
+  kSupplierKeyButton, kSupplierKeyName, kDelivery, kDeliveryButton, kSeries, kFolio, kDocDate, kDocDateButton,
+  kDueDate, kDueDateButton, kAmount, kLabour, kParts,
+  kSheet = 150, kTasksTab, kPartsTab,
+  kTasks = 200, kInsert, kChange, kDelete,
+  kEdTask = 210, kEdDelivery, kEdLabour, kEdSale, kEdHours, kEdWarrantyDays, kEdWarrantyKm, kEdMechanic,
+  kPartsList = 300,
+  kUnnamed = 400,
+};
+
+constexpr const char* kNotice = "A V I S O";
+constexpr const char* kEarlyDelivery = "La fecha de entrega no puede ser menor a la fecha de operación ...";
+
+// Values the form keeps while it is open.
+struct Shown {
+  Str<10> economic;  // LOC:TXTUNIDAD
+  Decimal<11, 2> labour, parts;  // LOC:MOBRA, LOC:REFACCIONES
+};
+
+bool HasSupplier() { return EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(); }
+bool TrailerOrder() { return fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit; }
+
+// The task of a line: looked up (a missing one picked), checked for early
+// service, its costs the line's defaults.
+class TaskCell : public EditEntryLUClass {
+ public:
+  TaskCell(ui::ControlId control, int field)
+      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09912), field, "@n_4"),
+        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09912, Access::KVL09100, &KVL09100::PKID_TAREA,
+                                   KVL09100::F::KVL09101, "BrowseKVL09100"})) {
+    LookUp = [this] {
+      if (find_(true)) Taken();
+    };
+  }
+  void Show(ui::Window& w, ui::CellPlace at) override {
+    EditEntryLUClass::Show(w, at);
+    consentedTask_ = TMAN.KVL09921 != 0 ? TMAN.KVL09912 : 0;
+  }
+  bool Take(ui::Window& w) override {
+    if (!EditEntryLUClass::Take(w)) return false;
+    if (TMAN.KVL09912 == 0) {
+      ui::BEEP();
+      return false;
+    }
+    if (!find_(false) || !Taken()) {
+      Refresh(w);
+      return false;
+    }
+    return true;
+  }
+  bool Leave(ui::Window& w) override { return Take(w); }
+
+ private:
+  // The task read is in TMTO.
+  bool Taken() {
+    // A consent covers the task it was given for.
+    if (TMAN.KVL09912 != consentedTask_) {
+      TMAN.KVL09921 = 0;
+      TMAN.KVL09922 = "";
+    }
+    if (TMTO.KVL09117 != 0 && TMAN.KVL09921 == 0) {
+      const EarlyServiceCheck& check = EarlyService();
+      if (!check.needsConsent || !check.authorise) {
+        ui::MESSAGE("No se puede validar el mantenimiento anticipado de la tarea ...", kNotice,
+                    ui::MessageIcon::Exclamation);
+        TMAN.KVL09912 = 0;
+        return false;
+      }
+      if (check.needsConsent(TMAN.KVL09912, TrailerOrder(), EMAN.KVL09806, EMAN.KVL09802, EMAN.KVL09807)) {
+        const auto granted = check.authorise();
+        if (!granted) {
+          TMAN.KVL09912 = 0;
+          TMAN.KVL09921 = 0;
+          TMAN.KVL09922 = "";
+          return false;
+        }
+        TMAN.KVL09921 = granted->first;
+        TMAN.KVL09922 = granted->second;
+        consentedTask_ = TMAN.KVL09912;
+      }
+    }
+    if (TMAN.KVL09916.IsZero()) TMAN.KVL09916 = HasSupplier() ? TMTO.KVL09121 : TMTO.KVL09109;
+    if (TMAN.KVL09918.IsZero()) TMAN.KVL09918 = TMTO.KVL09110;
+    return true;
+  }
+
+  std::function<bool(bool)> find_;
+  ULONG consentedTask_ = 0;
+};
+
+// A task's delivery date is not before the order's operation date.
+class DeliveryCell : public EditEntryClass {
+ public:
+  DeliveryCell(ui::ControlId control, int field) : EditEntryClass(control, ui::Bind(TMAN.KVL09915), field, "@d06b") {}
+  bool Take(ui::Window& w) override {
+    if (!EditEntryClass::Take(w)) return false;
+    if (TMAN.KVL09915 == 0 || TMAN.KVL09915 >= EMAN.KVL09802) return true;
+    ui::MESSAGE(kEarlyDelivery, kNotice, ui::MessageIcon::Exclamation);
+    TMAN.KVL09915 = EMAN.KVL09804;
+    Refresh(w);
+    return false;
+  }
+  bool Leave(ui::Window& w) override { return Take(w); }
+};
+
+// The mechanic of a task, looked up among the collaborators (the alias).
+class MechanicCell : public EditEntryLUClass {
+ public:
+  MechanicCell(ui::ControlId control, int field)
+      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09913), field, "@n_3"),
+        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09913, Access::KVL01610,
+                                   &KVL01600::PKID_COLABORADOR, KVL01600::F::KVL01601, "BrowseKVL01610"})) {
+    LookUp = [this] { find_(true); };
+  }
+  bool Take(ui::Window& w) override {
+    if (!EditEntryLUClass::Take(w)) return false;
+    if (find_(false)) return true;
+    Refresh(w);
+    return false;
+  }
+  bool Leave(ui::Window& w) override { return Take(w); }
+
+ private:
+  std::function<bool(bool)> find_;
+};
+
+class ClosingForm : public DocumentForm {
+ public:
+  ClosingForm(FormFields& fields, Shown& shown) : DocumentForm(ClosingTables()), fields_(fields), s_(shown) {
+    AsksForLines = true;
+    SavingText = "Grabando ...";
+    LogoutSeconds = 1;
+  }
+
+  int Init() override {
+    if (GLOBALREQUEST == Request::Insert || GLOBALREQUEST == Request::Delete) return Refuse(GLOBALREQUEST);
+    const int level = DocumentForm::Init();
+    if (level != Level::Benign) return level;
+    Win->SetTitle(Request == Request::View ? "Consulta Orden de Mantenimento" : "Cierre de Orden de Mantenimento");
+    const bool numericSupplier = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    for (ui::ControlId c : {kSupplier, kSupplierButton, kSupplierName}) Win->Set(c, ui::Prop::Hide, !numericSupplier);
+    for (ui::ControlId c : {kSupplierKey, kSupplierKeyButton, kSupplierKeyName})
+      Win->Set(c, ui::Prop::Hide, numericSupplier);
+    ShowEconomic();
+    if (Request == Request::View) {
+      for (ui::ControlId c : {kInsert, kChange, kDelete, kDeliveryButton, kDocDateButton, kDueDateButton,
+                              kCollaboratorButton, kSupplierButton, kSupplierKeyButton})
+        Win->Disable(c);
+    } else {
+      // A trailer has no odometer.
+      if (TrailerOrder()) {
+        EMAN.KVL09807 = 0;
+        Win->Disable(kKilometres);
+      } else {
+        Win->Set(kKilometres, ui::Prop::Required, true);
+      }
+    }
+    lastLatest_ = Latest();
+    Refresh();
+    Win->Select(Request == Request::View ? kTasks : kKilometres);
+    return Level::Benign;
+  }
+
+  int TakeAccepted() override {
+    if (Request != Request::View) {
+      switch (Field()) {
+        case kDeliveryButton: AskFormDate(*this, EMAN.KVL09804); break;
+        case kDocDateButton: AskFormDate(*this, EMAN.KVL09812); return Level::Notify;
+        case kDueDateButton: AskFormDate(*this, EMAN.KVL09813); return Level::Notify;
+        default: break;
+      }
+      if (Field() == kDelivery || Field() == kDeliveryButton) {
+        Update();
+        if (EMAN.KVL09804 != 0 && EMAN.KVL09804 < EMAN.KVL09802) {
+          ui::MESSAGE(kEarlyDelivery, kNotice, ui::MessageIcon::Exclamation);
+          Win->Select(kDelivery);
+          return Level::Notify;
+        }
+      }
+    }
+    return DocumentForm::TakeAccepted();
+  }
+
+  int TakeEvent() override {
+    const int level = DocumentForm::TakeEvent();
+    if (Win && Win->IsOpen() && Request != Request::View) Refresh();
+    return level;
+  }
+
+ private:
+  int Refuse(BYTE asked) {
+    Request = OriginalRequest = asked;
+    GLOBALREQUEST = 0;
+    File().Errors().Throw(asked == Request::Insert ? Msg::InsertIllegal : Msg::DeleteIllegal);
+    SetResponse(Response::Cancelled);
+    Dead = true;
+    return Level::Notify;
+  }
+
+  void ShowEconomic() {
+    FileManager& equipment = TrailerOrder() ? *Access::KVL03310 : *Access::KVL03210;
+    OpenTables open({&equipment});
+    std::string number;
+    if (EMAN.KVL09806 != 0) {
+      if (TrailerOrder() && Fetch(KVL03310::PKID_REMOLQUE, {EMAN.KVL09806})) number = REM.KVL03312.Clip();
+      if (!TrailerOrder() && Fetch(KVL03210::PKID_UNIDAD, {EMAN.KVL09806})) number = UNI.KVL03212.Clip();
+    }
+    s_.economic = number;
+  }
+
+  ULONG Latest() const {
+    ULONG latest = 0;
+    for (const Line& l : Lines(0)) latest = std::max(latest, static_cast<const KVL09910*>(l.record.data())->KVL09915);
+    return latest;
+  }
+
+  // The totals of the lines, the delivery date they allow and the amount.
+  void Refresh() {
+    Number labour, parts;
+    std::size_t delivered = 0;
+    for (const Line& l : Lines(0)) {
+      const auto* line = static_cast<const KVL09910*>(l.record.data());
+      labour = labour + Number(line->KVL09916);
+      if (line->KVL09915 != 0) ++delivered;
+    }
+    for (const Line& l : Lines(1)) parts = parts + Number(static_cast<const KVL09900*>(l.record.data())->KVL09906);
+    (void)s_.labour.Assign(labour);
+    (void)s_.parts.Assign(parts);
+    const ULONG latest = Latest();
+    const bool all = delivered == Lines(0).size() && !Lines(0).empty();
+    if (!all) {
+      EMAN.KVL09804 = 0;
+    } else if (EMAN.KVL09804 == 0 || latest != lastLatest_) {
+      EMAN.KVL09804 = latest;
+    }
+    lastLatest_ = latest;
+    Win->Set(kDelivery, ui::Prop::Disable, !all);
+    Win->Set(kDeliveryButton, ui::Prop::Disable, !all);
+    Win->Set(kDelivery, ui::Prop::Required, all);
+    (void)EMAN.KVL09814.Assign(HasSupplier() ? labour : labour + parts);
+    Win->Display();
+  }
+
+  FormFields& fields_;
+  Shown& s_;
+  ULONG lastLatest_ = 0;
+};
+
+ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
+  const auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  const auto col = [](const char* header, int width, const char* picture, ui::Align a = ui::Align::Left) {
+    return d::Col(header, width, picture, a);
+  };
+  using ui::Align;
+  std::vector<ui::Column> tasks = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
+                                   col("Tarea", 24, "n_4", Align::Right),
+                                   col("", 140, "s80"),
+                                   col("F.Promesa", 48, "d06b", Align::Right),
+                                   col("F. Entrega", 48, "d06b", Align::Right),
+                                   col("Mano de Obra", 56, "n-14.2", Align::Right),
+                                   col("Venta", 56, "n-14.2", Align::Right),
+                                   col("Horas", 28, "n_3", Align::Right),
+                                   col("Garantía (Dias)", 40, "n_4b", Align::Right),
+                                   col("Garantía (Km)", 44, "n_6b", Align::Right),
+                                   col("Colaborador", 20, "n_3b", Align::Right),
+                                   col("", 100, "s30"),
+                                   col("Colaborador", 0, "n_3", Align::Right)};
+  const bool numeric = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+  std::vector<ui::Column> parts = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
+                                   col("Tarea", 0, "n_4", Align::Right),
+                                   col("Refacción", numeric ? 45 : 0, "n_6", Align::Right),
+                                   col("Refacción", numeric ? 0 : 65, "s15"),
+                                   col("Descripción", 150, "s50"),
+                                   col("Cantidad", 50, "n-14.3", Align::Right),
+                                   col("Costo Unitario", 56, "n-14.2", Align::Right),
+                                   col("Costo Total", 56, "n-14.2", Align::Right),
+                                   col("A.I.", 24, "n_3b", Align::Right)};
+  std::vector<ui::Control> editors = {
+      d::Hidden(d::Entry(kEdTask, "", "@n_4"), "?EdTarea"),
+      d::Hidden(d::Button(kEdTask + 50, "..."), "?EdTareaBoton"),
+      d::Hidden(d::Entry(kEdDelivery, "", "@d06b"), "?EdEntrega"),
+      d::Hidden(d::Entry(kEdLabour, "", "@n-14.2"), "?EdManoObra"),
+      d::Hidden(d::Entry(kEdSale, "", "@n-14.2"), "?EdVenta"),
+      d::Hidden(d::Entry(kEdHours, "", "@n_3"), "?EdHoras"),
+      d::Hidden(d::Entry(kEdWarrantyDays, "", "@n_4b"), "?EdGarantiaDias"),
+      d::Hidden(d::Entry(kEdWarrantyKm, "", "@n_6b"), "?EdGarantiaKm"),
+      d::Hidden(d::Entry(kEdMechanic, "", "@n_3"), "?EdColaborador"),
+      d::Hidden(d::Button(kEdMechanic + 50, "..."), "?EdColaboradorBoton")};
+
+  std::vector<ui::Control> taskTab = {d::Named(d::List(kTasks, tasks), "?Tareas"),
+                                      d::Named(d::Button(kInsert, "&Agrega"), "?Tareas:Agrega"),
+                                      d::Named(d::Button(kChange, "&Modifica"), "?Tareas:Modifica"),
+                                      d::Named(d::Button(kDelete, "&Elimina"), "?Tareas:Elimina")};
+  taskTab.insert(taskTab.end(), editors.begin(), editors.end());
+
+  ui::WindowModel m;
+  m.title = "Cierre de Orden de Mantenimento";
+  m.controls = Controls({
+      d::Sized(f.Group("", {
+          prompt("Orden de Mantenimiento:"),
+          f.Entry(kOrder, EMAN.KVL09801, "@n_9").ReadOnly().NoHistory(),
+          prompt("Fecha de Operación"), f.Entry(kOperation, EMAN.KVL09802, "@d06b").Tip("Fecha de Operación"),
+          prompt("Fecha de Promesa"), f.Entry(kPromised, EMAN.KVL09803, "@d06b").Tip("Fecha de Promesa"),
+          prompt("Equipo:"), f.Entry(kKind, EMAN.KVL09805, "@s15").ReadOnly().NoHistory(),
+          f.Entry(kEquipment, EMAN.KVL09806, "@n_6").ReadOnly().NoHistory(),
+          f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
+          prompt("Colaborador:"),
+          f.Entry(kCollaborator, EMAN.KVL09808, "@n_3")
+              .Tip("Colaborador")
+              .LookUp(Access::KVL01600, KVL01600::PKID_COLABORADOR, "BrowseKVL01500", COL.KVL01602)
+              .Button("Busca Colaborador", "?BuscaColaborador", kCollaboratorButton)
+              .Shown("@s30", "", kCollaboratorName),
+          prompt("Kilometraje:"), f.Entry(kKilometres, EMAN.KVL09807, "@n13").Tip("Kilometraje"),
+          prompt("Lectura en Horas:"), f.Entry(kHours, EMAN.KVL09821, "@n13").Tip("Lectura en Horas de Servicio"),
+          prompt("Proveedor:"),
+          f.Entry(kSupplier, EMAN.KVL09809, "@n_6")
+              .Tip("Proveedor")
+              .LookUp(Access::KVL00400, KVL00400::PKID_PROVEEDOR, "BrowseKVL00400", PRO.KVL00402)
+              .Keys({EMAN.KVL09809, EMAN.KVL09809A})
+              .Button("Busca Proveedor", "?BuscaProveedor", kSupplierButton)
+              .Shown("@s50", "", kSupplierName),
+          f.Entry(kSupplierKey, EMAN.KVL09809A, "@s6")
+              .Tip("Proveedor")
+              .Upper()
+              .LookUp(Access::KVL00400, KVL00400::AKALFA, "BrowseKVL00400", PRO.KVL00402)
+              .Button("Busca Proveedor", "?BuscaProveedorAlfa", kSupplierKeyButton)
+              .Shown("@s50", "", kSupplierKeyName)}), 300),
+      d::Sized(f.Group("", {
+          prompt("Fecha de Entrega:"), f.Entry(kDelivery, EMAN.KVL09804, "@d06b").Tip("Fecha de Entrega"),
+          d::Finder(kDeliveryButton, "?CalendarioEntrega", "Selecciona Fecha"),
+          prompt("Documento:"), f.Entry(kSeries, EMAN.KVL09810, "@s4").Tip("Serie del Documento").Upper(),
+          f.Entry(kFolio, EMAN.KVL09811, "@n_6").Tip("Folio del Documento"),
+          prompt("Fecha de Operación:"), f.Entry(kDocDate, EMAN.KVL09812, "@d06b").Tip("Fecha de Operación del Documento"),
+          d::Finder(kDocDateButton, "?CalendarioDocumento", "Selecciona Fecha"),
+          prompt("Fecha de Vencimiento:"),
+          f.Entry(kDueDate, EMAN.KVL09813, "@d06b").Tip("Fecha de Vencimiento del Documento"),
+          d::Finder(kDueDateButton, "?CalendarioVencimiento", "Selecciona Fecha"),
+          prompt("Costo de Mano de Obra:"), f.String(kLabour, s.labour, "@n-14.2").Use("LOC:MOBRA"),
+          prompt("Costo de Refacciones:"), f.String(kParts, s.parts, "@n-14.2").Use("LOC:REFACCIONES"),
+          prompt("Importe de la Orden:"), f.Entry(kAmount, EMAN.KVL09814, "@n-14.2").ReadOnly().NoHistory()}), 230),
+      d::Sheet(kSheet, {d::Tab(kTasksTab, "&1) Tareas de Mantenimiento", taskTab),
+                        d::Tab(kPartsTab, "&2) Refacciones", {d::Named(d::List(kPartsList, parts), "?Refacciones")})}),
+  });
+  m.controls.push_back(d::Button(kOk, "&Acepta", true));
+  m.controls.push_back(d::Button(kCancel, "&Cancela"));
+  return m;
+}
+
+}  // namespace
+
+}  // namespace kvl::workorders
+
+namespace kvl {
+
+void UpdateCierreOrdenes() {
+  using namespace workorders;
+  OpenTables open({&*Access::KVL09910, &*Access::KVL09900, &*Access::KVL09100, &*Access::KVL01600,
+                   &*Access::KVL01610, &*Access::KVL00400, &*Access::KVL05100, &*Access::KVL05000,
+                   &*Access::KVL06000, &*Access::KVL03210, &*Access::KVL03310, &*Access::KVL09110,
+                   &*Access::KVL09120, &*Access::KVL09400, &*Access::KVL09410, &*Access::KVL09420});
+  Shown shown;
+  FormFields fields(kUnnamed);
+  ui::Window window(ClosingWindow(fields, shown));
+  ClosingForm form(fields, shown);
+  catalog::StartForm(form, fields, window, {"UpdateCierreOrdenes", "Orden de Mantenimiento", kOk, kCancel});
+  form.FirstField = kKilometres;
+
+  FileManager& lines = form.LineFile(0);
+  const auto field = [&lines](storage::FieldName label) { return lines.FieldNumber(label); };
+  using T = KVL09910::F;
+  form.SetLinesList(0, kTasks);
+  form.AddLineColumn(0, field(T::KVL09911) - 1, "n_9");
+  form.AddLineColumn(0, field(T::KVL09912) - 1, "n_4");
+  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL09100, &KVL09100::PKID_TAREA,
+                                           {{T::KVL09912, KVL09100::F::KVL09101}}, KVL09100::F::KVL09102));
+  form.AddLineColumn(0, field(T::KVL09914) - 1, "d06b");
+  form.AddLineColumn(0, field(T::KVL09915) - 1, "d06b");
+  form.AddLineColumn(0, field(T::KVL09916) - 1, "n-14.2");
+  form.AddLineColumn(0, field(T::KVL09918) - 1, "n-14.2");
+  form.AddLineColumn(0, field(T::KVL09917) - 1, "n_3");
+  form.AddLineColumn(0, field(T::KVL09919) - 1, "n_4b");
+  form.AddLineColumn(0, field(T::KVL09920) - 1, "n_6b");
+  form.AddLineColumn(0, field(T::KVL09913) - 1, "n_3b");
+  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
+                                           {{T::KVL09913, KVL01600::F::KVL01601}}, KVL01600::F::KVL01602));
+  form.AddLineColumn(0, field(T::KVL09921) - 1, "n_3");
+  form.SetLineButtons(0, kInsert, kChange, kDelete);
+
+  TaskCell task(kEdTask, field(T::KVL09912));
+  task.LookUpButton = kEdTask + 50;
+  DeliveryCell delivery(kEdDelivery, field(T::KVL09915));
+  EditEntryClass labour(kEdLabour, ui::Bind(TMAN.KVL09916), field(T::KVL09916), "@n-14.2");
+  EditEntryClass sale(kEdSale, ui::Bind(TMAN.KVL09918), field(T::KVL09918), "@n-14.2");
+  EditEntryClass hours(kEdHours, ui::Bind(TMAN.KVL09917), field(T::KVL09917), "@n_3");
+  EditEntryClass days(kEdWarrantyDays, ui::Bind(TMAN.KVL09919), field(T::KVL09919), "@n_4b");
+  EditEntryClass kilometres(kEdWarrantyKm, ui::Bind(TMAN.KVL09920), field(T::KVL09920), "@n_6b");
+  MechanicCell mechanic(kEdMechanic, field(T::KVL09913));
+  mechanic.LookUpButton = kEdMechanic + 50;
+  // An outside supplier's order names no mechanic.
+  mechanic.Offered = [](bool) { return !HasSupplier(); };
+  for (EditClass* e : std::initializer_list<EditClass*>{&task, &delivery, &labour, &sale, &hours, &days, &kilometres,
+                                                        &mechanic})
+    form.AddLineEditor(0, *e);
+
+  FileManager& parts = form.LineFile(1);
+  const auto partField = [&parts](storage::FieldName label) { return parts.FieldNumber(label); };
+  using R = KVL09900::F;
+  form.SetLinesList(1, kPartsList);
+  form.AddLineColumn(1, partField(R::KVL09901) - 1, "n_9");
+  form.AddLineColumn(1, partField(R::KVL09902) - 1, "n_4");
+  form.AddLineColumn(1, partField(R::KVL09903) - 1, "n_6");
+  form.AddLineColumn(1, partField(R::KVL09903A) - 1, "s15");
+  form.AddLineColumn(1, catalog::LineShows(Access::KVL09900, Access::KVL05100, &KVL05100::PKID_ARTICULO,
+                                           {{R::KVL09903, KVL05100::F::KVL05101}, {R::KVL09903A, KVL05100::F::KVL05101A}},
+                                           KVL05100::F::KVL05103));
+  form.AddLineColumn(1, partField(R::KVL09904) - 1, "n-14.3");
+  form.AddLineColumn(1, partField(R::KVL09905) - 1, "n-14.2");
+  form.AddLineColumn(1, partField(R::KVL09906) - 1, "n-14.2");
+  form.AddLineColumn(1, partField(R::KVL09907) - 1, "n_3b");
+  catalog::RunHighlighted(form);
+}
+
+namespace {
+ui::ProcedureRegistration registerForm("UpdateCierreOrdenes", UpdateCierreOrdenes);
+}  // namespace
+
+}  // namespace kvl
