@@ -55,12 +55,12 @@ struct Data : kvl::bench::RawDatabase {
     Exec("BEGIN IMMEDIATE");
     Exec(n + "INSERT INTO " + schema +
          ".\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02809, KVL02821, KVL02825) "
-         "SELECT CASE WHEN i % 10 = 0 THEN 'CP' ELSE 'FA' END, i, i % 500 + 1, 80000 + i % 365, i % 20 + 1, "
+         "SELECT CASE WHEN i % 10 = 3 THEN 'CP' ELSE 'FA' END, i, i % 500 + 1, 80000 + i % 365, i % 20 + 1, "
          "i * 137, i * 159 FROM n");
     Exec(bench::UpTo(500) + "INSERT INTO " + schema +
          ".\"KVL00100\"(KVL00101, KVL00101A, KVL00102) SELECT i, '', 'Cliente ' || i FROM n");
     Exec(bench::UpTo(20) + "INSERT INTO " + schema +
-         ".\"KVL01600\"(KVL01601, KVL01602) SELECT i, 'Colaborador ' || i FROM n");
+         ".\"KVL01600\"(KVL01601, KVL01602, KVL01604) SELECT i, 'Colaborador ' || i, 'C' || i FROM n");
     Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02112) VALUES ('CP', 'Carta Porte', 1)");
     Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02112) VALUES ('FA', 'Factura', 0)");
     Exec("INSERT INTO " + schema + ".\"KVL01000\"(KVL01001) VALUES ('Numérica')");
