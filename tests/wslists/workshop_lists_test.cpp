@@ -235,6 +235,8 @@ TEST_F(WorkshopListsTest, TheEnquiryListOnlyViews) {
     EXPECT_TRUE(Hidden(kEnquiry, hidden)) << hidden;
   EXPECT_FALSE(Hidden(kEnquiry, "&Consulta"));
   KVL_OK(server->PickRow(kEnquiry, kList, 1));
+  const std::vector<std::string> menu = PopupOf(*server, kEnquiry);
+  EXPECT_TRUE(Has(menu, "&Reporte»")) << ::testing::PrintToString(menu);
   KVL_OK(server->Key(kEnquiry, ui::key::Enter, kList));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->ActivateRow(kEnquiry, kList, 1));
@@ -297,6 +299,25 @@ TEST_F(WorkshopListsTest, CancellingForcesSubstitutionByPermissionAndTrip) {
       Close(l.title, l.variant == Variant::Article ? "&Cerrar" : "&Cierra");
     }
   }
+}
+
+// A company that keeps its receivables in the sibling system cancels
+// through the sibling system's dialog, which has no substitute.
+TEST_F(WorkshopListsTest, CancellingFollowsTheReceivablesTheCompanyPostsTo) {
+  Type("FA", "Factura A");
+  Document({.folio = 1, .posted = 5});
+  GLO.CARVORN = 1;
+  Open(BrowseTaller, kCapture);
+  KVL_OK(server->PickRow(kCapture, kList, 1));
+  KVL_OK(server->Press(kCapture, "&Cancela"));
+  const std::string dialog = "Cancelación de Documentos";
+  ASSERT_TRUE(server->WaitWindow(dialog)) << (server->PendingMessage() ? server->PendingMessage()->text : "");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(dialog, "MOD:FOLIO"), "1");
+  EXPECT_FALSE(server->State(dialog, "¿ Sustituye ?")) << "the sibling system's dialog";
+  KVL_OK(server->Press(dialog, "&Cierra"));
+  ASSERT_TRUE(server->WaitWindow(kCapture));
+  Close(kCapture);
 }
 
 }  // namespace
