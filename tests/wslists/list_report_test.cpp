@@ -159,6 +159,7 @@ TEST_F(ListReportTest, TheArticleListLeavesOutWaybillTypes) {
   EXPECT_EQ(Column(kCapture, 2), (std::vector<std::string>{"FA", "FA", "FA", "NC", "XX"}));
   KVL_OK(server->PickTab(kCapture, "&4) Por Cliente"));
   ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(server->RowCount(kCapture, kList), 0) << "nothing until a client is picked";
   Pick(kCapture, "Clientes", "Clientes", 1);
   EXPECT_EQ(Column(kCapture, 2), (std::vector<std::string>{"FA", "NC"}));
   KVL_OK(server->PickTab(kCapture, "&5) Por Colaborador de Ventas"));
