@@ -232,5 +232,33 @@ TEST_F(ListReportTest, TwoListsOnTwoThreadsKeepTheirOwnValues) {
   Close(kCapture);
 }
 
+// The article form opened from the list: a cancelled document read only
+// however it is asked for, an open one deleted after the form's question.
+TEST_F(ListReportTest, TheArticleListViewsAndDeletesThroughTheArticleForm) {
+  Type("FA", "Factura A");
+  Document({.folio = 1, .date = 80002});
+  Document({.folio = 2, .date = 80001, .cancelled = 1});
+  Open(BrowseKVL02800, kCapture);
+  const std::string view = "Consulta Documentos";
+  for (const char* button : {"&Borrar", "&Editar", "&Ver"}) {
+    SCOPED_TRACE(button);
+    KVL_OK(server->PickRow(kCapture, kList, 2));
+    KVL_OK(server->Press(kCapture, button));
+    ASSERT_TRUE(server->WaitWindow(view)) << (server->PendingMessage() ? server->PendingMessage()->text : "");
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Press(view, "&Cancelar"));
+    ASSERT_TRUE(server->WaitWindow(kCapture));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_FALSE(server->IsOpen(view));
+  }
+  KVL_OK(server->PickRow(kCapture, kList, 1));
+  KVL_OK(server->Press(kCapture, "&Borrar"));
+  ASSERT_TRUE(server->WaitDialog());
+  Box("Yes");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kCapture, 3), (std::vector<std::string>{"2"}));
+  Close(kCapture, "&Cerrar");
+}
+
 }  // namespace
 }  // namespace kvl::test
