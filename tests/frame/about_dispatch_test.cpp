@@ -7,6 +7,7 @@
 #include "frame/dispatch.h"
 #include "frame/main_menu.h"
 #include "frame/ventas.h"
+#include "support/scoped_procedure.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace kvl {
@@ -44,8 +45,8 @@ TEST(DocumentDispatch, TheModeChoosesTheListAndAMissingListKeepsTheItemDisabled)
   };
   const Case cases[] = {
       {1, "BrowseCartaPorte", "ConsultaCartaPorte", true},
-      {0, "BrowseTaller", "ConsultaTaller", false},
-      {2, "BrowseTaller", "ConsultaTaller", false},
+      {0, "BrowseTaller", "ConsultaTaller", true},
+      {2, "BrowseTaller", "ConsultaTaller", true},
   };
   for (const Case& c : cases) {
     GLO.SIS[3] = c.mode;
@@ -57,6 +58,13 @@ TEST(DocumentDispatch, TheModeChoosesTheListAndAMissingListKeepsTheItemDisabled)
       ASSERT_NE(e, nullptr) << item;
       EXPECT_EQ(MenuItemWorks(*e), c.built) << item << " " << int(c.mode);
     }
+  }
+  // The workshop lists taken out of the program: their items stop working.
+  GLO.SIS[3] = 0;
+  {
+    const test::ScopedProcedure capture("BrowseTaller", {}), enquiry("ConsultaTaller", {});
+    for (const char* item : {"Captura Documentos", "Consulta Documentos"})
+      EXPECT_FALSE(MenuItemWorks(*MainMenuEntry("", item))) << item;
   }
   EXPECT_EQ(DispatchTarget("BrowseKVL30100"), "");
   GLO.SIS[3] = saved;
