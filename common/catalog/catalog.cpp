@@ -514,11 +514,7 @@ PrintInUse::~PrintInUse() { t_print = previous_; }
 void PickerPermission::Ask(const std::string& option, bool selecting) {
   // Only a picker asks: from the menu the menu entry is the guard.
   if (GLO.ENTROSUPER == 1 || !selecting) return;
-  Access::KVL91100->Open();
-  Access::KVL91000->Open();
   allowed_ = ObtienePermiso(option, kPermissionGroup, std::to_string(GLO.USUACLAENTRO));
-  Access::KVL91000->Close();
-  Access::KVL91100->Close();
 }
 
 bool PickerPermission::Refused(bool selecting, const std::string& text) const {

@@ -5,6 +5,7 @@
 
 #include "tables/control.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
 
 namespace kvl {
@@ -44,6 +45,9 @@ void EachRow(ULONG user, Visit visit) {
 }  // namespace
 
 BYTE ObtienePermiso(std::string_view option, std::string_view group, std::string_view user) {
+  // The service opens what it reads, so a caller that never opened the
+  // access tables is answered from them and not refused.
+  const OpenTables open({&*Access::KVL91100, &*Access::KVL91000});
   const ULONG id = UserId(user);
   std::optional<BYTE> answer;
   EachRow(id, [&](BYTE flag, std::string_view description) {

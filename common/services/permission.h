@@ -16,8 +16,8 @@ namespace kvl {
 // the rows for `group` decide (the last one read). Option descriptions match
 // an argument when equal after trailing blanks are ignored, case and accents
 // as they are. Callers skip the call for a supervisor. Reads through the
-// calling thread's buffers of KVL91100 and KVL91000, which its window has
-// open; shows nothing and writes nothing.
+// calling thread's buffers of KVL91100 and KVL91000, opening them for the
+// call when the caller has not; shows nothing and writes nothing.
 BYTE ObtienePermiso(std::string_view option, std::string_view group, std::string_view user);
 
 }  // namespace kvl

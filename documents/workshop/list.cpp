@@ -75,7 +75,6 @@ void ButtonsFollowRow(ListWindow& w) {
 // A supervisor, or a user granted "Cancelación de Documentos".
 bool MayCancelFreely() {
   if (GLO.ENTROSUPER == 1) return true;
-  const OpenTables open({Access::KVL91100, Access::KVL91000});
   return ObtienePermiso(kCancelOption, kPermissionGroup, std::to_string(GLO.USUACLAENTRO)) == 1;
 }
 

@@ -329,13 +329,21 @@ TEST_F(AccessPermissionsTest, RowsWrittenDecideThePermissionCheck) {
       {"ciudades", "Catálogos", "9", 0},                   // case as it is
       {"Ciudades", "Catálogos", "10", 0},                  // a user without rows
   };
-  Access::KVL91100->Open();
-  Access::KVL91000->Open();
-  for (const Case& c : cases)
-    EXPECT_EQ(ObtienePermiso(c.option, c.group, c.user), c.expected)
-        << c.option << " / " << c.group << " for " << c.user;
-  Access::KVL91000->Close();
-  Access::KVL91100->Close();
+  // Answered alike whether the caller has the access tables open or not
+  // (a list asks without opening them).
+  for (bool callerOpens : {true, false}) {
+    if (callerOpens) {
+      Access::KVL91100->Open();
+      Access::KVL91000->Open();
+    }
+    for (const Case& c : cases)
+      EXPECT_EQ(ObtienePermiso(c.option, c.group, c.user), c.expected)
+          << c.option << " / " << c.group << " for " << c.user << (callerOpens ? "" : " (tables not open)");
+    if (callerOpens) {
+      Access::KVL91000->Close();
+      Access::KVL91100->Close();
+    }
+  }
 }
 
 }  // namespace

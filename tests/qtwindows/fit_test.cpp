@@ -36,7 +36,8 @@ using ui::qt::testing::OutputPath;
 // tests open them so).
 std::vector<std::string> WindowProcedures() {
   const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
-                                          "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos"};
+                                          "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos",
+                                          "UpdateCierreOrdenes"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);

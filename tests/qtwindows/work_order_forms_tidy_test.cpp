@@ -1,0 +1,119 @@
+// The work order forms that work on the order their list hands them, on the
+// Qt server: each control in its own place inside the window. The pictures
+// are written for a person to look at.
+#include <gtest/gtest.h>
+
+#include "qtwindows/qt_windows_fixture.h"
+#include "runtime/abc/error/request.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "support/store_row.h"
+#include "tables/articles.h"
+#include "tables/maintenance_plans.h"
+#include "tables/warehouse_movements.h"
+#include "tables/work_orders.h"
+
+namespace kvl::test {
+namespace {
+
+namespace probe = ui::qt::probe;
+using ui::qt::testing::ExpectTidy;
+using ui::qt::testing::OutputPath;
+
+TEST_F(QtWindowsTest, AssignmentFormShowsEveryControlInItsOwnPlace) {
+  GLO.NOMBRES[1] = "Unidad";
+  StoreRow(Access::KVL05000, [] { CALM.KVL05001 = "Numérica"; });
+  StoreRow(Access::KVL05100, [] {
+    ART.KVL05101 = 10;
+    ART.KVL05103 = "Filtro de aceite para motor diésel";
+  });
+  StoreRow(Access::KVL09800, [] {
+    EMAN.KVL09801 = 123456;
+    EMAN.KVL09802 = 80000;
+    EMAN.KVL09805 = "Unidad";
+    EMAN.KVL09806 = 4;
+  });
+  for (ULONG stamp : {20u, 0u})
+    StoreRow(Access::KVL09900, [stamp] {
+      RMAN.KVL09901 = 123456;
+      RMAN.KVL09903 = 10;
+      RMAN.KVL09904 = Number::Parse("1234.500");
+      RMAN.KVL09905 = Number::Parse("98765.43");
+      RMAN.KVL09906 = Number::Parse("121926923.23");
+      RMAN.KVL09907 = stamp;
+    });
+  Drive([&] {
+    ui::START([] {
+      const OpenTables open({Access::KVL09800});
+      if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
+      GLOBALREQUEST = Request::Change;
+      if (const ui::Procedure form = ui::FindProcedure("UpdateAsignaRecursos")) form();
+    });
+    const ui::WindowId window = WaitWindow("Asignación de Recursos");
+    ASSERT_NE(window, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_assignment_form.png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+    ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
+    ASSERT_TRUE(WaitClosed("Asignación de Recursos"));
+  });
+}
+
+// The closing form over an order with a task still pending and a part line.
+TEST_F(QtWindowsTest, ClosingFormShowsEveryControlInItsOwnPlace) {
+  GLO.NOMBRES[1] = "Unidad";
+  StoreRow(Access::KVL09100, [] {
+    TMTO.KVL09101 = 10;
+    TMTO.KVL09102 = "Cambio de aceite y filtros del motor diésel";
+  });
+  StoreRow(Access::KVL05100, [] {
+    ART.KVL05101 = 7;
+    ART.KVL05103 = "Filtro de aceite para motor diésel";
+  });
+  StoreRow(Access::KVL09800, [] {
+    EMAN.KVL09801 = 123456;
+    EMAN.KVL09802 = 80000;
+    EMAN.KVL09803 = 80010;
+    EMAN.KVL09805 = "Unidad";
+    EMAN.KVL09806 = 4;
+    EMAN.KVL09807 = 123456;
+  });
+  StoreRow(Access::KVL09910, [] {
+    TMAN.KVL09911 = 123456;
+    TMAN.KVL09912 = 10;
+    TMAN.KVL09916 = Number::Parse("98765.43");
+  });
+  StoreRow(Access::KVL09900, [] {
+    RMAN.KVL09901 = 123456;
+    RMAN.KVL09902 = 10;
+    RMAN.KVL09903 = 7;
+    RMAN.KVL09904 = Number::Parse("1234.500");
+    RMAN.KVL09905 = Number::Parse("98765.43");
+    RMAN.KVL09906 = Number::Parse("121926923.23");
+  });
+  const char* title = "Cierre de Orden de Mantenimento";
+  Drive([&] {
+    ui::START([] {
+      const OpenTables open({Access::KVL09800});
+      if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
+      GLOBALREQUEST = Request::Change;
+      if (const ui::Procedure form = ui::FindProcedure("UpdateCierreOrdenes")) form();
+    });
+    const ui::WindowId window = WaitWindow(title);
+    ASSERT_NE(window, 0u);
+    Settle();
+    ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_closing_form.png")));
+    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+    ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
+    // The amounts the form sums on opening differ from the stored order's,
+    // so cancelling asks before it leaves them.
+    Settle();
+    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_TRUE(WaitClosed(title));
+  });
+}
+
+}  // namespace
+}  // namespace kvl::test
