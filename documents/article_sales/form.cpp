@@ -24,6 +24,7 @@
 #include "documents/workshop/dialogs.h"
 #include "documents/workshop/form.h"
 #include "documents/workshop/form_steps.h"
+#include "documents/workshop/sales_form.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -65,36 +66,15 @@ enum : ui::ControlId {
 constexpr ui::ControlId kConceptList = kLineControls + 100 * kConcepts, kItemList = kLineControls + 100 * kItems,
                         kClassifierList = kLineControls + 100 * kClassifiers;
 
-// What the window shows beside the record buffers and the shared sets.
-struct Shown {
-  LONG DIAS = 0;
-  ULONG RENTOTAL = 0;
-  Decimal<11, 2> TCONCEPTO;
-  Str<30> TXTCOLABORADOR;
-  Str<2> IMPRESO, AALM, CANCELA;
-  // Read from the settings as the window opens.
-  ULONG IVAGRAL = 0;
-  ULONG CCON = 0;
-  Str<6> CCONALFA;
+// What the window shows beside the record buffers, the shared sets and
+// what both sales forms show.
+struct Shown : workshop::SalesShown {
   workshop::CancelledSalesClient cancelled;
   party::SalesRestrictions restrictions;
   ULONG generalCounter = 0;
   // The rate the prices were last converted at.
   Decimal<11, 6> rateInForce;
 };
-
-const char* YesNo(BYTE flag) { return flag ? "SI" : "NO"; }
-
-template <class T>
-std::vector<T> LinesAs(const DocumentForm& form, std::size_t list) {
-  std::vector<T> rows;
-  for (const DocumentForm::Line& l : form.Lines(list)) {
-    T r{};
-    l.record.CopyTo(&r);
-    rows.push_back(r);
-  }
-  return rows;
-}
 
 // The postal code, city and state line of the client display.
 std::string PostalLine(ULONG postal, std::string_view city, std::string_view state) {
@@ -107,36 +87,31 @@ std::string PostalLine(ULONG postal, std::string_view city, std::string_view sta
   return out.substr(0, 40);
 }
 
-class ArticleForm : public DocumentForm {
+class ArticleForm : public workshop::SalesForm {
  public:
   ArticleForm(ArticleDocument& doc, ArticleSets& s, Shown& v, LineDefaults& defaults)
-      : DocumentForm(doc.Tables()), s_(s), v_(v), defaults_(defaults) {
-    DeleteLineQuestion = "¿ Está seguro de borrar este registro ?";
-    ReservesInsert = false;
-    LineSavingTexts = {"Grabando Conceptos de Venta...", "Grabando Detalle ...", "Grabando Clasificadores..."};
-  }
+      : SalesForm(doc.Tables(), s.doc, v, {kClient, kClientAlpha, kCollaborator, kDollars, kRate, kItemList}),
+        s_(s),
+        v_(v),
+        defaults_(defaults) {}
   static ui::WindowModel Window(FormFields& f, ArticleSets& s, Shown& v, LineDefaults& defaults,
                                 const DeclaredLines& lines);
 
   int Init() override;
-  void SetAlerts() override;
-  int TakeEvent() override;
-  void Reset(bool force = false) override;
 
   void TypeTyped();
   void TypeChosen();
-  void ClientTaken(bool button);
   void ConsigneeTaken(bool button);
-  void CollaboratorTaken(bool button);
   void SourceDocument();
-  void DueFromDays();
-  void DollarSwitch();
-  void RateTyped();
-  void Recalculate();
 
  protected:
-  bool LineActionStarts(std::size_t list, BYTE request, int) override;
-  void LineActionEnded(std::size_t, BYTE, int) override { Recalculate(); }
+  bool ShowClient(bool opening) override;
+  std::optional<Decimal<11, 2>> PriceTotals(std::vector<KVL02900>& items) override;
+  void WindowKey(int key) override;
+  void CurrencySwitched() override;
+  bool HasValues(const KVL02900& line) const override {
+    return HasArticle(line) || !line.KVL02910.IsZero() || !line.KVL02911.IsZero();
+  }
 
  private:
   void ViewOnly();
@@ -145,22 +120,13 @@ class ArticleForm : public DocumentForm {
   void PrimeNew();
   void LoadStored();
   void ApplyType(const std::string& code);
-  bool ShowClient(bool opening);
   void ShowConsignee();
-  void WindowKey(int key);
   void Parameters();
-  void LineValues();
   void ToggleCurrency();
-  int SelectedItem();
-  void ShowAll() {
-    Reset(true);
-    if (Win) Win->Display();
-  }
 
   ArticleSets& s_;
   Shown& v_;
   LineDefaults& defaults_;
-  bool numeric_ = true;
   std::vector<std::string> types_;
 };
 
@@ -406,7 +372,7 @@ void ArticleForm::LoadStored() {
   Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
   v_.rateInForce = MDOC.KVL02812;
   // The general VAT as saved; none once a line carries its own.
-  MDOC.KVL02832 = static_cast<BYTE>(GeneralVatInForce(LinesAs<KVL02900>(*this, kItems), MDOC.KVL02832));
+  MDOC.KVL02832 = static_cast<BYTE>(GeneralVatInForce(workshop::LinesAs<KVL02900>(*this, kItems), MDOC.KVL02832));
   ShowConsignee();
 }
 
@@ -423,7 +389,7 @@ void ArticleForm::ApplyType(const std::string& code) {
   if (type.KVL02107 != 0) defaults_.list = type.KVL02107;
   s_.doc.IMPRIME = type.KVL02108;
   s_.doc.AFECTA = type.KVL02109;
-  const std::vector<KVL02820> now = LinesAs<KVL02820>(*this, kConcepts);
+  const std::vector<KVL02820> now = workshop::LinesAs<KVL02820>(*this, kConcepts);
   const std::vector<KVL02820> wanted = TypeConcepts(now, type.KVL02101.Clip(), MDOC.KVL02802);
   for (int n = static_cast<int>(now.size()); n >= 1; --n) DeleteLine(kConcepts, n, false);
   for (const KVL02820& row : wanted) AddLine(kConcepts, &row);
@@ -445,22 +411,6 @@ void ArticleForm::TypeChosen() {
 }
 
 // --- The client and consignee -----------------------------------------------
-
-void ArticleForm::ClientTaken(bool button) {
-  Update();
-  const ULONG number = button ? 0 : (numeric_ ? MDOC.KVL02803 : 0);
-  const std::string alpha = button ? std::string() : (numeric_ ? std::string() : std::string(MDOC.KVL02803A.Clip()));
-  const std::string key = ValidaCliente(number, alpha);
-  if (text::Clip(key).empty()) {
-    ShowAll();
-    Win->Select(numeric_ ? kClient : kClientAlpha);
-    return;
-  }
-  MDOC.KVL02803 = CTE.KVL00101;
-  MDOC.KVL02803A = CTE.KVL00101A;
-  if (ShowClient(false)) Recalculate();
-  ShowAll();
-}
 
 // The client in MDOC shown (a new document's checked first, its terms and
 // classifiers applied); false when refused.
@@ -583,20 +533,6 @@ void ArticleForm::ConsigneeTaken(bool button) {
 
 // --- Other fields -------------------------------------------------------------
 
-void ArticleForm::CollaboratorTaken(bool button) {
-  Update();
-  if (button || (MDOC.KVL02809 != 0 && !Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809))) {
-    const ui::Procedure picker = ui::FindProcedure("BrowseKVL01500");
-    if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) {
-      ShowAll();
-      Win->Select(kCollaborator);
-      return;
-    }
-    MDOC.KVL02809 = COL.KVL01601;
-  }
-  ShowAll();
-}
-
 void ArticleForm::SourceDocument() {
   Update();
   const ui::Procedure documents = ui::FindProcedure("SeleccionaDocumento");
@@ -608,95 +544,21 @@ void ArticleForm::SourceDocument() {
   ShowAll();
 }
 
-void ArticleForm::DueFromDays() {
-  MDOC.KVL02806 = MDOC.KVL02805 + v_.DIAS;
-  ShowAll();
-}
-
-void ArticleForm::DollarSwitch() {
-  if (MDOC.KVL02811) {
-    Win->Enable(kRate);
-    Win->Set(kRate, ui::Prop::Required, true);
-    if (MDOC.KVL02812.IsZero()) {
-      Win->Disable(kDollars);
-      Win->Select(kRate);
-      return;
-    }
-  } else {
-    MDOC.KVL02812 = 0;
-    Win->Disable(kRate);
-    Win->Set(kRate, ui::Prop::Required, false);
-    Win->Enable(kDollars);
-  }
-  Recalculate();
+// A line in the other currency than the document's is pointed at.
+void ArticleForm::CurrencySwitched() {
   const char* currency = MDOC.KVL02811 ? "SI" : "NO";
-  for (const KVL02900& line : LinesAs<KVL02900>(*this, kItems))
+  for (const KVL02900& line : workshop::LinesAs<KVL02900>(*this, kItems))
     if (text::Clip(line.KVL02909.View()) != currency) {
       Win->Select(kDollars);
       break;
     }
 }
 
-void ArticleForm::RateTyped() {
-  if (MDOC.KVL02811 && MDOC.KVL02812.IsZero()) {
-    Win->Disable(kDollars);
-    Win->Select(kRate);
-    return;
-  }
-  Win->Enable(kDollars);
-  Recalculate();
-}
-
-void ArticleForm::Recalculate() {
-  std::vector<KVL02900> items = LinesAs<KVL02900>(*this, kItems);
-  const std::vector<KVL02900> before = items;
-  const std::optional<Decimal<11, 2>> concepts =
-      PriceDocument(MDOC, items, LinesAs<KVL02820>(*this, kConcepts), s_.doc.mode, v_.rateInForce);
-  v_.RENTOTAL = static_cast<ULONG>(items.size());
-  if (!concepts) {
-    ui::MESSAGE(workshop::kAmountTooLarge, kNotice, ui::MessageIcon::Asterisk);
-    return;
-  }
-  v_.TCONCEPTO = *concepts;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (std::memcmp(&items[i], &before[i], sizeof(KVL02900)) != 0) ChangeLine(kItems, static_cast<int>(i) + 1, &items[i]);
-  if (Win) ShowAll();
-}
-
-void ArticleForm::Reset(bool force) {
-  v_.IMPRESO = YesNo(MDOC.KVL02828);
-  v_.AALM = YesNo(MDOC.KVL02829);
-  v_.CANCELA = YesNo(MDOC.KVL02831);
-  v_.TXTCOLABORADOR = MDOC.KVL02809 != 0 && Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809)
-                          ? std::string(COL.KVL01602.View())
-                          : std::string();
-  DocumentForm::Reset(force);
-}
-
-bool ArticleForm::LineActionStarts(std::size_t list, BYTE request, int) {
-  if (Request == Request::View) return false;
-  if (list == kItems && request == Request::Insert) return v_.RENTOTAL < s_.doc.RENGLONES;
-  return true;
+std::optional<Decimal<11, 2>> ArticleForm::PriceTotals(std::vector<KVL02900>& items) {
+  return PriceDocument(MDOC, items, workshop::LinesAs<KVL02820>(*this, kConcepts), s_.doc.mode, v_.rateInForce);
 }
 
 // --- Keys ---------------------------------------------------------------------
-
-void ArticleForm::SetAlerts() {
-  DocumentForm::SetAlerts();
-  if (!Win) return;
-  for (int n = 8; n <= 10; ++n) Win->Alert(ui::key::F(n));
-}
-
-int ArticleForm::TakeEvent() {
-  if (Win && Event() == ui::EventKind::AlertKey) {
-    const int key = Win->Current().key;
-    if (key >= ui::key::F(8) && key <= ui::key::F(10)) {
-      WindowKey(key);
-      return Level::Notify;
-    }
-  }
-  return DocumentForm::TakeEvent();
-}
 
 // F8 the document's parameters on a stored document; F9 and F10 on the
 // item list the line's values and currency while the document may change.
@@ -711,33 +573,13 @@ void ArticleForm::WindowKey(int key) {
 }
 
 void ArticleForm::Parameters() {
-  if (!Dialogs().parameters) return;
-  if (!Dialogs().permitted || !Dialogs().permitted("Parámetros de Documentos")) {
-    ui::MESSAGE("Verifique sus Permisos de Accesos...", "AVISO", ui::MessageIcon::Asterisk);
-    return;
-  }
   Update();
-  ModVariables& mod = s_.doc.mod;
-  mod.APARAMETROS = 0;
-  mod.FECHA = MDOC.KVL02805;
-  mod.DCREDITO = static_cast<ULONG>(std::max<LONG>(v_.DIAS, 0));
-  mod.VFECHA = MDOC.KVL02806;
-  mod.IMPRESO = MDOC.KVL02828;
-  mod.CANCELA = MDOC.KVL02831;
-  mod.CCAR = MDOC.KVL02830;
   const KVL02800 before = MDOC;
-  Dialogs().parameters(mod);
-  if (mod.APARAMETROS != 1) return ShowAll();
-  workshop::DocumentParameters p;
-  p.date = mod.FECHA;
-  p.dueDate = mod.VFECHA;
-  p.printed = mod.IMPRESO;
-  p.cancelled = mod.CANCELA;
-  p.warehouse = MDOC.KVL02829;
-  p.receivableType = mod.CCAR;
-  const bool replaced = workshop::ApplyParameters(p, v_.cancelled, s_.doc);
+  std::optional<workshop::DocumentParameters> p = AskParameters();
+  if (!p) return;
+  ModVariables& mod = s_.doc.mod;
+  const bool replaced = workshop::ApplyParameters(*p, v_.cancelled, s_.doc);
   s_.doc.cancellation.reset();
-  v_.DIAS = static_cast<LONG>(mod.DCREDITO);
   if (replaced) {
     s_.clientReplaced = true;
     mod.RAZON = v_.cancelled.name;
@@ -750,7 +592,7 @@ void ArticleForm::Parameters() {
     mod.CLAVECD = mod.CLAVEEDO = mod.CP = 0;
     mod.TELEFONO1 = 0;
   }
-  std::vector<KVL02900> items = LinesAs<KVL02900>(*this, kItems);
+  std::vector<KVL02900> items = workshop::LinesAs<KVL02900>(*this, kItems);
   WarehouseCodes(items, MDOC);
   if (s_.doc.MODO == Request::View) {
     SaveFailure failure;
@@ -762,33 +604,6 @@ void ArticleForm::Parameters() {
     for (std::size_t i = 0; i < items.size(); ++i) ChangeLine(kItems, static_cast<int>(i) + 1, &items[i]);
   }
   ShowAll();
-}
-
-int ArticleForm::SelectedItem() {
-  const int n = Win ? static_cast<int>(Win->Selected(kItemList)) : 0;
-  if (n < 1 || n > static_cast<int>(Lines(kItems).size())) return 0;
-  KVL02900 line{};
-  Lines(kItems)[static_cast<std::size_t>(n - 1)].record.CopyTo(&line);
-  return HasArticle(line) || !line.KVL02910.IsZero() || !line.KVL02911.IsZero() ? n : 0;
-}
-
-void ArticleForm::LineValues() {
-  const int n = SelectedItem();
-  if (n == 0 || !Dialogs().lineValues) return;
-  KVL02900 line{};
-  Lines(kItems)[static_cast<std::size_t>(n - 1)].record.CopyTo(&line);
-  ModVariables& mod = s_.doc.mod;
-  mod.APORCENTAJES = 0;
-  mod.DESCUENTO = Number(line.KVL02912);
-  mod.IVA = static_cast<LONG>(line.KVL02913);
-  mod.COSTO = line.KVL02923;
-  Dialogs().lineValues(mod);
-  if (mod.APORCENTAJES != 1) return;
-  line.KVL02912 = Number(mod.DESCUENTO);
-  line.KVL02913 = static_cast<ULONG>(std::max<LONG>(mod.IVA, 0));
-  line.KVL02923 = mod.COSTO;
-  ChangeLine(kItems, n, &line);
-  Recalculate();
 }
 
 void ArticleForm::ToggleCurrency() {

@@ -27,6 +27,7 @@
 #include "documents/workshop/dialogs.h"
 #include "documents/workshop/form_steps.h"
 #include "documents/workshop/lines.h"
+#include "documents/workshop/sales_form.h"
 #include "documents/workshop/save.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -91,39 +92,18 @@ enum : ui::ControlId {
 constexpr ui::ControlId kConceptList = kLineControls + 100 * kConcepts, kItemList = kLineControls + 100 * kItems,
                         kClassifierList = kLineControls + 100 * kClassifiers;
 
-// What the window shows beside the record buffers and the shared sets.
-struct Shown {
+// What the window shows beside the record buffers, the shared sets and
+// what both sales forms show.
+struct Shown : SalesShown {
   Str<7> PLACAS;
   Str<30> DESUNIDAD;
   Str<40> OPERADOR;
   Str<10> TXTUNIDAD;
-  LONG DIAS = 0;
-  ULONG RENTOTAL = 0;
-  Decimal<11, 2> TCONCEPTO;
-  Str<30> TXTCOLABORADOR;
-  Str<2> IMPRESO, AALM, CANCELA;
   ULONG KVL02863 = 0, KVL02864 = 0, KVL02870 = 0, KVL02871 = 0;
   Str<10> KVL02865;
   Str<1000> KVL02872;
   Str<5000> KVL02866, KVL02867, KVL02868, KVL02869;
-  // Read from the sales settings as the window opens.
-  ULONG IVAGRAL = 0;
-  ULONG CCON = 0;
-  Str<6> CCONALFA;
 };
-
-const char* YesNo(BYTE flag) { return flag ? "SI" : "NO"; }
-
-template <class T>
-std::vector<T> LinesAs(const DocumentForm& form, std::size_t list) {
-  std::vector<T> rows;
-  for (const DocumentForm::Line& l : form.Lines(list)) {
-    T r{};
-    l.record.CopyTo(&r);
-    rows.push_back(r);
-  }
-  return rows;
-}
 
 // --- The lists ------------------------------------------------------------
 
@@ -242,38 +222,30 @@ LineListForm ItemLines(WorkshopSets& s) {
 
 // --- The form -------------------------------------------------------------
 
-class WorkshopForm : public DocumentForm {
+class WorkshopForm : public SalesForm {
  public:
   WorkshopForm(WorkshopDocument& doc, WorkshopSets& s, Shown& v, bool enquiry)
-      : DocumentForm(doc.Tables()), s_(s), v_(v), enquiry_(enquiry) {
-    DeleteLineQuestion = "¿ Está seguro de borrar este registro ?";
-    ReservesInsert = false;
-    LineSavingTexts = {"Grabando Conceptos de Venta...", "Grabando Detalle ...", "Grabando Clasificadores..."};
-  }
+      : SalesForm(doc.Tables(), s, v, {kClient, kClientAlpha, kCollaborator, kDollars, kRate, kItemList}),
+        s_(s),
+        v_(v),
+        enquiry_(enquiry) {}
   static ui::WindowModel Window(FormFields& f, WorkshopSets& s, Shown& v, const DeclaredLines& lines);
 
   int Init() override;
-  void SetAlerts() override;
-  int TakeEvent() override;
   int TakeAccepted() override;
   int TakeCompleted() override;
-  void Reset(bool force = false) override;
 
   void TypeTyped();
   void TypeChosen();
-  void ClientTaken(bool button);
   void EquipmentKindChosen();
   void EquipmentTaken(bool button);
   void OrderTaken(bool button);
-  void DueFromDays();
-  void DollarSwitch();
-  void RateTyped();
-  void Recalculate();
-  void CollaboratorTaken(bool button);
 
  protected:
-  bool LineActionStarts(std::size_t list, BYTE request, int) override;
-  void LineActionEnded(std::size_t, BYTE, int) override { Recalculate(); }
+  bool ShowClient(bool opening) override;
+  std::optional<Decimal<11, 2>> PriceTotals(std::vector<KVL02900>& items) override;
+  void WindowKey(int key) override;
+  bool KeysOffered() const override { return !enquiry_; }
 
  private:
   int Refuse(BYTE asked);
@@ -282,23 +254,15 @@ class WorkshopForm : public DocumentForm {
   void PrimeNew();
   void LoadStored();
   void ProposeType(const std::string& code);
-  bool ClientLookUp(bool opening);
   void ShowEquipment();
   void Accept();
-  void WindowKey(int key);
   void Parameters();
   void ClientData();
-  void LineValues();
-  void ShowAll() {
-    Reset(true);
-    Win->Display();
-  }
   void ReadEquipmentDetails(bool check);
 
   WorkshopSets& s_;
   Shown& v_;
   const bool enquiry_;
-  bool numeric_ = true;
   std::vector<KVL02810> classifiersToPut_;
 };
 
@@ -571,7 +535,7 @@ void WorkshopForm::LoadStored() {
     Win->Unhide(kTabInvoice);
   }
   for (ui::ControlId c : {kOrderButton, kRefType, kOrder}) Win->Disable(c);
-  ClientLookUp(true);
+  ShowClient(true);
   v_.DIAS = MDOC.KVL02806 - MDOC.KVL02805;
   Win->Set(kRate, ui::Prop::Disable, MDOC.KVL02811 == 0 || Request == Request::View);
   if (Fetch(KVL02860::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
@@ -650,25 +614,9 @@ void WorkshopForm::TypeChosen() {
 
 // --- The client -----------------------------------------------------------
 
-void WorkshopForm::ClientTaken(bool button) {
-  Update();
-  const ULONG number = button ? 0 : (numeric_ ? MDOC.KVL02803 : 0);
-  const std::string alpha = button ? std::string() : (numeric_ ? std::string() : std::string(MDOC.KVL02803A.Clip()));
-  const std::string key = ValidaCliente(number, alpha);
-  if (text::Clip(key).empty()) {
-    ShowAll();
-    Win->Select(numeric_ ? kClient : kClientAlpha);
-    return;
-  }
-  MDOC.KVL02803 = CTE.KVL00101;
-  MDOC.KVL02803A = CTE.KVL00101A;
-  if (ClientLookUp(false)) Recalculate();
-  ShowAll();
-}
-
 // The client in MDOC shown (a new document's checked first, its terms
 // applied); false when refused.
-bool WorkshopForm::ClientLookUp(bool opening) {
+bool WorkshopForm::ShowClient(bool opening) {
   ModVariables& mod = s_.mod;
   const bool inserting = s_.MODO == Request::Insert && !opening;
   const ULONG number = MDOC.KVL02803;
@@ -885,82 +833,8 @@ void WorkshopForm::OrderTaken(bool button) {
 
 // --- Amounts and other fields -----------------------------------------------
 
-void WorkshopForm::Recalculate() {
-  std::vector<KVL02900> items = LinesAs<KVL02900>(*this, kItems);
-  const std::vector<KVL02900> before = items;
-  const std::optional<Decimal<11, 2>> concepts = CalculateTotals(MDOC, items, LinesAs<KVL02820>(*this, kConcepts), s_.mode);
-  v_.RENTOTAL = static_cast<ULONG>(items.size());
-  if (!concepts) {
-    ui::MESSAGE(kAmountTooLarge, kNotice, ui::MessageIcon::Asterisk);
-    return;
-  }
-  v_.TCONCEPTO = *concepts;
-  for (std::size_t i = 0; i < items.size(); ++i)
-    if (std::memcmp(&items[i], &before[i], sizeof(KVL02900)) != 0) ChangeLine(kItems, static_cast<int>(i) + 1, &items[i]);
-  if (Win) ShowAll();
-}
-
-void WorkshopForm::DueFromDays() {
-  MDOC.KVL02806 = MDOC.KVL02805 + v_.DIAS;
-  ShowAll();
-}
-
-void WorkshopForm::DollarSwitch() {
-  if (MDOC.KVL02811) {
-    Win->Enable(kRate);
-    Win->Set(kRate, ui::Prop::Required, true);
-    if (Number(MDOC.KVL02812).IsZero()) {
-      Win->Disable(kDollars);
-      Win->Select(kRate);
-      return;
-    }
-  } else {
-    MDOC.KVL02812 = Number();
-    Win->Disable(kRate);
-    Win->Set(kRate, ui::Prop::Required, false);
-    Win->Enable(kDollars);
-  }
-  Recalculate();
-}
-
-void WorkshopForm::RateTyped() {
-  if (MDOC.KVL02811 && Number(MDOC.KVL02812).IsZero()) {
-    Win->Disable(kDollars);
-    Win->Select(kRate);
-    return;
-  }
-  Win->Enable(kDollars);
-  Recalculate();
-}
-
-void WorkshopForm::CollaboratorTaken(bool button) {
-  Update();
-  if (button || (MDOC.KVL02809 != 0 && !Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809))) {
-    const ui::Procedure picker = ui::FindProcedure("BrowseKVL01500");
-    if (!picker || CallWithRequest(Request::Select, picker) != Response::Completed) {
-      ShowAll();
-      Win->Select(kCollaborator);
-      return;
-    }
-    MDOC.KVL02809 = COL.KVL01601;
-  }
-  ShowAll();
-}
-
-void WorkshopForm::Reset(bool force) {
-  v_.IMPRESO = YesNo(MDOC.KVL02828);
-  v_.AALM = YesNo(MDOC.KVL02829);
-  v_.CANCELA = YesNo(MDOC.KVL02831);
-  v_.TXTCOLABORADOR = MDOC.KVL02809 != 0 && Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809)
-                          ? std::string(COL.KVL01602.View())
-                          : std::string();
-  DocumentForm::Reset(force);
-}
-
-bool WorkshopForm::LineActionStarts(std::size_t list, BYTE request, int) {
-  if (Request == Request::View) return false;
-  if (list == kItems && request == Request::Insert) return v_.RENTOTAL < s_.RENGLONES;
-  return true;
+std::optional<Decimal<11, 2>> WorkshopForm::PriceTotals(std::vector<KVL02900>& items) {
+  return CalculateTotals(MDOC, items, LinesAs<KVL02820>(*this, kConcepts), s_.mode);
 }
 
 // --- Completion and keys ----------------------------------------------------
@@ -992,23 +866,6 @@ int WorkshopForm::TakeCompleted() {
   return level;
 }
 
-void WorkshopForm::SetAlerts() {
-  DocumentForm::SetAlerts();
-  if (!Win || enquiry_) return;
-  for (int n = 8; n <= 10; ++n) Win->Alert(ui::key::F(n));
-}
-
-int WorkshopForm::TakeEvent() {
-  if (!enquiry_ && Win && Event() == ui::EventKind::AlertKey) {
-    const int key = Win->Current().key;
-    if (key >= ui::key::F(8) && key <= ui::key::F(10)) {
-      WindowKey(key);
-      return Level::Notify;
-    }
-  }
-  return DocumentForm::TakeEvent();
-}
-
 int WorkshopForm::TakeAccepted() {
   if (Field() == kAccept) {
     Accept();
@@ -1030,33 +887,9 @@ void WorkshopForm::WindowKey(int key) {
 }
 
 void WorkshopForm::Parameters() {
-  if (!Dialogs().parameters) return;
-  if (!Dialogs().permitted || !Dialogs().permitted("Parámetros de Documentos")) {
-    ui::MESSAGE("Verifique sus Permisos de Accesos...", "AVISO", ui::MessageIcon::Asterisk);
-    return;
-  }
-  Update();
-  ModVariables& mod = s_.mod;
-  mod.APARAMETROS = 0;
-  mod.FECHA = MDOC.KVL02805;
-  mod.DCREDITO = static_cast<ULONG>(std::max<LONG>(v_.DIAS, 0));
-  mod.VFECHA = MDOC.KVL02806;
-  mod.IMPRESO = MDOC.KVL02828;
-  mod.CANCELA = MDOC.KVL02831;
-  mod.CCAR = MDOC.KVL02830;
-  mod.FCANCELA = static_cast<LONG>(v_.KVL02870);
-  mod.HCANCELA = static_cast<LONG>(v_.KVL02871);
-  mod.MCANCELA = v_.KVL02872.View();
-  Dialogs().parameters(mod);
-  if (mod.APARAMETROS != 1) return ShowAll();
-  DocumentParameters p;
-  p.date = mod.FECHA;
-  p.dueDate = mod.VFECHA;
-  p.printed = mod.IMPRESO;
-  p.cancelled = mod.CANCELA;
-  p.warehouse = MDOC.KVL02829;
-  p.receivableType = mod.CCAR;
-  p.cancellation = {static_cast<ULONG>(mod.FCANCELA), static_cast<ULONG>(mod.HCANCELA), std::string(mod.MCANCELA.Clip())};
+  const CancellationData lent{v_.KVL02870, v_.KVL02871, std::string(v_.KVL02872.Clip())};
+  std::optional<DocumentParameters> p = AskParameters(&lent);
+  if (!p) return;
   CancelledSalesClient cancelled;
   if (Access::KVL02000->Set() == Level::Benign && Access::KVL02000->TryNext() == Level::Benign) {
     cancelled.number = CVTA.KVL02014;
@@ -1064,11 +897,10 @@ void WorkshopForm::Parameters() {
     cancelled.name = cancelled.Set() ? BuscaCliente(cancelled.number, cancelled.alpha) : std::string();
     if (cancelled.Set() && text::Clip(cancelled.name).empty()) cancelled.name = "DOCUMENTOS CANCELADOS";
   }
-  const bool replaced = ApplyParameters(p, cancelled, s_);
-  v_.DIAS = static_cast<LONG>(mod.DCREDITO);
-  v_.KVL02870 = p.cancellation.date;
-  v_.KVL02871 = p.cancellation.time;
-  v_.KVL02872 = p.cancellation.reason;
+  const bool replaced = ApplyParameters(*p, cancelled, s_);
+  v_.KVL02870 = p->cancellation.date;
+  v_.KVL02871 = p->cancellation.time;
+  v_.KVL02872 = p->cancellation.reason;
   if (s_.MODO == Request::View) {
     SaveFailure failure;
     if (!WriteParametersNow(s_, replaced, failure)) ReportSaveFailure(failure);
@@ -1087,26 +919,6 @@ void WorkshopForm::ClientData() {
   Dialogs().editClient(mod);
   mod.DIREC3 = waybill::AddressLine(mod.CDIRECCION1.View(), mod.CNUMEXTERIOR, mod.CNUMINTERIOR.View());
   ShowAll();
-}
-
-void WorkshopForm::LineValues() {
-  const int n = Win ? static_cast<int>(Win->Selected(kItemList)) : 0;
-  if (n < 1 || n > static_cast<int>(Lines(kItems).size()) || !Dialogs().lineValues) return;
-  KVL02900 line{};
-  Lines(kItems)[static_cast<std::size_t>(n - 1)].record.CopyTo(&line);
-  if (line.KVL02904 == 0 && Number(line.KVL02910).IsZero() && Number(line.KVL02911).IsZero()) return;
-  ModVariables& mod = s_.mod;
-  mod.APORCENTAJES = 0;
-  mod.DESCUENTO = Number(line.KVL02912);
-  mod.IVA = static_cast<LONG>(line.KVL02913);
-  mod.COSTO = line.KVL02923;
-  Dialogs().lineValues(mod);
-  if (mod.APORCENTAJES != 1) return;
-  line.KVL02912 = Number(mod.DESCUENTO);
-  line.KVL02913 = static_cast<ULONG>(std::max<LONG>(mod.IVA, 0));
-  line.KVL02923 = mod.COSTO;
-  ChangeLine(kItems, n, &line);
-  Recalculate();
 }
 
 void RunWorkshopForm(bool enquiry) {
