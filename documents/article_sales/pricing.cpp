@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "documents/workshop/lines.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -89,20 +90,7 @@ std::optional<Decimal<11, 2>> PriceDocument(KVL02800& doc, std::vector<KVL02900>
     vat = vat + Number(line.KVL02921);
   }
   if (!general.IsZero()) vat = Round((subtotal - discount + ieps) * general / kHundred, 2);
-  Number total = subtotal - discount + ieps + vat;
-  Number conceptSum;
-  for (const KVL02820& c : concepts) {
-    vat = vat + Number(c.KVL02825);
-    total = total + Number(c.KVL02824) + Number(c.KVL02825);
-    conceptSum = conceptSum + Number(c.KVL02824);
-  }
-  out.KVL02821 = subtotal;
-  out.KVL02822 = discount;
-  out.KVL02823 = ieps;
-  out.KVL02824 = vat;
-  out.KVL02825 = total;
-  out.KVL02827 = 0;
-  const Decimal<11, 2> sum = conceptSum;
+  const Decimal<11, 2> sum = workshop::PutTotals(out, subtotal, discount, ieps, vat, concepts);
   doc = out;
   lines = std::move(computed);
   rateInForce = doc.KVL02812;

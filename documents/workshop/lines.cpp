@@ -45,6 +45,24 @@ bool LinesCarryVat(const std::vector<KVL02900>& lines) {
   return false;
 }
 
+Number PutTotals(KVL02800& doc, const Number& subtotal, const Number& discount, const Number& others, Number vat,
+                 const std::vector<KVL02820>& concepts) {
+  Number total = subtotal - discount + others + vat;
+  Number conceptSum;
+  for (const KVL02820& c : concepts) {
+    vat = vat + Number(c.KVL02825);
+    total = total + Number(c.KVL02824) + Number(c.KVL02825);
+    conceptSum = conceptSum + Number(c.KVL02824);
+  }
+  doc.KVL02821 = subtotal;
+  doc.KVL02822 = discount;
+  doc.KVL02823 = others;
+  doc.KVL02824 = vat;
+  doc.KVL02825 = total;
+  doc.KVL02827 = 0;
+  return conceptSum;
+}
+
 std::optional<Decimal<11, 2>> CalculateTotals(KVL02800& doc, std::vector<KVL02900>& lines,
                                               const std::vector<KVL02820>& concepts, DiscountMode mode) try {
   KVL02800 out = doc;
@@ -62,20 +80,7 @@ std::optional<Decimal<11, 2>> CalculateTotals(KVL02800& doc, std::vector<KVL0290
     else
       vat = vat + Number(line.KVL02921);
   }
-  Number total = subtotal - discount + others + vat;
-  Number conceptSum;
-  for (const KVL02820& c : concepts) {
-    vat = vat + Number(c.KVL02825);
-    total = total + Number(c.KVL02824) + Number(c.KVL02825);
-    conceptSum = conceptSum + Number(c.KVL02824);
-  }
-  out.KVL02821 = subtotal;
-  out.KVL02822 = discount;
-  out.KVL02823 = others;
-  out.KVL02824 = vat;
-  out.KVL02825 = total;
-  out.KVL02827 = 0;
-  const Decimal<11, 2> sum = conceptSum;
+  const Decimal<11, 2> sum = PutTotals(out, subtotal, discount, others, vat, concepts);
   doc = out;
   lines = std::move(computed);
   return sum;

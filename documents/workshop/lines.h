@@ -39,6 +39,13 @@ void CalculateLine(KVL02900& line, DiscountMode mode, const KVL02800& doc);
 // percentage then does not apply.
 bool LinesCarryVat(const std::vector<KVL02900>& lines);
 
+// The document's subtotal, discount, other charges, VAT (the lines' and
+// the concepts'), total and commission put into doc from its lines' sums
+// and its concept rows; answers the sum of the concept amounts. Throws
+// DecimalError when an amount does not fit its field.
+Number PutTotals(KVL02800& doc, const Number& subtotal, const Number& discount, const Number& others, Number vat,
+                 const std::vector<KVL02820>& concepts);
+
 // Every line recalculated (stored back into lines) and the document's
 // subtotal, discount, other charges, VAT, total and commission set from
 // them and from the concept amounts. In amount mode the document's
