@@ -103,11 +103,18 @@ bool SaveClientHeader(const KVL02800& doc, const waybill::ModVariables& m, SaveF
 // The order named by the document takes its type and folio, read again
 // under its row lock: an order typed by hand passes the picker's tests here,
 // and of two stations stamping one order the second is refused.
-bool StampOrder(const KVL02800& doc, SaveFailure& failure) {
+bool StampOrder(const KVL02800& doc, bool inserting, SaveFailure& failure) {
   const ULONG order = doc.KVL02808;
   if (order == 0) return true;
   FileManager& orders = *Access::KVL09800;
-  if (!FetchForUpdate(KVL09800::PKID_ORDEN, order)) return true;
+  if (!FetchForUpdate(KVL09800::PKID_ORDEN, order)) {
+    // An order still there could not be held: it is not stamped, so the
+    // document is not saved.
+    if (Fetch(KVL09800::PKID_ORDEN, order)) return Notice(failure, kOrderNotSaved);
+    // Gone meanwhile: a new document may not name it; a stored one keeps
+    // the number it was documented with.
+    return inserting ? Notice(failure, OrderNotAvailable(order)) : true;
+  }
   const bool ours = EMAN.KVL09823.Clip() == doc.KVL02801.Clip() && EMAN.KVL09824 == doc.KVL02802;
   if (EMAN.KVL09804 == 0 || EMAN.KVL09819 != 0 || (EMAN.KVL09824 != 0 && !ours))
     return Notice(failure, OrderNotAvailable(order));
@@ -132,7 +139,7 @@ bool SaveAfterLines(const WorkshopSets& sets, SaveFailure& failure) {
   if (inserting && !RemoveEmptyConcepts(doc, failure)) return false;
   if (!SaveEquipment(doc, sets.equipment, failure)) return false;
   if (!SaveClientHeader(doc, sets.mod, failure)) return false;
-  if (!StampOrder(doc, failure)) return false;
+  if (!StampOrder(doc, inserting, failure)) return false;
   return waybill::SaveInvoiceRow(doc, series, time, sets.cancellation ? &*sets.cancellation : nullptr, failure);
 }
 

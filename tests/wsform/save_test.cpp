@@ -361,8 +361,16 @@ TEST_F(WorkshopSave, ATypedOrderPassesThePickersTestsInsideTheSave) {
   auto doc = Stored(11);
   ASSERT_TRUE(SaveDocument(*doc, failure)) << failure.text;
   EXPECT_EQ(StoredOrder(81).KVL09824, 11u);
-  // A document without an order touches none.
+  // An order deleted after it was typed is refused to a new document; a
+  // stored document whose order is gone saves with the number it keeps.
+  ASSERT_TRUE(Fetch(KVL09800::PKID_ORDEN, 81));
+  ASSERT_EQ(Access::KVL09800->TryDelete(), Level::Benign);
+  ASSERT_TRUE(SaveDocument(*doc, failure)) << failure.text;
   sets.MODO = Request::Insert;
+  EXPECT_FALSE(SaveNew(70, failure, 81));
+  EXPECT_EQ(failure.text, workshop::OrderNotAvailable(81));
+  EXPECT_FALSE(Fetch(KVL02800::PKDOCUMENTO, "TA", 70));
+  // A document without an order touches none.
   AddOrder(90, static_cast<ULONG>(kDay));
   ASSERT_TRUE(SaveNew(60, failure)) << failure.text;
   EXPECT_EQ(StoredOrder(90).KVL09824, 0u);
