@@ -62,9 +62,10 @@ class Run {
   void Order(ULONG id) {
     if (id == 0) return;
     // The order as stored now, held until the commit: another station's
-    // stamp, cancellation or deletion since the window listed it skips it.
+    // stamp, cancellation, reopening or deletion since the window listed it
+    // skips it.
     if (!FetchForUpdate(KVL09800::PKID_ORDEN, id)) return;
-    if (!EMAN.KVL09823.Blank() || EMAN.KVL09824 != 0 || EMAN.KVL09819 != 0) return;
+    if (!EMAN.KVL09823.Blank() || EMAN.KVL09824 != 0 || EMAN.KVL09819 != 0 || EMAN.KVL09804 == 0) return;
     const KVL09800 order = EMAN;
     const bool described = !text::Clip(r_.description).empty();
     std::vector<KVL09910> tasks;

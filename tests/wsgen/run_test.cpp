@@ -131,6 +131,8 @@ TEST_F(WorkshopGenerationTest, OrdersOfNoCostStayPendingAndSkippedOrdersGiveNoth
   WorkOrder({.id = 3, .cancelled = 1}, {"30.00"});
   WorkOrder({.id = 4, .saleType = "FB", .saleFolio = 7}, {"30.00"});
   WorkOrder({.id = 5, .saleFolio = 7}, {"30.00"});
+  // Order 7 was reopened after the window listed it.
+  WorkOrder({.id = 7, .delivered = 0}, {"30.00"});
   // Order 6's catalog is gone: its lines are left out, and so is its document.
   WorkOrder({.id = 6}, {"40.00"});
   Exec("DELETE FROM KVL09100");
@@ -141,7 +143,7 @@ TEST_F(WorkshopGenerationTest, OrdersOfNoCostStayPendingAndSkippedOrdersGiveNoth
     TMAN.KVL09912 = 77;
     TMAN.KVL09918 = Decimal<11, 2>("40.00");
   });
-  const GenerationOutcome o = Generate(Ask({0, 1, 2, 3, 4, 5, 6, 99}));
+  const GenerationOutcome o = Generate(Ask({0, 1, 2, 3, 4, 5, 6, 7, 99}));
   ASSERT_TRUE(o.kept) << o.failure;
   EXPECT_EQ(o.folios, (std::vector<ULONG>{100}));
   EXPECT_EQ(Lines("FA", 100), (std::vector<std::string>{"1:1:Tarea 1:30.00:30.00:4.80:34.80"}));
@@ -150,6 +152,7 @@ TEST_F(WorkshopGenerationTest, OrdersOfNoCostStayPendingAndSkippedOrdersGiveNoth
   EXPECT_EQ(Stamp(3), " 0");
   EXPECT_EQ(Stamp(4), "FB 7");
   EXPECT_EQ(Stamp(6), " 0");
+  EXPECT_EQ(Stamp(7), " 0");
   // A run where every order is skipped writes nothing.
   const GenerationOutcome none = Generate(Ask({1, 2}));
   EXPECT_TRUE(none.kept);
