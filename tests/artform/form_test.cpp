@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../smallcatalogs/small_catalogs.h"
+#include "../wsform/sales_form_test.h"
 #include "common/parties/client_checks.h"
 #include "data/frame/globals.h"
 #include "documents/workshop/dialogs.h"
@@ -43,10 +44,10 @@ const std::string kAdd = "Insertando un registro", kChange = "Editando un regist
 const std::string kItems = "?Partidas";
 using PostSignature = bool(std::string_view, LONG, LONG, LONG, LONG);
 
-class ArticleFormTest : public SmallCatalogTest {
+class ArticleFormTest : public SalesFormTest {
  protected:
   void SetUp() override {
-    SmallCatalogTest::SetUp();
+    SalesFormTest::SetUp();
     GLO.VENFECHA = kToday;
     keptPrint_ = ui::FindFunctionAny("LlenadoDoctos");
     keptPost_ = ui::FindFunctionAny("AfectaDoctos");
@@ -163,7 +164,7 @@ class ArticleFormTest : public SmallCatalogTest {
     ui::RegisterFunction("LlenadoDoctos", keptPrint_);
     ui::RegisterFunction("AfectaDoctos", keptPost_);
     workshop::Dialogs() = keptDialogs_;
-    SmallCatalogTest::TearDown();
+    SalesFormTest::TearDown();
   }
 
   void StoreType(const char* code, ULONG counter, BYTE waybill = 0, const char* certificate = "") {
@@ -181,84 +182,16 @@ class ArticleFormTest : public SmallCatalogTest {
   }
   // A stored document of client 5 with one free line of 100.00 and 16 %
   // general VAT.
-  void StoreDoc(const char* type, ULONG folio) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02803 = 5;
-      MDOC.KVL02805 = kToday;
-      MDOC.KVL02806 = kToday;
-      MDOC.KVL02832 = 16;
-    });
-    Store(Access::KVL02900, [&] {
-      DDOC.KVL02901 = type;
-      DDOC.KVL02902 = folio;
-      DDOC.KVL02903 = 1;
-      DDOC.KVL02905 = "Servicio";
-      DDOC.KVL02909 = "NO";
-      DDOC.KVL02910 = Decimal<13, 5>("100");
-      DDOC.KVL02911 = Decimal<11, 3>("1");
-    });
-    Store(Access::KVL02840, [&] {
-      ENCA.KVL02841 = type;
-      ENCA.KVL02842 = folio;
-      ENCA.KVL02843 = "Cliente";
-      ENCA.KVL02844 = "Refacciones del Norte";
-    });
-  }
+  void StoreDoc(const char* type, ULONG folio) { StoreDocument(type, folio, {.currency = "NO"}); }
 
-  // Opened by name, as the list opens it: the request and the document in
-  // the buffer.
+  // Opened by name, as the list opens it.
   void Open(BYTE request, const char* type = "", ULONG folio = 0) {
-    response = -1;
-    ui::START([this, request, type = std::string(type), folio] {
-      OpenTables open({&*Access::KVL02800});
-      if (request == Request::Insert) {
-        Access::KVL02800->PrimeRecord();
-      } else {
-        Access::KVL02800->ClearBuffer();
-        MDOC.KVL02801 = type;
-        MDOC.KVL02802 = folio;
-        Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
-      }
-      GLOBALREQUEST = request;
-      const ui::Procedure form = ui::FindProcedure("UpdateKVL02800");
-      ASSERT_TRUE(form);
-      form();
-      response = GLOBALRESPONSE;
-    });
+    SalesFormTest::Open(ui::FindProcedure("UpdateKVL02800"), request, type, folio);
   }
   void OpenAndWait(const std::string& title, BYTE request, const char* type = "", ULONG folio = 0) {
-    Open(request, type, folio);
-    ASSERT_TRUE(server->WaitWindow(title)) << title;
-    ASSERT_TRUE(server->Settle());
+    SalesFormTest::OpenAndWait(ui::FindProcedure("UpdateKVL02800"), title, request, type, folio);
   }
-  bool Ended() { return ui::activity::WaitThreadsEnded(std::chrono::seconds(10)); }
-  std::vector<std::string> Items(const std::string& title, const std::string& use) {
-    const std::optional<ui::WindowModel> m = server->Snapshot(title);
-    std::vector<std::string> items;
-    if (!m) return items;
-    ui::ForEachControl(*m, [&](const ui::Control& c) {
-      if (c.use != use) return true;
-      items = c.items;
-      return false;
-    });
-    return items;
-  }
-  std::string ItemCell(const std::string& title, int row, int column) {
-    return std::string(text::Clip(text::TrimLeft(server->Cell(title, kItems, row, column).text)));
-  }
-  void Cancel(const std::string& title) {
-    KVL_OK(server->Press(title, "&Cancelar"));
-    ASSERT_TRUE(server->Settle());
-    if (server->PendingMessage()) Box("Yes");
-    ASSERT_TRUE(Ended());
-  }
-  KVL02800 StoredHeader(const char* type, ULONG folio) {
-    OpenTables open({&*Access::KVL02800});
-    EXPECT_TRUE(Fetch(KVL02800::PKDOCUMENTO, type, folio)) << type << folio;
-    return MDOC;
-  }
+  void Cancel(const std::string& title) { CancelWith(title, "&Cancelar"); }
   // A new item line typed: its editors in their order, Enter on the last.
   void TypeLine(const std::string& title, std::vector<std::pair<std::string, std::string>> cells) {
     KVL_OK(server->Key(title, ui::key::Insert, kItems));
@@ -267,9 +200,6 @@ class ArticleFormTest : public SmallCatalogTest {
     ASSERT_TRUE(server->Settle());
   }
 
-  std::vector<std::string> calls;
-  std::atomic<bool> permitted{true};
-  std::atomic<int> response{-1};
   std::any keptPrint_, keptPost_;
   workshop::FormDialogs keptDialogs_;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../smallcatalogs/small_catalogs.h"
+#include "../wsform/sales_form_test.h"
 #include "data/frame/globals.h"
 #include "documents/waybill/waybill_save.h"
 #include "common/parties/client_checks.h"
@@ -38,10 +39,10 @@ constexpr LONG kToday = 80000;
 const std::string kAdd = "Agrega Documento", kChange = "Modifica Documento", kView = "Consulta Documentos";
 const std::string kItems = "?Partidas";
 
-class WorkshopFormTest : public SmallCatalogTest {
+class WorkshopFormTest : public SalesFormTest {
  protected:
   void SetUp() override {
-    SmallCatalogTest::SetUp();
+    SalesFormTest::SetUp();
     GLO.VENFECHA = kToday;
     GLO.NOMBRES[1] = "Unidad";
     GLO.NOMBRES[2] = "Remolque";
@@ -123,7 +124,7 @@ class WorkshopFormTest : public SmallCatalogTest {
   void TearDown() override {
     waybill::InstalledAfterSaveProcedures() = kept_;
     workshop::Dialogs() = keptDialogs_;
-    SmallCatalogTest::TearDown();
+    SalesFormTest::TearDown();
   }
 
   // A type numbering from its own counter; certified ones valid around
@@ -146,87 +147,11 @@ class WorkshopFormTest : public SmallCatalogTest {
   }
   // A stored document of client 5 with one free line of 100.00.
   void StoreDoc(const char* type, ULONG folio, ULONG posted = 0) {
-    Store(Access::KVL02800, [&] {
-      MDOC.KVL02801 = type;
-      MDOC.KVL02802 = folio;
-      MDOC.KVL02803 = 5;
-      MDOC.KVL02805 = kToday;
-      MDOC.KVL02806 = kToday;
-      MDOC.KVL02830 = posted;
-      MDOC.KVL02832 = 16;
-    });
-    Store(Access::KVL02900, [&] {
-      DDOC.KVL02901 = type;
-      DDOC.KVL02902 = folio;
-      DDOC.KVL02903 = 1;
-      DDOC.KVL02905 = "Lavado";
-      DDOC.KVL02910 = Decimal<13, 5>("100");
-      DDOC.KVL02911 = Decimal<11, 3>("1");
-    });
-    Store(Access::KVL02840, [&] {
-      ENCA.KVL02841 = type;
-      ENCA.KVL02842 = folio;
-      ENCA.KVL02843 = "Cliente";
-      ENCA.KVL02844 = "Fletes del Norte";
-    });
+    StoreDocument(type, folio, {.line = "Lavado", .party = "Fletes del Norte", .posted = posted});
   }
 
-  void Open(void (*procedure)(), BYTE request, const char* type = "", ULONG folio = 0) {
-    response = -1;
-    ui::START([this, procedure, request, type = std::string(type), folio] {
-      OpenTables open({&*Access::KVL02800});
-      if (request == Request::Insert) {
-        Access::KVL02800->PrimeRecord();
-      } else {
-        Access::KVL02800->ClearBuffer();
-        MDOC.KVL02801 = type;
-        MDOC.KVL02802 = folio;
-        Access::KVL02800->TryFetch(KVL02800::PKDOCUMENTO);
-      }
-      GLOBALREQUEST = request;
-      procedure();
-      response = GLOBALRESPONSE;
-      savedFolio = MDOC.KVL02802;
-    });
-  }
-  void OpenAndWait(void (*procedure)(), const std::string& title, BYTE request, const char* type = "",
-                   ULONG folio = 0) {
-    Open(procedure, request, type, folio);
-    ASSERT_TRUE(server->WaitWindow(title)) << title;
-    ASSERT_TRUE(server->Settle());
-  }
-  bool Ended() { return ui::activity::WaitThreadsEnded(std::chrono::seconds(10)); }
-  std::vector<std::string> Items(const std::string& title, const std::string& use) {
-    const std::optional<ui::WindowModel> m = server->Snapshot(title);
-    std::vector<std::string> items;
-    if (!m) return items;
-    ui::ForEachControl(*m, [&](const ui::Control& c) {
-      if (c.use != use) return true;
-      items = c.items;
-      return false;
-    });
-    return items;
-  }
-  std::string ItemCell(const std::string& title, int row, int column) {
-    return std::string(text::Clip(text::TrimLeft(server->Cell(title, kItems, row, column).text)));
-  }
-  void Cancel(const std::string& title) {
-    KVL_OK(server->Press(title, "&Cancela"));
-    ASSERT_TRUE(server->Settle());
-    if (server->PendingMessage()) Box("Yes");
-    ASSERT_TRUE(Ended());
-  }
-  // The stored row read on this thread.
-  KVL02800 StoredHeader(const char* type, ULONG folio) {
-    OpenTables open({&*Access::KVL02800});
-    EXPECT_TRUE(Fetch(KVL02800::PKDOCUMENTO, type, folio)) << type << folio;
-    return MDOC;
-  }
+  void Cancel(const std::string& title) { CancelWith(title, "&Cancela"); }
 
-  std::vector<std::string> calls;
-  std::atomic<bool> permitted{true};
-  std::atomic<int> response{-1};
-  std::atomic<ULONG> savedFolio{0};
   waybill::AfterSaveProcedures kept_;
   workshop::FormDialogs keptDialogs_;
 };
