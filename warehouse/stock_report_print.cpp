@@ -1,0 +1,143 @@
+// The stock report's page: the list report's heading with the second
+// heading under the title, a group per unit of measure or classifier value
+// (none for the article orders), its count and sums, and the totals.
+#include <string>
+#include <vector>
+
+#include "common/catalog/list_report.h"
+#include "data/frame/globals.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
+#include "warehouse/kvlinv.h"
+#include "warehouse/stock_report.h"
+
+namespace kvl::existencias {
+
+namespace {
+
+using report::Control;
+using report::HAlign;
+using report::Units;
+
+constexpr const char* kName = "ReporteExistencias";
+
+thread_local Data* current = nullptr;
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<Row>::Field(f);
+}
+
+report::Column Units3(const char* caption, Units x) {
+  return {caption, x, 1000, "n-14.3", Of([](const Row& r) { return r.QUNIDADES; }), HAlign::Right,
+          report::TotalKind::Sum, "Unidades"};
+}
+report::Column Value2(const char* caption, Units x) {
+  return {caption, x, 1000, "n-14.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
+          report::TotalKind::Sum, "Valores"};
+}
+
+std::vector<report::Column> Detail() {
+  return {{"Refacción", 0, 700, "n_9b", Of([](const Row& r) { return r.QARTNUM; }), HAlign::Right},
+          {"", 0, 1100, "s15", Of([](const Row& r) { return r.QARTALFA; })},
+          {"UdeM", 1150, 400, "s5", Of([](const Row& r) { return r.QUDEM; })},
+          {"Descripción", 1600, 3300, "s50", Of([](const Row& r) { return r.QDESCRIP; })},
+          {"Costo Unitario", 4950, 850, "n-10.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right},
+          Units3("Cantidad", 5850),
+          Value2("Costo TOTAL", 6900)};
+}
+
+// One line per group: the group's text under the order's name, its sums.
+std::vector<report::Column> Summary(const std::string& order) {
+  return {{order.substr(0, 20), 0, 4900, "s40", Of([](const Row& r) { return r.QTOTNIVEL; })},
+          Units3("Cantidad", 5850),
+          Value2("Costo TOTAL", 6900)};
+}
+
+std::vector<report::Column> Sums() {
+  return {Units3("", 5850), Value2("", 6900)};
+}
+
+report::Band& Build(report::Report<Row>& report, const Data& data, const catalog::Heading& heading) {
+  const bool summary = data.type == kSummary;
+  const bool grouped = data.order != kNumeric && data.order != kAlphabetic;
+  const std::vector<report::Column> shown = summary && grouped ? Summary(data.order) : Detail();
+  report::Band& detail = catalog::BuildListReport(report, heading, shown);
+  report.SetName(kName);
+  report::Band& header = report.PageHeader();
+  header.Add(Control::Str({0, 480, header.At().w, 220}, report::Fixed(data.ENCAB2), "s100", HAlign::Centre))
+      .Named("Title2");
+  const Units w = header.At().w;
+  if (grouped) {
+    report::Break& group = report.AddBreak("Nivel", Of([](const Row& r) { return r.QNIVEL; }));
+    report::Band& top = report.AddGroupHeader(group, "EncabezadoNivel", summary ? 0 : 240);
+    if (summary) {
+      top.Collapse();
+    } else {
+      top.Add(Control::Txt({0, 40, 60, 170}, "("));
+      top.Add(Control::Str({60, 40, 300, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n3", HAlign::Right))
+          .Named("Nivel");
+      top.Add(Control::Txt({360, 40, 60, 170}, ")"));
+      top.Add(Control::Str({500, 40, 4000, 170}, Of([](const Row& r) { return r.QSTRNIVEL; }), "s40"))
+          .Named("TextoNivel");
+    }
+    report::Band& foot = report.AddGroupFooter(group, "PieNivel", summary ? 200 : 300);
+    if (!summary) {
+      foot.Add(Control::Str({1600, 30, 3000, 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40"))
+          .Named("TotalNivel");
+      foot.Add(Control::Str({4700, 30, 400, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n5", HAlign::Right)
+                   .Totalled(report::TotalKind::Count))
+          .Named("CuentaNivel");
+      foot.Add(Control::HLine(0, 250, w));
+      report::AddTotals(foot, Sums(), {.y = 30, .h = 170});
+    } else {
+      // The group's line: its text and sums, the detail lines hidden.
+      report::AddValues(foot, {shown[0]}, {.y = 20, .h = 170});
+      report::AddTotals(foot, Sums(), {.y = 20, .h = 170});
+      detail.Collapse();
+    }
+  }
+  report::Band& end = report.ReportFooter();
+  end.SetHeight(300);
+  end.Add(Control::HLine(0, 20, w));
+  if (!(summary && grouped))
+    end.Add(Control::Str({0, 70, 700, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n9", HAlign::Right)
+                .Totalled(report::TotalKind::Count))
+        .Named("Cuenta");
+  end.Add(Control::Txt({1600, 70, 2500, 170}, "TOTAL DE GENERAL:"));
+  report::AddTotals(end, Sums(), {.y = 70, .h = 170});
+  return detail;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlInvLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        if (!current) return report::ReportRunResult{};
+                                        return Print(*current, ui, printer);
+                                      }};
+
+}  // namespace
+
+report::ReportRunResult Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
+  catalog::Heading heading;
+  heading.company = std::string(text::Clip(GLO.NOMBRE.View()));
+  heading.title = data.ENCAB;
+  heading.logo = std::string(text::Clip(GLO.LOGO.View()));
+  heading.runDate = Today();
+  heading.runTime = Clock();
+  report::Report<Row> report;
+  report::Band& detail = Build(report, data, heading);
+  return report::RunQueueReport(report, detail, data.QEXISTENCIA, ui, printer, kReport.Settings());
+}
+
+DataInUse::DataInUse(Data& data) : previous_(current) { current = &data; }
+DataInUse::~DataInUse() { current = previous_; }
+
+}  // namespace kvl::existencias
+
+namespace kvl {
+
+void ReporteExistencias() { existencias::kReport.Run(); }
+
+}  // namespace kvl
