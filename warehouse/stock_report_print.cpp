@@ -31,40 +31,46 @@ report::Getter Of(F f) {
 }
 
 report::Column Units3(const char* caption, Units x) {
-  return {caption, x, 1000, "n-14.3", Of([](const Row& r) { return r.QUNIDADES; }), HAlign::Right,
+  return {caption, x, 1300, "n-14.3", Of([](const Row& r) { return r.QUNIDADES; }), HAlign::Right,
           report::TotalKind::Sum, "Unidades"};
 }
 report::Column Value2(const char* caption, Units x) {
-  return {caption, x, 1000, "n-14.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
+  return {caption, x, 1300, "n-16.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
           report::TotalKind::Sum, "Valores"};
 }
 
+// The article by the key in use: its number, or its key when it has none.
+std::string ArticleOf(const Row& r) { return r.QARTNUM != 0 ? std::to_string(r.QARTNUM) : r.QARTALFA; }
+
 std::vector<report::Column> Detail() {
-  return {{"Refacción", 0, 700, "n_9b", Of([](const Row& r) { return r.QARTNUM; }), HAlign::Right},
-          {"", 0, 1100, "s15", Of([](const Row& r) { return r.QARTALFA; })},
-          {"UdeM", 1150, 400, "s5", Of([](const Row& r) { return r.QUDEM; })},
-          {"Descripción", 1600, 3300, "s50", Of([](const Row& r) { return r.QDESCRIP; })},
-          {"Costo Unitario", 4950, 850, "n-10.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right},
-          Units3("Cantidad", 5850),
-          Value2("Costo TOTAL", 6900)};
+  return {{"Refacción", 0, 1500, "s15", Of([](const Row& r) { return ArticleOf(r); })},
+          {"UdeM", 1550, 400, "s5", Of([](const Row& r) { return r.QUDEM; })},
+          {"Descripción", 2000, 3000, "s50", Of([](const Row& r) { return r.QDESCRIP; })},
+          {"Costo Unitario", 5050, 1450, "n-20.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right},
+          Units3("Cantidad", 6550),
+          Value2("Costo TOTAL", 7900)};
 }
 
 // One line per group: the group's text under the order's name, its sums.
 std::vector<report::Column> Summary(const std::string& order) {
-  return {{order.substr(0, 20), 0, 4900, "s40", Of([](const Row& r) { return r.QTOTNIVEL; })},
-          Units3("Cantidad", 5850),
-          Value2("Costo TOTAL", 6900)};
+  return {{order.substr(0, 20), 0, 4950, "s40", Of([](const Row& r) { return r.QTOTNIVEL; })},
+          Units3("Cantidad", 6550),
+          Value2("Costo TOTAL", 7900)};
 }
 
+// Sums of a group or of the report, wider than the lines they add.
 std::vector<report::Column> Sums() {
-  return {Units3("", 5850), Value2("", 6900)};
+  return {{"", 5750, 2100, "n-20.3", Of([](const Row& r) { return r.QUNIDADES; }), HAlign::Right,
+           report::TotalKind::Sum, "Unidades"},
+          {"", 7900, 2100, "n-20.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
+           report::TotalKind::Sum, "Valores"}};
 }
 
 report::Band& Build(report::Report<Row>& report, const Data& data, const catalog::Heading& heading) {
   const bool summary = data.type == kSummary;
   const bool grouped = data.order != kNumeric && data.order != kAlphabetic;
   const std::vector<report::Column> shown = summary && grouped ? Summary(data.order) : Detail();
-  report::Band& detail = catalog::BuildListReport(report, heading, shown);
+  report::Band& detail = catalog::BuildListReport(report, heading, shown, report::Orientation::Landscape);
   report.SetName(kName);
   report::Band& header = report.PageHeader();
   header.Add(Control::Str({0, 480, header.At().w, 220}, report::Fixed(data.ENCAB2), "s100", HAlign::Centre))
@@ -76,18 +82,17 @@ report::Band& Build(report::Report<Row>& report, const Data& data, const catalog
     if (summary) {
       top.Collapse();
     } else {
-      top.Add(Control::Txt({0, 40, 60, 170}, "("));
-      top.Add(Control::Str({60, 40, 300, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n3", HAlign::Right))
+      top.Add(Control::Str({0, 40, 450, 170},
+                           Of([](const Row& r) { return "(" + std::to_string(r.QNIVEL) + ")"; }), "s5"))
           .Named("Nivel");
-      top.Add(Control::Txt({360, 40, 60, 170}, ")"));
       top.Add(Control::Str({500, 40, 4000, 170}, Of([](const Row& r) { return r.QSTRNIVEL; }), "s40"))
           .Named("TextoNivel");
     }
     report::Band& foot = report.AddGroupFooter(group, "PieNivel", summary ? 200 : 300);
     if (!summary) {
-      foot.Add(Control::Str({1600, 30, 3000, 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40"))
+      foot.Add(Control::Str({1600, 30, 3450, 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40"))
           .Named("TotalNivel");
-      foot.Add(Control::Str({4700, 30, 400, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n5", HAlign::Right)
+      foot.Add(Control::Str({5100, 30, 500, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n5", HAlign::Right)
                    .Totalled(report::TotalKind::Count))
           .Named("CuentaNivel");
       foot.Add(Control::HLine(0, 250, w));
@@ -106,7 +111,7 @@ report::Band& Build(report::Report<Row>& report, const Data& data, const catalog
     end.Add(Control::Str({0, 70, 700, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n9", HAlign::Right)
                 .Totalled(report::TotalKind::Count))
         .Named("Cuenta");
-  end.Add(Control::Txt({1600, 70, 2500, 170}, "TOTAL DE GENERAL:"));
+  end.Add(Control::Txt({2000, 70, 2500, 170}, "TOTAL DE GENERAL:"));
   report::AddTotals(end, Sums(), {.y = 70, .h = 170});
   return detail;
 }
