@@ -108,8 +108,8 @@ TEST_F(MovementListTest, CloseGuardByCaptureDateAndMovementDate) {
   }
 }
 
-// Through the window: a refusal is boxed and opens nothing; what passes
-// reaches the form with its request. Posted rows are dark blue, others red.
+// Through the window: a refusal is boxed and opens nothing; what passes,
+// and a view of any movement, reaches the form with its request. Posted rows are dark blue, others red.
 TEST_F(MovementListTest, GuardsBeforeTheFormAndRowColours) {
   StoreWarehouse(0, 80000);
   StoreMovement(1, kIn, 80000, 1);
@@ -129,7 +129,8 @@ TEST_F(MovementListTest, GuardsBeforeTheFormAndRowColours) {
     const char* button;
     const char* box;
     std::vector<BYTE> requests;
-  } cases[] = {{1, "&Elimina", whlist::kLaterMovements, {}},
+  } cases[] = {{1, "Con&sulta", "", {Request::View}},
+               {1, "&Elimina", whlist::kLaterMovements, {}},
                {1, "&Modifica", whlist::kLaterMovements, {}},
                {2, "&Modifica", "", {Request::Change}},
                {3, "&Elimina", "", {Request::Delete}},

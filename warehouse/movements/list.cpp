@@ -15,6 +15,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
 #include "runtime/ui/window.h"
 #include "tables/articles.h"
 #include "tables/stock.h"
@@ -268,6 +269,13 @@ const Member& MovimientosDeAlmacen() {
       return cells[kPostedColumn].find_first_of("123456789") != std::string::npos ? kPostedStyle : kOpenStyle;
     };
     c.beforeForm = Guard;
+    // Viewing is never held by the guards.
+    c.rowButtons = {{"Con&sulta", "Consulta Movimientos", [](ListWindow&) {
+                       const ui::Procedure form = ui::FindProcedure("UpdateKVL05800");
+                       if (!form) return;
+                       GLOBALREQUEST = Request::View;
+                       form();
+                     }}};
     c.opened = [](ListWindow& w) {
       ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
                   {.numberColumn = kSupplierNumberColumn, .keyColumn = kSupplierKeyColumn, .numberWidth = 38,
