@@ -104,9 +104,12 @@ void ParametrosExistencia() {
     for (ui::ControlId c : {kParameter, kParameterButton, kType}) w.Set(c, ui::Prop::Disable, !grouped());
   };
   dialog.opened = [&](ui::Window& w) {
-    for (ui::ControlId c : {kFrom, kTo}) w.Set(c, ui::Prop::Hide, !s.numeric), w.Set(c, ui::Prop::Disable, !s.numeric);
-    for (ui::ControlId c : {kFromKey, kToKey})
-      w.Set(c, ui::Prop::Hide, s.numeric), w.Set(c, ui::Prop::Disable, s.numeric);
+    // The article is typed by number or by key, as the installation names them.
+    for (ui::ControlId c : {kFrom, kTo, kFromKey, kToKey}) {
+      const bool shown = (c == kFrom || c == kTo) == s.numeric;
+      w.Set(c, ui::Prop::Hide, !shown);
+      w.Set(c, ui::Prop::Disable, !shown);
+    }
     showOrder(w);
   };
   // The parameter through the order's catalog: its description, "TODOS" for 0.

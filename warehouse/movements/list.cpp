@@ -157,15 +157,6 @@ std::function<void(ViewManager&, const ListWindow&)> EquipmentOf(std::size_t tab
   };
 }
 
-ChosenRow HeldTo(const char* button, const char* tip, const char* picker, FieldRef description,
-                 std::vector<std::pair<storage::FieldName, FieldRef>> links, const char* title) {
-  ChosenRow r{button, picker, description, std::move(links), title};
-  r.tip = tip;
-  r.fromBuffer = true;
-  // The current row of a tab's table is the one the highlighted movement names.
-  r.fromHighlighted = true;
-  return r;
-}
 
 const std::vector<QueryField>& QueryFields() {
   static const std::vector<QueryField> fields = SizedQueryFields(
@@ -241,22 +232,23 @@ const Member& MovimientosDeAlmacen() {
         {"&1) Por Movimiento", &KVL05800::PKID_MOVIMIENTO, "Identificador:", "n_6b", LocatorKind::Incremental},
         {"&2) Por Fecha", &KVL05800::AKFECHA, "", "", LocatorKind::Step},
         {"&3) Por Tipo de Movimiento", &KVL05800::FKID_TMALMACEN, "", "", LocatorKind::Incremental, {},
-         HeldTo("Selecciona T. Movimiento", "Busca Tipo de Movimiento", "BrowseKVL05700", kTypeName,
-                {{F::KVL05802, kTypeId}}, " del tipo de movimiento ")},
+         HeldToCurrent("Selecciona T. Movimiento", "Busca Tipo de Movimiento", "BrowseKVL05700", kTypeName,
+                       {{F::KVL05802, kTypeId}}, " del tipo de movimiento ")},
         // Number and key both hold the tab: an installation keys its
         // suppliers by one of them, the other blank.
         {"&4) Por Proveedor", &KVL05800::FKID_PROVEEDOR, "", "", LocatorKind::Incremental, {},
-         HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
-                {{F::KVL05805, kSupplierId}, {F::KVL05805A, kSupplierKey}}, " del proveedor ")},
+         HeldToCurrent("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
+                       {{F::KVL05805, kSupplierId}, {F::KVL05805A, kSupplierKey}}, " del proveedor ")},
         {"&5) Por {Unidad}", &KVL05800::FKID_EQUIPO, "", "", LocatorKind::Incremental, {},
-         HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL05812, kUnitId}},
-                " de la unidad ")},
+         HeldToCurrent("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL05812, kUnitId}},
+                       " de la unidad ")},
         {"&6) Por {Remolque}", &KVL05800::FKID_EQUIPO, "", "", LocatorKind::Step, {},
-         HeldTo("Selecciona {Remolque}", "Busca {Remolque}", "BrowseKVL03310", kTrailerNumber,
-                {{F::KVL05812, kTrailerId}}, " del remolque ")}};
+         HeldToCurrent("Selecciona {Remolque}", "Busca {Remolque}", "BrowseKVL03310", kTrailerNumber,
+                       {{F::KVL05812, kTrailerId}}, " del remolque ")}};
     for (std::size_t i = 0; i < c.tabs.size(); ++i) c.tabs[i].ranges = EquipmentOf(i);
 
-    for (const auto& [number, colour] : {std::pair{kPostedStyle, ui::Rgb(0, 0, 160)}, {kOpenStyle, ui::Rgb(255, 0, 0)}}) {
+    for (const auto& [number, colour] :
+         {std::pair{kPostedStyle, ui::Rgb(0, 0, 160)}, std::pair{kOpenStyle, ui::Rgb(255, 0, 0)}}) {
       ui::ListStyle s;
       s.number = number;
       s.text = colour;
