@@ -126,8 +126,10 @@ std::string Heading2(const Selection& s) {
 
 std::size_t Fill(const Selection& s, Data& data) {
   data.QEXISTENCIA.Free();
-  data.ENCAB = Cut(Heading1(s), 100);
-  data.ENCAB2 = Cut(Heading2(s), 100);
+  // Whole: the widest keys, the cut-off and the closing words run past 100
+  // characters.
+  data.ENCAB = Heading1(s);
+  data.ENCAB2 = Heading2(s);
   data.order = Cut(s.order, 20);
   data.type = Cut(s.type, 20);
   const bool grouped = Grouped(s);

@@ -75,7 +75,7 @@ struct Row {
 
 struct Data {
   Queue<Row> QEXISTENCIA;
-  std::string ENCAB, ENCAB2;  // 100 each
+  std::string ENCAB, ENCAB2;
   std::string order, type;    // of the run
 };
 

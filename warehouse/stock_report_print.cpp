@@ -35,7 +35,7 @@ report::Column Units3(const char* caption, Units x) {
           report::TotalKind::Sum, "Unidades"};
 }
 report::Column Value2(const char* caption, Units x) {
-  return {caption, x, 1300, "n-16.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
+  return {caption, x, 2100, "n-16.2", Of([](const Row& r) { return r.QVALORES; }), HAlign::Right,
           report::TotalKind::Sum, "Valores"};
 }
 
@@ -73,7 +73,7 @@ report::Band& Build(report::Report<Row>& report, const Data& data, const catalog
   report::Band& detail = catalog::BuildListReport(report, heading, shown, report::Orientation::Landscape);
   report.SetName(kName);
   report::Band& header = report.PageHeader();
-  header.Add(Control::Str({0, 480, header.At().w, 220}, report::Fixed(data.ENCAB2), "s100", HAlign::Centre))
+  header.Add(Control::Str({0, 480, header.At().w, 220}, report::Fixed(data.ENCAB2), "s130", HAlign::Centre))
       .Named("Title2");
   const Units w = header.At().w;
   if (grouped) {

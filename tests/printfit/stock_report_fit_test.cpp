@@ -57,7 +57,15 @@ TEST(StockReportFit, TheWidestStockReportPrintsEveryTextReadable) {
     existencias::Print(data, ui, printer);
     ASSERT_GE(ui.previewed.size(), l.type == existencias::kSummary ? 1u : 2u);
     ExpectValuesWholeAndTextsFit(ui.previewed);
+    // The second heading whole, its closing words past 100 characters.
+    bool whole = false;
+    for (const std::string& t : ui.previewed.front().Texts())
+      whole = whole || t.find(", Refacciones sin existencia.") != std::string::npos;
+    EXPECT_TRUE(whole);
     ExpectTextsAcrossInside(ui.previewed, 500, 500 + 10000);
+    report::qt::WritePdf(ui.previewed, OutputFile(std::string("ReporteExistencias-") + l.type +
+                                                  (l.order == std::string(existencias::kNumeric) ? "-numerico" : "") +
+                                                  ".pdf"));
   }
   GLO = saved;
 }
