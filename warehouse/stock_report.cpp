@@ -13,6 +13,7 @@
 #include "tables/articles.h"
 #include "tables/catalogs.h"
 #include "tables/stock.h"
+#include "tables/warehouse_movements.h"
 #include "warehouse/lookups.h"
 
 namespace kvl::existencias {
@@ -135,7 +136,9 @@ std::size_t Fill(const Selection& s, Data& data) {
   const bool grouped = Grouped(s);
   std::vector<Row> rows;
   FileManager& articles = *Access::KVL05100;
-  OpenTables open({&articles, &*Access::KVL05140, &*Access::KVL05200, &*Access::KVL05210, &*Access::KVL00900});
+  // Held open for the whole run: each article's reads would open them again.
+  OpenTables open({&articles, &*Access::KVL05140, &*Access::KVL05200, &*Access::KVL05210, &*Access::KVL00900,
+                   &*Access::KVL05400, &*Access::KVL05830, &*Access::KVL05820, &*Access::KVL05710});
   articles.ClearBuffer();
   ART.KVL05101 = s.numeric ? s.from : 0;
   ART.KVL05101A = s.numeric ? std::string() : s.fromKey;
