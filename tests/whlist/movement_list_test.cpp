@@ -11,6 +11,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
+#include "tables/warehouse_movements.h"
 #include "support/procedure_double.h"
 #include "tests/whlist/whlist_fixture.h"
 #include "warehouse/movements/list.h"
@@ -210,6 +211,40 @@ TEST_F(MovementListTest, ReportTitlesSignedCostsAndEquipment) {
   KVL_OK(server->PickTab(kList, "&3) Por Tipo de Movimiento"));
   ASSERT_TRUE(server->Settle());
   Close();
+}
+
+// The supplier's number or key, as the installation keys its suppliers: the
+// list shows that column alone, the page prints it.
+TEST_F(MovementListTest, SupplierColumnByTheKeyKind) {
+  const struct {
+    const char* kind;
+    bool numeric;
+  } cases[] = {{"Numérica", true}, {"Alfanumérica", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    for (AccessRef t : {Access::KVL06000, Access::KVL00400, Access::KVL05800}) Empty(t);
+    Store(Access::KVL06000, [&] { CPRO.KVL06001 = c.kind; });
+    StoreSupplier(c.numeric ? 345 : 0, c.numeric ? "" : "PRV-9", "Refaccionaria Norte");
+    Store(Access::KVL05800, [&] {
+      AMMOV.KVL05801 = 1;
+      AMMOV.KVL05802 = kIn;
+      AMMOV.KVL05804 = 80003;
+      AMMOV.KVL05805 = c.numeric ? 345 : 0;
+      AMMOV.KVL05805A = c.numeric ? "" : "PRV-9";
+      AMMOV.KVL05811 = "Ninguno";
+    });
+    Open();
+    const std::optional<ui::WindowModel> shown = server->Snapshot(kList);
+    ASSERT_TRUE(shown);
+    const ui::Control* list = ui::FindControl(*shown, catalog::kListControl);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->columns[5].width, c.numeric ? 38 : 0);
+    EXPECT_EQ(list->columns[6].width, c.numeric ? 0 : 38);
+    EXPECT_EQ(Cell(kList, 1, 8), "Refaccionaria Norte");
+    const std::vector<std::string> page = PrintReport(kList);
+    EXPECT_NE(std::find(page.begin(), page.end(), c.numeric ? "345" : "PRV-9"), page.end());
+    Close();
+  }
 }
 
 // The page: signed costs, the count and the netted total.

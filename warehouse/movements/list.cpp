@@ -116,7 +116,8 @@ report::Value Cost() {
     while (lines.TryNext() == Level::Benign && ADAMOV.KVL05811 == movement)
       cost = entry ? cost + Number(ADAMOV.KVL05816) : cost - Number(ADAMOV.KVL05816);
   lines.RestoreBuffer(kept);
-  return report::Value(stock::Money(cost));
+  // As wide as a sum of many lines needs.
+  return report::Value(Decimal<16, 2>(cost));
 }
 
 // The document's type as stored in 4 characters, then its folio in 6.
@@ -125,6 +126,8 @@ report::Value DocumentText() {
   type.resize(4, ' ');
   return report::Value(type + Format(AMMOV.KVL05807, "n6"));
 }
+
+bool SuppliersByNumber() { return KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001); }
 
 fleet::EquipmentKind Kind() { return fleet::KindOfEquipment(AMMOV.KVL05811.View()); }
 
@@ -268,8 +271,11 @@ const Member& MovimientosDeAlmacen() {
                        GLOBALREQUEST = Request::View;
                        form();
                      }}};
-    c.opened = [](ListWindow& w) {
-      ShowKeyPart(w, KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001),
+    // Only the supplier column of the key kind in use has width, over the
+    // stored layout too.
+    c.afterEvent = [](ListWindow& w, const ui::Event& e) {
+      if (e.kind != ui::EventKind::OpenWindow) return;
+      ShowKeyPart(w, SuppliersByNumber(),
                   {.numberColumn = kSupplierNumberColumn, .keyColumn = kSupplierKeyColumn, .numberWidth = 38,
                    .keyWidth = 38, .tabs = false});
     };
@@ -298,16 +304,20 @@ const Member& MovimientosDeAlmacen() {
                        {"Tipo de Movimiento", 600, 300, "n03", "QCTMOV", HAlign::Right},
                        {"", 950, 1500, "s20", "QDTMOV"},
                        {"Fecha", 2500, 650, "d06b", "QFECHA", HAlign::Right},
-                       {"Proveedor", 3200, 450, "n_6b", "QPROVEE", HAlign::Right},
-                       {"", 3200, 450, "s6", "QNPROVEE"},
+                       // The supplier by the key the installation uses, at one place.
+                       {"Proveedor", 3200, 450, "n_6b", "QPROVEE", HAlign::Right, false, report::TotalKind::None,
+                        SuppliersByNumber},
+                       {"", 3200, 450, "s6", "QNPROVEE", HAlign::Left, false, report::TotalKind::None,
+                        [] { return !SuppliersByNumber(); }},
                        {"", 3700, 2100, "s30", "QNOMBRE"},
                        {"Refer.", 5850, 750, "s10", "QDOCTO"},
                        {"Equipo", 6650, 700, "s10", "QTEQUIPO"},
                        {"", 7400, 700, "s10", "QEQUIPO"},
-                       {"Costo", 8150, 1000, "n-14.2b", "QCOSTO", HAlign::Right}};
+                       {"Costo", 8150, 1150, "n-17.2b", "QCOSTO", HAlign::Right}};
     c.totals = ReportTotals{.countCaption = "TOTAL DE MOVIMIENTOS:", .captionX = 0, .countX = 2500,
                             .countWidth = 650, .countPicture = "n9",
-                            .sums = {{"", 8150, 1000, "n-14.2", "QCOSTO", HAlign::Right}}};
+                            // The total wider than any one cost: a year of movements.
+                            .sums = {{"", 7600, 1700, "n-20.2", "QCOSTO", HAlign::Right}}};
     c.landscape = true;
     static const std::string definitions = QueryDefinitions(QueryFields());
     c.mainList = MainList{"BROWSEKVL05800", definitions, "KvlInv.INI"};
