@@ -144,6 +144,18 @@ inline ChosenRow Chosen(std::string button, std::string picker, FieldRef descrip
   return ChosenRow{std::move(button), std::move(picker), description, {{field, id}}, std::move(title)};
 }
 
+// A chosen-row tab held to the row its table's buffer holds as the list
+// opens, and to the row the highlighted row joins each time the tab is
+// selected, until one is picked with its button.
+inline ChosenRow HeldToCurrent(std::string button, std::string tip, std::string picker, FieldRef description,
+                               std::vector<std::pair<storage::FieldName, FieldRef>> links, std::string title) {
+  ChosenRow r{std::move(button), std::move(picker), description, std::move(links), std::move(title)};
+  r.tip = std::move(tip);
+  r.fromBuffer = true;
+  r.fromHighlighted = true;
+  return r;
+}
+
 struct ListWindow;
 
 // A tab of the list: its order and its locator entry. The scroll step

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "runtime/abc/browse/view_filter.h"
+
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "runtime/core/text.h"
@@ -25,6 +27,28 @@ EquipmentKind KindOfEquipment(std::string_view stored) {
   if (Names(text, Noun(1), "Unidad", "Unidades")) return EquipmentKind::Unit;
   if (Names(text, Noun(2), "Remolque", "Remolques")) return EquipmentKind::Trailer;
   return EquipmentKind::None;
+}
+
+std::vector<std::string> KindWords(EquipmentKind kind) {
+  if (kind == EquipmentKind::None) return {};
+  const bool unit = kind == EquipmentKind::Unit;
+  const std::string noun = Noun(unit ? 1 : 2);
+  return {noun, NounPlural(noun), unit ? "Unidad" : "Remolque", unit ? "Unidades" : "Remolques"};
+}
+
+std::shared_ptr<CompiledFilter> KindFilter(const FieldRef& kindField, EquipmentKind kind) {
+  const std::vector<std::string> words = KindWords(kind);
+  return std::make_shared<SqlFilter>([kindField, words](const ViewColumns& columns, SqlCondition& out) {
+    const auto column = columns.Column(kindField);
+    if (!column || words.empty()) return false;
+    out.sql = *column + " IN (";
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      out.sql += (i ? ", " : "") + columns.Dialect().foldedOperand("?");
+      out.values.push_back(words[i]);
+    }
+    out.sql += ")";
+    return true;
+  });
 }
 
 }  // namespace kvl::fleet

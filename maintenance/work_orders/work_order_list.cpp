@@ -31,17 +31,6 @@ const FieldRef kSupplierId{Access::KVL00400, KVL00400::F::KVL00401},
 const FieldRef kCollaboratorId{Access::KVL01600, KVL01600::F::KVL01601},
     kCollaboratorName{Access::KVL01600, KVL01600::F::KVL01602};
 
-// A tab held to the row picked with its button, or to the row the
-// highlighted order joins from that table.
-ChosenRow HeldTo(const char* button, const char* tip, const char* picker, FieldRef description,
-                 std::vector<std::pair<storage::FieldName, FieldRef>> links, const char* title) {
-  ChosenRow r{button, picker, description, std::move(links), title};
-  r.tip = tip;
-  r.fromBuffer = true;
-  r.fromHighlighted = true;
-  return r;
-}
-
 }  // namespace
 
 std::vector<Join> Joins() {
@@ -81,17 +70,17 @@ std::vector<SortTab> Tabs(
       {"&1) Por Identificador", &KVL09800::PKID_ORDEN, "Identificador:", "n_9b", LocatorKind::Incremental},
       {"&2) Por Fecha de Operación", &KVL09800::AKFOPERACION, "", "", LocatorKind::Step},
       {"&3) Por Colaborador", &KVL09800::FKID_COLABORADOR, "", "", LocatorKind::Incremental, {},
-       HeldTo("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", kCollaboratorName,
-              {{F::KVL09808, kCollaboratorId}}, " del colaborador ")},
+       HeldToCurrent("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", kCollaboratorName,
+                     {{F::KVL09808, kCollaboratorId}}, " del colaborador ")},
       {"&4) Por {Unidad}", &KVL09800::FKID_EQUIPO, "", "", LocatorKind::Incremental, {},
-       HeldTo("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL09806, kUnitId}},
-              " de la unidad ")},
+       HeldToCurrent("Selecciona {Unidad}", "Busca {Unidad}", "BrowseKVL03210", kUnitNumber, {{F::KVL09806, kUnitId}},
+                     " de la unidad ")},
       {"&5) Por {Remolque}", &KVL09800::FKID_EQUIPO, "", "", LocatorKind::Step, {},
-       HeldTo("Selecciona {Remolque}", "Busca {Remolque}", "BrowseKVL03310", kTrailerNumber,
-              {{F::KVL09806, kTrailerId}}, " del remolque ")},
+       HeldToCurrent("Selecciona {Remolque}", "Busca {Remolque}", "BrowseKVL03310", kTrailerNumber,
+                     {{F::KVL09806, kTrailerId}}, " del remolque ")},
       {"&6) Por Proveedor", &KVL09800::FKID_PROVEEDOR, "", "", LocatorKind::Incremental, {},
-       HeldTo("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
-              {{F::KVL09809, kSupplierId}, {F::KVL09809A, kSupplierKey}}, " del proveedor ")}};
+       HeldToCurrent("Selecciona Proveedor", "Busca Proveedor", "BrowseKVL00400", kSupplierName,
+                     {{F::KVL09809, kSupplierId}, {F::KVL09809A, kSupplierKey}}, " del proveedor ")}};
   for (std::size_t i = 0; i < tabs.size(); ++i) tabs[i].ranges = ranges(i);
   return tabs;
 }
@@ -145,22 +134,8 @@ std::function<void(ViewManager&, const ListWindow&)> KindAndState(std::size_t ta
       view.ClearFilter("Equipo");
       return;
     }
-    // The words a stored kind of this tab may read (fleet::KindOfEquipment).
-    const bool unit = tab == kUnitTab;
-    const std::string noun = Noun(unit ? 1 : 2);
-    const std::vector<std::string> words = {noun, NounPlural(noun), unit ? "Unidad" : "Remolque",
-                                            unit ? "Unidades" : "Remolques"};
-    view.SetFilter("Equipo", std::make_shared<SqlFilter>([words](const ViewColumns& columns, SqlCondition& out) {
-                     const auto kind = columns.Column(FieldRef(F::KVL09805));
-                     if (!kind) return false;
-                     out.sql = *kind + " IN (";
-                     for (std::size_t i = 0; i < words.size(); ++i) {
-                       out.sql += (i ? ", " : "") + columns.Dialect().foldedOperand("?");
-                       out.values.push_back(words[i]);
-                     }
-                     out.sql += ")";
-                     return true;
-                   }));
+    view.SetFilter("Equipo", fleet::KindFilter(FieldRef(F::KVL09805), tab == kUnitTab ? fleet::EquipmentKind::Unit
+                                                                                 : fleet::EquipmentKind::Trailer));
   };
 }
 
