@@ -44,15 +44,11 @@ struct Data {
   kvl::bench::Company company{"kavrel-movement-recost-bench", true};
   int lines = kvl::bench::RowsWanted(100000);
   int perArticle = std::getenv("KAVREL_BENCH_LONG") ? lines : std::max(kLinesPerMovement, lines / kMovementLines);
+  kvl::bench::RawDatabase raw;
   sqlite3* db = nullptr;
 
-  std::string T(kvl::AccessRef t) const { return "\"" + kvl::bench::Company::Raw(t).schema + "\".\"" + t.table().label + "\""; }
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-    sqlite3_free(message);
-  }
+  std::string T(kvl::AccessRef t) const { return raw.schema + ".\"" + t.table().label + "\""; }
+  void Exec(const std::string& sql) const { raw.Exec(sql); }
   // Movements from `first`, ten lines of one article each, three entries to
   // one exit over a thousand days; every unit costs 10, so the history is
   // already at its average.
@@ -70,7 +66,8 @@ struct Data {
   Data() {
     kvl::bench::Company::Open({Access::KVL05100, Access::KVL05300, Access::KVL05400, Access::KVL05700, Access::KVL05710,
                                Access::KVL05800, Access::KVL05810, Access::KVL05820, Access::KVL05830});
-    db = kvl::bench::Company::Raw(Access::KVL05800).conn->db;
+    raw.Attach(Access::KVL05800);
+    db = raw.db;
     Exec("BEGIN IMMEDIATE");
     Exec("INSERT INTO " + T(Access::KVL05700) +
          "(KVL05701, KVL05702, KVL05703, KVL05706, KVL05707, KVL05708, KVL05713) VALUES "

@@ -14,6 +14,7 @@
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
 #include "tables/suppliers.h"
+#include "tables/units.h"
 
 namespace kvl {
 void UpdateKVL05800();
@@ -219,6 +220,58 @@ TEST_F(MovementFormTest, TheSaveRefusesADateOnTheCloseAndTheFormStaysOpen) {
   if (server->PendingMessage()) Box("Yes");
   ASSERT_TRUE(Closed());
   EXPECT_EQ(Count(Access::KVL05800), 0);
+}
+
+// The type decides between supplier and equipment: a plain exit clears the
+// supplier and opens the equipment kind; the drop list shows the nouns and
+// the movement stores the fixed word; a unit written off is refused on a
+// new movement with the noun in the message.
+TEST_F(MovementFormTest, AnExitNamesAUnitByTheNounAndStoresTheFixedWord) {
+  GLO.NOMBRES[1] = "Tractor";
+  GLO.NOMBRES[2] = "Caja";
+  StoreMovementType({.id = 3, .name = "Salida a unidad", .nature = "Salida", .values = 0, .order = 1});
+  Store(Access::KVL03210, [] {
+    UNI.KVL03211 = 7;
+    UNI.KVL03212 = "T-07";
+  });
+  Store(Access::KVL03210, [] {
+    UNI.KVL03211 = 8;
+    UNI.KVL03212 = "T-08";
+    UNI.KVL03232 = 90;
+  });
+  const std::string form = "Agrega Registro";
+  Open(Request::Insert);
+  KVL_OK(server->Type(form, "AMMOV:KVL05802", "1"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->State(form, "Tipo de Equipo:")->disabled);
+  EXPECT_FALSE(server->State(form, "?Proveedor")->disabled);
+  KVL_OK(server->Type(form, "?Proveedor", "9"));
+  // A plain exit: no supplier, the kind open, the id closed until a kind.
+  KVL_OK(server->Type(form, "AMMOV:KVL05802", "3"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->State(form, "?Proveedor")->disabled);
+  EXPECT_EQ(Shown(form, "LOC:TXTCLIENTE"), "");
+  EXPECT_FALSE(server->State(form, "Tipo de Equipo:")->disabled);
+  EXPECT_TRUE(server->State(form, "AMMOV:KVL05812")->disabled);
+  KVL_OK(server->PickEntry(form, "Tipo de Equipo:", "Tractor"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(form, "AMMOV:KVL05812")->disabled);
+  KVL_OK(server->Type(form, "AMMOV:KVL05812", "8"));
+  const ui::ShownMessage dropped = Box();
+  EXPECT_EQ(dropped.text, "Tractor tiene asignada fecha de baja ...");
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Type(form, "AMMOV:KVL05812", "7"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(form, "LOC:TXTEQUIPO"), "T-07");
+  KVL_OK(server->Press(form, "&Acepta"));
+  ASSERT_TRUE(Closed());
+  FileManager& f = *Access::KVL05800;
+  f.Open();
+  ASSERT_TRUE(Fetch(KVL05800::PKID_MOVIMIENTO, 1));
+  EXPECT_EQ(std::string(AMMOV.KVL05811.Clip()), "Unidades");
+  EXPECT_EQ(AMMOV.KVL05812, 7u);
+  EXPECT_EQ(AMMOV.KVL05805, 0u);
+  f.Close();
 }
 
 }  // namespace

@@ -118,7 +118,6 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
   } catch (const DecimalError&) {
     // A cost or sum that does not fit its field.
     ok = false;
-    failure.messageFile = "KVL05810";
   }
   lines.RestoreBuffer(keptLine);
   stockFile.RestoreBuffer(keptStock);
