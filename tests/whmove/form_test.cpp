@@ -274,5 +274,31 @@ TEST_F(MovementFormTest, AnExitNamesAUnitByTheNounAndStoresTheFixedWord) {
   f.Close();
 }
 
+// With alphanumeric article keys the line takes the key in its own cell,
+// and the stock record is the key's.
+TEST_F(MovementFormTest, AlphanumericArticleKeysTakeTheKeyCell) {
+  Empty(Access::KVL05000);
+  Settings("Alfanumérica", 0, 0);
+  StoreArticle(0, "FIL-1", "Filtro de aire");
+  StoreMovementType({.id = 4, .name = "Ajuste", .nature = "Entrada", .order = 1});
+  const std::string form = "Agrega Registro";
+  Open(Request::Insert);
+  KVL_OK(server->Type(form, "AMMOV:KVL05802", "4"));
+  KVL_OK(server->Press(form, "&Insert"));
+  EXPECT_FALSE(static_cast<bool>(server->Type(form, "?EdRefaccion", "1")));
+  KVL_OK(server->Type(form, "?EdRefaccionAlfa", "FIL-1"));
+  KVL_OK(server->Type(form, "?EdCantidad", "2"));
+  KVL_OK(server->Type(form, "?EdCosto", "5.00"));
+  KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_EQ(server->RowCount(form, "?Lista"), 1);
+  EXPECT_EQ(CellAt(form, 1, 4), "FIL-1");
+  EXPECT_EQ(CellAt(form, 1, 5), "Filtro de aire");
+  KVL_OK(server->Press(form, "&Acepta"));
+  ASSERT_TRUE(Closed());
+  EXPECT_EQ(LineOf(1, 1), "2.000 5.00 10.00");
+  EXPECT_EQ(StockOf(0, 0, "FIL-1"), "0.000/2.000/0.000 | 0.00/10.00/0.00");
+}
+
 }  // namespace
 }  // namespace kvl::test
