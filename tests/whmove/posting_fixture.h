@@ -2,8 +2,6 @@
 // buffer, the lines in a document, one transaction.
 #pragma once
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -72,10 +70,6 @@ class PostingFixture : public WarehouseTest {
       doc.Add(0, Access::KVL05810->Buffer());
     }
     const bool saved = SaveDocument(doc, failure);
-    if (!saved && std::getenv("KAVREL_DEBUG_SAVE"))
-      std::fprintf(stderr, "save: text=%s file=%s error=%s message=%d field=%d\n", failure.text.c_str(),
-                   failure.file ? failure.file->Stored().label : "-", failure.error.text.c_str(), failure.message,
-                   failure.checkedField);
     if (number) *number = AMMOV.KVL05801;
     if (replaced) *replaced = kind.folioReplaced;
     return saved;
