@@ -69,6 +69,15 @@ class MovementFormTest : public PostingFixture {
     if (total) KVL_OK(server->Type(form, "?EdTotal", total));
     ASSERT_TRUE(server->Settle());
   }
+  // The first line's quantity and unit cost changed in place.
+  void ChangeFirstLine(const std::string& form, const char* quantity, const char* unit) {
+    KVL_OK(server->PickRow(form, "?Lista", 1));
+    KVL_OK(server->Press(form, "&Change"));
+    KVL_OK(server->Type(form, "?EdCantidad", quantity));
+    KVL_OK(server->Type(form, "?EdCosto", unit));
+    KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
+    ASSERT_TRUE(server->Settle());
+  }
   std::atomic<int> response{-1};
 };
 
@@ -155,12 +164,7 @@ TEST_F(MovementFormTest, APostedEntryIsChangedCancelledAndDeletedThroughTheForm)
   Open(Request::Change, entry);
   EXPECT_EQ(StockOf(5, 0), posted);  // nothing taken out while open
   EXPECT_EQ(server->State(form, "AMMOV:KVL05802")->disabled, true);
-  KVL_OK(server->PickRow(form, "?Lista", 1));
-  KVL_OK(server->Press(form, "&Change"));
-  KVL_OK(server->Type(form, "?EdCantidad", "6"));
-  KVL_OK(server->Type(form, "?EdCosto", "15.00"));
-  KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
-  ASSERT_TRUE(server->Settle());
+  ChangeFirstLine(form, "6", "15.00");
   EXPECT_EQ(CellAt(form, 1, 10), "90.00");
   // "&Insert" adds nothing to a stored movement.
   KVL_OK(server->Press(form, "&Insert"));
@@ -174,12 +178,7 @@ TEST_F(MovementFormTest, APostedEntryIsChangedCancelledAndDeletedThroughTheForm)
   EXPECT_EQ(LineOf(entry, 1), "10.000 12.00 120.00");
 
   Open(Request::Change, entry);
-  KVL_OK(server->PickRow(form, "?Lista", 1));
-  KVL_OK(server->Press(form, "&Change"));
-  KVL_OK(server->Type(form, "?EdCantidad", "6"));
-  KVL_OK(server->Type(form, "?EdCosto", "15.00"));
-  KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
-  ASSERT_TRUE(server->Settle());
+  ChangeFirstLine(form, "6", "15.00");
   KVL_OK(server->Press(form, "&Acepta"));
   ASSERT_TRUE(Closed());
   EXPECT_EQ(response, Response::Completed);
