@@ -409,6 +409,34 @@ class RequiredCell : public Base {
   FileManager& lines_;
 };
 
+// A cell with a hook as it is left: the row's shown cells taken into the
+// line first, all of them shown again after.
+template <class Base>
+class LeavingCell : public Base {
+ public:
+  using Base::Base;
+  std::function<bool(ui::Window&)> leave;
+  const std::vector<EditClass*>* siblings = nullptr;
+  bool Leave(ui::Window& w) override {
+    if (!leave) return Base::Leave(w);
+    for (EditClass* e : *siblings)
+      if (!w.Hidden(e->Control)) e->Store(w);
+    const bool left = leave(w);
+    for (EditClass* e : *siblings)
+      if (!w.Hidden(e->Control)) e->Refresh(w);
+    return left;
+  }
+};
+
+template <class Cell, class... Args>
+std::unique_ptr<EditClass> MakeCell(const LineEditor& ed, const std::vector<EditClass*>& siblings, Args&&... args) {
+  if (!ed.leave) return std::make_unique<Cell>(std::forward<Args>(args)...);
+  auto cell = std::make_unique<LeavingCell<Cell>>(std::forward<Args>(args)...);
+  cell->leave = ed.leave;
+  cell->siblings = &siblings;
+  return cell;
+}
+
 }  // namespace
 
 DeclaredLines::DeclaredLines(const std::vector<LineListForm>& forms) : forms_(forms) {
@@ -468,9 +496,11 @@ void DeclaredLines::Declare(ui::WindowModel& model) const {
 }
 
 void DeclaredLines::Attach(DocumentForm& form) {
+  siblings_.assign(forms_.size(), {});
   for (std::size_t i = 0; i < forms_.size() && i < form.ListCount(); ++i) {
     const LineListForm& f = forms_[i];
     FileManager& lf = form.LineFile(i);
+    std::vector<EditClass*>& siblings = siblings_[i];
     form.SetLinesList(i, ListId(i));
     for (const LineColumn& c : f.columns) {
       if (c.cell)
@@ -485,19 +515,20 @@ void DeclaredLines::Attach(DocumentForm& form) {
       const int field = FieldIndex(lf, ed.field) + 1;
       ui::Binding binding = BindTableField(AccessRef(lf.Desc()), field - 1);
       if (ed.lookUp) {
-        auto cell = std::make_unique<LookUpCell>(EditorId(i, e), std::move(binding), field, ed.picture, ed.lookUp);
-        cell->LookUpButton = ButtonId(i, e);
+        auto cell = MakeCell<LookUpCell>(ed, siblings, EditorId(i, e), std::move(binding), field, ed.picture, ed.lookUp);
+        static_cast<LookUpCell&>(*cell).LookUpButton = ButtonId(i, e);
         editors_.push_back(std::move(cell));
       } else if (!ed.choices.empty()) {
-        auto cell = std::make_unique<EditDropListClass>(EditorId(i, e), std::move(binding), field, ed.picture);
-        cell->Items = ed.choices;
+        auto cell = MakeCell<EditDropListClass>(ed, siblings, EditorId(i, e), std::move(binding), field, ed.picture);
+        static_cast<EditDropListClass&>(*cell).Items = ed.choices;
         editors_.push_back(std::move(cell));
       } else if (ed.required) {
-        editors_.push_back(
-            std::make_unique<RequiredCell<EditEntryClass>>(lf, EditorId(i, e), std::move(binding), field, ed.picture));
+        editors_.push_back(MakeCell<RequiredCell<EditEntryClass>>(ed, siblings, lf, EditorId(i, e), std::move(binding),
+                                                                  field, ed.picture));
       } else {
-        editors_.push_back(std::make_unique<EditEntryClass>(EditorId(i, e), std::move(binding), field, ed.picture));
+        editors_.push_back(MakeCell<EditEntryClass>(ed, siblings, EditorId(i, e), std::move(binding), field, ed.picture));
       }
+      siblings.push_back(editors_.back().get());
       editors_.back()->Offered = ed.offered;
       editors_.back()->Opening = ed.opening;
       editors_.back()->Left = ed.left;

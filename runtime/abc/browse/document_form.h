@@ -63,6 +63,10 @@ struct LineEditor {
   std::function<bool(bool newRow)> offered{};
   std::function<bool(ui::Window&)> opening{};
   std::function<bool(ui::Window&)> left{};
+  // As the user leaves the cell (Enter or Tab), the values of the row's
+  // cells taken into the line first: false keeps the cell in edit. The
+  // row's cells then show the line's fields again (the hook may change them).
+  std::function<bool(ui::Window&)> leave{};
 };
 
 // Buttons under a list of lines: a new line, the selected line edited, the
@@ -122,6 +126,9 @@ class DeclaredLines {
   // What each list's columns and editors answered as the form opened.
   std::vector<std::vector<bool>> columnShown_, editorShown_;
   std::vector<std::unique_ptr<EditClass>> editors_;
+  // Each list's editors, for the cells that take the row's values as they
+  // are left.
+  std::vector<std::vector<EditClass*>> siblings_;
 };
 
 // --- The window -------------------------------------------------------------------
