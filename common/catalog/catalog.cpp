@@ -441,7 +441,7 @@ struct CatalogWindow : WindowManager {
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
     if (print.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(kNothingToPrint, "", ui::MessageIcon::None, ui::button::Ok);
+      ui::MESSAGE(member.nothingText, member.nothingCaption, member.nothingIcon, ui::button::Ok);
       return;
     }
     PrintInUse use(print);
