@@ -7,6 +7,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "runtime/core/text.h"
 #include "tables/catalogs.h"
 #include "tables/collaborators.h"
 #include "tables/drivers_routes.h"
@@ -99,7 +100,7 @@ const Member& AsignacionDeUnidades() {
               // Open assignments (no delivery date) come first.
               {"&9) Por Fecha de Entrega", &KVL20500::AKFENTREGA, "", "", LocatorKind::Step}};
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return kDeliveryCell < cells.size() && !cells[kDeliveryCell].empty() ? taxis::kClosedStyle : taxis::kOpenStyle;
+      return kDeliveryCell < cells.size() && !text::Clip(text::TrimLeft(cells[kDeliveryCell])).empty() ? taxis::kClosedStyle : taxis::kOpenStyle;
     };
     taxis::AssignmentReport(c);
     c.titleSuffix = [](int order, const ListWindow&) {

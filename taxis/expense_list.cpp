@@ -6,6 +6,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "runtime/core/text.h"
 #include "runtime/abc/error/request.h"
 #include "tables/suppliers.h"
 #include "tables/tools_and_taxi_expenses.h"
@@ -105,7 +106,7 @@ const Member& GastosDeOficina() {
               {"&5) Por Proveedor", &KVL20830::FKID_PROVEEDOR, "", "", LocatorKind::Step, {}, bySupplier},
               {"&6) Por Fecha de Cierre", &KVL20830::FKID_FCIERRE, "", "", LocatorKind::Step}};
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return kCutCell < cells.size() && !cells[kCutCell].empty() ? taxis::kClosedStyle : taxis::kOpenStyle;
+      return kCutCell < cells.size() && !text::Clip(text::TrimLeft(cells[kCutCell])).empty() ? taxis::kClosedStyle : taxis::kOpenStyle;
     };
     c.beforeForm = Guard;
     taxis::ExpenseReport(c);

@@ -273,6 +273,14 @@ struct CatalogWindow : WindowManager {
   void AskUnheld(BYTE request) {
     if (list->Rows().empty() || !form) return;
     if (!list->FetchRow(false)) return;
+    // The member may change the request for the row read, or clear it.
+    if (member.beforeForm) {
+      GLOBALREQUEST = request;
+      ListWindow context = Context();
+      member.beforeForm(context);
+      if (GLOBALREQUEST == 0) return;
+      request = GLOBALREQUEST;
+    }
     const BYTE response = CallWithRequest(request, form);
     if (response == Response::Completed && request != Request::Delete)
       list->ResetFromMark(list->View().MarkOfBuffer(member.access->Position()));
