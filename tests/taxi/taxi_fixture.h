@@ -12,6 +12,7 @@
 
 #include "common/catalog/catalog.h"
 #include "runtime/core/decimal.h"
+#include "runtime/ui/registry.h"
 #include "tables/catalogs.h"
 #include "tables/collaborators.h"
 #include "tables/drivers_routes.h"
@@ -206,7 +207,7 @@ class TaxiTest : public TrafficTest {
 
   // A report of a print queue run on a thread of its own as its list runs
   // it, printed without preview: the texts of its pages.
-  std::vector<report::Pages> RunQueued(catalog::PrintData& data, void (*report)()) {
+  std::vector<report::Pages> RunQueued(catalog::PrintData& data, const ui::Procedure& report) {
     std::size_t before;
     {
       std::lock_guard l(printed.lock);
