@@ -42,6 +42,17 @@ std::string Description(ULONG id, const char* table) {
   return id == 0 ? std::string() : text::Clipped(BuscaDescripcion(id, table));
 }
 
+// Descriptions read once each while one inventory is filled.
+thread_local std::map<std::pair<std::string, ULONG>, std::string>* known = nullptr;
+
+std::string Described(ULONG id, const char* table) {
+  if (known == nullptr || id == 0) return Description(id, table);
+  const auto key = std::make_pair(std::string(table), id);
+  auto found = known->find(key);
+  if (found == known->end()) found = known->emplace(key, Description(id, table)).first;
+  return found->second;
+}
+
 }  // namespace
 
 std::string StatusTitle(ULONG status) {
@@ -60,19 +71,19 @@ void DecideStatus(InventoryRow& row) {
   if (UNI.KVL03232 != 0) {
     row.QNORDEN = kDropped;
     row.QFSALIDA = static_cast<ULONG>(UNI.KVL03232);
-    row.QDESTINO = Description(UNI.KVL03233, "KVL00500");
+    row.QDESTINO = Described(UNI.KVL03233, "KVL00500");
   } else {
     const ULONG unit = UNI.KVL03211, driver = UNI.KVL03220;
     KVL20100 taxi;
     if (!fleet::ReadUnitTaxi(unit, taxi) || taxi.KVL20106 == 0) {
       if (driver != 0) {
         row.QNORDEN = kAssigned;
-        row.QDESTINO = Description(driver, "KVL03600");
+        row.QDESTINO = Described(driver, "KVL03600");
       }
     } else if (taxi.KVL20106 < taxi.KVL20105) {
       row.QNORDEN = kAssigned;
       row.QFSALIDA = taxi.KVL20105;
-      row.QDESTINO = Description(driver, "KVL03600");
+      row.QDESTINO = Described(driver, "KVL03600");
     } else {
       row.QFSALIDA = taxi.KVL20106;
     }
@@ -103,8 +114,11 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
   if (wanted == "Asignado") only = kAssigned;
   if (wanted == "Mantenimiento") only = kWorkshop;
   if (wanted == "Baja") only = kDropped;
-  // Types are described once each.
-  std::map<ULONG, std::string> types;
+  std::map<std::pair<std::string, ULONG>, std::string> descriptions;
+  known = &descriptions;
+  struct Forget {
+    ~Forget() { known = nullptr; }
+  } forget;
   units.ClearBuffer();
   UNI.KVL03213 = filter.unitType;
   if (units.SetAt(KVL03210::FKID_TUNIDAD) != Level::Benign) return;
@@ -113,9 +127,7 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
     if (filter.partner != 0 && UNI.KVL03219 != filter.partner) continue;
     InventoryRow row;
     row.QCLASIF = UNI.KVL03213;
-    auto type = types.find(row.QCLASIF);
-    if (type == types.end()) type = types.emplace(row.QCLASIF, Description(row.QCLASIF, "KVL03200")).first;
-    row.QNCLASIF = type->second;
+    row.QNCLASIF = Described(row.QCLASIF, "KVL03200");
     row.QUNIDAD = UNI.KVL03212;
     row.QPLACAS = UNI.KVL03217;
     row.QANIO = UNI.KVL03214;
