@@ -147,6 +147,11 @@ AssignmentSave::AssignmentSave() : tables_(Relate::KVL20500) {
       return false;
     };
     if (!inserting_ && !HandOutChanged()) return true;
+    // The driver's and the unit's rows held until the save ends: another
+    // station handing out either waits here, then checks what this one wrote.
+    if (TAUNI.KVL20505 != 0) FetchForUpdate(KVL03600::PKID_OPERADOR, TAUNI.KVL20505);
+    if (TAUNI.KVL20506 != 0) FetchForUpdate(KVL03210::PKID_UNIDAD, TAUNI.KVL20506);
+    TAUNI = shown;
     if (TAUNI.KVL20505 != 0 && DriverDropped(TAUNI.KVL20505, date)) return refuse(DriverDroppedText(), true);
     if (TAUNI.KVL20511 == 0 && TAUNI.KVL20505 != 0)
       if (const std::optional<ULONG> held = HeldUnit(TAUNI.KVL20505, date, id))

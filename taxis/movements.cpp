@@ -18,6 +18,7 @@
 #include "data/frame/globals.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/decimal.h"
 #include "tables/collaborators.h"
@@ -241,7 +242,14 @@ const Member& MovimientosDeOperadores() {
   }();
   // The account checked again inside the save, over what is stored.
   static const bool declared = [] {
-    DeclareSaveWrites(m, {{Access::KVL20600}, [](bool, SaveFailure& failure) {
+    DeclareSaveWrites(m, {{Access::KVL20600, Access::KVL03600}, [](bool, SaveFailure& failure) {
+                            // The driver's row held until the save ends: a station
+                            // opening the same account waits, then sees this one.
+                            if (TSADE.KVL20605 != 0) {
+                              const KVL03600 shown = TOPE;
+                              FetchForUpdate(KVL03600::PKID_OPERADOR, TSADE.KVL20605);
+                              TOPE = shown;
+                            }
                             const std::string refusal =
                                 taxis::AccountRefusal(TSADE.KVL20605, TSADE.KVL20606, TSADE.KVL20601);
                             if (refusal.empty()) return true;
