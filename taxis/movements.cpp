@@ -11,6 +11,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "common/catalog/row_styles.h"
 #include "common/catalog/save_writes.h"
 #include "common/catalogs/collaborators.h"
 #include "common/drivers/driver_list.h"
@@ -63,16 +64,6 @@ namespace {
 
 // The balance cells (0-based): initial balance, charges, credits.
 enum Cell : std::size_t { kInitialCell = 10, kChargesCell = 11, kCreditsCell = 12 };
-
-// A cell's amount as the list shows it ("-1,250.00"); 0 when it reads none.
-Number Amount(const std::vector<std::string>& cells, std::size_t column) {
-  if (column >= cells.size()) return Number(0);
-  std::string digits;
-  for (char ch : cells[column])
-    if (ch != ',' && ch != ' ') digits += ch;
-  Number n;
-  return Number::TryParse(digits, n) == DecimalStatus::Ok ? n : Number(0);
-}
 
 const std::vector<QueryField>& MovementQueryFields() {
   using F = KVL20600::F;
@@ -220,7 +211,8 @@ const Member& MovimientosDeOperadores() {
                        {Access::KVL01610, KVL01600::F::KVL01601}, " del Supervisor ")}};
     // An account with a balance stands out; a settled one is greyed.
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      const Number balance = Amount(cells, kInitialCell) + Amount(cells, kChargesCell) - Amount(cells, kCreditsCell);
+      const Number balance =
+          CellAmount(cells, kInitialCell) + CellAmount(cells, kChargesCell) - CellAmount(cells, kCreditsCell);
       return balance != Number(0) ? taxis::kOpenStyle : taxis::kClosedStyle;
     };
     taxis::MovementReport(c);

@@ -38,6 +38,15 @@
 
 namespace kvl::catalog {
 
+Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
+  if (column >= cells.size()) return Number(0);
+  std::string digits;
+  for (char ch : cells[column])
+    if (ch != ',' && ch != ' ') digits += ch;
+  Number n;
+  return Number::TryParse(digits, n) == DecimalStatus::Ok ? n : Number(0);
+}
+
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
                 const std::function<int(const std::vector<std::string>&)>& rowStyle) {
   if (!rowStyle) return false;
