@@ -196,7 +196,7 @@ ui::WindowModel ExpenseWindow(FormFields& f, ExpenseValues& values) {
       prompt("Proveedor:"), f.Entry(kSupplierNumber, OGTO.KVL20834, "@n_6").Tip("Identificador del Proveedor"),
       f.Entry(kSupplierKey, OGTO.KVL20834A, "@s6").Tip("Identificador del Proveedor"),
       d::Tip(d::Named(d::Button(kSupplierButton, "..."), "?BuscaProveedor"), "Busca Proveedor"),
-      f.String(kSupplierName, values.supplierName, "@s40"),
+      f.String(kSupplierName, values.supplierName, "@s40").Use("LOC:TXTPROVEDDOR"),
       prompt("Nota:"), f.Entry(kSeries, OGTO.KVL20835, "@s4").Tip("Serie de la Nota"),
       f.Entry(kFolio, OGTO.KVL20836, "@n_6").Tip("Folio de la Nota"),
       prompt("Fecha de Operación:"), f.Entry(kOperation, OGTO.KVL20837, "@d06b").Tip("Fecha de Operación"),

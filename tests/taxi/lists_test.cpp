@@ -217,3 +217,44 @@ TEST(TaxiAbout, TheAboutEntrySetsTheVersionAndClearsTheType) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// Suppliers keyed by their alphanumeric key: only that entry shows, and a
+// new expense is saved with number 0 and the key typed.
+TEST_F(TaxiListTest, AnExpenseTakesItsSupplierByTheInstallationsKeyKind) {
+  SuppliersKeyedBy("Alfanumérica");
+  StoreSupplier(0, "ABC", "PAPELERIA CENTRAL");
+  GeneralVatOf(16);
+  StoreConcept(1, "PAPELERIA", 1);
+  const std::string list = "Gastos de Oficina", form = "Agrega Gastos de Oficina";
+  Open(BrowseKVL20830, list);
+  KVL_OK(server->Press(list, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow(form));
+  ASSERT_TRUE(server->Settle());
+  const auto number = server->State(form, "OGTO:KVL20834"), key = server->State(form, "OGTO:KVL20834A");
+  ASSERT_TRUE(number && key);
+  EXPECT_TRUE(number->hidden);
+  EXPECT_FALSE(key->hidden);
+  KVL_OK(server->Type(form, "Concepto de Gasto:", "1"));
+  KVL_OK(server->Type(form, "OGTO:KVL20834A", "ABC"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(form, "LOC:TXTPROVEDDOR"), "PAPELERIA CENTRAL");
+  // The total typed last yields the subtotal and the VAT it holds.
+  KVL_OK(server->Type(form, "TOTAL:", "116"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(form, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen(form));
+  const std::vector<std::string> stored = Rows<std::string>(Access::KVL20830, KVL20830::PKMOVIMIENTO, [] {
+    return std::to_string(OGTO.KVL20834) + ":" + std::string(text::Clip(OGTO.KVL20834A.View())) + ":" +
+           OGTO.KVL20838.ToString() + ":" + OGTO.KVL20839.ToString() + ":" + OGTO.KVL20840.ToString() + ":" +
+           std::to_string(OGTO.KVL20841);
+  });
+  EXPECT_EQ(stored, (std::vector<std::string>{"0:ABC:100.00:16.00:116.00:0"}));
+  CloseList(list, "&Cierra");
+}
+
+}  // namespace
+}  // namespace kvl::test
