@@ -29,16 +29,16 @@ ReportColumn Amount(const char* caption, report::Units x, const char* field) {
   return {caption, x, 780, kAmountPicture, field, HAlign::Right};
 }
 
-// The totals band: the count after its caption and the sums of the amount
-// columns under them, in the wider picture.
-ReportTotals Totals(const Member& m, const char* caption, report::Units countX, const char* countPicture = "n_6") {
-  ReportTotals t{.countCaption = caption, .captionX = 94, .countX = countX, .countWidth = 500,
-                 .countPicture = countPicture};
+// The totals band, in the detail lines' font: the count after its caption
+// (placed where the longest caption ends) and the sums of the amount
+// columns under them.
+ReportTotals Totals(const Member& m, const char* caption, const char* countPicture = "n_6") {
+  ReportTotals t{.countCaption = caption, .captionX = 94, .countX = 1750, .countWidth = 500,
+                 .countPicture = countPicture, .font = report::Font{"Trebuchet MS", 7, 400}};
   for (const ReportColumn& c : m.reportColumns) {
     if (c.picture != kAmountPicture) continue;
     ReportColumn sum = c;
     sum.caption.clear();
-    sum.picture = kSumPicture;
     t.sums.push_back(sum);
   }
   return t;
@@ -84,7 +84,7 @@ void AssignmentReport(Member& c) {
   c.reportColumns.push_back({"Unidad", 5135, 700, "s10", "QUNIDAD"});
   c.reportColumns.push_back({"Placas", 5885, 550, "s7", "QPLACAS"});
   c.reportColumns.push_back({"Entrega", 6594, 680, "d06b", "QFENTREGA", HAlign::Right});
-  c.totals = Totals(c, "Total de Asignaciones:", 1615);
+  c.totals = Totals(c, "Total de Asignaciones:");
   NothingToPrintBox(c);
 }
 
@@ -112,7 +112,7 @@ void MovementReport(Member& c) {
   c.reportColumns.push_back(Amount("Cargos", 5740, "QCARGOS"));
   c.reportColumns.push_back(Amount("Créditos", 6271, "QCREDITO"));
   c.reportColumns.push_back(Amount("Saldo Final", 6865, "QSALFIN"));
-  c.totals = Totals(c, "Total de Movimientos:", 1135);
+  c.totals = Totals(c, "Total de Movimientos:");
   NothingToPrintBox(c);
 }
 
@@ -156,7 +156,7 @@ void ExpenseReport(Member& c) {
   c.reportColumns.push_back(Amount("SubTotal", 5700, "QSALINI"));
   c.reportColumns.push_back(Amount("I.V.A.", 6300, "QCARGOS"));
   c.reportColumns.push_back(Amount("TOTAL", 6885, "QCREDITO"));
-  c.totals = Totals(c, "Total de Notas:", 823);
+  c.totals = Totals(c, "Total de Notas:");
   NothingToPrintBox(c);
 }
 
@@ -175,7 +175,7 @@ const Member& RemittanceReport() {
     c.print.push_back({"QCANCELADO", {Access::KVL20800, F::KVL20812}, 1,
                        [] { return report::Value(std::string(MREM.KVL20812 != 0 ? "S" : "N")); },
                        {{Access::KVL20800, F::KVL20812}}});
-    c.reportColumns = {{"Remisión", 146, 450, "n_6", "QREMISION", HAlign::Right},
+    c.reportColumns = {{"Remisión", 146, 600, "n_6", "QREMISION", HAlign::Right},
                        {"Fecha", 531, 680, "d06b", "QFASIGNA", HAlign::Right}};
     NumberAndName(c.reportColumns, "Operador", 1125, 1396);
     for (const auto& [caption, x, field] :
@@ -185,9 +185,9 @@ const Member& RemittanceReport() {
                                                                          {"Créditos", 6021, "QCREDITO"},
                                                                          {"TOTAL", 6552, "QTOTAL"}})
       c.reportColumns.push_back(Amount(caption, x, field));
-    c.reportColumns.push_back({"I", 7083, 100, "s1", "QIMPRESO", HAlign::Right});
-    c.reportColumns.push_back({"C", 7271, 100, "s1", "QCANCELADO"});
-    c.totals = Totals(c, "Total de Remisiones:", 1104);
+    c.reportColumns.push_back({"I", 7083, 160, "s1", "QIMPRESO", HAlign::Right});
+    c.reportColumns.push_back({"C", 7271, 160, "s1", "QCANCELADO", HAlign::Centre});
+    c.totals = Totals(c, "Total de Remisiones:");
     return c;
   }();
   return m;
@@ -203,7 +203,7 @@ const Member& TicketReport() {
                   {F::KVL20801, F::KVL20802, F::KVL20804, F::KVL20809, F::KVL20810, F::KVL20806, F::KVL20807,
                    F::KVL20808});
     c.print.push_back({"QREMISION", {Access::KVL20850, F::KVL20815}});
-    c.reportColumns = {{"Ticket", 146, 450, "n_6", "QTICKET", HAlign::Right},
+    c.reportColumns = {{"Ticket", 146, 600, "n_6", "QTICKET", HAlign::Right},
                        {"Fecha", 531, 680, "d06b", "QFASIGNA", HAlign::Right}};
     NumberAndName(c.reportColumns, "Operador", 1125, 1396);
     for (const auto& [caption, x, field] :
@@ -213,9 +213,9 @@ const Member& TicketReport() {
                                                                          {"Créditos", 5875, "QCREDITO"},
                                                                          {"TOTAL", 6406, "QTOTAL"}})
       c.reportColumns.push_back(Amount(caption, x, field));
-    c.reportColumns.push_back({"Remisión", 7000, 450, "n_6", "QREMISION", HAlign::Right});
+    c.reportColumns.push_back({"Remisión", 7000, 600, "n_6", "QREMISION", HAlign::Right});
     // Every ticket printed counts, converted or pending.
-    c.totals = Totals(c, "Total de Remisiones:", 1104);
+    c.totals = Totals(c, "Total de Remisiones:");
     return c;
   }();
   return m;
@@ -250,7 +250,7 @@ const Member& CashCutReport() {
                                                                          {"Difer.", 6344, "QDIFERENCIA"},
                                                                          {"Rentas", 6896, "QPENDIENTES"}})
       c.reportColumns.push_back(Amount(caption, x, field));
-    c.totals = Totals(c, "Total de Cortes:", 938);
+    c.totals = Totals(c, "Total de Cortes:");
     return c;
   }();
   return m;

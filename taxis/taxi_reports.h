@@ -2,8 +2,8 @@
 // Each list's member takes its report from here: the base title, the print
 // queue fields copied from the list's rows, the columns and the totals band
 // (the count and the sums of its amounts). Amounts keep the table's width
-// and sign in the queue, and print in pictures wide enough for any stored
-// amount; the sums in wider ones still, so a total never prints as "#".
+// and sign in the queue, and print in a picture wide enough for any stored
+// amount and for their sums, so a total never prints as "#".
 //
 // The lists of remittances, provisional tickets and cash cuts print through
 // the report members declared here, filling the queue of the fields named.
@@ -19,9 +19,9 @@ namespace kvl::taxis {
 inline constexpr const char* kNothingToPrint = "No hay registros para imprimir ... ";
 inline constexpr const char* kNotice = "A V I S O";
 
-// Pictures of the amounts: a detail line's and a sum's.
-inline constexpr const char* kAmountPicture = "n-15.2";
-inline constexpr const char* kSumPicture = "n-18.2";
+// The picture of the amounts, detail lines and sums alike: wide enough for
+// any stored amount and for the sum of many.
+inline constexpr const char* kAmountPicture = "n-17.2";
 
 // The report parts of each list, set on its member.
 void AssignmentReport(catalog::Member& m);  // ReporteKVL20500
