@@ -4,12 +4,14 @@
 // the old 7-digit queue prints whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/ui/registry.h"
 #include "taxi/taxi_fixture.h"
+#include "taxis/inventory.h"
 #include "taxis/taxi_reports.h"
 
 namespace kvl::test {
@@ -99,6 +101,65 @@ TEST_F(TaxiReports, EachReportPrintsItsColumnsCountAndSums) {
       if (std::string(c.report) == "ReporteKVL20720") EXPECT_NE(t.rfind("Total", 0), 0u) << t;
     }
   }
+}
+
+}  // namespace
+}  // namespace kvl::test
+
+namespace kvl {
+void ReporteInvTaxis();
+void ReporteInvTaxisResumen();
+}  // namespace kvl
+
+namespace kvl::test {
+namespace {
+
+// Three available units of one type and two assigned of another: the
+// detail prints each unit under its status and type with their counts; the
+// summary the same totals with one line per type and no unit lines.
+TEST_F(TaxiReports, TheInventoryCountsByStatusAndTypeInDetailAndSummary) {
+  StoreDriver(1, "Juan Pérez");
+  StoreUnitType(1, "Sedan");
+  StoreUnitType(2, "Van");
+  for (ULONG id = 1; id <= 3; ++id) StoreUnit({.id = id, .number = id == 1 ? "S-1" : id == 2 ? "S-2" : "S-3"});
+  StoreUnit({.id = 4, .number = "V-4", .driver = 1, .type = 2});
+  StoreUnit({.id = 5, .number = "V-5", .driver = 1, .type = 2});
+  taxis::InventoryData data;
+  taxis::FillInventory({}, data);
+  taxis::InventoryHeadings(data, "Detalle", "", "");
+  const auto run = [&](void (*report)()) {
+    const std::vector<report::Pages> jobs = RunPrinted([&data, report] {
+      taxis::InventoryInUse use(data);
+      report();
+    });
+    EXPECT_EQ(jobs.size(), 1u);
+    return jobs.empty() ? std::vector<std::string>{} : TextsOf(jobs[0]);
+  };
+  const std::vector<std::string> detail = run(ReporteInvTaxis);
+  // In print order: a group's heading, its units, its closing count.
+  const std::vector<std::string> expected = {"Unidades Disponibles", "Sedan", "S-1", "S-2", "S-3", "Total de Sedan", "3",
+                                             "Total de Unidades Disponibles", "3", "Unidades Asignadas", "Van", "V-4",
+                                             "Juan Pérez", "V-5", "Juan Pérez", "Total de Van", "2",
+                                             "Total de Unidades Asignadas", "2"};
+  std::vector<std::string> shown;
+  for (const std::string& t : detail)
+    if (std::find(expected.begin(), expected.end(), t) != expected.end()) shown.push_back(t);
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(Has(detail, "Relación de Inventario de Equipo, ( Detalle )"));
+  EXPECT_TRUE(Has(detail, "Equipo"));
+  EXPECT_TRUE(Has(detail, "Referencia"));
+
+  taxis::InventoryHeadings(data, "Resumen", "", "");
+  const std::vector<std::string> summary = run(ReporteInvTaxisResumen);
+  EXPECT_TRUE(Has(summary, "Tipo de Equipo"));
+  EXPECT_TRUE(Has(summary, "Cantidad"));
+  EXPECT_FALSE(Has(summary, "S-1")) << "no unit lines";
+  EXPECT_FALSE(Has(summary, "Juan Pérez"));
+  shown.clear();
+  for (const std::string& t : summary)
+    if (t == "Sedan" || t == "Van" || t == "3" || t == "2" || t.rfind("Total de", 0) == 0) shown.push_back(t);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Sedan", "3", "Total de Unidades Disponibles", "3", "Van", "2",
+                                             "Total de Unidades Asignadas", "2"}));
 }
 
 }  // namespace

@@ -208,15 +208,19 @@ class TaxiTest : public TrafficTest {
   // A report of a print queue run on a thread of its own as its list runs
   // it, printed without preview: the texts of its pages.
   std::vector<report::Pages> RunQueued(catalog::PrintData& data, const ui::Procedure& report) {
+    return RunPrinted([&data, report] {
+      catalog::PrintInUse use(data);
+      report();
+    });
+  }
+  // A report run on a thread of its own, printed without preview.
+  std::vector<report::Pages> RunPrinted(const ui::Procedure& run) {
     std::size_t before;
     {
       std::lock_guard l(printed.lock);
       before = printed.jobs.size();
     }
-    ui::START([&data, report] {
-      catalog::PrintInUse use(data);
-      report();
-    });
+    ui::START(run);
     EXPECT_TRUE(server->WaitWindow("Preliminar"));
     EXPECT_TRUE(server->Press("Preliminar", "&No").ok);
     for (int i = 0; i < 500; ++i) {
