@@ -14,7 +14,7 @@ namespace kvl {
 
 void KVLTAX_INIT(ErrorClass* errors, INIClass* settings);
 void KVLTAX_KILL();
-// Sets GLO.VERSION to this library's version number.
+// Sets GLO.VERSION to this library's version number and clears GLO.TIPO.
 void AcercaDeKvlTax();
 inline constexpr USHORT KvlTaxVersion = 1;
 

@@ -22,6 +22,9 @@ void KVLTAX_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLTAX_KILL() { KvlTaxLoad().Kill({KVLGEN_KILL, KVLCOM_KILL}); }
 
-void AcercaDeKvlTax() { GLO.VERSION = KvlTaxVersion; }
+void AcercaDeKvlTax() {
+  GLO.VERSION = KvlTaxVersion;
+  GLO.TIPO = "";
+}
 
 }  // namespace kvl

@@ -38,6 +38,15 @@
 
 namespace kvl::catalog {
 
+Number CellAmount(const std::vector<std::string>& cells, std::size_t column) {
+  if (column >= cells.size()) return Number(0);
+  std::string digits;
+  for (char ch : cells[column])
+    if (ch != ',' && ch != ' ') digits += ch;
+  Number n;
+  return Number::TryParse(digits, n) == DecimalStatus::Ok ? n : Number(0);
+}
+
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
                 const std::function<int(const std::vector<std::string>&)>& rowStyle) {
   if (!rowStyle) return false;
@@ -273,6 +282,14 @@ struct CatalogWindow : WindowManager {
   void AskUnheld(BYTE request) {
     if (list->Rows().empty() || !form) return;
     if (!list->FetchRow(false)) return;
+    // The member may change the request for the row read, or clear it.
+    if (member.beforeForm) {
+      GLOBALREQUEST = request;
+      ListWindow context = Context();
+      member.beforeForm(context);
+      if (GLOBALREQUEST == 0) return;
+      request = GLOBALREQUEST;
+    }
     const BYTE response = CallWithRequest(request, form);
     if (response == Response::Completed && request != Request::Delete)
       list->ResetFromMark(list->View().MarkOfBuffer(member.access->Position()));
@@ -441,7 +458,7 @@ struct CatalogWindow : WindowManager {
                                                     : std::string(order == 2 ? kAlphabeticOrder : kNumericOrder);
     print.ENCAB = std::string(text::Clip(WithNouns(member.reportTitle))) + suffix;
     if (print.QIMPRIME.Records() == 0) {
-      ui::MESSAGE(kNothingToPrint, "", ui::MessageIcon::None, ui::button::Ok);
+      ui::MESSAGE(member.nothingText, member.nothingCaption, member.nothingIcon, ui::button::Ok);
       return;
     }
     PrintInUse use(print);

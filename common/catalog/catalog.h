@@ -465,6 +465,9 @@ struct Member {
               captionClose = "&Cierra", captionReport = "&Reporte";  // the report's also in the right-click menu
   std::string captionReportMenu{};  // the report's entry in the right-click menu; blank: as the button
   std::string refusedText = kRefusedText;  // the box of an action refused to a picker
+  // The box of a report with no rows: its text, caption and icon.
+  std::string nothingText = kNothingToPrint, nothingCaption{};
+  ui::MessageIcon nothingIcon = ui::MessageIcon::None;
   // Row styles: those the list declares and the style of a row from its
   // cells' texts (hidden columns included); 0 keeps the standard colours.
   std::vector<ui::ListStyle> styles;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/abc/browse/browse.h"
+#include "runtime/core/decimal.h"
 #include "runtime/ui/model.h"
 #include "runtime/ui/window.h"
 
@@ -22,5 +23,9 @@ void StyleRows(ui::Window& window, const BrowseClass& list, const std::vector<ui
 // i of shown is the list's row i); false when no row took a style.
 bool StyleShown(std::vector<ui::ListRow>& shown, const BrowseClass& list, const std::vector<ui::ListStyle>& styles,
                 const std::function<int(const std::vector<std::string>& cells)>& rowStyle);
+
+// A cell's amount as the list shows it ("-1,250.00"), for a row's style;
+// 0 when the column is missing or reads no amount.
+Number CellAmount(const std::vector<std::string>& cells, std::size_t column);
 
 }  // namespace kvl::catalog

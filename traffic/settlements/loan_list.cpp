@@ -7,6 +7,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "common/catalog/row_styles.h"
 #include "common/drivers/driver_list.h"
 #include "data/frame/globals.h"
 #include "runtime/core/decimal.h"
@@ -24,16 +25,6 @@ namespace {
 // The cells the colour reads (0-based; a group of two counts as two cells).
 enum Cell : std::size_t { kAmountCell = 5, kDiscountedCell = 9 };
 enum Style : int { kOpenStyle = 1, kPaidStyle = 2 };
-
-// A cell's amount as the list shows it ("-1,250.00"); 0 when it reads none.
-Number Amount(const std::vector<std::string>& cells, std::size_t column) {
-  if (column >= cells.size()) return Number(0);
-  std::string digits;
-  for (char ch : cells[column])
-    if (ch != ',' && ch != ' ') digits += ch;
-  Number n;
-  return Number::TryParse(digits, n) == DecimalStatus::Ok ? n : Number(0);
-}
 
 const std::vector<QueryField>& LoanQueryFields() {
   using F = KVL03610::F;
@@ -125,7 +116,7 @@ const Member& Prestamos() {
     c.styles = {style(kOpenStyle, ui::Rgb(0, 0, 160)), style(kPaidStyle, ui::Rgb(192, 192, 192))};
     // Open while the amount lent is above the total discounted.
     c.rowStyle = [](const std::vector<std::string>& cells) {
-      return Amount(cells, kAmountCell) > Amount(cells, kDiscountedCell) ? kOpenStyle : kPaidStyle;
+      return CellAmount(cells, kAmountCell) > CellAmount(cells, kDiscountedCell) ? kOpenStyle : kPaidStyle;
     };
     static const std::string definitions = [] {
       std::vector<QueryField> fields = LoanQueryFields();
