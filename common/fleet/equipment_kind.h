@@ -7,7 +7,10 @@
 // Namespace kvl::fleet.
 #pragma once
 
+#include <memory>
 #include <string_view>
+
+#include "runtime/abc/files/field_ref.h"
 
 namespace kvl::fleet {
 
@@ -17,5 +20,17 @@ enum class EquipmentKind { None, Unit, Trailer };
 // trailer noun or "Remolque"/"Remolques" (each singular or plural, trailing
 // blanks and case ignored); None for a blank or any other text ("Ninguno").
 EquipmentKind KindOfEquipment(std::string_view stored);
+
+}  // namespace kvl::fleet
+
+namespace kvl {
+class CompiledFilter;
+}
+
+namespace kvl::fleet {
+
+// A view filter holding the rows whose kind field reads `kind` (Unit or
+// Trailer) as KindOfEquipment reads it, done in the database.
+std::shared_ptr<CompiledFilter> KindFilter(const FieldRef& kindField, EquipmentKind kind);
 
 }  // namespace kvl::fleet

@@ -145,22 +145,8 @@ std::function<void(ViewManager&, const ListWindow&)> KindAndState(std::size_t ta
       view.ClearFilter("Equipo");
       return;
     }
-    // The words a stored kind of this tab may read (fleet::KindOfEquipment).
-    const bool unit = tab == kUnitTab;
-    const std::string noun = Noun(unit ? 1 : 2);
-    const std::vector<std::string> words = {noun, NounPlural(noun), unit ? "Unidad" : "Remolque",
-                                            unit ? "Unidades" : "Remolques"};
-    view.SetFilter("Equipo", std::make_shared<SqlFilter>([words](const ViewColumns& columns, SqlCondition& out) {
-                     const auto kind = columns.Column(FieldRef(F::KVL09805));
-                     if (!kind) return false;
-                     out.sql = *kind + " IN (";
-                     for (std::size_t i = 0; i < words.size(); ++i) {
-                       out.sql += (i ? ", " : "") + columns.Dialect().foldedOperand("?");
-                       out.values.push_back(words[i]);
-                     }
-                     out.sql += ")";
-                     return true;
-                   }));
+    view.SetFilter("Equipo", fleet::KindFilter(FieldRef(F::KVL09805),
+                                               tab == kUnitTab ? fleet::EquipmentKind::Unit : fleet::EquipmentKind::Trailer));
   };
 }
 
