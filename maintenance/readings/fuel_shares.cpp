@@ -45,7 +45,7 @@ std::vector<ShareRow> FuelShares(const ShareSelection& s) {
   std::unordered_map<ULONG, std::optional<std::string>> drivers, economics;
   const auto driverName = [](ULONG id) -> std::optional<std::string> {
     if (!Fetch(KVL03600::PKID_OPERADOR, id)) return std::nullopt;
-    return text::Left(text::Clip(TOPE.KVL03402.View()), 40);
+    return std::string(text::Clip(text::Left(text::Clip(TOPE.KVL03402.View()), 40)));
   };
   const auto economicNumber = [](ULONG id) -> std::optional<std::string> {
     if (!Fetch(KVL03210::PKID_UNIDAD, id)) return std::nullopt;

@@ -281,6 +281,8 @@ const Member& Kilometrajes() {
     c.insertTitle = "Agrega Kilometraje";
     c.changeTitle = "Modifica Kilometraje";
     c.viewTitle = "View Record";
+    // Numbered as it is stored: no empty reading stands while the form is open.
+    c.reservesInsert = false;
     FormField unit{"{Unidad}:", Own(F::KVL09702), "n_6", "Identificador de {Unidad}", false, true,
                    Lookup{Access::KVL03210, KVL03210::F::KVL03211, &KVL03210::PKID_UNIDAD, "BrowseKVL03210",
                           "Busca {Unidad}", unitNumber, "s10"}};
