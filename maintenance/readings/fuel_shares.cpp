@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
@@ -30,7 +31,6 @@ const std::optional<std::string>& Cached(std::unordered_map<ULONG, std::optional
   return found->second;
 }
 
-bool WithinDates(ULONG date, const ShareSelection& s) { return s.dateTo == 0 || date <= static_cast<ULONG>(s.dateTo); }
 
 }  // namespace
 
@@ -41,7 +41,24 @@ Amount ShareOf(const Number& fuel, std::uint64_t km, std::int64_t unitKm) {
 
 std::vector<ShareRow> FuelShares(const ShareSelection& s) {
   std::unordered_map<ULONG, UnitTotals> units;
+  // The kilometres of each driver and unit in range, before their names.
   std::map<std::pair<ULONG, ULONG>, ShareRow> rows;
+  const std::optional<ScanRange> readingDates = DateRange(KVL09700::F::KVL09704, s.dateFrom, s.dateTo);
+  ScanRows(*Access::KVL09700, KVL09700::AKFECHAOP,
+           {KVL09700::F::KVL09702, KVL09700::F::KVL09703, KVL09700::F::KVL09705, KVL09700::F::KVL09706,
+            KVL09700::F::KVL09707, KVL09700::F::KVL09708},
+           readingDates, [&] {
+             const std::int64_t distance =
+                 static_cast<std::int64_t>(DKMS.KVL09706) - static_cast<std::int64_t>(DKMS.KVL09705);
+             units[DKMS.KVL09702].km += distance > 0 ? distance : 0;
+             const ULONG driver = DKMS.KVL09703;
+             if ((s.driverFrom != 0 && driver < s.driverFrom) || (s.driverTo != 0 && driver > s.driverTo)) return;
+             ShareRow& row = rows[{driver, DKMS.KVL09702}];
+             row.personalKm += DKMS.KVL09708;
+             row.workKm += DKMS.KVL09707;
+             row.km += std::uint64_t{DKMS.KVL09707} + DKMS.KVL09708;
+           });
+  // Drivers and units that no longer exist make no row.
   std::unordered_map<ULONG, std::optional<std::string>> drivers, economics;
   const auto driverName = [](ULONG id) -> std::optional<std::string> {
     if (!Fetch(KVL03600::PKID_OPERADOR, id)) return std::nullopt;
@@ -51,43 +68,24 @@ std::vector<ShareRow> FuelShares(const ShareSelection& s) {
     if (!Fetch(KVL03210::PKID_UNIDAD, id)) return std::nullopt;
     return std::string(text::Clip(UNI.KVL03212.View()));
   };
-
-  FileManager& readings = *Access::KVL09700;
-  const RecordCopy keptReading = readings.SaveBuffer();
-  readings.ClearBuffer();
-  DKMS.KVL09704 = static_cast<ULONG>(s.dateFrom);
-  if (readings.SetAt(KVL09700::AKFECHAOP) == Level::Benign) {
-    while (readings.TryNext() == Level::Benign && WithinDates(DKMS.KVL09704, s)) {
-      const std::int64_t distance = static_cast<std::int64_t>(DKMS.KVL09706) - static_cast<std::int64_t>(DKMS.KVL09705);
-      units[DKMS.KVL09702].km += distance > 0 ? distance : 0;
-      const ULONG driver = DKMS.KVL09703;
-      if ((s.driverFrom != 0 && driver < s.driverFrom) || (s.driverTo != 0 && driver > s.driverTo)) continue;
-      const std::optional<std::string>& name = Cached(drivers, driver, driverName);
-      if (!name) continue;
-      const auto key = std::make_pair(driver, DKMS.KVL09702);
-      auto row = rows.find(key);
-      if (row == rows.end()) {
-        const std::optional<std::string>& economic = Cached(economics, DKMS.KVL09702, economicNumber);
-        if (!economic) continue;
-        row = rows.emplace(key, ShareRow{.driver = driver, .name = *name, .unit = DKMS.KVL09702, .economic = *economic})
-                  .first;
-      }
-      row->second.personalKm += DKMS.KVL09708;
-      row->second.workKm += DKMS.KVL09707;
-      row->second.km += std::uint64_t{DKMS.KVL09707} + DKMS.KVL09708;
+  for (auto row = rows.begin(); row != rows.end();) {
+    const std::optional<std::string>& name = Cached(drivers, row->first.first, driverName);
+    const std::optional<std::string>& economic = name ? Cached(economics, row->first.second, economicNumber) : name;
+    if (!name || !economic) {
+      row = rows.erase(row);
+      continue;
     }
+    row->second.driver = row->first.first;
+    row->second.unit = row->first.second;
+    row->second.name = *name;
+    row->second.economic = *economic;
+    ++row;
   }
-  readings.RestoreBuffer(keptReading);
   if (rows.empty()) return {};
 
-  FileManager& notes = *Access::KVL03940;
-  const RecordCopy keptNote = notes.SaveBuffer();
-  notes.ClearBuffer();
-  CVIA.KVL03955 = static_cast<ULONG>(s.dateFrom);
-  if (notes.SetAt(KVL03940::AKFOPERACION) == Level::Benign)
-    while (notes.TryNext() == Level::Benign && WithinDates(CVIA.KVL03955, s))
-      units[CVIA.KVL03956].fuel = units[CVIA.KVL03956].fuel + Number(CVIA.KVL03959);
-  notes.RestoreBuffer(keptNote);
+  ScanRows(*Access::KVL03940, KVL03940::AKFOPERACION, {KVL03940::F::KVL03956, KVL03940::F::KVL03959},
+           DateRange(KVL03940::F::KVL03955, s.dateFrom, s.dateTo),
+           [&] { units[CVIA.KVL03956].fuel = units[CVIA.KVL03956].fuel + Number(CVIA.KVL03959); });
 
   std::vector<ShareRow> shares;
   shares.reserve(rows.size());

@@ -224,7 +224,8 @@ const Member& Kilometrajes() {
     };
     c.opened = [](ListWindow& w) {
       MonthChosen& chosen = w.State<MonthChosen>();
-      chosen.month = Month(GLO.KVLFECHA);
+      // No capture date yet: January.
+      chosen.month = GLO.KVLFECHA > 0 ? Month(GLO.KVLFECHA) : 1;
       chosen.name = MonthNames()[static_cast<std::size_t>(chosen.month - 1)];
       w.window.Use(kMonth, ui::Bind(chosen.name));
       w.window.Display();
