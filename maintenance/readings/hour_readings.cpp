@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/chosen_rows.h"
 #include "common/catalog/save_writes.h"
 #include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
@@ -195,26 +196,21 @@ const Member& HorasDeServicio() {
                  {"HH", 20, Align::Right, "n02", F::KVL09731},
                  {"MM", 20, Align::Right, "n02", F::KVL09732},
                  {"H. Acum.", 36, Align::Centre, "n_6", F::KVL09729}};
-    const auto held = [](std::string noun, std::string picker, FieldRef description, FieldRef id, std::string title) {
-      ChosenRow r{"Selecciona " + noun, std::move(picker), description, {{F::KVL09723, id}}, std::move(title)};
-      r.tip = "Busca " + noun;
-      r.fromBuffer = true;
-      return r;
+    const auto held = [](std::string noun, std::string picker, FieldRef description, storage::FieldName field,
+                         FieldRef id, std::string title) {
+      return ChosenFromBuffer(noun, std::move(picker), description, {{field, id}}, std::move(title));
     };
-    ChosenRow byDriver = held("{Operador}", "BrowseKVL03600", driver, driverId, " de {Operador} ");
-    byDriver.links = {{F::KVL09724, driverId}};
-    ChosenRow byCollaborator = held("Colaborador", "BrowseKVL01500", collaborator, collaboratorId, " del Colaborador ");
-    byCollaborator.links = {{F::KVL09725, collaboratorId}};
     c.tabs = {{"&1) Por Identificador", &KVL09720::PKID_HORAS, "Identificador:", "n_9b", LocatorKind::Incremental,
                KindOfTab(0)},
               {"&2) Por Fecha", &KVL09720::AKFECHA, "", "d06b", LocatorKind::Step, KindOfTab(1)},
               {"&3) Por {Unidad}", &KVL09720::FKID_EQUIPO, "", "n_6", LocatorKind::Step, KindOfTab(kUnitTab),
-               held("{Unidad}", "BrowseKVL03210", unitNumber, unitId, " de {Unidad} ")},
+               held("{Unidad}", "BrowseKVL03210", unitNumber, F::KVL09723, unitId, " de {Unidad} ")},
               {"&4) Por {Remolque}", &KVL09720::FKID_EQUIPO, "", "n_6", LocatorKind::Step, KindOfTab(kTrailerTab),
-               held("{Remolque}", "BrowseKVL03310", trailerNumber, trailerId, " de {Remolque} ")},
-              {"&5) Por {Operador}", &KVL09720::FKID_OPERADOR, "", "n_3", LocatorKind::Step, KindOfTab(4), byDriver},
+               held("{Remolque}", "BrowseKVL03310", trailerNumber, F::KVL09723, trailerId, " de {Remolque} ")},
+              {"&5) Por {Operador}", &KVL09720::FKID_OPERADOR, "", "n_3", LocatorKind::Step, KindOfTab(4),
+               held("{Operador}", "BrowseKVL03600", driver, F::KVL09724, driverId, " de {Operador} ")},
               {"&6) Por Colaborador", &KVL09720::FKID_COLABORADOR, "", "n_3", LocatorKind::Step, KindOfTab(5),
-               byCollaborator}};
+               held("Colaborador", "BrowseKVL01500", collaborator, F::KVL09725, collaboratorId, " del Colaborador ")}};
     static const std::string definitions = QueryDefinitions(QueryFields());
     c.mainList = MainList{"BROWSEKVL09720", definitions, "KvlMan.INI"};
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/chosen_rows.h"
 #include "common/catalog/tab_children.h"
 #include "common/drivers/driver_list.h"
 #include "common/fleet/unit_list.h"
@@ -205,10 +206,7 @@ const Member& Kilometrajes() {
                  {"Observaciones", 80, Align::Left, "s100", F::KVL09709}};
     const auto held = [](std::string noun, std::string picker, FieldRef description, storage::FieldName field,
                          FieldRef id, std::string title) {
-      ChosenRow r{"Selecciona " + noun, std::move(picker), description, {{field, id}}, std::move(title)};
-      r.tip = "Busca " + noun;
-      r.fromBuffer = true;
-      return r;
+      return ChosenFromBuffer(noun, std::move(picker), description, {{field, id}}, std::move(title));
     };
     c.tabs = {{"&1) Por Identificador", &KVL09700::PKID_MOVIMIENTO, "Identificador:", "n_9b", LocatorKind::Incremental},
               {"&2) Por {Unidad}", &KVL09700::FKID_UNIDAD, "", "n_6", LocatorKind::Step, {},
