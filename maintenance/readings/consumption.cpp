@@ -44,16 +44,16 @@ const Member& Consumos() {
       c.print.push_back({name, none});
     using report::HAlign;
     c.reportColumns = {{"Operador", 0, 400, "n_3", "QIOPERADOR", HAlign::Right},
-                       {"", 450, 2500, "s40", "QNOPERADOR"},
-                       {"Unidad", 3000, 750, "s10", "QEOPERADOR"},
-                       {"Personal", 3800, 800, "n_10", "QKPOPERADOR", HAlign::Right},
-                       {"Trabajo", 4650, 800, "n_10", "QKTOPERADOR", HAlign::Right},
-                       {"TOTAL", 5500, 800, "n_10", "QKMOPERADOR", HAlign::Right},
+                       {"", 450, 2400, "s40", "QNOPERADOR"},
+                       {"Unidad", 2900, 750, "s10", "QEOPERADOR"},
+                       {"Personal", 3700, 870, "n_10", "QKPOPERADOR", HAlign::Right},
+                       {"Trabajo", 4600, 850, "n_10", "QKTOPERADOR", HAlign::Right},
+                       {"TOTAL", 5500, 850, "n_10", "QKMOPERADOR", HAlign::Right},
                        {"Personal", 6400, 1150, "n-17.2", "QTPOPERADOR", HAlign::Right},
                        {"Trabajo", 7600, 1150, "n-17.2", "QTTOPERADOR", HAlign::Right},
                        {"TOTAL", 8800, 1200, "n-17.2", "QTOTAL", HAlign::Right}};
-    c.overCaptions = {{"K I L O M E T R O S", 3800, 2500}, {"I M P O R T E", 6400, 3600}};
-    ReportTotals totals{.captionX = 0, .countX = 3000, .countWidth = 750, .sumsCaption = "T O T A L E S"};
+    c.overCaptions = {{"K I L O M E T R O S", 3700, 2650}, {"I M P O R T E", 6400, 3600}};
+    ReportTotals totals{.captionX = 0, .countX = 2900, .countWidth = 750, .sumsCaption = "T O T A L E S"};
     for (std::size_t i = 3; i < c.reportColumns.size(); ++i) {
       ReportColumn sum = c.reportColumns[i];
       sum.caption.clear();
@@ -105,6 +105,10 @@ void ParametrosConsumos() {
                     .from = &from,
                     .to = &to},
                    {.of = ranges::RangeCheck::Of::Dates}};
+  dialog.opened = [&](ui::Window& w) {
+    w.Set(from.Entry(), ui::Prop::Tip, noun + " Inicial");
+    w.Set(to.Entry(), ui::Prop::Tip, noun + " Final");
+  };
   dialog.tables = {Access::KVL09700, Access::KVL03940, Access::KVL03210, Access::KVL03600};
   catalog::PrintData print;
   dialog.run = [&](const ranges::DocumentRange& r, ui::Window& w) {

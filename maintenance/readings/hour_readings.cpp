@@ -234,21 +234,23 @@ const Member& HorasDeServicio() {
                {"QAHORAS", Own(F::KVL09729), 0, [] { return report::Value(AccumulatedText()); },
                 {Own(F::KVL09729), Own(F::KVL09730)}}};
     using report::HAlign;
-    c.reportColumns = {{"Iden.", 0, 550, "n_9", "QKVL09721", HAlign::Right},
-                       {"Tipo de Equipo", 600, 900, "s15", "QKVL09722"},
-                       {"N.Económico", 1550, 750, "s10", "QNECONOMICO"},
-                       {"{Operador}", 2350, 1900, "s30", "QOPERADOR"},
-                       {"Colaborador", 4300, 1900, "s30", "QCOLABORADOR"},
-                       {"Fecha", 6250, 700, "d06b", "QKVL09726", HAlign::Right},
-                       {"H.Inicial", 7000, 550, "t1b", "QKVL09727", HAlign::Right},
-                       {"H.Final", 7600, 550, "t1b", "QKVL09728", HAlign::Right},
-                       {"TOTAL", 8200, 550, "s5", "QTHORAS", HAlign::Right},
-                       {"Acum.", 8800, 750, "s8", "QAHORAS", HAlign::Right}};
-    c.overCaptions = {{"Horas", 8200, 1350}};
+    c.reportColumns = {{"Iden.", 0, 450, "n_9", "QKVL09721", HAlign::Right},
+                       {"Tipo de Equipo", 480, 1400, "s15", "QKVL09722"},
+                       {"N.Económico", 1900, 1150, "s10", "QNECONOMICO"},
+                       {"{Operador}", 3080, 1500, "s30", "QOPERADOR"},
+                       {"Colaborador", 4600, 1250, "s30", "QCOLABORADOR"},
+                       {"Fecha", 5870, 670, "d06b", "QKVL09726", HAlign::Right},
+                       {"H.Inicial", 6560, 760, "t1b", "QKVL09727", HAlign::Right},
+                       {"H.Final", 7340, 650, "t1b", "QKVL09728", HAlign::Right},
+                       {"TOTAL", 8010, 650, "s5", "QTHORAS", HAlign::Right},
+                       {"Acum.", 8690, 860, "s8", "QAHORAS", HAlign::Right}};
+    c.overCaptions = {{"Horas", 8010, 1540}};
+    // The names of the driver and the collaborator whole beside the times.
+    c.landscape = true;
     const int hoursAt = c.PrintIndex("QKVL09731"), minutesAt = c.PrintIndex("QKVL09732");
-    c.totals = ReportTotals{.countCaption = "Movimientos:", .captionX = 0, .countX = 1550, .countWidth = 750,
+    c.totals = ReportTotals{.countCaption = "Movimientos:", .captionX = 0, .countX = 1900, .countWidth = 1150,
                             .countPicture = "n_9"};
-    c.totals->texts = {{8000, 750, [hoursAt, minutesAt](const Queue<PrintRow>& rows) {
+    c.totals->texts = {{7810, 850, [hoursAt, minutesAt](const Queue<PrintRow>& rows) {
                           return TotalElapsed(rows, hoursAt, minutesAt);
                         },
                         {"QKVL09731", "QKVL09732"}}};

@@ -257,10 +257,10 @@ const Member& Kilometrajes() {
                 [] { return report::Value(std::int64_t{DKMS.KVL09707} + std::int64_t{DKMS.KVL09708}); },
                 {Own(F::KVL09707), Own(F::KVL09708)}}};
     using report::HAlign;
-    c.reportColumns = {{"Iden.", 0, 650, "n_9", "QIDENTIFICADOR", HAlign::Right},
-                       {"Fecha", 700, 750, "d06b", "QFOPERACION", HAlign::Right},
+    c.reportColumns = {{"Iden.", 0, 550, "n_9", "QIDENTIFICADOR", HAlign::Right},
+                       {"Fecha", 600, 800, "d06b", "QFOPERACION", HAlign::Right},
                        {"Unidad", 1550, 750, "s10", "QUNIDAD"},
-                       {"Operador", 2350, 2500, "s40", "QOPERADOR"},
+                       {"Operador", 2450, 2300, "s40", "QOPERADOR"},
                        {"K.Inicial", 4900, 850, "n_9", "QKINICIAL", HAlign::Right},
                        {"K.Final", 5800, 850, "n_9", "QKFINAL", HAlign::Right},
                        {"Trabajo", 6700, 850, "n_9", "QKTRABAJO", HAlign::Right},
