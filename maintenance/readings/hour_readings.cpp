@@ -59,6 +59,9 @@ constexpr std::size_t kUnitTab = 2, kTrailerTab = 3;
 // on, and the elapsed time the reading had as the form opened.
 struct FormTimes {
   Hundredths base = 0, previous = 0;
+  // The equipment the reading had as the form opened.
+  std::string kind;
+  ULONG equipment = 0;
 };
 thread_local FormTimes* t_times = nullptr;
 
@@ -119,6 +122,8 @@ void Opened(FormManager& form) {
   } else if (t_times) {
     t_times->previous = Elapsed(DHRS.KVL09727, DHRS.KVL09728).value_or(0);
     t_times->base = TimeOf(DHRS.KVL09729, DHRS.KVL09730);
+    t_times->kind = std::string(DHRS.KVL09722.View());
+    t_times->equipment = DHRS.KVL09723;
   }
   ShowEquipmentOfKind(*form.Win);
   form.Reset(true);
@@ -324,7 +329,12 @@ const Member& HorasDeServicio() {
   static const bool declared = [] {
     DeclareSaveWrites(m, {{Access::KVL09730, Access::KVL03210, Access::KVL03310},
                           [](bool, SaveFailure& failure) {
-                            return KeepEquipmentHours(DHRS.KVL09722.View(), DHRS.KVL09723, failure);
+                            // A reading moved to other equipment leaves the hours of the one it left right too.
+                            const bool moved = t_times && t_times->equipment != 0 &&
+                                               (t_times->equipment != DHRS.KVL09723 ||
+                                                IsUnitKind(t_times->kind) != IsUnitKind(DHRS.KVL09722.View()));
+                            return (!moved || KeepEquipmentHours(t_times->kind, t_times->equipment, failure)) &&
+                                   KeepEquipmentHours(DHRS.KVL09722.View(), DHRS.KVL09723, failure);
                           }});
     return true;
   }();

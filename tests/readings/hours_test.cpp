@@ -189,6 +189,24 @@ TEST_F(HourReadingsTest, AChangedOlderTrailerReadingLeavesTheTrailerOnItsLatest)
   Close();
 }
 
+// A reading moved to another unit leaves both units' hours right.
+TEST_F(HourReadingsTest, AReadingMovedToAnotherUnitSumsBoth) {
+  StoreUnitHours(2, "T-202");
+  StoreHours({.kind = "Unidad", .equipment = 1, .elapsedHours = 2, .accumulatedHours = 2, .departure = At(8, 0),
+              .arrival = At(10, 0)});
+  StoreHours({.kind = "Unidad", .equipment = 1, .elapsedHours = 3, .accumulatedHours = 5, .departure = At(8, 0),
+              .arrival = At(11, 0)});
+  Open();
+  OpenForm("&Modifica", kChange, 2);
+  Type(kChange, "Equipo:", "2");
+  Accept(kChange);
+  ASSERT_FALSE(server->IsOpen(kChange));
+  EXPECT_EQ(HourReadings(), (std::vector<std::string>{"1 Unidad 1 2:00 2:00", "2 Unidad 2 3:00 3:00"}));
+  EXPECT_EQ(UnitHours(1), "2:00");
+  EXPECT_EQ(UnitHours(2), "3:00");
+  Close();
+}
+
 // Deleting a unit reading sums the unit's hours again at once.
 TEST_F(HourReadingsTest, DeletingAUnitReadingSumsTheUnitAgain) {
   StoreHours({.kind = "Unidad", .equipment = 1, .elapsedHours = 2, .accumulatedHours = 2});
