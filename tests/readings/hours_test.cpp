@@ -137,6 +137,27 @@ TEST_F(HourReadingsTest, ANewReadingSumsTheUnitsHoursAgainPassingOverTheTrailer)
   Close();
 }
 
+// A trailer reading looks the number up among the trailers and the
+// trailer takes the reading's hours; the unit of the same number is left.
+TEST_F(HourReadingsTest, ATrailerReadingSetsTheTrailersHours) {
+  Exec("UPDATE KVL03310 SET KVL03328 = 40, KVL03329 = 10 WHERE KVL03311 = 1");
+  Open();
+  OpenForm("&Agrega", kAdd, 0);
+  KVL_OK(server->PickEntry(kAdd, "Tipo de Equipo:", "Remolque"));
+  ASSERT_TRUE(server->Settle());
+  Type(kAdd, "Equipo:", "1");
+  EXPECT_EQ(Shown(kAdd, "REM:KVL03312"), "R-001");
+  EXPECT_EQ(FormTimes(kAdd), "40:10 00:00");
+  Type(kAdd, "Hora de Salida:", "06:00");
+  Type(kAdd, "Hora de Llegada:", "07:55");
+  Accept(kAdd);
+  ASSERT_FALSE(server->IsOpen(kAdd));
+  EXPECT_EQ(HourReadings(), (std::vector<std::string>{"1 Remolque 1 1:55 42:05"}));
+  EXPECT_EQ(TrailerHours(1), "42:05");
+  EXPECT_EQ(UnitHours(1), "120:50");
+  Close();
+}
+
 // Equal times save a reading of 0:00; a departure later than the arrival
 // (or without one) keeps the form open on the arrival.
 TEST_F(HourReadingsTest, ADepartureLaterThanTheArrivalCannotBeSaved) {
