@@ -846,6 +846,14 @@ static void AddTotals(report::ReportEngine& rep, const Member& m, const ReportTo
            .name = "Count"},
           t.countX, t.countWidth, y);
   }
+  if (!t.onPageFoot && !t.texts.empty()) {
+    const PrintData* data = CurrentPrint();
+    for (const ReportTotals::Text& shown : t.texts) {
+      const auto [x, width] = fitted.Span(shown.x, shown.width);
+      end.Add(report::Control::Txt({x, y, width, h}, data && shown.text ? shown.text(data->QIMPRIME) : std::string(),
+                                   shown.align));
+    }
+  }
   // Uncaptioned sums under a caption of their own: at its place, or when
   // nothing is counted where the count would stand.
   if (!t.sumsCaption.empty() && (t.sumsCaptionX || t.countCaption.empty())) {

@@ -249,6 +249,8 @@ struct ReportColumn {
   bool (*printed)() = nullptr;
 };
 
+struct PrintRow;
+
 // The band after a report's last entry (or at every page's foot): the
 // columns' totals, the entries counted and print fields summed (exactly, as the queue holds them). A sum without a caption
 // prints on the first line where its column prints; a captioned one on a
@@ -268,6 +270,16 @@ struct ReportTotals {
   // after the last entry: the count and sums of the entries printed so far
   // (they never restart, so the last page shows the whole report's).
   bool onPageFoot = false;
+  // Totals the member works out from the whole print queue (a sum of times
+  // carried into hours), printed on the count's line at their place. Not
+  // with onPageFoot.
+  struct Text {
+    report::Units x = 0, width = 0;
+    std::function<std::string(const Queue<PrintRow>&)> text;
+    std::vector<std::string> reads{};  // the print fields it reads
+    report::HAlign align = report::HAlign::Right;
+  };
+  std::vector<Text> texts{};
 };
 
 // One entry of the print queue, its values in the order of the member's
@@ -323,6 +335,9 @@ struct Lookup {
   // (form's field, looked-up table's field): 0 or blank while no row is.
   std::vector<std::pair<storage::FieldName, storage::FieldName>> takes{};
   bool takesWhenTyped = true;  // false: only the button's pick (or its cancel) sets them
+  // After a row was found or picked, and after a cancelled picker cleared
+  // the id (the looked-up row, or a blank one, in its table's buffer).
+  std::function<void()> then{};
 };
 
 struct FormField {
@@ -341,6 +356,9 @@ struct FormField {
   bool required = false;   // the form is not completed while it is 0 or blank
   // Asked as the form opens: false hides the field (with its look-up).
   std::function<bool()> shownWhen{};
+  // A date with a calendar button ("Calendario") beside it: the date picker
+  // "Selecciona Fecha" opens on the field's date and a day chosen replaces it.
+  bool calendar = false;
 };
 
 // Fields of a form laid out as a grid, after the fields of a row each: a
@@ -425,6 +443,12 @@ struct FormPart {
 };
 // The entry (or check box, or drop list) of the member's form field.
 ui::ControlId FormEntry(std::size_t field);
+// Every control of the member's form field: its prompt, entry, look-up
+// button (or calendar button) and looked-up description.
+struct FormFieldControls {
+  ui::ControlId prompt, entry, button, shown;
+};
+FormFieldControls FormControlsOf(std::size_t field);
 
 // The installation keys a two-part reference (client, supplier, article) by
 // number: the kind field of the settings table's first record reads

@@ -15,6 +15,7 @@
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/resize.h"
 #include "runtime/abc/windows/toolbar.h"
 #include "runtime/core/text.h"
@@ -67,10 +68,28 @@ struct CatalogForm : Base {
     const ui::ControlId field = this->Field();
     if (member.formPart.accepted && field >= kMemberControls && field < kFirst && member.formPart.accepted(*this))
       return Level::Notify;
+    for (std::size_t i = 0; i < member.form.size(); ++i)
+      if (field == ButtonId(i) && member.form[i].calendar) return AskDate(i);
     const int level = Base::TakeAccepted();
     for (std::size_t i = 0; i < member.form.size(); ++i)
       if (field == EntryId(i)) React(i);
     return level;
+  }
+
+  // The calendar button of field i: the day chosen is the field's value.
+  int AskDate(std::size_t i) {
+    if (this->Request == Request::View || !this->Win) return Level::Notify;
+    this->Win->Update();
+    const storage::FieldDesc& date = FieldOf(member.form[i].field);
+    void* record = member.form[i].field.table->Buffer();
+    CalendarClass calendar;
+    if (calendar.Ask("Selecciona Fecha", static_cast<LONG>(date.getInt(record)))) {
+      date.setInt(record, calendar.SelectedDate);
+      React(i);
+    }
+    this->Win->Display();
+    this->Win->Select(EntryId(i));
+    return Level::Notify;
   }
 
   int TakeCompleted() override {
@@ -86,8 +105,11 @@ struct CatalogForm : Base {
   int TakeWindowEvent() override {
     const int level = Base::TakeWindowEvent();
     if (this->Event() == ui::EventKind::OpenWindow) {
-      if (this->Request == Request::View && this->Win)
+      if (this->Request == Request::View && this->Win) {
         for (ui::ControlId c : member.formPart.disabledInView) this->Win->Set(c, ui::Prop::Disable, true);
+        for (std::size_t i = 0; i < member.form.size(); ++i)
+          if (member.form[i].calendar) this->Win->Set(ButtonId(i), ui::Prop::Disable, true);
+      }
       React(std::nullopt);
     }
     return level;
@@ -228,6 +250,9 @@ const SaveWrites* SaveWritesOf(const Member& member) {
 }
 
 ui::ControlId FormEntry(std::size_t field) { return EntryId(field); }
+FormFieldControls FormControlsOf(std::size_t field) {
+  return {PromptId(field), EntryId(field), ButtonId(field), ShownId(field)};
+}
 ui::ControlId LineTab(std::size_t lines) { return kLineSheet + 1 + static_cast<ui::ControlId>(lines); }
 
 void UpdateCatalog(const Member& m) {
@@ -266,9 +291,10 @@ void UpdateCatalog(const Member& m) {
       if (!l.picker.empty()) field.Button(WithNouns(l.buttonTip), "?Busca:" + f.field.Use(), ButtonId(i));
       if (l.required) field.KeyRequired();
       field.WhenCancelled(l.cancelled);
+      std::function<void()> take;
       if (!l.takes.empty()) {
         // Both after a row was found or picked and after none was.
-        const auto take = [table = m.access, looked = l.table, takes = l.takes] {
+        take = [table = m.access, looked = l.table, takes = l.takes] {
           for (const auto& [mine, theirs] : takes) {
             const storage::FieldDesc& to = FieldOf({table, mine});
             const storage::FieldDesc& from = FieldOf({looked, theirs});
@@ -278,11 +304,19 @@ void UpdateCatalog(const Member& m) {
               to.setInt(table->Buffer(), from.getInt(looked->Buffer()));
           }
         };
-        if (l.takesWhenTyped) field.Then(take).Cleared(take);
-        else field.Pressed(take);
+        if (!l.takesWhenTyped) field.Pressed(take);
+      }
+      const bool typedTakes = take && l.takesWhenTyped;
+      if (typedTakes || l.then) {
+        const auto after = [take = typedTakes ? take : std::function<void()>{}, then = l.then] {
+          if (take) take();
+          if (then) then();
+        };
+        field.Then(after).Cleared(after);
       }
     }
     Piece piece(field);
+    if (f.calendar && !f.lookup) piece.controls.push_back(d::Finder(ButtonId(i), "?Calendario:" + f.field.Use(), "Calendario"));
     if (!shown)
       for (ui::Control& c : piece.controls) c.hidden = true;
     if (grid != inGrid.end())

@@ -121,7 +121,11 @@ class MemberWalk {
     const auto names = [&](const std::vector<catalog::ReportColumn>& columns) {
       return std::any_of(columns.begin(), columns.end(), [&](const catalog::ReportColumn& c) { return c.field == name; });
     };
+    const auto read = [&](const catalog::ReportTotals::Text& t) {
+      return std::find(t.reads.begin(), t.reads.end(), name) != t.reads.end();
+    };
     return names(m_.reportColumns) || (m_.totals && names(m_.totals->sums)) ||
+           (m_.totals && std::any_of(m_.totals->texts.begin(), m_.totals->texts.end(), read)) ||
            (m_.reportBlock && m_.reportBlock->field == name) || (m_.groupColumns != 0 && index == 0);
   }
   void Key(const storage::KeyDesc* key, const storage::TableDesc& table, const std::string& where) {
