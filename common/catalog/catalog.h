@@ -329,6 +329,8 @@ struct FormField {
   bool required = false;   // the form is not completed while it is 0 or blank
   // Asked as the form opens: false hides the field (with its look-up).
   std::function<bool()> shownWhen{};
+  // The field as its control shows it, when that differs from what is stored.
+  std::function<FieldVar(const FieldVar&)> shownAs{};
 };
 
 // Fields of a form laid out as a grid, after the fields of a row each: a

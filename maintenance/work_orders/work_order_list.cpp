@@ -55,7 +55,8 @@ std::vector<ListColumn> Columns(int kindWidth, const char* kindPicture, bool sho
           {"F.Operación", 48, Align::Right, "d06", F::KVL09802},
           {"F.Promesa", 48, Align::Right, "d06", F::KVL09803},
           {"F.Entrega", 48, Align::Right, "d06b", F::KVL09804},
-          {"T. Equipo", kindWidth, Align::Left, kindPicture, F::KVL09805},
+          {"T. Equipo", kindWidth, Align::Left, kindPicture, F::KVL09805,
+           [] { return fleet::ShownKind(EMAN.KVL09805.View()); }, "", "Loc:TEquipo", {}, {F::KVL09805}},
           {"Equipo", 30, Align::Right, "n_6", F::KVL09806},
           {"Número económico", 0, Align::Left, "s10", kUnitNumber},
           {"Número económico", 0, Align::Left, "s10", kTrailerNumber},
@@ -145,22 +146,8 @@ std::function<void(ViewManager&, const ListWindow&)> KindAndState(std::size_t ta
       view.ClearFilter("Equipo");
       return;
     }
-    // The words a stored kind of this tab may read (fleet::KindOfEquipment).
-    const bool unit = tab == kUnitTab;
-    const std::string noun = Noun(unit ? 1 : 2);
-    const std::vector<std::string> words = {noun, NounPlural(noun), unit ? "Unidad" : "Remolque",
-                                            unit ? "Unidades" : "Remolques"};
-    view.SetFilter("Equipo", std::make_shared<SqlFilter>([words](const ViewColumns& columns, SqlCondition& out) {
-                     const auto kind = columns.Column(FieldRef(F::KVL09805));
-                     if (!kind) return false;
-                     out.sql = *kind + " IN (";
-                     for (std::size_t i = 0; i < words.size(); ++i) {
-                       out.sql += (i ? ", " : "") + columns.Dialect().foldedOperand("?");
-                       out.values.push_back(words[i]);
-                     }
-                     out.sql += ")";
-                     return true;
-                   }));
+    view.SetFilter("Equipo", fleet::KindFilter(FieldRef(F::KVL09805), tab == kUnitTab ? fleet::EquipmentKind::Unit
+                                                                                   : fleet::EquipmentKind::Trailer));
   };
 }
 
@@ -197,7 +184,8 @@ Member OrderList(const OrderListVariant& v) {
              {"QFPROMESA", own(F::KVL09803)},
              {"QNCOLABORA", own(F::KVL09808)},
              {"QACOLABORA", kCollaboratorName, 30},
-             {"QTEQUIPO", own(F::KVL09805), 10},
+             {"QTEQUIPO", own(F::KVL09805), 10,
+              [] { return report::Value(std::string(text::Truncate(fleet::ShownKind(EMAN.KVL09805.View()), 10))); }, {own(F::KVL09805)}},
              {"QNECONOMICO", kUnitNumber, 10, [] { return report::Value(EconomicNumber().substr(0, 10)); },
               {own(F::KVL09805), kUnitNumber, kTrailerNumber}},
              {"QNPROVEE", own(F::KVL09809)},
