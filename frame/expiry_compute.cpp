@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "frame/expiry.h"
 #include "tables/articles.h"
@@ -85,8 +86,8 @@ class Filler {
         if (UNI.KVL03232 != 0) continue;
         const std::string what = Described(units, UNI.KVL03212.View());
         if (maintenance) {
-          Plans(UNI.KVL03211, units, what, true, GLO.VENFECHA, UNI.KVL03238, UNI.KVL03239);
-          UnitTasks(UNI.KVL03211, units, what);
+          Plans(UNI.KVL03211, what, true, GLO.VENFECHA, UNI.KVL03238, UNI.KVL03239);
+          UnitTasks(UNI.KVL03211, what);
         }
         if (insurance && UNI.KVL03229 != 0) DateRow("Seguro", UNI.KVL03229, CTRA.KVL03017, what);
       }
@@ -99,8 +100,8 @@ class Filler {
         if (REM.KVL03324 != 0) continue;
         const std::string what = Described(trailers, REM.KVL03312.View());
         if (maintenance) {
-          Plans(REM.KVL03311, trailers, what, false, GLO.KVLFECHA, 0, REM.KVL03328);
-          TrailerTasks(REM.KVL03311, trailers, what);
+          Plans(REM.KVL03311, what, false, GLO.KVLFECHA, 0, REM.KVL03328);
+          TrailerTasks(REM.KVL03311, what);
         }
         if (insurance && REM.KVL03322 != 0) DateRow("Seguro", REM.KVL03322, CTRA.KVL03017, what);
       }
@@ -124,6 +125,10 @@ class Filler {
  private:
   bool Shows(std::string_view own) const { return clasifica_ == "Todos" || clasifica_ == own; }
   bool Passes(std::string_view status) const { return estatus_ == "Todos" || estatus_ == status; }
+
+  static fleet::EquipmentKind KindOf(bool unit) {
+    return unit ? fleet::EquipmentKind::Unit : fleet::EquipmentKind::Trailer;
+  }
 
   static std::string Described(const std::string& noun, std::string_view name) {
     return noun + " " + std::string(text::Clip(name));
@@ -177,8 +182,8 @@ class Filler {
   }
 
   // The plans of one unit (km tracked) or trailer.
-  void Plans(ULONG id, const std::string& noun, const std::string& what, bool unit, Num reference, Num km,
-             Num hours) {
+  // The plans of the equipment's kind associated with it.
+  void Plans(ULONG id, const std::string& what, bool unit, Num reference, Num km, Num hours) {
     FileManager& f = *Access::KVL09420;
     f.ClearBuffer();
     PMEPO.KVL09422 = id;
@@ -187,7 +192,7 @@ class Filler {
       Access::KVL09400->ClearBuffer();
       PMTO.KVL09401 = PMEPO.KVL09421;
       if (Access::KVL09400->TryFetch(KVL09400::PKID_PLAN) != Level::Benign) continue;
-      if (!Same(PMTO.KVL09403.View(), noun)) continue;
+      if (fleet::KindOfEquipment(PMTO.KVL09403.View()) != KindOf(unit)) continue;
       const Num lastDate = PMEPO.KVL09423, lastKm = unit ? PMEPO.KVL09424 : 0, lastHours = PMEPO.KVL09425;
       if (PMEPO.KVL09423 == 0 && PMEPO.KVL09424 == 0 && lastHours == 0) continue;
       const Measure m[3] = {
@@ -208,7 +213,7 @@ class Filler {
 
   // A task is covered when a plan of the equipment's kind that gives notices
   // includes it and is associated with this equipment.
-  static bool Covered(ULONG task, ULONG id, const std::string& noun) {
+  static bool Covered(ULONG task, ULONG id, bool unit) {
     FileManager& f = *Access::KVL09410;
     f.ClearBuffer();
     TPMTO.KVL09423 = task;
@@ -217,7 +222,7 @@ class Filler {
       Access::KVL09400->ClearBuffer();
       PMTO.KVL09401 = TPMTO.KVL09422;
       if (Access::KVL09400->TryFetch(KVL09400::PKID_PLAN) != Level::Benign) continue;
-      if (!Same(PMTO.KVL09403.View(), noun) || PMTO.KVL09407 == 0) continue;
+      if (fleet::KindOfEquipment(PMTO.KVL09403.View()) != KindOf(unit) || PMTO.KVL09407 == 0) continue;
       Access::KVL09420->ClearBuffer();
       PMEPO.KVL09421 = PMTO.KVL09401;
       PMEPO.KVL09422 = id;
@@ -233,7 +238,7 @@ class Filler {
     return Access::KVL09100->TryFetch(KVL09100::PKID_TAREA) == Level::Benign;
   }
 
-  void UnitTasks(ULONG id, const std::string& noun, const std::string& what) {
+  void UnitTasks(ULONG id, const std::string& what) {
     FileManager& f = *Access::KVL09110;
     f.ClearBuffer();
     TMUNI.KVL09112 = id;
@@ -248,7 +253,7 @@ class Filler {
                             {pk && lastKm ? Since(UNI.KVL03238, lastKm) : 0, pk, TMTO.KVL09113, pk && lastKm},
                             {ph && lastHours ? Since(UNI.KVL03239, lastHours) : 0, ph, TMTO.KVL09116, ph && lastHours}};
       const std::string description(text::Clip(TMTO.KVL09102.View()));
-      if (Covered(task, id, noun)) continue;
+      if (Covered(task, id, true)) continue;
       ULONG dueKm = static_cast<ULONG>(lastKm + pk), dueHours = static_cast<ULONG>(lastHours + ph);
       if (!query_) {
         if (!lastKm) dueKm = 0;
@@ -259,7 +264,7 @@ class Filler {
     }
   }
 
-  void TrailerTasks(ULONG id, const std::string& noun, const std::string& what) {
+  void TrailerTasks(ULONG id, const std::string& what) {
     FileManager& f = *Access::KVL09120;
     f.ClearBuffer();
     TMREM.KVL09112 = id;
@@ -274,7 +279,7 @@ class Filler {
                             {0, 0, 0, false},
                             {lastHours ? Since(REM.KVL03328, lastHours) : 0, ph, TMTO.KVL09116, ph && TMTO.KVL09116}};
       const std::string description(text::Clip(TMTO.KVL09102.View()));
-      if (Covered(task, id, noun)) continue;
+      if (Covered(task, id, false)) continue;
       MaintenanceRow("Tarea Mantenimiento", m, static_cast<ULONG>(lastDate + pd), 0,
                      static_cast<ULONG>(lastHours + ph), what, description);
     }

@@ -359,6 +359,8 @@ struct FormField {
   // A date with a calendar button ("Calendario") beside it: the date picker
   // "Selecciona Fecha" opens on the field's date and a day chosen replaces it.
   bool calendar = false;
+  // The field as its control shows it, when that differs from what is stored.
+  std::function<FieldVar(const FieldVar&)> shownAs{};
 };
 
 // Fields of a form laid out as a grid, after the fields of a row each: a

@@ -280,7 +280,7 @@ void UpdateCatalog(const Member& m) {
     entry.tip = WithNouns(f.tip);
     entry.readOnly = f.readOnly;
     entry.hidden = f.hidden || !shown;
-    Field field = fields.Bound(entry, VarOf(f.field));
+    Field field = fields.Bound(entry, f.shownAs ? f.shownAs(VarOf(f.field)) : VarOf(f.field));
     if (!f.check) field.NoCheck();
     if (!f.history) field.NoHistory();
     if (f.required) field.Required();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
@@ -17,9 +18,8 @@ namespace {
 
 using Num = long long;
 
-// Plans and work orders hold the unit noun the workshop wrote for a unit's
-// (trailing blanks ignored); any other kind is a trailer's.
-bool IsUnits(std::string_view kind) { return text::Clip(kind) == Noun(1); }
+// A plan's or work order's kind that reads as units; any other is a trailer's.
+bool IsUnits(std::string_view kind) { return KindOfEquipment(kind) == EquipmentKind::Unit; }
 
 // A date that is set and not after limit.
 bool ReachedBy(Num date, Num limit) { return date != 0 && date <= limit; }

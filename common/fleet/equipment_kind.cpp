@@ -1,8 +1,7 @@
 #include "common/fleet/equipment_kind.h"
 
-#include <string>
-
-#include "runtime/abc/browse/view_filter.h"
+#include <memory>
+#include <utility>
 
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
@@ -10,36 +9,25 @@
 
 namespace kvl::fleet {
 
-namespace {
-
-bool Names(std::string_view text, const std::string& noun, std::string_view fixed, std::string_view fixedPlural) {
-  const std::string plural = NounPlural(noun);
-  for (std::string_view word : {std::string_view(noun), std::string_view(plural), fixed, fixedPlural})
-    if (text::CompareFolded(text, word) == 0) return true;
-  return false;
-}
-
-}  // namespace
-
 EquipmentKind KindOfEquipment(std::string_view stored) {
   const std::string_view text = text::Clip(stored);
   if (text.empty()) return EquipmentKind::None;
-  if (Names(text, Noun(1), "Unidad", "Unidades")) return EquipmentKind::Unit;
-  if (Names(text, Noun(2), "Remolque", "Remolques")) return EquipmentKind::Trailer;
+  for (EquipmentKind kind : {EquipmentKind::Unit, EquipmentKind::Trailer})
+    for (const std::string& word : WordsOfKind(kind))
+      if (text::CompareFolded(text, word) == 0) return kind;
   return EquipmentKind::None;
 }
 
-std::vector<std::string> KindWords(EquipmentKind kind) {
+std::vector<std::string> WordsOfKind(EquipmentKind kind) {
   if (kind == EquipmentKind::None) return {};
   const bool unit = kind == EquipmentKind::Unit;
   const std::string noun = Noun(unit ? 1 : 2);
   return {noun, NounPlural(noun), unit ? "Unidad" : "Remolque", unit ? "Unidades" : "Remolques"};
 }
 
-std::shared_ptr<CompiledFilter> KindFilter(const FieldRef& kindField, EquipmentKind kind) {
-  const std::vector<std::string> words = KindWords(kind);
-  return std::make_shared<SqlFilter>([kindField, words](const ViewColumns& columns, SqlCondition& out) {
-    const auto column = columns.Column(kindField);
+std::shared_ptr<SqlFilter> KindFilter(const FieldRef& field, EquipmentKind kind) {
+  return std::make_shared<SqlFilter>([field, words = WordsOfKind(kind)](const ViewColumns& columns, SqlCondition& out) {
+    const auto column = columns.Column(field);
     if (!column || words.empty()) return false;
     out.sql = *column + " IN (";
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -49,6 +37,38 @@ std::shared_ptr<CompiledFilter> KindFilter(const FieldRef& kindField, EquipmentK
     out.sql += ")";
     return true;
   });
+}
+
+std::string_view StoredWord(EquipmentKind kind) {
+  switch (kind) {
+    case EquipmentKind::Unit: return "Unidad";
+    case EquipmentKind::Trailer: return "Remolque";
+    case EquipmentKind::None: break;
+  }
+  return {};
+}
+
+std::string ShownKind(std::string_view stored) {
+  const EquipmentKind kind = KindOfEquipment(stored);
+  if (kind == EquipmentKind::None) return std::string(text::Clip(stored));
+  return Noun(kind == EquipmentKind::Unit ? 1 : 2);
+}
+
+std::string StoredKind(std::string_view shown) {
+  const EquipmentKind kind = KindOfEquipment(shown);
+  if (kind == EquipmentKind::None) return std::string(text::Clip(shown));
+  return std::string(StoredWord(kind));
+}
+
+ui::Binding KindShownAsNoun(ui::Binding stored) {
+  return {[show = stored.show](const std::string& picture) { return ShownKind(show(picture)); },
+          [store = stored.store](const std::string& text, const std::string& picture) {
+            return store(StoredKind(text), picture);
+          }};
+}
+
+FieldVar KindShownAsNoun(const FieldVar& stored) {
+  return stored.Through([](ui::Binding b) { return KindShownAsNoun(std::move(b)); });
 }
 
 }  // namespace kvl::fleet

@@ -21,6 +21,7 @@ namespace {
 
 const ui::CallByName<formats::LlenadoDoctosEntry> printByName("LlenadoDoctos");
 const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postByName("AfectaDoctos");
+const ui::CallByName<bool(std::string_view, LONG, LONG, LONG, LONG)> postSiblingByName("AfectaCartera");
 
 bool Notice(SaveFailure& failure, std::string text) {
   failure = {};
@@ -92,6 +93,9 @@ AfterSaveCalls CallsByName() {
   c.post = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
     if (const auto f = postByName.Find()) f(type, first, last, from, to);
   };
+  c.postSibling = [](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+    if (const auto f = postSiblingByName.Find()) f(type, first, last, from, to);
+  };
   return c;
 }
 
@@ -120,7 +124,8 @@ ArticleDocument::ArticleDocument(ArticleSets& sets, AfterSaveCalls calls)
     const LONG date = MDOC.KVL02805;
     if (sets_.doc.MODO == Request::Insert) {
       if (sets_.doc.IMPRIME != 0 && calls_.print) calls_.print(type, folio, folio, date, date, "Pendientes", 1);
-      if (sets_.doc.AFECTA != 0 && calls_.post) calls_.post(type, folio, folio, date, date);
+      const auto& post = waybill::ReceivablesPosting(calls_.postSibling, calls_.post);
+      if (sets_.doc.AFECTA != 0 && post) post(type, folio, folio, date, date);
     }
     (void)Fetch(KVL02800::PKDOCUMENTO, type, static_cast<ULONG>(folio));
   };

@@ -47,13 +47,14 @@ struct ArticleSets {
   bool clientReplaced = false;
 };
 
-// The procedures after the commit: by default LlenadoDoctos and AfectaDoctos
-// found by name as each is called (none registered: that step is left out).
+// The procedures after the commit: by default LlenadoDoctos, and
+// AfectaCartera or AfectaDoctos as the company keeps its receivables, found
+// by name as each is called (none registered: that step is left out).
 struct AfterSaveCalls {
   std::function<void(std::string_view type, LONG first, LONG last, LONG from, LONG to, std::string_view which,
                      BYTE withAmounts)>
       print;
-  std::function<void(std::string_view type, LONG first, LONG last, LONG from, LONG to)> post;
+  std::function<void(std::string_view type, LONG first, LONG last, LONG from, LONG to)> post, postSibling;
 };
 AfterSaveCalls CallsByName();
 

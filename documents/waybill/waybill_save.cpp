@@ -419,6 +419,8 @@ bool FetchDocument(std::string_view type, ULONG folio) { return Fetch(KVL02800::
 
 }  // namespace
 
+bool ReceivablesInSibling() { return GLO.CARVORN != 0; }
+
 void AfterWaybillSave(const AfterSaveFlags& flags, const AfterSaveProcedures& procedures, const Dialogue& dialogue) {
   const std::string type(MDOC.KVL02801.View());
   const ULONG folio = MDOC.KVL02802;
@@ -432,7 +434,7 @@ void AfterWaybillSave(const AfterSaveFlags& flags, const AfterSaveProcedures& pr
       dialogue.ask(kPrintQuestion, true))
     procedures.llenadoDoctos(type, folio, folio, date, date, "Pendientes", 1);
   if (flags.post && FetchDocument(type, folio) && MDOC.KVL02830 == 0) {
-    const auto& post = GLO.CARVORN != 0 ? procedures.afectaCartera : procedures.afectaDoctos;
+    const auto& post = ReceivablesPosting(procedures.afectaCartera, procedures.afectaDoctos);
     if (post) post(type, folio, folio, date, date);
   }
   FetchDocument(type, folio);

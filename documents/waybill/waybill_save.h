@@ -123,6 +123,15 @@ struct AfterSaveProcedures {
 // postings AfectaCartera and AfectaDoctos, called directly.
 AfterSaveProcedures& InstalledAfterSaveProcedures();
 
+// The company keeps its receivables in the sibling system (GLO:CARVORN).
+bool ReceivablesInSibling();
+// The posting a saved document goes to: the sibling system's (AfectaCartera)
+// when the company keeps its receivables there, else its own (AfectaDoctos).
+template <class Post>
+const Post& ReceivablesPosting(const Post& sibling, const Post& own) {
+  return ReceivablesInSibling() ? sibling : own;
+}
+
 struct AfterSaveFlags {
   bool print = false;  // the type prints on line and the document was not printed
   bool post = false;   // the type posts on line and the document was not posted

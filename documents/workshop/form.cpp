@@ -13,6 +13,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/custom_form.h"
+#include "common/fleet/equipment_kind.h"
 #include "common/folios/folios.h"
 #include "common/parties/client_checks.h"
 #include "common/parties/party_lookups.h"
@@ -332,7 +333,7 @@ ui::WindowModel WorkshopForm::Window(FormFields& f, WorkshopSets& s, Shown& v, c
                           shown(s.RENGLONES, "@n02", "LOC:RENGLONES")}),
                330),
       d::Sized(group("", {prompt("Tipo de Equipo:"),
-                          f.DropList(kEquipmentKind, s.equipment.kind, {}).Use("LOC:TEQUIPO")
+                          f.DropList(kEquipmentKind, fleet::KindShownAsNoun(FieldVar(s.equipment.kind)), {}).Use("LOC:TEQUIPO")
                               .Accepted(Calls(&WorkshopForm::EquipmentKindChosen)),
                           prompt("Equipo:"),
                           f.Entry(kEquipment, s.equipment.id, "@n_6").Use("LOC:UNIDAD")
@@ -555,7 +556,7 @@ void WorkshopForm::LoadStored() {
   s_.equipment.kind = kNoEquipment;
   if (Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, MDOC.KVL02802)) {
     s_.equipment.id = CPOR.KVL02838;
-    s_.equipment.kind = CPOR.KVL02841.View();
+    s_.equipment.kind = fleet::StoredKind(CPOR.KVL02841.View());
     s_.equipment.odometer = static_cast<ULONG>(std::strtoul(std::string(CPOR.KVL02836.Clip()).c_str(), nullptr, 10));
   }
   ShowEquipment();
@@ -821,7 +822,7 @@ void WorkshopForm::OrderTaken(bool button) {
   }
   const KVL09800 order = EMAN;
   MDOC.KVL02808 = order.KVL09801;
-  s_.equipment.kind = order.KVL09805.View();
+  s_.equipment.kind = fleet::StoredKind(order.KVL09805.View());
   s_.equipment.id = order.KVL09806;
   s_.equipment.odometer = order.KVL09807;
   ShowEquipment();

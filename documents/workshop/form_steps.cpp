@@ -15,13 +15,7 @@
 
 namespace kvl::workshop {
 
-EquipmentKind KindOf(std::string_view kind) {
-  const std::string_view k = text::Clip(kind);
-  if (k.empty()) return EquipmentKind::None;
-  if (k == Noun(1)) return EquipmentKind::Unit;
-  if (k == Noun(2)) return EquipmentKind::Trailer;
-  return EquipmentKind::None;
-}
+EquipmentKind KindOf(std::string_view kind) { return fleet::KindOfEquipment(kind); }
 
 std::string EquipmentDetails::Description() const {
   std::string d = std::string(text::Clip(brand)) + " " + std::string(text::Clip(model)) + " ";

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/fleet/equipment_kind.h"
 #include "documents/workshop/save.h"
 #include "runtime/abc/files/document.h"
 #include "runtime/core/types.h"
@@ -21,9 +22,9 @@ inline constexpr const char* kUnitDeregistered = "La Unidad tiene fecha de baja 
 inline constexpr const char* kTrailerDeregistered = "El Remolque tiene fecha de baja ...";
 inline constexpr const char* kHeadersNotSaved = "No se pudo actualizar tabla de encabezados ...";
 
-// The equipment a kind text names: the unit noun (trailing blanks ignored)
-// units, the trailer noun trailers, any other text ("Ninguno") none.
-enum class EquipmentKind { None, Unit, Trailer };
+// The equipment a kind text names (fleet::KindOfEquipment); any other text
+// ("Ninguno") none.
+using fleet::EquipmentKind;
 EquipmentKind KindOf(std::string_view kind);
 
 // The details the form shows of a unit or trailer.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/folios/folios.h"
 #include "tables/catalogs.h"
 #include "tables/clients.h"
@@ -76,7 +77,7 @@ class Run {
     for (const KVL09910& t : tasks) {
       Line l;
       l.order = id;
-      l.kind = text::Left(order.KVL09805.View(), 10);
+      l.kind = text::Left(fleet::StoredKind(order.KVL09805.View()), 10);
       l.equipment = order.KVL09806;
       l.task = t.KVL09912;
       l.price = t.KVL09918;

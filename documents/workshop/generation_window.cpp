@@ -5,6 +5,7 @@
 // document per order.
 #include <algorithm>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/folios/folios.h"
 #include "common/parties/party_lookups.h"
 #include "common/pickers/document_picker.h"
@@ -102,7 +103,6 @@ struct GenerationWindow : WindowManager {
   std::string description;
   // hidden state
   bool numericKeys = true;
-  std::string unitNoun, trailerNoun;
   std::vector<Pending> pending;  // QREMISION
   std::vector<Pending> chosen;   // QFACTURA
   std::vector<Pending> staged;   // QPASO
@@ -135,7 +135,7 @@ struct GenerationWindow : WindowManager {
     ui::MESSAGE(text, kNotice, ui::MessageIcon::Exclamation);
   }
 
-  bool Units(std::string_view k) const { return text::Clipped(k) == unitNoun; }
+  static bool Units(std::string_view k) { return fleet::KindOfEquipment(k) == fleet::EquipmentKind::Unit; }
 
   // ---- selection ----
 
@@ -244,7 +244,7 @@ struct GenerationWindow : WindowManager {
     Pending p;
     p.order = o.KVL09801;
     p.date = static_cast<LONG>(o.KVL09804);
-    p.kind = text::Clipped(o.KVL09805.View());
+    p.kind = fleet::ShownKind(o.KVL09805.View());
     const bool units = Units(o.KVL09805.View());
     if (units) {
       if (!Fetch(KVL03210::PKID_UNIDAD, o.KVL09806)) return std::nullopt;
@@ -280,7 +280,7 @@ struct GenerationWindow : WindowManager {
     if (orders.SetAt(KVL09800::AKFOPERACION) == Level::Benign)
       while (orders.TryNext() == Level::Benign && static_cast<LONG>(EMAN.KVL09802) <= dateTo) {
         if (!Eligible(EMAN)) continue;
-        if (kind != kAll && text::Clipped(EMAN.KVL09805.View()) != kind) continue;
+        if (kind != kAll && fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::KindOfEquipment(kind)) continue;
         if (equipment != 0 && EMAN.KVL09806 != equipment) continue;
         read.push_back(EMAN);
       }
@@ -539,9 +539,8 @@ void ConsolidaMtto() {
   const std::string partnerNoun = text::Clipped(GLO.NOMBRES[4].View());
   ui::Window window(Model(unitNoun, trailerNoun, partnerNoun));
   GenerationWindow w;
-  w.unitNoun = unitNoun;
-  w.trailerNoun = trailerNoun;
-  w.kind = unitNoun;
+  // The kind held as the stored word, shown as the noun.
+  w.kind = fleet::StoredWord(fleet::EquipmentKind::Unit);
   Access::KVL01000->Set();
   if (Access::KVL01000->TryNext() != Level::Benign) Access::KVL01000->ClearBuffer();
   w.numericKeys = text::Clipped(CCAR.KVL01001.View()) == "Numérica";
@@ -554,7 +553,7 @@ void ConsolidaMtto() {
     w.dateTo = Date(mo, DaysInMonth(y, mo), y);
   }
   w.date = day;
-  window.Use(kKind, ui::Bind(w.kind));
+  window.Use(kKind, fleet::KindShownAsNoun(ui::Bind(w.kind)));
   window.Use(kEquip, ui::Bind(w.equipment));
   window.Use(kEquipName, ui::Bind(w.equipmentName));
   window.Use(kPartner, ui::Bind(w.partner));

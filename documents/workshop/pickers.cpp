@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "documents/workshop/dialogs.h"
 #include "maintenance/work_orders/work_order_list.h"
@@ -48,14 +49,9 @@ std::function<void(ViewManager&, const ListWindow&)> EligibleOrders(std::size_t 
       view.ClearFilter("Equipo");
       return;
     }
-    const std::string noun(text::Clip(GLO.NOMBRES[tab == workorders::kUnitTab ? 1 : 2].View()));
-    view.SetFilter("Equipo", std::make_shared<SqlFilter>([noun](const ViewColumns& columns, SqlCondition& out) {
-                     const auto kind = columns.Column(FieldRef(KVL09800::F::KVL09805));
-                     if (!kind) return false;
-                     out.sql = *kind + " = " + columns.Dialect().foldedOperand("?");
-                     out.values = {noun};
-                     return true;
-                   }));
+    view.SetFilter("Equipo", fleet::KindFilter(FieldRef(KVL09800::F::KVL09805), tab == workorders::kUnitTab
+                                                                                  ? fleet::EquipmentKind::Unit
+                                                                                  : fleet::EquipmentKind::Trailer));
   };
 }
 

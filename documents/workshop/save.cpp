@@ -213,8 +213,8 @@ void AfterWorkshopSave(const WorkshopSets& sets, const waybill::AfterSaveProcedu
   if (sets.MODO == Request::Insert) {
     if (sets.IMPRIME != 0 && procedures.llenadoDoctos)
       procedures.llenadoDoctos(type, folio, folio, date, date, "Pendientes", 1);
-    // Posted to the system's own receivables whatever the sibling switch says.
-    if (sets.AFECTA != 0 && procedures.afectaDoctos) procedures.afectaDoctos(type, folio, folio, date, date);
+    const auto& post = waybill::ReceivablesPosting(procedures.afectaCartera, procedures.afectaDoctos);
+    if (sets.AFECTA != 0 && post) post(type, folio, folio, date, date);
   }
   (void)Fetch(KVL02800::PKDOCUMENTO, type, folio);
 }

@@ -52,7 +52,7 @@ inline constexpr const char* kClientKind = "Cliente";
 
 // The serviced unit or trailer of the header.
 struct Equipment {
-  Str<20> kind;        // the unit noun, the trailer noun or "Ninguno"
+  Str<20> kind;        // "Unidad", "Remolque" or "Ninguno"
   ULONG id = 0;
   ULONG odometer = 0;  // stored as text
 };

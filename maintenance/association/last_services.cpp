@@ -198,7 +198,7 @@ struct RegisterWindow : WindowManager {
                                : "No se pudo actualizar tabla de tareas por remolque ...");
     const RowTable table = maintenance::RegisterOf(u);
     std::vector<ULONG> seeded;
-    if (equipment != 0) seeded = maintenance::SeedRegister(u, kind.View(), equipment, failure);
+    if (equipment != 0) seeded = maintenance::SeedRegister(u, equipment, failure);
     // The copy keeps every row as it stood before the seeding.
     std::vector<ServiceRow> loaded = maintenance::EquipmentRows(table, equipment);
     std::erase_if(loaded, [&](const ServiceRow& r) {

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "maintenance/plans/plans.h"
 #include "runtime/abc/files/fetch.h"
@@ -197,7 +198,8 @@ bool CarryToRegister(ULONG plan) {
   return t.Commit() == Level::Benign;
 }
 
-std::vector<ULONG> SeedRegister(bool units, std::string_view kind, ULONG equipment, const std::string& failure) {
+std::vector<ULONG> SeedRegister(bool units, ULONG equipment, const std::string& failure) {
+  const fleet::EquipmentKind kind = units ? fleet::EquipmentKind::Unit : fleet::EquipmentKind::Trailer;
   const OpenTables open = Tables();
   // The plans of the kind the equipment is associated with, read first.
   std::vector<ULONG> plans;
@@ -205,7 +207,7 @@ std::vector<ULONG> SeedRegister(bool units, std::string_view kind, ULONG equipme
   p.ClearBuffer();
   if (p.SetAt(KVL09400::PKID_PLAN) == Level::Benign)
     while (p.TryNext() == Level::Benign)
-      if (text::CompareClipped(PMTO.KVL09403.View(), kind) == 0) plans.push_back(PMTO.KVL09401);
+      if (fleet::KindOfEquipment(PMTO.KVL09403.View()) == kind) plans.push_back(PMTO.KVL09401);
   std::erase_if(plans, [&](ULONG plan) { return !Fetch(KVL09420::PKPLANEQUIPO, plan, equipment); });
   std::vector<ULONG> inserted;
   if (plans.empty()) return inserted;

@@ -66,7 +66,7 @@ class EditedRows {
   std::set<std::pair<ULONG, ULONG>> touched_;
 };
 
-// A plan is a unit plan when its kind is the unit noun (trailing blanks ignored).
+// A plan is a unit plan when its kind reads as a unit kind (fleet::KindOfEquipment).
 bool IsUnitPlan(ULONG plan);
 
 // "Acepta" of the association: every association of the plan with a date or
@@ -77,10 +77,11 @@ bool IsUnitPlan(ULONG plan);
 bool CarryToRegister(ULONG plan);
 
 // The register seeded for one equipment: one empty row per task of every
-// plan of the kind that the equipment is associated with, once per task.
+// plan of the kind (units or trailers, fleet::KindOfEquipment) that the
+// equipment is associated with, once per task.
 // Answers the tasks inserted; a failed insert shows `failure` and skips the
 // rest of that plan's tasks.
-std::vector<ULONG> SeedRegister(bool units, std::string_view kind, ULONG equipment, const std::string& failure);
+std::vector<ULONG> SeedRegister(bool units, ULONG equipment, const std::string& failure);
 
 // "&Acepta" of the register: deletes the equipment's rows that are still
 // empty. One transaction; false when it could not (reported).

@@ -11,6 +11,7 @@
 #include <unordered_set>
 
 #include "common/articles/articles.h"
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "maintenance/plans/plans.h"
@@ -101,7 +102,7 @@ class DueFinder {
   // One piece of equipment: its plans, then its tasks' last services.
   void Equipment(bool units, ULONG id, LONG date, std::int64_t reading) {
     seen_.clear();
-    const std::string kind = Noun(units ? 1 : 2);
+    const std::string kind(fleet::StoredWord(units ? fleet::EquipmentKind::Unit : fleet::EquipmentKind::Trailer));
     ReadEqual(*Access::KVL09420, KVL09420::FKID_EQUIPO, 1, [&] { PMEPO.KVL09422 = id; }, [&] {
       const auto plan = c_.plans.find(PMEPO.KVL09421);
       if (plan == c_.plans.end() || maintenance::IsUnitKind(plan->second.kind) != units) return true;
@@ -177,7 +178,8 @@ class DueFinder {
 std::unordered_set<ULONG> Programmed(const std::string& kind, ULONG equipment) {
   std::vector<ULONG> orders;
   ReadEqual(*Access::KVL09800, KVL09800::FKID_EQUIPO, 1, [&] { EMAN.KVL09806 = equipment; }, [&] {
-    if (EMAN.KVL09804 == 0 && text::Clip(EMAN.KVL09805.View()) == kind) orders.push_back(EMAN.KVL09801);
+    if (EMAN.KVL09804 == 0 && fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::KindOfEquipment(kind))
+      orders.push_back(EMAN.KVL09801);
     return true;
   });
   std::unordered_set<ULONG> tasks;
@@ -287,9 +289,9 @@ void FindDue(const Selection& s, Data& d) {
   Catalogs catalogs;
   catalogs.Read();
   DueFinder finder(s, catalogs, d);
-  const std::string kind(text::Clip(s.kind));
-  if (kind != Noun(2)) finder.Units();
-  if (kind != Noun(1)) finder.Trailers();
+  const fleet::EquipmentKind kind = fleet::KindOfEquipment(s.kind);
+  if (kind != fleet::EquipmentKind::Trailer) finder.Units();
+  if (kind != fleet::EquipmentKind::Unit) finder.Trailers();
   FilterByStatus(s, d);
 }
 

@@ -35,7 +35,7 @@ struct Selection {
   LONG supplierNumber = 0;         // 0: any (numeric installations)
   std::string supplierKey;         // blank: any (alphanumeric installations)
   std::string supplierName;        // for the heading
-  std::string kind;                // "Todos", the unit noun or the trailer noun
+  std::string kind;                // "Todos", or a kind (fleet::KindOfEquipment): "Unidad", "Remolque"
   ULONG equipment = 0;             // 0: every one of the kind
   std::string equipmentText;       // its economic number, for the heading
 };
@@ -51,7 +51,7 @@ std::int64_t Since(std::int64_t reference, ULONG last);
 // One due task on one piece of equipment.
 struct DueTask {
   ULONG task = 0;
-  std::string kind;  // the unit noun or the trailer noun, up to 15 characters
+  std::string kind;  // "Unidad" or "Remolque"
   ULONG equipment = 0;
   bool operator==(const DueTask&) const = default;
 };

@@ -2,6 +2,7 @@
 // rebuilds the due tasks and the rows and prints them; the window stays.
 #include <string>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "common/parties/party_lookups.h"
 #include "common/ranges/document_range.h"
@@ -88,7 +89,9 @@ void ParametrosPronostico() {
   equipment.Reset();
 
   LONG days = 0, kilometres = 0, supplierNumber = 0;
-  std::string status = "Todas", supplierKey, supplierText = "( 0 = TODOS )", kind = unit;
+  // The kind held as the stored word, shown as the noun.
+  std::string status = "Todas", supplierKey, supplierText = "( 0 = TODOS )",
+              kind(fleet::StoredWord(fleet::EquipmentKind::Unit));
   const bool numericSuppliers = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
 
   ranges::Dialog dialog;
@@ -128,7 +131,7 @@ void ParametrosPronostico() {
     w.Use(kSupplierNumber, ui::Bind(supplierNumber));
     w.Use(kSupplierKey, ui::Bind(supplierKey));
     w.Use(kSupplierText, ui::Bind(supplierText));
-    w.Use(kKind, ui::Bind(kind));
+    w.Use(kKind, fleet::KindShownAsNoun(ui::Bind(kind)));
   };
   // The supplier is typed by number or by key, as the installation names them.
   dialog.opened = [&](ui::Window& w) {
@@ -175,12 +178,12 @@ void ParametrosPronostico() {
         return true;
       case kSupplierButton: takeSupplier(w, true); return true;
       case kKind: {
-        const std::string chosen(text::Clip(kind));
-        if (chosen != unit && chosen != trailer) {
+        const fleet::EquipmentKind chosen = fleet::KindOfEquipment(kind);
+        if (chosen == fleet::EquipmentKind::None) {
           equipment.Reset();
           equipment.Enable(w, false);
         } else {
-          equipment.table = chosen == unit ? "KVL03210" : "KVL03310";
+          equipment.table = chosen == fleet::EquipmentKind::Unit ? "KVL03210" : "KVL03310";
           equipment.Enable(w, true);
           if (equipment.id != 0) equipment.Take(false);
         }

@@ -1,5 +1,6 @@
 // Maintenance plans: the list and its report, and the plan form: the
-// equipment kind chosen among the two nouns, the equipment type checked
+// equipment kind chosen among the two nouns (stored as the fixed word), the
+// equipment type checked
 // against the kind's catalog, the notices and tolerances following their
 // periods and switches, and the task lines saved with the plan in one
 // transaction; "&Reporte" prints the plan's checklist from the lines as
@@ -9,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "maintenance/form_tab.h"
@@ -28,7 +30,7 @@ using namespace catalog;
 
 namespace maintenance {
 
-bool IsUnitKind(std::string_view kind) { return text::Clip(kind) == Noun(1); }
+bool IsUnitKind(std::string_view kind) { return fleet::KindOfEquipment(kind) == fleet::EquipmentKind::Unit; }
 
 const char* TypeCatalog(std::string_view kind) { return IsUnitKind(kind) ? "KVL03200" : "KVL03300"; }
 
@@ -184,12 +186,12 @@ FormLines Tasks() {
 }
 
 void Declare(ui::WindowModel& model) {
-  // The kind is one of the two nouns in use; a kind stored under nouns
-  // since changed is offered too, so the plan keeps it until another is
-  // chosen.
+  // The kind is shown as one of the two nouns in use; a stored text that
+  // names neither kind is offered too, so the plan keeps it until another
+  // is chosen.
   if (ui::Control* kind = ui::FindControl(model, FormEntry(kKind))) {
     kind->items = {Noun(1), Noun(2)};
-    const std::string stored = text::Clipped(PMTO.KVL09403.View());
+    const std::string stored = fleet::ShownKind(PMTO.KVL09403.View());
     if (!stored.empty() && stored != Noun(1) && stored != Noun(2)) kind->items.push_back(stored);
   }
   ui::Control button = d::Button(kTypeButton, "...");
@@ -296,7 +298,8 @@ const Member& PlanesDeMantenimiento() {
     c.asksPermission = false;
     c.columns = {{"Iden.", 22, ui::Align::Right, "n_3", F::KVL09401},
                  {"Descripción", 160, ui::Align::Left, "s80", F::KVL09402},
-                 {"Equipo", 60, ui::Align::Left, "s15", F::KVL09403},
+                 {"Equipo", 60, ui::Align::Left, "s15", F::KVL09403,
+                  [] { return fleet::ShownKind(PMTO.KVL09403.View()); }, "", "Loc:Equipo"},
                  {"Tipo de Equipo", 50, ui::Align::Right, "n_3", F::KVL09404}};
     c.tabs = {{"&1) Por Identificador", &KVL09400::PKID_PLAN, "Identificador:", "n_3b", LocatorKind::Incremental},
               {"&2) Por Descripción", &KVL09400::AKDESCRIPCION, "Descripción:", "s50", LocatorKind::Contains}};
@@ -320,7 +323,7 @@ const Member& PlanesDeMantenimiento() {
     c.overCaptions = {{"Periodicidad", 5450, 1350}, {"Anticipación", 7450, 1350}};
 
     // A new plan is a plan for units.
-    c.primeInsert = [](ListWindow&) { PMTO.KVL09403 = Noun(1); };
+    c.primeInsert = [](ListWindow&) { PMTO.KVL09403 = fleet::StoredWord(fleet::EquipmentKind::Unit); };
     c.entity = "Plan de Mantenimiento";
     c.insertTitle = "Agrega Plan de Mantenimiento";
     c.changeTitle = "Modifica Plan de Mantenimiento";
@@ -334,7 +337,8 @@ const Member& PlanesDeMantenimiento() {
     c.form = {field("Identificador:", F::KVL09401, "n_3", "Identificador del Plan de Mantenimiento"),
               field("Descripción:", F::KVL09402, "s80", "Descripción del Plan"),
               {.prompt = "Equipo", .field = F::KVL09403, .picture = "s15", .tip = "Equipo",
-               .choices = {"Unidad", "Remolque"}},
+               .choices = {"Unidad", "Remolque"},
+               .shownAs = [](const FieldVar& v) { return fleet::KindShownAsNoun(v); }},
               field("Tipo de Equipo:", F::KVL09404, "n_3", "Tipo de Equipo"),
               field("Días", F::KVL09405, "n_3", "Periodicidad en Días"),
               field("Kilómetros", F::KVL09406, "n13", "Periodicidad en Kilómetros"),

@@ -24,8 +24,8 @@ void ReporteKVL09400Detalle();
 
 namespace maintenance {
 
-// A plan's (or order's) equipment kind names units when it is the unit
-// noun, trailing blanks ignored; any other text names trailers.
+// A plan's (or order's) equipment kind names units when it reads as a unit
+// kind (fleet::KindOfEquipment); any other text names trailers.
 bool IsUnitKind(std::string_view kind);
 // The catalog of the equipment types of a kind: "KVL03200" or "KVL03300".
 const char* TypeCatalog(std::string_view kind);

@@ -7,6 +7,7 @@
 #include "common/articles/articles.h"
 #include "common/catalog/catalog.h"
 #include "common/catalog/custom_form.h"
+#include "common/fleet/equipment_kind.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "maintenance/work_orders/assignment.h"
@@ -165,7 +166,7 @@ class AssignmentForm : public DocumentForm {
 
  private:
   void ShowHeader() {
-    const bool unit = text::Clip(EMAN.KVL09805.View()) == text::Clip(GLO.NOMBRES[1].View());
+    const bool unit = fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::EquipmentKind::Unit;
     s_.economic = EMAN.KVL09806 == 0 ? std::string()
                                      : BuscaDescripcion(EMAN.KVL09806, unit ? "KVL03210" : "KVL03310").substr(0, 10);
     s_.collaborator = EMAN.KVL09808 == 0 ? std::string() : BuscaDescripcion(EMAN.KVL09808, "KVL01600");
@@ -216,7 +217,7 @@ ui::WindowModel AssignmentWindow(FormFields& f, Shown& s, const DeclaredLines& l
   m.controls = Controls({
       d::Sized(f.Group("", {prompt("Orden de Mantenimiento:"), f.String(kOrder, EMAN.KVL09801, "@n_9"),
                             prompt("Fecha de Operación"), f.String(kDate, EMAN.KVL09802, "@d06b"),
-                            prompt("Equipo:"), f.String(kKind, EMAN.KVL09805, "@s10"),
+                            prompt("Equipo:"), f.String(kKind, fleet::KindShownAsNoun(FieldVar(EMAN.KVL09805)), "@s10"),
                             f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
                             f.String(kEquipment, EMAN.KVL09806, "@n_6"),
                             prompt("Colaborador:"), f.String(kCollaborator, EMAN.KVL09808, "@n_3b"),

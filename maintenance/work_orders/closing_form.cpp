@@ -345,7 +345,7 @@ ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
           f.Entry(kOrder, EMAN.KVL09801, "@n_9").ReadOnly().NoHistory(),
           prompt("Fecha de Operación"), f.Entry(kOperation, EMAN.KVL09802, "@d06b").Tip("Fecha de Operación"),
           prompt("Fecha de Promesa"), f.Entry(kPromised, EMAN.KVL09803, "@d06b").Tip("Fecha de Promesa"),
-          prompt("Equipo:"), f.Entry(kKind, EMAN.KVL09805, "@s15").ReadOnly().NoHistory(),
+          prompt("Equipo:"), f.Entry(kKind, fleet::KindShownAsNoun(FieldVar(EMAN.KVL09805)), "@s15").ReadOnly().NoHistory(),
           f.Entry(kEquipment, EMAN.KVL09806, "@n_6").ReadOnly().NoHistory(),
           f.String(kEconomic, s.economic, "@s10").Use("LOC:TXTUNIDAD"),
           prompt("Colaborador:"),

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "data/frame/globals.h"
+
 #include <memory>
 #include <set>
 #include <thread>
@@ -60,6 +62,11 @@ class ArticleSave : public DataTest {
       log.push_back("AfectaDoctos " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
                     " " + std::to_string(from) + " " + std::to_string(to));
     };
+    calls.postSibling = [this](std::string_view type, LONG first, LONG last, LONG from, LONG to) {
+      log.push_back("AfectaCartera " + std::string(type) + " " + std::to_string(first) + " " + std::to_string(last) +
+                    " " + std::to_string(from) + " " + std::to_string(to));
+    };
+    GLO.CARVORN = 0;
   }
   void Exec(const std::string& sql) { ExecOutside(folder + "Kavrel.db", sql); }
 
@@ -305,6 +312,31 @@ TEST_F(ArticleSave, ParametersOfAViewedDocumentAreWrittenTogether) {
   EXPECT_EQ(ENCA.KVL02849, 0u);
   ASSERT_TRUE(Fetch(KVL02900::PKDETALLE, "VA", 42, 1));
   EXPECT_EQ(Number(DDOC.KVL02925), Number(7)) << "the type's warehouse movement type";
+}
+
+// A new document is posted to the receivables the company keeps: its own
+// (AfectaDoctos) or the sibling system's (AfectaCartera).
+TEST_F(ArticleSave, ANewDocumentIsPostedWhereTheCompanyKeepsItsReceivables) {
+  artsales::ArticleDocument withCalls(sets, calls);
+  sets.doc.IMPRIME = 0;
+  const struct {
+    BYTE sibling;
+    const char* call;
+  } cases[] = {{0, "AfectaDoctos"}, {1, "AfectaCartera"}};
+  ULONG folio = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.call);
+    GLO.CARVORN = c.sibling;
+    log.clear();
+    NewHeader(++folio);
+    Document doc(withCalls.Tables());
+    FillLines(doc);
+    SaveFailure failure;
+    ASSERT_TRUE(SaveDocument(doc, failure)) << failure.text;
+    const std::string day = std::to_string(kDay), f = std::to_string(folio);
+    EXPECT_EQ(log, std::vector<std::string>{std::string(c.call) + " VA " + f + " " + f + " " + day + " " + day});
+  }
+  GLO.CARVORN = 0;
 }
 
 }  // namespace

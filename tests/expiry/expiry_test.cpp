@@ -13,8 +13,15 @@
 #include <thread>
 #include <vector>
 
+#include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
+#include "documents/workshop/form_steps.h"
 #include "frame/expiry.h"
+#include "maintenance/association/service_rows.h"
+#include "maintenance/forecast/forecast.h"
+#include "maintenance/plans/plans.h"
+#include "runtime/abc/files/open_tables.h"
+#include "tables/work_orders.h"
 #include "tables/articles.h"
 #include "tables/control.h"
 #include "tables/driver_catalogs.h"
@@ -829,6 +836,72 @@ TEST(ExpiryReport, PrintsTheRowsInListOrderAndCountsThem) {
   ASSERT_LT(count + 1, static_cast<long>(texts.size()));
   EXPECT_EQ(texts[static_cast<std::size_t>(count + 1)], "2");
   EXPECT_EQ(q.Records(), 2u);
+}
+
+// Under nouns other than the fixed words, a plan or order kind stored as the
+// fixed word or as the noun (singular or plural, blanks after it) names the
+// same equipment for every reader: the plan's type catalog, the association
+// and the register it seeds, the forecast with the open orders, the expiry
+// notices and the workshop form, which writes the fixed word.
+TEST_F(ExpiryTest, EveryReaderSeesTheSameEquipmentUnderConfiguredNouns) {
+  GLO.NOMBRES[1] = "Tractocamión";
+  GLO.NOMBRES[2] = "Caja";
+  const struct {
+    const char* stored;
+    bool unit;
+  } cases[] = {{"Unidad", true}, {"Tractocamión", true}, {"Tractocamiónes", true}, {"UNIDADES ", true},
+               {"Remolque", false}, {"Caja  ", false}, {"Cajas", false}};
+  int company = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    Company("kinds" + std::to_string(++company));
+    const OpenTables orders({&*Access::KVL09800, &*Access::KVL09910});
+    ASSERT_EQ(Unit("U-01"), 1u);
+    ASSERT_EQ(Trailer("R-01"), 1u);
+    const ULONG plan = Plan("Servicio", c.stored, {.days = 30, .aDays = 5});
+    PlanOn(plan, 1, R - 40);
+    const ULONG task = Task("Engrasado", {.days = 30, .aDays = 5});
+    TaskInPlan(plan, task);
+    // An open order of the equipment names the task.
+    Access::KVL09800->ClearBuffer();
+    EMAN.KVL09801 = 50;
+    EMAN.KVL09802 = static_cast<ULONG>(R - 1);
+    EMAN.KVL09805 = c.stored;
+    EMAN.KVL09806 = 1;
+    Insert(*Access::KVL09800);
+    Access::KVL09910->ClearBuffer();
+    TMAN.KVL09911 = 50;
+    TMAN.KVL09912 = task;
+    Insert(*Access::KVL09910);
+
+    const char* word = c.unit ? "Unidad" : "Remolque";
+    EXPECT_EQ(maintenance::IsUnitKind(c.stored), c.unit);
+    EXPECT_STREQ(maintenance::TypeCatalog(c.stored), c.unit ? "KVL03200" : "KVL03300");
+    EXPECT_EQ(maintenance::IsUnitPlan(plan), c.unit);
+    EXPECT_TRUE(maintenance::SeedRegister(!c.unit, 1, "x").empty());
+    EXPECT_EQ(maintenance::SeedRegister(c.unit, 1, "x"), std::vector<ULONG>{task});
+
+    forecast::Selection s;
+    s.kind = "Todos";
+    forecast::Data due;
+    forecast::FindDue(s, due);
+    EXPECT_EQ(due.QTAREAS, (std::vector<forecast::DueTask>{{task, word, 1}}));
+    s.status = "Programadas";
+    forecast::FindDue(s, due);
+    EXPECT_EQ(due.QTAREAS.size(), 1u) << "the open order programs the task";
+    s.status = "Todas";
+    s.kind = c.unit ? "Remolque" : "Unidad";
+    forecast::FindDue(s, due);
+    EXPECT_TRUE(due.QTAREAS.empty());
+
+    const std::string shown = std::string(c.unit ? "Tractocamión U-01" : "Caja R-01");
+    EXPECT_EQ(Fill(ExpiryMode::Notice),
+              std::vector<std::string>{"Plan Mantenimiento|R-10|0|0|0|0|0|Vencido|" + shown + "|Servicio"});
+
+    EXPECT_EQ(workshop::KindOf(c.stored), c.unit ? workshop::EquipmentKind::Unit : workshop::EquipmentKind::Trailer);
+    EXPECT_EQ(fleet::StoredKind(c.stored), word);
+    EXPECT_EQ(fleet::ShownKind(c.stored), c.unit ? "Tractocamión" : "Caja");
+  }
 }
 
 }  // namespace

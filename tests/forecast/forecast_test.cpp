@@ -237,7 +237,7 @@ TEST_F(ForecastTest, LastServicesFallDueByTheirPeriodsAndNotices) {
       Trailer(9, "C-09");
     Service(c.unit, 4, 9, c.ago < 0 ? 0 : static_cast<ULONG>(kToday - c.ago), c.lastKilometres);
     const std::vector<std::string> due = DueOf(All(c.anticipationDays, c.anticipationKilometres));
-    EXPECT_EQ(due, c.due ? std::vector<std::string>{std::string("4 ") + (c.unit ? "Tractor" : "Caja") + " 9"}
+    EXPECT_EQ(due, c.due ? std::vector<std::string>{std::string("4 ") + (c.unit ? "Unidad" : "Remolque") + " 9"}
                          : std::vector<std::string>{});
   }
 }
@@ -262,23 +262,23 @@ TEST_F(ForecastTest, PlansListTheirTasksOncePerEquipment) {
   Associate(1, 3, kToday - 400, 1);     // written off
   Associate(2, 1, kToday - 91);         // trailer 1's plan; the unit 1 association of a trailer plan
   Associate(2, 2, 0, 0);                // neither date nor kilometres
-  EXPECT_EQ(DueOf(All()), (std::vector<std::string>{"1 Tractor 1", "2 Tractor 1", "6 Tractor 1", "3 Caja 1"}));
+  EXPECT_EQ(DueOf(All()), (std::vector<std::string>{"1 Unidad 1", "2 Unidad 1", "6 Unidad 1", "3 Remolque 1"}));
 
   forecast::Selection s = All();
   s.taskFrom = 2;
   s.taskTo = 3;
-  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"2 Tractor 1", "3 Caja 1"}));
+  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"2 Unidad 1", "3 Remolque 1"}));
   s.taskTo = 0;
   s.kind = "Tractor";
-  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"2 Tractor 1", "6 Tractor 1"}));
+  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"2 Unidad 1", "6 Unidad 1"}));
   s = All(0, 0);
   s.kind = "Caja";
-  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"3 Caja 1"}));
+  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"3 Remolque 1"}));
   s.kind = "Tractor";
   s.equipment = 2;
   EXPECT_TRUE(DueOf(s).empty());
   s.days = 51;  // 10 days since, a 60-day period
-  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"1 Tractor 2", "2 Tractor 2", "6 Tractor 2"}));
+  EXPECT_EQ(DueOf(s), (std::vector<std::string>{"1 Unidad 2", "2 Unidad 2", "6 Unidad 2"}));
 }
 
 // A task counts as programmed when an open order of that very equipment
@@ -303,9 +303,9 @@ TEST_F(ForecastTest, TheStatusFilterFollowsTheOpenOrders) {
     const char* status;
     std::vector<std::string> due;
   } cases[] = {
-      {"Todas", {"1 " + noun + " 1", "2 " + noun + " 1", "3 " + noun + " 1", "4 " + noun + " 2", "1 Caja 1"}},
-      {"Programadas", {"1 " + noun + " 1"}},
-      {"Pendientes", {"2 " + noun + " 1", "3 " + noun + " 1", "4 " + noun + " 2", "1 Caja 1"}},
+      {"Todas", {"1 Unidad 1", "2 Unidad 1", "3 Unidad 1", "4 Unidad 2", "1 Remolque 1"}},
+      {"Programadas", {"1 Unidad 1"}},
+      {"Pendientes", {"2 Unidad 1", "3 Unidad 1", "4 Unidad 2", "1 Remolque 1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);

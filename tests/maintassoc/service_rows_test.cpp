@@ -109,10 +109,10 @@ TEST_F(ServiceRowsTest, AcceptRaisesDateAndKilometresApartAndNeverCarriesHours) 
   }
 }
 
-// A kind that is neither noun is a trailer plan: its rows go to the
+// A kind that names no unit is a trailer plan: its rows go to the
 // trailers' register.
 TEST_F(ServiceRowsTest, APlanOfAnotherKindCarriesIntoTheTrailers) {
-  StorePlan(2, "Unidad", {7});
+  StorePlan(2, "Camión", {7});
   StoreRow(RowTable::Associations, {2, 30, 800, 0, 0});
   EXPECT_TRUE(maintenance::CarryToRegister(2));
   EXPECT_EQ(Stored(RowTable::TrailerServices), (std::vector<std::string>{"7/30 800 0 0"}));
@@ -185,10 +185,10 @@ TEST_F(ServiceRowsTest, SeedingAddsOneEmptyRowPerTaskOfTheAssociatedPlans) {
   StoreRow(RowTable::Associations, {3, 10, 0, 0, 0});
   StoreRow(RowTable::UnitServices, {9, 10, 300, 0, 0});
   EXPECT_TRUE(maintenance::IsUnitPlan(2));
-  EXPECT_EQ(maintenance::SeedRegister(true, "Tractocamión 5E", 10, "x"), (std::vector<ULONG>{7, 8}));
+  EXPECT_EQ(maintenance::SeedRegister(true, 10, "x"), (std::vector<ULONG>{7, 8}));
   EXPECT_EQ(Stored(RowTable::UnitServices),
             (std::vector<std::string>{"7/10 0 0 0", "8/10 0 0 0", "9/10 300 0 0"}));
-  EXPECT_TRUE(maintenance::SeedRegister(true, "Tractocamión 5E", 10, "x").empty());
+  EXPECT_TRUE(maintenance::SeedRegister(true, 10, "x").empty());
   EXPECT_TRUE(Stored(RowTable::TrailerServices).empty());
 }
 
@@ -211,7 +211,7 @@ TEST_F(ServiceRowsTest, EmptyRowsDroppedHourReadingsKept) {
     window.Load(table, maintenance::EquipmentRows(table, 10));
     EXPECT_EQ(window.Loaded().size(), 2u);
     const bool units = table == RowTable::UnitServices;
-    for (ULONG task : maintenance::SeedRegister(units, units ? "Tractor" : "Caja", 10, "x")) window.Touched(task, 10);
+    for (ULONG task : maintenance::SeedRegister(units, 10, "x")) window.Touched(task, 10);
     EXPECT_EQ(Stored(table),
               (std::vector<std::string>{"6/10 0 0 0", "7/11 0 0 0", "8/10 0 0 250", "9/10 0 4000 0"}));
     EXPECT_TRUE(window.Restore());

@@ -77,14 +77,16 @@ class PlansTest : public MaintenanceTest {
   }
 };
 
-// The unit noun, trailing blanks ignored, names units; any other text
-// trailers, whose types are another catalog.
-TEST_F(PlansTest, TheKindNamesUnitsOnlyAsTheUnitNoun) {
+// The fixed word or the unit noun, singular or plural, trailing blanks
+// ignored, names units; any other text trailers, whose types are another
+// catalog.
+TEST_F(PlansTest, TheKindNamesUnitsAsTheFixedWordOrTheUnitNoun) {
   const struct {
     const char* kind;
     const char* catalog;
   } cases[] = {{"Tractor", "KVL03200"},  {"Tractor        ", "KVL03200"}, {"Caja", "KVL03300"},
-               {"Unidad", "KVL03300"},   {"", "KVL03300"},                {"Tractores", "KVL03300"}};
+               {"Unidad", "KVL03200"},   {"", "KVL03300"},                {"Tractores", "KVL03200"},
+               {"Remolque", "KVL03300"}, {"Camión", "KVL03300"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);
     EXPECT_STREQ(maintenance::TypeCatalog(c.kind), c.catalog);
@@ -136,7 +138,7 @@ TEST_F(PlansTest, KindTypeAndRequiredNotices) {
   KVL_OK(server->Press(kAdd, "&Acepta"));
   ASSERT_TRUE(server->WaitWindow(kPlans));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Caja 0"}));
+  EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Remolque 0"}));
   ASSERT_TRUE(Fetch(KVL09400::PKID_PLAN, 1));
   EXPECT_EQ(std::vector<ULONG>({PMTO.KVL09405, PMTO.KVL09406, PMTO.KVL09408, PMTO.KVL09409}),
             (std::vector<ULONG>{30, 5000, 5, 500}));
@@ -151,7 +153,7 @@ TEST_F(PlansTest, SwitchOffKeepsTheValuesAndATaskMayRepeat) {
   Store(Access::KVL09400, [] {
     PMTO.KVL09401 = 1;
     PMTO.KVL09402 = "Servicio menor";
-    PMTO.KVL09403 = "Unidad";  // the nouns changed after it was saved
+    PMTO.KVL09403 = "Camión";  // names neither kind
     PMTO.KVL09404 = 4;
     PMTO.KVL09405 = 30;
     PMTO.KVL09406 = 5000;
@@ -179,7 +181,7 @@ TEST_F(PlansTest, SwitchOffKeepsTheValuesAndATaskMayRepeat) {
   ASSERT_TRUE(server->WaitWindow(kPlans));
   ASSERT_TRUE(server->Settle());
   ASSERT_TRUE(Fetch(KVL09400::PKID_PLAN, 1));
-  EXPECT_EQ(PMTO.KVL09403.Clip(), "Unidad");
+  EXPECT_EQ(PMTO.KVL09403.Clip(), "Camión");
   EXPECT_EQ(PMTO.KVL09404, 4u);
   EXPECT_EQ(std::vector<ULONG>({PMTO.KVL09408, PMTO.KVL09409, PMTO.KVL09414, PMTO.KVL09415}),
             (std::vector<ULONG>{5, 0, 3, 0}));
@@ -205,7 +207,7 @@ TEST_F(PlansTest, AFailedSaveLeavesNothing) {
   KVL_OK(server->Press(kAdd, "&Acepta"));
   ASSERT_TRUE(server->WaitWindow(kPlans));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Tractor 0"}));
+  EXPECT_EQ(StoredPlans(), (std::vector<std::string>{"1 Servicio mayor Unidad 0"}));
   EXPECT_EQ(StoredLines(), (std::vector<std::string>{"1:7"}));
   Finish(kPlans);
 }

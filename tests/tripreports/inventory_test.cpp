@@ -145,7 +145,9 @@ TEST_F(InventoryTest, TrailersFollowTheirLastTripAsUnitsDo) {
   for (const auto& [trailer, row] : expected) EXPECT_EQ(listed[trailer], row) << trailer;
 }
 
-TEST_F(InventoryTest, AWorkOrderIsTheEquipmentsWhenItsKindIsTheNounInUse) {
+// A work order's kind reads as the fixed word or the noun in use, singular
+// or plural, case and trailing blanks ignored.
+TEST_F(InventoryTest, AWorkOrderIsTheEquipmentsWhenItsKindReadsAsItsKind) {
   StoreUnit({.id = 1, .number = "U1"});
   StoreTrailer({.id = 1, .number = "R1"});
   struct Case {
@@ -155,12 +157,14 @@ TEST_F(InventoryTest, AWorkOrderIsTheEquipmentsWhenItsKindIsTheNounInUse) {
   const Case cases[] = {
       {"Unidad", "Remolque", "Unidad", 3, 5},
       {"Unidad", "Remolque", "Remolque", 1, 7},
-      {"Unidad", "Remolque", "Unidades", 1, 5},  // the plural is no noun the workshop writes
-      {"Unidad", "Remolque", "Remolques", 1, 5},
+      {"Unidad", "Remolque", "Unidades", 3, 5},  // written before in the plural
+      {"Unidad", "Remolque", "Remolques", 1, 7},
       {"Tractor", "Caja", "Tractor", 3, 5},
       {"Tractor", "Caja", "Caja      ", 1, 7},  // trailing blanks ignored
-      {"Tractor", "Caja", "Unidad", 1, 5},
-      {"Tractor", "Caja", "tractor", 1, 5},
+      {"Tractor", "Caja", "Unidad", 3, 5},       // the fixed word under other nouns
+      {"Tractor", "Caja", "Remolque", 1, 7},
+      {"Tractor", "Caja", "tractor", 3, 5},
+      {"Tractor", "Caja", "Camión", 1, 5},       // names neither kind
   };
   for (const Case& c : cases) {
     Empty(Access::KVL09800);

@@ -208,12 +208,12 @@ TEST_F(CrewChecks, UnitRefusalsAtTheirDateBoundaries) {
          AddWorkOrder(2, kUnit, "Unidad", kDeparture - 3, 0);
        },
        UnitVerdict::OpenWorkOrder},
-      {"an order of the plural \"Unidades\" is no unit's",
+      {"an order of the plural \"Unidades\" written before is a unit's",
        [](S&) {
          AddUnit(kUnit);
          AddWorkOrder(1, kUnit, "Unidades", kDeparture, 0);
        },
-       UnitVerdict::Accepted},
+       UnitVerdict::OpenWorkOrder},
       {"an order of the unit noun in use, trailing blanks ignored",
        [](S&) {
          GLO.NOMBRES[1] = "Tractor";
@@ -221,11 +221,18 @@ TEST_F(CrewChecks, UnitRefusalsAtTheirDateBoundaries) {
          AddWorkOrder(1, kUnit, "Tractor   ", kDeparture, 0);
        },
        UnitVerdict::OpenWorkOrder},
-      {"an order of the default noun under another noun",
+      {"an order of the fixed word under another noun",
        [](S&) {
          GLO.NOMBRES[1] = "Tractor";
          AddUnit(kUnit);
          AddWorkOrder(1, kUnit, "Unidad", kDeparture, 0);
+       },
+       UnitVerdict::OpenWorkOrder},
+      {"an order of the trailer noun is no unit's",
+       [](S&) {
+         GLO.NOMBRES[2] = "Caja";
+         AddUnit(kUnit);
+         AddWorkOrder(1, kUnit, "Caja", kDeparture, 0);
        },
        UnitVerdict::Accepted},
       {"expired policy before an open order",
@@ -235,14 +242,15 @@ TEST_F(CrewChecks, UnitRefusalsAtTheirDateBoundaries) {
        },
        UnitVerdict::PolicyExpired},
   };
-  const std::string unitNoun(GLO.NOMBRES[1].View());
+  const std::string unitNoun(GLO.NOMBRES[1].View()), trailerNoun(GLO.NOMBRES[2].View());
   for (const UnitCase& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
     c.arrange(settings);
     EXPECT_EQ(waybill::CheckUnit(kUnit, settings), c.expected);
-    GLO.NOMBRES[1] = unitNoun;  // a case's noun ends with it
+    GLO.NOMBRES[1] = unitNoun;  // a case's nouns end with it
+    GLO.NOMBRES[2] = trailerNoun;
   }
 }
 

@@ -51,7 +51,9 @@ TEST_F(WorkshopSteps, TheKindTextNamesUnitsTrailersOrNone) {
       {"", "", EquipmentKind::None},
       {"", "Caja seca", EquipmentKind::None},
       {"Tractor", "Tractor", EquipmentKind::Unit},
-      {"Tractor", "Unidad", EquipmentKind::None},
+      {"Tractor", "Unidad", EquipmentKind::Unit},
+      {"Tractor", "Tractores", EquipmentKind::Unit},
+      {"Tractor", "Remolques", EquipmentKind::Trailer},
   };
   for (const KindCase& c : cases) {
     GLO.NOMBRES[1] = c.unitNoun;

@@ -607,5 +607,51 @@ TEST_F(WorkshopFormTest, ConsultationOnlyViews) {
   EXPECT_TRUE(calls.empty());
 }
 
+// Under nouns other than the fixed words, the serviced equipment stored with
+// the fixed word or with the noun shows as the noun with its equipment, and
+// the save writes the fixed word back.
+TEST_F(WorkshopFormTest, TheEquipmentKindShowsAsTheNounAndIsSavedAsTheFixedWord) {
+  GLO.NOMBRES[1] = "Tractocamión";
+  GLO.NOMBRES[2] = "Caja";
+  Store(Access::KVL03310, [] {
+    REM.KVL03311 = 12;
+    REM.KVL03312 = "C-12";
+    REM.KVL03313 = "XYZ789";
+  });
+  StoreType("FA", 9, false);
+  const struct {
+    const char* stored;
+    const char* shown;
+    const char* plates;
+    const char* saved;
+  } cases[] = {{"Unidad", "Tractocamión", "ABC123", "Unidad"},
+               {"Tractocamión", "Tractocamión", "ABC123", "Unidad"},
+               {"Unidades", "Tractocamión", "ABC123", "Unidad"},
+               {"Remolque", "Caja", "XYZ789", "Remolque"},
+               {"Caja", "Caja", "XYZ789", "Remolque"}};
+  ULONG folio = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    StoreDoc("FA", ++folio);
+    Store(Access::KVL02830, [&] {
+      CPOR.KVL02831 = "FA";
+      CPOR.KVL02832 = folio;
+      CPOR.KVL02836 = "150000";
+      CPOR.KVL02838 = 12;
+      CPOR.KVL02841 = c.stored;
+    });
+    OpenAndWait(&UpdateTaller, kChange, Request::Change, "FA", folio);
+    EXPECT_EQ(Items(kChange, "LOC:TEQUIPO"), (std::vector<std::string>{"Ninguno", "Tractocamión", "Caja"}));
+    EXPECT_EQ(Shown(kChange, "LOC:TEQUIPO"), c.shown);
+    EXPECT_EQ(Shown(kChange, "LOC:PLACAS"), c.plates);
+    KVL_OK(server->Press(kChange, "?Acepta"));
+    ASSERT_TRUE(Ended()) << (server->PendingMessage() ? Box().text : std::string("no message"));
+    EXPECT_EQ(response, Response::Completed);
+    OpenTables open({&*Access::KVL02830});
+    ASSERT_TRUE(Fetch(KVL02830::PKID_DOCUMENTO, "FA", folio));
+    EXPECT_EQ(std::string(CPOR.KVL02841.Clip()), c.saved);
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

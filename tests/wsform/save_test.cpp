@@ -60,8 +60,9 @@ class WorkshopSave : public WorkshopTest {
       calls.push_back("AfectaDoctos " + std::string(type) + " " + std::to_string(first) + " " +
                       std::to_string(last) + " " + std::to_string(from) + " " + std::to_string(to));
     };
-    procedures.afectaCartera = [this](std::string_view, ULONG, ULONG, LONG, LONG) {
-      calls.push_back("AfectaCartera");
+    procedures.afectaCartera = [this](std::string_view type, ULONG first, ULONG last, LONG from, LONG to) {
+      calls.push_back("AfectaCartera " + std::string(type) + " " + std::to_string(first) + " " +
+                      std::to_string(last) + " " + std::to_string(from) + " " + std::to_string(to));
     };
   }
 
@@ -132,7 +133,7 @@ TEST_F(WorkshopSave, ANewCertifiedDocumentStoresEveryRowThenSealsPrintsAndPostsI
   AddOrder(70, kDay - 1);
   sets.IMPRIME = 1;
   sets.AFECTA = 1;
-  GLO.CARVORN = 1;  // posted to the system's own receivables all the same
+  GLO.CARVORN = 1;  // receivables kept in the sibling system
   NewHeader(42, 70);
   ASSERT_EQ(workshop::CompletionNotice(sets), "");
   SaveFailure failure;
@@ -140,7 +141,7 @@ TEST_F(WorkshopSave, ANewCertifiedDocumentStoresEveryRowThenSealsPrintsAndPostsI
   const std::string d = std::to_string(kDay);
   EXPECT_EQ(calls, (std::vector<std::string>{"GeneraCFD TA 42 42",
                                              "LlenadoDoctos TA 42 42 " + d + " " + d + " Pendientes 1",
-                                             "AfectaDoctos TA 42 42 " + d + " " + d}));
+                                             "AfectaCartera TA 42 42 " + d + " " + d}));
   // The header, read again for the list.
   EXPECT_EQ(std::string(MDOC.KVL02801.Clip()), "TA");
   EXPECT_EQ(MDOC.KVL02802, 42u);
@@ -461,6 +462,31 @@ TEST_F(WorkshopSave, TwoStationsAtOnceNeverShareAFolioAndLeaveTheCounterAtTheHig
   EXPECT_EQ(Count(Access::KVL02830), 2 * kEach);
   EXPECT_EQ(Count(Access::KVL02840), 2 * kEach);
   EXPECT_EQ(Count(Access::KVL02900), 4 * kEach);
+}
+
+// A new document is posted to the receivables the company keeps: its own
+// or the sibling system's; one that is not to be posted goes to neither.
+TEST_F(WorkshopSave, ANewDocumentIsPostedWhereTheCompanyKeepsItsReceivables) {
+  AddType("TA", 0);
+  const struct {
+    BYTE sibling;
+    BYTE posts;
+    const char* call;
+  } cases[] = {{0, 1, "AfectaDoctos"}, {1, 1, "AfectaCartera"}, {0, 0, ""}, {1, 0, ""}};
+  ULONG folio = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sibling) + "/" + std::to_string(c.posts));
+    GLO.CARVORN = c.sibling;
+    sets.AFECTA = c.posts;
+    sets.IMPRIME = 0;
+    calls.clear();
+    SaveFailure failure;
+    ASSERT_TRUE(SaveNew(++folio, failure)) << failure.text;
+    const std::string d = std::to_string(kDay), f = std::to_string(folio);
+    EXPECT_EQ(calls, *c.call ? std::vector<std::string>{std::string(c.call) + " TA " + f + " " + f + " " + d + " " + d}
+                             : std::vector<std::string>{});
+  }
+  GLO.CARVORN = 0;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ class WorkshopTest : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
+    GLO.CARVORN = 0;  // the system's own receivables unless a test says otherwise
     for (AccessRef t : {Access::KVL02000, Access::KVL02100, Access::KVL02800, Access::KVL02810, Access::KVL02820,
                         Access::KVL02830, Access::KVL02840, Access::KVL02850, Access::KVL02860, Access::KVL02900,
                         Access::KVL09100, Access::KVL09800, Access::KVL09910})

@@ -56,7 +56,7 @@ TEST_F(WorkshopGenerationTest, AnOrderIsSplitByTheLinesOfTheTypeIntoDocumentsOfI
     EXPECT_EQ(MDOC.KVL02830, 0u);
     ASSERT_TRUE(Fetch(KVL02830::PKID_DOCUMENTO, "FA", 100 + i));
     EXPECT_EQ(CPOR.KVL02838, 5u);
-    EXPECT_EQ(std::string(text::Clip(CPOR.KVL02841.View())), "Tractor");
+    EXPECT_EQ(std::string(text::Clip(CPOR.KVL02841.View())), "Unidad") << "the fixed word, not the noun";
     EXPECT_EQ(std::string(text::Clip(CPOR.KVL02836.View())), "123456");
     // No origin client is written: the document's client pays.
     EXPECT_EQ(std::string(text::Clip(CPOR.KVL02847.View())), "Cliente");

@@ -46,6 +46,9 @@ class WorkshopGenerationTest : public CatalogWindowsTest {
  protected:
   void SetUp() override {
     CatalogWindowsTest::SetUp();
+    // The nouns the orders' kinds are written in.
+    GLO.NOMBRES[1] = "Tractor";
+    GLO.NOMBRES[2] = "Caja";
     for (AccessRef t : Tables()) ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label;
   }
   static std::vector<AccessRef> Tables() {

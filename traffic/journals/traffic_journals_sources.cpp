@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/read_pages.h"
@@ -331,7 +332,6 @@ class Sources {
                orders.push_back(EMAN);
              return true;
            });
-    const std::string units = Clip(text::Truncate(GLO.NOMBRES[1].View(), 15));
     for (const KVL09800& o : orders) {
       const std::optional<LONG> vat = SupplierVat(o.KVL09809, o.KVL09809A.View());
       if (!vat) continue;
@@ -347,7 +347,7 @@ class Sources {
       e.QAPROVEEDOR = Clip(o.KVL09809A.View());
       e.QUNIDAD = o.KVL09806;
       e.QGASTO = "Externo";
-      if (Clip(o.KVL09805.View()) == units) {
+      if (fleet::KindOfEquipment(o.KVL09805.View()) == fleet::EquipmentKind::Unit) {
         if (Fetch(KVL03210::PKID_UNIDAD, {o.KVL09806})) {
           e.QSOCIO = UNI.KVL03219;
           e.QOPERADOR = UNI.KVL03220;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
 #include "common/parties/party_lookups.h"
 #include "common/services/lookup.h"
@@ -294,8 +295,8 @@ Equipment EquipmentOf(std::string_view t) {
   return Equipment::All;
 }
 
-bool UnitKind(std::string_view kind) { return text::Clip(kind) == Noun(1); }
-bool TrailerKind(std::string_view kind) { return text::Clip(kind) == Noun(2); }
+bool UnitKind(std::string_view kind) { return fleet::KindOfEquipment(kind) == fleet::EquipmentKind::Unit; }
+bool TrailerKind(std::string_view kind) { return fleet::KindOfEquipment(kind) == fleet::EquipmentKind::Trailer; }
 
 std::string Title(const Selection& s) {
   return "Relación de Inventario de Equipo, ( " + Clipped(s.report) + " )";

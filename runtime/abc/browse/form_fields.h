@@ -114,6 +114,12 @@ class FieldVar {
   }
   // Zero, or blank.
   bool Empty() const;
+  // The same variable, shown and stored through a binding made from its own.
+  FieldVar Through(std::function<ui::Binding(ui::Binding)> wrap) const {
+    FieldVar v = *this;
+    v.bind_ = [bind = bind_, wrap = std::move(wrap)] { return wrap(bind()); };
+    return v;
+  }
 
  private:
   const void* address_;
