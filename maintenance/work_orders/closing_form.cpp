@@ -11,6 +11,7 @@
 #include "common/catalog/custom_form.h"
 #include "common/fleet/equipment_kind.h"
 #include "maintenance/work_orders/closing.h"
+#include "maintenance/work_orders/task_cells.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -61,77 +62,6 @@ struct Shown {
   Decimal<11, 2> labour, parts;  // LOC:MOBRA, LOC:REFACCIONES
 };
 
-bool HasSupplier() { return EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(); }
-bool TrailerOrder() { return fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit; }
-
-// The task of a line: looked up (a missing one picked), checked for early
-// service, its costs the line's defaults.
-class TaskCell : public EditEntryLUClass {
- public:
-  TaskCell(ui::ControlId control, int field)
-      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09912), field, "@n_4"),
-        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09912, Access::KVL09100, &KVL09100::PKID_TAREA,
-                                   KVL09100::F::KVL09101, "BrowseKVL09100"})) {
-    LookUp = [this] {
-      if (find_(true)) Taken();
-    };
-  }
-  void Show(ui::Window& w, ui::CellPlace at) override {
-    EditEntryLUClass::Show(w, at);
-    consentedTask_ = TMAN.KVL09921 != 0 ? TMAN.KVL09912 : 0;
-  }
-  bool Take(ui::Window& w) override {
-    if (!EditEntryLUClass::Take(w)) return false;
-    if (TMAN.KVL09912 == 0) {
-      ui::BEEP();
-      return false;
-    }
-    if (!find_(false) || !Taken()) {
-      Refresh(w);
-      return false;
-    }
-    return true;
-  }
-  bool Leave(ui::Window& w) override { return Take(w); }
-
- private:
-  // The task read is in TMTO.
-  bool Taken() {
-    // A consent covers the task it was given for.
-    if (TMAN.KVL09912 != consentedTask_) {
-      TMAN.KVL09921 = 0;
-      TMAN.KVL09922 = "";
-    }
-    if (TMTO.KVL09117 != 0 && TMAN.KVL09921 == 0) {
-      const EarlyServiceCheck& check = EarlyService();
-      if (!check.needsConsent || !check.authorise) {
-        ui::MESSAGE("No se puede validar el mantenimiento anticipado de la tarea ...", kNotice,
-                    ui::MessageIcon::Exclamation);
-        TMAN.KVL09912 = 0;
-        return false;
-      }
-      if (check.needsConsent(TMAN.KVL09912, TrailerOrder(), EMAN.KVL09806, EMAN.KVL09802, EMAN.KVL09807)) {
-        const auto granted = check.authorise();
-        if (!granted) {
-          TMAN.KVL09912 = 0;
-          TMAN.KVL09921 = 0;
-          TMAN.KVL09922 = "";
-          return false;
-        }
-        TMAN.KVL09921 = granted->first;
-        TMAN.KVL09922 = granted->second;
-        consentedTask_ = TMAN.KVL09912;
-      }
-    }
-    if (TMAN.KVL09916.IsZero()) TMAN.KVL09916 = HasSupplier() ? TMTO.KVL09121 : TMTO.KVL09109;
-    if (TMAN.KVL09918.IsZero()) TMAN.KVL09918 = TMTO.KVL09110;
-    return true;
-  }
-
-  std::function<bool(bool)> find_;
-  ULONG consentedTask_ = 0;
-};
-
 // A task's delivery date is not before the order's operation date.
 class DeliveryCell : public EditEntryClass {
  public:
@@ -145,27 +75,6 @@ class DeliveryCell : public EditEntryClass {
     return false;
   }
   bool Leave(ui::Window& w) override { return Take(w); }
-};
-
-// The mechanic of a task, looked up among the collaborators (the alias).
-class MechanicCell : public EditEntryLUClass {
- public:
-  MechanicCell(ui::ControlId control, int field)
-      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09913), field, "@n_3"),
-        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09913, Access::KVL01610,
-                                   &KVL01600::PKID_COLABORADOR, KVL01600::F::KVL01601, "BrowseKVL01610"})) {
-    LookUp = [this] { find_(true); };
-  }
-  bool Take(ui::Window& w) override {
-    if (!EditEntryLUClass::Take(w)) return false;
-    if (find_(false)) return true;
-    Refresh(w);
-    return false;
-  }
-  bool Leave(ui::Window& w) override { return Take(w); }
-
- private:
-  std::function<bool(bool)> find_;
 };
 
 class ClosingForm : public DocumentForm {
@@ -430,7 +339,11 @@ void UpdateCierreOrdenes() {
   form.AddLineColumn(0, field(T::KVL09921) - 1, "n_3");
   form.SetLineButtons(0, kInsert, kChange, kDelete);
 
-  TaskCell task(kEdTask, field(T::KVL09912));
+  // The task's costs are the line's defaults.
+  TaskCell task(kEdTask, field(T::KVL09912), [] {
+    if (TMAN.KVL09916.IsZero()) TMAN.KVL09916 = HasSupplier() ? TMTO.KVL09121 : TMTO.KVL09109;
+    if (TMAN.KVL09918.IsZero()) TMAN.KVL09918 = TMTO.KVL09110;
+  });
   task.LookUpButton = kEdTask + 50;
   DeliveryCell delivery(kEdDelivery, field(T::KVL09915));
   EditEntryClass labour(kEdLabour, ui::Bind(TMAN.KVL09916), field(T::KVL09916), "@n-14.2");
