@@ -247,6 +247,85 @@ TEST_F(OrderFormTest, AnEarlyTaskNeedsTheConsentOfAnAuthoriser) {
             (std::vector<std::string>{"Sale de viaje largo"}));
 }
 
+// Opening an order only shows it: an equipment that no longer exists opens
+// no picker and writes nothing; a delivered order opens to be viewed, with
+// its delivery tab and nothing to edit.
+TEST_F(OrderFormTest, OpeningOnlyShowsTheOrder) {
+  StoreOrder({.number = 1, .kind = "Unidad", .equipment = 9, .kilometres = 700});
+  StoreOrder({.number = 2, .delivery = 80003, .kind = "Unidad", .equipment = 1});
+  StoreTaskLine(2, 10, 80003, "100.00");
+  Exec("UPDATE KVL09910 SET KVL09918 = 25000");
+  ui::START([] { ui::FindProcedure("BrowseKVL09800")(); });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  KVL_OK(server->Press(kList, "&Modifica"));
+  ASSERT_TRUE(server->WaitWindow("Modifica Orden de Mantenimento"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen("{Unidades}"));
+  EXPECT_FALSE(server->IsOpen("Unidades"));
+  EXPECT_EQ(Shown("Modifica Orden de Mantenimento", "EMAN:KVL09806"), "9");
+  EXPECT_EQ(Shown("Modifica Orden de Mantenimento", "LOC:TXTUNIDAD"), "");
+  KVL_OK(server->Press("Modifica Orden de Mantenimento", "&Cancela"));
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Orders().front(), "1 Unidad 9 700 50 1 0");
+
+  KVL_OK(server->PickRow(kList, "?Browse:1", 2));
+  KVL_OK(server->Press(kList, "&Modifica"));
+  EXPECT_EQ(Box().text, "La orden de mantenimiento ya está entregada ...");
+  const std::string view = "Consulta Orden de Mantenimento";
+  ASSERT_TRUE(server->WaitWindow(view));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(view, "&2) Datos de Entrega")->hidden);
+  EXPECT_EQ(Shown(view, "EMAN:KVL09804"), "12/01/2020");
+  EXPECT_EQ(Shown(view, "LOC:VENTA"), "250.00");
+  for (const char* c : {"?Tareas:Agrega", "?Tareas:Modifica", "?Tareas:Elimina", "?BuscaEquipo", "?BuscaPlan"})
+    EXPECT_TRUE(server->State(view, c)->disabled) << c;
+  KVL_OK(server->Press(view, "&Acepta"));
+  CloseAll();
+}
+
+// A consent covers the task it was given for: the line changed to another
+// early task asks again.
+TEST_F(OrderFormTest, AChangedTaskAsksAgain) {
+  StoreFullTask({.id = 12, .name = "Cambio de aceite", .validates = 1, .days = 30, .toleranceDays = 5});
+  StoreFullTask({.id = 13, .name = "Engrasado", .validates = 1, .days = 30, .toleranceDays = 5});
+  StoreLastService(true, 12, 1, 80000, 0, 0);
+  StoreLastService(true, 13, 1, 80000, 0, 0);
+  OpenNew();
+  Type("EMAN:KVL09806", "1");
+  Type("EMAN:KVL09808", "3");
+  KVL_OK(server->Press(kNew, "?Tareas:Agrega"));
+  ASSERT_TRUE(server->Settle());
+  const auto consent = [this] {
+    ASSERT_TRUE(server->WaitWindow(kConsent));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Type(kConsent, "?Usuario", "JSUP", ui::key::Enter));
+    KVL_OK(server->Type(kConsent, "?Password", "clave1", ui::key::Enter));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Press(kConsent, "&Acepta"));
+    ASSERT_TRUE(server->WaitWindow(kNew));
+    ASSERT_TRUE(server->Settle());
+  };
+  KVL_OK(server->Type(kNew, "?EdTarea", "12", ui::key::Enter));
+  consent();
+  // Back to the task: the same task is not asked again.
+  KVL_OK(server->Type(kNew, "?EdTarea", "12", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->IsOpen(kConsent));
+  KVL_OK(server->Type(kNew, "?EdTarea", "13", ui::key::Enter));
+  consent();
+  for (const char* cell : {"?EdPromesa", "?EdManoObra", "?EdHoras"}) {
+    KVL_OK(server->Key(kNew, ui::key::Enter, cell));
+    ASSERT_TRUE(server->Settle());
+  }
+  Type("?EdColaborador", "3");
+  Accept();
+  CloseAll();
+  EXPECT_EQ(TaskLines(), (std::vector<std::string>{"1/13 3 80005 100.00 0.00 2 1"}));
+}
+
 // Yes to the question prints the saved order.
 TEST_F(OrderFormTest, TheSavedOrderIsPrintedWhenAsked) {
   OpenNew();
