@@ -201,8 +201,11 @@ class ClosingForm : public DocumentForm {
 
 ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  // A column of width 0 is not shown.
   const auto col = [](const char* header, int width, const char* picture, ui::Align a = ui::Align::Left) {
-    return d::Col(header, width, picture, a);
+    ui::Column c = d::Col(header, width, picture, a);
+    c.hidden = width == 0;
+    return c;
   };
   using ui::Align;
   std::vector<ui::Column> tasks = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),

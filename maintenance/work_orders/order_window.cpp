@@ -413,8 +413,11 @@ class PromisedCell : public EditEntryClass {
 ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
   using ui::Align;
+  // A column of width 0 is not shown.
   const auto col = [](const char* header, int width, const char* picture, Align a = Align::Left) {
-    return d::Col(header, width, picture, a);
+    ui::Column c = d::Col(header, width, picture, a);
+    c.hidden = width == 0;
+    return c;
   };
   std::vector<ui::Column> tasks = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
                                    col("Tarea", 24, "n_3", Align::Right),
@@ -454,6 +457,8 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
                                     d::Named(d::Button(kDelete, "&Elimina"), "?Tareas:Elimina")};
   lines.insert(lines.end(), editors.begin(), editors.end());
 
+  std::vector<ui::Control> notes = Controls({f.Text(kNotes, EMAN.KVL09820).Tip("Observaciones")});
+  notes.front() = d::Sized(notes.front(), 220, 50);
   const std::vector<ui::Control> general = Controls({
       d::Sized(f.Group("", {
           prompt("Orden de Mantenimiento:"), f.Entry(kOrder, EMAN.KVL09801, "@n_9").ReadOnly().NoHistory(),
@@ -477,8 +482,8 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
           prompt("Recepción:"),
           f.Entry(kReception, EMAN.KVL09822, "@n_6")
               .Tip("Folio de la Recepción")
-              .LookUp(Access::KVL09920, KVL09920::PKRECEPCION, "SelectKVL09920"),
-          d::Finder(kReceptionButton, "?BuscaRecepcion", "Busca Recepción de Unidad"),
+              .LookUp(Access::KVL09920, KVL09920::PKRECEPCION, "SelectKVL09920")
+              .Button("Busca Recepción de Unidad", "?BuscaRecepcion", kReceptionButton),
           prompt("Colaborador:"),
           f.Entry(kCollaborator, EMAN.KVL09808, "@n_3")
               .Tip("Colaborador")
@@ -503,7 +508,7 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
           f.Entry(kPlan, s.plan, "@n_3").Tip("Plan de Mantenimiento").Use("LOC:PLANMTTO"),
           d::Finder(kPlanButton, "?BuscaPlan", "Busca Plan de Mantenimiento"),
           f.String(kPlanName, s.planName, "@s50").Use("LOC:TXTPLANMTTO"),
-          prompt("Observaciones:"), f.Text(kNotes, EMAN.KVL09820).Tip("Observaciones").At(0, 0, 0, 40)}),
+          prompt("Observaciones:"), notes}),
                300),
   });
   const std::vector<ui::Control> delivery = Controls({
