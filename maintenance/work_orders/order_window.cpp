@@ -421,7 +421,7 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
   };
   std::vector<ui::Column> tasks = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
                                    col("Tarea", 24, "n_3", Align::Right),
-                                   col("", 200, "s80"),
+                                   col("", 150, "s80"),
                                    col("F.Promesa", 48, "d06B", Align::Right),
                                    col("Mano de Obra", 0, "n-14.2", Align::Right),
                                    col("Costo de Mantenimiento Externo", 0, "n-14.2", Align::Right),
