@@ -132,7 +132,6 @@ class OrderForm : public DocumentForm {
     Win->Set(kDriverPrompt, ui::Prop::Text, Noun(3) + ":");
     // Waybill mode has no unit receptions.
     if (GLO.SIS[3] == 1) Win->Set(kReceptionButton, ui::Prop::Hide, true);
-    Win->Set(kDeliveryTab, ui::Prop::Hide, Request != Request::View);
     ShowEquipment(s_);
     if (Request == Request::View) {
       for (ui::ControlId c : {kCalendar, kEquipmentButton, kReceptionButton, kCollaboratorButton, kSupplierButton,
@@ -511,7 +510,10 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
           prompt("Observaciones:"), notes}),
                300),
   });
-  const std::vector<ui::Control> delivery = Controls({
+  // Only a view shows what the closing and the documents wrote.
+  std::vector<ui::Control> tabs = {d::Tab(kGeneralTab, "&1) Datos Generales", general)};
+  if (view)
+    tabs.push_back(d::Tab(kDeliveryTab, "&2) Datos de Entrega", Controls({
       prompt("Fecha de Entrega:"), f.Entry(kDelivery, EMAN.KVL09804, "@d06b").ReadOnly().NoHistory(),
       prompt("Documento:"), f.Entry(kSeries, EMAN.KVL09810, "@s4").ReadOnly().NoHistory(),
       f.Entry(kFolio, EMAN.KVL09811, "@n_6").ReadOnly().NoHistory(),
@@ -522,12 +524,11 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
       prompt("Cargo a Proveedores:"), f.Entry(kCharge, EMAN.KVL09818, "@n_3").ReadOnly().NoHistory(),
       f.Check(kCancelled, "¿ Orden Cancelada ?", EMAN.KVL09819).ReadOnly().NoHistory(),
       prompt("Documento de Venta:"), f.Entry(kSaleSeries, EMAN.KVL09823, "@s4").ReadOnly().NoHistory(),
-      f.Entry(kSaleFolio, EMAN.KVL09824, "@n_6").ReadOnly().NoHistory()});
+      f.Entry(kSaleFolio, EMAN.KVL09824, "@n_6").ReadOnly().NoHistory()})));
 
   ui::WindowModel m;
   m.title = "Form KVL09800";
-  m.controls = {d::Sheet(kSheet, {d::Tab(kGeneralTab, "&1) Datos Generales", general),
-                                  d::Tab(kDeliveryTab, "&2) Datos de Entrega", delivery)})};
+  m.controls = {d::Sheet(kSheet, std::move(tabs))};
   for (ui::Control& c : lines) m.controls.push_back(std::move(c));
   const std::vector<ui::Control> totals = Controls({
       d::Named(d::List(kPartsList, parts), "?Refacciones"),
