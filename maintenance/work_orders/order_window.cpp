@@ -433,16 +433,7 @@ ui::WindowModel OrderWindow(FormFields& f, Shown& s, bool view) {
                                    col("Observaciones", 0, "s255")};
   tasks[1].group = tasks[2].group = "Tarea";
   tasks[9].group = tasks[10].group = "Colaborador";
-  const bool numeric = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
-  std::vector<ui::Column> parts = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
-                                   col("Identificador", 0, "n_3", Align::Right),
-                                   col("Refacción", numeric ? 45 : 0, "n_9", Align::Right),
-                                   col("Refacción", numeric ? 0 : 65, "s15"),
-                                   col("Descripción", 150, "s50"),
-                                   col("Cantidad", 50, "n-14.3", Align::Right),
-                                   col("Costo Unitario", 56, "n-14.2", Align::Right),
-                                   col("Costo Total", 56, "n-14.2", Align::Right),
-                                   col("A.A.", 20, "n_3", Align::Right)};
+  std::vector<ui::Column> parts = PartListColumns(PartColumns{"n_3", "n_9", "n_3", "A.A."});
   std::vector<ui::Control> editors = {d::Hidden(d::Entry(kEdTask, "", "@n_3"), "?EdTarea"),
                                       d::Hidden(d::Button(kEdTask + 50, "..."), "?EdTareaBoton"),
                                       d::Hidden(d::Entry(kEdPromised, "", "@d06b"), "?EdPromesa"),
@@ -567,8 +558,7 @@ void UpdateKVL09800() {
   form.SetLinesList(0, kTasks);
   form.AddLineColumn(0, field(T::KVL09911) - 1, "n_9");
   form.AddLineColumn(0, field(T::KVL09912) - 1, "n_3");
-  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL09100, &KVL09100::PKID_TAREA,
-                                           {{T::KVL09912, KVL09100::F::KVL09101}}, KVL09100::F::KVL09102));
+  form.AddLineColumn(0, TaskDescription());
   form.AddLineColumn(0, field(T::KVL09914) - 1, "d06b");
   form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL09100, &KVL09100::PKID_TAREA,
                                            {{T::KVL09912, KVL09100::F::KVL09101}}, KVL09100::F::KVL09109));
@@ -578,8 +568,7 @@ void UpdateKVL09800() {
   form.AddLineColumn(0, field(T::KVL09918) - 1, "n-14.2");
   form.AddLineColumn(0, field(T::KVL09917) - 1, "n_3b");
   form.AddLineColumn(0, field(T::KVL09913) - 1, "n_3b");
-  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
-                                           {{T::KVL09913, KVL01600::F::KVL01601}}, KVL01600::F::KVL01602));
+  form.AddLineColumn(0, MechanicName());
   form.AddLineColumn(0, field(T::KVL09921) - 1, "n_3");
   form.AddLineColumn(0, field(T::KVL09922) - 1, "s255");
   form.SetLineButtons(0, kInsert, kChange, kDelete);
@@ -609,28 +598,11 @@ void UpdateKVL09800() {
   PromisedCell promised(kEdPromised, field(T::KVL09914));
   EditEntryClass labour(kEdLabour, ui::Bind(TMAN.KVL09916), field(T::KVL09916), "@n-14.2");
   EditEntryClass hours(kEdHours, ui::Bind(TMAN.KVL09917), field(T::KVL09917), "@n_3");
-  MechanicCell mechanic(kEdMechanic, field(T::KVL09913));
-  mechanic.LookUpButton = kEdMechanic + 50;
-  // An outside supplier's order names no mechanic.
-  mechanic.Offered = [](bool) { return !HasSupplier(); };
+  MechanicCell mechanic(kEdMechanic, field(T::KVL09913), kEdMechanic + 50);
   for (EditClass* e : std::initializer_list<EditClass*>{&task, &promised, &labour, &hours, &mechanic})
     form.AddLineEditor(0, *e);
 
-  FileManager& parts = form.LineFile(1);
-  const auto partField = [&parts](storage::FieldName label) { return parts.FieldNumber(label); };
-  using R = KVL09900::F;
-  form.SetLinesList(1, kPartsList);
-  form.AddLineColumn(1, partField(R::KVL09901) - 1, "n_9");
-  form.AddLineColumn(1, partField(R::KVL09902) - 1, "n_3");
-  form.AddLineColumn(1, partField(R::KVL09903) - 1, "n_9");
-  form.AddLineColumn(1, partField(R::KVL09903A) - 1, "s15");
-  form.AddLineColumn(1, catalog::LineShows(Access::KVL09900, Access::KVL05100, &KVL05100::PKID_ARTICULO,
-                                           {{R::KVL09903, KVL05100::F::KVL05101}, {R::KVL09903A, KVL05100::F::KVL05101A}},
-                                           KVL05100::F::KVL05103));
-  form.AddLineColumn(1, partField(R::KVL09904) - 1, "n-14.3");
-  form.AddLineColumn(1, partField(R::KVL09905) - 1, "n-14.2");
-  form.AddLineColumn(1, partField(R::KVL09906) - 1, "n-14.2");
-  form.AddLineColumn(1, partField(R::KVL09907) - 1, "n_3");
+  ShowPartLines(form, 1, kPartsList, PartColumns{"n_3", "n_9", "n_3", "A.A."});
   catalog::RunHighlighted(form);
 }
 

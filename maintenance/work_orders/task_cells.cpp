@@ -5,8 +5,11 @@
 #include "common/catalog/catalog.h"
 #include "common/fleet/equipment_kind.h"
 #include "maintenance/work_orders/closing.h"
+#include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
+#include "tables/articles.h"
 #include "tables/collaborators.h"
+#include "tables/warehouse_movements.h"
 #include "tables/maintenance_plans.h"
 #include "tables/work_orders.h"
 
@@ -88,11 +91,13 @@ bool TaskCell::Consented() {
   return true;
 }
 
-MechanicCell::MechanicCell(ui::ControlId control, int field)
+MechanicCell::MechanicCell(ui::ControlId control, int field, ui::ControlId lookUpButton)
     : EditEntryLUClass(control, ui::Bind(TMAN.KVL09913), field, "@n_3"),
       find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09913, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
                                  KVL01600::F::KVL01601, "BrowseKVL01610"})) {
+  LookUpButton = lookUpButton;
   LookUp = [this] { find_(true); };
+  Offered = [](bool) { return !HasSupplier(); };
 }
 
 bool MechanicCell::Take(ui::Window& w) {
@@ -100,6 +105,53 @@ bool MechanicCell::Take(ui::Window& w) {
   if (find_(false)) return true;
   Refresh(w);
   return false;
+}
+
+std::function<std::string(const void* line)> TaskDescription() {
+  return catalog::LineShows(Access::KVL09910, Access::KVL09100, &KVL09100::PKID_TAREA,
+                            {{KVL09910::F::KVL09912, KVL09100::F::KVL09101}}, KVL09100::F::KVL09102);
+}
+
+std::function<std::string(const void* line)> MechanicName() {
+  return catalog::LineShows(Access::KVL09910, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
+                            {{KVL09910::F::KVL09913, KVL01600::F::KVL01601}}, KVL01600::F::KVL01602);
+}
+
+std::vector<ui::Column> PartListColumns(const PartColumns& c) {
+  const bool numeric = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
+  using ui::Align;
+  const auto col = [](const char* header, int width, const char* picture, Align a = Align::Left) {
+    ui::Column column = ui::declare::Col(header, width, picture, a);
+    column.hidden = width == 0;
+    return column;
+  };
+  return {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
+          col("Tarea", 0, c.task, Align::Right),
+          col("Refacción", numeric ? 45 : 0, c.article, Align::Right),
+          col("Refacción", numeric ? 0 : 65, "s15"),
+          col("Descripción", 150, "s50"),
+          col("Cantidad", 50, "n-14.3", Align::Right),
+          col("Costo Unitario", 56, "n-14.2", Align::Right),
+          col("Costo Total", 56, "n-14.2", Align::Right),
+          col(c.stampHeader, 24, c.stamp, Align::Right)};
+}
+
+void ShowPartLines(DocumentForm& form, std::size_t list, ui::ControlId control, const PartColumns& c) {
+  FileManager& parts = form.LineFile(list);
+  const auto field = [&parts](storage::FieldName label) { return parts.FieldNumber(label) - 1; };
+  using R = KVL09900::F;
+  form.SetLinesList(list, control);
+  form.AddLineColumn(list, field(R::KVL09901), "n_9");
+  form.AddLineColumn(list, field(R::KVL09902), c.task);
+  form.AddLineColumn(list, field(R::KVL09903), c.article);
+  form.AddLineColumn(list, field(R::KVL09903A), "s15");
+  form.AddLineColumn(list, catalog::LineShows(Access::KVL09900, Access::KVL05100, &KVL05100::PKID_ARTICULO,
+                                              {{R::KVL09903, KVL05100::F::KVL05101}, {R::KVL09903A, KVL05100::F::KVL05101A}},
+                                              KVL05100::F::KVL05103));
+  form.AddLineColumn(list, field(R::KVL09904), "n-14.3");
+  form.AddLineColumn(list, field(R::KVL09905), "n-14.2");
+  form.AddLineColumn(list, field(R::KVL09906), "n-14.2");
+  form.AddLineColumn(list, field(R::KVL09907), c.stamp);
 }
 
 }  // namespace kvl::workorders
