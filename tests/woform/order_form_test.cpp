@@ -247,6 +247,39 @@ TEST_F(OrderFormTest, AnEarlyTaskNeedsTheConsentOfAnAuthoriser) {
             (std::vector<std::string>{"Sale de viaje largo"}));
 }
 
+// Picked with the button, a written-off unit is refused with the button's
+// text; a unit picked so takes its readings.
+TEST_F(OrderFormTest, AWrittenOffUnitPickedWithTheButtonIsRefused) {
+  OpenNew();
+  const struct {
+    int row;
+    const char* box;
+    const char* economic;
+  } picks[] = {{2, "La Unidad tiene fecha de baja ...", ""}, {1, nullptr, "T-101"}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p.row);
+    KVL_OK(server->Press(kNew, "?BuscaEquipo"));
+    ASSERT_TRUE(server->WaitWindow("Unidades"));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->PickRow("Unidades", "?Browse:1", p.row));
+    KVL_OK(server->Press("Unidades", "&Selecciona"));
+    if (p.box) {
+      const ui::ShownMessage off = Box();
+      EXPECT_EQ(off.text, p.box);
+      EXPECT_EQ(off.caption, "A V I S O");
+    }
+    ASSERT_TRUE(server->WaitWindow(kNew));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kNew, "LOC:TXTUNIDAD"), p.economic);
+  }
+  EXPECT_EQ(Shown(kNew, "EMAN:KVL09807"), "120,000");
+  EXPECT_EQ(Shown(kNew, "EMAN:KVL09821"), "300");
+  KVL_OK(server->Press(kNew, "&Cancela"));
+  ASSERT_TRUE(server->Settle());
+  if (server->PendingMessage()) Box("Yes");
+  CloseAll();
+}
+
 // Opening an order only shows it: an equipment that no longer exists opens
 // no picker and writes nothing; a delivered order opens to be viewed, with
 // its delivery tab and nothing to edit.
