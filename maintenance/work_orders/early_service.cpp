@@ -173,7 +173,7 @@ std::optional<Consent> AutorizaMtto() {
   w.Run();
   w.typed.assign(w.typed.size(), '\0');
   if (!w.accepted || w.authoriser == 0) return std::nullopt;
-  return Consent{w.authoriser, w.note.substr(0, 5000)};
+  return Consent{w.authoriser, std::string(text::Truncate(w.note, 5000))};
 }
 
 }  // namespace kvl::workorders

@@ -359,6 +359,26 @@ TEST_F(OrderFormTest, AChangedTaskAsksAgain) {
   EXPECT_EQ(TaskLines(), (std::vector<std::string>{"1/13 3 80005 100.00 0.00 2 1"}));
 }
 
+// Deleting an open order from the list asks, then removes it with its
+// task and part lines.
+TEST_F(OrderFormTest, DeletingAnOrderTakesItsLinesWithIt) {
+  StoreOrder({.number = 1});
+  StoreOrder({.number = 2});
+  StoreTaskLine(1, 10, 0, "100.00");
+  StorePartLine(1, 10, 7, "40.00");
+  StoreTaskLine(2, 10, 0, "100.00");
+  ui::START([] { ui::FindProcedure("BrowseKVL09800")(); });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  KVL_OK(server->Press(kList, "&Elimina"));
+  Box("Yes");
+  CloseAll();
+  EXPECT_EQ(Orders(), (std::vector<std::string>{"2 Unidad 1 1000 50 1 0"}));
+  EXPECT_EQ(TaskLines().size(), 1u);
+  EXPECT_TRUE(PartLines().empty());
+}
+
 // Yes to the question prints the saved order.
 TEST_F(OrderFormTest, TheSavedOrderIsPrintedWhenAsked) {
   OpenNew();
