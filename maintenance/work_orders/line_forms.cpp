@@ -44,6 +44,7 @@ const Member& LineaDeRefaccion() {
               {"Costo Unitario:", F::KVL09905, "n-14.2", "Costo Unitario"},
               {"Costo Total:", F::KVL09906, "n-14.2", "Costo Total"},
               {"Concepto de Afectación a Inventarios:", F::KVL09907, "n_3", "Concepto de Afectación a Inventarios"}};
+    c.fieldsTab = "&1) General";
     c.formPart.attach = [](FormManager& form, ui::Window&) -> std::shared_ptr<void> {
       // Kept by the task line form and written with its line.
       form.InMemory = partOfTaskForm;
@@ -104,6 +105,7 @@ const Member& LineaDeTarea() {
               {"Días de Garantía:", F::KVL09919, "n_4", "Días de Garantía"},
               {"Kilometros de Garantía:", F::KVL09920, "n_6", "Kilometros de Garantía"}};
     c.lines = {TaskParts()};
+    c.fieldsTab = "&1) General";
     c.formPart = LinesInForm({.list = 0, .form = UpdatePartOfTask, .name = "?Refacciones"});
     return c;
   }();
