@@ -46,7 +46,11 @@ TEST_F(LineFormsTest, APartAddedFromTheTaskLineIsWrittenWithIt) {
   ASSERT_TRUE(server->WaitWindow("Modifica"));
   ASSERT_TRUE(server->Settle());
   KVL_OK(server->Type("Modifica", "TMAN:KVL09917", "4"));
+  // The fields on the first tab, the parts and their buttons on the second.
+  EXPECT_TRUE(server->State("Modifica", "?Refacciones:Agrega")->hidden);
   KVL_OK(server->PickTab("Modifica", "&2) KVL09900"));
+  EXPECT_TRUE(server->State("Modifica", "TMAN:KVL09917")->hidden);
+  EXPECT_FALSE(server->State("Modifica", "?Refacciones:Agrega")->hidden);
   KVL_OK(server->Press("Modifica", "?Refacciones:Agrega"));
   ASSERT_TRUE(server->WaitWindow("Agrega"));
   ASSERT_TRUE(server->Settle());
