@@ -24,17 +24,23 @@ void UpdatePartOfTask();
 
 const Member& LineaDeTarea();
 
+// A form of its own alone: no list, the plain titles, numbered as stored.
+Member LineForm(AccessRef table, RelateRef relation) {
+  Member c{table, relation};
+  c.listProcedure.clear();
+  c.insertTitle = "Agrega";
+  c.changeTitle = "Modifica";
+  c.viewTitle = "View Record";
+  c.reservesInsert = false;
+  c.fieldsTab = "&1) General";
+  return c;
+}
+
 }  // namespace
 
 const Member& LineaDeRefaccion() {
   static const Member m = [] {
-    Member c{Access::KVL09900, Relate::KVL09900};
-    c.listProcedure.clear();
-    c.entity = "";
-    c.insertTitle = "Agrega";
-    c.changeTitle = "Modifica";
-    c.viewTitle = "View Record";
-    c.reservesInsert = false;
+    Member c = LineForm(Access::KVL09900, Relate::KVL09900);
     using F = KVL09900::F;
     c.form = {{"Orden de Mantenimiento:", F::KVL09901, "n_9", "Orden de Mantenimiento"},
               {"Identificador:", F::KVL09902, "n_3", "Identificador de la Tarea"},
@@ -44,7 +50,6 @@ const Member& LineaDeRefaccion() {
               {"Costo Unitario:", F::KVL09905, "n-14.2", "Costo Unitario"},
               {"Costo Total:", F::KVL09906, "n-14.2", "Costo Total"},
               {"Concepto de Afectación a Inventarios:", F::KVL09907, "n_3", "Concepto de Afectación a Inventarios"}};
-    c.fieldsTab = "&1) General";
     c.formPart.attach = [](FormManager& form, ui::Window&) -> std::shared_ptr<void> {
       // Kept by the task line form and written with its line.
       form.InMemory = partOfTaskForm;
@@ -86,13 +91,7 @@ FormLines TaskParts() {
 
 const Member& LineaDeTarea() {
   static const Member m = [] {
-    Member c{Access::KVL09910, Relate::KVL09910};
-    c.listProcedure.clear();
-    c.entity = "";
-    c.insertTitle = "Agrega";
-    c.changeTitle = "Modifica";
-    c.viewTitle = "View Record";
-    c.reservesInsert = false;
+    Member c = LineForm(Access::KVL09910, Relate::KVL09910);
     using F = KVL09910::F;
     c.form = {{"Orden de Mantenimiento:", F::KVL09911, "n_9", "Orden de Mantenimiento"},
               {"Identificador:", F::KVL09912, "n_3", "Identificador de la Tarea"},
@@ -105,7 +104,6 @@ const Member& LineaDeTarea() {
               {"Días de Garantía:", F::KVL09919, "n_4", "Días de Garantía"},
               {"Kilometros de Garantía:", F::KVL09920, "n_6", "Kilometros de Garantía"}};
     c.lines = {TaskParts()};
-    c.fieldsTab = "&1) General";
     c.formPart = LinesInForm({.list = 0, .form = UpdatePartOfTask, .name = "?Refacciones"});
     return c;
   }();
