@@ -395,6 +395,8 @@ struct FormLines {
 // controls on a tab through them.
 inline constexpr ui::ControlId kLineSheet = 40;
 ui::ControlId LineTab(std::size_t lines);
+// The tab of the fields (Member::fieldsTab), after those of up to eight line tabs.
+inline constexpr ui::ControlId kFieldsTab = kLineSheet + 9;
 
 // A line's field holding the id of a row of another table, looked up as its
 // cell is taken: an id of 0 (blank) beeps and keeps the cell in edit, unless
@@ -591,6 +593,9 @@ struct Member {
   // Fields of the form shown as grids in place of a row each.
   std::vector<FormGrid> grids{};
   std::vector<FormLines> lines{};
+  // Not blank: the fields stand on a tab of this caption, the first of the
+  // line tabs' sheet (a sheet of its own when no lines stand on tabs).
+  std::string fieldsTab{};
   std::string lineDeleteQuestion{};  // "CONFIRMACION"'s question; blank: the form's own
   // Not blank: shown in a small window while the record and its lines are saved.
   std::string savingText{};

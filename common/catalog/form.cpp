@@ -176,6 +176,15 @@ void PutLinesOnTabs(const Member& m, ui::WindowModel& model) {
   }
   if (!tabs.empty())
     model.controls.insert(model.controls.begin() + static_cast<std::ptrdiff_t>(at), d::Sheet(kLineSheet, std::move(tabs)));
+  if (m.fieldsTab.empty()) return;
+  // The fields (and any lines beside them) on the first tab.
+  std::vector<ui::Control> fields;
+  std::vector<ui::Control> rest;
+  for (ui::Control& c : model.controls) (c.id == kLineSheet ? rest : fields).push_back(std::move(c));
+  ui::Control tab = d::Tab(kFieldsTab, WithNouns(m.fieldsTab), std::move(fields));
+  if (rest.empty()) rest.push_back(d::Sheet(kLineSheet, {}));
+  rest.front().children.insert(rest.front().children.begin(), std::move(tab));
+  model.controls = std::move(rest);
 }
 
 // The designed size of the form (also its smallest): room for the fields
@@ -348,8 +357,11 @@ void UpdateCatalog(const Member& m) {
   model.controls.push_back(ok);
   model.controls.push_back(cancel);
   model.resizable = true;
-  model.at = FormSize(model, m.form.size(),
-                      std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); }));
+  const bool lineTabs =
+      std::any_of(m.lines.begin(), m.lines.end(), [](const FormLines& l) { return !l.tab.empty(); });
+  model.at = FormSize(model, m.form.size(), lineTabs);
+  // The fields' tab strip above them.
+  if (!m.fieldsTab.empty() && !lineTabs) model.at.h += 24;
   // Wide enough for a grid's row of cells beside its prompts.
   for (const FormGrid& g : m.grids)
     model.at.w = std::max(model.at.w, kGridPrompts + static_cast<int>(g.columns.size()) * (g.cellWidth + kGridGap));

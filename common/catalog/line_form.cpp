@@ -1,5 +1,7 @@
 #include "common/catalog/line_form.h"
 
+#include <functional>
+
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/declare.h"
@@ -74,11 +76,18 @@ FormPart LinesInForm(const LineInForm& l) {
     }
     // A row of their own, apart from the form's buttons.
     buttons.push_back(ui::declare::String(static_cast<ui::ControlId>(l.first + 3), ""));
-    // Right under the list.
-    auto at = model.controls.begin();
-    while (at != model.controls.end() && at->id != ListOf(l.list)) ++at;
-    if (at != model.controls.end()) ++at;
-    model.controls.insert(at, buttons.begin(), buttons.end());
+    // Right under the list, on its tab when it stands on one.
+    const std::function<bool(std::vector<ui::Control>&)> after = [&](std::vector<ui::Control>& controls) {
+      for (auto at = controls.begin(); at != controls.end(); ++at) {
+        if (at->id == ListOf(l.list)) {
+          controls.insert(at + 1, buttons.begin(), buttons.end());
+          return true;
+        }
+        if (after(at->children)) return true;
+      }
+      return false;
+    };
+    if (!after(model.controls)) model.controls.insert(model.controls.end(), buttons.begin(), buttons.end());
   };
   part.accepted = [l](FormManager& form) {
     const ui::ControlId pressed = form.Field();

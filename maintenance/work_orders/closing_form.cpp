@@ -11,6 +11,7 @@
 #include "common/catalog/custom_form.h"
 #include "common/fleet/equipment_kind.h"
 #include "maintenance/work_orders/closing.h"
+#include "maintenance/work_orders/task_cells.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/eip.h"
 #include "runtime/abc/browse/form_fields.h"
@@ -61,77 +62,6 @@ struct Shown {
   Decimal<11, 2> labour, parts;  // LOC:MOBRA, LOC:REFACCIONES
 };
 
-bool HasSupplier() { return EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(); }
-bool TrailerOrder() { return fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit; }
-
-// The task of a line: looked up (a missing one picked), checked for early
-// service, its costs the line's defaults.
-class TaskCell : public EditEntryLUClass {
- public:
-  TaskCell(ui::ControlId control, int field)
-      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09912), field, "@n_4"),
-        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09912, Access::KVL09100, &KVL09100::PKID_TAREA,
-                                   KVL09100::F::KVL09101, "BrowseKVL09100"})) {
-    LookUp = [this] {
-      if (find_(true)) Taken();
-    };
-  }
-  void Show(ui::Window& w, ui::CellPlace at) override {
-    EditEntryLUClass::Show(w, at);
-    consentedTask_ = TMAN.KVL09921 != 0 ? TMAN.KVL09912 : 0;
-  }
-  bool Take(ui::Window& w) override {
-    if (!EditEntryLUClass::Take(w)) return false;
-    if (TMAN.KVL09912 == 0) {
-      ui::BEEP();
-      return false;
-    }
-    if (!find_(false) || !Taken()) {
-      Refresh(w);
-      return false;
-    }
-    return true;
-  }
-  bool Leave(ui::Window& w) override { return Take(w); }
-
- private:
-  // The task read is in TMTO.
-  bool Taken() {
-    // A consent covers the task it was given for.
-    if (TMAN.KVL09912 != consentedTask_) {
-      TMAN.KVL09921 = 0;
-      TMAN.KVL09922 = "";
-    }
-    if (TMTO.KVL09117 != 0 && TMAN.KVL09921 == 0) {
-      const EarlyServiceCheck& check = EarlyService();
-      if (!check.needsConsent || !check.authorise) {
-        ui::MESSAGE("No se puede validar el mantenimiento anticipado de la tarea ...", kNotice,
-                    ui::MessageIcon::Exclamation);
-        TMAN.KVL09912 = 0;
-        return false;
-      }
-      if (check.needsConsent(TMAN.KVL09912, TrailerOrder(), EMAN.KVL09806, EMAN.KVL09802, EMAN.KVL09807)) {
-        const auto granted = check.authorise();
-        if (!granted) {
-          TMAN.KVL09912 = 0;
-          TMAN.KVL09921 = 0;
-          TMAN.KVL09922 = "";
-          return false;
-        }
-        TMAN.KVL09921 = granted->first;
-        TMAN.KVL09922 = granted->second;
-        consentedTask_ = TMAN.KVL09912;
-      }
-    }
-    if (TMAN.KVL09916.IsZero()) TMAN.KVL09916 = HasSupplier() ? TMTO.KVL09121 : TMTO.KVL09109;
-    if (TMAN.KVL09918.IsZero()) TMAN.KVL09918 = TMTO.KVL09110;
-    return true;
-  }
-
-  std::function<bool(bool)> find_;
-  ULONG consentedTask_ = 0;
-};
-
 // A task's delivery date is not before the order's operation date.
 class DeliveryCell : public EditEntryClass {
  public:
@@ -145,27 +75,6 @@ class DeliveryCell : public EditEntryClass {
     return false;
   }
   bool Leave(ui::Window& w) override { return Take(w); }
-};
-
-// The mechanic of a task, looked up among the collaborators (the alias).
-class MechanicCell : public EditEntryLUClass {
- public:
-  MechanicCell(ui::ControlId control, int field)
-      : EditEntryLUClass(control, ui::Bind(TMAN.KVL09913), field, "@n_3"),
-        find_(catalog::LookUpLine({Access::KVL09910, KVL09910::F::KVL09913, Access::KVL01610,
-                                   &KVL01600::PKID_COLABORADOR, KVL01600::F::KVL01601, "BrowseKVL01610"})) {
-    LookUp = [this] { find_(true); };
-  }
-  bool Take(ui::Window& w) override {
-    if (!EditEntryLUClass::Take(w)) return false;
-    if (find_(false)) return true;
-    Refresh(w);
-    return false;
-  }
-  bool Leave(ui::Window& w) override { return Take(w); }
-
- private:
-  std::function<bool(bool)> find_;
 };
 
 class ClosingForm : public DocumentForm {
@@ -292,8 +201,11 @@ class ClosingForm : public DocumentForm {
 
 ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
   const auto prompt = [&f](const char* text) { return f.Prompt(text); };
+  // A column of width 0 is not shown.
   const auto col = [](const char* header, int width, const char* picture, ui::Align a = ui::Align::Left) {
-    return d::Col(header, width, picture, a);
+    ui::Column c = d::Col(header, width, picture, a);
+    c.hidden = width == 0;
+    return c;
   };
   using ui::Align;
   std::vector<ui::Column> tasks = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
@@ -309,16 +221,7 @@ ui::WindowModel ClosingWindow(FormFields& f, Shown& s) {
                                    col("Colaborador", 20, "n_3b", Align::Right),
                                    col("", 100, "s30"),
                                    col("Colaborador", 0, "n_3", Align::Right)};
-  const bool numeric = catalog::KeysByNumber(Access::KVL05000, KVL05000::F::KVL05001);
-  std::vector<ui::Column> parts = {col("Orden de Mantenimiento", 0, "n_9", Align::Right),
-                                   col("Tarea", 0, "n_4", Align::Right),
-                                   col("Refacción", numeric ? 45 : 0, "n_6", Align::Right),
-                                   col("Refacción", numeric ? 0 : 65, "s15"),
-                                   col("Descripción", 150, "s50"),
-                                   col("Cantidad", 50, "n-14.3", Align::Right),
-                                   col("Costo Unitario", 56, "n-14.2", Align::Right),
-                                   col("Costo Total", 56, "n-14.2", Align::Right),
-                                   col("A.I.", 24, "n_3b", Align::Right)};
+  std::vector<ui::Column> parts = PartListColumns(PartColumns{});
   std::vector<ui::Control> editors = {
       d::Hidden(d::Entry(kEdTask, "", "@n_4"), "?EdTarea"),
       d::Hidden(d::Button(kEdTask + 50, "..."), "?EdTareaBoton"),
@@ -415,8 +318,7 @@ void UpdateCierreOrdenes() {
   form.SetLinesList(0, kTasks);
   form.AddLineColumn(0, field(T::KVL09911) - 1, "n_9");
   form.AddLineColumn(0, field(T::KVL09912) - 1, "n_4");
-  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL09100, &KVL09100::PKID_TAREA,
-                                           {{T::KVL09912, KVL09100::F::KVL09101}}, KVL09100::F::KVL09102));
+  form.AddLineColumn(0, TaskDescription());
   form.AddLineColumn(0, field(T::KVL09914) - 1, "d06b");
   form.AddLineColumn(0, field(T::KVL09915) - 1, "d06b");
   form.AddLineColumn(0, field(T::KVL09916) - 1, "n-14.2");
@@ -425,12 +327,15 @@ void UpdateCierreOrdenes() {
   form.AddLineColumn(0, field(T::KVL09919) - 1, "n_4b");
   form.AddLineColumn(0, field(T::KVL09920) - 1, "n_6b");
   form.AddLineColumn(0, field(T::KVL09913) - 1, "n_3b");
-  form.AddLineColumn(0, catalog::LineShows(Access::KVL09910, Access::KVL01610, &KVL01600::PKID_COLABORADOR,
-                                           {{T::KVL09913, KVL01600::F::KVL01601}}, KVL01600::F::KVL01602));
+  form.AddLineColumn(0, MechanicName());
   form.AddLineColumn(0, field(T::KVL09921) - 1, "n_3");
   form.SetLineButtons(0, kInsert, kChange, kDelete);
 
-  TaskCell task(kEdTask, field(T::KVL09912));
+  // The task's costs are the line's defaults.
+  TaskCell task(kEdTask, field(T::KVL09912), [] {
+    if (TMAN.KVL09916.IsZero()) TMAN.KVL09916 = HasSupplier() ? TMTO.KVL09121 : TMTO.KVL09109;
+    if (TMAN.KVL09918.IsZero()) TMAN.KVL09918 = TMTO.KVL09110;
+  });
   task.LookUpButton = kEdTask + 50;
   DeliveryCell delivery(kEdDelivery, field(T::KVL09915));
   EditEntryClass labour(kEdLabour, ui::Bind(TMAN.KVL09916), field(T::KVL09916), "@n-14.2");
@@ -438,29 +343,12 @@ void UpdateCierreOrdenes() {
   EditEntryClass hours(kEdHours, ui::Bind(TMAN.KVL09917), field(T::KVL09917), "@n_3");
   EditEntryClass days(kEdWarrantyDays, ui::Bind(TMAN.KVL09919), field(T::KVL09919), "@n_4b");
   EditEntryClass kilometres(kEdWarrantyKm, ui::Bind(TMAN.KVL09920), field(T::KVL09920), "@n_6b");
-  MechanicCell mechanic(kEdMechanic, field(T::KVL09913));
-  mechanic.LookUpButton = kEdMechanic + 50;
-  // An outside supplier's order names no mechanic.
-  mechanic.Offered = [](bool) { return !HasSupplier(); };
+  MechanicCell mechanic(kEdMechanic, field(T::KVL09913), kEdMechanic + 50);
   for (EditClass* e : std::initializer_list<EditClass*>{&task, &delivery, &labour, &sale, &hours, &days, &kilometres,
                                                         &mechanic})
     form.AddLineEditor(0, *e);
 
-  FileManager& parts = form.LineFile(1);
-  const auto partField = [&parts](storage::FieldName label) { return parts.FieldNumber(label); };
-  using R = KVL09900::F;
-  form.SetLinesList(1, kPartsList);
-  form.AddLineColumn(1, partField(R::KVL09901) - 1, "n_9");
-  form.AddLineColumn(1, partField(R::KVL09902) - 1, "n_4");
-  form.AddLineColumn(1, partField(R::KVL09903) - 1, "n_6");
-  form.AddLineColumn(1, partField(R::KVL09903A) - 1, "s15");
-  form.AddLineColumn(1, catalog::LineShows(Access::KVL09900, Access::KVL05100, &KVL05100::PKID_ARTICULO,
-                                           {{R::KVL09903, KVL05100::F::KVL05101}, {R::KVL09903A, KVL05100::F::KVL05101A}},
-                                           KVL05100::F::KVL05103));
-  form.AddLineColumn(1, partField(R::KVL09904) - 1, "n-14.3");
-  form.AddLineColumn(1, partField(R::KVL09905) - 1, "n-14.2");
-  form.AddLineColumn(1, partField(R::KVL09906) - 1, "n-14.2");
-  form.AddLineColumn(1, partField(R::KVL09907) - 1, "n_3b");
+  ShowPartLines(form, 1, kPartsList, PartColumns{});
   catalog::RunHighlighted(form);
 }
 

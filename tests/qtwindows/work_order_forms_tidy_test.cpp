@@ -115,5 +115,73 @@ TEST_F(QtWindowsTest, ClosingFormShowsEveryControlInItsOwnPlace) {
   });
 }
 
+// The order form over an order with a task line and a part line, changed
+// and viewed (the delivery tab and the sale column shown).
+TEST_F(QtWindowsTest, OrderFormShowsEveryControlInItsOwnPlace) {
+  GLO.NOMBRES[1] = "Unidad";
+  GLO.NOMBRES[2] = "Remolque";
+  GLO.NOMBRES[3] = "Operador";
+  StoreRow(Access::KVL09100, [] {
+    TMTO.KVL09101 = 10;
+    TMTO.KVL09102 = "Cambio de aceite y filtros del motor diésel";
+  });
+  StoreRow(Access::KVL05100, [] {
+    ART.KVL05101 = 7;
+    ART.KVL05103 = "Filtro de aceite para motor diésel";
+  });
+  StoreRow(Access::KVL09800, [] {
+    EMAN.KVL09801 = 123456;
+    EMAN.KVL09802 = 80000;
+    EMAN.KVL09803 = 80010;
+    EMAN.KVL09805 = "Unidad";
+    EMAN.KVL09806 = 4;
+    EMAN.KVL09807 = 123456;
+    EMAN.KVL09821 = 4321;
+  });
+  StoreRow(Access::KVL09910, [] {
+    TMAN.KVL09911 = 123456;
+    TMAN.KVL09912 = 10;
+    TMAN.KVL09914 = 80010;
+    TMAN.KVL09916 = Number::Parse("98765.43");
+    TMAN.KVL09918 = Number::Parse("98765.43");
+  });
+  StoreRow(Access::KVL09900, [] {
+    RMAN.KVL09901 = 123456;
+    RMAN.KVL09902 = 10;
+    RMAN.KVL09903 = 7;
+    RMAN.KVL09904 = Number::Parse("1234.500");
+    RMAN.KVL09905 = Number::Parse("98765.43");
+    RMAN.KVL09906 = Number::Parse("121926923.23");
+  });
+  const struct {
+    BYTE request;
+    const char* title;
+    const char* picture;
+  } cases[] = {{Request::Change, "Modifica Orden de Mantenimento", "qt_order_form.png"},
+               {Request::View, "Consulta Orden de Mantenimento", "qt_order_form_view.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    Drive([&] {
+      ui::START([request = c.request] {
+        const OpenTables open({Access::KVL09800});
+        if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
+        GLOBALREQUEST = request;
+        if (const ui::Procedure form = ui::FindProcedure("UpdateKVL09800")) form();
+      });
+      const ui::WindowId window = WaitWindow(c.title);
+      ASSERT_NE(window, 0u);
+      Settle();
+      if (c.request == Request::View) ASSERT_TRUE(probe::Click(window, Named(window, "&2) Datos de Entrega")));
+      Settle();
+      ASSERT_TRUE(probe::SavePng(window, OutputPath(c.picture)));
+      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
+      ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
+      Settle();
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      ASSERT_TRUE(WaitClosed(c.title));
+    });
+  }
+}
+
 }  // namespace
 }  // namespace kvl::test

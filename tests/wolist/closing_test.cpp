@@ -249,5 +249,44 @@ TEST_F(ClosingTest, ClosingListAndForm) {
   CloseList(kList, "&Cierra");
 }
 
+// The order's delivery date follows its lines: none while a task is
+// pending, the latest task's date once every one is delivered, stored so.
+TEST_F(ClosingTest, TheDeliveryDateIsTheLatestTasksOnceAllAreDelivered) {
+  StoreOrder({.number = 1, .operation = 80002, .promised = 80010, .equipment = 1});
+  StoreTaskLine(1, 10, 0, "100.00");
+  StoreTaskLine(1, 11, 0, "100.00");
+  PostingDouble posting;
+  ui::START([] { ui::FindProcedure("CierreOrdenes")(); });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  KVL_OK(server->Press(kList, "&Modifica"));
+  ASSERT_TRUE(server->WaitWindow(kForm));
+  ASSERT_TRUE(server->Settle());
+  const struct {
+    int line;
+    const char* date;
+    const char* delivery;
+    bool enabled;
+  } steps[] = {{2, "13/01/2020", "", false}, {1, "12/01/2020", "13/01/2020", true}};
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.line);
+    KVL_OK(server->PickRow(kForm, "?Tareas", st.line));
+    KVL_OK(server->Press(kForm, "?Tareas:Modifica"));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Type(kForm, "?EdEntrega", st.date));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Type(kForm, "?EdColaborador", "1", ui::key::Enter));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kForm, "EMAN:KVL09804"), st.delivery);
+    EXPECT_EQ(!server->State(kForm, "EMAN:KVL09804")->disabled, st.enabled);
+  }
+  KVL_OK(server->Press(kForm, "&Acepta"));
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(OrderState(1), "80004/0");
+  CloseList(kList, "&Cierra");
+}
+
 }  // namespace
 }  // namespace kvl::test

@@ -1,0 +1,281 @@
+// The printed work order: heading box, task lines, the closing block with
+// the sum of the costs, the signatures and the observations.
+#include "maintenance/work_orders/printed_order.h"
+
+#include <string>
+
+#include "common/fleet/equipment_kind.h"
+#include "common/services/lookup.h"
+#include "data/frame/globals.h"
+#include "maintenance/kvlman.h"
+#include "maintenance/report_parts.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
+#include "tables/collaborators.h"
+#include "tables/maintenance_plans.h"
+#include "tables/drivers_routes.h"
+#include "tables/units.h"
+#include "tables/work_orders.h"
+
+namespace kvl::workorders {
+
+namespace {
+
+using report::Control;
+using report::Fixed;
+using report::HAlign;
+using report::Units;
+using maintenance::AddRunFooter;
+using maintenance::Trebuchet;
+
+constexpr const char* kName = "ImprimeOrdenMtto";
+constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
+
+thread_local OrderPrint* current = nullptr;
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<OrderPrintRow>::Field(f);
+}
+
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Clip(text::Truncate(s, n))); }
+
+report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& head, const Number& total) {
+  report.SetName(kName);
+  report.SetPage(report::kLetter, report::Orientation::Portrait);
+  report.SetFont(report::Font{.name = "Arial", .size = 9});
+  constexpr Units boxY = 800, rowH = 190, headY = boxY + rowH * 6 + 160;
+  constexpr Units headerH = headY + 250, footerY = 10250;
+  report.SetBody({kLeft, 300 + headerH, kWidth, footerY - 300 - headerH});
+
+  report::Band& header = report.PageHeader();
+  header.SetAt({kLeft, 300, kWidth, headerH});
+  header.SetFont(Trebuchet(8));
+  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
+  logo.fitInto = report::Size{kLogo, kLogo};
+  header.Add(std::move(logo)).Named("Logo");
+  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
+                          HAlign::Centre))
+      .WithFont(Trebuchet(11, true))
+      .Named("Company");
+  header.Add(Control::Txt({0, 300, kWidth - kLogo - 100, 220}, "ORDEN DE MANTENIMIENTO", HAlign::Centre))
+      .WithFont(Trebuchet(11, true));
+
+  // The box: labels and values in two columns, the supplier across.
+  header.Add(Control::Frame({0, boxY, kWidth, rowH * 6 + 80}));
+  const auto label = [&header](Units x, Units y, const char* text) {
+    header.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(Trebuchet(8, true));
+  };
+  const auto value = [&header](Units x, Units y, Units w, report::Value v, const char* picture, const char* name,
+                               HAlign align = HAlign::Left) {
+    header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
+  };
+  const Units l = 80, lv = 1200, r = 3900, rv = 5000;
+  Units y = boxY + 40;
+  label(l, y, "Marca:");
+  value(lv, y, r - lv - 50, head.QMARCA, "s30", "Marca");
+  label(r, y, "Orden:");
+  value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
+  y += rowH;
+  label(l, y, "Modelo:");
+  value(lv, y, r - lv - 50, head.QMODELO, "s20", "Modelo");
+  label(r, y, "Responsable:");
+  value(rv, y, 250, head.QCOLABORADOR, "n_3b", "Responsable", HAlign::Right);
+  value(rv + 300, y, kWidth - rv - 350, head.QTXTCOLABORADOR, "s30", "NombreResponsable");
+  y += rowH;
+  label(l, y, "Equipo:");
+  value(lv, y, 1100, head.QTEQUIPO, "s10", "TipoEquipo");
+  value(lv + 1150, y, 1100, head.QNECONOMICO, "s10", "Economico");
+  label(r, y, "F.Operación:");
+  value(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
+  y += rowH;
+  label(l, y, "Placas:");
+  value(lv, y, 900, head.QPLACAS, "s7", "Placas");
+  label(r, y, "F.Promesa:");
+  value(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
+  y += rowH;
+  label(l, y, "Kilometraje:");
+  value(lv, y, 1200, head.QKILOMETRAJE, "n13b", "Kilometraje", HAlign::Right);
+  label(r, y, "Horas de Servicio:");
+  value(rv, y, 1200, head.QSHORAS, "n13", "Horas", HAlign::Right);
+  y += rowH;
+  label(l, y, "Proveedor:");
+  value(lv, y, 500, head.QNPROVEE, "n_6b", "NProveedor", HAlign::Right);
+  value(lv + 550, y, 700, head.QAPROVEE, "s6", "AProveedor");
+  value(lv + 1300, y, kWidth - lv - 1350, head.QTXTPROVEE, "s50", "Proveedor");
+
+  // The columns' headings over the detail.
+  header.Add(Control::HLine(0, headY, kWidth));
+  struct Col {
+    const char* caption;
+    Units x, w;
+    HAlign align;
+  };
+  const Col cols[] = {{"Tarea", 0, 380, HAlign::Right},        {"Descripción", 430, 2950, HAlign::Left},
+                      {"Horas", 3400, 380, HAlign::Right},     {"Costo", 3800, 900, HAlign::Right},
+                      {"F.Promesa", 4750, 650, HAlign::Right}, {"Colaborador", 5450, 2050, HAlign::Left}};
+  for (const Col& c : cols)
+    header.Add(Control::Txt({c.x, headY + 30, c.w, 170}, c.caption, c.align)).WithFont(Trebuchet(8, true));
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  detail.SetFont(Trebuchet(7));
+  detail.Add(Control::Str({cols[0].x, 20, cols[0].w, 150}, Of([](const OrderPrintRow& o) { return o.QTAREA; }),
+                          "n_3b", HAlign::Right))
+      .Named("Tarea");
+  // A long description breaks into lines of its own.
+  detail.Add(Control::Wrap({cols[1].x, 20, cols[1].w, 150},
+                           Of([](const OrderPrintRow& o) { return o.QDESCRIPCION; })))
+      .Named("Descripcion");
+  detail.Add(Control::Str({cols[2].x, 20, cols[2].w, 150}, Of([](const OrderPrintRow& o) { return o.QHORAS; }),
+                          "n_3b", HAlign::Right))
+      .Named("HorasTarea");
+  detail.Add(Control::Str({cols[3].x, 20, cols[3].w, 150}, Of([](const OrderPrintRow& o) { return o.QCOSTO; }),
+                          "n-14.2b", HAlign::Right))
+      .Named("Costo");
+  detail.Add(Control::Str({cols[4].x, 20, cols[4].w, 150},
+                          Of([](const OrderPrintRow& o) { return o.QFECHAPROMESA; }), "d06b", HAlign::Right))
+      .Named("FechaPromesa");
+  detail.Add(Control::Str({cols[5].x, 20, 250, 150}, Of([](const OrderPrintRow& o) { return o.QDCOLABORADOR; }),
+                          "n_3b", HAlign::Right))
+      .Named("Mecanico");
+  detail.Add(Control::Str({cols[5].x + 300, 20, cols[5].w - 300, 150},
+                          Of([](const OrderPrintRow& o) { return Cut(o.QDTXTCOLABORADOR, 20); }), "s20"))
+      .Named("NombreMecanico");
+  report::FitHeight(detail);
+
+  // After the last line: the sum, the signatures, the observations.
+  report::Band& end = report.ReportFooter();
+  end.SetFont(Trebuchet(8));
+  end.Add(Control::HLine(0, 40, kWidth));
+  end.Add(Control::Txt({2600, 90, 1100, 170}, "IMPORTE:", HAlign::Right)).WithFont(Trebuchet(8, true));
+  end.Add(Control::Str({3750, 90, 950, 170}, Fixed(total), "n-14.2", HAlign::Right)).Named("Importe");
+  const struct {
+    std::string name;
+    const char* caption;
+    const char* control;
+  } signs[] = {{head.QSUPERVISOR, "Supervisor", "Supervisor"},
+               {head.QTXTCOLABORADOR, "Colaborador", "Colaborador"},
+               {head.QOPERADOR, "Operador", "Operador"}};
+  for (int i = 0; i < 3; ++i) {
+    const Units x = i * 2550;
+    end.Add(Control::Str({x, 700, 2400, 170}, Fixed(signs[i].name), "s30", HAlign::Centre)).Named(signs[i].control);
+    end.Add(Control::HLine(x, 890, 2400));
+    end.Add(Control::Txt({x, 920, 2400, 170}, signs[i].caption, HAlign::Centre)).WithFont(Trebuchet(8, true));
+  }
+  end.Add(Control::Txt({0, 1200, 1500, 170}, "OBSERVACIONES:")).WithFont(Trebuchet(8, true));
+  end.Add(Control::Wrap({0, 1400, kWidth, 170}, Fixed(head.QOBSERVACIONES))).Named("Observaciones");
+  report::FitHeight(end);
+
+  report::Band& footer = report.PageFooter();
+  footer.SetAt({kLeft, footerY, kWidth, 400});
+  AddRunFooter(footer);
+  return detail;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlManLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        if (!current) return report::ReportRunResult{};
+                                        return PrintOrder(*current, ui, printer);
+                                      }};
+
+// Reads a row into a table's buffer and puts the buffer back afterwards.
+struct KeptBuffer {
+  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
+  ~KeptBuffer() { f.RestoreBuffer(kept); }
+  FileManager& f;
+  RecordCopy kept;
+};
+
+}  // namespace
+
+void FillOrderPrint(OrderPrint& queue, const OrderShown& shown) {
+  queue.Free();
+  OrderPrintRow head;
+  head.QFOLIO = static_cast<LONG>(EMAN.KVL09801);
+  head.QTEQUIPO = Cut(EMAN.KVL09805.View(), 10);
+  head.QNECONOMICO = Cut(shown.economic, 10);
+  const bool unit = fleet::KindOfEquipment(EMAN.KVL09805.View()) == fleet::EquipmentKind::Unit;
+  OpenTables open({&*Access::KVL03210, &*Access::KVL03310, &*Access::KVL01600, &*Access::KVL01610,
+                   &*Access::KVL09100, &*Access::KVL09910});
+  if (unit) {
+    KeptBuffer kept(*Access::KVL03210);
+    if (Fetch(KVL03210::PKID_UNIDAD, {EMAN.KVL09806})) {
+      head.QMARCA = Cut(UNI.KVL03215.View(), 30);
+      head.QMODELO = Cut(UNI.KVL03216.View(), 20);
+      head.QPLACAS = Cut(UNI.KVL03217.View(), 7);
+    }
+  } else {
+    KeptBuffer kept(*Access::KVL03310);
+    if (Fetch(KVL03310::PKID_REMOLQUE, {EMAN.KVL09806})) {
+      head.QMARCA = Cut(REM.KVL03315.View(), 30);
+      head.QPLACAS = Cut(REM.KVL03313.View(), 7);
+    }
+  }
+  {
+    KeptBuffer kept(*Access::KVL01600);
+    head.QSUPERVISOR = Cut(BuscaDescripcion(shown.supervisor, "KVL01600"), 30);
+    head.QTXTCOLABORADOR = Cut(BuscaDescripcion(EMAN.KVL09808, "KVL01600"), 30);
+  }
+  head.QOPERADOR = unit ? Cut(shown.driver, 30) : std::string();
+  head.QFOPERACION = static_cast<LONG>(EMAN.KVL09802);
+  head.QFPROMESA = static_cast<LONG>(EMAN.KVL09803);
+  head.QKILOMETRAJE = static_cast<LONG>(EMAN.KVL09807);
+  head.QSHORAS = static_cast<LONG>(EMAN.KVL09821);
+  head.QOBSERVACIONES = std::string(text::Truncate(EMAN.KVL09820.View(), 1000));
+  head.QCOLABORADOR = static_cast<LONG>(EMAN.KVL09808);
+  head.QNPROVEE = static_cast<LONG>(EMAN.KVL09809);
+  head.QAPROVEE = Cut(EMAN.KVL09809A.View(), 6);
+  head.QTXTPROVEE = Cut(shown.supplierName, 50);
+
+  FileManager& lines = *Access::KVL09910;
+  KeptBuffer keptLine(lines), keptTask(*Access::KVL09100), keptMechanic(*Access::KVL01610);
+  const ULONG order = EMAN.KVL09801;
+  lines.ClearBuffer();
+  TMAN.KVL09911 = order;
+  if (lines.SetAt(KVL09910::FKID_ORDEN) == Level::Benign) {
+    while (lines.TryNext() == Level::Benign && TMAN.KVL09911 == order) {
+      OrderPrintRow row = head;
+      row.QTAREA = static_cast<LONG>(TMAN.KVL09912);
+      row.QDESCRIPCION =
+          Fetch(KVL09100::PKID_TAREA, {TMAN.KVL09912}) ? Cut(TMTO.KVL09102.View(), 80) : std::string("NO DEFINIDA");
+      row.QDCOLABORADOR = static_cast<LONG>(TMAN.KVL09913);
+      if (TMAN.KVL09913 != 0)
+        row.QDTXTCOLABORADOR = Fetch(Access::KVL01610, KVL01600::PKID_COLABORADOR, {TMAN.KVL09913})
+                                   ? Cut(ACOL.KVL01602.View(), 30)
+                                   : std::string("NO DEFINIDO");
+      row.QFECHAPROMESA = static_cast<LONG>(TMAN.KVL09914);
+      row.QCOSTO = TMAN.KVL09916;
+      row.QHORAS = static_cast<LONG>(TMAN.KVL09917);
+      queue.Add(row);
+    }
+  }
+  if (queue.Records() == 0) queue.Add(head);
+}
+
+report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, report::PrinterDevice& printer) {
+  OrderPrintRow head;
+  Number total;
+  for (const OrderPrintRow& r : queue.Rows()) total = total + Number(r.QCOSTO);
+  if (queue.Records() != 0) head = queue.Rows().front();
+  report::Report<OrderPrintRow> report;
+  report::Band& detail = Build(report, head, total);
+  const LONG today = Today(), now = Clock();
+  report.PageFooter().Find("RunDate")->value = [today](const void*) { return report::Value(today); };
+  report.PageFooter().Find("RunTime")->value = [now](const void*) { return report::Value(now); };
+  return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
+}
+
+OrderPrintInUse::OrderPrintInUse(OrderPrint& queue) : previous_(current) { current = &queue; }
+OrderPrintInUse::~OrderPrintInUse() { current = previous_; }
+
+}  // namespace kvl::workorders
+
+namespace kvl {
+
+void ImprimeOrdenMtto() { workorders::kReport.Run(); }
+
+}  // namespace kvl
