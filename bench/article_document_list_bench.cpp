@@ -4,8 +4,9 @@
 // date first, the client, type and collaborator joined), and the page of
 // the client tab held to a client picked once (chosen again from the first
 // tab, timed until its page shows); each against the same page read by one
-// raw prepared statement joining the same tables with the same condition.
-// The ratios are printed at the end.
+// raw prepared statement joining the same tables with the same condition;
+// the opening also against a bare thread that opens the database and reads
+// that page. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -38,6 +39,12 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"}}};
+kvl::bench::Ratios threadRatios{"window thread",
+                                {{"The list window opened to its first page", "List_OpenFirstPage",
+                                  "Raw_ThreadConnectFirstPage"}},
+                                1e6,
+                                "us",
+                                "a bare thread with its raw page"};
 
 // Document i names client i % 500 + 1 and collaborator i % 20 + 1; every
 // tenth is of the waybill type "CP", the others "FA".
@@ -45,12 +52,14 @@ struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-article-document-list-bench", true};
   int rows = kvl::bench::RowsWanted(1000000);
   std::shared_ptr<kvl::ui::HeadlessServer> server;
+  std::string file;  // the database file
 
   Data() {
     using namespace kvl;
     bench::Company::Open({Access::KVL02800, Access::KVL01600, Access::KVL02100, Access::KVL00100, Access::KVL01000,
                           Access::KVL02000});
     Attach(Access::KVL02800);
+    file = storage::TableAccess::database(Access::KVL02800->File())->file;
     const std::string n = bench::UpTo(rows);
     Exec("BEGIN IMMEDIATE");
     Exec(n + "INSERT INTO " + schema +
@@ -115,6 +124,14 @@ void BM_Raw_ClientTabPage(benchmark::State& state) {
                   "m.KVL02803, m.KVL02803A COLLATE KVL_NOCASE, m._pos"));
 }
 BENCHMARK(BM_Raw_ClientTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(
+      state, "Raw_ThreadConnectFirstPage", data().file,
+      RawPage("\"main\"", "", "m.KVL02805 DESC, m.KVL02801 COLLATE KVL_NOCASE DESC, m.KVL02802 DESC, m._pos"));
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list opened as its caller opens it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {

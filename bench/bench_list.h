@@ -1,13 +1,18 @@
 // A list window worked through the headless window server, timed as the
-// list benchmarks time it.
+// list benchmarks time it; and the least such a window does, on raw SQLite.
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <string>
+#include <string_view>
+#include <thread>
 
+#include "bench_company.h"
 #include "bench_timing.h"
+#include "runtime/storage/internal.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 
@@ -33,6 +38,33 @@ inline void OpenFirstPage(benchmark::State& state, kvl::ui::HeadlessServer& serv
         rows = server.RowCount(title, "?Browse:1");
       },
       [&] { CloseList(server, title); });
+  state.counters["rows"] = rows;
+}
+
+// The least a newly opened list window does: a thread of its own opening
+// the database file and reading the page with one raw statement (sql names
+// the tables in "main"), texts of keys compared as the program compares them.
+// Timed as name.
+inline void RawThreadConnectPage(benchmark::State& state, const char* name, const std::string& file,
+                                 const std::string& sql) {
+  const auto noCase = [](void*, int la, const void* a, int lb, const void* b) {
+    return kvl::storage::internal::compareNoCase(
+        std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
+        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(lb)));
+  };
+  int rows = 0;
+  Timed(state, name, [&] {
+    std::thread([&] {
+      sqlite3* db = nullptr;
+      if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        sqlite3_create_collation_v2(db, "KVL_NOCASE", SQLITE_UTF8, nullptr, +noCase, nullptr);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) rows = RawRows(st);
+        sqlite3_finalize(st);
+      }
+      sqlite3_close_v2(db);
+    }).join();
+  });
   state.counters["rows"] = rows;
 }
 

@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bench_company.h"
 #include "bench_list.h"
@@ -134,20 +133,8 @@ BENCHMARK(BM_Raw_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // What a newly opened window has to do at the least: a thread of its own
 // opening the database and reading the first page.
 void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
-  Data& d = data();
-  const std::string sql = "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20";
-  Timed(state, "Raw_ThreadConnectFirstPage", [&] {
-    std::thread reader([&] {
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) RawPage(st);
-        sqlite3_finalize(st);
-      }
-      sqlite3_close_v2(db);
-    });
-    reader.join();
-  });
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", data().file,
+                                   "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20");
 }
 BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -16,7 +16,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "bench_company.h"
 #include "bench_fill.h"
@@ -162,20 +161,7 @@ BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // What a newly opened window has to do at the least: a thread of its own
 // opening the database and reading the joined first page.
 void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
-  Data& d = data();
-  const std::string sql = JoinSql("", "o.KVL03601");
-  Timed(state, "Raw_ThreadConnectJoinFirstPage", [&] {
-    std::thread reader([&] {
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(d.file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) RawPage(st);
-        sqlite3_finalize(st);
-      }
-      sqlite3_close_v2(db);
-    });
-    reader.join();
-  });
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage", data().file, JoinSql("", "o.KVL03601"));
 }
 BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

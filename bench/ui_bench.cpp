@@ -11,7 +11,6 @@
 // cross to the GUI thread there); a list's page handed to the server
 // against building its rows. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -194,19 +193,8 @@ BENCHMARK(BM_Thread_Procedure)->UseManualTime()->Unit(benchmark::kMicrosecond);
 // The least a newly opened list window does: a thread of its own opening the
 // database and reading the first page (the columns the list shows).
 void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
-  const std::string& file = reasons().file;
-  const std::string sql = "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20";
-  Timed(state, "Raw_ThreadConnectFirstPage", [&] {
-    std::thread([&] {
-      sqlite3* db = nullptr;
-      if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-        sqlite3_finalize(st);
-      }
-      sqlite3_close_v2(db);
-    }).join();
-  });
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", reasons().file,
+                                   "SELECT _pos, KVL00501, KVL00502 FROM \"main\".\"KVL00500\" ORDER BY KVL00501, _pos LIMIT 20");
 }
 BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

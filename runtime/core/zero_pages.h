@@ -14,23 +14,26 @@ void* mapZeroPages(std::size_t size);
 void unmapZeroPages(void* block, std::size_t size);
 }  // namespace os
 
-// One T made of zero bytes in such a block. T must be a type whose blank
-// value is all zero bytes and that needs no destructor (the generated record
-// types: texts, numbers and arrays of them); the block is returned whole.
+// size bytes of zero pages, aligned for any record, carved from the calling
+// thread's own reserve: a thread maps one reserve for all its blocks, not one
+// mapping each, and the reserve is returned whole when the thread ends.
+// nullptr when no pages can be had.
+void* ThreadZeroPages(std::size_t size);
+
+// One T made of zero bytes in the constructing thread's reserve, which lives
+// until that thread ends: hold it in a thread_local. T must be a type whose
+// blank value is all zero bytes and that needs no destructor (the generated
+// record types: texts, numbers and arrays of them).
 template <class T>
 class ZeroPages {
   static_assert(std::is_trivially_destructible_v<T>, "a block of zero pages is returned without destroying what it holds");
   static_assert(std::is_trivially_copyable_v<T>, "only plain records are held in zero pages");
 
  public:
-  ZeroPages() : block_(static_cast<T*>(os::mapZeroPages(sizeof(T)))) {
-    if (!block_) block_ = new T{};  // no pages to map: an ordinary blank object
-    else mapped_ = true;
+  ZeroPages() : block_(static_cast<T*>(ThreadZeroPages(sizeof(T)))) {
+    if (!block_) block_ = own_ = new T{};  // no pages to map: an ordinary blank object
   }
-  ~ZeroPages() {
-    if (mapped_) os::unmapZeroPages(block_, sizeof(T));
-    else delete block_;
-  }
+  ~ZeroPages() { delete own_; }
   ZeroPages(const ZeroPages&) = delete;
   ZeroPages& operator=(const ZeroPages&) = delete;
 
@@ -39,7 +42,7 @@ class ZeroPages {
 
  private:
   T* block_ = nullptr;
-  bool mapped_ = false;
+  T* own_ = nullptr;
 };
 
 }  // namespace kvl

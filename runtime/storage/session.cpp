@@ -58,7 +58,13 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
   std::error_code ec;
   // A folder found as named needs no search by letter case.
   fs::path dir = path::Native(named);
-  if (!fs::is_directory(dir, ec)) {
+  const bool asNamed = fs::is_directory(dir, ec);
+  // A folder of the thread's, named as before and still there: its database.
+  if (asNamed && dir.is_absolute()) {
+    auto known = folders.find(dir.string());
+    if (known != folders.end()) return known->second;
+  }
+  if (!asNamed) {
     dir = path::Resolve(named);
     if (!fs::is_directory(dir, ec)) {
       setError(err, ErrorCode::PathNotFound);
@@ -71,11 +77,15 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
   if (ec) canon = dir;
   const std::string where = canon.string();
   // A store the thread has open already: no look at the folder's files.
+  const auto remember = [&](Database* db) {
+    if (asNamed && dir.is_absolute()) folders.emplace(dir.string(), db);
+    return db;
+  };
   const StoreDriver* server = serverDriver();
   for (const StoreDriver* d : {&sqliteDriver(), server}) {
     if (!d) continue;
     auto it = databases.find(d->storeKey(where));
-    if (it != databases.end() && it->second->driver == d) return it->second.get();
+    if (it != databases.end() && it->second->driver == d) return remember(it->second.get());
   }
   // A copy that did not finish: its tables may lack records.
   if (!incomplete && fs::exists(canon / kIncompleteMark, ec)) {
@@ -90,7 +100,7 @@ Database* Session::database(const std::string& folder, bool create, bool readOnl
   db->driver = driver;
   Database* raw = db.get();
   databases.emplace(key, std::move(db));
-  return raw;
+  return remember(raw);
 }
 
 }  // namespace internal

@@ -60,6 +60,9 @@ struct Route {
 
 struct Session {
   std::map<std::string, std::unique_ptr<Database>> databases;  // by file
+  // The database of each folder opened by its full name as the tables name
+  // it: a table opened again finds it without resolving the folder anew.
+  std::unordered_map<std::string, Database*> folders;
   // The transaction.
   bool active = false;
   Database* txMain = nullptr;

@@ -119,6 +119,43 @@ TEST_F(FieldSelectionTest, OrderRangesWholeTablesAndPredicatesWidenWhatIsRead) {
   EXPECT_EQ(Rows(v)[3], "4|DRIZA|1|450|PESCA");
 }
 
+// Orders and ranges that read no other fields keep what the view read
+// before; each read still follows the order and the ranges now in force,
+// also when an order comes back.
+TEST_F(FieldSelectionTest, OrdersAndRangesOverTheSameFieldsReadInTheirOwnOrder) {
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  ASSERT_TRUE(v.Select(*Access::BRW00100, 1));
+  ASSERT_TRUE(v.Select(*Access::BRW00100, 3));
+  auto names = [&] {
+    std::string out;
+    v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      out += std::string(text::Clip(ART.BRW00102.View())) + " ";
+      return true;
+    });
+    return out;
+  };
+  const struct {
+    const char* order;  // empty: the name key
+    bool ranged;        // amounts 250 to 350 only
+    const char* names;
+  } cases[] = {
+      {"-BRW00104", false, "DRIZA CABO BOYA ANCLA "}, {"+BRW00104", false, "ANCLA BOYA CABO DRIZA "},
+      {"-BRW00104", true, "CABO BOYA "},              {"", true, "BOYA CABO "},
+      {"-BRW00104", false, "DRIZA CABO BOYA ANCLA "}, {"", false, "ANCLA BOYA CABO DRIZA "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.order) + (c.ranged ? " ranged" : ""));
+    v.ClearRanges();
+    if (*c.order)
+      ASSERT_TRUE(v.SetOrder(c.order));
+    else
+      v.SetOrder(BRW00100::AKNOMBRE);
+    if (c.ranged) v.AddRange(3, [] { return SqlValue(std::int64_t{250}); }, [] { return SqlValue(std::int64_t{350}); });
+    EXPECT_EQ(names(), c.names);
+  }
+}
+
 TEST_F(FieldSelectionTest, AListReadsWhatItsColumnsAndHooksNameAndCatchesAColumnReadingMore) {
   ViewManager::MarkUnread(true);
   std::vector<std::string> caught;

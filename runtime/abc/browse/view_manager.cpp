@@ -3,6 +3,7 @@
 #include "runtime/abc/browse/view_manager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,18 @@ bool ViewManager::AddJoin(FileManager& related, const storage::KeyDesc& key, std
   return false;
 }
 
+namespace {
+
+// The statements written for an order (its fields, directions and the key
+// whose rule on letter case they follow) are kept under this.
+std::string StatementOrderKey(const storage::KeyDesc* key, const std::vector<OrderPart>& order) {
+  std::string k = std::to_string(reinterpret_cast<std::uintptr_t>(key)) + ':';
+  for (const OrderPart& p : order) k += std::to_string(p.field) + (p.descending ? "d," : "a,");
+  return k;
+}
+
+}  // namespace
+
 void ViewManager::SetOrder(const storage::KeyDesc& key) {
   key_ = &key;
   ++planVersion_;
@@ -226,6 +239,7 @@ void ViewManager::SetOrder(const storage::KeyDesc& key) {
   orderBy_[1].clear();
   order_.clear();
   for (const storage::KeyPart& p : key.parts) order_.push_back({p.field, p.descending});
+  orderKey_ = StatementOrderKey(key_, order_);
 }
 
 bool ViewManager::SetOrder(std::string_view expression) {
@@ -263,6 +277,7 @@ bool ViewManager::SetOrder(std::string_view expression) {
       same = same && k.parts[j].field == order_[j].field && k.parts[j].descending == order_[j].descending;
     if (same && !k.excludeBlank) key_ = &k;
   }
+  orderKey_ = StatementOrderKey(key_, order_);
   return true;
 }
 
@@ -611,7 +626,7 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
 // every read; the text is written once per shape of read (see PageShape) and
 // kept with the plan.
 const std::string& ViewManager::PageStatement(const Page& page, std::vector<SqlValue>& vals) {
-  std::string shape = PageShape(page);
+  std::string shape = PageShape(page) + '|' + orderKey_;
   auto kept = plan_->statements.find(shape);
   if (kept != plan_->statements.end()) {
     PageParts(page, vals, nullptr);
@@ -705,8 +720,15 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
 const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   std::vector<bool> inStatement;
   for (const auto& j : joins_) inStatement.push_back(j->inStatement);
-  if (plan_ && plan_->version == planVersion_ && plan_->everyField == everyField && plan_->inStatement == inStatement)
-    return *plan_;
+  if (plan_ && plan_->everyField == everyField && plan_->inStatement == inStatement) {
+    if (plan_->version == planVersion_) return *plan_;
+    // A new order or new ranges that read no other fields (a tab chosen)
+    // keep the plan and its statements.
+    if (ReadsAsPlanned(*plan_, everyField)) {
+      plan_->version = planVersion_;
+      return *plan_;
+    }
+  }
   auto p = std::make_unique<Plan>();
   p->version = planVersion_;
   p->everyField = everyField;
@@ -745,6 +767,22 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   plan_ = std::move(p);
   ++layoutSerial_;
   return *plan_;
+}
+
+bool ViewManager::ReadsAsPlanned(const Plan& plan, bool everyField) const {
+  if (plan.joined.size() != joins_.size()) return false;
+  // The mask the plan keeps: empty when every field is read.
+  auto same = [&](int join, const storage::TableDesc& t, const std::vector<char>& kept) {
+    std::vector<char> mask;
+    if (!everyField) mask = FieldsRead(join);
+    if (!mask.empty() && std::count(mask.begin(), mask.end(), 1) == static_cast<std::ptrdiff_t>(t.fields.size()))
+      mask.clear();
+    return mask == kept;
+  };
+  if (!same(-1, primary_.Stored(), plan.primaryMask)) return false;
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->inStatement && !same(static_cast<int>(i), joins_[i]->file->Stored(), plan.joinedMask[i])) return false;
+  return true;
 }
 
 int ViewManager::Read(int count, bool backward, const ViewMark* from, bool atOrAfter,

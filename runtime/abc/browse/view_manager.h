@@ -225,6 +225,9 @@ class ViewManager : public ViewColumns, public RowSource {
   // The columns and cells of a page as the view stands (kept while nothing
   // they depend on changes).
   const Plan& PagePlan(bool everyField);
+  // Whether the plan reads the fields a page reads now (the order and the
+  // ranges name fields read too).
+  bool ReadsAsPlanned(const Plan& plan, bool everyField) const;
   std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
   // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
   bool Folds(int field) const;
@@ -271,6 +274,7 @@ class ViewManager : public ViewColumns, public RowSource {
   unsigned layoutSerial_ = 0;  // of the plan last made
   std::vector<SqlValue> keptCells_;  // room for a read's cells
   std::string orderBy_[2];  // forward, backward; empty when the order changed
+  std::string orderKey_;    // the order and its key, as the kept statements were written for them
 };
 
 }  // namespace kvl
