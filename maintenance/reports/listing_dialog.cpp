@@ -122,13 +122,7 @@ void ParametrosOrdenes() {
     s.equipmentText = equipment.Equipment().description;
     s.tasks = tasks != 0;
     s.parts = parts != 0;
-    if (!ranges::RowsToPrint(w, [&] {
-          woreports::Fill(s, data);
-          return data.QIMPRIME.Records();
-        }, woreports::kNothingToPrint))
-      return false;
-    const woreports::ListingInUse printing(data);
-    RelacionOrdenes();
+    woreports::FillAndPrint(w, data, [&s](woreports::Listing& d) { woreports::Fill(s, d); }, RelacionOrdenes);
     return false;
   };
   ranges::RunDialog(dialog);

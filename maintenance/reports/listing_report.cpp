@@ -19,8 +19,6 @@ using maintenance::Trebuchet;
 
 constexpr const char* kName = "RelacionOrdenes";
 
-thread_local Listing* current = nullptr;
-
 template <class F>
 report::Getter Of(F f) {
   return report::Report<ListingRow>::Field(f);
@@ -100,8 +98,9 @@ report::Band& Build(report::Report<ListingRow>& report, const Listing& data) {
 
 const report::ReportProcedure kReport{kName, [] { return KvlManLoad().GlobalErrors(); },
                                       [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                        if (!current) return report::ReportRunResult{};
-                                        return Print(*current, ui, printer);
+                                        Listing* data = InUse<Listing>::Current();
+                                        if (!data) return report::ReportRunResult{};
+                                        return Print(*data, ui, printer);
                                       }};
 
 }  // namespace
@@ -113,8 +112,6 @@ report::ReportRunResult Print(Listing& data, report::ReportUi& ui, report::Print
   return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
 }
 
-ListingInUse::ListingInUse(Listing& data) : previous_(current) { current = &data; }
-ListingInUse::~ListingInUse() { current = previous_; }
 
 }  // namespace kvl::woreports
 

@@ -49,8 +49,15 @@ bool Passes(const ListingSelection& s, const std::string& unit, const std::strin
   return true;
 }
 
+// The names a run looks up, each once.
+struct Names {
+  Cached<std::pair<std::string, ULONG>, std::string> economic;
+  Cached<ULONG, std::string> collaborators, tasks;
+  Cached<std::pair<ULONG, std::string>, std::string> suppliers, articles;
+};
+
 // The order's values and its group, from the order in the buffer.
-ListingRow OrderValues(const std::string& grouping) {
+ListingRow OrderValues(const std::string& grouping, Names& names) {
   ListingRow r;
   r.QORDEN = EMAN.KVL09801;
   r.QFECHA = EMAN.KVL09802;
@@ -63,9 +70,11 @@ ListingRow OrderValues(const std::string& grouping) {
   r.QNPROVEE = EMAN.KVL09809;
   r.QAPROVEE = Clip(EMAN.KVL09809A.View());
   const ULONG order = r.QORDEN, operation = r.QFECHA, equipment = r.QID_EQUIPO;
-  r.QNECONOMICO = EconomicNumber(kind, equipment);
-  r.QTXTCOLABORADOR = Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30);
-  r.QTXTPROVEE = Cut(BuscaProveedor(static_cast<LONG>(r.QNPROVEE), r.QAPROVEE), 50);
+  r.QNECONOMICO = names.economic.Get({Clip(kind), equipment}, [&] { return EconomicNumber(kind, equipment); });
+  r.QTXTCOLABORADOR = names.collaborators.Get(
+      r.QNCOLABORADOR, [&] { return Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30); });
+  r.QTXTPROVEE = names.suppliers.Get(
+      {r.QNPROVEE, r.QAPROVEE}, [&] { return Cut(BuscaProveedor(static_cast<LONG>(r.QNPROVEE), r.QAPROVEE), 50); });
   if (grouping == "Fecha") {
     r.QPARAMETRO = operation;
     r.QAPARAMETRO = std::to_string(operation);
@@ -93,7 +102,7 @@ ListingRow OrderValues(const std::string& grouping) {
 
 // The order's task lines, then its part lines, as the boxes ask; its notes
 // when that gives none.
-void AddLines(const ListingSelection& s, const ListingRow& order, std::vector<ListingRow>& rows) {
+void AddLines(const ListingSelection& s, const ListingRow& order, Names& names, std::vector<ListingRow>& rows) {
   const std::size_t before = rows.size();
   const std::string notes(EMAN.KVL09820.View());
   if (s.tasks) {
@@ -105,7 +114,8 @@ void AddLines(const ListingSelection& s, const ListingRow& order, std::vector<Li
     for (const auto& [task, cost] : lines) {
       ListingRow r = order;
       r.QTAREA = task;
-      r.QDESCRIPCION = Fetch(KVL09100::PKID_TAREA, task) ? Cut(TMTO.KVL09102.View(), 80) : kUndefined;
+      r.QDESCRIPCION = names.tasks.Get(
+          task, [&] { return Fetch(KVL09100::PKID_TAREA, task) ? Cut(TMTO.KVL09102.View(), 80) : kUndefined; });
       r.QTCOSTO = cost;
       rows.push_back(std::move(r));
     }
@@ -123,8 +133,9 @@ void AddLines(const ListingSelection& s, const ListingRow& order, std::vector<Li
       return true;
     });
     for (ListingRow& r : lines) {
-      r.QDESCRIPCION =
-          Fetch(KVL05100::PKID_ARTICULO, r.QTAREA, r.QAREFACCION) ? Cut(ART.KVL05103.View(), 80) : kUndefined;
+      r.QDESCRIPCION = names.articles.Get({r.QTAREA, r.QAREFACCION}, [&] {
+        return Fetch(KVL05100::PKID_ARTICULO, r.QTAREA, r.QAREFACCION) ? Cut(ART.KVL05103.View(), 80) : kUndefined;
+      });
       rows.push_back(std::move(r));
     }
   }
@@ -170,10 +181,11 @@ void Fill(const ListingSelection& s, Listing& data) {
       if (Passes(s, unit, trailer)) kept.push_back(file.Position());
     }
   std::vector<ListingRow> rows;
+  Names names;
   for (const std::int64_t at : kept) {
     if (file.TryReget(at) != Level::Benign) continue;
-    const ListingRow order = OrderValues(s.grouping);
-    AddLines(s, order, rows);
+    const ListingRow order = OrderValues(s.grouping, names);
+    AddLines(s, order, names, rows);
   }
   Arrange(rows, data.QIMPRIME);
 }

@@ -71,18 +71,6 @@ void Fill(const ListingSelection& s, Listing& data);
 // The page model over the data.
 report::ReportRunResult Print(Listing& data, report::ReportUi& ui, report::PrinterDevice& printer);
 
-// Makes data the listing RelacionOrdenes prints on this thread, for the
-// object's life.
-class ListingInUse {
- public:
-  explicit ListingInUse(Listing& data);
-  ~ListingInUse();
-  ListingInUse(const ListingInUse&) = delete;
-  ListingInUse& operator=(const ListingInUse&) = delete;
-
- private:
-  Listing* previous_;
-};
 
 }  // namespace woreports
 }  // namespace kvl

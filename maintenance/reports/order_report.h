@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/ranges/document_range.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/types.h"
 #include "runtime/report/columns.h"
@@ -77,6 +79,21 @@ std::string RangeText(LONG dateFrom, LONG dateTo, ULONG orderFrom, ULONG orderTo
 // kind is not the unit noun.
 std::string EconomicNumber(std::string_view kind, ULONG equipment);
 
+// The look-ups of one run, each key asked once.
+template <class K, class V>
+class Cached {
+ public:
+  template <class F>
+  const V& Get(const K& key, F look) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(key, look()).first;
+    return it->second;
+  }
+
+ private:
+  std::map<K, V> values_;
+};
+
 // The page of a grouped order report.
 struct Layout {
   std::string name;                       // the report procedure's
@@ -98,5 +115,35 @@ report::Break& BuildPage(report::ReportEngine& report, const Layout& layout);
 void AddFooters(report::ReportEngine& report, report::Break& group, const Layout& layout);
 // Sets the run date and time of the page footer.
 void StampRun(report::ReportEngine& report);
+
+// Makes data the one its report procedure prints on this thread, for the
+// object's life.
+template <class Data>
+class InUse {
+ public:
+  explicit InUse(Data& data) : previous_(current) { current = &data; }
+  ~InUse() { current = previous_; }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+  // The data in use on this thread; null when none.
+  static Data* Current() { return current; }
+
+ private:
+  static inline thread_local Data* current = nullptr;
+  Data* previous_;
+};
+
+// A parameter window's run: the rows filled under the wait cursor, then,
+// when there are any, printed by the report procedure.
+template <class Data, class Fill>
+void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)()) {
+  if (!ranges::RowsToPrint(w, [&] {
+        fill(data);
+        return data.QIMPRIME.Records();
+      }, kNothingToPrint))
+    return;
+  const InUse<Data> printing(data);
+  report();
+}
 
 }  // namespace kvl::woreports

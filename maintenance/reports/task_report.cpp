@@ -1,13 +1,14 @@
 // The tasks report's run and page.
 #include "maintenance/reports/task_report.h"
 
-#include <optional>
+#include <tuple>
 
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
 #include "maintenance/report_parts.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/maintenance_plans.h"
@@ -44,8 +45,6 @@ struct Order {
   std::string kind;
   bool external = false;
 };
-
-thread_local TaskReport* current = nullptr;
 
 template <class F>
 report::Getter Of(F f) {
@@ -123,8 +122,9 @@ report::Band& Build(report::Report<TaskRow>& report, const TaskReport& data) {
 
 const report::ReportProcedure kReport{kName, [] { return KvlManLoad().GlobalErrors(); },
                                       [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                        if (!current) return report::ReportRunResult{};
-                                        return Print(*current, ui, printer);
+                                        TaskReport* data = InUse<TaskReport>::Current();
+                                        if (!data) return report::ReportRunResult{};
+                                        return Print(*data, ui, printer);
                                       }};
 
 }  // namespace
@@ -146,31 +146,33 @@ void Fill(const TaskSelection& s, TaskReport& data) {
   FillHeading(s, data);
   const std::string unit = Clip(GLO.NOMBRES[1].View()), trailer = Clip(GLO.NOMBRES[2].View());
   const std::string kind = Clip(s.kind);
-  // The lines of the order range, from its first order on.
-  std::vector<Line> lines;
-  FileManager& file = *Access::KVL09910;
+  // The orders of the range, from its first order on (a line whose order
+  // is not on file is left out), then each one's lines.
+  std::vector<std::pair<ULONG, Order>> orders;
+  FileManager& file = *Access::KVL09800;
   file.ClearBuffer();
-  TMAN.KVL09911 = s.orderFrom;
-  if (file.SetAt(KVL09910::FKID_ORDEN) == Level::Benign)
+  EMAN.KVL09801 = s.orderFrom;
+  if (file.SetAt(KVL09800::PKID_ORDEN) == Level::Benign)
     while (file.TryNext() == Level::Benign) {
-      if (s.orderTo != 0 && TMAN.KVL09911 > s.orderTo) break;
-      if (TMAN.KVL09913 != 0 && Outside(TMAN.KVL09913, s.collaboratorFrom, s.collaboratorTo)) continue;
-      if (Outside(TMAN.KVL09911, s.orderFrom, s.orderTo)) continue;
-      lines.push_back({TMAN.KVL09911, TMAN.KVL09912, TMAN.KVL09913, TMAN.KVL09914, TMAN.KVL09915, TMAN.KVL09917,
-                       TMAN.KVL09916});
+      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) break;
+      orders.emplace_back(EMAN.KVL09801, Order{EMAN.KVL09802, EMAN.KVL09806, EMAN.KVL09808,
+                                               std::string(EMAN.KVL09805.View()),
+                                               EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank()});
     }
+  std::vector<std::pair<Line, const Order*>> lines;
+  for (const auto& [number, order] : orders)
+    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&, n = number] { TMAN.KVL09911 = n; }, [&] {
+      if (TMAN.KVL09913 == 0 || !Outside(TMAN.KVL09913, s.collaboratorFrom, s.collaboratorTo))
+        lines.push_back({Line{TMAN.KVL09911, TMAN.KVL09912, TMAN.KVL09913, TMAN.KVL09914, TMAN.KVL09915,
+                              TMAN.KVL09917, TMAN.KVL09916},
+                         &order});
+      return true;
+    });
   std::vector<TaskRow> rows;
-  std::optional<Order> order;
-  ULONG orderNumber = 0;
-  for (const Line& l : lines) {
-    if (!order || orderNumber != l.order) {
-      orderNumber = l.order;
-      order.reset();
-      if (Fetch(KVL09800::PKID_ORDEN, l.order))
-        order = Order{EMAN.KVL09802, EMAN.KVL09806, EMAN.KVL09808, std::string(EMAN.KVL09805.View()),
-                      EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank()};
-    }
-    if (!order) continue;
+  Cached<std::pair<std::string, ULONG>, std::string> economic;
+  Cached<ULONG, std::string> names;
+  Cached<ULONG, std::pair<std::string, ULONG>> tasks;
+  for (const auto& [l, order] : lines) {
     if (l.collaborator == 0 && Outside(order->collaborator, s.collaboratorFrom, s.collaboratorTo)) continue;
     if (order->external) continue;
     const std::string orderKind = Clip(order->kind);
@@ -190,16 +192,17 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     r.QFENTREGA = l.delivered;
     r.QTEQUIPO = order->kind.substr(0, std::min<std::size_t>(10, order->kind.size()));
     r.QID_EQUIPO = order->equipment;
-    r.QNECONOMICO = EconomicNumber(order->kind, order->equipment);
+    r.QNECONOMICO = economic.Get({orderKind, order->equipment},
+                                 [&] { return EconomicNumber(order->kind, order->equipment); });
     r.QNCOLABORADOR = l.collaborator != 0 ? l.collaborator : order->collaborator;
-    r.QTXTCOLABORADOR = Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30);
+    r.QTXTCOLABORADOR =
+        names.Get(r.QNCOLABORADOR, [&] { return Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30); });
     r.QTAREA = l.task;
-    if (Fetch(KVL09100::PKID_TAREA, l.task)) {
-      r.QDESCRIPCION = Cut(TMTO.KVL09102.View(), 80);
-      r.QHRSEST = TMTO.KVL09108;
-    } else {
-      r.QDESCRIPCION = kUndefined;
-    }
+    // A task not on file is "NO DEFINIDA" with no estimate.
+    std::tie(r.QDESCRIPCION, r.QHRSEST) = tasks.Get(l.task, [&] {
+      return Fetch(KVL09100::PKID_TAREA, l.task) ? std::pair(Cut(TMTO.KVL09102.View(), 80), ULONG{TMTO.KVL09108})
+                                                 : std::pair(std::string(kUndefined), ULONG{0});
+    });
     r.QHRSREAL = l.hours;
     r.QHRSDIF = static_cast<LONG>(static_cast<std::int64_t>(r.QHRSREAL) - static_cast<std::int64_t>(r.QHRSEST));
     r.QTCOSTO = l.cost;
@@ -218,8 +221,6 @@ report::ReportRunResult Print(TaskReport& data, report::ReportUi& ui, report::Pr
   return report::RunQueueReport(report, detail, data.QIMPRIME, ui, printer, kReport.Settings());
 }
 
-TasksInUse::TasksInUse(TaskReport& data) : previous_(current) { current = &data; }
-TasksInUse::~TasksInUse() { current = previous_; }
 
 }  // namespace kvl::woreports
 

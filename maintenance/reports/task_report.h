@@ -55,18 +55,6 @@ void FillHeading(const TaskSelection& s, TaskReport& data);
 void Fill(const TaskSelection& s, TaskReport& data);
 report::ReportRunResult Print(TaskReport& data, report::ReportUi& ui, report::PrinterDevice& printer);
 
-// Makes data the report RelacionTareas prints on this thread, for the
-// object's life.
-class TasksInUse {
- public:
-  explicit TasksInUse(TaskReport& data);
-  ~TasksInUse();
-  TasksInUse(const TasksInUse&) = delete;
-  TasksInUse& operator=(const TasksInUse&) = delete;
-
- private:
-  TaskReport* previous_;
-};
 
 }  // namespace woreports
 }  // namespace kvl

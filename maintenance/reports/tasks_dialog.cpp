@@ -113,13 +113,7 @@ void ParametrosTareas() {
     s.kind = equipment.Kind();
     s.equipment = equipment.Equipment().id;
     s.equipmentText = equipment.Equipment().description;
-    if (!ranges::RowsToPrint(w, [&] {
-          woreports::Fill(s, data);
-          return data.QIMPRIME.Records();
-        }, woreports::kNothingToPrint))
-      return false;
-    const woreports::TasksInUse printing(data);
-    RelacionTareas();
+    woreports::FillAndPrint(w, data, [&s](woreports::TaskReport& d) { woreports::Fill(s, d); }, RelacionTareas);
     return false;
   };
   ranges::RunDialog(dialog);
