@@ -7,7 +7,7 @@
 namespace kvl::test {
 namespace {
 
-TEST(AboutTest, TheEntryReportsItsVersionAndClearsTheKind) {
+TEST(KvlManAboutTest, TheEntryReportsItsVersionAndClearsTheKind) {
   for (int call = 0; call < 2; ++call) {
     GLO.VERSION = 99;
     GLO.TIPO = "Facturas";

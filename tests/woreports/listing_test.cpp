@@ -20,7 +20,7 @@ using woreports::ListingSelection;
 
 const std::string kDialog = "Relación de Ordenes";
 
-class ListingTest : public WorkshopReportsTest {
+class WorkOrderListingTest : public WorkshopReportsTest {
  protected:
   // The orders queued, each once, in queue order.
   static std::vector<ULONG> Orders(const Listing& data) {
@@ -51,7 +51,7 @@ class ListingTest : public WorkshopReportsTest {
 
 // Each filter alone, and the window's opening values (the working day,
 // units only), keep these orders.
-TEST_F(ListingTest, TheFiltersKeepTheirOrders) {
+TEST_F(WorkOrderListingTest, TheFiltersKeepTheirOrders) {
   SixOrders();
   struct Case {
     const char* what;
@@ -93,7 +93,7 @@ TEST_F(ListingTest, TheFiltersKeepTheirOrders) {
 // Each grouping's number, key and heading; the queue follows the group
 // number, then the key, and the orders of a group keep their numbers'
 // order.
-TEST_F(ListingTest, EachGroupingKeysAndHeadsItsGroups) {
+TEST_F(WorkOrderListingTest, EachGroupingKeysAndHeadsItsGroups) {
   const ULONG monday = static_cast<ULONG>(Date(3, 5, 2007)), tuesday = monday + 1;
   StoreCollaborator(1, "Pedro Ruiz");
   StoreSupplier(0, "NOR", "Refacciones Norte");
@@ -141,7 +141,7 @@ TEST_F(ListingTest, EachGroupingKeysAndHeadsItsGroups) {
 // quantity kept); a task or article not on file is "NO DEFINIDA"; an order
 // without the lines asked prints the start of its notes; with both boxes
 // off the order totals are hidden.
-TEST_F(ListingTest, AnOrderPrintsItsLinesOrItsNotes) {
+TEST_F(WorkOrderListingTest, AnOrderPrintsItsLinesOrItsNotes) {
   StoreTask(5, "Afinación");
   StoreArticle(10, "", "Filtro de aceite");
   StoreOrder({.number = 1, .operation = 80000});
@@ -182,7 +182,7 @@ TEST_F(ListingTest, AnOrderPrintsItsLinesOrItsNotes) {
   }
 }
 
-TEST_F(ListingTest, TheHeadingNamesTheSelection) {
+TEST_F(WorkOrderListingTest, TheHeadingNamesTheSelection) {
   struct Case {
     std::function<void(ListingSelection&)> set;
     std::string first, second, third;
@@ -238,7 +238,7 @@ TEST_F(ListingTest, TheHeadingNamesTheSelection) {
 
 // The page: a group heading, each order's header line, its lines and its
 // sums; the group's total with its order count; the report's total.
-TEST_F(ListingTest, ThePageCountsAndSumsOrdersGroupsAndReport) {
+TEST_F(WorkOrderListingTest, ThePageCountsAndSumsOrdersGroupsAndReport) {
   StoreCollaborator(1, "Pedro Ruiz");
   StoreCollaborator(2, "Luis Mora");
   StoreUnit(1, "T-01");
@@ -292,7 +292,7 @@ TEST_F(ListingTest, ThePageCountsAndSumsOrdersGroupsAndReport) {
 // The window: the supplier entry the settings name, the equipment entry
 // off for "Todos", the range messages, nothing to print, and a printed run
 // that leaves the window open.
-TEST_F(ListingTest, TheWindowChecksAndPrints) {
+TEST_F(WorkOrderListingTest, TheWindowChecksAndPrints) {
   StoreOrder({.number = 1, .operation = 80005});
   ui::START(ParametrosOrdenes);
   ASSERT_TRUE(server->WaitWindow(kDialog));

@@ -21,7 +21,7 @@ using woreports::TaskSelection;
 
 const std::string kDialog = "Relación de Tareas de Mantenimiento";
 
-class TasksTest : public WorkshopReportsTest {
+class TasksPerformedTest : public WorkshopReportsTest {
  protected:
   static TaskSelection All() {
     TaskSelection s;
@@ -53,7 +53,7 @@ class TasksTest : public WorkshopReportsTest {
   }
 };
 
-TEST_F(TasksTest, TheFiltersKeepTheirLines) {
+TEST_F(TasksPerformedTest, TheFiltersKeepTheirLines) {
   Orders();
   struct Case {
     const char* what;
@@ -93,7 +93,7 @@ TEST_F(TasksTest, TheFiltersKeepTheirLines) {
 
 // Hours against the estimate, the difference signed; a task not on file
 // prints "NO DEFINIDA" with no estimate; names head the groups.
-TEST_F(TasksTest, TheRowsCarryHoursAndNames) {
+TEST_F(TasksPerformedTest, TheRowsCarryHoursAndNames) {
   StoreCollaborator(2, "Pedro Ruiz");
   StoreUnit(1, "T-01");
   StoreEstimate(11, "Afinación", 5);
@@ -112,7 +112,7 @@ TEST_F(TasksTest, TheRowsCarryHoursAndNames) {
 
 // An order done by two mechanics counts once in each group and twice in
 // the report; the sums add the signed differences.
-TEST_F(TasksTest, ThePageCountsOrdersPerCollaborator) {
+TEST_F(TasksPerformedTest, ThePageCountsOrdersPerCollaborator) {
   StoreCollaborator(1, "Pedro Ruiz");
   StoreCollaborator(2, "Luis Mora");
   StoreEstimate(11, "Afinación", 5);
@@ -141,7 +141,7 @@ TEST_F(TasksTest, ThePageCountsOrdersPerCollaborator) {
   has("Total de Ordenes de Mantenimiento: 3 11 12 1 210.00");
 }
 
-TEST_F(TasksTest, TheHeadingNamesTheSelection) {
+TEST_F(TasksPerformedTest, TheHeadingNamesTheSelection) {
   struct Case {
     std::function<void(TaskSelection&)> set;
     std::string first, second;
@@ -176,7 +176,7 @@ TEST_F(TasksTest, TheHeadingNamesTheSelection) {
 // The window opens on the working month and refuses reversed ranges of
 // collaborators, orders and dates in that order; a final collaborator 0
 // has no upper bound.
-TEST_F(TasksTest, TheWindowChecksItsRanges) {
+TEST_F(TasksPerformedTest, TheWindowChecksItsRanges) {
   GLO.KVLFECHA = Date(3, 20, 2007);
   StoreCollaborator(3, "Luis Mora");
   StoreCollaborator(5, "Pedro Ruiz");
