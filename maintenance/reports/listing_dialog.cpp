@@ -79,14 +79,7 @@ void ParametrosOrdenes() {
   dialog.extras.push_back(d::Check(kTasks, "¿ Incluye Tareas ?", "LOC:TAREAS"));
   dialog.extras.push_back(d::Check(kParts, "¿ Incluye Recursos ?", "LOC:RECURSOS"));
   dialog.ids = {&collaborator, &equipment.Equipment()};
-  dialog.checks = {{.of = ranges::RangeCheck::Of::Folios,
-                    .repair = ranges::Repair::Nothing,
-                    .message = woreports::kOrderRangeWrong,
-                    .caption = kCaption},
-                   {.of = ranges::RangeCheck::Of::Dates,
-                    .repair = ranges::Repair::Nothing,
-                    .message = woreports::kDateRangeWrong,
-                    .caption = kCaption}};
+  dialog.checks = woreports::OrderAndDateChecks(kCaption);
   dialog.bindExtras = [&](ui::Window& w) {
     w.Use(kGrouping, ui::Bind(grouping));
     w.Use(kStatus, ui::Bind(status));

@@ -133,6 +133,19 @@ class InUse {
   Data* previous_;
 };
 
+// The run button's checks of the order range, then the date range, each
+// refused with its message under the caption, the values left as typed.
+inline std::vector<ranges::RangeCheck> OrderAndDateChecks(const char* caption) {
+  return {{.of = ranges::RangeCheck::Of::Folios,
+           .repair = ranges::Repair::Nothing,
+           .message = kOrderRangeWrong,
+           .caption = caption},
+          {.of = ranges::RangeCheck::Of::Dates,
+           .repair = ranges::Repair::Nothing,
+           .message = kDateRangeWrong,
+           .caption = caption}};
+}
+
 // A parameter window's run: the rows filled under the wait cursor, then,
 // when there are any, printed by the report procedure.
 template <class Data, class Fill>

@@ -84,15 +84,8 @@ void ParametrosTareas() {
                     .message = woreports::kCollaboratorRangeWrong,
                     .from = &from,
                     .to = &to,
-                    .caption = kCaption},
-                   {.of = ranges::RangeCheck::Of::Folios,
-                    .repair = ranges::Repair::Nothing,
-                    .message = woreports::kOrderRangeWrong,
-                    .caption = kCaption},
-                   {.of = ranges::RangeCheck::Of::Dates,
-                    .repair = ranges::Repair::Nothing,
-                    .message = woreports::kDateRangeWrong,
                     .caption = kCaption}};
+  for (ranges::RangeCheck& c : woreports::OrderAndDateChecks(kCaption)) dialog.checks.push_back(std::move(c));
   dialog.bindExtras = [&](ui::Window& w) {
     w.Use(kStatus, ui::Bind(status));
     equipment.Bind(w);
