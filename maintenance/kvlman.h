@@ -14,7 +14,7 @@ namespace kvl {
 
 void KVLMAN_INIT(ErrorClass* errors, INIClass* settings);
 void KVLMAN_KILL();
-// Sets GLO.VERSION to this library's version number.
+// Sets GLO.VERSION to this library's version number and clears GLO.TIPO.
 void AcercaDeKvlMan();
 inline constexpr USHORT KvlManVersion = 5;
 

@@ -22,6 +22,9 @@ void KVLMAN_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLMAN_KILL() { KvlManLoad().Kill({KVLGEN_KILL, KVLCOM_KILL}); }
 
-void AcercaDeKvlMan() { GLO.VERSION = KvlManVersion; }
+void AcercaDeKvlMan() {
+  GLO.VERSION = KvlManVersion;
+  GLO.TIPO.Clear();
+}
 
 }  // namespace kvl

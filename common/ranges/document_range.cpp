@@ -219,7 +219,7 @@ struct RangeWindow : WindowManager {
 
   void Calendar(End end) {
     Win->Update();
-    if (!CheckDates(end)) return;
+    if (dialog->checkDatesOnLeaving && !CheckDates(end)) return;
     LONG& date = end == End::From ? range.dateFrom : range.dateTo;
     CalendarClass calendar;
     if (calendar.Ask(kCalendarTitle, date)) {
@@ -232,8 +232,8 @@ struct RangeWindow : WindowManager {
     switch (Field()) {
       case kFolioFrom: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::From)); return Level::Notify;
       case kFolioTo: Onward(!dialog->checkFoliosOnLeaving || CheckFolios(End::To)); return Level::Notify;
-      case kDateFrom: Onward(CheckDates(End::From)); return Level::Notify;
-      case kDateTo: Onward(CheckDates(End::To)); return Level::Notify;
+      case kDateFrom: Onward(!dialog->checkDatesOnLeaving || CheckDates(End::From)); return Level::Notify;
+      case kDateTo: Onward(!dialog->checkDatesOnLeaving || CheckDates(End::To)); return Level::Notify;
       case kDateFromCalendar: Calendar(End::From); return Level::Notify;
       case kDateToCalendar: Calendar(End::To); return Level::Notify;
       case kRun: {
@@ -272,14 +272,14 @@ void RunDialog(const Dialog& dialog) {
     m.controls = {d::Prompt(kTypePrompt, "Tipo de Documento:"),
                   d::Tip(d::DropList(kType, "LOC:TDOCTO", {}), "Descripción"),
                   d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
-                  d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
+                  d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
                   d::Prompt(kFolioToPrompt, dialog.folioToPrompt),
-                  d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")};
+                  d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture)};
   for (const ui::Control& c : dialog.leading) m.controls.push_back(c);
   if (!dialog.typeAndFolios && dialog.foliosAlone)
     for (ui::Control c : {d::Prompt(kFolioFromPrompt, dialog.folioFromPrompt),
-                          d::Entry(kFolioFrom, "LOC:FOLIOINI", "@n_6"),
-                          d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", "@n_6")})
+                          d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
+                          d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture)})
       m.controls.push_back(std::move(c));
   if (dialog.dates)
     for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
@@ -296,6 +296,7 @@ void RunDialog(const Dialog& dialog) {
   for (const ui::Control& c : m.controls)
     if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
   w.range.dateFrom = w.range.dateTo = dialog.startDate.value_or(GLO.VENFECHA);
+  if (dialog.startDateFrom) w.range.dateFrom = *dialog.startDateFrom;
   if (dialog.typeAndFolios || dialog.foliosAlone) {
     window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
     window.Use(kFolioTo, ui::Bind(w.range.folioTo));

@@ -162,13 +162,19 @@ struct Dialog {
   // With typeAndFolios false: the folios without the type, after leading.
   bool foliosAlone = false;
   std::string folioFromPrompt = "Folio Inicial:", folioToPrompt = "Folio Final:";
+  std::string folioPicture = "@n_6";
   // false: no dates (nor their check); the dialog takes its extras alone.
   bool dates = true;
   std::string dateFromPrompt = "Fecha Inicial:", dateToPrompt = "Fecha Final:";
   // Leaving a folio checks the folios (else only the run button does).
   bool checkFoliosOnLeaving = true;
+  // Leaving a date or pressing a calendar checks the dates (else only the
+  // run button does).
+  bool checkDatesOnLeaving = true;
   // The dates at opening (GLO:VENFECHA when unset; GLO:KVLFECHA for traffic).
   std::optional<LONG> startDate;
+  // The first date at opening when it differs from startDate.
+  std::optional<LONG> startDateFrom;
   // The run button's checks in order; empty: the folios (when shown), then
   // the dates, each repairing its first end.
   std::vector<RangeCheck> checks;

@@ -1,0 +1,162 @@
+// What the workshop's grouped order reports share: the values of an order
+// line (group, order, dates, equipment, collaborator), the queue kept in
+// order of group number and group key with each order's lines together, the
+// order counts per group and in all, the range pieces of their heading and
+// the page: company and heading lines, column captions in a box, the group
+// heading, the detail, the group footer "Total de" with its order count and
+// sums and the report footer "Total de Ordenes de Mantenimiento:".
+//
+// Namespace kvl::woreports.
+#pragma once
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ranges/document_range.h"
+#include "runtime/core/queue.h"
+#include "runtime/core/types.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/procedure.h"
+#include "runtime/report/report.h"
+
+namespace kvl::woreports {
+
+inline constexpr const char* kOrderRangeWrong = "Rango de ordenes de mantenimiento no procede ...";
+inline constexpr const char* kDateRangeWrong = "Rango de fechas no procede ...";
+inline constexpr const char* kNothingToPrint = "No hay registros para imprimir ... ";
+inline constexpr const char* kUndefined = "NO DEFINIDA";
+inline constexpr const char* kUnassigned = "NO ASIGNADO";
+inline constexpr const char* kAll = "( 0 = TODOS )";
+
+// The values every printed line of an order carries.
+struct OrderLine {
+  std::string QAPARAMETRO;    // group key (20); the report breaks its groups on it
+  ULONG QPARAMETRO = 0;       // group number; first sort field
+  std::string QTXTPARAMETRO;  // group heading (50)
+  ULONG QORDEN = 0;
+  ULONG QFECHA = 0, QFPROMESA = 0, QFENTREGA = 0;
+  std::string QTEQUIPO;     // equipment kind, 10
+  std::string QNECONOMICO;  // 10
+  ULONG QID_EQUIPO = 0;
+  ULONG QNCOLABORADOR = 0;
+  std::string QTXTCOLABORADOR;  // 30
+  // 1 on the first line of an order within its group: the counts sum it.
+  BYTE QNUEVA = 0;
+};
+
+// The rows (as read) into the queue in order of group number, then group key, rows of equal keys in
+// the order they were added; then each group's first line of every order
+// marked.
+template <class Row>
+void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
+  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+    if (a.QPARAMETRO != b.QPARAMETRO) return a.QPARAMETRO < b.QPARAMETRO;
+    return a.QAPARAMETRO < b.QAPARAMETRO;
+  });
+  queue.Free();
+  const Row* previous = nullptr;
+  for (Row& r : rows) {
+    r.QNUEVA = previous == nullptr || previous->QAPARAMETRO != r.QAPARAMETRO || previous->QORDEN != r.QORDEN;
+    previous = &r;
+  }
+  for (const Row& r : rows) queue.Add(r);
+}
+
+// A value right-aligned in width positions (N_9, N_6, N_3 pictures).
+std::string Padded(ULONG value, std::size_t width);
+// The text cut to width characters and clipped.
+std::string Cut(std::string_view text, std::size_t width);
+
+// "( dd/mm/yyyy - dd/mm/yyyy )" with "00/00/0000" for an open end, then
+// ", de la orden" with the first order (or " Inicial") and " a la orden"
+// with the last (or " Final").
+std::string RangeText(LONG dateFrom, LONG dateTo, ULONG orderFrom, ULONG orderTo);
+
+// The economic number of the equipment of a kind: a trailer's when the
+// kind is not the unit noun.
+std::string EconomicNumber(std::string_view kind, ULONG equipment);
+
+// The look-ups of one run, each key asked once.
+template <class K, class V>
+class Cached {
+ public:
+  template <class F>
+  const V& Get(const K& key, F look) {
+    auto it = values_.find(key);
+    if (it == values_.end()) it = values_.emplace(key, look()).first;
+    return it->second;
+  }
+
+ private:
+  std::map<K, V> values_;
+};
+
+// The page of a grouped order report.
+struct Layout {
+  std::string name;                       // the report procedure's
+  std::vector<std::string> headings;      // the lines under the company
+  std::vector<report::Column> captions;   // printed in the heading box
+  std::vector<report::Column> sums;       // summed on the group and report footers
+  report::Getter groupKey;                // QAPARAMETRO of the row
+  report::Getter groupText;               // the group heading and footer text
+  report::Getter count;                   // QNUEVA of the row
+  bool groupTotals = true;                // false: the group footer prints nothing
+};
+
+inline constexpr report::Units kWidth = 10000;
+
+// Lays the page out in report and returns the group break; the caller adds
+// its order bands and detail inside it.
+report::Break& BuildPage(report::ReportEngine& report, const Layout& layout);
+// The group footer and the report footer, added after the detail.
+void AddFooters(report::ReportEngine& report, report::Break& group, const Layout& layout);
+// Sets the run date and time of the page footer.
+void StampRun(report::ReportEngine& report);
+
+// Makes data the one its report procedure prints on this thread, for the
+// object's life.
+template <class Data>
+class InUse {
+ public:
+  explicit InUse(Data& data) : previous_(current) { current = &data; }
+  ~InUse() { current = previous_; }
+  InUse(const InUse&) = delete;
+  InUse& operator=(const InUse&) = delete;
+  // The data in use on this thread; null when none.
+  static Data* Current() { return current; }
+
+ private:
+  static inline thread_local Data* current = nullptr;
+  Data* previous_;
+};
+
+// The run button's checks of the order range, then the date range, each
+// refused with its message under the caption, the values left as typed.
+inline std::vector<ranges::RangeCheck> OrderAndDateChecks(const char* caption) {
+  return {{.of = ranges::RangeCheck::Of::Folios,
+           .repair = ranges::Repair::Nothing,
+           .message = kOrderRangeWrong,
+           .caption = caption},
+          {.of = ranges::RangeCheck::Of::Dates,
+           .repair = ranges::Repair::Nothing,
+           .message = kDateRangeWrong,
+           .caption = caption}};
+}
+
+// A parameter window's run: the rows filled under the wait cursor, then,
+// when there are any, printed by the report procedure.
+template <class Data, class Fill>
+void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)()) {
+  if (!ranges::RowsToPrint(w, [&] {
+        fill(data);
+        return data.QIMPRIME.Records();
+      }, kNothingToPrint))
+    return;
+  const InUse<Data> printing(data);
+  report();
+}
+
+}  // namespace kvl::woreports
