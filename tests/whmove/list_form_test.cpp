@@ -3,37 +3,20 @@
 // later exit's cost re-computed after each save.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 
-#include "posting_fixture.h"
+#include "form_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
-#include "support/outcome.h"
-#include "tables/suppliers.h"
 
 namespace kvl::test {
 namespace {
 
 const std::string kList = "Captura Movimientos";
 
-class ListIntoFormTest : public PostingFixture {
+class ListIntoFormTest : public MovementFormFixture {
  protected:
-  void SetUp() override {
-    PostingFixture::SetUp();
-    Settings("Numérica", 0, 0);
-    Store(Access::KVL06000, [] { CPRO.KVL06001 = "Numérica"; });
-    Store(Access::KVL00400, [] {
-      PRO.KVL00401 = 9;
-      PRO.KVL00402 = "Refaccionaria del Norte";
-    });
-    StoreMovementType({.id = 1, .name = "Compra", .nature = "Entrada", .purchase = 1, .supplier = 1,
-                       .consecutive = 1, .last = 41, .order = 1});
-    StoreMovementType({.id = 2, .name = "Consumo", .nature = "Salida", .cost = 1, .order = 2});
-    Article(5, 0);
-    GLO.KVLFECHA = 100;
-  }
   void OpenList() {
     ui::START([] {
       GLOBALREQUEST = 0;
@@ -49,14 +32,6 @@ class ListIntoFormTest : public PostingFixture {
     ASSERT_TRUE(server->WaitWindow(form));
     ASSERT_TRUE(server->Settle());
   }
-  void FirstLine(const std::string& form, const char* quantity, const char* unit) {
-    KVL_OK(server->PickRow(form, "?Lista", 1));
-    KVL_OK(server->Press(form, "&Change"));
-    KVL_OK(server->Type(form, "?EdCantidad", quantity));
-    KVL_OK(server->Type(form, "?EdCosto", unit));
-    KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
-    ASSERT_TRUE(server->Settle());
-  }
   void Saved(const std::string& form) {
     KVL_OK(server->Press(form, "&Acepta"));
     ASSERT_TRUE(server->Settle());
@@ -66,7 +41,6 @@ class ListIntoFormTest : public PostingFixture {
 
 TEST_F(ListIntoFormTest, InsertChangeAndDeleteFromTheListPostAndReCost) {
   OpenList();
-  ASSERT_NE(ui::FindProcedure("UpdateKVL05800"), nullptr);
 
   // Insert: four units at 10.00, the folio proposed by the type.
   const std::string adding = "Agrega Registro";
@@ -104,7 +78,7 @@ TEST_F(ListIntoFormTest, InsertChangeAndDeleteFromTheListPostAndReCost) {
   // Change: six units at 10.00; the exit re-costed at (60 + 80) / 8.
   const std::string changing = "Modifica Registro";
   FormFromRow(1, "&Modifica", changing);
-  FirstLine(changing, "6", "10.00");
+  ChangeFirstLine(changing, "6", "10.00");
   Saved(changing);
   EXPECT_EQ(LineOf(1, 1), "6.000 10.00 60.00");
   EXPECT_EQ(LineOf(exit, 1), "2.000 17.50 35.00");
@@ -112,7 +86,7 @@ TEST_F(ListIntoFormTest, InsertChangeAndDeleteFromTheListPostAndReCost) {
 
   // A change cancelled leaves stock and costs as saved.
   FormFromRow(1, "&Modifica", changing);
-  FirstLine(changing, "1", "99.00");
+  ChangeFirstLine(changing, "1", "99.00");
   KVL_OK(server->Press(changing, "&Cancela"));
   if (server->PendingMessage()) Box("Yes");
   ASSERT_TRUE(server->Settle());
