@@ -9,7 +9,7 @@
 #include <chrono>
 #include <string>
 
-#include "posting_fixture.h"
+#include "form_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/ui/thread.h"
 #include "support/outcome.h"
@@ -23,22 +23,8 @@ void UpdateKVL05800();
 namespace kvl::test {
 namespace {
 
-class MovementFormTest : public PostingFixture {
+class MovementFormTest : public MovementFormFixture {
  protected:
-  void SetUp() override {
-    PostingFixture::SetUp();
-    Settings("Numérica", 0, 0);
-    Store(Access::KVL06000, [] { CPRO.KVL06001 = "Numérica"; });
-    Store(Access::KVL00400, [] {
-      PRO.KVL00401 = 9;
-      PRO.KVL00402 = "Refaccionaria del Norte";
-    });
-    StoreMovementType({.id = 1, .name = "Compra", .nature = "Entrada", .purchase = 1, .supplier = 1,
-                       .consecutive = 1, .last = 41, .order = 1});
-    StoreMovementType({.id = 2, .name = "Consumo", .nature = "Salida", .cost = 1, .order = 2});
-    Article(5, 0);
-    GLO.KVLFECHA = 100;
-  }
   // The form with the request, the movement positioned, on a thread of its own.
   void Open(BYTE request, ULONG number = 0) {
     response = -1;
@@ -67,15 +53,6 @@ class MovementFormTest : public PostingFixture {
     KVL_OK(server->Type(form, "?EdCantidad", quantity));
     if (unit) KVL_OK(server->Type(form, "?EdCosto", unit));
     if (total) KVL_OK(server->Type(form, "?EdTotal", total));
-    ASSERT_TRUE(server->Settle());
-  }
-  // The first line's quantity and unit cost changed in place.
-  void ChangeFirstLine(const std::string& form, const char* quantity, const char* unit) {
-    KVL_OK(server->PickRow(form, "?Lista", 1));
-    KVL_OK(server->Press(form, "&Change"));
-    KVL_OK(server->Type(form, "?EdCantidad", quantity));
-    KVL_OK(server->Type(form, "?EdCosto", unit));
-    KVL_OK(server->Key(form, ui::key::Enter, "?EdTotal"));
     ASSERT_TRUE(server->Settle());
   }
   std::atomic<int> response{-1};

@@ -546,8 +546,12 @@ ui::WindowModel MovementWindow(FormFields& f, State& s, const DeclaredLines& lin
                        d::Finder(kSupplierButton, "?BuscaProveedor", "Busca Proveedor"),
                        f.String(kSupplierName, s.supplierName, "@s50").Use("LOC:TXTCLIENTE"),
                        prompt("Documento:"),
-                       f.Entry(kDocType, AMMOV.KVL05806, "@s4").Tip("Tipo de Documento").Upper(),
-                       f.Entry(kDocFolio, AMMOV.KVL05807, "@n_6").Tip("Folio del Documento"),
+                       // The document's type and folio side by side.
+                       f.Bound(d::Sized(d::Entry(kDocType, "", "@s4"), 30), AMMOV.KVL05806)
+                           .Tip("Tipo de Documento")
+                           .Upper(),
+                       f.Bound(d::Sized(d::Entry(kDocFolio, "", "@n_6"), 40), AMMOV.KVL05807)
+                           .Tip("Folio del Documento"),
                        prompt("Descripción del Movimiento:"),
                        f.Entry(kDescription, AMMOV.KVL05808, "@s20"),
                        prompt("Tipo de Equipo:"),
