@@ -117,7 +117,7 @@ void ComputeTimes(FormManager& form) {
 
 void Opened(FormManager& form) {
   if (form.Request == Request::Insert) {
-    DHRS.KVL09722 = Noun(1);
+    DHRS.KVL09722 = fleet::StoredWord(fleet::EquipmentKind::Unit);
     DHRS.KVL09726 = static_cast<ULONG>(GLO.KVLFECHA);
   } else if (t_times) {
     t_times->previous = Elapsed(DHRS.KVL09727, DHRS.KVL09728).value_or(0);
@@ -280,7 +280,9 @@ const Member& HorasDeServicio() {
       f.check = false;
       return f;
     };
+    // The kind is stored as its fixed word and shown as the noun.
     FormField kind{"Tipo de Equipo:", F::KVL09722, "s15", "Tipo de Equipo"};
+    kind.shownAs = [](const FieldVar& v) { return fleet::KindShownAsNoun(v); };
     kind.choices = {"Unidad", "Remolque"};  // the nouns in use, as the form opens
     FormField date{"Fecha:", F::KVL09726, "d06b", "Fecha"};
     date.calendar = true;
