@@ -4,43 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "qtwindows/qt_windows_fixture.h"
-#include "runtime/ui/registry.h"
-#include "runtime/ui/thread.h"
 
 namespace kvl::test {
 namespace {
 
-namespace probe = ui::qt::probe;
-using ui::qt::testing::ExpectFitsFrame;
-using ui::qt::testing::ExpectTidy;
-using ui::qt::testing::OutputPath;
-
 TEST_F(QtWindowsTest, BalancesAndClientCatalogShowEveryControlInItsOwnPlace) {
-  const struct {
-    const char* procedure;
-    const char* title;
-    const char* picture;
-  } windows[] = {{"Saldos", "Reporte de Saldos", "qt_balances.png"},
-                 {"CatalogoClientes", "Catálogo de Clientes", "qt_client_catalog.png"}};
-  for (const auto& w : windows) {
-    SCOPED_TRACE(w.title);
-    Drive([&] {
-      const ui::WindowId frame = StartFrame();
-      ASSERT_NE(frame, 0u);
-      const ui::Procedure procedure = ui::FindProcedure(w.procedure);
-      ASSERT_TRUE(procedure) << w.procedure;
-      ui::START(procedure);
-      const ui::WindowId window = WaitWindow(w.title);
-      ASSERT_NE(window, 0u);
-      Settle();
-      ASSERT_TRUE(probe::SavePng(window, OutputPath(w.picture)));
-      ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
-      ASSERT_NO_FATAL_FAILURE(ExpectFitsFrame(window));
-      ASSERT_TRUE(probe::Click(window, Named(window, "&Cierra")));
-      ASSERT_TRUE(WaitClosed(w.title));
-      EXPECT_TRUE(probe::PressCloseBox(frame));
-    });
-  }
+  ExpectWholeInFrame({{"Saldos", "Reporte de Saldos", "qt_balances.png", "&Cierra"},
+                      {"CatalogoClientes", "Catálogo de Clientes", "qt_client_catalog.png", "&Cierra"}});
 }
 
 }  // namespace

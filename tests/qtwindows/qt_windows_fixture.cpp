@@ -8,6 +8,8 @@
 #include <atomic>
 #include <memory>
 
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::test {
@@ -99,6 +101,31 @@ ui::ControlId Named(ui::WindowId window, const std::string& what) {
   ui::ControlId id = probe::ControlNamed(window, what);
   EXPECT_NE(id, 0u) << "no control \"" << what << "\"";
   return id;
+}
+
+void QtWindowsTest::ExpectWholeInFrame(const std::vector<WindowInFrame>& windows) {
+  for (const WindowInFrame& w : windows) {
+    SCOPED_TRACE(w.title);
+    Drive([&] {
+      const ui::WindowId frame = StartFrame();
+      ASSERT_NE(frame, 0u);
+      const ui::Procedure procedure = ui::FindProcedure(w.procedure);
+      ASSERT_TRUE(procedure) << w.procedure;
+      ui::START(procedure);
+      const ui::WindowId window = WaitWindow(w.title);
+      ASSERT_NE(window, 0u);
+      Settle();
+      ASSERT_TRUE(probe::SavePng(window, ui::qt::testing::OutputPath(w.picture)));
+      ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(window));
+      ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectFitsFrame(window));
+      if (w.close)
+        ASSERT_TRUE(probe::Click(window, Named(window, w.close)));
+      else
+        EXPECT_TRUE(probe::PressCloseBox(window));
+      ASSERT_TRUE(WaitClosed(w.title));
+      EXPECT_TRUE(probe::PressCloseBox(frame));
+    });
+  }
 }
 
 }  // namespace kvl::test

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "../data/data_fixture.h"
 #include "qt/qt_fixture.h"
@@ -41,6 +42,17 @@ class QtWindowsTest : public DataTest, protected ui::qt::testing::QtServerRunner
   static bool Settle();
   // The message box shown now, once there is one.
   static std::optional<ui::qt::probe::Box> WaitBox();
+
+  // A window opened by its procedure's name inside the frame.
+  struct WindowInFrame {
+    const char* procedure;
+    const char* title;
+    const char* picture;        // written under the test output for a person to look at
+    const char* close = nullptr;  // the button that closes it; its close box when none
+  };
+  // Each window in turn: opened inside a small screen's frame, checked tidy
+  // and whole in the frame's room, then closed with the frame.
+  void ExpectWholeInFrame(const std::vector<WindowInFrame>& windows);
 
   WindowMessageSink boxes;
   Globals savedGlobals;
