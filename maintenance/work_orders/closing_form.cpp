@@ -301,10 +301,7 @@ namespace kvl {
 
 void UpdateCierreOrdenes() {
   using namespace workorders;
-  OpenTables open({&*Access::KVL09910, &*Access::KVL09900, &*Access::KVL09100, &*Access::KVL01600,
-                   &*Access::KVL01610, &*Access::KVL00400, &*Access::KVL05100, &*Access::KVL05000,
-                   &*Access::KVL06000, &*Access::KVL03210, &*Access::KVL03310, &*Access::KVL09110,
-                   &*Access::KVL09120, &*Access::KVL09400, &*Access::KVL09410, &*Access::KVL09420});
+  OpenTables open(OrderLineTables());
   Shown shown;
   FormFields fields(kUnnamed);
   ui::Window window(ClosingWindow(fields, shown));

@@ -540,11 +540,10 @@ namespace kvl {
 
 void UpdateKVL09800() {
   using namespace workorders;
-  OpenTables open({&*Access::KVL09910, &*Access::KVL09900, &*Access::KVL09100, &*Access::KVL01600,
-                   &*Access::KVL01610, &*Access::KVL00400, &*Access::KVL05100, &*Access::KVL05000,
-                   &*Access::KVL06000, &*Access::KVL03210, &*Access::KVL03310, &*Access::KVL09110,
-                   &*Access::KVL09120, &*Access::KVL09400, &*Access::KVL09410, &*Access::KVL09420,
-                   &*Access::KVL09920, &*Access::KVL09930, &*Access::KVL09130, &*Access::KVL09000});
+  std::vector<FileManager*> tables = OrderLineTables();
+  // Besides: receptions with their tasks, plan tasks and the settings.
+  for (AccessRef t : {Access::KVL09920, Access::KVL09930, Access::KVL09130, Access::KVL09000}) tables.push_back(&*t);
+  OpenTables open(tables);
   Shown shown;
   FormFields fields(kUnnamed);
   ui::Window window(OrderWindow(fields, shown, GLOBALREQUEST == Request::View));

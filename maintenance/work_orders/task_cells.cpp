@@ -1,6 +1,7 @@
 #include "maintenance/work_orders/task_cells.h"
 
 #include <string>
+#include <vector>
 
 #include "common/catalog/catalog.h"
 #include "common/fleet/equipment_kind.h"
@@ -9,11 +10,21 @@
 #include "runtime/ui/window.h"
 #include "tables/articles.h"
 #include "tables/collaborators.h"
+#include "tables/drivers_routes.h"
 #include "tables/warehouse_movements.h"
 #include "tables/maintenance_plans.h"
+#include "tables/suppliers.h"
+#include "tables/units.h"
 #include "tables/work_orders.h"
 
 namespace kvl::workorders {
+
+std::vector<FileManager*> OrderLineTables() {
+  return {&*Access::KVL09910, &*Access::KVL09900, &*Access::KVL09100, &*Access::KVL01600,
+          &*Access::KVL01610, &*Access::KVL00400, &*Access::KVL05100, &*Access::KVL05000,
+          &*Access::KVL06000, &*Access::KVL03210, &*Access::KVL03310, &*Access::KVL09110,
+          &*Access::KVL09120, &*Access::KVL09400, &*Access::KVL09410, &*Access::KVL09420};
+}
 
 bool HasSupplier() { return EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(); }
 bool TrailerOrder() { return fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit; }

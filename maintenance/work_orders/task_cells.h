@@ -17,6 +17,11 @@
 
 namespace kvl::workorders {
 
+// The tables the order form and the closing form read for an order's lines:
+// tasks, parts, collaborators, suppliers, articles, equipment, last
+// services and plans.
+std::vector<FileManager*> OrderLineTables();
+
 // The order in EMAN has an outside supplier.
 bool HasSupplier();
 // The order in EMAN is a trailer's: any kind but the unit's.

@@ -3,6 +3,9 @@
 // are written for a person to look at.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+
 #include "qtwindows/qt_windows_fixture.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
@@ -22,6 +25,61 @@ namespace probe = ui::qt::probe;
 using ui::qt::testing::ExpectTidy;
 using ui::qt::testing::OutputPath;
 
+constexpr ULONG kOrder = 123456;
+
+// The form opened by name on the stored order, as its list opens it.
+void StartOnOrder(const char* procedure, BYTE request) {
+  ui::START([procedure, request] {
+    const OpenTables open({Access::KVL09800});
+    if (!Fetch(KVL09800::PKID_ORDEN, kOrder)) return;
+    GLOBALREQUEST = request;
+    if (const ui::Procedure form = ui::FindProcedure(procedure)) form();
+  });
+}
+
+// "&Cancela", yes to what the form asks before it leaves what it summed.
+void CancelAnswering(ui::WindowId window) {
+  ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
+  ui::activity::WaitIdle(std::chrono::seconds(5));
+  for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+}
+
+// A task, an article and the unit order with one task line and one part
+// line; `order` and `task` add to the order's and the task line's values.
+void StoreOrderWithLines(const std::function<void()>& order, const std::function<void()>& task) {
+  StoreRow(Access::KVL09100, [] {
+    TMTO.KVL09101 = 10;
+    TMTO.KVL09102 = "Cambio de aceite y filtros del motor diésel";
+  });
+  StoreRow(Access::KVL05100, [] {
+    ART.KVL05101 = 7;
+    ART.KVL05103 = "Filtro de aceite para motor diésel";
+  });
+  StoreRow(Access::KVL09800, [&] {
+    EMAN.KVL09801 = kOrder;
+    EMAN.KVL09802 = 80000;
+    EMAN.KVL09803 = 80010;
+    EMAN.KVL09805 = "Unidad";
+    EMAN.KVL09806 = 4;
+    EMAN.KVL09807 = 123456;
+    if (order) order();
+  });
+  StoreRow(Access::KVL09910, [&] {
+    TMAN.KVL09911 = kOrder;
+    TMAN.KVL09912 = 10;
+    TMAN.KVL09916 = Number::Parse("98765.43");
+    if (task) task();
+  });
+  StoreRow(Access::KVL09900, [] {
+    RMAN.KVL09901 = kOrder;
+    RMAN.KVL09902 = 10;
+    RMAN.KVL09903 = 7;
+    RMAN.KVL09904 = Number::Parse("1234.500");
+    RMAN.KVL09905 = Number::Parse("98765.43");
+    RMAN.KVL09906 = Number::Parse("121926923.23");
+  });
+}
+
 TEST_F(QtWindowsTest, AssignmentFormShowsEveryControlInItsOwnPlace) {
   GLO.NOMBRES[1] = "Unidad";
   StoreRow(Access::KVL05000, [] { CALM.KVL05001 = "Numérica"; });
@@ -30,14 +88,14 @@ TEST_F(QtWindowsTest, AssignmentFormShowsEveryControlInItsOwnPlace) {
     ART.KVL05103 = "Filtro de aceite para motor diésel";
   });
   StoreRow(Access::KVL09800, [] {
-    EMAN.KVL09801 = 123456;
+    EMAN.KVL09801 = kOrder;
     EMAN.KVL09802 = 80000;
     EMAN.KVL09805 = "Unidad";
     EMAN.KVL09806 = 4;
   });
   for (ULONG stamp : {20u, 0u})
     StoreRow(Access::KVL09900, [stamp] {
-      RMAN.KVL09901 = 123456;
+      RMAN.KVL09901 = kOrder;
       RMAN.KVL09903 = 10;
       RMAN.KVL09904 = Number::Parse("1234.500");
       RMAN.KVL09905 = Number::Parse("98765.43");
@@ -45,12 +103,7 @@ TEST_F(QtWindowsTest, AssignmentFormShowsEveryControlInItsOwnPlace) {
       RMAN.KVL09907 = stamp;
     });
   Drive([&] {
-    ui::START([] {
-      const OpenTables open({Access::KVL09800});
-      if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
-      GLOBALREQUEST = Request::Change;
-      if (const ui::Procedure form = ui::FindProcedure("UpdateAsignaRecursos")) form();
-    });
+    StartOnOrder("UpdateAsignaRecursos", Request::Change);
     const ui::WindowId window = WaitWindow("Asignación de Recursos");
     ASSERT_NE(window, 0u);
     Settle();
@@ -64,53 +117,18 @@ TEST_F(QtWindowsTest, AssignmentFormShowsEveryControlInItsOwnPlace) {
 // The closing form over an order with a task still pending and a part line.
 TEST_F(QtWindowsTest, ClosingFormShowsEveryControlInItsOwnPlace) {
   GLO.NOMBRES[1] = "Unidad";
-  StoreRow(Access::KVL09100, [] {
-    TMTO.KVL09101 = 10;
-    TMTO.KVL09102 = "Cambio de aceite y filtros del motor diésel";
-  });
-  StoreRow(Access::KVL05100, [] {
-    ART.KVL05101 = 7;
-    ART.KVL05103 = "Filtro de aceite para motor diésel";
-  });
-  StoreRow(Access::KVL09800, [] {
-    EMAN.KVL09801 = 123456;
-    EMAN.KVL09802 = 80000;
-    EMAN.KVL09803 = 80010;
-    EMAN.KVL09805 = "Unidad";
-    EMAN.KVL09806 = 4;
-    EMAN.KVL09807 = 123456;
-  });
-  StoreRow(Access::KVL09910, [] {
-    TMAN.KVL09911 = 123456;
-    TMAN.KVL09912 = 10;
-    TMAN.KVL09916 = Number::Parse("98765.43");
-  });
-  StoreRow(Access::KVL09900, [] {
-    RMAN.KVL09901 = 123456;
-    RMAN.KVL09902 = 10;
-    RMAN.KVL09903 = 7;
-    RMAN.KVL09904 = Number::Parse("1234.500");
-    RMAN.KVL09905 = Number::Parse("98765.43");
-    RMAN.KVL09906 = Number::Parse("121926923.23");
-  });
+  StoreOrderWithLines({}, {});
   const char* title = "Cierre de Orden de Mantenimento";
   Drive([&] {
-    ui::START([] {
-      const OpenTables open({Access::KVL09800});
-      if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
-      GLOBALREQUEST = Request::Change;
-      if (const ui::Procedure form = ui::FindProcedure("UpdateCierreOrdenes")) form();
-    });
+    StartOnOrder("UpdateCierreOrdenes", Request::Change);
     const ui::WindowId window = WaitWindow(title);
     ASSERT_NE(window, 0u);
     Settle();
     ASSERT_TRUE(probe::SavePng(window, OutputPath("qt_closing_form.png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
-    ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
     // The amounts the form sums on opening differ from the stored order's,
     // so cancelling asks before it leaves them.
-    Settle();
-    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+    ASSERT_NO_FATAL_FAILURE(CancelAnswering(window));
     ASSERT_TRUE(WaitClosed(title));
   });
 }
@@ -121,38 +139,11 @@ TEST_F(QtWindowsTest, OrderFormShowsEveryControlInItsOwnPlace) {
   GLO.NOMBRES[1] = "Unidad";
   GLO.NOMBRES[2] = "Remolque";
   GLO.NOMBRES[3] = "Operador";
-  StoreRow(Access::KVL09100, [] {
-    TMTO.KVL09101 = 10;
-    TMTO.KVL09102 = "Cambio de aceite y filtros del motor diésel";
-  });
-  StoreRow(Access::KVL05100, [] {
-    ART.KVL05101 = 7;
-    ART.KVL05103 = "Filtro de aceite para motor diésel";
-  });
-  StoreRow(Access::KVL09800, [] {
-    EMAN.KVL09801 = 123456;
-    EMAN.KVL09802 = 80000;
-    EMAN.KVL09803 = 80010;
-    EMAN.KVL09805 = "Unidad";
-    EMAN.KVL09806 = 4;
-    EMAN.KVL09807 = 123456;
-    EMAN.KVL09821 = 4321;
-  });
-  StoreRow(Access::KVL09910, [] {
-    TMAN.KVL09911 = 123456;
-    TMAN.KVL09912 = 10;
-    TMAN.KVL09914 = 80010;
-    TMAN.KVL09916 = Number::Parse("98765.43");
-    TMAN.KVL09918 = Number::Parse("98765.43");
-  });
-  StoreRow(Access::KVL09900, [] {
-    RMAN.KVL09901 = 123456;
-    RMAN.KVL09902 = 10;
-    RMAN.KVL09903 = 7;
-    RMAN.KVL09904 = Number::Parse("1234.500");
-    RMAN.KVL09905 = Number::Parse("98765.43");
-    RMAN.KVL09906 = Number::Parse("121926923.23");
-  });
+  StoreOrderWithLines([] { EMAN.KVL09821 = 4321; },
+                      [] {
+                        TMAN.KVL09914 = 80010;
+                        TMAN.KVL09918 = Number::Parse("98765.43");
+                      });
   const struct {
     BYTE request;
     const char* title;
@@ -162,12 +153,7 @@ TEST_F(QtWindowsTest, OrderFormShowsEveryControlInItsOwnPlace) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
     Drive([&] {
-      ui::START([request = c.request] {
-        const OpenTables open({Access::KVL09800});
-        if (!Fetch(KVL09800::PKID_ORDEN, 123456)) return;
-        GLOBALREQUEST = request;
-        if (const ui::Procedure form = ui::FindProcedure("UpdateKVL09800")) form();
-      });
+      StartOnOrder("UpdateKVL09800", c.request);
       const ui::WindowId window = WaitWindow(c.title);
       ASSERT_NE(window, 0u);
       Settle();
@@ -175,9 +161,7 @@ TEST_F(QtWindowsTest, OrderFormShowsEveryControlInItsOwnPlace) {
       Settle();
       ASSERT_TRUE(probe::SavePng(window, OutputPath(c.picture)));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
-      ASSERT_TRUE(probe::Click(window, Named(window, "&Cancela")));
-      Settle();
-      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      ASSERT_NO_FATAL_FAILURE(CancelAnswering(window));
       ASSERT_TRUE(WaitClosed(c.title));
     });
   }
