@@ -7,6 +7,7 @@
 
 #include "common/catalog/expiry_rows.h"
 #include "common/catalog/main_list.h"
+#include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/text_search.h"
 #include "tables/catalogs.h"
@@ -63,8 +64,7 @@ constexpr std::size_t kWrittenOffColumn = 14;
 
 // The invoice: its series, then its folio (blank when 0).
 report::Value InvoiceText() {
-  std::string folio = LLAN.KVL04115 == 0 ? std::string() : std::to_string(LLAN.KVL04115);
-  return report::Value(std::string(text::Clip(LLAN.KVL04114.View())) + folio);
+  return report::Value(std::string(text::Clip(LLAN.KVL04114.View())) + Format(LLAN.KVL04115, Picture::Of("@n_6b")));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ struct Tyre {
   ULONG reason = 0, supplier = 0;
   std::string supplierKey;
   std::string cost = "0";
+  std::string series{};
+  ULONG folio = 0;
 };
 
 class TyresTest : public SmallCatalogTest {
@@ -57,6 +59,8 @@ class TyresTest : public SmallCatalogTest {
       LLAN.KVL04113 = t.supplier;
       LLAN.KVL04113A = t.supplierKey;
       LLAN.KVL04116 = Number::Parse(t.cost);
+      LLAN.KVL04114 = t.series;
+      LLAN.KVL04115 = t.folio;
     });
   }
   // The stored tyre, read again.
