@@ -61,8 +61,10 @@ struct TyreValues {
 DocumentTables TyreTables(TyreValues& values) {
   DocumentTables t(Relate::KVL04100);
   t.further = {Access::KVL04910, Access::KVL03210, Access::KVL03310};
-  // A tyre mounted at another station since the date was accepted.
-  t.before = [&values](SaveFailure& failure) {
+  // A tyre mounted at another station since the date was accepted. Checked
+  // once the tyre is written, its row held: a station mounting it either
+  // waits for this save or has committed the mounting this check reads.
+  t.within = [&values](SaveFailure& failure) {
     if (LLAN.KVL04122 == 0) return true;
     const std::optional<std::string> mounted = tyres::MountedText(LLAN.KVL04101);
     if (!mounted) return true;

@@ -139,8 +139,8 @@ const Member& RegistroDeLlantas() {
     static const std::string definitions = QueryDefinitions(kQueryFields);
     c.mainList = MainList{"BROWSEKVL04100", definitions, "KvlLan.INI"};
     c.reportTitle = "Reporte de Llantas";
-    // The cost keeps the tyre's own width: a cost the report cannot show in
-    // a narrower field is never cut.
+    // The cost keeps the tyre's own width, so a large cost is never cut; the
+    // last measurement, which the page does not print, is left out.
     c.print = {{"QID_LLANTA", Own(F::KVL04101)},
                {"QNSERIE", Own(F::KVL04102), 20},
                {"QNECONOMICO", Own(F::KVL04103), 10},
@@ -153,9 +153,6 @@ const Member& RegistroDeLlantas() {
                {"QKGARANTIA", Own(F::KVL04118)},
                {"QMPROF", Own(F::KVL04109)},
                {"QMPRESION", Own(F::KVL04110)},
-               {"QUFECHA", Own(F::KVL04119)},
-               {"QUPROF", Own(F::KVL04120)},
-               {"QUKILOMETROS", Own(F::KVL04121)},
                {"QBAJA", Own(F::KVL04122)}};
     using report::HAlign;
     c.reportColumns = {{"Iden.", 0, 550, "n_9", "QID_LLANTA", HAlign::Right},
