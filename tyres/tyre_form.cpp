@@ -252,6 +252,8 @@ class TyreForm : public DocumentForm {
 ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto calendar = [](ui::ControlId id, const char* name) { return d::Finder(id, name, "Calendario"); };
+  // A unit after an entry, on its row.
+  const auto label = [&f](const char* text) { return d::String(f.NextId(), text); };
   // A catalog's code look-up: "Identificador " + of ("de la Marca"), "Busca " + name ("Marca").
   const auto lookUp = [&f](ui::ControlId id, auto& var, AccessRef table, const storage::KeyDesc& key,
                            const char* picker, auto& shown, const char* of, const char* name, ui::ControlId button,
@@ -298,8 +300,8 @@ ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
           .Button("Busca Motivo de Baja", "?BuscaMotivo", kReasonButton)
           .Shown("@s20", "", kReasonName),
       prompt("Costo:"), f.Entry(kCost, LLAN.KVL04116, "@n-14.2").Tip("Costo"),
-      prompt("Garantía:"), f.Entry(kMonths, LLAN.KVL04117, "@n_3").Tip("Garantía en Meses"), prompt("Meses"),
-      f.Entry(kKilometres, LLAN.KVL04118, "@n11").Tip("Garantía en Kilómetros"), prompt("Km."),
+      prompt("Garantía:"), f.Entry(kMonths, LLAN.KVL04117, "@n_3").Tip("Garantía en Meses"), label("Meses"),
+      f.Entry(kKilometres, LLAN.KVL04118, "@n11").Tip("Garantía en Kilómetros"), label("Km."),
       d::Named(d::Prompt(kPartnerPrompt, "Socio:"), "?PromptSocio"),
       f.Entry(kPartner, LLAN.KVL04125, "@n_3")
           .Tip("Identificador de Socio")
@@ -308,11 +310,11 @@ ui::WindowModel TyreWindow(FormFields& f, TyreValues& values) {
           .Shown("@s50", "", kPartnerName),
       f.Group("Valores Mínimos",
               {prompt("Profundidad:"), f.Entry(kMinDepth, LLAN.KVL04109, "@n_3").Tip("Profundidad Mínima en mm"),
-               prompt("mm."), prompt("Presión:"),
-               f.Entry(kMinPressure, LLAN.KVL04110, "@n_3").Tip("Presión Mínima en lbs."), prompt("lbs.")}),
+               label("mm."), prompt("Presión:"),
+               f.Entry(kMinPressure, LLAN.KVL04110, "@n_3").Tip("Presión Mínima en lbs."), label("lbs.")}),
       f.Group("Ultima Medición",
               {prompt("Profundidad:"), f.Entry(kLastDepth, LLAN.KVL04120, "@n_3").Tip("Profundidad de la Ultima Medición"),
-               prompt("mm."), prompt("Fecha:"),
+               label("mm."), prompt("Fecha:"),
                f.Entry(kLastDate, LLAN.KVL04119, "@D06B").Tip("Fecha de Ultima Medición"),
                calendar(kLastDateButton, "?CalendarioMedicion"), prompt("Kilómetraje:"),
                f.Entry(kRun, LLAN.KVL04121, "@n11").Tip("Kilómetros Recorridos")}),
