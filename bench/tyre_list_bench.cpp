@@ -127,22 +127,9 @@ BENCHMARK(BM_Raw_JoinContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecon
 
 // The serial-number tab's locator: the text typed, until the list shows its page.
 void BM_List_ContainsPage(benchmark::State& state) {
-  Data& d = data();
   kvl::GLOBALREQUEST = 0;
-  kvl::ui::START(kvl::BrowseKVL04100);
-  d.server->WaitWindow(kTitle);
-  d.server->PickTab(kTitle, "&2) Por Número de Serie");
-  d.server->Settle();
-  int rows = 0;
-  bool flip = false;
-  Timed(state, "List_ContainsPage", [&] {
-    flip = !flip;
-    d.server->Type(kTitle, "Número de Serie:", flip ? "s12" : "s13");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
-  state.counters["rows"] = rows;
-  kvl::bench::CloseList(*d.server, kTitle);
+  kvl::bench::LocatorPages(state, *data().server, kvl::BrowseKVL04100, kTitle, "&2) Por Número de Serie",
+                           "Número de Serie:", "s12", "s13", "List_ContainsPage");
 }
 BENCHMARK(BM_List_ContainsPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -36,7 +36,8 @@ class TyreListTest : public TyresTest {
     StoreTyre({.id = 1, .serial = "A-120", .economic = "E-1", .brand = 1, .model = 1, .size = 1, .tread = 1,
                .supplier = 5});
     StoreTyre({.id = 2, .serial = "X12", .economic = "E-2", .brand = 2, .model = 2, .size = 2, .tread = 2,
-               .writtenOff = Date(9, 1, 2026), .reason = 2, .supplier = 6, .supplierKey = "ABC"});
+               .captured = Date(8, 1, 2026), .writtenOff = Date(9, 1, 2026), .reason = 2, .supplier = 6,
+               .supplierKey = "ABC"});
     // Supplier 6 under another key: the supplier tab holds it too.
     StoreTyre({.id = 3, .serial = "B-7", .economic = "E-3", .supplier = 6});
   }
@@ -105,7 +106,7 @@ TEST_F(TyreListTest, EachTabListsAndTitlesItsRows) {
 TEST_F(TyreListTest, WrittenOffRowsAreGreyAndThePagePrintsEveryTyre) {
   Empty(Access::KVL04100);
   StoreTyre({.id = 1, .serial = "A-120", .economic = "E-1", .supplier = 5, .cost = "1234567.89", .series = "A",
-             .folio = 15});
+             .folio = 15, .minDepth = 3, .minPressure = 110});
   StoreTyre({.id = 2, .serial = "X12", .economic = "E-2", .writtenOff = Date(9, 1, 2026), .reason = 2});
   Open();
   const auto blue = server->Row(kList, "?Browse:1", 1), grey = server->Row(kList, "?Browse:1", 2);
@@ -116,6 +117,8 @@ TEST_F(TyreListTest, WrittenOffRowsAreGreyAndThePagePrintsEveryTyre) {
   EXPECT_TRUE(Has(lines, "1,234,567.89")) << "a cost wider than the old queue field is printed whole";
   EXPECT_TRUE(Has(lines, "A    15"));
   EXPECT_TRUE(Has(lines, "Llantera Cinco"));
+  EXPECT_TRUE(Has(lines, "3mm.")) << "the minimum depth with its unit";
+  EXPECT_TRUE(Has(lines, "110lbs."));
   EXPECT_TRUE(Has(lines, "TOTAL DE LLANTAS:"));
   Finish(kList);
 }
@@ -125,7 +128,8 @@ TEST_F(TyreListTest, WrittenOffRowsAreGreyAndThePagePrintsEveryTyre) {
 TEST_F(TyreListTest, AsAPickerItAnswersTheChosenTyre) {
   for (const bool choose : {true, false}) {
     PickerRun picker;
-    picker.Start(BrowseKVL04100, [] { return static_cast<long>(LLAN.KVL04101 * 1000 + LLAN.KVL04105); });
+    // The id, and the capture date, which no column shows.
+    picker.Start(BrowseKVL04100, [] { return static_cast<long>(LLAN.KVL04101) * 100000 + static_cast<long>(LLAN.KVL04111); });
     ASSERT_TRUE(server->WaitWindow(kList));
     ASSERT_TRUE(server->Settle());
     if (choose) {
@@ -136,7 +140,7 @@ TEST_F(TyreListTest, AsAPickerItAnswersTheChosenTyre) {
     }
     ASSERT_TRUE(picker.Wait());
     EXPECT_EQ(picker.response, choose ? Response::Completed : Response::Cancelled);
-    if (choose) EXPECT_EQ(picker.chosen, 2002);
+    if (choose) EXPECT_EQ(picker.chosen, 2L * 100000 + Date(8, 1, 2026));
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   }
 }

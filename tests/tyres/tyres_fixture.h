@@ -28,6 +28,7 @@ struct Tyre {
   std::string cost = "0";
   std::string series{};
   ULONG folio = 0;
+  ULONG minDepth = 0, minPressure = 0;
 };
 
 class TyresTest : public SmallCatalogTest {
@@ -61,6 +62,8 @@ class TyresTest : public SmallCatalogTest {
       LLAN.KVL04116 = Number::Parse(t.cost);
       LLAN.KVL04114 = t.series;
       LLAN.KVL04115 = t.folio;
+      LLAN.KVL04109 = t.minDepth;
+      LLAN.KVL04110 = t.minPressure;
     });
   }
   // The stored tyre, read again.
