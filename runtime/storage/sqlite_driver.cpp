@@ -198,6 +198,7 @@ class SqliteDialect final : public SqlDialect {
   // The collation of one side decides the comparison.
   std::string foldedOperand(std::string_view expr) const override { return std::string(expr); }
   bool glob() const override { return true; }
+  bool readsWithinBudget() const override { return true; }
 
   // ASCII text goes through LIKE (which folds ASCII letters), other text
   // through GLOB with a class per letter ("[Óó]"), which no index helps and
@@ -433,6 +434,27 @@ class SqliteDriver final : public StoreDriver {
     sqlite3_stmt* st = c->prepare(sql, err);
     if (!st) return false;
     for (std::size_t i = 0; i < values.size(); ++i) bindValue(st, static_cast<int>(i) + 1, values[i]);
+    // A budget counts the virtual machine's instructions, up to a thousand at a time.
+    struct Budget {
+      sqlite3* db;
+      ReadBudget* budget;
+      std::uint64_t left = 0;
+      static int Tick(void* p) {
+        auto* b = static_cast<Budget*>(p);
+        if (b->left == 0) return 1;
+        --b->left;
+        return 0;
+      }
+      explicit Budget(sqlite3* d) : db(d), budget(ReadBudget::current()) {
+        if (!budget) return;
+        const std::uint64_t tick = std::clamp<std::uint64_t>(budget->steps(), 1, kBudgetTick);
+        left = budget->steps() / tick;
+        sqlite3_progress_handler(db, static_cast<int>(tick), &Tick, this);
+      }
+      ~Budget() {
+        if (budget) sqlite3_progress_handler(db, 0, nullptr, nullptr);
+      }
+    } budget(c->db);
     const int width = static_cast<int>(columns.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -447,12 +469,16 @@ class SqliteDriver final : public StoreDriver {
       }
     }
     sqlite3_reset(st);
+    if (rc == SQLITE_INTERRUPT && budget.budget) budget.budget->markSpent();
     if (rc != SQLITE_DONE) {
       sqliteError(err, c->db, rc);
       return false;
     }
     return true;
   }
+
+ private:
+  static constexpr std::uint64_t kBudgetTick = 1000;
 };
 
 }  // namespace

@@ -54,4 +54,12 @@ bool readRows(Table& on, const std::string& sql, std::span<const SqlValue> value
   return db->driver->readRows(db, sql, values, columns, cells, err);
 }
 
+namespace {
+thread_local ReadBudget* t_budget = nullptr;
+}
+
+ReadBudget::ReadBudget(std::uint64_t steps) : steps_(steps), outer_(t_budget) { t_budget = this; }
+ReadBudget::~ReadBudget() { t_budget = outer_; }
+ReadBudget* ReadBudget::current() { return t_budget; }
+
 }  // namespace kvl::storage

@@ -61,6 +61,8 @@ class SqlDialect {
   virtual std::string calendarPart(char part, std::string_view dayExpr, std::int64_t day0) const = 0;
   // True when the store matches GLOB patterns ("*", "?", "[Aa]" classes).
   virtual bool glob() const = 0;
+  // True when its reads stop at a ReadBudget's end.
+  virtual bool readsWithinBudget() const { return false; }
 };
 
 // SQLite's dialect: also the dialect of a condition written for no store.
@@ -82,5 +84,27 @@ std::string tableIn(Table& on, Table& t);
 // False with err set when it fails.
 bool readRows(Table& on, const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
               std::vector<SqlValue>& cells, Error& err);
+
+// A read that may give up: while one lives on a thread, a readRows of a store
+// that reads within budgets stops once its statement has done about `steps`
+// steps of the store's work, fails, and spent() says why. The caller then
+// reads another way. One budget a statement; budgets do not nest.
+class ReadBudget {
+ public:
+  explicit ReadBudget(std::uint64_t steps);
+  ~ReadBudget();
+  ReadBudget(const ReadBudget&) = delete;
+  ReadBudget& operator=(const ReadBudget&) = delete;
+  std::uint64_t steps() const { return steps_; }
+  bool spent() const { return spent_; }
+  void markSpent() { spent_ = true; }
+  // The budget of this thread; nullptr when none.
+  static ReadBudget* current();
+
+ private:
+  std::uint64_t steps_;
+  bool spent_ = false;
+  ReadBudget* outer_;
+};
 
 }  // namespace kvl::storage

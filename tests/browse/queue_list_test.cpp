@@ -135,70 +135,88 @@ class QueueListTest : public BrowseTest {
   }
 };
 
+// The table list's contains pages come from the ordered walk alone, or from
+// the walk giving up at once and the text index taking over: the same rows.
 TEST_F(QueueListTest, AListOverAQueueShowsWhatTheSameListOverATableShows) {
   Fill();
-  for (bool fromQueue : {false, true}) {
-    ui::START([fromQueue] {
-      GLOBALREQUEST = Request::Select;
-      TiposList(fromQueue);
-    });
-    ASSERT_TRUE(server->WaitWindow(fromQueue ? kFromQueue : kFromTable));
-  }
-  using Step = std::function<ui::Outcome(const char* title)>;
-  auto scroll = [this](ui::EventKind how) { return [this, how](const char* t) { return server->Scroll(t, "", how); }; };
-  auto keys = [this](std::string typed) {
-    return [this, typed](const char* t) {
-      if (ui::Outcome o = server->Enter(t, "?Lista"); !o) return o;
-      for (char c : typed)
-        if (ui::Outcome o = server->Key(t, c, "?Lista"); !o) return o;
-      return ui::Outcome{true, {}, {}};
+  const std::uint64_t walk = ViewManager::SetScanSteps(1);
+  struct Restore {
+    std::uint64_t steps;
+    ~Restore() { ViewManager::SetScanSteps(steps); }
+  } restore{walk};
+  for (const std::uint64_t walkSteps : {std::uint64_t{1}, walk}) {
+    SCOPED_TRACE("walk steps " + std::to_string(walkSteps));
+    ViewManager::SetScanSteps(walkSteps);
+    selectedFromTable = 0;
+    selectedFromQueue = 0;
+    for (bool fromQueue : {false, true}) {
+      ui::START([fromQueue] {
+        GLOBALREQUEST = Request::Select;
+        TiposList(fromQueue);
+      });
+      ASSERT_TRUE(server->WaitWindow(fromQueue ? kFromQueue : kFromTable));
+    }
+    using Step = std::function<ui::Outcome(const char* title)>;
+    auto scroll = [this](ui::EventKind how) {
+      return [this, how](const char* t) { return server->Scroll(t, "", how); };
     };
-  };
-  const std::pair<const char*, Step> steps[] = {
-      {"opened", [](const char*) { return ui::Outcome{true, {}, {}}; }},
-      {"page down twice",
-       [this](const char* t) {
-         (void)server->Scroll(t, "", ui::EventKind::PageDown);
-         return server->Scroll(t, "", ui::EventKind::PageDown);
-       }},
-      {"one down", scroll(ui::EventKind::ScrollDown)},
-      {"to the end", scroll(ui::EventKind::ScrollBottom)},
-      {"one up", scroll(ui::EventKind::ScrollUp)},
-      {"page up", scroll(ui::EventKind::PageUp)},
-      {"id typed", keys("25")},
-      {"description tab", [this](const char* t) { return server->PickTab(t, "&2) Por Descripción"); }},
-      {"step key M", keys("M")},
-      {"step key Z", keys("Z")},
-      {"step entry", [this](const char* t) { return server->Type(t, "Descripción:", "ca"); }},
-      {"contains tab", [this](const char* t) { return server->PickTab(t, "&3) Contiene"); }},
-      {"contains ar", [this](const char* t) { return server->Type(t, "Contiene:", "AR"); }},
-      {"contains, page down", scroll(ui::EventKind::PageDown)},
-      {"contains á", [this](const char* t) { return server->Type(t, "Contiene:", "Á"); }},
-      // Three characters and more: the index first.
-      {"contains rre", [this](const char* t) { return server->Type(t, "Contiene:", "RRE"); }},
-      {"contains ÁRB", [this](const char* t) { return server->Type(t, "Contiene:", "ÁRB"); }},
-      {"contains ñan", [this](const char* t) { return server->Type(t, "Contiene:", "ñan"); }},
-      {"contains mar", [this](const char* t) { return server->Type(t, "Contiene:", "mar"); }},
-      {"contains mar, page down", scroll(ui::EventKind::PageDown)},
-      {"contains none", [this](const char* t) { return server->Type(t, "Contiene:", "xyz"); }},
-      {"contains cleared", [this](const char* t) { return server->Type(t, "Contiene:", ""); }},
-      {"second row", [this](const char* t) { return server->PickRow(t, "", 2); }},
-  };
-  for (const auto& [what, step] : steps) {
-    SCOPED_TRACE(what);
-    KVL_OK(step(kFromTable));
-    KVL_OK(step(kFromQueue));
+    auto keys = [this](std::string typed) {
+      return [this, typed](const char* t) {
+        if (ui::Outcome o = server->Enter(t, "?Lista"); !o) return o;
+        for (char c : typed)
+          if (ui::Outcome o = server->Key(t, c, "?Lista"); !o) return o;
+        return ui::Outcome{true, {}, {}};
+      };
+    };
+    const std::pair<const char*, Step> steps[] = {
+        {"opened",
+         [](const char*) {
+           return ui::Outcome{true, {}, {}};
+         }},
+        {"page down twice",
+         [this](const char* t) {
+           (void)server->Scroll(t, "", ui::EventKind::PageDown);
+           return server->Scroll(t, "", ui::EventKind::PageDown);
+         }},
+        {"one down", scroll(ui::EventKind::ScrollDown)},
+        {"to the end", scroll(ui::EventKind::ScrollBottom)},
+        {"one up", scroll(ui::EventKind::ScrollUp)},
+        {"page up", scroll(ui::EventKind::PageUp)},
+        {"id typed", keys("25")},
+        {"description tab", [this](const char* t) { return server->PickTab(t, "&2) Por Descripción"); }},
+        {"step key M", keys("M")},
+        {"step key Z", keys("Z")},
+        {"step entry", [this](const char* t) { return server->Type(t, "Descripción:", "ca"); }},
+        {"contains tab", [this](const char* t) { return server->PickTab(t, "&3) Contiene"); }},
+        {"contains ar", [this](const char* t) { return server->Type(t, "Contiene:", "AR"); }},
+        {"contains, page down", scroll(ui::EventKind::PageDown)},
+        {"contains á", [this](const char* t) { return server->Type(t, "Contiene:", "Á"); }},
+        // Three characters and more: the index first.
+        {"contains rre", [this](const char* t) { return server->Type(t, "Contiene:", "RRE"); }},
+        {"contains ÁRB", [this](const char* t) { return server->Type(t, "Contiene:", "ÁRB"); }},
+        {"contains ñan", [this](const char* t) { return server->Type(t, "Contiene:", "ñan"); }},
+        {"contains mar", [this](const char* t) { return server->Type(t, "Contiene:", "mar"); }},
+        {"contains mar, page down", scroll(ui::EventKind::PageDown)},
+        {"contains none", [this](const char* t) { return server->Type(t, "Contiene:", "xyz"); }},
+        {"contains cleared", [this](const char* t) { return server->Type(t, "Contiene:", ""); }},
+        {"second row", [this](const char* t) { return server->PickRow(t, "", 2); }},
+    };
+    for (const auto& [what, step] : steps) {
+      SCOPED_TRACE(what);
+      KVL_OK(step(kFromTable));
+      KVL_OK(step(kFromQueue));
+      ASSERT_TRUE(server->Settle());
+      EXPECT_EQ(Shown(kFromQueue), Shown(kFromTable));
+    }
+    // Contains "ar" over the descriptions, in their order: both lists narrowed.
+    KVL_OK(server->Type(kFromQueue, "Contiene:", "AR"));
     ASSERT_TRUE(server->Settle());
-    EXPECT_EQ(Shown(kFromQueue), Shown(kFromTable));
+    EXPECT_EQ(server->Cell(kFromQueue, "", 1, 2).text, "arena");
+    for (const char* t : {kFromTable, kFromQueue}) KVL_OK(server->Press(t, "&Selecciona"));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+    EXPECT_NE(selectedFromTable, 0u);
+    EXPECT_EQ(selectedFromQueue, 8u);  // "arena", the first row again after the narrowing
   }
-  // Contains "ar" over the descriptions, in their order: both lists narrowed.
-  KVL_OK(server->Type(kFromQueue, "Contiene:", "AR"));
-  ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(server->Cell(kFromQueue, "", 1, 2).text, "arena");
-  for (const char* t : {kFromTable, kFromQueue}) KVL_OK(server->Press(t, "&Selecciona"));
-  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
-  EXPECT_NE(selectedFromTable, 0u);
-  EXPECT_EQ(selectedFromQueue, 8u);  // "arena", the first row again after the narrowing
 }
 
 // The thumb leads the queue list where it leads the table list: by the id

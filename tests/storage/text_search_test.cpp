@@ -1,6 +1,7 @@
 // "Contains" over a column with a text index: the rows and order the same
 // condition gives without the index, for texts of every kind, and the index
 // kept in step by adds, changes, deletes and a transaction rolled back.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,38 @@ TEST_F(TextSearchTest, ATableOpenedAgainIndexesTheRowsItHolds) {
   ASSERT_TRUE(grp.open()) << grp.error().text;
   expectFound({{"ente", "a,b"}, {"cci", "b"}});
   indexInStep();
+}
+
+// A read within a budget stops once its statement has done that much work
+// and says so; a store that cannot count reads whole; without a budget, or
+// with enough, the rows are all there.
+TEST_F(TextSearchTest, AReadWithinABudgetGivesUpWhenItRunsOut) {
+  for (int i = 0; i < 200; ++i) ASSERT_NO_FATAL_FAILURE(add(("C" + std::to_string(i)).c_str(), "x"));
+  const std::string sql = "SELECT m.\"TST00901\" FROM " + st::tableIn(grp, grp) + " AS m ORDER BY m._pos";
+  const st::Cell shape[] = {st::Cell::Text};
+  const bool counts = st::dialectOf(grp)->readsWithinBudget();
+  EXPECT_EQ(counts, !onServer());
+  struct Case {
+    std::uint64_t steps;  // 0: no budget
+    bool gives;
+  };
+  for (const Case c : {Case{0, true}, Case{1, !counts}, Case{100, !counts}, Case{10000000, true}}) {
+    SCOPED_TRACE("steps " + std::to_string(c.steps));
+    std::optional<st::ReadBudget> budget;
+    if (c.steps) budget.emplace(c.steps);
+    std::vector<st::SqlValue> cells;
+    st::Error err;
+    EXPECT_EQ(st::readRows(grp, sql, {}, shape, cells, err), c.gives) << err.text;
+    if (c.gives) EXPECT_EQ(cells.size(), 200u);
+    if (budget) EXPECT_EQ(budget->spent(), !c.gives);
+    EXPECT_EQ(st::ReadBudget::current(), budget ? &*budget : nullptr);
+  }
+  EXPECT_EQ(st::ReadBudget::current(), nullptr);
+  // A read after a spent budget is whole again.
+  std::vector<st::SqlValue> cells;
+  st::Error err;
+  EXPECT_TRUE(st::readRows(grp, sql, {}, shape, cells, err)) << err.text;
+  EXPECT_EQ(cells.size(), 200u);
 }
 
 }  // namespace

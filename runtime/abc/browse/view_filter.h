@@ -35,6 +35,11 @@ using SqlValue = storage::SqlValue;
 struct SqlCondition {
   std::string sql;
   std::vector<SqlValue> values;
+  // The same condition without the index it leans on (empty: none). Where
+  // the rows it keeps come early in the view's order, walking the order with
+  // it ends sooner than gathering every row the index finds.
+  std::string scanSql;
+  std::vector<SqlValue> scanValues;
 };
 
 // The fields of a view that a filter may name.

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 #include <iterator>
 
 #include "runtime/abc/files/record.h"
@@ -19,6 +20,14 @@
 #include "runtime/storage/table_access.h"
 
 namespace kvl {
+
+namespace {
+// How much work a read without its index may do before the index takes over
+// (about tens of thousands of rows walked: a few milliseconds); 0: none.
+std::atomic<std::uint64_t> scanSteps{500000};
+}  // namespace
+
+std::uint64_t ViewManager::SetScanSteps(std::uint64_t steps) { return scanSteps.exchange(steps); }
 
 namespace {
 
@@ -126,6 +135,14 @@ SqlCondition ContainsCondition(const storage::SqlDialect& dialect, const std::st
   std::vector<std::string> values;
   c.sql = dialect.contains(column, t, anywhere, values, index);
   c.values.assign(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end()));
+  if (index) {
+    std::vector<std::string> scanValues;
+    std::string scan = dialect.contains(column, t, anywhere, scanValues, nullptr);
+    if (scan != c.sql) {
+      c.scanSql = std::move(scan);
+      c.scanValues.assign(std::make_move_iterator(scanValues.begin()), std::make_move_iterator(scanValues.end()));
+    }
+  }
   return c;
 }
 
@@ -572,7 +589,7 @@ ViewMark ViewManager::SeekMark(int n) const {
 }
 
 // The conditions every read shares: the key's blank rule, ranges, filters.
-bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
+bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool scan, bool* scanned) {
   const storage::TableDesc& t = primary_.Stored();
   std::vector<std::string> conds;
   if (key_ && key_->excludeBlank) {
@@ -608,6 +625,12 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values) {
     SqlCondition c;
     if (!f->sql->ToSql(*this, c)) {
       ok = false;
+      continue;
+    }
+    if (scan && !c.scanSql.empty()) {
+      if (scanned) *scanned = true;
+      conds.push_back("(" + c.scanSql + ")");
+      values.insert(values.end(), c.scanValues.begin(), c.scanValues.end());
       continue;
     }
     if (c.sql.empty()) continue;
@@ -898,6 +921,22 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     page.whereValues.clear();
     Where(page.where, page.whereValues);
   }
+  // A condition that has a form leaning on no index is read that way first,
+  // within a budget: its rows often come early in the order, where the index
+  // gathers every row it finds before the first is handed. When the budget
+  // runs out the read starts again with the index.
+  std::string indexedWhere;
+  std::vector<SqlValue> indexedValues;
+  bool scanning = false;
+  if (dialect->readsWithinBudget() && scanSteps.load() > 0) {
+    std::string where;
+    std::vector<SqlValue> values;
+    Where(where, values, true, &scanning);
+    if (scanning) {
+      indexedWhere = std::exchange(page.where, std::move(where));
+      indexedValues = std::exchange(page.whereValues, std::move(values));
+    }
+  }
 
   if (cachedFile_ != table.fileName()) {
     cachedFile_ = table.fileName();
@@ -1069,7 +1108,23 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       std::optional<storage::ReadTogether> together;
       if (perRow) together.emplace(pageTables);
       cells.reserve(static_cast<std::size_t>(page.chunk) * width);
-      if (!storage::readRows(table, sql, vals, shape, cells, err)) {
+      bool read;
+      bool spent = false;
+      {
+        std::optional<storage::ReadBudget> budget;
+        if (scanning) budget.emplace(scanSteps.load());
+        read = storage::readRows(table, sql, vals, shape, cells, err);
+        spent = budget && budget->spent();
+      }
+      if (!read && spent) {
+        // Both forms keep the same rows: the read goes on with the index.
+        scanning = false;
+        page.where = std::move(indexedWhere);
+        page.whereValues = std::move(indexedValues);
+        err = {};
+        continue;
+      }
+      if (!read) {
         primary_.SetError(err.number(), err.text);
         return -1;
       }

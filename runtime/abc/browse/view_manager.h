@@ -134,6 +134,10 @@ class ViewManager : public ViewColumns, public RowSource {
   static void UnreadMarkSeen(const std::string& what);
   // Whether a text holds the unread mark.
   static bool HoldsUnreadMark(std::string_view text) { return text.find('\x01') != std::string_view::npos; }
+  // How much work a read of a condition without its index may do before the
+  // index takes over (ReadBudget steps; 0: the index at once); answers the
+  // previous amount.
+  static std::uint64_t SetScanSteps(std::uint64_t steps);
 
   // --- Reset fields -----------------------------------------------------------------
   // Values the view depends on: ResetFieldsChanged() is true once after any
@@ -232,7 +236,9 @@ class ViewManager : public ViewColumns, public RowSource {
   // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
   bool Folds(int field) const;
   std::string ValueMark(int field) const;
-  bool Where(std::string& sql, std::vector<SqlValue>& values);
+  // The conditions of a read; with scan, those that have one in the form
+  // that leans on no index (scanned then says whether any had).
+  bool Where(std::string& sql, std::vector<SqlValue>& values, bool scan = false, bool* scanned = nullptr);
   int FindPrimaryField(std::string_view label) const;
   // Joins in the page statement: join i can be (its table reached through
   // the primary's connection, its links comparable in SQL, its parent too).
