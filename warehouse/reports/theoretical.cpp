@@ -1,0 +1,112 @@
+// "Inventario Teórico": the theoretical units of each article of a range at
+// a cut-off date (warehouse 0's initial units and every line dated on or
+// before it), written with the cut-off into its warehouse-0 stock record,
+// the physical count set to 0 on request. One transaction for the run.
+#include "common/stock/stock.h"
+#include "data/frame/globals.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/abc/windows/dialogs.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/declare.h"
+#include "runtime/ui/registry.h"
+#include "tables/articles.h"
+#include "tables/stock.h"
+#include "warehouse/reports/reports.h"
+#include "warehouse/reports/window.h"
+
+namespace kvl::whreports::theoretical {
+
+bool Run(const Selection& s, LONG cutOff, bool resetCounts) {
+  FileManager& records = *Access::KVL05400;
+  OpenTables open({&records, &*Access::KVL05100});
+  Transaction t({&records});
+  if (!t.Begun()) return false;  // told already
+  bool failed = false;
+  EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group&) {
+    if (failed) return;
+    // An article without a warehouse-0 record still has the stock of its lines.
+    const stock::Held held = stock::StockAt({.article = a, .date = static_cast<ULONG>(std::max<LONG>(cutOff, 0)),
+                                             .warehouse = 0, .everyWarehouse = true});
+    const bool found = FetchForUpdate(KVL05400::PKARTICULO_ALMACEN, a.number, a.key, ULONG{0});
+    if (!found) {
+      records.ClearBuffer();
+      EXIS.KVL05401 = a.number;
+      EXIS.KVL05401A = a.key;
+      EXIS.KVL05402 = 0;
+      EXIS.KVL05419 = Number(0);
+    }
+    EXIS.KVL05417 = static_cast<ULONG>(std::max<LONG>(cutOff, 0));
+    try {
+      EXIS.KVL05418 = held.units;
+    } catch (const DecimalError&) {
+      failed = true;
+      return;
+    }
+    if (resetCounts) EXIS.KVL05419 = Number(0);
+    failed = (found ? records.Update() : records.Insert()) != Level::Benign;
+  });
+  if (failed) {
+    t.Rollback();
+    ui::MESSAGE(kWriteFailed, kEmptyNotice, ui::MessageIcon::Exclamation);
+    return false;
+  }
+  return t.Commit() == Level::Benign;
+}
+
+}  // namespace kvl::whreports::theoretical
+
+namespace kvl {
+
+void ParametrosInventarioTeorico() {
+  using namespace whreports;
+  namespace d = ui::declare;
+  enum : ui::ControlId { kCalendar = kFirstOwn, kDatePrompt, kDate, kReset };
+  SelectionWindow sw;
+  sw.s.order = kNoneFeminine;
+  sw.orders = Orders({kNoneFeminine, kUnits});
+  sw.orderPrompt = "Clasificación:";
+  sw.parameterPicture = "@n_3";
+  sw.keyPicture = "@s6";
+  LONG cutOff = static_cast<LONG>(GLO.KVLFECHA);
+  BYTE reset = 0;
+  ranges::Dialog dialog = UndatedDialog(sw, "Inventario Teórico", "ParametrosInventarioTeorico");
+  dialog.runText = "&Acepta";
+  dialog.runTip = "Acepta Proceso de Inventario Teórico";
+  for (ui::Control c : {d::Finder(kCalendar, "?Calendario", "Calendario"), d::Prompt(kDatePrompt, "Fecha de Corte:"),
+                        d::Tip(d::Entry(kDate, "LOC:FECHA", "@d06b"), "Fecha del Reporte"),
+                        d::Tip(d::Check(kReset, "¿ Inicializa Existencia Física ?", "LOC:CEROS"),
+                               "¿ Refacciones sin Existencia ?")})
+    dialog.extras.push_back(std::move(c));
+  dialog.bindExtras = [&](ui::Window& w) {
+    sw.Bind(w);
+    w.Use(kDate, ui::Bind(cutOff));
+    w.Use(kReset, ui::Bind(reset));
+  };
+  dialog.accepted = [&](ui::ControlId id, ui::Window& w) {
+    if (id != kCalendar) return sw.Accepted(id, w);
+    w.Update();
+    CalendarClass calendar;
+    if (calendar.Ask("Selecciona Fecha", cutOff)) cutOff = calendar.SelectedDate;
+    w.Display();
+    return true;
+  };
+  dialog.run = [&](const ranges::DocumentRange&, ui::Window& w) {
+    w.Update();
+    if (!sw.ArticlesRight(w) || !sw.CutOffRight(cutOff, w, kDate)) return false;
+    w.Set(0, ui::Prop::Cursor, std::int64_t{1});
+    const bool done = theoretical::Run(sw.s, cutOff, reset != 0);
+    w.Set(0, ui::Prop::Cursor, std::int64_t{0});
+    ui::MESSAGE(done ? theoretical::kDone : theoretical::kNothingSaved, kEmptyNotice,
+                done ? ui::MessageIcon::Asterisk : ui::MessageIcon::Exclamation);
+    return true;
+  };
+  ranges::RunDialog(dialog);
+}
+
+namespace {
+const ui::ProcedureRegistration registerWindow("ParametrosInventarioTeorico", ParametrosInventarioTeorico);
+}  // namespace
+
+}  // namespace kvl
