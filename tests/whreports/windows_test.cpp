@@ -129,6 +129,26 @@ TEST_F(ReportWindowsTest, TheoreticalInventoryRefusesACutOffAtTheCloseAndTellsTh
   EXPECT_FALSE(server->IsOpen(w));
 }
 
+TEST_F(ReportWindowsTest, AFailedTheoreticalWriteLeavesEveryRecordAndSaysSo) {
+  StoreStock(10, 0, {"5", "0", "0"}, {"0", "0", "0"});
+  // Article 20's units do not fit the stock record: its write fails after
+  // article 10's.
+  Moved(3, kIn, kDay, 20, "99999999", "0");
+  Moved(4, kIn, kDay, 20, "99999999", "0");
+  const std::string w = "Inventario Teórico";
+  Open("ParametrosInventarioTeorico", w);
+  KVL_OK(server->Press(w, "&Acepta"));
+  EXPECT_EQ(Box().text, theoretical::kWriteFailed);
+  EXPECT_EQ(Box().text, theoretical::kNothingSaved) << "no success after a roll-back";
+  ASSERT_TRUE(server->Settle());
+  FileManager& f = *Access::KVL05400;
+  f.Open();
+  ASSERT_TRUE(Fetch(KVL05400::PKARTICULO_ALMACEN, ULONG{10}, std::string(), ULONG{0}));
+  EXPECT_EQ(EXIS.KVL05417, 0u) << "article 10's write was undone";
+  EXPECT_FALSE(Fetch(KVL05400::PKARTICULO_ALMACEN, ULONG{20}, std::string(), ULONG{0}));
+  f.Close();
+}
+
 TEST_F(ReportWindowsTest, CountSheetsAndSuggestionPrint) {
   StoreStock(10, 0, {"3", "0", "0"}, {"30", "0", "0"});
   Targets(20, 0, "1", "5", "2", "9", "4");

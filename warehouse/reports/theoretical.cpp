@@ -74,8 +74,9 @@ void ParametrosInventarioTeorico() {
   ranges::Dialog dialog = UndatedDialog(sw, "Inventario Teórico", "ParametrosInventarioTeorico");
   dialog.runText = "&Acepta";
   dialog.runTip = "Acepta Proceso de Inventario Teórico";
-  for (ui::Control c : {d::Finder(kCalendar, "?Calendario", "Calendario"), d::Prompt(kDatePrompt, "Fecha de Corte:"),
+  for (ui::Control c : {d::Prompt(kDatePrompt, "Fecha de Corte:"),
                         d::Tip(d::Entry(kDate, "LOC:FECHA", "@d06b"), "Fecha del Reporte"),
+                        d::Finder(kCalendar, "?Calendario", "Calendario"),
                         d::Tip(d::Check(kReset, "¿ Inicializa Existencia Física ?", "LOC:CEROS"),
                                "¿ Refacciones sin Existencia ?")})
     dialog.extras.push_back(std::move(c));

@@ -25,23 +25,24 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 }  // namespace
 
 std::vector<ui::Control> SelectionWindow::Controls() const {
+  // Row by row: each prompt, its entries, its look-up and what it shows.
   return {d::Prompt(kOrderPrompt, orderPrompt),
           d::DropList(kOrder, "LOC:FILTRO", orders),
-          d::Finder(kParameterButton, "?BuscaParametro", "Busca Parametro"),
           d::Prompt(kParameterPrompt, "Parámetro:"),
           d::Entry(kParameter, "LOC:PARAMETRO", parameterPicture),
           d::Entry(kSupplierKey, "LOC:APARAMETRO", "@s6"),
+          d::Finder(kParameterButton, "?BuscaParametro", "Busca Parametro"),
           d::String(kParameterText, "", "LOC:TXTPARAMETRO", "@s30"),
           d::Prompt(kFromPrompt, "Refacción Inicial:"),
           d::Tip(d::Entry(kFrom, "LOC:ARTINI", "@n_9"), "Refacción"),
           d::Tip(d::Entry(kFromKey, "LOC:AARTINI", keyPicture), "Refacción"),
-          d::Prompt(kToPrompt, "Refacción Final:"),
-          d::Tip(d::Entry(kToKey, "LOC:AARTFIN", keyPicture), "Refacción"),
-          d::Tip(d::Entry(kTo, "LOC:ARTFIN", "@n_9"), "Refacción"),
-          d::Finder(kToButton, "?BuscaRefaccionFinal", "Busca Refacción"),
-          d::String(kToText, "", "LOC:ARTFINTXT", "@s40"),
           d::Finder(kFromButton, "?BuscaRefaccionInicial", "Busca Refacción"),
-          d::String(kFromText, "", "LOC:ARTINITXT", "@s40")};
+          d::String(kFromText, "", "LOC:ARTINITXT", "@s40"),
+          d::Prompt(kToPrompt, "Refacción Final:"),
+          d::Tip(d::Entry(kTo, "LOC:ARTFIN", "@n_9"), "Refacción"),
+          d::Tip(d::Entry(kToKey, "LOC:AARTFIN", keyPicture), "Refacción"),
+          d::Finder(kToButton, "?BuscaRefaccionFinal", "Busca Refacción"),
+          d::String(kToText, "", "LOC:ARTFINTXT", "@s40")};
 }
 
 void SelectionWindow::Bind(ui::Window& w) {
