@@ -9,7 +9,10 @@
 #include "runtime/ui/declare.h"
 #include "tables/articles.h"
 #include "tables/catalogs.h"
+#include "tables/drivers_routes.h"
 #include "tables/stock.h"
+#include "tables/suppliers.h"
+#include "tables/units.h"
 #include "tables/warehouse_movements.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/lookups.h"
@@ -198,7 +201,7 @@ ranges::Dialog Base(SelectionWindow& sw, std::string title, std::string procedur
   dialog.accepted = [&sw](ui::ControlId id, ui::Window& w) { return sw.Accepted(id, w); };
   dialog.tables = {Access::KVL00900, Access::KVL05000, Access::KVL06000, Access::KVL05100, Access::KVL05200,
                    Access::KVL05700, Access::KVL05300, Access::KVL05210, Access::KVL05400, Access::KVL05800,
-                   Access::KVL05810, Access::KVL05140};
+                   Access::KVL05810, Access::KVL05140, Access::KVL00400, Access::KVL03210, Access::KVL03310};
   return dialog;
 }
 
