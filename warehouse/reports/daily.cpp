@@ -17,6 +17,7 @@
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
 #include "warehouse/kvlinv.h"
+#include "warehouse/reports/page.h"
 #include "warehouse/reports/reports.h"
 #include "warehouse/reports/window.h"
 
@@ -132,45 +133,47 @@ std::string SupplierOf(const Row& r) {
   return !r.QCTEPROV.empty() ? r.QCTEPROV : r.QCTEPROVNUM != 0 ? std::to_string(r.QCTEPROVNUM) : "";
 }
 
+// Sums of a report over a million lines run past the lines' own width.
 report::Column Entries() {
-  return {"Entradas", 8300, 1150, "n-15.2b", Of([](const Row& r) { return r.QCOSTOTOT; }), HAlign::Right,
+  return {"Entradas", 8750, 0, "n-18.2b", Of([](const Row& r) { return r.QCOSTOTOT; }), HAlign::Right,
           report::TotalKind::Sum, "Entradas"};
 }
 report::Column Exits() {
-  return {"Salidas", 9500, 1150, "n-15.2b", Of([](const Row& r) { return r.QCOSTOTOTSAL; }), HAlign::Right,
+  return {"Salidas", 9650, 0, "n-18.2b", Of([](const Row& r) { return r.QCOSTOTOTSAL; }), HAlign::Right,
           report::TotalKind::Sum, "Salidas"};
 }
 
 std::vector<report::Column> Columns() {
-  return {{"Refacción", 0, 1000, "s15", Of([](const Row& r) { return ArticleOf(r); })},
-          {"Descripción", 1050, 2100, "s50", Of([](const Row& r) { return r.QDESARTIC; })},
-          {"Iden.", 3200, 500, "n_6b", Of([](const Row& r) { return r.QEQUIPO; }), HAlign::Right},
-          {"Prov.", 3750, 500, "s6", Of([](const Row& r) { return SupplierOf(r); })},
-          {"Documento", 4300, 850, "s12", Of([](const Row& r) {
+  return {{"Refacción", 0, 1150, "s15", Of([](const Row& r) { return ArticleOf(r); })},
+          {"Descripción", 1200, 2450, "s50", Of([](const Row& r) { return r.QDESARTIC; })},
+          {"Iden.", 3700, 0, "n_6b", Of([](const Row& r) { return r.QEQUIPO; }), HAlign::Right},
+          {"Prov.", 4250, 550, "s6", Of([](const Row& r) { return SupplierOf(r); })},
+          {"Documento", 4850, 0, "s11", Of([](const Row& r) {
              return r.QSERIE + (r.QFACTURA != 0 ? " " + std::to_string(r.QFACTURA) : std::string());
            })},
-          {"Equipo", 5200, 1150, "s18", Of([](const Row& r) { return r.QTEQUIPO; })},
-          {"Cantidad", 6400, 800, "n-14.3b", Of([](const Row& r) { return r.QCANT; }), HAlign::Right},
-          {"Costo Unitario", 7250, 1000, "n-14.2b", Of([](const Row& r) { return r.QCOSTOUNI; }), HAlign::Right},
+          {"Equipo", 5750, 1250, "s18", Of([](const Row& r) { return r.QTEQUIPO; })},
+          {"Cantidad", 7050, 0, "n-14.3b", Of([](const Row& r) { return r.QCANT; }), HAlign::Right},
+          {"Costo Unitario", 7900, 0, "n-14.2b", Of([](const Row& r) { return r.QCOSTOUNI; }), HAlign::Right},
           Entries(),
           Exits()};
 }
 
-std::vector<report::Column> Sums() { return {Entries(), Exits()}; }
-
-report::Band& Build(report::Report<Row>& report, const Data& data, const catalog::Heading& heading) {
+report::Band& Build(report::Report<Row>& report, const Data& data) {
   const bool byDate = data.type == kByDate, byType = data.type == kByType;
   const bool summary = byDate || byType, none = data.order == kNone;
   std::vector<report::Column> columns = Columns();
-  if (summary) {
-    columns = {{none ? (byDate ? "Fecha" : "Concepto") : data.order, 0, 6000, "s40", Of([](const Row&) { return ""; })},
+  if (summary)
+    columns = {{none ? (byDate ? "Fecha" : "Concepto") : data.order, 0, 0, "s60", Of([](const Row&) { return ""; })},
                Entries(), Exits()};
-  }
-  report::Band& detail = catalog::BuildListReport(report, heading, columns, report::Orientation::Landscape);
-  report.SetName(kName);
-  report::Band& header = report.PageHeader();
-  const Units w = header.At().w;
-  header.Add(Control::Str({0, 480, w, 220}, report::Fixed(data.ENCAB2), "s130", HAlign::Centre)).Named("Title2");
+  const Page page = LayPage(report, kName, data.ENCAB, data.ENCAB2, columns, report::Orientation::Landscape);
+  report::Band& detail = *page.detail;
+  const std::size_t in = columns.size() - 2;
+  const std::vector<report::Column> sums = {page.At(in), page.At(in + 1)};
+  const Units sumsX = page.At(in).x;
+  // Texts of the footers end where the sums begin.
+  const auto text = [&](Units x) { return std::max<Units>(sumsX - x - 100, 500); };
+  const Units w = report.PageHeader().At().w;
+  const report::Font font = page.fitted.DetailFont();
   report::Break& group = report.AddBreak("Nivel", Of([](const Row& r) { return r.QNIVEL; }));
   report::Break& date = report.AddBreak("Fecha", Of([](const Row& r) { return r.QFECHA; }));
   report::Break& type = report.AddBreak("Concepto", Of([](const Row& r) { return r.QCONC; }));
@@ -197,44 +200,53 @@ report::Band& Build(report::Report<Row>& report, const Data& data, const catalog
   if (byDate) {
     typeFoot.Collapse();
   } else {
-    if (!byType) typeFoot.Add(Control::HLine(8300, 10, w - 8300));
-    typeFoot.Add(Control::Str({byType ? 0 : 3700, 40, 4500, 170}, Of([byType](const Row& r) {
+    if (!byType) typeFoot.Add(Control::HLine(sumsX, 10, w - sumsX));
+    const Units x = byType ? 0 : 3000;
+    typeFoot.Add(Control::Str({x, 40, text(x), 170}, Of([byType](const Row& r) {
                                 return byType ? r.QDESCCONC : "TOTAL DE " + r.QDESCCONC;
-                              }), "s50"))
+                              }), "s40"))
+        .WithFont(font)
         .Named("TotalConcepto");
-    report::AddTotals(typeFoot, Sums(), {.y = 40, .h = 170});
+    report::AddTotals(typeFoot, sums, {.y = 40, .h = 170, .font = font});
   }
   report::Band& dateFoot = report.AddGroupFooter(date, "PieFecha", byType ? 0 : 230);
   if (byType) {
     dateFoot.Collapse();
   } else {
-    dateFoot.Add(Control::Str({byDate ? 0 : 3700, 30, 4500, 170}, Of([](const Row& r) { return r.QTOTFECHA; }), "s80"))
+    const Units x = byDate ? 0 : 3000;
+    dateFoot.Add(Control::Str({x, 30, text(x), 170}, Of([](const Row& r) { return r.QTOTFECHA; }), "s80"))
+        .WithFont(font)
         .Named("TotalFecha");
-    report::AddTotals(dateFoot, Sums(), {.y = 30, .h = 170});
-    if (!byDate) dateFoot.Add(Control::HLine(8300, 215, w - 8300));
+    report::AddTotals(dateFoot, sums, {.y = 30, .h = 170, .font = font});
+    if (!byDate) dateFoot.Add(Control::HLine(sumsX, 215, w - sumsX));
   }
   report::Band& groupFoot = report.AddGroupFooter(group, "PieNivel", none ? 0 : 300);
   if (none) {
     groupFoot.Collapse();
   } else {
-    groupFoot.Add(Control::Str({0, 30, 4000, 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40")).Named("TotalNivel");
+    groupFoot.Add(Control::Str({0, 30, text(1000), 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40"))
+        .WithFont(font)
+        .Named("TotalNivel");
     if (!summary)
-      groupFoot.Add(Control::Str({4300, 30, 800, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n_9b", HAlign::Right)
+      groupFoot.Add(Control::Str({sumsX - 1000, 30, 900, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n_9b",
+                                 HAlign::Right)
                         .Totalled(report::TotalKind::Count))
-          .Named("CuentaNivel");
-    report::AddTotals(groupFoot, Sums(), {.y = 30, .h = 170});
+          .WithFont(font)
+        .Named("CuentaNivel");
+    report::AddTotals(groupFoot, sums, {.y = 30, .h = 170, .font = font});
     groupFoot.Add(Control::HLine(0, 260, w));
   }
   if (summary) detail.Collapse();
   report::Band& end = report.ReportFooter();
   end.SetHeight(300);
   end.Add(Control::HLine(0, 20, w));
-  end.Add(Control::Txt({3700, 70, 2000, 170}, "TOTAL DE GENERAL:"));
+  end.Add(Control::Txt({sumsX - 3300, 70, 2000, 170}, "TOTAL DE GENERAL:"));
   if (!summary)
-    end.Add(Control::Str({5800, 70, 800, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n_9", HAlign::Right)
+    end.Add(Control::Str({sumsX - 1000, 70, 900, 170}, Of([](const Row& r) { return r.QNIVEL; }), "n_9", HAlign::Right)
                 .Totalled(report::TotalKind::Count))
+        .WithFont(font)
         .Named("Cuenta");
-  report::AddTotals(end, Sums(), {.y = 70, .h = 170});
+  report::AddTotals(end, sums, {.y = 70, .h = 170, .font = font});
   return detail;
 }
 
@@ -248,14 +260,8 @@ const report::ReportProcedure kReport{kName, [] { return KvlInvLoad().GlobalErro
 }  // namespace
 
 report::ReportRunResult Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = data.ENCAB;
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
   report::Report<Row> report;
-  report::Band& detail = Build(report, data, heading);
+  report::Band& detail = Build(report, data);
   return report::RunQueueReport(report, detail, data.QDIARIO, ui, printer, kReport.Settings());
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
 #include "warehouse/kvlinv.h"
+#include "warehouse/reports/page.h"
 #include "warehouse/reports/reports.h"
 #include "warehouse/reports/window.h"
 
@@ -141,42 +142,24 @@ report::Getter Of(F f) {
 
 template <class F>
 report::Column Figure(const char* caption, Units x, const char* picture, F f, const char* name) {
-  return {caption, x, 950, picture, Of(f), HAlign::Right, report::TotalKind::Sum, name};
+  return {caption, x, 0, picture, Of(f), HAlign::Right, report::TotalKind::Sum, name};
 }
 
-// The eight figures from x on, units then values.
+// The eight figures from x on, units then values, as wide as their sums.
 std::vector<report::Column> Figures(Units x, Units step) {
-  return {Figure("Saldo Inicial", x, "n-14.3", [](const Row& r) { return r.QUSALINI; }, "USALINI"),
-          Figure("Entradas", x + step, "n-14.3B", [](const Row& r) { return r.QUENTRADAS; }, "UENTRADAS"),
-          Figure("Salidas", x + 2 * step, "n-14.3B", [](const Row& r) { return r.QUSALIDAS; }, "USALIDAS"),
-          Figure("Saldo Final", x + 3 * step, "n-14.3", [](const Row& r) { return r.QUSALFIN; }, "USALFIN"),
-          Figure("Saldo Inicial", x + 4 * step, "n-14.2", [](const Row& r) { return r.QVSALINI; }, "VSALINI"),
-          Figure("Entradas", x + 5 * step, "n-14.2B", [](const Row& r) { return r.QVENTRADAS; }, "VENTRADAS"),
-          Figure("Salidas", x + 6 * step, "n-14.2B", [](const Row& r) { return r.QVSALIDAS; }, "VSALIDAS"),
-          Figure("Saldo Final", x + 7 * step, "n-14.2", [](const Row& r) { return r.QVSALFIN; }, "VSALFIN")};
-}
-
-catalog::Heading HeadingOf(const Data& data) {
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = data.ENCAB;
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
-  return heading;
-}
-
-void Headings(report::Report<Row>& report, const Data& data, Units unitsX, Units valuesX) {
-  report::Band& header = report.PageHeader();
-  const Units w = header.At().w;
-  header.Add(Control::Str({0, 480, w, 220}, report::Fixed(data.ENCAB2), "s140", HAlign::Centre)).Named("Title2");
-  header.Add(Control::Txt({unitsX, 700, 3000, 170}, "U N I D A D E S")).Named("Unidades");
-  header.Add(Control::Txt({valuesX, 700, 3000, 170}, "V A L O R E S")).Named("Valores");
+  return {Figure("Saldo Inicial", x, "n-17.3", [](const Row& r) { return r.QUSALINI; }, "USALINI"),
+          Figure("Entradas", x + step, "n-17.3B", [](const Row& r) { return r.QUENTRADAS; }, "UENTRADAS"),
+          Figure("Salidas", x + 2 * step, "n-17.3B", [](const Row& r) { return r.QUSALIDAS; }, "USALIDAS"),
+          Figure("Saldo Final", x + 3 * step, "n-17.3", [](const Row& r) { return r.QUSALFIN; }, "USALFIN"),
+          Figure("Saldo Inicial", x + 4 * step, "n-17.2", [](const Row& r) { return r.QVSALINI; }, "VSALINI"),
+          Figure("Entradas", x + 5 * step, "n-17.2B", [](const Row& r) { return r.QVENTRADAS; }, "VENTRADAS"),
+          Figure("Salidas", x + 6 * step, "n-17.2B", [](const Row& r) { return r.QVSALIDAS; }, "VSALIDAS"),
+          Figure("Saldo Final", x + 7 * step, "n-17.2", [](const Row& r) { return r.QVSALFIN; }, "VSALFIN")};
 }
 
 // The grouping value's header and (summary) footer; none for "Ninguno".
 report::Break& Grouping(report::Report<Row>& report, const Data& data, const std::vector<report::Column>& sums,
-                        bool footerSums) {
+                        bool footerSums, const report::Font& font) {
   const bool none = data.order == kNone;
   report::Break& group = report.AddBreak("Nivel", Of([](const Row& r) { return r.QNIVEL; }));
   report::Band& top = report.AddGroupHeader(group, "EncabezadoNivel", none ? 0 : 220);
@@ -191,106 +174,128 @@ report::Break& Grouping(report::Report<Row>& report, const Data& data, const std
     foot.Collapse();
   } else {
     foot.Add(Control::HLine(0, 10, report.PageHeader().At().w));
-    foot.Add(Control::Str({0, 50, 3500, 170}, Of([](const Row& r) { return r.QTOTNIVEL; }), "s40")).Named("TotalNivel");
-    report::AddTotals(foot, sums, {.y = 50, .h = 170});
+    foot.Add(Control::Str({0, 50, std::max<Units>(sums.front().x - 100, 500), 170},
+                          Of([](const Row& r) { return r.QTOTNIVEL; }), "s40")
+                 .WithFont(font))
+        .Named("TotalNivel");
+    report::AddTotals(foot, sums, {.y = 50, .h = 170, .font = font});
   }
   return group;
 }
 
 // The report's own opening and closing totals, the period's sums beside.
-void GrandTotals(report::Band& band, const Data& data, const std::vector<report::Column>& f, Units y) {
+void GrandTotals(report::Band& band, const Data& data, const std::vector<report::Column>& f, Units y,
+                 const report::Font& font) {
   const auto fixed = [&](const report::Column& c, const std::string& text) {
-    band.Add(Control::Str({c.x, y, c.width, 170}, report::Fixed(text), "s20", HAlign::Right));
+    band.Add(Control::Str({c.x, y, c.width, 170}, report::Fixed(text), "s20", HAlign::Right).WithFont(font));
   };
-  fixed(f[0], Format(data.USALINI, "n-14.3"));
-  fixed(f[3], Format(data.USALFIN, "n-14.3"));
-  fixed(f[4], Format(data.VSALINI, "n-14.2"));
-  fixed(f[7], Format(data.VSALFIN, "n-14.2"));
-  report::AddTotals(band, {f[1], f[2], f[5], f[6]}, {.y = y, .h = 170});
+  fixed(f[0], Format(data.USALINI, "n-17.3"));
+  fixed(f[3], Format(data.USALFIN, "n-17.3"));
+  fixed(f[4], Format(data.VSALINI, "n-17.2"));
+  fixed(f[7], Format(data.VSALFIN, "n-17.2"));
+  report::AddTotals(band, {f[1], f[2], f[5], f[6]}, {.y = y, .h = 170, .font = font});
 }
 
 report::Band& BuildSummary(report::Report<Row>& report, const Data& data) {
   std::vector<report::Column> columns = {
-      {"Refacción", 0, 1000, "s15", Of([](const Row& r) { return r.QREFACCION; })},
-      {"Descripción", 1050, 2500, "s50", Of([](const Row& r) { return r.QDESARTIC; })}};
-  const std::vector<report::Column> figures = Figures(3600, 960);
+      {"Refacción", 0, 1350, "s15", Of([](const Row& r) { return r.QREFACCION; })},
+      {"Descripción", 1400, 2150, "s50", Of([](const Row& r) { return r.QDESARTIC; })}};
+  const std::vector<report::Column> figures = Figures(3800, 840);
   columns.insert(columns.end(), figures.begin(), figures.end());
-  report::Band& detail = catalog::BuildListReport(report, HeadingOf(data), columns, report::Orientation::Landscape);
-  report.SetName(kSummaryName);
-  Headings(report, data, 3900, 7800);
-  Grouping(report, data, figures, true);
+  const Page page = LayPage(report, kSummaryName, data.ENCAB, data.ENCAB2, columns, report::Orientation::Landscape);
+  const report::Font font = page.fitted.DetailFont();
+  std::vector<report::Column> fitted;
+  for (std::size_t i = 2; i < columns.size(); ++i) fitted.push_back(page.At(i));
+  report::Band& header = report.PageHeader();
+  Over(header, page, 2, 5, 700, "U N I D A D E S");
+  Over(header, page, 6, 9, 700, "V A L O R E S");
+  Grouping(report, data, fitted, true, font);
   report::Band& end = report.ReportFooter();
   end.SetHeight(300);
-  end.Add(Control::HLine(0, 20, report.PageHeader().At().w));
+  end.Add(Control::HLine(0, 20, header.At().w));
   end.Add(Control::Txt({0, 70, 3000, 170}, "T O T A L   G E N E R A L"));
-  GrandTotals(end, data, figures, 70);
-  return detail;
+  GrandTotals(end, data, fitted, 70, font);
+  return *page.detail;
 }
 
 report::Band& BuildDetail(report::Report<Row>& report, const Data& data) {
-  const std::vector<report::Column> figures = Figures(3600, 960);
   const std::vector<report::Column> columns = {
-      {"Fecha", 0, 750, "d06b", Of([](const Row& r) { return r.QFECHA; })},
-      {"Movimiento", 800, 1350, "s25", Of([](const Row& r) {
+      {"Fecha", 0, 0, "d06b", Of([](const Row& r) { return r.QFECHA; })},
+      {"Movimiento", 800, 1600, "s25", Of([](const Row& r) {
          return r.QCONC != 0 ? std::to_string(r.QCONC) + " " + r.QDESCCONC.substr(0, 20) : std::string();
        })},
-      {"Iden.", 2200, 500, "n_6b", Of([](const Row& r) { return r.QEQUIPO; }), HAlign::Right},
-      {"Prov.", 2750, 500, "s6", Of([](const Row& r) {
+      {"Iden.", 2450, 0, "n_6b", Of([](const Row& r) { return r.QEQUIPO; }), HAlign::Right},
+      {"Prov.", 3000, 650, "s6", Of([](const Row& r) {
          return !r.QCTEPROV.empty() ? r.QCTEPROV : r.QCTEPROVNUM != 0 ? std::to_string(r.QCTEPROVNUM) : "";
        })},
-      {"Documento", 3300, 850, "s12", Of([](const Row& r) {
+      {"Documento", 3700, 900, "s11", Of([](const Row& r) {
          return r.QSERIE + (r.QFACTURA != 0 ? " " + std::to_string(r.QFACTURA) : std::string());
        })},
-      {"Equipo", 4200, 1300, "s20", Of([](const Row& r) { return r.QTEQUIPO; })},
-      Figure("Entradas", 5550, "n-14.3B", [](const Row& r) { return r.QUENTRADAS; }, "UENTRADAS"),
-      Figure("Salidas", 6550, "n-14.3B", [](const Row& r) { return r.QUSALIDAS; }, "USALIDAS"),
-      Figure("Entradas", 7550, "n-14.2B", [](const Row& r) { return r.QVENTRADAS; }, "VENTRADAS"),
-      Figure("Salidas", 8550, "n-14.2B", [](const Row& r) { return r.QVSALIDAS; }, "VSALIDAS")};
-  report::Band& detail = catalog::BuildListReport(report, HeadingOf(data), columns, report::Orientation::Landscape);
-  report.SetName(kDetailName);
-  Headings(report, data, 5700, 7700);
-  Grouping(report, data, {}, false);
+      {"Equipo", 4650, 1600, "s20", Of([](const Row& r) { return r.QTEQUIPO; })},
+      Figure("Entradas", 6300, "n-17.3B", [](const Row& r) { return r.QUENTRADAS; }, "UENTRADAS"),
+      Figure("Salidas", 7350, "n-17.3B", [](const Row& r) { return r.QUSALIDAS; }, "USALIDAS"),
+      Figure("Entradas", 8400, "n-17.2B", [](const Row& r) { return r.QVENTRADAS; }, "VENTRADAS"),
+      Figure("Salidas", 9450, "n-17.2B", [](const Row& r) { return r.QVSALIDAS; }, "VSALIDAS")};
+  const Page page = LayPage(report, kDetailName, data.ENCAB, data.ENCAB2, columns, report::Orientation::Landscape);
+  const report::Font font = page.fitted.DetailFont();
+  report::Band& header = report.PageHeader();
+  Over(header, page, 6, 7, 700, "U N I D A D E S");
+  Over(header, page, 8, 9, 700, "V A L O R E S");
+  Grouping(report, data, {}, false, font);
   report::Break& article = report.AddBreak("Refaccion", Of([](const Row& r) { return r.QREFACCION; }));
   report::Band& top = report.AddGroupHeader(article, "EncabezadoRefaccion", 220);
-  top.Add(Control::Str({0, 30, 1000, 170}, Of([](const Row& r) { return r.QREFACCION; }), "s15")).Named("Refaccion");
-  top.Add(Control::Str({1100, 30, 4000, 170}, Of([](const Row& r) { return r.QDESARTIC; }), "s50")).Named("Descripcion");
-  // The article's summary: its opening and closing once, the period's sums.
-  const Units x = 4800, step = 1300;
+  top.Add(Control::Str({0, 30, 1500, 170}, Of([](const Row& r) { return r.QREFACCION; }), "s15").WithFont(font))
+      .Named("Refaccion");
+  top.Add(Control::Str({1600, 30, 4000, 170}, Of([](const Row& r) { return r.QDESARTIC; }), "s50").WithFont(font))
+      .Named("Descripcion");
+  // The article's summary under four columns of its own: its opening and
+  // closing once, the period's sums between them.
+  const Units x = 3300, step = 1650, width = 1600;
+  const auto figure = [&](Units at, const char* picture, auto f, report::TotalKind kind) {
+    return report::Column{"", at, width, picture, Of(f), HAlign::Right, kind, ""};
+  };
+  using K = report::TotalKind;
   const std::vector<report::Column> units = {
-      {"", x, 1200, "n-14.3", Of([](const Row& r) { return r.QUSALINI; }), HAlign::Right},
-      {"", x + step, 1200, "n-14.3", Of([](const Row& r) { return r.QUENTRADAS; }), HAlign::Right, report::TotalKind::Sum, "UE"},
-      {"", x + 2 * step, 1200, "n-14.3", Of([](const Row& r) { return r.QUSALIDAS; }), HAlign::Right, report::TotalKind::Sum, "US"},
-      {"", x + 3 * step, 1200, "n-14.3", Of([](const Row& r) { return r.QUSALFIN; }), HAlign::Right}};
+      figure(x, "n-17.3", [](const Row& r) { return r.QUSALINI; }, K::None),
+      figure(x + step, "n-17.3", [](const Row& r) { return r.QUENTRADAS; }, K::Sum),
+      figure(x + 2 * step, "n-17.3", [](const Row& r) { return r.QUSALIDAS; }, K::Sum),
+      figure(x + 3 * step, "n-17.3", [](const Row& r) { return r.QUSALFIN; }, K::None)};
   const std::vector<report::Column> values = {
-      {"", x, 1200, "n-14.2", Of([](const Row& r) { return r.QVSALINI; }), HAlign::Right},
-      {"", x + step, 1200, "n-14.2", Of([](const Row& r) { return r.QVENTRADAS; }), HAlign::Right, report::TotalKind::Sum, "VE"},
-      {"", x + 2 * step, 1200, "n-14.2", Of([](const Row& r) { return r.QVSALIDAS; }), HAlign::Right, report::TotalKind::Sum, "VS"},
-      {"", x + 3 * step, 1200, "n-14.2", Of([](const Row& r) { return r.QVSALFIN; }), HAlign::Right}};
+      figure(x, "n-17.2", [](const Row& r) { return r.QVSALINI; }, K::None),
+      figure(x + step, "n-17.2", [](const Row& r) { return r.QVENTRADAS; }, K::Sum),
+      figure(x + 2 * step, "n-17.2", [](const Row& r) { return r.QVSALIDAS; }, K::Sum),
+      figure(x + 3 * step, "n-17.2", [](const Row& r) { return r.QVSALFIN; }, K::None)};
   const auto captions = [&](report::Band& band, Units y) {
-    band.Add(Control::Txt({x, y, 1200, 170}, "Saldo Inicial"));
-    band.Add(Control::Txt({x + step, y, 1200, 170}, "(+) Entradas"));
-    band.Add(Control::Txt({x + 2 * step, y, 1200, 170}, "(-) Salidas"));
-    band.Add(Control::Txt({x + 3 * step, y, 1300, 170}, "(=) Saldo Final"));
+    const char* texts[] = {"Saldo Inicial", "(+) Entradas", "(-) Salidas", "(=) Saldo Final"};
+    for (int i = 0; i < 4; ++i) band.Add(Control::Txt({x + i * step, y, width, 170}, texts[i], HAlign::Right));
   };
   report::Band& foot = report.AddGroupFooter(article, "PieRefaccion", 830);
-  foot.Add(Control::Txt({1500, 30, 1000, 170}, "R E S U M E N"));
-  foot.Add(Control::Str({2600, 30, 2100, 170}, Of([](const Row& r) { return r.QDESARTIC; }), "s30"));
+  foot.Add(Control::Txt({0, 30, 1500, 170}, "R E S U M E N"));
+  foot.Add(Control::Str({1600, 30, 4000, 170}, Of([](const Row& r) { return r.QDESARTIC; }), "s50").WithFont(font));
   captions(foot, 230);
-  foot.Add(Control::Txt({3800, 430, 900, 170}, "Unidades:"));
-  report::AddValues(foot, {units[0], units[3]}, {.y = 430, .h = 170});
-  report::AddTotals(foot, {units[1], units[2]}, {.y = 430, .h = 170});
-  foot.Add(Control::Txt({3800, 620, 900, 170}, "Valores:"));
-  report::AddValues(foot, {values[0], values[3]}, {.y = 620, .h = 170});
-  report::AddTotals(foot, {values[1], values[2]}, {.y = 620, .h = 170});
+  foot.Add(Control::Txt({x - 1100, 430, 1000, 170}, "Unidades:"));
+  report::AddValues(foot, {units[0], units[3]}, {.y = 430, .h = 170, .font = font});
+  report::AddTotals(foot, {units[1], units[2]}, {.y = 430, .h = 170, .font = font});
+  foot.Add(Control::Txt({x - 1100, 620, 1000, 170}, "Valores:"));
+  report::AddValues(foot, {values[0], values[3]}, {.y = 620, .h = 170, .font = font});
+  report::AddTotals(foot, {values[1], values[2]}, {.y = 620, .h = 170, .font = font});
   report::Band& end = report.ReportFooter();
   end.SetHeight(700);
-  end.Add(Control::HLine(0, 20, report.PageHeader().At().w));
-  end.Add(Control::Txt({1000, 70, 3000, 170}, "R E S U M E N   G E N E R A L"));
+  end.Add(Control::HLine(0, 20, header.At().w));
+  end.Add(Control::Txt({0, 70, 3000, 170}, "R E S U M E N   G E N E R A L"));
   captions(end, 270);
-  end.Add(Control::Txt({3800, 470, 900, 170}, "Unidades:"));
-  std::vector<report::Column> grand = {units[0], units[1], units[2], units[3], values[0], values[1], values[2], values[3]};
-  GrandTotals(end, data, grand, 470);
-  return detail;
+  end.Add(Control::Txt({x - 1100, 470, 1000, 170}, "Unidades:"));
+  end.Add(Control::Txt({x - 1100, 660, 1000, 170}, "Valores:"));
+  const auto fixed = [&](const report::Column& c, Units y, const std::string& text) {
+    end.Add(Control::Str({c.x, y, c.width, 170}, report::Fixed(text), "s20", HAlign::Right).WithFont(font));
+  };
+  fixed(units[0], 470, Format(data.USALINI, "n-17.3"));
+  fixed(units[3], 470, Format(data.USALFIN, "n-17.3"));
+  fixed(values[0], 660, Format(data.VSALINI, "n-17.2"));
+  fixed(values[3], 660, Format(data.VSALFIN, "n-17.2"));
+  report::AddTotals(end, {units[1], units[2]}, {.y = 470, .h = 170, .font = font});
+  report::AddTotals(end, {values[1], values[2]}, {.y = 660, .h = 170, .font = font});
+  return *page.detail;
 }
 
 const report::ReportProcedure kSummaryReport{kSummaryName, [] { return KvlInvLoad().GlobalErrors(); },

@@ -138,7 +138,7 @@ struct StockRow {
   Units14 QMINIMO{}, QMAXIMO{}, QRORDEN{}, QCOMPRAS{}, QUNIDADES{};
   Money14 QVALORES{};
   // Wide enough for any estimate (the stock's own fields are narrower).
-  Decimal<16, 2> QCOSTO{};
+  Decimal<18, 2> QCOSTO{};
   ULONG QNIVEL = 0;
   std::string QSTRNIVEL, QTOTNIVEL;
 };

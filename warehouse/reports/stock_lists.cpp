@@ -107,9 +107,14 @@ std::size_t Fill(const Selection& s, const std::string& kind, const std::string&
     r.QUNIDADES = held.units;
     r.QVALORES = held.value;
     r.QCOMPRAS = buy;
-    // No average without units: no estimate rather than a failed run.
-    r.QCOSTO = average ? (held.units == Number(0) ? Number(0) : Round(buy * held.value / held.units, 2))
-                       : Round(buy * lastCost, 2);
+    // No average without units, nor an estimate past the column: no
+    // estimate rather than a failed run.
+    try {
+      r.QCOSTO = average ? (held.units == Number(0) ? Number(0) : Round(buy * held.value / held.units, 2))
+                         : Round(buy * lastCost, 2);
+    } catch (const DecimalError&) {
+      r.QCOSTO = Number(0);
+    }
     rows.push_back(std::move(r));
   });
   Sorted(s, rows, data);
@@ -135,7 +140,7 @@ report::Getter Of(F f) {
 std::string ArticleOf(const StockRow& r) { return r.QARTNUM != 0 ? std::to_string(r.QARTNUM) : r.QARTALFA; }
 
 report::Column Units3(const char* caption, Units x, Units14 StockRow::*field) {
-  return {caption, x, 1000, "n-14.3", Of([field](const StockRow& r) { return r.*field; }), HAlign::Right};
+  return {caption, x, 850, "n-14.3", Of([field](const StockRow& r) { return r.*field; }), HAlign::Right};
 }
 
 // Group heading, count footer and the report's count, hidden for the
@@ -206,12 +211,12 @@ report::ReportRunResult PrintSheetsNow(StockData& data, report::ReportUi& ui, re
   report::Report<StockRow> report;
   report::Band& detail =
       Build(report, data,
-            {{"Refacción", 0, 1000, "s15", Of([](const StockRow& r) { return ArticleOf(r); })},
-             {"UdeM", 1050, 450, "s5", Of([](const StockRow& r) { return r.QUDEM; })},
-             {"Descripción", 1550, 3000, "s50", Of([](const StockRow& r) { return r.QDESCRIP; })},
-             Units3("Existencia", 4600, &StockRow::QUNIDADES),
-             {"1a. Toma", 5700, 1000, "s12", Of([](const StockRow&) { return std::string(12, '_'); })},
-             {"2a. Toma", 6800, 1000, "s12", Of([](const StockRow&) { return std::string(12, '_'); })}},
+            {{"Refacción", 0, 1500, "s15", Of([](const StockRow& r) { return ArticleOf(r); })},
+             {"UdeM", 1550, 450, "s5", Of([](const StockRow& r) { return r.QUDEM; })},
+             {"Descripción", 2050, 3000, "s50", Of([](const StockRow& r) { return r.QDESCRIP; })},
+             Units3("Existencia", 5100, &StockRow::QUNIDADES),
+             {"1a. Toma", 6200, 1000, "s12", Of([](const StockRow&) { return std::string(12, '_'); })},
+             {"2a. Toma", 7250, 1000, "s12", Of([](const StockRow&) { return std::string(12, '_'); })}},
             kSheetsName, report::Orientation::Portrait);
   return report::RunQueueReport(report, detail, data.QEXISTENCIA, ui, printer, kSheets.Settings());
 }
@@ -220,13 +225,13 @@ report::ReportRunResult PrintSuggestionNow(StockData& data, report::ReportUi& ui
   report::Report<StockRow> report;
   report::Band& detail =
       Build(report, data,
-            {{"Refacción", 0, 1000, "s15", Of([](const StockRow& r) { return ArticleOf(r); })},
-             {"UdeM", 1050, 450, "s5", Of([](const StockRow& r) { return r.QUDEM; })},
-             {"Descripción", 1550, 2600, "s50", Of([](const StockRow& r) { return r.QDESCRIP; })},
-             Units3("Mínimo", 4200, &StockRow::QMINIMO), Units3("Máximo", 5250, &StockRow::QMAXIMO),
-             Units3("P.Reorden", 6300, &StockRow::QRORDEN), Units3("Existencia", 7350, &StockRow::QUNIDADES),
-             Units3("Cantidad", 8400, &StockRow::QCOMPRAS),
-             {"Estimado", 9450, 1100, "n-16.2", Of([](const StockRow& r) { return r.QCOSTO; }), HAlign::Right}},
+            {{"Refacción", 0, 1500, "s15", Of([](const StockRow& r) { return ArticleOf(r); })},
+             {"UdeM", 1550, 450, "s5", Of([](const StockRow& r) { return r.QUDEM; })},
+             {"Descripción", 2050, 2300, "s50", Of([](const StockRow& r) { return r.QDESCRIP; })},
+             Units3("Mínimo", 4400, &StockRow::QMINIMO), Units3("Máximo", 5300, &StockRow::QMAXIMO),
+             Units3("P.Reorden", 6200, &StockRow::QRORDEN), Units3("Existencia", 7100, &StockRow::QUNIDADES),
+             Units3("Cantidad", 8000, &StockRow::QCOMPRAS),
+             {"Estimado", 8900, 0, "n-25.2", Of([](const StockRow& r) { return r.QCOSTO; }), HAlign::Right}},
             kSuggestionName, report::Orientation::Landscape);
   report::Band& header = report.PageHeader();
   header.Add(Control::Str({header.At().w - 2500, 700, 2500, 170}, report::Fixed(data.kind), "s20", HAlign::Right))
