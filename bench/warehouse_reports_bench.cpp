@@ -14,6 +14,7 @@
 #include "bench_company.h"
 #include "bench_fill.h"
 #include "bench_timing.h"
+#include "warehouse_history.h"
 #include "data/frame/globals.h"
 #include "tables/articles.h"
 #include "tables/catalogs.h"
@@ -45,23 +46,7 @@ struct Data : kvl::bench::RawDatabase {
                           Access::KVL05300, Access::KVL05400, Access::KVL05700, Access::KVL05800, Access::KVL05810,
                           Access::KVL00900, Access::KVL00400, Access::KVL03210, Access::KVL03310, Access::KVL06000});
     Attach(Access::KVL05800);
-    const std::string a = std::to_string(articles);
-    Exec("BEGIN IMMEDIATE");
-    Exec("INSERT INTO " + schema + ".\"KVL05000\"(KVL05001) VALUES ('Numérica')");
-    Exec("INSERT INTO " + schema + ".\"KVL06000\"(KVL06001) VALUES ('Numérica')");
-    Exec("INSERT INTO " + schema + ".\"KVL05700\"(KVL05701, KVL05702, KVL05703) VALUES (1, 'Compra', 'Entrada')");
-    Exec("INSERT INTO " + schema + ".\"KVL05700\"(KVL05701, KVL05702, KVL05703) VALUES (2, 'Consumo', 'Salida')");
-    Exec(bench::UpTo(articles) + "INSERT INTO " + schema +
-         ".\"KVL05100\"(KVL05101, KVL05101A, KVL05103, KVL05106) SELECT i, '', 'Refacción ' || i, 0 FROM n");
-    Exec(bench::UpTo(articles) + "INSERT INTO " + schema +
-         ".\"KVL05400\"(KVL05401, KVL05401A, KVL05402, KVL05411, KVL05414) SELECT i, '', 0, 5, 50 FROM n");
-    Exec(bench::UpTo(movements) + "INSERT INTO " + schema +
-         ".\"KVL05800\"(KVL05801, KVL05802, KVL05804, KVL05808, KVL05809, KVL05810, KVL05811, KVL05812) "
-         "SELECT i, i % 2 + 1, 80000 + i % 365, 'Movimiento ' || i, 0, 1, 'Ninguno', 0 FROM n");
-    Exec(bench::UpTo(movements) + "INSERT INTO " + schema +
-         ".\"KVL05810\"(KVL05811, KVL05812, KVL05813, KVL05813A, KVL05814, KVL05815, KVL05816) "
-         "SELECT i, 1, (i - 1) % " + a + " + 1, '', 1, 10, 10 FROM n");
-    Exec("COMMIT");
+    bench::FillWarehouseHistory(*this, movements, articles);
   }
 };
 

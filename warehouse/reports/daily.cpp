@@ -250,12 +250,7 @@ report::Band& Build(report::Report<Row>& report, const Data& data) {
   return detail;
 }
 
-const report::ReportProcedure kReport{kName, [] { return KvlInvLoad().GlobalErrors(); },
-                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                        Data* data = DataInUse<Data>::current;
-                                        if (!data) return report::ReportRunResult{};
-                                        return Print(*data, ui, printer);
-                                      }};
+const report::ReportProcedure kReport = ProcedureOver<Data>(kName, Print);
 
 }  // namespace
 

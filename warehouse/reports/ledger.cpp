@@ -298,18 +298,8 @@ report::Band& BuildDetail(report::Report<Row>& report, const Data& data) {
   return *page.detail;
 }
 
-const report::ReportProcedure kSummaryReport{kSummaryName, [] { return KvlInvLoad().GlobalErrors(); },
-                                             [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                               Data* data = DataInUse<Data>::current;
-                                               if (!data) return report::ReportRunResult{};
-                                               return PrintSummary(*data, ui, printer);
-                                             }};
-const report::ReportProcedure kDetailReport{kDetailName, [] { return KvlInvLoad().GlobalErrors(); },
-                                            [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                              Data* data = DataInUse<Data>::current;
-                                              if (!data) return report::ReportRunResult{};
-                                              return PrintDetail(*data, ui, printer);
-                                            }};
+const report::ReportProcedure kSummaryReport = ProcedureOver<Data>(kSummaryName, PrintSummary);
+const report::ReportProcedure kDetailReport = ProcedureOver<Data>(kDetailName, PrintDetail);
 
 }  // namespace
 

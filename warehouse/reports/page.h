@@ -12,6 +12,9 @@
 #include "common/catalog/list_report.h"
 #include "runtime/report/columns.h"
 #include "runtime/report/report.h"
+#include "runtime/report/report_procedure.h"
+#include "warehouse/kvlinv.h"
+#include "warehouse/reports/reports.h"
 
 namespace kvl::whreports {
 
@@ -29,5 +32,16 @@ Page LayPage(report::ReportEngine& report, const char* name, const std::string& 
 // group of columns).
 void Over(report::Band& band, const Page& page, std::size_t first, std::size_t last, report::Units y,
           const std::string& text);
+
+// A report procedure that prints, with print, the data its window put in
+// use on this thread (nothing without any).
+template <class Data, class Print>
+report::ReportProcedure ProcedureOver(const char* name, Print print) {
+  return report::ReportProcedure{name, [] { return KvlInvLoad().GlobalErrors(); },
+                                 [print](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                   Data* data = DataInUse<Data>::current;
+                                   return data ? print(*data, ui, printer) : report::ReportRunResult{};
+                                 }};
+}
 
 }  // namespace kvl::whreports

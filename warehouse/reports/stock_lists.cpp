@@ -16,6 +16,7 @@
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
 #include "warehouse/kvlinv.h"
+#include "warehouse/reports/page.h"
 #include "warehouse/reports/reports.h"
 #include "warehouse/reports/window.h"
 
@@ -147,17 +148,8 @@ report::Column Units3(const char* caption, Units x, Units14 StockRow::*field) {
 // article orders.
 report::Band& Build(report::Report<StockRow>& report, const StockData& data, std::vector<report::Column> columns,
                     const char* name, report::Orientation orientation) {
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = data.ENCAB;
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
-  report::Band& detail = catalog::BuildListReport(report, heading, columns, orientation);
-  report.SetName(name);
-  report::Band& header = report.PageHeader();
-  const Units w = header.At().w;
-  header.Add(Control::Str({0, 480, w, 220}, report::Fixed(data.ENCAB2), "s100", HAlign::Centre)).Named("Title2");
+  report::Band& detail = *LayPage(report, name, data.ENCAB, data.ENCAB2, columns, orientation).detail;
+  const Units w = report.PageHeader().At().w;
   const bool grouped = Grouped(data.order);
   report::Break& group = report.AddBreak("Nivel", Of([](const StockRow& r) { return r.QNIVEL; }));
   report::Band& top = report.AddGroupHeader(group, "EncabezadoNivel", grouped ? 220 : 0);
@@ -194,18 +186,8 @@ report::ReportRunResult PrintSuggestionNow(StockData& data, report::ReportUi& ui
 struct SheetsData : StockData {};
 struct SuggestionData : StockData {};
 
-const report::ReportProcedure kSheets{kSheetsName, [] { return KvlInvLoad().GlobalErrors(); },
-                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                        StockData* data = DataInUse<SheetsData>::current;
-                                        if (!data) return report::ReportRunResult{};
-                                        return PrintSheetsNow(*data, ui, printer);
-                                      }};
-const report::ReportProcedure kSuggestion{kSuggestionName, [] { return KvlInvLoad().GlobalErrors(); },
-                                          [](report::ReportUi& ui, report::PrinterDevice& printer) {
-                                            StockData* data = DataInUse<SuggestionData>::current;
-                                            if (!data) return report::ReportRunResult{};
-                                            return PrintSuggestionNow(*data, ui, printer);
-                                          }};
+const report::ReportProcedure kSheets = ProcedureOver<SheetsData>(kSheetsName, PrintSheetsNow);
+const report::ReportProcedure kSuggestion = ProcedureOver<SuggestionData>(kSuggestionName, PrintSuggestionNow);
 
 report::ReportRunResult PrintSheetsNow(StockData& data, report::ReportUi& ui, report::PrinterDevice& printer) {
   report::Report<StockRow> report;

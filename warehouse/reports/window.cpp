@@ -99,34 +99,40 @@ void SelectionWindow::TakeParameter(ui::Window& w) {
       parameterText = any ? Clipped(BuscaProveedor(static_cast<LONG>(s.parameter), s.supplierKey)) : "";
       break;
     }
-    case Kind::Classifier:
-      s.parameter = static_cast<ULONG>(ValidaClasificadorAlmacen(s.parameter, Clipped(s.order)));
-      parameterText = s.parameter != 0 ? Clipped(BuscaClasificadorAlmacen(s.parameter, Clipped(s.order))) : kAll;
-      break;
-    default:
-      s.parameter = static_cast<ULONG>(ValidaClave(s.parameter, TableOf(kind), "", 0));
-      parameterText = s.parameter != 0 ? Clipped(BuscaDescripcion(s.parameter, TableOf(kind))) : kAll;
-      break;
+    default: TakeArticleGroup(kind, s.order, s.parameter, parameterText); break;
   }
   w.Display();
 }
 
-void SelectionWindow::TakeArticle(ui::Window& w, bool last, bool button) {
-  ULONG& number = last ? s.to : s.from;
-  std::string& key = last ? s.toKey : s.fromKey;
-  std::string& shown = last ? toText : fromText;
+void TakeArticleEnd(ui::Window& w, bool numeric, bool last, bool button, ULONG& number, std::string& key,
+                    std::string& shown) {
   if (button) w.Update();
-  const bool typed = s.numeric ? number != 0 : !text::Clip(key).empty();
+  const bool typed = numeric ? number != 0 : !text::Clip(key).empty();
   if (button || typed) {
-    const std::string chosen = Clipped(button       ? ValidaArticulo(0, "")
-                                       : s.numeric ? ValidaArticulo(number, "")
-                                                   : ValidaArticulo(0, key));
-    number = !chosen.empty() && s.numeric ? ART.KVL05101 : 0;
-    key = !chosen.empty() && !s.numeric ? Clipped(ART.KVL05101A.View()) : std::string();
+    const std::string chosen = Clipped(button    ? ValidaArticulo(0, "")
+                                       : numeric ? ValidaArticulo(number, "")
+                                                 : ValidaArticulo(0, key));
+    number = !chosen.empty() && numeric ? ART.KVL05101 : 0;
+    key = !chosen.empty() && !numeric ? Clipped(ART.KVL05101A.View()) : std::string();
   }
   const bool any = number != 0 || !text::Clip(key).empty();
   shown = any ? Clipped(BuscaArticulo(number, key)) : last ? "Final" : "Inicial";
   w.Display();
+}
+
+void TakeArticleGroup(Kind kind, const std::string& order, ULONG& parameter, std::string& text) {
+  if (kind == Kind::Classifier) {
+    parameter = static_cast<ULONG>(ValidaClasificadorAlmacen(parameter, Clipped(order)));
+    text = parameter != 0 ? Clipped(BuscaClasificadorAlmacen(parameter, Clipped(order))) : kAll;
+  } else {
+    parameter = static_cast<ULONG>(ValidaClave(parameter, TableOf(kind), "", 0));
+    text = parameter != 0 ? Clipped(BuscaDescripcion(parameter, TableOf(kind))) : kAll;
+  }
+}
+
+void SelectionWindow::TakeArticle(ui::Window& w, bool last, bool button) {
+  TakeArticleEnd(w, s.numeric, last, button, last ? s.to : s.from, last ? s.toKey : s.fromKey,
+                 last ? toText : fromText);
 }
 
 bool SelectionWindow::Accepted(ui::ControlId id, ui::Window& w) {
