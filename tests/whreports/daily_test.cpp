@@ -127,6 +127,22 @@ TEST_F(DailyTest, ThePeriodIncludesBothEndsAndAnOpenEndSelectsNothing) {
   EXPECT_TRUE(Lines(Period(kNone, kDay, 0)).empty());
 }
 
+TEST_F(DailyTest, ChoiceListsKeepEveryTypePastAnyLength) {
+  for (ULONG t = 10; t < 40; ++t) {
+    StoreType(t, "Clasificador numero " + std::to_string(t));
+    StoreMovementType({.id = t, .name = ("Tipo de movimiento " + std::to_string(t)).c_str(), .nature = "Salida"});
+  }
+  const std::vector<std::string> orders = daily::Orders();
+  ASSERT_EQ(orders.size(), 5u + 31u);
+  EXPECT_EQ(orders.back(), "Marca");
+  EXPECT_EQ(orders[orders.size() - 2], "Clasificador numero 39");
+  const std::vector<std::string> types = daily::Concepts();
+  ASSERT_EQ(types.size(), 1u + 32u);
+  EXPECT_EQ(types.back(), "Tipo de movimiento 39");
+  // A description past 20 characters still names its type.
+  EXPECT_EQ(daily::ConceptId("Tipo de movimiento 39"), 39u);
+}
+
 TEST(WarehouseHeadings, RangeLinesAndTitles) {
   struct Case {
     bool numeric;

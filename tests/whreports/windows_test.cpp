@@ -149,6 +149,25 @@ TEST_F(ReportWindowsTest, AFailedTheoreticalWriteLeavesEveryRecordAndSaysSo) {
   f.Close();
 }
 
+TEST_F(ReportWindowsTest, AlphanumericRangesTakeTheWholeKey) {
+  Empty(Access::KVL05000);
+  Settings("Alfanumérica", 0, 0);
+  StoreArticle(0, "FILTRO-ACEITE-1", "Filtro de aceite largo");
+  StoreArticle(0, "FILTRO-ACEITE-2", "Filtro de aire largo");
+  for (const auto& [procedure, title] : {std::pair{"ParametrosFormasInventario", "Formas de Inventario"},
+                                         std::pair{"ParametrosInventarioTeorico", "Inventario Teórico"},
+                                         std::pair{"ParametrosSugerenciaCompras", "Sugerencia de Compras"}}) {
+    SCOPED_TRACE(title);
+    Open(procedure, title);
+    KVL_OK(server->Type(title, "LOC:AARTINI", "FILTRO-ACEITE-2"));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(title, "LOC:AARTINI"), "FILTRO-ACEITE-2");
+    EXPECT_EQ(Shown(title, "LOC:ARTINITXT"), "Filtro de aire largo");
+    KVL_OK(server->Press(title, "&Cierra"));
+    ASSERT_TRUE(server->Settle());
+  }
+}
+
 TEST_F(ReportWindowsTest, CountSheetsAndSuggestionPrint) {
   StoreStock(10, 0, {"3", "0", "0"}, {"30", "0", "0"});
   Targets(20, 0, "1", "5", "2", "9", "4");

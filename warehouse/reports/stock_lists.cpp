@@ -264,7 +264,6 @@ void ParametrosFormasInventario() {
   sw.s.order = kNumeric;
   sw.orders = ArticleOrders();
   sw.parameterPicture = "@n_3";
-  sw.keyPicture = "@s6";
   ranges::Dialog dialog = UndatedDialog(sw, "Formas de Inventario", "ParametrosFormasInventario");
   LONG cutOff = static_cast<LONG>(GLO.KVLFECHA);
   SheetsData data;
@@ -279,7 +278,6 @@ void ParametrosSugerenciaCompras() {
   sw.s.order = kNumeric;
   sw.orders = ArticleOrders();
   sw.parameterPicture = "@n_3";
-  sw.keyPicture = "@s6";
   std::string kind = suggestion::kToReorder, valuation = suggestion::kAverageCost;
   ranges::Dialog dialog = UndatedDialog(sw, "Sugerencia de Compras", "ParametrosSugerenciaCompras");
   for (ui::Control c : {d::Prompt(kKindPrompt, "Tipo de Sugerencia:"),

@@ -68,7 +68,6 @@ void ParametrosInventarioTeorico() {
   sw.orders = Orders({kNoneFeminine, kUnits});
   sw.orderPrompt = "Clasificación:";
   sw.parameterPicture = "@n_3";
-  sw.keyPicture = "@s6";
   LONG cutOff = static_cast<LONG>(GLO.KVLFECHA);
   BYTE reset = 0;
   ranges::Dialog dialog = UndatedDialog(sw, "Inventario Teórico", "ParametrosInventarioTeorico");

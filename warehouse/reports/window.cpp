@@ -29,6 +29,7 @@ std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 std::vector<ui::Control> SelectionWindow::Controls() const {
   // Row by row: each prompt, its entries, its look-up and what it shows.
+  // Article keys are typed whole (15 characters), as the look-ups fill them.
   return {d::Prompt(kOrderPrompt, orderPrompt),
           d::DropList(kOrder, "LOC:FILTRO", orders),
           d::Prompt(kParameterPrompt, "Parámetro:"),
@@ -38,12 +39,12 @@ std::vector<ui::Control> SelectionWindow::Controls() const {
           d::String(kParameterText, "", "LOC:TXTPARAMETRO", "@s30"),
           d::Prompt(kFromPrompt, "Refacción Inicial:"),
           d::Tip(d::Entry(kFrom, "LOC:ARTINI", "@n_9"), "Refacción"),
-          d::Tip(d::Entry(kFromKey, "LOC:AARTINI", keyPicture), "Refacción"),
+          d::Tip(d::Entry(kFromKey, "LOC:AARTINI", "@s15"), "Refacción"),
           d::Finder(kFromButton, "?BuscaRefaccionInicial", "Busca Refacción"),
           d::String(kFromText, "", "LOC:ARTINITXT", "@s40"),
           d::Prompt(kToPrompt, "Refacción Final:"),
           d::Tip(d::Entry(kTo, "LOC:ARTFIN", "@n_9"), "Refacción"),
-          d::Tip(d::Entry(kToKey, "LOC:AARTFIN", keyPicture), "Refacción"),
+          d::Tip(d::Entry(kToKey, "LOC:AARTFIN", "@s15"), "Refacción"),
           d::Finder(kToButton, "?BuscaRefaccionFinal", "Busca Refacción"),
           d::String(kToText, "", "LOC:ARTFINTXT", "@s40")};
 }

@@ -28,8 +28,6 @@ struct SelectionWindow {
   std::vector<std::string> orders;  // the drop list's choices
   std::string orderPrompt = "Orden del Reporte:";
   std::string parameterPicture = "@n_6";
-  // The article keys typed in the range entries (the look-ups fill 15).
-  std::string keyPicture = "@s15";
   bool suppliersNumeric = true;
   std::string parameterText, fromText = "Inicial", toText = "Final";
 
