@@ -5,6 +5,8 @@
 // spread over the articles in turn.
 #pragma once
 
+#include <sqlite3.h>
+
 #include <string>
 
 #include "bench_company.h"
@@ -31,6 +33,30 @@ inline void FillWarehouseHistory(RawDatabase& d, int movements, int articles) {
          ".\"KVL05810\"(KVL05811, KVL05812, KVL05813, KVL05813A, KVL05814, KVL05815, KVL05816) "
          "SELECT i, 1, (i - 1) % " + a + " + 1, '', 1, 10, 10 FROM n");
   d.Exec("COMMIT");
+}
+
+// The raw reads beneath a warehouse report: every article in key order, its
+// stock records' initial units and its lines (the statement `lines`, bound
+// to the article's number and key, its first column the quantity and its
+// third the date) up to a date; answers the units added up. The statements
+// are the caller's.
+inline double RawArticleReads(sqlite3_stmt* articles, sqlite3_stmt* records, sqlite3_stmt* lines, sqlite3_int64 upTo) {
+  double units = 0;
+  while (sqlite3_step(articles) == SQLITE_ROW) {
+    const sqlite3_int64 number = sqlite3_column_int64(articles, 0);
+    const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(articles, 1)));
+    for (sqlite3_stmt* st : {records, lines}) {
+      sqlite3_bind_int64(st, 1, number);
+      sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+    }
+    while (sqlite3_step(records) == SQLITE_ROW) units += sqlite3_column_double(records, 1);
+    sqlite3_reset(records);
+    while (sqlite3_step(lines) == SQLITE_ROW)
+      if (sqlite3_column_int64(lines, 2) <= upTo) units += sqlite3_column_double(lines, 0);
+    sqlite3_reset(lines);
+  }
+  sqlite3_reset(articles);
+  return units;
 }
 
 }  // namespace kvl::bench

@@ -96,21 +96,7 @@ void BM_Raw_Recomputed(benchmark::State& state) {
                 ".\"KVL05700\" t ON t.KVL05701 = h.KVL05802 WHERE l.KVL05813 = ?1 AND l.KVL05813A = ?2");
   double units = 0;
   Timed(state, "Raw_Recomputed", [&] {
-    units = 0;
-    while (sqlite3_step(articles) == SQLITE_ROW) {
-      const sqlite3_int64 number = sqlite3_column_int64(articles, 0);
-      const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(articles, 1)));
-      for (sqlite3_stmt* st : {records, lines}) {
-        sqlite3_bind_int64(st, 1, number);
-        sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-      }
-      while (sqlite3_step(records) == SQLITE_ROW) units += sqlite3_column_double(records, 1);
-      sqlite3_reset(records);
-      while (sqlite3_step(lines) == SQLITE_ROW)
-        if (sqlite3_column_int64(lines, 2) <= kCutOff) units += sqlite3_column_double(lines, 0);
-      sqlite3_reset(lines);
-    }
-    sqlite3_reset(articles);
+    units = kvl::bench::RawArticleReads(articles, records, lines, kCutOff);
   });
   for (sqlite3_stmt* st : {articles, records, lines}) sqlite3_finalize(st);
   state.counters["units"] = units;
