@@ -41,6 +41,28 @@ inline void OpenFirstPage(benchmark::State& state, kvl::ui::HeadlessServer& serv
   state.counters["rows"] = rows;
 }
 
+// The list started on a tab whose locator filters its rows, then timed
+// while the locator's entry takes one text and the other in turn, until
+// each page shows (closed again untimed); the page's rows go to "rows".
+inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& server, const kvl::ui::Procedure& list,
+                         const std::string& title, const std::string& tab, const std::string& locator,
+                         const std::string& one, const std::string& other, const char* name) {
+  kvl::ui::START(list);
+  server.WaitWindow(title);
+  server.PickTab(title, tab);
+  server.Settle();
+  int rows = 0;
+  bool flip = false;
+  Timed(state, name, [&] {
+    flip = !flip;
+    server.Type(title, locator, flip ? one : other);
+    server.Settle();
+    rows = server.RowCount(title, "?Browse:1");
+  });
+  state.counters["rows"] = rows;
+  CloseList(server, title);
+}
+
 // The least a newly opened list window does: a thread of its own opening
 // the database file and reading the page with one raw statement (sql names
 // the tables in "main"), texts of keys compared as the program compares them.

@@ -61,7 +61,9 @@ kvl::bench::Ratios threadRatios{"window thread",
 // Order i names equipment i % 200 + 1, of the unit kind unless i % 3 = 0,
 // collaborator i % 30 + 1 and supplier i % 50 + 1. Reception i names unit
 // i % 200 + 1 and collaborator i % 30 + 1; it is undiagnosed when
-// i % 4 = 0, cancelled when i % 7 = 0 and made into an order when i % 3 = 0.
+// i % 4 = 0 and cancelled when i % 7 = 0. As in a workshop, every reception
+// but the newest 2,000 has become an order: the picker's receptions are the
+// few still waiting, which SQLite reads through the "no order yet" index.
 struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-work-order-lists-bench", true};
   int rows = kvl::bench::RowsWanted(1000000);
@@ -85,7 +87,7 @@ struct Data : kvl::bench::RawDatabase {
          ".\"KVL09920\"(KVL09921, KVL09922, KVL09923, KVL09924, KVL09925, KVL09926, KVL09927, KVL09928, KVL09929,"
          " KVL09934, KVL09935, KVL09936) SELECT i, 70000 + i % 3000, i % 86400, i % 30 + 1, i % 200 + 1, i * 7,"
          " i % 1000, 70005 + i % 3000, i % 86400, CASE WHEN i % 4 = 0 THEN 0 ELSE i % 30 + 1 END,"
-         " CASE WHEN i % 3 = 0 THEN i ELSE 0 END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END FROM n");
+         " CASE WHEN i > " + std::to_string(rows - 2000) + " THEN 0 ELSE i END, CASE WHEN i % 7 = 0 THEN 1 ELSE 0 END FROM n");
     Exec(bench::UpTo(200) + "INSERT INTO " + schema +
          ".\"KVL03210\"(KVL03211, KVL03212, KVL03217) SELECT i, 'ECO-' || i, 'PL' || i FROM n");
     Exec(bench::UpTo(200) + "INSERT INTO " + schema +

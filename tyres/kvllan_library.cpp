@@ -22,6 +22,9 @@ void KVLLAN_INIT(ErrorClass* errors, INIClass* settings) {
 
 void KVLLAN_KILL() { KvlLanLoad().Kill({KVLGEN_KILL, KVLCOM_KILL}); }
 
-void AcercaDeKvlLan() { GLO.VERSION = KvlLanVersion; }
+void AcercaDeKvlLan() {
+  GLO.VERSION = KvlLanVersion;
+  GLO.TIPO = "";
+}
 
 }  // namespace kvl

@@ -704,6 +704,10 @@ void BrowseCatalog(const Member& m) {
       if (m.canChange && m.holdsRow) list.ChangeControl = kChange;
       if (m.canDelete && m.holdsRow && !m.deleteAction) list.DeleteControl = kDelete;
     }
+    // A list opened to view offers no insert, change or delete.
+    if (GLOBALREQUEST == Request::View)
+      for (const ui::ControlId id : {kInsert, kChange, kDelete})
+        if (ui::FindControl(window.Model().controls, id)) window.Set(id, ui::Prop::Hide, true);
     list.UpdateProcedure = wm.form;
     const bool primesFromChosen =
         std::any_of(m.tabs.begin(), m.tabs.end(), [](const SortTab& t) { return t.chosen && t.chosen->primesInsert; });

@@ -387,7 +387,14 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL03910", "Captura Informes de Viajes"},
                                            ListCase{"BrowseKVL43920", "Movimientos Locales"},
                                            ListCase{"BrowseCartaPorte", "Captura Documentos", true},
-                                           ListCase{"ConsultaCartaPorte", "Consulta Documentos", true}),
+                                           ListCase{"ConsultaCartaPorte", "Consulta Documentos", true},
+                                           ListCase{"BrowseKVL04100", "Llantas"},
+                                           ListCase{"BrowseKVL04110", "Llantas"},
+                                           ListCase{"BrowseKVL04200", "Marcas"},
+                                           ListCase{"BrowseKVL04300", "Modelos de Llantas"},
+                                           ListCase{"BrowseKVL04400", "Medidas de Llantas"},
+                                           ListCase{"BrowseKVL04500", "Tipos de Piso"},
+                                           ListCase{"BrowseKVL04700", "Tipos de Servicio"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });
