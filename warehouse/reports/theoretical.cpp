@@ -1,7 +1,11 @@
 // "Inventario Teórico": the theoretical units of each article of a range at
 // a cut-off date (warehouse 0's initial units and every line dated on or
 // before it), written with the cut-off into its warehouse-0 stock record,
-// the physical count set to 0 on request. One transaction for the run.
+// the physical count set to 0 on request. The figures are read first; the
+// writes are one transaction.
+#include <algorithm>
+#include <vector>
+
 #include "common/stock/stock.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
@@ -19,34 +23,43 @@
 namespace kvl::whreports::theoretical {
 
 bool Run(const Selection& s, LONG cutOff, bool resetCounts) {
+  const ULONG date = static_cast<ULONG>(std::max<LONG>(cutOff, 0));
+  // Read first, so the write lock is held only while the records are written.
+  struct Figure {
+    stock::Article article;
+    Number units;
+  };
+  std::vector<Figure> figures;
+  EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group&) {
+    // An article without a warehouse-0 record still has the stock of its lines.
+    figures.push_back({a, stock::StockAt({.article = a, .date = date, .warehouse = 0, .everyWarehouse = true}).units});
+  });
   FileManager& records = *Access::KVL05400;
-  OpenTables open({&records, &*Access::KVL05100});
+  OpenTables open({&records});
   Transaction t({&records});
   if (!t.Begun()) return false;  // told already
   bool failed = false;
-  EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group&) {
-    if (failed) return;
-    // An article without a warehouse-0 record still has the stock of its lines.
-    const stock::Held held = stock::StockAt({.article = a, .date = static_cast<ULONG>(std::max<LONG>(cutOff, 0)),
-                                             .warehouse = 0, .everyWarehouse = true});
-    const bool found = FetchForUpdate(KVL05400::PKARTICULO_ALMACEN, a.number, a.key, ULONG{0});
+  for (const Figure& f : figures) {
+    const bool found = FetchForUpdate(KVL05400::PKARTICULO_ALMACEN, f.article.number, f.article.key, ULONG{0});
     if (!found) {
       records.ClearBuffer();
-      EXIS.KVL05401 = a.number;
-      EXIS.KVL05401A = a.key;
+      EXIS.KVL05401 = f.article.number;
+      EXIS.KVL05401A = f.article.key;
       EXIS.KVL05402 = 0;
-      EXIS.KVL05419 = Number(0);
     }
-    EXIS.KVL05417 = static_cast<ULONG>(std::max<LONG>(cutOff, 0));
+    EXIS.KVL05417 = date;
     try {
-      EXIS.KVL05418 = held.units;
+      EXIS.KVL05418 = f.units;
     } catch (const DecimalError&) {
       failed = true;
-      return;
+      break;
     }
-    if (resetCounts) EXIS.KVL05419 = Number(0);
-    failed = (found ? records.Update() : records.Insert()) != Level::Benign;
-  });
+    if (resetCounts || !found) EXIS.KVL05419 = Number(0);
+    if ((found ? records.Update() : records.Insert()) != Level::Benign) {
+      failed = true;
+      break;
+    }
+  }
   if (failed) {
     t.Rollback();
     ui::MESSAGE(kWriteFailed, kEmptyNotice, ui::MessageIcon::Exclamation);
