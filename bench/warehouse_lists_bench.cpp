@@ -17,6 +17,7 @@
 #include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "warehouse_history.h"
 #include "data/frame/globals.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
@@ -55,23 +56,7 @@ struct Data : kvl::bench::RawDatabase {
                           Access::KVL05300, Access::KVL05400, Access::KVL05700, Access::KVL05800, Access::KVL05810,
                           Access::KVL00900, Access::KVL00400, Access::KVL03210, Access::KVL03310, Access::KVL06000});
     Attach(Access::KVL05800);
-    const std::string a = std::to_string(articles);
-    Exec("BEGIN IMMEDIATE");
-    Exec("INSERT INTO " + schema + ".\"KVL05000\"(KVL05001) VALUES ('Numérica')");
-    Exec("INSERT INTO " + schema + ".\"KVL06000\"(KVL06001) VALUES ('Numérica')");
-    Exec("INSERT INTO " + schema + ".\"KVL05700\"(KVL05701, KVL05702, KVL05703) VALUES (1, 'Compra', 'Entrada')");
-    Exec("INSERT INTO " + schema + ".\"KVL05700\"(KVL05701, KVL05702, KVL05703) VALUES (2, 'Consumo', 'Salida')");
-    Exec(bench::UpTo(articles) + "INSERT INTO " + schema +
-         ".\"KVL05100\"(KVL05101, KVL05101A, KVL05103, KVL05106) SELECT i, '', 'Refacción ' || i, 0 FROM n");
-    Exec(bench::UpTo(articles) + "INSERT INTO " + schema +
-         ".\"KVL05400\"(KVL05401, KVL05401A, KVL05402, KVL05411, KVL05414) SELECT i, '', 0, 5, 50 FROM n");
-    Exec(bench::UpTo(movements) + "INSERT INTO " + schema +
-         ".\"KVL05800\"(KVL05801, KVL05802, KVL05804, KVL05808, KVL05809, KVL05810, KVL05811, KVL05812) "
-         "SELECT i, i % 2 + 1, 80000 + i % 365, 'Movimiento ' || i, 0, 1, 'Ninguno', 0 FROM n");
-    Exec(bench::UpTo(movements) + "INSERT INTO " + schema +
-         ".\"KVL05810\"(KVL05811, KVL05812, KVL05813, KVL05813A, KVL05814, KVL05815, KVL05816) "
-         "SELECT i, 1, (i - 1) % " + a + " + 1, '', 1, 10, 10 FROM n");
-    Exec("COMMIT");
+    bench::FillWarehouseHistory(*this, movements, articles);
     GLO.ENTROSUPER = 1;
     server = std::make_shared<ui::HeadlessServer>();
     ui::SetWindowServer(server);
@@ -111,21 +96,7 @@ void BM_Raw_Recomputed(benchmark::State& state) {
                 ".\"KVL05700\" t ON t.KVL05701 = h.KVL05802 WHERE l.KVL05813 = ?1 AND l.KVL05813A = ?2");
   double units = 0;
   Timed(state, "Raw_Recomputed", [&] {
-    units = 0;
-    while (sqlite3_step(articles) == SQLITE_ROW) {
-      const sqlite3_int64 number = sqlite3_column_int64(articles, 0);
-      const std::string key(reinterpret_cast<const char*>(sqlite3_column_text(articles, 1)));
-      for (sqlite3_stmt* st : {records, lines}) {
-        sqlite3_bind_int64(st, 1, number);
-        sqlite3_bind_text(st, 2, key.c_str(), -1, SQLITE_TRANSIENT);
-      }
-      while (sqlite3_step(records) == SQLITE_ROW) units += sqlite3_column_double(records, 1);
-      sqlite3_reset(records);
-      while (sqlite3_step(lines) == SQLITE_ROW)
-        if (sqlite3_column_int64(lines, 2) <= kCutOff) units += sqlite3_column_double(lines, 0);
-      sqlite3_reset(lines);
-    }
-    sqlite3_reset(articles);
+    units = kvl::bench::RawArticleReads(articles, records, lines, kCutOff);
   });
   for (sqlite3_stmt* st : {articles, records, lines}) sqlite3_finalize(st);
   state.counters["units"] = units;

@@ -18,6 +18,7 @@
 #include "tables/warehouse_movements.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/lookups.h"
+#include "warehouse/reports/window.h"
 #include "warehouse/stock_report.h"
 
 namespace kvl {
@@ -114,31 +115,13 @@ void ParametrosExistencia() {
   };
   // The parameter through the order's catalog: its description, "TODOS" for 0.
   const auto takeParameter = [&](ui::Window& w) {
-    if (s.order == kUnits) {
-      s.parameter = static_cast<ULONG>(ValidaClave(s.parameter, "KVL00900", "", 0));
-      parameterText = s.parameter != 0 ? Clipped(BuscaDescripcion(s.parameter, "KVL00900")) : "TODOS";
-    } else {
-      s.parameter = static_cast<ULONG>(ValidaClasificadorAlmacen(s.parameter, Clipped(s.order)));
-      parameterText = s.parameter != 0 ? Clipped(BuscaClasificadorAlmacen(s.parameter, s.order)) : "TODOS";
-    }
+    whreports::TakeArticleGroup(whreports::KindOf(s.order), s.order, s.parameter, parameterText);
     w.Display();
   };
   // An article typed, or picked with the button, and its description.
   const auto takeArticle = [&](ui::Window& w, bool last, bool button) {
-    ULONG& number = last ? s.to : s.from;
-    std::string& key = last ? s.toKey : s.fromKey;
-    std::string& shown = last ? toText : fromText;
-    if (button) w.Update();
-    const bool typed = s.numeric ? number != 0 : !text::Clip(key).empty();
-    if (button || typed) {
-      const std::string chosen = Clipped(button ? ValidaArticulo(0, "") : s.numeric ? ValidaArticulo(number, "")
-                                                                                    : ValidaArticulo(0, key));
-      number = !chosen.empty() && s.numeric ? ART.KVL05101 : 0;
-      key = !chosen.empty() && !s.numeric ? Clipped(ART.KVL05101A.View()) : std::string();
-    }
-    const bool any = number != 0 || !text::Clip(key).empty();
-    shown = any ? Clipped(BuscaArticulo(number, key)) : last ? "Final" : "Inicial";
-    w.Display();
+    whreports::TakeArticleEnd(w, s.numeric, last, button, last ? s.to : s.from, last ? s.toKey : s.fromKey,
+                              last ? toText : fromText);
   };
   dialog.accepted = [&](ui::ControlId id, ui::Window& w) {
     switch (id) {

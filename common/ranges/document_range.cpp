@@ -142,6 +142,7 @@ struct RangeWindow : WindowManager {
   // A declared check of the run button.
   bool Check(const RangeCheck& c) {
     using Of = RangeCheck::Of;
+    if (c.of == Of::Own) return !c.own || c.own(range, *Win);
     const bool wrong = c.of == Of::Folios ? FoliosWrong(range)
                        : c.of == Of::Dates ? DatesWrong(range)
                                            : c.from && c.to && IdsWrong(*c.from, *c.to);

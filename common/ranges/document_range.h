@@ -132,13 +132,17 @@ struct IdFilter {
 
 // One check of the run button.
 struct RangeCheck {
-  enum class Of { Folios, Dates, Ids };
+  enum class Of { Folios, Dates, Ids, Own };
   Of of = Of::Dates;
   Repair repair = Repair::FirstTakesLast;
   std::string message{};  // empty: kFolioRangeWrong or kDateRangeWrong
   IdFilter* from = nullptr;  // Of::Ids: the pair whose last id, when not
   IdFilter* to = nullptr;    // 0, must not be below the first
   std::string caption{};     // of the message's box; empty: kNotice
+  // Of::Own: a check of the caller's, in its place among the others; it
+  // tells and repairs what it finds itself (it may change the range's
+  // values) and answers false to stop the run.
+  std::function<bool(DocumentRange&, ui::Window&)> own{};
 };
 
 // A wrong id range: the last id is not 0 and below the first.

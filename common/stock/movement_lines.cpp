@@ -30,7 +30,9 @@ void ArticleLines(const Article& article, const std::function<void(const Article
     view.AddRange(at(lines, L::KVL05813A), [key] { return SqlValue(key); });
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
       view.Select(lines, at(lines, f));
-    for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05809}) view.Select(headers, at(headers, f));
+    for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
+                   H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
+      view.Select(headers, at(headers, f));
     for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
     constexpr int kPage = 2000;
     ViewMark mark;
@@ -50,8 +52,22 @@ void ArticleLines(const Article& article, const std::function<void(const Article
         const bool header = AEAMOV.KVL05801 != 0 && AEAMOV.KVL05801 == l.movement;
         const bool type = header && (AATMOV.KVL05701 != 0 || !text::Clip(AATMOV.KVL05702.View()).empty() ||
                                      !text::Clip(AATMOV.KVL05703.View()).empty());
+        if (header) {
+          ArticleLine::Header& h = l.header;
+          h.found = true;
+          h.date = AEAMOV.KVL05804;
+          h.type = AEAMOV.KVL05802;
+          h.supplier = AEAMOV.KVL05805;
+          h.supplierKey = std::string(text::Clip(AEAMOV.KVL05805A.View()));
+          h.documentType = std::string(text::Clip(AEAMOV.KVL05806.View()));
+          h.folio = AEAMOV.KVL05807;
+          h.description = std::string(text::Clip(AEAMOV.KVL05808.View()));
+          h.equipmentKind = std::string(text::Clip(AEAMOV.KVL05811.View()));
+          h.equipment = AEAMOV.KVL05812;
+        }
         if (type) {
           l.found = true;
+          l.typeName = std::string(text::Clip(AATMOV.KVL05702.View()));
           l.date = AEAMOV.KVL05804;
           l.warehouse = AEAMOV.KVL05809;
           l.type = AEAMOV.KVL05802;

@@ -25,6 +25,13 @@ struct ArticleLine {
   std::string nature;
   ULONG order = 0;       // "Orden para el recosteo:"
   bool computes = false;  // "¿ Desea Cálculo del Costo ?"
+  // What the header says, whenever the header was found (its type or not).
+  struct Header {
+    bool found = false;
+    ULONG date = 0, type = 0, supplier = 0, folio = 0, equipment = 0;
+    std::string supplierKey, documentType, description, equipmentKind;
+  } header;
+  std::string typeName;  // the type's description (blank when missing)
 };
 
 // Calls each with every line of the article (number and key both equal),

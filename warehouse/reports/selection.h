@@ -1,0 +1,121 @@
+// What a warehouse report window covers: an order (a grouping) with an
+// optional parameter value, a range of articles by number or by key, a range
+// of dates after the last close of warehouse 0 and a report type; the
+// articles and movement lines that pass it, with the group of each, and the
+// two heading lines. Shared by the daily movements, the ledger, the count
+// sheets, the theoretical inventory and the purchase suggestion; each keeps
+// its own gathering.
+//
+// An order is recognised by its text: "Ninguno"/"Ninguna" and the article
+// orders "Numérico"/"Alfabético" group nothing; "Unidad de Medida" groups the
+// articles by unit of measure; "Proveedor" and the two equipment nouns group
+// movements; any other text names an article classifier type.
+//
+// Namespace kvl::whreports.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/stock/movement_lines.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/types.h"
+
+namespace kvl::whreports {
+
+inline constexpr const char* kNotice = " A V I S O ";
+inline constexpr const char* kEmptyNotice = "A V I S O";
+inline constexpr const char* kRangeWrong = "El rango de Articulos no procede . . . ";
+inline constexpr const char* kDatesWrong = "El rango de fechas no procede . . . ";
+inline constexpr const char* kBeforeClose = "El rango de fechas debe ser mayor a la fecha de ultimo cierre . . . ";
+inline constexpr const char* kCutOffBeforeClose = "La fecha de corte debe ser mayor a la fecha de ultimo cierre . . . ";
+inline constexpr const char* kNothingToPrint = "No hay registros para Imprimir.";
+inline constexpr const char* kUndefined = " *** NO DEFINIDO";
+inline constexpr const char* kNone = "Ninguno";
+inline constexpr const char* kNoneFeminine = "Ninguna";
+inline constexpr const char* kNumeric = "Numérico";
+inline constexpr const char* kAlphabetic = "Alfabético";
+inline constexpr const char* kUnits = "Unidad de Medida";
+inline constexpr const char* kSupplier = "Proveedor";
+inline constexpr const char* kDetail = "Detalle";
+inline constexpr const char* kAll = "TODOS";
+
+enum class Kind { None, Units, Supplier, Unit, Trailer, Classifier };
+
+// The order's kind by its text, tested in the order the header says; the
+// nouns are those of GLO.NOMBRES 1 and 2.
+Kind KindOf(std::string_view order);
+// The catalog label the parameter's look-ups take for the kind.
+const char* TableOf(Kind kind);
+
+// Articles with no unit of measure, or a classifier row of value 0: the
+// reports drop them; the count sheets and the suggestion keep them in group 0.
+enum class ZeroGroup { Drop, Keep };
+
+struct Selection {
+  std::string order = kNone;
+  ULONG parameter = 0;      // unit, equipment, classifier value or supplier number; 0: all
+  std::string supplierKey;  // alphanumeric supplier (blank: all)
+  bool numeric = true;      // the installation numbers its articles
+  ULONG from = 0, to = 0;   // article numbers; 0: open end
+  std::string fromKey, toKey;  // article keys (15 characters); blank: open end
+  LONG start = 0, end = 0;  // dates, both included; an end of 0 selects no line
+  std::string type = kDetail;
+};
+
+// The group a record falls in: value (and supplier key), text and the
+// caption of its total.
+struct Group {
+  ULONG value = 0;
+  std::string key;
+  std::string text;
+  std::string total;
+};
+
+// The fixed choices, then every classifier type's description in
+// description order, all of them whatever their length.
+std::vector<std::string> Orders(std::vector<std::string> fixed);
+
+// The final article lies before the initial one.
+bool ArticleRangeWrong(const Selection& s);
+// The last close of warehouse 0; none without that warehouse.
+std::optional<ULONG> LastClose();
+// The dates pass a close: the start after it, the end 0 or after it.
+bool DatesAfterClose(const Selection& s, ULONG close);
+
+// Each article of the range in key order (left in the thread's ART buffer)
+// that the article-level filter keeps, with its group described.
+void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each);
+// The movement-level filter (supplier, unit, trailer) over a line's header:
+// false leaves it out; a kept movement sets the group and describes it.
+bool MovementKept(const Selection& s, const stock::ArticleLine::Header& h, Group& g);
+// The group's text and total caption from its value (R$NIVEL).
+void Describe(const Selection& s, Group& g);
+
+// "<prefix> en orden Numérico|Alfabético" or "<prefix> Ordenado por <order>",
+// then ", (<type>)".
+std::string Heading1(std::string_view prefix, std::string_view order, std::string_view type);
+// "De la Refacción <initial|Inicial> a la Refacción <final|Final> " with the
+// final blank.
+std::string ArticleRange(const Selection& s);
+// The reports' range line: the articles, then " ( start - end" and closing.
+std::string Heading2(const Selection& s, std::string_view closing);
+
+// An article's stock records summed over every warehouse.
+struct Records {
+  Number initialUnits{0}, initialValue{0}, units{0}, value{0};
+  Number minimum{0}, maximum{0}, reorder{0};
+};
+Records StockRecords(const stock::Article& a);
+
+// A movement's equipment as printed: the noun in use and the unit's or
+// trailer's economic number, in 20 characters; blank for any other kind.
+std::string EquipmentText(const stock::ArticleLine::Header& h);
+
+// "Lun 3 de Marzo de 2010".
+std::string LongDate(LONG date);
+
+}  // namespace kvl::whreports
