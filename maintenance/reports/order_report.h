@@ -104,6 +104,10 @@ struct Layout {
   report::Getter groupText;               // the group heading and footer text
   report::Getter count;                   // QNUEVA of the row
   bool groupTotals = true;                // false: the group footer prints nothing
+  // The footers' captions; countsOrders false: no order counts on them.
+  std::string groupCaption = "Total de";
+  std::string endCaption = "Total de Ordenes de Mantenimiento:";
+  bool countsOrders = true;
 };
 
 inline constexpr report::Units kWidth = 10000;

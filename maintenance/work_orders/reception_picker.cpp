@@ -9,6 +9,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "maintenance/work_orders/reception_picker.h"
 #include "common/catalogs/collaborators.h"
 #include "common/fleet/unit_list.h"
 #include "runtime/abc/browse/browse.h"
@@ -45,6 +46,8 @@ std::function<void(ViewManager&, const ListWindow&)> Ready() {
   };
 }
 
+}  // namespace
+
 // Whether a work order names the reception as its origin.
 bool NamedByAnOrder(ULONG folio) {
   FileManager& orders = *Access::KVL09800;
@@ -55,6 +58,8 @@ bool NamedByAnOrder(ULONG folio) {
   return named;
 }
 
+namespace {
+
 ULONG SelectedFolio(const ListWindow& w) {
   const auto& rows = w.list.Rows();
   const int s = w.list.Selection();
@@ -64,6 +69,8 @@ ULONG SelectedFolio(const ListWindow& w) {
   return static_cast<ULONG>(std::strtoul(std::string(text::TrimLeft(cells[kFolioColumn])).c_str(), nullptr, 10));
 }
 
+}  // namespace
+
 void GuardSelect(ListWindow& w) {
   if (!w.list.SelectMode()) return;
   const ULONG folio = SelectedFolio(w);
@@ -71,7 +78,7 @@ void GuardSelect(ListWindow& w) {
 }
 
 // A double click or Enter chooses the row too: refused likewise.
-bool Selecting(ListWindow& w, const ui::Event& e) {
+bool RefusesTakenReception(ListWindow& w, const ui::Event& e) {
   if (e.kind != ui::EventKind::Accepted || !w.list.SelectMode()) return false;
   const bool onList = e.control == kListControl && (e.key == ui::key::MouseLeft2 || e.key == ui::key::Enter);
   if (e.control != kSelectControl && !onList) return false;
@@ -104,9 +111,7 @@ const std::vector<QueryField>& ReceptionQueryFields() {
   return fields;
 }
 
-// The receiving collaborator, the diagnosing one (the alias), the unit and
-// the reception, as the saved queries offer them.
-std::vector<QueryField> PickerQueryFields() {
+std::vector<QueryField> ReceptionCollaboratorQueryFields() {
   std::vector<QueryField> fields;
   for (const QueryField& q : CollaboratorQueryFields()) {
     QueryField c = q;
@@ -119,6 +124,15 @@ std::vector<QueryField> PickerQueryFields() {
     c.field = "ACOL:" + q.field.substr(q.field.find(':') + 1);
     fields.push_back(c);
   }
+  return fields;
+}
+
+namespace {
+
+// The receiving collaborator, the diagnosing one (the alias), the unit and
+// the reception, as the saved queries offer them.
+std::vector<QueryField> PickerQueryFields() {
+  std::vector<QueryField> fields = ReceptionCollaboratorQueryFields();
   for (const QueryField& q : UnitQueryFields()) fields.push_back(q);
   for (const QueryField& q : ReceptionQueryFields()) fields.push_back(q);
   return fields;
@@ -182,7 +196,7 @@ const Member& RecepcionesPorOrdenar() {
     c.rowStyle = [](const std::vector<std::string>&) { return 1; };
     c.rowsShown = GuardSelect;
     c.reads = std::vector<FieldRef>{};
-    c.takeEvent = Selecting;
+    c.takeEvent = RefusesTakenReception;
     static const std::string definitions = QueryDefinitions(PickerQueryFields());
     c.mainList = MainList{"BROWSEKVL09920", definitions, "KvlMan.INI", "Query:"};
     return c;
