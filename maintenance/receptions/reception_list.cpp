@@ -38,16 +38,17 @@ constexpr const char* kCancelFailed = "No se pudo cancelar la Recepción, no se 
 
 std::string Folio9(ULONG folio) { return Format(folio, Picture::Of("@n_9")); }
 
-bool CancelledCell(const std::vector<std::string>& cells) {
-  return cells.size() > kCancelledColumn && text::Clipped(cells[kCancelledColumn]) != "0" &&
-         !text::Clipped(cells[kCancelledColumn]).empty();
+// A number cell other than 0 (or blank).
+bool Set(const std::vector<std::string>& cells, std::size_t column) {
+  if (cells.size() <= column) return false;
+  const std::string value = text::Clipped(text::TrimLeft(cells[column]));
+  return !value.empty() && value != "0";
 }
+bool CancelledCell(const std::vector<std::string>& cells) { return Set(cells, kCancelledColumn); }
 
 // Style 2 once an order took it, else 3 cancelled, else 1.
 int Style(const std::vector<std::string>& cells) {
-  const bool taken = cells.size() > kOrderColumn && !text::Clipped(cells[kOrderColumn]).empty() &&
-                     text::Clipped(cells[kOrderColumn]) != "0";
-  if (taken) return 2;
+  if (Set(cells, kOrderColumn)) return 2;
   return CancelledCell(cells) ? 3 : 1;
 }
 
