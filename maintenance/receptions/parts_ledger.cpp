@@ -38,23 +38,28 @@ std::string Bound(ULONG number, const std::string& key) {
   return number != 0 ? Format(number, Picture::Of("@n_15")) : text::Clipped(key);
 }
 
+// Left to right: the key, the description (wrapped within its column),
+// then these, then the amounts.
+constexpr Units kKeyW = 1320, kNameX = 1350, kNameW = 2300;
+
 const std::vector<report::Column>& Columns() {
   static const std::vector<report::Column> columns = {
-      {"Equipo", 3700, 700, "s10", Of([](const LedgerRow& r) { return r.QTEQUIPO; })},
-      {"", 4420, 700, "s10", Of([](const LedgerRow& r) { return r.QNECONOMICO; })},
-      {"Documento", 5150, 300, "s4", Of([](const LedgerRow& r) { return r.QTDocto; })},
-      {"", 5470, 450, "n_6b", Of([](const LedgerRow& r) { return r.QORDEN; }), HAlign::Right},
-      {"Fecha", 5950, 650, "d06b", Of([](const LedgerRow& r) { return static_cast<LONG>(r.QFECHA); })},
-      {"A", 9750, 250, "n_3", Of([](const LedgerRow& r) { return r.QCAlmacen; }), HAlign::Right}};
+      {"Equipo", 3700, 880, "s10", Of([](const LedgerRow& r) { return r.QTEQUIPO; })},
+      {"", 4600, 880, "s10", Of([](const LedgerRow& r) { return r.QNECONOMICO; })},
+      {"Documento", 5500, 350, "s4", Of([](const LedgerRow& r) { return r.QTDocto; })},
+      {"", 5860, 390, "n_6b", Of([](const LedgerRow& r) { return r.QORDEN; }), HAlign::Right},
+      {"Fecha", 6270, 550, "d06b", Of([](const LedgerRow& r) { return static_cast<LONG>(r.QFECHA); })},
+      {"A", 9760, 240, "n_3", Of([](const LedgerRow& r) { return r.QCAlmacen; }), HAlign::Right}};
   return columns;
 }
 
+// The amounts; their sums in wider pictures (a group's sum outgrows its lines').
 std::vector<report::Column> Amounts(const char* quantity, const char* money) {
-  return {{"Cantidad", 6650, 1000, quantity, Of([](const LedgerRow& r) { return r.QCantidad; }), HAlign::Right,
+  return {{"Cantidad", 6840, 1000, quantity, Of([](const LedgerRow& r) { return r.QCantidad; }), HAlign::Right,
            report::TotalKind::Sum, "Cantidad"},
-          {"C. Unitario", 7700, 950, money, Of([](const LedgerRow& r) { return r.QCostoUni; }), HAlign::Right,
+          {"C. Unitario", 7860, 940, money, Of([](const LedgerRow& r) { return r.QCostoUni; }), HAlign::Right,
            report::TotalKind::Sum, "CostoUnitario"},
-          {"TOTAL", 8700, 1000, money, Of([](const LedgerRow& r) { return r.QTotal; }), HAlign::Right,
+          {"TOTAL", 8820, 920, money, Of([](const LedgerRow& r) { return r.QTotal; }), HAlign::Right,
            report::TotalKind::Sum, "Total"}};
 }
 
@@ -63,9 +68,11 @@ report::Band& Build(report::Report<LedgerRow>& report, const PartsLedger& data) 
   layout.name = kName;
   layout.headings = data.ENCAB;
   layout.captions = Columns();
-  layout.captions.insert(layout.captions.begin(), report::Column{data.TITULO, 1250, 2400});
+  layout.captions.insert(layout.captions.begin(), report::Column{data.TITULO, kNameX, kNameW});
   for (const report::Column& c : Amounts("n-14.3", "n-14.2")) layout.captions.push_back(c);
-  layout.sums = Amounts("n-14.3", "n-14.2");
+  layout.sums = Amounts("n-16.3", "n-16.2");
+  layout.groupHeadingWidth = 6700;
+  layout.groupFooterWidth = 6000;
   layout.groupKey = Of([](const LedgerRow& r) { return r.QAPARAMETRO; });
   layout.groupText = Of([](const LedgerRow& r) { return r.QTXTPARAMETRO; });
   layout.count = Of([](const LedgerRow& r) { return static_cast<ULONG>(r.QNUEVA); });
@@ -76,11 +83,10 @@ report::Band& Build(report::Report<LedgerRow>& report, const PartsLedger& data) 
   report::Band& detail = report.AddDetail("Detalle", 0);
   detail.SetFont(Trebuchet(7));
   // The key in use: the alphanumeric id, or the number where it has one.
-  detail.Add(Control::Str({0, 20, 1200, 150}, Of([](const LedgerRow& r) { return r.QAClave; }), "s15")).Named("AClave");
-  detail.Add(Control::Str({0, 20, 1200, 150}, Of([](const LedgerRow& r) { return r.QNClave; }), "n_15b", HAlign::Right))
+  detail.Add(Control::Str({0, 20, kKeyW, 150}, Of([](const LedgerRow& r) { return r.QAClave; }), "s15")).Named("AClave");
+  detail.Add(Control::Str({0, 20, kKeyW, 150}, Of([](const LedgerRow& r) { return r.QNClave; }), "n_15b", HAlign::Right))
       .Named("NClave");
-  detail.Add(Control::Str({1250, 20, 2400, 150}, Of([](const LedgerRow& r) { return r.QNombre; }), "s40"))
-      .Named("Nombre");
+  detail.Add(Control::Wrap({kNameX, 20, kNameW, 150}, Of([](const LedgerRow& r) { return r.QNombre; }))).Named("Nombre");
   report::AddValues(detail, Columns(), {.y = 20, .within = woreports::kWidth});
   report::AddValues(detail, Amounts("n-14.3", "n-14.2"), {.y = 20, .within = woreports::kWidth});
   report::FitHeight(detail);

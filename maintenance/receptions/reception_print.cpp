@@ -186,19 +186,25 @@ Control VLine(Units x, Units y, Units h) {
 }
 
 // Caption and value on a ruled row.
+// Names of fifty print a point smaller than the other values.
 void Row(report::Band& band, Units x, Units y, Units captionW, Units w, const char* caption, report::Value value,
          const char* picture, const char* name) {
   band.Add(Control::Txt({x, y, captionW, 115}, caption));
-  band.Add(Control::Str({x + captionW, y, w - captionW, 115}, Fixed(std::move(value)), picture)).Named(name);
+  band.Add(Control::Str({x + captionW, y, w - captionW, 115}, Fixed(std::move(value)), picture))
+      .WithFont(Trebuchet(std::string_view(picture) == "s50" ? 5 : 6))
+      .Named(name);
   band.Add(Control::HLine(x, y + 125, w, 5));
 }
 
 void Heading(report::Band& band, Units x, Units w, const ReceptionValues& v, const std::string& prefix) {
   band.Add(Control::Txt({x, 0, w, 120}, "Orden de Servicio")).WithFont(Trebuchet(7, true));
-  band.Add(Control::Str({x, 130, w, 115}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60")).Named(prefix + "Company");
-  band.Add(Control::Wrap({x, 255, 2560, 115}, Fixed(v.DATOS))).Named(prefix + "Datos");
-  band.Add(Control::Str({x, 500, w, 115}, Fixed(v.RFC), "s20")).Named(prefix + "RFC");
-  band.Add(Control::Str({x, 625, w, 115}, Fixed(v.EMAIL), "s30")).Named(prefix + "Email");
+  const report::Font small = Trebuchet(6);
+  band.Add(Control::Str({x, 130, w, 115}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60"))
+      .WithFont(Trebuchet(5))
+      .Named(prefix + "Company");
+  band.Add(Control::Wrap({x, 255, std::min<Units>(w, 2560), 105}, Fixed(v.DATOS))).WithFont(small).Named(prefix + "Datos");
+  band.Add(Control::Str({x, 500, w, 115}, Fixed(v.RFC), "s20")).WithFont(small).Named(prefix + "RFC");
+  band.Add(Control::Str({x, 625, w, 115}, Fixed(v.EMAIL), "s30")).WithFont(small).Named(prefix + "Email");
 }
 
 void BuildHeader(report::Band& header, const ReceptionValues& v) {
@@ -208,16 +214,16 @@ void BuildHeader(report::Band& header, const ReceptionValues& v) {
   const std::string folio = Digits(v.FOLIO);
 
   // Left column: company, partner ("CLIENTE"), client to invoice ("EMPRESA").
-  constexpr Units lx = 400, lw = 2700;
+  constexpr Units lx = 420, lw = 2740;
   Heading(header, lx, lw, v, "");
   AddStacked(header, {120, 0, 280, 660}, folio, bold, "FolioIzq");
   AddStacked(header, {120, 680, 280, 360}, "No.", header.GetFont().value(), "NoIzq");
   Units y = 800;
   AddStacked(header, {lx, y, 220, 1140}, "CLIENTE", bold, "Cliente");
-  constexpr Units bx = lx + 260, bw = lw - 260, cw = 520;
+  constexpr Units bx = lx + 240, bw = lw - 240, cw = 430;
   Row(header, bx, y, cw, bw, "Nombre", v.SNOM, "s50", "SNom");
   header.Add(Control::Txt({bx, y + 160, cw, 115}, "Domicilio"));
-  header.Add(Control::Wrap({bx + cw, y + 160, bw - cw, 115}, Fixed(v.SDOMI))).Named("SDomi");
+  header.Add(Control::Wrap({bx + cw, y + 160, bw - cw, 105}, Fixed(v.SDOMI))).WithFont(Trebuchet(6)).Named("SDomi");
   header.Add(Control::HLine(bx, y + 405, bw, 5));
   Row(header, bx, y + 440, cw, bw, "Ciudad", v.SCD, "s30", "SCd");
   Row(header, bx, y + 600, cw, bw, "Teléfono", v.STEL, "P<<##-##-##P", "STel");
@@ -226,35 +232,36 @@ void BuildHeader(report::Band& header, const ReceptionValues& v) {
   AddStacked(header, {lx, y, 220, 740}, "EMPRESA", bold, "Empresa");
   Row(header, bx, y, cw, bw, "R. Social", v.NOMBRE, "s50", "Nombre");
   header.Add(Control::Txt({bx, y + 160, cw, 115}, "Domicilio"));
-  header.Add(Control::Wrap({bx + cw, y + 160, bw - cw, 115}, Fixed(v.CCALLE))).Named("CCalle");
+  header.Add(Control::Wrap({bx + cw, y + 160, bw - cw, 105}, Fixed(v.CCALLE))).WithFont(Trebuchet(6)).Named("CCalle");
   header.Add(Control::HLine(bx, y + 405, bw, 5));
   Row(header, bx, y + 440, cw, bw, "Ciudad", v.CCD, "s30", "CCd");
   Row(header, bx, y + 600, cw, bw, "R.F.C.", v.CRFC, "s15", "CRfc");
 
   // Middle column: reception, "AUTO", services, comments, budget.
-  constexpr Units mx = 3200, mw = 2050;
-  Row(header, mx, 0, 500, mw, "Recibe", v.RECIBE, "s30", "Recibe");
-  Row(header, mx, 160, 500, mw, "Fecha", v.FECHA, "d5", "Fecha");
-  AddStacked(header, {mx, 360, 220, 680}, "AUTO", bold, "Auto");
-  constexpr Units ax = mx + 260, aw = mw - 260;
-  Row(header, ax, 360, 450, aw, "Marca", v.MARCA, "s30", "Marca");
-  Row(header, ax, 520, 450, aw / 2, "Tipo", v.TIPO, "s20", "Tipo");
-  Row(header, ax + aw / 2, 520, 450, aw / 2, "Modelo", v.MODELO, "n04", "Modelo");
-  Row(header, ax, 680, 450, aw / 2, "Color", v.COLOR, "s20", "Color");
-  Row(header, ax + aw / 2, 680, 450, aw / 2, "Motor", v.MOTOR, "s20", "Motor");
+  constexpr Units mx = 3200, mw = 2060;
+  Row(header, mx, 0, 400, mw, "Recibe", v.RECIBE, "s30", "Recibe");
+  Row(header, mx, 160, 400, mw, "Fecha", v.FECHA, "d5", "Fecha");
+  AddStacked(header, {mx, 360, 220, 640}, "AUTO", bold, "Auto");
+  // Tipo and Modelo share a row; Color and Motor take a row each.
+  constexpr Units ax = mx + 250, aw = mw - 250;
+  Row(header, ax, 360, 380, aw, "Marca", v.MARCA, "s30", "Marca");
+  Row(header, ax, 520, 330, aw - 520, "Tipo", v.TIPO, "s20", "Tipo");
+  Row(header, ax + aw - 520, 520, 330, 520, "Modelo", v.MODELO, "n04", "Modelo");
+  Row(header, ax, 680, 380, aw, "Color", v.COLOR, "s20", "Color");
+  Row(header, ax, 840, 380, aw, "Motor", v.MOTOR, "s20", "Motor");
   header.Add(Control::Txt({mx, 1080, mw, 115}, "Servicio"));
   header.Add(Control::Frame({mx, 1200, 1730, 560}, 5));
-  header.Add(Control::Wrap({mx + 30, 1220, 1670, 115}, Fixed(v.SERVICIO))).Named("Servicio");
+  header.Add(Control::Wrap({mx + 30, 1220, 1670, 105}, Fixed(v.SERVICIO))).WithFont(Trebuchet(6)).Named("Servicio");
   header.Add(Control::Txt({mx, 1800, mw, 115}, "Comentarios"));
   header.Add(Control::Frame({mx, 1920, 1730, 560}, 5));
-  header.Add(Control::Wrap({mx + 30, 1940, 1670, 115}, Fixed(v.COMENTARIOS))).Named("Comentarios");
+  header.Add(Control::Wrap({mx + 30, 1940, 1670, 105}, Fixed(v.COMENTARIOS))).WithFont(Trebuchet(6)).Named("Comentarios");
   Row(header, mx, 2540, 700, mw, "Presupuesto", v.PRESUPUESTO, "n-14.2", "Presupuesto");
   Row(header, mx, 2720, 700, mw, "Medio", "", "s1", "Medio");
   AddStacked(header, {mx + mw + 20, 0, 280, 660}, folio, bold, "FolioCentro");
   AddStacked(header, {mx + mw + 20, 680, 280, 360}, "No.", header.GetFont().value(), "NoCentro");
 
   // Right column: the second heading and the reception's data.
-  constexpr Units rx = 5600, rw = 2500, rc = 1000;
+  constexpr Units rx = 5600, rw = 2520, rc = 850;
   Heading(header, rx, rw, v, "Der");
   Units ry = 800;
   Row(header, rx, ry, rc, rw, "Centro No.", "", "s1", "Centro");
@@ -290,14 +297,14 @@ void BuildForm(report::Band& form, const ReceptionValues& v) {
   form.Add(Control::HLine(gx, gy + band, gw, 5));
   const char* tops[] = {"Ralenti", "2500RPM", "Análisis de gases", "Ralenti", "2500RPM"};
   for (int i = 0; i < 5; ++i) {
-    form.Add(Control::Txt({gx + i * colW + 10, gy + 110, colW - 20, 100}, tops[i], HAlign::Centre));
+    form.Add(Control::Wrap({gx + i * colW + 10, gy + 40, colW - 20, 90}, Fixed(tops[i]))).WithFont(Trebuchet(5));
     if (i > 0) form.Add(VLine(gx + i * colW, gy, gh));
   }
   const char* gases[] = {"HC-PPM", "CO%", "O2%", "CO2%", "NOX", "FACTOR LAMBDA"};
   const Units rowH = (gh - band) / 6;
   for (int i = 0; i < 6; ++i) {
     const Units ry = gy + band + i * rowH;
-    form.Add(Control::Txt({gx + 2 * colW + 10, ry + 50, colW - 20, 100}, gases[i], HAlign::Centre));
+    form.Add(Control::Wrap({gx + 2 * colW + 10, ry + 20, colW - 20, 90}, Fixed(gases[i]))).WithFont(Trebuchet(5));
     if (i > 0) form.Add(Control::HLine(gx, ry, gw, 5));
   }
   y = gy + gh + 100;
@@ -320,7 +327,7 @@ void BuildForm(report::Band& form, const ReceptionValues& v) {
 // The checklist: a heading per task type with the three captions, a line
 // per task with three empty boxes.
 report::Band& BuildChecklist(report::Report<ChecklistLine>& report) {
-  constexpr Units x = 2570, w = 2690, taskW = 930, boxW = (w - taskW) / 3, lineH = 104;
+  constexpr Units x = 2570, w = 2690, taskW = 1310, boxW = (w - taskW) / 3, lineH = 104;
   report.SetBody({x, 3520, w, 6990});
   report::Break& group = report.AddBreak("Tipo", Line([](const ChecklistLine& l) { return l.QENCAB; }));
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoTipo", lineH);
@@ -410,6 +417,7 @@ report::ReportRunResult PrintReceptionList(ReceptionList& list, report::ReportUi
   detail.Add(Control::CheckBox({x + (width - side) / 2, (catalog::kDetailHeight - side) / 2, width, side},
                                report::Report<ReceptionListRow>::Field(
                                    [](const ReceptionListRow& r) { return static_cast<ULONG>(r.QKVL09936); })))
+      .WithFont(Trebuchet(6))
       .Named("Cancelada");
   report::Band& end = report.ReportFooter();
   end.SetFont(Trebuchet(7, true));

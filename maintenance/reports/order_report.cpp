@@ -80,7 +80,7 @@ report::Break& BuildPage(report::ReportEngine& report, const Layout& layout) {
   report::Break& group = report.AddBreak("Grupo", layout.groupKey);
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 240);
   heading.SetFont(Trebuchet(8, true));
-  heading.Add(Control::Str({0, 40, 5000, 170}, layout.groupText, "s50")).Named("TextoGrupo");
+  heading.Add(Control::Str({0, 40, layout.groupHeadingWidth, 170}, layout.groupText, "s100")).Named("TextoGrupo");
   return group;
 }
 
@@ -89,7 +89,7 @@ void AddFooters(report::ReportEngine& report, report::Break& group, const Layout
   report::Band& footing = report.AddGroupFooter(group, "PieGrupo", 300);
   footing.SetFont(Trebuchet(7, true));
   footing.Add(Control::Txt({0, 70, 700, 170}, layout.groupCaption)).Named("TotalDe").Hidden(!layout.groupTotals);
-  footing.Add(Control::Str({720, 70, 4000, 170}, layout.groupText, "s50")).Named("TotalTexto").Hidden(!layout.groupTotals);
+  footing.Add(Control::Str({720, 70, layout.groupFooterWidth, 170}, layout.groupText, "s100")).Named("TotalTexto").Hidden(!layout.groupTotals);
   if (layout.countsOrders)
     footing.Add(Control::Str({4750, 70, 800, 170}, layout.count, "n9", HAlign::Right).Totalled(report::TotalKind::Sum))
         .Named("OrdenesGrupo")

@@ -108,6 +108,8 @@ struct Layout {
   std::string groupCaption = "Total de";
   std::string endCaption = "Total de Ordenes de Mantenimiento:";
   bool countsOrders = true;
+  // The group text's width on the group heading and footer.
+  report::Units groupHeadingWidth = 5000, groupFooterWidth = 4000;
 };
 
 inline constexpr report::Units kWidth = 10000;
