@@ -77,14 +77,7 @@ void StartQuickEntry(ReceptionValues& v, QuickEntry& e) {
     e = QuickEntry{};
     e.TUNIDAD = 1;
   } else {
-    v.IDUNI = static_cast<LONG>(UNI.KVL03211);
-    v.PLACAS = Cut(UNI.KVL03217.View(), 7);
-    v.MARCA = Cut(UNI.KVL03215.View(), 30);
-    v.TIPO = Cut(UNI.KVL03216.View(), 20);
-    v.MODELO = static_cast<LONG>(UNI.KVL03214);
-    v.MOTOR = Cut(UNI.KVL03218.View(), 20);
-    v.COLOR = Cut(UNI.KVL03231.View(), 20);
-    v.SOCIO = static_cast<LONG>(UNI.KVL03219);
+    TakeUnit(v);
     e.NECONO = Cut(UNI.KVL03212.View(), 10);
     e.TUNIDAD = UNI.KVL03213;
     // A partner or client that is not on file leaves the values it had.

@@ -142,34 +142,16 @@ const Member& RecepcionDeUnidades() {
     c.reportProcedure = "ReporteKVL09920";
     c.formProcedure = "UpdateKVL09920";
     c.asksPermission = false;
-    const FieldRef unitId{Access::KVL03210, KVL03210::F::KVL03211}, unitNumber{Access::KVL03210, KVL03210::F::KVL03212},
-        plates{Access::KVL03210, KVL03210::F::KVL03217};
-    const FieldRef receiverId{Access::KVL01600, KVL01600::F::KVL01601},
-        receiver{Access::KVL01600, KVL01600::F::KVL01602};
-    const FieldRef diagnoserId{Access::KVL01610, KVL01600::F::KVL01601},
-        diagnoser{Access::KVL01610, KVL01600::F::KVL01602};
+    const workorders::ReceptionView& v = workorders::ReceptionViewFields();
+    const FieldRef &unitId = v.unitId, &unitNumber = v.unitNumber, &receiverId = v.receiverId,
+                   &receiver = v.receiver, &diagnoserId = v.diagnoserId, &diagnoser = v.diagnoser;
     c.joins = {Related(Access::KVL01610, KVL09920::FKCOLDIAG),
                Join{Access::KVL09800, &KVL09800::FKRECEPCION, {{F::KVL09921, KVL09800::F::KVL09822}}},
                Related(Access::KVL03210, KVL09920::FKUNIDAD), Related(Access::KVL01600, KVL09920::FKCOLREC)};
     using ui::Align;
-    c.columns = {{"Folio", 30, Align::Right, "n_6b", F::KVL09921},
-                 {"F.Recepción", 50, Align::Right, "d06b", F::KVL09922},
-                 {"H.Recepción", 48, Align::Right, "t1b", F::KVL09923},
-                 {"No.Económico", 53, Align::Left, "s10", unitNumber},
-                 {"Placas", 34, Align::Left, "s7", plates},
-                 {"Colaborador que Recibe", 0, Align::Right, "n_3b", F::KVL09924},
-                 {"Colaborador", 124, Align::Left, "s30", receiver},
-                 {"Unidad", 0, Align::Right, "n_6", F::KVL09925},
-                 {"Kilometraje", 56, Align::Right, "n13", F::KVL09926},
-                 {"Precio", 54, Align::Right, "n-14.2", F::KVL09927},
-                 {"Fecha Prom.", 45, Align::Right, "d5", F::KVL09928},
-                 {"Hora Prom.", 45, Align::Right, "t1", F::KVL09929},
-                 {"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
-                 {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935},
-                 // Carried by the rows for the tabs' chosen rows.
-                 {"Identificador", 0, Align::Right, "n_3", diagnoserId},
-                 {"Identificador", 0, Align::Right, "n_6", unitId},
-                 {"Identificador", 0, Align::Right, "n_3", receiverId}};
+    c.columns = workorders::ReceptionColumns({"Colaborador", 124, Align::Left, "s30", receiver},
+                                             {{"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
+                                              {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935}});
     c.tabs = {{"&1) Por Folio", &KVL09920::PKRECEPCION, "Folio:", "n_6b", LocatorKind::Prefix},
               {"&2) Por Fecha de Recepción", &KVL09920::FKFECHARECEP, "", "", LocatorKind::Step},
               {"&3) Por Colaborador que Recibe", &KVL09920::FKCOLREC, "", "", LocatorKind::Incremental, {},

@@ -85,10 +85,8 @@ void TakeClient(ReceptionValues& v) {
   v.CCD = CityName(city);
 }
 
-bool FillVehicleFromUnit(ReceptionValues& v) {
-  const LONG unit = static_cast<LONG>(UNI.KVL03211);
-  ClearVehicle(v);
-  v.IDUNI = unit;
+void TakeUnit(ReceptionValues& v) {
+  v.IDUNI = static_cast<LONG>(UNI.KVL03211);
   v.PLACAS = Cut(UNI.KVL03217.View(), 7);
   v.MARCA = Cut(UNI.KVL03215.View(), 30);
   v.TIPO = Cut(UNI.KVL03216.View(), 20);
@@ -96,6 +94,11 @@ bool FillVehicleFromUnit(ReceptionValues& v) {
   v.MOTOR = Cut(UNI.KVL03218.View(), 20);
   v.COLOR = Cut(UNI.KVL03231.View(), 20);
   v.SOCIO = static_cast<LONG>(UNI.KVL03219);
+}
+
+bool FillVehicleFromUnit(ReceptionValues& v) {
+  ClearVehicle(v);
+  TakeUnit(v);
   OpenTables open({Access::KVL03100, Access::KVL00100});
   if (v.SOCIO == 0 || !Fetch(KVL03100::PKID_SOCIO, {v.SOCIO})) return false;
   TakePartner(v);

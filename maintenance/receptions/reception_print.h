@@ -75,6 +75,8 @@ void ClearVehicle(ReceptionValues& v);
 void TakePartner(ReceptionValues& v);
 // The client's values from the client buffer (its own city read).
 void TakeClient(ReceptionValues& v);
+// The unit's own values from the unit buffer (its partner's id among them).
+void TakeUnit(ReceptionValues& v);
 // The values of the unit in the unit buffer, its partner and the partner's
 // client; what cannot be read is left blank. Answers whether the partner
 // was found.

@@ -90,6 +90,36 @@ bool RefusesTakenReception(ListWindow& w, const ui::Event& e) {
   return true;
 }
 
+const ReceptionView& ReceptionViewFields() {
+  static const ReceptionView v{{Access::KVL03210, KVL03210::F::KVL03211}, {Access::KVL03210, KVL03210::F::KVL03212},
+                               {Access::KVL03210, KVL03210::F::KVL03217}, {Access::KVL01600, KVL01600::F::KVL01601},
+                               {Access::KVL01600, KVL01600::F::KVL01602}, {Access::KVL01610, KVL01600::F::KVL01601},
+                               {Access::KVL01610, KVL01600::F::KVL01602}};
+  return v;
+}
+
+std::vector<ListColumn> ReceptionColumns(ListColumn named, std::vector<ListColumn> tail) {
+  const ReceptionView& v = ReceptionViewFields();
+  using ui::Align;
+  std::vector<ListColumn> columns = {{"Folio", 30, Align::Right, "n_6b", F::KVL09921},
+                                     {"F.Recepción", 50, Align::Right, "d06b", F::KVL09922},
+                                     {"H.Recepción", 48, Align::Right, "t1b", F::KVL09923},
+                                     {"No.Económico", 53, Align::Left, "s10", v.unitNumber},
+                                     {"Placas", 34, Align::Left, "s7", v.plates},
+                                     {"Colaborador que Recibe", 0, Align::Right, "n_3b", F::KVL09924},
+                                     std::move(named),
+                                     {"Unidad", 0, Align::Right, "n_6", F::KVL09925},
+                                     {"Kilometraje", 56, Align::Right, "n13", F::KVL09926},
+                                     {"Precio", 54, Align::Right, "n-14.2", F::KVL09927},
+                                     {"Fecha Prom.", 45, Align::Right, "d5", F::KVL09928},
+                                     {"Hora Prom.", 45, Align::Right, "t1", F::KVL09929}};
+  for (ListColumn& c : tail) columns.push_back(std::move(c));
+  // Carried by the rows for the tabs' chosen rows.
+  for (const auto& [picture, id] : {std::pair{"n_3", v.diagnoserId}, {"n_6", v.unitId}, {"n_3", v.receiverId}})
+    columns.push_back({"Identificador", 0, Align::Right, picture, id});
+  return columns;
+}
+
 const std::vector<QueryField>& ReceptionQueryFields() {
   static const std::vector<QueryField> fields = {
       {"REU:Folio de la Recepción", F::KVL09921, "@n_6", 4},
@@ -148,35 +178,17 @@ const Member& RecepcionesPorOrdenar() {
     c.formProcedure = "UpdateKVL09920";
     c.canReport = false;
     c.asksPermission = false;
-    const FieldRef unitId{Access::KVL03210, KVL03210::F::KVL03211}, unitNumber{Access::KVL03210, KVL03210::F::KVL03212},
-        plates{Access::KVL03210, KVL03210::F::KVL03217};
-    const FieldRef receiverId{Access::KVL01600, KVL01600::F::KVL01601},
-        receiver{Access::KVL01600, KVL01600::F::KVL01602};
-    const FieldRef diagnoserId{Access::KVL01610, KVL01600::F::KVL01601},
-        diagnoser{Access::KVL01610, KVL01600::F::KVL01602};
+    const ReceptionView& v = ReceptionViewFields();
+    const FieldRef &unitId = v.unitId, &unitNumber = v.unitNumber, &receiverId = v.receiverId,
+                   &receiver = v.receiver, &diagnoserId = v.diagnoserId, &diagnoser = v.diagnoser;
     c.joins = {Related(Access::KVL03210, KVL09920::FKUNIDAD), Related(Access::KVL01600, KVL09920::FKCOLREC),
                Related(Access::KVL01610, KVL09920::FKCOLDIAG)};
     using ui::Align;
-    c.columns = {{"Folio", 30, Align::Right, "n_6b", F::KVL09921},
-                 {"F.Recepción", 50, Align::Right, "d06b", F::KVL09922},
-                 {"H.Recepción", 48, Align::Right, "t1b", F::KVL09923},
-                 {"No.Económico", 53, Align::Left, "s10", unitNumber},
-                 {"Placas", 34, Align::Left, "s7", plates},
-                 {"Colaborador que Recibe", 0, Align::Right, "n_3b", F::KVL09924},
-                 {"Diagnosticó", 120, Align::Left, "s30", diagnoser},
-                 {"Unidad", 0, Align::Right, "n_6", F::KVL09925},
-                 {"Kilometraje", 56, Align::Right, "n13", F::KVL09926},
-                 {"Precio", 54, Align::Right, "n-14.2", F::KVL09927},
-                 {"Fecha Prom.", 45, Align::Right, "d5", F::KVL09928},
-                 {"Hora Prom.", 45, Align::Right, "t1", F::KVL09929},
-                 {"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},
-                 {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935},
-                 {"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
-                 {"Colaborador", 124, Align::Left, "s30", receiver},
-                 // Carried by the rows for the tabs' chosen rows.
-                 {"Identificador", 0, Align::Right, "n_3", diagnoserId},
-                 {"Identificador", 0, Align::Right, "n_6", unitId},
-                 {"Identificador", 0, Align::Right, "n_3", receiverId}};
+    c.columns = ReceptionColumns({"Diagnosticó", 120, Align::Left, "s30", diagnoser},
+                                 {{"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},
+                                  {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935},
+                                  {"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
+                                  {"Colaborador", 124, Align::Left, "s30", receiver}});
     // A tab held to the row its table's buffer holds, or to the row picked.
     const auto held = [](const char* button, const char* picker, FieldRef shown, storage::FieldName field, FieldRef id) {
       ChosenRow r = Chosen(button, picker, shown, field, id, "");
