@@ -252,7 +252,7 @@ ui::WindowModel ReceptionWindow(FormFields& f, ReceptionValues& v) {
                                     d::Hidden(d::Entry(kEdBudget, "", "@n-14.2"), "?EdPresupuesto")};
   const auto text = [&f](ui::ControlId id, auto& field, const char* tip) {
     std::vector<ui::Control> c = Controls({f.Text(id, field).Tip(tip)});
-    c.front() = d::Sized(c.front(), 220, 40);
+    c.front() = d::Sized(c.front(), 260, 24);
     return c;
   };
   std::vector<ui::Control> general = Controls({

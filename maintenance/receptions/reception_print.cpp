@@ -168,10 +168,11 @@ report::Getter Line(F f) {
 
 // A caption or a value in a box too narrow for it across: its characters
 // one under another.
-void AddStacked(report::Band& band, report::Rect box, std::string text, const report::Font& font,
-                const std::string& name) {
+void AddStacked(report::Band& band, report::Rect box, std::string text, report::Font font, const std::string& name) {
+  const Units count = std::max<Units>(1, static_cast<Units>(text.size()));
+  // Smaller type where the box is too short for the characters.
+  while (font.size > 4 && count * report::LineHeight(font) > box.h) --font.size;
   const Units line = report::LineHeight(font);
-  const Units count = static_cast<Units>(text.size());
   Units y = box.y + std::max<Units>(0, (box.h - count * line) / 2);
   for (std::size_t i = 0; i < text.size(); ++i, y += line)
     band.Add(Control::Txt({box.x, y, box.w, line}, std::string(1, text[i]), HAlign::Centre))
@@ -315,16 +316,17 @@ void BuildForm(report::Band& form, const ReceptionValues& v) {
   for (int i = 0; i < 8; ++i) form.Add(Control::HLine(x, y += 160, w, 5));
   form.Add(Control::Txt({x, y += 60, 1500, 100}, "Refacciones Utilizadas"));
   for (int i = 0; i < 7; ++i) form.Add(Control::HLine(x, y += 160, w, 5));
-  // Signatures and total.
-  y = 9500;
-  form.Add(Control::HLine(2450, y, 1400, 5));
-  form.Add(Control::Txt({2450, y + 20, 1400, 100}, "La Empresa", HAlign::Centre));
-  form.Add(Control::HLine(4000, y, 1900, 5));
+  // Signatures and total, under the parts.
+  y = 9000;
+  form.Add(Control::HLine(x, y, 1100, 5));
+  form.Add(Control::Txt({x, y + 20, 1100, 100}, "La Empresa", HAlign::Centre));
+  form.Add(Control::HLine(x + 1220, y, w - 1220, 5));
   const char* lines[] = {"Firma de conformidad de los servicios", "recibidos y los accesorios que",
                          "contiene el automóvil"};
-  for (int i = 0; i < 3; ++i) form.Add(Control::Txt({4000, y + 20 + i * 105, 1900, 100}, lines[i], HAlign::Centre));
-  form.Add(Control::Txt({6100, y - 100, 500, 100}, "TOTAL")).WithFont(Trebuchet(6, true));
-  form.Add(Control::HLine(6600, y, 1500, 5));
+  for (int i = 0; i < 3; ++i)
+    form.Add(Control::Txt({x + 1220, y + 20 + i * 95, w - 1220, 90}, lines[i], HAlign::Centre)).WithFont(Trebuchet(5));
+  form.Add(Control::Txt({x + 500, y + 500, 500, 100}, "TOTAL")).WithFont(Trebuchet(6, true));
+  form.Add(Control::HLine(x + 1020, y + 600, w - 1020, 5));
 }
 
 // The checklist: a heading per task type with the three captions, a line
