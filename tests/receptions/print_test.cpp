@@ -146,7 +146,7 @@ TEST_F(ReceptionPrintTest, TheServiceOrderPrintsItsBlocksAndTheChecklist) {
   const report::Page& page = ui.previewed.front();
   for (const char* text : {"Orden de Servicio", "TRANSPORTES DEL NORTE SA DE CV", "Juan Pérez", "Kenworth", "ABC123",
                            "No definido", "Cambiar aceite", "Motor", "Afinación", "Frenos", "Balatas",
-                           "Análisis de gases", "FACTOR LAMBDA", "Refacciones Utilizadas", "La Empresa", "TOTAL"})
+                           "Ralenti", "HC-PPM", "Refacciones Utilizadas", "La Empresa", "TOTAL"})
     EXPECT_TRUE(Shows(page, text)) << text;
   // One heading per type, the blank lines under one empty heading.
   int revisado = 0;

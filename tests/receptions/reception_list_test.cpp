@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "maintenance/receptions/reception_list.h"
+#include "runtime/abc/error/request.h"
 #include "runtime/ui/registry.h"
 #include "runtime/ui/thread.h"
 #include "support/list_driving.h"
@@ -113,6 +114,55 @@ TEST_F(ReceptionListTest, TheReportTitleNamesTheTab) {
   texts = PrintListReport(*server, printed, kList);
   EXPECT_TRUE(Has(texts, "Reporte de Recepción de Unidades ordenado por fecha de operación"));
   CloseList(kList, "&Cierra");
+}
+
+// As a picker the list keeps "&Selecciona" from a reception an order took;
+// the work order's picker adds, changes and deletes through the form.
+TEST_F(ReceptionListTest, TheSelectGuardAndThePickersForm) {
+  ui::START([] {
+    GLOBALREQUEST = 4;
+    ui::FindProcedure("BrowseKVL09920")();
+  });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 3));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->State(kList, "&Selecciona")->disabled);
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(kList, "&Selecciona")->disabled);
+  CloseList(kList, "&Cierra");
+
+  // The picker shows the receptions that may become an order: diagnosed,
+  // open, without an order.
+  ui::START([] {
+    GLOBALREQUEST = 4;
+    ui::FindProcedure("SelectKVL09920")();
+  });
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(ListColumn(*server, kList, 1), (std::vector<std::string>{"1"}));
+  KVL_OK(server->Press(kList, "&Modifica"));
+  ASSERT_TRUE(server->WaitWindow("Modifica Recepción"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Type("Modifica Recepción", "REU:KVL09926", "1500", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Modifica Recepción", "&Acepta"));
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kList, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow("Agrega Recepción"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Agrega Recepción", "&Cancela"));
+  EXPECT_EQ(Box("Yes").text, "¿Esta seguro de cancelar?");
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickRow(kList, "?Browse:1", 1));
+  KVL_OK(server->Press(kList, "&Elimina"));
+  Box("Yes");
+  ASSERT_TRUE(server->Settle());
+  CloseList(kList, "&Cierra");
+  EXPECT_EQ(Receptions(), (std::vector<std::string>{"2 1 1 2000 1 1", "3 1 1 3000 1 0"}));
 }
 
 }  // namespace
