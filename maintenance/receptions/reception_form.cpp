@@ -251,7 +251,7 @@ ui::WindowModel ReceptionWindow(FormFields& f, ReceptionValues& v) {
                                     d::Hidden(d::DropList(kEdRequired, "", {"SI", "NO"}), "?EdRequerido"),
                                     d::Hidden(d::Entry(kEdBudget, "", "@n-14.2"), "?EdPresupuesto")};
   const auto text = [&f](ui::ControlId id, auto& field, const char* tip) {
-    std::vector<ui::Control> c = Controls({f.Text(id, field).Tip(tip)});
+    std::vector<ui::Control> c = Controls({f.Text(id, field).Tip(tip).NoHistory()});
     c.front() = d::Sized(c.front(), 260, 24);
     return c;
   };

@@ -139,6 +139,31 @@ TEST_F(ReceptionFormTest, ARepeatedTaskFailsTheWholeSave) {
   EXPECT_TRUE(Diagnosed().empty());
 }
 
+// Ctrl+H takes a field of the last reception saved, never its folio nor
+// its texts.
+TEST_F(ReceptionFormTest, CtrlHCopiesTheLastReceptionButNotItsFolio) {
+  StoreReceptionSettings(0, 0);
+  OpenNew();
+  Type(kNew, "Kilometraje:", "12500");
+  Type(kNew, "Servicios:", "Frenos");
+  KVL_OK(server->Press(kNew, "&Acepta"));
+  ASSERT_TRUE(server->WaitWindow(kList));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kList, "&Agrega"));
+  ASSERT_TRUE(server->WaitWindow(kNew));
+  ASSERT_TRUE(server->Settle());
+  for (const char* field : {"Kilometraje:", "Folio:", "Servicios:"}) {
+    KVL_OK(server->Key(kNew, ui::key::CtrlH, field));
+    ASSERT_TRUE(server->Settle());
+  }
+  EXPECT_EQ(Shown(kNew, "REU:KVL09926"), "12,500");
+  EXPECT_EQ(Shown(kNew, "REU:KVL09921"), "2");
+  EXPECT_EQ(Shown(kNew, "REU:KVL09930"), "");
+  KVL_OK(server->Press(kNew, "&Cancela"));
+  Box("Yes");
+  CloseAll();
+}
+
 TEST_F(ReceptionFormTest, AChangeNeverPrints) {
   StoreReceptionSettings(1, 2);
   StoreReception(1, 5, 80010, 100, 1);
