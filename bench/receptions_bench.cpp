@@ -143,16 +143,7 @@ void BM_Raw_Ledger(benchmark::State& state) {
   sqlite3_stmt* orders = RawPrepare(d.db, "SELECT KVL09801, * FROM " + d.schema + ".\"KVL09800\" ORDER BY KVL09801");
   sqlite3_stmt* lines = RawPrepare(d.db, "SELECT * FROM " + d.schema + ".\"KVL09900\" WHERE KVL09901 = ?1");
   std::size_t read = 0;
-  Timed(state, "Raw_Ledger", [&] {
-    read = 0;
-    std::vector<long long> ids;
-    while (sqlite3_step(orders) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(orders, 0));
-    sqlite3_reset(orders);
-    for (const long long id : ids) {
-      sqlite3_bind_int64(lines, 1, id);
-      read += static_cast<std::size_t>(kvl::bench::RawRows(lines));
-    }
-  });
+  Timed(state, "Raw_Ledger", [&] { read = kvl::bench::RawOrdersThenLines(orders, lines); });
   sqlite3_finalize(orders);
   sqlite3_finalize(lines);
   state.counters["read"] = static_cast<double>(read);
