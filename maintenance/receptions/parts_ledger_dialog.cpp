@@ -176,7 +176,7 @@ void ParametrosAuxRefacciones() {
       s.keyTo = keyTo.key;
     }
     woreports::FillAndPrint(w, data, [&s](receptions::PartsLedger& d) { receptions::Fill(s, d); },
-                            AuxiliarRefacciones);
+                            AuxiliarRefacciones, ranges::kNothingToPrint);
     return false;
   };
   ranges::RunDialog(dialog);

@@ -153,13 +153,13 @@ inline std::vector<ranges::RangeCheck> OrderAndDateChecks(const char* caption) {
 }
 
 // A parameter window's run: the rows filled under the wait cursor, then,
-// when there are any, printed by the report procedure.
+// when there are any, printed by the report procedure (else `nothing`).
 template <class Data, class Fill>
-void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)()) {
+void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)(), const char* nothing = kNothingToPrint) {
   if (!ranges::RowsToPrint(w, [&] {
         fill(data);
         return data.QIMPRIME.Records();
-      }, kNothingToPrint))
+      }, nothing))
     return;
   const InUse<Data> printing(data);
   report();

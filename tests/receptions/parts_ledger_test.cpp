@@ -9,6 +9,9 @@
 
 #include "maintenance/receptions/parts_ledger.h"
 #include "runtime/core/datetime.h"
+#include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
+#include "tables/warehouse_movements.h"
 #include "tests/receptions/receptions_fixture.h"
 #include "tests/report/report_fixture.h"
 #include "tests/woreports/woreports_fixture.h"
@@ -154,6 +157,53 @@ TEST_F(PartsLedgerTest, ThePageSumsEachGroupAndTheWhole) {
       EXPECT_EQ(l, "TOTAL GENERAL 8.500 50.00 100.00");
     }
   EXPECT_TRUE(whole);
+}
+
+}  // namespace
+}  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+const std::string kDialog = "Auxiliar de Refacciones";
+
+// The dialog's range messages in their order (dates, articles, orders),
+// each with its repair, and the run with no lines.
+TEST_F(PartsLedgerTest, TheDialogRefusesWrongRangesInTheirOrder) {
+  Store(Access::KVL05000, [] { CALM.KVL05001 = "Numérica"; });
+  StoreArticle(5, "", "Filtro");
+  StoreArticle(9, "", "Balata");
+  GLO.VENFECHA = 80000;
+  ui::START([] { ui::FindProcedure("ParametrosAuxRefacciones")(); });
+  ASSERT_TRUE(server->WaitWindow(kDialog));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kDialog, "LOC:TXTARTINI"), "Inicial");
+  const auto type = [&](const char* control, const char* text) {
+    KVL_OK(server->Type(kDialog, control, text, ui::key::Tab));
+    ASSERT_TRUE(server->Settle());
+  };
+  type("Refacción Inicial:", "9");
+  EXPECT_EQ(Shown(kDialog, "LOC:TXTARTINI"), "Balata");
+  type("Refacción Final:", "5");
+  type("Orden Inicial:", "8");
+  type("Orden Final:", "3");
+  KVL_OK(server->Press(kDialog, "Reporte"));
+  const ui::ShownMessage articles = Box();
+  EXPECT_EQ(articles.text, "El rango de Articulos no procede . . . ");
+  EXPECT_EQ(articles.caption, " A V I S O ");
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kDialog, "LOC:ARTFIN"), "0");
+  EXPECT_EQ(Shown(kDialog, "LOC:TXTARTFIN"), "Final");
+  KVL_OK(server->Press(kDialog, "Reporte"));
+  const ui::ShownMessage orders = Box();
+  EXPECT_EQ(orders.text, "El rango de Ordenes no procede . . . ");
+  ASSERT_TRUE(server->Settle());
+  type("Orden Final:", "0");
+  KVL_OK(server->Press(kDialog, "Reporte"));
+  EXPECT_EQ(Box().text, "No hay registros para imprimir . . .");
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kDialog, "&Cierra"));
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(20)));
 }
 
 }  // namespace
