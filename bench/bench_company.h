@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "data/frame/globals.h"
@@ -103,6 +104,21 @@ inline int RawRows(sqlite3_stmt* st) {
   }
   sqlite3_reset(st);
   return n;
+}
+
+// The raw reads of a report over orders and their lines: the first column
+// of every row of `orders` (an order's number), then the rows of `lines`
+// for each (its ?1 bound to the number). Answers the lines read.
+inline std::size_t RawOrdersThenLines(sqlite3_stmt* orders, sqlite3_stmt* lines) {
+  std::size_t read = 0;
+  std::vector<long long> ids;
+  while (sqlite3_step(orders) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(orders, 0));
+  sqlite3_reset(orders);
+  for (const long long id : ids) {
+    sqlite3_bind_int64(lines, 1, id);
+    read += static_cast<std::size_t>(RawRows(lines));
+  }
+  return read;
 }
 
 }  // namespace kvl::bench

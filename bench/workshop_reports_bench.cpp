@@ -96,16 +96,7 @@ void BM_Raw_Listing(benchmark::State& state) {
   sqlite3_stmt* orders = RawPrepare(d.db, "SELECT KVL09801, * FROM " + d.T(Access::KVL09800) + " ORDER BY KVL09801");
   sqlite3_stmt* lines = RawPrepare(d.db, "SELECT * FROM " + d.T(Access::KVL09910) + " WHERE KVL09911 = ?1");
   std::size_t read = 0;
-  kvl::bench::Timed(state, "Raw_Listing", [&] {
-    read = 0;
-    std::vector<long long> ids;
-    while (sqlite3_step(orders) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(orders, 0));
-    sqlite3_reset(orders);
-    for (const long long id : ids) {
-      sqlite3_bind_int64(lines, 1, id);
-      read += static_cast<std::size_t>(kvl::bench::RawRows(lines));
-    }
-  });
+  kvl::bench::Timed(state, "Raw_Listing", [&] { read = kvl::bench::RawOrdersThenLines(orders, lines); });
   sqlite3_finalize(orders);
   sqlite3_finalize(lines);
   state.counters["read"] = static_cast<double>(read);

@@ -80,7 +80,7 @@ report::Break& BuildPage(report::ReportEngine& report, const Layout& layout) {
   report::Break& group = report.AddBreak("Grupo", layout.groupKey);
   report::Band& heading = report.AddGroupHeader(group, "EncabezadoGrupo", 240);
   heading.SetFont(Trebuchet(8, true));
-  heading.Add(Control::Str({0, 40, 5000, 170}, layout.groupText, "s50")).Named("TextoGrupo");
+  heading.Add(Control::Str({0, 40, layout.groupHeadingWidth, 170}, layout.groupText, "s100")).Named("TextoGrupo");
   return group;
 }
 
@@ -88,11 +88,12 @@ void AddFooters(report::ReportEngine& report, report::Break& group, const Layout
   using maintenance::Trebuchet;
   report::Band& footing = report.AddGroupFooter(group, "PieGrupo", 300);
   footing.SetFont(Trebuchet(7, true));
-  footing.Add(Control::Txt({0, 70, 700, 170}, "Total de")).Named("TotalDe").Hidden(!layout.groupTotals);
-  footing.Add(Control::Str({720, 70, 4000, 170}, layout.groupText, "s50")).Named("TotalTexto").Hidden(!layout.groupTotals);
-  footing.Add(Control::Str({4750, 70, 800, 170}, layout.count, "n9", HAlign::Right).Totalled(report::TotalKind::Sum))
-      .Named("OrdenesGrupo")
-      .Hidden(!layout.groupTotals);
+  footing.Add(Control::Txt({0, 70, 700, 170}, layout.groupCaption)).Named("TotalDe").Hidden(!layout.groupTotals);
+  footing.Add(Control::Str({720, 70, layout.groupFooterWidth, 170}, layout.groupText, "s100")).Named("TotalTexto").Hidden(!layout.groupTotals);
+  if (layout.countsOrders)
+    footing.Add(Control::Str({4750, 70, 800, 170}, layout.count, "n9", HAlign::Right).Totalled(report::TotalKind::Sum))
+        .Named("OrdenesGrupo")
+        .Hidden(!layout.groupTotals);
   report::AddTotals(footing, layout.sums, {.y = 70, .h = 170});
   if (!layout.groupTotals)
     for (Control& c : footing.Controls()) c.hidden = true;
@@ -101,9 +102,10 @@ void AddFooters(report::ReportEngine& report, report::Break& group, const Layout
   end.SetFont(Trebuchet(7, true));
   end.SetHeight(300);
   end.Add(Control::HLine(0, 30, kWidth));
-  end.Add(Control::Txt({0, 70, 3000, 170}, "Total de Ordenes de Mantenimiento:"));
-  end.Add(Control::Str({3050, 70, 800, 170}, layout.count, "n9", HAlign::Right).Totalled(report::TotalKind::Sum))
-      .Named("Ordenes");
+  end.Add(Control::Txt({0, 70, 3000, 170}, layout.endCaption));
+  if (layout.countsOrders)
+    end.Add(Control::Str({3050, 70, 800, 170}, layout.count, "n9", HAlign::Right).Totalled(report::TotalKind::Sum))
+        .Named("Ordenes");
   report::AddTotals(end, layout.sums, {.y = 70, .h = 170});
 }
 

@@ -104,6 +104,12 @@ struct Layout {
   report::Getter groupText;               // the group heading and footer text
   report::Getter count;                   // QNUEVA of the row
   bool groupTotals = true;                // false: the group footer prints nothing
+  // The footers' captions; countsOrders false: no order counts on them.
+  std::string groupCaption = "Total de";
+  std::string endCaption = "Total de Ordenes de Mantenimiento:";
+  bool countsOrders = true;
+  // The group text's width on the group heading and footer.
+  report::Units groupHeadingWidth = 5000, groupFooterWidth = 4000;
 };
 
 inline constexpr report::Units kWidth = 10000;
@@ -147,13 +153,13 @@ inline std::vector<ranges::RangeCheck> OrderAndDateChecks(const char* caption) {
 }
 
 // A parameter window's run: the rows filled under the wait cursor, then,
-// when there are any, printed by the report procedure.
+// when there are any, printed by the report procedure (else `nothing`).
 template <class Data, class Fill>
-void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)()) {
+void FillAndPrint(ui::Window& w, Data& data, Fill fill, void (*report)(), const char* nothing = kNothingToPrint) {
   if (!ranges::RowsToPrint(w, [&] {
         fill(data);
         return data.QIMPRIME.Records();
-      }, kNothingToPrint))
+      }, nothing))
     return;
   const InUse<Data> printing(data);
   report();

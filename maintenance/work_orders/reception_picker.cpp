@@ -9,6 +9,7 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "maintenance/work_orders/reception_picker.h"
 #include "common/catalogs/collaborators.h"
 #include "common/fleet/unit_list.h"
 #include "runtime/abc/browse/browse.h"
@@ -45,6 +46,8 @@ std::function<void(ViewManager&, const ListWindow&)> Ready() {
   };
 }
 
+}  // namespace
+
 // Whether a work order names the reception as its origin.
 bool NamedByAnOrder(ULONG folio) {
   FileManager& orders = *Access::KVL09800;
@@ -55,6 +58,8 @@ bool NamedByAnOrder(ULONG folio) {
   return named;
 }
 
+namespace {
+
 ULONG SelectedFolio(const ListWindow& w) {
   const auto& rows = w.list.Rows();
   const int s = w.list.Selection();
@@ -64,6 +69,8 @@ ULONG SelectedFolio(const ListWindow& w) {
   return static_cast<ULONG>(std::strtoul(std::string(text::TrimLeft(cells[kFolioColumn])).c_str(), nullptr, 10));
 }
 
+}  // namespace
+
 void GuardSelect(ListWindow& w) {
   if (!w.list.SelectMode()) return;
   const ULONG folio = SelectedFolio(w);
@@ -71,7 +78,7 @@ void GuardSelect(ListWindow& w) {
 }
 
 // A double click or Enter chooses the row too: refused likewise.
-bool Selecting(ListWindow& w, const ui::Event& e) {
+bool RefusesTakenReception(ListWindow& w, const ui::Event& e) {
   if (e.kind != ui::EventKind::Accepted || !w.list.SelectMode()) return false;
   const bool onList = e.control == kListControl && (e.key == ui::key::MouseLeft2 || e.key == ui::key::Enter);
   if (e.control != kSelectControl && !onList) return false;
@@ -81,6 +88,36 @@ bool Selecting(ListWindow& w, const ui::Event& e) {
   ui::BEEP();
   GuardSelect(w);
   return true;
+}
+
+const ReceptionView& ReceptionViewFields() {
+  static const ReceptionView v{{Access::KVL03210, KVL03210::F::KVL03211}, {Access::KVL03210, KVL03210::F::KVL03212},
+                               {Access::KVL03210, KVL03210::F::KVL03217}, {Access::KVL01600, KVL01600::F::KVL01601},
+                               {Access::KVL01600, KVL01600::F::KVL01602}, {Access::KVL01610, KVL01600::F::KVL01601},
+                               {Access::KVL01610, KVL01600::F::KVL01602}};
+  return v;
+}
+
+std::vector<ListColumn> ReceptionColumns(ListColumn named, std::vector<ListColumn> tail) {
+  const ReceptionView& v = ReceptionViewFields();
+  using ui::Align;
+  std::vector<ListColumn> columns = {{"Folio", 30, Align::Right, "n_6b", F::KVL09921},
+                                     {"F.Recepción", 50, Align::Right, "d06b", F::KVL09922},
+                                     {"H.Recepción", 48, Align::Right, "t1b", F::KVL09923},
+                                     {"No.Económico", 53, Align::Left, "s10", v.unitNumber},
+                                     {"Placas", 34, Align::Left, "s7", v.plates},
+                                     {"Colaborador que Recibe", 0, Align::Right, "n_3b", F::KVL09924},
+                                     std::move(named),
+                                     {"Unidad", 0, Align::Right, "n_6", F::KVL09925},
+                                     {"Kilometraje", 56, Align::Right, "n13", F::KVL09926},
+                                     {"Precio", 54, Align::Right, "n-14.2", F::KVL09927},
+                                     {"Fecha Prom.", 45, Align::Right, "d5", F::KVL09928},
+                                     {"Hora Prom.", 45, Align::Right, "t1", F::KVL09929}};
+  for (ListColumn& c : tail) columns.push_back(std::move(c));
+  // Carried by the rows for the tabs' chosen rows.
+  for (const auto& [picture, id] : {std::pair{"n_3", v.diagnoserId}, {"n_6", v.unitId}, {"n_3", v.receiverId}})
+    columns.push_back({"Identificador", 0, Align::Right, picture, id});
+  return columns;
 }
 
 const std::vector<QueryField>& ReceptionQueryFields() {
@@ -104,9 +141,7 @@ const std::vector<QueryField>& ReceptionQueryFields() {
   return fields;
 }
 
-// The receiving collaborator, the diagnosing one (the alias), the unit and
-// the reception, as the saved queries offer them.
-std::vector<QueryField> PickerQueryFields() {
+std::vector<QueryField> ReceptionCollaboratorQueryFields() {
   std::vector<QueryField> fields;
   for (const QueryField& q : CollaboratorQueryFields()) {
     QueryField c = q;
@@ -119,6 +154,15 @@ std::vector<QueryField> PickerQueryFields() {
     c.field = "ACOL:" + q.field.substr(q.field.find(':') + 1);
     fields.push_back(c);
   }
+  return fields;
+}
+
+namespace {
+
+// The receiving collaborator, the diagnosing one (the alias), the unit and
+// the reception, as the saved queries offer them.
+std::vector<QueryField> PickerQueryFields() {
+  std::vector<QueryField> fields = ReceptionCollaboratorQueryFields();
   for (const QueryField& q : UnitQueryFields()) fields.push_back(q);
   for (const QueryField& q : ReceptionQueryFields()) fields.push_back(q);
   return fields;
@@ -134,35 +178,17 @@ const Member& RecepcionesPorOrdenar() {
     c.formProcedure = "UpdateKVL09920";
     c.canReport = false;
     c.asksPermission = false;
-    const FieldRef unitId{Access::KVL03210, KVL03210::F::KVL03211}, unitNumber{Access::KVL03210, KVL03210::F::KVL03212},
-        plates{Access::KVL03210, KVL03210::F::KVL03217};
-    const FieldRef receiverId{Access::KVL01600, KVL01600::F::KVL01601},
-        receiver{Access::KVL01600, KVL01600::F::KVL01602};
-    const FieldRef diagnoserId{Access::KVL01610, KVL01600::F::KVL01601},
-        diagnoser{Access::KVL01610, KVL01600::F::KVL01602};
+    const ReceptionView& v = ReceptionViewFields();
+    const FieldRef &unitId = v.unitId, &unitNumber = v.unitNumber, &receiverId = v.receiverId,
+                   &receiver = v.receiver, &diagnoserId = v.diagnoserId, &diagnoser = v.diagnoser;
     c.joins = {Related(Access::KVL03210, KVL09920::FKUNIDAD), Related(Access::KVL01600, KVL09920::FKCOLREC),
                Related(Access::KVL01610, KVL09920::FKCOLDIAG)};
     using ui::Align;
-    c.columns = {{"Folio", 30, Align::Right, "n_6b", F::KVL09921},
-                 {"F.Recepción", 50, Align::Right, "d06b", F::KVL09922},
-                 {"H.Recepción", 48, Align::Right, "t1b", F::KVL09923},
-                 {"No.Económico", 53, Align::Left, "s10", unitNumber},
-                 {"Placas", 34, Align::Left, "s7", plates},
-                 {"Colaborador que Recibe", 0, Align::Right, "n_3b", F::KVL09924},
-                 {"Diagnosticó", 120, Align::Left, "s30", diagnoser},
-                 {"Unidad", 0, Align::Right, "n_6", F::KVL09925},
-                 {"Kilometraje", 56, Align::Right, "n13", F::KVL09926},
-                 {"Precio", 54, Align::Right, "n-14.2", F::KVL09927},
-                 {"Fecha Prom.", 45, Align::Right, "d5", F::KVL09928},
-                 {"Hora Prom.", 45, Align::Right, "t1", F::KVL09929},
-                 {"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},
-                 {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935},
-                 {"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
-                 {"Colaborador", 124, Align::Left, "s30", receiver},
-                 // Carried by the rows for the tabs' chosen rows.
-                 {"Identificador", 0, Align::Right, "n_3", diagnoserId},
-                 {"Identificador", 0, Align::Right, "n_6", unitId},
-                 {"Identificador", 0, Align::Right, "n_3", receiverId}};
+    c.columns = ReceptionColumns({"Diagnosticó", 120, Align::Left, "s30", diagnoser},
+                                 {{"Colaborador que Diagnostica", 0, Align::Right, "n03", F::KVL09934},
+                                  {"Orden de Mantenimiento", 0, Align::Right, "n_9", F::KVL09935},
+                                  {"¿Cancelada?", 0, Align::Right, "n1", F::KVL09936},
+                                  {"Colaborador", 124, Align::Left, "s30", receiver}});
     // A tab held to the row its table's buffer holds, or to the row picked.
     const auto held = [](const char* button, const char* picker, FieldRef shown, storage::FieldName field, FieldRef id) {
       ChosenRow r = Chosen(button, picker, shown, field, id, "");
@@ -182,7 +208,7 @@ const Member& RecepcionesPorOrdenar() {
     c.rowStyle = [](const std::vector<std::string>&) { return 1; };
     c.rowsShown = GuardSelect;
     c.reads = std::vector<FieldRef>{};
-    c.takeEvent = Selecting;
+    c.takeEvent = RefusesTakenReception;
     static const std::string definitions = QueryDefinitions(PickerQueryFields());
     c.mainList = MainList{"BROWSEKVL09920", definitions, "KvlMan.INI", "Query:"};
     return c;

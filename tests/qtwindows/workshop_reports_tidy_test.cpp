@@ -28,7 +28,8 @@ TEST_F(QtWorkshopReportsTest, ParameterWindowsShowEveryControlInItsOwnPlace) {
     const char* picture;
   };
   for (const Case& c : {Case{"ParametrosOrdenes", "Relación de Ordenes", "qt_order_listing.png"},
-                        Case{"ParametrosTareas", "Relación de Tareas de Mantenimiento", "qt_tasks_report.png"}}) {
+                        Case{"ParametrosTareas", "Relación de Tareas de Mantenimiento", "qt_tasks_report.png"},
+                        Case{"ParametrosAuxRefacciones", "Auxiliar de Refacciones", "qt_parts_ledger.png"}}) {
     Drive([&] {
       ui::START(ui::FindProcedure(c.procedure));
       const ui::WindowId window = WaitWindow(c.title);
