@@ -1,0 +1,193 @@
+// The crib's windows driven as a user drives them: the tools list painted
+// by status, the tool form's write-off rule and its unique description,
+// the loan form refusing a lent tool and a returned line, the loans list
+// painting its loans and viewing a returned one, the returns list of open
+// loans and the capture's bound on the loan's return date.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/ui/thread.h"
+#include "tests/tools/tools_fixture.h"
+
+namespace kvl::test {
+namespace {
+
+const std::string kTools = "Herramientas", kLoans = "Préstamos de Herramientas", kReturns = "Devolución de Préstamos";
+
+class CribWindows : public ToolsTest {
+ protected:
+  void SetUp() override {
+    ToolsTest::SetUp();
+    StoreCollaborator(1, "Juan Pérez");
+    StoreReason(2, "Rota");
+  }
+  void Open(void (*procedure)(), const std::string& title) {
+    ui::START(procedure);
+    ASSERT_TRUE(server->WaitWindow(title));
+    ASSERT_TRUE(server->Settle());
+  }
+  void OpenForm(const std::string& list, const std::string& button, const std::string& form) {
+    KVL_OK(server->Press(list, button));
+    ASSERT_TRUE(server->WaitWindow(form));
+    ASSERT_TRUE(server->Settle());
+  }
+  void Type(const std::string& window, const std::string& control, const std::string& value) {
+    KVL_OK(server->Type(window, control, value));
+    ASSERT_TRUE(server->Settle());
+  }
+  void Press(const std::string& window, const std::string& button) {
+    KVL_OK(server->Press(window, button));
+    ASSERT_TRUE(server->Settle());
+  }
+  int RowStyle(const std::string& list, int row) {
+    const auto r = server->Row(list, "?Browse:1", row);
+    return r && !r->cells.empty() ? r->cells[0].style : -1;
+  }
+  std::string Message() {
+    const std::vector<ui::ShownMessage> shown = server->Messages();
+    return shown.empty() ? std::string() : shown.back().text;
+  }
+};
+
+// In the crib blue, lent purple, written off grey (also while lent); a
+// returned last loan leaves the tool in the crib.
+TEST_F(CribWindows, ToolsArePaintedByTheirStatus) {
+  StoreLoan(5, 0);
+  StoreLoan(6, 79999);
+  StoreTool(1, "En almacén");
+  StoreTool(2, "Prestada", 5);
+  StoreTool(3, "Devuelta", 6);
+  StoreTool(4, "Baja prestada", 5, 79000, 2);
+  StoreTool(5, "Préstamo borrado", 9);
+  Open(BrowseKVL09500, kTools);
+  const int expected[] = {1, 3, 1, 2, 3};
+  for (int row = 1; row <= 5; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(RowStyle(kTools, row), expected[row - 1]);
+  }
+  CloseList(kTools, "&Cierra");
+}
+
+// A write-off date asks for its reason before the tool is saved; cleared,
+// the reason goes with it. Descriptions are unique whatever their case.
+TEST_F(CribWindows, TheToolFormsWriteOffRuleAndItsUniqueDescription) {
+  StoreTool(1, "Llave de cruz");
+  Open(BrowseKVL09500, kTools);
+  OpenForm(kTools, "&Agrega", "Agrega Herramienta");
+  Type("Agrega Herramienta", "HER:KVL09503", "LLAVE DE CRUZ");
+  Press("Agrega Herramienta", "&Acepta");
+  EXPECT_NE(Message().find("Agregar este registro crearía un duplicado en la llave: Por Descripcón"), std::string::npos);
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->Settle());
+  Type("Agrega Herramienta", "HER:KVL09503", "Taladro");
+  EXPECT_TRUE(server->State("Agrega Herramienta", "HER:KVL09512")->disabled);
+  Type("Agrega Herramienta", "HER:KVL09511", "03/05/2019");
+  EXPECT_FALSE(server->State("Agrega Herramienta", "HER:KVL09512")->disabled);
+  Press("Agrega Herramienta", "&Acepta");
+  EXPECT_TRUE(server->WaitWindow("Agrega Herramienta")) << "not saved without a reason";
+  Type("Agrega Herramienta", "HER:KVL09512", "2");
+  Press("Agrega Herramienta", "&Acepta");
+  ASSERT_TRUE(server->WaitWindow(kTools));
+  ASSERT_TRUE(server->Settle());
+  const std::string off = std::to_string(DateFromYmd({2019, 5, 3}));
+  EXPECT_EQ(StoredTools(), (std::vector<std::string>{"1:0/0/0", "2:0/" + off + "/2"}));
+  KVL_OK(server->PickRow(kTools, "?Browse:1", 2));
+  ASSERT_TRUE(server->Settle());
+  OpenForm(kTools, "&Modifica", "Modifica Herramienta");
+  Type("Modifica Herramienta", "HER:KVL09511", "");
+  EXPECT_TRUE(server->State("Modifica Herramienta", "HER:KVL09512")->disabled);
+  Press("Modifica Herramienta", "&Acepta");
+  ASSERT_TRUE(server->WaitWindow(kTools));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredTools(), (std::vector<std::string>{"1:0/0/0", "2:0/0/0"}));
+  CloseList(kTools, "&Cierra");
+}
+
+// A new loan starts on the capture date; a tool in another open loan is
+// refused naming it; saved, the loan lends its tool.
+TEST_F(CribWindows, TheLoanFormRefusesALentTool) {
+  StoreTool(1, "Llave");
+  StoreTool(2, "Martillo", 5);
+  StoreLoan(5, 0, 0, 1, {{2}});
+  Open(BrowseKVL09600, kLoans);
+  OpenForm(kLoans, "&Agrega", "Agrega Préstamo");
+  const std::string form = "Agrega Préstamo";
+  EXPECT_EQ(Shown(form, "MPHER:KVL09603"), Format(80000, "d06b"));
+  Type(form, "MPHER:KVL09605", "1");
+  Press(form, "&Agrega");
+  Type(form, "?EdHerramienta", "2");
+  EXPECT_EQ(Message(), tools::InOpenLoanText(5));
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->Settle());
+  Type(form, "?EdHerramienta", "1");
+  KVL_OK(server->Type(form, "?EdPromesa", "", ui::key::Enter));
+  ASSERT_TRUE(server->Settle());
+  Press(form, "&Acepta");
+  // The voucher is offered; not printed.
+  EXPECT_EQ(Message(), "¿ Desea imprimir vale de préstamo ?");
+  KVL_OK(server->Answer("No"));
+  ASSERT_TRUE(server->WaitWindow(kLoans));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredLoans(), (std::vector<std::string>{"5:0", "6:0"}));
+  EXPECT_EQ(StoredTools(), (std::vector<std::string>{"1:6/0/0", "2:5/0/0"}));
+  CloseList(kLoans, "&Cierra");
+}
+
+// Open blue, overdue red (the promise before the capture date, not on it),
+// returned grey; a returned loan opens only for viewing.
+TEST_F(CribWindows, TheLoansListPaintsAndViewsReturnedLoans) {
+  StoreLoan(1, 0, 80000);
+  StoreLoan(2, 0, 79999);
+  StoreLoan(3, 80001, 79000);
+  StoreLoan(4, 0, 0);
+  Open(BrowseKVL09600, kLoans);
+  const int expected[] = {1, 2, 3, 1};
+  for (int row = 1; row <= 4; ++row) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(RowStyle(kLoans, row), expected[row - 1]);
+  }
+  KVL_OK(server->PickRow(kLoans, "?Browse:1", 3));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kLoans, "&Elimina"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Message(), tools::kLoanReturned);
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->WaitWindow("Consulta Préstamo de Herramienta"));
+  ASSERT_TRUE(server->Settle());
+  Press("Consulta Préstamo de Herramienta", "&Cancela");
+  ASSERT_TRUE(server->WaitWindow(kLoans));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredLoans().size(), 4u);
+  CloseList(kLoans, "&Cierra");
+}
+
+// The returns list shows open loans only; the capture's return date opens
+// once every tool is back and refuses a date before the latest of them.
+TEST_F(CribWindows, TheReturnCaptureBoundsTheLoansReturnDate) {
+  StoreTool(1, "Llave", 7);
+  StoreLoan(7, 0, 80010, 1, {{1, 80010, static_cast<ULONG>(DateFromYmd({2019, 5, 7}))}});
+  StoreLoan(8, 79999, 0, 1);
+  Open(DevolucionPrestamos, kReturns);
+  EXPECT_EQ(Column(kReturns, 1), (std::vector<std::string>{"7"}));
+  OpenForm(kReturns, "&Modifica", kReturns);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_FALSE(server->State(kReturns, "MPHER:KVL09604")->disabled);
+  Type(kReturns, "MPHER:KVL09604", "06/05/2019");
+  EXPECT_EQ(Message(), "La fecha de entrega debe ser mayor o igual a 07/05/2019");
+  KVL_OK(server->Answer("OK"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(kReturns, "MPHER:KVL09604"), "");
+  Type(kReturns, "MPHER:KVL09604", "07/05/2019");
+  KVL_OK(server->Press(kReturns, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredLoans(), (std::vector<std::string>{"7:" + std::to_string(DateFromYmd({2019, 5, 7})), "8:79999"}));
+  EXPECT_EQ(server->Row(kReturns, "?Browse:1", 1), std::nullopt) << "the returned loan left the list";
+  CloseList(kReturns, "&Cierra");
+}
+
+}  // namespace
+}  // namespace kvl::test
