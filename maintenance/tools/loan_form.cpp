@@ -266,7 +266,7 @@ ui::WindowModel LoanModel(FormFields& f, bool returns) {
                d::Hidden(d::Button(kEdTool + 50, "..."), "?EdHerramientaBoton"),
                d::Hidden(d::Entry(kEdPromised, "", "@d06b"), "?EdPromesa")};
   }
-  std::vector<ui::Control> lines = {d::Sized(d::Named(d::List(kLines, columns), "?Herramientas"), 0, 80)};
+  std::vector<ui::Control> lines = {d::Sized(d::Named(d::List(kLines, columns), "?Herramientas"), returns ? 390 : 320, 80)};
   const auto button = [](ui::ControlId id, const char* text, const char* name) {
     ui::Control b = d::Named(d::Button(id, text), name);
     b.tip = std::string(text + 1) + " Registro";

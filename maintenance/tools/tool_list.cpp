@@ -107,25 +107,31 @@ bool FindPicture(FormManager& form) {
   return true;
 }
 
+// The last loan's date and collaborator, and the picture, stand on the
+// right of the fields.
 void DeclareForm(ui::WindowModel& model) {
+  constexpr int x = 320;
   const bool view = GLOBALREQUEST == Request::View;
+  const auto at = [&model](ui::Control c, int left, int top, int w, int h = 0) {
+    model.controls.push_back(d::At(std::move(c), left, top, w, h));
+  };
+  at(d::Prompt(kLoanDatePrompt, "Fecha:"), x, 8, 50, 10);
+  at(d::Named(d::String(kLoanDate, ""), "?FechaPrestamo"), x + 55, 8, 60, 10);
+  at(d::Prompt(kLoanNamePrompt, "Colaborador:"), x, 22, 50, 10);
+  at(d::Named(d::String(kLoanName, ""), "?ColaboradorPrestamo"), x + 55, 22, 100, 10);
   ui::Control find = d::Button(kFindPicture, "...");
   find.tip = "Busca Archivo de Fotografía";
   find.name = "?BuscaFotografia";
   find.disabled = view;
-  model.controls.push_back(find);
-  model.controls.push_back(d::Prompt(kPicturePrompt, "Fotografía:"));
+  at(find, x, 40, 16, 14);
+  at(d::Prompt(kPicturePrompt, "Fotografía:"), x + 20, 42, 60, 10);
   ui::Control path = d::Named(d::String(kPicturePath, ""), "?Fotografia");
   path.value = PicturePath();
-  model.controls.push_back(path);
+  at(path, x, 58, 160, 10);
   // An inserted tool starts with no picture.
-  ui::Control picture = d::Sized(d::Image(kPicture, GLOBALREQUEST == Request::Insert ? "" : PicturePath()), 127, 94);
+  ui::Control picture = d::Image(kPicture, GLOBALREQUEST == Request::Insert ? "" : PicturePath());
   picture.centred = true;
-  model.controls.push_back(picture);
-  model.controls.push_back(d::Prompt(kLoanDatePrompt, "Fecha:"));
-  model.controls.push_back(d::Named(d::String(kLoanDate, ""), "?FechaPrestamo"));
-  model.controls.push_back(d::Prompt(kLoanNamePrompt, "Colaborador:"));
-  model.controls.push_back(d::Named(d::String(kLoanName, ""), "?ColaboradorPrestamo"));
+  at(picture, x, 72, 127, 94);
 }
 
 std::vector<QueryField> QueryFields() {
