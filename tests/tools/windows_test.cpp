@@ -189,5 +189,78 @@ TEST_F(CribWindows, TheReturnCaptureBoundsTheLoansReturnDate) {
   CloseList(kReturns, "&Cierra");
 }
 
+// A line whose tool is back is neither changed nor deleted in the loan form.
+TEST_F(CribWindows, TheLoanFormLocksReturnedLines) {
+  StoreTool(1, "Llave", 5);
+  StoreTool(2, "Martillo", 5);
+  StoreLoan(5, 0, 80010, 1, {{1, 80010, 80003}, {2, 80010}});
+  Open(BrowseKVL09600, kLoans);
+  OpenForm(kLoans, "&Modifica", "Modifica Préstamo");
+  const std::string form = "Modifica Préstamo";
+  for (const char* button : {"&Modifica", "&Elimina"}) {
+    SCOPED_TRACE(button);
+    KVL_OK(server->PickRow(form, "?Herramientas", 1));
+    ASSERT_TRUE(server->Settle());
+    Press(form, button);
+    EXPECT_EQ(Message(), "La Herramienta ya está entregada ...");
+    KVL_OK(server->Answer("OK"));
+    ASSERT_TRUE(server->Settle());
+  }
+  Press(form, "&Cancela");
+  ASSERT_TRUE(server->WaitWindow(kLoans));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(StoredLines(), (std::vector<std::string>{"5:1/80003/0", "5:2/0/0"}));
+  CloseList(kLoans, "&Cierra");
+}
+
+// Each order titles the report with its words; a held tab names its row,
+// and after the report the list still shows that row's tools.
+TEST_F(CribWindows, TheToolsReportIsTitledByItsTab) {
+  Store(Access::KVL09510, [] {
+    CHER.KVL09511 = 4;
+    CHER.KVL09512 = "Eléctricas";
+  });
+  StoreTool(1, "Taladro");
+  StoreTool(2, "Esmeril");
+  Store(Access::KVL09500, [] {
+    HER.KVL09501 = 3;
+    HER.KVL09503 = "Pulidora";
+    HER.KVL09507 = 4;
+  });
+  Open(BrowseKVL09500, kTools);
+  const struct {
+    const char* tab;
+    const char* title;
+  } cases[] = {{"&1) Por Identificador", "Reporte de herramientas en orden numérico"},
+               {"&2) Por Número Económico", "Reporte de herramientas ordenado por número económico"},
+               {"&3) Por Descripción", "Reporte de herramientas en orden alfabético"},
+               {"&4) Por Código de Barras", "Reporte de herramientas ordenado por código de barras"},
+               {"&5) Por Número de Serie", "Reporte de herramientas ordenado por Número de Serie"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    KVL_OK(server->PickTab(kTools, c.tab));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_TRUE(Has(PrintReport(kTools), c.title));
+  }
+  // The contains locator: "ri" anywhere in the description.
+  KVL_OK(server->PickTab(kTools, "&3) Por Descripción"));
+  ASSERT_TRUE(server->Settle());
+  Type(kTools, "Descripción:", "RI");
+  EXPECT_EQ(Column(kTools, 3), (std::vector<std::string>{"Esmeril"}));
+  Type(kTools, "Descripción:", "");
+  KVL_OK(server->PickTab(kTools, "&7) Por Clasificación"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press(kTools, "Selecciona Clasificación"));
+  ASSERT_TRUE(server->WaitWindow("Clasificaciones"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Press("Clasificaciones", "&Selecciona"));
+  ASSERT_TRUE(server->WaitWindow(kTools));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Column(kTools, 3), (std::vector<std::string>{"Pulidora"}));
+  EXPECT_TRUE(Has(PrintReport(kTools), "Reporte de herramientas de la Clasificación Eléctricas"));
+  EXPECT_EQ(Column(kTools, 3), (std::vector<std::string>{"Pulidora"}));
+  CloseList(kTools, "&Cierra");
+}
+
 }  // namespace
 }  // namespace kvl::test
