@@ -122,10 +122,14 @@ const DocumentTables& LoanTables() {
     // Read inside the save, so a tool another station lent since the line
     // was typed is refused too.
     t.checks = [](const Document& document, SaveFailure& failure) {
+      KeptBuffer keptTool(*Access::KVL09500);
       for (const Document::Line& l : document.Lines(0)) {
         if (l.state == Document::Line::State::Loaded) continue;
         const auto* line = reinterpret_cast<const KVL09610*>(l.record.data());
         if (line->KVL09614 != 0) continue;
+        // The tool's row held until the save ends: a station lending it at
+        // the same time waits here, then sees this loan's line.
+        FetchForUpdate(KVL09500::PKID_HERRAMIENTA, {line->KVL09612});
         if (const ULONG other = OpenLoanOf(line->KVL09612, MPHER.KVL09601); other != 0) {
           failure.text = InOpenLoanText(other);
           failure.caption = kNotice;
