@@ -24,22 +24,15 @@ kvl::bench::Ratios ratios{"open-loan check", {{"OpenLoan", "OpenLoan_Tool", "Raw
 struct Data {
   kvl::bench::Company company{"kavrel-tool-loans-bench", true};
   int rows = kvl::bench::RowsWanted(100000);
-  sqlite3* db = nullptr;
+  kvl::bench::RawDatabase raw;
 
-  std::string T(kvl::AccessRef t) const {
-    return "\"" + kvl::bench::Company::Raw(t).schema + "\".\"" + t.table().label + "\"";
-  }
-  void Exec(const std::string& sql) const {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK)
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), message ? message : "");
-    sqlite3_free(message);
-  }
+  std::string T(kvl::AccessRef t) const { return raw.schema + ".\"" + t.table().label + "\""; }
+  void Exec(const std::string& sql) const { raw.Exec(sql); }
 
   Data() {
     kvl::bench::Company::Open({Access::KVL09500, Access::KVL09600, Access::KVL09610, Access::KVL09620,
                                Access::KVL09630});
-    db = kvl::bench::Company::Raw(Access::KVL09600).conn->db;
+    raw.Attach(Access::KVL09600);
     const std::string n = std::to_string(rows);
     Exec("BEGIN IMMEDIATE");
     Exec("INSERT INTO " + T(Access::KVL09500) + "(KVL09501, KVL09503) VALUES (1, 'Llave')");
@@ -68,7 +61,7 @@ BENCHMARK(BM_OpenLoan_Tool)->UseManualTime()->Iterations(5)->Unit(benchmark::kMi
 void BM_Raw_OpenLoan(benchmark::State& state) {
   Data& d = data();
   sqlite3_stmt* st = kvl::bench::RawPrepare(
-      d.db, "SELECT l.KVL09611 FROM " + d.T(Access::KVL09610) + " l JOIN " + d.T(Access::KVL09600) +
+      d.raw.db, "SELECT l.KVL09611 FROM " + d.T(Access::KVL09610) + " l JOIN " + d.T(Access::KVL09600) +
                 " p ON p.KVL09601 = l.KVL09611 WHERE l.KVL09612 = ?1 AND l.KVL09611 <> ?2 AND p.KVL09604 = 0 "
                 "ORDER BY l.KVL09612, l.rowid LIMIT 1");
   long long found = 0;

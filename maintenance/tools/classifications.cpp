@@ -1,4 +1,5 @@
-// Tool classifications: an id/description catalog the tools name.
+// Tool classifications: an id/description catalog the tools name; and
+// what the crib's lists share.
 #include "common/catalog/catalog.h"
 #include "maintenance/tools/tools.h"
 #include "tables/tools_and_taxi_expenses.h"
@@ -15,11 +16,7 @@ const Member& ClasificacionesDeHerramientas() {
          .reportTitle = "Reporte de clasificaciones de herramientas", .byId = &KVL09510::PKID_CLASIFICACION,
          .byDescription = &KVL09510::AKDESCRIPCION, .idPicture = "n_3", .idWidth = 25, .checkId = false});
     c.asksPermission = false;
-    c.tipInsert = "Agrega Registro";
-    c.tipChange = "Modifica Registro";
-    c.tipDelete = "Elimina Registro";
-    c.tipSelect = "Selecciona Registro";
-    c.tipClose = "Cierra la ventana";
+    tools::CribTips(c);
     c.insertTitle = "Agrega Clasificación";
     c.changeTitle = "Modifica Clasificación";
     c.viewTitle = "View Record";
@@ -31,5 +28,21 @@ const Member& ClasificacionesDeHerramientas() {
 }
 
 KVL_CATALOG_PROCEDURES(KVL09510, ClasificacionesDeHerramientas);
+
+namespace tools {
+
+void CribTips(Member& c) {
+  c.tipInsert = "Agrega Registro";
+  c.tipChange = "Modifica Registro";
+  c.tipDelete = "Elimina Registro";
+  c.tipSelect = "Selecciona Registro";
+  c.tipClose = "Cierra la ventana";
+}
+
+ui::ListStyle StatusStyle(int number, ui::Colour colour) {
+  return ui::ListStyle{number, colour, ui::None, ui::None, colour, 400};
+}
+
+}  // namespace tools
 
 }  // namespace kvl

@@ -64,11 +64,7 @@ std::vector<QueryField> QueryFields() {
 Member LoanList(bool onlyOpen) {
   Member c{Access::KVL09600, Relate::KVL09600};
   c.asksPermission = false;
-  c.tipInsert = "Agrega Registro";
-  c.tipChange = "Modifica Registro";
-  c.tipDelete = "Elimina Registro";
-  c.tipSelect = "Selecciona Registro";
-  c.tipClose = "Cierra la ventana";
+  tools::CribTips(c);
   const FieldRef name{Access::KVL01600, KVL01600::F::KVL01602}, id{Access::KVL01600, KVL01600::F::KVL01601};
   c.joins = {Related(Access::KVL01600, KVL09600::FKID_COLABORADOR)};
   using ui::Align;
@@ -91,9 +87,9 @@ Member LoanList(bool onlyOpen) {
         view.AddRange(returned, [] { return SqlValue(std::int64_t{0}); });
       };
   }
-  const auto style = [](int n, ui::Colour colour) { return ui::ListStyle{n, colour, ui::None, ui::None, colour, 400}; };
-  c.styles = {style(kOpenStyle, ui::Rgb(0, 0, 160)), style(kOverdueStyle, ui::Rgb(255, 0, 0)),
-              style(kReturnedStyle, ui::Rgb(192, 192, 192))};
+  using tools::StatusStyle;
+  c.styles = {StatusStyle(kOpenStyle, ui::Rgb(0, 0, 160)), StatusStyle(kOverdueStyle, ui::Rgb(255, 0, 0)),
+              StatusStyle(kReturnedStyle, ui::Rgb(192, 192, 192))};
   c.rowStyle = LoanStyle;
   c.beforeForm = ReturnedIsViewed;
   return c;

@@ -164,11 +164,7 @@ const Member& Herramientas() {
     Member c{Access::KVL09500, Relate::KVL09500};
     c.title = "Herramientas";
     c.asksPermission = false;
-    c.tipInsert = "Agrega Registro";
-    c.tipChange = "Modifica Registro";
-    c.tipDelete = "Elimina Registro";
-    c.tipSelect = "Selecciona Registro";
-    c.tipClose = "Cierra la ventana";
+    tools::CribTips(c);
     const FieldRef unit{Access::KVL00900, KVL00900::F::KVL00902}, unitId{Access::KVL00900, KVL00900::F::KVL00901},
         cls{Access::KVL09510, KVL09510::F::KVL09512}, clsId{Access::KVL09510, KVL09510::F::KVL09511},
         loanId{Access::KVL09600, KVL09600::F::KVL09601}, loanReturn{Access::KVL09600, KVL09600::F::KVL09604},
@@ -211,11 +207,9 @@ const Member& Herramientas() {
               {"&9) Por Motivo de Baja", &KVL09500::FKID_MBAJA, "", "n_3", LocatorKind::Step, {},
                Held("Selecciona Motivo de Baja", "Busca Motivo de Baja", "BrowseKVL00500", reason, F::KVL09512,
                     reasonId, " del Motivo de Baja ")}};
-    const auto style = [](int n, ui::Colour colour) {
-      return ui::ListStyle{n, colour, ui::None, ui::None, colour, 400};
-    };
-    c.styles = {style(kCribStyle, ui::Rgb(0, 0, 160)), style(kOffStyle, ui::Rgb(192, 192, 192)),
-                style(kLentStyle, ui::Rgb(128, 0, 128))};
+    using tools::StatusStyle;
+    c.styles = {StatusStyle(kCribStyle, ui::Rgb(0, 0, 160)), StatusStyle(kOffStyle, ui::Rgb(192, 192, 192)),
+                StatusStyle(kLentStyle, ui::Rgb(128, 0, 128))};
     c.rowStyle = [](const std::vector<std::string>& cells) {
       const bool off = HasDigits(cells, kWriteOffColumn);
       const bool returned = HasDigits(cells, kReturnColumn);

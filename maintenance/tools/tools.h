@@ -17,6 +17,7 @@
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 #include "runtime/report/procedure.h"
+#include "runtime/ui/model.h"
 
 namespace kvl::tools {
 
@@ -113,6 +114,13 @@ namespace kvl {
 namespace catalog {
 struct Member;
 }
+
+namespace tools {
+// The tips the crib's lists give their buttons.
+void CribTips(catalog::Member& m);
+// A status style: the text in its colour, its colour behind a selected row.
+ui::ListStyle StatusStyle(int number, ui::Colour colour);
+}  // namespace tools
 
 // Tool classifications (KVL09510).
 const catalog::Member& ClasificacionesDeHerramientas();
