@@ -262,5 +262,32 @@ TEST_F(CribWindows, TheToolsReportIsTitledByItsTab) {
   CloseList(kTools, "&Cierra");
 }
 
+// A cancelled file dialog keeps the picture the tool had; a file chosen
+// replaces it.
+TEST_F(CribWindows, ACancelledPictureDialogKeepsThePath) {
+  Store(Access::KVL09500, [] {
+    HER.KVL09501 = 1;
+    HER.KVL09503 = "Taladro";
+    HER.KVL09509 = "C:\\Fotos\\taladro.jpg";
+  });
+  Open(BrowseKVL09500, kTools);
+  OpenForm(kTools, "&Modifica", "Modifica Herramienta");
+  const std::string form = "Modifica Herramienta";
+  KVL_OK(server->Press(form, "?BuscaFotografia"));
+  ASSERT_TRUE(server->Settle());
+  ASSERT_TRUE(server->PendingFileDialog().has_value());
+  EXPECT_EQ(server->PendingFileDialog()->title, "Selecciona Archivos");
+  KVL_OK(server->AnswerFile(std::nullopt));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(Shown(form, "?Fotografia"), "C:\\Fotos\\taladro.jpg");
+  Press(form, "&Acepta");
+  ASSERT_TRUE(server->WaitWindow(kTools));
+  ASSERT_TRUE(server->Settle());
+  const std::vector<std::string> paths =
+      Rows<std::string>(Access::KVL09500, KVL09500::PKID_HERRAMIENTA, [] { return std::string(HER.KVL09509.Clip()); });
+  EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Fotos\\taladro.jpg"}));
+  CloseList(kTools, "&Cierra");
+}
+
 }  // namespace
 }  // namespace kvl::test
