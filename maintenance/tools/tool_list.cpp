@@ -4,6 +4,7 @@
 // picture, its last loan shown and the write-off rule (a reason only, and
 // always, with a write-off date).
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/core/text.h"
+#include "runtime/report/image_info.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
 #include "tables/catalogs.h"
@@ -49,6 +51,18 @@ bool HasDigits(const std::vector<std::string>& cells, std::size_t column) {
 }
 
 std::string PicturePath() { return std::string(text::Clip(HER.KVL09509.View())); }
+
+// The frame of the picture, right of the fields.
+constexpr tools::Placed kFrame{320, 72, 127, 94};
+
+// The picture file's place in the frame (an unreadable file: the whole
+// frame, showing nothing).
+ui::Rect PicturePlace(const std::string& file) {
+  const std::optional<report::ImageInfo> info = report::ReadImageInfo(file);
+  if (!info) return {kFrame.x, kFrame.y, kFrame.w, kFrame.h};
+  const tools::Placed p = tools::FitPicture(info->pixelsWide, info->pixelsHigh, kFrame);
+  return {p.x, p.y, p.w, p.h};
+}
 
 // The loan the tool last went out on: its date and its collaborator.
 void ShowLastLoan(ui::Window& w) {
@@ -101,6 +115,7 @@ bool FindPicture(FormManager& form) {
   if (!chosen.empty()) {
     HER.KVL09509 = chosen;
     form.Win->Set(kPicturePath, ui::Prop::Value, PicturePath());
+    form.Win->Set(kPicture, ui::Prop::At, PicturePlace(PicturePath()));
     form.Win->Set(kPicture, ui::Prop::File, PicturePath());
   }
   form.Reset(true);
@@ -110,7 +125,7 @@ bool FindPicture(FormManager& form) {
 // The last loan's date and collaborator, and the picture, stand on the
 // right of the fields.
 void DeclareForm(ui::WindowModel& model) {
-  constexpr int x = 320;
+  constexpr int x = kFrame.x;
   const bool view = GLOBALREQUEST == Request::View;
   const auto at = [&model](ui::Control c, int left, int top, int w, int h = 0) {
     model.controls.push_back(d::At(std::move(c), left, top, w, h));
@@ -128,10 +143,12 @@ void DeclareForm(ui::WindowModel& model) {
   ui::Control path = d::Named(d::String(kPicturePath, ""), "?Fotografia");
   path.value = PicturePath();
   at(path, x, 58, 160, 10);
-  // An inserted tool starts with no picture.
-  ui::Control picture = d::Image(kPicture, GLOBALREQUEST == Request::Insert ? "" : PicturePath());
-  picture.centred = true;
-  at(picture, x, 72, 127, 94);
+  // An inserted tool starts with no picture; the picture fills its place.
+  const std::string file = GLOBALREQUEST == Request::Insert ? "" : PicturePath();
+  ui::Control picture = d::Image(kPicture, file);
+  picture.stretch = true;
+  const ui::Rect place = PicturePlace(file);
+  at(picture, place.x, place.y, place.w, place.h);
 }
 
 std::vector<QueryField> QueryFields() {

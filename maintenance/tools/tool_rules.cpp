@@ -1,4 +1,5 @@
-// The rules of the tool crib that the windows share: status, the open-loan check and what a loan's save and a return's save write
+// The rules of the tool crib that the windows share: status, the picture's
+// fit, the open-loan check and what a loan's save and a return's save write
 // besides the loan and its lines.
 #include <algorithm>
 #include <set>
@@ -50,6 +51,27 @@ ToolStatus StatusOf(LONG writeOff, ULONG lastLoan, ULONG lastLoanReturn) {
   if (writeOff != 0) return ToolStatus::WrittenOff;
   if (lastLoan != 0 && lastLoanReturn == 0) return ToolStatus::Lent;
   return ToolStatus::InCrib;
+}
+
+Placed FitPicture(int w, int h, const Placed& frame) {
+  if (w <= 0 || h <= 0) return {frame.x + frame.w / 2, frame.y + frame.h / 2, 0, 0};
+  double pw = w, ph = h;
+  const auto fits = [&frame](double a, double b) { return a <= frame.w && b <= frame.h; };
+  if (!fits(pw, ph)) {
+    while (!fits(pw, ph)) {
+      pw -= pw / 10;
+      ph -= ph / 10;
+    }
+  } else {
+    while (fits(pw + pw / 10, ph + ph / 10)) {
+      pw += pw / 10;
+      ph += ph / 10;
+    }
+  }
+  Placed p{0, 0, std::max(1, static_cast<int>(pw)), std::max(1, static_cast<int>(ph))};
+  p.x = frame.x + (frame.w - p.w) / 2;
+  p.y = frame.y + (frame.h - p.h) / 2;
+  return p;
 }
 
 ULONG OpenLoanOf(ULONG tool, ULONG except) {

@@ -31,6 +31,15 @@ enum class ToolStatus { InCrib, Lent, WrittenOff };
 // loan whose return date is 0 (a loan that is gone reads 0); else in the crib.
 ToolStatus StatusOf(LONG writeOff, ULONG lastLoan, ULONG lastLoanReturn);
 
+// The picture's place in the tool form's frame: a picture larger than the
+// frame shrinks by a tenth of its sides at a time until it fits, a smaller
+// one grows by tenths while it still fits; its proportions kept, centred.
+struct Placed {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const Placed&, const Placed&) = default;
+};
+Placed FitPicture(int w, int h, const Placed& frame);
+
 // --- Loans ----------------------------------------------------------------------
 // The first open loan other than `except` with a line of `tool`, in the
 // order of the lines by tool; 0 when there is none.
