@@ -124,8 +124,10 @@ TEST_F(CribWindows, TheLoanFormRefusesALentTool) {
   KVL_OK(server->Answer("OK"));
   ASSERT_TRUE(server->Settle());
   Type(form, "?EdHerramienta", "1");
-  KVL_OK(server->Type(form, "?EdPromesa", "", ui::key::Enter));
+  KVL_OK(server->Key(form, ui::key::Enter, "?EdPromesa"));
   ASSERT_TRUE(server->Settle());
+  // The new line took the loan's promised date.
+  EXPECT_EQ(ListCell(*server, form, 1, 5, "?Herramientas"), Format(80000, "d06b"));
   Press(form, "&Acepta");
   // The voucher is offered; not printed.
   EXPECT_EQ(Message(), "¿ Desea imprimir vale de préstamo ?");
@@ -171,8 +173,13 @@ TEST_F(CribWindows, TheReturnCaptureBoundsTheLoansReturnDate) {
   StoreTool(1, "Llave", 7);
   StoreLoan(7, 0, 80010, 1, {{1, 80010, static_cast<ULONG>(DateFromYmd({2019, 5, 7}))}});
   StoreLoan(8, 79999, 0, 1);
+  StoreLoan(9, 0, 79999, 1);
   Open(DevolucionPrestamos, kReturns);
-  EXPECT_EQ(Column(kReturns, 1), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(Column(kReturns, 1), (std::vector<std::string>{"7", "9"}));
+  EXPECT_EQ(RowStyle(kReturns, 1), 1);
+  EXPECT_EQ(RowStyle(kReturns, 2), 2) << "its promise before the capture date";
+  KVL_OK(server->PickRow(kReturns, "?Browse:1", 1));
+  ASSERT_TRUE(server->Settle());
   OpenForm(kReturns, "&Modifica", kReturns);
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->State(kReturns, "MPHER:KVL09604")->disabled);
@@ -184,8 +191,9 @@ TEST_F(CribWindows, TheReturnCaptureBoundsTheLoansReturnDate) {
   Type(kReturns, "MPHER:KVL09604", "07/05/2019");
   KVL_OK(server->Press(kReturns, "&Acepta"));
   ASSERT_TRUE(server->Settle());
-  EXPECT_EQ(StoredLoans(), (std::vector<std::string>{"7:" + std::to_string(DateFromYmd({2019, 5, 7})), "8:79999"}));
-  EXPECT_EQ(server->Row(kReturns, "?Browse:1", 1), std::nullopt) << "the returned loan left the list";
+  EXPECT_EQ(StoredLoans(),
+            (std::vector<std::string>{"7:" + std::to_string(DateFromYmd({2019, 5, 7})), "8:79999", "9:0"}));
+  EXPECT_EQ(Column(kReturns, 1), (std::vector<std::string>{"9"})) << "the returned loan left the list";
   CloseList(kReturns, "&Cierra");
 }
 
@@ -287,6 +295,32 @@ TEST_F(CribWindows, ACancelledPictureDialogKeepsThePath) {
       Rows<std::string>(Access::KVL09500, KVL09500::PKID_HERRAMIENTA, [] { return std::string(HER.KVL09509.Clip()); });
   EXPECT_EQ(paths, (std::vector<std::string>{"C:\\Fotos\\taladro.jpg"}));
   CloseList(kTools, "&Cierra");
+}
+
+// Deleting a loan asks first; one that has lines is kept by the data layer.
+TEST_F(CribWindows, DeletingALoan) {
+  StoreTool(1, "Llave");
+  StoreLoan(1, 0, 0, 1, {{1}});
+  StoreLoan(2, 0, 0, 1);
+  Open(BrowseKVL09600, kLoans);
+  for (int row : {1, 2}) {
+    SCOPED_TRACE(row);
+    KVL_OK(server->PickRow(kLoans, "?Browse:1", row));
+    ASSERT_TRUE(server->Settle());
+    KVL_OK(server->Press(kLoans, "&Elimina"));
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingMessage()->caption, "Confirmar Eliminación");
+    KVL_OK(server->Answer("Yes"));
+    ASSERT_TRUE(server->Settle());
+    if (row == 1) {
+      ASSERT_TRUE(server->WaitDialog());
+      EXPECT_EQ(server->PendingMessage()->caption, "Error de integridad referencial al eliminar un registro");
+      KVL_OK(server->Answer("OK"));
+      ASSERT_TRUE(server->Settle());
+    }
+  }
+  EXPECT_EQ(StoredLoans(), (std::vector<std::string>{"1:0"}));
+  CloseList(kLoans, "&Cierra");
 }
 
 }  // namespace
