@@ -6,7 +6,6 @@
 
 #include "common/catalog/catalog.h"
 #include "data/frame/globals.h"
-#include "maintenance/kvlman.h"
 #include "maintenance/tools/tools.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/error_class.h"
@@ -179,7 +178,7 @@ void UpdateKVL09610() {
     const int message = GLOBALREQUEST == Request::Insert ? Msg::InsertIllegal : Msg::DeleteIllegal;
     GLOBALREQUEST = 0;
     GLOBALRESPONSE = Response::Cancelled;
-    if (ErrorClass* errors = KvlManLoad().GlobalErrors()) errors->Throw(message);
+    Access::KVL09610->Errors().Throw(message);
     return;
   }
   OpenTables tables({Access::KVL09610});

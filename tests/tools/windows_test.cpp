@@ -323,5 +323,36 @@ TEST_F(CribWindows, DeletingALoan) {
   CloseList(kLoans, "&Cierra");
 }
 
+// The loan line's own form changes a line; it neither adds nor deletes one.
+TEST_F(CribWindows, TheLoanLinesFormOnlyChanges) {
+  StoreTool(1, "Llave");
+  StoreLoan(5, 0, 0, 1, {{1, 80010}});
+  for (BYTE request : {Request::Insert, Request::Delete}) {
+    SCOPED_TRACE(request);
+    ui::START([request] {
+      GLOBALREQUEST = request;
+      UpdateKVL09610();
+    });
+    ASSERT_TRUE(server->WaitDialog());
+    EXPECT_EQ(server->PendingMessage()->text, request == Request::Insert
+                                                  ? "Esta forma no puede ser usada para agregar un registro"
+                                                  : "Esta forma no puede ser usada para eliminar un registro");
+    KVL_OK(server->Answer("OK"));
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  }
+  ui::START([] {
+    OpenTables open({&*Access::KVL09610});
+    Fetch(KVL09610::PKPRESTAMO, {5, 1});
+    GLOBALREQUEST = Request::Change;
+    UpdateKVL09610();
+  });
+  ASSERT_TRUE(server->WaitWindow("Modifica"));
+  ASSERT_TRUE(server->Settle());
+  Type("Modifica", "DPHER:KVL09614", "03/05/2019");
+  Press("Modifica", "&Acepta");
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
+  EXPECT_EQ(StoredLines(), (std::vector<std::string>{"5:1/" + std::to_string(DateFromYmd({2019, 5, 3})) + "/0"}));
+}
+
 }  // namespace
 }  // namespace kvl::test
