@@ -23,11 +23,6 @@
 namespace kvl::test {
 namespace {
 
-namespace probe = ui::qt::probe;
-using ui::qt::testing::Eventually;
-using ui::qt::testing::ExpectTidy;
-using ui::qt::testing::OutputPath;
-
 void StoreLongRows() {
   StoreRow(Access::KVL01600, [] {
     COL.KVL01601 = 1;
@@ -64,23 +59,16 @@ class QtToolCribTest : public QtWindowsTest {
  protected:
   // The procedure run with the request, `position` first putting its row in
   // the buffers.
-  void ShowsTidily(const std::string& procedure, const std::string& title, BYTE request, const std::string& picture,
-                   std::function<void()> position = {}) {
-    ui::START([procedure, request, position] {
-      OpenTables open({&*Access::KVL09500, &*Access::KVL09600, &*Access::KVL09610});
-      if (position) position();
-      GLOBALREQUEST = request;
-      if (const ui::Procedure p = ui::FindProcedure(procedure)) p();
-    });
-    const ui::WindowId window = WaitWindow(title);
-    ASSERT_NE(window, 0u);
-    Settle();
-    ASSERT_TRUE(probe::SavePng(window, OutputPath(picture)));
-    ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));
-    ASSERT_TRUE(probe::PressCloseBox(window));
-    Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
-    for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-    ASSERT_TRUE(WaitClosed(title));
+  static void Shows(const std::string& procedure, const std::string& title, BYTE request, const std::string& picture,
+                    std::function<void()> position = {}) {
+    ShowsTidily(
+        [procedure, request, position] {
+          OpenTables open({&*Access::KVL09500, &*Access::KVL09600, &*Access::KVL09610});
+          if (position) position();
+          GLOBALREQUEST = request;
+          if (const ui::Procedure p = ui::FindProcedure(procedure)) p();
+        },
+        title, picture);
   }
 };
 
@@ -88,15 +76,15 @@ TEST_F(QtToolCribTest, ListsAndFormsShowTidily) {
   StoreLongRows();
   const auto loan = [] { Fetch(KVL09600::PKID_PRESTAMO, {999999999}); };
   Drive([&] {
-    ShowsTidily("BrowseKVL09500", "Herramientas", 0, "qt_list_BrowseKVL09500.png");
-    ShowsTidily("BrowseKVL09510", "Clasificaciones", 0, "qt_list_BrowseKVL09510.png");
-    ShowsTidily("BrowseKVL09600", "Préstamos de Herramientas", 0, "qt_list_BrowseKVL09600.png");
-    ShowsTidily("DevolucionPrestamos", "Devolución de Préstamos", 0, "qt_list_DevolucionPrestamos.png");
-    ShowsTidily("UpdateKVL09500", "Modifica Herramienta", Request::Change, "qt_form_UpdateKVL09500.png",
+    Shows("BrowseKVL09500", "Herramientas", 0, "qt_list_BrowseKVL09500.png");
+    Shows("BrowseKVL09510", "Clasificaciones", 0, "qt_list_BrowseKVL09510.png");
+    Shows("BrowseKVL09600", "Préstamos de Herramientas", 0, "qt_list_BrowseKVL09600.png");
+    Shows("DevolucionPrestamos", "Devolución de Préstamos", 0, "qt_list_DevolucionPrestamos.png");
+    Shows("UpdateKVL09500", "Modifica Herramienta", Request::Change, "qt_form_UpdateKVL09500.png",
                 [] { Fetch(KVL09500::PKID_HERRAMIENTA, {999999999}); });
-    ShowsTidily("UpdateKVL09600", "Modifica Préstamo", Request::Change, "qt_form_UpdateKVL09600.png", loan);
-    ShowsTidily("CapturaDevolucion", "Devolución de Préstamos", Request::Change, "qt_form_CapturaDevolucion.png", loan);
-    ShowsTidily("UpdateKVL09610", "Modifica", Request::Change, "qt_form_UpdateKVL09610.png",
+    Shows("UpdateKVL09600", "Modifica Préstamo", Request::Change, "qt_form_UpdateKVL09600.png", loan);
+    Shows("CapturaDevolucion", "Devolución de Préstamos", Request::Change, "qt_form_CapturaDevolucion.png", loan);
+    Shows("UpdateKVL09610", "Modifica", Request::Change, "qt_form_UpdateKVL09610.png",
                 [] { Fetch(KVL09610::PKPRESTAMO, {999999999, 999999999}); });
   });
 }
