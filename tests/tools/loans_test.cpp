@@ -92,7 +92,7 @@ TEST_F(LoanSave, TheLastLoanFollowsTheSavedLines) {
 // The loan a tool is in blocks it while that loan is open, even when its
 // own line for the tool is back; returned loans, the loan being edited and
 // lines of a loan that is gone do not.
-TEST_F(LoanSave, ATooLIsRefusedWhileAnotherOpenLoanHasIt) {
+TEST_F(LoanSave, AToolIsRefusedWhileAnotherOpenLoanHasIt) {
   StoreLoan(10, 0, 0, 1, {{1, 0, 79995}});     // open, its line of tool 1 back
   StoreLoan(11, 79999, 0, 1, {{2, 0, 79999}});  // returned
   StoreLoan(12, 0, 0, 1, {{3}});                // open
