@@ -128,4 +128,18 @@ void QtWindowsTest::ExpectWholeInFrame(const std::vector<WindowInFrame>& windows
   }
 }
 
+void QtWindowsTest::ShowsTidily(const std::function<void()>& start, const std::string& title,
+                                const std::string& picture) {
+  ui::START(start);
+  const ui::WindowId window = WaitWindow(title);
+  ASSERT_NE(window, 0u);
+  Settle();
+  ASSERT_TRUE(probe::SavePng(window, ui::qt::testing::OutputPath(picture)));
+  ASSERT_NO_FATAL_FAILURE(ui::qt::testing::ExpectTidy(window));
+  ASSERT_TRUE(probe::PressCloseBox(window));
+  ui::qt::testing::Eventually([&] { return probe::OpenWindows().empty() || !probe::Boxes().empty(); });
+  for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+  ASSERT_TRUE(WaitClosed(title));
+}
+
 }  // namespace kvl::test

@@ -53,6 +53,11 @@ class QtWindowsTest : public DataTest, protected ui::qt::testing::QtServerRunner
   // Each window in turn: opened inside a small screen's frame, checked tidy
   // and whole in the frame's room, then closed with the frame.
   void ExpectWholeInFrame(const std::vector<WindowInFrame>& windows);
+  // Runs `start` on a thread of its own (it calls the procedure, its row
+  // and request set first), waits for the window `title`, writes its
+  // picture, checks it tidy and closes it, saying yes to what it asks.
+  // Called from inside Drive.
+  static void ShowsTidily(const std::function<void()>& start, const std::string& title, const std::string& picture);
 
   WindowMessageSink boxes;
   Globals savedGlobals;
