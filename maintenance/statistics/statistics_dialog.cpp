@@ -36,10 +36,10 @@ statistics::WindowDeclaration Declaration() {
              {Role::Kind, "Tipo de Mtto:", {188, 7, 46, 10}, {236, 5, 56, 12}},
              {Role::Month, "Mes:", {298, 7, 18, 10}, {318, 5, 64, 12}},
              {Role::Year, "Año:", {388, 7, 18, 10}, {408, 5, 30, 12}},
-             {Role::AlphaParameter, "", {}, {40, 23, 40, 12}},
-             {Role::Parameter, "Parámetro:", {4, 25, 34, 10}, {40, 23, 40, 12}},
-             {Role::Find, "", {}, {82, 23, 14, 12}},
-             {Role::Description, "", {}, {100, 25, 200, 10}},
+             {Role::AlphaParameter, "", {}, {48, 23, 40, 12}},
+             {Role::Parameter, "Parámetro:", {4, 25, 42, 10}, {48, 23, 40, 12}},
+             {Role::Find, "", {}, {90, 23, 14, 12}},
+             {Role::Description, "", {}, {108, 25, 194, 10}},
              {Role::Selection, "Selección:", {306, 25, 38, 10}, {346, 23, 80, 12}}};
   w.kinds = {mstats::kAll, mstats::kInternal, mstats::kExternal};
   // The nouns in use, read each time the window opens.
