@@ -101,8 +101,10 @@ void BM_Mtto_ByDay(benchmark::State& state) {
 BENCHMARK(BM_Mtto_ByDay)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // For each key from..to, every order the first statement finds and, for
-// those in January 2009, the part lines the second finds by order.
-void RawEach(Data& d, const std::string& orders, long from, long to, benchmark::State& state, const char* name) {
+// those delivered in January 2009 (of the unit, when one is given), the part
+// lines the second finds by order.
+void RawEach(Data& d, const std::string& orders, long from, long to, benchmark::State& state, const char* name,
+             long unit = 0) {
   sqlite3_stmt* st = nullptr;
   sqlite3_stmt* lines = nullptr;
   sqlite3_prepare_v2(d.db, orders.c_str(), -1, &st, nullptr);
@@ -118,6 +120,7 @@ void RawEach(Data& d, const std::string& orders, long from, long to, benchmark::
         ++read;
         const long operation = sqlite3_column_int64(st, 1);
         if (operation < d.first || operation > d.first + 30 || sqlite3_column_int64(st, 2) == 0) continue;
+        if (unit != 0 && sqlite3_column_int64(st, 3) != unit) continue;
         sqlite3_bind_int64(lines, 1, sqlite3_column_int64(st, 0));
         read += kvl::bench::RawRows(lines);
         sqlite3_reset(lines);
@@ -133,15 +136,16 @@ void RawEach(Data& d, const std::string& orders, long from, long to, benchmark::
 
 void BM_Raw_ByUnit(benchmark::State& state) {
   Data& d = data();
-  RawEach(d, "SELECT KVL09801, KVL09802, KVL09804, * FROM " + d.schema + "\"KVL09800\" WHERE KVL09806 = ?1", 1,
-          kUnits, state, "Raw_ByUnit");
+  RawEach(d, "SELECT KVL09801, KVL09802, KVL09804, KVL09806, * FROM " + d.schema + "\"KVL09800\" WHERE KVL09806 = ?1",
+          1, kUnits, state, "Raw_ByUnit");
 }
 BENCHMARK(BM_Raw_ByUnit)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
 void BM_Raw_ByDay(benchmark::State& state) {
   Data& d = data();
-  RawEach(d, "SELECT KVL09801, KVL09802, KVL09804, * FROM " + d.schema + "\"KVL09800\" WHERE KVL09802 = ?1 AND "
-          "KVL09806 = 1", d.first, d.first + 30, state, "Raw_ByDay");
+  // The orders of each day by their date, the unit's kept.
+  RawEach(d, "SELECT KVL09801, KVL09802, KVL09804, KVL09806, * FROM " + d.schema + "\"KVL09800\" WHERE KVL09802 = ?1",
+          d.first, d.first + 30, state, "Raw_ByDay", 1);
 }
 BENCHMARK(BM_Raw_ByDay)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 
