@@ -7,6 +7,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/ui/thread.h"
 
 namespace kvl::statistics {
 
@@ -15,7 +16,7 @@ namespace {
 // The rows being built, found by key.
 class Rows {
  public:
-  explicit Rows(Queue<Row>& q) : q_(q) {}
+  Rows(Queue<Row>& q, const Member& member) : q_(q), member_(member) {}
 
   // The row of a key, made with its description when new.
   Row& Of(ULONG key, const std::string& description) {
@@ -29,11 +30,11 @@ class Rows {
     return rows_.back();
   }
 
-  static void Add(Row& r, const Number& amount, const Number& km, const Number& litres) {
+  void Add(Row& r, const Number& amount, const Number& count, const Number& quantity) const {
     r.QIMPORTE = Number(r.QIMPORTE) + amount;
-    r.QGASTOS = (Number(r.QGASTOS) + km).ToInteger<LONG>();
-    r.QREFAC = Number(r.QREFAC) + litres;
-    r.QMDEO = r.QREFAC.IsZero() ? Number(0) : Number(r.QGASTOS) / Number(r.QREFAC);
+    r.QGASTOS = (Number(r.QGASTOS) + count).ToInteger<LONG>();
+    r.QREFAC = Number(r.QREFAC) + quantity;
+    member_.Derive(r);
   }
 
   // Into the queue in ascending key order.
@@ -44,17 +45,18 @@ class Rows {
 
  private:
   Queue<Row>& q_;
+  const Member& member_;
   std::vector<Row> rows_;
   std::unordered_map<ULONG, std::size_t> index_;
 };
 
-// The sums of one day or one entity, exact: litres keep their three places.
+// The sums of one day or one entity, exact: quantities keep their places.
 struct Sums {
-  Number amount, km, litres;
+  Number amount, count, quantity;
   void Add(const Entry& e) {
     amount = amount + e.amount;
-    km = km + e.km;
-    litres = litres + e.litres;
+    count = count + e.count;
+    quantity = quantity + e.quantity;
   }
 };
 
@@ -107,6 +109,10 @@ std::string PeriodLabel(Period period) {
 }
 
 std::string Title(const std::string& base, const Parameters& p) {
+  return Title(base, p, text::Clip(p.selection) == "Unidad" ? "Unidad " : "");
+}
+
+std::string Title(const std::string& base, const Parameters& p, const std::string& prefix) {
   std::string t = base;
   switch (PeriodOf(p.period)) {
     case Period::Monthly: {
@@ -124,7 +130,7 @@ std::string Title(const std::string& base, const Parameters& p) {
   const std::string description(text::Clip(p.description));
   const std::string selection(text::Clip(p.selection));
   if (!description.empty())
-    t += (selection == "Unidad" ? ", Unidad " : ", ") + description;
+    t += ", " + prefix + description;
   else
     t += " por " + selection;
   return std::string(text::Truncate(t, 80));
@@ -139,14 +145,14 @@ std::string DayDescription(LONG date) {
 void Build(Member& member, const Parameters& p, Statistics& s) {
   const Period period = PeriodOf(p.period);
   const Range range = RangeOf(p);
-  s.ENCAB = Title(member.TitleBase(), p);
+  s.ENCAB = Title(member.TitleBase(), p, member.DescriptionPrefix(p));
   std::string label = PeriodLabel(period);
   s.QVENTAS.Free();
-  Rows rows(s.QVENTAS);
+  Rows rows(s.QVENTAS, member);
   if (period == Period::None) {
     member.All(p, [&](const Entry& e) {
       const ULONG year = static_cast<ULONG>(std::max(Year(e.date), 0));
-      Rows::Add(rows.Of(year, std::to_string(year)), e.amount, e.km, e.litres);
+      rows.Add(rows.Of(year, std::to_string(year)), e.amount, e.count, e.quantity);
     });
   } else if (p.EntityGiven()) {
     for (LONG day = range.from; day != 0 && day <= range.to; ++day) {
@@ -155,7 +161,7 @@ void Build(Member& member, const Parameters& p, Statistics& s) {
       const bool monthly = period == Period::Monthly;
       const ULONG key = static_cast<ULONG>(monthly ? Day(day) : Month(day));
       Row& r = rows.Of(key, monthly ? DayDescription(day) : std::string(kMonths[Month(day) - 1]));
-      Rows::Add(r, sums.amount, sums.km, sums.litres);
+      rows.Add(r, sums.amount, sums.count, sums.quantity);
     }
   } else {
     label = member.EntityLabel(p);
@@ -165,52 +171,73 @@ void Build(Member& member, const Parameters& p, Statistics& s) {
         entity.entries([&](const Entry& e) {
           if (e.date >= range.from && e.date <= range.to) sums.Add(e);
         });
-      if (!entity.keepEmpty && sums.amount.IsZero() && sums.km.IsZero()) return;
-      Rows::Add(rows.Of(entity.key, entity.description), sums.amount, sums.km, sums.litres);
+      if (!entity.keepEmpty && sums.amount.IsZero() && sums.count.IsZero()) return;
+      rows.Add(rows.Of(entity.key, entity.description), sums.amount, sums.count, sums.quantity);
     });
   }
   rows.Finish();
   s.ENCAB2 = label;
 }
 
-std::vector<Row> ChartOrder(const Queue<Row>& q) {
+Number ValueOf(const Row& r, Field f) {
+  switch (f) {
+    case Field::Key: return Number(r.QFECHA);
+    case Field::Amount: return r.QIMPORTE;
+    case Field::Count: return Number(r.QGASTOS);
+    case Field::Quantity: return r.QREFAC;
+    case Field::Derived: return r.QMDEO;
+    case Field::Profit: return r.QUTILIDAD;
+  }
+  return Number(0);
+}
+
+std::vector<Row> Sorted(const Queue<Row>& q, const std::vector<SortKey>& order) {
   std::vector<Row> rows;
   rows.reserve(q.Records());
   for (std::size_t i = 1; i <= q.Records(); ++i) rows.push_back(q.At(i));
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    const Number aa = a.QIMPORTE, ba = b.QIMPORTE, al = a.QREFAC, bl = b.QREFAC;
-    if (aa != ba) return aa > ba;
-    if (al != bl) return al > bl;
-    if (a.QGASTOS != b.QGASTOS) return a.QGASTOS > b.QGASTOS;
-    return a.QFECHA < b.QFECHA;
+  std::stable_sort(rows.begin(), rows.end(), [&](const Row& a, const Row& b) {
+    for (const SortKey& k : order) {
+      const Number x = ValueOf(a, k.field), y = ValueOf(b, k.field);
+      if (x != y) return k.descending ? x > y : x < y;
+    }
+    return false;
   });
   return rows;
 }
 
-void DrawChart(report::GraphClass& chart, const Statistics& s, const std::vector<Series>& series,
-               const std::string& valueTitle) {
+void DrawChart(report::GraphClass& graph, const Statistics& s, const Chart& chart) {
   using report::Rgb;
-  chart.Clear();
-  chart.GraphType(report::ChartType::Bar);
-  chart.Set3D(true);
-  chart.SetLegend(true);
-  chart.SetTitle(std::string(text::Clip(s.ENCAB.View())), report::Font{"Arial", 10, 700});
+  graph.Clear();
+  graph.GraphType(report::ChartType::Bar);
+  graph.Set3D(true);
+  graph.SetLegend(true);
+  graph.SetTitle(std::string(text::Clip(s.ENCAB.View())), report::Font{"Arial", 10, 700});
   const report::Font axisFont{"Arial", 8, 400};
-  chart.xAxis.title = std::string(text::Clip(s.ENCAB2.View()));
-  chart.xAxis.font = axisFont;
-  chart.xAxis.colour = Rgb(0, 0, 160);
-  chart.xAxis.picture = "@N02";
-  chart.xAxis.grid = true;
-  chart.yAxis.title = valueTitle;
-  chart.yAxis.font = axisFont;
-  chart.yAxis.colour = Rgb(0, 0, 160);
-  chart.yAxis.grid = true;
+  graph.xAxis.title = std::string(text::Clip(s.ENCAB2.View()));
+  graph.xAxis.font = axisFont;
+  graph.xAxis.colour = Rgb(0, 0, 160);
+  graph.xAxis.picture = "@N02";
+  graph.xAxis.grid = true;
+  graph.yAxis.title = chart.valueTitle;
+  graph.yAxis.font = axisFont;
+  graph.yAxis.colour = Rgb(0, 0, 160);
+  graph.yAxis.picture = chart.valuePicture;
+  graph.yAxis.grid = true;
   std::vector<std::size_t> ids;
-  for (const Series& x : series) ids.push_back(chart.GraphAdd(x.name, x.colour));
-  for (const Row& r : ChartOrder(s.QVENTAS)) {
-    const std::size_t cluster = chart.ClusterAdd(std::to_string(r.QFECHA));
-    for (std::size_t k = 0; k < series.size(); ++k) chart.NodeAdd(ids[k], cluster, series[k].value(r));
+  for (const Series& x : chart.series) ids.push_back(graph.GraphAdd(x.name, x.colour));
+  for (const Row& r : Sorted(s.QVENTAS, chart.order)) {
+    const std::size_t cluster = graph.ClusterAdd(std::to_string(r.QFECHA));
+    for (std::size_t k = 0; k < chart.series.size(); ++k) graph.NodeAdd(ids[k], cluster, chart.series[k].value(r));
   }
+}
+
+std::string TipText(const report::GraphClass& graph, const Chart& chart, const report::ChartHit& hit) {
+  const auto& series = graph.GetSeries();
+  if (hit.series >= series.size() || hit.cluster >= series[hit.series].nodes.size()) return {};
+  const auto& node = series[hit.series].nodes[hit.cluster];
+  const std::string value = node ? node->ToString() : std::string("0");
+  if (chart.tip == NodeTip::Value) return value;
+  return series[hit.series].name + " " + graph.Clusters()[hit.cluster] + " " + value;
 }
 
 namespace {
@@ -222,38 +249,42 @@ report::Getter Of(F f) {
 
 }  // namespace
 
+report::Getter ColumnValue(Field f) {
+  switch (f) {
+    case Field::Key: return Of([](const Row& r) { return r.QFECHA; });
+    case Field::Amount: return Of([](const Row& r) { return r.QIMPORTE; });
+    case Field::Count: return Of([](const Row& r) { return r.QGASTOS; });
+    case Field::Quantity: return Of([](const Row& r) { return r.QREFAC; });
+    case Field::Derived: return Of([](const Row& r) { return r.QMDEO; });
+    case Field::Profit: break;
+  }
+  return Of([](const Row& r) { return r.QUTILIDAD; });
+}
+
+report::Getter DescriptionValue() {
+  return Of([](const Row& r) { return std::string(text::Clip(r.QDESCRIP.View())); });
+}
+
 report::Band& BuildReport(report::Report<Row>& report, const Statistics& s, const ReportSettings& settings) {
-  using report::HAlign;
   using report::TotalKind;
   report.SetName(settings.name);
   const report::Units w = settings.page ? settings.page(report, s) : 10000;
-  const report::Font font{"Arial", 7}, bold{"Arial", 7, 700};
   const std::string label(text::Clip(s.ENCAB2.View()));
-  const std::vector<report::Column> columns = {
-      {label, 0, 700, "n_6b", Of([](const Row& r) { return r.QFECHA; }), HAlign::Right, TotalKind::None, "",
-       0, HAlign::Left},
-      {"", 800, 3300, "s50", Of([](const Row& r) { return std::string(text::Clip(r.QDESCRIP.View())); })},
-      {"Importe", 4200, 1100, "n-14.2", Of([](const Row& r) { return r.QIMPORTE; }), HAlign::Right,
-       TotalKind::Sum, "Importe"},
-      {"Litros", 5400, 1100, "n-14.3", Of([](const Row& r) { return r.QREFAC; }), HAlign::Right, TotalKind::Sum,
-       "Litros"},
-      {"Kms.", 6600, 700, "n-8", Of([](const Row& r) { return r.QGASTOS; }), HAlign::Right, TotalKind::Sum,
-       "Kms"},
-      {"Rendimiento", 7400, 1000, "n-13.4", Of([](const Row& r) { return r.QMDEO; }), HAlign::Right}};
-  report::AddCaptions(report.PageHeader(), columns, {{.y = settings.captionsY, .font = bold}},
+  const std::vector<report::Column> columns = settings.columns(label);
+  report::AddCaptions(report.PageHeader(), columns, {{.y = settings.captionsY, .font = settings.bold}},
                       report::CaptionBox::Text);
 
   report::Band& detail = report.AddDetail("Detalle", 0);
-  detail.SetFont(font);
+  detail.SetFont(settings.font);
   report::AddValues(detail, columns, {.y = 20, .within = w});
   report::FitHeight(detail);
 
   // After the last line: the label, the rows counted and the sums.
   report::Band& footer = report.ReportFooter();
-  footer.SetFont(bold);
-  footer.Add(report::Control::HLine(0, 20, 8400));
+  footer.SetFont(settings.bold);
+  footer.Add(report::Control::HLine(0, 20, settings.rule));
   report::AddCaptions(footer, {{.caption = label, .x = 0}}, {{.y = 60}});
-  footer.Add(report::Control::Str({2600, 60, 600, 150}, {}, "n_6", HAlign::Right)
+  footer.Add(report::Control::Str(settings.count, {}, "n_6", report::HAlign::Right)
                  .Totalled(TotalKind::Count)
                  .Named("Cuenta"));
   report::AddTotals(footer, columns, {.y = 60, .h = 150});
@@ -267,6 +298,14 @@ report::ReportRunResult PrintReport(const Statistics& s, const ReportSettings& s
   report::Band& detail = BuildReport(report, s, settings);
   Queue<Row> rows = s.QVENTAS;
   return report::RunQueueReport(report, detail, rows, ui, printer, run);
+}
+
+int StartReport(const Statistics& s, Statistics& (*data)(), void (*report)(), const std::string& name) {
+  // The copy travels with the thread: a later build of the window leaves it.
+  return ui::START([copy = s, data, report] {
+    data() = copy;
+    report();
+  }, 25000, name);
 }
 
 }  // namespace kvl::statistics

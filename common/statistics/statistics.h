@@ -1,12 +1,15 @@
 // The statistics windows' pattern: for a period (all years, one month, one
 // year) and a selection of entities (or one entity given), one row per year,
-// day, month or entity with the amount, kilometres, litres and yield of the
-// entries that fall into it; the title and grouping label of a run; the
-// chart drawn from the rows; the report page of the rows.
+// day, month or entity with the sums of the entries that fall into it (an
+// amount, a count and a quantity, and a figure the member derives from
+// them); the title and grouping label of a run; the charts drawn from the
+// rows; the report page of the rows.
 //
 // A member gives its source of entries (Member): which entries pass its
 // filter, the entries of one day, and the entities of a selection with their
-// entries. Everything else is built here once.
+// entries; and declares its charts (Chart) and report columns
+// (ReportSettings). Everything else is built here once; the window is
+// statistics_window.h.
 //
 // Namespace kvl::statistics.
 #pragma once
@@ -21,6 +24,7 @@
 #include "runtime/core/str.h"
 #include "runtime/core/types.h"
 #include "runtime/report/chart.h"
+#include "runtime/report/columns.h"
 #include "runtime/report/procedure.h"
 
 namespace kvl::statistics {
@@ -37,9 +41,9 @@ struct Row {
   ULONG QFECHA = 0;            // key: day, month, year or entity key; unique
   Decimal<11, 2> QIMPORTE;     // amount
   Str<50> QDESCRIP;            // description
-  LONG QGASTOS = 0;            // kilometres
-  Decimal<11, 3> QREFAC;       // litres
-  Decimal<11, 4> QMDEO;        // yield: kilometres per litre, 0 without litres
+  LONG QGASTOS = 0;            // the count: kilometres, days
+  Decimal<11, 3> QREFAC;       // the quantity: litres, parts
+  Decimal<11, 4> QMDEO;        // derived by the member: yield, labour
   Decimal<11, 2> QUTILIDAD;    // profit (members that have one)
 };
 
@@ -73,10 +77,11 @@ struct Range {
 };
 Range RangeOf(const Parameters& p);
 
-// What one entry adds to its row.
+// What one entry adds to its row: amount to QIMPORTE, count to QGASTOS,
+// quantity to QREFAC.
 struct Entry {
   LONG date = 0;
-  Number amount, km, litres;
+  Number amount, count, quantity;
 };
 using Visit = std::function<void(const Entry&)>;
 
@@ -96,6 +101,10 @@ class Member {
   virtual ~Member() = default;
   // The title's start ("Consumo de Combustible Interno").
   virtual std::string TitleBase() const = 0;
+  // What stands before the entity's description in the title ("Unidad ").
+  virtual std::string DescriptionPrefix(const Parameters& p) const = 0;
+  // The member's figure of a row, set again whenever the row's sums change.
+  virtual void Derive(Row& row) const = 0;
   // The grouping label of a selection's entities ("Unidades").
   virtual std::string EntityLabel(const Parameters& p) const = 0;
   // Every entry that passes the member's filter, in its stored order.
@@ -106,7 +115,10 @@ class Member {
   virtual void Entities(const Parameters& p, const EntityVisit& visit) = 0;
 };
 
-// The title (up to 80 characters) and grouping label of a run.
+// The title (up to 80 characters) and grouping label of a run; prefix
+// stands before the entity's description.
+std::string Title(const std::string& base, const Parameters& p, const std::string& prefix);
+// With "Unidad " before a unit's description.
 std::string Title(const std::string& base, const Parameters& p);
 std::string PeriodLabel(Period period);
 // "Lunes 05 de Enero de 2009".
@@ -115,21 +127,41 @@ std::string DayDescription(LONG date);
 // Empties the rows and fills them for the parameters, with title and label.
 void Build(Member& member, const Parameters& p, Statistics& s);
 
-// The rows as the chart takes them: descending amount, litres, kilometres,
-// then ascending key.
-std::vector<Row> ChartOrder(const Queue<Row>& rows);
+// A figure of a row, for sorting.
+enum class Field { Key, Amount, Count, Quantity, Derived, Profit };
+Number ValueOf(const Row& r, Field f);
+struct SortKey {
+  Field field;
+  bool descending;
+};
+// The rows sorted by the keys, ties keeping their order.
+std::vector<Row> Sorted(const Queue<Row>& rows, const std::vector<SortKey>& order);
 
-// One series of the chart: its name, colour and value of a row.
+// One series of a chart: its name, colour and value of a row.
 struct Series {
   std::string name;
   report::Colour colour;
   std::function<Number(const Row&)> value;
 };
 
-// The column chart of the rows: its settings (title, axes, 3D bars, grid,
-// legend) and one cluster per row in chart order, named by the key.
-void DrawChart(report::GraphClass& chart, const Statistics& s, const std::vector<Series>& series,
-               const std::string& valueTitle);
+// What the text for the node under the mouse shows.
+enum class NodeTip { Value, SeriesNodeAndValue };
+
+// A column chart of the rows, as a member declares it.
+struct Chart {
+  std::string choice;  // what the window's chart choice names it (blank: the only chart)
+  std::vector<Series> series;
+  std::vector<SortKey> order;  // of the rows before drawing
+  std::string valueTitle;
+  std::string valuePicture;  // of the value axis' labels (blank: plain)
+  NodeTip tip = NodeTip::Value;
+};
+
+// The chart's settings (title, axes, 3D bars, grid, legend) and one cluster
+// per row in the chart's order, named by the key.
+void DrawChart(report::GraphClass& graph, const Statistics& s, const Chart& chart);
+// The text for a node of the chart drawn last.
+std::string TipText(const report::GraphClass& graph, const Chart& chart, const report::ChartHit& hit);
 
 // The report of the rows: heading with the title and the grouping label
 // over the key column, one line per row, the count and totals after the
@@ -140,9 +172,23 @@ struct ReportSettings {
   // returns the body's width; the captions go from captionsY down.
   std::function<report::Units(report::ReportEngine&, const Statistics&)> page;
   report::Units captionsY = 0;
+  // The member's columns; the first caption is the grouping label.
+  std::function<std::vector<report::Column>(const std::string& label)> columns;
+  report::Font font{"Arial", 7}, bold{"Arial", 7, 700};
+  report::Units rule = 8400;  // the width of the rule over the totals
+  report::Rect count{2600, 60, 600, 150};  // where the count of lines prints
 };
+// The getter of a row's value for a report column.
+report::Getter ColumnValue(Field f);
+// The getter of a row's description.
+report::Getter DescriptionValue();
 report::Band& BuildReport(report::Report<Row>& report, const Statistics& s, const ReportSettings& settings);
 report::ReportRunResult PrintReport(const Statistics& s, const ReportSettings& settings, report::ReportUi& ui,
                                     report::PrinterDevice& printer, const report::ReportRunSettings& run);
+
+// Starts a report on a thread of its own with a copy of the statistics taken
+// now: the thread's data() gets the copy and report() prints it, so the
+// window may build again meanwhile. The new thread's number.
+int StartReport(const Statistics& s, Statistics& (*data)(), void (*report)(), const std::string& name);
 
 }  // namespace kvl::statistics

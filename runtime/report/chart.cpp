@@ -41,7 +41,7 @@ bool IsWholeNumber(std::string_view s) {
 
 }  // namespace
 
-GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps) {
+GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps, const Number& least) {
   Number lo = low < Number(0) ? low : Number(0);
   Number hi = high > Number(0) ? high : Number(0);
   if (steps < 1) steps = 1;
@@ -51,6 +51,7 @@ GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps) {
     s.low = Number(0);
     s.high = Number(1);
     s.step = Number::FromScaled(2, 1);  // 0.2
+    if (s.step < least) s.step = s.high = least;
     return s;
   }
   // The smallest 1, 2 or 5 × 10^k whose `steps` steps cover the range.
@@ -67,6 +68,7 @@ GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps) {
     }
   }
   if (!found) step = range;
+  if (step < least) step = least;
   // Bounds on whole steps.
   auto floorSteps = [&](const Number& v) {
     Number q = Int(v / step);
@@ -178,8 +180,10 @@ void GraphClass::Draw(Page& page, Rect area) {
   if (legend_ && !series_.empty()) bottom -= 250;
   if (!xAxis.title.empty()) bottom -= labelH + 40;
   const Units clusterLabels = labelH + 60;
-  const Rect plot{area.x + 900, top, std::max<Units>(area.w - 1000, 1),
-                  std::max<Units>(bottom - clusterLabels - top, 1)};
+  // Bars drawn with depth keep room above the plot for it.
+  const Units depthRoom = threeD_ ? std::max<Units>((bottom - clusterLabels - top) / 20, 1) : 0;
+  const Rect plot{area.x + 900, top + depthRoom, std::max<Units>(area.w - 1000, 1),
+                  std::max<Units>(bottom - clusterLabels - top - depthRoom, 1)};
 
   // Scale over every node.
   std::optional<Number> lo, hi;
@@ -189,7 +193,9 @@ void GraphClass::Draw(Page& page, Rect area) {
         if (!lo || *n < *lo) lo = *n;
         if (!hi || *n > *hi) hi = *n;
       }
-  scale_ = NiceScale(lo.value_or(Number()), hi.value_or(Number()));
+  // A picture without decimals labels whole steps only.
+  const bool whole = !yAxis.picture.empty() && yAxis.picture.find('.') == std::string::npos;
+  scale_ = NiceScale(lo.value_or(Number()), hi.value_or(Number()), 5, whole ? Number(1) : Number(0));
   auto yOf = [&](const Number& v) { return plot.Bottom() - Place(v, scale_, plot.h); };
 
   // Value axis: labels and grid lines on every step.
@@ -239,7 +245,8 @@ void GraphClass::Draw(Page& page, Rect area) {
                        std::max<Units>(std::abs(zeroY - y), 1)};
         if (threeD_) {
           // The depth behind the bar, up and to the right, in a darker shade.
-          const Units depth = std::max<Units>(barW / 3, 1);
+          // A wide bar (few clusters) keeps its depth inside the room left for it.
+          const Units depth = std::max<Units>(std::min<Units>(barW / 3, depthRoom), 1);
           page.Add(BoxItem{{bar.x + depth, bar.y - depth, bar.w, bar.h}, 5, axis, Darker(series_[s].colour), false});
         }
         page.Add(BoxItem{bar, 5, axis, series_[s].colour, false});

@@ -117,8 +117,9 @@ class GraphClass {
 };
 
 // A round scale covering low..high (always including 0) in about `steps`
-// steps of 1, 2 or 5 times a power of ten.
-GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps = 5);
+// steps of 1, 2 or 5 times a power of ten, none smaller than least (1 for
+// labels of whole numbers).
+GraphClass::Scale NiceScale(const Number& low, const Number& high, int steps = 5, const Number& least = Number(0));
 
 // Fills a chart from a statistics queue: for each row, in the queue's order,
 // the cluster named by clusterName(row), and in each series the node

@@ -67,6 +67,41 @@ TEST(Chart, NiceScales) {
   }
 }
 
+TEST(Chart, WholeNumberLabelsStepByWholeNumbers) {
+  struct Case {
+    const char* high;
+    const char* expectHigh;
+    const char* expectStep;
+  };
+  for (const Case& c : {Case{"1", "1", "1"}, Case{"0", "1", "1"}, Case{"3", "3", "1"}, Case{"12", "15", "5"}}) {
+    const auto s = NiceScale(Number(0), Number::Parse(c.high), 5, Number(1));
+    EXPECT_TRUE(s.high == Number::Parse(c.expectHigh)) << c.high << ": high " << s.high.ToString();
+    EXPECT_TRUE(s.step == Number::Parse(c.expectStep)) << c.high << ": step " << s.step.ToString();
+  }
+  // Drawn with a picture of whole numbers, no label repeats.
+  GraphClass chart;
+  chart.yAxis.picture = "@N4";
+  chart.NodeAdd(chart.GraphAdd("Días", Rgb(255, 255, 0)), chart.ClusterAdd("1"), Number(1));
+  Page page;
+  chart.Draw(page, {500, 500, 7500, 5000});
+  EXPECT_EQ(chart.LastScale().step, Number(1));
+}
+
+TEST(Chart, TheDepthOfOneWideBarStaysInsideTheChart) {
+  GraphClass chart;
+  chart.SetTitle("Mantenimiento");
+  chart.Set3D(true);
+  chart.NodeAdd(chart.GraphAdd("Días", Rgb(255, 255, 0)), chart.ClusterAdd("1"), Number(5));
+  Page page;
+  const Rect area{500, 500, 7500, 5000};
+  chart.Draw(page, area);
+  for (const Item& i : page.Items())
+    if (const auto* b = std::get_if<BoxItem>(&i)) {
+      EXPECT_GE(b->box.y, area.y + 300) << "over the title";
+      EXPECT_LE(b->box.x + b->box.w, area.x + area.w);
+    }
+}
+
 TEST(Chart, BarsInProportionAndDrillDown) {
   struct Drilled : GraphClass {
     std::vector<ChartHit> hits;

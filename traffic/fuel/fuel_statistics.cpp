@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/catalog/catalog.h"
+#include "common/statistics/sources.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
@@ -29,20 +30,9 @@ using statistics::Entry;
 using statistics::Parameters;
 using statistics::Visit;
 
-constexpr int kPage = 1000;
-constexpr const char* kReportName = "ReporteEstaCombustible";
+using statistics::ForEachRecord;
 
-// Every record of a table in a key's order, a page at a time, each seen in
-// the table's buffer.
-void ForEachRecord(FileManager& file, const storage::KeyDesc& key, const std::function<void()>& each) {
-  if (file.UseFile() != Level::Benign) return;
-  if (!file.File().set(&key)) return;
-  while (file.File().nextPage(kPage, [&] {
-    each();
-    return true;
-  }) == kPage) {
-  }
-}
+constexpr const char* kReportName = "ReporteEstaCombustible";
 
 Entry EntryOf(const KVL03940& n) {
   // The note's kilometres count its last reading too (+1).
@@ -58,6 +48,15 @@ class FuelMember : public statistics::Member {
     if (type_ == kInternal) return "Consumo de Combustible Interno";
     if (type_ == kExternal) return "Consumo de Combustible Externo";
     return "Consumo de Combustible";
+  }
+
+  std::string DescriptionPrefix(const Parameters& p) const override {
+    return text::Clip(p.selection) == "Unidad" ? "Unidad " : "";
+  }
+
+  // The yield: kilometres per litre, 0 without litres.
+  void Derive(statistics::Row& r) const override {
+    r.QMDEO = r.QREFAC.IsZero() ? Number(0) : Number(r.QGASTOS) / Number(r.QREFAC);
   }
 
   std::string EntityLabel(const Parameters& p) const override {
@@ -164,23 +163,10 @@ class FuelMember : public statistics::Member {
     }
   }
 
-  // Suppliers keyed by number; one without a number (an alphanumeric
-  // installation's) gets a key of its own after the highest number, in key
-  // order, so no two rows share one.
+  // Suppliers keyed by number; one without a number has a key of its own.
   void Suppliers(const statistics::EntityVisit& visit) {
-    struct Supplier {
-      ULONG number;
-      std::string alpha, name;
-    };
-    std::vector<Supplier> suppliers;
-    ULONG highest = 0;
-    ForEachRecord(*Access::KVL00400, KVL00400::PKID_PROVEEDOR, [&] {
-      suppliers.push_back({PRO.KVL00401, std::string(PRO.KVL00401A.View()), text::Clipped(PRO.KVL00402.View())});
-      highest = std::max(highest, PRO.KVL00401);
-    });
-    ULONG next = highest;
-    for (const Supplier& s : suppliers) {
-      Entity e{s.number != 0 ? s.number : ++next, s.name, false, {}};
+    for (const statistics::Supplier& s : statistics::Suppliers()) {
+      Entity e{s.key, s.name, false, {}};
       e.entries = NotesBy(KVL03940::FKID_PROVEEDOR, 2, [number = s.number, alpha = s.alpha] {
         CVIA.KVL03951 = number;
         CVIA.KVL03952 = alpha;
@@ -220,17 +206,22 @@ void Build(const Selection& s, statistics::Statistics& out) {
   statistics::Build(member, s.p, out);
 }
 
-const std::vector<statistics::Series>& ChartSeries() {
+const statistics::Chart& Chart() {
   using report::Rgb;
-  static const std::vector<statistics::Series> series = {
-      {"Importe", Rgb(0, 0, 255), [](const statistics::Row& r) { return Number(r.QIMPORTE); }},
-      {"Litros", Rgb(255, 255, 0), [](const statistics::Row& r) { return Number(r.QREFAC); }},
-      {"Kms.", Rgb(0, 128, 0), [](const statistics::Row& r) { return Number(r.QGASTOS); }}};
-  return series;
+  using statistics::Field;
+  static const statistics::Chart chart{
+      .series = {{"Importe", Rgb(0, 0, 255), [](const statistics::Row& r) { return Number(r.QIMPORTE); }},
+                 {"Litros", Rgb(255, 255, 0), [](const statistics::Row& r) { return Number(r.QREFAC); }},
+                 {"Kms.", Rgb(0, 128, 0), [](const statistics::Row& r) { return Number(r.QGASTOS); }}},
+      .order = {{Field::Amount, true}, {Field::Quantity, true}, {Field::Count, true}, {Field::Key, false}},
+      .valueTitle = "Importe"};
+  return chart;
 }
 
+const std::vector<statistics::Series>& ChartSeries() { return Chart().series; }
+
 void DrawChart(report::GraphClass& chart, const statistics::Statistics& s) {
-  statistics::DrawChart(chart, s, ChartSeries(), "Importe");
+  statistics::DrawChart(chart, s, Chart());
 }
 
 statistics::Statistics& Data() {
@@ -254,6 +245,19 @@ statistics::ReportSettings Settings() {
     page.below = 300;
     return traffic::BuildRunPage(report, page);
   };
+  settings.columns = [](const std::string& label) {
+    using report::HAlign;
+    using report::TotalKind;
+    using statistics::ColumnValue;
+    using statistics::Field;
+    return std::vector<report::Column>{
+        {label, 0, 700, "n_6b", ColumnValue(Field::Key), HAlign::Right, TotalKind::None, "", 0, HAlign::Left},
+        {"", 800, 3300, "s50", statistics::DescriptionValue()},
+        {"Importe", 4200, 1100, "n-14.2", ColumnValue(Field::Amount), HAlign::Right, TotalKind::Sum, "Importe"},
+        {"Litros", 5400, 1100, "n-14.3", ColumnValue(Field::Quantity), HAlign::Right, TotalKind::Sum, "Litros"},
+        {"Kms.", 6600, 700, "n-8", ColumnValue(Field::Count), HAlign::Right, TotalKind::Sum, "Kms"},
+        {"Rendimiento", 7400, 1000, "n-13.4", ColumnValue(Field::Derived), HAlign::Right}};
+  };
   return settings;
 }
 
@@ -269,11 +273,7 @@ report::ReportRunResult Print(const statistics::Statistics& s, report::ReportUi&
 }
 
 int StartReport(const statistics::Statistics& s) {
-  // The copy travels with the thread: a later build of the window leaves it.
-  return ui::START([copy = s] {
-    Data() = copy;
-    ReporteEstaCombustible();
-  }, 25000, kReportName);
+  return statistics::StartReport(s, Data, ReporteEstaCombustible, kReportName);
 }
 
 }  // namespace kvl::fuelstats

@@ -32,7 +32,9 @@ struct Selection {
 // partners and suppliers must be open on the calling thread.
 void Build(const Selection& s, statistics::Statistics& out);
 
-// The fuel chart's series, in order: "Importe", "Litros", "Kms.".
+// The fuel chart: series "Importe", "Litros", "Kms." in that order, rows by
+// descending amount, litres and kilometres, then ascending key.
+const statistics::Chart& Chart();
 const std::vector<statistics::Series>& ChartSeries();
 void DrawChart(report::GraphClass& chart, const statistics::Statistics& s);
 
