@@ -16,6 +16,7 @@
 #include "tables/catalogs.h"
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
+#include "warehouse/article_bound.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/lookups.h"
 #include "warehouse/stock_report.h"
@@ -125,20 +126,8 @@ void ParametrosExistencia() {
   };
   // An article typed, or picked with the button, and its description.
   const auto takeArticle = [&](ui::Window& w, bool last, bool button) {
-    ULONG& number = last ? s.to : s.from;
-    std::string& key = last ? s.toKey : s.fromKey;
-    std::string& shown = last ? toText : fromText;
-    if (button) w.Update();
-    const bool typed = s.numeric ? number != 0 : !text::Clip(key).empty();
-    if (button || typed) {
-      const std::string chosen = Clipped(button ? ValidaArticulo(0, "") : s.numeric ? ValidaArticulo(number, "")
-                                                                                    : ValidaArticulo(0, key));
-      number = !chosen.empty() && s.numeric ? ART.KVL05101 : 0;
-      key = !chosen.empty() && !s.numeric ? Clipped(ART.KVL05101A.View()) : std::string();
-    }
-    const bool any = number != 0 || !text::Clip(key).empty();
-    shown = any ? Clipped(BuscaArticulo(number, key)) : last ? "Final" : "Inicial";
-    w.Display();
+    TakeArticleBound(w, s.numeric, last ? s.to : s.from, last ? s.toKey : s.fromKey, last ? toText : fromText,
+                     last ? "Final" : "Inicial", button);
   };
   dialog.accepted = [&](ui::ControlId id, ui::Window& w) {
     switch (id) {

@@ -15,12 +15,15 @@
 namespace kvl::stock {
 
 struct ArticleLine {
+  Article article;
   ULONG movement = 0, line = 0;
   Units quantity;
   Money unitCost, total;
   // The header and its type were both found; without them the fields below
   // are blank and the line counts nothing.
   bool found = false;
+  // The header was found: its date and type are then set, found or not.
+  bool header = false;
   ULONG date = 0, warehouse = 0, type = 0;
   std::string nature;
   ULONG order = 0;       // "Orden para el recosteo:"
@@ -30,5 +33,8 @@ struct ArticleLine {
 // Calls each with every line of the article (number and key both equal),
 // in the order of the lines' article key (then stored order).
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each);
+// The same for every line of every article, in the order of the lines'
+// article key, read in pages.
+void EveryLine(const std::function<void(const ArticleLine&)>& each);
 
 }  // namespace kvl::stock
