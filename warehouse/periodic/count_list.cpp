@@ -178,11 +178,11 @@ const Member& InventarioFisico() {
     using ui::Align;
     c.columns = {{"Refacción", 40, Align::Right, "n_9", Own(F::KVL05421)},
                  {"Refacción", 0, Align::Left, "s15", Own(F::KVL05421A)},
-                 {"Descripción", 200, Align::Left, "s50", Own(F::KVL05422)},
+                 {"Descripción", 130, Align::Left, "s50", Own(F::KVL05422)},
                  {"Fecha", 48, Align::Right, "d06b", Own(F::KVL05424)},
-                 {"Existencia Teórica", 64, Align::Right, "n-14.3", Own(F::KVL05425)},
-                 {"Existencia Física", 64, Align::Right, "n-14.3", Own(F::KVL05426)},
-                 {"Diferencia", 64, Align::Right, "n-14.3", Own(F::KVL05428)},
+                 {"Existencia Teórica", 56, Align::Right, "n-14.3", Own(F::KVL05425)},
+                 {"Existencia Física", 56, Align::Right, "n-14.3", Own(F::KVL05426)},
+                 {"Diferencia", 56, Align::Right, "n-14.3", Own(F::KVL05428)},
                  {"¿ Acumula ?", 40, Align::Right, "n1", Own(F::KVL05427)},
                  {"Almacen", 0, Align::Right, "n_3", Own(F::KVL05423)}};
     c.tabs = {{"&1) Por Refacción", &KVL05420::AKID_NREFACCION, "Identificador:", "n_9b", LocatorKind::Incremental},
