@@ -217,20 +217,17 @@ TEST_F(CountTest, TheDifferencesButtonAndTheReportTitle) {
   EXPECT_EQ(server->Text(kList, "&Todos").text, "&Todos");
   // The report prints what the list shows, under a title that says so.
   const std::vector<std::string> differences = PrintReport(kList);
-  const auto has = [](const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
-  };
-  EXPECT_TRUE(has(differences, "Reporte de Inventario Físico vs Teórico en orden numérico, sólo diferencias"));
-  EXPECT_TRUE(has(differences, "Refacción 2"));
-  EXPECT_FALSE(has(differences, "Refacción 1"));
+  EXPECT_TRUE(Has(differences, "Reporte de Inventario Físico vs Teórico en orden numérico, sólo diferencias"));
+  EXPECT_TRUE(Has(differences, "Refacción 2"));
+  EXPECT_FALSE(Has(differences, "Refacción 1"));
   KVL_OK(server->Press(kList, "&Todos"));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(server->RowCount(kList, "?Browse:1"), 3);
   KVL_OK(server->PickTab(kList, "&2) Por Descripción"));
   ASSERT_TRUE(server->Settle());
   const std::vector<std::string> all = PrintReport(kList);
-  EXPECT_TRUE(has(all, "Reporte de Inventario Físico vs Teórico en orden alfabético"));
-  EXPECT_TRUE(has(all, "Refacción 1"));
+  EXPECT_TRUE(Has(all, "Reporte de Inventario Físico vs Teórico en orden alfabético"));
+  EXPECT_TRUE(Has(all, "Refacción 1"));
   KVL_OK(server->Press(kList, "&Cierra"));
 
   EXPECT_EQ(physical::ReportTitle(false, false), "Reporte de Inventario Físico vs Teórico en orden numérico");

@@ -36,32 +36,9 @@ class PeriodicWindowsTest : public PeriodicTest {
     ASSERT_TRUE(server->WaitWindow(title));
     ASSERT_TRUE(server->Settle());
   }
-  // The report the run prints, printed without preview: its texts.
-  std::vector<std::string> Printed() {
-    std::size_t before;
-    {
-      std::lock_guard l(printed.lock);
-      before = printed.jobs.size();
-    }
-    EXPECT_TRUE(server->WaitWindow("Preliminar"));
-    EXPECT_TRUE(server->Press("Preliminar", "&No").ok);
-    for (int i = 0; i < 500; ++i) {
-      {
-        std::lock_guard l(printed.lock);
-        if (printed.jobs.size() > before) {
-          std::vector<std::string> texts;
-          for (const report::Page& p : printed.jobs.back())
-            for (const std::string& t : p.Texts()) texts.emplace_back(text::Clip(text::TrimLeft(t)));
-          return texts;
-        }
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ADD_FAILURE() << "nothing printed";
-    return {};
-  }
-  static bool Has(const std::vector<std::string>& texts, const std::string& t) {
-    return std::find(texts.begin(), texts.end(), t) != texts.end();
+  // The report the run started, printed without preview: its texts.
+  std::vector<std::string> Printed(const std::string& title) {
+    return PrintListReport(*server, printed, title, "Preliminar", "");
   }
 };
 
@@ -80,7 +57,7 @@ TEST_F(PeriodicWindowsTest, TheClosingRefusesADateAndPrintsWhatItFinds) {
   KVL_OK(server->Type(kClosing, "LOC:CIERRE", "10/01/2020"));
   KVL_OK(server->Press(kClosing, "&Acepta"));
   EXPECT_EQ(Box().text, stockcheck::kInconsistent);
-  const std::vector<std::string> texts = Printed();
+  const std::vector<std::string> texts = Printed(kClosing);
   EXPECT_TRUE(Has(texts, "Reporte de inconsistencias en la información registrada"));
   EXPECT_TRUE(Has(texts, "De la refaccion Inicial a la Final"));
   EXPECT_TRUE(Has(texts, "Las entradas y salidas de la refacción 2 no coinciden con los Movimientos"));
@@ -106,7 +83,7 @@ TEST_F(PeriodicWindowsTest, TheReviewRefusesARangeAndKeepsItsWindow) {
 
   KVL_OK(server->Press(kReview, "Revisión"));
   EXPECT_EQ(Box().text, stockcheck::kInconsistent);
-  const std::vector<std::string> texts = Printed();
+  const std::vector<std::string> texts = Printed(kReview);
   EXPECT_TRUE(Has(texts, "De la refaccion         2 a la Final"));
   ASSERT_TRUE(server->Settle());
   EXPECT_TRUE(server->IsOpen(kReview));
