@@ -16,6 +16,7 @@
 #include "tables/catalogs.h"
 #include "tables/stock.h"
 #include "tables/warehouse_movements.h"
+#include "warehouse/article_bound.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/lookups.h"
 #include "warehouse/reports/window.h"
@@ -120,8 +121,8 @@ void ParametrosExistencia() {
   };
   // An article typed, or picked with the button, and its description.
   const auto takeArticle = [&](ui::Window& w, bool last, bool button) {
-    whreports::TakeArticleEnd(w, s.numeric, last, button, last ? s.to : s.from, last ? s.toKey : s.fromKey,
-                              last ? toText : fromText);
+    TakeArticleBound(w, s.numeric, last ? s.to : s.from, last ? s.toKey : s.fromKey, last ? toText : fromText,
+                     last ? "Final" : "Inicial", button);
   };
   dialog.accepted = [&](ui::ControlId id, ui::Window& w) {
     switch (id) {

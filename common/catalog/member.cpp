@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/plain_form.h"
 #include "common/catalog/fields.h"
 #include "common/nouns/nouns.h"
 #include "runtime/core/text.h"
@@ -65,6 +66,17 @@ Member QueueReport(AccessRef table, RelateRef relate) {
   Member m{table, relate};
   m.canInsert = m.canChange = m.canDelete = false;
   return m;
+}
+
+Member PlainForm(AccessRef table, RelateRef relate) {
+  Member c{table, relate};
+  c.listProcedure.clear();
+  c.insertTitle = "Agrega";
+  c.changeTitle = "Modifica";
+  c.viewTitle = "View Record";
+  c.reservesInsert = false;
+  c.fieldsTab = "&1) General";
+  return c;
 }
 
 Member MakeIdDescription(AccessRef table, RelateRef relate, const IdDescription& v) {

@@ -9,7 +9,9 @@
 
 namespace kvl::stock {
 
-void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
+namespace {
+
+void ReadLines(const Article* article, const std::function<void(const ArticleLine&)>& each) {
   FileManager& lines = *Access::KVL05830;
   FileManager& headers = *Access::KVL05820;
   FileManager& types = *Access::KVL05710;
@@ -24,10 +26,12 @@ void ArticleLines(const Article& article, const std::function<void(const Article
     view.AddJoin(headers, KVL05800::PKID_MOVIMIENTO, {{at(lines, L::KVL05811), at(headers, H::KVL05801)}});
     view.AddJoin(types, KVL05700::PKID_TMALMACEN, {{at(headers, H::KVL05802), at(types, T::KVL05701)}}, headers);
     view.SetOrder(KVL05810::FKID_ARTICULO);
-    const std::int64_t number = article.number;
-    const std::string key(text::Clip(article.key));
-    view.AddRange(at(lines, L::KVL05813), [number] { return SqlValue(number); });
-    view.AddRange(at(lines, L::KVL05813A), [key] { return SqlValue(key); });
+    if (article) {
+      const std::int64_t number = article->number;
+      const std::string key(text::Clip(article->key));
+      view.AddRange(at(lines, L::KVL05813), [number] { return SqlValue(number); });
+      view.AddRange(at(lines, L::KVL05813A), [key] { return SqlValue(key); });
+    }
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
       view.Select(lines, at(lines, f));
     for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
@@ -42,6 +46,7 @@ void ArticleLines(const Article& article, const std::function<void(const Article
       const int read = view.Read(kPage, false, first ? nullptr : &mark, false, [&](const ViewMark& m) {
         mark = m;
         l = ArticleLine{};
+        l.article = {ADAMOV.KVL05813, std::string(text::Clip(ADAMOV.KVL05813A.View()))};
         l.movement = ADAMOV.KVL05811;
         l.line = ADAMOV.KVL05812;
         l.quantity = ADAMOV.KVL05814;
@@ -86,5 +91,13 @@ void ArticleLines(const Article& article, const std::function<void(const Article
   headers.RestoreBuffer(keptHeader);
   types.RestoreBuffer(keptType);
 }
+
+}  // namespace
+
+void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
+  ReadLines(&article, each);
+}
+
+void EveryLine(const std::function<void(const ArticleLine&)>& each) { ReadLines(nullptr, each); }
 
 }  // namespace kvl::stock

@@ -15,6 +15,7 @@
 namespace kvl::stock {
 
 struct ArticleLine {
+  Article article;
   ULONG movement = 0, line = 0;
   Units quantity;
   Money unitCost, total;
@@ -37,5 +38,8 @@ struct ArticleLine {
 // Calls each with every line of the article (number and key both equal),
 // in the order of the lines' article key (then stored order).
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each);
+// The same for every line of every article, in the order of the lines'
+// article key, read in pages.
+void EveryLine(const std::function<void(const ArticleLine&)>& each);
 
 }  // namespace kvl::stock

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/plain_form.h"
 #include "common/catalog/line_form.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/ui/registry.h"
@@ -24,23 +25,11 @@ void UpdatePartOfTask();
 
 const Member& LineaDeTarea();
 
-// A form of its own alone: no list, the plain titles, numbered as stored.
-Member LineForm(AccessRef table, RelateRef relation) {
-  Member c{table, relation};
-  c.listProcedure.clear();
-  c.insertTitle = "Agrega";
-  c.changeTitle = "Modifica";
-  c.viewTitle = "View Record";
-  c.reservesInsert = false;
-  c.fieldsTab = "&1) General";
-  return c;
-}
-
 }  // namespace
 
 const Member& LineaDeRefaccion() {
   static const Member m = [] {
-    Member c = LineForm(Access::KVL09900, Relate::KVL09900);
+    Member c = PlainForm(Access::KVL09900, Relate::KVL09900);
     using F = KVL09900::F;
     c.form = {{"Orden de Mantenimiento:", F::KVL09901, "n_9", "Orden de Mantenimiento"},
               {"Identificador:", F::KVL09902, "n_3", "Identificador de la Tarea"},
@@ -91,7 +80,7 @@ FormLines TaskParts() {
 
 const Member& LineaDeTarea() {
   static const Member m = [] {
-    Member c = LineForm(Access::KVL09910, Relate::KVL09910);
+    Member c = PlainForm(Access::KVL09910, Relate::KVL09910);
     using F = KVL09910::F;
     c.form = {{"Orden de Mantenimiento:", F::KVL09911, "n_9", "Orden de Mantenimiento"},
               {"Identificador:", F::KVL09912, "n_3", "Identificador de la Tarea"},

@@ -80,7 +80,8 @@ inline std::vector<std::string> ListColumn(ui::HeadlessServer& server, const std
 }
 
 // Presses the list's report button, prints straight to the printer and
-// waits until the list is read again: the printed pages' texts.
+// waits until the list is read again: the printed pages' texts. A blank
+// button presses nothing: a run of the window has started its report.
 inline std::vector<std::string> PrintListReport(ui::HeadlessServer& server, PrintedJobs& printed,
                                                 const std::string& title,
                                                 const std::string& question = "Preliminar",
@@ -90,7 +91,7 @@ inline std::vector<std::string> PrintListReport(ui::HeadlessServer& server, Prin
     std::lock_guard l(printed.lock);
     before = printed.jobs.size();
   }
-  EXPECT_TRUE(server.Press(title, button).ok);
+  if (!button.empty()) EXPECT_TRUE(server.Press(title, button).ok);
   EXPECT_TRUE(server.WaitWindow(question));
   EXPECT_TRUE(server.Press(question, "&No").ok);
   for (int i = 0; i < 500; ++i) {

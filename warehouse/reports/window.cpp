@@ -14,6 +14,7 @@
 #include "tables/suppliers.h"
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
+#include "warehouse/article_bound.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/lookups.h"
 
@@ -105,22 +106,6 @@ void SelectionWindow::TakeParameter(ui::Window& w) {
   w.Display();
 }
 
-void TakeArticleEnd(ui::Window& w, bool numeric, bool last, bool button, ULONG& number, std::string& key,
-                    std::string& shown) {
-  if (button) w.Update();
-  const bool typed = numeric ? number != 0 : !text::Clip(key).empty();
-  if (button || typed) {
-    const std::string chosen = Clipped(button    ? ValidaArticulo(0, "")
-                                       : numeric ? ValidaArticulo(number, "")
-                                                 : ValidaArticulo(0, key));
-    number = !chosen.empty() && numeric ? ART.KVL05101 : 0;
-    key = !chosen.empty() && !numeric ? Clipped(ART.KVL05101A.View()) : std::string();
-  }
-  const bool any = number != 0 || !text::Clip(key).empty();
-  shown = any ? Clipped(BuscaArticulo(number, key)) : last ? "Final" : "Inicial";
-  w.Display();
-}
-
 void TakeArticleGroup(Kind kind, const std::string& order, ULONG& parameter, std::string& text) {
   if (kind == Kind::Classifier) {
     parameter = static_cast<ULONG>(ValidaClasificadorAlmacen(parameter, Clipped(order)));
@@ -132,8 +117,8 @@ void TakeArticleGroup(Kind kind, const std::string& order, ULONG& parameter, std
 }
 
 void SelectionWindow::TakeArticle(ui::Window& w, bool last, bool button) {
-  TakeArticleEnd(w, s.numeric, last, button, last ? s.to : s.from, last ? s.toKey : s.fromKey,
-                 last ? toText : fromText);
+  TakeArticleBound(w, s.numeric, last ? s.to : s.from, last ? s.toKey : s.fromKey, last ? toText : fromText,
+                   last ? "Final" : "Inicial", button);
 }
 
 bool SelectionWindow::Accepted(ui::ControlId id, ui::Window& w) {

@@ -56,11 +56,6 @@ ranges::Dialog DatedDialog(SelectionWindow& w, std::string title, std::string pr
 // The same without dates: the selection's controls as the first extras.
 ranges::Dialog UndatedDialog(SelectionWindow& w, std::string title, std::string procedure);
 
-// An article range end typed (button false) or picked with its button:
-// the end holds the article found (0 or blank without one) and shown its
-// description, or "Inicial"/"Final" while open.
-void TakeArticleEnd(ui::Window& w, bool numeric, bool last, bool button, ULONG& number, std::string& key,
-                    std::string& shown);
 // A unit of measure or classifier value through its catalog (the picker
 // for 0) and its text, "TODOS" for 0.
 void TakeArticleGroup(Kind kind, const std::string& order, ULONG& parameter, std::string& text);
