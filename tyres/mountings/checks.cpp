@@ -161,3 +161,14 @@ void HoldRows(const Mounting& m) {
 }
 
 }  // namespace kvl::mountings
+
+namespace kvl::mountings {
+
+namespace {
+thread_local const Handover* t_handed = nullptr;
+}  // namespace
+
+void HandTo(const Handover* values) { t_handed = values; }
+const Handover* Handed() { return t_handed; }
+
+}  // namespace kvl::mountings

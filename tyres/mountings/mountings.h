@@ -25,6 +25,7 @@ void BrowseKVL04900();
 
 // The tyre changes window "Cambios de Llantas", its dismount form (request 2
 // or 6 over the LMON buffer) and its report of the equipment's tyres.
+const catalog::Member& CambiosDeLlantas();
 void Desmontajes();
 void UpdateDesmontajes();
 void ReporteKVL04900();
@@ -37,6 +38,8 @@ inline constexpr const char* kNotice = "A V I S O";
 inline constexpr const char* kEarlyWriteOff = "La llanta tiene fecha de baja anterior a la fecha de montaje ...";
 inline constexpr const char* kDismounted = "La llanta ya esta desmontada ...";
 inline constexpr const char* kNotMountedAgain = "No se pudo actualizar tablas de montajes ...";
+inline constexpr const char* kNoDismountDate = "Capture la fecha de desmontaje ...";
+inline constexpr const char* kEarlyDismount = "La fecha de desmontaje es anterior a la fecha de montaje ...";
 
 // A mounting's identifying values: kind text as stored, equipment, tyre,
 // wheel position and mount date.
@@ -76,6 +79,15 @@ struct Conflicts {
 Conflicts TyreConflicts(const Mounting& m, const Mounting& opening);
 // The tyre in any open mounting (the new tyre of a change).
 Conflicts MountedElsewhere(ULONG tyre);
+
+// The dismount date and collaborator a changes window hands to the dismount
+// form it opens on its thread.
+struct Handover {
+  LONG date = 0;
+  ULONG collaborator = 0;
+};
+void HandTo(const Handover* values);
+const Handover* Handed();
 
 // Holds the tyre and the equipment for the rest of the transaction, so that
 // a station mounting either waits for the other's commit and then sees it.
