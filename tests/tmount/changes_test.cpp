@@ -34,12 +34,12 @@ class ChangesTest : public MountTest {
     ui::START(Desmontajes);
     ASSERT_TRUE(server->WaitWindow(kList));
     ASSERT_TRUE(server->Settle());
-    KVL_OK(server->Type(kList, "Equipo:", "4"));
+    KVL_OK(server->Type(kList, "LOC:EQUIPO", "4"));
     ASSERT_TRUE(server->Settle());
   }
   // The form on the list's row, the collaborator typed on the window.
   void Dismount(int row) {
-    KVL_OK(server->Type(kList, "Colaborador:", "3"));
+    KVL_OK(server->Type(kList, "LOC:COLABORADOR", "3"));
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->PickRow(kList, "?Browse:1", row));
     KVL_OK(server->Press(kList, "&Desmontaje"));
@@ -55,7 +55,7 @@ TEST_F(ChangesTest, ADismountNeedsTheDateAndTheCollaborator) {
   KVL_OK(server->Press(kList, "&Desmontaje"));
   ASSERT_TRUE(server->Settle());
   EXPECT_FALSE(server->IsOpen(kForm));
-  EXPECT_TRUE(server->HasFocus(kList, "Colaborador:"));
+  EXPECT_TRUE(server->HasFocus(kList, "LOC:COLABORADOR"));
   Finish(kList);
 }
 
@@ -161,6 +161,26 @@ TEST_F(ChangesTest, TheReportListsTheEquipmentsTyres) {
   EXPECT_TRUE(Has(lines, "Juan Pérez"));
   EXPECT_TRUE(Has(lines, "TOTAL DE LLANTAS:"));
   Finish(kList);
+}
+
+// The dismount form only changes: an insert or a delete is refused with
+// the file layer's message and opens no window.
+TEST_F(ChangesTest, TheDismountFormNeitherAddsNorDeletes) {
+  struct Case {
+    BYTE request;
+    const char* text;
+  };
+  for (const Case& c : {Case{Request::Insert, "Esta forma no puede ser usada para agregar un registro"},
+                        Case{Request::Delete, "Esta forma no puede ser usada para eliminar un registro"}}) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::string> before = Mountings();
+    OpenOver(UpdateDesmontajes, c.request, 1);
+    EXPECT_EQ(Box().text, c.text);
+    ASSERT_TRUE(Finished());
+    EXPECT_EQ(response, Response::Cancelled);
+    EXPECT_FALSE(server->IsOpen(kForm));
+    EXPECT_EQ(Mountings(), before);
+  }
 }
 
 }  // namespace

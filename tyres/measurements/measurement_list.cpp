@@ -92,26 +92,26 @@ const Member& MedicionesDeLlantas() {
     c.titleSuffix = [](int order, const ListWindow&) {
       return std::string(order == 2 ? " ordenado por fecha de medición" : kNumericOrder);
     };
-    c.print = {{"KVL04601", Own(F::KVL04601)},
-               {"KVL04602", Own(F::KVL04602)},
-               {"KVL01602", kCollaboratorName, 30},
-               {"KVL04103", kTyreNumber, 10},
-               {"KVL04605", Own(F::KVL04605)},
-               {"KVL04606", Own(F::KVL04606)},
-               {"KVL04607", Own(F::KVL04607), 20,
+    c.print = {{"QIDENTIFICADOR", Own(F::KVL04601)},
+               {"QFECHA", Own(F::KVL04602)},
+               {"QCOLABORADOR", kCollaboratorName, 30},
+               {"QLLANTA", kTyreNumber, 10},
+               {"QPRESION", Own(F::KVL04605)},
+               {"QPROFUNDIDAD", Own(F::KVL04606)},
+               {"QESTADO", Own(F::KVL04607), 20,
                 [] { return report::Value(fleet::ShownKind(MLLAN.KVL04607.View())); }, {Own(F::KVL04607)}},
-               {"KVL03212", Own(F::KVL04608), 10, EquipmentNumber, {Own(F::KVL04607), Own(F::KVL04608)}},
-               {"KVL04609", Own(F::KVL04609)}};
+               {"QEQUIPO", Own(F::KVL04608), 10, EquipmentNumber, {Own(F::KVL04607), Own(F::KVL04608)}},
+               {"QKILOMETRAJE", Own(F::KVL04609)}};
     using report::HAlign;
-    c.reportColumns = {{"Iden.", 0, 600, "n_9", "KVL04601", HAlign::Right},
-                       {"Fecha", 650, 750, "d06b", "KVL04602", HAlign::Right},
-                       {"Colaborador", 1500, 2300, "s30", "KVL01602"},
-                       {"Llanta", 3850, 800, "s10", "KVL04103"},
-                       {"lbs.", 4700, 450, "n_3", "KVL04605", HAlign::Right},
-                       {"mm.", 5200, 450, "n_3", "KVL04606", HAlign::Right},
-                       {"Estado", 5750, 1100, "s20", "KVL04607"},
-                       {"Equipo", 6900, 800, "s10", "KVL03212"},
-                       {"Kilometraje", 7750, 900, "n11", "KVL04609", HAlign::Right}};
+    c.reportColumns = {{"Iden.", 0, 600, "n_9", "QIDENTIFICADOR", HAlign::Right},
+                       {"Fecha", 650, 750, "d06b", "QFECHA", HAlign::Right},
+                       {"Colaborador", 1500, 2300, "s30", "QCOLABORADOR"},
+                       {"Llanta", 3850, 800, "s10", "QLLANTA"},
+                       {"lbs.", 4700, 450, "n_3", "QPRESION", HAlign::Right},
+                       {"mm.", 5200, 450, "n_3", "QPROFUNDIDAD", HAlign::Right},
+                       {"Estado", 5750, 1100, "s20", "QESTADO"},
+                       {"Equipo", 6900, 800, "s10", "QEQUIPO"},
+                       {"Kilometraje", 7750, 900, "n11", "QKILOMETRAJE", HAlign::Right}};
     c.totals = ReportTotals{.countCaption = "TOTAL DE MEDICIONES:", .captionX = 0, .countX = 1500, .countWidth = 800,
                             .countPicture = "n_9"};
     return c;

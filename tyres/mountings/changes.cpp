@@ -33,7 +33,7 @@ using F = KVL04900::F;
 FieldRef Own(storage::FieldName f) { return {Access::KVL04900, f}; }
 
 enum : ui::ControlId {
-  kKindPrompt = kMemberControls, kKind, kEquipmentPrompt, kEquipment, kEquipmentButton, kEquipmentText, kDatePrompt,
+  kKind = kMemberControls, kEquipmentPrompt, kEquipment, kEquipmentButton, kEquipmentText, kDatePrompt,
   kDate, kDateButton, kCollaboratorPrompt, kCollaborator, kCollaboratorButton, kCollaboratorName,
 };
 
@@ -160,10 +160,11 @@ const Member& CambiosDeLlantas() {
     c.state = [] { return std::make_unique<EquipmentChosen>(); };
     c.addControls = [](ui::WindowModel& model) {
       std::vector<ui::Control>& on = TabChildren(model, 0);
-      on.push_back(d::Prompt(kKindPrompt, "Tipo de Equipo:"));
-      on.push_back(d::DropList(kKind, "LOC:TIPOEQUIPO", {Noun(1), Noun(2)}));
+      // The kind stands at the end of the equipment's row, so the list
+      // keeps its height on a small screen.
       on.push_back(d::Prompt(kEquipmentPrompt, "Equipo:"));
-      on.push_back(d::Entry(kEquipment, "LOC:EQUIPO", "@n_6"));
+      on.push_back(d::Sized(d::Tip(d::Entry(kEquipment, "LOC:EQUIPO", "@n_6"), "Equipo"), 35));
+      on.push_back(d::Sized(d::Tip(d::DropList(kKind, "LOC:TIPOEQUIPO", {Noun(1), Noun(2)}), "Tipo de Equipo"), 60));
       on.push_back(d::Tip(d::Named(d::Button(kEquipmentButton, "..."), "?BuscaEquipo"), "Busca Equipo"));
       on.push_back(d::String(kEquipmentText, "", "LOC:TXTEQUIPO", "@s10"));
       on.push_back(d::Prompt(kDatePrompt, "Fecha:"));
@@ -193,21 +194,21 @@ const Member& CambiosDeLlantas() {
       const EquipmentChosen& chosen = w.State<EquipmentChosen>();
       return " " + fleet::ShownKind(chosen.kind.View()) + " " + std::string(text::Clip(chosen.equipmentText.View()));
     };
-    c.print = {{"KVL04903", tyreNumber, 10},         {"KVL04904", Own(F::KVL04904)},
-               {"KVL04905", Own(F::KVL04905)},       {"KVL04906", Own(F::KVL04906)},
-               {"KVL04907", Own(F::KVL04907)},       {"KVL04908", collaborator, 30},
-               {"KVL04909", Own(F::KVL04909)},       {"KVL04914", Own(F::KVL04914)},
-               {"KVL04915", Own(F::KVL04915)}};
+    c.print = {{"QLLANTA", tyreNumber, 10},         {"QEJE", Own(F::KVL04904)},
+               {"QLADO", Own(F::KVL04905)},       {"QPOSICION", Own(F::KVL04906)},
+               {"QFECHA", Own(F::KVL04907)},       {"QCOLABORADOR", collaborator, 30},
+               {"QKILOMETRAJE", Own(F::KVL04909)},       {"QPRESION", Own(F::KVL04914)},
+               {"QPROFUNDIDAD", Own(F::KVL04915)}};
     using report::HAlign;
-    c.reportColumns = {{"Llanta", 0, 800, "s10", "KVL04903"},
-                       {"Eje", 850, 900, "s20", "KVL04904"},
-                       {"Lado", 1800, 900, "s20", "KVL04905"},
-                       {"Posición", 2750, 900, "s20", "KVL04906"},
-                       {"Fecha", 3700, 750, "d06b", "KVL04907", HAlign::Right},
-                       {"Colaborador", 4550, 2300, "s30", "KVL04908"},
-                       {"Kilometraje", 6900, 900, "n_11b", "KVL04909", HAlign::Right},
-                       {"lbs.", 7850, 500, "n_3b", "KVL04914", HAlign::Right},
-                       {"mm.", 8400, 500, "n_3b", "KVL04915", HAlign::Right}};
+    c.reportColumns = {{"Llanta", 0, 800, "s10", "QLLANTA"},
+                       {"Eje", 850, 900, "s20", "QEJE"},
+                       {"Lado", 1800, 900, "s20", "QLADO"},
+                       {"Posición", 2750, 900, "s20", "QPOSICION"},
+                       {"Fecha", 3700, 750, "d06b", "QFECHA", HAlign::Right},
+                       {"Colaborador", 4550, 2300, "s30", "QCOLABORADOR"},
+                       {"Kilometraje", 6900, 900, "n_11b", "QKILOMETRAJE", HAlign::Right},
+                       {"lbs.", 7850, 500, "n_3b", "QPRESION", HAlign::Right},
+                       {"mm.", 8400, 500, "n_3b", "QPROFUNDIDAD", HAlign::Right}};
     c.totals = ReportTotals{.countCaption = "TOTAL DE LLANTAS:", .captionX = 0, .countX = 1500, .countWidth = 800,
                             .countPicture = "n_9"};
     return c;
