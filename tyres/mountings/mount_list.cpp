@@ -4,6 +4,7 @@
 // highlighted row's). A closed mounting only opens in view mode.
 #include <string>
 
+#include "common/catalog/expiry_rows.h"
 #include "common/catalog/main_list.h"
 #include "common/fleet/equipment_kind.h"
 #include "runtime/abc/browse/view_manager.h"
@@ -35,7 +36,7 @@ const FieldRef kCollaboratorId{Access::KVL01600, KVL01600::F::KVL01601},
 
 constexpr std::size_t kUnitTab = 2, kTrailerTab = 3;
 constexpr std::size_t kDismountColumn = 1;
-constexpr int kOpenStyle = 1, kClosedStyle = 2;
+constexpr int kOpenStyle = kInService, kClosedStyle = kOutOfService;
 
 // Every field of the mounting, in the table's order, for the saved queries.
 const std::vector<QueryField>& QueryFields() {
@@ -141,15 +142,9 @@ const Member& Montajes() {
         {"&6) Por Fecha de Montaje", &KVL04900::AKMONTAJE, "", "", LocatorKind::Step},
         {"&7) Por Fecha de Desmontaje", &KVL04900::AKDESMONTAJE, "", "", LocatorKind::Step}};
     for (std::size_t i = 0; i < c.tabs.size(); ++i) c.tabs[i].ranges = KindOf(i);
-    for (const auto& [number, colour] :
-         {std::pair{kOpenStyle, ui::Rgb(0, 0, 160)}, std::pair{kClosedStyle, ui::Rgb(192, 192, 192)}}) {
-      ui::ListStyle s;
-      s.number = number;
-      s.text = colour;
-      s.selectedText = colour;
-      s.fontWeight = 400;
-      c.styles.push_back(s);
-    }
+    // Open in dark blue, closed in grey.
+    c.styles = ExpiryStyles();
+    c.styles.resize(2);
     c.rowStyle = [](const std::vector<std::string>& cells) {
       const bool closed = kDismountColumn < cells.size() && !text::Clip(text::TrimLeft(cells[kDismountColumn])).empty();
       return closed ? kClosedStyle : kOpenStyle;
