@@ -25,6 +25,7 @@ class ChangesTest : public MountTest {
     StoreTrailer(4, "R-7");
     StoreCollaborator(3, "Juan Pérez");
     for (ULONG id = 1; id <= 4; ++id) StoreTyre({.id = id, .economic = "E-" + std::to_string(id)});
+    StoreTyre({.id = 5, .economic = "E-5", .writtenOff = kToday - 1});
     StoreMount({.tyre = 1, .equipment = 4, .axle = "Trasero", .position = "Interior", .collaborator = 3,
                 .kilometres = 900});
     StoreMount({.tyre = 2, .equipment = 4, .axle = "Delantero"});
@@ -105,6 +106,7 @@ TEST_F(ChangesTest, ARefusedChangeWritesNothing) {
   const Case cases[] = {
       {"the tyre coming off", "1", "", {"La llanta ya esta montada en Unidad U-12"}},
       {"a tyre on a trailer", "3", "", {"La llanta ya esta montada en Remolque R-7"}},
+      {"a tyre written off before the dismount", "5", "", {mountings::kEarlyWriteOff}},
       {"no dismount date", "", " ", {mountings::kNoDismountDate}},
       {"a dismount before the mount", "", "01/01/2026", {mountings::kEarlyDismount}},
   };

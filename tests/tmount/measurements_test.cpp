@@ -138,7 +138,8 @@ TEST_F(MeasurementTest, TheLastMeasurementMovesForwardOnly) {
 }
 
 // A measurement dated after the tyre's write-off is refused as the tyre is
-// entered: the tyre is cleared. On the write-off date it is taken.
+// entered and again on OK: the tyre is cleared. On the write-off date it is
+// taken.
 TEST_F(MeasurementTest, ATyreWrittenOffBeforeTheDateIsRefused) {
   Empty(Access::KVL04100);
   StoreTyre({.id = 4, .economic = "E-4", .writtenOff = kToday - 1});
@@ -150,6 +151,16 @@ TEST_F(MeasurementTest, ATyreWrittenOffBeforeTheDateIsRefused) {
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Shown(kAdd, "Llanta:"), "0");
   EXPECT_TRUE(server->HasFocus(kAdd, "Llanta:"));
+  // Entered on an earlier date, then dated after the write-off: refused on OK.
+  KVL_OK(server->Type(kAdd, "Fecha de la Medición:", Typed(kToday - 2)));
+  KVL_OK(server->Type(kAdd, "Llanta:", "4"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Type(kAdd, "Fecha de la Medición:", Typed(kToday)));
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  EXPECT_EQ(Box().text, measurements::kAfterWriteOff);
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  EXPECT_EQ(Shown(kAdd, "Llanta:"), "0");
   KVL_OK(server->Type(kAdd, "Fecha de la Medición:", Typed(kToday - 1)));
   KVL_OK(server->Type(kAdd, "Llanta:", "4"));
   KVL_OK(server->Press(kAdd, "&Acepta"));
