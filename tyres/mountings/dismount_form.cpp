@@ -114,9 +114,11 @@ class DismountForm : public DocumentForm {
     if (level != Level::Benign) return level;
     if (Request != Request::View) {
       Win->SetTitle("Desmontaje de Llantas");
+      // Taken once: the window hands them again before each form.
       if (const Handover* h = Handed()) {
         LMON.KVL04910 = static_cast<ULONG>(h->date);
         LMON.KVL04912 = h->collaborator;
+        HandTo(nullptr);
       }
     } else {
       for (ui::ControlId c : {kDateButton, kCollaboratorButton, kNewTyreButton}) Win->Set(c, ui::Prop::Disable, true);
