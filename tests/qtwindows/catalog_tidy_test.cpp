@@ -394,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL04300", "Modelos de Llantas"},
                                            ListCase{"BrowseKVL04400", "Medidas de Llantas"},
                                            ListCase{"BrowseKVL04500", "Tipos de Piso"},
-                                           ListCase{"BrowseKVL04700", "Tipos de Servicio"}),
+                                           ListCase{"BrowseKVL04700", "Tipos de Servicio"},
+                                           ListCase{"BrowseKVL04900", "Montajes"},
+                                           ListCase{"Desmontajes", "Cambios de Llantas"},
+                                           ListCase{"BrowseKVL04600", "Mediciones de Llantas"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

@@ -37,7 +37,7 @@ using ui::qt::testing::OutputPath;
 std::vector<std::string> WindowProcedures() {
   const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
                                           "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos",
-                                          "UpdateCierreOrdenes", "UpdateKVL09610"};
+                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
