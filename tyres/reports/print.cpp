@@ -1,5 +1,6 @@
 // The four tyre reports' pages: the list report's heading with the second
 // heading under the title, their groups with counts, and the totals.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,13 +50,20 @@ Control Text(Units x, Units w, report::Getter g, const char* name) {
   return Control::Str({x, 40, w, kLine}, std::move(g), "s42").Named(name);
 }
 
+// A column's sum under it, wider than the lines it adds.
+report::Column Sum(report::Column c) {
+  c.picture = c.picture == "n_14" ? "n_16" : "n-20.2";
+  c.caption.clear();
+  return c;
+}
+
 // A line under a footer and the report's grand count after a line.
-void GrandTotal(report::ReportEngine& r, const char* label, Units countX) {
+void GrandTotal(report::ReportEngine& r, const char* label, Units countX, Units labelX = 2000) {
   report::Band& end = r.ReportFooter();
   end.SetHeight(300);
   const Units w = r.PageHeader().At().w;
   end.Add(Control::HLine(0, 20, w));
-  end.Add(Control::Txt({2000, 70, 3500, kLine}, label));
+  end.Add(Control::Txt({labelX, 70, std::min<Units>(3500, countX - labelX - 100), kLine}, label));
   end.Add(Control::Str({countX, 70, 700, kLine}, report::Fixed(std::string("1")), "n_9", HAlign::Right)
               .Totalled(report::TotalKind::Count)
               .Named("CuentaGeneral"));
@@ -147,7 +155,7 @@ report::ReportRunResult inventory::Print(Data& data, report::ReportUi& ui, repor
                {"Descripción", 5800, 2200, "s30", Of([](const Row& r) { return r.QPOSICION; })},
                {"Mínima", 8050, 700, "n_6~mm.~b", Of([](const Row& r) { return r.QPROFMINIMA; }), HAlign::Right},
                {"Actual", 8800, 700, "n_6~mm.~b", Of([](const Row& r) { return r.QPROFACTUAL; }), HAlign::Right},
-               {"Diferencia", 9550, 700, "n-4", Of([](const Row& r) { return r.QDIFERENCIA; }), HAlign::Right}};
+               {"Diferencia", 9550, 700, "n-_5", Of([](const Row& r) { return r.QDIFERENCIA; }), HAlign::Right}};
     heading.over = {{"Profundidad", 8050, 1450}};
   }
   report::Report<Row> r;
@@ -183,7 +191,7 @@ report::ReportRunResult inventory::Print(Data& data, report::ReportUi& ui, repor
     groupFoot.Add(Control::HLine(4800, 120, 300));
     groupFoot.Add(Count(5100, "CuentaOrden"));
   }
-  GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 4200 : 5100);
+  GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 4200 : 5100, summary ? 0 : 1550);
   return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, inv::kReport.Settings());
 }
 
@@ -220,7 +228,7 @@ report::ReportRunResult mounted::Print(Data& data, report::ReportUi& ui, report:
     foot.Add(Count(4600, "CuentaUnidad"));
     foot.Add(Control::HLine(0, 260, r.PageHeader().At().w));
   }
-  GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 3200 : 4600);
+  GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 3200 : 4600, summary ? 0 : 1550);
   return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, mnt::kReport.Settings());
 }
 
@@ -228,8 +236,9 @@ report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report:
   using his::Of;
   const bool numeric = data.order == kNumeric;
   const std::vector<report::Column> columns = {
-      {"Iden.", 0, 650, "n_9", Of([](const Row&) { return std::string(); })},
-      {"N. Económico", 700, 900, "s10", Of([](const Row&) { return std::string(); })},
+      // Printed once per tyre, in its header.
+      {"Iden.", 0, 750, "n_9b", Of([](const Row&) { return 0; })},
+      {"N. Económico", 800, 1100, "s10", Of([](const Row&) { return std::string(); })},
       {"Fecha", 1650, 750, "d06", Of([](const Row& r) { return r.QFECHA; }), HAlign::Left, report::TotalKind::None,
        "", 1},
       {"Tipo de Movimiento", 2450, 1400, "s20", Of([](const Row& r) { return r.QTMOVTO; }), HAlign::Left,
@@ -250,9 +259,9 @@ report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report:
   if (numeric) groupTop.Collapse();
   else groupTop.Add(Text(0, 4000, Of([](const Row& x) { return x.QTXTORDEN; }), "TextoOrden"));
   report::Band& tyreTop = r.AddGroupHeader(tyre, "EncabezadoLlanta", 230);
-  tyreTop.Add(Control::Str({0, 40, 650, kLine}, Of([](const Row& x) { return x.QID_LLANTA; }), "n_9", HAlign::Right)
+  tyreTop.Add(Control::Str({0, 40, 750, kLine}, Of([](const Row& x) { return x.QID_LLANTA; }), "n_9", HAlign::Right)
                   .Named("Llanta"));
-  tyreTop.Add(Control::Str({700, 40, 900, kLine}, Of([](const Row& x) { return x.QTXTLLANTA; }), "s10")
+  tyreTop.Add(Control::Str({800, 40, 1100, kLine}, Of([](const Row& x) { return x.QTXTLLANTA; }), "s10")
                   .Named("Economico"));
   report::Band& tyreFoot = r.AddGroupFooter(tyre, "PieLlanta", 300);
   tyreFoot.Add(Control::Txt({700, 40, 2200, kLine}, "TOTAl DE MOVIMIENTOS DE"));
@@ -267,7 +276,7 @@ report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report:
     groupFoot.Add(Control::HLine(4250, 120, 200));
     groupFoot.Add(Count(4500, "CuentaOrden"));
   }
-  GrandTotal(r, "TOTAL GENERAL DE MOVIMIENTOS DE LLANTAS", 5600);
+  GrandTotal(r, "TOTAL GENERAL DE MOVIMIENTOS DE LLANTAS", 4500, 700);
   return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, his::kReport.Settings());
 }
 
@@ -281,11 +290,11 @@ report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, repo
       {"", 4050, 900, "s10", Of([](const Row& r) { return r.QEQUIPO; })},
       {"kms. Recorridos", 5000, 1200, "n_14", Of([](const Row& r) { return r.QKMRECO; }), HAlign::Right,
        report::TotalKind::Sum, "Kms"},
-      {"Costo", 6250, 1100, "n-14.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right,
+      {"Costo", 6250, 1100, "n-15.2", Of([](const Row& r) { return r.QCOSTO; }), HAlign::Right,
        report::TotalKind::Sum, "Costo"},
-      {"Mantenimiento", 7400, 1100, "n-14.2", Of([](const Row& r) { return r.QMANTENIMIENTO; }), HAlign::Right,
+      {"Mantenimiento", 7400, 1100, "n-18.2", Of([](const Row& r) { return r.QMANTENIMIENTO; }), HAlign::Right,
        report::TotalKind::Sum, "Mantenimiento"},
-      {"Costo x Km.", 8550, 1000, "n-14.2", Of([](const Row& r) { return r.QCXKM; }), HAlign::Right}};
+      {"Costo x Km.", 8550, 1000, "n-18.2", Of([](const Row& r) { return r.QCXKM; }), HAlign::Right}};
   report::Report<Row> r;
   report::Band& detail = catalog::BuildListReport(r, HeadingOf(data.ENCAB_1), columns, report::Orientation::Landscape);
   r.SetName("ReporteEstadisticoLlantas");
@@ -298,7 +307,7 @@ report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, repo
               .Totalled(report::TotalKind::Count)
               .Named("Cuenta"));
   end.Add(Control::Txt({1600, 70, 800, kLine}, "LLANTAS"));
-  report::AddTotals(end, {columns[5], columns[6], columns[7]}, {.y = 70, .h = kLine});
+  report::AddTotals(end, {Sum(columns[5]), Sum(columns[6]), Sum(columns[7])}, {.y = 70, .h = kLine});
   return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, sta::kReport.Settings());
 }
 
