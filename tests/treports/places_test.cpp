@@ -197,3 +197,38 @@ TEST_F(FleetTest, HistoryEventTexts) {
 
 }  // namespace
 }  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// Other nouns: the stored kind words still place the tyres; the nouns name
+// the states, their totals and the statuses.
+TEST_F(FleetTest, OtherNounsNameWhatTheStoredWordsPlace) {
+  GLO.NOMBRES[1] = "Tractor";
+  GLO.NOMBRES[2] = "Caja";
+  EXPECT_EQ(inventory::States(), (std::vector<std::string>{"TODOS", "Almacén", "Tractor", "Caja", "Mantenimiento",
+                                                           "Baja"}));
+  inventory::Data inv;
+  ASSERT_EQ(inventory::Fill({.state = "Tractor"}, inv), 2u);
+  ASSERT_TRUE(inv.QIMPRIME.Get(1));
+  EXPECT_EQ(inv.QIMPRIME->QTXTESTADO, "Tractor");
+  EXPECT_EQ(inv.QIMPRIME->QTXTTOTAL, "LLANTAS EN TRACTORES");
+  ASSERT_EQ(inventory::Fill({.state = "Caja"}, inv), 1u);
+  ASSERT_TRUE(inv.QIMPRIME.Get(1));
+  EXPECT_EQ(inv.QIMPRIME->QTXTTOTAL, "LLANTAS EN CAJAS");
+  statistics::Data sta;
+  ASSERT_EQ(statistics::Fill({.status = "Tractor", .equipment = 1}, sta), 1u);
+  ASSERT_TRUE(sta.QIMPRIME.Get(1));
+  EXPECT_EQ(sta.QIMPRIME->QNUMECO, "L-103");
+  EXPECT_EQ(sta.QIMPRIME->QEQUIPO, "T-01");
+  history::Data his;
+  history::Fill({.from = 104, .to = 104}, his);
+  ASSERT_TRUE(his.QIMPRIME.Get(2));
+  EXPECT_EQ(his.QIMPRIME->QTXTESTADO, "Caja R-10");
+  mounted::Data mnt;
+  EXPECT_EQ(mounted::Fill({}, mnt), 2u);
+  EXPECT_EQ(mounted::Heading2({}), "De Tractor Inicial a la Final");
+}
+
+}  // namespace
+}  // namespace kvl::test
