@@ -103,7 +103,7 @@ void InventarioLlantas() {
   Add(dialog.extras, to, kTo);
   dialog.extras.push_back(d::Prompt(kDepthPrompt, "Profundidad:"));
   dialog.extras.push_back(d::Entry(kDepth, "LOC:PROFUNDIDAD", "@n-4"));
-  dialog.extras.push_back(d::Prompt(kDepthUnit, "mm."));
+  dialog.extras.push_back(d::String(kDepthUnit, "mm."));
   dialog.extras.push_back(d::Prompt(kStatePrompt, "Estado de la Llanta:"));
   dialog.extras.push_back(d::DropList(kState, "LOC:ESTADO", inventory::States()));
   dialog.extras.push_back(d::Prompt(kTypePrompt, "Tipo de Reporte:"));
