@@ -78,12 +78,6 @@ report::Getter Of(F f) {
   return report::Report<Row>::Field(f);
 }
 
-const report::ReportProcedure kReport{
-    "ReporteInventarioLlantas", [] { return KvlLanLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      inventory::Data* d = InUse<inventory::Data>::Current();
-      return d ? inventory::Print(*d, ui, printer) : report::ReportRunResult{};
-    }};
 }  // namespace inv
 
 // ---- mounted -----------------------------------------------------------------
@@ -94,12 +88,6 @@ template <class F>
 report::Getter Of(F f) {
   return report::Report<Row>::Field(f);
 }
-const report::ReportProcedure kReport{
-    "ReporteLlantasMontadas", [] { return KvlLanLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      mounted::Data* d = InUse<mounted::Data>::Current();
-      return d ? mounted::Print(*d, ui, printer) : report::ReportRunResult{};
-    }};
 }  // namespace mnt
 
 // ---- history -----------------------------------------------------------------
@@ -110,12 +98,6 @@ template <class F>
 report::Getter Of(F f) {
   return report::Report<Row>::Field(f);
 }
-const report::ReportProcedure kReport{
-    "ReporteHistorico", [] { return KvlLanLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      history::Data* d = InUse<history::Data>::Current();
-      return d ? history::Print(*d, ui, printer) : report::ReportRunResult{};
-    }};
 }  // namespace his
 
 // ---- statistics --------------------------------------------------------------
@@ -126,13 +108,23 @@ template <class F>
 report::Getter Of(F f) {
   return report::Report<Row>::Field(f);
 }
-const report::ReportProcedure kReport{
-    "ReporteEstadisticoLlantas", [] { return KvlLanLoad().GlobalErrors(); },
-    [](report::ReportUi& ui, report::PrinterDevice& printer) {
-      statistics::Data* d = InUse<statistics::Data>::Current();
-      return d ? statistics::Print(*d, ui, printer) : report::ReportRunResult{};
-    }};
 }  // namespace sta
+
+// The report prints the data its window hands it on this thread.
+template <class D>
+report::ReportPrint Printing() {
+  return [](report::ReportUi& ui, report::PrinterDevice& printer) {
+    D* d = InUse<D>::Current();
+    return d ? Print(*d, ui, printer) : report::ReportRunResult{};
+  };
+}
+
+ErrorClass* Errors() { return KvlLanLoad().GlobalErrors(); }
+
+const report::ReportProcedure kInventory{"ReporteInventarioLlantas", Errors, Printing<inventory::Data>()};
+const report::ReportProcedure kMounted{"ReporteLlantasMontadas", Errors, Printing<mounted::Data>()};
+const report::ReportProcedure kHistory{"ReporteHistorico", Errors, Printing<history::Data>()};
+const report::ReportProcedure kStatistics{"ReporteEstadisticoLlantas", Errors, Printing<statistics::Data>()};
 
 }  // namespace
 
@@ -192,7 +184,7 @@ report::ReportRunResult inventory::Print(Data& data, report::ReportUi& ui, repor
     groupFoot.Add(Count(5100, "CuentaOrden"));
   }
   GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 4200 : 5100, summary ? 0 : 1550);
-  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, inv::kReport.Settings());
+  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, kInventory.Settings());
 }
 
 report::ReportRunResult mounted::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
@@ -229,7 +221,7 @@ report::ReportRunResult mounted::Print(Data& data, report::ReportUi& ui, report:
     foot.Add(Control::HLine(0, 260, r.PageHeader().At().w));
   }
   GrandTotal(r, "TOTAL GENERAL DE LLANTAS", summary ? 3200 : 4600, summary ? 0 : 1550);
-  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, mnt::kReport.Settings());
+  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, kMounted.Settings());
 }
 
 report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
@@ -277,7 +269,7 @@ report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report:
     groupFoot.Add(Count(4500, "CuentaOrden"));
   }
   GrandTotal(r, "TOTAL GENERAL DE MOVIMIENTOS DE LLANTAS", 4500, 700);
-  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, his::kReport.Settings());
+  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, kHistory.Settings());
 }
 
 report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
@@ -308,16 +300,16 @@ report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, repo
               .Named("Cuenta"));
   end.Add(Control::Txt({1600, 70, 800, kLine}, "LLANTAS"));
   report::AddTotals(end, {Sum(columns[5]), Sum(columns[6]), Sum(columns[7])}, {.y = 70, .h = kLine});
-  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, sta::kReport.Settings());
+  return report::RunQueueReport(r, detail, data.QIMPRIME, ui, printer, kStatistics.Settings());
 }
 
 }  // namespace kvl::tyrereports
 
 namespace kvl {
 
-void ReporteInventarioLlantas() { tyrereports::inv::kReport.Run(); }
-void ReporteLlantasMontadas() { tyrereports::mnt::kReport.Run(); }
-void ReporteHistorico() { tyrereports::his::kReport.Run(); }
-void ReporteEstadisticoLlantas() { tyrereports::sta::kReport.Run(); }
+void ReporteInventarioLlantas() { tyrereports::kInventory.Run(); }
+void ReporteLlantasMontadas() { tyrereports::kMounted.Run(); }
+void ReporteHistorico() { tyrereports::kHistory.Run(); }
+void ReporteEstadisticoLlantas() { tyrereports::kStatistics.Run(); }
 
 }  // namespace kvl
