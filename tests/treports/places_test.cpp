@@ -14,7 +14,7 @@ namespace {
 
 using namespace tyrereports;
 
-class FleetTest : public TyreReportsTest {
+class TyreFleetTest : public TyreReportsTest {
  protected:
   void SetUp() override {
     TyreReportsTest::SetUp();
@@ -62,7 +62,7 @@ struct Case {
   std::string events;       // history, in print order
 };
 
-TEST_F(FleetTest, EachStateAcrossTheReports) {
+TEST_F(TyreFleetTest, EachStateAcrossTheReports) {
   const std::vector<Case> cases = {
       {101, 1, "0 ", 0, "Almacen", "", "Alta"},
       {102, 1, "0 ", 0, "Almacen", "", "Alta Montaje Desmontaje"},
@@ -108,7 +108,7 @@ TEST_F(FleetTest, EachStateAcrossTheReports) {
   }
 }
 
-TEST_F(FleetTest, InventoryDatesDepthsAndCaptions) {
+TEST_F(TyreFleetTest, InventoryDatesDepthsAndCaptions) {
   inventory::Data inv;
   inventory::Fill({}, inv);
   std::map<ULONG, inventory::Row> placed;
@@ -133,7 +133,7 @@ TEST_F(FleetTest, InventoryDatesDepthsAndCaptions) {
   EXPECT_EQ(order, (std::vector<ULONG>{101, 102, 108, 110, 111, 103, 104, 105, 106, 107, 109}));
 }
 
-TEST_F(FleetTest, InventoryFilters) {
+TEST_F(TyreFleetTest, InventoryFilters) {
   struct Filter {
     inventory::Selection s;
     std::vector<ULONG> tyres;
@@ -157,7 +157,7 @@ TEST_F(FleetTest, InventoryFilters) {
   }
 }
 
-TEST_F(FleetTest, MountedListReferencesAndRange) {
+TEST_F(TyreFleetTest, MountedListReferencesAndRange) {
   mounted::Data mnt;
   ASSERT_EQ(mounted::Fill({}, mnt), 2u);
   ASSERT_TRUE(mnt.QIMPRIME.Get(2));
@@ -169,7 +169,7 @@ TEST_F(FleetTest, MountedListReferencesAndRange) {
   EXPECT_EQ(mounted::Fill({.from = 1, .to = 1}, mnt), 2u) << "bounds inclusive";
 }
 
-TEST_F(FleetTest, HistoryEventTexts) {
+TEST_F(TyreFleetTest, HistoryEventTexts) {
   history::Data his;
   history::Fill({.from = 106, .to = 111}, his);
   std::vector<std::string> lines;
@@ -203,7 +203,7 @@ namespace {
 
 // Other nouns: the stored kind words still place the tyres; the nouns name
 // the states, their totals and the statuses.
-TEST_F(FleetTest, OtherNounsNameWhatTheStoredWordsPlace) {
+TEST_F(TyreFleetTest, OtherNounsNameWhatTheStoredWordsPlace) {
   GLO.NOMBRES[1] = "Tractor";
   GLO.NOMBRES[2] = "Caja";
   EXPECT_EQ(inventory::States(), (std::vector<std::string>{"TODOS", "Almacén", "Tractor", "Caja", "Mantenimiento",

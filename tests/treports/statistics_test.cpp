@@ -13,7 +13,7 @@ namespace {
 
 using namespace tyrereports;
 
-class StatisticsTest : public TyreReportsTest {
+class TyreStatisticsTest : public TyreReportsTest {
  protected:
   void SetUp() override {
     TyreReportsTest::SetUp();
@@ -40,7 +40,7 @@ class StatisticsTest : public TyreReportsTest {
   }
 };
 
-TEST_F(StatisticsTest, KilometresOfEachMounting) {
+TEST_F(TyreStatisticsTest, KilometresOfEachMounting) {
   struct Trip {
     ULONG consecutive;
     LONG departed;
@@ -81,7 +81,7 @@ TEST_F(StatisticsTest, KilometresOfEachMounting) {
   EXPECT_EQ(Lines({}), (std::vector<std::string>{"A 30 150 0.00 2.00", "B 30 340 240.00 1.00", "C 0 0 0.00 0.00"}));
 }
 
-TEST_F(StatisticsTest, SortOrdersAndFilters) {
+TEST_F(TyreStatisticsTest, SortOrdersAndFilters) {
   Tyre(1, "9", "50.00");
   Tyre(2, "10", "20.00");
   Tyre(3, "8", "20.00", Day(20));

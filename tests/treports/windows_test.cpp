@@ -15,7 +15,7 @@ namespace {
 
 using namespace tyrereports;
 
-class ReportWindowsTest : public TyreReportsTest {
+class TyreReportWindowsTest : public TyreReportsTest {
  protected:
   void Fleet() {
     StoreUnitPulling(1, "T-01", 10);
@@ -54,7 +54,7 @@ struct Window {
   const char* rangeWrong;
 };
 
-TEST_F(ReportWindowsTest, ReversedRangeAndEmptyRun) {
+TEST_F(TyreReportWindowsTest, ReversedRangeAndEmptyRun) {
   StoreUnit(1, "T-01");
   StoreUnit(2, "T-02");
   for (ULONG id = 1; id <= 2; ++id) StoreTyre({.id = id, .economic = "L-" + std::to_string(id), .writtenOff = Day(1)});
@@ -81,7 +81,7 @@ TEST_F(ReportWindowsTest, ReversedRangeAndEmptyRun) {
   Finish("Llantas Montadas");
 }
 
-TEST_F(ReportWindowsTest, InventoryPagesInDetailAndSummary) {
+TEST_F(TyreReportWindowsTest, InventoryPagesInDetailAndSummary) {
   Fleet();
   const std::string title = "Inventario de Llantas";
   Open("InventarioLlantas", title);
@@ -106,7 +106,7 @@ TEST_F(ReportWindowsTest, InventoryPagesInDetailAndSummary) {
   Finish(title);
 }
 
-TEST_F(ReportWindowsTest, MountedHistoryAndStatisticsPages) {
+TEST_F(TyreReportWindowsTest, MountedHistoryAndStatisticsPages) {
   Fleet();
   struct Page {
     const char* procedure;
