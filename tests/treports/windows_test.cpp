@@ -133,5 +133,30 @@ TEST_F(TyreReportWindowsTest, MountedHistoryAndStatisticsPages) {
   }
 }
 
+// A unit's own tyres and those of the trailer it pulls make one line of
+// the summary.
+TEST_F(TyreReportWindowsTest, MountedSummaryCountsTheTrailerUnderItsUnit) {
+  StoreUnitPulling(1, "T-01", 10);
+  StoreTrailer(10, "R-10");
+  for (ULONG id = 1; id <= 10; ++id) {
+    StoreTyre({.id = id, .economic = "L-" + std::to_string(id)});
+    Mount(id, id <= 4 ? "Unidad" : "Remolque", id <= 4 ? 1 : 10, Day(3));
+  }
+  const std::string title = "Llantas Montadas";
+  Open("ParametrosLlantasMontadas", title);
+  KVL_OK(server->PickEntry(title, "LOC:TIPO", kSummary));
+  const std::vector<std::string> lines = PrintReport(title);
+  EXPECT_TRUE(Has(lines, "Relación de Llantas Montadas en orden Numérico, Resumen"));
+  const auto unitLine = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+    return l.rfind("T-01", 0) == 0;
+  });
+  ASSERT_NE(unitLine, lines.end());
+  ASSERT_NE(unitLine + 1, lines.end());
+  EXPECT_EQ(*(unitLine + 1), "10") << "its count beside it";
+  EXPECT_FALSE(Has(lines, "L-1")) << "no detail line";
+  EXPECT_FALSE(Has(lines, "TOTAl DE"));
+  Finish(title);
+}
+
 }  // namespace
 }  // namespace kvl::test
