@@ -69,47 +69,6 @@ void GrandTotal(report::ReportEngine& r, const char* label, Units countX, Units 
               .Named("CuentaGeneral"));
 }
 
-// ---- inventory -------------------------------------------------------------
-
-namespace inv {
-using inventory::Row;
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
-
-}  // namespace inv
-
-// ---- mounted -----------------------------------------------------------------
-
-namespace mnt {
-using mounted::Row;
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
-}  // namespace mnt
-
-// ---- history -----------------------------------------------------------------
-
-namespace his {
-using history::Row;
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
-}  // namespace his
-
-// ---- statistics --------------------------------------------------------------
-
-namespace sta {
-using statistics::Row;
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
-}  // namespace sta
-
 // The report prints the data its window hands it on this thread.
 template <class D>
 report::ReportPrint Printing() {
@@ -129,7 +88,7 @@ const report::ReportProcedure kStatistics{"ReporteEstadisticoLlantas", Errors, P
 }  // namespace
 
 report::ReportRunResult inventory::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
-  using inv::Of;
+  const auto Of = [](auto f) { return report::Report<Row>::Field(f); };
   const bool summary = data.type == kSummary;
   const bool numeric = data.order == kNumeric;
   catalog::Heading heading = HeadingOf(data.ENCAB_1);
@@ -188,7 +147,7 @@ report::ReportRunResult inventory::Print(Data& data, report::ReportUi& ui, repor
 }
 
 report::ReportRunResult mounted::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
-  using mnt::Of;
+  const auto Of = [](auto f) { return report::Report<Row>::Field(f); };
   const bool summary = data.type == kSummary;
   std::vector<report::Column> columns;
   if (summary)
@@ -225,7 +184,7 @@ report::ReportRunResult mounted::Print(Data& data, report::ReportUi& ui, report:
 }
 
 report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
-  using his::Of;
+  const auto Of = [](auto f) { return report::Report<Row>::Field(f); };
   const bool numeric = data.order == kNumeric;
   const std::vector<report::Column> columns = {
       // Printed once per tyre, in its header.
@@ -273,7 +232,7 @@ report::ReportRunResult history::Print(Data& data, report::ReportUi& ui, report:
 }
 
 report::ReportRunResult statistics::Print(Data& data, report::ReportUi& ui, report::PrinterDevice& printer) {
-  using sta::Of;
+  const auto Of = [](auto f) { return report::Report<Row>::Field(f); };
   const std::vector<report::Column> columns = {
       {"N. Económico", 0, 900, "s10", Of([](const Row& r) { return r.QNUMECO; })},
       {"Fecha", 950, 750, "d06", Of([](const Row& r) { return r.QFALTA; })},
