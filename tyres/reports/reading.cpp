@@ -1,0 +1,139 @@
+#include "tyres/reports/reading.h"
+
+#include "common/nouns/nouns.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/core/text.h"
+#include "tables/drivers_routes.h"
+#include "tables/tyres.h"
+#include "tables/units.h"
+#include "tyres/reports/tyre_reports.h"
+#include "tyres/tyres.h"
+
+namespace kvl::tyrereports {
+
+std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+
+std::string Cut(std::string_view s, std::size_t n) {
+  if (s.size() <= n) return std::string(s);
+  // Back off a UTF-8 continuation byte so a character is never split.
+  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string ShownKind(const std::string& kind) {
+  if (kind == kUnitKind) return Noun(1);
+  if (kind == kTrailerKind) return Noun(2);
+  return kind;
+}
+
+std::string CatalogOf(const std::string& order) {
+  if (order == "Marca") return "KVL04200";
+  if (order == "Modelo") return "KVL04300";
+  if (order == "Medida") return "KVL04400";
+  if (order == "Tipo de Piso") return "KVL04500";
+  return {};
+}
+
+ULONG GroupOf(const TyreRow& t, const std::string& order) {
+  if (order == "Marca") return t.brand;
+  if (order == "Modelo") return t.model;
+  if (order == "Medida") return t.size;
+  if (order == "Tipo de Piso") return t.tread;
+  return 0;
+}
+
+PullerMap TrailerPullers() {
+  PullerMap pullers;
+  FileManager& units = *Access::KVL03210;
+  units.ClearBuffer();
+  if (units.SetAt(KVL03210::PKID_UNIDAD) != Level::Benign) return pullers;
+  while (units.TryNext() == Level::Benign)
+    for (ULONG trailer : {UNI.KVL03235, UNI.KVL03236, UNI.KVL03237})
+      if (trailer != 0) pullers.try_emplace(trailer, Puller{UNI.KVL03211, Clipped(UNI.KVL03212.View())});
+  return pullers;
+}
+
+std::vector<TyreRow> TyresInRange(ULONG from, ULONG to) {
+  std::vector<TyreRow> tyres;
+  FileManager& f = *Access::KVL04100;
+  f.ClearBuffer();
+  LLAN.KVL04101 = from;
+  if (f.SetAt(KVL04100::PKID_LLANTA) != Level::Benign) return tyres;
+  while (f.TryNext() == Level::Benign) {
+    if (to != 0 && LLAN.KVL04101 > to) break;
+    TyreRow t;
+    t.id = LLAN.KVL04101;
+    t.economic = Clipped(LLAN.KVL04103.View());
+    t.brand = LLAN.KVL04105;
+    t.model = LLAN.KVL04106;
+    t.size = LLAN.KVL04107;
+    t.tread = LLAN.KVL04108;
+    t.minDepth = LLAN.KVL04109;
+    t.purchased = LLAN.KVL04112;
+    t.lastDepth = LLAN.KVL04120;
+    t.writtenOff = LLAN.KVL04122;
+    t.reason = LLAN.KVL04123;
+    t.supplier = LLAN.KVL04113;
+    t.supplierKey = Clipped(LLAN.KVL04113A.View());
+    t.cost = Number(LLAN.KVL04116);
+    tyres.push_back(std::move(t));
+  }
+  return tyres;
+}
+
+std::vector<MountingRow> MountingsOf(ULONG tyre) {
+  std::vector<MountingRow> rows;
+  FileManager& f = *Access::KVL04900;
+  f.ClearBuffer();
+  LMON.KVL04903 = tyre;
+  if (f.SetAt(KVL04900::FKID_LLANTA) != Level::Benign) return rows;
+  while (f.TryNext() == Level::Benign && LMON.KVL04903 == tyre) {
+    MountingRow m;
+    m.kind = Clipped(LMON.KVL04901.View());
+    m.equipment = LMON.KVL04902;
+    m.mounted = LMON.KVL04907;
+    m.dismounted = LMON.KVL04910;
+    m.place = Clipped(LMON.KVL04904.View()) + " " + Clipped(LMON.KVL04905.View()) + " " +
+              Clipped(LMON.KVL04906.View());
+    m.reason = Clipped(LMON.KVL04911.View());
+    rows.push_back(std::move(m));
+  }
+  return rows;
+}
+
+std::vector<LineRow> LinesOf(ULONG tyre) {
+  std::vector<LineRow> rows;
+  FileManager& f = *Access::KVL04810;
+  f.ClearBuffer();
+  DMOVL.KVL04812 = tyre;
+  if (f.SetAt(KVL04810::FKID_LLANTA) != Level::Benign) return rows;
+  while (f.TryNext() == Level::Benign && DMOVL.KVL04812 == tyre) {
+    LineRow l;
+    l.order = DMOVL.KVL04811;
+    l.depth = DMOVL.KVL04813;
+    l.delivered = DMOVL.KVL04816;
+    l.receipt = DMOVL.KVL04820;
+    l.cost = Number(DMOVL.KVL04814);
+    rows.push_back(std::move(l));
+  }
+  // The orders after the lines: a fetch moves no position of the lines' file,
+  // but keeping the two reads apart keeps the buffers plain.
+  for (LineRow& l : rows) {
+    l.orderFound = Fetch(KVL04800::PKORDEN, {l.order});
+    if (!l.orderFound) continue;
+    l.operated = MMOVL.KVL04802;
+    l.orderDelivered = MMOVL.KVL04804;
+    l.serviceType = MMOVL.KVL04805;
+    l.collaborator = MMOVL.KVL04807;
+    l.supplier = MMOVL.KVL04808;
+    l.supplierKey = Clipped(MMOVL.KVL04808A.View());
+  }
+  return rows;
+}
+
+std::string ServiceTypeText(ULONG type) {
+  if (!Fetch(KVL04700::PKID_TSERVICIO, {type})) return "Mantenimiento";
+  return Clipped(LTMOV.KVL04702.View());
+}
+
+}  // namespace kvl::tyrereports
