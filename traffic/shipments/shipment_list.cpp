@@ -122,33 +122,14 @@ std::string TitleSuffix(int order, const ListWindow&) {
   return order == 2 ? " ordenado por Fecha de Salida" : " ordenado por Folio de Embarque";
 }
 
-Number PrintedNumber(const PrintRow& row, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < row.values.size() ? row.values[index].number : Number();
-}
-std::string PrintedText(const PrintRow& row, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < row.values.size()
-             ? std::string(text::Clip(row.values[index].text))
-             : std::string();
-}
+// The trips whose toll the report fill has printed (the first shipment of
+// each carries it).
+thread_local std::set<std::pair<std::string, ULONG>> tolledTrips;
 
-// The toll of each trip on the first of its shipments in the queue.
-void PutTolls(Queue<PrintRow>& queue, const Member& m) {
-  const int office = m.PrintIndex("QOFICINA"), trip = m.PrintIndex("QVIAJE"), unit = m.PrintIndex("QUNIDAD"),
-            route = m.PrintIndex("QRUTA"), toll = m.PrintIndex("QPEAJE");
-  std::set<std::pair<std::string, std::string>> seen;
-  OpenTables tables({Access::KVL03210, Access::KVL03200, Access::KVL03300, Access::KVL03310, Access::KVL03410,
-                     Access::KVL03920});
-  for (std::size_t i = 1; i <= queue.Records(); ++i) {
-    queue.Get(i);
-    PrintRow& row = *queue;
-    const std::string o = PrintedText(row, office);
-    const Number folio = PrintedNumber(row, trip);
-    if (!seen.insert({o, folio.ToString()}).second) continue;
-    row.values[static_cast<std::size_t>(toll)] = report::Value(Number(shipments::TripToll(
-        PrintedNumber(row, route).ToInteger<ULONG>(), PrintedNumber(row, unit).ToInteger<ULONG>(), o,
-        folio.ToInteger<ULONG>())));
-    queue.Put();
-  }
+Number TollOnce() {
+  const std::string office(text::Clip(EMB.KVL03981.View()));
+  if (!tolledTrips.insert({office, EMB.KVL03982}).second) return Number();
+  return shipments::TripToll(EMB.KVL03964, EMB.KVL03962, office, EMB.KVL03982);
 }
 
 }  // namespace
@@ -163,15 +144,18 @@ int ShipmentStyle(ULONG invoice, ULONG settlement, std::string_view creditNote) 
 }
 
 Decimal<11, 2> TripToll(ULONG route, ULONG unit, std::string_view office, ULONG trip) {
-  if (!Fetch(KVL03210::PKID_UNIDAD, unit) || !Fetch(KVL03200::PKID_TUNIDAD, UNI.KVL03213)) return 0;
+  // Through the aliases: the list's view joins the unit and trailer buffers.
+  if (!Fetch(Access::KVL03220, KVL03210::PKID_UNIDAD, unit) || !Fetch(KVL03200::PKID_TUNIDAD, AUNI.KVL03213)) return 0;
+  const ULONG type = AUNI.KVL03213;
   ULONG axles = TUNI.KVL03204;
   std::set<ULONG> trailers;
   if (!text::Clip(office).empty() || trip != 0)
     for (const KVL03920& line : trips::TripLines(office, trip))
-      if (line.KVL03925 != 0 && trailers.insert(line.KVL03925).second && Fetch(KVL03310::PKID_REMOLQUE, line.KVL03925) &&
-          Fetch(KVL03300::PKID_TREMOLQUE, REM.KVL03314))
+      if (line.KVL03925 != 0 && trailers.insert(line.KVL03925).second &&
+          Fetch(Access::KVL03320, KVL03310::PKID_REMOLQUE, line.KVL03925) &&
+          Fetch(KVL03300::PKID_TREMOLQUE, AREM.KVL03314))
         axles += TREM.KVL03303;
-  if (!Fetch(KVL03410::PKPEAJES, route, UNI.KVL03213, axles)) return 0;
+  if (!Fetch(KVL03410::PKPEAJES, route, type, axles)) return 0;
   return PRUT.KVL03414;
 }
 
@@ -274,11 +258,9 @@ const Member& ConocimientosDeEmbarque() {
                 {Own(F::KVL03975), Own(F::KVL03971)}},
                {"QIMPFALTANTE", Own(F::KVL03985)},
                {"QIMPDESCTO", Own(F::KVL03986)},
-               {"QPEAJE", Own(F::KVL03986), 0, [] { return report::Value(Number()); }, {Own(F::KVL03986)}},
-               {"QUNIDAD", Own(F::KVL03962)},
-               {"QRUTA", Own(F::KVL03964)},
-               {"QOFICINA", Own(F::KVL03981), 4},
-               {"QVIAJE", Own(F::KVL03982)}};
+               {"QPEAJE", Own(F::KVL03986), 0, [] { return report::Value(TollOnce()); },
+                {Own(F::KVL03964), Own(F::KVL03962), Own(F::KVL03981), Own(F::KVL03982)}}};
+    c.printStarts = [] { tolledTrips.clear(); };
     using report::HAlign;
     using report::TotalKind;
     c.reportColumns = {{"Embarque", 0, 500, "n_6", "QKVL03961", HAlign::Right},
@@ -309,14 +291,12 @@ const Member& ConocimientosDeEmbarque() {
 }
 
 void BrowseKVL03960() {
-  OpenTables tables({Access::KVL13910});
+  OpenTables tables({Access::KVL13910, Access::KVL03220, Access::KVL03200, Access::KVL03320, Access::KVL03300,
+                     Access::KVL03410, Access::KVL03920});
   BrowseCatalog(ConocimientosDeEmbarque());
 }
 
-void ReporteKVL03960() {
-  if (PrintData* data = CurrentPrint()) PutTolls(data->QIMPRIME, ConocimientosDeEmbarque());
-  ReportCatalog(ConocimientosDeEmbarque());
-}
+void ReporteKVL03960() { ReportCatalog(ConocimientosDeEmbarque()); }
 
 namespace {
 const Registration registration(ConocimientosDeEmbarque, {{"BrowseKVL03960", BrowseKVL03960},
