@@ -337,8 +337,8 @@ void DeclareForm(Member& c) {
   const auto shownOnly = [](const char* prompt, storage::FieldName f, const char* picture, const char* tip = "") {
     return FormField{.prompt = prompt, .field = Own(f), .picture = picture, .tip = tip, .readOnly = true};
   };
-  const auto date = [](storage::FieldName f, const char* tip) {
-    return FormField{.prompt = "Fecha", .field = Own(f), .picture = "d06b", .tip = tip, .calendar = true};
+  const auto date = [](const char* prompt, storage::FieldName f, const char* tip) {
+    return FormField{.prompt = prompt, .field = Own(f), .picture = "d06b", .tip = tip, .calendar = true};
   };
   c.form = {field("Embarque:", F::KVL03961, "n_6", "Identificador del Embarque"),
             looked("Cliente:", F::KVL03992, "n_6", "Identificador del Cliente", byNumber),
@@ -353,11 +353,11 @@ void DeclareForm(Member& c) {
             FormField{.prompt = "Destino:", .field = Own(F::KVL03966), .picture = "n4",
                       .tip = "Identificador del Destino", .lookup = destination, .readOnly = true},
             looked("Producto:", F::KVL03967, "s10", "Producto", product),
-            date(F::KVL03968, "Fecha de Salida"),
+            date("Fecha de Salida:", F::KVL03968, "Fecha de Salida"),
             field("Vol. Natural", F::KVL03969, "n-14.3", "Volumen Natural"),
             field("Temp.", F::KVL03970, "n-7.2", "Temperatura"),
             field("Vol. Corregido", F::KVL03971, "n-14.3", "Volumen Corregido"),
-            date(F::KVL03972, "Fecha de Llegada"),
+            date("Fecha de Llegada:", F::KVL03972, "Fecha de Llegada"),
             field("Vol. Natural", F::KVL03973, "n-14.3", "Volumen Natural"),
             field("Temp.", F::KVL03974, "n-7.2", "Temperatura"),
             field("Vol. Corregido", F::KVL03975, "n-14.3", "Volumen Corregido"),
@@ -378,9 +378,10 @@ void DeclareForm(Member& c) {
   c.form[kNumber].required = true;
   c.form[kClient].shownWhen = [] { return ClientsByNumber(); };
   c.form[kClientKey].shownWhen = [] { return !ClientsByNumber(); };
-  c.grids = {{{"Fecha", "Vol. Natural", "Temp.", "Vol. Corregido"},
-              {{"Datos de Envio:", {kDeparture, kDepartureVolume, kDepartureTemperature, kDepartureCorrected}},
-               {"Datos de Llegada:", {kArrival, kArrivalVolume, kArrivalTemperature, kArrivalCorrected}}},
+  // The dates stand apart, each with its calendar button.
+  c.grids = {{{"Vol. Natural", "Temp.", "Vol. Corregido"},
+              {{"Datos de Envio:", {kDepartureVolume, kDepartureTemperature, kDepartureCorrected}},
+               {"Datos de Llegada:", {kArrivalVolume, kArrivalTemperature, kArrivalCorrected}}},
               "",
               70},
              {{"Tipo", "Folio"},
