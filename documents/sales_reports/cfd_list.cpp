@@ -1,5 +1,7 @@
 #include "documents/sales_reports/cfd_list.h"
 
+#include "documents/sales_reports/report_parts.h"
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -30,23 +32,11 @@ bool Listed(CfdRow& r) {
   if (!Fetch(KVL02100::PKID_TIPODOCTO, MDOC.KVL02801.View()) || Clipped(TDOC.KVL02121.View()).empty()) return false;
   if (!Fetch(KVL02860::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802)) return false;
   if (!Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802)) return false;
-  const std::string pays = Clipped(CPOR.KVL02847.View());
-  std::string party;
-  if (pays == "Cliente") {
-    r.QNCTE = MDOC.KVL02803;
-    r.QACTE = MDOC.KVL02803A.View();
-    party = "Cliente";
-  } else if (pays == "Remitente") {
-    r.QNCTE = CPOR.KVL02833;
-    r.QACTE = CPOR.KVL02833A.View();
-    party = "Origen";
-  } else if (pays == "Destinatario") {
-    r.QNCTE = CPOR.KVL02834;
-    r.QACTE = CPOR.KVL02834A.View();
-    party = "Destino";
-  } else {
-    return false;
-  }
+  const Payer payer = PayerOf(CPOR.KVL02847.View());
+  if (!payer.known) return false;
+  r.QNCTE = payer.number;
+  r.QACTE = payer.key;
+  const std::string& party = payer.party;
   if (!Fetch(KVL00100::PKCLAVE, r.QNCTE, r.QACTE.View())) return false;
   r.QNOMBRE = text::Truncate(CTE.KVL00102.View(), 40);
   r.QRFC = FilteredRfc(Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801.View(), MDOC.KVL02802, party)

@@ -33,19 +33,13 @@ namespace d = ui::declare;
 using report::Control;
 using report::HAlign;
 using report::TotalKind;
+using catalog::ColumnsOf;
 using Row = CfdRow;
 
 std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
 
-template <class F>
-catalog::LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
-                          HAlign align = HAlign::Left) {
-  return catalog::Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
-}
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
+const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
+const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };
 
 auto Amount() { return [](const Row& r) { return Number(r.QIMPORTE); }; }
 auto Tax() { return [](const Row& r) { return Number(r.QIMPUESTO); }; }
@@ -89,26 +83,15 @@ report::ReportRunResult Print(report::ReportUi& ui, report::PrinterDevice& print
                               const report::ReportRunSettings& settings) {
   CfdList& l = ThisCfdList();
   report::Report<Row> report;
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = Clipped(l.ENCAB_1.View());
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
+  const catalog::Heading heading = catalog::CompanyHeading(l.ENCAB_1.View());
   const report::Units width = catalog::BodyWidth(report::Orientation::Portrait);
   const catalog::FittedColumns fitted(Columns(), width);
   report.SetName("ReporteCFD");
   report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Portrait);
-  report.PageHeader()
-      .Add(Control::Str({0, 480, width, 220},
-                        report::Getter([t = Clipped(l.ENCAB_2.View())](const void*) { return report::Value(t); }),
-                        "s100", HAlign::Centre))
-      .Named("Title2");
+  catalog::AddSecondTitle(report, l.ENCAB_2.View(), width);
   report::Break& group = report.AddBreak("Serie", Of([](const Row& r) { return Clipped(r.QSERIE.View()); }));
   report::Band& top = report.AddGroupHeader(group, "Encabezado", 220);
-  top.Add(Control::Str({0, 20, width, 180}, Of([](const Row& r) { return Clipped(r.QDESCRIPCION.View()); }), "s40")
-              .WithFont(report::Font{"Trebuchet MS", 8, 700}))
-      .Named("Descripcion");
+  catalog::AddGroupCaption(top, Of([](const Row& r) { return Clipped(r.QDESCRIPCION.View()); }), width);
   Totals(report.AddGroupFooter(group, "PieGrupo", 260), "TOTAL DE", true, fitted, width);
   Totals(report.ReportFooter(), "TOTAL GENERAL", false, fitted, width);
   return report::RunQueueReport(report, detail, l.QRELACION, ui, printer, settings);

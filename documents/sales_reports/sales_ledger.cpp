@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/frame/globals.h"
+#include "documents/sales_reports/report_parts.h"
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
@@ -88,21 +89,12 @@ void FillLedger(const LedgerSelection& s, SalesLedger& ledger) {
     doc.QTDOCTO = MDOC.KVL02801.View();
     doc.QFOLIO = MDOC.KVL02802;
     doc.QFOPER = MDOC.KVL02805;
-    doc.QNCTE = MDOC.KVL02803;
-    doc.QACTE = MDOC.KVL02803A.View();
-    std::string party = "Cliente";
-    if (TDOC.KVL02112 != 0 && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802)) {
-      const std::string pays = Clipped(CPOR.KVL02847.View());
-      if (pays == "Remitente") {
-        doc.QNCTE = CPOR.KVL02833;
-        doc.QACTE = CPOR.KVL02833A.View();
-        party = "Origen";
-      } else if (pays == "Destinatario") {
-        doc.QNCTE = CPOR.KVL02834;
-        doc.QACTE = CPOR.KVL02834A.View();
-        party = "Destino";
-      }
-    }
+    const Payer payer = TDOC.KVL02112 != 0 && Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802)
+                            ? PayerOf(CPOR.KVL02847.View())
+                            : PayerOf("Cliente");
+    doc.QNCTE = payer.number;
+    doc.QACTE = payer.key;
+    const std::string& party = payer.party;
     // The paying client's own name (not the document client's), unless its
     // party header names it.
     doc.QRAZONSOCIAL = Fetch(KVL00100::PKCLAVE, doc.QNCTE, doc.QACTE.View()) ? std::string(CTE.KVL00102.View())

@@ -11,6 +11,7 @@
 #include "common/ranges/document_range.h"
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
+#include "documents/sales_reports/report_parts.h"
 #include "documents/sales_reports/sales_ledger.h"
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/open_tables.h"
@@ -40,19 +41,13 @@ namespace d = ui::declare;
 using report::Control;
 using report::HAlign;
 using report::TotalKind;
+using catalog::ColumnsOf;
 using Row = LedgerRow;
 
 std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
 
-template <class F>
-catalog::LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
-                          HAlign align = HAlign::Left) {
-  return catalog::Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
-}
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
+const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
+const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };
 
 struct Sum {
   report::Units x;
@@ -105,27 +100,15 @@ report::ReportRunResult Print(report::ReportUi& ui, report::PrinterDevice& print
                               const report::ReportRunSettings& settings) {
   SalesLedger& l = ThisLedger();
   report::Report<Row> report;
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = std::string(text::Truncate(text::Clip(l.ENCAB_1.View()), 100));
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
+  const catalog::Heading heading = catalog::CompanyHeading(text::Truncate(text::Clip(l.ENCAB_1.View()), 100));
   const report::Units width = catalog::BodyWidth(report::Orientation::Landscape);
   const catalog::FittedColumns fitted(Columns(Clipped(l.TITULO.View())), width);
   report.SetName("AuxiliarVentas");
   report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Landscape);
-  report.PageHeader()
-      .Add(Control::Str({0, 480, width, 220},
-                        report::Getter([t = std::string(text::Truncate(text::Clip(l.ENCAB_2.View()), 100))](
-                                           const void*) { return report::Value(t); }),
-                        "s100", HAlign::Centre))
-      .Named("Title2");
+  catalog::AddSecondTitle(report, text::Truncate(text::Clip(l.ENCAB_2.View()), 100), width);
   report::Break& group = report.AddBreak("Grupo", Of([](const Row& r) { return std::string(r.QNORDEN.View()); }));
   report::Band& top = report.AddGroupHeader(group, "ENCABORDEN", 220);
-  top.Add(Control::Str({0, 20, width, 180}, Of([](const Row& r) { return Clipped(r.QORDEN.View()); }), "s100")
-              .WithFont(report::Font{"Trebuchet MS", 8, 700}))
-      .Named("Orden");
+  catalog::AddGroupCaption(top, Of([](const Row& r) { return Clipped(r.QORDEN.View()); }), width);
   Totals(report.AddGroupFooter(group, "PieGrupo", 260), "TOTAL DE", true, fitted, width);
   Totals(report.ReportFooter(), "TOTAL GENERAL", false, fitted, width);
   return report::RunQueueReport(report, detail, l.QRELACION, ui, printer, settings);
@@ -141,21 +124,6 @@ enum : ui::ControlId {
   kOrderPrompt = ranges::kFirstExtra, kOrder, kArticles = 60, kClients = 72, kCollaboratorFrom = 90,
   kCollaboratorTo = 95
 };
-
-ranges::IdFilter Collaborator(const char* prompt, const char* use, const char* text, const char* button,
-                              const char* zero) {
-  ranges::IdFilter f;
-  f.table = "KVL01600";
-  f.prompt = prompt;
-  f.use = use;
-  f.picture = "@n_3";
-  f.descriptionUse = text;
-  f.buttonName = button;
-  f.buttonTip = "Busca Colaborador";
-  f.zeroText = zero;
-  f.Reset();
-  return f;
-}
 
 }  // namespace
 
@@ -182,10 +150,7 @@ void ParametrosAuxiliar() {
   articles.validate = [](double n, std::string_view k) { return ValidaArticulo(n, k); };
   articles.describe = [](double n, std::string_view k) { return BuscaArticulo(n, k); };
   articles.wrongText = kArticleRangeWrong;
-  ranges::IdFilter from = Collaborator("Colaborador Inicial:", "LOC:COLINI", "LOC:COLTXTINI",
-                                       "?BuscaColaboradorInicial", "Inicial");
-  ranges::IdFilter to = Collaborator("Colaborador Final:", "LOC:COLFIN", "LOC:COLTXTFIN", "?BuscaColaboradorFinal",
-                                     "Final");
+  ranges::IdFilter from = CollaboratorBound(true), to = CollaboratorBound(false);
   ranges::Dialog dialog;
   dialog.title = "Auxiliar de Ventas";
   dialog.procedure = "ParametrosAuxiliar";
@@ -214,13 +179,7 @@ void ParametrosAuxiliar() {
                    Access::KVL02100, Access::KVL02830, Access::KVL02840, Access::KVL01600, Access::KVL02900};
   dialog.run = [&](const ranges::DocumentRange& r, ui::Window& w) {
     if (!articles.Check(w) || !clients.Check(w)) return false;
-    if (ranges::IdsWrong(from, to)) {
-      ui::MESSAGE(kCollaboratorRangeWrong, kNotice, ui::MessageIcon::Exclamation);
-      to.Reset();
-      w.Display();
-      w.Select(to.Entry());
-      return false;
-    }
+    if (!IdRangeRight(from, to, kCollaboratorRangeWrong, w)) return false;
     LedgerSelection s;
     s.order = std::string(text::Clip(order));
     s.dateFrom = r.dateFrom;

@@ -1,5 +1,7 @@
 #include "documents/sales_reports/sales_listing.h"
 
+#include "documents/sales_reports/report_parts.h"
+
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -131,22 +133,12 @@ void Fill(const SalesSelection& s, SalesListing& listing) {
       r.QFOLIO = MDOC.KVL02802;
       r.QFOPER = MDOC.KVL02805;
       r.QCOLABORADOR = MDOC.KVL02809;
-      r.QNCTE = MDOC.KVL02803;
-      r.QACTE = MDOC.KVL02803A.View();
-      std::string party = "Cliente";
       const bool waybill = Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802);
-      if (waybill) {
-        const std::string pays = Clipped(CPOR.KVL02847.View());
-        if (pays == "Remitente") {
-          r.QNCTE = CPOR.KVL02833;
-          r.QACTE = CPOR.KVL02833A.View();
-          party = "Origen";
-        } else if (pays == "Destinatario") {
-          r.QNCTE = CPOR.KVL02834;
-          r.QACTE = CPOR.KVL02834A.View();
-          party = "Destino";
-        }
-      }
+      // Any other "who pays" keeps the document's client.
+      const Payer payer = waybill ? PayerOf(CPOR.KVL02847.View()) : PayerOf("Cliente");
+      r.QNCTE = payer.number;
+      r.QACTE = payer.key;
+      const std::string& party = payer.party;
       if (OutOfClients(s, r)) continue;
       r.QNOMBRE = Fetch(KVL00100::PKCLAVE, r.QNCTE, text::Upper(r.QACTE.View())) ? std::string(CTE.KVL00102.View())
                                                                                  : std::string(kNotDefined);

@@ -10,6 +10,7 @@
 #include "common/ranges/document_range.h"
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
+#include "documents/sales_reports/report_parts.h"
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/datetime.h"
@@ -35,17 +36,11 @@ namespace d = ui::declare;
 using report::Control;
 using report::HAlign;
 using report::TotalKind;
+using catalog::ColumnsOf;
 using Row = SalesRow;
 
-template <class F>
-catalog::LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
-                          HAlign align = HAlign::Left) {
-  return catalog::Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
-}
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
+const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
+const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };
 
 struct Sum {
   report::Units x, width;
@@ -114,29 +109,15 @@ report::ReportRunResult Print(report::ReportUi& ui, report::PrinterDevice& print
   SalesListing& l = ThisListing();
   const bool summary = text::Clip(l.kind) == "Resumen";
   report::Report<Row> report;
-  catalog::Heading heading;
-  heading.company = std::string(text::Clip(GLO.NOMBRE.View()));
-  heading.title = std::string(text::Clip(l.ENCAB_1.View()));
-  heading.logo = std::string(text::Clip(GLO.LOGO.View()));
-  heading.runDate = Today();
-  heading.runTime = Clock();
+  const catalog::Heading heading = catalog::CompanyHeading(l.ENCAB_1.View());
   const report::Units width = catalog::BodyWidth(report::Orientation::Landscape);
   const catalog::FittedColumns fitted(Columns(summary, std::string(text::Clip(l.TITULO.View()))), width);
   report.SetName("RelacionVentas");
   report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Landscape);
-  report.PageHeader()
-      .Add(Control::Str({0, 480, width, 220},
-                        report::Getter([t = std::string(text::Clip(l.ENCAB_2.View()))](const void*) {
-                          return report::Value(t);
-                        }),
-                        "s100", HAlign::Centre))
-      .Named("Title2");
+  catalog::AddSecondTitle(report, l.ENCAB_2.View(), width);
   report::Break& group = report.AddBreak("Grupo", Of([](const Row& r) { return std::string(r.QNORDEN.View()); }));
   report::Band& top = report.AddGroupHeader(group, "ENCABORDEN", 220);
-  top.Add(Control::Str({0, 20, width, 180}, Of([](const Row& r) { return std::string(text::Clip(r.QORDEN.View())); }),
-                       "s100")
-              .WithFont(report::Font{"Trebuchet MS", 8, 700}))
-      .Named("Orden");
+  catalog::AddGroupCaption(top, Of([](const Row& r) { return std::string(text::Clip(r.QORDEN.View())); }), width);
   Totals(report.AddGroupFooter(group, "PieGrupo", 260), summary ? nullptr : "TOTAL DE", true, fitted, width);
   Totals(report.ReportFooter(), "TOTAL GENERAL", false, fitted, width);
   if (summary) {
@@ -157,21 +138,6 @@ enum : ui::ControlId {
   kClients = 60, kCollaboratorFrom = 80, kCollaboratorTo = 85
 };
 
-ranges::IdFilter Collaborator(const char* prompt, const char* use, const char* text, const char* button,
-                              const char* zero) {
-  ranges::IdFilter f;
-  f.table = "KVL01600";
-  f.prompt = prompt;
-  f.use = use;
-  f.picture = "@n_3";
-  f.descriptionUse = text;
-  f.buttonName = button;
-  f.buttonTip = "Busca Colaborador";
-  f.zeroText = zero;
-  f.Reset();
-  return f;
-}
-
 }  // namespace
 
 }  // namespace salesreports
@@ -188,10 +154,7 @@ void ParametrosRelacion() {
     const OpenTables open({Access::KVL01000});
     clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
   }
-  ranges::IdFilter from = Collaborator("Colaborador Inicial:", "LOC:COLINI", "LOC:COLTXTINI",
-                                       "?BuscaColaboradorInicial", "Inicial");
-  ranges::IdFilter to = Collaborator("Colaborador Final:", "LOC:COLFIN", "LOC:COLTXTFIN", "?BuscaColaboradorFinal",
-                                     "Final");
+  ranges::IdFilter from = CollaboratorBound(true), to = CollaboratorBound(false);
   ranges::Dialog dialog;
   dialog.title = "Relación de Ventas";
   dialog.procedure = "ParametrosRelacion";
@@ -227,13 +190,7 @@ void ParametrosRelacion() {
                    Access::KVL02840, Access::KVL01600, Access::KVL02820};
   dialog.run = [&](const ranges::DocumentRange& r, ui::Window& w) {
     if (!clients.Check(w)) return false;
-    if (ranges::IdsWrong(from, to)) {
-      ui::MESSAGE(kCollaboratorRangeWrong, kNotice, ui::MessageIcon::Exclamation);
-      to.Reset();
-      w.Display();
-      w.Select(to.Entry());
-      return false;
-    }
+    if (!IdRangeRight(from, to, kCollaboratorRangeWrong, w)) return false;
     SalesSelection s;
     s.order = std::string(text::Clip(order));
     s.dateFrom = r.dateFrom;

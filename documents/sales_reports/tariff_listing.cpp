@@ -13,6 +13,7 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "documents/kvldoc.h"
+#include "documents/sales_reports/report_parts.h"
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
@@ -117,17 +118,11 @@ namespace d = ui::declare;
 using report::Control;
 using report::HAlign;
 using report::TotalKind;
+using catalog::ColumnsOf;
 using Row = TariffRow;
 
-template <class F>
-catalog::LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
-                          HAlign align = HAlign::Left) {
-  return catalog::Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
-}
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
+const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
+const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };
 
 const std::vector<catalog::LayoutColumn>& Columns() {
   static const std::vector<catalog::LayoutColumn> columns = {
@@ -147,27 +142,16 @@ report::ReportRunResult Print(report::ReportUi& ui, report::PrinterDevice& print
                               const report::ReportRunSettings& settings) {
   TariffListing& l = ThisTariffs();
   report::Report<Row> report;
-  catalog::Heading heading;
-  heading.company = Clipped(GLO.NOMBRE.View());
-  heading.title = Clipped(l.ENCAB_1.View());
-  heading.logo = Clipped(GLO.LOGO.View());
-  heading.runDate = Today();
-  heading.runTime = Clock();
+  catalog::Heading heading = catalog::CompanyHeading(l.ENCAB_1.View());
   heading.over = {{" = = = Sencillo = = = =", 4760, 1320}, {"= = = = FULL = = = =", 6100, 1320}};
   const report::Units width = catalog::BodyWidth(report::Orientation::Portrait);
   const catalog::FittedColumns fitted(Columns(), width);
   report.SetName("RelacionTarifas");
   report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Portrait);
-  report.PageHeader()
-      .Add(Control::Str({0, 480, width, 220},
-                        report::Getter([t = Clipped(l.ENCAB_2.View())](const void*) { return report::Value(t); }),
-                        "s100", HAlign::Centre))
-      .Named("Title2");
+  catalog::AddSecondTitle(report, l.ENCAB_2.View(), width);
   report::Break& group = report.AddBreak("Grupo", Of([](const Row& r) { return std::string(r.QNORDEN.View()); }));
   report::Band& top = report.AddGroupHeader(group, "Encabezado", 220);
-  top.Add(Control::Str({0, 20, width, 180}, Of([](const Row& r) { return Clipped(r.QORDEN.View()); }), "s100")
-              .WithFont(report::Font{"Trebuchet MS", 8, 700}))
-      .Named("Orden");
+  catalog::AddGroupCaption(top, Of([](const Row& r) { return Clipped(r.QORDEN.View()); }), width);
   report::Band& foot = report.AddGroupFooter(group, "PieGrupo", 260);
   foot.SetFont(fitted.DetailFont());
   foot.Add(Control::HLine(0, 20, width));
@@ -186,19 +170,6 @@ const report::ReportProcedure kTariffs{"RelacionTarifas", [] { return KvlDocLoad
 
 enum : ui::ControlId { kOrderPrompt = ranges::kFirstExtra, kOrder, kClients = 60, kRouteFrom = 80, kRouteTo = 85 };
 
-ranges::IdFilter Route(const char* prompt, const char* use, const char* text, const char* button, const char* zero) {
-  ranges::IdFilter f;
-  f.table = "KVL03400";
-  f.prompt = prompt;
-  f.use = use;
-  f.descriptionUse = text;
-  f.buttonName = button;
-  f.buttonTip = "Busca Ruta";
-  f.zeroText = zero;
-  f.Reset();
-  return f;
-}
-
 }  // namespace
 
 }  // namespace kvl::salesreports
@@ -216,8 +187,7 @@ void ParametrosTarifas() {
     const OpenTables open({Access::KVL01000});
     clients.byNumber = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
   }
-  ranges::IdFilter from = Route("Ruta Inicial:", "LOC:COLINI", "LOC:COLTXTINI", "?BuscaRutaInicial", "Inicial");
-  ranges::IdFilter to = Route("Ruta Final:", "LOC:COLFIN", "LOC:COLTXTFIN", "?BuscaRutaFinal", "Final");
+  ranges::IdFilter from = RouteBound(true), to = RouteBound(false);
   ranges::Dialog dialog;
   dialog.title = "Relación de Tarifas";
   dialog.procedure = "ParametrosTarifas";
@@ -241,13 +211,7 @@ void ParametrosTarifas() {
   dialog.tables = {Access::KVL00100, Access::KVL01000, Access::KVL00160, Access::KVL03400};
   dialog.run = [&](const ranges::DocumentRange&, ui::Window& w) {
     if (!clients.Check(w)) return false;
-    if (ranges::IdsWrong(from, to)) {
-      ui::MESSAGE(kRouteRangeWrong, kNotice, ui::MessageIcon::Exclamation);
-      to.Reset();
-      w.Display();
-      w.Select(to.Entry());
-      return false;
-    }
+    if (!IdRangeRight(from, to, kRouteRangeWrong, w)) return false;
     TariffSelection s;
     s.order = std::string(text::Clip(order));
     s.clientFrom = clients.fromNumber;

@@ -34,17 +34,11 @@ namespace d = ui::declare;
 using report::Control;
 using report::HAlign;
 using report::TotalKind;
+using catalog::ColumnsOf;
 using Row = StatRow;
 
-template <class F>
-catalog::LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
-                          HAlign align = HAlign::Left) {
-  return catalog::Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
-}
-template <class F>
-report::Getter Of(F f) {
-  return report::Report<Row>::Field(f);
-}
+const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
+const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };
 
 struct Sum {
   report::Units x, width;
@@ -142,29 +136,16 @@ void Sums(report::Band& band, const Shape& s, const catalog::FittedColumns& fitt
 
 report::Band& Build(report::Report<Row>& report, const StatRun& run) {
   const Shape& s = ShapeOf(run.layout);
-  catalog::Heading heading;
-  heading.company = std::string(text::Clip(GLO.NOMBRE.View()));
-  heading.title = std::string(text::Clip(run.ENCAB_1.View()));
-  heading.logo = std::string(text::Clip(GLO.LOGO.View()));
-  heading.runDate = Today();
-  heading.runTime = Clock();
+  catalog::Heading heading = catalog::CompanyHeading(run.ENCAB_1.View());
   heading.over = s.over;
   const report::Units width = catalog::BodyWidth(report::Orientation::Landscape);
   const catalog::FittedColumns fitted(s.columns, width);
   report.SetName(s.procedure);
   report::Band& detail = catalog::BuildListReport(report, heading, fitted, report::Orientation::Landscape);
-  report.PageHeader()
-      .Add(Control::Str({0, 480, width, 220},
-                        report::Getter([t = std::string(text::Clip(run.ENCAB_2.View()))](const void*) {
-                          return report::Value(t);
-                        }),
-                        "s140", HAlign::Centre))
-      .Named("Title2");
+  catalog::AddSecondTitle(report, run.ENCAB_2.View(), width);
   report::Break& group = report.AddBreak("Grupo", Of([](const Row& r) { return r.QNORDEN; }));
   report::Band& top = report.AddGroupHeader(group, "Encabezado", 220);
-  top.Add(Control::Str({0, 20, width, 180}, Of([](const Row& r) { return Text(r.QORDEN.View(), 40); }), "s40")
-              .WithFont(report::Font{"Trebuchet MS", 8, 700}))
-      .Named("Orden");
+  catalog::AddGroupCaption(top, Of([](const Row& r) { return Text(r.QORDEN.View(), 40); }), width);
   Sums(report.AddGroupFooter(group, "PieGrupo", 260), s, fitted, width);
   Sums(report.ReportFooter(), s, fitted, width);
   return detail;
