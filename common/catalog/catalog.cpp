@@ -421,6 +421,7 @@ struct CatalogWindow : WindowManager {
       ~Restore() { w.RestoreChosen(); }
     } restore{*this};
     print.QIMPRIME.Free();
+    if (member.printStarts) member.printStarts();
     std::vector<const storage::FieldDesc*> fields;
     std::vector<const FileManager*> files;
     for (const PrintField& p : member.print) {

@@ -553,6 +553,9 @@ struct Member {
   // The entries of the row read (none: one); add() makes one entry of the
   // print fields from the buffers as they are.
   std::function<void(const std::function<void()>& add)> printRows{};
+  // Before the print queue is filled: the member starts afresh what its
+  // computed print values keep from row to row (a total once per group).
+  std::function<void()> printStarts{};
   // The leading print fields left blank on the entries after the first of
   // each row read (only the first line of a row names it).
   std::size_t blankRepeats = 0;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "data/frame/globals.h"
+#include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -292,6 +294,29 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
   footer.Add(Control::Txt({w - 1000, 150, 450, 160}, "Pag.:"));
   footer.Add(Control::PageNo({w - 550, 150, 550, 160}, "N4", HAlign::Right)).Named("Page");
   return detail;
+}
+
+Heading CompanyHeading(std::string_view title) {
+  Heading h;
+  h.company = std::string(text::Clip(GLO.NOMBRE.View()));
+  h.title = std::string(text::Clip(title));
+  h.logo = std::string(text::Clip(GLO.LOGO.View()));
+  h.runDate = Today();
+  h.runTime = Clock();
+  return h;
+}
+
+void AddSecondTitle(report::ReportEngine& report, std::string_view text, report::Units width) {
+  report.PageHeader()
+      .Add(report::Control::Str({0, 480, width, 220},
+                                report::Getter([t = std::string(text::Clip(text))](const void*) { return report::Value(t); }),
+                                "s140", report::HAlign::Centre))
+      .Named("Title2");
+}
+
+void AddGroupCaption(report::Band& header, report::Getter text, report::Units width) {
+  header.Add(report::Control::Str({0, 20, width, 180}, std::move(text), "s100").WithFont(report::Font{"Trebuchet MS", 8, 700}))
+      .Named("Orden");
 }
 
 }  // namespace kvl::catalog

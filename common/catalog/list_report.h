@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -96,6 +97,21 @@ class FittedColumns {
   std::vector<std::pair<report::Units, report::Units>> edges_;
 };
 
+// Columns and values of a report over rows of Row, declared by their
+// members: ColumnsOf<Row>::Col(...) and ColumnsOf<Row>::Of(f).
+template <class Row>
+struct ColumnsOf {
+  template <class F>
+  static LayoutColumn Col(std::string caption, report::Units x, report::Units width, std::string picture, F f,
+                          report::HAlign align = report::HAlign::Left) {
+    return Column<Row>(std::move(caption), x, width, std::move(picture), f, align);
+  }
+  template <class F>
+  static report::Getter Of(F f) {
+    return report::Report<Row>::Field(f);
+  }
+};
+
 // The width of the body inside the margins of a letter page.
 report::Units BodyWidth(report::Orientation orientation);
 
@@ -109,6 +125,15 @@ report::Band& BuildListReport(report::ReportEngine& report, const Heading& headi
 // places more controls where its columns print).
 report::Band& BuildListReport(report::ReportEngine& report, const Heading& heading, const FittedColumns& columns,
                               report::Orientation orientation = report::Orientation::Portrait);
+
+// The heading of the open company (GLO:NOMBRE and GLO:LOGO) over title,
+// dated now.
+Heading CompanyHeading(std::string_view title);
+// A second title line under the heading's, centred across the body.
+void AddSecondTitle(report::ReportEngine& report, std::string_view text, report::Units width);
+// A group's caption line in bold across the body (the band is the group's
+// header), the text read from the row.
+void AddGroupCaption(report::Band& header, report::Getter text, report::Units width);
 
 // Runs the list report over the queue, in its order (the queue itself is
 // left as it was but for its current entry).

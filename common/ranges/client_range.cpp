@@ -20,17 +20,17 @@ enum : ui::ControlId { kFromPrompt, kFromNumber, kFromKey, kFromButton, kFromNam
 std::vector<ui::Control> ClientRange::Controls(ui::ControlId first, const Uses& from, const Uses& to) {
   first_ = first;
   const auto entry = [&](ui::ControlId number, ui::ControlId key, const Uses& u) {
-    ui::Control c = byNumber ? d::Entry(first + number, u.number, "@n_6b") : d::Entry(first + key, u.key, "@s6");
+    ui::Control c = byNumber ? d::Entry(first + number, u.number, numberPicture) : d::Entry(first + key, u.key, keyPicture);
     return *u.tip ? d::Tip(std::move(c), u.tip) : c;
   };
-  return {d::Prompt(first + kFromPrompt, "Cliente Inicial:"),
+  return {d::Prompt(first + kFromPrompt, noun + " Inicial:"),
           entry(kFromNumber, kFromKey, from),
-          d::Finder(first + kFromButton, "?BuscaClienteInicial", "Busca Cliente"),
-          d::String(first + kFromName, "", from.name, "@s40"),
-          d::Prompt(first + kToPrompt, "Cliente Final:"),
+          d::Finder(first + kFromButton, buttonStem + "Inicial", buttonTip),
+          d::String(first + kFromName, "", from.name, namePicture),
+          d::Prompt(first + kToPrompt, noun + " Final:"),
           entry(kToNumber, kToKey, to),
-          d::Finder(first + kToButton, "?BuscaClienteFinal", "Busca Cliente"),
-          d::String(first + kToName, "", to.name, "@s40")};
+          d::Finder(first + kToButton, buttonStem + "Final", buttonTip),
+          d::String(first + kToName, "", to.name, namePicture)};
 }
 
 void ClientRange::Bind(ui::Window& w) {
@@ -47,15 +47,17 @@ void ClientRange::Bind(ui::Window& w) {
 
 void ClientRange::Take(bool from, bool button, ui::Window& w) {
   ULONG& number = from ? fromNumber : toNumber;
-  Str<6>& key = from ? fromKey : toKey;
+  Str<15>& key = from ? fromKey : toKey;
+  const auto validated = [this](double n, std::string_view k) { return validate ? validate(n, k) : ValidaCliente(n, k); };
+  const auto described = [this](double n, std::string_view k) { return describe ? describe(n, k) : BuscaCliente(n, k); };
   std::string& name = from ? fromName : toName;
   const char* none = from ? "Inicial" : "Final";
   const bool blank = byNumber ? number == 0 : text::Clipped(key.View()).empty();
   if (!button && blank) {
     name = none;
   } else {
-    const std::string chosen = text::Clipped(byNumber ? ValidaCliente(button ? 0 : number, "")
-                                             : ValidaCliente(0, button ? std::string() : text::Clipped(key.View())));
+    const std::string chosen = text::Clipped(byNumber ? validated(button ? 0 : number, "")
+                                             : validated(0, button ? std::string() : text::Clipped(key.View())));
     if (chosen.empty()) {
       if (!button || buttonCancelClears) {
         number = 0;
@@ -67,7 +69,7 @@ void ClientRange::Take(bool from, bool button, ui::Window& w) {
         number = static_cast<ULONG>(std::stoul(chosen));
       else
         key = chosen;
-      name = text::Clipped(BuscaCliente(byNumber ? number : 0, byNumber ? std::string() : text::Clipped(key.View())));
+      name = text::Clipped(described(byNumber ? number : 0, byNumber ? std::string() : text::Clipped(key.View())));
     }
   }
   w.Display();

@@ -6,7 +6,9 @@
 // Namespace kvl::ranges.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/core/str.h"
@@ -21,11 +23,18 @@ inline constexpr const char* kClientRangeCaption = " A V I S O ";
 
 struct ClientRange {
   ULONG fromNumber = 0, toNumber = 0;
-  Str<6> fromKey, toKey;
+  Str<15> fromKey, toKey;
   std::string fromName = "Inicial", toName = "Final";
   bool byNumber = true;
   // A cancelled picker after "Busca Cliente" clears the end (else it stays).
   bool buttonCancelClears = false;
+  // Another two-part reference in place of the client (the articles): its
+  // noun in the prompts ("Artículo Inicial:"), its button's tip and label
+  // stem, the entries' and the name's pictures, and its look-ups (none:
+  // ValidaCliente and BuscaCliente).
+  std::string noun = "Cliente", buttonTip = "Busca Cliente", buttonStem = "?BuscaCliente";
+  std::string numberPicture = "@n_6b", keyPicture = "@s6", namePicture = "@s40";
+  std::function<std::string(double, std::string_view)> validate{}, describe{};
   // The message of a wrong range (caption kClientRangeCaption) and its icon.
   const char* wrongText = kClientRangeWrong;
   ui::MessageIcon wrongIcon = ui::MessageIcon::Exclamation;

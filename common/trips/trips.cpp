@@ -35,11 +35,6 @@ using Waybill = std::pair<std::string, ULONG>;
 
 Waybill WaybillOf(std::string_view type, ULONG folio) { return {text::Upper(text::Clip(type)), folio}; }
 
-struct StoredLine {
-  KVL03920 line;
-  std::int64_t position = 0;
-};
-
 // The trip's lines, or only those that carry the waybill only names.
 std::vector<StoredLine> StoredLines(std::string_view office, ULONG trip, const Waybill* only = nullptr) {
   std::vector<StoredLine> lines;
@@ -190,6 +185,8 @@ ULONG HighestArrivalOdometer(ULONG unit) {
   while (trips.TryNext() == Level::Benign && AVIA.KVL03918 == unit) highest = std::max(highest, AVIA.KVL03921);
   return highest;
 }
+
+std::vector<StoredLine> TripLinesAt(std::string_view office, ULONG trip) { return StoredLines(office, trip); }
 
 std::vector<KVL03920> TripLines(std::string_view office, ULONG trip) {
   std::vector<KVL03920> lines;

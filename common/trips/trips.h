@@ -100,6 +100,13 @@ struct TripSlot {
 
 // The trip's lines in key order (office, number).
 std::vector<KVL03920> TripLines(std::string_view office, ULONG trip);
+// A stored line with its position, for writing it back (TryReget).
+struct StoredLine {
+  KVL03920 line;
+  std::int64_t position = 0;
+};
+// The same lines with their positions (the line table in use).
+std::vector<StoredLine> TripLinesAt(std::string_view office, ULONG trip);
 
 // The stored lines as the slots read them back: a line whose trip type is
 // "Enlace" is the link trailer's (the first one), the other lines are, in

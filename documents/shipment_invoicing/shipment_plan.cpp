@@ -580,14 +580,24 @@ void ChangeDiscount(PlannedDocument& d, const Number& discount, const Values& v)
   d.QTOTAL = DocumentTotal(d);
 }
 
-std::string ProductType(std::string_view product) {
+std::optional<std::string> ProductTypesFile() {
   FileManager& companies = *Access::KVL00000;
-  if (companies.UseFile() != Level::Benign) return {};
+  if (companies.UseFile() != Level::Benign) return std::nullopt;
   companies.ClearBuffer();
   KAVREL.KVL00003 = GLO.NOMBRE;
-  if (companies.TryFetch(KVL00000::AKRAZON) != Level::Benign) return {};
-  const std::string file = std::string(text::Clip(KAVREL.KVL00025.View())) + "KVL03111.Kdt";
-  return std::string(text::Clip(ini::Get(file, "Tipo", text::Clip(product), "")));
+  if (companies.TryFetch(KVL00000::AKRAZON) != Level::Benign) return std::nullopt;
+  return std::string(text::Clip(KAVREL.KVL00025.View())) + "KVL03111.Kdt";
+}
+
+std::string ProductType(std::string_view product) {
+  const std::optional<std::string> file = ProductTypesFile();
+  if (!file) return {};
+  return std::string(text::Clip(ini::Get(*file, "Tipo", text::Clip(product), "")));
+}
+
+bool StoreProductType(std::string_view product, std::string_view type) {
+  const std::optional<std::string> file = ProductTypesFile();
+  return file && ini::Put(*file, "Tipo", text::Clip(product), text::Clip(type));
 }
 
 }  // namespace kvl::shipments

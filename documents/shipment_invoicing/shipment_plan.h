@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -202,8 +203,18 @@ void ChangeDiscount(PlannedDocument& doc, const Number& discount, const Values& 
 // The total of a planned document from its parts.
 Money DocumentTotal(const PlannedDocument& doc);
 
+// The product-type file of the open company's data folder ("KVL03111.Kdt",
+// INI text: section "Tipo", key the product); none when the company record
+// (GLO:NOMBRE) is not found.
+std::optional<std::string> ProductTypesFile();
+
 // The product type of a product, from the product-type file of the data
 // folder (blank when none).
 std::string ProductType(std::string_view product);
+
+// Writes the product's type into the product-type file (the product's line
+// added or replaced, the others kept). false when the company record is not
+// found or the file cannot be written.
+bool StoreProductType(std::string_view product, std::string_view type);
 
 }  // namespace kvl::shipments

@@ -81,22 +81,6 @@ class SmallCatalogTest : public CatalogWindowsTest {
       ACC.KVL91103 = 1;
     });
   }
-  // The pages of the last report printed, line by line.
-  std::vector<std::string> LastPrintedLines() {
-    std::lock_guard l(printed.lock);
-    std::vector<std::string> lines;
-    if (printed.jobs.empty()) return lines;
-    for (const report::Page& p : printed.jobs.back()) {
-      const std::string page = report::ReadingText(p);
-      std::size_t from = 0;
-      while (from <= page.size()) {
-        const std::size_t end = std::min(page.find('\n', from), page.size());
-        lines.emplace_back(text::Clip(page.substr(from, end - from)));
-        from = end + 1;
-      }
-    }
-    return lines;
-  }
   // The lines printed after the one that holds heading (the column captions).
   std::vector<std::string> PrintedAfter(const std::string& heading) {
     const std::vector<std::string> lines = LastPrintedLines();

@@ -21,6 +21,7 @@
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/text.h"
 #include "runtime/report/output.h"
+#include "runtime/report/page.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 
@@ -78,6 +79,22 @@ class CatalogWindowsTest : public DataTest {
     return PrintListReport(*server, printed, title, question);
   }
   void CloseList(const std::string& title, const std::string& button) { CloseListWith(*server, title, button); }
+  // The pages of the last report printed, line by line.
+  std::vector<std::string> LastPrintedLines() {
+    std::lock_guard l(printed.lock);
+    std::vector<std::string> lines;
+    if (printed.jobs.empty()) return lines;
+    for (const report::Page& p : printed.jobs.back()) {
+      const std::string page = report::ReadingText(p);
+      std::size_t from = 0;
+      while (from <= page.size()) {
+        const std::size_t end = std::min(page.find('\n', from), page.size());
+        lines.emplace_back(text::Clip(page.substr(from, end - from)));
+        from = end + 1;
+      }
+    }
+    return lines;
+  }
 
   WindowMessageSink boxes;
   std::shared_ptr<ui::HeadlessServer> server;
