@@ -7,6 +7,7 @@
 #include "common/nouns/nouns.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/transaction.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
@@ -347,6 +348,55 @@ void WriteHeader(Paper paper, const Header& header) {
     HeaderTo(MREM, header);
   else
     HeaderTo(PMREM, header);
+}
+
+RecordCopy LineRecord(Paper paper, bool charge, ULONG number, const Line& line) {
+  if (paper == Paper::Remittance) {
+    if (charge) {
+      KVL20820 r{};
+      ChargeTo(r, number, line);
+      return RecordCopy(desc::KVL20820, &r);
+    }
+    KVL20810 r{};
+    CreditTo(r, number, line);
+    return RecordCopy(desc::KVL20810, &r);
+  }
+  if (charge) {
+    KVL20870 r{};
+    ChargeTo(r, number, line);
+    return RecordCopy(desc::KVL20870, &r);
+  }
+  KVL20860 r{};
+  CreditTo(r, number, line);
+  return RecordCopy(desc::KVL20860, &r);
+}
+
+Line LineFromRecord(Paper paper, bool charge, const void* record) {
+  if (paper == Paper::Remittance)
+    return charge ? ChargeFrom(*static_cast<const KVL20820*>(record)) : CreditFrom(*static_cast<const KVL20810*>(record));
+  return charge ? ChargeFrom(*static_cast<const KVL20870*>(record)) : CreditFrom(*static_cast<const KVL20860*>(record));
+}
+
+bool MarkPrinted(Paper paper, ULONG number) {
+  FileManager& f = paper == Paper::Remittance ? *Access::KVL20800 : *Access::KVL20850;
+  OpenTables open({&f});
+  const RecordCopy kept = f.SaveBuffer();
+  Transaction t({&f}, 1, false);
+  bool done = t.Begun();
+  if (done) {
+    SaveFailure quiet;
+    if (paper == Paper::Remittance) {
+      done = FetchForUpdate(KVL20800::PKID_REMISION, number);
+      MREM.KVL20811 = 1;
+    } else {
+      done = FetchForUpdate(KVL20850::PKID_REMISION, number);
+      PMREM.KVL20811 = 1;
+    }
+    done = done && SaveWrite(f, true, quiet) && t.Commit() == Level::Benign;
+    if (!done) t.Rollback();
+  }
+  if (!done) f.RestoreBuffer(kept);
+  return done;
 }
 
 std::vector<Line> StoredLines(Paper paper, bool charges, ULONG number) {

@@ -21,11 +21,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/abc/files/document.h"
+#include "runtime/abc/files/record.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 #include "tables/taxi_receipts.h"
@@ -142,6 +144,8 @@ class PaperSave {
   void ClearRefusal() { refusal_.clear(); }
   // The next save through Tables() is of a new paper (posted) or not.
   void SetInserting(bool inserting) { inserting_ = inserting; }
+  // The steps once a save through Tables() committed (a window's ticket).
+  void AfterCommit(std::function<void()> steps) { tables_.afterCommit = std::move(steps); }
 
  private:
   Paper paper_;
@@ -154,6 +158,15 @@ class PaperSave {
 std::string InsertRefusal(Paper paper, ULONG date);
 // Why the stored paper cannot be changed or deleted ("" when it can).
 std::string ChangeRefusal(Paper paper, const Header& stored);
+
+// A line as a record of its table (charge or credit line of the paper)
+// and back.
+RecordCopy LineRecord(Paper paper, bool charge, ULONG number, const Line& line);
+Line LineFromRecord(Paper paper, bool charge, const void* record);
+
+// Marks the stored paper printed, in a transaction of its own; false when
+// it cannot.
+bool MarkPrinted(Paper paper, ULONG number);
 
 // Lines of a stored paper, in key order.
 std::vector<Line> StoredLines(Paper paper, bool charges, ULONG number);
