@@ -308,10 +308,10 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
   const std::string driver = Noun(3), unit = Noun(1);
   const auto prompt = [&f](const std::string& text) { return f.Prompt(text); };
   const auto lines = [](ui::ControlId id, const char* name) {
-    return d::Named(d::List(id, {d::Col("T.M.", 20, "n_3", ui::Align::Right), d::Col("Descripción", 120),
-                                 d::Col("Saldo Inicial", 60, "", ui::Align::Right),
-                                 d::Col("Importe", 60, "", ui::Align::Right),
-                                 d::Col("Saldo Final", 60, "", ui::Align::Right)}),
+    return d::Named(d::List(id, {d::Col("T.M.", 20, "n_3", ui::Align::Right), d::Col("Descripción", 90),
+                                 d::Col("Saldo Inicial", 56, "", ui::Align::Right),
+                                 d::Col("Importe", 56, "", ui::Align::Right),
+                                 d::Col("Saldo Final", 56, "", ui::Align::Right)}),
                     name);
   };
   ui::WindowModel m;
