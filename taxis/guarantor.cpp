@@ -10,6 +10,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/thread.h"
 #include "runtime/ui/window.h"
+#include "tables/catalogs.h"
 #include "tables/taxis.h"
 #include "taxis/kvltax.h"
 
@@ -29,7 +30,7 @@ enum : ui::ControlId { kClose = 1, kFirstLine = 10, kUnnamed = 100 };
 
 Guarantor GuarantorOf(ULONG driver) {
   Guarantor g;
-  OpenTables open({&*Access::KVL20400});
+  OpenTables open({&*Access::KVL20400, &*Access::KVL01200, &*Access::KVL01300});
   const KVL20400 shown = DAOPE;
   if (driver != 0 && Fetch(KVL20400::PKID_OPERADOR, driver)) {
     const KVL20400 row = DAOPE;
@@ -75,7 +76,8 @@ void DatosAval(const Guarantor& g) {
         ui::ControlId unnamed = kUnnamed;
         for (std::size_t i = 0; i < texts.size(); ++i) {
           if (*prompts[i]) m.controls.push_back(d::Prompt(unnamed++, prompts[i]));
-          m.controls.push_back(d::String(kFirstLine + static_cast<ui::ControlId>(i), texts[i]));
+          m.controls.push_back(
+              d::Named(d::String(kFirstLine + static_cast<ui::ControlId>(i), texts[i]), "?Aval" + std::to_string(i + 1)));
         }
         m.controls.push_back(d::Tip(d::Button(kClose, "&Cierra", true, ui::StdAction::Cancel), "Cierra la Ventana"));
         ui::Window window(m);

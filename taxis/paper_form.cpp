@@ -76,6 +76,15 @@ struct Shown {
   bool picked = false;  // a look-up button's picker chose a row
 };
 
+template <class H>
+taxis::Header StoredHeader(const H& h) {
+  taxis::Header v;
+  v.number = h.KVL20801;
+  v.printed = h.KVL20811;
+  v.closed = h.KVL20815;
+  return v;
+}
+
 class PaperForm : public DocumentForm {
  public:
   PaperForm(Paper paper, taxis::PaperSave& save, HeaderFields h, Shown& shown)
@@ -126,6 +135,26 @@ class PaperForm : public DocumentForm {
     }
     Refresh();
     return level;
+  }
+
+  // A deletion looks at the stored row once more: printed or taken in
+  // meanwhile, it is refused.
+  int TakeCompleted() override {
+    if (Request == Request::Delete) {
+      taxis::Header stored;
+      if (paper_ == Paper::Remittance) {
+        if (Fetch(Access::KVL21800, KVL20800::PKID_REMISION, h_.number)) stored = StoredHeader(AMREM);
+      } else {
+        const KVL20850 shown = PMREM;
+        if (Fetch(KVL20850::PKID_REMISION, h_.number)) stored = StoredHeader(PMREM);
+        PMREM = shown;
+      }
+      if (const std::string why = taxis::ChangeRefusal(paper_, stored); !why.empty()) {
+        Notify(why);
+        return Level::Notify;
+      }
+    }
+    return DocumentForm::TakeCompleted();
   }
 
   int SaveRecord() override {
@@ -412,7 +441,7 @@ void RunPaperForm(Paper paper) {
     reads = {&*Access::KVL20000, &*Access::KVL03000, &*Access::KVL20100, &*Access::KVL21800, &*Access::KVL20400,
              &*Access::KVL20600, &*Access::KVL03600, &*Access::KVL03210, &*Access::KVL03220, &*Access::KVL01600,
              &*Access::KVL01200, &*Access::KVL20700, &*Access::KVL20710, &*Access::KVL20910, &*Access::KVL20850,
-             &*Access::KVL21900};
+             &*Access::KVL21900, &*Access::KVL20200, &*Access::KVL20300, &*Access::KVL01300};
   OpenTables open(reads);
   PaperForm form(paper, save, h, shown);
   catalog::StartForm(form, fields, window,

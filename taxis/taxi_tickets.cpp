@@ -80,7 +80,7 @@ TicketData ReadTicketData(Paper paper, const Header& header, const std::vector<L
   d.charges = charges;
   d.credits = credits;
   d.time = Clock();
-  OpenTables open({&*Access::KVL03600, &*Access::KVL03210, &*Access::KVL20100});
+  OpenTables open({&*Access::KVL03600, &*Access::KVL03210, &*Access::KVL20100, &*Access::KVL20200, &*Access::KVL20300});
   const KVL03600 driver = TOPE;
   const KVL03210 unit = UNI;
   const KVL20100 taxi = DAUNI;

@@ -177,20 +177,6 @@ TEST_F(CutTest, TheClosingStampsChargesAndCountsAbsencesTogether) {
   EXPECT_EQ(taxis::Gather(kTuesday + 7).payments.size(), 0u) << "taken by no later cut";
 }
 
-TEST_F(CutTest, ADriverWhoPaidMeanwhileIsNotCharged) {
-  StoreDriverTaxi({.driver = 1, .days = "0010000"});
-  taxis::CutDay day = Gather();
-  ASSERT_EQ(day.rents.size(), 2u);
-  StoreRemittance({.number = 7, .driver = 1, .rent = "150", .paid = "150"});
-  ASSERT_TRUE(Close(day, "0"));
-  ASSERT_EQ(day.rents.size(), 1u);
-  EXPECT_EQ(day.rents[0].driver, 2u);
-  EXPECT_EQ(Ledger(1), std::vector<std::string>{});
-  EXPECT_EQ(Absences(1), 0);
-  EXPECT_EQ(RemittanceCut(7), 0u) << "saved after the gathering: left for the next cut";
-  EXPECT_EQ(Number(TMCOR.KVL20908), N("150"));
-}
-
 TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
   StoreDriverTaxi({.driver = 1, .days = "0010000"});
   StoreRemittance({.number = 1, .driver = 2, .paid = "300"});
@@ -222,6 +208,22 @@ TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
 }
 
 class TaxiDayCutStations : public CutTest {};
+
+// Another station saves a remittance paying the rent while the cut is open.
+TEST_F(TaxiDayCutStations, ARemittanceSavedWhileTheCutIsOpenIsLeftForTheNextCut) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  taxis::CutDay day = Gather();
+  ASSERT_EQ(day.rents.size(), 2u);
+  StoreRemittance({.number = 7, .driver = 1, .rent = "150", .paid = "150"});
+  ASSERT_TRUE(Close(day, "0"));
+  ASSERT_EQ(day.rents.size(), 1u);
+  EXPECT_EQ(day.rents[0].driver, 2u);
+  EXPECT_EQ(Ledger(1), std::vector<std::string>{});
+  EXPECT_EQ(Absences(1), 0);
+  EXPECT_EQ(RemittanceCut(7), 0u) << "saved after the gathering: left for the next cut";
+  EXPECT_EQ(Number(TMCOR.KVL20908), N("150"));
+}
+
 
 TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
   for (int round = 1; round <= 3; ++round) {

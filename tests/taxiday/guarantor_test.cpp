@@ -17,7 +17,7 @@ TEST(GuarantorTexts, Pictures) {
     std::string postLine, phoneLine;
   };
   for (const Case& c : {Case{3400, 55, 345678, "03400 Toluca", "( 55)   34-56-78"},
-                        Case{0, 0, 0, "      Toluca", " "},
+                        Case{0, 0, 0, "      Toluca", std::string(16, ' ')},
                         Case{64000, 818, 83451234, "64000 Toluca", "(818) 8345-12-34"}}) {
     SCOPED_TRACE(c.postLine);
     taxis::Guarantor g{.city = "Toluca"};
