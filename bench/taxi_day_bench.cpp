@@ -94,6 +94,13 @@ struct Data {
       r.KVL20811 = 1;
       r.KVL20815 = i % 100 == 1 ? 0 : static_cast<ULONG>(r.KVL20802);
     });
+    // A credit line on every hundredth uncut remittance.
+    bench::Fill<KVL20810>(desc::KVL20810, base + "KVL20810.Kdt", total / 1000, [](KVL20810& r, int i) {
+      r.KVL20811 = static_cast<ULONG>((i - 1) * 1000 + 1);
+      r.KVL20812 = 10;
+      r.KVL20814 = Number(25);
+      r.KVL20816 = 1;
+    });
     Access::KVL20800->Open();
     db = kvl::bench::Company::Raw(Access::KVL20800).conn->db;
     GLO.ENTROSUPER = 1;
