@@ -125,7 +125,7 @@ class CutForm : public FormManager {
   }
 
   int TakeAccepted() override {
-    if (Request != Request::View) switch (Field()) {
+    if (Request == Request::Insert) switch (Field()) {
         case kRentAdd: RentAction(Request::Insert); return Level::Notify;
         case kRentChange: RentAction(Request::Change); return Level::Notify;
         case kRentDelete: RentAction(Request::Delete); return Level::Notify;
@@ -134,8 +134,9 @@ class CutForm : public FormManager {
     return FormManager::TakeAccepted();
   }
 
+  // Only a new cut is saved; any other request consults.
   int TakeCompleted() override {
-    if (Request == Request::View) return FormManager::TakeCompleted();
+    if (Request != Request::Insert) return FormManager::TakeCompleted();
     Update();
     if (!day_.refusal.empty() || day_.date != TMCOR.KVL20901) {
       GatherDay();
@@ -368,6 +369,8 @@ const Member& CortesDeCaja() {
 void BrowseKVL20900() { BrowseCatalog(CortesDeCaja()); }
 
 void UpdateKVL20900() {
+  // A saved cut is only consulted, whatever else was asked.
+  if (GLOBALREQUEST != Request::Insert) GLOBALREQUEST = Request::View;
   FormFields fields(kUnnamed);
   CutForm form;
   ui::Window window(CutWindow(fields, form));

@@ -57,7 +57,8 @@ class QtTaxiDayTest : public QtWindowsTest {
       // A question about leaving unsaved is answered yes.
       EXPECT_TRUE(ui::qt::testing::Eventually([&] {
         for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
-        return probe::OpenWindows().empty() || probe::OpenWindows().back() != window;
+        const std::vector<ui::WindowId> open = probe::OpenWindows();
+        return open.empty() || open.back() != window;
       }));
       EXPECT_TRUE(WaitClosed(title));
       GLOBALREQUEST = request;
