@@ -63,6 +63,18 @@ inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& serve
   CloseList(server, title);
 }
 
+// One page read by a raw prepared statement (one whole-number parameter
+// when bound is not 0), timed as name.
+inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound) {
+  sqlite3_stmt* st = RawPrepare(db, sql);
+  if (st == nullptr) return state.SkipWithError("the join does not prepare");
+  Timed(state, name, [&] {
+    if (bound != 0) sqlite3_bind_int(st, 1, bound);
+    benchmark::DoNotOptimize(RawRows(st));
+  });
+  sqlite3_finalize(st);
+}
+
 // The least a newly opened list window does: a thread of its own opening
 // the database file and reading the page with one raw statement (sql names
 // the tables in "main"), texts of keys compared as the program compares them.

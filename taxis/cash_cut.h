@@ -1,0 +1,85 @@
+// The cash cut of a working day: what it gathers (every remittance and
+// office expense no cut has taken in, whatever its date, the credit lines of
+// those remittances, and the drivers who owed rent that day and paid none)
+// and its closing, in one transaction: the cut row, the date stamped into
+// what it took in, the pending-rent lines, the absences and the rent charged
+// to each driver's ledger. The gathering writes nothing; the closing checks
+// the date and every pending rent again over what is stored then, so a
+// driver who paid meanwhile is not charged and a date is cut once.
+// Callable without a window.
+//
+// Namespace kvl::taxis.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/abc/files/document.h"
+#include "runtime/core/decimal.h"
+#include "runtime/core/types.h"
+#include "tables/taxi_receipts.h"
+
+namespace kvl::taxis {
+
+struct CutPayment {
+  ULONG remittance = 0;
+  std::string driver;  // 30 characters, "NO DEFINIDO" when missing
+  Number amount;
+};
+struct CutExpense {
+  ULONG id = 0;
+  std::string note, kind;
+  Number amount;
+};
+struct CutCredit {
+  ULONG remittance = 0, date = 0, type = 0;
+  std::string description;
+  Number amount;
+  std::string authoriser, reason;
+};
+struct CutRent {
+  ULONG date = 0, driver = 0;
+  Number rent;
+  ULONG absences = 0;
+  Number debt;
+  friend bool operator==(const CutRent&, const CutRent&) = default;
+};
+
+struct CutDay {
+  ULONG date = 0;
+  std::string refusal;  // the date cannot be cut ("" when it can)
+  std::vector<CutPayment> payments;
+  std::vector<CutExpense> expenses;
+  std::vector<CutCredit> credits;
+  std::vector<CutRent> rents;  // in driver order
+  Number paymentsTotal, expensesTotal, pendingTotal;
+};
+
+// Why the date cannot be cut: it has a cut, or the settings mark its
+// weekday as no rent day ("" when it can).
+std::string CutRefusal(ULONG date);
+
+// The driver's pending rent of the date, when he owed rent and paid none.
+std::optional<CutRent> PendingRent(ULONG driver, ULONG date);
+
+// Reads what the cut of the date takes in; nothing is written.
+CutDay Gather(ULONG date);
+// A saved cut as stored: its payments, expenses, credits and lines.
+CutDay Stored(ULONG date);
+
+// Payments minus expenses; cash counted minus that.
+Number Calculated(const CutDay& day);
+Number Difference(const CutDay& day, const Number& counted);
+
+// The closing of the cut in TMCOR's buffer (date, collaborator, supervisor,
+// cash counted) with the gathered day, in one transaction; the buffer then
+// holds the stored cut (its pending total that of the rents charged). The
+// lines are those handed in (the form may have changed them); a line of a
+// driver who paid meanwhile is dropped. False, with the failure, when the
+// date cannot be cut or a write fails: nothing is stored.
+bool CloseCut(CutDay& day, SaveFailure& failure);
+
+inline constexpr const char* kPendingNotUpdated = "No se pudo actualizar tabla de operadores sin renta ...";
+
+}  // namespace kvl::taxis

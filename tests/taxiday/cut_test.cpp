@@ -1,0 +1,262 @@
+// The cash cut without its window: what it gathers, the pending rents, the
+// closing in one transaction (stamps, lines, absences, ledger) and the
+// checks made again inside it, and two stations cutting one date or saving
+// a remittance while the cut is open.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/outside_sql.h"
+#include "taxiday/day_fixture.h"
+#include "taxis/cash_cut.h"
+
+namespace kvl::test {
+namespace {
+
+std::vector<FileManager*> CutTables() {
+  return {&*Access::KVL20900, &*Access::KVL21900, &*Access::KVL20910, &*Access::KVL20800, &*Access::KVL21800,
+          &*Access::KVL20830, &*Access::KVL20400, &*Access::KVL20600, &*Access::KVL03600, &*Access::KVL20850,
+          &*Access::KVL20000, &*Access::KVL20100, &*Access::KVL03220, &*Access::KVL20810, &*Access::KVL20700,
+          &*Access::KVL20720, &*Access::KVL03210};
+}
+
+class CutTest : public DayTest {
+ protected:
+  void SetUp() override {
+    DayTest::SetUp();
+    StoreDriver(1, "Juan Pérez");
+    StoreDriver(2, "Pedro López");
+    StoreConcept(1, "Papelería");
+  }
+  taxis::CutDay Gather(ULONG date = kTuesday) {
+    OpenTables open(CutTables());
+    return taxis::Gather(date);
+  }
+  bool Close(taxis::CutDay& day, const char* counted, std::string* why = nullptr) {
+    OpenTables open(CutTables());
+    Access::KVL20900->ClearBuffer();
+    TMCOR.KVL20901 = day.date;
+    TMCOR.KVL20902 = 7;
+    TMCOR.KVL20906 = N(counted);
+    SaveFailure failure;
+    const bool closed = taxis::CloseCut(day, failure);
+    if (why) *why = failure.text;
+    if (!closed && !why) ADD_FAILURE() << failure.text << " " << failure.error.text;
+    return closed;
+  }
+  void ExecOwn(const std::string& sql) { ExecOutside(folder + "Kavrel.db", sql); }
+};
+
+TEST_F(CutTest, GathersEveryUncutRemittanceAndExpenseWhateverItsDate) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  StoreDriverTaxi({.driver = 2, .days = "0010000"});
+  StoreRemittance({.number = 1, .driver = 1, .rent = "150", .paid = "500"});
+  StoreRemittance({.number = 2, .driver = 2, .date = static_cast<ULONG>(kTuesday - 1), .rent = "150", .paid = "300"});
+  StoreRemittance({.number = 3, .driver = 2, .paid = "900", .closed = static_cast<ULONG>(kTuesday - 7)});
+  StoreRemittance({.number = 4, .driver = 9, .paid = "0"});
+  StoreExpense(1, 1, "150", "0", "150");
+  StoreExpense(2, 1, "80", "0", "80", kTuesday - 7);
+  Store(Access::KVL20810, [] {
+    DCREM.KVL20811 = 1;
+    DCREM.KVL20812 = kBonusType;
+    DCREM.KVL20814 = N("25");
+    DCREM.KVL20816 = 20;
+    DCREM.KVL20817 = "buen conductor";
+  });
+  const taxis::CutDay day = Gather();
+  ASSERT_EQ(day.refusal, "");
+  ASSERT_EQ(day.payments.size(), 3u);
+  EXPECT_EQ(day.payments[0].driver, "Juan Pérez");
+  EXPECT_EQ(day.payments[2].driver, "NO DEFINIDO");
+  EXPECT_EQ(day.paymentsTotal, N("800"));
+  EXPECT_EQ(day.expensesTotal, N("150"));
+  ASSERT_EQ(day.expenses.size(), 1u);
+  EXPECT_EQ(day.expenses[0].note, "A       57");
+  EXPECT_EQ(day.expenses[0].kind, "Papelería");
+  ASSERT_EQ(day.credits.size(), 1u);
+  EXPECT_EQ(day.credits[0].description, "Bonificación");
+  EXPECT_EQ(day.credits[0].authoriser, "20");
+  EXPECT_EQ(day.credits[0].reason, "buen conductor");
+  EXPECT_EQ(taxis::Calculated(day), N("650"));
+  EXPECT_EQ(taxis::Difference(day, N("600")), N("-50"));
+  EXPECT_EQ(day.rents.size(), 1u) << "driver 2 paid no rent that day";
+}
+
+TEST_F(CutTest, PendingRents) {
+  struct Case {
+    const char* what;
+    bool taxiData;
+    const char* days;
+    const char* own;
+    const char* unitRent;  // "" none
+    LONG dropped;
+    const char* paidRent;  // "" no remittance that day
+    ULONG absences;
+    bool pending;
+    const char* rent;
+    ULONG faltas;
+    const char* debt;
+  };
+  const std::vector<Case> cases = {
+      {"his rent day, nothing paid", true, "0010000", "0", "", 0, "", 2, true, "150.00", 3, "270.00"},
+      {"paid with rent 0 still owes", true, "0010000", "0", "", 0, "0", 0, true, "150.00", 1, "270.00"},
+      {"paid rent", true, "0010000", "0", "", 0, "150", 0, false, "", 0, ""},
+      {"not his rent day", true, "0100000", "0", "", 0, "", 0, false, "", 0, ""},
+      {"the unit's rent", true, "0010000", "0", "170", 0, "", 0, true, "170.00", 1, "290.00"},
+      {"his own rent", true, "0010000", "200", "170", 0, "", 0, true, "200.00", 1, "320.00"},
+      {"no taxi data: the settings' days", false, "", "0", "", 0, "", 0, true, "150.00", 1, "270.00"},
+      {"dropped on the cut date", true, "0010000", "0", "", kTuesday, "", 0, true, "150.00", 1, "270.00"},
+      {"dropped the day before", true, "0010000", "0", "", kTuesday - 1, "", 0, false, "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const AccessRef& t : {Access::KVL20400, Access::KVL20800, Access::KVL20100, Access::KVL03210,
+                               Access::KVL03600, Access::KVL20600})
+      Empty(t);
+    StoreDriver(1, "Juan Pérez", c.dropped);
+    StoreLedger(1, 1, kRentType, "100", "50", "30");  // balance 120
+    StoreUnit({.id = 10, .number = "T-10", .driver = 1});
+    if (*c.unitRent) StoreUnitRent(10, c.unitRent);
+    if (c.taxiData) StoreDriverTaxi({.driver = 1, .days = c.days, .rent = c.own, .absences = c.absences});
+    if (*c.paidRent) StoreRemittance({.number = 1, .driver = 1, .rent = c.paidRent});
+    const taxis::CutDay day = Gather();
+    ASSERT_EQ(day.rents.size(), c.pending ? 1u : 0u);
+    if (!c.pending) continue;
+    EXPECT_EQ(day.rents[0], (taxis::CutRent{static_cast<ULONG>(kTuesday), 1, N(c.rent), c.faltas, N(c.debt)}));
+    EXPECT_EQ(day.pendingTotal, N(c.rent));
+  }
+}
+
+TEST_F(CutTest, ADateCutAlreadyOrNotARentDayIsRefused) {
+  StoreCut(kTuesday);
+  EXPECT_EQ(Gather().refusal, "El corte del día 14/12/2027 ya esta registrado ...");
+  StoreTaxiSettings("1101111");
+  EXPECT_EQ(Gather(kTuesday + 7).refusal, "El corte del día 21/12/2027 no procede ...");
+  Empty(Access::KVL20000);
+  EXPECT_EQ(Gather(kTuesday + 7).refusal, "El corte del día 21/12/2027 no procede ...") << "no settings";
+  // A date that failed its checks is not saved either.
+  StoreTaxiSettings();
+  taxis::CutDay day = Gather(kTuesday + 7);
+  StoreCut(kTuesday + 7);
+  std::string why;
+  EXPECT_FALSE(Close(day, "0", &why));
+  EXPECT_EQ(why, "El corte del día 21/12/2027 ya esta registrado ...");
+  EXPECT_EQ(Count(Access::KVL20910), 0);
+}
+
+TEST_F(CutTest, TheClosingStampsChargesAndCountsAbsencesTogether) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000", .absences = 2});
+  StoreLedger(1, 1, kRentType, "100", "50", "30");
+  StoreRemittance({.number = 1, .driver = 2, .date = static_cast<ULONG>(kTuesday - 1), .paid = "300"});
+  StoreExpense(1, 1, "150", "0", "150");
+  taxis::CutDay day = Gather();
+  ASSERT_EQ(day.rents.size(), 2u) << "driver 2 without taxi data owes too";
+  ASSERT_TRUE(Close(day, "100"));
+  EXPECT_EQ(RemittanceCut(1), static_cast<ULONG>(kTuesday));
+  EXPECT_EQ(ExpenseCut(1), static_cast<ULONG>(kTuesday));
+  EXPECT_EQ(Absences(1), 3);
+  EXPECT_EQ(Absences(2), 1) << "a taxi-data row made with the counter";
+  EXPECT_EQ(Ledger(1), (std::vector<std::string>{"1:100.00/200.00/30.00"}));
+  EXPECT_EQ(Ledger(2), (std::vector<std::string>{"1:150.00/0.00/0.00"}));
+  EXPECT_EQ(LedgerNote(2), "Renta pendiente al corte del día 14/12/2027");
+  EXPECT_EQ(Count(Access::KVL20910), 2);
+  EXPECT_EQ(Number(TMCOR.KVL20904), N("300"));
+  EXPECT_EQ(Number(TMCOR.KVL20905), N("150"));
+  EXPECT_EQ(Number(TMCOR.KVL20907), N("-50"));
+  EXPECT_EQ(Number(TMCOR.KVL20908), N("300"));
+  // Consulted afterwards, the cut shows what it took in.
+  OpenTables open(CutTables());
+  const taxis::CutDay stored = taxis::Stored(kTuesday);
+  EXPECT_EQ(stored.payments.size(), 1u);
+  EXPECT_EQ(stored.expenses.size(), 1u);
+  EXPECT_EQ(stored.rents, day.rents);
+  EXPECT_EQ(taxis::Gather(kTuesday + 7).payments.size(), 0u) << "taken by no later cut";
+}
+
+TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  StoreRemittance({.number = 1, .driver = 2, .paid = "300"});
+  { OpenTables created(CutTables()); }
+  struct Case {
+    const char* what;
+    const char* trigger;
+    const char* text;
+  };
+  for (const Case& c : {Case{"a ledger row", "INSERT ON KVL20600", taxis::kDebtsNotUpdated},
+                        Case{"a pending line", "INSERT ON KVL20910", taxis::kPendingNotUpdated},
+                        Case{"the cut row", "INSERT ON KVL20900", ""},
+                        Case{"an absence", "UPDATE ON KVL20400", ""}}) {
+    SCOPED_TRACE(c.what);
+    ExecOwn(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+    taxis::CutDay day = Gather();
+    std::string why;
+    EXPECT_FALSE(Close(day, "0", &why));
+    if (*c.text) EXPECT_EQ(why, c.text);
+    EXPECT_EQ(Count(Access::KVL20900), 0);
+    EXPECT_EQ(Count(Access::KVL20910), 0);
+    EXPECT_EQ(RemittanceCut(1), 0u);
+    EXPECT_EQ(Absences(1), 0);
+    EXPECT_EQ(Count(Access::KVL20600), 0);
+    ExecOwn("DROP TRIGGER refused");
+  }
+  taxis::CutDay day = Gather();
+  EXPECT_TRUE(Close(day, "0"));
+}
+
+class TaxiDayCutStations : public CutTest {};
+
+// Another station saves a remittance paying the rent while the cut is open.
+TEST_F(TaxiDayCutStations, ARemittanceSavedWhileTheCutIsOpenIsLeftForTheNextCut) {
+  StoreDriverTaxi({.driver = 1, .days = "0010000"});
+  taxis::CutDay day = Gather();
+  ASSERT_EQ(day.rents.size(), 2u);
+  StoreRemittance({.number = 7, .driver = 1, .rent = "150", .paid = "150"});
+  ASSERT_TRUE(Close(day, "0"));
+  ASSERT_EQ(day.rents.size(), 1u);
+  EXPECT_EQ(day.rents[0].driver, 2u);
+  EXPECT_EQ(Ledger(1), std::vector<std::string>{});
+  EXPECT_EQ(Absences(1), 0);
+  EXPECT_EQ(RemittanceCut(7), 0u) << "saved after the gathering: left for the next cut";
+  EXPECT_EQ(Number(TMCOR.KVL20908), N("150"));
+}
+
+
+TEST_F(TaxiDayCutStations, TwoCutsOfOneDateSaveOnce) {
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    for (const AccessRef& t : {Access::KVL20900, Access::KVL20910, Access::KVL20600, Access::KVL20800, Access::KVL20400})
+      Empty(t);
+    StoreDriverTaxi({.driver = 1, .days = "0010000"});
+    StoreRemittance({.number = 1, .driver = 2, .paid = "300"});
+    std::atomic<int> ready{0}, done{0}, saved{0};
+    for (int s = 0; s < 2; ++s)
+      ui::START([&] {
+        {
+          OpenTables open(CutTables());
+          taxis::CutDay day = taxis::Gather(kTuesday);
+          Access::KVL20900->ClearBuffer();
+          TMCOR.KVL20901 = kTuesday;
+          TMCOR.KVL20902 = 7;
+          ++ready;
+          while (ready < 2) std::this_thread::yield();
+          SaveFailure failure;
+          if (taxis::CloseCut(day, failure)) ++saved;
+        }
+        ++done;
+      });
+    for (int i = 0; i < 3000 && done < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(done, 2);
+    EXPECT_EQ(saved, 1);
+    EXPECT_EQ(Count(Access::KVL20900), 1);
+    EXPECT_EQ(Count(Access::KVL20910), 2);
+    EXPECT_EQ(Ledger(1), (std::vector<std::string>{"1:150.00/0.00/0.00"}));
+    EXPECT_EQ(RemittanceCut(1), static_cast<ULONG>(kTuesday));
+  }
+}
+
+}  // namespace
+}  // namespace kvl::test
