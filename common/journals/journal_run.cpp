@@ -46,7 +46,8 @@ std::string Concept(const JournalHeading& h, LONG groupDate, const std::string& 
 GroupedJournals::GroupedJournals(const JournalHeading& heading, JournalWriter& writer, JournalLines::Key key)
     : heading_(heading), writer_(writer), lines_(key) {}
 
-bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio) {
+bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio,
+                          std::optional<std::string> journalType) {
   if (started_ && group == group_) return true;
   if (started_ && !Flush()) return false;
   started_ = true;
@@ -54,6 +55,7 @@ bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio
   groupDate_ = date;
   series_ = std::move(series);
   folio_ = folio;
+  journalType_ = std::move(journalType);
   return true;
 }
 
@@ -64,7 +66,7 @@ bool GroupedJournals::Flush() {
   JournalEntry entry;
   entry.date = dated ? groupDate_ : heading_.last;
   entry.heading = Concept(heading_, groupDate_, series_, folio_);
-  entry.accountingType = heading_.journalType;
+  entry.accountingType = journalType_ ? *journalType_ : heading_.journalType;
   // A journal of the whole period takes its day and month from its date.
   entry.accountingNumber =
       AccountingConsecutive(heading_.consecutiveKind, heading_.kindId, folio_, entry.date, heading_.idPlace);
