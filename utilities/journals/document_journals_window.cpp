@@ -44,6 +44,8 @@ struct TypeChoice {
     win.Set(kType, ui::Prop::Items, names);
     win.Set(kStatus, ui::Prop::Items, std::vector<std::string>{dj::kAll, dj::kCurrent, dj::kCancelled});
     estatus = dj::kAll;
+    // The list shows its first type: that one is chosen.
+    if (!types.empty()) descripcion = types.front().second;
   }
   // LOC:CONCEPTO: the id of the description chosen; blank for none.
   std::string Concepto() const {
@@ -65,10 +67,10 @@ void GeneraPolizasDoctos() {
   o.notice = dj::kNotice;
   o.finalBeforeFirst = dj::kFinalBeforeFirstTyped;
   o.noRecords = dj::kNoRecords;
-  o.own = {d::At(d::Prompt(kTypePrompt, "Tipo de Documento."), 10, 42, 64, 10),
-           d::At(d::Tip(d::DropList(kType, "LOC:CONCEPTO", {}), "Descripción"), 76, 42, 150, 12),
+  o.own = {d::At(d::Prompt(kTypePrompt, "Tipo de Documento."), 10, 42, 74, 10),
+           d::At(d::Tip(d::DropList(kType, "LOC:CONCEPTO", {}), "Descripción"), 86, 42, 140, 12),
            d::At(d::Prompt(kStatusPrompt, "Estatus:"), 10, 58, 60, 10),
-           d::At(d::DropList(kStatus, "LOC:ESTATUS", {}), 76, 58, 70, 12)};
+           d::At(d::DropList(kStatus, "LOC:ESTATUS", {}), 86, 58, 70, 12)};
   o.ownHeight = 16;
   o.bind = [&type](ui::Window& win) {
     win.Use(kType, ui::Bind(type.descripcion));
