@@ -78,6 +78,24 @@ bool GroupedJournals::Flush() {
   return ok;
 }
 
+void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each) {
+  f.ClearBuffer();
+  from();
+  if (f.SetAt(key) != Level::Benign) return;
+  constexpr int kPage = 1000;
+  bool past = false;
+  while (!past && f.File().nextPage(kPage, [&] {
+    if (date() > last) {
+      past = true;
+      return false;
+    }
+    each();
+    return true;
+  }) == kPage) {
+  }
+}
+
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,
                             const std::string& accountFile,
                             const std::function<bool(JournalWriter&, std::string& failure)>& write) {

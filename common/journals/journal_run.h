@@ -93,6 +93,12 @@ class GroupedJournals {
   std::optional<std::string> journalType_;
 };
 
+// The records of a table by a date key from the values `from` sets on,
+// while date() of the record is not past last, a page at a time (no read
+// left open); each takes the record in the buffer and reads no other table.
+void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each);
+
 // What earlier journals a run deletes first.
 struct Earlier {
   bool remove = false;  // "¿ Borra Pólizas ?"

@@ -212,25 +212,21 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
   if (status != kCancelled) {
     group = 1;
     std::vector<Met> met;
-    FileManager& docs = *Access::KVL02800;
-    docs.ClearBuffer();
-    MDOC.KVL02805 = first;
-    if (docs.SetAt(KVL02800::AKFOPERA) == Level::Benign)
-      while (docs.TryNext() == Level::Benign && MDOC.KVL02805 <= last)
-        if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
-          met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
+    journals::ByDate(*Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
+                     [] { return static_cast<LONG>(MDOC.KVL02805); }, last, [&] {
+                       if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
+                         met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
+                     });
     for (const Met& m : met) take(m, 0);
   }
   if (status != kCurrent) {
     if (d.DistinctCancellations()) group = 2;
     std::vector<Met> met;
-    FileManager& cfd = *Access::KVL02860;
-    cfd.ClearBuffer();
-    FEDOC.KVL02870 = static_cast<ULONG>(first);
-    if (cfd.SetAt(KVL02860::AKFECHA) == Level::Benign)
-      while (cfd.TryNext() == Level::Benign && static_cast<LONG>(FEDOC.KVL02870) <= last)
-        if (text::CompareClipped(FEDOC.KVL02861.View(), d.type) == 0)
-          met.push_back({d.type, FEDOC.KVL02862, static_cast<LONG>(FEDOC.KVL02870)});
+    journals::ByDate(*Access::KVL02860, KVL02860::AKFECHA, [&] { FEDOC.KVL02870 = static_cast<ULONG>(first); },
+                     [] { return static_cast<LONG>(FEDOC.KVL02870); }, last, [&] {
+                       if (text::CompareClipped(FEDOC.KVL02861.View(), d.type) == 0)
+                         met.push_back({d.type, FEDOC.KVL02862, static_cast<LONG>(FEDOC.KVL02870)});
+                     });
     for (const Met& m : met) take(m, 1);
   }
   Group(out.records, d);
