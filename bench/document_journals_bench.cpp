@@ -111,13 +111,7 @@ struct Data {
     raw.Exec("DELETE FROM " + Table("KVL01880"));
     kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
   }
-  long long Count(const std::string& sql) const {
-    sqlite3_stmt* st = kvl::bench::RawPrepare(raw.db, sql);
-    long long n = -1;
-    if (st != nullptr && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    return n;
-  }
+  long long Count(const std::string& sql) const { return kvl::bench::RawCount(raw.db, sql); }
   bool Written() const {
     return Count("SELECT count(*) FROM " + Table("KVL01880")) == 1 &&
            Count("SELECT count(*) FROM " + Table("KVL01890")) == kClients + 2;

@@ -137,6 +137,16 @@ bool PickDate(ui::Window& window, ui::ControlId entry, LONG& date) {
   return true;
 }
 
+Generated FromRun(bool empty, const RunOutcome& run) {
+  Generated g;
+  g.empty = empty;
+  g.kept = run.kept;
+  g.written = run.written;
+  g.failure = run.failure;
+  g.closeOnFailure = run.begun;
+  return g;
+}
+
 void RunGenerator(const GeneratorOptions& options) {
   GeneratorWindow wm(options);
   wm.ProcedureName = options.procedure;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/journals/journal_run.h"
 #include "runtime/core/types.h"
 #include "runtime/ui/model.h"
 #include "runtime/ui/window.h"
@@ -70,6 +71,11 @@ struct Generated {
   std::string failure;          // told when not kept
   bool closeOnFailure = false;  // else the run may be tried again
 };
+
+// What a run in one transaction tells the window (empty: nothing to
+// generate); a run that could not begin may be tried again, any other
+// failure closes the window.
+Generated FromRun(bool empty, const RunOutcome& run);
 
 // What one generator's window declares.
 struct GeneratorOptions {

@@ -162,20 +162,13 @@ std::string Description(const DefinitionLine& line, const Row& row) {
 
 journals::Levels Segments(const DefinitionLine& line, const Row& row, const ParameterLookUp& parameter,
                           const ClassifierLookUp& classifier) {
-  journals::Levels segments{};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const std::string& kind = line.kinds[i];
-    if (kind == "Cuenta") {
-      segments[i] = line.fixed[i];
-      continue;
-    }
-    const std::optional<ULONG> own = RowValue(kind, row);
-    const ULONG value = own ? *own : (classifier ? classifier(kind, row) : 0);
-    segments[i] = value;
-    if (line.lookUp[i] == 1 && parameter)
-      if (const std::optional<journals::Levels> account = parameter(kind, value)) segments[i] = (*account)[i];
-  }
-  return segments;
+  return journals::DefinitionLevels(
+      line.kinds, line.fixed, line.lookUp,
+      [&](std::string_view kind) {
+        const std::optional<ULONG> own = RowValue(kind, row);
+        return own ? *own : (classifier ? classifier(kind, row) : 0);
+      },
+      parameter);
 }
 
 void Group(std::vector<Row>& rows, const Definition& d) {

@@ -58,19 +58,9 @@ ULONG PartyValue(std::string_view kind, const Record& record, const Parties& par
 
 journals::Levels Account(const DefinitionLine& line, const Record& record, const Parties& parties,
                          const LookUps& lookUps) {
-  journals::Levels segments{};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const std::string& kind = line.kinds[i];
-    if (kind == "Cuenta") {
-      segments[i] = line.fixed[i];
-      continue;
-    }
-    const ULONG value = PartyValue(kind, record, parties, lookUps);
-    segments[i] = value;
-    if (line.lookUp[i] == 1 && lookUps.parameter)
-      if (const std::optional<journals::Levels> account = lookUps.parameter(kind, value)) segments[i] = (*account)[i];
-  }
-  return segments;
+  return journals::DefinitionLevels(
+      line.kinds, line.fixed, line.lookUp,
+      [&](std::string_view kind) { return PartyValue(kind, record, parties, lookUps); }, lookUps.parameter);
 }
 
 std::string Reference(const DefinitionLine& line, const Record& record, const Parties& parties,

@@ -97,14 +97,7 @@ void GeneraPolizasDoctos() {
   };
   o.generate = [request](const j::Period& p) {
     const dj::Outcome outcome = dj::Generate(request(p));
-    j::Generated g;
-    g.empty = outcome.empty;
-    g.kept = outcome.run.kept;
-    g.written = outcome.run.written;
-    g.failure = outcome.run.failure;
-    // A run that could not begin may be tried again.
-    g.closeOnFailure = outcome.run.begun;
-    return g;
+    return j::FromRun(outcome.empty, outcome.run);
   };
   j::RunGenerator(o);
 }
