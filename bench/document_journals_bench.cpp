@@ -111,7 +111,7 @@ struct Data {
     raw.Exec("DELETE FROM " + Table("KVL01880"));
     kvl::ini::PutLong(accounts, "CUENTAS", "CONSECUTIVO", 0);
   }
-  long long Count(const std::string& sql) const { return kvl::bench::RawCount(raw.db, sql); }
+  long long Count(const std::string& sql) const { return kvl::bench::RawScalar(raw.db, sql); }
   bool Written() const {
     return Count("SELECT count(*) FROM " + Table("KVL01880")) == 1 &&
            Count("SELECT count(*) FROM " + Table("KVL01890")) == kClients + 2;
