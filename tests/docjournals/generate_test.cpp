@@ -51,7 +51,7 @@ class DocGenerateTest : public DocJournalsTest {
     // Never taken.
     Doc({.folio = 3, .date = Mar(6), .subtotal = "0", .vat = "0", .total = "0"});
     // A retained handling charge of 200 (4%: 8.00).
-    Doc({.folio = 4, .date = Mar(10), .subtotal = "300.00", .vat = "80.00", .total = "572.00"});
+    Doc({.folio = 4, .date = Mar(10), .subtotal = "300.00", .vat = "90.00", .total = "582.00"});
     DocCharge(4, 20, "200.00", "32.00");
     // Cancelled on the 20th.
     Doc({.folio = 5, .date = Mar(3), .subtotal = "100.00", .vat = "16.00", .total = "116.00", .cancelled = 1,
@@ -73,12 +73,12 @@ TEST_F(DocGenerateTest, OneJournalOfTheMonthEntryByEntry) {
   // retention of the charge (4% of 200) both ways, apart from the client's
   // line by its reference.
   EXPECT_EQ(Journals(), (std::vector<std::string>{"PL1 31/03/2019 [Movimientos de 01/03/2019 - 31/03/2019] "
-                                                  "2552.00/2560.00 t0 DI32019 Documentos:Factura de Flete"}));
+                                                  "2562.00/2570.00 t0 DI32019 Documentos:Factura de Flete"}));
   EXPECT_EQ(JournalLines(), (std::vector<std::string>{
-                                "PL1/1 [1105 88] 1105,88,0 [    12] Movimientos del 02/03/2019 2544.00/0.00",
+                                "PL1/1 [1105 88] 1105,88,0 [    12] Movimientos del 02/03/2019 2554.00/0.00",
                                 "PL1/2 [4101  7] 4101,7,0 [     7] Linea 0.00/1100.00",
                                 "PL1/3 [4101  8] 4101,8,0 [     8] Linea 0.00/900.00",
-                                "PL1/4 [2108] 2108,0,0 [] Linea 0.00/352.00",
+                                "PL1/4 [2108] 2108,0,0 [] Linea 0.00/362.00",
                                 "PL1/5 [4102] 4102,0,0 [] Linea 0.00/200.00",
                                 "PL1/6 [1190] 1190,0,0 [] Linea 8.00/0.00",
                                 "PL1/7 [1105 88] 1105,88,0 [] Linea 0.00/8.00",
@@ -286,10 +286,12 @@ TEST_F(DocGenerateTest, AFailedWriteLeavesTheJournalTablesAsTheyWere) {
     const char* trigger;
     std::string failure;
   };
-  // A line, the line two shipments netted into, and an entry.
+  // A shipment's freight line, the VAT line (the document's and the
+  // charges' netted into one: 90.00, stored in cents), and an entry.
   const Case cases[] = {
       {"line", "BEFORE INSERT ON KVL01890 WHEN NEW.KVL01893 = 3", "No se pudo generar movimiento ...4101  8"},
-      {"netted", "BEFORE INSERT ON KVL01890 WHEN NEW.KVL01894 = '2108'", "No se pudo generar movimiento ...2108"},
+      {"netted", "BEFORE INSERT ON KVL01890 WHEN NEW.KVL01894 = '2108' AND NEW.KVL01898 = 9000",
+       "No se pudo generar movimiento ...2108"},
       {"entry", "BEFORE INSERT ON KVL01880 WHEN NEW.KVL01882 > 3", "No se pudo generar movimiento ... "},
   };
   const std::vector<std::string> journals = Journals();
