@@ -5,6 +5,7 @@
 // above 999; earlier journals deleted but transferred ones and those of
 // other periods; a failed write leaving the journal tables as they were.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "docjournals/docjournals_fixture.h"
 
@@ -311,6 +312,36 @@ TEST_F(DocGenerateTest, AFailedWriteLeavesTheJournalTablesAsTheyWere) {
   const dj::Outcome o = RunDocs(dj::kAll, true);
   ASSERT_TRUE(o.run.kept) << o.run.failure;
   EXPECT_EQ(o.run.written, 5);
+}
+
+// Another station holding the database past the wait: told, nothing
+// deleted, no number taken.
+TEST_F(DocGenerateTest, ARunThatCannotBeginIsToldAndChangesNothing) {
+  Definition({});
+  Doc({.folio = 1, .date = Mar(2)});
+  Store(Access::KVL01880, [] {
+    MCPOL.KVL01881 = "PL";
+    MCPOL.KVL01882 = 1;
+    MCPOL.KVL01883 = Mar(9);
+    MCPOL.KVL01890 = "Documentos";
+    MCPOL.KVL01891 = "Factura de Flete";
+  });
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  dj::Request r;
+  r.type = "FA";
+  r.first = kMar1;
+  r.last = kMar31;
+  r.deleteEarlier = true;
+  r.waitSeconds = 1;
+  const dj::Outcome o = dj::Generate(r);
+  sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_FALSE(o.run.begun);
+  EXPECT_EQ(o.run.failure, journals::kNotBegun);
+  EXPECT_EQ(Journals().size(), 1u);
+  EXPECT_EQ(Counter(), 0);
 }
 
 }  // namespace
