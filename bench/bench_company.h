@@ -90,6 +90,16 @@ inline sqlite3_stmt* RawPrepare(sqlite3* db, const std::string& sql) {
   return st;
 }
 
+// The first column of the first row a raw query answers as a number; -1
+// when it answers none.
+inline long long RawScalar(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* st = RawPrepare(db, sql);
+  long long n = -1;
+  if (st != nullptr && sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  return n;
+}
+
 // The rows a raw statement answers, every column taken out as text; the
 // statement reset for the next run.
 inline int RawRows(sqlite3_stmt* st) {

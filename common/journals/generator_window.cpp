@@ -104,12 +104,13 @@ ui::WindowModel Model(const GeneratorOptions& o) {
   m.title = o.title;
   m.icon = "~Vorn.ico";
   // Dialog units: the dates, the generator's own row, the box, the buttons.
-  m.at = {0, 0, 236, 112};
+  const int more = o.ownHeight;
+  m.at = {0, 0, 236, 112 + more};
   m.controls = PeriodControls(kFirstPrompt, true);
   m.controls.insert(m.controls.end(), o.own.begin(), o.own.end());
-  m.controls.push_back(d::At(d::Check(kDelete, "¿ Borra Pólizas ?", "LOC:BORRA"), 76, 60, 100, 12));
-  m.controls.push_back(d::At(d::Tip(d::Button(kGenerate, "&Genera", true), "Genera Pólizas"), 116, 88, 52, 14));
-  m.controls.push_back(d::At(d::Tip(d::Button(kCloseWindow, "&Cierra"), "Cierra la Ventana"), 174, 88, 52, 14));
+  m.controls.push_back(d::At(d::Check(kDelete, "¿ Borra Pólizas ?", "LOC:BORRA"), 76, 60 + more, 100, 12));
+  m.controls.push_back(d::At(d::Tip(d::Button(kGenerate, "&Genera", true), "Genera Pólizas"), 116, 88 + more, 52, 14));
+  m.controls.push_back(d::At(d::Tip(d::Button(kCloseWindow, "&Cierra"), "Cierra la Ventana"), 174, 88 + more, 52, 14));
   return m;
 }
 
@@ -134,6 +135,16 @@ bool PickDate(ui::Window& window, ui::ControlId entry, LONG& date) {
   date = calendar.SelectedDate;
   window.Display(entry);
   return true;
+}
+
+Generated FromRun(bool empty, const RunOutcome& run) {
+  Generated g;
+  g.empty = empty;
+  g.kept = run.kept;
+  g.written = run.written;
+  g.failure = run.failure;
+  g.closeOnFailure = run.begun;
+  return g;
 }
 
 void RunGenerator(const GeneratorOptions& options) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/journals/journal_run.h"
 #include "runtime/core/types.h"
 #include "runtime/ui/model.h"
 #include "runtime/ui/window.h"
@@ -37,6 +38,8 @@ inline constexpr ui::ControlId kOwnControls = kLastCalendar + 1;
 inline constexpr ui::ControlId kDelete = kOwnControls + 3;
 inline constexpr ui::ControlId kGenerate = kDelete + 1;
 inline constexpr ui::ControlId kCloseWindow = kGenerate + 1;
+// The ids of a generator's own controls past its first three.
+inline constexpr ui::ControlId kMoreOwnControls = kCloseWindow + 1;
 
 // "Fecha Inicial:" and "Fecha Final:", each a prompt, its entry and its
 // calendar, with ids from `first` on in that order; placed where the
@@ -69,6 +72,11 @@ struct Generated {
   bool closeOnFailure = false;  // else the run may be tried again
 };
 
+// What a run in one transaction tells the window (empty: nothing to
+// generate); a run that could not begin may be tried again, any other
+// failure closes the window.
+Generated FromRun(bool empty, const RunOutcome& run);
+
 // What one generator's window declares.
 struct GeneratorOptions {
   std::string title, procedure;
@@ -76,10 +84,12 @@ struct GeneratorOptions {
   std::string notice;         // the caption of its notices
   std::string finalBeforeFirst;  // told when a final date typed is before the first
   std::string noRecords;         // told when there is nothing to generate
-  // Its own controls, placed, ids from kOwnControls on (three at the most);
+  // Its own controls, placed, ids from kOwnControls on (three; more from
+  // kMoreOwnControls on), taking ownHeight dialog units more than one row;
   // bound by bind, set up by start when the window opens (before the period
   // is proposed) and answered by accepted (true: handled).
   std::vector<ui::Control> own;
+  int ownHeight = 0;
   std::function<void(ui::Window&)> bind;
   std::function<void(ui::Window&)> start;
   std::function<bool(ui::ControlId, ui::Window&)> accepted;

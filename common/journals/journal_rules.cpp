@@ -57,4 +57,19 @@ bool AcceptLevel(LineAccount& a, int k, ULONG v, const AccountStructure& structu
   return true;
 }
 
+Levels DefinitionLevels(const std::array<std::string, 5>& kinds, const Levels& fixed,
+                        const std::array<BYTE, 5>& lookUp, const LevelValue& value, const LevelAccount& parameter) {
+  Levels segments{};
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (kinds[i] == "Cuenta") {
+      segments[i] = fixed[i];
+      continue;
+    }
+    segments[i] = value(kinds[i]);
+    if (lookUp[i] == 1 && parameter)
+      if (const std::optional<Levels> account = parameter(kinds[i], segments[i])) segments[i] = (*account)[i];
+  }
+  return segments;
+}
+
 }  // namespace kvl::journals

@@ -7,7 +7,10 @@
 #pragma once
 
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/accounting/account_structure.h"
 #include "runtime/core/types.h"
@@ -43,5 +46,14 @@ void OpenLevelOne(LineAccount& a, const AccountStructure& structure);
 // blanks the code and zeroes and closes the levels after it; level 5 of 0
 // leaves the code as it was.
 bool AcceptLevel(LineAccount& a, int k, ULONG v, const AccountStructure& structure);
+
+// The five levels of an accounting definition line: a level of kind
+// "Cuenta" takes its fixed value; any other the value its kind names,
+// replaced by the parameter account's value of that level when the level
+// is looked up by parameter and such an account is stored.
+using LevelValue = std::function<ULONG(std::string_view kind)>;
+using LevelAccount = std::function<std::optional<Levels>(std::string_view kind, ULONG value)>;
+Levels DefinitionLevels(const std::array<std::string, 5>& kinds, const Levels& fixed,
+                        const std::array<BYTE, 5>& lookUp, const LevelValue& value, const LevelAccount& parameter);
 
 }  // namespace kvl::journals

@@ -46,7 +46,8 @@ std::string Concept(const JournalHeading& h, LONG groupDate, const std::string& 
 GroupedJournals::GroupedJournals(const JournalHeading& heading, JournalWriter& writer, JournalLines::Key key)
     : heading_(heading), writer_(writer), lines_(key) {}
 
-bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio) {
+bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio,
+                          std::optional<std::string> journalType) {
   if (started_ && group == group_) return true;
   if (started_ && !Flush()) return false;
   started_ = true;
@@ -54,6 +55,7 @@ bool GroupedJournals::Row(LONG group, LONG date, std::string series, ULONG folio
   groupDate_ = date;
   series_ = std::move(series);
   folio_ = folio;
+  journalType_ = std::move(journalType);
   return true;
 }
 
@@ -64,7 +66,7 @@ bool GroupedJournals::Flush() {
   JournalEntry entry;
   entry.date = dated ? groupDate_ : heading_.last;
   entry.heading = Concept(heading_, groupDate_, series_, folio_);
-  entry.accountingType = heading_.journalType;
+  entry.accountingType = journalType_ ? *journalType_ : heading_.journalType;
   // A journal of the whole period takes its day and month from its date.
   entry.accountingNumber =
       AccountingConsecutive(heading_.consecutiveKind, heading_.kindId, folio_, entry.date, heading_.idPlace);
@@ -74,6 +76,24 @@ bool GroupedJournals::Flush() {
   const bool ok = writer_.Write(lines_, entry);
   lines_.Clear();
   return ok;
+}
+
+void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each) {
+  f.ClearBuffer();
+  from();
+  if (f.SetAt(key) != Level::Benign) return;
+  constexpr int kPage = 1000;
+  bool past = false;
+  while (!past && f.File().nextPage(kPage, [&] {
+    if (date() > last) {
+      past = true;
+      return false;
+    }
+    each();
+    return true;
+  }) == kPage) {
+  }
 }
 
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,8 +72,10 @@ class GroupedJournals {
 
   // A row of group `group`: a group other than the current one writes the
   // current one first and opens its own, dated and named by this row (the
-  // first row always opens one). false when that write failed.
-  bool Row(LONG group, LONG date, std::string series, ULONG folio);
+  // first row always opens one). A journal type given is the opened
+  // journal's own, else the heading's. false when that write failed.
+  bool Row(LONG group, LONG date, std::string series, ULONG folio,
+           std::optional<std::string> journalType = std::nullopt);
   JournalLines& Lines() { return lines_; }
   // Writes the last group; false when that write failed.
   bool Finish();
@@ -87,7 +90,14 @@ class GroupedJournals {
   LONG group_ = 0, groupDate_ = 0;
   std::string series_;
   ULONG folio_ = 0;
+  std::optional<std::string> journalType_;
 };
+
+// The records of a table by a date key from the values `from` sets on,
+// while date() of the record is not past last, a page at a time (no read
+// left open); each takes the record in the buffer and reads no other table.
+void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each);
 
 // What earlier journals a run deletes first.
 struct Earlier {

@@ -57,6 +57,12 @@ ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LO
   if (k == "Día+Concepto") return day * place + kindId;
   if (k == "Concepo+Mes" || k == "Concepto+Mes") return kindId * 100 + month;
   if (k == "Mes+Concepto") return month * place + kindId;
+  if (date == 0) return 0;
+  const ULONG year = static_cast<ULONG>(Year(date));
+  if (k == "Mes+Día") return month * 100 + day;
+  if (k == "Día+Mes") return day * 100 + month;
+  if (k == "Año+Mes") return year * 100 + month;
+  if (k == "Mes+Año") return month * 10000 + year;
   return 0;
 }
 

@@ -47,8 +47,11 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
 // The accounting consecutive of a journal by the clipped consecutive kind:
 // "Contable" 0, "Folio" the folio, "Concepto+Día" kind × 100 + day,
 // "Día+Concepto" day × place + kind, "Concepto+Mes" (also stored as
-// "Concepo+Mes") kind × 100 + month, "Mes+Concepto" month × place + kind;
-// 0 for another text. place leaves room for the kind's digits.
+// "Concepo+Mes") kind × 100 + month, "Mes+Concepto" month × place + kind,
+// "Mes+Día" month × 100 + day, "Día+Mes" day × 100 + month, "Año+Mes"
+// year × 100 + month, "Mes+Año" month × 10000 + year (0 without a date for
+// the four date kinds); 0 for another text. place leaves room for the
+// kind's digits.
 ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date, ULONG place = 10000);
 
 // How a booked line meets the line of its key the journal already holds.

@@ -162,20 +162,13 @@ std::string Description(const DefinitionLine& line, const Row& row) {
 
 journals::Levels Segments(const DefinitionLine& line, const Row& row, const ParameterLookUp& parameter,
                           const ClassifierLookUp& classifier) {
-  journals::Levels segments{};
-  for (std::size_t i = 0; i < 5; ++i) {
-    const std::string& kind = line.kinds[i];
-    if (kind == "Cuenta") {
-      segments[i] = line.fixed[i];
-      continue;
-    }
-    const std::optional<ULONG> own = RowValue(kind, row);
-    const ULONG value = own ? *own : (classifier ? classifier(kind, row) : 0);
-    segments[i] = value;
-    if (line.lookUp[i] == 1 && parameter)
-      if (const std::optional<journals::Levels> account = parameter(kind, value)) segments[i] = (*account)[i];
-  }
-  return segments;
+  return journals::DefinitionLevels(
+      line.kinds, line.fixed, line.lookUp,
+      [&](std::string_view kind) {
+        const std::optional<ULONG> own = RowValue(kind, row);
+        return own ? *own : (classifier ? classifier(kind, row) : 0);
+      },
+      parameter);
 }
 
 void Group(std::vector<Row>& rows, const Definition& d) {
@@ -191,37 +184,13 @@ void Group(std::vector<Row>& rows, const Definition& d) {
   }
 }
 
-namespace {
-
-// The records of a table by a date key from first to last, a page at a
-// time; each takes the record in the buffer.
-template <class Each>
-void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
-            const std::function<LONG()>& date, LONG last, Each each) {
-  f.ClearBuffer();
-  from();
-  if (f.SetAt(key) != Level::Benign) return;
-  constexpr int kPage = 1000;
-  bool past = false;
-  while (!past && f.File().nextPage(kPage, [&] {
-    if (date() > last) {
-      past = true;
-      return false;
-    }
-    each();
-    return true;
-  }) == kPage) {
-  }
-}
-
-}  // namespace
 
 std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last) {
   OpenTables open({Access::KVL01700, Access::KVL01800, Access::KVL01820});
   std::vector<Row> rows;
   if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, {type})) return rows;
   if (TMCAR.KVL01704 == 1) {
-    ByDate(*Access::KVL01800, KVL01800::AKFECHAOPER, [&] { MPCAR.KVL01805 = first; },
+    journals::ByDate(*Access::KVL01800, KVL01800::AKFECHAOPER, [&] { MPCAR.KVL01805 = first; },
            [] { return static_cast<LONG>(MPCAR.KVL01805); }, last, [&] {
              if (MPCAR.KVL01802 != type) return;
              if (Number(MPCAR.KVL01808).IsZero() && Number(MPCAR.KVL01815).IsZero() &&
@@ -231,7 +200,7 @@ std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first,
            });
   } else {
     std::vector<KVL01820> children;
-    ByDate(*Access::KVL01820, KVL01820::AKFECHAOPER, [&] { MHCAR.KVL01827 = first; },
+    journals::ByDate(*Access::KVL01820, KVL01820::AKFECHAOPER, [&] { MHCAR.KVL01827 = first; },
            [] { return static_cast<LONG>(MHCAR.KVL01827); }, last, [&] {
              if (MHCAR.KVL01825 != type) return;
              if (Number(MHCAR.KVL01829).IsZero() && Number(MHCAR.KVL01830).IsZero()) return;

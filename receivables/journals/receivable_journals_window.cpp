@@ -106,14 +106,7 @@ void GeneraPolizas() {
   };
   o.generate = [request](const j::Period& p) {
     const rj::Outcome outcome = rj::Generate(request(p));
-    j::Generated g;
-    g.empty = outcome.empty;
-    g.kept = outcome.run.kept;
-    g.written = outcome.run.written;
-    g.failure = outcome.run.failure;
-    // A run that could not begin may be tried again.
-    g.closeOnFailure = outcome.run.begun;
-    return g;
+    return j::FromRun(outcome.empty, outcome.run);
   };
   j::RunGenerator(o);
 }

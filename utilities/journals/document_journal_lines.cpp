@@ -1,0 +1,160 @@
+// The line rules of the document journals: a line's levels, reference,
+// amount and side for a record (or a shipment of it), and the grouping of
+// the records into journals.
+#include <algorithm>
+
+#include "common/journals/journal_period.h"
+#include "runtime/core/text.h"
+#include "utilities/journals/document_journals.h"
+
+namespace kvl::docjournals {
+
+namespace {
+
+std::string Six(ULONG n) { return text::Right(std::to_string(n), 6); }
+
+// The classifier type of a description, when one is on file.
+std::optional<ULONG> ClassifierType(std::string_view kind, const LookUps& lookUps) {
+  return lookUps.classifierType ? lookUps.classifierType(kind) : std::nullopt;
+}
+
+ULONG ClassifierValue(const Record& record, ULONG type) {
+  const auto found = record.classifiers.find(type);
+  return found == record.classifiers.end() ? 0 : found->second;
+}
+
+}  // namespace
+
+void Charge::Add(const Charge& c) {
+  amount = amount + c.amount;
+  vat = vat + c.vat;
+  retention = retention + c.retention;
+  total = total + c.total;
+}
+
+ULONG CostCentreNumber(std::string_view centre) {
+  const std::string c = text::Clipped(centre);
+  const std::size_t start = c.find_first_not_of(' ');
+  if (start == std::string::npos || c.size() - start > 9) return 0;
+  ULONG n = 0;
+  for (std::size_t i = start; i < c.size(); ++i) {
+    if (c[i] < '0' || c[i] > '9') return 0;
+    n = n * 10 + static_cast<ULONG>(c[i] - '0');
+  }
+  return n;
+}
+
+ULONG PartyValue(std::string_view kind, const Record& record, const Parties& parties, const LookUps& lookUps) {
+  if (kind == "Cliente") return record.client;
+  if (kind == "Colaborador de Ventas") return record.agent;
+  if (kind == "Operador") return parties.driver;
+  if (kind == "Unidad") return parties.unit;
+  if (kind == "Ruta") return parties.route;
+  if (kind == "Socio") return parties.partner;
+  if (kind == "Centro de Costo") return CostCentreNumber(parties.costCentre);
+  const std::optional<ULONG> type = ClassifierType(kind, lookUps);
+  return type ? ClassifierValue(record, *type) : 0;
+}
+
+journals::Levels Account(const DefinitionLine& line, const Record& record, const Parties& parties,
+                         const LookUps& lookUps) {
+  return journals::DefinitionLevels(
+      line.kinds, line.fixed, line.lookUp,
+      [&](std::string_view kind) { return PartyValue(kind, record, parties, lookUps); }, lookUps.parameter);
+}
+
+std::string Reference(const DefinitionLine& line, const Record& record, const Parties& parties,
+                      const LookUps& lookUps) {
+  const std::string& kind = line.reference;
+  std::string r;
+  if (kind == "Ninguna") r.clear();
+  else if (kind == "Documento") r = record.type + Six(record.folio);
+  else if (kind == "Cliente") r = record.client != 0 ? Six(record.client) : record.clientKey;
+  else if (kind == "Operador") r = Six(parties.driver);
+  else if (kind == "Unidad") r = Six(parties.unit);
+  else if (kind == "Socio") r = Six(parties.partner);
+  else if (kind == "Ruta") r = Six(parties.route);
+  else if (kind == "Centro de Costo") r = parties.costCentre;
+  // The line form offers the sales collaborator: its number, as the other parties.
+  else if (kind == "Colaborador de Ventas") r = Six(record.agent);
+  else if (const std::optional<ULONG> type = ClassifierType(kind, lookUps))
+    r = std::to_string(ClassifierValue(record, *type));
+  return std::string(text::Truncate(r, 7));
+}
+
+std::optional<Number> Amount(const DefinitionLine& line, const Record& r, const LookUps& lookUps) {
+  const std::string& m = line.movement;
+  const std::string& a = line.amount;
+  const Charge& c = r.charges;
+  if (m == "General") {
+    if (a == "Total") return r.total;
+    if (a == "Flete") return r.freight;
+    if (a == "Descuentos") return r.discount;
+    if (a == "Subtotal") return r.subtotal;
+    if (a == "Otros Cargos") return c.amount;
+    if (a == "I.V.A.") return r.vat;
+    if (a == "Retención") return r.retention;
+    return std::nullopt;
+  }
+  if (m == "Documento") {
+    if (a == "Total") return r.total - c.total;
+    if (a == "Flete") return r.freight;
+    if (a == "Descuentos") return r.discount;
+    if (a == "Subtotal") return r.subtotal;
+    if (a == "I.V.A.") return r.vat - c.vat;
+    if (a == "Retención") return r.retention - c.retention;
+    return std::nullopt;
+  }
+  const Charge* charge = nullptr;
+  Charge none;
+  if (m == "Otros Cargos") {
+    charge = &c;
+  } else {
+    const std::optional<ULONG> id = lookUps.salesConcept ? lookUps.salesConcept(m) : std::nullopt;
+    if (!id) return std::nullopt;
+    const auto found = r.concepts.find(*id);
+    charge = found == r.concepts.end() ? &none : &found->second;
+  }
+  if (a == "Total") return charge->total;
+  if (a == "Subtotal") return charge->amount;
+  if (a == "I.V.A.") return charge->vat;
+  if (a == "Retención") return charge->retention;
+  return std::nullopt;
+}
+
+journals::BookedLine Booked(const DefinitionLine& line, const journals::Levels& segments, std::string account,
+                            std::string reference, const Record& record, const Number& amount) {
+  journals::BookedLine b;
+  b.segments = segments;
+  b.account = std::move(account);
+  b.reference = std::move(reference);
+  b.description = line.autoDescription != 0 ? "Movimientos del " + journals::DayText(record.date) : line.description;
+  (line.nature == "Cargo" ? b.debit : b.credit) = amount;
+  b.merge = journals::Merge::Net;
+  return b;
+}
+
+bool Applies(const DefinitionLine& line, const Record& record) {
+  if (record.status == 0) return line.status != "Cancelación";
+  return line.status != "Registro";
+}
+
+void Group(std::vector<Record>& records, const Definition& d) {
+  std::stable_sort(records.begin(), records.end(), [](const Record& a, const Record& b) {
+    return a.date != b.date ? a.date < b.date : a.status < b.status;
+  });
+  if (d.perMovement == 0 && d.perDay == 0) return;
+  LONG n = 0, date = 0;
+  BYTE status = 0;
+  bool seen = false;
+  const bool byStatus = d.DistinctCancellations();
+  for (Record& r : records) {
+    if (d.perMovement != 0 || !seen || r.date != date || (byStatus && r.status != status)) ++n;
+    seen = true;
+    date = r.date;
+    status = r.status;
+    r.group = n;
+  }
+}
+
+}  // namespace kvl::docjournals

@@ -1,0 +1,388 @@
+// The document journal run: the definition, the records of the period with
+// their shipments, and the writing step over the shared journal writer.
+#include "utilities/journals/document_journals.h"
+
+#include <tuple>
+#include <utility>
+
+#include "common/journals/journal_writer.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/text.h"
+#include "tables/catalogs.h"
+#include "tables/control.h"
+#include "tables/document_accounting.h"
+#include "tables/documents.h"
+#include "tables/journals.h"
+#include "tables/sales.h"
+#include "tables/trips.h"
+#include "tables/units.h"
+
+namespace kvl::docjournals {
+
+namespace {
+
+std::string Clip(std::string_view s) { return text::Clipped(s); }
+
+// The tables a run reads.
+std::vector<FileManager*> ReadTables() {
+  return {Access::KVL00000, Access::KVL01100, Access::KVL02000, Access::KVL02100, Access::KVL02120,
+          Access::KVL02130, Access::KVL02140, Access::KVL02200, Access::KVL02800, Access::KVL02810,
+          Access::KVL02820, Access::KVL02830, Access::KVL02860, Access::KVL03210, Access::KVL03960,
+          Access::KVL01880, Access::KVL01890};
+}
+
+// The partner and cost centre of a unit; 0 and blank when it is not on file.
+void UnitParties(Parties& p) {
+  if (p.unit != 0 && Fetch(KVL03210::PKID_UNIDAD, {p.unit})) {
+    p.partner = UNI.KVL03219;
+    p.costCentre = Clip(UNI.KVL03241.View());
+  }
+}
+
+// Reads the documents' rows a run needs, keeping what it finds for the run:
+// units and sales concepts.
+class Reader {
+ public:
+  explicit Reader(Number rate) : rate_(std::move(rate)) {}
+
+  // The record of the document in the master's buffer.
+  Record Take(LONG date, BYTE status, LONG group) {
+    Record r;
+    r.client = MDOC.KVL02803;
+    r.clientKey = Clip(MDOC.KVL02803A.View());
+    r.type = Clip(MDOC.KVL02801.View());
+    r.folio = MDOC.KVL02802;
+    r.date = date;
+    r.status = status;
+    r.group = group;
+    r.total = Number(MDOC.KVL02825);
+    r.freight = Number(MDOC.KVL02821);
+    r.discount = Number(MDOC.KVL02822);
+    r.subtotal = r.freight - r.discount;
+    r.vat = Number(MDOC.KVL02824);
+    r.agent = MDOC.KVL02809;
+    const std::string type(MDOC.KVL02801.View());
+    const ULONG folio = MDOC.KVL02802;
+    if (Fetch(KVL02830::PKID_DOCUMENTO, {type, folio})) {
+      r.retention = Number(CPOR.KVL02846);
+      r.parties.driver = CPOR.KVL02843;
+      r.parties.unit = CPOR.KVL02838;
+      r.parties.route = CPOR.KVL02844;
+      Unit(r.parties);
+    }
+    ReadEqual(*Access::KVL02820, KVL02820::FKID_DOCTO, 2, [&] {
+      VDOC.KVL02821 = type;
+      VDOC.KVL02822 = folio;
+    }, [&] {
+      Charge c;
+      c.amount = Number(VDOC.KVL02824);
+      c.vat = Number(VDOC.KVL02825);
+      const ULONG id = VDOC.KVL02823;
+      if (Retained(id)) c.retention = Round(c.amount * rate_ / Number(100), 2);
+      c.total = c.amount + c.vat - c.retention;
+      r.concepts[id].Add(c);
+      r.charges.Add(c);
+      return true;
+    });
+    ReadEqual(*Access::KVL02810, KVL02810::FKID_DOCUMENTO, 2, [&] {
+      DCLA.KVL02811 = type;
+      DCLA.KVL02812 = folio;
+    }, [&] {
+      r.classifiers[DCLA.KVL02813] = DCLA.KVL02814;
+      return true;
+    });
+    return r;
+  }
+
+  // The shipments the document in the master's buffer invoiced.
+  void Shipments(std::multimap<std::pair<std::string, ULONG>, Shipment>& out, const Record& r) {
+    std::vector<Shipment> found;
+    ReadEqual(*Access::KVL03960, KVL03960::FKID_FACTURA, 2, [&] {
+      EMB.KVL03978 = r.type;
+      EMB.KVL03979 = r.folio;
+    }, [&] {
+      Shipment s;
+      s.type = Clip(EMB.KVL03978.View());
+      s.folio = EMB.KVL03979;
+      s.freight = Number(EMB.KVL03977);
+      s.parties.unit = EMB.KVL03962;
+      s.parties.driver = EMB.KVL03963;
+      s.parties.route = EMB.KVL03964;
+      found.push_back(std::move(s));
+      return true;
+    });
+    for (Shipment& s : found) {
+      Unit(s.parties);
+      out.emplace(std::make_pair(s.type, s.folio), std::move(s));
+    }
+  }
+
+ private:
+  void Unit(Parties& p) {
+    if (p.unit == 0) return;
+    const auto found = units_.find(p.unit);
+    if (found != units_.end()) {
+      p.partner = found->second.partner;
+      p.costCentre = found->second.costCentre;
+      return;
+    }
+    UnitParties(p);
+    units_.emplace(p.unit, p);
+  }
+
+  bool Retained(ULONG id) {
+    const auto found = retained_.find(id);
+    if (found != retained_.end()) return found->second;
+    const bool retained = Fetch(KVL02200::PKID_CONCEPTO, {id}) && VCON.KVL02204 == 1;
+    retained_.emplace(id, retained);
+    return retained;
+  }
+
+  Number rate_;
+  std::map<ULONG, Parties> units_;
+  std::map<ULONG, bool> retained_;
+};
+
+// A document key met while reading by date.
+struct Met {
+  std::string type;
+  ULONG folio = 0;
+  LONG date = 0;
+};
+
+}  // namespace
+
+std::optional<Definition> ReadDefinition(std::string_view type) {
+  OpenTables open({Access::KVL02120, Access::KVL02130});
+  if (!Fetch(KVL02120::PKID_TIPODOCTO, {type})) return std::nullopt;
+  Definition d;
+  d.type = Clip(type);
+  d.perMovement = ECDOC.KVL02122;
+  d.perDay = ECDOC.KVL02123;
+  d.journalType = Clip(ECDOC.KVL02124.View());
+  d.consecutiveKind = Clip(ECDOC.KVL02125.View());
+  d.autoDescription = ECDOC.KVL02126;
+  d.description = Clip(ECDOC.KVL02127.View());
+  d.cancelType = Clip(ECDOC.KVL02128.View());
+  // Both switches set: one journal per document.
+  if (d.perMovement != 0) d.perDay = 0;
+  ReadEqual(*Access::KVL02130, KVL02130::FKID_TIPODOCTO, 1, [&] { DCDOC.KVL02131 = type; }, [&] {
+    DefinitionLine l;
+    l.number = DCDOC.KVL02132;
+    l.nature = Clip(DCDOC.KVL02133.View());
+    l.reference = Clip(DCDOC.KVL02134.View());
+    l.autoDescription = DCDOC.KVL02135;
+    l.description = Clip(DCDOC.KVL02136.View());
+    l.movement = Clip(DCDOC.KVL02137.View());
+    l.amount = Clip(DCDOC.KVL02138.View());
+    l.kinds = {Clip(DCDOC.KVL021391.View()), Clip(DCDOC.KVL021392.View()), Clip(DCDOC.KVL021393.View()),
+               Clip(DCDOC.KVL021394.View()), Clip(DCDOC.KVL021395.View())};
+    l.fixed = {DCDOC.KVL021401, DCDOC.KVL021402, DCDOC.KVL021403, DCDOC.KVL021404, DCDOC.KVL021405};
+    l.lookUp = {DCDOC.KVL021411, DCDOC.KVL021412, DCDOC.KVL021413, DCDOC.KVL021414, DCDOC.KVL021415};
+    l.status = Clip(DCDOC.KVL02142.View());
+    d.lines.push_back(std::move(l));
+    return true;
+  });
+  return d;
+}
+
+Number RetentionRate() {
+  OpenTables open({Access::KVL02000});
+  FileManager& f = *Access::KVL02000;
+  f.ClearBuffer();
+  if (f.Set(nullptr) == Level::Benign && f.TryNext() == Level::Benign) return Number(CVTA.KVL02020);
+  return Number();
+}
+
+Collected Collect(const Definition& d, std::string_view status, LONG first, LONG last, const Number& rate) {
+  OpenTables open(ReadTables());
+  Collected out;
+  Reader reader(rate);
+  LONG group = 0;
+  const auto take = [&](const Met& m, BYTE state) {
+    if (!Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) return;
+    if (Number(MDOC.KVL02825).IsZero()) return;
+    if (state == 0 && status == kCurrent && MDOC.KVL02831 != 0) return;
+    Record r = reader.Take(m.date, state, group);
+    reader.Shipments(out.shipments, r);
+    out.records.push_back(std::move(r));
+  };
+  if (status != kCancelled) {
+    group = 1;
+    std::vector<Met> met;
+    journals::ByDate(*Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
+                     [] { return static_cast<LONG>(MDOC.KVL02805); }, last, [&] {
+                       if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
+                         met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
+                     });
+    for (const Met& m : met) take(m, 0);
+  }
+  if (status != kCurrent) {
+    if (d.DistinctCancellations()) group = 2;
+    std::vector<Met> met;
+    journals::ByDate(*Access::KVL02860, KVL02860::AKFECHA, [&] { FEDOC.KVL02870 = static_cast<ULONG>(first); },
+                     [] { return static_cast<LONG>(FEDOC.KVL02870); }, last, [&] {
+                       if (text::CompareClipped(FEDOC.KVL02861.View(), d.type) == 0)
+                         met.push_back({d.type, FEDOC.KVL02862, static_cast<LONG>(FEDOC.KVL02870)});
+                     });
+    for (const Met& m : met) take(m, 1);
+  }
+  Group(out.records, d);
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> TypesByDescription() {
+  OpenTables open({Access::KVL02100});
+  std::vector<std::pair<std::string, std::string>> types;
+  FileManager& f = *Access::KVL02100;
+  f.ClearBuffer();
+  if (f.Set(&KVL02100::AKDESCRIPCION) == Level::Benign)
+    while (f.TryNext() == Level::Benign) types.emplace_back(Clip(TDOC.KVL02101.View()), Clip(TDOC.KVL02102.View()));
+  return types;
+}
+
+std::string TypeDescription(std::string_view type) {
+  OpenTables open({Access::KVL02100});
+  return !Clip(type).empty() && Fetch(KVL02100::PKID_TIPODOCTO, {type}) ? Clip(TDOC.KVL02102.View())
+                                                                         : std::string();
+}
+
+std::string Check(const Request& request) {
+  if (request.last < request.first) return kFinalBeforeFirst;
+  const std::string name = TypeDescription(request.type);
+  const std::optional<Definition> d = ReadDefinition(request.type);
+  if (!d) return "No existe definición contable de " + name + " ...";
+  if (d->lines.empty()) return "No existe definición contable a detalle de " + name + " ...";
+  if (name.empty()) return kNoType;
+  return {};
+}
+
+namespace {
+
+// The writing step: records in list order, one journal per group.
+class Writing {
+ public:
+  Writing(const Definition& definition, const Collected& collected, const journals::JournalHeading& heading,
+          const journals::AccountPlan& plan, journals::JournalWriter& writer)
+      : definition_(definition), collected_(collected), plan_(plan),
+        journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {
+    lookUps_.classifierType = [this](std::string_view kind) { return ClassifierType(kind); };
+    lookUps_.salesConcept = [this](std::string_view description) { return Concept(description); };
+    lookUps_.parameter = [this](std::string_view kind, ULONG value) { return Parameter(kind, value); };
+  }
+
+  bool Run() {
+    for (const Record& r : collected_.records) {
+      // A journal opened by a cancellation takes the cancellations' type;
+      // without one, the registrations'.
+      const std::string& type =
+          r.status == 1 && !definition_.cancelType.empty() ? definition_.cancelType : definition_.journalType;
+      if (!journals_.Row(r.group, r.date, r.type, r.folio, type)) return false;
+      for (const DefinitionLine& line : definition_.lines)
+        if (Applies(line, r)) Book(line, r);
+    }
+    return journals_.Finish();
+  }
+
+ private:
+  void Book(const DefinitionLine& line, const Record& r) {
+    if (line.amount == "Flete" && line.movement == "Documento" && BookShipments(line, r)) return;
+    const std::optional<Number> amount = Amount(line, r, lookUps_);
+    if (!amount) return;
+    Book(line, r, r.parties, *amount);
+  }
+
+  // Freight booked per invoiced shipment with its parties; false when the
+  // document invoiced none (of a freight other than 0).
+  bool BookShipments(const DefinitionLine& line, const Record& r) {
+    bool booked = false;
+    const auto [from, to] = collected_.shipments.equal_range({r.type, r.folio});
+    for (auto s = from; s != to; ++s) {
+      if (s->second.freight.IsZero()) continue;
+      Book(line, r, s->second.parties, s->second.freight);
+      booked = true;
+    }
+    return booked;
+  }
+
+  void Book(const DefinitionLine& line, const Record& r, const Parties& parties, const Number& amount) {
+    const journals::Levels segments = Account(line, r, parties, lookUps_);
+    std::string account = journals::AccountText(segments, plan_.structure, plan_.levels);
+    std::string reference = Reference(line, r, parties, lookUps_);
+    journals_.Lines().Book(Booked(line, segments, std::move(account), std::move(reference), r, amount));
+  }
+
+  std::optional<ULONG> ClassifierType(std::string_view kind) {
+    auto found = classifierTypes_.find(std::string(kind));
+    if (found == classifierTypes_.end()) {
+      std::optional<ULONG> id;
+      if (!kind.empty() && Fetch(KVL01100::AKDESCRIPCION, {kind})) id = TCLA.KVL01101;
+      found = classifierTypes_.emplace(std::string(kind), id).first;
+    }
+    return found->second;
+  }
+
+  std::optional<ULONG> Concept(std::string_view description) {
+    auto found = concepts_.find(std::string(description));
+    if (found == concepts_.end()) {
+      std::optional<ULONG> id;
+      if (!description.empty() && Fetch(KVL02200::AKDESCRIPCION, {description})) id = VCON.KVL02201;
+      found = concepts_.emplace(std::string(description), id).first;
+    }
+    return found->second;
+  }
+
+  // The type's parameter account of the kind and value, kept for the run.
+  std::optional<journals::Levels> Parameter(std::string_view kind, ULONG value) {
+    auto key = std::make_pair(std::string(kind), value);
+    const auto found = parameters_.find(key);
+    if (found != parameters_.end()) return found->second;
+    std::optional<journals::Levels> account;
+    if (Fetch(KVL02140::PKPARAMETROCUENTA, {definition_.type, key.first, value}))
+      account = journals::Levels{PCDOC.KVL021441, PCDOC.KVL021442, PCDOC.KVL021443, PCDOC.KVL021444,
+                                 PCDOC.KVL021445};
+    parameters_.emplace(std::move(key), account);
+    return account;
+  }
+
+  const Definition& definition_;
+  const Collected& collected_;
+  const journals::AccountPlan& plan_;
+  journals::GroupedJournals journals_;
+  LookUps lookUps_;
+  std::map<std::string, std::optional<ULONG>> classifierTypes_, concepts_;
+  std::map<std::pair<std::string, ULONG>, std::optional<journals::Levels>> parameters_;
+};
+
+}  // namespace
+
+Outcome Generate(const Request& request) {
+  Outcome out;
+  OpenTables open(ReadTables());
+  const std::string name = TypeDescription(request.type);
+  const std::optional<Definition> definition = ReadDefinition(request.type);
+  if (!definition) {
+    out.run.failure = "No existe definición contable de " + name + " ...";
+    return out;
+  }
+  const Collected collected = Collect(*definition, request.status, request.first, request.last, RetentionRate());
+  if (collected.records.empty()) {
+    out.empty = true;
+    return out;
+  }
+  const journals::AccountPlan plan = journals::ReadAccountPlan();
+  journals::JournalHeading heading =
+      journals::HeadingOf(*definition, 0, name, kOrigin, request.first, request.last);
+  heading.folioIsOwnNumber = true;
+  const journals::Earlier earlier{request.deleteEarlier, kOrigin, name, request.first, request.last};
+  out.run = journals::RunInTransaction({}, request.waitSeconds, earlier, plan.file,
+                                       [&](journals::JournalWriter& writer, std::string&) {
+                                         Writing writing(*definition, collected, heading, plan, writer);
+                                         return writing.Run();
+                                       });
+  return out;
+}
+
+}  // namespace kvl::docjournals
