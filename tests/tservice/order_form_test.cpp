@@ -129,6 +129,9 @@ TEST_F(OrderForm, TheTypeSwitchesThePartyAndATyreIsCheckedThenPrimed) {
   EXPECT_EQ(text::Trimmed(server->Cell(kAdd, "?Lista", 1, 4).text), "11");
 
   KVL_OK(server->Press(kAdd, "&Acepta"));
+  const ui::ShownMessage offer = Box("No");
+  EXPECT_EQ(offer.text, "¿ Desea imprimir la orden de servicio ?");
+  EXPECT_EQ(offer.caption, "CONFIRMACION");
   ASSERT_TRUE(Finished());
   EXPECT_EQ(response, Response::Completed);
   const std::vector<std::string> lines = Rows<std::string>(Access::KVL04810, KVL04810::PKDETALLE, [] {
@@ -158,6 +161,7 @@ TEST_F(OrderForm, AStoredOrderKeepsItsDatesAndItsDeliveredLine) {
     EXPECT_EQ(server->RowCount(kChange, "?Lista"), 2);
   }
   KVL_OK(server->Press(kChange, "&Acepta"));
+  EXPECT_EQ(Box("No").text, "¿ Desea imprimir la orden de servicio ?");
   ASSERT_TRUE(Finished());
   EXPECT_EQ(response, Response::Completed);
   Access::KVL04800->Open();

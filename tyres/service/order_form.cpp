@@ -29,6 +29,7 @@
 #include "tables/tyres.h"
 #include "tables/units.h"
 #include "tables/warehouse_movements.h"
+#include "tyres/service/order_print.h"
 #include "tyres/service/service_orders.h"
 #include "tyres/tyres.h"
 
@@ -351,6 +352,21 @@ ui::WindowModel OrderWindow(FormFields& f, State& s, const DeclaredLines& lines,
   return m;
 }
 
+// After a completed save: the saved order printed when the user asks.
+void OfferPrint() {
+  if (ui::MESSAGE("¿ Desea imprimir la orden de servicio ?", "CONFIRMACION", ui::MessageIcon::Question,
+                  ui::button::Yes | ui::button::No) != ui::button::Yes)
+    return;
+  OrderPrint queue;
+  FillOrderPrint(queue);
+  if (queue.Records() == 0) {
+    ui::MESSAGE("No hay registros para imprimir ... ", kNotice, ui::MessageIcon::Exclamation);
+    return;
+  }
+  OrderPrintInUse inUse(queue);
+  ImprimeOrden();
+}
+
 }  // namespace
 
 void UpdateKVL04800() {
@@ -365,9 +381,12 @@ void UpdateKVL04800() {
   const DocumentTables tables = OrderTables();
   OrderForm f(tables, state);
   form = &f;
+  const BYTE request = GLOBALREQUEST;
   catalog::StartForm(f, fields, window, {kProcedure, "Orden de Servicio", kOk, kCancel});
   lines.Attach(f);
   catalog::RunWithLines(f);
+  if ((request == Request::Insert || request == Request::Change) && GLOBALRESPONSE == Response::Completed)
+    OfferPrint();
 }
 
 namespace {
