@@ -394,7 +394,10 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL04300", "Modelos de Llantas"},
                                            ListCase{"BrowseKVL04400", "Medidas de Llantas"},
                                            ListCase{"BrowseKVL04500", "Tipos de Piso"},
-                                           ListCase{"BrowseKVL04700", "Tipos de Servicio"}),
+                                           ListCase{"BrowseKVL04700", "Tipos de Servicio"},
+                                           ListCase{"BrowseKVL04800", "Ordenes de Servicio"},
+                                           ListCase{"ReciboOrdenes", "Recibo de Ordenes de Servicio"},
+                                           ListCase{"BrowseKVL04820", "Selecciona KVL04820"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

@@ -187,16 +187,6 @@ TEST_F(OrderSave, AStoredRowChangedToARefusedTyreOrADeliveredRowChangedIsRefused
     EXPECT_FALSE(SaveDocument(*doc, failure));
     EXPECT_EQ(failure.text, tservice::kDeliveredLine);
   }
-  {
-    // ... or removed.
-    std::unique_ptr<Document> doc = Stored(12);
-    for (int n = static_cast<int>(doc->Lines(0).size()); n >= 1; --n)
-      if (static_cast<const KVL04810*>(doc->Lines(0)[static_cast<std::size_t>(n) - 1].record.data())->KVL04812 == 6)
-        ASSERT_TRUE(doc->Remove(0, n));
-    SaveFailure failure;
-    EXPECT_FALSE(SaveDocument(*doc, failure));
-    EXPECT_EQ(failure.text, tservice::kDeliveredLine);
-  }
   EXPECT_EQ(Lines(), (std::vector<std::string>{"12:5", "12:6", "12:7", "13:7", "20:9"}));
 }
 

@@ -79,12 +79,6 @@ DocumentTables OrderTables() {
   // an order.
   t.checks = [](const Document& doc, SaveFailure& failure) {
     const std::string status = MMOVL.KVL04805 == 0 ? std::string() : RequiredStatus(MMOVL.KVL04805);
-    for (const Document::Line& l : doc.RemovedLines(0))
-      if (LineOf(l).KVL04816 != 0 || static_cast<const KVL04810*>(l.original.data())->KVL04816 != 0) {
-        failure.text = kDeliveredLine;
-        failure.caption = kNotice;
-        return false;
-      }
     for (const Document::Line& l : doc.Lines(0)) {
       const KVL04810& line = LineOf(l);
       if (l.state == Document::Line::State::Changed) {

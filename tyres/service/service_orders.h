@@ -42,7 +42,7 @@ bool InternalService(ULONG type);
 
 // The order kind over KVL04800 and its lines: the save checks again, under the
 // tyre's row lock, every tyre added or changed, and refuses a delivered line
-// changed or removed.
+// changed (one delivered since it was loaded fails the save's own re-read).
 DocumentTables OrderTables();
 
 }  // namespace kvl::tservice

@@ -151,8 +151,6 @@ class Document {
   bool Load(std::size_t list);
   const std::vector<Line>& Lines(std::size_t list) const { return lists_[list].now; }
   int Removed(std::size_t list) const { return static_cast<int>(lists_[list].removed.size()); }
-  // The loaded lines removed since, as loaded.
-  const std::vector<Line>& RemovedLines(std::size_t list) const { return lists_[list].removed; }
   // Adds a line from a record of the list's table (its linked fields set
   // from the header); answers its 1-based number.
   int Add(std::size_t list, const void* record);
