@@ -190,7 +190,7 @@ TEST_F(ReceiptForm, TheFormHoldsItsTyresUntilAcceptedAndACancelWritesNothing) {
     KVL_OK(server->Press(kPicker, "&Selecciona"));
     ASSERT_TRUE(server->Settle());
     KVL_OK(server->Type(kAdd, "Costo Unitario:", cost));
-    KVL_OK(server->Type(kAdd, "Profundidad Actual:", "9"));
+    KVL_OK(server->Type(kAdd, "Profundidad Actual (mm.):", "9"));
     KVL_OK(server->Press(kAdd, "&Acepta"));
     ASSERT_TRUE(server->Settle());
   };

@@ -179,6 +179,7 @@ class OrderForm : public DocumentForm {
     if (Request == Request::View) {
       if (field == kOk) {
         SetResponse(Response::Cancelled);
+        Win->Post(ui::EventKind::CloseWindow);
         return Level::Notify;
       }
       return DocumentForm::TakeAccepted();

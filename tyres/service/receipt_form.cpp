@@ -103,14 +103,13 @@ void RunTyreDialog(const char* title, const char* procedure, bool picks) {
   controls.push_back(d::Finder(kDeliveredButton, "?Calendario", "Calendario"));
   prompt(kPrompts + 2, "Costo Unitario:");
   controls.push_back(d::Entry(kCost, "MOD:COSTO", "@n-14.2"));
-  prompt(kPrompts + 3, "Profundidad Actual:");
+  // Each unit stands in its prompt, beside its entry.
+  prompt(kPrompts + 3, "Profundidad Actual (mm.):");
   controls.push_back(d::Entry(kDepth, "MOD:PROF", "@n_3"));
-  prompt(kPrompts + 4, "mm.");
-  prompt(kPrompts + 5, "Garantía:");
+  prompt(kPrompts + 5, "Garantía (Días):");
   controls.push_back(d::Entry(kDays, "MOD:DGARANTIA", "@n_3"));
-  prompt(kPrompts + 6, "Días");
+  prompt(kPrompts + 6, "Garantía (kms.):");
   controls.push_back(d::Entry(kKm, "MOD:KGARANTIA", "@n11"));
-  prompt(kPrompts + 7, "kms.");
   controls.push_back(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta"));
   controls.push_back(d::Tip(d::Button(kClose, "&Cancela", false, ui::StdAction::Cancel), "Cancela"));
   ui::WindowModel m;
