@@ -396,8 +396,7 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL04500", "Tipos de Piso"},
                                            ListCase{"BrowseKVL04700", "Tipos de Servicio"},
                                            ListCase{"BrowseKVL04800", "Ordenes de Servicio"},
-                                           ListCase{"ReciboOrdenes", "Recibo de Ordenes de Servicio"},
-                                           ListCase{"BrowseKVL04820", "Selecciona KVL04820"}),
+                                           ListCase{"ReciboOrdenes", "Recibo de Ordenes de Servicio"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

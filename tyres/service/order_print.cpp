@@ -64,7 +64,7 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
                                HAlign align = HAlign::Left) {
     header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
   };
-  const Units l = 80, lv = 1300, r = 5000, rv = 6100;
+  const Units l = 80, lv = 1300, r = 5300, rv = 6300;
   Units y = boxY + 40;
   label(r, y, "Orden:");
   value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
@@ -88,12 +88,12 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
     Units x, w;
     HAlign align;
   };
-  const Col cols[] = {{"Iden.", 0, 700, HAlign::Right},          {"N.Económico", 800, 900, HAlign::Left},
-                      {"Profundidad", 1750, 800, HAlign::Right},  {"Costo", 2600, 1000, HAlign::Right},
-                      {"F.Promesa", 3700, 750, HAlign::Right},    {"F. Entrega", 4550, 750, HAlign::Right},
-                      {"Profundidad", 5400, 800, HAlign::Right},  {"Días", 6300, 450, HAlign::Right},
-                      {"Kilometros", 6800, 700, HAlign::Right}};
-  header.Add(Control::Txt({6300, headY + 30, 1200, 170}, "Garantía", HAlign::Centre)).WithFont(Face(8, true));
+  const Col cols[] = {{"Iden.", 0, 700, HAlign::Right},          {"N.Económico", 750, 1100, HAlign::Left},
+                      {"Profundidad", 1900, 700, HAlign::Right},  {"Costo", 2650, 1050, HAlign::Right},
+                      {"F.Promesa", 3750, 750, HAlign::Right},    {"F. Entrega", 4550, 750, HAlign::Right},
+                      {"Profundidad", 5350, 750, HAlign::Right},  {"Días", 6150, 450, HAlign::Right},
+                      {"Kilometros", 6650, 850, HAlign::Right}};
+  header.Add(Control::Txt({6150, headY + 30, 1350, 170}, "Garantía", HAlign::Centre)).WithFont(Face(8, true));
   for (const Col& c : cols)
     header.Add(Control::Txt({c.x, headY + 220, c.w, 170}, c.caption, c.align)).WithFont(Face(8, true));
 
@@ -119,8 +119,10 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& end = report.ReportFooter();
   end.SetFont(Face(8));
   end.Add(Control::HLine(0, 40, kWidth));
-  end.Add(Control::Txt({1500, 90, 1050, 170}, "IMPORTE:", HAlign::Right)).WithFont(Face(8, true));
-  end.Add(Control::Str({cols[3].x, 90, cols[3].w, 170}, Fixed(total), "n-14.2", HAlign::Right)).Named("Importe");
+  // The sum of many lines takes more digits than one line's cost.
+  end.Add(Control::Txt({900, 90, 1050, 170}, "IMPORTE:", HAlign::Right)).WithFont(Face(8, true));
+  end.Add(Control::Str({cols[3].x + cols[3].w - 1650, 90, 1650, 170}, Fixed(total), "n-20.2", HAlign::Right))
+      .Named("Importe");
   end.Add(Control::Txt({0, 400, 1500, 170}, "OBSERVACIONES:")).WithFont(Face(8, true));
   end.Add(Control::Frame({0, 600, kWidth, 260}));
   end.Add(Control::Str({60, 640, kWidth - 120, 170}, Fixed(head.QOBSERVACIONES), "s20")).Named("Observaciones");
