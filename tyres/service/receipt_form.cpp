@@ -538,7 +538,7 @@ ui::WindowModel ReceiptWindow(FormFields& f, Screen& s, ReceiptForm*& form) {
   m.controls.push_back(d::Tip(d::Button(kInsert, "&Agrega"), "Agrega Registro"));
   m.controls.push_back(d::Tip(d::Button(kChange, "&Modifica"), "Modifica Registro"));
   m.controls.push_back(d::Tip(d::Button(kDelete, "&Elimina"), "Elimina Registro"));
-  for (ui::Control c : Controls({prompt("IMPORTE:"), f.String(kAmount, RMLAN.KVL04807, "@n-14.2").Use("RMLAN:KVL04807")}))
+  for (ui::Control c : Controls({prompt("IMPORTE:"), f.String(kAmount, RMLAN.KVL04807, "@n-14.2")}))
     m.controls.push_back(std::move(c));
   m.controls.push_back(d::Button(kOk, "&Acepta", true));
   m.controls.push_back(d::Button(kCancel, "&Cancela"));
