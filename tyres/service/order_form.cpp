@@ -282,22 +282,14 @@ class OrderForm : public DocumentForm {
     Refresh();
   }
 
-  std::string SupplierName() const {
-    if (MMOVL.KVL04808 == 0 && MMOVL.KVL04808A.Blank()) return "";
-    return BuscaProveedor(static_cast<LONG>(MMOVL.KVL04808), MMOVL.KVL04808A.View());
-  }
-  void TakeSupplier(const std::string& chosen) {
-    if (numeric_) MMOVL.KVL04808 = chosen.empty() ? 0 : static_cast<ULONG>(std::stoul(chosen));
-    else MMOVL.KVL04808A = chosen;
-  }
+  std::string SupplierName() const { return tservice::SupplierName(MMOVL.KVL04808, MMOVL.KVL04808A); }
   void SupplierTaken() {
-    if (numeric_ ? MMOVL.KVL04808 != 0 : !MMOVL.KVL04808A.Blank())
-      TakeSupplier(text::Clipped(ValidaProveedor(static_cast<LONG>(MMOVL.KVL04808), MMOVL.KVL04808A.View())));
+    SupplierTyped(numeric_, MMOVL.KVL04808, MMOVL.KVL04808A);
     s_.supplierName = SupplierName();
   }
   void PickSupplier() {
     Update();
-    TakeSupplier(text::Clipped(ValidaProveedor(0, "")));
+    SupplierPicked(numeric_, MMOVL.KVL04808, MMOVL.KVL04808A);
     s_.supplierName = SupplierName();
   }
 

@@ -33,6 +33,7 @@
 #include "tables/warehouse_movements.h"
 #include "tyres/kvllan.h"
 #include "tyres/service/receipts.h"
+#include "tyres/service/service_orders.h"
 
 namespace kvl {
 
@@ -359,23 +360,18 @@ class ReceiptForm : public DocumentForm {
       RMLAN.KVL04806 = 0;
       RMLAN.KVL04808 = 0;
     }
-    s_.supplierName = supplier ? BuscaProveedor(static_cast<LONG>(RMLAN.KVL04804), RMLAN.KVL04804A.View()) : "";
+    s_.supplierName = tservice::SupplierName(RMLAN.KVL04804, RMLAN.KVL04804A);
     if (Request == Request::View) return;
     for (ui::ControlId c : {kSeries, kFolio, kDue, kDueButton}) Win->Set(c, ui::Prop::Disable, !supplier);
   }
 
-  void TakeSupplier(const std::string& chosen) {
-    if (numeric_) RMLAN.KVL04804 = chosen.empty() ? 0 : static_cast<ULONG>(std::stoul(chosen));
-    else RMLAN.KVL04804A = chosen;
-  }
   void SupplierTaken() {
-    if (HasSupplier())
-      TakeSupplier(text::Clipped(ValidaProveedor(static_cast<LONG>(RMLAN.KVL04804), RMLAN.KVL04804A.View())));
+    SupplierTyped(numeric_, RMLAN.KVL04804, RMLAN.KVL04804A);
     PartyRule();
   }
   void PickSupplier() {
     Update();
-    TakeSupplier(text::Clipped(ValidaProveedor(0, "")));
+    SupplierPicked(numeric_, RMLAN.KVL04804, RMLAN.KVL04804A);
     PartyRule();
     Refresh();
   }

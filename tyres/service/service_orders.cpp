@@ -2,6 +2,7 @@
 
 #include "common/fleet/equipment_kind.h"
 #include "common/nouns/nouns.h"
+#include "common/parties/party_lookups.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
@@ -67,6 +68,27 @@ std::string RequiredStatus(ULONG type) {
 
 bool InternalService(ULONG type) {
   return Fetch(KVL04700::PKID_TSERVICIO, type) && text::Clip(LTMOV.KVL04704.View()) == "Interno";
+}
+
+namespace {
+void TakeSupplier(bool numeric, const std::string& chosen, ULONG& number, Str<6>& key) {
+  if (numeric) number = chosen.empty() ? 0 : static_cast<ULONG>(std::stoul(chosen));
+  else key = chosen;
+}
+}  // namespace
+
+void SupplierTyped(bool numeric, ULONG& number, Str<6>& key) {
+  if (numeric ? number != 0 : !key.Blank())
+    TakeSupplier(numeric, text::Clipped(ValidaProveedor(static_cast<LONG>(number), key.View())), number, key);
+}
+
+void SupplierPicked(bool numeric, ULONG& number, Str<6>& key) {
+  TakeSupplier(numeric, text::Clipped(ValidaProveedor(0, "")), number, key);
+}
+
+std::string SupplierName(ULONG number, const Str<6>& key) {
+  if (number == 0 && key.Blank()) return "";
+  return BuscaProveedor(static_cast<LONG>(number), key.View());
 }
 
 DocumentTables OrderTables() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/abc/files/document.h"
+#include "runtime/core/str.h"
 #include "runtime/core/types.h"
 
 namespace kvl::tservice {
@@ -39,6 +40,13 @@ TyreCheck CheckTyre(ULONG tyre, ULONG order, std::string_view status);
 std::string RequiredStatus(ULONG type);
 // The type's "Servicio" is "Interno" (the type read into its buffer).
 bool InternalService(ULONG type);
+
+// A supplier entered by number (numeric) or by key, as the supplier settings
+// say: the one typed confirmed (the supplier list opens for a missing one),
+// or the one chosen in the supplier list; and its name, blank without one.
+void SupplierTyped(bool numeric, ULONG& number, Str<6>& key);
+void SupplierPicked(bool numeric, ULONG& number, Str<6>& key);
+std::string SupplierName(ULONG number, const Str<6>& key);
 
 // The order kind over KVL04800 and its lines: the save checks again, under the
 // tyre's row lock, every tyre added or changed, and refuses a delivered line
