@@ -397,7 +397,9 @@ INSTANTIATE_TEST_SUITE_P(MenuCatalogs, QtCatalogTidyTest,
                                            ListCase{"BrowseKVL04700", "Tipos de Servicio"},
                                            ListCase{"BrowseKVL04900", "Montajes"},
                                            ListCase{"Desmontajes", "Cambios de Llantas"},
-                                           ListCase{"BrowseKVL04600", "Mediciones de Llantas"}),
+                                           ListCase{"BrowseKVL04600", "Mediciones de Llantas"},
+                                           ListCase{"BrowseKVL04800", "Ordenes de Servicio"},
+                                           ListCase{"ReciboOrdenes", "Recibo de Ordenes de Servicio"}),
                          [](const ::testing::TestParamInfo<ListCase>& info) {
                            return std::string(info.param.procedure) + (info.param.waybill ? "Waybill" : "");
                          });

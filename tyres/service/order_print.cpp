@@ -1,0 +1,219 @@
+#include "tyres/service/order_print.h"
+
+#include "data/frame/globals.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/open_tables.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
+#include "runtime/report/columns.h"
+#include "runtime/report/report_procedure.h"
+#include "tables/collaborators.h"
+#include "tables/suppliers.h"
+#include "tables/tyres.h"
+#include "tyres/kvllan.h"
+
+namespace kvl::tservice {
+
+namespace {
+
+using report::Control;
+using report::Fixed;
+using report::HAlign;
+using report::Units;
+
+constexpr const char* kName = "ImprimeOrden";
+constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
+
+thread_local OrderPrint* current = nullptr;
+
+report::Font Face(int size, bool bold = false, bool italic = false) {
+  return report::Font{.name = "Arial", .size = size, .weight = bold ? 700 : 400, .italic = italic};
+}
+
+template <class F>
+report::Getter Of(F f) {
+  return report::Report<OrderPrintRow>::Field(f);
+}
+
+std::string Cut(std::string_view s, std::size_t n) { return std::string(text::Clip(text::Truncate(s, n))); }
+
+report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& head, const Number& total) {
+  report.SetName(kName);
+  report.SetPage(report::kLetter, report::Orientation::Portrait);
+  report.SetFont(Face(9));
+  constexpr Units boxY = 800, rowH = 190, headY = boxY + rowH * 3 + 160;
+  constexpr Units headerH = headY + 450, footerY = 10250;
+  report.SetBody({kLeft, 300 + headerH, kWidth, footerY - 300 - headerH});
+
+  report::Band& header = report.PageHeader();
+  header.SetAt({kLeft, 300, kWidth, headerH});
+  header.SetFont(Face(8));
+  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
+  logo.fitInto = report::Size{kLogo, kLogo};
+  header.Add(std::move(logo)).Named("Logo");
+  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
+                          HAlign::Centre))
+      .WithFont(Face(11, true))
+      .Named("Company");
+
+  header.Add(Control::Frame({0, boxY, kWidth, rowH * 3 + 80}));
+  const auto label = [&header](Units x, Units y, const char* text) {
+    header.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(Face(8, true));
+  };
+  const auto value = [&header](Units x, Units y, Units w, report::Value v, const char* picture, const char* name,
+                               HAlign align = HAlign::Left) {
+    header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
+  };
+  const Units l = 80, lv = 1300, r = 5300, rv = 6300;
+  Units y = boxY + 40;
+  label(r, y, "Orden:");
+  value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
+  y += rowH;
+  label(l, y, "Tipo de Servicio:");
+  value(lv, y, r - lv - 50, head.QTIPO, "s30", "Tipo");
+  label(r, y, "F.Operación:");
+  value(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
+  y += rowH;
+  label(l, y, "Responsable:");
+  // The collaborator's or supplier's number, or the supplier's key, share one place.
+  value(lv, y, 500, head.QNASIGNADO, "n_6b", "NAsignado", HAlign::Right);
+  value(lv, y, 500, head.QAASIGNADO, "s6", "AAsignado");
+  value(lv + 550, y, r - lv - 600, head.QTXTASINADO, "s50", "Asignado");
+  label(r, y, "F.Promesa:");
+  value(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
+
+  header.Add(Control::HLine(0, headY, kWidth));
+  struct Col {
+    const char* caption;
+    Units x, w;
+    HAlign align;
+  };
+  const Col cols[] = {{"Iden.", 0, 700, HAlign::Right},          {"N.Económico", 750, 1100, HAlign::Left},
+                      {"Profundidad", 1900, 700, HAlign::Right},  {"Costo", 2650, 1050, HAlign::Right},
+                      {"F.Promesa", 3750, 750, HAlign::Right},    {"F. Entrega", 4550, 750, HAlign::Right},
+                      {"Profundidad", 5350, 750, HAlign::Right},  {"Días", 6150, 450, HAlign::Right},
+                      {"Kilometros", 6650, 850, HAlign::Right}};
+  header.Add(Control::Txt({6150, headY + 30, 1350, 170}, "Garantía", HAlign::Centre)).WithFont(Face(8, true));
+  for (const Col& c : cols)
+    header.Add(Control::Txt({c.x, headY + 220, c.w, 170}, c.caption, c.align)).WithFont(Face(8, true));
+
+  report::Band& detail = report.AddDetail("Detalle", 0);
+  detail.SetFont(Face(8));
+  detail.Add(Control::Str({cols[0].x, 20, cols[0].w, 170}, Of([](const OrderPrintRow& o) { return o.QID_LLANTA; }),
+                          "n_9", HAlign::Right))
+      .Named("Llanta");
+  detail.Add(Control::Str({cols[1].x, 20, cols[1].w, 170}, Of([](const OrderPrintRow& o) { return o.QNECONOMICO; }),
+                          "s10"))
+      .Named("Economico");
+  detail.Add(Control::Str({cols[2].x, 20, cols[2].w, 170}, Of([](const OrderPrintRow& o) { return o.QPROF; }),
+                          "N_6~mm.~B", HAlign::Right))
+      .Named("Profundidad");
+  detail.Add(Control::Str({cols[3].x, 20, cols[3].w, 170}, Of([](const OrderPrintRow& o) { return o.QCOSTO; }),
+                          "n-14.2", HAlign::Right))
+      .Named("Costo");
+  detail.Add(Control::Str({cols[4].x, 20, cols[4].w, 170},
+                          Of([](const OrderPrintRow& o) { return o.QFECHAPROMESA; }), "d06b", HAlign::Right))
+      .Named("FechaPromesa");
+  report::FitHeight(detail);
+
+  report::Band& end = report.ReportFooter();
+  end.SetFont(Face(8));
+  end.Add(Control::HLine(0, 40, kWidth));
+  // The sum of many lines takes more digits than one line's cost.
+  end.Add(Control::Txt({900, 90, 1050, 170}, "IMPORTE:", HAlign::Right)).WithFont(Face(8, true));
+  end.Add(Control::Str({cols[3].x + cols[3].w - 1650, 90, 1650, 170}, Fixed(total), "n-20.2", HAlign::Right))
+      .Named("Importe");
+  end.Add(Control::Txt({0, 400, 1500, 170}, "OBSERVACIONES:")).WithFont(Face(8, true));
+  end.Add(Control::Frame({0, 600, kWidth, 260}));
+  end.Add(Control::Str({60, 640, kWidth - 120, 170}, Fixed(head.QOBSERVACIONES), "s20")).Named("Observaciones");
+  report::FitHeight(end);
+
+  report::Band& footer = report.PageFooter();
+  footer.SetAt({kLeft, footerY, kWidth, 400});
+  footer.SetFont(Face(7));
+  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Face(7, false, true));
+  footer.Add(Control::Txt({1900, 150, 500, 160}, "Fecha:"));
+  footer.Add(Control::Str({2400, 150, 900, 160}, Fixed(report::Value(Today())), "D06")).Named("RunDate");
+  footer.Add(Control::Txt({3600, 150, 500, 160}, "Hora:"));
+  footer.Add(Control::Str({4100, 150, 900, 160}, Fixed(report::Value(Clock())), "T3")).Named("RunTime");
+  footer.Add(Control::Txt({5300, 150, 450, 160}, "Pag.:"));
+  footer.Add(Control::PageNo({5750, 150, 500, 160}, "N4", HAlign::Right)).Named("Page");
+  return detail;
+}
+
+const report::ReportProcedure kReport{kName, [] { return KvlLanLoad().GlobalErrors(); },
+                                      [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        if (!current) return report::ReportRunResult{};
+                                        return PrintOrder(*current, ui, printer);
+                                      }};
+
+struct KeptBuffer {
+  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
+  ~KeptBuffer() { f.RestoreBuffer(kept); }
+  FileManager& f;
+  RecordCopy kept;
+};
+
+}  // namespace
+
+void FillOrderPrint(OrderPrint& queue) {
+  queue.Free();
+  OpenTables open({&*Access::KVL04700, &*Access::KVL01600, &*Access::KVL00400, &*Access::KVL04100, &*Access::KVL04810});
+  KeptBuffer type(*Access::KVL04700), collaborator(*Access::KVL01600), supplier(*Access::KVL00400),
+      tyre(*Access::KVL04100), line(*Access::KVL04810);
+  OrderPrintRow head;
+  head.QFOLIO = static_cast<LONG>(MMOVL.KVL04801);
+  head.QTIPO = Fetch(KVL04700::PKID_TSERVICIO, MMOVL.KVL04805) ? Cut(LTMOV.KVL04702.View(), 30) : std::string();
+  if (MMOVL.KVL04807 != 0) {
+    head.QNASIGNADO = static_cast<LONG>(MMOVL.KVL04807);
+    head.QTXTASINADO = Fetch(KVL01600::PKID_COLABORADOR, MMOVL.KVL04807) ? Cut(COL.KVL01602.View(), 30) : std::string();
+  } else {
+    head.QNASIGNADO = static_cast<LONG>(MMOVL.KVL04808);
+    head.QAASIGNADO = Cut(MMOVL.KVL04808A.View(), 6);
+    head.QTXTASINADO = Fetch(KVL00400::PKID_PROVEEDOR, MMOVL.KVL04808, MMOVL.KVL04808A)
+                           ? Cut(PRO.KVL00402.View(), 50)
+                           : std::string();
+  }
+  head.QFOPERACION = static_cast<LONG>(MMOVL.KVL04802);
+  head.QFPROMESA = static_cast<LONG>(MMOVL.KVL04803);
+  head.QOBSERVACIONES = std::string(text::Truncate(MMOVL.KVL04815.View(), 20));
+  FileManager& lines = *Access::KVL04810;
+  const ULONG order = MMOVL.KVL04801;
+  lines.ClearBuffer();
+  DMOVL.KVL04811 = order;
+  if (lines.SetAt(KVL04810::FKID_ORDEN) != Level::Benign) return;
+  std::vector<OrderPrintRow> rows;
+  while (lines.TryNext() == Level::Benign && DMOVL.KVL04811 == order) {
+    OrderPrintRow row = head;
+    row.QID_LLANTA = static_cast<LONG>(DMOVL.KVL04812);
+    row.QPROF = static_cast<LONG>(DMOVL.KVL04813);
+    row.QCOSTO = DMOVL.KVL04814;
+    row.QFECHAPROMESA = static_cast<LONG>(DMOVL.KVL04815);
+    rows.push_back(row);
+  }
+  for (OrderPrintRow& row : rows) {
+    row.QNECONOMICO = Fetch(KVL04100::PKID_LLANTA, row.QID_LLANTA) ? Cut(LLAN.KVL04103.View(), 10) : Cut("NO DEFINIDO", 10);
+    queue.Add(row);
+  }
+}
+
+report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, report::PrinterDevice& printer) {
+  OrderPrintRow head;
+  Number total;
+  for (const OrderPrintRow& r : queue.Rows()) total = total + Number(r.QCOSTO);
+  if (queue.Records() != 0) head = queue.Rows().front();
+  report::Report<OrderPrintRow> report;
+  report::Band& detail = Build(report, head, total);
+  return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
+}
+
+OrderPrintInUse::OrderPrintInUse(OrderPrint& queue) : previous_(current) { current = &queue; }
+OrderPrintInUse::~OrderPrintInUse() { current = previous_; }
+
+}  // namespace kvl::tservice
+
+namespace kvl {
+
+void ImprimeOrden() { tservice::kReport.Run(); }
+
+}  // namespace kvl
