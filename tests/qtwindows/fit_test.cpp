@@ -32,12 +32,13 @@ using ui::qt::testing::OutputPath;
 // The procedures that open a window; not the program, nor the frames of
 // their own (the traffic desk), nor the reports, which ask where to print
 // (their target box is checked with the report windows), nor the windows
-// that work on their caller's document and wait for it (their own tidy
-// tests open them so).
+// that work on their caller's document and wait for it, or open only once
+// their list's checks passed (their own tidy tests open them so).
 std::vector<std::string> WindowProcedures() {
   const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
                                           "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos",
-                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes"};
+                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes",
+                                          "UpdateKVL20900"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
