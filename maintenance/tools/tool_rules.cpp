@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maintenance/tools/tools.h"
+#include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/core/picture.h"
@@ -16,14 +17,6 @@
 namespace kvl::tools {
 
 namespace {
-
-// A table's buffer put back as it was when the object ends.
-struct KeptBuffer {
-  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
-  ~KeptBuffer() { f.RestoreBuffer(kept); }
-  FileManager& f;
-  RecordCopy kept;
-};
 
 using Ranges = std::vector<ScanRange>;
 

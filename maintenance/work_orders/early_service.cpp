@@ -4,6 +4,7 @@
 
 #include "maintenance/kvlman.h"
 #include "maintenance/work_orders/closing.h"
+#include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -29,23 +30,6 @@ bool TooEarly(const std::array<EarlyTerm, 3>& terms) {
     if (Remaining(t) > static_cast<std::int64_t>(t.tolerance)) return true;
   return false;
 }
-
-namespace {
-
-// Reads a row into a table's buffer and puts the buffer back afterwards.
-class KeptBuffer {
- public:
-  explicit KeptBuffer(FileManager& f) : f_(f), kept_(f.SaveBuffer()) {}
-  ~KeptBuffer() { f_.RestoreBuffer(kept_); }
-  KeptBuffer(const KeptBuffer&) = delete;
-  KeptBuffer& operator=(const KeptBuffer&) = delete;
-
- private:
-  FileManager& f_;
-  RecordCopy kept_;
-};
-
-}  // namespace
 
 bool NeedsConsent(ULONG task, bool trailer, ULONG equipment, ULONG date, ULONG kilometres) {
   FileManager& tasks = *Access::KVL09100;

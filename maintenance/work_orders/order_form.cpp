@@ -7,6 +7,7 @@
 #include "common/fleet/equipment_kind.h"
 #include "maintenance/association/service_rows.h"
 #include "maintenance/work_orders/task_cells.h"
+#include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/picture.h"
@@ -27,13 +28,6 @@ bool Refused(SaveFailure& failure, std::string text) {
   failure.caption = kNotice;
   return false;
 }
-
-struct KeptBuffer {
-  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
-  ~KeptBuffer() { f.RestoreBuffer(kept); }
-  FileManager& f;
-  RecordCopy kept;
-};
 
 // Another order than `order` that names the reception (0: none).
 ULONG OtherOrderOf(ULONG folio, ULONG order) {

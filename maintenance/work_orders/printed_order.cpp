@@ -9,6 +9,7 @@
 #include "data/frame/globals.h"
 #include "maintenance/kvlman.h"
 #include "maintenance/report_parts.h"
+#include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/datetime.h"
@@ -34,8 +35,6 @@ using maintenance::Trebuchet;
 
 constexpr const char* kName = "ImprimeOrdenMtto";
 constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
-
-thread_local OrderPrint* current = nullptr;
 
 template <class F>
 report::Getter Of(F f) {
@@ -178,17 +177,10 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
 
 const report::ReportProcedure kReport{kName, [] { return KvlManLoad().GlobalErrors(); },
                                       [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        OrderPrint* current = OrderPrintInUse::Current();
                                         if (!current) return report::ReportRunResult{};
                                         return PrintOrder(*current, ui, printer);
                                       }};
-
-// Reads a row into a table's buffer and puts the buffer back afterwards.
-struct KeptBuffer {
-  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
-  ~KeptBuffer() { f.RestoreBuffer(kept); }
-  FileManager& f;
-  RecordCopy kept;
-};
 
 }  // namespace
 
@@ -268,9 +260,6 @@ report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, repo
   report.PageFooter().Find("RunTime")->value = [now](const void*) { return report::Value(now); };
   return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
 }
-
-OrderPrintInUse::OrderPrintInUse(OrderPrint& queue) : previous_(current) { current = &queue; }
-OrderPrintInUse::~OrderPrintInUse() { current = previous_; }
 
 }  // namespace kvl::workorders
 

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "runtime/core/in_use.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/types.h"
@@ -53,16 +54,7 @@ report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, repo
 
 // Makes a queue the one ImprimeOrdenMtto prints on this thread, for the
 // object's life.
-class OrderPrintInUse {
- public:
-  explicit OrderPrintInUse(OrderPrint& queue);
-  ~OrderPrintInUse();
-  OrderPrintInUse(const OrderPrintInUse&) = delete;
-  OrderPrintInUse& operator=(const OrderPrintInUse&) = delete;
-
- private:
-  OrderPrint* previous_;
-};
+using OrderPrintInUse = InUse<OrderPrint>;
 
 }  // namespace kvl::workorders
 

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "runtime/core/in_use.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/types.h"
@@ -221,20 +222,6 @@ report::ReportRunResult Print(Data& data, report::ReportUi& ui, report::PrinterD
 
 }  // namespace statistics
 
-// The data a report of this thread prints while the object lives.
-template <class D>
-class InUse {
- public:
-  explicit InUse(D& data) : previous_(current) { current = &data; }
-  ~InUse() { current = previous_; }
-  InUse(const InUse&) = delete;
-  InUse& operator=(const InUse&) = delete;
-  static D* Current() { return current; }
-
- private:
-  static inline thread_local D* current = nullptr;
-  D* previous_;
-};
 
 }  // namespace tyrereports
 

@@ -1,6 +1,7 @@
 #include "tyres/service/order_print.h"
 
 #include "data/frame/globals.h"
+#include "runtime/abc/files/kept_buffer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/datetime.h"
@@ -23,8 +24,6 @@ using report::Units;
 
 constexpr const char* kName = "ImprimeOrden";
 constexpr Units kLeft = 500, kWidth = 7500, kLogo = 750;
-
-thread_local OrderPrint* current = nullptr;
 
 report::Font Face(int size, bool bold = false, bool italic = false) {
   return report::Font{.name = "Arial", .size = size, .weight = bold ? 700 : 400, .italic = italic};
@@ -143,16 +142,10 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
 
 const report::ReportProcedure kReport{kName, [] { return KvlLanLoad().GlobalErrors(); },
                                       [](report::ReportUi& ui, report::PrinterDevice& printer) {
+                                        OrderPrint* current = OrderPrintInUse::Current();
                                         if (!current) return report::ReportRunResult{};
                                         return PrintOrder(*current, ui, printer);
                                       }};
-
-struct KeptBuffer {
-  explicit KeptBuffer(FileManager& file) : f(file), kept(file.SaveBuffer()) {}
-  ~KeptBuffer() { f.RestoreBuffer(kept); }
-  FileManager& f;
-  RecordCopy kept;
-};
 
 }  // namespace
 
@@ -206,9 +199,6 @@ report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, repo
   report::Band& detail = Build(report, head, total);
   return report::RunQueueReport(report, detail, queue, ui, printer, kReport.Settings());
 }
-
-OrderPrintInUse::OrderPrintInUse(OrderPrint& queue) : previous_(current) { current = &queue; }
-OrderPrintInUse::~OrderPrintInUse() { current = previous_; }
 
 }  // namespace kvl::tservice
 

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "runtime/core/in_use.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/queue.h"
 #include "runtime/core/types.h"
@@ -36,16 +37,7 @@ void FillOrderPrint(OrderPrint& queue);
 report::ReportRunResult PrintOrder(OrderPrint& queue, report::ReportUi& ui, report::PrinterDevice& printer);
 
 // Makes a queue the one ImprimeOrden prints on this thread, for the object's life.
-class OrderPrintInUse {
- public:
-  explicit OrderPrintInUse(OrderPrint& queue);
-  ~OrderPrintInUse();
-  OrderPrintInUse(const OrderPrintInUse&) = delete;
-  OrderPrintInUse& operator=(const OrderPrintInUse&) = delete;
-
- private:
-  OrderPrint* previous_;
-};
+using OrderPrintInUse = InUse<OrderPrint>;
 
 }  // namespace kvl::tservice
 
