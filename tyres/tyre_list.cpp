@@ -157,8 +157,8 @@ const Member& RegistroDeLlantas() {
     using report::HAlign;
     c.reportColumns = {{"Iden.", 0, 550, "n_9", "QID_LLANTA", HAlign::Right},
                        {"N. Serie", 600, 1150, "s20", "QNSERIE"},
-                       {"N. Económico", 1800, 700, "s10", "QNECONOMICO"},
-                       {"N. Parte", 2550, 1150, "s20", "QNPARTE"},
+                       {"N. Económico", 1800, 780, "s10", "QNECONOMICO"},
+                       {"N. Parte", 2630, 1070, "s20", "QNPARTE"},
                        {"Fecha", 3750, 600, "d06b", "QFCOMPRA", HAlign::Right},
                        {"Documento", 4400, 650, "s10", "QDOCUMENTO"},
                        {"Proveedor", 5100, 2100, "s40", "QPROVEEDOR"},
@@ -169,7 +169,7 @@ const Member& RegistroDeLlantas() {
                        {"Presión", 9800, 500, "N_6~lbs.~", "QMPRESION", HAlign::Right},
                        {"F.Baja", 10350, 600, "d06b", "QBAJA", HAlign::Right}};
     c.overCaptions = {{"Garantía", 8200, 1050}, {"Valores Mínimos", 9300, 1000}};
-    c.totals = ReportTotals{.countCaption = "TOTAL DE LLANTAS:", .captionX = 0, .countX = 1200, .countWidth = 800,
+    c.totals = ReportTotals{.countCaption = "TOTAL DE LLANTAS:", .captionX = 0, .countX = 1500, .countWidth = 800,
                             .countPicture = "n_9"};
     c.landscape = true;
     return c;

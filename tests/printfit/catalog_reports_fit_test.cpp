@@ -32,7 +32,12 @@ report::Value Sample(std::string_view pictureText, int row) {
     case Picture::Kind::Number:
     case Picture::Kind::Pattern: {
       const int decimals = picture.Decimals();
-      const int figures = std::clamp((width - (decimals > 0 ? decimals + 1 : 0)) * 3 / 4, 1, 6);
+      int figures = std::clamp((width - (decimals > 0 ? decimals + 1 : 0)) * 3 / 4, 1, 6);
+      // A picture with literal text ("N_5~mm.~") holds fewer figures than its width.
+      while (figures > 1 &&
+             Format(Number::Parse(std::string(static_cast<std::size_t>(figures), '9')), picture).find('#') !=
+                 std::string::npos)
+        --figures;
       std::string digits = std::string(static_cast<std::size_t>(figures), '9');
       if (decimals > 0) digits += "." + std::string(static_cast<std::size_t>(decimals), '5');
       return report::Value(Number::Parse(row == 0 ? digits : "1"));

@@ -105,14 +105,14 @@ const Member& MedicionesDeLlantas() {
     using report::HAlign;
     c.reportColumns = {{"Iden.", 0, 600, "n_9", "QIDENTIFICADOR", HAlign::Right},
                        {"Fecha", 650, 750, "d06b", "QFECHA", HAlign::Right},
-                       {"Colaborador", 1500, 2300, "s30", "QCOLABORADOR"},
-                       {"Llanta", 3850, 800, "s10", "QLLANTA"},
-                       {"lbs.", 4700, 450, "n_3", "QPRESION", HAlign::Right},
-                       {"mm.", 5200, 450, "n_3", "QPROFUNDIDAD", HAlign::Right},
-                       {"Estado", 5750, 1100, "s20", "QESTADO"},
-                       {"Equipo", 6900, 800, "s10", "QEQUIPO"},
-                       {"Kilometraje", 7750, 900, "n11", "QKILOMETRAJE", HAlign::Right}};
-    c.totals = ReportTotals{.countCaption = "TOTAL DE MEDICIONES:", .captionX = 0, .countX = 1500, .countWidth = 800,
+                       {"Colaborador", 1500, 2100, "s30", "QCOLABORADOR"},
+                       {"Llanta", 3650, 800, "s10", "QLLANTA"},
+                       {"lbs.", 4500, 450, "n_3", "QPRESION", HAlign::Right},
+                       {"mm.", 5000, 450, "n_3", "QPROFUNDIDAD", HAlign::Right},
+                       {"Estado", 5550, 1100, "s20", "QESTADO"},
+                       {"Equipo", 6700, 800, "s10", "QEQUIPO"},
+                       {"Kilometraje", 7550, 1100, "n11", "QKILOMETRAJE", HAlign::Right}};
+    c.totals = ReportTotals{.countCaption = "TOTAL DE MEDICIONES:", .captionX = 0, .countX = 2100, .countWidth = 800,
                             .countPicture = "n_9"};
     return c;
   }();

@@ -205,8 +205,8 @@ const Member& CambiosDeLlantas() {
                        {"Lado", 1800, 900, "s20", "QLADO"},
                        {"Posición", 2750, 900, "s20", "QPOSICION"},
                        {"Fecha", 3700, 750, "d06b", "QFECHA", HAlign::Right},
-                       {"Colaborador", 4550, 2300, "s30", "QCOLABORADOR"},
-                       {"Kilometraje", 6900, 900, "n_11b", "QKILOMETRAJE", HAlign::Right},
+                       {"Colaborador", 4550, 2100, "s30", "QCOLABORADOR"},
+                       {"Kilometraje", 6700, 1100, "n_11b", "QKILOMETRAJE", HAlign::Right},
                        {"lbs.", 7850, 500, "n_3b", "QPRESION", HAlign::Right},
                        {"mm.", 8400, 500, "n_3b", "QPROFUNDIDAD", HAlign::Right}};
     c.totals = ReportTotals{.countCaption = "TOTAL DE LLANTAS:", .captionX = 0, .countX = 1500, .countWidth = 800,
