@@ -20,7 +20,7 @@ namespace kvl::existencias {
 
 namespace {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 std::string Cut(std::string_view s, std::size_t n) { return std::string(s.substr(0, std::min(n, s.size()))); }
 

@@ -35,7 +35,7 @@ enum : ui::ControlId {
   kDatePrompt, kDate, kCalendar, kRecompute, kZeros, kTypePrompt, kType
 };
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 // The last close of warehouse 0; none without it.
 std::optional<ULONG> LastClose() {

@@ -21,7 +21,7 @@ namespace kvl::salesreports {
 
 namespace {
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 
 // An amount with two decimals, no separators: 1234.50, 0.00.
 std::string Plain(const Number& n) { return Format(n, "n_20.2").substr(Format(n, "n_20.2").find_first_not_of(' ')); }

@@ -18,7 +18,7 @@ namespace kvl::salesreports {
 
 namespace {
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 
 std::string Bound(ULONG number, const std::string& key, const char* picture, const char* open) {
   if (number != 0) return Format(number, picture);

@@ -44,7 +44,7 @@ using report::TotalKind;
 using catalog::ColumnsOf;
 using Row = LedgerRow;
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 
 const auto Col = [](auto&&... a) { return ColumnsOf<Row>::Col(std::forward<decltype(a)>(a)...); };
 const auto Of = [](auto f) { return ColumnsOf<Row>::Of(f); };

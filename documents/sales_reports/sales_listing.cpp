@@ -20,7 +20,7 @@ namespace kvl::salesreports {
 
 namespace {
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 
 std::string Heading1(const SalesSelection& s) {
   std::string h = "Relación de ventas ordenado por " + Clipped(s.order);

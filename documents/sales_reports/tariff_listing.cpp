@@ -34,7 +34,7 @@ namespace kvl::salesreports {
 
 namespace {
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 
 std::string Heading2(const TariffSelection& s) {
   std::string h = "Del Cliente";

@@ -23,7 +23,7 @@ namespace kvl::shipments {
 
 namespace {
 
-std::string Clipped(std::string_view v) { return std::string(text::Clip(v)); }
+using text::Clipped;
 std::string Cut(std::string_view v, std::size_t n) { return std::string(text::Truncate(text::Clip(v), n)); }
 
 bool Kept(const StatSelection& s) {

@@ -33,7 +33,7 @@ namespace kvl::inventory {
 
 namespace {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 // Catalog texts read once per run.
 struct Names {

@@ -53,7 +53,7 @@ constexpr Grouping kGroupings[] = {{"Marca", &KVL04100::KVL04105, "KVL04200"},
                                    {"Medida", &KVL04100::KVL04107, "KVL04400"},
                                    {"Tipo de Piso", &KVL04100::KVL04108, "KVL04500"}};
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 // "LLANTAS EN UNIDADES": the noun in capitals, "S" after a vowel, else "ES".
 std::string MountedTitle(const std::string& noun) {

@@ -15,7 +15,7 @@ namespace kvl::mountings {
 
 namespace {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 // Walks the open mountings of the alias from the key value `seek` sets
 // while `same` holds, the AMON buffer kept as it was.

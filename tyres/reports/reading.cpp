@@ -11,7 +11,6 @@
 
 namespace kvl::tyrereports {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
 
 std::string Cut(std::string_view s, std::size_t n) {
   if (s.size() <= n) return std::string(s);

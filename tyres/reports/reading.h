@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/core/decimal.h"
+#include "runtime/core/text.h"
 #include "runtime/core/types.h"
 
 namespace kvl::tyrereports {
@@ -55,6 +56,7 @@ std::string ServiceTypeText(ULONG type);
 std::string ShownKind(const std::string& kind);
 // At most n bytes, never splitting a character.
 std::string Cut(std::string_view s, std::size_t n);
-std::string Clipped(std::string_view s);
+// A text without its trailing blanks.
+using text::Clipped;
 
 }  // namespace kvl::tyrereports

@@ -23,7 +23,7 @@ namespace kvl::whreports::ledger {
 
 namespace {
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 namespace d = ui::declare;
 
-std::string Clipped(std::string_view s) { return std::string(text::Clip(s)); }
+using text::Clipped;
 
 }  // namespace
 
