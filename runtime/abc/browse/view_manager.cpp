@@ -627,8 +627,8 @@ bool ViewManager::Where(std::string& sql, std::vector<SqlValue>& values, bool sc
       ok = false;
       continue;
     }
+    if (scanned && !c.scanSql.empty()) *scanned = true;
     if (scan && !c.scanSql.empty()) {
-      if (scanned) *scanned = true;
       conds.push_back("(" + c.scanSql + ")");
       values.insert(values.end(), c.scanValues.begin(), c.scanValues.end());
       continue;
@@ -904,7 +904,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
 
   Page page;
   page.backward = backward;
-  if (!Where(page.where, page.whereValues)) {
+  bool scannable = false;
+  if (!Where(page.where, page.whereValues, false, &scannable)) {
     // A filter that cannot be written for this view: message 43, and the
     // view goes on without it.
     if (!reported_) {
@@ -919,7 +920,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     }
     page.where.clear();
     page.whereValues.clear();
-    Where(page.where, page.whereValues);
+    scannable = false;
+    Where(page.where, page.whereValues, false, &scannable);
   }
   // A condition that has a form leaning on no index is read that way first,
   // within a budget: its rows often come early in the order, where the index
@@ -928,14 +930,13 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   std::string indexedWhere;
   std::vector<SqlValue> indexedValues;
   bool scanning = false;
-  if (dialect->readsWithinBudget() && scanSteps.load() > 0) {
+  if (scannable && dialect->readsWithinBudget() && scanSteps.load() > 0) {
     std::string where;
     std::vector<SqlValue> values;
-    Where(where, values, true, &scanning);
-    if (scanning) {
-      indexedWhere = std::exchange(page.where, std::move(where));
-      indexedValues = std::exchange(page.whereValues, std::move(values));
-    }
+    Where(where, values, true);
+    scanning = true;
+    indexedWhere = std::exchange(page.where, std::move(where));
+    indexedValues = std::exchange(page.whereValues, std::move(values));
   }
 
   if (cachedFile_ != table.fileName()) {
