@@ -28,7 +28,8 @@ void Take(const FieldCopy& c, AccessRef sibling) {
 }
 
 std::string Failed(const char* what, FileManager& f) {
-  const std::string why(text::Clip(f.File().error().text));
+  std::string why(text::Clip(f.File().error().text));
+  if (why.empty()) why = text::Clipped(f.GetErrorText());
   return why.empty() ? std::string(what) : std::string(what) + "|" + why;
 }
 
@@ -130,7 +131,18 @@ void CopyValue(const storage::FieldDesc& to, void* toRecord, const storage::Fiel
 
 Outcome Copy(const Mapping& kind, bool replace, const Progress& progress, int waitSeconds) {
   Outcome out;
-  std::vector<FileManager*> used{kind.source, kind.sibling};
+  // The sibling table first: one its system has not stored as a table is
+  // told as the kind's failure.
+  if (kind.sibling->TryOpen() != Level::Benign) {
+    out.kept = false;
+    out.failure = Failed(kind.failure, *kind.sibling);
+    return out;
+  }
+  struct Closing {
+    FileManager& f;
+    ~Closing() { f.Close(); }
+  } closing{*kind.sibling};
+  std::vector<FileManager*> used{kind.source};
   for (const Beside& b : kind.beside) used.push_back(b.table);
   if (kind.links) used.push_back(kind.links->table);
   const OpenTables open(used);
