@@ -211,11 +211,9 @@ void SincronizaInformacion() {
 }
 
 namespace {
+// The workers are called by the window alone, on its thread: they are not
+// registered for the menu.
 const ui::ProcedureRegistration registration("SincronizaInformacion", SincronizaInformacion);
-const ui::ProcedureRegistration clients("SincronizaClientes", SincronizaClientes);
-const ui::ProcedureRegistration suppliers("SincronizaProvee", SincronizaProvee);
-const ui::ProcedureRegistration assets("SincronizaActivos", SincronizaActivos);
-const ui::ProcedureRegistration parts("SincronizaRefacciones", SincronizaRefacciones);
 }  // namespace
 
 }  // namespace kvl
