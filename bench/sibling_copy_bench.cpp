@@ -4,7 +4,9 @@
 // order, then per client the sibling row's, the terms' and the links' reads
 // by key and the sibling row's insert, in one transaction. Each run starts
 // from an empty sibling table (emptied untimed). The ratio is printed at the
-// end.
+// end. The asset copy of as many units, each numbered and its number written
+// back into its depreciation row across the two folders, is timed beside it
+// for how long its transaction holds the write lock (no raw counterpart).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -19,6 +21,7 @@
 #include "runtime/abc/files/transaction.h"
 #include "tables/clients.h"
 #include "tables/sibling_systems.h"
+#include "tables/units.h"
 #include "utilities/sync/sibling_copy.h"
 
 namespace {
@@ -36,6 +39,7 @@ struct Data {
   int rows = kvl::bench::RowsWanted(10000);
   sqlite3* db = nullptr;
   std::string own, sibling;  // the schemas, quoted, and "."
+  std::string ownFile, assetsFile;  // the two databases the asset copy writes
 
   Data() {
     using namespace kvl;
@@ -65,9 +69,36 @@ struct Data {
       r.KVL00113 = 81;
       r.KVL00114 = 80000000 + i;
     });
-    company.Open({Access::KVL00100, Access::KVL00110, Access::KVL00120, Access::SBA0100});
-    // A transaction over both folders attaches the sibling's database to the
-    // clients' connection, where it stays for the raw statements.
+    const std::string quismo = base + "Vorn/Quismo/";
+    std::filesystem::create_directories(quismo);
+    GLO.VORN[3] = quismo + "SBC4100.Kdt";
+    storage::TableDesc assetTable = desc::SBC4100;
+    assetTable.create = true;
+    Fill<SBC4100>(assetTable, quismo + "SBC4100.Kdt", 0, [](SBC4100&, int) {});
+    Fill<KVL03210>(desc::KVL03210, base + "KVL03210.Kdt", rows, [](KVL03210& r, int i) {
+      r.KVL03211 = static_cast<ULONG>(i);
+      r.KVL03212 = "T-" + std::to_string(i);
+      r.KVL03215 = "Kenworth";
+    });
+    Fill<KVL03230>(desc::KVL03230, base + "KVL03230.Kdt", rows, [](KVL03230& r, int i) {
+      r.KVL03231 = "Unidad";
+      r.KVL03232 = static_cast<ULONG>(i);
+      r.KVL03235 = "A";
+      r.KVL03236 = static_cast<ULONG>(i);
+      r.KVL03238 = Decimal<11, 2>("250000.00");
+    });
+    company.Open({Access::KVL00100, Access::KVL00110, Access::KVL00120, Access::SBA0100, Access::KVL03210,
+                  Access::KVL03310, Access::KVL03230, Access::SBC4100});
+    assetsFile = quismo + "Kavrel.db";
+    ownFile = base + "Kavrel.db";
+    Attach();
+  }
+  // A transaction over both folders attaches the sibling's database to the
+  // clients' connection, where it stays for the raw statements (until a
+  // transaction over other folders attaches those).
+  void Attach() {
+    using namespace kvl;
+    db = nullptr;
     Transaction t({Access::KVL00100, Access::SBA0100}, 5);
     const auto ownRoute = kvl::bench::Company::Raw(Access::KVL00100);
     const auto siblingRoute = kvl::bench::Company::Raw(Access::SBA0100);
@@ -87,6 +118,21 @@ struct Data {
     sqlite3_free(error);
   }
   void Reset() const { Exec("DELETE FROM " + sibling + "\"SBA0100\""); }
+  // No asset copied yet: the sibling's assets gone, no number written back.
+  // Written on connections of their own, as another program writes.
+  static void Outside(const std::string& file, const std::string& sql) {
+    sqlite3* other = nullptr;
+    char* error = nullptr;
+    if (sqlite3_open(file.c_str(), &other) != SQLITE_OK ||
+        sqlite3_exec(other, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error ? error : sqlite3_errmsg(other));
+    sqlite3_free(error);
+    sqlite3_close(other);
+  }
+  void ResetAssets() const {
+    Outside(assetsFile, "DELETE FROM \"SBC4100\"");
+    Outside(ownFile, "UPDATE \"KVL03230\" SET KVL03245 = 0");
+  }
   bool AllCopied() const {
     return kvl::bench::RawScalar(db, "SELECT count(*) FROM " + sibling + "\"SBA0100\" WHERE SBA0116 <> 0") == rows;
   }
@@ -99,6 +145,7 @@ Data& data() {
 
 void BM_SiblingCopy_Clients(benchmark::State& state) {
   Data& d = data();
+  d.Attach();
   if (d.db == nullptr) {
     state.SkipWithError("no database");
     return;
@@ -120,8 +167,31 @@ void BM_SiblingCopy_Clients(benchmark::State& state) {
 }
 BENCHMARK(BM_SiblingCopy_Clients)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
+void BM_SiblingCopy_Assets(benchmark::State& state) {
+  Data& d = data();
+  if (d.db == nullptr) {
+    state.SkipWithError("no database");
+    return;
+  }
+  bool right = true;
+  double lock = 0;
+  kvl::bench::Timed(
+      state, "SiblingCopy_Assets", [&] { d.ResetAssets(); },
+      [&] {
+        const kvl::sync::Outcome o = kvl::sync::Copy(kvl::sync::Assets(), false, {}, 5);
+        right = right && o.kept && o.inserted == d.rows;
+        lock = o.lockSeconds;
+      },
+      [] {});
+  if (!right) state.SkipWithError("not every asset was copied");
+  state.counters["rows"] = d.rows;
+  state.counters["lock_ms"] = lock * 1e3;
+}
+BENCHMARK(BM_SiblingCopy_Assets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 void BM_Raw_SiblingCopy_Clients(benchmark::State& state) {
   Data& d = data();
+  d.Attach();
   if (d.db == nullptr) {
     state.SkipWithError("no database");
     return;
