@@ -3,6 +3,8 @@
 // asset numbers written back, and runs that fail leaving nothing of them.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <array>
 
 #include "sync/sync_fixture.h"
@@ -275,6 +277,21 @@ TEST_F(CopyTest, AFailureMidRunLeavesBothFoldersAsTheyWere) {
   ASSERT_TRUE(sync::Copy(sync::Assets(), false).kept);
   EXPECT_EQ(Numbers().front(), "Unidad 1=2");
   EXPECT_EQ(Numbers().back(), "Unidad 6=7");
+}
+
+TEST_F(CopyTest, AnotherStationsWriteIsWaitedForThenReported) {
+  Client(1, "", "Cliente Uno");
+  // Another program holds the sibling database's write lock.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(SiblingDatabase(1).c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const sync::Outcome o = sync::Copy(sync::Clients(), false, {}, 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(o.kept);
+  EXPECT_EQ(o.failure, sync::kNotBegun);
+  EXPECT_EQ(Count(Access::SBA0100), 0);
+  EXPECT_TRUE(sync::Copy(sync::Clients(), false).kept) << "once it is free the copy runs";
 }
 
 }  // namespace

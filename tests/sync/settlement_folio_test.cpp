@@ -2,6 +2,7 @@
 // take the new folio, the last settlement folio only rises, the refusals,
 // and a failed write that leaves nothing of the change.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "sync/sync_fixture.h"
 #include "utilities/sync/settlement_folio.h"
@@ -115,6 +116,18 @@ TEST_F(SettlementFolioTest, RefusalsChangeNothing) {
     EXPECT_EQ(Folios(), before);
     EXPECT_EQ(LastFolio(), 150u) << "a refused change raises nothing";
   }
+}
+
+TEST_F(SettlementFolioTest, AnotherStationsWriteIsWaitedForThenReported) {
+  Settled();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((folder + "Kavrel.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const sf::Outcome o = sf::Change(10, 200, 1);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(o.result, sf::Result::NotBegun);
+  EXPECT_EQ(Folios(), "10,11 | 10,10,11 | 10,10,10,11 | 10 | 0 | 0");
 }
 
 TEST_F(SettlementFolioTest, AFailedWriteLeavesNothingOfTheChange) {
