@@ -143,7 +143,10 @@ Data& data() {
   return d;
 }
 
-void BM_SiblingCopy_Clients(benchmark::State& state) {
+// One kind copied per iteration from its reset state: every source row
+// inserted, and how long the last run held its transaction.
+template <class Reset, class Check>
+void CopyCase(benchmark::State& state, const char* name, const kvl::sync::Mapping& kind, Reset reset, Check check) {
   Data& d = data();
   d.Attach();
   if (d.db == nullptr) {
@@ -153,39 +156,28 @@ void BM_SiblingCopy_Clients(benchmark::State& state) {
   bool right = true;
   double lock = 0;
   kvl::bench::Timed(
-      state, "SiblingCopy_Clients", [&] { d.Reset(); },
+      state, name, reset,
       [&] {
-        const kvl::sync::Outcome o = kvl::sync::Copy(kvl::sync::Clients(), false, {}, 5);
+        const kvl::sync::Outcome o = kvl::sync::Copy(kind, false, {}, 5);
         right = right && o.kept && o.inserted == d.rows;
         lock = o.lockSeconds;
       },
-      [&] { right = right && d.AllCopied(); });
-  if (!right) state.SkipWithError("not every client was copied");
+      [&] { right = right && check(); });
+  if (!right) state.SkipWithError("not every row was copied");
   state.counters["rows"] = d.rows;
   state.counters["lock_ms"] = lock * 1e3;
   state.counters["peak_rss_MiB"] = kvl::bench::PeakRssMiB();
+}
+
+void BM_SiblingCopy_Clients(benchmark::State& state) {
+  Data& d = data();
+  CopyCase(state, "SiblingCopy_Clients", kvl::sync::Clients(), [&] { d.Reset(); }, [&] { return d.AllCopied(); });
 }
 BENCHMARK(BM_SiblingCopy_Clients)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SiblingCopy_Assets(benchmark::State& state) {
   Data& d = data();
-  if (d.db == nullptr) {
-    state.SkipWithError("no database");
-    return;
-  }
-  bool right = true;
-  double lock = 0;
-  kvl::bench::Timed(
-      state, "SiblingCopy_Assets", [&] { d.ResetAssets(); },
-      [&] {
-        const kvl::sync::Outcome o = kvl::sync::Copy(kvl::sync::Assets(), false, {}, 5);
-        right = right && o.kept && o.inserted == d.rows;
-        lock = o.lockSeconds;
-      },
-      [] {});
-  if (!right) state.SkipWithError("not every asset was copied");
-  state.counters["rows"] = d.rows;
-  state.counters["lock_ms"] = lock * 1e3;
+  CopyCase(state, "SiblingCopy_Assets", kvl::sync::Assets(), [&] { d.ResetAssets(); }, [] { return true; });
 }
 BENCHMARK(BM_SiblingCopy_Assets)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
