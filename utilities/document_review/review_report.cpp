@@ -26,8 +26,8 @@ const std::vector<catalog::LayoutColumn>& Columns() {
   using catalog::Column;
   static const std::vector<catalog::LayoutColumn> columns = {
       Column<QIMPRIME>("Documento", 0, 5600, "s100", [](R r) { return r.QDESCRIPCION; }),
-      Column<QIMPRIME>("Actual", 5700, 1100, "n-14.2", [](R r) { return r.QRIMPORTE; }, HAlign::Right),
-      Column<QIMPRIME>("Calculado", 6900, 1100, "n-14.2", [](R r) { return r.QCIMPORTE; }, HAlign::Right)};
+      Column<QIMPRIME>("Actual", 5700, 1100, "n-21.2", [](R r) { return r.QRIMPORTE; }, HAlign::Right),
+      Column<QIMPRIME>("Calculado", 6900, 1100, "n-21.2", [](R r) { return r.QCIMPORTE; }, HAlign::Right)};
   return columns;
 }
 
@@ -44,8 +44,10 @@ report::ReportRunResult PrintReview(Review& review, report::ReportUi& ui, report
   catalog::Heading heading = catalog::CompanyHeading(review.heading[0]);
   report::Report<QIMPRIME> report;
   report.SetName(kName);
-  report::Band& detail = catalog::BuildListReport(report, heading, Columns());
-  catalog::AddSecondTitle(report, review.heading[1], catalog::BodyWidth(report::Orientation::Portrait));
+  // Landscape: the findings are printed whole, up to 100 characters, at the detail's own size.
+  constexpr report::Orientation kOrientation = report::Orientation::Landscape;
+  report::Band& detail = catalog::BuildListReport(report, heading, Columns(), kOrientation);
+  catalog::AddSecondTitle(report, review.heading[1], catalog::BodyWidth(kOrientation));
   return report::RunQueueReport(report, detail, review.rows, ui, printer, kReport.Settings());
 }
 
