@@ -32,7 +32,7 @@ std::string TypeText(const KVL02800& doc) {
 
 class DocumentCheck {
  public:
-  DocumentCheck(const KVL02800& doc, const Settings& settings, Queue<QIMPRIME>& rows)
+  DocumentCheck(const KVL02800& doc, const Settings& settings, std::vector<QIMPRIME>& rows)
       : doc_(doc), settings_(settings), rows_(rows), type_(TypeText(doc)) {
     prefix_ = "El documento " + type_ + Format(doc.KVL02802, "n_6");
   }
@@ -63,7 +63,7 @@ class DocumentCheck {
     r.QDESCRIPCION = std::move(text);
     r.QRIMPORTE = actual;
     r.QCIMPORTE = computed;
-    rows_.Add(r);
+    rows_.push_back(std::move(r));
   }
 
   void CashClient() {
@@ -161,7 +161,7 @@ class DocumentCheck {
 
   const KVL02800& doc_;
   const Settings& settings_;
-  Queue<QIMPRIME>& rows_;
+  std::vector<QIMPRIME>& rows_;
   std::string type_, prefix_;
   Number subtotal_, discount_, other_, ieps_, vat_, retention_;
   bool lineVatSet_ = true;
@@ -192,38 +192,60 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
   const std::int64_t records = documents.Records();
   const std::size_t total = records > 0 ? static_cast<std::size_t>(records) : 0;
   std::size_t done = 0;
-  // The walk reads a page of documents at a time into copies of its own and
-  // places itself again after the last one, so the checks may use the
-  // documents' table and buffer between pages.
+  // A page of documents is read into copies of its own and checked under one
+  // read lock; the invoice checks, which may write and tell, run after it,
+  // each after its document's rows. The walk then places itself after the
+  // page's last document, so the checks may move the documents' buffer.
   constexpr int kPage = 256;
   const std::string type(text::Clip(range.type));
   ULONG next = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
-  std::vector<KVL02800> page;
-  for (bool more = true; more;) {
-    page.clear();
-    documents.ClearBuffer();
-    MDOC.KVL02801 = type;
-    MDOC.KVL02802 = next;
-    if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) break;
-    bool past = false;
-    const int read = documents.File().nextPage(kPage, [&] {
-      past = text::CompareFolded(MDOC.KVL02801.View(), type) != 0 ||
-             (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
-      if (past) return false;
-      page.push_back(MDOC);
-      return true;
-    });
-    more = !past && read == kPage && !page.empty() && page.back().KVL02802 != 0xFFFFFFFFu;
-    if (more) next = page.back().KVL02802 + 1;
-    for (const KVL02800& doc : page) {
-      ++done;
-      if (progress) progress(done, total);
-      if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) continue;
-      DocumentCheck check(doc, settings, rows);
-      if (doc.KVL02831 == 0 && !check.Amounts()) continue;
-      if (request.invoices) check.Invoices(checks, request.rebuild);
-    }
-  }
+  struct Checked {
+    KVL02800 doc;
+    bool read = false;     // in the date range
+    bool invoices = false;  // goes on to the invoice checks
+    std::vector<QIMPRIME> rows;
+  };
+  std::vector<Checked> page;
+  page.reserve(kPage);
+  const std::vector<FileManager*> tables{Access::KVL02800, Access::KVL02100, Access::KVL02820, Access::KVL02830,
+                                         Access::KVL02840, Access::KVL02900, Access::KVL02910, Access::KVL01700,
+                                         Access::KVL01800};
+  ReadPages(
+      tables, kPage,
+      [&]() -> int {
+        page.clear();
+        documents.ClearBuffer();
+        MDOC.KVL02801 = type;
+        MDOC.KVL02802 = next;
+        if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return -1;
+        bool past = false;
+        const int read = documents.File().nextPage(kPage, [&] {
+          past = text::CompareFolded(MDOC.KVL02801.View(), type) != 0 ||
+                 (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
+          if (past) return false;
+          page.push_back({MDOC});
+          return true;
+        });
+        for (Checked& c : page) {
+          const KVL02800& doc = c.doc;
+          if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) continue;
+          c.read = true;
+          DocumentCheck check(doc, settings, c.rows);
+          c.invoices = (doc.KVL02831 != 0 || check.Amounts()) && request.invoices;
+        }
+        const bool more = !past && read == kPage && !page.empty() && page.back().doc.KVL02802 != 0xFFFFFFFFu;
+        if (more) next = page.back().doc.KVL02802 + 1;
+        return more ? kPage : 0;
+      },
+      [&] {
+        for (Checked& c : page) {
+          ++done;
+          if (progress) progress(done, total);
+          if (!c.read) continue;
+          if (c.invoices) DocumentCheck(c.doc, settings, c.rows).Invoices(checks, request.rebuild);
+          for (const QIMPRIME& r : c.rows) rows.Add(r);
+        }
+      });
 }
 
 std::array<std::string, 2> Headings(const ranges::DocumentRange& range, std::string_view typeDescription) {
