@@ -1,10 +1,11 @@
 // The review of KAVREL_BENCH_ROWS documents of one type (100000 unless
 // given), each with an item line, waybill data and a posted receivable,
 // against the raw SQLite work beneath: the documents read in key order, and
-// for each its type, concept charges, item lines, goods lines, waybill data,
-// movement type and parent movement read by key, the checks computed in
-// cents. Every tenth document's line total is off, so the review finds
-// rows. The ratio is printed at the end.
+// for each its concept charges, item lines, goods lines, waybill data and
+// parent movement read by key (its type and movement type once, as the
+// review reads them once a page), the checks computed on the stored scaled
+// figures. Every tenth document's line total is off, so both find rows.
+// The ratio is printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -171,15 +174,20 @@ void BM_Raw_DocumentReview_All(benchmark::State& state) {
     kvl::bench::Timed(
         state, "Raw_DocumentReview_All", [&] { found = 0; },
         [&] {
+          std::optional<int> typed;
+          std::map<long long, bool> movementTypes;
           while (sqlite3_step(scan) == SQLITE_ROW) {
             const std::string t = reinterpret_cast<const char*>(sqlite3_column_text(scan, 0));
             const long long folio = sqlite3_column_int64(scan, 1);
             // Decimals are stored as scaled whole numbers: amounts in cents.
             const auto doc = [&](int c) { return static_cast<double>(sqlite3_column_int64(scan, c)) / 100; };
-            sqlite3_bind_text(type, 1, t.c_str(), -1, SQLITE_TRANSIENT);
-            const bool typed = sqlite3_step(type) == SQLITE_ROW;
-            sqlite3_reset(type);
-            if (!typed) continue;
+            // The type and the movement types read once, as the review reads them once a page.
+            if (!typed) {
+              sqlite3_bind_text(type, 1, t.c_str(), -1, SQLITE_TRANSIENT);
+              typed = sqlite3_step(type) == SQLITE_ROW ? 1 : 0;
+              sqlite3_reset(type);
+            }
+            if (*typed == 0) continue;
             double subtotal = 0, discount = 0, other = 0, ieps = 0, vat = 0, retention = 0;
             bind(concepts, t, folio);
             while (sqlite3_step(concepts) == SQLITE_ROW) {
@@ -222,10 +230,13 @@ void BM_Raw_DocumentReview_All(benchmark::State& state) {
                      off(total, doc(7));
             const long long posted = sqlite3_column_int64(scan, 8);
             if (posted == 0) continue;
-            sqlite3_bind_int64(movementType, 1, posted);
-            const bool known = sqlite3_step(movementType) == SQLITE_ROW;
-            sqlite3_reset(movementType);
-            if (!known) continue;
+            const auto [at, added] = movementTypes.try_emplace(posted, false);
+            if (added) {
+              sqlite3_bind_int64(movementType, 1, posted);
+              at->second = sqlite3_step(movementType) == SQLITE_ROW;
+              sqlite3_reset(movementType);
+            }
+            if (!at->second) continue;
             sqlite3_bind_int64(parent, 1, posted);
             sqlite3_bind_text(parent, 2, t.c_str(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_int64(parent, 3, folio);

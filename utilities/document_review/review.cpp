@@ -1,4 +1,6 @@
 // The review's run: the walk over the range and the checks of each document.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,17 +32,26 @@ std::string TypeText(const KVL02800& doc) {
   return type;
 }
 
+// What one page's documents share: whether their type and each movement type
+// they were posted with are on file, each read once per page.
+struct PageLookups {
+  std::optional<bool> type;
+  std::map<ULONG, bool> movementTypes;
+};
+
 class DocumentCheck {
  public:
-  DocumentCheck(const KVL02800& doc, const Settings& settings, std::vector<QIMPRIME>& rows)
-      : doc_(doc), settings_(settings), rows_(rows), type_(TypeText(doc)) {
+  DocumentCheck(const KVL02800& doc, const Settings& settings, std::vector<QIMPRIME>& rows, PageLookups& lookups)
+      : doc_(doc), settings_(settings), rows_(rows), lookups_(lookups), type_(TypeText(doc)) {
     prefix_ = "El documento " + type_ + Format(doc.KVL02802, "n_6");
   }
 
   // Steps on a document that is not cancelled; false when the document gets
   // no further check (its type is gone, or its posting is missing).
   bool Amounts() {
-    if (!Fetch(KVL02100::PKID_TIPODOCTO, doc_.KVL02801)) return false;
+    std::optional<bool>& type = lookups_.type;
+    if (!type) type = Fetch(KVL02100::PKID_TIPODOCTO, doc_.KVL02801);
+    if (!*type) return false;
     CashClient();
     Totals();
     return Receivables();
@@ -136,7 +147,9 @@ class DocumentCheck {
   bool Receivables() {
     const ULONG movementType = doc_.KVL02830;
     if (movementType == 0) return true;
-    if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, movementType)) {
+    const auto [known, added] = lookups_.movementTypes.try_emplace(movementType, false);
+    if (added) known->second = Fetch(KVL01700::PKID_TIPOMOVIMIENTO, movementType);
+    if (!known->second) {
       Add(prefix_ + " no esta registrado tipo de movimiento " + std::to_string(movementType) + " en cuentas por cobrar",
           doc_.KVL02825, 0);
       return false;
@@ -162,6 +175,7 @@ class DocumentCheck {
   const KVL02800& doc_;
   const Settings& settings_;
   std::vector<QIMPRIME>& rows_;
+  PageLookups& lookups_;
   std::string type_, prefix_;
   Number subtotal_, discount_, other_, ieps_, vat_, retention_;
   bool lineVatSet_ = true;
@@ -223,14 +237,15 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
           past = text::CompareFolded(MDOC.KVL02801.View(), type) != 0 ||
                  (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
           if (past) return false;
-          page.push_back({MDOC});
+          page.push_back({MDOC, false, false, {}});
           return true;
         });
+        PageLookups lookups;
         for (Checked& c : page) {
           const KVL02800& doc = c.doc;
           if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) continue;
           c.read = true;
-          DocumentCheck check(doc, settings, c.rows);
+          DocumentCheck check(doc, settings, c.rows, lookups);
           c.invoices = (doc.KVL02831 != 0 || check.Amounts()) && request.invoices;
         }
         const bool more = !past && read == kPage && !page.empty() && page.back().doc.KVL02802 != 0xFFFFFFFFu;
@@ -242,7 +257,8 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
           ++done;
           if (progress) progress(done, total);
           if (!c.read) continue;
-          if (c.invoices) DocumentCheck(c.doc, settings, c.rows).Invoices(checks, request.rebuild);
+          PageLookups unused;
+          if (c.invoices) DocumentCheck(c.doc, settings, c.rows, unused).Invoices(checks, request.rebuild);
           for (const QIMPRIME& r : c.rows) rows.Add(r);
         }
       });
