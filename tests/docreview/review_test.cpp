@@ -191,6 +191,13 @@ TEST_F(DocReviewTest, RowsComeInFolioOrderAndCheckOrder) {
                   d2 + " tiene errores en la Sello Digital|0.00|0.00"}));
   EXPECT_EQ(calls, (std::vector<std::string>{"cadena[FA  ] 1-1 1", "sello[FA  ] 1-1 1", "cadena[FA  ] 2-2 1",
                                              "sello[FA  ] 2-2 1", "cadena[FA  ] 4-4 1", "sello[FA  ] 4-4 1"}));
+  // Without "¿ Reconstruye CFD ?" the checks are asked to compare only.
+  calls.clear();
+  request.rebuild = false;
+  Review(request, {check("cadena"), check("sello")});
+  ASSERT_EQ(calls.size(), 6u);
+  EXPECT_EQ(calls[0], "cadena[FA  ] 1-1 0");
+  EXPECT_EQ(calls[5], "sello[FA  ] 4-4 0");
   // Without "¿ Verifica CFD ?" neither check runs.
   calls.clear();
   EXPECT_EQ(Review({}, {check("cadena"), check("sello")}).size(), 7u);
