@@ -1,0 +1,278 @@
+// The review's run: the walk over the range and the checks of each document.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/frame/globals.h"
+#include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
+#include "runtime/core/datetime.h"
+#include "runtime/core/picture.h"
+#include "runtime/core/text.h"
+#include "runtime/ui/registry.h"
+#include "tables/documents.h"
+#include "tables/receivables.h"
+#include "tables/sales.h"
+#include "utilities/document_review/document_review.h"
+
+namespace kvl::docreview {
+
+namespace {
+
+const Number kTolerance = Number::Parse("0.1");
+const Number kHundred = Number(100);
+
+bool Differs(const Number& a, const Number& b) { return Abs(a - b) > kTolerance; }
+
+// The type as the findings write it: 4 characters, trailing blanks kept.
+std::string TypeText(const KVL02800& doc) {
+  std::string type(text::Truncate(doc.KVL02801.View(), 4));
+  type.append(4 - text::CharCount(type), ' ');
+  return type;
+}
+
+// What one page's documents share: whether their type and each movement type
+// they were posted with are on file, each read once per page.
+struct PageLookups {
+  std::optional<bool> type;
+  std::map<ULONG, bool> movementTypes;
+};
+
+class DocumentCheck {
+ public:
+  DocumentCheck(const KVL02800& doc, const Settings& settings, std::vector<QIMPRIME>& rows, PageLookups& lookups)
+      : doc_(doc), settings_(settings), rows_(rows), lookups_(lookups), type_(TypeText(doc)) {
+    prefix_ = "El documento " + type_ + Format(doc.KVL02802, "n_6");
+  }
+
+  // Steps on a document that is not cancelled; false when the document gets
+  // no further check (its type is gone, or its posting is missing).
+  bool Amounts() {
+    std::optional<bool>& type = lookups_.type;
+    if (!type) type = Fetch(KVL02100::PKID_TIPODOCTO, doc_.KVL02801);
+    if (!*type) return false;
+    CashClient();
+    Totals();
+    return Receivables();
+  }
+
+  void Invoices(const InvoiceChecks& checks, bool rebuild) {
+    const LONG folio = static_cast<LONG>(doc_.KVL02802);
+    const BYTE update = rebuild ? 1 : 0;
+    if (checks.originalString && checks.originalString(type_, folio, folio, update) != 0)
+      Add(prefix_ + " tiene errores en la Cadena Original", 0, 0);
+    if (checks.seal && checks.seal(type_, folio, folio, update) != 0)
+      Add(prefix_ + " tiene errores en la Sello Digital", 0, 0);
+  }
+
+ private:
+  void Add(std::string text, const Number& actual, const Number& computed) {
+    QIMPRIME r;
+    r.QSERIE = doc_.KVL02801.View();
+    r.QFOLIO = doc_.KVL02802;
+    r.QDESCRIPCION = std::move(text);
+    r.QRIMPORTE = actual;
+    r.QCIMPORTE = computed;
+    rows_.push_back(std::move(r));
+  }
+
+  void CashClient() {
+    if (doc_.KVL02803 != settings_.cashClient ||
+        text::CompareClipped(doc_.KVL02803A.View(), settings_.cashKey) != 0)
+      return;
+    if (Fetch(KVL02840::PKENCABEZADO, doc_.KVL02801, doc_.KVL02802, "Cliente")) return;
+    Add("El documento " + type_ + std::to_string(doc_.KVL02802) + " con cliente contado le faltan ecabezados", 0,
+        0);
+  }
+
+  void FillKey(Str<4>& type, ULONG& folio) const {
+    type = doc_.KVL02801.View();
+    folio = doc_.KVL02802;
+  }
+
+  void Lines() {
+    const std::string line = prefix_ + " en el renglon ";
+    // 1 − the product of the three discount complements, exact.
+    const auto complement = [](const Number& p) { return Number(1) - p / kHundred; };
+    const Number factor = Number(1) - complement(doc_.KVL02813) * complement(doc_.KVL02814) *
+                                          complement(doc_.KVL02815);
+    ReadEqual(*Access::KVL02900, KVL02900::PKDETALLE, 2, [&] { FillKey(DDOC.KVL02901, DDOC.KVL02902); }, [&] {
+      const Number subtotal = DDOC.KVL02918, discount = DDOC.KVL02919, ieps = DDOC.KVL02920, vat = DDOC.KVL02921;
+      const std::string at = line + std::to_string(DDOC.KVL02903);
+      const Number computed =
+          Number(DDOC.KVL02910) * Number(DDOC.KVL02911) * (Number(1) - Number(DDOC.KVL02912) / kHundred);
+      if (Differs(computed, subtotal)) Add(at + ", error en subtotal", subtotal, computed);
+      if (settings_.percentDiscount) {
+        const Number product = factor * subtotal;
+        if (Differs(Round(product, 2), discount)) Add(at + ", error en descuentos", discount, product);
+      }
+      const Number lineIeps = (subtotal - discount) * Number(DDOC.KVL02914) / kHundred;
+      if (Differs(Round(lineIeps, 2), ieps)) Add(at + ", error en IEPS", ieps, lineIeps);
+      const Number lineVat = (subtotal - discount + ieps) * Number(DDOC.KVL02913) / kHundred;
+      if (Differs(Round(lineVat, 2), vat)) Add(at + ", error en IVA", vat, lineVat);
+      const Number total = subtotal - discount + ieps + vat;
+      if (Differs(total, DDOC.KVL02922)) Add(at + ", error en TOTAL", DDOC.KVL02922, total);
+      if (DDOC.KVL02913 != 0) lineVatSet_ = false;
+      subtotal_ = subtotal_ + subtotal;
+      discount_ = discount_ + discount;
+      ieps_ = ieps_ + ieps;
+      vat_ = vat_ + vat;
+      return true;
+    });
+  }
+
+  void Totals() {
+    ReadEqual(*Access::KVL02820, KVL02820::FKID_DOCTO, 2, [&] { FillKey(VDOC.KVL02821, VDOC.KVL02822); }, [&] {
+      other_ = other_ + Number(VDOC.KVL02824);
+      vat_ = vat_ + Number(VDOC.KVL02825);
+      return true;
+    });
+    lineVatSet_ = true;
+    Lines();
+    // Toll lines are charged apart from the freight.
+    ReadEqual(*Access::KVL02910, KVL02910::PKDETALLE, 2, [&] { FillKey(DCPOR.KVL02911, DCPOR.KVL02912); }, [&] {
+      if (text::Upper(text::Truncate(DCPOR.KVL02914.View(), 5)) != "PEAJE") subtotal_ = subtotal_ + Number(DCPOR.KVL02920);
+      return true;
+    });
+    retention_ = Fetch(KVL02830::PKID_DOCUMENTO, doc_.KVL02801, doc_.KVL02802) ? Number(CPOR.KVL02846) : Number();
+    if (lineVatSet_) vat_ = doc_.KVL02824;
+    if (discount_.IsZero()) discount_ = doc_.KVL02822;
+    const Number total = subtotal_ - discount_ + other_ + ieps_ + vat_ - retention_;
+    if (Differs(subtotal_, doc_.KVL02821) || Differs(discount_, doc_.KVL02822) || Differs(ieps_, doc_.KVL02823) ||
+        Differs(vat_, doc_.KVL02824) || Differs(total, doc_.KVL02825))
+      Add(prefix_ + " tiene totales incorrectos", doc_.KVL02825, total);
+  }
+
+  bool Receivables() {
+    const ULONG movementType = doc_.KVL02830;
+    if (movementType == 0) return true;
+    const auto [known, added] = lookups_.movementTypes.try_emplace(movementType, false);
+    if (added) known->second = Fetch(KVL01700::PKID_TIPOMOVIMIENTO, movementType);
+    if (!known->second) {
+      Add(prefix_ + " no esta registrado tipo de movimiento " + std::to_string(movementType) + " en cuentas por cobrar",
+          doc_.KVL02825, 0);
+      return false;
+    }
+    if (!Fetch(KVL01800::PKMPASEFO, movementType, doc_.KVL02801, doc_.KVL02802)) {
+      Add(prefix_ + " no esta registrado en cuentas por cobrar", doc_.KVL02825, 0);
+      return false;
+    }
+    const Number rate = doc_.KVL02812.IsZero() ? Number(1) : Number(doc_.KVL02812);
+    const struct {
+      Number document, receivable;
+      const char* text;
+    } compared[] = {{doc_.KVL02825, MPCAR.KVL01808, " con importe diferente en cuentas por cobrar"},
+                    {doc_.KVL02824, MPCAR.KVL01815, " con IVA diferente en cuentas por cobrar"},
+                    {retention_, MPCAR.KVL01822, " con Retención diferente en cuentas por cobrar"}};
+    for (const auto& c : compared) {
+      const Number converted = c.document * rate;
+      if (Differs(Round(converted, 2), c.receivable)) Add(prefix_ + c.text, converted, c.receivable);
+    }
+    return true;
+  }
+
+  const KVL02800& doc_;
+  const Settings& settings_;
+  std::vector<QIMPRIME>& rows_;
+  PageLookups& lookups_;
+  std::string type_, prefix_;
+  Number subtotal_, discount_, other_, ieps_, vat_, retention_;
+  bool lineVatSet_ = true;
+};
+
+}  // namespace
+
+InvoiceChecks RegisteredChecks() {
+  return {ui::FindFunction<CheckSignature>("ValidaCadena"), ui::FindFunction<CheckSignature>("ValidaSello")};
+}
+
+Settings ReadSettings() {
+  Settings s;
+  FileManager& sales = *Access::KVL02000;
+  sales.ClearBuffer();
+  if (sales.Set() != Level::Benign || sales.TryNext() != Level::Benign) return s;
+  s.cashClient = CVTA.KVL02003;
+  s.cashKey = text::Clipped(CVTA.KVL02003A.View());
+  s.percentDiscount = text::Clip(CVTA.KVL02016.View()) == "Porcentaje";
+  return s;
+}
+
+void Run(const Request& request, const Settings& settings, const InvoiceChecks& checks, Queue<QIMPRIME>& rows,
+         const Progress& progress) {
+  rows.Free();
+  const ranges::DocumentRange& range = request.range;
+  FileManager& documents = *Access::KVL02800;
+  const std::int64_t records = documents.Records();
+  const std::size_t total = records > 0 ? static_cast<std::size_t>(records) : 0;
+  std::size_t done = 0;
+  // A page of documents is read into copies of its own and checked under one
+  // read lock; the invoice checks, which may write and tell, run after it,
+  // each after its document's rows. The walk then places itself after the
+  // page's last document, so the checks may move the documents' buffer.
+  constexpr int kPage = 256;
+  const std::string type(text::Clip(range.type));
+  ULONG next = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
+  struct Checked {
+    KVL02800 doc;
+    bool read = false;     // in the date range
+    bool invoices = false;  // goes on to the invoice checks
+    std::vector<QIMPRIME> rows;
+  };
+  std::vector<Checked> page;
+  page.reserve(kPage);
+  const std::vector<FileManager*> tables{Access::KVL02800, Access::KVL02100, Access::KVL02820, Access::KVL02830,
+                                         Access::KVL02840, Access::KVL02900, Access::KVL02910, Access::KVL01700,
+                                         Access::KVL01800};
+  ReadPages(
+      tables, kPage,
+      [&]() -> int {
+        page.clear();
+        documents.ClearBuffer();
+        MDOC.KVL02801 = type;
+        MDOC.KVL02802 = next;
+        if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return -1;
+        bool past = false;
+        const int read = documents.File().nextPage(kPage, [&] {
+          past = text::CompareFolded(MDOC.KVL02801.View(), type) != 0 ||
+                 (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
+          if (past) return false;
+          page.push_back({MDOC, false, false, {}});
+          return true;
+        });
+        PageLookups lookups;
+        for (Checked& c : page) {
+          const KVL02800& doc = c.doc;
+          if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) continue;
+          c.read = true;
+          DocumentCheck check(doc, settings, c.rows, lookups);
+          c.invoices = (doc.KVL02831 != 0 || check.Amounts()) && request.invoices;
+        }
+        const bool more = !past && read == kPage && !page.empty() && page.back().doc.KVL02802 != 0xFFFFFFFFu;
+        if (more) next = page.back().doc.KVL02802 + 1;
+        return more ? kPage : 0;
+      },
+      [&] {
+        for (Checked& c : page) {
+          ++done;
+          if (progress) progress(done, total);
+          if (!c.read) continue;
+          PageLookups unused;
+          if (c.invoices) DocumentCheck(c.doc, settings, c.rows, unused).Invoices(checks, request.rebuild);
+          for (const QIMPRIME& r : c.rows) rows.Add(r);
+        }
+      });
+}
+
+std::array<std::string, 2> Headings(const ranges::DocumentRange& range, std::string_view typeDescription) {
+  const auto line = [](std::string s) { return std::string(text::Truncate(s, 100)); };
+  std::string second = line("( " + Format(range.dateFrom, "d06") + " - " + Format(range.dateTo, "d06") + " ), " +
+                            text::Clipped(typeDescription));
+  second = line(text::Clipped(second) + " del Folio " +
+                (range.folioFrom != 0 ? Format(range.folioFrom, "n_6") : std::string("Inicial")));
+  second = line(text::Clipped(second) + " al " +
+                (range.folioTo != 0 ? Format(range.folioTo, "n_6") : std::string("Final")));
+  return {kReportTitle, second};
+}
+
+}  // namespace kvl::docreview
