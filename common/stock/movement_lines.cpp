@@ -9,28 +9,27 @@
 
 namespace kvl::stock {
 
-namespace {
-
-void ReadLines(const Article* article, const std::function<void(const ArticleLine&)>& each) {
+struct LineReader::Impl {
   FileManager& lines = *Access::KVL05830;
   FileManager& headers = *Access::KVL05820;
   FileManager& types = *Access::KVL05710;
-  OpenTables open({&lines, &headers, &types});
-  using L = KVL05810::F;
-  using H = KVL05800::F;
-  using T = KVL05700::F;
-  auto at = [](FileManager& f, const storage::FieldName& field) { return f.FieldNumber(field) - 1; };
-  const RecordCopy keptLine = lines.SaveBuffer(), keptHeader = headers.SaveBuffer(), keptType = types.SaveBuffer();
-  {
-    ViewManager view(lines);
+  OpenTables open{&lines, &headers, &types};
+  ViewManager view{lines};
+  // The article the view's ranges read, set before each walk.
+  std::int64_t number = 0;
+  std::string key;
+
+  explicit Impl(bool ranged) {
+    using L = KVL05810::F;
+    using H = KVL05800::F;
+    using T = KVL05700::F;
+    auto at = [](FileManager& f, const storage::FieldName& field) { return f.FieldNumber(field) - 1; };
     view.AddJoin(headers, KVL05800::PKID_MOVIMIENTO, {{at(lines, L::KVL05811), at(headers, H::KVL05801)}});
     view.AddJoin(types, KVL05700::PKID_TMALMACEN, {{at(headers, H::KVL05802), at(types, T::KVL05701)}}, headers);
     view.SetOrder(KVL05810::FKID_ARTICULO);
-    if (article) {
-      const std::int64_t number = article->number;
-      const std::string key(text::Clip(article->key));
-      view.AddRange(at(lines, L::KVL05813), [number] { return SqlValue(number); });
-      view.AddRange(at(lines, L::KVL05813A), [key] { return SqlValue(key); });
+    if (ranged) {
+      view.AddRange(at(lines, L::KVL05813), [this] { return SqlValue(number); });
+      view.AddRange(at(lines, L::KVL05813A), [this] { return SqlValue(key); });
     }
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
       view.Select(lines, at(lines, f));
@@ -38,6 +37,10 @@ void ReadLines(const Article* article, const std::function<void(const ArticleLin
                    H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
       view.Select(headers, at(headers, f));
     for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
+  }
+
+  void Walk(const std::function<void(const ArticleLine&)>& each) {
+    const RecordCopy keptLine = lines.SaveBuffer(), keptHeader = headers.SaveBuffer(), keptType = types.SaveBuffer();
     constexpr int kPage = 2000;
     ViewMark mark;
     bool first = true;
@@ -86,18 +89,25 @@ void ReadLines(const Article* article, const std::function<void(const ArticleLin
       first = false;
       return read;
     });
+    lines.RestoreBuffer(keptLine);
+    headers.RestoreBuffer(keptHeader);
+    types.RestoreBuffer(keptType);
   }
-  lines.RestoreBuffer(keptLine);
-  headers.RestoreBuffer(keptHeader);
-  types.RestoreBuffer(keptType);
-}
+};
 
-}  // namespace
+LineReader::LineReader() : impl_(std::make_unique<Impl>(true)) {}
+LineReader::~LineReader() = default;
+
+void LineReader::Read(const Article& article, const std::function<void(const ArticleLine&)>& each) {
+  impl_->number = article.number;
+  impl_->key = std::string(text::Clip(article.key));
+  impl_->Walk(each);
+}
 
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
-  ReadLines(&article, each);
+  LineReader().Read(article, each);
 }
 
-void EveryLine(const std::function<void(const ArticleLine&)>& each) { ReadLines(nullptr, each); }
+void EveryLine(const std::function<void(const ArticleLine&)>& each) { LineReader::Impl(false).Walk(each); }
 
 }  // namespace kvl::stock

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "common/stock/stock.h"
@@ -33,6 +34,25 @@ struct ArticleLine {
     std::string supplierKey, documentType, description, equipmentKind;
   } header;
   std::string typeName;  // the type's description (blank when missing)
+};
+
+// Reads the lines of one article after another through one statement, the
+// tables held open while it lives: a walk over thousands of articles pays
+// for opening and planning once.
+class LineReader {
+ public:
+  LineReader();
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+  // Calls each with every line of the article (number and key both equal),
+  // in the order of the lines' article key (then stored order).
+  void Read(const Article& article, const std::function<void(const ArticleLine&)>& each);
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 // Calls each with every line of the article (number and key both equal),

@@ -2,6 +2,7 @@
 
 #include "common/nouns/nouns.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
 #include "tables/tyres.h"
@@ -46,9 +47,11 @@ PullerMap TrailerPullers() {
   FileManager& units = *Access::KVL03210;
   units.ClearBuffer();
   if (units.SetAt(KVL03210::PKID_UNIDAD) != Level::Benign) return pullers;
-  while (units.TryNext() == Level::Benign)
+  ReadOn(units, [&pullers] {
     for (ULONG trailer : {UNI.KVL03235, UNI.KVL03236, UNI.KVL03237})
       if (trailer != 0) pullers.try_emplace(trailer, Puller{UNI.KVL03211, Clipped(UNI.KVL03212.View())});
+    return true;
+  });
   return pullers;
 }
 
@@ -58,8 +61,8 @@ std::vector<TyreRow> TyresInRange(ULONG from, ULONG to) {
   f.ClearBuffer();
   LLAN.KVL04101 = from;
   if (f.SetAt(KVL04100::PKID_LLANTA) != Level::Benign) return tyres;
-  while (f.TryNext() == Level::Benign) {
-    if (to != 0 && LLAN.KVL04101 > to) break;
+  ReadOn(f, [&tyres, to] {
+    if (to != 0 && LLAN.KVL04101 > to) return false;
     TyreRow t;
     t.id = LLAN.KVL04101;
     t.economic = Clipped(LLAN.KVL04103.View());
@@ -76,17 +79,15 @@ std::vector<TyreRow> TyresInRange(ULONG from, ULONG to) {
     t.supplierKey = Clipped(LLAN.KVL04113A.View());
     t.cost = Number(LLAN.KVL04116);
     tyres.push_back(std::move(t));
-  }
+    return true;
+  });
   return tyres;
 }
 
 std::vector<MountingRow> MountingsOf(ULONG tyre) {
   std::vector<MountingRow> rows;
   FileManager& f = *Access::KVL04900;
-  f.ClearBuffer();
-  LMON.KVL04903 = tyre;
-  if (f.SetAt(KVL04900::FKID_LLANTA) != Level::Benign) return rows;
-  while (f.TryNext() == Level::Benign && LMON.KVL04903 == tyre) {
+  ReadEqual(f, KVL04900::FKID_LLANTA, 1, [tyre] { LMON.KVL04903 = tyre; }, [&rows] {
     MountingRow m;
     m.kind = Clipped(LMON.KVL04901.View());
     m.equipment = LMON.KVL04902;
@@ -96,17 +97,15 @@ std::vector<MountingRow> MountingsOf(ULONG tyre) {
               Clipped(LMON.KVL04906.View());
     m.reason = Clipped(LMON.KVL04911.View());
     rows.push_back(std::move(m));
-  }
+    return true;
+  });
   return rows;
 }
 
 std::vector<LineRow> LinesOf(ULONG tyre) {
   std::vector<LineRow> rows;
   FileManager& f = *Access::KVL04810;
-  f.ClearBuffer();
-  DMOVL.KVL04812 = tyre;
-  if (f.SetAt(KVL04810::FKID_LLANTA) != Level::Benign) return rows;
-  while (f.TryNext() == Level::Benign && DMOVL.KVL04812 == tyre) {
+  ReadEqual(f, KVL04810::FKID_LLANTA, 1, [tyre] { DMOVL.KVL04812 = tyre; }, [&rows] {
     LineRow l;
     l.order = DMOVL.KVL04811;
     l.depth = DMOVL.KVL04813;
@@ -114,7 +113,8 @@ std::vector<LineRow> LinesOf(ULONG tyre) {
     l.receipt = DMOVL.KVL04820;
     l.cost = Number(DMOVL.KVL04814);
     rows.push_back(std::move(l));
-  }
+    return true;
+  });
   // The orders after the lines: a fetch moves no position of the lines' file,
   // but keeping the two reads apart keeps the buffers plain.
   for (LineRow& l : rows) {

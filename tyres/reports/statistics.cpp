@@ -18,6 +18,7 @@
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/open_tables.h"
 #include "tables/trips.h"
 #include "tables/drivers_routes.h"
@@ -48,11 +49,11 @@ class Trips {
     auto [at, added] = units_.try_emplace(unit);
     if (!added) return at->second;
     FileManager& f = *Access::KVL03910;
-    f.ClearBuffer();
-    TVIA.KVL03918 = unit;
-    if (f.SetAt(KVL03910::FKID_UNIDAD) == Level::Benign)
-      while (f.TryNext() == Level::Benign && TVIA.KVL03918 == unit)
-        if (TVIA.KVL03921 != 0) at->second.push_back(TripOfBuffer());
+    std::vector<Trip>& trips = at->second;
+    ReadEqual(f, KVL03910::FKID_UNIDAD, 1, [unit] { TVIA.KVL03918 = unit; }, [&trips] {
+      if (TVIA.KVL03921 != 0) trips.push_back(TripOfBuffer());
+      return true;
+    });
     return at->second;
   }
   const std::vector<Trip>& OfTrailer(ULONG trailer) {
@@ -60,11 +61,10 @@ class Trips {
     if (!added) return at->second;
     std::set<std::pair<std::string, ULONG>> named;
     FileManager& f = *Access::KVL03920;
-    f.ClearBuffer();
-    DVIA.KVL03925 = trailer;
-    if (f.SetAt(KVL03920::FKID_REMUNO) == Level::Benign)
-      while (f.TryNext() == Level::Benign && DVIA.KVL03925 == trailer)
-        named.emplace(Clipped(DVIA.KVL03921.View()), DVIA.KVL03922);
+    ReadEqual(f, KVL03920::FKID_REMUNO, 1, [trailer] { DVIA.KVL03925 = trailer; }, [&named] {
+      named.emplace(Clipped(DVIA.KVL03921.View()), DVIA.KVL03922);
+      return true;
+    });
     for (const auto& [office, consecutive] : named)
       if (Fetch(KVL03910::PKVIAJE, {office, consecutive}) && TVIA.KVL03921 != 0)
         at->second.push_back(TripOfBuffer());

@@ -420,6 +420,7 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
   FileManager& records = *Access::KVL05400;
   const std::vector<Article> articles = ArticlesIn(&range);
   std::size_t repaired = 0;
+  stock::LineReader lineReader;
   for (std::size_t i = 0; i < articles.size(); ++i) {
     const Article& a = articles[i];
     // The record locked before its lines are read: a movement another station
@@ -429,7 +430,7 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
                : Fetch(KVL05400::PKARTICULO_ALMACEN, a.number, a.key, ULONG{0}))
       record = InBuffer();
     std::vector<LineSeen> lines;
-    stock::ArticleLines(a, [&lines](const stock::ArticleLine& l) { lines.push_back(Seen(l)); });
+    lineReader.Read(a, [&lines](const stock::ArticleLine& l) { lines.push_back(Seen(l)); });
     const std::string named = Padded(a);
     const Sums s = CheckLines(named, lines, run.findings);
     const bool mismatch = CheckRecord(named, record, s, run.findings);

@@ -63,12 +63,13 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
   data.type = Cut(Clipped(s.type), 20);
   const bool byDate = Clipped(s.type) == kByDate;
   std::vector<Row> rows;
+  stock::LineReader lineReader;
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& articleGroup) {
     Row base;
     base.QARTICNUM = s.numeric ? a.number : 0;
     base.QARTIC = s.numeric ? std::string() : a.key;
     base.QDESARTIC = Clipped(ART.KVL05103.View());
-    stock::ArticleLines(a, [&](const stock::ArticleLine& l) {
+    lineReader.Read(a, [&](const stock::ArticleLine& l) {
       const stock::ArticleLine::Header& h = l.header;
       if (!h.found) return;
       if (static_cast<LONG>(h.date) < s.start || static_cast<LONG>(h.date) > s.end) return;

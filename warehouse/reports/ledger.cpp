@@ -40,6 +40,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   data.VSALINI = data.VSALFIN = Number(0);
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
+  stock::LineReader lineReader;
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;
@@ -53,7 +54,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
     Number openU = held.initialUnits, openV = held.initialValue;
     Number inU{0}, inV{0}, outU{0}, outV{0};
     std::vector<Row> lines;
-    stock::ArticleLines(a, [&](const stock::ArticleLine& l) {
+    lineReader.Read(a, [&](const stock::ArticleLine& l) {
       if (!l.found) return;  // no header or no type: counts nowhere
       const LONG date = static_cast<LONG>(l.header.date);
       const bool entry = stock::IsEntry(l.nature);

@@ -9,6 +9,7 @@
 #include "common/services/lookup.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -190,20 +191,22 @@ Records StockRecords(const stock::Article& a) {
   FileManager& records = *Access::KVL05400;
   OpenTables open({&records});
   const RecordCopy kept = records.SaveBuffer();
-  records.ClearBuffer();
-  EXIS.KVL05401 = a.number;
-  EXIS.KVL05401A = a.key;
-  if (records.SetAt(KVL05400::FKID_ARTICULO) == Level::Benign)
-    while (records.TryNext() == Level::Benign && EXIS.KVL05401 == a.number &&
-           text::Clip(EXIS.KVL05401A.View()) == a.key) {
-      r.initialUnits = r.initialUnits + Number(EXIS.KVL05411);
-      r.initialValue = r.initialValue + Number(EXIS.KVL05414);
-      r.units = r.units + Number(EXIS.KVL05411) + Number(EXIS.KVL05412) - Number(EXIS.KVL05413);
-      r.value = r.value + Number(EXIS.KVL05414) + Number(EXIS.KVL05415) - Number(EXIS.KVL05416);
-      r.minimum = r.minimum + Number(EXIS.KVL05403);
-      r.maximum = r.maximum + Number(EXIS.KVL05404);
-      r.reorder = r.reorder + Number(EXIS.KVL05421);
-    }
+  ReadEqual(
+      records, KVL05400::FKID_ARTICULO, 2,
+      [&a] {
+        EXIS.KVL05401 = a.number;
+        EXIS.KVL05401A = a.key;
+      },
+      [&r] {
+        r.initialUnits = r.initialUnits + Number(EXIS.KVL05411);
+        r.initialValue = r.initialValue + Number(EXIS.KVL05414);
+        r.units = r.units + Number(EXIS.KVL05411) + Number(EXIS.KVL05412) - Number(EXIS.KVL05413);
+        r.value = r.value + Number(EXIS.KVL05414) + Number(EXIS.KVL05415) - Number(EXIS.KVL05416);
+        r.minimum = r.minimum + Number(EXIS.KVL05403);
+        r.maximum = r.maximum + Number(EXIS.KVL05404);
+        r.reorder = r.reorder + Number(EXIS.KVL05421);
+        return true;
+      });
   records.RestoreBuffer(kept);
   return r;
 }

@@ -14,6 +14,14 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
   file.File().readEqual(key, parts, each);
 }
 
+void ReadOn(FileManager& file, const std::function<bool()>& each) {
+  constexpr int kPage = 500;
+  bool stopped = false;
+  const auto take = [&] { return !(stopped = !each()); };
+  while (!stopped && file.File().nextPage(kPage, take) == kPage) {
+  }
+}
+
 void ReadPages(const std::vector<FileManager*>& tables, int count, const std::function<int()>& page,
                const std::function<void()>& after) {
   std::vector<storage::Table*> together;

@@ -19,6 +19,11 @@ namespace kvl {
 void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const std::function<void()>& fill,
                const std::function<bool()>& each);
 
+// Calls each with every record after the table's position (set by SetAt),
+// in the key's order, read in pages of next() done in one read each, until
+// each answers false or the table ends.
+void ReadOn(FileManager& file, const std::function<bool()>& each);
+
 // Calls page() again and again, each call under one read lock of the tables
 // given (opened before the lock is taken; a table that cannot be used is left
 // out), and after() once that lock is released, until page() answers fewer
