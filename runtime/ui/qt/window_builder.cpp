@@ -690,6 +690,9 @@ class Builder {
         bool editable = c.kind == ControlKind::Combo;
         b->setEditable(editable);
         for (const std::string& item : c.items) b->addItem(Q(item));
+        // A drop list with nothing chosen shows nothing, as its value is blank
+        // (Qt would show the first item).
+        if (!editable) b->setCurrentIndex(-1);
         if (c.selected > 0 && c.selected <= b->count()) b->setCurrentIndex(c.selected - 1);
         else if (!c.value.empty()) {
           int at = b->findText(Q(c.value));
@@ -1521,6 +1524,8 @@ void ApplyProperty(WindowRec& w, const SetProperty& m) {
         cb->clear();
         if (auto* items = std::get_if<std::vector<std::string>>(&v))
           for (const std::string& s : *items) cb->addItem(Q(s));
+        // The new items show the value chosen, or nothing for a drop list.
+        if (!cb->isEditable()) cb->setCurrentIndex(cb->findText(Q(c.shown)));
       }
       break;
     case Prop::Icon:
