@@ -113,6 +113,30 @@ TEST_F(QtInputTest, EntriesChecksRadiosAndDropListsReportTheUsersValues) {
   });
 }
 
+// A drop list whose value is blank shows nothing (the toolkit would show its
+// first item while the value stays blank); new items keep what is chosen.
+TEST_F(QtInputTest, ADropListWithNothingChosenShowsNothing) {
+  constexpr WindowId kForm = 49;
+  Run([&] {
+    auto q = std::make_shared<EventQueue>();
+    WindowModel form = DemoForm();
+    for (Control& c : form.controls)
+      if (c.id == F::Unit) {
+        c.value.clear();
+        c.selected = 0;
+      }
+    Open(kForm, q, form);
+    ASSERT_TRUE(probe::AcceptsInput(kForm));
+    EXPECT_EQ(probe::Text(kForm, F::Unit), "");
+    Server().Send(SetProperty{kForm, F::Unit, Prop::Items, 0, std::vector<std::string>{"Meses", "Años"}});
+    EXPECT_EQ(probe::Text(kForm, F::Unit), "");
+    Server().Send(SetProperty{kForm, F::Unit, Prop::Value, 0, std::string("Años")});
+    EXPECT_EQ(probe::Text(kForm, F::Unit), "Años");
+    Server().Send(SetProperty{kForm, F::Unit, Prop::Items, 0, std::vector<std::string>{"Días", "Años"}});
+    EXPECT_EQ(probe::Text(kForm, F::Unit), "Años");
+  });
+}
+
 TEST_F(QtInputTest, ASpinBoxShowsAStoredValueOutsideItsRangeBlankUntilTheUserStepsOrTypes) {
   constexpr WindowId kForm = 48;
   Run([&] {
