@@ -644,10 +644,10 @@ statistics::ReportSettings Settings() {
     using statistics::Field;
     return std::vector<report::Column>{
         {label, 0, 600, "n_6b", ColumnValue(Field::Key), HAlign::Right, TotalKind::None, "", 0, HAlign::Left},
-        {"", 700, 3000, "s50", statistics::DescriptionValue()},
-        {kSales, 3800, 1150, "n-14.2", ColumnValue(Field::Amount), HAlign::Right, TotalKind::Sum, "Ventas"},
-        {kExpenses, 5050, 1150, "n-14.2", ColumnValue(Field::Expense), HAlign::Right, TotalKind::Sum, "Gastos"},
-        {kProfit, 6300, 1150, "n-14.2", ColumnValue(Field::Profit), HAlign::Right, TotalKind::Sum, "Utilidad"}};
+        {"", 650, 3150, "s50", statistics::DescriptionValue()},
+        {kSales, 3850, 1150, "n-14.2", ColumnValue(Field::Amount), HAlign::Right, TotalKind::Sum, "Ventas"},
+        {kExpenses, 5100, 1150, "n-14.2", ColumnValue(Field::Expense), HAlign::Right, TotalKind::Sum, "Gastos"},
+        {kProfit, 6350, 1150, "n-14.2", ColumnValue(Field::Profit), HAlign::Right, TotalKind::Sum, "Utilidad"}};
   };
   return settings;
 }
