@@ -138,9 +138,9 @@ void BM_Raw_Year(benchmark::State& state) {
   Data& d = data();
   const std::string s = d.schema;
   Raw trips(d, "SELECT KVL03912, * FROM " + s + "\"KVL03910\" WHERE KVL03915 = ?1");
-  Raw lines(d, "SELECT KVL03924, * FROM " + s + "\"KVL03920\" WHERE KVL03921 = ?1 AND KVL03922 = ?2");
-  Raw doc(d, "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801 = ?1 AND KVL02802 = ?2");
-  Raw trip(d, "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ?1 AND KVL03912 = ?2");
+  Raw lines(d, "SELECT KVL03924, * FROM " + s + "\"KVL03920\" WHERE KVL03921 = ?1 COLLATE KVL_NOCASE AND KVL03922 = ?2");
+  Raw doc(d, "SELECT * FROM " + s + "\"KVL02800\" WHERE KVL02801 = ?1 COLLATE KVL_NOCASE AND KVL02802 = ?2");
+  Raw trip(d, "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ?1 COLLATE KVL_NOCASE AND KVL03912 = ?2");
   Raw moves(d, "SELECT KVL03932, * FROM " + s + "\"KVL03930\" WHERE KVL03940 = ?1");
   Raw notes(d, "SELECT KVL03942, * FROM " + s + "\"KVL03940\" WHERE KVL03955 = ?1");
   long read = 0;
@@ -171,11 +171,11 @@ void BM_Raw_Clients(benchmark::State& state) {
   Data& d = data();
   const std::string s = d.schema;
   Raw clients(d, "SELECT KVL00101, * FROM " + s + "\"KVL00100\" ORDER BY KVL00101, KVL00101A");
-  Raw docs(d, "SELECT KVL02802, * FROM " + s + "\"KVL02800\" WHERE KVL02803 = ?1 AND KVL02803A = ''");
-  Raw line(d, "SELECT KVL03922, * FROM " + s + "\"KVL03920\" WHERE KVL03923 = ?1 AND KVL03924 = ?2");
-  Raw trip(d, "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ?1 AND KVL03912 = ?2");
-  Raw moves(d, "SELECT * FROM " + s + "\"KVL03930\" WHERE KVL03931 = ?1 AND KVL03932 = ?2");
-  Raw notes(d, "SELECT * FROM " + s + "\"KVL03940\" WHERE KVL03941 = ?1 AND KVL03942 = ?2");
+  Raw docs(d, "SELECT KVL02802, * FROM " + s + "\"KVL02800\" WHERE KVL02803 = ?1 AND KVL02803A = '' COLLATE KVL_NOCASE");
+  Raw line(d, "SELECT KVL03922, * FROM " + s + "\"KVL03920\" WHERE KVL03923 = ?1 COLLATE KVL_NOCASE AND KVL03924 = ?2");
+  Raw trip(d, "SELECT * FROM " + s + "\"KVL03910\" WHERE KVL03911 = ?1 COLLATE KVL_NOCASE AND KVL03912 = ?2");
+  Raw moves(d, "SELECT * FROM " + s + "\"KVL03930\" WHERE KVL03931 = ?1 COLLATE KVL_NOCASE AND KVL03932 = ?2");
+  Raw notes(d, "SELECT * FROM " + s + "\"KVL03940\" WHERE KVL03941 = ?1 COLLATE KVL_NOCASE AND KVL03942 = ?2");
   long read = 0;
   kvl::bench::Timed(state, "Raw_Clients", [&] {
     std::vector<long long> numbers;
