@@ -9,7 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -198,18 +197,4 @@ BENCHMARK(BM_Raw_Clients)->UseManualTime()->Iterations(1)->Unit(benchmark::kMill
 
 }  // namespace
 
-// "--long" asks for 1,000,000 trips; the other arguments are the library's.
-int main(int argc, char** argv) {
-  std::vector<char*> args;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--long") == 0)
-      wanted = 1000000;
-    else
-      args.push_back(argv[i]);
-  }
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return kvl::bench::RunWithLongMode(argc, argv, wanted, 1000000); }
