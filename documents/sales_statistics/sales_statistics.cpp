@@ -333,19 +333,12 @@ class SalesMember : public statistics::Member {
             }};
   }
 
+  // Clients without a number (an alphanumeric installation's) get row keys
+  // of their own, so no two share a row.
   void Clients(const Range& range, const statistics::EntityVisit& visit) {
-    struct Client {
-      ULONG number;
-      std::string alpha, name;
-      bool active;
-    };
-    std::vector<Client> clients;
-    statistics::ForEachRecord(*Access::KVL00100, KVL00100::PKCLAVE, [&] {
-      clients.push_back({CTE.KVL00101, std::string(CTE.KVL00101A.View()), text::Clipped(CTE.KVL00102.View()),
-                         CTE.KVL00120 == 0});
-    });
-    for (const Client& c : clients)
-      visit(Member(c.number, c.name, c.active, range, [&c, range](Entry& e) {
+    const std::vector<statistics::Party> clients = statistics::Clients();
+    for (const statistics::Party& c : clients)
+      visit(Member(c.key, c.name, c.active, range, [&c, range](Entry& e) {
         struct Doc {
           std::string type;
           ULONG folio;

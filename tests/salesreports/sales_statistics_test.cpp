@@ -333,6 +333,17 @@ TEST_F(SalesStatsTest, EachGroupingWithoutAMemberGivesItsMembersRows) {
             (std::vector<std::string>{"10 U-10 0.00 1000.00 -1000.00", "11 U-11 0.00 0.00 0.00"}));
 }
 
+// Clients keyed only by their alphanumeric key (number 0) each get a row of
+// their own, keyed after the highest number, instead of sharing one.
+TEST_F(SalesStatsTest, ClientsWithoutANumberGetRowsOfTheirOwn) {
+  Client(0, "ALFA", "Cliente Alfa");
+  Client(0, "BETA", "Cliente Beta");
+  EXPECT_EQ(Rows(Run("Mensual", "Cliente")),
+            (std::vector<std::string>{"5 Cliente Cinco 300.00 126.67 173.33", "6 Cliente Seis 0.00 0.00 0.00",
+                                      "8 Cliente Ocho 50.00 21.11 28.89", "9 Cliente Alfa 0.00 0.00 0.00",
+                                      "10 Cliente Beta 0.00 0.00 0.00"}));
+}
+
 TEST_F(SalesStatsTest, TheTitleNamesTheKindPeriodAndMember) {
   struct Case {
     const char* kind;
@@ -457,6 +468,49 @@ TEST_F(SalesStatsTest, AReportPrintsTheRowsOfItsStartThoughTheyAreBuiltAgain) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
+
+// The window as a user drives it: it opens on the sales month's sales
+// chart without a grouping; a client is typed by number or, where the
+// receivables settings say so, by its alphanumeric key; "Ninguna" disables
+// the parameter and its search again.
+class SalesStatsWindowTest : public SalesStatsTest {
+ protected:
+  void Drive(const char* keys) {
+    constexpr const char* kWindow = "Estadístico de Ventas";
+    GLO.VENFECHA = March(15);
+    StoreRow(Access::KVL01000, [keys] { CCAR.KVL01001 = keys; });
+    const bool numeric = std::string(keys) == "Numérica";
+    // A client as the installation keys it: by number, or by key alone.
+    if (numeric)
+      Client(9, "", "Cliente Nueve");
+    else
+      Client(0, "ALFA", "Cliente Alfa");
+    ui::START(ParametrosEstaVentas);
+    ASSERT_TRUE(server->WaitWindow(kWindow));
+    ASSERT_TRUE(server->Settle());
+    EXPECT_EQ(Shown(kWindow, "LOC:MESES"), "Marzo");
+    EXPECT_EQ(Shown(kWindow, "LOC:TIPO"), "Ventas");
+    EXPECT_EQ(Shown(kWindow, "LOC:SELECCION"), "Ninguna");
+    EXPECT_TRUE(server->State(kWindow, "LOC:PARAMETRO")->disabled);
+    EXPECT_TRUE(server->State(kWindow, "?BuscaParametro")->disabled);
+    ASSERT_TRUE(server->PickEntry(kWindow, "LOC:SELECCION", "Cliente").ok);
+    EXPECT_FALSE(server->State(kWindow, "?BuscaParametro")->disabled);
+    EXPECT_EQ(ui::LocateControl(*server->Snapshot(kWindow), "?BuscaParametro")->tip, "Busca Cliente");
+    EXPECT_EQ(server->State(kWindow, "LOC:PARAMETRO")->hidden, !numeric);
+    EXPECT_EQ(server->State(kWindow, "LOC:APARAMETRO")->hidden, numeric);
+    ASSERT_TRUE(server->Type(kWindow, numeric ? "LOC:PARAMETRO" : "LOC:APARAMETRO", numeric ? "9" : "ALFA").ok);
+    EXPECT_EQ(Shown(kWindow, "LOC:TXTPARAMETRO"), numeric ? "Cliente Nueve" : "Cliente Alfa");
+    ASSERT_TRUE(server->PickEntry(kWindow, "LOC:SELECCION", "Ninguna").ok);
+    EXPECT_EQ(Shown(kWindow, "LOC:TXTPARAMETRO"), "");
+    EXPECT_TRUE(server->State(kWindow, "LOC:PARAMETRO")->disabled);
+    EXPECT_TRUE(server->State(kWindow, "?BuscaParametro")->disabled);
+    ASSERT_TRUE(server->Press(kWindow, "Cierra").ok);
+    ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
+  }
+};
+
+TEST_F(SalesStatsWindowTest, TheClientIsTypedByNumberWhereTheSettingsSayNumeric) { Drive("Numérica"); }
+TEST_F(SalesStatsWindowTest, TheClientIsTypedByItsKeyWhereTheSettingsSayAlphanumeric) { Drive("Alfanumérica"); }
 
 }  // namespace
 }  // namespace kvl::test
