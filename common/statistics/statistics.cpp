@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
@@ -269,6 +270,30 @@ report::Getter ColumnValue(Field f) {
 
 report::Getter DescriptionValue() {
   return Of([](const Row& r) { return std::string(text::Clip(r.QDESCRIP.View())); });
+}
+
+report::Units BuildPage(report::ReportEngine& report, const Statistics& s, const PageLayout& l) {
+  using report::Control;
+  using report::HAlign;
+  report.SetPage(report::kLetter, l.orientation);
+  report.SetFont(l.body);
+  const report::Units headerH = l.boxY + l.boxH + 40;
+  report.SetBody({500, 300 + headerH, l.width, l.footerY - 300 - headerH});
+  report::Band& header = report.PageHeader();
+  header.SetAt({500, 300, l.width, headerH});
+  header.SetFont(l.heading);
+  header.Add(Control::Str({0, 0, l.width, 200}, report::Fixed(text::Clipped(GLO.NOMBRE.View())), "s60", HAlign::Centre))
+      .Named("Company");
+  header.Add(Control::Str({0, 240, l.width, 180}, report::Fixed(text::Clipped(s.ENCAB.View())), "s100", HAlign::Centre))
+      .Named("Title");
+  Control logo = Control::Img({l.width - l.logo, 0, l.logo, l.logo}, report::Fixed(text::Clipped(GLO.LOGO.View())));
+  logo.fitInto = report::Size{l.logo, l.logo};
+  header.Add(std::move(logo)).Named("Logo");
+  header.Add(Control::Frame({0, l.boxY, l.width, l.boxH}));
+  report::Band& footer = report.PageFooter();
+  footer.SetAt({500, l.footerY, l.width, 400});
+  if (l.footer) l.footer(footer);
+  return l.width;
 }
 
 report::Band& BuildReport(report::Report<Row>& report, const Statistics& s, const ReportSettings& settings) {

@@ -187,6 +187,21 @@ struct ReportSettings {
   report::Units rule = 8400;  // the width of the rule over the totals
   report::Rect count{2600, 60, 600, 150};  // where the count of lines prints
 };
+// A report page of the statistics: the company and the title centred over
+// the captions' box, the logo at the right fitted into its square, the
+// member's footer.
+struct PageLayout {
+  report::Orientation orientation = report::Orientation::Landscape;
+  report::Units width = 10000;   // of the body, from 500 in
+  report::Units footerY = 7800;  // where the page footer starts
+  report::Units boxY = 520, boxH = 230;  // the captions' box, in the header
+  report::Units logo = 750;
+  report::Font body, heading;
+  std::function<void(report::Band&)> footer;  // fills the placed footer
+};
+// Lays the page out and returns the body's width.
+report::Units BuildPage(report::ReportEngine& report, const Statistics& s, const PageLayout& layout);
+
 // The getter of a row's value for a report column.
 report::Getter ColumnValue(Field f);
 // The getter of a row's description.

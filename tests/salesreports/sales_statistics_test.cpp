@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "documents/sales_statistics/sales_statistics.h"
@@ -447,25 +446,12 @@ TEST_F(SalesStatsTest, TheReportPrintsTheRowsWithTheCountAndTotals) {
 TEST_F(SalesStatsTest, AReportPrintsTheRowsOfItsStartThoughTheyAreBuiltAgain) {
   Statistics s = Run("Mensual", "Ruta");
   salesstats::StartReport(s);
-  ASSERT_TRUE(server->WaitWindow("Preliminar"));
   s = Run("Mensual", "Ruta", 0, "", "Gastos", "Abril");
   s.QVENTAS.Add(MakeRow(99, "77.77", "0"));
-  ASSERT_TRUE(server->Press("Preliminar", "&No").ok);
-  std::vector<std::string> texts;
-  for (int i = 0; i < 500 && texts.empty(); ++i) {
-    {
-      std::lock_guard l(printed.lock);
-      if (!printed.jobs.empty())
-        for (const report::Page& p : printed.jobs.back())
-          for (const std::string& t : p.Texts()) texts.emplace_back(text::Clip(text::TrimLeft(t)));
-    }
-    if (texts.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::vector<std::string> texts = PrintListReport(*server, printed, "", "Preliminar", "");
   EXPECT_TRUE(Has(texts, "Ventas de Marzo de 2009 por Ruta"));
   EXPECT_TRUE(Has(texts, "Norte"));
   EXPECT_FALSE(Has(texts, "77.77"));
-  for (int i = 0; i < 500 && server->IsOpen("Printing Report"); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
 }
 
