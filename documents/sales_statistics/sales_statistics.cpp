@@ -257,11 +257,11 @@ class SalesMember : public statistics::Member {
   }
 
   // The document just read (MDOC) against the client or collaborator given;
-  // a client given by its alphanumeric key compares that key too.
+  // a client given by its alphanumeric key is compared by both its keys.
   static bool DocumentPasses(const Parameters& p, Grouping g) {
     if (g == Grouping::Collaborator) return MDOC.KVL02809 == p.key;
     if (g != Grouping::Client) return true;
-    if (p.key != 0 && MDOC.KVL02803 != p.key) return false;
+    if (MDOC.KVL02803 != p.key) return false;
     const std::string_view alpha = text::Clip(p.alphaKey);
     return alpha.empty() || text::Clip(MDOC.KVL02803A.View()) == alpha;
   }

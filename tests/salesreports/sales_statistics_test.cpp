@@ -277,7 +277,10 @@ TEST_F(SalesStatsTest, AMemberGivenFiltersTheTripsLinesDocumentsAndCosts) {
       // The shipment line and the line without a document are no client's to
       // leave out; costs without a trip count whole.
       {"Cliente", 5, "", "400.00 185.89"},
-      {"Cliente", 0, "C5", "400.00 185.89"},  // by the alphanumeric key
+      // By both keys: the key alone names none of these documents (their
+      // numbers are not 0); with its number, client 5's.
+      {"Cliente", 0, "C5", "100.00 59.22"},
+      {"Cliente", 5, "C5", "400.00 185.89"},
       {"Cliente", 8, "", "150.00 112.55"},
       {"Colaborador", 50, "", "400.00 185.89"},
       {"Unidad", 10, "", "450.00 222.22"},
