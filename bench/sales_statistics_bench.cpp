@@ -4,8 +4,10 @@
 // through the date keys, each trip's lines and each line's document by key)
 // and the client breakdown (each client's documents, each document's line,
 // trip and the trip's movements and notes by key); against the same keyed
-// reads made raw on SQLite. 100,000 trips by default; "--long" (or
-// KAVREL_BENCH_ROWS) for 1,000,000. The ratios are printed at the end.
+// reads made raw on SQLite, in a read transaction a day or a client as the
+// statistics hold one read lock a day or a member. 100,000 trips by
+// default; "--long" (or KAVREL_BENCH_ROWS) for 1,000,000. The ratios are
+// printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -145,6 +147,7 @@ void BM_Raw_Year(benchmark::State& state) {
   long read = 0;
   kvl::bench::Timed(state, "Raw_Year", [&] {
     for (long day = d.first; day < d.first + 365; ++day) {
+      d.Exec("BEGIN");  // one read transaction a day, as the statistics hold one read lock
       std::vector<long long> ids;
       trips.Read({}, {day}, [&](sqlite3_stmt* st) { ids.push_back(sqlite3_column_int64(st, 0)); });
       const auto linesOf = [&](long long id) {
@@ -159,6 +162,7 @@ void BM_Raw_Year(benchmark::State& state) {
         for (long long id : of)
           if (trip.Read({"MTY"}, {id}, kNothing) > 0) linesOf(id);
       }
+      d.Exec("COMMIT");
     }
   });
   benchmark::DoNotOptimize(read);
@@ -180,6 +184,7 @@ void BM_Raw_Clients(benchmark::State& state) {
     std::vector<long long> numbers;
     clients.Read({}, {}, [&](sqlite3_stmt* st) { numbers.push_back(sqlite3_column_int64(st, 0)); });
     for (long long c : numbers) {
+      d.Exec("BEGIN");  // one read transaction a client, as the statistics hold one read lock
       std::vector<long long> folios;
       docs.Read({}, {c}, [&](sqlite3_stmt* st) { folios.push_back(sqlite3_column_int64(st, 0)); });
       for (long long f : folios) {
@@ -188,6 +193,7 @@ void BM_Raw_Clients(benchmark::State& state) {
         if (tripId < 0 || trip.Read({"MTY"}, {tripId}, kNothing) == 0) continue;
         read += moves.Read({"MTY"}, {tripId}, kNothing) + notes.Read({"MTY"}, {tripId}, kNothing);
       }
+      d.Exec("COMMIT");
     }
   });
   benchmark::DoNotOptimize(read);

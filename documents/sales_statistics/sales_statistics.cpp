@@ -150,6 +150,17 @@ Number Share(const Number& amount, const Number& weight, const Number& freight) 
 
 bool InRange(LONG date, const Range& r) { return date >= r.from && date <= r.to; }
 
+// Runs work under one read lock of the tables the statistics read, so its
+// many keyed reads do not each take and drop their own.
+void Together(const std::function<void()>& work) {
+  ReadPages({&*Access::KVL03910, &*Access::KVL03920, &*Access::KVL02800, &*Access::KVL03930, &*Access::KVL03940,
+             &*Access::KVL03960, &*Access::KVL03210, &*Access::KVL03310},
+            1, [&] {
+              work();
+              return 0;
+            });
+}
+
 class SalesMember : public statistics::Member {
  public:
   explicit SalesMember(std::string kind) : kind_(std::move(kind)) {}
@@ -195,22 +206,24 @@ class SalesMember : public statistics::Member {
     const Grouping g = GroupingOf(p.selection);
     Entry e;
     e.date = day;
-    // The trips that left that day: their lines' freight and fees.
-    for (const Trip& t : TripsBy(KVL03910::AKFSALIDA, [day] { TVIA.KVL03915 = day; })) {
-      if (!TripPasses(p, g, t)) continue;
-      for (const Line& l : LinesOfTrip(t.office, t.number)) {
-        if (!LinePasses(p, g, l)) continue;
-        if (Fetch(KVL02800::PKDOCUMENTO, {l.docType, l.folio}) && !DocumentPasses(p, g)) continue;
-        e.amount = e.amount + l.freight;
-        e.expense = e.expense + l.fee;
+    Together([&] {
+      // The trips that left that day: their lines' freight and fees.
+      for (const Trip& t : TripsBy(KVL03910::AKFSALIDA, [day] { TVIA.KVL03915 = day; })) {
+        if (!TripPasses(p, g, t)) continue;
+        for (const Line& l : LinesOfTrip(t.office, t.number)) {
+          if (!LinePasses(p, g, l)) continue;
+          if (Fetch(KVL02800::PKDOCUMENTO, {l.docType, l.folio}) && !DocumentPasses(p, g)) continue;
+          e.amount = e.amount + l.freight;
+          e.expense = e.expense + l.fee;
+        }
       }
-    }
-    // The day's trip movements and fuel notes.
-    const ULONG date = static_cast<ULONG>(day);
-    for (const Cost& c : MovementsBy(KVL03930::AKFOPERACION, 1, [date] { MVIA.KVL03940 = date; }))
-      e.expense = e.expense + CostOnDay(p, g, c);
-    for (const Cost& c : NotesBy(KVL03940::AKFOPERACION, 1, [date] { CVIA.KVL03955 = date; }))
-      e.expense = e.expense + CostOnDay(p, g, c);
+      // The day's trip movements and fuel notes.
+      const ULONG date = static_cast<ULONG>(day);
+      for (const Cost& c : MovementsBy(KVL03930::AKFOPERACION, 1, [date] { MVIA.KVL03940 = date; }))
+        e.expense = e.expense + CostOnDay(p, g, c);
+      for (const Cost& c : NotesBy(KVL03940::AKFOPERACION, 1, [date] { CVIA.KVL03955 = date; }))
+        e.expense = e.expense + CostOnDay(p, g, c);
+    });
     visit(e);
   }
 
@@ -328,7 +341,7 @@ class SalesMember : public statistics::Member {
     return {key, std::move(description), keepEmpty, [from = range.from, sums = std::move(sums)](const Visit& v) {
               Entry e;
               e.date = from;
-              sums(e);
+              Together([&] { sums(e); });
               v(e);
             }};
   }
