@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -78,5 +79,22 @@ struct Ratios {
     }
   }
 };
+
+// A bench program's main with a long mode: "--long" sets rows to longRows
+// before the benchmarks run; the other arguments are the library's.
+inline int RunWithLongMode(int argc, char** argv, int& rows, int longRows) {
+  std::vector<char*> args;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--long") == 0)
+      rows = longRows;
+    else
+      args.push_back(argv[i]);
+  }
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 }  // namespace kvl::bench

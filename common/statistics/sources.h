@@ -1,5 +1,5 @@
 // What the statistics members read alike: every record of a table a page at
-// a time, and the suppliers with the row key each gets.
+// a time, and the suppliers or clients with the row key each gets.
 //
 // Namespace kvl::statistics.
 #pragma once
@@ -17,15 +17,19 @@ namespace kvl::statistics {
 // the table's buffer. Nothing when the table cannot be used.
 void ForEachRecord(FileManager& file, const storage::KeyDesc& key, const std::function<void()>& each);
 
-// A supplier as a statistics row names it.
-struct Supplier {
+// A supplier or client as a statistics row names it.
+struct Party {
   ULONG key = 0;     // its row's key
   ULONG number = 0;  // as stored
   std::string alpha, name;
+  bool active = true;  // a client without a drop date
 };
+using Supplier = Party;
 // The suppliers in key order. A supplier without a number (an alphanumeric
 // installation's) gets a row key of its own after the highest number, so no
 // two suppliers share a row.
-std::vector<Supplier> Suppliers();
+std::vector<Party> Suppliers();
+// The clients in key order, keyed alike.
+std::vector<Party> Clients();
 
 }  // namespace kvl::statistics

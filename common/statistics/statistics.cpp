@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <unordered_map>
 
+#include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
@@ -30,10 +31,11 @@ class Rows {
     return rows_.back();
   }
 
-  void Add(Row& r, const Number& amount, const Number& count, const Number& quantity) const {
-    r.QIMPORTE = Number(r.QIMPORTE) + amount;
-    r.QGASTOS = (Number(r.QGASTOS) + count).ToInteger<LONG>();
-    r.QREFAC = Number(r.QREFAC) + quantity;
+  void Add(Row& r, const Entry& sums) const {
+    r.QIMPORTE = Number(r.QIMPORTE) + sums.amount;
+    r.QGASTOS = (Number(r.QGASTOS) + sums.count).ToInteger<LONG>();
+    r.QREFAC = Number(r.QREFAC) + sums.quantity;
+    r.QCOSTO = Number(r.QCOSTO) + sums.expense;
     member_.Derive(r);
   }
 
@@ -51,12 +53,12 @@ class Rows {
 };
 
 // The sums of one day or one entity, exact: quantities keep their places.
-struct Sums {
-  Number amount, count, quantity;
+struct Sums : Entry {
   void Add(const Entry& e) {
     amount = amount + e.amount;
     count = count + e.count;
     quantity = quantity + e.quantity;
+    expense = expense + e.expense;
   }
 };
 
@@ -131,7 +133,7 @@ std::string Title(const std::string& base, const Parameters& p, const std::strin
   const std::string selection(text::Clip(p.selection));
   if (!description.empty())
     t += ", " + prefix + description;
-  else
+  else if (selection != kNoGrouping)
     t += " por " + selection;
   return std::string(text::Truncate(t, 80));
 }
@@ -152,16 +154,16 @@ void Build(Member& member, const Parameters& p, Statistics& s) {
   if (period == Period::None) {
     member.All(p, [&](const Entry& e) {
       const ULONG year = static_cast<ULONG>(std::max(Year(e.date), 0));
-      rows.Add(rows.Of(year, std::to_string(year)), e.amount, e.count, e.quantity);
+      rows.Add(rows.Of(year, std::to_string(year)), e);
     });
-  } else if (p.EntityGiven()) {
+  } else if (member.TimeSeries(p)) {
     for (LONG day = range.from; day != 0 && day <= range.to; ++day) {
       Sums sums;
       member.OnDay(p, day, [&](const Entry& e) { sums.Add(e); });
       const bool monthly = period == Period::Monthly;
       const ULONG key = static_cast<ULONG>(monthly ? Day(day) : Month(day));
       Row& r = rows.Of(key, monthly ? DayDescription(day) : std::string(kMonths[Month(day) - 1]));
-      rows.Add(r, sums.amount, sums.count, sums.quantity);
+      rows.Add(r, sums);
     }
   } else {
     label = member.EntityLabel(p);
@@ -171,8 +173,8 @@ void Build(Member& member, const Parameters& p, Statistics& s) {
         entity.entries([&](const Entry& e) {
           if (e.date >= range.from && e.date <= range.to) sums.Add(e);
         });
-      if (!entity.keepEmpty && sums.amount.IsZero() && sums.count.IsZero()) return;
-      rows.Add(rows.Of(entity.key, entity.description), sums.amount, sums.count, sums.quantity);
+      if (!entity.keepEmpty && sums.amount.IsZero() && sums.count.IsZero() && sums.expense.IsZero()) return;
+      rows.Add(rows.Of(entity.key, entity.description), sums);
     });
   }
   rows.Finish();
@@ -187,6 +189,7 @@ Number ValueOf(const Row& r, Field f) {
     case Field::Quantity: return r.QREFAC;
     case Field::Derived: return r.QMDEO;
     case Field::Profit: return r.QUTILIDAD;
+    case Field::Expense: return r.QCOSTO;
   }
   return Number(0);
 }
@@ -225,7 +228,10 @@ void DrawChart(report::GraphClass& graph, const Statistics& s, const Chart& char
   graph.yAxis.grid = true;
   std::vector<std::size_t> ids;
   for (const Series& x : chart.series) ids.push_back(graph.GraphAdd(x.name, x.colour));
-  for (const Row& r : Sorted(s.QVENTAS, chart.order)) {
+  std::vector<Row> rows = Sorted(s.QVENTAS, chart.order);
+  if (chart.keyCategories)
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.QFECHA < b.QFECHA; });
+  for (const Row& r : rows) {
     const std::size_t cluster = graph.ClusterAdd(std::to_string(r.QFECHA));
     for (std::size_t k = 0; k < chart.series.size(); ++k) graph.NodeAdd(ids[k], cluster, chart.series[k].value(r));
   }
@@ -256,6 +262,7 @@ report::Getter ColumnValue(Field f) {
     case Field::Count: return Of([](const Row& r) { return r.QGASTOS; });
     case Field::Quantity: return Of([](const Row& r) { return r.QREFAC; });
     case Field::Derived: return Of([](const Row& r) { return r.QMDEO; });
+    case Field::Expense: return Of([](const Row& r) { return r.QCOSTO; });
     case Field::Profit: break;
   }
   return Of([](const Row& r) { return r.QUTILIDAD; });
@@ -263,6 +270,30 @@ report::Getter ColumnValue(Field f) {
 
 report::Getter DescriptionValue() {
   return Of([](const Row& r) { return std::string(text::Clip(r.QDESCRIP.View())); });
+}
+
+report::Units BuildPage(report::ReportEngine& report, const Statistics& s, const PageLayout& l) {
+  using report::Control;
+  using report::HAlign;
+  report.SetPage(report::kLetter, l.orientation);
+  report.SetFont(l.body);
+  const report::Units headerH = l.boxY + l.boxH + 40;
+  report.SetBody({500, 300 + headerH, l.width, l.footerY - 300 - headerH});
+  report::Band& header = report.PageHeader();
+  header.SetAt({500, 300, l.width, headerH});
+  header.SetFont(l.heading);
+  header.Add(Control::Str({0, 0, l.width, 200}, report::Fixed(text::Clipped(GLO.NOMBRE.View())), "s60", HAlign::Centre))
+      .Named("Company");
+  header.Add(Control::Str({0, 240, l.width, 180}, report::Fixed(text::Clipped(s.ENCAB.View())), "s100", HAlign::Centre))
+      .Named("Title");
+  Control logo = Control::Img({l.width - l.logo, 0, l.logo, l.logo}, report::Fixed(text::Clipped(GLO.LOGO.View())));
+  logo.fitInto = report::Size{l.logo, l.logo};
+  header.Add(std::move(logo)).Named("Logo");
+  header.Add(Control::Frame({0, l.boxY, l.width, l.boxH}));
+  report::Band& footer = report.PageFooter();
+  footer.SetAt({500, l.footerY, l.width, 400});
+  if (l.footer) l.footer(footer);
+  return l.width;
 }
 
 report::Band& BuildReport(report::Report<Row>& report, const Statistics& s, const ReportSettings& settings) {

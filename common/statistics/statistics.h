@@ -33,6 +33,8 @@ inline constexpr const char* kMonths[12] = {"Enero",  "Febrero", "Marzo",      "
                                             "Julio",  "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 inline constexpr const char* kWeekdays[7] = {"Domingo", "Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado"};
 inline constexpr const char* kNone = "Ninguno";
+// The selection without a grouping: a time series of every entry.
+inline constexpr const char* kNoGrouping = "Ninguna";
 inline constexpr const char* kMonthly = "Mensual";
 inline constexpr const char* kYearly = "Anual";
 
@@ -45,6 +47,7 @@ struct Row {
   Decimal<11, 3> QREFAC;       // the quantity: litres, parts
   Decimal<11, 4> QMDEO;        // derived by the member: yield, labour
   Decimal<11, 2> QUTILIDAD;    // profit (members that have one)
+  Decimal<11, 2> QCOSTO;       // expenses (members that have them)
 };
 
 // The rows of a run with its title and grouping label.
@@ -78,10 +81,10 @@ struct Range {
 Range RangeOf(const Parameters& p);
 
 // What one entry adds to its row: amount to QIMPORTE, count to QGASTOS,
-// quantity to QREFAC.
+// quantity to QREFAC, expense to QCOSTO.
 struct Entry {
   LONG date = 0;
-  Number amount, count, quantity;
+  Number amount, count, quantity, expense;
 };
 using Visit = std::function<void(const Entry&)>;
 
@@ -113,10 +116,14 @@ class Member {
   virtual void OnDay(const Parameters& p, LONG day, const Visit& visit) = 0;
   // The entities of the selection, in their order.
   virtual void Entities(const Parameters& p, const EntityVisit& visit) = 0;
+  // Whether a monthly or yearly run is a series of days or months (else one
+  // row per entity of the selection): when an entity is given.
+  virtual bool TimeSeries(const Parameters& p) const { return p.EntityGiven(); }
 };
 
 // The title (up to 80 characters) and grouping label of a run; prefix
-// stands before the entity's description.
+// stands before the entity's description. The selection "Ninguna" adds no
+// grouping.
 std::string Title(const std::string& base, const Parameters& p, const std::string& prefix);
 // With "Unidad " before a unit's description.
 std::string Title(const std::string& base, const Parameters& p);
@@ -128,7 +135,7 @@ std::string DayDescription(LONG date);
 void Build(Member& member, const Parameters& p, Statistics& s);
 
 // A figure of a row, for sorting.
-enum class Field { Key, Amount, Count, Quantity, Derived, Profit };
+enum class Field { Key, Amount, Count, Quantity, Derived, Profit, Expense };
 Number ValueOf(const Row& r, Field f);
 struct SortKey {
   Field field;
@@ -155,6 +162,8 @@ struct Chart {
   std::string valueTitle;
   std::string valuePicture;  // of the value axis' labels (blank: plain)
   NodeTip tip = NodeTip::Value;
+  // The categories sorted by key once the series are filled in order.
+  bool keyCategories = false;
 };
 
 // The chart's settings (title, axes, 3D bars, grid, legend) and one cluster
@@ -178,6 +187,21 @@ struct ReportSettings {
   report::Units rule = 8400;  // the width of the rule over the totals
   report::Rect count{2600, 60, 600, 150};  // where the count of lines prints
 };
+// A report page of the statistics: the company and the title centred over
+// the captions' box, the logo at the right fitted into its square, the
+// member's footer.
+struct PageLayout {
+  report::Orientation orientation = report::Orientation::Landscape;
+  report::Units width = 10000;   // of the body, from 500 in
+  report::Units footerY = 7800;  // where the page footer starts
+  report::Units boxY = 520, boxH = 230;  // the captions' box, in the header
+  report::Units logo = 750;
+  report::Font body, heading;
+  std::function<void(report::Band&)> footer;  // fills the placed footer
+};
+// Lays the page out and returns the body's width.
+report::Units BuildPage(report::ReportEngine& report, const Statistics& s, const PageLayout& layout);
+
 // The getter of a row's value for a report column.
 report::Getter ColumnValue(Field f);
 // The getter of a row's description.

@@ -13,6 +13,7 @@
 #include "runtime/core/text.h"
 #include "runtime/report/chart_area.h"
 #include "runtime/ui/declare.h"
+#include "tables/receivables.h"
 #include "tables/suppliers.h"
 #include "tables/warehouse_movements.h"
 
@@ -85,7 +86,7 @@ ui::Control ControlOf(const PanelControl& c, const WindowDeclaration& decl,
       break;
     }
     case Role::Period:
-      control = d::DropList(kPeriod, "LOC:PERIODO", {kNone, kMonthly, kYearly});
+      control = d::DropList(kPeriod, "LOC:PERIODO", decl.periods);
       break;
     case Role::Kind:
       control = d::DropList(kKind, "LOC:TIPO", decl.kinds);
@@ -168,7 +169,7 @@ struct StatisticsWindow : WindowManager {
   ULONG parametro = 0;
   Str<6> aparametro;
   Str<50> txtparametro;
-  bool numericSuppliers = true;
+  bool numericKeys = true;  // of the suppliers or clients chosen
 
   Statistics stats;
   DrawnChart chart;
@@ -184,8 +185,9 @@ struct StatisticsWindow : WindowManager {
     anio = IsValidDate(sales) ? static_cast<ULONG>(Year(sales)) : 0;
     seleccion = selections.empty() ? std::string() : selections.front().name;
     ClearParameter();
-    tipo = decl.kinds.empty() ? std::string() : decl.kinds.front();
+    tipo = !decl.firstKind.empty() ? decl.firstKind : decl.kinds.empty() ? std::string() : decl.kinds.front();
     ShowNumeric(true);
+    if (PickOf() == Pick::Nothing) NothingToPick();
     chart.redraw = [this] { Redraw(); };
     area.Init(*Win, kChart, chart, 2.0, 2.0, 2.0, 2.0);
     BuildStatistics();
@@ -200,13 +202,32 @@ struct StatisticsWindow : WindowManager {
 
   std::string Selection() const { return std::string(text::Clip(seleccion.View())); }
 
-  // The catalog of the selection; blank for the suppliers.
-  std::string Label() const {
+  const SelectionChoice* Choice() const {
     for (const SelectionChoice& c : selections)
-      if (c.name == Selection()) return c.label;
-    return selections.empty() ? std::string() : selections.front().label;
+      if (c.name == Selection()) return &c;
+    return selections.empty() ? nullptr : &selections.front();
   }
-  bool Suppliers() const { return Label().empty(); }
+  // The catalog of the selection; blank for the suppliers.
+  std::string Label() const { return Choice() ? Choice()->label : std::string(); }
+  Pick PickOf() const { return Choice() ? Choice()->pick : Pick::Label; }
+  // The entities are suppliers or clients: a number or an alphanumeric key.
+  bool Parties() const { return PickOf() == Pick::Clients || (PickOf() == Pick::Label && Label().empty()); }
+
+  std::string Validate(ULONG number, std::string_view key) const {
+    if (PickOf() == Pick::Clients) return ValidaCliente(number, key);
+    return ValidaProveedor(static_cast<LONG>(number), key);
+  }
+  std::string PartyName() const {
+    if (PickOf() == Pick::Clients) return text::Clipped(BuscaCliente(parametro, aparametro.View()));
+    return text::Clipped(BuscaProveedor(static_cast<LONG>(parametro), aparametro.View()));
+  }
+
+  // No entity to choose: the parameter shown but disabled, no search.
+  void NothingToPick() {
+    ShowNumeric(true);
+    Win->Disable(kParameter);
+    Win->Disable(kFind);
+  }
 
   void ShowNumeric(bool numeric) {
     Win->Set(kParameter, ui::Prop::Hide, !numeric);
@@ -229,21 +250,24 @@ struct StatisticsWindow : WindowManager {
 
   void SelectionTaken() {
     ClearParameter();
-    if (Suppliers()) numericSuppliers = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
-    ShowNumeric(!(Suppliers() && !numericSuppliers));
+    if (PickOf() == Pick::Nothing) {
+      NothingToPick();
+      return;
+    }
+    if (PickOf() == Pick::Clients)
+      numericKeys = catalog::KeysByNumber(Access::KVL01000, KVL01000::F::KVL01001);
+    else if (Parties())
+      numericKeys = catalog::KeysByNumber(Access::KVL06000, KVL06000::F::KVL06001);
+    ShowNumeric(!(Parties() && !numericKeys));
     Win->Enable(kFind);
     Win->Set(kFind, ui::Prop::Tip, "Busca " + Selection());
   }
 
-  std::string SupplierName() const {
-    return text::Clipped(BuscaProveedor(static_cast<LONG>(parametro), aparametro.View()));
-  }
-
   void ParameterTaken() {
-    if (Suppliers()) {
-      // The supplier typed is kept when it exists; otherwise the picker chooses.
-      if (parametro != 0) parametro = KeyNumber(ValidaProveedor(static_cast<LONG>(parametro), ""));
-      txtparametro = parametro != 0 ? SupplierName() : std::string();
+    if (Parties()) {
+      // The party typed is kept when it exists; otherwise the picker chooses.
+      if (parametro != 0) parametro = KeyNumber(Validate(parametro, ""));
+      txtparametro = parametro != 0 ? PartyName() : std::string();
       return;
     }
     const std::string label = Label();
@@ -253,22 +277,22 @@ struct StatisticsWindow : WindowManager {
 
   void AlphaParameterTaken() {
     if (!decl.alphaKeyLookedUp) return;
-    if (!text::Clip(aparametro.View()).empty()) aparametro = text::Clipped(ValidaProveedor(0, aparametro.View()));
-    txtparametro = !text::Clip(aparametro.View()).empty() ? SupplierName() : std::string();
+    if (!text::Clip(aparametro.View()).empty()) aparametro = text::Clipped(Validate(0, aparametro.View()));
+    txtparametro = !text::Clip(aparametro.View()).empty() ? PartyName() : std::string();
   }
 
   void FindTaken() {
     Win->Update();
-    if (Suppliers()) {
-      // The supplier picked is kept by number or, where suppliers have
+    if (Parties()) {
+      // The party picked is kept by number or, where parties have
       // alphanumeric keys, by its key: either way it names the statistics.
-      const std::string picked = text::Clipped(ValidaProveedor(0, ""));
-      if (numericSuppliers)
+      const std::string picked = text::Clipped(Validate(0, ""));
+      if (numericKeys)
         parametro = KeyNumber(picked);
       else
         aparametro = picked;
       const bool any = parametro != 0 || !text::Clip(aparametro.View()).empty();
-      txtparametro = any ? SupplierName() : std::string();
+      txtparametro = any ? PartyName() : std::string();
       return;
     }
     const std::string label = Label();
@@ -294,7 +318,7 @@ struct StatisticsWindow : WindowManager {
     Win->Set(0, ui::Prop::Cursor, std::int64_t{1});
     const Chosen c = Taken();
     decl.build(c, stats);
-    shownChart = c.chart;
+    shownChart = decl.chartByKind ? c.kind : c.chart;
     if (!decl.list.empty()) {
       std::vector<ui::ListRow> rows;
       for (std::size_t i = 1; i <= stats.QVENTAS.Records(); ++i) {

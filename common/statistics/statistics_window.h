@@ -37,11 +37,18 @@ struct PanelControl {
   std::string tip;  // blank: none
 };
 
-// A choice of "Selección:" and the catalog its entities come from (blank:
-// the suppliers, looked up by number or by key as the supplier settings say).
+// Where the entities of a choice of "Selección:" are looked up.
+enum class Pick {
+  Label,    // the catalog of the label; blank: the suppliers, by number or by key as their settings say
+  Clients,  // the clients, by number or by key as the receivables settings say
+  Nothing,  // no entity: the parameter and its search stay disabled
+};
+
+// A choice of "Selección:" and the catalog its entities come from.
 struct SelectionChoice {
   std::string name;
   std::string label;
+  Pick pick = Pick::Label;
 };
 
 // One column of the list of rows.
@@ -61,7 +68,10 @@ struct WindowDeclaration {
   std::string procedure, title;
   int width = 440, height = 300;
   std::vector<PanelControl> panel;
-  std::vector<std::string> kinds;                             // the first at opening
+  std::vector<std::string> periods{kNone, kMonthly, kYearly};  // of "Periodo:"
+  std::vector<std::string> kinds;                             // the first at opening unless firstKind
+  std::string firstKind;                                      // the kind at opening (blank: the first)
+  bool chartByKind = false;                                   // the kind chosen picks the chart
   std::function<std::vector<SelectionChoice>()> selections;  // read at opening; the first at opening
   std::vector<Chart> charts;                                 // the first at opening
   Place chartAt;
@@ -77,6 +87,7 @@ struct WindowDeclaration {
 };
 
 // The chart of a choice (the first when none matches).
+// With chartByKind the window shows the chart whose choice is the kind.
 const Chart& ChartOf(const WindowDeclaration& d, const std::string& choice);
 
 // Opens the window and runs it until it closes.

@@ -358,26 +358,16 @@ const report::ReportProcedure kReport{kReportName, [] { return KvlManLoad().Glob
 // the run's footer.
 Units Page(report::ReportEngine& report, const statistics::Statistics& s) {
   using maintenance::Trebuchet;
-  using report::HAlign;
-  report.SetPage(report::kLetter, report::Orientation::Landscape);
-  report.SetFont(Trebuchet(8));
-  const Units headerH = kBoxY + kBoxH + 40;
-  report.SetBody({500, 300 + headerH, kWidth, kFooterY - 300 - headerH});
-  report::Band& header = report.PageHeader();
-  header.SetAt({500, 300, kWidth, headerH});
-  header.SetFont(Trebuchet(9, true));
-  header.Add(Control::Str({0, 0, kWidth, 200}, report::Fixed(text::Clipped(GLO.NOMBRE.View())), "s60", HAlign::Centre))
-      .Named("Company");
-  header.Add(Control::Str({0, 240, kWidth, 180}, report::Fixed(text::Clipped(s.ENCAB.View())), "s100", HAlign::Centre))
-      .Named("Title");
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, report::Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
-  header.Add(Control::Frame({0, kBoxY, kWidth, kBoxH}));
-  report::Band& footer = report.PageFooter();
-  footer.SetAt({500, kFooterY, kWidth, 400});
-  maintenance::AddRunFooter(footer);
-  return kWidth;
+  return statistics::BuildPage(report, s,
+                               {.orientation = report::Orientation::Landscape,
+                                .width = kWidth,
+                                .footerY = kFooterY,
+                                .boxY = kBoxY,
+                                .boxH = kBoxH,
+                                .logo = kLogo,
+                                .body = Trebuchet(8),
+                                .heading = Trebuchet(9, true),
+                                .footer = maintenance::AddRunFooter});
 }
 
 statistics::ReportSettings Settings() {
