@@ -51,14 +51,15 @@ const Member& DeletionReport() {
     for (const char* name : {"QCLIENTE", "QCLIENTENUM", "QNOMBRE", "QFECHA", "QSERIE", "QFOLIO", "QIMPORTE"})
       c.print.push_back({name, none});
     using report::HAlign;
-    c.reportColumns = {{"Documento", 0, 450, "s4", "QSERIE"},
-                       {"", 460, 600, "n_6", "QFOLIO", HAlign::Right},
-                       {"Fecha", 1200, 800, "d06", "QFECHA", HAlign::Right},
-                       {"Cliente", 2150, 600, "n_6B", "QCLIENTENUM", HAlign::Right},
-                       {"", 2800, 600, "s6", "QCLIENTE"},
-                       {"", 3450, 3300, "s40", "QNOMBRE"},
-                       {"Importe", 6800, 1300, "n-14.2", "QIMPORTE", HAlign::Right}};
-    ReportTotals totals{.countCaption = "Total de Documentos", .countX = 0, .countWidth = 1060,
+    c.reportColumns = {{"Documento", 0, 400, "s4", "QSERIE"},
+                       {"", 420, 550, "n_6", "QFOLIO", HAlign::Right},
+                       {"Fecha", 1150, 750, "d06", "QFECHA", HAlign::Right},
+                       {"Cliente", 2050, 550, "n_6B", "QCLIENTENUM", HAlign::Right},
+                       {"", 2650, 500, "s6", "QCLIENTE"},
+                       {"", 3200, 2900, "s40", "QNOMBRE"},
+                       {"Importe", 6150, 1300, "n-14.2", "QIMPORTE", HAlign::Right}};
+    // The count under the client numbers, its caption before it.
+    ReportTotals totals{.countCaption = "Total de Documentos", .captionX = 0, .countX = 2050, .countWidth = 550,
                         .countPicture = "n_6"};
     ReportColumn sum = c.reportColumns.back();
     sum.caption.clear();
@@ -110,6 +111,8 @@ void ParametrosEliminacion() {
   dialog.errors = KvlVenLoad().GlobalErrors();
   dialog.runText = "Acepta";
   dialog.runTip = "Eliminación de Documentos";
+  // The type the drop list shows is the one the run takes.
+  dialog.firstType = true;
   dialog.singleDate = true;
   dialog.dateFromPrompt = "Fecha de Eliminación:";
   dialog.extras = {d::Prompt(kProcessPrompt, "Tipo de Proceso:"),
