@@ -4,7 +4,13 @@
 // failure part way leaves everything as it was.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "cleanup/cleanup_fixture.h"
+#include "runtime/abc/files/transaction.h"
+#include "runtime/ui/thread.h"
 
 namespace kvl::test {
 namespace {
@@ -127,6 +133,33 @@ TEST_F(DeletionTest, AFailurePartWayRestoresEveryDocumentAndSaysSo) {
   EXPECT_EQ(Count(Access::KVL02800), 9);
   EXPECT_EQ(DetailCounts(), before);
   EXPECT_EQ(LastDeletion(), Jan(1));
+}
+
+// Another station writing: a trial still lists (it takes no write lock); a
+// deletion waits its time, then says it could not begin and deletes nothing.
+TEST_F(DeletionTest, WhileAnotherStationWritesATrialListsAndADeletionSaysItCouldNotBegin) {
+  Fixture();
+  std::atomic<bool> holding{false}, release{false};
+  ui::START([&] {
+    OpenTables open({Access::KVL02000});
+    Transaction t({Access::KVL02000}, 5);
+    holding = t.Begun();
+    while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    t.Rollback();
+  });
+  for (int i = 0; i < 500 && !holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_TRUE(holding);
+  const cu::DeletionRun trial = cu::DeleteDocuments(Request(false));
+  EXPECT_EQ(Folios(trial), (std::vector<ULONG>{1, 5, 7}));
+  cu::DeletionRequest real = Request(true);
+  real.waitSeconds = 1;
+  const cu::DeletionRun refused = cu::DeleteDocuments(real);
+  release = true;
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(30)));
+  EXPECT_NE(refused.failure.find("No se pudo iniciar la eliminación de documentos"), std::string::npos)
+      << refused.failure;
+  EXPECT_NE(refused.failure.find("No se eliminó ningún documento."), std::string::npos);
+  EXPECT_EQ(Count(Access::KVL02800), 9);
 }
 
 }  // namespace
