@@ -144,10 +144,7 @@ void ParametrosEliminacion() {
     rq.real = text::Clipped(process.View()) == kReal;
     const std::string typeDescription = text::Clipped(TDOC.KVL02102.View());
     w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    const DeletionRun run = DeleteDocuments(rq, [&w](std::size_t done, std::size_t total) {
-      if (done % 64 == 0 || done == total)
-        w.Set(kProgress, ui::Prop::Progress, static_cast<std::int64_t>(total == 0 ? 0 : done * 100 / total));
-    });
+    const DeletionRun run = DeleteDocuments(rq, ShownIn(w, kProgress));
     w.Set(0, ui::Prop::Cursor, std::int64_t{0});
     const std::string kept = KeptNote(run.kept);
     if (!run.failure.empty()) {

@@ -154,9 +154,7 @@ void CancelaFolios() {
   dialog.tables = FolioTables();
   dialog.run = [&](const ranges::DocumentRange& r, ui::Window& w) {
     w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    const FolioRun run = CancelFolios(request(r), [&w](std::size_t done, std::size_t total) {
-      w.Set(kProgress, ui::Prop::Progress, static_cast<std::int64_t>(total == 0 ? 0 : done * 100 / total));
-    });
+    const FolioRun run = CancelFolios(request(r), ShownIn(w, kProgress));
     w.Set(0, ui::Prop::Cursor, std::int64_t{0});
     if (!run.failure.empty())
       ui::MESSAGE(run.failure, kNotice, ui::MessageIcon::Hand);

@@ -82,9 +82,7 @@ void ActualizaCancelaciones() {
   PrintData print;
   dialog.run = [&](const ranges::DocumentRange&, ui::Window& w) {
     w.Set(0, ui::Prop::Cursor, std::int64_t{1});
-    const SubstitutionRun run = WriteSubstitutionNotes([&w](std::size_t done, std::size_t total) {
-      w.Set(kProgress, ui::Prop::Progress, static_cast<std::int64_t>(total == 0 ? 0 : done * 100 / total));
-    });
+    const SubstitutionRun run = WriteSubstitutionNotes(ShownIn(w, kProgress));
     w.Set(0, ui::Prop::Cursor, std::int64_t{0});
     if (!run.failure.empty()) {
       ui::MESSAGE(run.failure, kNotice, ui::MessageIcon::Hand);
