@@ -5,7 +5,9 @@
 // document's rows by key); and the substitution walk over every document,
 // one in a hundred a substitute whose replaced document gets its note (the
 // raw run reads every document in key order and updates the replaced ones
-// by key). The write lock each run held is printed with the ratios.
+// by key); and cancelling as many unused folios of an empty type (the raw
+// run inserts each folio's four rows). The write lock each run held is
+// printed with the ratios.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -22,7 +24,9 @@
 namespace {
 
 kvl::bench::Ratios ratios{"document clean-up",
-                          {{"Deletion", "Delete_Run", "Raw_Delete"}, {"Substitution walk", "Notes_Run", "Raw_Notes"}},
+                          {{"Deletion", "Delete_Run", "Raw_Delete"},
+                           {"Substitution walk", "Notes_Run", "Raw_Notes"},
+                           {"Folio cancellation", "Folios_Run", "Raw_Folios"}},
                           1e3,
                           "ms"};
 
@@ -182,5 +186,43 @@ void BM_Raw_Notes(benchmark::State& state) {
   state.counters["rows"] = d.rows;
 }
 BENCHMARK(BM_Raw_Notes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Folios_Run(benchmark::State& state) {
+  Data& d = data();
+  d.Exec("INSERT OR REPLACE INTO " + d.schema + "\"KVL02100\"(KVL02101, KVL02102, KVL02126, KVL02127, KVL02128, "
+         "KVL02129) VALUES ('CF', 'Cancelados', 1, 999999, 1, " + std::to_string(d.rows) + ")");
+  kvl::cleanup::FolioRun run;
+  kvl::bench::Timed(state, "Folios_Run", [&] {
+    kvl::cleanup::FolioRequest r;
+    r.type = "CF";
+    r.folioFrom = 1;
+    r.folioTo = static_cast<kvl::ULONG>(d.rows);
+    r.date = kDay;
+    r.clientNumber = 10;
+    run = kvl::cleanup::CancelFolios(r);
+  });
+  if (!run.failure.empty() || run.written != static_cast<std::size_t>(d.rows)) state.SkipWithError("not written");
+  std::printf("cancellation of %d folios held the write lock %lld ms\n", d.rows,
+              static_cast<long long>(run.lockHeld.count()));
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Folios_Run)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_Raw_Folios(benchmark::State& state) {
+  Data& d = data();
+  const std::string s = d.schema;
+  const std::string n = d.Rows();
+  kvl::bench::Timed(state, "Raw_Folios", [&] {
+    d.Exec("BEGIN IMMEDIATE");
+    d.Exec(n + "INSERT INTO " + s + "\"KVL02800\"(KVL02801, KVL02802, KVL02803, KVL02805, KVL02828, KVL02831) "
+           "SELECT 'CR', i, 10, " + std::to_string(kDay) + ", 1, 1 FROM n");
+    d.Exec(n + "INSERT INTO " + s + "\"KVL02830\"(KVL02831, KVL02832, KVL02847) SELECT 'CR', i, 'Remitente' FROM n");
+    d.Exec(n + "INSERT INTO " + s + "\"KVL02840\"(KVL02841, KVL02842, KVL02843) SELECT 'CR', i, 'Origen' FROM n");
+    d.Exec(n + "INSERT INTO " + s + "\"KVL02860\"(KVL02861, KVL02862) SELECT 'CR', i FROM n");
+    d.Exec("COMMIT");
+  });
+  state.counters["rows"] = d.rows;
+}
+BENCHMARK(BM_Raw_Folios)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
