@@ -105,7 +105,14 @@ struct RangeWindow : WindowManager {
       range.type = code;
       // The chosen type is the thread's current document type; none when
       // it has gone meanwhile.
-      if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) Access::KVL02100->ClearBuffer();
+      if (!Fetch(KVL02100::PKID_TIPODOCTO, code)) {
+        Access::KVL02100->ClearBuffer();
+        return;
+      }
+      if (dialog->typeChosen) {
+        dialog->typeChosen(range, *Win);
+        Win->Display();
+      }
     });
     AddItem(types);
     Win->Display();
@@ -115,7 +122,11 @@ struct RangeWindow : WindowManager {
       const FileDropClass::Row first = types.Selected();
       if (first.size() > 1) {
         range.type = first[1];
-        if (!Fetch(KVL02100::PKID_TIPODOCTO, range.type)) Access::KVL02100->ClearBuffer();
+        if (!Fetch(KVL02100::PKID_TIPODOCTO, range.type))
+          Access::KVL02100->ClearBuffer();
+        else if (dialog->typeChosen)
+          dialog->typeChosen(range, *Win);
+        Win->Display();
       }
     }
     if (dialog->opened) dialog->opened(*Win);
@@ -201,6 +212,7 @@ struct RangeWindow : WindowManager {
     return false;
   }
   bool CheckDates(End corrected) {
+    if (dialog->singleDate) return true;
     return Check(DatesWrong(range), kDateRangeWrong, [&] { CorrectDates(range, corrected); },
                  corrected == End::From ? kDateFrom : kDateTo);
   }
@@ -282,7 +294,11 @@ void RunDialog(const Dialog& dialog) {
                           d::Entry(kFolioFrom, "LOC:FOLIOINI", dialog.folioPicture),
                           d::Prompt(kFolioToPrompt, dialog.folioToPrompt), d::Entry(kFolioTo, "LOC:FOLIOFIN", dialog.folioPicture)})
       m.controls.push_back(std::move(c));
-  if (dialog.dates)
+  if (dialog.dates && dialog.singleDate)
+    for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHA", "@d06b"),
+                          d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?Calendario"), "Calendario")})
+      m.controls.push_back(std::move(c));
+  else if (dialog.dates)
     for (ui::Control c : {d::Prompt(kDateFromPrompt, dialog.dateFromPrompt), d::Entry(kDateFrom, "LOC:FECHAINI", "@d06b"),
                           d::Tip(d::Named(d::Button(kDateFromCalendar, "..."), "?CalendarioInicial"), "Calendario"),
                           d::Prompt(kDateToPrompt, dialog.dateToPrompt), d::Entry(kDateTo, "LOC:FECHAFIN", "@d06b"),
@@ -298,13 +314,14 @@ void RunDialog(const Dialog& dialog) {
     if (c.kind != ui::ControlKind::Prompt && c.id != kClose) w.order.push_back(c.id);
   w.range.dateFrom = w.range.dateTo = dialog.startDate.value_or(GLO.VENFECHA);
   if (dialog.startDateFrom) w.range.dateFrom = *dialog.startDateFrom;
+  if (dialog.singleDate) w.range.dateTo = 0;
   if (dialog.typeAndFolios || dialog.foliosAlone) {
     window.Use(kFolioFrom, ui::Bind(w.range.folioFrom));
     window.Use(kFolioTo, ui::Bind(w.range.folioTo));
   }
   if (dialog.dates) {
     window.Use(kDateFrom, ui::Bind(w.range.dateFrom));
-    window.Use(kDateTo, ui::Bind(w.range.dateTo));
+    if (!dialog.singleDate) window.Use(kDateTo, ui::Bind(w.range.dateTo));
   }
   for (IdFilter* f : dialog.ids) {
     window.Use(f->Entry(), ui::Bind(f->id));

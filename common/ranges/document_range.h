@@ -170,6 +170,9 @@ struct Dialog {
   // false: no dates (nor their check); the dialog takes its extras alone.
   bool dates = true;
   std::string dateFromPrompt = "Fecha Inicial:", dateToPrompt = "Fecha Final:";
+  // One date (the first, under dateFromPrompt) in place of a range: no last
+  // date and no date range check; DocumentRange::dateTo stays 0.
+  bool singleDate = false;
   // Leaving a folio checks the folios (else only the run button does).
   bool checkFoliosOnLeaving = true;
   // Leaving a date or pressing a calendar checks the dates (else only the
@@ -189,6 +192,9 @@ struct Dialog {
   std::vector<ui::Control> leading;
   std::vector<ui::Control> extras;
   std::function<void(ui::Window&)> bindExtras;
+  // A type chosen in the drop list (also the first type at opening), its
+  // record in TDOC: the caller may propose the folios.
+  std::function<void(DocumentRange&, ui::Window&)> typeChosen;
   // Run once the window is shown (controls enabled or disabled by settings).
   std::function<void(ui::Window&)> opened;
   // An extra control accepted (true: handled).
