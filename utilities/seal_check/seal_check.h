@@ -32,7 +32,7 @@ namespace kvl::sealcheck {
 struct CheckOutcome {
   BYTE differs = 0;                   // 1: the document checked differs from what is stored
   ULONG folio = 0;                    // the document checked; 0: none in the range qualified
-  bool stored = false;                // its row was written (for the seal, its XML file too)
+  bool stored = false;                // its row was written (a file not written is a failure)
   std::vector<std::string> failures;  // for the user; the checks show none of them
 };
 
