@@ -253,6 +253,33 @@ TEST_F(SealCheckTest, AFailedUpdateLeavesTheRowAndTheFile) {
   EXPECT_EQ(FileText(Xml(1)), "marca");
 }
 
+// While the design cannot give an invoice, the checks still report, and
+// a rebuild stores nothing, saying what the design lacks.
+TEST_F(SealCheckTest, ADesignThatCannotGiveAnInvoiceRebuildsNothing) {
+  Document(1, kNew);
+  Issue(1, 1);
+  ChangeType([](KVL02100& t) { t.KVL02125 = "99999"; });
+  RenewKey();
+  Empty(Access::KVL02500);
+  std::vector<DesignRow> design = AuthorityDesign();
+  for (DesignRow& r : design)
+    if (r.attribute == std::string_view("rfc") && r.node == std::string_view("Receptor")) r.attribute = "rfcx";
+  Design(design);
+  MarkFiles();
+  const StoredInvoice issued = Read(1);
+  const auto [string, seal] = Review(1, true);
+  EXPECT_EQ(string.differs, 1);
+  EXPECT_EQ(seal.differs, 1);
+  EXPECT_FALSE(string.stored || seal.stored);
+  for (const CheckOutcome* o : {&string, &seal}) {
+    ASSERT_EQ(o->failures.size(), 1u);
+    EXPECT_NE(o->failures[0].find("Receptor (rfc)"), std::string::npos) << o->failures[0];
+    EXPECT_NE(o->failures[0].find("|CP 1: no se reconstruyó."), std::string::npos) << o->failures[0];
+  }
+  EXPECT_EQ(Read(1), issued);
+  EXPECT_EQ(FileText(Xml(1)), "marca");
+}
+
 // The file cannot be written (its folder gone): the row stands, the file is
 // named as not written.
 TEST_F(SealCheckTest, AFileThatCannotBeWrittenIsReported) {

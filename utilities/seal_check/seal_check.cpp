@@ -1,5 +1,6 @@
 #include "utilities/seal_check/seal_check.h"
 
+#include "common/cfd/design_check.h"
 #include "common/cfd/original_string.h"
 #include "common/cfd/value_sources.h"
 #include "common/cfd/xml_file.h"
@@ -67,6 +68,16 @@ bool StoreRow(CheckOutcome& outcome) {
   return true;
 }
 
+// A rebuild stores only what the generator would seal: nothing while the
+// design cannot give an invoice the authority takes.
+bool DesignRefuses(CheckOutcome& outcome) {
+  const cfd::DesignGaps gaps = cfd::CheckDesign();
+  if (gaps.None()) return false;
+  outcome.failures.push_back(cfd::DescribeGaps(gaps) + "|" +
+                             Named(MDOC.KVL02801.View(), outcome.folio, "no se reconstruyó."));
+  return true;
+}
+
 void Show(const CheckOutcome& outcome) {
   if (outcome.failures.empty()) return;
   std::string text;
@@ -84,7 +95,7 @@ CheckOutcome CheckOriginalString(std::string_view type, LONG firstFolio, LONG la
   const std::string rebuilt = cfd::OriginalString();
   if (text::Clip(FEDOC.KVL02868.View()) == text::Clip(rebuilt)) return outcome;
   outcome.differs = 1;
-  if (!update) return outcome;
+  if (!update || DesignRefuses(outcome)) return outcome;
   // A string the field cannot hold whole is not stored cut.
   if (text::CharCount(text::Clip(rebuilt)) > StringField::kSize) {
     outcome.failures.push_back(Named(MDOC.KVL02801.View(), outcome.folio,
@@ -116,7 +127,7 @@ CheckOutcome CheckSeal(std::string_view type, LONG firstFolio, LONG lastFolio, b
         Named(documentType, outcome.folio, seal.failure + (update ? "|Se conserva el sello guardado." : "")));
     return outcome;
   }
-  if (!update) return outcome;
+  if (!update || DesignRefuses(outcome)) return outcome;
   if (seal.seal.size() > SealField::kSize) {
     outcome.failures.push_back(Named(documentType, outcome.folio,
                                      "el sello tiene más de " + std::to_string(SealField::kSize) +

@@ -14,7 +14,9 @@
 // has waybill and electronic-invoice data; the others are passed over. A
 // row changed by another station since it was read is not overwritten (the
 // file layer's message 7). A rebuild whose signing gives no seal keeps the
-// stored seal, row and file, and reports the document.
+// stored seal, row and file, and reports the document; while the design
+// cannot give a valid invoice, a rebuild stores nothing and says what the
+// design lacks, as the generator refuses to seal then.
 //
 // Namespace kvl::sealcheck (the checks with their outcome), kvl (ValidaCadena
 // and ValidaSello, exported by name with the signature CheckSignature).
