@@ -5,7 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "runtime/ui/headless.h"
 #include "runtime/ui/registry.h"
+#include "runtime/ui/thread.h"
 #include "sealcheck/sealcheck_fixture.h"
 #include "support/outside_sql.h"
 
@@ -165,6 +172,33 @@ TEST_F(SealCheckTest, ARenewedKeyChangesTheSealAlone) {
   EXPECT_FALSE(Verifies(Read(1).seal, issued.original, "-sha1"));
   EXPECT_EQ(CheckSeal("CP", 1, 1, false).differs, 0);
   EXPECT_TRUE(KeyFilesLeft().empty());
+}
+
+// The procedures show their failures; a review over documents that cannot
+// be signed (no openssl on the station) is told why once, not per document,
+// and each document is still reported.
+TEST_F(SealCheckTest, TheProceduresShowASigningFailureOncePerCause) {
+  for (ULONG f = 1; f <= 3; ++f) Document(f, kNew);
+  Issue(1, 3);
+  const auto server = std::make_shared<ui::HeadlessServer>();
+  ui::SetWindowServer(server);
+  fs::create_directories(folder + "sin-programas");
+  setenv("PATH", (folder + "sin-programas").c_str(), 1);
+  std::atomic<int> reported{0};
+  ui::START([&] {
+    for (LONG f = 1; f <= 3; ++f) reported += ValidaSello("CP", f, f, 1);
+  });
+  ASSERT_TRUE(server->WaitDialog());
+  const std::optional<ui::ShownMessage> box = server->PendingMessage();
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->caption, "A V I S O");
+  EXPECT_EQ(box->text.rfind("CP 1: No se pudo sellar el documento: ", 0), 0u) << box->text;
+  EXPECT_TRUE(server->Answer("OK").ok);
+  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(30)));
+  EXPECT_EQ(server->Messages().size(), 1u);
+  EXPECT_EQ(reported, 3);
+  EXPECT_TRUE(server->Shutdown());
+  ui::SetWindowServer(nullptr);
 }
 
 // A document never issued has no string: nothing is signed or stored, not

@@ -78,7 +78,14 @@ bool DesignRefuses(CheckOutcome& outcome) {
   return true;
 }
 
+// The cause of the last signing failure shown on this thread.
+thread_local std::string lastSealFailure;
+
 void Show(const CheckOutcome& outcome) {
+  if (!outcome.sealFailure.empty()) {
+    if (outcome.sealFailure == lastSealFailure) return;
+    lastSealFailure = outcome.sealFailure;
+  }
   if (outcome.failures.empty()) return;
   std::string text;
   for (const std::string& f : outcome.failures) text += (text.empty() ? "" : "|") + f;
@@ -123,6 +130,7 @@ CheckOutcome CheckSeal(std::string_view type, LONG firstFolio, LONG lastFolio, b
   const std::string documentType(MDOC.KVL02801.View());
   if (!seal.Ok()) {
     // Without a new seal the stored one, its row and its file stay.
+    outcome.sealFailure = seal.failure;
     outcome.failures.push_back(
         Named(documentType, outcome.folio, seal.failure + (update ? "|Se conserva el sello guardado." : "")));
     return outcome;

@@ -36,6 +36,7 @@ struct CheckOutcome {
   ULONG folio = 0;                    // the document checked; 0: none in the range qualified
   bool stored = false;                // its row was written (a file not written is a failure)
   std::vector<std::string> failures;  // for the user; the checks show none of them
+  std::string sealFailure;            // why the signing gave no seal (named among failures too)
 };
 
 CheckOutcome CheckOriginalString(std::string_view type, LONG firstFolio, LONG lastFolio, bool update);
@@ -48,7 +49,9 @@ CheckOutcome CheckSeal(std::string_view type, LONG firstFolio, LONG lastFolio, b
 namespace kvl {
 
 // The checks as procedures: the result is CheckOutcome::differs; failures
-// are shown in one box ("A V I S O").
+// are shown in one box ("A V I S O"), a signing failure only when its cause
+// is not the one this thread showed last (a review over many documents
+// with no way to sign shows it once).
 BYTE ValidaCadena(std::string_view type, LONG firstFolio, LONG lastFolio, BYTE update);
 BYTE ValidaSello(std::string_view type, LONG firstFolio, LONG lastFolio, BYTE update);
 
