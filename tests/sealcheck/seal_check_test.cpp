@@ -55,6 +55,7 @@ TEST_F(SealCheckTest, TheDocumentCheckedIsTheFirstElectronicOneOfTheRange) {
     EXPECT_FALSE(string.stored);
   }
   EXPECT_EQ(CheckSeal("CP", 5, 0, false).folio, 6u);
+  EXPECT_EQ(CheckOriginalString("CP  ", 5, 0, false).folio, 6u) << "the type blank-padded";
   EXPECT_EQ(CheckOriginalString("XX", 1, 0, false).folio, 0u);
 
   // A type without a certificate file is never checked, whatever its

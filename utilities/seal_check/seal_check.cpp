@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kUpdateFailed = "No se pudo actualizar tabla de documentos ...";
 
 using StringField = decltype(KVL02860::KVL02868);
-using SealField = decltype(KVL02860::KVL02869);
 
 // Every table the checks and the string's and file's makers read.
 std::vector<FileManager*> Tables() {
@@ -136,12 +135,6 @@ CheckOutcome CheckSeal(std::string_view type, LONG firstFolio, LONG lastFolio, b
     return outcome;
   }
   if (!update || DesignRefuses(outcome)) return outcome;
-  if (seal.seal.size() > SealField::kSize) {
-    outcome.failures.push_back(Named(documentType, outcome.folio,
-                                     "el sello tiene más de " + std::to_string(SealField::kSize) +
-                                         " caracteres; no se guardó."));
-    return outcome;
-  }
   FEDOC.KVL02869 = seal.seal;
   if (!StoreRow(outcome)) return outcome;
   std::string error;
