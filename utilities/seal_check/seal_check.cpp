@@ -41,7 +41,11 @@ std::string Named(std::string_view type, ULONG folio, std::string_view what) {
 // type's present approval and certificate data. 0 when none qualifies.
 ULONG PositionFirstElectronic(std::string_view type, LONG firstFolio, LONG lastFolio) {
   if (!Fetch(KVL00000::AKRAZON, GLO.NOMBRE.View())) KAVREL = KVL00000();
-  for (const ULONG folio : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio})) {
+  // One folio, as the review asks: that document alone, without a scan.
+  const std::vector<ULONG> folios = firstFolio == lastFolio && firstFolio > 0
+                                        ? std::vector<ULONG>{static_cast<ULONG>(firstFolio)}
+                                        : ranges::DocumentFolios({std::string(type), firstFolio, lastFolio});
+  for (const ULONG folio : folios) {
     if (!Fetch(KVL02800::PKDOCUMENTO, type, folio)) continue;
     if (!Fetch(KVL02100::PKID_TIPODOCTO, MDOC.KVL02801) || TDOC.KVL02121.Blank()) continue;
     if (!Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801, folio)) continue;
