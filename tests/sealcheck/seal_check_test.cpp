@@ -45,7 +45,7 @@ TEST_F(SealCheckTest, TheDocumentCheckedIsTheFirstElectronicOneOfTheRange) {
     LONG first, last;
     ULONG checked;
   };
-  const Case cases[] = {{1, 0, 3}, {1, 2, 0}, {1, 3, 3}, {4, 4, 4}, {4, 6, 4},
+  const Case cases[] = {{1, 0, 3}, {1, 1, 0}, {2, 2, 0}, {1, 2, 0}, {1, 3, 3}, {4, 4, 4}, {4, 6, 4},
                         {5, 5, 0}, {5, 0, 6}, {7, 0, 0}, {0, 0, 3}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + "-" + std::to_string(c.last));
@@ -55,7 +55,10 @@ TEST_F(SealCheckTest, TheDocumentCheckedIsTheFirstElectronicOneOfTheRange) {
     EXPECT_FALSE(string.stored);
   }
   EXPECT_EQ(CheckSeal("CP", 5, 0, false).folio, 6u);
-  EXPECT_EQ(CheckOriginalString("CP  ", 5, 0, false).folio, 6u) << "the type blank-padded";
+  for (const char* type : {"CP  ", "cp"}) {
+    EXPECT_EQ(CheckOriginalString(type, 5, 0, false).folio, 6u) << type;
+    EXPECT_EQ(CheckOriginalString(type, 4, 4, false).folio, 4u) << type;
+  }
   EXPECT_EQ(CheckOriginalString("XX", 1, 0, false).folio, 0u);
 
   // A type without a certificate file is never checked, whatever its
