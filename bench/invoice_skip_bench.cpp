@@ -13,39 +13,16 @@
 #include <filesystem>
 #include <string>
 
-#include "bench_company.h"
+#include "bench_invoices.h"
 #include "bench_timing.h"
 #include "common/cfd/generator.h"
-#include "tables/documents.h"
-#include "tables/einvoice_design.h"
-#include "tables/sales.h"
 
 namespace {
 
 kvl::bench::Ratios ratios{"generator", {{"InvoiceSkip", "Generator_Skip", "Raw_Reads"}}, 1e3, "ms"};
 
-struct Data : kvl::bench::RawDatabase {
-  kvl::bench::Company company{"kavrel-invoice-skip-bench", true};
-  int rows = kvl::bench::RowsWanted(10000);
-
-  Data() {
-    kvl::bench::Company::Open({kvl::Access::KVL02800, kvl::Access::KVL02830, kvl::Access::KVL02860,
-                               kvl::Access::KVL02100, kvl::Access::KVL02500});
-    Attach(kvl::Access::KVL02860);
-    const std::string n = std::to_string(rows);
-    const std::string numbers = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + n + ") ";
-    Exec("BEGIN IMMEDIATE");
-    // The type's files in the company's folder.
-    Exec("INSERT INTO " + schema + ".\"KVL02100\"(KVL02101, KVL02102, KVL02121, KVL02132) VALUES ('CP', 'Carta Porte', "
-         "'cp.cer', '" + company.base + "')");
-    Exec("INSERT INTO " + schema + ".\"KVL02500\"(KVL02501, KVL02503, KVL02505, KVL02506, KVL02507, KVL02508) VALUES "
-         "(1, 'Fijo', 'version', '2.0', 1, 'Requerido'), "
-         "(2, 'Maestro de Documentos', 'folio', 'Folio del Documento', 2, 'Requerido')");
-    Exec(numbers + "INSERT INTO " + schema + ".\"KVL02800\"(KVL02801, KVL02802, KVL02805) SELECT 'CP', i, 81000 FROM n");
-    Exec(numbers + "INSERT INTO " + schema + ".\"KVL02830\"(KVL02831, KVL02832, KVL02847) SELECT 'CP', i, 'Remitente' FROM n");
-    Exec(numbers + "INSERT INTO " + schema +
-         ".\"KVL02860\"(KVL02861, KVL02862, KVL02868, KVL02869) SELECT 'CP', i, '||2.0|' || i || '||', 'SELLO' FROM n");
-    Exec("COMMIT");
+struct Data : kvl::bench::InvoiceDocuments {
+  Data() : InvoiceDocuments("kavrel-invoice-skip-bench", kvl::bench::RowsWanted(10000)) {
     // A first run, untimed, writes the files of the documents, which the
     // documents' strings say were sealed: the timed runs skip every one.
     kvl::cfd::Generate("CP", 1, 0);
@@ -71,16 +48,10 @@ BENCHMARK(BM_Generator_Skip)->UseManualTime()->Iterations(5)->Unit(benchmark::kM
 
 void BM_Raw_Reads(benchmark::State& state) {
   Data& d = data();
-  const char* tables[][2] = {{"KVL02800", "KVL02801 = 'CP' COLLATE KVL_NOCASE AND KVL02802 = ?1"},
-                             {"KVL02830", "KVL02831 = 'CP' COLLATE KVL_NOCASE AND KVL02832 = ?1"},
-                             {"KVL02860", "KVL02861 = 'CP' COLLATE KVL_NOCASE AND KVL02862 = ?1"}};
-  sqlite3_stmt* s[3] = {};
-  for (int t = 0; t < 3; ++t) {
-    const std::string q = "SELECT * FROM " + d.schema + ".\"" + tables[t][0] + "\" WHERE " + tables[t][1];
-    if (sqlite3_prepare_v2(d.db, q.c_str(), -1, &s[t], nullptr) != SQLITE_OK) {
-      state.SkipWithError(sqlite3_errmsg(d.db));
-      return;
-    }
+  const std::vector<sqlite3_stmt*> s = kvl::bench::PrepareByFolio(d, kvl::bench::kDocumentRows);
+  if (s.empty()) {
+    state.SkipWithError(sqlite3_errmsg(d.db));
+    return;
   }
   bool right = true;
   kvl::bench::Timed(state, "Raw_Reads", [&] {
@@ -89,11 +60,7 @@ void BM_Raw_Reads(benchmark::State& state) {
     int found = 0;
     int files = 0;
     for (int i = 1; i <= d.rows; ++i) {
-      for (sqlite3_stmt* st : s) {
-        sqlite3_bind_int64(st, 1, i);
-        if (sqlite3_step(st) == SQLITE_ROW) ++found;
-        sqlite3_reset(st);
-      }
+      found += kvl::bench::ReadByFolio(s, i);
       // The skip looks for the document's file, to write it again if gone.
       char name[32];
       std::snprintf(name, sizeof name, "CP%06d.xml", i);
