@@ -374,14 +374,14 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
       {fields.Prompt(w.parameterOwnerPrompt),
        fields.Entry(pOwner, Var(t, f.owner), w.ownerPicture).ReadOnly().NoCheck().Tip("Identificador del Tipo de Movimiento"),
        fields.String(pOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Tipo de Parámetro:"),
-       fields.DropList(pKind, Var(t, f.kind), ParameterKinds(w)).Tip("Tipo de Parámetro"),
+       fields.DropList(pKind, Var(t, f.kind), ParameterKinds(w)).Tip("Tipo de Parámetro"), fields.Prompt("Parámetro:"),
        fields.Entry(pAlpha, Var(t, f.alpha), "@s6")
            .Tip(w.party == Party::Supplier ? "Identificador del Proveedor" : "Identificador del Cliente"),
-       fields.Prompt("Parámetro:"),
        fields.Entry(pId, Var(t, f.id), "@n_6").Tip("Identificador del Parámetro"),
-       fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro"),
-       fields.Prompt("Cuenta Contable:")});
+       fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro")});
+  // The search beside the parameter, the account's segments under their prompt.
   c.push_back(d::Button(pButton, "Busca Parámetro"));
+  c.push_back(fields.Prompt("Cuenta Contable:"));
   for (std::size_t i = 0; i < 5; ++i) {
     std::vector<ui::Control> level =
         Controls({fields.Entry(static_cast<ui::ControlId>(pAccounts + i), Var(t, f.accounts[i]), "@n_5b")});

@@ -34,6 +34,9 @@ TEST_F(QtWindowsTest, TrafficDefinitionsShowEveryControlInItsOwnPlace) {
     DTCON.KVL08114 = "Documento";
     DTCON.KVL08117 = "Mantenimiento";
     DTCON.KVL08118 = "Total";
+    for (auto* level : {&DTCON.KVL081191, &DTCON.KVL081192, &DTCON.KVL081193, &DTCON.KVL081194, &DTCON.KVL081195})
+      *level = "Cuenta";
+    DTCON.KVL081201 = 1100;
     DTCON.KVL08122 = "Externo";
     DTCON.KVL08123 = "Crédito";
   });
@@ -63,8 +66,13 @@ TEST_F(QtWindowsTest, TrafficDefinitionsShowEveryControlInItsOwnPlace) {
     Settle();
     ASSERT_TRUE(probe::SavePng(line, OutputPath("qt_form_UpdateKVL08110.png")));
     ASSERT_NO_FATAL_FAILURE(ExpectTidy(line));
+    // Its opening rules set the payment form of a maintenance line back to
+    // "Todas": closing asks.
     ASSERT_TRUE(probe::PressCloseBox(line));
-    ASSERT_TRUE(Eventually([&] { return probe::OpenWindows().back() == form; }));
+    ASSERT_TRUE(Eventually([&] {
+      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      return probe::OpenWindows().back() == form;
+    }));
     ASSERT_TRUE(probe::Click(form, Named(form, "&2) Cuentas por Parámetro")));
     Settle();
     ASSERT_TRUE(probe::Click(form, Named(form, "?AgregaParametro")));

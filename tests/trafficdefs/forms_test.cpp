@@ -94,6 +94,8 @@ class TrafficDefinitionsTest : public CatalogWindowsTest {
     DTCON.KVL08113 = "Cargo";
     DTCON.KVL08114 = "Ninguna";
     DTCON.KVL08118 = "Total";
+    for (auto* level : {&DTCON.KVL081191, &DTCON.KVL081192, &DTCON.KVL081193, &DTCON.KVL081194, &DTCON.KVL081195})
+      *level = "Cuenta";
     DTCON.KVL08122 = "Todos";
     DTCON.KVL08123 = "Todas";
     ASSERT_EQ(Access::KVL08110->TryInsert(), Level::Benign) << Access::KVL08110->GetErrorText();
