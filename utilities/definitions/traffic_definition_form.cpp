@@ -106,6 +106,9 @@ std::vector<ui::Column> ParameterColumns(bool alphanumeric) {
   return c;
 }
 
+constexpr accounting::DefinitionButtons kButtons{kLineAdd,       kLineChange,      kLineDelete,
+                                                kParameterAdd, kParameterChange, kParameterDelete};
+
 class DefinitionForm : public DocumentForm {
  public:
   explicit DefinitionForm(std::string& kind) : DocumentForm(trafficdefs::DefinitionTables()), kind_(kind) {
@@ -153,13 +156,12 @@ class DefinitionForm : public DocumentForm {
       case kPerMovement:
       case kPerDay:
       case kAutoDescription: Update(); Rules(); Win->Display(); return Level::Benign;
-      case kLineAdd: Child(kLines, Request::Insert); return Level::Notify;
-      case kLineChange: Child(kLines, Request::Change); return Level::Notify;
-      case kLineDelete: Child(kLines, Request::Delete); return Level::Notify;
-      case kParameterAdd: Child(kParameters, Request::Insert); return Level::Notify;
-      case kParameterChange: Child(kParameters, Request::Change); return Level::Notify;
-      case kParameterDelete: Child(kParameters, Request::Delete); return Level::Notify;
-      default: return DocumentForm::TakeAccepted();
+      default: {
+        const accounting::DefinitionAction a = accounting::ActionOf(kButtons, field);
+        if (!a.request) return DocumentForm::TakeAccepted();
+        Child(a.lines ? kLines : kParameters, a.request);
+        return Level::Notify;
+      }
     }
   }
 
