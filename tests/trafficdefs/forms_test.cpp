@@ -12,6 +12,7 @@
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "support/catalog_fixture.h"
+#include "support/outside_sql.h"
 #include "support/scoped_procedure.h"
 #include "tables/document_accounting.h"
 #include "tables/driver_catalogs.h"
@@ -228,6 +229,44 @@ TEST_F(TrafficDefinitionsTest, CancellingANewDefinitionLeavesNoLinesOrAccounts) 
   ASSERT_TRUE(Finished());
   EXPECT_EQ(response, Response::Cancelled);
   for (AccessRef t : {Access::KVL08100, Access::KVL08110, Access::KVL08120}) EXPECT_EQ(Count(t), 0) << t.table().label;
+}
+
+// A parameter account that cannot be written undoes the whole save: no
+// header and no lines are left, and the form stays open.
+TEST_F(TrafficDefinitionsTest, AFailedWriteLeavesNoPartOfTheDefinition) {
+  SupplierKeys("Numérica");
+  Access::KVL00400->ClearBuffer();
+  PRO.KVL00401 = 12;
+  PRO.KVL00402 = "Refacciones del Norte";
+  ASSERT_EQ(Access::KVL00400->TryInsert(), Level::Benign);
+  Open(Request::Insert);
+  ASSERT_TRUE(server->WaitWindow(kAdd));
+  KVL_OK(server->Press(kAdd, "?AgregaPartida"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickEntry(kAdd, "DTCON:KVL08117", "Anticipos"));
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->PickTab(kAdd, "&2) Cuentas por Parámetro"));
+  KVL_OK(server->Press(kAdd, "?AgregaParametro"));
+  ASSERT_TRUE(server->Settle());
+  KVL_OK(server->Type(kAdd, "PTCON:KVL08123", "12"));
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(server->Settle());
+  ExecOutside(folder + "Kavrel.db",
+              "CREATE TRIGGER refused BEFORE INSERT ON KVL08120 BEGIN SELECT RAISE(ABORT, 'forzado'); END");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  NextBox();
+  while (server->WaitDialog(std::chrono::milliseconds(300))) NextBox();
+  ASSERT_TRUE(server->Settle());
+  EXPECT_TRUE(server->IsOpen(kAdd));
+  for (AccessRef t : {Access::KVL08100, Access::KVL08110, Access::KVL08120}) EXPECT_EQ(Count(t), 0) << t.table().label;
+  ExecOutside(folder + "Kavrel.db", "DROP TRIGGER refused");
+  KVL_OK(server->Press(kAdd, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(response, Response::Completed);
+  EXPECT_EQ(Count(Access::KVL08100), 1);
+  EXPECT_EQ(Count(Access::KVL08110), 1);
+  EXPECT_EQ(Count(Access::KVL08120), 1);
 }
 
 // The kinds already defined are not proposed again; with all of them the
