@@ -736,26 +736,38 @@ void ReadWorking(Working& w) {
   w.tax = ReadFirst(*Access::KVL20000) ? TCTRL : KVL20000{};
 }
 
+}  // namespace
+
+bool EnsureSalesSettings(bool* added) {
+  FileManager& sales = *Access::KVL02000;
+  if (added) *added = false;
+  if (sales.Open() != Level::Benign) return false;
+  if (ReadFirst(sales)) return true;
+  if (added) *added = true;
+  sales.ClearBuffer();
+  CVTA.KVL02001 = Today();
+  CVTA.KVL02016 = "Porcentaje";
+  CVTA.KVL02018 = 1;
+  CVTA.KVL02019 = 1;
+  CVTA.KVL02020 = 4;
+  if (sales.TryInsert() != Level::Benign || !ReadFirst(sales)) {
+    ui::MESSAGE(kNotSaved, "A V I S O ", ui::MessageIcon::Asterisk, ui::button::Ok);
+    sales.Close();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
 // Creates the sales settings record when missing and runs the edition's
 // window until it is closed.
 void RunParameters(const Edition& edition) {
   if (ErrorClass* errors = KvlVenLoad().GlobalErrors()) errors->SetProcedureName(edition.name);
   FileManager& sales = *Access::KVL02000;
-  if (sales.Open() != Level::Benign) return;
-  const bool existed = ReadFirst(sales);
-  if (!existed) {
-    sales.ClearBuffer();
-    CVTA.KVL02001 = Today();
-    CVTA.KVL02016 = "Porcentaje";
-    CVTA.KVL02018 = 1;
-    CVTA.KVL02019 = 1;
-    CVTA.KVL02020 = 4;
-    if (sales.TryInsert() != Level::Benign || !ReadFirst(sales)) {
-      ui::MESSAGE(kNotSaved, "A V I S O ", ui::MessageIcon::Asterisk, ui::button::Ok);
-      sales.Close();
-      return;
-    }
-  }
+  bool added = false;
+  if (!EnsureSalesSettings(&added)) return;
+  const bool existed = !added;
 
   OpenTables tables(FormTables());
   Working w;

@@ -20,5 +20,11 @@ void UpdateKVL02000();
 // over the same records.
 void UpdateKVL12000();
 
+// The sales settings record, added with its initial values when the table
+// holds none ("Parámetros del sistema no actualizados . . . " when it cannot
+// be); the table open on this thread and the record in its buffer. False
+// when there is no record; `added` tells whether it was added now.
+bool EnsureSalesSettings(bool* added = nullptr);
+
 
 }  // namespace kvl

@@ -13,6 +13,8 @@
 #include "tables/drivers_routes.h"
 #include "tables/receivables.h"
 #include "tables/sales.h"
+#include "tables/suppliers.h"
+#include "tables/warehouse_movements.h"
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "runtime/abc/browse/form.h"
@@ -110,7 +112,8 @@ struct MemoryForm : FormManager {
 // --- The line form ------------------------------------------------------------------
 
 enum : ui::ControlId {
-  lOwner = 10, lOwnerName, lNumber, lNature, lReference, lAuto, lDescription, lMovement, lAmount, lStatus,
+  lOwner = 10, lOwnerName, lNumber, lNature, lReference, lAuto, lDescription, lMovement, lAmount, lStatus, lExpense,
+  lPayment,
   lLevels = 30,  // source, search, account of each level: 30 + 3 * i
   lOk = 1, lCancel = 2, lUnnamed = 100,
 };
@@ -170,7 +173,9 @@ const Vocabulary& MovementTypeVocabulary() {
   return w;
 }
 
-std::vector<std::string> LevelSources(const Vocabulary& w) { return WithClassifiers(w.sources); }
+std::vector<std::string> LevelSources(const Vocabulary& w) {
+  return w.sourcesWithClassifiers ? WithClassifiers(w.sources) : w.sources;
+}
 std::vector<std::string> References(const Vocabulary& w) {
   return w.referencesWithClassifiers ? WithClassifiers(w.references) : w.references;
 }
@@ -178,7 +183,11 @@ std::vector<std::string> MovementKinds() {
   return WithDescriptions({"General", "Documento", "Otros Cargos"}, Access::KVL02200, KVL02200::AKDESCRIPCION,
                           KVL02200::F::KVL02202);
 }
-std::vector<std::string> ParameterKinds(const Vocabulary& w) { return WithClassifiers(w.parameterKinds); }
+std::vector<std::string> ParameterKinds(const Vocabulary& w) {
+  return w.parameterKindsWithClassifiers ? WithClassifiers(w.parameterKinds) : w.parameterKinds;
+}
+
+std::string PartyKind(Party party) { return party == Party::Supplier ? "Proveedor" : "Cliente"; }
 
 std::string CatalogOfKind(std::string_view kind, const Vocabulary& w) {
   for (const auto& [name, label] : w.catalogs)
@@ -202,9 +211,11 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
        fields.DropList(lReference, Var(t, f.reference), References(w)),
        fields.Check(lAuto, "¿ Descripción Automática ?", Var(t, f.autoDescription)).Tip("¿ Aplica Descripción Automática ?"),
        fields.Prompt("Descripción:"), fields.Entry(lDescription, Var(t, f.description), "@s40")});
+  const bool fixedMovement = w.movementFixed && w.movementFixed(ownerName);
   if (f.movementKind) {
-    std::vector<ui::Control> kind = Controls({fields.Prompt("Tipo de Movimiento:"),
-                                              fields.DropList(lMovement, Var(t, f.movementKind), MovementKinds())});
+    const std::vector<std::string> kinds = w.movementKinds ? w.movementKinds(ownerName) : MovementKinds();
+    std::vector<ui::Control> kind =
+        Controls({fields.Prompt("Tipo de Movimiento:"), fields.DropList(lMovement, Var(t, f.movementKind), kinds).Required(w.movementRequired)});
     c.insert(c.end(), kind.begin(), kind.end());
   }
   {
@@ -221,6 +232,14 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
          fields.Check(at + 1, "¿ Busca Cuenta ?", Var(t, f.searches[i])).Tip("¿ Busca cuenta segun parámetro ?"),
          fields.Prompt("Cuenta:"), fields.Entry(at + 2, Var(t, f.accounts[i]), "@n_5b")});
     c.insert(c.end(), level.begin(), level.end());
+  }
+  if (f.expense) {
+    std::vector<ui::Control> tail =
+        Controls({fields.Prompt("Tipo de Gasto:"),
+                  fields.DropList(lExpense, Var(t, f.expense), {"Todos", "Interno", "Externo"}),
+                  fields.Prompt("Forma de Pago:"),
+                  fields.DropList(lPayment, Var(t, f.payment), {"Todas", "Contado", "Crédito"})});
+    c.insert(c.end(), tail.begin(), tail.end());
   }
   if (f.status) {
     std::vector<ui::Control> tail = Controls({fields.Prompt("Estatus del Documento:"),
@@ -240,11 +259,37 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
     if (f.status) SetText(t, f.status, "Registro");
     SetText(t, f.reference, "Ninguna");
     SetInt(t, f.autoDescription, 1);
-    if (f.movementKind) SetText(t, f.movementKind, w.primedMovement);
+    if (f.movementKind) SetText(t, f.movementKind, fixedMovement ? ownerName : w.primedMovement);
     SetText(t, f.amountKind, w.primedAmount);
     for (const storage::FieldName& s : f.sources) SetText(t, s, "Cuenta");
+    if (f.expense) {
+      SetText(t, f.expense, "Todos");
+      SetText(t, f.payment, "Todas");
+    }
   }
+  // A line of a fixed kind is of its owner's kind, whatever it held.
+  if (f.movementKind && fixedMovement && GLOBALREQUEST != Request::View) SetText(t, f.movementKind, ownerName);
   MemoryForm form(*f.table);
+  ExpenseLocks expenseLocks;
+  const auto expenseValues = [&] { return ExpenseValues{TextOf(t, f.expense), TextOf(t, f.payment)}; };
+  const auto showExpense = [&](const ExpenseValues& v) {
+    SetText(t, f.expense, v.expense);
+    SetText(t, f.payment, v.payment);
+    window.Set(lExpense, ui::Prop::Disable, !expenseLocks.expenseEnabled);
+    window.Set(lPayment, ui::Prop::Disable, !expenseLocks.paymentEnabled);
+  };
+  if (f.expense)
+    form.opened = [&] {
+      if (fixedMovement) window.Disable(lMovement);
+      if (form.Request == Request::View) return;
+      ExpenseValues v = expenseValues();
+      const std::string kind = TextOf(t, f.movementKind);
+      ApplyOpeningExpenseRules(w.paymentOffered && w.paymentOffered(ownerName, kind), kind, v,
+                               expenseLocks.expenseEnabled, expenseLocks.paymentEnabled);
+      showExpense(v);
+    };
+  else if (fixedMovement)
+    form.opened = [&] { window.Disable(lMovement); };
   const auto rules = [&] {
     if (IntOf(t, f.autoDescription)) {
       SetText(t, f.description, "");
@@ -268,11 +313,26 @@ void EditDefinitionLine(const LineFields& f, const std::string& procedure) {
   form.rules = rules;
   form.accepted = [&](ui::ControlId id) {
     const bool level = id >= lLevels && id < lLevels + 15 && (id - lLevels) % 3 == 0;
+    if (id == lMovement && w.movementRequired && TextOf(t, f.movementKind).empty()) {
+      window.Select(lMovement);
+      return true;
+    }
+    if (f.expense && id == lMovement) {
+      ExpenseValues v = expenseValues();
+      ApplyKindExpenseRule(TextOf(t, f.movementKind), v, expenseLocks.expenseEnabled, expenseLocks.paymentEnabled);
+      showExpense(v);
+    }
+    if (f.expense && id == lExpense) {
+      ExpenseValues v = expenseValues();
+      ApplyExpenseAccepted(v, expenseLocks.paymentEnabled);
+      showExpense(v);
+      return true;
+    }
     if (id != lMovement && !level) return false;
     rules();
     return true;
   };
-  form.viewTitle = "Consulta Registro";
+  form.viewTitle = w.lineViewTitle;
   catalog::StartForm(form, fields, window, {procedure, w.lineEntity, lOk, lCancel});
   form.FirstField = lNumber;
   OpenTables open({&*Access::KVL01100, &*Access::KVL02200});
@@ -286,12 +346,14 @@ enum : ui::ControlId {
   pOwner = 10, pOwnerName, pKind, pAlpha, pId, pButton, pName, pAccounts = 20, pOk = 1, pCancel = 2, pUnnamed = 100,
 };
 
-bool NumericClients() {
-  FileManager& settings = *Access::KVL01000;
+// The party's settings say its keys are numbers.
+bool NumericKeys(Party party) {
+  FileManager& settings = party == Party::Supplier ? *Access::KVL06000 : *Access::KVL01000;
   const bool opened = !settings.Opened();
   if (opened && settings.TryOpen() != Level::Benign) return false;
+  const bool read = settings.Set() == Level::Benign && settings.TryNext() == Level::Benign;
   const bool numeric =
-      settings.Set() == Level::Benign && settings.TryNext() == Level::Benign && CCAR.KVL01001.Clip() == "Numérica";
+      read && (party == Party::Supplier ? CPRO.KVL06001.Clip() : CCAR.KVL01001.Clip()) == "Numérica";
   if (opened) settings.Close();
   return numeric;
 }
@@ -303,7 +365,8 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
   const HandOver owner = OwnerHandOver();
   std::string ownerName = owner.ownerName;
   Str<40> description;
-  const bool numeric = NumericClients();
+  const bool numeric = NumericKeys(w.party);
+  const std::string partyKind = PartyKind(w.party);
   FormFields fields(pUnnamed);
   ui::WindowModel m;
   m.title = procedure;
@@ -311,12 +374,14 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
       {fields.Prompt(w.parameterOwnerPrompt),
        fields.Entry(pOwner, Var(t, f.owner), w.ownerPicture).ReadOnly().NoCheck().Tip("Identificador del Tipo de Movimiento"),
        fields.String(pOwnerName, ownerName, "@s30").Use("LOC:DescripcionTipo"), fields.Prompt("Tipo de Parámetro:"),
-       fields.DropList(pKind, Var(t, f.kind), ParameterKinds(w)).Tip("Tipo de Parámetro"),
-       fields.Entry(pAlpha, Var(t, f.alpha), "@s6").Tip("Identificador del Cliente"), fields.Prompt("Parámetro:"),
+       fields.DropList(pKind, Var(t, f.kind), ParameterKinds(w)).Tip("Tipo de Parámetro"), fields.Prompt("Parámetro:"),
+       fields.Entry(pAlpha, Var(t, f.alpha), "@s6")
+           .Tip(w.party == Party::Supplier ? "Identificador del Proveedor" : "Identificador del Cliente"),
        fields.Entry(pId, Var(t, f.id), "@n_6").Tip("Identificador del Parámetro"),
-       fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro"),
-       fields.Prompt("Cuenta Contable:")});
+       fields.String(pName, description, "@s40").Use("LOC:DescripcionParametro")});
+  // The search beside the parameter, the account's segments under their prompt.
   c.push_back(d::Button(pButton, "Busca Parámetro"));
+  c.push_back(fields.Prompt("Cuenta Contable:"));
   for (std::size_t i = 0; i < 5; ++i) {
     std::vector<ui::Control> level =
         Controls({fields.Entry(static_cast<ui::ControlId>(pAccounts + i), Var(t, f.accounts[i]), "@n_5b")});
@@ -329,11 +394,11 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
   if (GLOBALREQUEST == Request::Insert) {
     t->ClearBuffer();
     SetText(t, f.owner, owner.owner);
-    SetText(t, f.kind, "Cliente");
+    SetText(t, f.kind, partyKind);
   }
   MemoryForm form(*f.table);
   const auto kind = [&] { return TextOf(t, f.kind); };
-  const auto alphaShown = [&] { return kind() == "Cliente" && !numeric; };
+  const auto alphaShown = [&] { return kind() == partyKind && !numeric; };
   // Only the identifier the kind uses is shown and required.
   const auto showIdentifier = [&] {
     const bool alpha = alphaShown();
@@ -343,19 +408,24 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
     const std::string k = kind();
     const ULONG id = static_cast<ULONG>(IntOf(t, f.id));
     const std::string alpha = TextOf(t, f.alpha);
-    if (k == "Cliente") description = (id != 0 || !alpha.empty()) ? BuscaCliente(id, alpha) : std::string();
+    if (k == partyKind)
+      description = id == 0 && alpha.empty()             ? std::string()
+                    : w.party == Party::Supplier ? BuscaProveedor(static_cast<LONG>(id), alpha)
+                                                 : BuscaCliente(id, alpha);
     else if (!CatalogOfKind(k, w).empty()) description = id != 0 ? BuscaDescripcion(id, CatalogOfKind(k, w)) : std::string();
     else description = id != 0 ? BuscaClasificador(id, k) : std::string();
   };
   // The identifier checked against the kind's catalog (its list when missing).
   const auto validate = [&](bool picker) {
     const std::string k = kind();
-    if (k == "Cliente") {
-      const std::string key = ValidaCliente(picker ? 0 : (numeric ? IntOf(t, f.id) : 0),
-                                            picker ? std::string_view() : (numeric ? "" : TextOf(t, f.alpha)));
+    if (k == partyKind) {
+      const std::int64_t number = picker ? 0 : (numeric ? IntOf(t, f.id) : 0);
+      const std::string alpha = picker || numeric ? std::string() : TextOf(t, f.alpha);
+      const std::string key = w.party == Party::Supplier ? ValidaProveedor(static_cast<LONG>(number), alpha)
+                                                         : ValidaCliente(static_cast<double>(number), alpha);
       if (numeric) {
         SetText(t, f.alpha, "");
-        SetInt(t, f.id, key.empty() ? 0 : std::stoll(key));
+        SetInt(t, f.id, text::Clip(key).empty() ? 0 : std::stoll(key));
       } else {
         SetInt(t, f.id, 0);
         SetText(t, f.alpha, key);
@@ -388,9 +458,12 @@ void EditParameterAccount(const ParameterFields& f, const std::string& procedure
   };
   catalog::StartForm(form, fields, window, {procedure, "Definición Contable", pOk, pCancel});
   form.FirstField = pKind;
-  OpenTables open({&*Access::KVL01000, &*Access::KVL00100, &*Access::KVL01100, &*Access::KVL01110, &*Access::KVL03600,
-                   &*Access::KVL03210, &*Access::KVL03400, &*Access::KVL03100, &*Access::KVL01200, &*Access::KVL01300,
-                   &*Access::KVL01600});
+  std::vector<FileManager*> tables{&*Access::KVL01100, &*Access::KVL01110, &*Access::KVL03600, &*Access::KVL03210,
+                                   &*Access::KVL03400, &*Access::KVL03100, &*Access::KVL01200, &*Access::KVL01300,
+                                   &*Access::KVL01600};
+  if (w.party == Party::Supplier) tables.insert(tables.end(), {&*Access::KVL06000, &*Access::KVL00400});
+  else tables.insert(tables.end(), {&*Access::KVL01000, &*Access::KVL00100});
+  OpenTables open(tables);
   form.Run();
 }
 

@@ -27,6 +27,15 @@
 
 namespace kvl::accounting {
 
+// The party whose number or alphanumeric key a parameter account may name
+// (its settings tell which of the two the installation uses).
+enum class Party { Client, Supplier };
+
+// A line's expense kind and payment form, enabled or not.
+struct ExpenseLocks {
+  bool expenseEnabled = false, paymentEnabled = false;
+};
+
 // What the forms of one kind of owner name and offer.
 struct Vocabulary {
   std::string ownerPrompt;    // "Tipo de Documento:"
@@ -36,12 +45,25 @@ struct Vocabulary {
   // The drop lists' fixed texts, each followed by the classifier types.
   std::vector<std::string> sources, references, parameterKinds;
   bool referencesWithClassifiers = true;
+  bool sourcesWithClassifiers = true, parameterKindsWithClassifiers = true;
   // The catalog of each parameter kind that names one (kind, table label).
   std::vector<std::pair<std::string, std::string>> catalogs;
   // The amount kinds offered for a movement kind (blank: the line has none).
   std::function<std::vector<std::string>(std::string_view movementKind)> amountKinds;
   // A new line's values.
   std::string primedAmount, primedMovement;
+  // The line form's title in view mode.
+  std::string lineViewTitle = "Consulta Registro";
+  // The movement kinds a line of the owner (by name) may take; none: the
+  // sales ones (MovementKinds). When movementFixed answers true the line
+  // takes the owner's name as its kind and the choice is disabled.
+  std::function<std::vector<std::string>(std::string_view ownerName)> movementKinds{};
+  std::function<bool(std::string_view ownerName)> movementFixed{};
+  bool movementRequired = false;  // a blank movement kind is not accepted
+  // Lines with an expense kind and a payment form: whether the payment form
+  // is offered for the line's kind as the form opens.
+  std::function<bool(std::string_view ownerName, std::string_view lineKind)> paymentOffered{};
+  Party party = Party::Client;
 };
 // A document type's.
 const Vocabulary& DocumentVocabulary();
@@ -61,6 +83,8 @@ struct LineFields {
   std::array<storage::FieldName, 5> sources, accounts, searches;
   storage::FieldName status;  // nullptr: the table has none (nor a movement kind, when that is nullptr)
   const Vocabulary* words = &DocumentVocabulary();
+  // The expense kind and payment form the line applies to; nullptr: none.
+  storage::FieldName expense = nullptr, payment = nullptr;
 };
 
 struct ParameterFields {
@@ -89,6 +113,9 @@ std::vector<std::string> LevelSources(const Vocabulary& w = DocumentVocabulary()
 std::vector<std::string> References(const Vocabulary& w = DocumentVocabulary());    // "Ninguna" … (then the classifier types)
 std::vector<std::string> MovementKinds();    // "General", "Documento", "Otros Cargos", the sales concepts
 std::vector<std::string> ParameterKinds(const Vocabulary& w = DocumentVocabulary());  // "Cliente" … then the classifier types
+
+// The name of the party's parameter kind ("Cliente", "Proveedor").
+std::string PartyKind(Party party);
 
 // The table label of a parameter kind's catalog ("KVL03600" for
 // "Operador"); blank for "Cliente" and for classifier types.

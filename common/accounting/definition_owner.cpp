@@ -73,4 +73,14 @@ void EditDefinitionRow(DocumentForm& form, std::size_t list, ui::ControlId contr
     form.ChangeLine(list, row, lf.Buffer());
 }
 
+DefinitionAction ActionOf(const DefinitionButtons& b, ui::ControlId pressed) {
+  const std::pair<ui::ControlId, DefinitionAction> actions[] = {
+      {b.lineAdd, {true, Request::Insert}},       {b.lineChange, {true, Request::Change}},
+      {b.lineDelete, {true, Request::Delete}},    {b.parameterAdd, {false, Request::Insert}},
+      {b.parameterChange, {false, Request::Change}}, {b.parameterDelete, {false, Request::Delete}}};
+  for (const auto& [control, action] : actions)
+    if (control == pressed) return action;
+  return {};
+}
+
 }  // namespace kvl::accounting

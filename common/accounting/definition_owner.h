@@ -35,4 +35,15 @@ void EditDefinitionRow(DocumentForm& form, std::size_t list, ui::ControlId contr
                        const std::string& owner, const std::string& ownerName, storage::FieldName numberField,
                        const std::function<void()>& edit);
 
+// The add, change and delete buttons under an owner's lines and under its
+// parameter accounts.
+struct DefinitionButtons {
+  ui::ControlId lineAdd, lineChange, lineDelete, parameterAdd, parameterChange, parameterDelete;
+};
+struct DefinitionAction {
+  bool lines = true;  // else the parameter accounts
+  BYTE request = 0;   // 0: the control is none of the buttons
+};
+DefinitionAction ActionOf(const DefinitionButtons& buttons, ui::ControlId pressed);
+
 }  // namespace kvl::accounting

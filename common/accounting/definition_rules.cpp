@@ -53,6 +53,40 @@ LevelLocks ApplyLevelRule(std::string_view source, BYTE& search, ULONG& account)
   return locks;
 }
 
+void ApplyKindExpenseRule(std::string_view lineKind, ExpenseValues& v, bool& expenseEnabled, bool& paymentEnabled) {
+  if (lineKind == "Mantenimiento") {
+    expenseEnabled = true;
+    v.payment = "Todas";
+    paymentEnabled = false;
+  } else if (lineKind == "Notas de Combustible" || lineKind == "Llantas Mantenimiento") {
+    expenseEnabled = paymentEnabled = true;
+  } else {
+    v.expense = "Todos";
+    expenseEnabled = false;
+  }
+}
+
+void ApplyOpeningExpenseRules(bool paymentOffered, std::string_view lineKind, ExpenseValues& v, bool& expenseEnabled,
+                              bool& paymentEnabled) {
+  paymentEnabled = paymentOffered;
+  if (!paymentOffered) v.payment = "Todas";
+  ApplyKindExpenseRule(lineKind, v, expenseEnabled, paymentEnabled);
+}
+
+void ApplyExpenseAccepted(ExpenseValues& v, bool& paymentEnabled) {
+  if (v.expense == "Interno") {
+    v.payment = "Todas";
+    paymentEnabled = false;
+  } else {
+    paymentEnabled = true;
+  }
+}
+
+std::string NumberingBack(const std::vector<std::string>& offered, const std::string& opened) {
+  if (std::find(offered.begin(), offered.end(), opened) != offered.end()) return opened;
+  return offered.empty() ? std::string() : offered.front();
+}
+
 USHORT NextLineNumber(const std::vector<USHORT>& numbers) {
   const USHORT highest = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
   return static_cast<USHORT>(highest + 1);

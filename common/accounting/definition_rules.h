@@ -53,6 +53,25 @@ struct LevelLocks {
 };
 LevelLocks ApplyLevelRule(std::string_view source, BYTE& search, ULONG& account);
 
+// The expense kind and payment form of a line, by the line's movement kind:
+// "Mantenimiento" chooses its expense kind and pays in any form; fuel notes
+// and tyre maintenance choose both; any other kind applies to every expense
+// kind. As the form opens the payment form is enabled only where it is
+// offered (else "Todas"); later changes of the kind leave it as it was for
+// the other kinds.
+struct ExpenseValues {
+  std::string expense, payment;
+};
+void ApplyKindExpenseRule(std::string_view lineKind, ExpenseValues& v, bool& expenseEnabled, bool& paymentEnabled);
+void ApplyOpeningExpenseRules(bool paymentOffered, std::string_view lineKind, ExpenseValues& v, bool& expenseEnabled,
+                              bool& paymentEnabled);
+// An internal expense is paid in any form; any other lets the form be chosen.
+void ApplyExpenseAccepted(ExpenseValues& v, bool& paymentEnabled);
+
+// The numbering kinds chosen back as the offer changes: the one the record
+// had when its form opened, or the first offered when that one is not.
+std::string NumberingBack(const std::vector<std::string>& offered, const std::string& opened);
+
 // The number proposed for a new line: the greatest of those given plus one.
 USHORT NextLineNumber(const std::vector<USHORT>& numbers);
 
