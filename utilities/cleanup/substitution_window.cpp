@@ -45,7 +45,7 @@ const Member& SubstitutionReport() {
                        {"¿Cancelado?", 2300, 900, "s2", "QKVL02831", HAlign::Centre},
                        {"Sustituye", 3400, 450, "s4", "QKVL02807"},
                        {"", 3860, 600, "n_6", "QKVL02808", HAlign::Right}};
-    c.totals = ReportTotals{.countCaption = "TOTAL DE DOCUMENTOS ACTUALIZADOS:", .countX = 2700,
+    c.totals = ReportTotals{.countCaption = "TOTAL DE DOCUMENTOS ACTUALIZADOS:", .countX = 3500,
                             .countWidth = 600, .countPicture = "n_6"};
     c.landscape = false;
     return c;
