@@ -14,13 +14,13 @@
 #include "common/catalog/tab_children.h"
 #include "common/catalogs/collaborators.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
-#include "runtime/abc/browse/browse.h"
-#include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/windows/calendar_date.h"
 #include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -53,7 +53,8 @@ using namespace catalog;
 
 enum : ui::ControlId {
   kOk = 10, kCancel,
-  kDate = 100, kCalendar, kCollaborator, kCollaboratorButton, kCollaboratorName, kSupervisor, kSupervisorButton, kSupervisorName,
+  kDate = 100, kCalendar, kCollaborator, kCollaboratorButton, kCollaboratorName, kSupervisor, kSupervisorButton,
+  kSupervisorName,
   kCounted, kDifference, kCalculated, kPayments, kPending, kExpenses, kSheet, kTabPaid, kTabCredits, kTabRents,
   kPaidList, kExpenseList, kCreditList, kRentList, kRentAdd, kRentChange, kRentDelete,
   kUnnamed = 600,
@@ -105,7 +106,8 @@ class CutForm : public FormManager {
       GatherDay();
     } else {
       Win->SetTitle("Consulta Corte de Caja");
-      for (ui::ControlId c : {kDate, kCalendar, kRentAdd, kRentChange, kRentDelete, kCollaboratorButton, kSupervisorButton})
+      for (ui::ControlId c :
+           {kDate, kCalendar, kRentAdd, kRentChange, kRentDelete, kCollaboratorButton, kSupervisorButton})
         Win->Disable(c);
       day_ = taxis::Stored(TMCOR.KVL20901);
       calculated = Number(TMCOR.KVL20904) - Number(TMCOR.KVL20905);
@@ -209,7 +211,8 @@ class CutForm : public FormManager {
     }
     const bool taken = EditUntilUnique(lines, request, UpdateKVL20910, [&]() -> const storage::KeyDesc* {
       for (std::size_t i = 0; i < day_.rents.size(); ++i)
-        if (static_cast<int>(i) + 1 != n && day_.rents[i].driver == TDCOR.KVL20912 && day_.rents[i].date == TDCOR.KVL20911)
+        if (static_cast<int>(i) + 1 != n && day_.rents[i].driver == TDCOR.KVL20912 &&
+            day_.rents[i].date == TDCOR.KVL20911)
           return &KVL20910::PKCORTE;
       return nullptr;
     });
