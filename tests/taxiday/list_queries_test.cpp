@@ -1,7 +1,7 @@
 // The saved queries of the remittance, ticket and cash cut lists offer the
 // fields of the tables each list joins, table by table in the order the
-// users know, then the list's own; never a collaborator's password; and
-// every field offered is one of the list's view.
+// users know, then the list's own, never a collaborator's password; a query
+// over a joined table's field narrows the list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,11 @@
 #include <vector>
 
 #include "common/catalog/catalog.h"
+#include "runtime/abc/xplore/queries.h"
+#include "support/list_driving.h"
+#include "taxiday/day_fixture.h"
+#include "tables/collaborators.h"
+#include "tables/taxi_receipts.h"
 
 namespace kvl::test {
 namespace {
@@ -75,6 +80,51 @@ TEST(TaxiListQueries, JoinedTablesFirstOwnFieldsLastNoPassword) {
   }
   EXPECT_EQ(supervisor, collaborator);
   EXPECT_EQ(collaborator.size(), 8u);
+}
+
+class TaxiListQueriesOnScreen : public DayTest {
+ protected:
+  // The list's first column after each saved query is applied.
+  void ExpectNarrowed(const char* procedure, const std::string& title, const char* queriesClass,
+                      const std::vector<std::pair<const char*, std::vector<std::string>>>& cases) {
+    for (const auto& [filter, rows] : cases) ASSERT_GT(xplore::Queries().Save(queriesClass, 0, filter, filter), 0);
+    ui::START(ui::FindProcedure(procedure));
+    ASSERT_TRUE(server->WaitWindow(title));
+    ASSERT_TRUE(server->Settle());
+    for (const auto& [filter, rows] : cases) {
+      SCOPED_TRACE(filter);
+      KVL_OK(server->PickEntry(title, "Query:", filter));
+      ASSERT_TRUE(server->Settle());
+      ASSERT_FALSE(server->PendingMessage()) << server->PendingMessage()->text;
+      std::vector<std::string> shown;
+      for (const std::string& cell : ListColumn(*server, title, 1)) shown.emplace_back(text::Clip(text::TrimLeft(cell)));
+      EXPECT_EQ(shown, rows);
+    }
+    CloseListWith(*server, title, "&Cierra");
+  }
+};
+
+TEST_F(TaxiListQueriesOnScreen, AQueryOverAJoinedFieldNarrowsTheList) {
+  xplore::SetQueryStore(folder + "KvlQuerys.INI");
+  StoreDriver(1, "JUAN PEREZ");
+  StoreDriver(2, "PEDRO LOPEZ");
+  Store(Access::KVL01600, [] {
+    COL.KVL01601 = 8;
+    COL.KVL01602 = "LUIS SUPERVISOR";
+    COL.KVL01604 = "LUIS";
+  });
+  StoreRemittance({.number = 1, .driver = 1, .paid = "100"});
+  StoreRemittance({.number = 2, .driver = 2, .paid = "200"});
+  ExpectNarrowed("BrowseKVL20800", "Captura Remisiones", "BROWSEKVL20800",
+                 {{"TOPE:KVL03402 = 'PEDRO LOPEZ'", {"2"}}, {"COL:KVL01602 = 'Ana Ruiz'", {"1", "2"}}});
+  for (const auto& [date, supervisor] : {std::pair{kTuesday, 8u}, std::pair{kTuesday + 7, 0u}})
+    Store(Access::KVL20900, [&, date = date, supervisor = supervisor] {
+      TMCOR.KVL20901 = static_cast<ULONG>(date);
+      TMCOR.KVL20902 = 7;
+      TMCOR.KVL20903 = supervisor;
+    });
+  ExpectNarrowed("BrowseKVL20900", "Cortes de Caja", "BROWSEKVL20900",
+                 {{"ACOL:KVL01602 = 'LUIS SUPERVISOR'", {"14/12/2027"}}, {"COL:KVL01602 = 'Ana Ruiz'", {"14/12/2027", "21/12/2027"}}});
 }
 
 }  // namespace
