@@ -3,18 +3,26 @@
 // the form without writing anything; "&Acepta" closes the cut in one
 // transaction (taxis::CloseCut) and only then offers its ticket. A saved
 // cut is only consulted.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/custom_form.h"
+#include "common/catalog/line_form.h"
 #include "common/catalog/main_list.h"
+#include "common/catalog/tab_children.h"
+#include "common/catalogs/collaborators.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
+#include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/windows/calendar_date.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "runtime/core/picture.h"
 #include "runtime/ui/declare.h"
@@ -36,6 +44,7 @@
 namespace kvl {
 
 void UpdateKVL20900();
+void UpdateKVL20910();
 
 namespace {
 
@@ -44,7 +53,8 @@ using namespace catalog;
 
 enum : ui::ControlId {
   kOk = 10, kCancel,
-  kDate = 100, kCollaborator, kCollaboratorButton, kCollaboratorName, kSupervisor, kSupervisorButton, kSupervisorName,
+  kDate = 100, kCalendar, kCollaborator, kCollaboratorButton, kCollaboratorName, kSupervisor, kSupervisorButton,
+  kSupervisorName,
   kCounted, kDifference, kCalculated, kPayments, kPending, kExpenses, kSheet, kTabPaid, kTabCredits, kTabRents,
   kPaidList, kExpenseList, kCreditList, kRentList, kRentAdd, kRentChange, kRentDelete,
   kUnnamed = 600,
@@ -55,47 +65,28 @@ void Notify(const std::string& text) { ui::MESSAGE(text, taxis::kNotice, ui::Mes
 std::string Money(const Number& n) { return Format(n, Picture::Of("n-14.2")); }
 std::string Whole(std::int64_t n, const char* picture) { return Format(n, Picture::Of(picture)); }
 
-// A pending-rent line edited in its own small window: the driver and the
-// rent (a line added here has no absences and no debt).
-bool EditRentLine(BYTE request, taxis::CutRent& line) {
-  enum : ui::ControlId { kLineOk = 1, kLineCancel, kLineDate = 10, kLineDriver, kLineRent };
-  struct LineWindow : WindowManager {
-    int TakeAccepted() override {
-      if (Field() == kLineOk) {
-        Win->Update();
-        SetResponse(Response::Completed);
-        Win->Close();
-        return Level::Notify;
-      }
-      return WindowManager::TakeAccepted();
-    }
-  };
-  std::string date = taxis::DateText(line.date);
-  ULONG driver = line.driver;
-  Decimal<11, 2> rent = line.rent;
-  ui::WindowModel m;
-  m.title = request == Request::Insert ? "Agrega Renta Pendiente" : "Modifica Renta Pendiente";
-  m.controls = {d::Prompt(100, "Fecha de Corte:"), d::String(kLineDate, date),
-                d::Prompt(101, "Operador:"),       d::Entry(kLineDriver, "?Operador", "@n_6"),
-                d::Prompt(102, "Importe de la Renta:"), d::Entry(kLineRent, "?Importe", "@n-14.2"),
-                d::Button(kLineOk, "&Acepta", true), d::Button(kLineCancel, "&Cancela", false, ui::StdAction::Cancel)};
-  ui::Window window(m);
-  window.Use(kLineDate, ui::Bind(date));
-  window.Use(kLineDriver, ui::Bind(driver));
-  window.Use(kLineRent, ui::Bind(rent));
-  LineWindow w;
-  w.Win = &window;
-  w.Errors = KvlTaxLoad().GlobalErrors();
-  w.ProcedureName = "UpdateKVL20910";
-  w.CancelControl = kLineCancel;
-  w.Run();
-  if (w.Response != Response::Completed || driver == 0) return false;
-  if (request == Request::Insert) line = {line.date, driver, rent, 0, Number(0)};
-  else {
-    line.driver = driver;
-    line.rent = rent;
-  }
-  return true;
+// A pending-rent line: its form edits the line in the buffer only; the cut
+// form keeps its lines until the cut is saved.
+const Member& LineaDeCorte() {
+  static const Member m = [] {
+    using F = KVL20910::F;
+    Member c{Access::KVL20910, Relate::KVL20910};
+    c.listProcedure.clear();
+    c.entity = "Renta Pendiente";
+    c.insertTitle = "Agrega Renta Pendiente";
+    c.changeTitle = "Modifica Renta Pendiente";
+    c.reservesInsert = false;
+    c.form = {{.prompt = "Fecha de Corte:", .field = F::KVL20911, .picture = "d06b", .tip = "Fecha de Corte",
+               .readOnly = true},
+              {.prompt = "Operador:", .field = F::KVL20912, .picture = "n_6", .tip = "Operador", .required = true},
+              {.prompt = "Importe de la Renta:", .field = F::KVL20913, .picture = "n-14.2", .tip = "Importe de la Renta"}};
+    c.formPart.attach = [](FormManager& form, ui::Window&) {
+      form.InMemory = true;
+      return std::shared_ptr<void>();
+    };
+    return c;
+  }();
+  return m;
 }
 
 class CutForm : public FormManager {
@@ -115,7 +106,8 @@ class CutForm : public FormManager {
       GatherDay();
     } else {
       Win->SetTitle("Consulta Corte de Caja");
-      for (ui::ControlId c : {kDate, kRentAdd, kRentChange, kRentDelete, kCollaboratorButton, kSupervisorButton})
+      for (ui::ControlId c :
+           {kDate, kCalendar, kRentAdd, kRentChange, kRentDelete, kCollaboratorButton, kSupervisorButton})
         Win->Disable(c);
       day_ = taxis::Stored(TMCOR.KVL20901);
       calculated = Number(TMCOR.KVL20904) - Number(TMCOR.KVL20905);
@@ -126,6 +118,11 @@ class CutForm : public FormManager {
 
   int TakeAccepted() override {
     if (Request == Request::Insert) switch (Field()) {
+        // The day gathered again once the calendar closes, a date chosen or not.
+        case kCalendar:
+          AskFormDate(*this, TMCOR.KVL20901);
+          Gather();
+          return Level::Notify;
         case kRentAdd: RentAction(Request::Insert); return Level::Notify;
         case kRentChange: RentAction(Request::Change); return Level::Notify;
         case kRentDelete: RentAction(Request::Delete); return Level::Notify;
@@ -156,7 +153,7 @@ class CutForm : public FormManager {
       std::string error;
       if (!taxis::WriteTicket(taxis::CutTicketName(saved.KVL20901), taxis::CutTicket(taxis::ReadCutTicketData(day_)),
                               error))
-        Notify("No se pudo escribir el corte " + taxis::CutTicketName(saved.KVL20901) + " ...");
+        Notify("No se pudo escribir el corte " + taxis::CutTicketName(saved.KVL20901) + " ...|" + error);
     }
     return level;
   }
@@ -189,22 +186,42 @@ class CutForm : public FormManager {
     Show();
   }
 
+  // A line added or changed in its form, kept here; a driver repeated on
+  // the cut's date is refused as the table refuses it.
   void RentAction(BYTE request) {
     const int n = Win->Selected(kRentList);
     if (request != Request::Insert && (n < 1 || n > static_cast<int>(day_.rents.size()))) return;
     if (request == Request::Delete) {
       day_.rents.erase(day_.rents.begin() + (n - 1));
+      Show();
+      return;
+    }
+    FileManager& lines = *Access::KVL20910;
+    const KVL20910 kept = TDCOR;
+    lines.ClearBuffer();
+    if (request == Request::Insert) {
+      TDCOR.KVL20911 = TMCOR.KVL20901;
     } else {
-      taxis::CutRent line = request == Request::Insert ? taxis::CutRent{TMCOR.KVL20901} : day_.rents[n - 1];
-      if (!EditRentLine(request, line)) return;
+      const taxis::CutRent& r = day_.rents[n - 1];
+      TDCOR.KVL20911 = r.date;
+      TDCOR.KVL20912 = r.driver;
+      TDCOR.KVL20913 = r.rent;
+      TDCOR.KVL20914 = r.absences;
+      TDCOR.KVL20915 = r.debt;
+    }
+    const bool taken = EditUntilUnique(lines, request, UpdateKVL20910, [&]() -> const storage::KeyDesc* {
       for (std::size_t i = 0; i < day_.rents.size(); ++i)
-        if (static_cast<int>(i) + 1 != n && day_.rents[i].driver == line.driver) {
-          Notify("El operador ya tiene renta pendiente en este corte ...");
-          return;
-        }
+        if (static_cast<int>(i) + 1 != n && day_.rents[i].driver == TDCOR.KVL20912 &&
+            day_.rents[i].date == TDCOR.KVL20911)
+          return &KVL20910::PKCORTE;
+      return nullptr;
+    });
+    if (taken) {
+      const taxis::CutRent line{TDCOR.KVL20911, TDCOR.KVL20912, TDCOR.KVL20913, TDCOR.KVL20914, TDCOR.KVL20915};
       if (request == Request::Insert) day_.rents.push_back(line);
       else day_.rents[n - 1] = line;
     }
+    TDCOR = kept;
     Show();
   }
 
@@ -241,6 +258,7 @@ ui::WindowModel CutWindow(FormFields& f, CutForm& form) {
   m.controls = Controls({
       prompt("Fecha de Corte:"),
       f.Entry(kDate, TMCOR.KVL20901, "@d06b").Tip("Fecha de Corte").Accepted(Calls(&CutForm::Gather)),
+      d::Finder(kCalendar, "?Calendario", "Calendario"),
       prompt("Colaborador:"),
       f.Entry(kCollaborator, TMCOR.KVL20902, "@n_3")
           .Tip("Colaborador")
@@ -301,6 +319,33 @@ const std::vector<QueryField>& CutQueryFields() {
   return fields;
 }
 
+// The date the list's date tab holds its rows to, its entry starting with
+// the working date.
+enum : ui::ControlId { kListDatePrompt = kMemberControls, kListDate, kListCalendar };
+struct CutDateChosen : WindowState {
+  LONG date = 0;
+};
+
+void OfChosenDate(ViewManager& view, const ListWindow& w) {
+  const LONG* date = &w.State<CutDateChosen>().date;
+  view.AddRange(desc::KVL20900.findField(KVL20900::F::KVL20901), [date] { return SqlValue(std::int64_t{*date}); });
+}
+
+bool TakeListEvent(ListWindow& w, const ui::Event& e) {
+  if (e.kind != ui::EventKind::Accepted || (e.control != kListDate && e.control != kListCalendar)) return false;
+  CutDateChosen& chosen = w.State<CutDateChosen>();
+  w.window.Update();
+  if (e.control == kListCalendar) {
+    CalendarClass calendar;
+    if (!calendar.Ask("Selecciona Fecha", chosen.date)) return true;
+    chosen.date = calendar.SelectedDate;
+  }
+  w.window.Display();
+  w.list.ResetSort(true);
+  w.list.ResetFromStart();
+  return true;
+}
+
 // A new cut only for the working date, once, on a rent day; any other
 // request consults.
 void CutGuard(ListWindow&) {
@@ -342,7 +387,7 @@ const Member& CortesDeCaja() {
                  {"Diferencia", 54, Align::Right, "n-14.2", own(F::KVL20907)},
                  {"Rentas Pendientes", 52, Align::Right, "n-14.2", own(F::KVL20908)}};
     c.tabs = {{"&1) Por Movimiento", &KVL20900::PKFCORTE, "", "", LocatorKind::Incremental},
-              {"&2) Por Fecha de Corte", &KVL20900::PKFCORTE, "", "", LocatorKind::Step},
+              {"&2) Por Fecha de Corte", &KVL20900::PKFCORTE, "", "", LocatorKind::Step, OfChosenDate},
               {"&3) Por Colaborador", &KVL20900::FKID_COLABORADOR, "", "", LocatorKind::Step, {},
                taxis::HeldTab("Selecciona Colaborador", "Busca Colaborador", "BrowseKVL01500", collaborator, F::KVL20902,
                               {Access::KVL01600, KVL01600::F::KVL01601}, " del colaborador ")},
@@ -350,6 +395,20 @@ const Member& CortesDeCaja() {
                taxis::HeldTab("Selecciona Supervisor", "Busca Supervisor", "BrowseKVL01610", supervisor, F::KVL20903,
                               {Access::KVL01610, KVL01600::F::KVL01601}, " del supervisor ")}};
     c.rowStyle = [](const std::vector<std::string>&) { return static_cast<int>(taxis::kOpenStyle); };
+    c.state = [] { return std::make_unique<CutDateChosen>(); };
+    c.addControls = [](ui::WindowModel& model) {
+      std::vector<ui::Control>& on = TabChildren(model, 1);
+      on.push_back(d::Prompt(kListDatePrompt, "Fecha de Corte:"));
+      on.push_back(d::Tip(d::Entry(kListDate, "?FechaCorte", "@d06b"), "Fecha de Corte"));
+      on.push_back(d::Finder(kListCalendar, "?Calendario", "Calendario"));
+    };
+    c.opened = [](ListWindow& w) {
+      CutDateChosen& chosen = w.State<CutDateChosen>();
+      chosen.date = GLO.KVLFECHA;
+      w.window.Use(kListDate, ui::Bind(chosen.date));
+      w.window.Display();
+    };
+    c.takeEvent = TakeListEvent;
     c.beforeForm = CutGuard;
     const Member& report = taxis::CashCutReport();
     c.reportProcedure = report.reportProcedure;
@@ -360,13 +419,18 @@ const Member& CortesDeCaja() {
     c.titleSuffix = [](int order, const ListWindow&) {
       return order == 1 || order == 2 ? std::string(kNumericOrder) : std::string();
     };
-    c.mainList = MainList{"BROWSEKVL20900", QueryDefinitions(CutQueryFields()), "KvlTax.INI", "Query:"};
+    c.mainList = MainList{"BROWSEKVL20900",
+                          QueryDefinitions(ViewQueryFields(c, {&CollaboratorQueryFields(),
+                                                               &taxis::AliasCollaboratorQueryFields(), &CutQueryFields()})),
+                          "KvlTax.INI", "Query:"};
     return c;
   }();
   return m;
 }
 
 void BrowseKVL20900() { BrowseCatalog(CortesDeCaja()); }
+
+void UpdateKVL20910() { UpdateCatalog(LineaDeCorte()); }
 
 void UpdateKVL20900() {
   // A saved cut is only consulted, whatever else was asked.
@@ -385,6 +449,7 @@ void UpdateKVL20900() {
 namespace {
 const Registration cuts(CortesDeCaja, {{"BrowseKVL20900", BrowseKVL20900}});
 ui::ProcedureRegistration registerCutForm("UpdateKVL20900", UpdateKVL20900);
+const Registration cutLines(LineaDeCorte, {{"UpdateKVL20910", UpdateKVL20910}});
 }  // namespace
 
 }  // namespace kvl

@@ -23,6 +23,7 @@
 #include "tables/taxis.h"
 #include "tables/traffic_aliases.h"
 #include "tables/units.h"
+#include "taxis/driver_photo.h"
 #include "taxis/guarantor.h"
 #include "taxis/kvltax.h"
 #include "taxis/rent_rules.h"
@@ -36,7 +37,7 @@ namespace d = ui::declare;
 enum : ui::ControlId {
   kDriverPrompt = 10, kDriver, kDriverButton, kDriverName, kStreet, kBetween, kNeighbourhood, kCity, kPhone, kJoined,
   kLicence, kExpiry, kUnitPrompt, kEconomic, kPlates, kFrequency, kTaximeter, kGuarantor, kLoad, kClose,
-  kRemittances, kCredits, kRents, kTickets,
+  kRemittances, kCredits, kRents, kTickets, kPhoto,
   kUnnamed = 600,
 };
 
@@ -113,6 +114,8 @@ struct History : WindowManager {
     taximeter.clear();
     guarantor = {};
     Personal();
+    // Personal() left the driver, or a cleared record, in the buffer.
+    taxis::ShowDriverPhoto(*Win, kPhoto);
     if (driver != 0 && Fetch(KVL03600::PKID_OPERADOR, driver)) {
       FileManager& units = *Access::KVL03220;
       units.ClearBuffer();
@@ -201,6 +204,7 @@ void HistorialOperadores() {
       prompt("Placas:"), d::String(kPlates, "", "?Placas"),
       prompt("Frecuencia:"), d::String(kFrequency, "", "?Frecuencia"),
       prompt("Taximetro:"), d::String(kTaximeter, "", "?Taximetro"),
+      d::Named(d::Sized(d::Image(kPhoto, ""), 60, 70), "?Fotografia"),
       d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"),
       d::Tip(d::Button(kLoad, "Historial"), "Busca Historial"),
       d::Tip(d::Button(kClose, "&Cierra", false, ui::StdAction::Cancel), "Cierra la ventana"),

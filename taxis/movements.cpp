@@ -91,18 +91,6 @@ const std::vector<QueryField>& MovementTypeQueryFields() {
   return fields;
 }
 
-// The authoriser's fields are the collaborator's, prefixed by its alias.
-std::vector<QueryField> AuthoriserQueryFields() {
-  std::vector<QueryField> fields;
-  for (const QueryField& q : CollaboratorQueryFields()) {
-    QueryField a = q;
-    if (a.prompt.rfind("COL:", 0) == 0) a.prompt = "ACOL:" + a.prompt.substr(4);
-    if (a.field.rfind("COL:", 0) == 0) a.field = "ACOL:" + a.field.substr(4);
-    fields.push_back(std::move(a));
-  }
-  return fields;
-}
-
 FieldRef Own(storage::FieldName f) { return {Access::KVL20600, f}; }
 
 // The form's fields, in window order (indexes of the entries).
@@ -222,7 +210,7 @@ const Member& MovimientosDeOperadores() {
     static const std::string definitions = [] {
       // The collaborators' fields leave the password out.
       std::vector<QueryField> fields = CollaboratorQueryFields();
-      const std::vector<QueryField> authoriser = AuthoriserQueryFields();
+      const std::vector<QueryField> authoriser = taxis::AliasCollaboratorQueryFields();
       fields.insert(fields.end(), authoriser.begin(), authoriser.end());
       for (const auto* more : {&DriverQueryFields(), &MovementQueryFields(), &MovementTypeQueryFields()})
         fields.insert(fields.end(), more->begin(), more->end());

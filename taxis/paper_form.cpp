@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/catalog/custom_form.h"
+#include "common/catalog/expiry_rows.h"
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
@@ -31,6 +32,7 @@
 #include "tables/traffic_catalogs.h"
 #include "tables/units.h"
 #include "taxis/assignments.h"
+#include "taxis/driver_photo.h"
 #include "taxis/guarantor.h"
 #include "taxis/paper_form.h"
 #include "taxis/taxi_reports.h"
@@ -50,7 +52,7 @@ enum : ui::ControlId {
   kDriverName, kStreet, kBetween, kNeighbourhood, kCity, kPhone, kJoined, kLicence, kExpiry, kAbsences, kGuarantor,
   kUnitPrompt, kUnit, kUnitButton, kUnitName, kPlates, kModel, kTaximeter, kFrequency, kInsurance, kRent, kSavings,
   kCharges, kChargeAdd, kChargeChange, kChargeDelete, kCredits, kCreditAdd, kCreditChange, kCreditDelete,
-  kTotalCharges, kTotalCredits, kTotalPaid,
+  kTotalCharges, kTotalCredits, kTotalPaid, kLicencePrompt, kExpiryPrompt, kInsurancePrompt, kPhoto,
   kUnnamed = 600,
 };
 
@@ -95,6 +97,8 @@ class PaperForm : public DocumentForm {
   int Init() override {
     const int level = DocumentForm::Init();
     if (level != Level::Benign) return level;
+    licenceDays_ = catalog::TrafficWarningDays(KVL03000::F::KVL03016);
+    policyDays_ = catalog::TrafficWarningDays(KVL03000::F::KVL03017);
     if (Request == Request::Insert) {
       h_.date = static_cast<ULONG>(GLO.KVLFECHA);
       h_.collaborator = GLO.USUACLAENTRO;
@@ -110,6 +114,7 @@ class PaperForm : public DocumentForm {
         Win->Disable(c);
     }
     Totals();
+    Refresh();
     return Level::Benign;
   }
 
@@ -323,9 +328,23 @@ class PaperForm : public DocumentForm {
     shown_.phone = Format(static_cast<std::int64_t>(TOPE.KVL03610), Picture::Of("p(<<#)pb")) + " " +
                    Format(static_cast<std::int64_t>(TOPE.KVL03611), Picture::Of("p<<##-##-##pb"));
     ShowLines();
+    ShowPapers();
     Win->Display();
   }
 
+  // The driver's photograph; his licence and the unit's policy coloured by
+  // their expiry against the paper's date.
+  void ShowPapers() {
+    taxis::ShowDriverPhoto(*Win, kPhoto);
+    const auto colour = [this](std::initializer_list<ui::ControlId> controls, LONG expiry, int days) {
+      const ui::Colour c = catalog::ExpiryColour(expiry, static_cast<LONG>(h_.date), days);
+      for (ui::ControlId id : controls) Win->Set(id, ui::Prop::Fore, std::int64_t{c});
+    };
+    colour({kLicencePrompt, kLicence, kExpiryPrompt, kExpiry}, static_cast<LONG>(TOPE.KVL03621), licenceDays_);
+    colour({kInsurancePrompt, kInsurance}, static_cast<LONG>(UNI.KVL03229), policyDays_);
+  }
+
+  int licenceDays_ = 0, policyDays_ = 0;
   Paper paper_;
   taxis::PaperSave& save_;
   HeaderFields h_;
@@ -368,9 +387,10 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
       f.String(kNeighbourhood, TOPE.KVL03606, "@s40"), f.String(kCity, shown.city, "@s30"),
       f.String(kPhone, shown.phone, "@s20"),
       prompt("F.Ingreso:"), f.String(kJoined, TOPE.KVL03628, "@d06b"),
-      prompt("Licencia"), f.String(kLicence, TOPE.KVL03619, "@s20"),
-      prompt("Vencimiento:"), f.String(kExpiry, TOPE.KVL03621, "@d06b"),
+      d::Prompt(kLicencePrompt, "Licencia"), f.String(kLicence, TOPE.KVL03619, "@s20"),
+      d::Prompt(kExpiryPrompt, "Vencimiento:"), f.String(kExpiry, TOPE.KVL03621, "@d06b"),
       prompt("Faltas:"), f.String(kAbsences, shown.absences, "@s3"),
+      d::Named(d::Sized(d::Image(kPhoto, ""), 60, 70), "?Fotografia"),
       d::Tip(d::Button(kGuarantor, "&Aval"), "Datos del Aval"),
       d::Prompt(kUnitPrompt, unit + ":"),
       f.Entry(kUnit, h.unit, "@n_3")
@@ -384,7 +404,7 @@ ui::WindowModel PaperWindow(Paper paper, FormFields& f, HeaderFields h, Shown& s
       prompt("Modelo:"), f.String(kModel, UNI.KVL03214, "@n04"),
       prompt("Taximetro:"), f.String(kTaximeter, shown.taximeter, "@s20"),
       prompt("Frecuencia:"), f.String(kFrequency, shown.frequency, "@s20"),
-      prompt("Seguro:"), f.String(kInsurance, UNI.KVL03229, "@d06b"),
+      d::Prompt(kInsurancePrompt, "Seguro:"), f.String(kInsurance, UNI.KVL03229, "@d06b"),
       prompt("Renta:"), f.Entry(kRent, h.rent, "@n-14.2").Tip("Renta"),
       prompt("Ahorro:"), f.Entry(kSavings, h.savings, "@n-14.2").Tip("Ahorro"),
       lines(kCharges, "?Cargos"),
@@ -423,7 +443,7 @@ void OfferTicket(Paper paper) {
   std::string error;
   if (!taxis::WriteTicket(taxis::TicketName(paper, h.number),
                           taxis::PaperTicket(taxis::ReadTicketData(paper, h, charges, credits)), error)) {
-    Notify("No se pudo escribir el ticket " + taxis::TicketName(paper, h.number) + " ...");
+    Notify("No se pudo escribir el ticket " + taxis::TicketName(paper, h.number) + " ...|" + error);
     return;
   }
   if (!taxis::MarkPrinted(paper, h.number)) Notify("No se pudo marcar como impreso ...");

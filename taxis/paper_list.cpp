@@ -9,6 +9,9 @@
 
 #include "common/catalog/catalog.h"
 #include "common/catalog/main_list.h"
+#include "common/catalogs/collaborators.h"
+#include "common/drivers/driver_list.h"
+#include "common/fleet/unit_list.h"
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/error/request.h"
@@ -50,15 +53,25 @@ enum : int { kUnprintedStyle = 3, kCancelledStyle = 4 };
                              {P ":¿ Remisión Impresa ?", H::F::KVL20811, "@n1", 0, "¿ Remisión Impresa ?", true},   \
                              {P ":¿ Remisión Cancelada ?", H::F::KVL20812, "@n1", 0, "¿ Remisión Cancelada ?", true}, \
                              {P ":Colaborador que Cancela", H::F::KVL20813, "@n_3", 0},              \
-                             {P ":Observaciones", H::F::KVL20814, "@s255", 0},                       \
                              {P last, H::F::KVL20815, lastPicture, 0}})
 
+// A remittance's observations come after its other fields, a ticket's
+// before them.
 const std::vector<QueryField>& RemittanceQueryFields() {
-  static const std::vector<QueryField> fields = KVL_PAPER_QUERY_FIELDS("MREM", KVL20800, ":Fecha de Corte", "@d06b");
+  static const std::vector<QueryField> fields = [] {
+    std::vector<QueryField> f = KVL_PAPER_QUERY_FIELDS("MREM", KVL20800, ":Fecha de Corte", "@d06b");
+    f.insert(f.end() - 1, SizedQueryFields(desc::KVL20800, {{"MREM:Observaciones", KVL20800::F::KVL20814, "@s255", 0}})[0]);
+    return f;
+  }();
   return fields;
 }
 const std::vector<QueryField>& TicketQueryFields() {
-  static const std::vector<QueryField> fields = KVL_PAPER_QUERY_FIELDS("PMREM", KVL20850, ":Remisión", "@n_6");
+  static const std::vector<QueryField> fields = [] {
+    std::vector<QueryField> f = SizedQueryFields(desc::KVL20850, {{"PMREM:Observaciones", KVL20850::F::KVL20814, "@s255", 0}});
+    const std::vector<QueryField> rest = KVL_PAPER_QUERY_FIELDS("PMREM", KVL20850, ":Remisión", "@n_6");
+    f.insert(f.end(), rest.begin(), rest.end());
+    return f;
+  }();
   return fields;
 }
 #undef KVL_PAPER_QUERY_FIELDS
@@ -151,7 +164,10 @@ Member PaperList(Paper paper, AccessRef table, RelateRef relate) {
     }
   };
   c.mainList = MainList{remittance ? "BROWSEKVL20800" : "BROWSEKVL20850",
-                        QueryDefinitions(remittance ? RemittanceQueryFields() : TicketQueryFields()), "KvlTax.INI",
+                        QueryDefinitions(ViewQueryFields(c, {&CollaboratorQueryFields(), &UnitQueryFields(),
+                                                             &DriverQueryFields(),
+                                                             remittance ? &RemittanceQueryFields() : &TicketQueryFields()})),
+                        "KvlTax.INI",
                         "Query:"};
   return c;
 }

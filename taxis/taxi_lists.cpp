@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/catalogs/collaborators.h"
 #include "taxis/taxi_reports.h"
 
 namespace kvl::taxis {
@@ -24,6 +25,19 @@ catalog::ChosenRow HeldTab(std::string button, std::string tip, std::string pick
   r.fromHighlighted = true;
   r.primesInsert = true;
   return r;
+}
+
+const std::vector<catalog::QueryField>& AliasCollaboratorQueryFields() {
+  static const std::vector<catalog::QueryField> fields = [] {
+    std::vector<catalog::QueryField> out;
+    for (catalog::QueryField q : CollaboratorQueryFields()) {
+      if (q.prompt.rfind("COL:", 0) == 0) q.prompt = "ACOL:" + q.prompt.substr(4);
+      if (q.field.rfind("COL:", 0) == 0) q.field = "ACOL:" + q.field.substr(4);
+      out.push_back(std::move(q));
+    }
+    return out;
+  }();
+  return fields;
 }
 
 }  // namespace kvl::taxis

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/catalog/catalog.h"
+#include "common/catalog/main_list.h"
 
 namespace kvl::taxis {
 
@@ -21,5 +23,9 @@ void TaxiList(catalog::Member& m);
 
 catalog::ChosenRow HeldTab(std::string button, std::string tip, std::string picker, FieldRef description,
                            storage::FieldName field, FieldRef id, std::string title);
+
+// The collaborator's query fields (the password left out) under the alias
+// KVL01610's prefix, for a second collaborator joined (authoriser, supervisor).
+const std::vector<catalog::QueryField>& AliasCollaboratorQueryFields();
 
 }  // namespace kvl::taxis

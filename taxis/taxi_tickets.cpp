@@ -5,6 +5,7 @@
 #include "common/services/lookup.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/core/codepage.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/path.h"
 #include "runtime/core/picture.h"
@@ -249,10 +250,22 @@ std::vector<std::string> CutTicket(const CutTicketData& d) {
   return out;
 }
 
+// The lines in the ticket printer's code page (Windows-1252), one byte a
+// character; a character the code page lacks refuses the file, named.
 bool WriteTicket(std::string_view name, const std::vector<std::string>& lines, std::string& error) {
-  report::TextDocument doc;
-  for (const std::string& l : lines) doc.Line(l, kTicketColumns);
-  return path::ReplaceFile(name, doc.Bytes(), error);
+  std::string bytes;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string line = TicketLine(lines[i]);
+    std::string coded;
+    std::size_t bad = 0;
+    if (!text::ToWindows1252(line, coded, bad)) {
+      error = "El renglón " + std::to_string(i + 1) + " tiene el carácter «" + std::string(text::Sub(line, bad + 1, 1)) +
+              "», que la impresora de tickets no admite";
+      return false;
+    }
+    bytes += coded + "\r\n";
+  }
+  return path::ReplaceFile(name, bytes, error);
 }
 
 }  // namespace kvl::taxis

@@ -1,7 +1,8 @@
 // The 40-column ticket files of the taxi office: a remittance's ("R" and
 // its number), a provisional ticket's ("T") and a cash cut's ("C" and the
 // date as yymmdd), each ".Txt" in the working folder. Every line is 40
-// characters and CR LF. The lines are composed first and the file is then
+// characters and CR LF, written in the ticket printer's single-byte code
+// page (Windows-1252), so 42 bytes. The lines are composed first and the file is then
 // written whole beside its name and renamed over it, so a failure leaves
 // the old file as it was and is reported.
 //
@@ -57,8 +58,9 @@ struct CutTicketData {
 CutTicketData ReadCutTicketData(const CutDay& day);
 std::vector<std::string> CutTicket(const CutTicketData& data);
 
-// Writes the lines to the file; false with error when it cannot (the file
-// is then as it was).
+// Writes the lines to the file; false with error when it cannot, or when a
+// line holds a character the printer's code page lacks (the file is then as
+// it was).
 bool WriteTicket(std::string_view name, const std::vector<std::string>& lines, std::string& error);
 
 }  // namespace kvl::taxis

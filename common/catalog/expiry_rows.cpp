@@ -26,6 +26,14 @@ std::vector<ui::ListStyle> ExpiryStyles() {
           style(kExpired, ui::Rgb(255, 0, 0)), style(kExpiring, ui::Rgb(128, 0, 128))};
 }
 
+ui::Colour ExpiryColour(LONG expiry, LONG day, int warningDays) {
+  switch (ExpiryStyle(0, {expiry}, day, warningDays)) {
+    case kExpired: return ui::Rgb(255, 0, 0);
+    case kExpiring: return ui::Rgb(128, 0, 128);
+    default: return ui::None;
+  }
+}
+
 LONG DayInCell(const std::vector<std::string>& cells, std::size_t column) {
   if (column >= cells.size()) return 0;
   const std::string_view v = text::Clip(text::TrimLeft(cells[column]));

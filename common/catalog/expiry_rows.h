@@ -29,6 +29,11 @@ int ExpiryStyle(LONG out, std::initializer_list<LONG> expiries, LONG today, int 
 // RGB(128,0,128) in every cell, the selected row inverted in that colour.
 std::vector<ui::ListStyle> ExpiryStyles();
 
+// The colour a form draws an expiry date (and its prompt) in against `day`,
+// by ExpiryStyle: red when passed, RGB(128,0,128) when expiring, else the
+// default colour (ui::None).
+ui::Colour ExpiryColour(LONG expiry, LONG day, int warningDays);
+
 // The day number a list cell holds as digits (a hidden column); 0 when blank.
 LONG DayInCell(const std::vector<std::string>& cells, std::size_t column);
 

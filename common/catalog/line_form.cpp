@@ -47,13 +47,9 @@ bool Edit(DocumentForm& owner, const LineInForm& l, int n) {
   } else if (!owner.FetchLine(l.list, n)) {
     return false;
   }
-  for (BYTE request = n == 0 ? Request::Insert : Request::Change;; request = Request::Change) {
-    if (CallWithRequest(request, l.form) != Response::Completed) return false;
-    const storage::KeyDesc* key = Repeated(owner, l, n, lf.Buffer());
-    if (!key) break;
-    lf.ReportStorageError(FileManager::Op::Add, storage::Error{storage::ErrorCode::DuplicateKey,
-                                                               std::string(storage::errorText(storage::ErrorCode::DuplicateKey)), key});
-  }
+  if (!EditUntilUnique(lf, n == 0 ? Request::Insert : Request::Change, l.form,
+                       [&] { return Repeated(owner, l, n, lf.Buffer()); }))
+    return false;
   if (n == 0)
     owner.Win->Set(ListOf(l.list), ui::Prop::Selected, std::int64_t{owner.AddLine(l.list, lf.Buffer())});
   else
@@ -62,6 +58,18 @@ bool Edit(DocumentForm& owner, const LineInForm& l, int n) {
 }
 
 }  // namespace
+
+bool EditUntilUnique(FileManager& lines, BYTE request, const std::function<void()>& form,
+                     const std::function<const storage::KeyDesc*()>& repeated) {
+  for (;; request = Request::Change) {
+    if (CallWithRequest(request, form) != Response::Completed) return false;
+    const storage::KeyDesc* key = repeated();
+    if (!key) return true;
+    lines.ReportStorageError(FileManager::Op::Add,
+                             storage::Error{storage::ErrorCode::DuplicateKey,
+                                            std::string(storage::errorText(storage::ErrorCode::DuplicateKey)), key});
+  }
+}
 
 FormPart LinesInForm(const LineInForm& l) {
   FormPart part;

@@ -30,4 +30,11 @@ struct LineInForm {
 // The member's form part: the buttons below the list, and their actions.
 FormPart LinesInForm(const LineInForm& lines);
 
+// Opens `form` on this thread for the line in `lines`' buffer with the
+// request, and again, as a change on the line as typed, while `repeated`
+// names a unique key it repeats of another line the caller keeps (refused as
+// the table refuses it). True once the form completed with no repeat.
+bool EditUntilUnique(FileManager& lines, BYTE request, const std::function<void()>& form,
+                     const std::function<const storage::KeyDesc*()>& repeated);
+
 }  // namespace kvl::catalog

@@ -37,12 +37,16 @@ using ui::qt::testing::OutputPath;
 std::vector<std::string> WindowProcedures() {
   const std::set<std::string> notAlone = {"Kavrel", "Trafico", "ConsultaCartaPorteForm", "ConsultaTallerForm",
                                           "ParametrosCancelacion", "ParametrosCancelacionCxC", "UpdateAsignaRecursos",
-                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes",
-                                          "UpdateKVL20900"};
+                                          "UpdateCierreOrdenes", "UpdateKVL09610", "UpdateDesmontajes"};
   std::vector<std::string> names;
   for (const std::string& n : ui::ProcedureNames())
     if (n.rfind("Reporte", 0) != 0 && !notAlone.count(n)) names.push_back(n);
   return names;
+}
+
+// A box answered yes; a notice, which offers no yes, taken with its OK.
+void AnswerYes(const probe::Box& b) {
+  if (!probe::AnswerBox(b.request, ui::button::Yes)) probe::AnswerBox(b.request, ui::button::Ok);
 }
 
 // Closes the window as the user does, saying yes to what it asks, until
@@ -51,7 +55,7 @@ bool CloseAnswering(ui::WindowId window) {
   probe::PressCloseBox(window);
   return Eventually(
       [&] {
-        for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+        for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
         const std::vector<ui::WindowId> open = probe::OpenWindows();
         if (std::find(open.begin(), open.end(), window) == open.end()) return true;
         if (probe::Boxes().empty()) probe::PressCloseBox(open.back());
@@ -69,10 +73,10 @@ TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
     ASSERT_NE(frame, 0u);
     ui::START([name] { CallWithRequest(Request::Insert, ui::FindProcedure(name)); });
     // What a procedure asks before its window opens (a document to work
-    // on, a setting missing) is answered yes.
+    // on, a setting missing) is answered yes, a notice with OK.
     ui::WindowId window = 0;
     Eventually([&] {
-      for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+      for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
       const std::vector<ui::WindowId> open = probe::OpenWindows();
       window = !open.empty() && open.back() > frame ? open.back() : 0;
       return window != 0;
@@ -80,7 +84,7 @@ TEST_P(QtFitTest, WindowFitsASmallScreensFrame) {
     if (window == 0) {
       EXPECT_TRUE(CloseAnswering(frame));
       Eventually([] {
-        for (const probe::Box& b : probe::Boxes()) probe::AnswerBox(b.request, ui::button::Yes);
+        for (const probe::Box& b : probe::Boxes()) AnswerYes(b);
         return ui::activity::WaitThreadsEnded(std::chrono::milliseconds(100));
       }, std::chrono::seconds(10));
       GTEST_SKIP() << "it opens no window of its own";

@@ -1,6 +1,6 @@
 // The taxi office's day on the Qt server: the remittance, ticket and cash
 // cut lists and the driver history whole in a small screen's frame, and the
-// remittance, ticket and cut forms, the line form and the authorisation
+// remittance, ticket and cut forms, the line forms and the authorisation
 // window opened as their callers open them, each control in its own place.
 // The pictures are written for a person to look at.
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 
 namespace kvl {
 void UpdateKVL20900();
+void UpdateKVL20910();
 }  // namespace kvl
 
 namespace kvl::test {
@@ -83,6 +84,7 @@ TEST_F(QtTaxiDayTest, FormsShowEveryControlInItsOwnPlace) {
   ExpectTidyWindow(inserting(UpdateKVL20800), "Agrega Remisión", "qt_taxi_remittance_form.png");
   ExpectTidyWindow(inserting(UpdateKVL20850), "Agrega Ticket", "qt_taxi_ticket_form.png");
   ExpectTidyWindow(inserting(UpdateKVL20900), "Agrega Corte de Caja", "qt_taxi_cut_form.png");
+  ExpectTidyWindow(inserting(UpdateKVL20910), "Agrega Renta Pendiente", "qt_taxi_cut_line.png");
   ExpectTidyWindow(
       [] {
         const OpenTables open({&*Access::KVL20710});

@@ -1,12 +1,13 @@
 // The day's rules without windows: weekdays, rent and savings due and their
 // amounts, the previous balance, the proposed lines, the posting to the
 // ledger, the line forms' final balance and nature, and who may authorise
-// a credit.
+// a credit; the colours of a licence or policy by its expiry.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "common/catalog/expiry_rows.h"
 #include "taxiday/day_fixture.h"
 #include "taxis/credit_lines.h"
 #include "taxis/rent_rules.h"
@@ -303,6 +304,31 @@ TEST_F(DayRules, ASupervisorOrTheMaintenanceSupervisorAuthorises) {
   EXPECT_EQ(taxis::CheckAuthoriser("SARA", "clave1").name, "Sara Jefa");
   Empty(Access::KVL09000);
   EXPECT_FALSE(taxis::CheckAuthoriser("MARIO", "clave2").authorised) << "no maintenance settings: supervisors only";
+}
+
+}  // namespace
+}  // namespace kvl::test
+
+namespace kvl::test {
+namespace {
+
+// The form colours a licence or policy by its expiry against the paper's
+// date: red once passed, purple within the notice days, else the default.
+TEST(PaperExpiryColours, PassedWithinNoticeOrNeither) {
+  const LONG date = 80000;
+  const ui::Colour red = ui::Rgb(255, 0, 0), purple = ui::Rgb(128, 0, 128);
+  struct Case {
+    LONG expiry;
+    int notice;
+    ui::Colour colour;
+  } const cases[] = {
+      {0, 30, ui::None},         {date - 1, 30, red},         {date - 1, 0, red},
+      {date, 30, purple},        {date + 29, 30, purple},     {date + 30, 30, ui::None},
+      {date, 0, ui::None},       {date + 1, 1, ui::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(catalog::ExpiryColour(c.expiry, date, c.notice), c.colour)
+        << "expiry " << c.expiry - date << " days from the date, notice " << c.notice;
 }
 
 }  // namespace

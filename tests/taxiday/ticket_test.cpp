@@ -97,15 +97,47 @@ TEST_F(TicketTest, TheFileIsReplacedWholeAndAFailureIsReported) {
   { std::ofstream("R000123.Txt") << "older ticket, longer than the new one" << std::string(5000, 'x'); }
   std::string error;
   ASSERT_TRUE(taxis::WriteTicket("R000123.Txt", lines, error)) << error;
-  // The old file replaced: every line its 40 characters and CR LF.
+  // The old file replaced: every line its 40 bytes and CR LF.
   std::string bytes = FileBytes("R000123.Txt");
   std::size_t count = 0;
   for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos; bytes.erase(0, at + 2), ++count)
-    EXPECT_EQ(text::CharCount(bytes.substr(0, at)), 40u);
+    EXPECT_EQ(at, 40u);
   EXPECT_EQ(bytes, "");
   EXPECT_EQ(count, lines.size());
   EXPECT_FALSE(taxis::WriteTicket("no-such-folder/R000124.Txt", lines, error));
   EXPECT_FALSE(error.empty());
+}
+
+// The printer reads one byte a character: accented lines keep their 40
+// columns; a character its code page lacks refuses the file, named, and
+// leaves the older file as it was.
+TEST_F(TicketTest, LinesAreWrittenInThePrintersSingleByteCodePage) {
+  struct Case {
+    std::string line, bytes;
+  };
+  const std::string name60 = "ÑOÑO MUÑOZ JOSÉ ÁNGEL PÉREZ GÜEMES DE LA PEÑA Y ÚRSULA ÍÑIGUEZ";
+  const Case cases[] = {
+      {taxis::TicketRight("Remisión:    123"), std::string(24, ' ') + "Remisi\xF3n:    123"},
+      {taxis::TicketLine("Nombre: " + name60),
+       "Nombre: \xD1O\xD1O MU\xD1OZ JOS\xC9 \xC1NGEL P\xC9REZ G\xDC" "EM"},
+      {taxis::TicketCentre("Créditos € ¿?"), std::string(13, ' ') + "Cr\xE9" "ditos \x80 \xBF?" + std::string(14, ' ')},
+  };
+  std::vector<std::string> lines;
+  for (const Case& c : cases) lines.push_back(c.line);
+  std::string error;
+  ASSERT_TRUE(taxis::WriteTicket("T000001.Txt", lines, error)) << error;
+  const std::string bytes = FileBytes("T000001.Txt");
+  ASSERT_EQ(bytes.size(), 42u * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].line);
+    EXPECT_EQ(bytes.substr(42 * i, 40), cases[i].bytes.substr(0, 40));
+    EXPECT_EQ(cases[i].bytes.size(), 40u);
+    EXPECT_EQ(bytes.substr(42 * i + 40, 2), "\r\n");
+  }
+  lines.push_back(taxis::TicketLine("Nombre: ŁUKASZ"));
+  EXPECT_FALSE(taxis::WriteTicket("T000001.Txt", lines, error));
+  EXPECT_EQ(error, "El renglón 4 tiene el carácter «Ł», que la impresora de tickets no admite");
+  EXPECT_EQ(FileBytes("T000001.Txt"), bytes);
 }
 
 TEST_F(TicketTest, TheCutTicketShowsTheShortageWithItsSign) {
