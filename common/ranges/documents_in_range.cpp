@@ -14,8 +14,12 @@ std::vector<ULONG> DocumentFolios(const DocumentRange& range, const std::functio
   MDOC.KVL02801 = text::Clip(range.type);
   MDOC.KVL02802 = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
   if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return folios;
-  // A page at a time, up to the range's end.
-  constexpr int kPage = 256;
+  // A page at a time, up to the range's end; a short range reads no more
+  // than its folios and the one after them.
+  const LONG from = range.folioFrom < 0 ? 0 : range.folioFrom;
+  const int kPage = range.folioTo != 0 && range.folioTo >= from && range.folioTo - from < 255
+                        ? static_cast<int>(range.folioTo - from) + 2
+                        : 256;
   bool past = false;
   const auto visit = [&] {
     past = text::CompareFolded(MDOC.KVL02801.View(), range.type) != 0 ||

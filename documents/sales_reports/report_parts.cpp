@@ -1,5 +1,6 @@
 #include "documents/sales_reports/report_parts.h"
 
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/dialogue.h"
 #include "tables/documents.h"
@@ -44,6 +45,28 @@ bool IdRangeRight(const ranges::IdFilter& from, ranges::IdFilter& to, const char
   w.Display();
   w.Select(to.Entry());
   return false;
+}
+
+void EachDocumentDated(LONG from, LONG to, const std::vector<FileManager*>& lookups, const std::function<void()>& visit) {
+  FileManager& documents = *Access::KVL02800;
+  documents.ClearBuffer();
+  MDOC.KVL02805 = from;
+  if (documents.SetAt(KVL02800::AKFOPERA) != Level::Benign) return;
+  std::vector<FileManager*> tables = lookups;
+  tables.push_back(&documents);
+  constexpr int kPage = 256;
+  bool past = false;
+  ReadPages(tables, kPage, [&] {
+    const int read = documents.File().nextPage(kPage, [&] {
+      if (MDOC.KVL02805 > to) {
+        past = true;
+        return false;
+      }
+      if (MDOC.KVL02805 >= from) visit();
+      return true;
+    });
+    return past ? 0 : read;
+  });
 }
 
 }  // namespace kvl::salesreports

@@ -4,10 +4,13 @@
 // Namespace kvl::salesreports.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/ranges/document_range.h"
+#include "runtime/abc/files/file_manager.h"
 #include "runtime/ui/window.h"
 
 namespace kvl::salesreports {
@@ -29,6 +32,12 @@ struct Payer {
   bool known = true;
 };
 Payer PayerOf(std::string_view whoPays);
+
+// Calls visit with each document dated from `from` to `to` (operation
+// date) in the thread's MDOC, in the date's order, read a page at a time;
+// each page with visit's look-ups under one read lock of the documents and
+// the tables given (visit reads only, and shows nothing).
+void EachDocumentDated(LONG from, LONG to, const std::vector<FileManager*>& lookups, const std::function<void()>& visit);
 
 // false when the last id is set and below the first: the message (caption
 // "A V I S O"), the last end back to 0 and its text, the focus on it.

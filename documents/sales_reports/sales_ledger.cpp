@@ -8,6 +8,7 @@
 #include "documents/sales_reports/report_parts.h"
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "tables/clients.h"
@@ -56,13 +57,16 @@ bool DocumentSkipped(const LedgerSelection& s) {
 template <class Each>
 void EachLine(Each each) {
   FileManager& lines = *Access::KVL02900;
-  lines.ClearBuffer();
-  DDOC.KVL02901 = MDOC.KVL02801.View();
-  DDOC.KVL02902 = MDOC.KVL02802;
-  if (lines.SetAt(KVL02900::FKID_DOCTO) != Level::Benign) return;
-  while (lines.TryNext() == Level::Benign && DDOC.KVL02902 == MDOC.KVL02802 &&
-         text::CompareClipped(DDOC.KVL02901.View(), MDOC.KVL02801.View()) == 0)
-    each();
+  ReadEqual(
+      lines, KVL02900::FKID_DOCTO, 2,
+      [] {
+        DDOC.KVL02901 = MDOC.KVL02801.View();
+        DDOC.KVL02902 = MDOC.KVL02802;
+      },
+      [&each] {
+        each();
+        return true;
+      });
 }
 
 }  // namespace
@@ -79,12 +83,10 @@ void FillLedger(const LedgerSelection& s, SalesLedger& ledger) {
   ledger.TITULO = byArticle ? "Cliente" : "Artículo";
   ledger.QRELACION.Free();
   std::vector<LedgerRow> rows;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02805 = s.dateFrom;
-  if (documents.SetAt(KVL02800::AKFOPERA) != Level::Benign) return;
-  while (documents.TryNext() == Level::Benign && MDOC.KVL02805 <= s.dateTo) {
-    if (MDOC.KVL02805 < s.dateFrom || DocumentSkipped(s)) continue;
+  const std::vector<FileManager*> lookups{&*Access::KVL02100, &*Access::KVL02830, &*Access::KVL00100,
+                                          &*Access::KVL02840, &*Access::KVL02900};
+  EachDocumentDated(s.dateFrom, s.dateTo, lookups, [&] {
+    if (DocumentSkipped(s)) return;
     LedgerRow doc;
     doc.QTDOCTO = MDOC.KVL02801.View();
     doc.QFOLIO = MDOC.KVL02802;
@@ -144,7 +146,7 @@ void FillLedger(const LedgerSelection& s, SalesLedger& ledger) {
       }
       rows.push_back(std::move(r));
     });
-  }
+  });
   std::stable_sort(rows.begin(), rows.end(), [byArticle](const LedgerRow& a, const LedgerRow& b) {
     const auto key = [byArticle](const LedgerRow& r) {
       return byArticle ? std::make_tuple(r.QNARTICULO, Clipped(r.QAARTICULO.View()), Clipped(r.QTDOCTO.View()), r.QFOLIO)

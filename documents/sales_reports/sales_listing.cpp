@@ -9,6 +9,7 @@
 #include "common/words/date_words.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 #include "tables/clients.h"
@@ -68,13 +69,16 @@ bool OutOfClients(const SalesSelection& s, const SalesRow& r) {
 Number ConceptSum() {
   FileManager& concepts = *Access::KVL02820;
   Number sum;
-  concepts.ClearBuffer();
-  VDOC.KVL02821 = MDOC.KVL02801.View();
-  VDOC.KVL02822 = MDOC.KVL02802;
-  if (concepts.SetAt(KVL02820::FKID_DOCTO) != Level::Benign) return sum;
-  while (concepts.TryNext() == Level::Benign && VDOC.KVL02822 == MDOC.KVL02802 &&
-         text::CompareClipped(VDOC.KVL02821.View(), MDOC.KVL02801.View()) == 0)
-    sum = sum + Number(VDOC.KVL02824);
+  ReadEqual(
+      concepts, KVL02820::FKID_DOCTO, 2,
+      [] {
+        VDOC.KVL02821 = MDOC.KVL02801.View();
+        VDOC.KVL02822 = MDOC.KVL02802;
+      },
+      [&sum] {
+        sum = sum + Number(VDOC.KVL02824);
+        return true;
+      });
   return sum;
 }
 
@@ -121,47 +125,44 @@ void Fill(const SalesSelection& s, SalesListing& listing) {
   listing.kind = s.kind;
   listing.QRELACION.Free();
   std::vector<SalesRow> rows;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02805 = s.dateFrom;
-  if (documents.SetAt(KVL02800::AKFOPERA) == Level::Benign) {
-    while (documents.TryNext() == Level::Benign && MDOC.KVL02805 <= s.dateTo) {
-      if (MDOC.KVL02805 < s.dateFrom || Skipped(s)) continue;
-      SalesRow r;
-      r.QTDOCTO = MDOC.KVL02801.View();
-      r.QDDOCTO = text::Truncate(TDOC.KVL02102.View(), 20);
-      r.QFOLIO = MDOC.KVL02802;
-      r.QFOPER = MDOC.KVL02805;
-      r.QCOLABORADOR = MDOC.KVL02809;
-      const bool waybill = Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802);
-      // Any other "who pays" keeps the document's client.
-      const Payer payer = waybill ? PayerOf(CPOR.KVL02847.View()) : PayerOf("Cliente");
-      r.QNCTE = payer.number;
-      r.QACTE = payer.key;
-      const std::string& party = payer.party;
-      if (OutOfClients(s, r)) continue;
-      r.QNOMBRE = Fetch(KVL00100::PKCLAVE, r.QNCTE, text::Upper(r.QACTE.View())) ? std::string(CTE.KVL00102.View())
-                                                                                 : std::string(kNotDefined);
-      if (Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801.View(), MDOC.KVL02802, party))
-        r.QNOMBRE = text::Truncate(text::Clip(ENCA.KVL02844.View()), 40);
-      r.QNCOLABORADOR = Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809) ? std::string(COL.KVL01602.View())
-                                                                         : std::string(kNotDefined);
-      r.QDOLAR = MDOC.KVL02811 != 0 ? "S" : "N";
-      r.QCANCELA = MDOC.KVL02831 != 0 ? "S" : "N";
-      r.QCCOBRA = MDOC.KVL02830;
-      if (MDOC.KVL02831 == 0) {
-        const Number f = Number(MDOC.KVL02812).IsZero() ? Number(1) : Number(MDOC.KVL02812);
-        r.QSUBTOTAL = f * Number(MDOC.KVL02821);
-        r.QOCARGOS = ConceptSum();
-        r.QDESCUENTOS = f * Number(MDOC.KVL02822);
-        r.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * f;
-        r.QTOTAL = f * Number(MDOC.KVL02825);
-        r.QRETENCION = waybill ? Number(CPOR.KVL02846) : Number();
-      }
-      Group(s.order, r);
-      rows.push_back(std::move(r));
+  const std::vector<FileManager*> lookups{&*Access::KVL02100, &*Access::KVL02830, &*Access::KVL00100,
+                                          &*Access::KVL02840, &*Access::KVL01600, &*Access::KVL02820};
+  EachDocumentDated(s.dateFrom, s.dateTo, lookups, [&] {
+    if (Skipped(s)) return;
+    SalesRow r;
+    r.QTDOCTO = MDOC.KVL02801.View();
+    r.QDDOCTO = text::Truncate(TDOC.KVL02102.View(), 20);
+    r.QFOLIO = MDOC.KVL02802;
+    r.QFOPER = MDOC.KVL02805;
+    r.QCOLABORADOR = MDOC.KVL02809;
+    const bool waybill = Fetch(KVL02830::PKID_DOCUMENTO, MDOC.KVL02801.View(), MDOC.KVL02802);
+    // Any other "who pays" keeps the document's client.
+    const Payer payer = waybill ? PayerOf(CPOR.KVL02847.View()) : PayerOf("Cliente");
+    r.QNCTE = payer.number;
+    r.QACTE = payer.key;
+    const std::string& party = payer.party;
+    if (OutOfClients(s, r)) return;
+    r.QNOMBRE = Fetch(KVL00100::PKCLAVE, r.QNCTE, text::Upper(r.QACTE.View())) ? std::string(CTE.KVL00102.View())
+                                                                               : std::string(kNotDefined);
+    if (Fetch(KVL02840::PKENCABEZADO, MDOC.KVL02801.View(), MDOC.KVL02802, party))
+      r.QNOMBRE = text::Truncate(text::Clip(ENCA.KVL02844.View()), 40);
+    r.QNCOLABORADOR = Fetch(KVL01600::PKID_COLABORADOR, MDOC.KVL02809) ? std::string(COL.KVL01602.View())
+                                                                       : std::string(kNotDefined);
+    r.QDOLAR = MDOC.KVL02811 != 0 ? "S" : "N";
+    r.QCANCELA = MDOC.KVL02831 != 0 ? "S" : "N";
+    r.QCCOBRA = MDOC.KVL02830;
+    if (MDOC.KVL02831 == 0) {
+      const Number f = Number(MDOC.KVL02812).IsZero() ? Number(1) : Number(MDOC.KVL02812);
+      r.QSUBTOTAL = f * Number(MDOC.KVL02821);
+      r.QOCARGOS = ConceptSum();
+      r.QDESCUENTOS = f * Number(MDOC.KVL02822);
+      r.QIMPUESTOS = (Number(MDOC.KVL02823) + Number(MDOC.KVL02824)) * f;
+      r.QTOTAL = f * Number(MDOC.KVL02825);
+      r.QRETENCION = waybill ? Number(CPOR.KVL02846) : Number();
     }
-  }
+    Group(s.order, r);
+    rows.push_back(std::move(r));
+  });
   std::stable_sort(rows.begin(), rows.end(), [&s](const SalesRow& a, const SalesRow& b) { return Before(s.order, a, b); });
   for (const SalesRow& r : rows) listing.QRELACION.Add(r);
 }
