@@ -44,11 +44,6 @@ enum : ui::ControlId {
 
 const std::vector<std::string> kFees = {"Por Tonelada", "Por Viaje", "Por Litro 1", "Por Litro 2"};
 
-bool EndsInCsv(std::string_view path) {
-  const std::string p = text::Clipped(path);
-  return p.size() >= 3 && text::Upper(p.substr(p.size() - 3)) == "CSV";
-}
-
 struct CatalogWindow : HandledWindow {
   Str<80> routes;
   Str<20> fee;
@@ -71,20 +66,14 @@ struct CatalogWindow : HandledWindow {
   // A catalog file's dialog: its answer (blank when cancelled) replaces the path.
   void Choose(Str<100>& path, ui::ControlId entry, const char* masks) {
     Win->Update();
-    std::string chosen(text::Clip(path.View()));
-    if (!ui::FILEDIALOG("Selecciona Archivo", chosen, masks, ui::file::KeepDir | ui::file::LongName)) chosen.clear();
-    path = chosen;
+    path = imports::ChooseFile("Selecciona Archivo", path.View(), masks);
     Win->Display(entry);
   }
 
   void ChooseRoutes() {
     Win->Update();
-    std::string chosen(text::Clip(routes.View()));
-    if (!ui::FILEDIALOG("Selecciona Archivo ASCII", chosen, "Archivo ASCII|*.Csv",
-                        ui::file::KeepDir | ui::file::LongName))
-      chosen.clear();
-    routes = chosen;
-    if (!EndsInCsv(chosen)) {
+    routes = imports::ChooseFile("Selecciona Archivo ASCII", routes.View(), "Archivo ASCII|*.Csv");
+    if (!imports::EndsInCsv(routes.View())) {
       Win->Disable(kAccept);
       Win->Disable(kFee);
       fee.Clear();

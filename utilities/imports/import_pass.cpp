@@ -7,6 +7,7 @@
 #include "runtime/core/csv.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/ui/window.h"
 #include "utilities/imports/imports.h"
 
 namespace kvl::imports {
@@ -82,6 +83,17 @@ std::string Summary(std::string_view caption, const Outcome& o) {
     out += "|línea " + std::to_string(o.leftOut[i].line) + ": " + o.leftOut[i].why;
   if (o.leftOut.size() > kShown) out += "|y " + std::to_string(o.leftOut.size() - kShown) + " más";
   return out;
+}
+
+std::string ChooseFile(const std::string& title, std::string_view current, const std::string& masks) {
+  std::string chosen(text::Clip(current));
+  if (!ui::FILEDIALOG(title, chosen, masks, ui::file::KeepDir | ui::file::LongName)) chosen.clear();
+  return chosen;
+}
+
+bool EndsInCsv(std::string_view path) {
+  const std::string p = text::Clipped(path);
+  return p.size() >= 3 && text::Upper(p.substr(p.size() - 3)) == "CSV";
 }
 
 // --- Readings -----------------------------------------------------------------------

@@ -102,6 +102,11 @@ Outcome RunPass(std::string_view path, const std::vector<FileManager*>& tables, 
 // was saved, or the rows left out by line; blank when all went in.
 std::string Summary(std::string_view caption, const Outcome& outcome);
 
+// The path a file dialog answers (blank when cancelled), and whether a
+// path names a comma-separated file (it ends in "csv", any case).
+std::string ChooseFile(const std::string& title, std::string_view current, const std::string& masks);
+bool EndsInCsv(std::string_view path);
+
 // --- Readings of a column's text ---------------------------------------------------
 
 // A number: an optional sign, digits and an optional decimal part at the

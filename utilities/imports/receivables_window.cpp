@@ -60,13 +60,8 @@ struct ReceivablesWindow : HandledWindow {
 
   void ChooseFile() {
     Win->Update();
-    std::string chosen(text::Clip(file.View()));
-    if (!ui::FILEDIALOG("Selecciona Archivo ASCII", chosen, "Archivo ASCII|*.Csv",
-                        ui::file::KeepDir | ui::file::LongName))
-      chosen.clear();
-    file = chosen;
-    const std::string p = text::Clipped(chosen);
-    if (p.size() < 3 || text::Upper(p.substr(p.size() - 3)) != "CSV") {
+    file = imports::ChooseFile("Selecciona Archivo ASCII", file.View(), "Archivo ASCII|*.Csv");
+    if (!imports::EndsInCsv(file.View())) {
       Win->Disable(kAccept);
     } else {
       Win->Enable(kAccept);
