@@ -280,7 +280,6 @@ Outcome ImportFuelNotes(std::string_view path) {
     CVIA.KVL03955 = static_cast<ULONG>(*date);
     CVIA.KVL03943 = GLO.KVLFECHA;
     CVIA.KVL03944 = 1;
-    CVIA.KVL03962 = fuel::kCash;
     if (!Put(CVIA.KVL03957, ColumnNumber(r.Text(5))) || !Put(CVIA.KVL03948, ColumnNumber(r.Text(6))) ||
         !Put(CVIA.KVL03949, ColumnNumber(r.Text(7))) || !Put(CVIA.KVL03959, ColumnNumber(r.Text(8))) ||
         !Put(CVIA.KVL03945, ColumnNumber(r.Text(9))) || !Put(CVIA.KVL03946, ColumnNumber(r.Text(10))) ||
