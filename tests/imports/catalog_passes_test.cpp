@@ -172,31 +172,25 @@ TEST_F(CatalogImport, UnitsDriversFuelNotesReadingsAndSpareParts) {
   EXPECT_EQ(parts, (std::vector<std::string>{"FILTRO", "FILTRO-@", "FILTRO-A"}));
 
   // The same files again change nothing.
-  std::vector<std::vector<RecordCopy>> before;
-  const AccessRef tables[] = {Access::KVL03200, Access::KVL03210, Access::KVL03600,
-                              Access::KVL03940, Access::KVL09700, Access::KVL05100};
-  for (AccessRef t : tables) before.push_back(Snapshot(t));
+  const Kept before({Access::KVL03200, Access::KVL03210, Access::KVL03600, Access::KVL03940, Access::KVL09700,
+                     Access::KVL05100});
   const imports::CatalogResult second = imports::ImportCatalogs(f);
   for (const auto& p : second.passes) EXPECT_TRUE(p.outcome.ok()) << p.caption;
-  for (std::size_t i = 0; i < std::size(tables); ++i)
-    EXPECT_TRUE(Same(before[i], Snapshot(tables[i]))) << tables[i]->Desc().label;
+  before.ExpectUnchanged();
 }
 
 TEST_F(CatalogImport, ASecondRoutesImportChangesNothing) {
   bool stop = false;
   const std::string path = File("rutas.csv", routesFile);
   ASSERT_TRUE(imports::ImportRoutes(path, "Por Viaje", stop).ok());
-  const AccessRef tables[] = {Access::KVL01200, Access::KVL03400, Access::KVL03410, Access::KVL03200};
-  std::vector<std::vector<RecordCopy>> before;
-  for (AccessRef t : tables) before.push_back(Snapshot(t));
+  const Kept before({Access::KVL01200, Access::KVL03400, Access::KVL03410, Access::KVL03200});
   const Outcome again = imports::ImportRoutes(path, "Por Viaje", stop);
   ASSERT_TRUE(again.ok());
   // Only the route that two lines of the file give is written again (and
   // ends as the last line leaves it).
   EXPECT_EQ(again.written, 2u);
   EXPECT_EQ(again.stored, 1u);
-  for (std::size_t i = 0; i < std::size(tables); ++i)
-    EXPECT_TRUE(Same(before[i], Snapshot(tables[i]))) << tables[i]->Desc().label;
+  before.ExpectUnchanged();
 }
 
 TEST_F(CatalogImport, AFailedPassLeavesNothingOfItsFile) {

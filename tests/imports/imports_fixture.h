@@ -4,8 +4,11 @@
 #pragma once
 
 #include <fstream>
+#include <utility>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/record.h"
@@ -57,6 +60,19 @@ class ImportTest : public MovementTest {
     return true;
   }
   static std::size_t Count(AccessRef table) { return Snapshot(table).size(); }
+
+  // The rows of several tables when made, expected again later.
+  struct Kept {
+    std::vector<AccessRef> tables;
+    std::vector<std::vector<RecordCopy>> rows;
+    explicit Kept(std::vector<AccessRef> t) : tables(std::move(t)) {
+      for (AccessRef table : tables) rows.push_back(Snapshot(table));
+    }
+    void ExpectUnchanged() const {
+      for (std::size_t i = 0; i < tables.size(); ++i)
+        EXPECT_TRUE(Same(rows[i], Snapshot(tables[i]))) << tables[i]->Desc().label;
+    }
+  };
 
   // The lines an outcome left out, "line:reason".
   static std::vector<std::size_t> LeftOutLines(const imports::Outcome& o) {

@@ -111,14 +111,11 @@ TEST_F(ReceivablesImport, ClientsMovementsAndBalances) {
   EXPECT_EQ(Balance(2), "182.00");
   EXPECT_EQ(Parent(150), "none");
 
-  const AccessRef tables[] = {Access::KVL00100, Access::KVL00120, Access::KVL01800, Access::KVL01000};
-  std::vector<std::vector<RecordCopy>> before;
-  for (AccessRef t : tables) before.push_back(Snapshot(t));
+  const Kept before({Access::KVL00100, Access::KVL00120, Access::KVL01800, Access::KVL01000});
   const imports::Outcome again = imports::ImportReceivables(File("cxc.csv", lines), 3);
   ASSERT_TRUE(again.ok());
   EXPECT_EQ(again.written, 0u);
-  for (std::size_t i = 0; i < std::size(tables); ++i)
-    EXPECT_TRUE(Same(before[i], Snapshot(tables[i]))) << tables[i]->Desc().label;
+  before.ExpectUnchanged();
 }
 
 TEST_F(ReceivablesImport, NewClientsNumberedAboveTheHighestWithoutSettings) {
