@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "runtime/core/text.h"
+
 namespace kvl::text {
 
 namespace {
@@ -55,6 +57,26 @@ bool ToWindows1252(std::string_view s, std::string& out, std::size_t& bad) {
   }
   out = std::move(result);
   return true;
+}
+
+std::string FileTextAsUtf8(std::string_view bytes) {
+  if (InvalidAt(bytes, true) == std::string_view::npos) return std::string(bytes);
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char ch : bytes) {
+    const char32_t cp = FromWindows1252(static_cast<unsigned char>(ch));
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
 }
 
 }  // namespace kvl::text

@@ -19,4 +19,8 @@ bool ToWindows1252(std::string_view s, std::string& out, std::size_t& bad);
 // page leaves unassigned).
 char32_t FromWindows1252(unsigned char byte);
 
+// Bytes of a file as UTF-8: valid UTF-8 is kept, anything else is read as
+// Windows-1252.
+std::string FileTextAsUtf8(std::string_view bytes);
+
 }  // namespace kvl::text

@@ -84,4 +84,83 @@ bool Document::Write(std::string_view file, std::string& error) const {
   return path::ReplaceFile(file, bytes, error);
 }
 
+std::vector<std::string> SplitRecord(std::string_view line) {
+  std::vector<std::string> values;
+  std::size_t i = 0;
+  const std::size_t len = line.size();
+  while (true) {
+    std::string value;
+    if (i < len && line[i] == '"') {
+      ++i;
+      while (i < len) {
+        if (line[i] == '"') {
+          if (i + 1 < len && line[i + 1] == '"') {
+            value += '"';
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        value += line[i++];
+      }
+      while (i < len && line[i] != ',') value += line[i++];  // text after the closing quote
+    } else {
+      while (i < len && line[i] != ',') value += line[i++];
+    }
+    values.push_back(std::move(value));
+    if (i >= len) break;
+    ++i;  // the comma
+  }
+  return values;
+}
+
+bool InsideQuotes(std::string_view record) {
+  bool quoted = false, atStart = true;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    const char c = record[i];
+    if (quoted) {
+      if (c != '"') continue;
+      if (i + 1 < record.size() && record[i + 1] == '"') {
+        ++i;
+        continue;
+      }
+      quoted = false;
+    } else if (c == ',') {
+      atStart = true;
+      continue;
+    } else if (c == '"' && atStart) {
+      quoted = true;
+    }
+    atStart = false;
+  }
+  return quoted;
+}
+
+bool Reader::NextLine(std::string& line) {
+  if (!std::getline(in_, line)) return false;
+  ++read_;
+  if (read_ == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+bool Reader::Next(std::vector<std::string>& values, std::string& error) {
+  error.clear();
+  std::string record;
+  if (!NextLine(record)) return false;
+  line_ = read_;
+  std::string more;
+  while (InsideQuotes(record) && NextLine(more)) {
+    record += '\n';
+    record += more;
+  }
+  if (InsideQuotes(record)) {
+    error = "Hay comillas sin cerrar en la línea " + std::to_string(line_);
+    return false;
+  }
+  values = SplitRecord(text::FileTextAsUtf8(record));
+  return true;
+}
+
 }  // namespace kvl::csv

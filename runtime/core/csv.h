@@ -1,14 +1,20 @@
-// Comma-separated files read by spreadsheets and other programs: cells
+// Comma-separated files read by spreadsheets and other programs, and read
+// back from them. Written: cells
 // quoted where a comma, a double quote or a line break would split them
 // (quotes inside doubled), texts that a spreadsheet would run as a formula
 // (a leading "=", "+", "-" or "@") neutralised, lines ending in CR LF, the
-// file written whole in the single-byte Western European code page.
+// file written whole in the single-byte Western European code page. Read:
+// a record is one line, or more while a quoted value goes on across line
+// breaks; a value may be enclosed in double quotes (two quotes inside stand
+// for one); lines end in LF or CR LF; a UTF-8 byte order mark at the start
+// is dropped; text that is not UTF-8 is read as Windows-1252.
 //
 // Namespace kvl::csv.
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +54,31 @@ class Document {
 
  private:
   std::vector<std::string> lines_;
+};
+
+// --- Reading ------------------------------------------------------------------
+
+// The values of one record (its line breaks inside quoted values kept). A
+// value opens a quote only at its start; text after its closing quote is
+// kept as part of it. An empty record has one empty value.
+std::vector<std::string> SplitRecord(std::string_view record);
+// True when the record ends inside a quoted value.
+bool InsideQuotes(std::string_view record);
+
+// Reads the records of a file in order.
+class Reader {
+ public:
+  explicit Reader(std::istream& in) : in_(in) {}
+  // The next record's values (UTF-8). False at the end, or with error set
+  // naming the line when a quote is never closed.
+  bool Next(std::vector<std::string>& values, std::string& error);
+  // The file's line (1-based) where the record last read starts.
+  std::size_t Line() const { return line_; }
+
+ private:
+  bool NextLine(std::string& line);
+  std::istream& in_;
+  std::size_t line_ = 0, read_ = 0;
 };
 
 }  // namespace kvl::csv

@@ -1,10 +1,9 @@
 // Comma-delimited and plain line text tables.
 #include "runtime/storage/text_table.h"
 
-#include "runtime/core/csv.h"
-
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "runtime/core/codepage.h"
 #include "runtime/core/csv.h"
@@ -15,30 +14,7 @@
 
 namespace kvl::storage::internal {
 
-namespace {
-
-void appendUtf8(std::string& out, unsigned cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
-
-std::string toUtf8(std::string_view bytes) {
-  if (text::InvalidAt(bytes, true) == std::string_view::npos) return std::string(bytes);
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char ch : bytes) appendUtf8(out, text::FromWindows1252(static_cast<unsigned char>(ch)));
-  return out;
-}
+std::string toUtf8(std::string_view bytes) { return text::FileTextAsUtf8(bytes); }
 
 bool TextFile::open(const std::string& name, bool readOnly, Error& err) {
   namespace fs = std::filesystem;
@@ -78,33 +54,9 @@ void TextFile::parse(const std::string& raw) {
     if (!fields.empty()) fields[0].setText(record_, line);
     return;
   }
-  std::size_t i = 0, n = 0;
-  const std::size_t len = line.size();
-  while (n < fields.size()) {
-    std::string value;
-    if (i < len && line[i] == '"') {
-      ++i;
-      while (i < len) {
-        if (line[i] == '"') {
-          if (i + 1 < len && line[i + 1] == '"') {
-            value += '"';
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        value += line[i++];
-      }
-      while (i < len && line[i] != ',') value += line[i++];  // text after the closing quote
-    } else {
-      while (i < len && line[i] != ',') value += line[i++];
-    }
-    if (!setFieldText(fields[n], record_, value) && !IsText(fields[n].type)) fields[n].setInt(record_, 0);
-    ++n;
-    if (i >= len) break;
-    ++i;  // the comma
-  }
+  const std::vector<std::string> values = csv::SplitRecord(line);
+  for (std::size_t n = 0; n < fields.size() && n < values.size(); ++n)
+    if (!setFieldText(fields[n], record_, values[n]) && !IsText(fields[n].type)) fields[n].setInt(record_, 0);
 }
 
 std::string TextFile::format() const {
@@ -125,35 +77,6 @@ std::string TextFile::format() const {
   return out;
 }
 
-namespace {
-
-// True when a comma-delimited record ends inside a quoted value, read as
-// TextFile::parse reads it: a quote opens a value only at its start, and two
-// quotes inside one stand for a quote.
-bool insideQuotes(std::string_view record) {
-  bool quoted = false, atStart = true;
-  for (std::size_t i = 0; i < record.size(); ++i) {
-    const char c = record[i];
-    if (quoted) {
-      if (c != '"') continue;
-      if (i + 1 < record.size() && record[i + 1] == '"') {
-        ++i;
-        continue;
-      }
-      quoted = false;
-    } else if (c == ',') {
-      atStart = true;
-      continue;
-    } else if (c == '"' && atStart) {
-      quoted = true;
-    }
-    atStart = false;
-  }
-  return quoted;
-}
-
-}  // namespace
-
 bool TextFile::readRecord(std::istream& in, std::uint64_t offset, std::string& record, std::uint64_t& size,
                           Error& err) const {
   if (!std::getline(in, record)) {
@@ -161,18 +84,20 @@ bool TextFile::readRecord(std::istream& in, std::uint64_t offset, std::string& r
     return false;
   }
   size = record.size() + (in.eof() ? 0 : 1);
+  // A UTF-8 byte order mark before the first record is not part of it.
+  if (offset == 0 && record.compare(0, 3, "\xEF\xBB\xBF") == 0) record.erase(0, 3);
   // A quoted value of a comma-delimited record goes on across line breaks,
   // which stay part of it as written; one the file never closes is an error
   // of its line, not the rest of the file read as one value.
-  if (desc_.driver == Driver::Csv && insideQuotes(record)) {
+  if (desc_.driver == Driver::Csv && csv::InsideQuotes(record)) {
     std::string more;
     while (!in.eof() && std::getline(in, more)) {
       record += '\n';
       record += more;
       size += more.size() + (in.eof() ? 0 : 1);
-      if (!insideQuotes(record)) break;
+      if (!csv::InsideQuotes(record)) break;
     }
-    if (insideQuotes(record)) {
+    if (csv::InsideQuotes(record)) {
       setError(err, ErrorCode::DriverError, "Hay comillas sin cerrar en la línea " + std::to_string(lineAt(offset)));
       return false;
     }

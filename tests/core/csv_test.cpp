@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "core/temp_folder.h"
@@ -75,6 +77,46 @@ TEST(CsvDocument, WriteReplacesTheFileWholeOrReportsWhyNot) {
   EXPECT_EQ(ReadBytes(file), "nuevo\r\n");
   EXPECT_FALSE(d.Write((dir.Root() / "no" / "hay" / "salida.csv").string(), error));
   EXPECT_FALSE(error.empty());
+}
+
+// Every record of the bytes, values joined by "|", with its first line.
+std::vector<std::string> Records(const std::string& bytes, std::string* error = nullptr) {
+  std::istringstream in(bytes);
+  Reader reader(in);
+  std::vector<std::string> out, values;
+  std::string failure;
+  while (reader.Next(values, failure)) {
+    std::string joined = std::to_string(reader.Line()) + ":";
+    for (std::size_t i = 0; i < values.size(); ++i) joined += (i ? "|" : "") + values[i];
+    out.push_back(joined);
+  }
+  if (error) *error = failure;
+  return out;
+}
+
+TEST(CsvReader, ValuesQuotesLineEndsAndMarks) {
+  const struct {
+    const char* bytes;
+    std::vector<std::string> records;
+  } cases[] = {
+      {"a,b,c\n1,2,3\n", {"1:a|b|c", "2:1|2|3"}},
+      {"a,b\r\nc,d\r\n", {"1:a|b", "2:c|d"}},
+      {"\"Acme, S.A.\",\"El \"\"Güero\"\"\",x\n", {"1:Acme, S.A.|El \"Güero\"|x"}},
+      {",,\n\n", {"1:||", "2:"}},
+      {"\xEF\xBB\xBFuno,dos\r\n", {"1:uno|dos"}},
+      {"\"dos\r\nlíneas\",fin\r\nsig\r\n", {"1:dos\nlíneas|fin", "3:sig"}},
+      {"\"12\" pulgadas,x", {"1:12 pulgadas|x"}},
+      {"a\"b,c\n", {"1:a\"b|c"}},
+      {"Se\xF1or,caf\xE9\n", {"1:Señor|café"}},
+      {"sin fin de línea", {"1:sin fin de línea"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Records(c.bytes), c.records) << c.bytes;
+}
+
+TEST(CsvReader, AnUnclosedQuoteNamesItsLine) {
+  std::string error;
+  EXPECT_EQ(Records("a,b\n\"abierta,c\nd\n", &error), std::vector<std::string>{"1:a|b"});
+  EXPECT_EQ(error, "Hay comillas sin cerrar en la línea 2");
 }
 
 }  // namespace

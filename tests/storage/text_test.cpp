@@ -22,7 +22,7 @@ class TextTables : public StorageTest {
 
 TEST_F(TextTables, CommaDelimitedLinesFillTheFieldsInOrder) {
   write("import.csv",
-        "uno,dos,3\r\n"
+        "\xEF\xBB\xBF" "uno,dos,3\r\n"  // a byte order mark before the first value
         "\"con, coma\",\"con \"\"comillas\"\"\",-4\n"
         "solo\n"
         "de más de diez letras,b,5,sobra,sobra\n"

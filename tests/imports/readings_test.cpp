@@ -1,0 +1,115 @@
+// How the columns' texts read: numbers, amounts with their signs and
+// separators, the four date forms, the city-group codes and the unique
+// descriptions of spare parts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "runtime/core/datetime.h"
+#include "utilities/imports/imports.h"
+
+namespace kvl::imports {
+namespace {
+
+TEST(ImportReadings, NumbersAndAmounts) {
+  const struct {
+    const char* text;
+    const char* number;
+    const char* amount;
+  } cases[] = {
+      {"$ 1,234.56", "0", "1234.56"},
+      {"-75", "-75", "-75.00"},
+      {"- $75.10", "0", "-75.10"},
+      {"(1,000)", "0", "-1000.00"},
+      {"12.05", "12.05", "12.05"},
+      {"0.5", "0.5", "0.50"},
+      {"1.005", "1.005", "1.01"},
+      {"1.2.3", "1.2", "1.23"},
+      {"", "0", "0.00"},
+      {"abc", "0", "0.00"},
+      {"  42 km", "42", "42.00"},
+      {"10-5", "10", "105.00"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ColumnNumber(c.text), Number::Parse(c.number)) << c.text;
+    EXPECT_EQ(Amount(c.text).ToString(2), c.amount) << c.text;
+  }
+}
+
+TEST(ImportReadings, TheFourDateForms) {
+  const LONG march15 = Date(3, 15, 2010);
+  const struct {
+    std::optional<LONG> (*read)(std::string_view);
+    const char* text;
+    std::optional<LONG> date;
+  } cases[] = {
+      {[](std::string_view t) { return DayFirstDate(t); }, "15/03/2010", march15},
+      {[](std::string_view t) { return DayFirstDate(t); }, "15-03-10", march15},
+      {[](std::string_view t) { return DayFirstDate(t); }, "01/01/75", Date(1, 1, 1975)},
+      {[](std::string_view t) { return DayFirstDate(t); }, "", 0},
+      {[](std::string_view t) { return DayFirstDate(t, false); }, "", std::nullopt},
+      {[](std::string_view t) { return DayFirstDate(t); }, "31/02/2010", std::nullopt},
+      {[](std::string_view t) { return DayFirstDate(t); }, "15/13/2010", std::nullopt},
+      {[](std::string_view t) { return DayFirstDate(t); }, "15/3/2010", std::nullopt},
+      {[](std::string_view t) { return MonthFirstDate(t); }, "03/15/2010", march15},
+      {[](std::string_view t) { return MonthFirstDate(t); }, "15/03/2010", std::nullopt},
+      {[](std::string_view t) { return MonthFirstDate(t); }, "02/29/2012", Date(2, 29, 2012)},
+      {[](std::string_view t) { return MonthFirstDate(t); }, "02/29/2011", std::nullopt},
+      {MonthNameDate, "05-ene-10", Date(1, 5, 2010)},
+      {MonthNameDate, "15-MAR-10", march15},
+      {MonthNameDate, "05-Dic-99", Date(12, 5, 1999)},
+      {MonthNameDate, "05-jan-10", std::nullopt},
+      {MonthNameDate, "31-abr-10", std::nullopt},
+      {MonthNameDate, "", std::nullopt},
+      {DayNumberDate, std::to_string(march15).c_str(), march15},
+      {DayNumberDate, "0", std::nullopt},
+      {DayNumberDate, "-76000", std::nullopt},
+      {DayNumberDate, "15/03/2010", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.read(c.text), c.date) << c.text;
+}
+
+TEST(ImportReadings, CityNumbersOfGroupCodes) {
+  const struct {
+    const char* code;
+    const char* name;
+    std::optional<ULONG> number;
+  } cases[] = {
+      {"ASA", "12-TAR NORTE", 1012},
+      {"CFE", "7-PLANTA SUR", 2007},
+      {"PEP", "0-PLANTA", 0},
+      {"PEP", "345-REFINERIA", 345},
+      {"ASA", "TAR NORTE", std::nullopt},
+      {"ASA", "X1-TAR", std::nullopt},
+      {"asa", "12-TAR", 0},
+      {"100", "MONTERREY", 100},
+      {"", "MONTERREY", 0},
+      {"10000", "LEJOS", std::nullopt},
+      {"-3", "NEGATIVA", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CityNumber(c.code, c.name), c.number) << c.code << " " << c.name;
+}
+
+TEST(ImportReadings, UniqueDescriptionsTakeTheFirstFreeSuffix) {
+  std::set<std::string> taken;
+  const auto isTaken = [&](const std::string& d) { return taken.count(d) != 0; };
+  std::vector<std::string> given;
+  for (int i = 0; i < 3; ++i) {
+    const auto d = UniqueDescription("FILTRO  ", 50, isTaken);
+    ASSERT_TRUE(d);
+    given.push_back(*d);
+    taken.insert(*d);
+  }
+  EXPECT_EQ(given, (std::vector<std::string>{"FILTRO", "FILTRO-@", "FILTRO-A"}));
+  for (int code = 66; code <= 99; ++code) taken.insert(std::string("FILTRO-") + static_cast<char>(code));
+  EXPECT_EQ(UniqueDescription("FILTRO", 50, isTaken), "FILTRO-d");
+  taken.insert("FILTRO-d");
+  EXPECT_EQ(UniqueDescription("FILTRO", 50, isTaken), std::nullopt);
+  // A description of the whole width leaves room for its suffix.
+  const std::string wide(50, 'X');
+  taken.insert(wide);
+  EXPECT_EQ(UniqueDescription(wide, 50, isTaken), std::string(48, 'X') + "-@");
+}
+
+}  // namespace
+}  // namespace kvl::imports
