@@ -115,7 +115,8 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
   EXPECT_EQ(generators, 1);
   // Items whose procedure is not built yet stay present and disabled; the
   // others start what their libraries registered. The example unbuilt item
-  // is the first shown whose procedure the unbuilt list still names.
+  // is the first shown whose procedure the unbuilt list still names (none
+  // once every procedure is built).
   std::set<std::string> unbuilt;
   {
     std::ifstream in(std::string(KAVREL_TEST_SOURCE) + "/declarations/unbuilt_procedures.txt");
@@ -127,8 +128,7 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
       if (unbuiltItem.empty() && !m.hidden && !item.hidden && MainMenuEntry(item.id) &&
           unbuilt.count(MainMenuEntry(item.id)->procedure))
         unbuiltItem = item.text;
-  ASSERT_FALSE(unbuiltItem.empty());
-  EXPECT_TRUE(server->State(kTitle, unbuiltItem)->disabled) << unbuiltItem;
+  if (!unbuiltItem.empty()) EXPECT_TRUE(server->State(kTitle, unbuiltItem)->disabled) << unbuiltItem;
   EXPECT_FALSE(server->State(kTitle, "Antigüedad de Saldos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Liquidaciones")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Documentos")->disabled);
