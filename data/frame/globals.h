@@ -16,7 +16,10 @@
 
 namespace kvl {
 
-using FileSlot = Str<100>;  // one table's file name: folder and "KVL00100.Kdt"
+// One table's file name: folder and "KVL00100.Kdt". Wider than the company
+// record's folders: the working and control folders are the machine's and
+// are taken whole (a cut name opens another file).
+using FileSlot = Str<260>;
 
 struct Globals {
   Str<60> NOMBRE;          // legal name of the selected company

@@ -103,6 +103,16 @@ TEST_F(BindingTest, FoldersAreClippedAndUsedAsPlainPrefixes) {
   EXPECT_EQ(GLO.CAR[8], "/datos/DatosKVL01600.Kdt");
 }
 
+// The working and control folders are the machine's: a long one is kept
+// whole with the file's name after it.
+TEST_F(BindingTest, ALongFolderKeepsTheWholeFileName) {
+  const std::string folder = "/" + std::string(200, 'd') + "/";
+  BindCompanyFiles(folder, "");
+  EXPECT_EQ(GLO.CAR[8], folder + "KVL01600.Kdt");
+  GLO.COM[24] = folder + "KVL91300.Kdt";
+  EXPECT_EQ(GLO.COM[24], folder + "KVL91300.Kdt");
+}
+
 TEST_F(BindingTest, ASecondCompanyLeavesNothingOfTheFirst) {
   KAVREL.KVL00025 = "/empresa/a/";
   KAVREL.KVL00030 = "/vorn/a/";

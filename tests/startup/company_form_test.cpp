@@ -433,6 +433,17 @@ TEST_F(CompanyFormTest, MessagesKeepTheFormOpenUntilTheRecordIsSound) {
     KVL_OK(server->Answer("OK"));
     EXPECT_TRUE(server->IsOpen(kAdd)) << c.legalName;
   }
+  // A folder longer than the record holds is refused, not stored cut.
+  KVL_OK(server->PickTab(kAdd, "&2) Observaciones"));
+  KVL_OK(server->Press(kAdd, "?BuscaKavrel"));
+  KVL_OK(server->AnswerFile("/datos/" + std::string(90, 'x')));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(server->PendingMessage()->caption, "A V I S O");
+  EXPECT_EQ(server->PendingMessage()->text.rfind("La ruta elegida tiene 98 caracteres y aquí caben 80:", 0), 0u)
+      << server->PendingMessage()->text;
+  KVL_OK(server->Answer("OK"));
+  EXPECT_EQ(Value(kAdd, "Directorio de KAVREL:"), "");
+  KVL_OK(server->PickTab(kAdd, "&1) Datos Generales"));
   // Cancelling a changed form asks first; "No" keeps it open.
   KVL_OK(server->Press(kAdd, "&Cancelar"));
   ASSERT_TRUE(server->WaitDialog());
