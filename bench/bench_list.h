@@ -9,10 +9,14 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "bench_company.h"
 #include "bench_timing.h"
 #include "runtime/storage/internal.h"
+#include "runtime/storage/storage.h"
+#include "runtime/storage/table_access.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
 
@@ -77,10 +81,10 @@ inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, cons
 
 // The least a newly opened list window does: a thread of its own opening
 // the database file and reading the page with one raw statement (sql names
-// the tables in "main"), texts of keys compared as the program compares them.
-// Timed as name.
+// the tables in "main"; binds, when given, are its parameters in order),
+// texts of keys compared as the program compares them. Timed as name.
 inline void RawThreadConnectPage(benchmark::State& state, const char* name, const std::string& file,
-                                 const std::string& sql) {
+                                 const std::string& sql, const std::vector<long long>& binds = {}) {
   const auto noCase = [](void*, int la, const void* a, int lb, const void* b) {
     return kvl::storage::internal::compareNoCase(
         std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(la)),
@@ -93,13 +97,36 @@ inline void RawThreadConnectPage(benchmark::State& state, const char* name, cons
       if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
         sqlite3_create_collation_v2(db, "KVL_NOCASE", SQLITE_UTF8, nullptr, +noCase, nullptr);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) rows = RawRows(st);
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+          for (std::size_t i = 0; i < binds.size(); ++i) sqlite3_bind_int64(st, static_cast<int>(i + 1), binds[i]);
+          rows = RawRows(st);
+        }
         sqlite3_finalize(st);
       }
       sqlite3_close_v2(db);
     }).join();
   });
   state.counters["rows"] = rows;
+}
+
+// The database file a table is stored in, for a bare thread to open.
+inline std::string DatabaseFile(kvl::AccessRef table) {
+  return kvl::storage::TableAccess::database(table->File())->file;
+}
+
+// A statement written for the tables attached as schema (quoted, as
+// RawDatabase holds it), its tables named in "main" instead, as a
+// connection of its own to that file names them.
+inline std::string InMain(std::string sql, const std::string& schema) {
+  const std::string from = schema + ".", to = "\"main\".";
+  for (std::size_t at = sql.find(from); at != std::string::npos; at = sql.find(from, at + to.size()))
+    sql.replace(at, from.size(), to);
+  return sql;
+}
+
+// The ratios of window openings against a bare thread with its raw page.
+inline Ratios ThreadRatios(std::vector<RatioCase> cases) {
+  return Ratios{"window thread", std::move(cases), 1e6, "us", "a bare thread with its raw page"};
 }
 
 }  // namespace kvl::bench

@@ -7,6 +7,8 @@
 // queued). Each against the same rows read by one raw prepared SQL
 // statement over the same joins in the same database. The ratios are
 // printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -44,6 +46,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"fuel notes list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"ReportQueue", "List_ReportQueue", "Raw_JoinEveryRow"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 std::string Office(int i) { return kvl::bench::TripOffice(i, kOffices); }
 
@@ -147,6 +151,14 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL03940), JoinSql(" LIMIT 20"));
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_List_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03940, kTitle);

@@ -4,6 +4,8 @@
 // journal, and the origin tab's page as its origin is changed. Each against
 // the same page read by one raw prepared SQL statement on the same
 // database. The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -39,6 +41,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"journal list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                               {"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
 // The company's tables in a temporary folder; the journals written once, in
 // one transaction, and kept for the next run.
@@ -91,11 +95,14 @@ Data& data() {
 // One raw page: every column shown taken out.
 void RawPage(sqlite3_stmt* st) { benchmark::DoNotOptimize(kvl::bench::RawRows(st)); }
 
+std::string PageSql(const std::string& where, const std::string& order) {
+  return "SELECT _pos, KVL01881, KVL01882, KVL01888, KVL01889, KVL01883, KVL01884, KVL01885, KVL01886, KVL01887,"
+         " KVL01890, KVL01891 FROM \"main\".\"KVL01880\"" +
+         where + " ORDER BY " + order + ", _pos LIMIT 20";
+}
+
 sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
-  const std::string sql =
-      "SELECT _pos, KVL01881, KVL01882, KVL01888, KVL01889, KVL01883, KVL01884, KVL01885, KVL01886, KVL01887,"
-      " KVL01890, KVL01891 FROM \"main\".\"KVL01880\"" +
-      where + " ORDER BY " + order + ", _pos LIMIT 20";
+  const std::string sql = PageSql(where, order);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
@@ -110,6 +117,14 @@ void BM_Raw_FirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", kvl::bench::DatabaseFile(kvl::Access::KVL01880),
+                                   PageSql("", "KVL01881 COLLATE KVL_NOCASE, KVL01882"));
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The list started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {

@@ -3,6 +3,8 @@
 // worked through the headless window server: the list opened to its first
 // page, against the same page read by one raw prepared statement with the
 // same four joins. The ratio is printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,6 +31,8 @@ const std::string kTitle = "Montajes";
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"mountings list", {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 // Mounting i: tyre i, on unit or trailer i % 2000 + 1 (every third on a
 // trailer), one of the twelve wheel positions, mounted by collaborator
@@ -93,6 +97,14 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL04900),
+                                   kvl::bench::InMain(JoinSql(), data().schema));
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {

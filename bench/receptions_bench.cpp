@@ -7,6 +7,8 @@
 //   the default) grouped by article; against the raw reads of the same
 //   rows: the orders by number and each one's part lines.
 // The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -41,6 +43,8 @@ const std::string kReceptions = "Recepción de Unidades";
 kvl::bench::Ratios ratios{"receptions",
                           {{"ListFirstPage", "List_OpenFirstPage", "Raw_ListFirstPage"},
                            {"PartsLedger", "Ledger_All", "Raw_Ledger"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectListFirstPage"}});
 
 // Reception i names unit i % 200 + 1 and collaborator i % 30 + 1, is
 // cancelled when i % 7 = 0 and taken by order i when i % 3 = 0. Part line i
@@ -113,6 +117,14 @@ void BM_Raw_ListFirstPage(benchmark::State& state) {
   state.counters["rows"] = got;
 }
 BENCHMARK(BM_Raw_ListFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectListFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectListFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL09920), RawListPage("\"main\""));
+}
+BENCHMARK(BM_Raw_ThreadConnectListFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void ListOpened() {
   kvl::GLOBALREQUEST = 0;

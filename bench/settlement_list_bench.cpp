@@ -3,6 +3,8 @@
 // headless window server, timed until its first page shows; against the
 // same page read by one raw prepared statement over the same join. The
 // ratio is printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -33,6 +35,8 @@ using kvl::bench::Fill;
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"settlement list", {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 struct Data {
   kvl::bench::Company company{"kavrel-settlement-list-bench"};
@@ -71,12 +75,15 @@ Data& data() {
   return d;
 }
 
+// The list's columns over its join, in the first tab's order.
+const std::string kJoinSql =
+    "SELECT l._pos, l.KVL03901, l.KVL03912, o.KVL03402, l.KVL03913, l.KVL03914, l.KVL03904, l.KVL03905,"
+    " l.KVL03906, l.KVL03907, l.KVL03908, l.KVL03909, l.KVL03910, l.KVL03911, l.KVL03902, o.KVL03601"
+    " FROM \"main\".\"KVL03900\" l LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = l.KVL03902"
+    " ORDER BY l.KVL03901, l._pos LIMIT 20";
+
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
-  const std::string sql =
-      "SELECT l._pos, l.KVL03901, l.KVL03912, o.KVL03402, l.KVL03913, l.KVL03914, l.KVL03904, l.KVL03905,"
-      " l.KVL03906, l.KVL03907, l.KVL03908, l.KVL03909, l.KVL03910, l.KVL03911, l.KVL03902, o.KVL03601"
-      " FROM \"main\".\"KVL03900\" l LEFT JOIN \"main\".\"KVL03600\" o ON o.KVL03601 = l.KVL03902"
-      " ORDER BY l.KVL03901, l._pos LIMIT 20";
+  const std::string& sql = kJoinSql;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     return state.SkipWithError(sqlite3_errmsg(data().db));
@@ -84,6 +91,14 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL03900), kJoinSql);
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_List_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL03900, kTitle);

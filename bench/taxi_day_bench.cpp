@@ -5,6 +5,8 @@
 // cut gathering the uncut remittances and the drivers' pending rents. Each
 // against the same reads done by raw prepared SQL statements in the same
 // database. The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -46,6 +48,9 @@ kvl::bench::Ratios ratios{"taxi day",
                            {"remittances, driver's tab", "Remittances_DriverTab", "Raw_RemittancesDriverPage"},
                            {"proposals, 10,000 remittances", "Proposals", "Raw_ProposalReads"},
                            {"cut gathering", "Cut_Gather", "Raw_CutReads"}}};
+kvl::bench::Ratios threadRatios =
+    kvl::bench::ThreadRatios({{"The remittances list opened to its first page", "Remittances_OpenFirstPage",
+                               "Raw_ThreadConnectRemittancesFirstPage"}});
 
 struct Data {
   kvl::bench::Company company{"kavrel-taxi-day-bench"};
@@ -135,6 +140,14 @@ void BM_Raw_RemittancesFirstPage(benchmark::State& state) {
   RawPage(state, "Raw_RemittancesFirstPage", RemittanceSql("", "m.KVL20801"), 0);
 }
 BENCHMARK(BM_Raw_RemittancesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectRemittancesFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectRemittancesFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL20800), RemittanceSql("", "m.KVL20801"));
+}
+BENCHMARK(BM_Raw_ThreadConnectRemittancesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Remittances_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL20800, kTitle, "Remittances_OpenFirstPage");

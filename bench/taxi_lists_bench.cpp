@@ -6,6 +6,8 @@
 // and 100,000 work orders. Each against the same pages (or the same reads)
 // done by raw prepared SQL statements over the same joins in the same
 // database. The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -49,6 +51,9 @@ kvl::bench::Ratios ratios{"taxi lists",
                            {"expenses, first page", "Expenses_OpenFirstPage", "Raw_ExpensesFirstPage"},
                            {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage"},
                            {"inventory", "Inventory_Fill", "Raw_InventoryReads"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The movements list opened to its first page", "Movements_OpenFirstPage", "Raw_ThreadConnectMovementsFirstPage"},
+     {"The expenses list opened to its first page", "Expenses_OpenFirstPage", "Raw_ThreadConnectExpensesFirstPage"}});
 
 struct Data {
   kvl::bench::Company company{"kavrel-taxi-lists-bench"};
@@ -192,6 +197,14 @@ void BM_Raw_MovementsFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_MovementsFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectMovementsFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectMovementsFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL20600), MovementSql("", "m.KVL20601"));
+}
+BENCHMARK(BM_Raw_ThreadConnectMovementsFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_Movements_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL20600, kMovements, "Movements_OpenFirstPage");
 }
@@ -212,6 +225,14 @@ void BM_Raw_ExpensesFirstPage(benchmark::State& state) {
   RawPage(state, "Raw_ExpensesFirstPage", ExpenseSql("", "m.KVL20831"), 0);
 }
 BENCHMARK(BM_Raw_ExpensesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectExpensesFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectExpensesFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL20600), ExpenseSql("", "m.KVL20831"));
+}
+BENCHMARK(BM_Raw_ThreadConnectExpensesFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Expenses_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL20830, kExpenses, "Expenses_OpenFirstPage");

@@ -5,6 +5,8 @@
 // settlement is not terminated, filtered in the page statement through the
 // joined settlement), against the same page read by one raw prepared
 // statement joining the same tables. The ratio is printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -34,6 +36,8 @@ const std::string kTitle = "Selecciona Informe de  Viaje";
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"trip picker", {{"OpenFirstPage", "Picker_OpenFirstPage", "Raw_JoinFirstPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The trip picker opened to its first page", "Picker_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 // Trip i: of office i % 100, driver i % 2000 + 1, unit i % 1000 + 1, route
 // i % 300 + 1 and collaborator i % 20 + 1; in a terminated settlement when
@@ -75,21 +79,39 @@ Data& data() {
   return d;
 }
 
+// The picker's columns over its joins, trips of no settlement (?1 = 0) by
+// number, latest first; tables in schema s.
+std::string JoinSql(const std::string& s) {
+  return "SELECT m._pos, m.KVL03911, m.KVL03912, m.KVL03913, m.KVL03915, o.KVL03402, u.KVL03212, r.KVL03402,"
+         " f.KVL03812, m.KVL03916, m.KVL03917, c.KVL01602, m.KVL03918, m.KVL03919, m.KVL03914, l.KVL03912"
+         " FROM " +
+         s +
+         ".\"KVL03910\" m"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03600\" o ON o.KVL03601 = m.KVL03925"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03900\" l ON l.KVL03901 = m.KVL03924"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03810\" f ON f.KVL03811 = m.KVL03911"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03400\" r ON r.KVL03401 = m.KVL03919"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03210\" u ON u.KVL03211 = m.KVL03918"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL01600\" c ON c.KVL01601 = m.KVL03917"
+         " WHERE COALESCE(l.KVL03912, 0) = ?1"
+         " ORDER BY m.KVL03912 DESC, m._pos LIMIT 20";
+}
+
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   Data& d = data();
-  const std::string s = d.schema;
-  const std::string sql =
-      "SELECT m._pos, m.KVL03911, m.KVL03912, m.KVL03913, m.KVL03915, o.KVL03402, u.KVL03212, r.KVL03402,"
-      " f.KVL03812, m.KVL03916, m.KVL03917, c.KVL01602, m.KVL03918, m.KVL03919, m.KVL03914, l.KVL03912"
-      " FROM " + s + ".\"KVL03910\" m"
-      " LEFT JOIN " + s + ".\"KVL03600\" o ON o.KVL03601 = m.KVL03925"
-      " LEFT JOIN " + s + ".\"KVL03900\" l ON l.KVL03901 = m.KVL03924"
-      " LEFT JOIN " + s + ".\"KVL03810\" f ON f.KVL03811 = m.KVL03911"
-      " LEFT JOIN " + s + ".\"KVL03400\" r ON r.KVL03401 = m.KVL03919"
-      " LEFT JOIN " + s + ".\"KVL03210\" u ON u.KVL03211 = m.KVL03918"
-      " LEFT JOIN " + s + ".\"KVL01600\" c ON c.KVL01601 = m.KVL03917"
-      " WHERE COALESCE(l.KVL03912, 0) = ?1"
-      " ORDER BY m.KVL03912 DESC, m._pos LIMIT 20";
+  const std::string sql = JoinSql(d.schema);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     return state.SkipWithError(sqlite3_errmsg(d.db));
@@ -102,6 +124,14 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   state.counters["rows"] = got;
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL03910), JoinSql("\"main\""), {0});
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The picker opened as the movement form opens it, until its first page shows.
 void BM_Picker_OpenFirstPage(benchmark::State& state) {

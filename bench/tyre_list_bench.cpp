@@ -5,6 +5,8 @@
 // answering with its first page. Each against the same page read by one raw
 // prepared statement with the same six joins. The ratios are printed at
 // the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -34,6 +36,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"tyre list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                            {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 // Tyre i: brand i % 20 + 1, model i % 30 + 1, size i % 10 + 1, tread type
 // i % 5 + 1, supplier i % 50 + 1; every ninth written off for reason 2.
@@ -101,6 +105,14 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL04100),
+                                   kvl::bench::InMain(JoinSql("", "l.KVL04101"), data().schema));
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Started as the menu starts it, until its first page shows.
 void BM_List_OpenFirstPage(benchmark::State& state) {

@@ -6,6 +6,8 @@
 // every unit (trailers looked up by their economic numbers). Each against
 // the same rows read by one raw prepared SQL statement joining the same
 // tables in the same database. The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -51,7 +53,8 @@ kvl::bench::Ratios ratios{"unit list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_JoinContainsPage"},
                               {"ReportQueue", "List_ReportQueue", "Raw_JoinEveryRow"}}};
-
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 // The company's tables in a temporary folder, filled once.
 struct Data {
@@ -149,6 +152,15 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL03210),
+                                   JoinSql("", "u.KVL03211", " LIMIT 20", false));
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The list started as the menu starts it, until its first page shows in
 // the colours of its rows.

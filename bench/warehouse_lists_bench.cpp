@@ -5,6 +5,8 @@
 // article's stock record and lines with their headers and types; and the
 // movements list opened to its first page, against that page read by one
 // raw statement joining the same tables. The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -43,6 +45,8 @@ kvl::bench::Ratios ratios{"warehouse lists",
                            {"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"}},
                           1e3,
                           "ms"};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
 struct Data : kvl::bench::RawDatabase {
   kvl::bench::Company company{"kavrel-warehouse-lists-bench", true};
@@ -103,23 +107,43 @@ void BM_Raw_Recomputed(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_Recomputed)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// The list's page over its joins, by key; tables in schema s.
+std::string PageSql(const std::string& s) {
+  return "SELECT m.*, t.KVL05701, t.KVL05702, t.KVL05703, p.KVL00401, p.KVL00401A, p.KVL00402, u.KVL03211,"
+         " u.KVL03212, r.KVL03311, r.KVL03312 FROM " +
+         s +
+         ".\"KVL05800\" m"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL05700\" t ON t.KVL05701 = m.KVL05802"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL00400\" p ON p.KVL00401 = m.KVL05805 AND p.KVL00401A = m.KVL05805A"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03210\" u ON u.KVL03211 = m.KVL05812"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL03310\" r ON r.KVL03311 = m.KVL05812"
+         " ORDER BY m.KVL05801 LIMIT 20";
+}
+
 void BM_Raw_FirstPage(benchmark::State& state) {
   Data& d = data();
-  const std::string& s = d.schema;
-  sqlite3_stmt* st = kvl::bench::RawPrepare(
-      d.db, "SELECT m.*, t.KVL05701, t.KVL05702, t.KVL05703, p.KVL00401, p.KVL00401A, p.KVL00402, u.KVL03211,"
-            " u.KVL03212, r.KVL03311, r.KVL03312 FROM " + s + ".\"KVL05800\" m"
-            " LEFT JOIN " + s + ".\"KVL05700\" t ON t.KVL05701 = m.KVL05802"
-            " LEFT JOIN " + s + ".\"KVL00400\" p ON p.KVL00401 = m.KVL05805 AND p.KVL00401A = m.KVL05805A"
-            " LEFT JOIN " + s + ".\"KVL03210\" u ON u.KVL03211 = m.KVL05812"
-            " LEFT JOIN " + s + ".\"KVL03310\" r ON r.KVL03311 = m.KVL05812"
-            " ORDER BY m.KVL05801 LIMIT 20");
+  sqlite3_stmt* st = kvl::bench::RawPrepare(d.db, PageSql(d.schema));
   int got = 0;
   Timed(state, "Raw_FirstPage", [&] { got = kvl::bench::RawRows(st); });
   sqlite3_finalize(st);
   state.counters["rows"] = got;
 }
 BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", kvl::bench::DatabaseFile(kvl::Access::KVL05800),
+                                   PageSql("\"main\""));
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_List_OpenFirstPage(benchmark::State& state) {
   kvl::bench::OpenFirstPage(state, *data().server, kvl::BrowseKVL05800, kTitle);

@@ -8,6 +8,8 @@
 // on the open list (the end, then the top), against the raw first page, so
 // the page read's own ratio shows beside the opening's.
 // The ratios are printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -44,6 +46,8 @@ kvl::bench::Ratios ratios{"capture list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"TopPage", "List_TopPage", "Raw_FirstPage"},
                           {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
 // Document i names client i % 500 + 1; its waybill data unit i % 100 + 1,
 // route i % 10 + 1, shipper and consignee i % 500 + 1 and driver i % 200
@@ -123,6 +127,13 @@ void BM_Raw_DriverTabPage(benchmark::State& state) {
                   "m.KVL02801 COLLATE KVL_NOCASE, m.KVL02802, m._pos"));
 }
 BENCHMARK(BM_Raw_DriverTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", kvl::bench::DatabaseFile(kvl::Access::KVL02800),
+                                   RawPage("\"main\"", "", "m.KVL02802 DESC, m._pos"));
+}
+BENCHMARK(BM_Raw_ThreadConnectFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The list opened as the menu opens it, until its first page shows (the
 // window, its layout and saved queries, the tables opened, the page read).

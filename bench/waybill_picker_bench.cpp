@@ -5,6 +5,8 @@
 // joined waybill data), against the same page read by one raw prepared
 // statement joining the same tables. The window opens on a thread of its
 // own with its own connection. The ratio is printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -35,6 +37,8 @@ const std::string kTitle = "Selecciona Documento";
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"waybill picker", {{"OpenFirstPage", "Picker_OpenFirstPage", "Raw_JoinFirstPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The waybill picker opened to its first page", "Picker_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
 // Document i: held by a trip unless i is a multiple of 50; its waybill data
 // name unit i % 100 + 1, driver i % 200 + 1 and route i % 10 + 1, so the
@@ -70,20 +74,35 @@ Data& data() {
   return d;
 }
 
+// The picker's columns over its joins, the waybills open for one trip's
+// office, trip and line (?1..?3) latest first; tables in schema s.
+std::string JoinSql(const std::string& s) {
+  return "SELECT m._pos, m.KVL02805, m.KVL02801, m.KVL02802, m.KVL02803, m.KVL02806, m.KVL02821, m.KVL02828, "
+         "m.KVL02831,"
+         " m.KVL02829, m.KVL02830, m.KVL02833, m.KVL02834, w.KVL02838, w.KVL02839, w.KVL02840, w.KVL02843,"
+         " w.KVL02844, c.KVL01602, t.KVL02102, t.KVL02112, k.KVL00102"
+         " FROM " +
+         s +
+         ".\"KVL02800\" m"
+         " JOIN " +
+         s +
+         ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 AND w.KVL02832 = m.KVL02802"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL01600\" c ON c.KVL01601 = m.KVL02809"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801"
+         " LEFT JOIN " +
+         s +
+         ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A"
+         " WHERE w.KVL02838 = ?1 AND w.KVL02843 = ?2 AND w.KVL02844 = ?3 AND m.KVL02833 = '' AND m.KVL02834 = 0"
+         " ORDER BY m.KVL02805 DESC, m.KVL02801 DESC, m.KVL02802 DESC, m._pos LIMIT 20";
+}
+
 void BM_Raw_JoinFirstPage(benchmark::State& state) {
   Data& d = data();
-  const std::string s = d.schema;
-  const std::string sql =
-      "SELECT m._pos, m.KVL02805, m.KVL02801, m.KVL02802, m.KVL02803, m.KVL02806, m.KVL02821, m.KVL02828, m.KVL02831,"
-      " m.KVL02829, m.KVL02830, m.KVL02833, m.KVL02834, w.KVL02838, w.KVL02839, w.KVL02840, w.KVL02843,"
-      " w.KVL02844, c.KVL01602, t.KVL02102, t.KVL02112, k.KVL00102"
-      " FROM " + s + ".\"KVL02800\" m"
-      " JOIN " + s + ".\"KVL02830\" w ON w.KVL02831 = m.KVL02801 AND w.KVL02832 = m.KVL02802"
-      " LEFT JOIN " + s + ".\"KVL01600\" c ON c.KVL01601 = m.KVL02809"
-      " LEFT JOIN " + s + ".\"KVL02100\" t ON t.KVL02101 = m.KVL02801"
-      " LEFT JOIN " + s + ".\"KVL00100\" k ON k.KVL00101 = m.KVL02803 AND k.KVL00101A = m.KVL02803A"
-      " WHERE w.KVL02838 = ?1 AND w.KVL02843 = ?2 AND w.KVL02844 = ?3 AND m.KVL02833 = '' AND m.KVL02834 = 0"
-      " ORDER BY m.KVL02805 DESC, m.KVL02801 DESC, m.KVL02802 DESC, m._pos LIMIT 20";
+  const std::string sql = JoinSql(d.schema);
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(d.db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
     return state.SkipWithError(sqlite3_errmsg(d.db));
@@ -96,6 +115,13 @@ void BM_Raw_JoinFirstPage(benchmark::State& state) {
   state.counters["rows"] = got;
 }
 BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL02800), JoinSql("\"main\""), {1, 1, 1});
+}
+BENCHMARK(BM_Raw_ThreadConnectJoinFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The picker opened as the trip form opens it, until its first page shows.
 void BM_Picker_OpenFirstPage(benchmark::State& state) {

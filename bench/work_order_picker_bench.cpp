@@ -4,6 +4,8 @@
 // page shows, against the same page read by one raw prepared SQL statement
 // with the same rule and the same four joins in the same database. The
 // ratio is printed at the end.
+// The opening also against a bare thread that opens the database file and
+// reads that page.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -36,6 +38,8 @@ const std::string kTitle = "Ordenes de Mantenimiento";
 using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"work-order picker", {{"OpenFirstPage", "List_OpenFirstPage", "Raw_EligibleFirstPage"}}};
+kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
+    {{"The work-order picker opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectEligibleFirstPage"}});
 
 struct Data {
   kvl::bench::Company company{"kavrel-work-order-picker-bench"};
@@ -91,18 +95,21 @@ Data& data() {
   return d;
 }
 
+// The picker's columns over its joins, the orders it offers, by number.
+const std::string kEligibleSql =
+    "SELECT o._pos, o.KVL09801, o.KVL09802, o.KVL09803, o.KVL09804, o.KVL09805, o.KVL09806, o.KVL09807,"
+    " o.KVL09821, o.KVL09808, o.KVL09809, o.KVL09819, o.KVL09809A, r.KVL03311, r.KVL03312, u.KVL03211,"
+    " u.KVL03212, p.KVL00401, p.KVL00401A, p.KVL00402, c.KVL01601, c.KVL01602"
+    " FROM \"main\".\"KVL09800\" o"
+    " LEFT JOIN \"main\".\"KVL03310\" r ON r.KVL03311 = o.KVL09806"
+    " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = o.KVL09806"
+    " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = o.KVL09809 AND p.KVL00401A = o.KVL09809A"
+    " LEFT JOIN \"main\".\"KVL01600\" c ON c.KVL01601 = o.KVL09808"
+    " WHERE o.KVL09804 <> 0 AND o.KVL09824 = 0 AND o.KVL09819 = 0"
+    " ORDER BY o.KVL09801, o._pos LIMIT 20";
+
 void BM_Raw_EligibleFirstPage(benchmark::State& state) {
-  const std::string sql =
-      "SELECT o._pos, o.KVL09801, o.KVL09802, o.KVL09803, o.KVL09804, o.KVL09805, o.KVL09806, o.KVL09807,"
-      " o.KVL09821, o.KVL09808, o.KVL09809, o.KVL09819, o.KVL09809A, r.KVL03311, r.KVL03312, u.KVL03211,"
-      " u.KVL03212, p.KVL00401, p.KVL00401A, p.KVL00402, c.KVL01601, c.KVL01602"
-      " FROM \"main\".\"KVL09800\" o"
-      " LEFT JOIN \"main\".\"KVL03310\" r ON r.KVL03311 = o.KVL09806"
-      " LEFT JOIN \"main\".\"KVL03210\" u ON u.KVL03211 = o.KVL09806"
-      " LEFT JOIN \"main\".\"KVL00400\" p ON p.KVL00401 = o.KVL09809 AND p.KVL00401A = o.KVL09809A"
-      " LEFT JOIN \"main\".\"KVL01600\" c ON c.KVL01601 = o.KVL09808"
-      " WHERE o.KVL09804 <> 0 AND o.KVL09824 = 0 AND o.KVL09819 = 0"
-      " ORDER BY o.KVL09801, o._pos LIMIT 20";
+  const std::string& sql = kEligibleSql;
   sqlite3_stmt* st = nullptr;
   if (sqlite3_prepare_v2(data().db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
     std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(data().db));
@@ -114,6 +121,14 @@ void BM_Raw_EligibleFirstPage(benchmark::State& state) {
   sqlite3_finalize(st);
 }
 BENCHMARK(BM_Raw_EligibleFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The page read on a thread of its own over a connection of its own.
+void BM_Raw_ThreadConnectEligibleFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectEligibleFirstPage",
+                                   kvl::bench::DatabaseFile(kvl::Access::KVL09800), kEligibleSql);
+}
+BENCHMARK(BM_Raw_ThreadConnectEligibleFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Opened as the workshop form opens it, a picker, until its first page shows.
 void PickerOpened() {

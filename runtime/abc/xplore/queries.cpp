@@ -44,7 +44,9 @@ std::string Join(const std::vector<LONG>& numbers) {
   return s;
 }
 
-std::optional<SavedQuery> Read(const ini::IniFile& f, LONG number) {
+// A saved query as f (a snapshot of the file, or the file itself) holds it.
+template <typename Reader>
+std::optional<SavedQuery> Read(const Reader& f, LONG number) {
   const std::string section = Section(number);
   std::string cls = f.Get(section, "Clase");
   if (cls.empty()) return std::nullopt;
@@ -64,7 +66,8 @@ std::string ClassKey(std::string_view className) {
 
 std::vector<SavedQuery> QueryStore::List(std::string_view className) const {
   std::lock_guard lock(StoreMutex());
-  const ini::IniFile f(file_);
+  // One read of the file for the list and every query in it.
+  const ini::Snapshot f(file_);
   const std::string cls = ClassKey(className);
   std::vector<SavedQuery> out;
   if (cls.empty()) return out;
@@ -81,7 +84,7 @@ std::vector<SavedQuery> QueryStore::List(std::string_view className) const {
 std::optional<SavedQuery> QueryStore::Get(LONG number) const {
   if (number <= 0) return std::nullopt;
   std::lock_guard lock(StoreMutex());
-  return Read(ini::IniFile(file_), number);
+  return Read(ini::Snapshot(file_), number);
 }
 
 LONG QueryStore::Save(std::string_view className, LONG number, std::string_view description,
