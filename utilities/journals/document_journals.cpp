@@ -2,6 +2,7 @@
 // their shipments, and the writing step over the shared journal writer.
 #include "utilities/journals/document_journals.h"
 
+#include <algorithm>
 #include <tuple>
 #include <utility>
 
@@ -209,6 +210,21 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
     reader.Shipments(out.shipments, r);
     out.records.push_back(std::move(r));
   };
+  // The documents met are read a page at a time, each page's reads under one
+  // read lock instead of one a read.
+  const std::vector<FileManager*> perDocument{Access::KVL02800, Access::KVL02810, Access::KVL02820,
+                                              Access::KVL02830, Access::KVL03210, Access::KVL03960,
+                                              Access::KVL02200};
+  const auto takeAll = [&](const std::vector<Met>& met, BYTE state) {
+    constexpr int kPage = 256;
+    std::size_t at = 0;
+    ReadPages(perDocument, kPage, [&] {
+      const std::size_t end = std::min(met.size(), at + kPage);
+      const int read = static_cast<int>(end - at);
+      for (; at < end; ++at) take(met[at], state);
+      return read;
+    });
+  };
   if (status != kCancelled) {
     group = 1;
     std::vector<Met> met;
@@ -217,7 +233,7 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
                        if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
                          met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
                      });
-    for (const Met& m : met) take(m, 0);
+    takeAll(met, 0);
   }
   if (status != kCurrent) {
     if (d.DistinctCancellations()) group = 2;
@@ -227,7 +243,7 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
                        if (text::CompareClipped(FEDOC.KVL02861.View(), d.type) == 0)
                          met.push_back({d.type, FEDOC.KVL02862, static_cast<LONG>(FEDOC.KVL02870)});
                      });
-    for (const Met& m : met) take(m, 1);
+    takeAll(met, 1);
   }
   Group(out.records, d);
   return out;

@@ -89,6 +89,14 @@ std::shared_ptr<const std::vector<const storage::TableDesc*>> DeclaredReach(cons
   return known;
 }
 
+// Whether a deletion of the manager's records reaches other tables.
+bool ActsOnDelete(RelationManager& manager) {
+  const auto& relations = manager.Relations();
+  return std::any_of(relations.begin(), relations.end(), [](const RelationManager::Relation& r) {
+    return r.parentSide && r.onDelete != Rule::None;
+  });
+}
+
 const FieldDesc& FieldOf(const storage::TableDesc& t, int index) {
   return t.stored().fields[static_cast<std::size_t>(index)];
 }
@@ -346,6 +354,20 @@ bool RelationManager::FindDependants(const Relation& rel, const void* parentReco
     }
   }
   probe.CopyTo(scratch->record());
+  // Links on the key's leading components in its order: one read of them all.
+  bool leading = rel.links.size() <= key.parts.size();
+  for (std::size_t i = 0; leading && i < rel.links.size(); ++i)
+    leading = key.parts[i].field == rel.links[i].dependantField;
+  if (leading) {
+    scratch->readEqual(key, static_cast<int>(rel.links.size()), [&] {
+      positions.push_back(scratch->position());
+      return true;
+    });
+    if (!scratch->error() || scratch->error().code == ErrorCode::NotAvailable) return true;
+    error = scratch->error();
+    positions.clear();
+    return false;
+  }
   if (!(scan ? scratch->set(&key) : scratch->setAt(key))) {
     error = scratch->error();
     return false;
@@ -391,6 +413,12 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
   EnsureRelations();
   for (const Relation& rel : relations_) {
     if (!rel.parentSide || rel.onDelete == Rule::None) continue;
+    // A dependant removed with the record that has none of its own to
+    // consult holds no refusal: the search leaves it for the removal. A
+    // refusal was searched for, within the same walk, before the removal.
+    const bool leaf = !ActsOnDelete(*rel.other);
+    if (!remove && leaf && rel.onDelete != Rule::Restrict) continue;
+    if (remove && rel.onDelete == Rule::Restrict) continue;
     std::vector<std::int64_t> positions;
     storage::Error error;
     FileManager& dep = rel.other->Me();
@@ -409,12 +437,23 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
     for (std::int64_t pos : positions) {
       if (!visited.insert({rel.other, pos}).second) continue;
       storage::Table* scratch = dep.Scratch();
-      if (scratch == nullptr || !scratch->getPosition(pos)) {
+      // A leaf is removed straight away; inside the transaction the last
+      // record the search found is still current, so it is not read again.
+      const bool current = leaf && scratch != nullptr && scratch->position() == pos &&
+                           storage::inTransactionWith(*scratch);
+      if (scratch == nullptr || (!current && !scratch->getPosition(pos))) {
         if (scratch != nullptr && scratch->error().code == ErrorCode::NotAvailable) continue;
         failedFile = dep.FileName();
         failedMessage = Msg::DeleteFailed;
         const storage::Error& e = scratch ? scratch->error() : storage::lastError();
         dep.SetError(e.number(), e.text);
+        return Level::Notify;
+      }
+      if (leaf) {
+        if (scratch->remove()) continue;
+        dep.SetError(scratch->error().number(), scratch->error().text);
+        failedFile = dep.FileName();
+        failedMessage = Msg::DeleteFailed;
         return Level::Notify;
       }
       RecordCopy depRecord(dep.Stored(), scratch->record());
