@@ -418,18 +418,22 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
         columnCells_[i] = view_->CellOf(*file, field);
         columnRowCells_[i] = view_->RowCellOf(*file);
       }
-      if (columnCells_[i] < 0 || (file != &view_->Primary() && columnRowCells_[i] < 0)) fromBuffers_ = true;
+      if (columnCells_[i] < 0 || (file != &view_->Primary() && columnRowCells_[i] < 0)) {
+        columnCells_[i] = -1;  // read from the buffers
+        fromBuffers_ = true;
+      }
     }
   }
   row.MarkInto(r.mark);
   r.cells.resize(columns_.size());
-  if (fromBuffers_) {
-    row.Fill();
-    for (std::size_t i = 0; i < columns_.size(); ++i) r.cells[i] = columns_[i]();
-    CheckUnread(r);
-    return;
-  }
+  // Columns showing a field the statement read take it from the cells; the
+  // others (computed, or a field read by key) from the buffers, filled once.
   for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (columnCells_[i] < 0) {
+      row.Fill();
+      r.cells[i] = columns_[i]();
+      continue;
+    }
     const FileManager* file = columnFields_[i].first;
     const storage::FieldDesc& f = file->Stored().fields[static_cast<std::size_t>(columnFields_[i].second)];
     const Picture* pic = columnPictures_[i];
