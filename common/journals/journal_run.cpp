@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/error_text.h"
@@ -83,17 +84,11 @@ void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<voi
   f.ClearBuffer();
   from();
   if (f.SetAt(key) != Level::Benign) return;
-  constexpr int kPage = 1000;
-  bool past = false;
-  while (!past && f.File().nextPage(kPage, [&] {
-    if (date() > last) {
-      past = true;
-      return false;
-    }
+  ReadOn(f, [&] {
+    if (date() > last) return false;
     each();
     return true;
-  }) == kPage) {
-  }
+  });
 }
 
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,

@@ -8,6 +8,7 @@
 
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/codepage.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -82,29 +83,29 @@ void FillCfd(LONG dateFrom, LONG dateTo, CfdList& list) {
   list.ENCAB_2 = "Reg.Fed.Contr. " + rfc + "  ( " + Format(dateFrom, "d06") + " - " + Format(dateTo, "d06") + " )";
   list.QRELACION.Free();
   std::vector<CfdRow> rows;
-  FileManager& documents = *Access::KVL02800;
-  documents.ClearBuffer();
-  MDOC.KVL02805 = dateFrom;
-  if (documents.SetAt(KVL02800::AKFOPERA) == Level::Benign) {
-    while (documents.TryNext() == Level::Benign && MDOC.KVL02805 <= dateTo) {
-      CfdRow r;
-      if (MDOC.KVL02805 < dateFrom || !Listed(r)) continue;
-      const Number rate = Number(MDOC.KVL02812).IsZero() ? Number(1) : Number(MDOC.KVL02812);
-      r.QIMPORTE = Number(MDOC.KVL02825) * rate;
-      r.QIMPUESTO = Number(MDOC.KVL02824) * rate;
-      r.QESTATUS = 1;
-      rows.push_back(r);
-    }
-  }
+  const std::vector<FileManager*> lookups{&*Access::KVL02100, &*Access::KVL02860, &*Access::KVL02830,
+                                          &*Access::KVL00100, &*Access::KVL02840};
+  EachDocumentDated(dateFrom, dateTo, lookups, [&] {
+    CfdRow r;
+    if (!Listed(r)) return;
+    const Number rate = Number(MDOC.KVL02812).IsZero() ? Number(1) : Number(MDOC.KVL02812);
+    r.QIMPORTE = Number(MDOC.KVL02825) * rate;
+    r.QIMPUESTO = Number(MDOC.KVL02824) * rate;
+    r.QESTATUS = 1;
+    rows.push_back(r);
+  });
   // Cancelled in the month: through their own buffer, the documents read by key.
   FileManager& invoices = *Access::KVL02860;
   invoices.ClearBuffer();
   FEDOC.KVL02870 = static_cast<ULONG>(dateFrom);
   std::vector<std::pair<std::string, ULONG>> cancelled;
   if (invoices.SetAt(KVL02860::AKFECHA) == Level::Benign)
-    while (invoices.TryNext() == Level::Benign && static_cast<LONG>(FEDOC.KVL02870) <= dateTo)
+    ReadOn(invoices, [&] {
+      if (static_cast<LONG>(FEDOC.KVL02870) > dateTo) return false;
       if (FEDOC.KVL02870 != 0 && static_cast<LONG>(FEDOC.KVL02870) >= dateFrom)
         cancelled.emplace_back(Clipped(FEDOC.KVL02861.View()), FEDOC.KVL02862);
+      return true;
+    });
   for (const auto& [type, folio] : cancelled) {
     CfdRow r;
     if (!Fetch(KVL02800::PKDOCUMENTO, type, folio) || !Listed(r)) continue;

@@ -52,21 +52,14 @@ void EachDocumentDated(LONG from, LONG to, const std::vector<FileManager*>& look
   documents.ClearBuffer();
   MDOC.KVL02805 = from;
   if (documents.SetAt(KVL02800::AKFOPERA) != Level::Benign) return;
-  std::vector<FileManager*> tables = lookups;
-  tables.push_back(&documents);
-  constexpr int kPage = 256;
-  bool past = false;
-  ReadPages(tables, kPage, [&] {
-    const int read = documents.File().nextPage(kPage, [&] {
-      if (MDOC.KVL02805 > to) {
-        past = true;
-        return false;
-      }
-      if (MDOC.KVL02805 >= from) visit();
-      return true;
-    });
-    return past ? 0 : read;
-  });
+  ReadOn(
+      documents,
+      [&] {
+        if (MDOC.KVL02805 > to) return false;
+        if (MDOC.KVL02805 >= from) visit();
+        return true;
+      },
+      lookups);
 }
 
 }  // namespace kvl::salesreports

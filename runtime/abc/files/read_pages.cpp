@@ -14,12 +14,21 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
   file.File().readEqual(key, parts, each);
 }
 
-void ReadOn(FileManager& file, const std::function<bool()>& each) {
+void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together) {
   constexpr int kPage = 500;
   bool stopped = false;
   const auto take = [&] { return !(stopped = !each()); };
-  while (!stopped && file.File().nextPage(kPage, take) == kPage) {
+  if (together.empty()) {
+    while (!stopped && file.File().nextPage(kPage, take) == kPage) {
+    }
+    return;
   }
+  std::vector<FileManager*> tables = together;
+  tables.push_back(&file);
+  ReadPages(tables, kPage, [&] {
+    const int read = file.File().nextPage(kPage, take);
+    return stopped ? 0 : read;
+  });
 }
 
 void ReadPages(const std::vector<FileManager*>& tables, int count, const std::function<int()>& page,

@@ -21,8 +21,10 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
 
 // Calls each with every record after the table's position (set by SetAt),
 // in the key's order, read in pages of next() done in one read each, until
-// each answers false or the table ends.
-void ReadOn(FileManager& file, const std::function<bool()>& each);
+// each answers false or the table ends. With tables given, each page and
+// the reads each makes of them share one read lock of their database (as
+// ReadPages): each then reads only, and shows nothing.
+void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together = {});
 
 // Calls page() again and again, each call under one read lock of the tables
 // given (opened before the lock is taken; a table that cannot be used is left
