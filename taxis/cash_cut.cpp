@@ -1,6 +1,7 @@
 // The gathering and the closing of a cash cut.
 #include "taxis/cash_cut.h"
 
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
@@ -41,11 +42,10 @@ Number UnitsRent(ULONG driver, Number rent) {
   FileManager& units = *Access::KVL03220;
   OpenTables open({&units, &*Access::KVL20100});
   const KVL20100 shown = DAUNI;
-  units.ClearBuffer();
-  AUNI.KVL03220 = driver;
-  if (units.SetAt(KVL03220::FKID_OPERADOR) == Level::Benign)
-    while (units.TryNext() == Level::Benign && AUNI.KVL03220 == driver)
-      if (Fetch(KVL20100::PKID_UNIDAD, AUNI.KVL03211) && Number(DAUNI.KVL20102) != Number(0)) rent = DAUNI.KVL20102;
+  ReadEqual(units, KVL03220::FKID_OPERADOR, 1, [driver] { AUNI.KVL03220 = driver; }, [&rent] {
+    if (Fetch(KVL20100::PKID_UNIDAD, AUNI.KVL03211) && Number(DAUNI.KVL20102) != Number(0)) rent = DAUNI.KVL20102;
+    return true;
+  });
   DAUNI = shown;
   return rent;
 }
@@ -55,16 +55,14 @@ void AddPayment(CutDay& day, const KVL20800& r) {
   day.paymentsTotal = day.paymentsTotal + Number(r.KVL20808);
   FileManager& credits = *Access::KVL20810;
   OpenTables open({&credits, &*Access::KVL20700});
-  credits.ClearBuffer();
-  DCREM.KVL20811 = r.KVL20801;
-  if (credits.SetAt(KVL20810::FKID_REMISION) != Level::Benign) return;
-  while (credits.TryNext() == Level::Benign && DCREM.KVL20811 == r.KVL20801) {
+  ReadEqual(credits, KVL20810::FKID_REMISION, 1, [&r] { DCREM.KVL20811 = r.KVL20801; }, [&] {
     const KVL20810 line = DCREM;
     const std::string description =
         Fetch(KVL20700::PKID_TMOVTO, line.KVL20812) ? std::string(TTMOV.KVL20702.Clip()) : std::string();
     day.credits.push_back({line.KVL20811, r.KVL20802, line.KVL20812, description, line.KVL20814,
                            std::to_string(line.KVL20816), std::string(text::Truncate(line.KVL20817.View(), 50))});
-  }
+    return true;
+  });
 }
 
 void AddExpense(CutDay& day, const KVL20830& e) {
@@ -83,19 +81,19 @@ void ReadTakenIn(CutDay& day, ULONG stamp) {
     FileManager& rows = *Access::KVL20800;
     OpenTables open({&rows});
     std::vector<KVL20800> found;
-    rows.ClearBuffer();
-    MREM.KVL20815 = stamp;
-    if (rows.SetAt(KVL20800::FKID_FCIERRE) == Level::Benign)
-      while (rows.TryNext() == Level::Benign && MREM.KVL20815 == stamp) found.push_back(MREM);
+    ReadEqual(rows, KVL20800::FKID_FCIERRE, 1, [stamp] { MREM.KVL20815 = stamp; }, [&found] {
+      found.push_back(MREM);
+      return true;
+    });
     for (const KVL20800& r : found) AddPayment(day, r);
   }
   FileManager& rows = *Access::KVL20830;
   OpenTables open({&rows});
   std::vector<KVL20830> found;
-  rows.ClearBuffer();
-  OGTO.KVL20841 = stamp;
-  if (rows.SetAt(KVL20830::FKID_FCIERRE) == Level::Benign)
-    while (rows.TryNext() == Level::Benign && OGTO.KVL20841 == stamp) found.push_back(OGTO);
+  ReadEqual(rows, KVL20830::FKID_FCIERRE, 1, [stamp] { OGTO.KVL20841 = stamp; }, [&found] {
+    found.push_back(OGTO);
+    return true;
+  });
   for (const KVL20830& e : found) AddExpense(day, e);
 }
 
@@ -124,8 +122,10 @@ CutDay Gather(ULONG date) {
   std::vector<ULONG> considered;
   drivers.ClearBuffer();
   if (drivers.SetAt(KVL03600::PKID_OPERADOR) == Level::Benign)
-    while (drivers.TryNext() == Level::Benign)
+    ReadOn(drivers, [&] {
       if (TOPE.KVL03630 == 0 || TOPE.KVL03630 >= static_cast<LONG>(date)) considered.push_back(TOPE.KVL03601);
+      return true;
+    });
   for (ULONG driver : considered)
     if (const std::optional<CutRent> line = PendingRent(driver, date)) {
       day.rents.push_back(*line);
@@ -140,13 +140,11 @@ CutDay Stored(ULONG date) {
   ReadTakenIn(day, date);
   FileManager& lines = *Access::KVL20910;
   OpenTables open({&lines});
-  lines.ClearBuffer();
-  TDCOR.KVL20911 = date;
-  if (lines.SetAt(KVL20910::PKCORTE) == Level::Benign)
-    while (lines.TryNext() == Level::Benign && TDCOR.KVL20911 == date) {
-      day.rents.push_back({TDCOR.KVL20911, TDCOR.KVL20912, TDCOR.KVL20913, TDCOR.KVL20914, TDCOR.KVL20915});
-      day.pendingTotal = day.pendingTotal + Number(TDCOR.KVL20913);
-    }
+  ReadEqual(lines, KVL20910::PKCORTE, 1, [date] { TDCOR.KVL20911 = date; }, [&day] {
+    day.rents.push_back({TDCOR.KVL20911, TDCOR.KVL20912, TDCOR.KVL20913, TDCOR.KVL20914, TDCOR.KVL20915});
+    day.pendingTotal = day.pendingTotal + Number(TDCOR.KVL20913);
+    return true;
+  });
   return day;
 }
 

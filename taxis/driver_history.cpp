@@ -9,6 +9,7 @@
 
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/window_manager.h"
@@ -118,59 +119,53 @@ struct History : WindowManager {
     taxis::ShowDriverPhoto(*Win, kPhoto);
     if (driver != 0 && Fetch(KVL03600::PKID_OPERADOR, driver)) {
       FileManager& units = *Access::KVL03220;
-      units.ClearBuffer();
-      AUNI.KVL03220 = driver;
-      if (units.SetAt(KVL03220::FKID_OPERADOR) == Level::Benign)
-        while (units.TryNext() == Level::Benign && AUNI.KVL03220 == driver) {
-          if (AUNI.KVL03232 != 0) continue;
-          economic = std::string(AUNI.KVL03212.Clip());
-          plates = std::string(AUNI.KVL03217.Clip());
-          if (!Fetch(KVL20100::PKID_UNIDAD, AUNI.KVL03211) || DAUNI.KVL20106 != 0) continue;
-          taximeter = DAUNI.KVL20103 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20103, "KVL20200").substr(0, 20))) : "";
-          frequency = DAUNI.KVL20104 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20104, "KVL20300").substr(0, 20))) : "";
-        }
+      ReadEqual(units, KVL03220::FKID_OPERADOR, 1, [this] { AUNI.KVL03220 = driver; }, [&] {
+        if (AUNI.KVL03232 != 0) return true;
+        economic = std::string(AUNI.KVL03212.Clip());
+        plates = std::string(AUNI.KVL03217.Clip());
+        if (!Fetch(KVL20100::PKID_UNIDAD, AUNI.KVL03211) || DAUNI.KVL20106 != 0) return true;
+        taximeter = DAUNI.KVL20103 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20103, "KVL20200").substr(0, 20))) : "";
+        frequency = DAUNI.KVL20104 ? std::string(text::Clip(BuscaDescripcion(DAUNI.KVL20104, "KVL20300").substr(0, 20))) : "";
+        return true;
+      });
       guarantor = taxis::GuarantorOf(driver);
     }
     std::vector<ui::ListRow> remittances, credits, rents, tickets;
     {
       FileManager& f = *Access::KVL20800;
-      f.ClearBuffer();
-      MREM.KVL20804 = driver;
       std::vector<KVL20800> found;
-      if (f.SetAt(KVL20800::FKID_OPERADOR) == Level::Benign)
-        while (f.TryNext() == Level::Benign && MREM.KVL20804 == driver) found.push_back(MREM);
+      ReadEqual(f, KVL20800::FKID_OPERADOR, 1, [this] { MREM.KVL20804 = driver; }, [&found] {
+        found.push_back(MREM);
+        return true;
+      });
       for (const KVL20800& r : found) {
         remittances.push_back(d::Row({Whole(r.KVL20801, "n_6"), Day(r.KVL20802), Money(r.KVL20808)}));
         FileManager& lines = *Access::KVL20810;
-        lines.ClearBuffer();
-        DCREM.KVL20811 = r.KVL20801;
-        if (lines.SetAt(KVL20810::FKID_REMISION) == Level::Benign)
-          while (lines.TryNext() == Level::Benign && DCREM.KVL20811 == r.KVL20801) {
-            const KVL20810 l = DCREM;
-            const std::string type = Fetch(KVL20700::PKID_TMOVTO, l.KVL20812) ? std::string(TTMOV.KVL20702.Clip()) : "";
-            credits.push_back(d::Row({Whole(l.KVL20811, "n_6"), Day(r.KVL20802), Whole(l.KVL20812, "n_3"), type,
-                                      Money(l.KVL20814), std::to_string(l.KVL20816),
-                                      std::string(text::Truncate(l.KVL20817.View(), 50))}));
-          }
+        ReadEqual(lines, KVL20810::FKID_REMISION, 1, [&r] { DCREM.KVL20811 = r.KVL20801; }, [&] {
+          const KVL20810 l = DCREM;
+          const std::string type = Fetch(KVL20700::PKID_TMOVTO, l.KVL20812) ? std::string(TTMOV.KVL20702.Clip()) : "";
+          credits.push_back(d::Row({Whole(l.KVL20811, "n_6"), Day(r.KVL20802), Whole(l.KVL20812, "n_3"), type,
+                                    Money(l.KVL20814), std::to_string(l.KVL20816),
+                                    std::string(text::Truncate(l.KVL20817.View(), 50))}));
+          return true;
+        });
       }
     }
     {
       FileManager& f = *Access::KVL20910;
-      f.ClearBuffer();
-      TDCOR.KVL20912 = driver;
-      if (f.SetAt(KVL20910::FKID_OPERADOR) == Level::Benign)
-        while (f.TryNext() == Level::Benign && TDCOR.KVL20912 == driver)
-          rents.push_back(d::Row({Day(TDCOR.KVL20911), Whole(TDCOR.KVL20912, "n_6"), Money(TDCOR.KVL20913),
-                                  Whole(TDCOR.KVL20914, "n_3"), Money(TDCOR.KVL20915)}));
+      ReadEqual(f, KVL20910::FKID_OPERADOR, 1, [this] { TDCOR.KVL20912 = driver; }, [&rents] {
+        rents.push_back(d::Row({Day(TDCOR.KVL20911), Whole(TDCOR.KVL20912, "n_6"), Money(TDCOR.KVL20913),
+                                Whole(TDCOR.KVL20914, "n_3"), Money(TDCOR.KVL20915)}));
+        return true;
+      });
     }
     {
       FileManager& f = *Access::KVL20850;
-      f.ClearBuffer();
-      PMREM.KVL20804 = driver;
-      if (f.SetAt(KVL20850::FKID_OPERADOR) == Level::Benign)
-        while (f.TryNext() == Level::Benign && PMREM.KVL20804 == driver)
-          tickets.push_back(d::Row({Whole(PMREM.KVL20801, "n_6"), Day(PMREM.KVL20802), Money(PMREM.KVL20808),
-                                    Whole(PMREM.KVL20815, "n_6")}));
+      ReadEqual(f, KVL20850::FKID_OPERADOR, 1, [this] { PMREM.KVL20804 = driver; }, [&tickets] {
+        tickets.push_back(d::Row({Whole(PMREM.KVL20801, "n_6"), Day(PMREM.KVL20802), Money(PMREM.KVL20808),
+                                  Whole(PMREM.KVL20815, "n_6")}));
+        return true;
+      });
     }
     Win->SetRows(kRemittances, std::move(remittances));
     Win->SetRows(kCredits, std::move(credits));

@@ -13,6 +13,7 @@
 #include "common/nouns/nouns.h"
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/browse/document_form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/abc/error/request.h"
@@ -228,11 +229,11 @@ class PaperForm : public DocumentForm {
   // The last of the driver's units not dropped before the date.
   void ProposeUnit() {
     FileManager& units = *Access::KVL03220;
-    units.ClearBuffer();
-    AUNI.KVL03220 = h_.driver;
-    if (units.SetAt(KVL03220::FKID_OPERADOR) != Level::Benign) return;
-    while (units.TryNext() == Level::Benign && AUNI.KVL03220 == h_.driver)
+    const ULONG driver = h_.driver;
+    ReadEqual(units, KVL03220::FKID_OPERADOR, 1, [driver] { AUNI.KVL03220 = driver; }, [this] {
       if (AUNI.KVL03232 == 0 || AUNI.KVL03232 >= static_cast<LONG>(h_.date)) h_.unit = AUNI.KVL03211;
+      return true;
+    });
     if (h_.unit != 0) {
       Fetch(KVL03210::PKID_UNIDAD, h_.unit);
       UnitTaxi();

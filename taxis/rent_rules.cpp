@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/nouns/nouns.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
@@ -66,12 +67,11 @@ bool SettlesCutRent(ULONG remittance, ULONG driver) {
   const KVL20850 shown = PMREM;
   const KVL20910 line = TDCOR;
   bool settles = false;
-  tickets.ClearBuffer();
-  PMREM.KVL20815 = remittance;
-  if (tickets.SetAt(KVL20850::FKID_FCIERRE) == Level::Benign)
-    while (!settles && tickets.TryNext() == Level::Benign && PMREM.KVL20815 == remittance)
-      settles = PMREM.KVL20804 == driver && Number(PMREM.KVL20809) != Number(0) &&
-                Fetch(KVL20910::PKCORTE, PMREM.KVL20802, driver) && Number(TDCOR.KVL20913) != Number(0);
+  ReadEqual(tickets, KVL20850::FKID_FCIERRE, 1, [remittance] { PMREM.KVL20815 = remittance; }, [&] {
+    settles = PMREM.KVL20804 == driver && Number(PMREM.KVL20809) != Number(0) &&
+              Fetch(KVL20910::PKCORTE, PMREM.KVL20802, driver) && Number(TDCOR.KVL20913) != Number(0);
+    return !settles;
+  });
   PMREM = shown;
   TDCOR = line;
   return settles;
@@ -83,13 +83,11 @@ ULONG PaidBy(ULONG driver, ULONG date, ULONG leaveOut, bool rent) {
   FileManager& all = *Access::KVL21800;
   OpenTables open({&all});
   std::vector<ULONG> candidates;
-  all.ClearBuffer();
-  AMREM.KVL20804 = driver;
-  if (all.SetAt(KVL21800::FKID_OPERADOR) == Level::Benign)
-    while (all.TryNext() == Level::Benign && AMREM.KVL20804 == driver) {
-      if (AMREM.KVL20802 != date || AMREM.KVL20801 == leaveOut) continue;
-      if (Number(rent ? AMREM.KVL20809 : AMREM.KVL20810) != Number(0)) candidates.push_back(AMREM.KVL20801);
-    }
+  ReadEqual(all, KVL21800::FKID_OPERADOR, 1, [driver] { AMREM.KVL20804 = driver; }, [&] {
+    if (AMREM.KVL20802 != date || AMREM.KVL20801 == leaveOut) return true;
+    if (Number(rent ? AMREM.KVL20809 : AMREM.KVL20810) != Number(0)) candidates.push_back(AMREM.KVL20801);
+    return true;
+  });
   for (ULONG r : candidates)
     if (!rent || !SettlesCutRent(r, driver)) return r;
   return 0;
@@ -135,11 +133,8 @@ template <class F>
 void EachRow(ULONG driver, F each) {
   FileManager& rows = *Access::KVL20600;
   OpenTables open({&rows});
-  rows.ClearBuffer();
-  TSADE.KVL20605 = driver;
-  if (rows.SetAt(KVL20600::FKID_OPERADOR) != Level::Benign) return;
-  while (rows.TryNext() == Level::Benign && TSADE.KVL20605 == driver)
-    if (!each(static_cast<const KVL20600&>(TSADE), rows.Position())) return;
+  ReadEqual(rows, KVL20600::FKID_OPERADOR, 1, [driver] { TSADE.KVL20605 = driver; },
+            [&] { return each(static_cast<const KVL20600&>(TSADE), rows.Position()); });
 }
 
 }  // namespace
@@ -331,10 +326,10 @@ std::vector<Line> LinesOf(AccessRef table, const storage::KeyDesc& key, R& buffe
   OpenTables open({&f});
   std::vector<Line> lines;
   const R shown = buffer;
-  f.ClearBuffer();
-  buffer.*number = value;
-  if (f.SetAt(key) == Level::Benign)
-    while (f.TryNext() == Level::Benign && buffer.*number == value) lines.push_back(from(buffer));
+  ReadEqual(f, key, 1, [&] { buffer.*number = value; }, [&] {
+    lines.push_back(from(buffer));
+    return true;
+  });
   buffer = shown;
   return lines;
 }
