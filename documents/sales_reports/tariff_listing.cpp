@@ -17,6 +17,7 @@
 #include "documents/sales_reports/sales_listing.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
@@ -79,8 +80,8 @@ void FillTariffs(const TariffSelection& s, TariffListing& listing) {
   TCTE.KVL00161 = s.clientFrom;
   TCTE.KVL00161A = s.keyFrom;
   if (tariffs.SetAt(KVL00160::FKID_CLIENTE) == Level::Benign) {
-    while (tariffs.TryNext() == Level::Benign) {
-      if (Skipped(s)) continue;
+    ReadOn(tariffs, [&] {
+      if (Skipped(s)) return true;
       TariffRow r;
       r.QNCTE = TCTE.KVL00161;
       r.QACTE = TCTE.KVL00161A.View();
@@ -103,7 +104,8 @@ void FillTariffs(const TariffSelection& s, TariffListing& listing) {
         r.QORDEN = "(" + Clipped(r.QACTE.View()) + ") " + Clipped(r.QNOMBRE.View());
       }
       rows.push_back(std::move(r));
-    }
+      return true;
+    });
   }
   std::stable_sort(rows.begin(), rows.end(), [byRoute](const TariffRow& a, const TariffRow& b) {
     if (byRoute) return a.QCOLABORADOR < b.QCOLABORADOR;

@@ -143,13 +143,14 @@ void Fill(const LedgerSelection& s, PartsLedger& data) {
   file.ClearBuffer();
   EMAN.KVL09801 = s.orderFrom;
   if (file.SetAt(KVL09800::PKID_ORDEN) == Level::Benign)
-    while (file.TryNext() == Level::Benign) {
-      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) break;
+    ReadOn(file, [&] {
+      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) return false;
       const LONG operation = static_cast<LONG>(EMAN.KVL09802);
-      if (operation < s.dateFrom || operation > s.dateTo) continue;
+      if (operation < s.dateFrom || operation > s.dateTo) return true;
       orders.push_back({EMAN.KVL09801, EMAN.KVL09804 != 0 ? EMAN.KVL09804 : EMAN.KVL09802,
                         std::string(EMAN.KVL09805.View()), EMAN.KVL09806});
-    }
+      return true;
+    });
   const std::string keyFrom = text::Clipped(s.keyFrom), keyTo = text::Clipped(s.keyTo);
   std::vector<LedgerRow> rows;
   woreports::Cached<std::pair<std::string, ULONG>, std::string> economic;
