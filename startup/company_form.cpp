@@ -5,6 +5,7 @@
 #include "data/frame/globals.h"
 #include "tables/collaborators.h"
 #include "tables/control.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/browse/form.h"
 #include "runtime/abc/browse/form_fields.h"
 #include "runtime/core/path.h"
@@ -197,7 +198,7 @@ struct CompanyForm : FormManager {
     }
     if (!chosen.empty() && !path::IsSeparator(chosen.back()))
       chosen += static_cast<char>(std::filesystem::path::preferred_separator);
-    if (!Fits(field, chosen)) {
+    if (!ChosenPathFits(field, chosen)) {
       Win->Select(button);
       return false;
     }
@@ -206,23 +207,11 @@ struct CompanyForm : FormManager {
     return true;
   }
 
-  // A path the field cannot hold whole is refused (cut, it would name another
-  // folder or file); the stored one stays.
-  template <class Field>
-  static bool Fits(const Field&, const std::string& chosen) {
-    const std::size_t length = text::CharCount(chosen);
-    if (length <= Field::kSize) return true;
-    ui::MESSAGE("La ruta elegida tiene " + std::to_string(length) + " caracteres y aquí caben " +
-                    std::to_string(Field::kSize) + ":|" + chosen + "|Elija una ruta más corta.",
-                "A V I S O", ui::MessageIcon::Exclamation);
-    return false;
-  }
-
   // The file dialog on a file field; a cancelled dialog keeps the stored path.
   bool ChooseFile(auto& field, const char* title, const char* masks) {
     std::string chosen(text::Clip(field.View()));
     if (!ui::FILEDIALOG(title, chosen, masks, ui::file::KeepDir) || chosen.empty()) return false;
-    if (!Fits(field, chosen)) return false;
+    if (!ChosenPathFits(field, chosen)) return false;
     field = chosen;
     Win->Display();
     return true;

@@ -18,6 +18,7 @@
 #include "tables/suppliers.h"
 #include "tables/warehouse_movements.h"
 #include "tables/work_orders.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/browse/autosize.h"
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/document_form.h"
@@ -452,7 +453,7 @@ class ArticleForm : public DocumentForm {
     if (Request == Request::View) return;
     Update();
     std::string chosen(ART.KVL05105.Clip());
-    if (!party::ChooseImageFile(chosen, kPhotoTitle, kPhotoMasks)) return;
+    if (!party::ChooseImageFile(chosen, kPhotoTitle, kPhotoMasks) || !ChosenPathFits(ART.KVL05105, chosen)) return;
     ART.KVL05105 = chosen;
     Win->Display();
     ShowPhoto();

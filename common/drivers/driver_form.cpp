@@ -322,7 +322,7 @@ class DriverForm : public DocumentForm {
     if (!ui::FILEDIALOG("Busca archivo de fotografía", chosen,
                         "Todos los Formatos|*.JPG;*.GIF;*.BMP|JPEG|*.JPG|GIF|*.GIF|BitMap|*.BMP|All Files|*.*",
                         ui::file::KeepDir) ||
-        text::Clip(chosen).empty())
+        text::Clip(chosen).empty() || !ChosenPathFits(TOPE.KVL03632, chosen))
       return;
     TOPE.KVL03632 = chosen;
     Win->Display();

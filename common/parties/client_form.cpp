@@ -10,6 +10,7 @@
 #include "common/parties/party_forms.h"
 #include "common/parties/client_save.h"
 #include "common/parties/party_support.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/windows/window_manager.h"
 #include "data/frame/globals.h"
@@ -425,7 +426,7 @@ class ClientForm : public DocumentForm {
     if (Request == Request::View) return;
     Update();
     std::string chosen(CTE.KVL00114.Clip());
-    if (!party::ChooseLogoFile(chosen)) return;
+    if (!party::ChooseLogoFile(chosen) || !ChosenPathFits(CTE.KVL00114, chosen)) return;
     CTE.KVL00114 = chosen;
     Win->Display();
     ShowLogo();

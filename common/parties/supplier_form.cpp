@@ -308,7 +308,7 @@ class SupplierForm : public FormManager {
   void ChooseLogo() {
     Update();
     std::string chosen(PRO.KVL00414.Clip());
-    if (!party::ChooseLogoFile(chosen)) return;
+    if (!party::ChooseLogoFile(chosen) || !ChosenPathFits(PRO.KVL00414, chosen)) return;
     PRO.KVL00414 = chosen;
     Win->Display(kLogo);
     ShowLogo();

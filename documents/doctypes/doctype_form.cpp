@@ -424,7 +424,7 @@ class DocumentTypeForm : public DocumentForm {
     dialog.SetMask("All Files", mask);
     dialog.DefaultFile = std::string(path.Clip());
     const std::string chosen = dialog.Ask(true);
-    if (chosen.empty()) return false;
+    if (chosen.empty() || !ChosenPathFits(path, chosen)) return false;
     path = chosen;
     Win->Display();
     return true;

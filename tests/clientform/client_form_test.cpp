@@ -438,6 +438,22 @@ TEST_F(ClientFormTest, CancellingTheLogoDialogKeepsThePath) {
   KVL_OK(server->Press(kChange, "&Acepta"));
   ASSERT_TRUE(Finished());
   EXPECT_EQ(Client(15)->KVL00114.Clip(), "logos/nuevo.jpg");
+
+  // A path longer than the field holds is refused, not stored cut.
+  Open(Request::Change, 15);
+  ASSERT_TRUE(server->WaitWindow(kChange));
+  KVL_OK(server->PickTab(kChange, "&4) Observaciones y Logotipo"));
+  KVL_OK(server->Press(kChange, "?BuscaLogo"));
+  ASSERT_TRUE(server->WaitDialog());
+  KVL_OK(server->AnswerFile("logos/" + std::string(90, 'x') + ".jpg"));
+  ASSERT_TRUE(server->WaitDialog());
+  EXPECT_EQ(server->PendingMessage()->text.rfind("La ruta elegida tiene 100 caracteres y aquí caben 80:", 0), 0u)
+      << server->PendingMessage()->text;
+  KVL_OK(server->Answer("OK"));
+  EXPECT_EQ(Shown(kChange, "CTE:KVL00114"), "logos/nuevo.jpg");
+  KVL_OK(server->Press(kChange, "&Acepta"));
+  ASSERT_TRUE(Finished());
+  EXPECT_EQ(Client(15)->KVL00114.Clip(), "logos/nuevo.jpg");
 }
 
 // Opening a stored client: without invoicing data its name is the full name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/frame/globals.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/browse/queue_source.h"
 #include "runtime/abc/error/request.h"
 #include "runtime/abc/files/fetch.h"
@@ -88,7 +89,7 @@ struct ImportWindow : iave::HandledWindow {
   iave::ImportModule& module = iave::Module();
   QueueSource<Crossing> rows{module.QIAVE};
   std::unique_ptr<xplore::XploreBrowse> browse;
-  Str<100> file;
+  Str<260> file;
   ULONG chargeConcept = 0;
   Str<30> conceptName;
   bool containsVat = false;
@@ -176,6 +177,7 @@ struct ImportWindow : iave::HandledWindow {
     // A cancelled dialog keeps the path typed or chosen before.
     if (!ui::FILEDIALOG("Selecciona Archivo", chosen, "Todos los Formatos|*.*", ui::file::KeepDir | ui::file::LongName))
       return;
+    if (!ChosenPathFits(file, chosen)) return;
     file = chosen;
     Win->Display(kFile);
   }
@@ -321,7 +323,7 @@ void ImportaIAVE() {
   m.controls = {
       d::At(d::Prompt(kFilePrompt, "Archivo:"), 8, 8, 40, 10),
       d::At(d::Finder(kFileButton, "?BuscaArchivo", "Busca Archivo de Movimientos IAVE"), 52, 6, 14, 14),
-      d::At(d::Entry(kFile, "LOC:ARCHIVO", "@s100"), 70, 7, 392, 12),
+      d::At(d::Entry(kFile, "LOC:ARCHIVO", "@s260"), 70, 7, 392, 12),
       d::At(d::Prompt(kConceptPrompt, "Concepto:"), 8, 26, 40, 10),
       d::At(d::Entry(kConcept, "LOC:CONCEPTO", "@n_3"), 52, 25, 30, 12),
       d::At(d::Finder(kConceptButton, "?BuscaConcepto", "Concepto de Liquidaciones"), 86, 24, 14, 14),

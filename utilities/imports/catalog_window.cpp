@@ -7,6 +7,7 @@
 
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
@@ -45,9 +46,9 @@ enum : ui::ControlId {
 const std::vector<std::string> kFees = {"Por Tonelada", "Por Viaje", "Por Litro 1", "Por Litro 2"};
 
 struct CatalogWindow : HandledWindow {
-  Str<80> routes;
+  Str<260> routes;
   Str<20> fee;
-  Str<100> units, drivers, fuel, readings, parts;
+  Str<260> units, drivers, fuel, readings, parts;
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -64,15 +65,17 @@ struct CatalogWindow : HandledWindow {
   }
 
   // A catalog file's dialog: its answer (blank when cancelled) replaces the path.
-  void Choose(Str<100>& path, ui::ControlId entry, const char* masks) {
+  void Choose(Str<260>& path, ui::ControlId entry, const char* masks) {
     Win->Update();
-    path = imports::ChooseFile("Selecciona Archivo", path.View(), masks);
+    const std::string chosen = imports::ChooseFile("Selecciona Archivo", path.View(), masks);
+    if (ChosenPathFits(path, chosen)) path = chosen;
     Win->Display(entry);
   }
 
   void ChooseRoutes() {
     Win->Update();
-    routes = imports::ChooseFile("Selecciona Archivo ASCII", routes.View(), "Archivo ASCII|*.Csv");
+    const std::string chosen = imports::ChooseFile("Selecciona Archivo ASCII", routes.View(), "Archivo ASCII|*.Csv");
+    if (ChosenPathFits(routes, chosen)) routes = chosen;
     if (!imports::EndsInCsv(routes.View())) {
       Win->Disable(kAccept);
       Win->Disable(kFee);
@@ -139,14 +142,14 @@ void ImportaRutas() {
     return std::vector<ui::Control>{
         d::At(d::Prompt(prompt, caption), 8, y + 2, 56, 10),
         d::At(d::Finder(button, std::string("?") + use, tip), 66, y, 14, 14),
-        d::At(d::Entry(entry, std::string("LOC:") + use, "@s100"), 84, y + 1, 250, 12)};
+        d::At(d::Entry(entry, std::string("LOC:") + use, "@s260"), 84, y + 1, 250, 12)};
   };
   m.at = {0, 0, 344, 170};
   m.controls = {
       d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta proceso de importación de archivos"), 228, 148,
             50, 14),
       d::At(d::Prompt(kRoutesPrompt, "Rutas:"), 8, 10, 56, 10),
-      d::At(d::Entry(kRoutes, "LOC:ARCHIVOASCII", "@s80"), 84, 9, 250, 12),
+      d::At(d::Entry(kRoutes, "LOC:ARCHIVOASCII", "@s260"), 84, 9, 250, 12),
       d::At(d::Prompt(kFeePrompt, "Tipo de Cuota:"), 8, 28, 56, 10),
       d::At(d::DropList(kFee, "LOC:TARIFA", kFees), 84, 27, 90, 12)};
   int y = 46;

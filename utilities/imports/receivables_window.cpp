@@ -6,6 +6,7 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "frame/kvlven.h"
+#include "runtime/abc/windows/dialogs.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/windows/handled_window.h"
 #include "runtime/core/text.h"
@@ -33,7 +34,7 @@ enum : ui::ControlId {
 struct ReceivablesWindow : HandledWindow {
   ULONG type = 0;
   Str<30> typeName;
-  Str<80> file;
+  Str<260> file;
 
   int Init() override {
     const int level = WindowManager::Init();
@@ -60,7 +61,8 @@ struct ReceivablesWindow : HandledWindow {
 
   void ChooseFile() {
     Win->Update();
-    file = imports::ChooseFile("Selecciona Archivo ASCII", file.View(), "Archivo ASCII|*.Csv");
+    const std::string chosen = imports::ChooseFile("Selecciona Archivo ASCII", file.View(), "Archivo ASCII|*.Csv");
+    if (ChosenPathFits(file, chosen)) file = chosen;
     if (!imports::EndsInCsv(file.View())) {
       Win->Disable(kAccept);
     } else {
@@ -114,7 +116,7 @@ void ImportaMovimiento() {
       d::At(d::String(kTypeName, "", "LOC:DESCON", "@s30"), 134, 10, 158, 10),
       d::At(d::Finder(kFileButton, "?BuscaArchivo", "Busca Archivo ASCII"), 8, 28, 14, 14),
       d::At(d::Prompt(kFilePrompt, "Archivo ASCII:"), 26, 30, 70, 10),
-      d::At(d::Entry(kFile, "LOC:ARCHIVOASCII", "@s80"), 98, 29, 194, 12),
+      d::At(d::Entry(kFile, "LOC:ARCHIVOASCII", "@s260"), 98, 29, 194, 12),
       d::At(d::Tip(d::Button(kAccept, "&Acepta", true), "Acepta Proceso de Importación de Archivos"), 186, 58, 50,
             14),
       d::At(d::Tip(d::Button(kClose, "Cierra"), "Cierra"), 242, 58, 50, 14)};

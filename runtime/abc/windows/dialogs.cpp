@@ -1,6 +1,7 @@
 #include "runtime/abc/windows/dialogs.h"
 
 #include "runtime/core/datetime.h"
+#include "runtime/core/text.h"
 
 namespace kvl {
 
@@ -47,6 +48,15 @@ bool CalendarClass::Ask(const std::string& caption, LONG date) {
   if (!IsValidDate(picked)) return false;
   SelectedDate = picked;
   return true;
+}
+
+bool ChosenPathFits(const std::string& chosen, std::size_t room) {
+  const std::size_t length = text::CharCount(chosen);
+  if (length <= room) return true;
+  ui::MESSAGE("La ruta elegida tiene " + std::to_string(length) + " caracteres y aquí caben " +
+                  std::to_string(room) + ":|" + chosen + "|Elija una ruta más corta.",
+              "A V I S O", ui::MessageIcon::Exclamation);
+  return false;
 }
 
 }  // namespace kvl

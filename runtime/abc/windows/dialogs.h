@@ -4,6 +4,7 @@
 // Namespace kvl.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ class SelectFileClass {
  private:
   std::vector<ui::FileMask> masks_;
 };
+
+// A chosen path that `room` characters cannot hold whole is refused with a
+// message (cut, it would name another folder or file); true when it fits.
+bool ChosenPathFits(const std::string& chosen, std::size_t room);
+template <class Field>
+bool ChosenPathFits(const Field&, const std::string& chosen) {
+  return ChosenPathFits(chosen, Field::kSize);
+}
 
 class CalendarClass {
  public:
