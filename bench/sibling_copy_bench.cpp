@@ -93,6 +93,7 @@ struct Data {
     ownFile = base + "Kavrel.db";
     Attach();
   }
+  ~Data() { std::filesystem::remove_all(company.folder); }
   // A transaction over both folders attaches the sibling's database to the
   // clients' connection, where it stays for the raw statements (until a
   // transaction over other folders attaches those).

@@ -5,8 +5,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 
+#include "runtime/abc/files/transaction.h"
 #include "sync/sync_fixture.h"
 
 namespace kvl::test {
@@ -277,6 +279,58 @@ TEST_F(CopyTest, AFailureMidRunLeavesBothFoldersAsTheyWere) {
   ASSERT_TRUE(sync::Copy(sync::Assets(), false).kept);
   EXPECT_EQ(Numbers().front(), "Unidad 1=2");
   EXPECT_EQ(Numbers().back(), "Unidad 6=7");
+}
+
+TEST_F(CopyTest, RunsLongerThanAReadPageGiveEveryRowItsOwnReads) {
+  constexpr ULONG kRows = 250;
+  {
+    // Client n has n % 4 phone links and terms when n is even; unit 7 is gone.
+    Transaction t({Access::KVL00100, Access::KVL00110, Access::KVL00120, Access::KVL03210, Access::KVL03230}, 5);
+    ASSERT_TRUE(t.Begun());
+    for (ULONG n = 1; n <= kRows; ++n) {
+      Store(Access::KVL00100, [n] {
+        CTE.KVL00101 = n;
+        CTE.KVL00102 = "Cliente " + std::to_string(n);
+      });
+      for (ULONG k = 1; k <= n % 4; ++k) ClientLink(n, "", {81, static_cast<LONG>(n * 10 + k)});
+      if (n % 2 == 0)
+        Store(Access::KVL00120, [n] {
+          VCTE.KVL00121 = n;
+          VCTE.KVL00122 = n;
+        });
+      if (n != 7) Unit(n, ("T-" + std::to_string(n)).c_str());
+      Depreciation("Unidad", n);
+    }
+    ASSERT_EQ(t.Commit(), Level::Benign);
+  }
+  const sync::Outcome o = sync::Copy(sync::Clients(), false);
+  ASSERT_TRUE(o.kept) << o.failure;
+  EXPECT_EQ(o.read, kRows);
+  EXPECT_EQ(o.inserted, kRows);
+  for (ULONG n = 1; n <= kRows; ++n) {
+    ASSERT_TRUE(Fetch(SBA0100::PKCLAVE, {n, ""})) << n;
+    std::string phones = n % 4 ? "81:" : "0:";
+    for (ULONG k = 1; k <= 6; ++k) phones += (k > 1 ? "," : "") + std::to_string(k <= n % 4 ? n * 10 + k : 0);
+    EXPECT_EQ(Phones(), phones + " ") << n;
+    EXPECT_EQ(CTE1.SBA0112, n % 2 ? 0u : n) << n;
+    EXPECT_EQ(CTE1.SBA0102.Clip(), "Cliente " + std::to_string(n));
+  }
+  // Each asset numbered is written back into its own depreciation row.
+  const sync::Outcome assets = sync::Copy(sync::Assets(), false);
+  ASSERT_TRUE(assets.kept) << assets.failure;
+  EXPECT_EQ(assets.inserted, kRows - 1);
+  EXPECT_EQ(assets.skipped, 1);
+  std::vector<std::string> numbers, described;
+  for (ULONG n = 1; n <= kRows; ++n) {
+    const ULONG number = n < 7 ? n : n == 7 ? 0 : n - 1;
+    numbers.push_back("Unidad " + std::to_string(n) + "=" + std::to_string(number));
+    if (number) described.push_back(std::to_string(number) + " T-" + std::to_string(n));
+  }
+  std::vector<std::string> stored = Numbers();
+  std::sort(numbers.begin(), numbers.end());
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, numbers);
+  EXPECT_EQ(Assets(), described);
 }
 
 TEST_F(CopyTest, AnotherStationsWriteIsWaitedForThenReported) {

@@ -296,7 +296,8 @@ Outcome ImportFuelNotes(std::string_view path) {
 // --- Kilometre readings ------------------------------------------------------------------------
 
 Outcome ImportReadings(std::string_view path) {
-  return RunPass(path, {&*Access::KVL09700}, [](const Row& r) {
+  RecordCopy row;  // the row being imported while its number is looked for
+  return RunPass(path, {&*Access::KVL09700}, [&row](const Row& r) {
     if (r.Blank(2) || r.Blank(4)) return Step::Out("sin unidad o sin fecha");
     const auto date = DayNumberDate(r.Text(4));
     if (!date) return Step::Out("fecha imposible: " + std::string(r.Text(4)));
@@ -313,7 +314,8 @@ Outcome ImportReadings(std::string_view path) {
     DKMS.KVL09707 = r.Text(9) == "1" ? run : 0;
     // A reading whose number is stored is not added again.
     if (DKMS.KVL09701 != 0) {
-      const RecordCopy row = readings.SaveBuffer();
+      if (row.empty()) row = RecordCopy(readings.Desc());
+      row.CopyFrom(readings.Buffer());
       if (Fetch(KVL09700::PKID_MOVIMIENTO, DKMS.KVL09701)) return Step::Already();
       readings.RestoreBuffer(row);
     }

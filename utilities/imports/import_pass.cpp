@@ -46,8 +46,13 @@ Outcome RunPass(std::string_view path, const std::vector<FileManager*>& tables, 
   Row row;
   while (reader.Next(values, error)) {
     row.line = reader.Line();
-    for (std::size_t i = 0; i < kColumns; ++i)
-      row.columns[i] = i < values.size() ? std::string(text::Truncate(values[i], kWidth)) : std::string();
+    // Assigned in place: the columns keep their room from row to row.
+    for (std::size_t i = 0; i < kColumns; ++i) {
+      if (i < values.size())
+        row.columns[i].assign(text::Truncate(values[i], kWidth));
+      else
+        row.columns[i].clear();
+    }
     const Step s = step(row);
     if (s.kind == Step::Failed) {
       fail(Outcome::Failed, s.why, row.line);

@@ -5,6 +5,7 @@
 
 #include "runtime/abc/files/file_manager.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/error_text.h"
 #include "runtime/core/text.h"
@@ -49,23 +50,42 @@ bool ReadBeside(const Beside& b) {
   return false;
 }
 
+// The owner's links, in their key's order, read in one statement: those
+// whose owner number and key are the owner's exactly (a key that differs in
+// letter case ends them, as a walk of the key does).
+void ReadLinks(const Links& l, const Mapping& kind, std::vector<RecordCopy>& links, std::size_t& count) {
+  count = 0;
+  FileManager& table = *l.table;
+  void* rec = BufferOf(l.table);
+  const void* owner = BufferOf(kind.source);
+  std::int64_t number = 0;
+  std::string key;
+  ReadEqual(
+      table, *l.key, 2,
+      [&] {
+        CopyValue(l.ownerNumber.desc(), rec, SourceDesc(kind.keys[0].source), owner);
+        CopyValue(l.ownerKey.desc(), rec, SourceDesc(kind.keys[1].source), owner);
+        number = l.ownerNumber.desc().getInt(rec);
+        key = text::Clip(l.ownerKey.desc().getText(rec));
+      },
+      [&] {
+        if (l.ownerNumber.desc().getInt(rec) != number || text::Clip(l.ownerKey.desc().getText(rec)) != key)
+          return false;
+        if (count == links.size()) links.emplace_back(table.Desc());
+        links[count++].CopyFrom(rec);
+        return true;
+      });
+}
+
 // Phones and e-mail of the owner's links into the sibling row. On a replaced
 // row, slots without a phone found and the e-mail without a link keep what
 // is stored.
-void TakeLinks(const Links& l, const Mapping& kind) {
+void TakeLinks(const Links& l, const Mapping& kind, const std::vector<RecordCopy>& links, std::size_t count) {
   void* sib = BufferOf(kind.sibling);
-  void* rec = BufferOf(l.table);
-  const void* owner = BufferOf(kind.source);
-  l.table->ClearBuffer();
-  CopyValue(l.ownerNumber.desc(), rec, SourceDesc(kind.keys[0].source), owner);
-  CopyValue(l.ownerKey.desc(), rec, SourceDesc(kind.keys[1].source), owner);
-  const std::int64_t number = l.ownerNumber.desc().getInt(rec);
-  const std::string key(text::Clip(l.ownerKey.desc().getText(rec)));
-  l.table->SetAt(*l.key);
   std::size_t phones = 0;
   bool email = false;
-  while (l.table->TryNext() == Level::Benign) {
-    if (l.ownerNumber.desc().getInt(rec) != number || text::Clip(l.ownerKey.desc().getText(rec)) != key) break;
+  for (std::size_t i = 0; i < count; ++i) {
+    const void* rec = links[i].data();
     const std::int64_t phone = l.phone.desc().getInt(rec);
     if (phone != 0) {
       if (phones == 0) CopyValue(l.siblingCode.desc(), sib, l.code.desc(), rec);
@@ -78,8 +98,47 @@ void TakeLinks(const Links& l, const Mapping& kind) {
   }
 }
 
+// A source row and what the copy reads beside it, kept from the page's
+// reads (under one read lock of their database) to its writes.
+struct RowRead {
+  RecordCopy source;
+  std::int64_t position = 0;
+  std::vector<char> found;         // per beside table: read and there
+  std::vector<RecordCopy> beside;  // per beside table, as found
+  std::vector<RecordCopy> links;
+  std::size_t linkCount = 0;
+  bool missing = false;  // a required beside row is not there
+};
+
+// Reads beside the source row in its buffer what its copy may take.
+void ReadRow(const Mapping& kind, RowRead& r) {
+  if (r.source.empty()) r.source = RecordCopy(kind.source->Desc());
+  r.source.CopyFrom(BufferOf(kind.source));
+  r.position = kind.source->Position();
+  r.found.assign(kind.beside.size(), 0);
+  r.beside.resize(kind.beside.size());
+  r.missing = false;
+  r.linkCount = 0;
+  for (std::size_t i = 0; i < kind.beside.size(); ++i) {
+    const Beside& b = kind.beside[i];
+    if (b.applies && !b.applies()) continue;
+    r.found[i] = ReadBeside(b);
+    if (r.found[i]) {
+      if (r.beside[i].empty()) r.beside[i] = RecordCopy(b.table->Desc());
+      r.beside[i].CopyFrom(BufferOf(b.table));
+    } else if (b.required) {
+      r.missing = true;  // the row is passed over: nothing else is read
+      return;
+    }
+  }
+  if (kind.links) ReadLinks(*kind.links, kind, r.links, r.linkCount);
+}
+
+// Gives a beside table's buffer the row its read found.
+void Restore(const Beside& b, const RowRead& r, std::size_t i) { r.beside[i].CopyTo(BufferOf(b.table)); }
+
 // The fields of a new row, or the replaced ones of an existing row.
-void Fill(const Mapping& kind, bool replacing, const std::vector<bool>& found) {
+void Fill(const Mapping& kind, bool replacing, const std::vector<bool>& found, const RowRead& r) {
   for (const FieldCopy& c : kind.fields)
     if (!replacing || c.replace) Take(c, kind.sibling);
   for (std::size_t i = 0; i < kind.beside.size(); ++i) {
@@ -87,7 +146,7 @@ void Fill(const Mapping& kind, bool replacing, const std::vector<bool>& found) {
     for (const FieldCopy& c : kind.beside[i].fields)
       if (!replacing || c.replace) Take(c, kind.sibling);
   }
-  if (kind.links) TakeLinks(*kind.links, kind);
+  if (kind.links) TakeLinks(*kind.links, kind, r.links, r.linkCount);
   if (kind.compose) kind.compose(replacing);
 }
 
@@ -107,7 +166,10 @@ bool FirstFreeNumber(const Mapping& kind, std::int64_t& next, std::string& failu
   }
   FileManager& source = *kind.source;
   source.Set(kind.order);
-  while (source.TryNext() == Level::Benign) highest = std::max(highest, IntOf(*kind.numberBack, kind.source));
+  ReadOn(source, [&] {
+    highest = std::max(highest, IntOf(*kind.numberBack, kind.source));
+    return true;
+  });
   next = highest + 1;
   return true;
 }
@@ -165,28 +227,31 @@ Outcome Copy(const Mapping& kind, bool replace, const Progress& progress, int wa
     std::string why;
     if (!FirstFreeNumber(kind, next, why)) failure = why;
   }
-  const auto step = [&]() -> std::optional<std::string> {
+  // The writes of one row read: its source row and the rows read beside it
+  // back in their buffers.
+  const auto step = [&](const RowRead& r) -> std::optional<std::string> {
+    r.source.CopyTo(BufferOf(kind.source));
     const bool numbered = kind.numberBack.has_value();
     const std::int64_t stored = numbered ? IntOf(*kind.numberBack, kind.source) : 0;
-    // Rows read beside: the required ones first (missing: the row is passed over).
-    std::vector<bool> found(kind.beside.size(), false);
-    for (std::size_t i = 0; i < kind.beside.size(); ++i) {
-      const Beside& b = kind.beside[i];
-      if (!b.required || (b.applies && !b.applies())) continue;
-      found[i] = ReadBeside(b);
-      if (!found[i]) {
-        ++out.skipped;
-        return std::nullopt;
-      }
+    if (r.missing) {
+      ++out.skipped;
+      return std::nullopt;
     }
-    const auto readOthers = [&](bool replacing) {
+    // The required rows read beside were found; the others count when the
+    // row is new or they replace a field.
+    std::vector<bool> found(kind.beside.size(), false);
+    for (std::size_t i = 0; i < kind.beside.size(); ++i)
+      if (kind.beside[i].required) found[i] = r.found[i];
+    const auto takeOthers = [&](bool replacing) {
       for (std::size_t i = 0; i < kind.beside.size(); ++i) {
         const Beside& b = kind.beside[i];
         if (b.required || (b.applies && !b.applies())) continue;
         if (replacing && std::none_of(b.fields.begin(), b.fields.end(), [](const FieldCopy& c) { return c.replace; }))
           continue;
-        found[i] = ReadBeside(b);
+        found[i] = r.found[i];
       }
+      for (std::size_t i = 0; i < kind.beside.size(); ++i)
+        if (found[i]) Restore(kind.beside[i], r, i);
     };
     // The sibling row by its key.
     const auto key = [&](std::int64_t number) {
@@ -210,18 +275,20 @@ Outcome Copy(const Mapping& kind, bool replace, const Progress& progress, int wa
         ++out.skipped;
         return std::nullopt;
       }
-      readOthers(true);
-      Fill(kind, true, found);
+      takeOthers(true);
+      Fill(kind, true, found, r);
       if (sibling.TryUpdate() != Level::Benign) return Failed(kind.failure, sibling);
       ++out.replaced;
       return std::nullopt;
     }
-    readOthers(false);
+    takeOthers(false);
     key(number);
-    Fill(kind, false, found);
+    Fill(kind, false, found, r);
     if (sibling.TryInsert() != Level::Benign) return Failed(kind.failure, sibling);
     ++out.inserted;
     if (numbered && stored == 0) {
+      // The source row read again by its position becomes the one written.
+      if (source.TryReget(r.position) != Level::Benign) return Failed(kind.failure, source);
       kind.numberBack->desc().setInt(BufferOf(kind.source), number);
       if (source.TryUpdate() != Level::Benign) return Failed(kind.failure, source);
       next = number + 1;
@@ -229,14 +296,37 @@ Outcome Copy(const Mapping& kind, bool replace, const Progress& progress, int wa
     return std::nullopt;
   };
   if (!failure) {
+    // A page of source rows and their reads beside under one read lock, then
+    // their writes (a page short enough that its copies stay small).
+    constexpr int kPage = 100;
+    std::vector<FileManager*> read{kind.source};
+    for (const Beside& b : kind.beside) read.push_back(b.table);
+    if (kind.links) read.push_back(kind.links->table);
+    std::vector<RowRead> rows;
+    std::size_t pending = 0;
     source.Set(kind.order);
-    while (source.TryNext() == Level::Benign) {
-      ++out.read;
-      if (progress) progress(out.read, total);
-      const std::optional<std::string> thrown = ErrorThrownBy([&] { failure = step(); });
-      if (thrown) failure = std::string(kind.failure) + "|" + *thrown;
-      if (failure) break;
-    }
+    ReadPages(
+        read, kPage,
+        [&] {
+          pending = 0;
+          if (failure) return 0;
+          return source.File().nextPage(kPage, [&] {
+            if (pending == rows.size()) rows.emplace_back();
+            RowRead& r = rows[pending++];
+            const std::optional<std::string> thrown = ErrorThrownBy([&] { ReadRow(kind, r); });
+            if (thrown) failure = std::string(kind.failure) + "|" + *thrown;
+            return !failure;
+          });
+        },
+        [&] {
+          for (std::size_t i = 0; i < pending && !failure; ++i) {
+            ++out.read;
+            if (progress) progress(out.read, total);
+            const std::optional<std::string> thrown = ErrorThrownBy([&] { failure = step(rows[i]); });
+            if (thrown) failure = std::string(kind.failure) + "|" + *thrown;
+          }
+          pending = 0;
+        });
   }
   if (failure) {
     t.Rollback();
