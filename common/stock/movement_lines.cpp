@@ -104,6 +104,8 @@ void LineReader::Read(const Article& article, const std::function<void(const Art
   impl_->Walk(each);
 }
 
+std::vector<FileManager*> LineReader::Tables() { return {&*Access::KVL05830, &*Access::KVL05820, &*Access::KVL05710}; }
+
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
   LineReader().Read(article, each);
 }

@@ -10,8 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/stock/stock.h"
+
+namespace kvl {
+class FileManager;
+}
 
 namespace kvl::stock {
 
@@ -48,6 +53,8 @@ class LineReader {
   // Calls each with every line of the article (number and key both equal),
   // in the order of the lines' article key (then stored order).
   void Read(const Article& article, const std::function<void(const ArticleLine&)>& each);
+  // The tables it reads, for a walk that holds one read lock over its reads.
+  static std::vector<FileManager*> Tables();
 
   struct Impl;
 
