@@ -42,8 +42,9 @@ struct ArticleLine {
 };
 
 // Reads the lines of one article after another through one statement, the
-// tables held open while it lives: a walk over thousands of articles pays
-// for opening and planning once.
+// tables held open while it lives and their buffers given back as they were
+// when it ends: a walk over thousands of articles pays for opening,
+// planning and keeping the buffers once.
 class LineReader {
  public:
   LineReader();
