@@ -14,6 +14,8 @@ struct LineReader::Impl {
   FileManager& headers = *Access::KVL05820;
   FileManager& types = *Access::KVL05710;
   OpenTables open{&lines, &headers, &types};
+  // The aliases' buffers as they were, given back when the reader ends.
+  const RecordCopy keptLine = lines.SaveBuffer(), keptHeader = headers.SaveBuffer(), keptType = types.SaveBuffer();
   ViewManager view{lines};
   // The article the view's ranges read, set before each walk.
   std::int64_t number = 0;
@@ -39,8 +41,13 @@ struct LineReader::Impl {
     for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
   }
 
+  ~Impl() {
+    lines.RestoreBuffer(keptLine);
+    headers.RestoreBuffer(keptHeader);
+    types.RestoreBuffer(keptType);
+  }
+
   void Walk(const std::function<void(const ArticleLine&)>& each) {
-    const RecordCopy keptLine = lines.SaveBuffer(), keptHeader = headers.SaveBuffer(), keptType = types.SaveBuffer();
     constexpr int kPage = 2000;
     ViewMark mark;
     bool first = true;
@@ -89,9 +96,6 @@ struct LineReader::Impl {
       first = false;
       return read;
     });
-    lines.RestoreBuffer(keptLine);
-    headers.RestoreBuffer(keptHeader);
-    types.RestoreBuffer(keptType);
   }
 };
 
@@ -103,6 +107,8 @@ void LineReader::Read(const Article& article, const std::function<void(const Art
   impl_->key = std::string(text::Clip(article.key));
   impl_->Walk(each);
 }
+
+std::vector<FileManager*> LineReader::Tables() { return {&*Access::KVL05830, &*Access::KVL05820, &*Access::KVL05710}; }
 
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each) {
   LineReader().Read(article, each);

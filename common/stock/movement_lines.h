@@ -10,8 +10,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/stock/stock.h"
+
+namespace kvl {
+class FileManager;
+}
 
 namespace kvl::stock {
 
@@ -37,8 +42,9 @@ struct ArticleLine {
 };
 
 // Reads the lines of one article after another through one statement, the
-// tables held open while it lives: a walk over thousands of articles pays
-// for opening and planning once.
+// tables held open while it lives and their buffers given back as they were
+// when it ends: a walk over thousands of articles pays for opening,
+// planning and keeping the buffers once.
 class LineReader {
  public:
   LineReader();
@@ -48,6 +54,8 @@ class LineReader {
   // Calls each with every line of the article (number and key both equal),
   // in the order of the lines' article key (then stored order).
   void Read(const Article& article, const std::function<void(const ArticleLine&)>& each);
+  // The tables it reads, for a walk that holds one read lock over its reads.
+  static std::vector<FileManager*> Tables();
 
   struct Impl;
 

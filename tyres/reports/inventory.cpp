@@ -60,7 +60,7 @@ void InWarehouse(Row& r) {
   r.QPOSICION.clear();
 }
 
-void Place(Row& r, const TyreRow& t, const PullerMap& pullers) {
+void Place(Row& r, const TyreRow& t, const PullerMap& pullers, TyreReads& reads, Texts& texts) {
   if (t.writtenOff != 0) {
     r.QESTADO = 6;
     r.QTXTESTADO = "Baja";
@@ -69,7 +69,7 @@ void Place(Row& r, const TyreRow& t, const PullerMap& pullers) {
     return;
   }
   InWarehouse(r);
-  for (const MountingRow& m : MountingsOf(t.id)) {
+  for (const MountingRow& m : reads.MountingsOf(t.id)) {
     if (m.dismounted != 0) {
       InWarehouse(r);
       r.QFECHA = m.dismounted;
@@ -82,10 +82,10 @@ void Place(Row& r, const TyreRow& t, const PullerMap& pullers) {
     r.QPOSICION = m.place;
     if (m.kind == kUnitKind) {
       r.QESTADO = 2;
-      r.QTXTASIGNA = Clipped(BuscaDescripcion(m.equipment, "KVL03210"));
+      r.QTXTASIGNA = texts.Description(m.equipment, "KVL03210");
     } else if (m.kind == kTrailerKind) {
       r.QESTADO = 3;
-      r.QTXTASIGNA = Clipped(BuscaDescripcion(m.equipment, "KVL03310"));
+      r.QTXTASIGNA = texts.Description(m.equipment, "KVL03310");
       if (const auto p = pullers.find(m.equipment); p != pullers.end()) {
         r.QESTADO = 2;
         r.QID_NASIGNA = p->second.unit;
@@ -93,7 +93,7 @@ void Place(Row& r, const TyreRow& t, const PullerMap& pullers) {
       }
     }
   }
-  for (const LineRow& l : LinesOf(t.id)) {
+  for (const LineRow& l : reads.LinesOf(t.id)) {
     if (!l.Pending()) continue;
     r.QFECHA = l.operated;
     r.QPROFACTUAL = l.depth;
@@ -103,7 +103,7 @@ void Place(Row& r, const TyreRow& t, const PullerMap& pullers) {
       r.QESTADO = 4;
       r.QTXTESTADO = "Mantenimiento Interno";
       r.QID_NASIGNA = l.collaborator;
-      r.QTXTASIGNA = Clipped(BuscaDescripcion(l.collaborator, "KVL01600"));
+      r.QTXTASIGNA = texts.Description(l.collaborator, "KVL01600");
     } else {
       r.QESTADO = 5;
       r.QTXTESTADO = "Mantenimiento Externo";
@@ -141,36 +141,42 @@ std::size_t Fill(const Selection& s, Data& data) {
   data.ENCAB_2 = Heading2(s);
   data.order = s.order;
   data.type = s.type;
+  const std::vector<FileManager*> tables = {&*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310,
+                                            &*Access::KVL04810, &*Access::KVL04800, &*Access::KVL04700,
+                                            &*Access::KVL01600, &*Access::KVL00400, &*Access::KVL04200,
+                                            &*Access::KVL04300, &*Access::KVL04400, &*Access::KVL04500};
   OpenTables open({&*Access::KVL04100, &*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310,
                    &*Access::KVL04810, &*Access::KVL04800, &*Access::KVL04700, &*Access::KVL01600,
                    &*Access::KVL00400, &*Access::KVL04200, &*Access::KVL04300, &*Access::KVL04400,
                    &*Access::KVL04500});
   const std::string catalog = CatalogOf(s.order);
   const PullerMap pullers = TrailerPullers();
+  TyreReads reads;
+  Texts texts;
   std::vector<Row> rows;
-  for (const TyreRow& t : TyresInRange(s.from, s.to)) {
+  EachTyre(s.from, s.to, tables, [&](const TyreRow& t) {
     Row r;
     if (!catalog.empty()) {
       const ULONG group = GroupOf(t, s.order);
-      if (s.parameter != 0 && group != s.parameter) continue;
+      if (s.parameter != 0 && group != s.parameter) return;
       r.QNORDEN = group;
-      r.QTXTORDEN = group == 0 ? kUndefined : Cut(Clipped(BuscaLlantas(group, catalog)), 40);
+      r.QTXTORDEN = group == 0 ? kUndefined : Cut(texts.Tyres(group, catalog), 40);
     }
     r.QID_LLANTA = t.id;
     r.QTXTLLANTA = Cut(t.economic, 10);
     r.QFECHA = t.purchased;
     r.QPROFMINIMA = t.minDepth;
     r.QPROFACTUAL = t.lastDepth;
-    Place(r, t, pullers);
+    Place(r, t, pullers, reads, texts);
     r.QDIFERENCIA = r.QPROFMINIMA != 0 ? static_cast<LONG>(r.QPROFMINIMA) - static_cast<LONG>(r.QPROFACTUAL) : 0;
-    if (s.depth != 0 && r.QDIFERENCIA < s.depth) continue;
-    if (!StateKept(s.state, r.QESTADO)) continue;
+    if (s.depth != 0 && r.QDIFERENCIA < s.depth) return;
+    if (!StateKept(s.state, r.QESTADO)) return;
     r.QTXTTOTAL = Cut(TotalCaption(r.QESTADO), 42);
     r.QTXTESTADO = Cut(r.QTXTESTADO, 30);
     r.QTXTASIGNA = Cut(r.QTXTASIGNA, 30);
     r.QPOSICION = Cut(r.QPOSICION, 30);
     rows.push_back(std::move(r));
-  }
+  });
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.QNORDEN, a.QESTADO, a.QID_LLANTA) < std::tie(b.QNORDEN, b.QESTADO, b.QID_LLANTA);
   });

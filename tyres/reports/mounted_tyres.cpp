@@ -25,18 +25,18 @@ struct OnUnit {
   std::string unitText, reference, place;
 };
 
-OnUnit PlaceOf(ULONG tyre, const PullerMap& pullers) {
+OnUnit PlaceOf(ULONG tyre, const PullerMap& pullers, TyreReads& reads, Texts& texts) {
   OnUnit p;
-  for (const MountingRow& m : MountingsOf(tyre)) {
+  for (const MountingRow& m : reads.MountingsOf(tyre)) {
     if (m.dismounted != 0) {
       p = OnUnit{};
       continue;
     }
     if (m.kind == kUnitKind) {
-      p = OnUnit{true, m.equipment, m.mounted, Clipped(BuscaDescripcion(m.equipment, "KVL03210")), {}, m.place};
+      p = OnUnit{true, m.equipment, m.mounted, texts.Description(m.equipment, "KVL03210"), {}, m.place};
       p.reference = p.unitText;
     } else if (m.kind == kTrailerKind) {
-      const std::string trailer = Clipped(BuscaDescripcion(m.equipment, "KVL03310"));
+      const std::string& trailer = texts.Description(m.equipment, "KVL03310");
       const auto puller = pullers.find(m.equipment);
       if (puller == pullers.end()) {
         p = OnUnit{};
@@ -69,24 +69,27 @@ std::size_t Fill(const Selection& s, Data& data) {
   OpenTables open({&*Access::KVL04100, &*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310,
                    &*Access::KVL04810, &*Access::KVL04800});
   const PullerMap pullers = TrailerPullers();
+  TyreReads reads;
+  Texts texts;
   std::vector<Row> rows;
-  for (const TyreRow& t : TyresInRange(0, 0)) {
-    if (t.writtenOff != 0) continue;
-    const OnUnit p = PlaceOf(t.id, pullers);
-    if (!p.on || p.unit < s.from || (s.to != 0 && p.unit > s.to)) continue;
-    const std::vector<LineRow> lines = LinesOf(t.id);
-    if (std::any_of(lines.begin(), lines.end(), [](const LineRow& l) { return l.Pending(); })) continue;
-    Row r;
-    r.QID_NASIGNA = p.unit;
-    r.QTXTESTADO = Cut(p.unitText, 30);
-    r.QTXTTOTAL = Cut(p.unitText, 42);
-    r.QID_LLANTA = t.id;
-    r.QTXTLLANTA = Cut(t.economic, 10);
-    r.QFECHA = p.date;
-    r.QTXTASIGNA = Cut(p.reference, 30);
-    r.QPOSICION = Cut(p.place, 30);
-    rows.push_back(std::move(r));
-  }
+  EachTyre(0, 0, {&*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310, &*Access::KVL04810, &*Access::KVL04800},
+           [&](const TyreRow& t) {
+             if (t.writtenOff != 0) return;
+             const OnUnit p = PlaceOf(t.id, pullers, reads, texts);
+             if (!p.on || p.unit < s.from || (s.to != 0 && p.unit > s.to)) return;
+             const std::vector<LineRow> lines = reads.LinesOf(t.id);
+             if (std::any_of(lines.begin(), lines.end(), [](const LineRow& l) { return l.Pending(); })) return;
+             Row r;
+             r.QID_NASIGNA = p.unit;
+             r.QTXTESTADO = Cut(p.unitText, 30);
+             r.QTXTTOTAL = Cut(p.unitText, 42);
+             r.QID_LLANTA = t.id;
+             r.QTXTLLANTA = Cut(t.economic, 10);
+             r.QFECHA = p.date;
+             r.QTXTASIGNA = Cut(p.reference, 30);
+             r.QPOSICION = Cut(p.place, 30);
+             rows.push_back(std::move(r));
+           });
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.QID_NASIGNA, a.QID_LLANTA) < std::tie(b.QID_NASIGNA, b.QID_LLANTA);
   });

@@ -1,7 +1,9 @@
 #include "tyres/reports/reading.h"
 
 #include "common/nouns/nouns.h"
+#include "common/services/lookup.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_along.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/drivers_routes.h"
@@ -55,68 +57,51 @@ PullerMap TrailerPullers() {
   return pullers;
 }
 
-std::vector<TyreRow> TyresInRange(ULONG from, ULONG to) {
-  std::vector<TyreRow> tyres;
-  FileManager& f = *Access::KVL04100;
-  f.ClearBuffer();
-  LLAN.KVL04101 = from;
-  if (f.SetAt(KVL04100::PKID_LLANTA) != Level::Benign) return tyres;
-  ReadOn(f, [&tyres, to] {
-    if (to != 0 && LLAN.KVL04101 > to) return false;
-    TyreRow t;
-    t.id = LLAN.KVL04101;
-    t.economic = Clipped(LLAN.KVL04103.View());
-    t.brand = LLAN.KVL04105;
-    t.model = LLAN.KVL04106;
-    t.size = LLAN.KVL04107;
-    t.tread = LLAN.KVL04108;
-    t.minDepth = LLAN.KVL04109;
-    t.purchased = LLAN.KVL04112;
-    t.lastDepth = LLAN.KVL04120;
-    t.writtenOff = LLAN.KVL04122;
-    t.reason = LLAN.KVL04123;
-    t.supplier = LLAN.KVL04113;
-    t.supplierKey = Clipped(LLAN.KVL04113A.View());
-    t.cost = Number(LLAN.KVL04116);
-    tyres.push_back(std::move(t));
-    return true;
-  });
-  return tyres;
+namespace {
+
+TyreRow TyreOfBuffer() {
+  TyreRow t;
+  t.id = LLAN.KVL04101;
+  t.economic = Clipped(LLAN.KVL04103.View());
+  t.brand = LLAN.KVL04105;
+  t.model = LLAN.KVL04106;
+  t.size = LLAN.KVL04107;
+  t.tread = LLAN.KVL04108;
+  t.minDepth = LLAN.KVL04109;
+  t.purchased = LLAN.KVL04112;
+  t.lastDepth = LLAN.KVL04120;
+  t.writtenOff = LLAN.KVL04122;
+  t.reason = LLAN.KVL04123;
+  t.supplier = LLAN.KVL04113;
+  t.supplierKey = Clipped(LLAN.KVL04113A.View());
+  t.cost = Number(LLAN.KVL04116);
+  return t;
 }
 
-std::vector<MountingRow> MountingsOf(ULONG tyre) {
-  std::vector<MountingRow> rows;
-  FileManager& f = *Access::KVL04900;
-  ReadEqual(f, KVL04900::FKID_LLANTA, 1, [tyre] { LMON.KVL04903 = tyre; }, [&rows] {
-    MountingRow m;
-    m.kind = Clipped(LMON.KVL04901.View());
-    m.equipment = LMON.KVL04902;
-    m.mounted = LMON.KVL04907;
-    m.dismounted = LMON.KVL04910;
-    m.place = Clipped(LMON.KVL04904.View()) + " " + Clipped(LMON.KVL04905.View()) + " " +
-              Clipped(LMON.KVL04906.View());
-    m.reason = Clipped(LMON.KVL04911.View());
-    rows.push_back(std::move(m));
-    return true;
-  });
-  return rows;
+MountingRow MountingOfBuffer() {
+  MountingRow m;
+  m.kind = Clipped(LMON.KVL04901.View());
+  m.equipment = LMON.KVL04902;
+  m.mounted = LMON.KVL04907;
+  m.dismounted = LMON.KVL04910;
+  m.place = Clipped(LMON.KVL04904.View()) + " " + Clipped(LMON.KVL04905.View()) + " " + Clipped(LMON.KVL04906.View());
+  m.reason = Clipped(LMON.KVL04911.View());
+  return m;
 }
 
-std::vector<LineRow> LinesOf(ULONG tyre) {
-  std::vector<LineRow> rows;
-  FileManager& f = *Access::KVL04810;
-  ReadEqual(f, KVL04810::FKID_LLANTA, 1, [tyre] { DMOVL.KVL04812 = tyre; }, [&rows] {
-    LineRow l;
-    l.order = DMOVL.KVL04811;
-    l.depth = DMOVL.KVL04813;
-    l.delivered = DMOVL.KVL04816;
-    l.receipt = DMOVL.KVL04820;
-    l.cost = Number(DMOVL.KVL04814);
-    rows.push_back(std::move(l));
-    return true;
-  });
-  // The orders after the lines: a fetch moves no position of the lines' file,
-  // but keeping the two reads apart keeps the buffers plain.
+LineRow LineOfBuffer() {
+  LineRow l;
+  l.order = DMOVL.KVL04811;
+  l.depth = DMOVL.KVL04813;
+  l.delivered = DMOVL.KVL04816;
+  l.receipt = DMOVL.KVL04820;
+  l.cost = Number(DMOVL.KVL04814);
+  return l;
+}
+
+// The orders after the lines: a fetch moves no position of the lines' file,
+// but keeping the two reads apart keeps the buffers plain.
+void AddOrders(std::vector<LineRow>& rows) {
   for (LineRow& l : rows) {
     l.orderFound = Fetch(KVL04800::PKORDEN, {l.order});
     if (!l.orderFound) continue;
@@ -127,7 +112,83 @@ std::vector<LineRow> LinesOf(ULONG tyre) {
     l.supplier = MMOVL.KVL04808;
     l.supplierKey = Clipped(MMOVL.KVL04808A.View());
   }
+}
+
+}  // namespace
+
+std::vector<TyreRow> TyresInRange(ULONG from, ULONG to) {
+  std::vector<TyreRow> tyres;
+  EachTyre(from, to, {}, [&tyres](const TyreRow& t) { tyres.push_back(t); });
+  return tyres;
+}
+
+void EachTyre(ULONG from, ULONG to, const std::vector<FileManager*>& together,
+              const std::function<void(const TyreRow&)>& each) {
+  FileManager& f = *Access::KVL04100;
+  f.ClearBuffer();
+  LLAN.KVL04101 = from;
+  if (f.SetAt(KVL04100::PKID_LLANTA) != Level::Benign) return;
+  ReadOn(
+      f,
+      [&each, to] {
+        if (to != 0 && LLAN.KVL04101 > to) return false;
+        each(TyreOfBuffer());
+        return true;
+      },
+      together);
+}
+
+std::vector<MountingRow> MountingsOf(ULONG tyre) {
+  std::vector<MountingRow> rows;
+  FileManager& f = *Access::KVL04900;
+  ReadEqual(f, KVL04900::FKID_LLANTA, 1, [tyre] { LMON.KVL04903 = tyre; }, [&rows] {
+    rows.push_back(MountingOfBuffer());
+    return true;
+  });
   return rows;
+}
+
+std::vector<LineRow> LinesOf(ULONG tyre) {
+  std::vector<LineRow> rows;
+  FileManager& f = *Access::KVL04810;
+  ReadEqual(f, KVL04810::FKID_LLANTA, 1, [tyre] { DMOVL.KVL04812 = tyre; }, [&rows] {
+    rows.push_back(LineOfBuffer());
+    return true;
+  });
+  AddOrders(rows);
+  return rows;
+}
+
+struct TyreReads::Impl {
+  ReadAlong<MountingRow> mountings{
+      *Access::KVL04900, KVL04900::FKID_LLANTA, [](std::int64_t tyre) { LMON.KVL04903 = static_cast<ULONG>(tyre); },
+      [] { return static_cast<std::int64_t>(LMON.KVL04903); }, MountingOfBuffer};
+  ReadAlong<LineRow> lines{
+      *Access::KVL04810, KVL04810::FKID_LLANTA, [](std::int64_t tyre) { DMOVL.KVL04812 = static_cast<ULONG>(tyre); },
+      [] { return static_cast<std::int64_t>(DMOVL.KVL04812); }, LineOfBuffer};
+};
+
+TyreReads::TyreReads() : impl_(std::make_unique<Impl>()) {}
+TyreReads::~TyreReads() = default;
+
+std::vector<MountingRow> TyreReads::MountingsOf(ULONG tyre) { return impl_->mountings.Of(tyre); }
+
+std::vector<LineRow> TyreReads::LinesOf(ULONG tyre) {
+  std::vector<LineRow> rows = impl_->lines.Of(tyre);
+  AddOrders(rows);
+  return rows;
+}
+
+const std::string& Texts::Description(ULONG key, const std::string& label) {
+  auto [at, added] = descriptions_.try_emplace({label, key});
+  if (added) at->second = Clipped(BuscaDescripcion(key, label));
+  return at->second;
+}
+
+const std::string& Texts::Tyres(ULONG key, const std::string& label) {
+  auto [at, added] = tyres_.try_emplace({label, key});
+  if (added) at->second = Clipped(BuscaLlantas(key, label));
+  return at->second;
 }
 
 std::string ServiceTypeText(ULONG type) {

@@ -4,13 +4,21 @@
 // afterwards disturb nothing.
 #pragma once
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/core/decimal.h"
 #include "runtime/core/text.h"
 #include "runtime/core/types.h"
+
+namespace kvl {
+class FileManager;
+}
 
 namespace kvl::tyrereports {
 
@@ -48,8 +56,43 @@ struct LineRow {
 std::vector<TyreRow> TyresInRange(ULONG from, ULONG to);
 // The tyre's id in the catalog of a grouping order; 0 for another order.
 ULONG GroupOf(const TyreRow& t, const std::string& order);
+// The tyres of the range by id, walked in pages: each page and what each()
+// reads of the tables given share one read lock (each() only reads and
+// shows nothing).
+void EachTyre(ULONG from, ULONG to, const std::vector<FileManager*>& together,
+              const std::function<void(const TyreRow&)>& each);
 std::vector<MountingRow> MountingsOf(ULONG tyre);
 std::vector<LineRow> LinesOf(ULONG tyre);
+
+// The mountings and service lines of each tyre of a walk by id, read in
+// pages alongside it: tyres are asked in ascending order, each at most
+// once, and may be passed over. The same rows as MountingsOf and LinesOf.
+class TyreReads {
+ public:
+  TyreReads();
+  ~TyreReads();
+  TyreReads(const TyreReads&) = delete;
+  TyreReads& operator=(const TyreReads&) = delete;
+  std::vector<MountingRow> MountingsOf(ULONG tyre);
+  std::vector<LineRow> LinesOf(ULONG tyre);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Catalog texts looked up once per run, clipped: a report's run changes no
+// catalog, so each key's text is read the first time it is asked.
+class Texts {
+ public:
+  // BuscaDescripcion's text.
+  const std::string& Description(ULONG key, const std::string& label);
+  // BuscaLlantas' text.
+  const std::string& Tyres(ULONG key, const std::string& label);
+
+ private:
+  std::map<std::pair<std::string, ULONG>, std::string> descriptions_, tyres_;
+};
 // The service type's description, "Mantenimiento" when there is none.
 std::string ServiceTypeText(ULONG type);
 // The noun in use for a stored kind word; another text as it stands.

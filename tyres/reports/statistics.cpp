@@ -115,9 +115,14 @@ std::size_t Fill(const Selection& s, Data& data) {
   const bool selected = !CatalogOf(s.selection).empty() && s.parameter != 0;
   const std::string unitNoun = Noun(1), trailerNoun = Noun(2);
   Trips trips;
+  TyreReads reads;
+  Texts texts;
   std::vector<Row> rows;
-  for (const TyreRow& t : TyresInRange(s.from, s.to)) {
-    if (selected && GroupOf(t, s.selection) != s.parameter) continue;
+  const std::vector<FileManager*> tables = {&*Access::KVL04900, &*Access::KVL03210, &*Access::KVL03310,
+                                            &*Access::KVL03910, &*Access::KVL03920, &*Access::KVL04810,
+                                            &*Access::KVL04800};
+  EachTyre(s.from, s.to, tables, [&](const TyreRow& t) {
+    if (selected && GroupOf(t, s.selection) != s.parameter) return;
     Row r;
     ULONG unit = 0, trailer = 0;
     r.QNUMECO = Cut(t.economic, 10);
@@ -128,15 +133,15 @@ std::size_t Fill(const Selection& s, Data& data) {
     // Held unsigned: a purchase after the end date gives 0 days, not a wrap.
     const LONG end = off ? static_cast<LONG>(t.writtenOff) : today;
     r.QDIAS = end > static_cast<LONG>(t.purchased) ? static_cast<ULONG>(end - static_cast<LONG>(t.purchased)) : 0;
-    for (const MountingRow& m : MountingsOf(t.id)) {
+    for (const MountingRow& m : reads.MountingsOf(t.id)) {
       if (!off) {
         r.QSTATUS = m.dismounted != 0 ? std::string("Almacen") : Cut(ShownKind(m.kind), 20);
         if (m.dismounted != 0) r.QEQUIPO.clear();
       }
       if (r.QSTATUS == unitNoun && m.dismounted == 0)
-        r.QEQUIPO = Cut(Clipped(BuscaLlantas(m.equipment, "KVL03210")), 10);
+        r.QEQUIPO = Cut(texts.Tyres(m.equipment, "KVL03210"), 10);
       else if (r.QSTATUS == trailerNoun && m.dismounted == 0)
-        r.QEQUIPO = Cut(Clipped(BuscaLlantas(m.equipment, "KVL03310")), 10);
+        r.QEQUIPO = Cut(texts.Tyres(m.equipment, "KVL03310"), 10);
       const LONG from = static_cast<LONG>(m.mounted);
       const LONG to = m.dismounted != 0 ? static_cast<LONG>(m.dismounted) : today;
       if (m.kind == kUnitKind) {
@@ -148,7 +153,7 @@ std::size_t Fill(const Selection& s, Data& data) {
       }
     }
     Number service{0};
-    for (const LineRow& l : LinesOf(t.id)) {
+    for (const LineRow& l : reads.LinesOf(t.id)) {
       if (!l.orderFound) continue;
       if (l.orderDelivered == 0 && !off) {
         r.QSTATUS = "Mantenimiento";
@@ -159,12 +164,12 @@ std::size_t Fill(const Selection& s, Data& data) {
     r.QMANTENIMIENTO = service;
     r.QCXKM = r.QKMRECO > 0 ? Round((t.cost + service) / Number(r.QKMRECO), 2) : Number(0);
     if (s.status != kEveryStatus) {
-      if (r.QSTATUS != Clipped(s.status)) continue;
-      if (s.equipment != 0 && s.status == unitNoun && unit != s.equipment) continue;
-      if (s.equipment != 0 && s.status == trailerNoun && trailer != s.equipment) continue;
+      if (r.QSTATUS != Clipped(s.status)) return;
+      if (s.equipment != 0 && s.status == unitNoun && unit != s.equipment) return;
+      if (s.equipment != 0 && s.status == trailerNoun && trailer != s.equipment) return;
     }
     rows.push_back(std::move(r));
-  }
+  });
   const auto key = [&](const Row& r) -> Number {
     if (s.order == "Costo") return Number(r.QCOSTO);
     if (s.order == "Días de Vida") return Number(static_cast<std::int64_t>(r.QDIAS));

@@ -103,7 +103,7 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
       r.QTOTNIVEL = g.total;
       rows.push_back(std::move(r));
     });
-  });
+  }, stock::LineReader::Tables());
   const bool byType = Clipped(s.type) == kByType;
   std::stable_sort(rows.begin(), rows.end(), [byType](const Row& a, const Row& b) {
     if (byType)

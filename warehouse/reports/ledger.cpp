@@ -119,7 +119,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
     data.VSALINI = Number(data.VSALINI) + openV;
     data.USALFIN = Number(data.USALFIN) + closeU;
     data.VSALFIN = Number(data.VSALFIN) + closeV;
-  });
+  }, stock::LineReader::Tables());
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return std::tie(a.QNIVEL, a.QARTICNUM, a.QARTIC, a.QEQUIPO) < std::tie(b.QNIVEL, b.QARTICNUM, b.QARTIC, b.QEQUIPO);
   });

@@ -120,29 +120,48 @@ void Describe(const Selection& s, Group& g) {
   g.total = g.value != 0 || !g.text.empty() ? "Total de " + Clipped(g.text) : std::string();
 }
 
-void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each) {
+void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each,
+                 const std::vector<FileManager*>& alsoRead) {
   const Kind kind = KindOf(s.order);
   FileManager& articles = *Access::KVL05100;
-  OpenTables open({&articles, &*Access::KVL05140, &*Access::KVL05200, &*Access::KVL05210, &*Access::KVL00900,
-                   &*Access::KVL05400, &*Access::KVL00400, &*Access::KVL03210, &*Access::KVL03310});
+  const std::vector<FileManager*> lookups = {&*Access::KVL05140, &*Access::KVL05200, &*Access::KVL05210,
+                                             &*Access::KVL00900, &*Access::KVL05400, &*Access::KVL00400,
+                                             &*Access::KVL03210, &*Access::KVL03310};
+  OpenTables open({&articles, lookups[0], lookups[1], lookups[2], lookups[3], lookups[4], lookups[5], lookups[6],
+                   lookups[7]});
+  std::vector<FileManager*> together;
+  if (!alsoRead.empty()) {
+    together = lookups;
+    together.insert(together.end(), alsoRead.begin(), alsoRead.end());
+  }
   articles.ClearBuffer();
   ART.KVL05101 = s.numeric ? s.from : 0;
   ART.KVL05101A = s.numeric ? std::string() : Clipped(s.fromKey);
   if (articles.SetAt(KVL05100::PKID_ARTICULO) != Level::Benign) return;
   const std::string last = Clipped(s.toKey);
-  while (articles.TryNext() == Level::Benign) {
-    const stock::Article a{ART.KVL05101, Clipped(ART.KVL05101A.View())};
-    if (s.numeric ? (s.to != 0 && a.number > s.to) : (!last.empty() && a.key > last)) break;
-    const RecordCopy at = articles.SaveBuffer();
-    Group g;
-    if (ArticleKept(s, kind, zero, g)) {
-      articles.RestoreBuffer(at);
-      Describe(s, g);
-      articles.RestoreBuffer(at);
-      each(a, g);
-    }
-    articles.RestoreBuffer(at);
-  }
+  ReadOn(
+      articles,
+      [&] {
+        const stock::Article a{ART.KVL05101, Clipped(ART.KVL05101A.View())};
+        if (s.numeric ? (s.to != 0 && a.number > s.to) : (!last.empty() && a.key > last)) return false;
+        Group g;
+        if (kind == Kind::None) {  // no look-up to run
+          Describe(s, g);
+          each(a, g);
+          return true;
+        }
+        // The group's look-ups leave the article in the buffer as read.
+        const RecordCopy at = articles.SaveBuffer();
+        const bool kept = ArticleKept(s, kind, zero, g);
+        articles.RestoreBuffer(at);
+        if (kept) {
+          Describe(s, g);
+          articles.RestoreBuffer(at);
+          each(a, g);
+        }
+        return true;
+      },
+      together);
 }
 
 bool MovementKept(const Selection& s, const stock::ArticleLine::Header& h, Group& g) {

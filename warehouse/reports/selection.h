@@ -24,6 +24,10 @@
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
 
+namespace kvl {
+class FileManager;
+}
+
 namespace kvl::whreports {
 
 inline constexpr const char* kNotice = " A V I S O ";
@@ -87,8 +91,12 @@ std::optional<ULONG> LastClose();
 bool DatesAfterClose(const Selection& s, ULONG close);
 
 // Each article of the range in key order (left in the thread's ART buffer)
-// that the article-level filter keeps, with its group described.
-void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each);
+// that the article-level filter keeps, with its group described, read in
+// pages. With tables given, each page, its group look-ups and each()'s reads
+// of those tables share one read lock: each() then only reads and shows
+// nothing.
+void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each,
+                 const std::vector<FileManager*>& alsoRead = {});
 // The movement-level filter (supplier, unit, trailer) over a line's header:
 // false leaves it out; a kept movement sets the group and describes it.
 bool MovementKept(const Selection& s, const stock::ArticleLine::Header& h, Group& g);
