@@ -223,6 +223,39 @@ TEST_F(RelationsTest, KeyChangeStopsAtADependantHeldByAnotherStation) {
   EXPECT_EQ(Of(7), (Counts{1, 2, 4, 0, 0}));
 }
 
+// The details go in one statement per link; one held by another station
+// stops the deletion as a deletion of it would, and nothing is deleted.
+TEST_F(RelationsTest, DeletionStopsAtADependantHeldByAnotherStation) {
+  std::promise<void> holding, done;
+  std::thread other([&] {
+    kvl::DictionaryInit();
+    Access::FIL00120->Open();
+    DET.FIL00121 = 1;
+    DET.FIL00122 = 2;
+    DET.FIL00123 = 2;
+    EXPECT_EQ(Access::FIL00120->Fetch(FIL00120::PKDETALLE), Level::Benign);
+    EXPECT_TRUE(Access::FIL00120->File().hold(0));
+    holding.set_value();
+    done.get_future().wait();
+    Access::FIL00120->File().release();
+    kvl::DictionaryKill();
+  });
+  holding.get_future().wait();
+  FetchClient(1);
+  const int refused = Relate::FIL00100->Delete(false);
+  done.set_value();
+  other.join();
+  EXPECT_EQ(refused, Level::Notify);
+  EXPECT_EQ(LastTitle(), "El Registro no fue eliminado");
+  EXPECT_NE(LastText().find("FIL00120.Kdt"), std::string::npos) << LastText();
+  EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
+  sink.Clear();
+  FetchClient(1);
+  EXPECT_EQ(Relate::FIL00100->Delete(false), Level::Benign) << LastText();
+  EXPECT_EQ(Of(1), (Counts{0, 0, 0, 0, 1}));
+  EXPECT_EQ(Of(2), (Counts{1, 1, 1, 0, 1}));
+}
+
 TEST_F(RelationsTest, ChangeOfOtherFieldsLeavesTheDependants) {
   FetchClient(2);
   CLI.FIL00102 = "Dos bis";
