@@ -163,34 +163,42 @@ std::vector<std::int64_t> Sorted(std::vector<std::int64_t> v) {
   return v;
 }
 
-// A range written in one statement is exactly the records readEqual finds:
-// folded and exact texts, blank records a key leaves out, none at all.
+// The ranges a write of many records takes: folded and exact texts, blank
+// records a key leaves out, none at all.
+const struct RangeCase {
+  const char* what;
+  const st::KeyDesc& key;
+  int parts;
+  const char* code;
+  LONG number;
+} kRangeCases[] = {
+    {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
+    {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
+    {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
+    {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
+    {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0},
+    {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
+    {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
+    {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
+};
+
+// The positions readEqual finds for the case, sorted.
+std::vector<std::int64_t> FoundFor(st::Table& grp, const RangeCase& c) {
+  std::vector<std::int64_t> found;
+  grp.readEqual(c.key, c.parts, [&] {
+    found.push_back(grp.position());
+    return true;
+  });
+  return Sorted(found);
+}
+
+// A range written in one statement is exactly the records readEqual finds.
 TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
-  const struct {
-    const char* what;
-    const st::KeyDesc& key;
-    int parts;
-    const char* code;
-    LONG number;
-  } cases[] = {
-      {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
-      {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
-      {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
-      {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
-      {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0},
-      {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
-      {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
-      {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
-  };
   const int label = 2;  // TST00903
-  for (const auto& c : cases) {
+  for (const RangeCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
     lookFor(c.code, c.number);
-    std::vector<std::int64_t> found;
-    grp.readEqual(c.key, c.parts, [&] {
-      found.push_back(grp.position());
-      return true;
-    });
+    const std::vector<std::int64_t> found = FoundFor(grp, c);
     ASSERT_TRUE(st::logout(1, {&grp})) << st::lastError().text;
     TST00900 values{};
     values.TST00903 = "puesto";
@@ -203,7 +211,7 @@ TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
     grp.set();
     while (grp.next())
       if (GRP.TST00903.Clip() == "puesto") written.push_back(grp.position());
-    EXPECT_EQ(Sorted(written), Sorted(found));
+    EXPECT_EQ(Sorted(written), found);
     ASSERT_TRUE(st::rollback());
   }
 }
@@ -270,37 +278,17 @@ std::vector<std::int64_t> AllPositions(st::Table& t) {
 // A range deleted in one statement is exactly the records readEqual finds,
 // and the table is left without a current record.
 TEST_F(ReadEqual, RemoveRangeDeletesTheRecordsReadEqualFinds) {
-  const struct {
-    const char* what;
-    const st::KeyDesc& key;
-    int parts;
-    const char* code;
-    LONG number;
-  } cases[] = {
-      {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
-      {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
-      {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
-      {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
-      {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
-      {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
-      {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
-  };
   const std::vector<std::int64_t> before = AllPositions(grp);
-  for (const auto& c : cases) {
+  for (const RangeCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
     lookFor(c.code, c.number);
-    std::vector<std::int64_t> found;
-    grp.readEqual(c.key, c.parts, [&] {
-      found.push_back(grp.position());
-      return true;
-    });
+    const std::vector<std::int64_t> found = FoundFor(grp, c);
     ASSERT_TRUE(st::logout(1, {&grp})) << st::lastError().text;
     lookFor(c.code, c.number);
     std::int64_t removed = -1;
     ASSERT_TRUE(grp.removeRange(c.key, c.parts, removed)) << grp.error().text;
     EXPECT_EQ(removed, static_cast<std::int64_t>(found.size()));
     EXPECT_EQ(grp.position(), 0);
-    found = Sorted(found);
     std::vector<std::int64_t> left;
     std::set_difference(before.begin(), before.end(), found.begin(), found.end(), std::back_inserter(left));
     EXPECT_EQ(AllPositions(grp), left);
