@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "files_fixture.h"
+#include "support/other_thread.h"
 
 namespace kvl::files_schema {
 namespace {
@@ -191,10 +192,9 @@ TEST_F(RelationsTest, RefusedKeyChangeIsUndoneAndTheRecordGetsItsValuesBack) {
 
 // Another station (a thread of its own) holding the second detail of client
 // 1's link 2 until Release().
-class DetailHeldElsewhere {
- public:
+struct DetailHeldElsewhere : kvl::test::OtherThread {
   DetailHeldElsewhere()
-      : other_([this] {
+      : OtherThread([]() -> std::function<void()> {
           kvl::DictionaryInit();
           Access::FIL00120->Open();
           DET.FIL00121 = 1;
@@ -202,23 +202,11 @@ class DetailHeldElsewhere {
           DET.FIL00123 = 2;
           EXPECT_EQ(Access::FIL00120->Fetch(FIL00120::PKDETALLE), Level::Benign);
           EXPECT_TRUE(Access::FIL00120->File().hold(0));
-          holding_.set_value();
-          done_.get_future().wait();
-          Access::FIL00120->File().release();
-          kvl::DictionaryKill();
-        }) {
-    holding_.get_future().wait();
-  }
-  ~DetailHeldElsewhere() { Release(); }
-  void Release() {
-    if (!other_.joinable()) return;
-    done_.set_value();
-    other_.join();
-  }
-
- private:
-  std::promise<void> holding_, done_;
-  std::thread other_;
+          return [] {
+            Access::FIL00120->File().release();
+            kvl::DictionaryKill();
+          };
+        }) {}
 };
 
 // The dependants are carried in one write where nothing goes on from them;

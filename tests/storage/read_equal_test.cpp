@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <future>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixture.h"
+#include "support/other_thread.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -216,6 +218,19 @@ TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
   }
 }
 
+// Another thread holding the record "Ñandú" 5 until Release().
+struct HeldElsewhere : kvl::test::OtherThread {
+  HeldElsewhere()
+      : OtherThread([]() -> std::function<void()> {
+          auto mine = std::make_shared<TST00900>();
+          auto holder = std::make_shared<st::Table>(desc::TST00900, mine.get());
+          mine->TST00901 = "Ñandú";
+          mine->TST00902 = 5;
+          EXPECT_TRUE(holder->open() && holder->get(TST00900::AKEXACTO) && holder->hold(0)) << holder->error().text;
+          return [mine, holder] { holder->release(); };
+        }) {}
+};
+
 // Each record written gets a newer change counter (a copy read before cannot
 // be written over it), and a record another thread holds stops the whole
 // write before anything is written.
@@ -238,26 +253,12 @@ TEST_F(ReadEqual, PutRangeRaisesChangeCountersAndStopsAtAHeldRecord) {
   EXPECT_FALSE(reader.put());
   EXPECT_EQ(reader.error().code, st::ErrorCode::ChangedByOther);
 
-  std::promise<void> holding, done;
-  std::thread other([&] {
-    TST00900 mine{};
-    st::Table holder{desc::TST00900, &mine};
-    ASSERT_TRUE(holder.open());
-    mine.TST00901 = "Ñandú";
-    mine.TST00902 = 5;
-    ASSERT_TRUE(holder.get(TST00900::AKEXACTO));
-    ASSERT_TRUE(holder.hold(0));
-    holding.set_value();
-    done.get_future().wait();
-    holder.release();
-  });
-  holding.get_future().wait();
+  HeldElsewhere held;
   values.TST00903 = "segundo";
   lookFor("ñandú", 0);
   EXPECT_FALSE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed));
   EXPECT_EQ(grp.error().code, st::ErrorCode::RecordHeld);
-  done.set_value();
-  other.join();
+  held.Release();
   std::string labels;
   grp.set(&TST00900::AKGRUPO);
   while (grp.next()) labels += label(GRP) + " ";
@@ -299,20 +300,7 @@ TEST_F(ReadEqual, RemoveRangeDeletesTheRecordsReadEqualFinds) {
 // A record of the range another thread holds stops the whole deletion before
 // anything goes; one held outside the range does not.
 TEST_F(ReadEqual, RemoveRangeStopsAtAHeldRecordOfTheRange) {
-  std::promise<void> holding, done;
-  std::thread other([&] {
-    TST00900 mine{};
-    st::Table holder{desc::TST00900, &mine};
-    ASSERT_TRUE(holder.open());
-    mine.TST00901 = "Ñandú";
-    mine.TST00902 = 5;
-    ASSERT_TRUE(holder.get(TST00900::AKEXACTO));
-    ASSERT_TRUE(holder.hold(0));
-    holding.set_value();
-    done.get_future().wait();
-    holder.release();
-  });
-  holding.get_future().wait();
+  HeldElsewhere held;
   std::int64_t removed = -1;
   lookFor("ñandú", 0);
   EXPECT_FALSE(grp.removeRange(TST00900::AKGRUPO, 1, removed));
@@ -321,8 +309,7 @@ TEST_F(ReadEqual, RemoveRangeStopsAtAHeldRecordOfTheRange) {
   lookFor("Otro", 0);
   ASSERT_TRUE(grp.removeRange(TST00900::AKGRUPO, 1, removed)) << grp.error().text;
   EXPECT_EQ(removed, 1);
-  done.set_value();
-  other.join();
+  held.Release();
   lookFor("ñandú", 0);
   ASSERT_TRUE(grp.removeRange(TST00900::AKGRUPO, 1, removed)) << grp.error().text;
   EXPECT_EQ(removed, 4);
