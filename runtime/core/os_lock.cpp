@@ -44,6 +44,18 @@ bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
   return false;
 }
 
+// The whole range taken at once fails while any byte of it is locked, the
+// process's own locks included: those answer "may".
+bool anyLockedByOther(std::intptr_t handle) {
+  OVERLAPPED ov = at(0);
+  if (!LockFileEx(reinterpret_cast<HANDLE>(handle), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                  MAXDWORD, &ov))
+    return true;
+  ov = at(0);
+  UnlockFileEx(reinterpret_cast<HANDLE>(handle), 0, MAXDWORD, MAXDWORD, &ov);
+  return false;
+}
+
 std::int64_t processId() { return static_cast<std::int64_t>(GetCurrentProcessId()); }
 
 bool canWrite(const std::string& path) { return _access(path.c_str(), 2) == 0; }
@@ -79,6 +91,13 @@ void unlock(std::intptr_t handle, std::uint64_t offset) {
 bool lockedByOther(std::intptr_t handle, std::uint64_t offset) {
   struct flock fl = at(F_WRLCK, offset);
   if (::fcntl(static_cast<int>(handle), F_GETLK, &fl) != 0) return false;
+  return fl.l_type != F_UNLCK;
+}
+
+bool anyLockedByOther(std::intptr_t handle) {
+  struct flock fl = at(F_WRLCK, 0);
+  fl.l_len = 0;  // the whole file
+  if (::fcntl(static_cast<int>(handle), F_GETLK, &fl) != 0) return true;
   return fl.l_type != F_UNLCK;
 }
 

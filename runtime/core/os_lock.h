@@ -22,6 +22,9 @@ bool tryLock(std::intptr_t handle, std::uint64_t offset);
 void unlock(std::intptr_t handle, std::uint64_t offset);
 // True when another process holds the byte lock at offset.
 bool lockedByOther(std::intptr_t handle, std::uint64_t offset);
+// False when certainly no other process holds any byte lock of the file
+// (true when one may).
+bool anyLockedByOther(std::intptr_t handle);
 // The running process's id.
 std::int64_t processId();
 // True when this process may write the file or folder at path.

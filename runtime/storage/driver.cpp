@@ -57,6 +57,7 @@ bool Table::Impl::empty() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::putRange(const KeyDesc&, int, std::span<const int>, const void*, std::int64_t&) {
   KVL_FAIL(ErrorCode::NotSupported);
 }
+bool Table::Impl::removeRange(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
 

@@ -71,6 +71,7 @@ struct Table::Impl {
   virtual bool empty();
   virtual bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
                         std::int64_t& changed);
+  virtual bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed);
   virtual bool hold(int seconds);
   // Releases the record held, if any (heldPos_ becomes 0).
   virtual void release();

@@ -107,4 +107,16 @@ bool heldByOther(const std::string& lockFile, const std::string& table, std::int
   return os::lockedByOther(h, offsetOf(table, pos));
 }
 
+bool anyHeldByOther(const std::string& lockFile, const std::string& table) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  const std::string prefix = lockFile + '\n' + table + '\n';
+  const auto me = std::this_thread::get_id();
+  for (auto it = s.held.lower_bound(prefix); it != s.held.end() && it->first.starts_with(prefix); ++it)
+    if (it->second.owner != me) return true;
+  std::intptr_t h = handleOf(s, lockFile);
+  if (h == -1) return false;
+  return os::anyLockedByOther(h);
+}
+
 }  // namespace kvl::storage::holds

@@ -18,5 +18,8 @@ bool acquire(const std::string& lockFile, const std::string& table, std::int64_t
 void release(const std::string& lockFile, const std::string& table, std::int64_t pos);
 // True when another thread or process holds the record.
 bool heldByOther(const std::string& lockFile, const std::string& table, std::int64_t pos);
+// False when certainly no other thread or process holds a record of table
+// (true when one may): a write of many records then need not ask for each.
+bool anyHeldByOther(const std::string& lockFile, const std::string& table);
 
 }  // namespace kvl::storage::holds

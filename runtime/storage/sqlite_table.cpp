@@ -82,6 +82,7 @@ struct SqliteArea final : KeyedArea {
   bool empty() override;
   bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
                 std::int64_t& changed) override;
+  bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed) override;
   bool hold(int seconds) override;
   void release() override;
 
@@ -166,7 +167,7 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
 namespace {
 
 // Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual };
+enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual, OpRangePos, OpRangeDelete };
 
 std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
   return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
@@ -1338,6 +1339,56 @@ bool SqliteArea::putRange(const KeyDesc& k, int parts, std::span<const int> fiel
   changed = sqlite3_changes64(r.conn->db);
   // The current record, if among them, now carries a newer change counter:
   // a put() of the copy read before refuses, as after another writer's.
+  return succeed(error_);
+}
+
+// One DELETE of the records an equal read of the key's first parts
+// components finds. While another thread or process may hold a record of the
+// table, their positions are read first and checked (a hold lives in the lock
+// file, which the statement cannot see).
+bool SqliteArea::removeRange(const KeyDesc& k, int parts, std::int64_t& removed) {
+  if (!setAt(k)) return false;
+  const TableDesc& t = desc_;
+  Route r = session().route(db);
+  const auto where = [&] {
+    std::string w;
+    if (k.excludeBlank) w = blankCondition(t, k);
+    for (int i = 0; i < parts; ++i)
+      w += (w.empty() ? "" : " AND ") + keyExpr(t.fields[k.parts[i].field], k) + " = ?";
+    return ident(r.schema) + "." + ident(name) + " WHERE " + w;
+  };
+  auto run = [&](const std::string& sql, bool positions) {
+    sqlite3_stmt* st = r.conn->prepare(sql, error_);
+    if (!st) return false;
+    for (int i = 0; i < parts; ++i) bindKeyVal(st, 1 + i, t.fields[k.parts[i].field], vals[i]);
+    int rc;
+    bool held = false;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      if (positions && holds::heldByOther(lockFile, name, sqlite3_column_int64(st, 0))) {
+        held = true;
+        break;
+      }
+    sqlite3_reset(st);
+    if (held) return fail(error_, ErrorCode::RecordHeld);
+    if (rc != SQLITE_DONE) {
+      sqliteError(error_, r.conn->db, rc);
+      return false;
+    }
+    return true;
+  };
+  const bool check = holds::anyHeldByOther(lockFile, name);
+  if (check && !run(sqlFor(opKey(OpRangePos, r.schemaId, k.index, parts), [&] { return "SELECT _pos FROM " + where(); }),
+                    true)) {
+    threadError() = error_;
+    return false;
+  }
+  touch();
+  if (!run(sqlFor(opKey(OpRangeDelete, r.schemaId, k.index, parts), [&] { return "DELETE FROM " + where(); }), false)) {
+    threadError() = error_;
+    return false;
+  }
+  removed = sqlite3_changes64(r.conn->db);
+  pos_ = chg_ = 0;
   return succeed(error_);
 }
 

@@ -229,6 +229,12 @@ class Table {
   // left set at the buffer's key values as setAt() sets it.
   bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
                 std::int64_t& changed);
+  // Deletes every record whose first `parts` components of key equal those
+  // in the buffer, as readEqual() finds them, in one statement. Nothing is
+  // deleted, and it fails with RecordHeld, when another thread or process
+  // holds any of them. removed: the records deleted. The table is left set
+  // at the buffer's key values as setAt() sets it, with no current record.
+  bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed);
 
   // --- Holds ---------------------------------------------------------------
   // Holds the current record, waiting up to seconds (0: one try) while another

@@ -246,6 +246,15 @@ bool Table::putRange(const KeyDesc& key, int parts, std::span<const int> fields,
   return impl_->putRange(key, parts, fields, values, changed);
 }
 
+bool Table::removeRange(const KeyDesc& key, int parts, std::int64_t& removed) {
+  removed = 0;
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (key.table != &desc_ || parts < 1 || static_cast<std::size_t>(parts) > key.parts.size())
+    KVL_FAIL(ErrorCode::NotSupported, "La llave no tiene esos componentes");
+  return impl_->removeRange(key, parts, removed);
+}
+
 bool Table::hold(int seconds) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   return impl_->hold(seconds);

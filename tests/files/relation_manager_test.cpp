@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "files_fixture.h"
+#include "support/other_thread.h"
 
 namespace kvl::files_schema {
 namespace {
@@ -189,30 +190,34 @@ TEST_F(RelationsTest, RefusedKeyChangeIsUndoneAndTheRecordGetsItsValuesBack) {
   EXPECT_EQ(Of(9), (Counts{0, 1, 0, 0, 0}));
 }
 
+// Another station (a thread of its own) holding the second detail of client
+// 1's link 2 until Release().
+struct DetailHeldElsewhere : kvl::test::OtherThread {
+  DetailHeldElsewhere()
+      : OtherThread([]() -> std::function<void()> {
+          kvl::DictionaryInit();
+          Access::FIL00120->Open();
+          DET.FIL00121 = 1;
+          DET.FIL00122 = 2;
+          DET.FIL00123 = 2;
+          EXPECT_EQ(Access::FIL00120->Fetch(FIL00120::PKDETALLE), Level::Benign);
+          EXPECT_TRUE(Access::FIL00120->File().hold(0));
+          return [] {
+            Access::FIL00120->File().release();
+            kvl::DictionaryKill();
+          };
+        }) {}
+};
+
 // The dependants are carried in one write where nothing goes on from them;
 // one held by another station stops the change as a write of it would, and
 // nothing stays changed.
 TEST_F(RelationsTest, KeyChangeStopsAtADependantHeldByAnotherStation) {
-  std::promise<void> holding, done;
-  std::thread other([&] {
-    kvl::DictionaryInit();
-    Access::FIL00120->Open();
-    DET.FIL00121 = 1;
-    DET.FIL00122 = 2;
-    DET.FIL00123 = 2;
-    EXPECT_EQ(Access::FIL00120->Fetch(FIL00120::PKDETALLE), Level::Benign);
-    EXPECT_TRUE(Access::FIL00120->File().hold(0));
-    holding.set_value();
-    done.get_future().wait();
-    Access::FIL00120->File().release();
-    kvl::DictionaryKill();
-  });
-  holding.get_future().wait();
+  DetailHeldElsewhere held;
   FetchClient(1);
   CLI.FIL00101 = 7;
   const int refused = Relate::FIL00100->Update();
-  done.set_value();
-  other.join();
+  held.Release();
   EXPECT_EQ(refused, Level::Notify);
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
   EXPECT_EQ(Of(7), (Counts{0, 0, 0, 0, 0}));
@@ -221,6 +226,24 @@ TEST_F(RelationsTest, KeyChangeStopsAtADependantHeldByAnotherStation) {
   CLI.FIL00101 = 7;
   EXPECT_EQ(Relate::FIL00100->Update(), Level::Benign) << LastText();
   EXPECT_EQ(Of(7), (Counts{1, 2, 4, 0, 0}));
+}
+
+// The details go in one statement per link; one held by another station
+// stops the deletion as a deletion of it would, and nothing is deleted.
+TEST_F(RelationsTest, DeletionStopsAtADependantHeldByAnotherStation) {
+  DetailHeldElsewhere held;
+  FetchClient(1);
+  const int refused = Relate::FIL00100->Delete(false);
+  held.Release();
+  EXPECT_EQ(refused, Level::Notify);
+  EXPECT_EQ(LastTitle(), "El Registro no fue eliminado");
+  EXPECT_NE(LastText().find("FIL00120.Kdt"), std::string::npos) << LastText();
+  EXPECT_EQ(Of(1), (Counts{1, 2, 4, 0, 1}));
+  sink.Clear();
+  FetchClient(1);
+  EXPECT_EQ(Relate::FIL00100->Delete(false), Level::Benign) << LastText();
+  EXPECT_EQ(Of(1), (Counts{0, 0, 0, 0, 1}));
+  EXPECT_EQ(Of(2), (Counts{1, 1, 1, 0, 1}));
 }
 
 TEST_F(RelationsTest, ChangeOfOtherFieldsLeavesTheDependants) {

@@ -4,11 +4,14 @@
 // where the table stands afterwards, and reads of the same table from inside.
 #include <algorithm>
 #include <future>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "fixture.h"
+#include "support/other_thread.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -162,34 +165,42 @@ std::vector<std::int64_t> Sorted(std::vector<std::int64_t> v) {
   return v;
 }
 
-// A range written in one statement is exactly the records readEqual finds:
-// folded and exact texts, blank records a key leaves out, none at all.
+// The ranges a write of many records takes: folded and exact texts, blank
+// records a key leaves out, none at all.
+const struct RangeCase {
+  const char* what;
+  const st::KeyDesc& key;
+  int parts;
+  const char* code;
+  LONG number;
+} kRangeCases[] = {
+    {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
+    {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
+    {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
+    {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
+    {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0},
+    {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
+    {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
+    {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
+};
+
+// The positions readEqual finds for the case, sorted.
+std::vector<std::int64_t> FoundFor(st::Table& grp, const RangeCase& c) {
+  std::vector<std::int64_t> found;
+  grp.readEqual(c.key, c.parts, [&] {
+    found.push_back(grp.position());
+    return true;
+  });
+  return Sorted(found);
+}
+
+// A range written in one statement is exactly the records readEqual finds.
 TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
-  const struct {
-    const char* what;
-    const st::KeyDesc& key;
-    int parts;
-    const char* code;
-    LONG number;
-  } cases[] = {
-      {"a folded code", TST00900::AKGRUPO, 1, "ñandú", 0},
-      {"trailing spaces never count", TST00900::AKGRUPO, 1, "ÑANDÚ   ", 0},
-      {"both components", TST00900::AKGRUPO, 2, "Ñandú", 5},
-      {"the code compared exactly", TST00900::AKEXACTO, 1, "ñandú", 0},
-      {"an accent is a letter of its own", TST00900::AKGRUPO, 1, "ÑANDU", 0},
-      {"a blank code where the key holds blank records", TST00900::AKGRUPO, 1, "", 0},
-      {"a blank code where the key leaves them out", TST00900::AKLLENO, 1, "", 0},
-      {"no such code", TST00900::AKGRUPO, 1, "Nadie", 0},
-  };
   const int label = 2;  // TST00903
-  for (const auto& c : cases) {
+  for (const RangeCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
     lookFor(c.code, c.number);
-    std::vector<std::int64_t> found;
-    grp.readEqual(c.key, c.parts, [&] {
-      found.push_back(grp.position());
-      return true;
-    });
+    const std::vector<std::int64_t> found = FoundFor(grp, c);
     ASSERT_TRUE(st::logout(1, {&grp})) << st::lastError().text;
     TST00900 values{};
     values.TST00903 = "puesto";
@@ -202,10 +213,23 @@ TEST_F(ReadEqual, PutRangeWritesTheRecordsReadEqualFinds) {
     grp.set();
     while (grp.next())
       if (GRP.TST00903.Clip() == "puesto") written.push_back(grp.position());
-    EXPECT_EQ(Sorted(written), Sorted(found));
+    EXPECT_EQ(Sorted(written), found);
     ASSERT_TRUE(st::rollback());
   }
 }
+
+// Another thread holding the record "Ñandú" 5 until Release().
+struct HeldElsewhere : kvl::test::OtherThread {
+  HeldElsewhere()
+      : OtherThread([]() -> std::function<void()> {
+          auto mine = std::make_shared<TST00900>();
+          auto holder = std::make_shared<st::Table>(desc::TST00900, mine.get());
+          mine->TST00901 = "Ñandú";
+          mine->TST00902 = 5;
+          EXPECT_TRUE(holder->open() && holder->get(TST00900::AKEXACTO) && holder->hold(0)) << holder->error().text;
+          return [mine, holder] { holder->release(); };
+        }) {}
+};
 
 // Each record written gets a newer change counter (a copy read before cannot
 // be written over it), and a record another thread holds stops the whole
@@ -229,26 +253,12 @@ TEST_F(ReadEqual, PutRangeRaisesChangeCountersAndStopsAtAHeldRecord) {
   EXPECT_FALSE(reader.put());
   EXPECT_EQ(reader.error().code, st::ErrorCode::ChangedByOther);
 
-  std::promise<void> holding, done;
-  std::thread other([&] {
-    TST00900 mine{};
-    st::Table holder{desc::TST00900, &mine};
-    ASSERT_TRUE(holder.open());
-    mine.TST00901 = "Ñandú";
-    mine.TST00902 = 5;
-    ASSERT_TRUE(holder.get(TST00900::AKEXACTO));
-    ASSERT_TRUE(holder.hold(0));
-    holding.set_value();
-    done.get_future().wait();
-    holder.release();
-  });
-  holding.get_future().wait();
+  HeldElsewhere held;
   values.TST00903 = "segundo";
   lookFor("ñandú", 0);
   EXPECT_FALSE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed));
   EXPECT_EQ(grp.error().code, st::ErrorCode::RecordHeld);
-  done.set_value();
-  other.join();
+  held.Release();
   std::string labels;
   grp.set(&TST00900::AKGRUPO);
   while (grp.next()) labels += label(GRP) + " ";
@@ -256,6 +266,88 @@ TEST_F(ReadEqual, PutRangeRaisesChangeCountersAndStopsAtAHeldRecord) {
   lookFor("ñandú", 0);
   ASSERT_TRUE(grp.putRange(TST00900::AKGRUPO, 1, fields, &values, changed)) << grp.error().text;
   EXPECT_EQ(changed, 4);
+}
+
+// The positions of every record, in stored order.
+std::vector<std::int64_t> AllPositions(st::Table& t) {
+  std::vector<std::int64_t> all;
+  t.set();
+  while (t.next()) all.push_back(t.position());
+  return Sorted(all);
+}
+
+// A range deleted in one statement is exactly the records readEqual finds,
+// and the table is left without a current record.
+TEST_F(ReadEqual, RemoveRangeDeletesTheRecordsReadEqualFinds) {
+  const std::vector<std::int64_t> before = AllPositions(grp);
+  for (const RangeCase& c : kRangeCases) {
+    SCOPED_TRACE(c.what);
+    lookFor(c.code, c.number);
+    const std::vector<std::int64_t> found = FoundFor(grp, c);
+    ASSERT_TRUE(st::logout(1, {&grp})) << st::lastError().text;
+    lookFor(c.code, c.number);
+    std::int64_t removed = -1;
+    ASSERT_TRUE(grp.removeRange(c.key, c.parts, removed)) << grp.error().text;
+    EXPECT_EQ(removed, static_cast<std::int64_t>(found.size()));
+    EXPECT_EQ(grp.position(), 0);
+    std::vector<std::int64_t> left;
+    std::set_difference(before.begin(), before.end(), found.begin(), found.end(), std::back_inserter(left));
+    EXPECT_EQ(AllPositions(grp), left);
+    ASSERT_TRUE(st::rollback());
+  }
+}
+
+// A record of the range another thread holds stops the whole deletion before
+// anything goes; one held outside the range does not.
+TEST_F(ReadEqual, RemoveRangeStopsAtAHeldRecordOfTheRange) {
+  HeldElsewhere held;
+  std::int64_t removed = -1;
+  lookFor("ñandú", 0);
+  EXPECT_FALSE(grp.removeRange(TST00900::AKGRUPO, 1, removed));
+  EXPECT_EQ(grp.error().code, st::ErrorCode::RecordHeld);
+  EXPECT_EQ(grp.records(), 9);
+  lookFor("Otro", 0);
+  ASSERT_TRUE(grp.removeRange(TST00900::AKGRUPO, 1, removed)) << grp.error().text;
+  EXPECT_EQ(removed, 1);
+  held.Release();
+  lookFor("ñandú", 0);
+  ASSERT_TRUE(grp.removeRange(TST00900::AKGRUPO, 1, removed)) << grp.error().text;
+  EXPECT_EQ(removed, 4);
+  EXPECT_EQ(grp.records(), 4);
+}
+
+// Another station adding a record of the range after this one searched it,
+// inside this one's transaction: SQLite's write lock keeps it out until the
+// end; on the server the deletion's one statement takes it too. Either way
+// none of the range is left.
+TEST_F(ReadEqual, RemoveRangeLeavesNoRecordAnotherStationAddedSinceTheSearch) {
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  int found = 0;
+  lookFor("ñandú", 0);
+  readEqual(TST00900::AKGRUPO, 1, found);
+  ASSERT_EQ(found, 4);
+  bool added = false;
+  std::thread other([&] {
+    st::setBusyTimeout(200);
+    TST00900 mine{};
+    st::Table station{desc::TST00900, &mine};
+    ASSERT_TRUE(station.open());
+    mine.TST00901 = "ÑANDÚ";
+    mine.TST00902 = 9;
+    mine.TST00903 = "nuevo";
+    added = station.add();
+    st::setBusyTimeout(10000);
+  });
+  other.join();
+  EXPECT_EQ(added, onServer());
+  lookFor("ñandú", 0);
+  std::int64_t removed = -1;
+  ASSERT_TRUE(grp.removeRange(TST00900::AKGRUPO, 1, removed)) << grp.error().text;
+  EXPECT_EQ(removed, added ? 5 : 4);
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  lookFor("ñandú", 0);
+  EXPECT_EQ(walkEqual(TST00900::AKGRUPO, 1), "");
+  EXPECT_EQ(grp.records(), 5);
 }
 
 TEST_F(ReadEqual, RefusedWhereItCannotBeRead) {
@@ -285,6 +377,10 @@ TEST_F(ReadEqual, RefusedWhereItCannotBeRead) {
     EXPECT_FALSE(c.table.putRange(key, c.parts, fields, c.table.record(), changed));
     EXPECT_EQ(c.table.error().code, c.code);
     EXPECT_EQ(changed, 0);
+    std::int64_t removed = -1;
+    EXPECT_FALSE(c.table.removeRange(key, c.parts, removed));
+    EXPECT_EQ(c.table.error().code, c.code);
+    EXPECT_EQ(removed, 0);
   }
 }
 

@@ -414,17 +414,19 @@ FolioRun CancelFolios(const FolioRequest& r, const Progress& progress) {
   }
   const std::size_t total = r.folioTo - r.folioFrom + 1;
   LONG stamped = 0;
+  // The folios of the range already taken, in one read of the documents'
+  // key (the counter's lock keeps other stations' cancellations out).
+  const ranges::DocumentRange range{type, static_cast<LONG>(r.folioFrom), static_cast<LONG>(r.folioTo), 0, 0};
+  const std::vector<ULONG> taken = ranges::DocumentFolios(
+      range, [&](const KVL02800& d) { return d.KVL02802 <= r.folioTo; });
   FileManager& documents = *Access::KVL02800;
-  for (ULONG folio = r.folioFrom;; ++folio) {
-    documents.ClearBuffer();
-    MDOC.KVL02801 = type;
-    MDOC.KVL02802 = folio;
-    const int found = documents.TryFetch(KVL02800::PKDOCUMENTO);
-    if (found != Level::Benign && documents.File().error().code != storage::ErrorCode::NotFound) {
-      run.failure = kDocumentsNotSaved + Why(documents);
-      break;
-    }
-    if (found != Level::Benign) {
+  const storage::ErrorCode read = documents.File().error().code;
+  if (read != storage::ErrorCode::None && read != storage::ErrorCode::NotAvailable && read != storage::ErrorCode::NotFound)
+    run.failure = kDocumentsNotSaved + Why(documents);
+  auto next = taken.begin();
+  for (ULONG folio = r.folioFrom; run.failure.empty(); ++folio) {
+    while (next != taken.end() && *next < folio) ++next;
+    if (next == taken.end() || *next != folio) {
       if (!WriteCancelled(r, type, folio, stamped)) {
         run.failure = std::string(kDocumentsNotSaved) + " (" + Label(type, folio) + ")";
         break;

@@ -394,6 +394,39 @@ bool RelationManager::FindDependants(const Relation& rel, const void* parentReco
   }
 }
 
+bool RelationManager::RemoveInOneWrite(const Relation& rel, const void* parentRecord, bool& done,
+                                       storage::Error& error) {
+  done = false;
+  const storage::KeyDesc& key = *rel.key;
+  if (rel.links.size() > key.parts.size()) return true;
+  for (std::size_t i = 0; i < rel.links.size(); ++i)
+    if (key.parts[i].field != rel.links[i].dependantField) return true;
+  FileManager& dep = rel.other->Me();
+  bool allBlank = true;
+  for (const storage::LinkDesc& link : rel.links)
+    if (!storage::fieldBlank(FieldOf(me_->Desc(), link.parentField), parentRecord)) allBlank = false;
+  if (allBlank) {
+    done = true;
+    return true;
+  }
+  storage::Table* scratch = dep.Scratch();
+  if (scratch == nullptr) {
+    error = storage::lastError();
+    return false;
+  }
+  for (const storage::LinkDesc& link : rel.links)
+    CopyLinked(FieldOf(dep.Stored(), link.dependantField), scratch->record(), FieldOf(me_->Desc(), link.parentField),
+               parentRecord);
+  std::int64_t removed = 0;
+  if (scratch->removeRange(key, static_cast<int>(rel.links.size()), removed)) {
+    done = true;
+    return true;
+  }
+  if (scratch->error().code == ErrorCode::NotSupported) return true;
+  error = scratch->error();
+  return false;
+}
+
 // Goes through the dependants of record (a record of this table, at position),
 // theirs first. With remove, deletes them and then, with removeSelf, the
 // record itself (read again through the scratch table); without, only looks
@@ -422,6 +455,18 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
     std::vector<std::int64_t> positions;
     storage::Error error;
     FileManager& dep = rel.other->Me();
+    // A leaf's dependants go in one statement: those another station added
+    // since the search go with them.
+    if (remove && leaf) {
+      bool done = false;
+      if (!RemoveInOneWrite(rel, record, done, error)) {
+        failedFile = dep.FileName();
+        failedMessage = Msg::DeleteFailed;
+        dep.SetError(error.number(), error.text);
+        return Level::Notify;
+      }
+      if (done) continue;
+    }
     if (!FindDependants(rel, record, positions, error)) {
       failedFile = dep.FileName();
       failedMessage = Msg::DeleteFailed;

@@ -146,6 +146,10 @@ class RelationManager {
                std::string& failedFile);
   bool FindDependants(const Relation& relation, const void* parentRecord,
                       std::vector<std::int64_t>& positions, storage::Error& error);
+  // Deletes the dependants of relation that name parentRecord in one
+  // statement when its links are the leading components of the dependant's
+  // key; done false when they must be deleted one by one (nothing deleted).
+  bool RemoveInOneWrite(const Relation& relation, const void* parentRecord, bool& done, storage::Error& error);
   int BeginLogout(const std::vector<RelationManager*>& managers, bool& begun, UpdateFailure* quiet = nullptr);
   int UpdateServer(bool fromForm, UpdateFailure* quiet);
 

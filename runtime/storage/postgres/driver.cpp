@@ -153,6 +153,7 @@ struct ServerArea final : KeyedArea {
   bool empty() override;
   bool putRange(const KeyDesc& key, int parts, std::span<const int> fields, const void* values,
                 std::int64_t& changed) override;
+  bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed) override;
   bool hold(int seconds) override;
   void release() override;
 
@@ -841,6 +842,22 @@ bool ServerArea::putRange(const KeyDesc& k, int parts, std::span<const int> fiel
   if (!write(sql.updateRangeUnlessHeld(k, parts, fields), p, &r)) return false;
   if (r.integer(0, 0) > 0) KVL_FAIL(ErrorCode::RecordHeld);
   changed = r.integer(0, 1);
+  return succeed(error_);
+}
+
+// One statement over the records as they stand when it runs: one another
+// station added since a search of them is deleted with the rest.
+bool ServerArea::removeRange(const KeyDesc& k, int parts, std::int64_t& removed) {
+  if (!setAt(k)) return false;
+  Params p;
+  for (int i = 0; i < parts; ++i) TableSql::bindKey(p, desc_.fields[k.parts[i].field], vals[i]);
+  p.add(std::int64_t{holdKey(tableId, 0).table});
+  touch();
+  Result r;
+  if (!write(sql.removeRangeUnlessHeld(k, parts), p, &r)) return false;
+  if (r.integer(0, 0) > 0) KVL_FAIL(ErrorCode::RecordHeld);
+  removed = r.integer(0, 1);
+  pos_ = chg_ = 0;
   return succeed(error_);
 }
 

@@ -380,10 +380,9 @@ std::string TableSql::updateUnlessHeld(const std::vector<int>& fields) const {
 
 std::string TableSql::removeUnlessHeld() const { return unlessHeld(remove(), 3); }
 
-std::string TableSql::updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const {
-  int n = 1;
-  std::string set = "UPDATE " + qualified_ + " SET _chg = _chg + 1";
-  for (int f : fields) set += ", " + quoteName(t_.fields[f].column) + " = $" + std::to_string(n++);
+// The records of a range, each taken shared as a hold's pair, then written by
+// write (its parameters first) unless one of them is held.
+std::string TableSql::rangeUnlessHeld(const KeyDesc& k, int parts, int n, const std::string& write) const {
   std::string match = "SELECT _pos FROM " + qualified_ + " WHERE ";
   if (k.excludeBlank) match += blankCondition(k) + " AND ";
   for (int i = 0; i < parts; ++i) {
@@ -394,8 +393,19 @@ std::string TableSql::updateRangeUnlessHeld(const KeyDesc& k, int parts, std::sp
   // holdKey() makes it.
   return "WITH kvl_match AS (" + match + "), kvl_held AS (SELECT count(*) AS n FROM kvl_match WHERE NOT " +
          "pg_try_advisory_xact_lock_shared($" + std::to_string(n) + "::int4, ((_pos::bit(64) << 32)::bit(32))::int4)), " +
-         "kvl_done AS (" + set + " WHERE _pos IN (SELECT _pos FROM kvl_match) AND (SELECT n FROM kvl_held) = 0 " +
+         "kvl_done AS (" + write + " WHERE _pos IN (SELECT _pos FROM kvl_match) AND (SELECT n FROM kvl_held) = 0 " +
          "RETURNING 1) SELECT (SELECT n FROM kvl_held), (SELECT count(*) FROM kvl_done)";
+}
+
+std::string TableSql::updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const {
+  int n = 1;
+  std::string set = "UPDATE " + qualified_ + " SET _chg = _chg + 1";
+  for (int f : fields) set += ", " + quoteName(t_.fields[f].column) + " = $" + std::to_string(n++);
+  return rangeUnlessHeld(k, parts, n, set);
+}
+
+std::string TableSql::removeRangeUnlessHeld(const KeyDesc& k, int parts) const {
+  return rangeUnlessHeld(k, parts, 1, "DELETE FROM " + qualified_);
 }
 
 std::string TableSql::changeOf() const { return "SELECT _chg FROM " + qualified_ + " WHERE _pos = $1"; }

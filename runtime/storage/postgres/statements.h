@@ -147,6 +147,9 @@ class TableSql {
   // hold key). One row: the records another connection holds (nothing is
   // written when any) and the records written.
   std::string updateRangeUnlessHeld(const KeyDesc& k, int parts, std::span<const int> fields) const;
+  // The same match deleted, nothing while another connection holds one:
+  // $1.. the key's values, then the table's object id; answers (held, deleted).
+  std::string removeRangeUnlessHeld(const KeyDesc& k, int parts) const;
   // _chg of position $1 (after a write that changed nothing).
   std::string changeOf() const;
   // A record other than position $1 whose components of unique key k equal
@@ -174,6 +177,7 @@ class TableSql {
   std::string keyExpr(const FieldDesc& f, const KeyDesc& k) const;
   std::string keyParam(const FieldDesc& f, const KeyDesc& k, int n) const;
   std::string blankCondition(const KeyDesc& k) const;
+  std::string rangeUnlessHeld(const KeyDesc& k, int parts, int n, const std::string& write) const;
   std::string range(const KeyDesc* k, const internal::KeyRange& r, bool reverse, int count, int& n) const;
   void bindRanges(Params& p, const KeyDesc* k, const std::vector<internal::KeyRange>& ranges,
                   const std::vector<KeyValue>& vals, std::int64_t markPos) const;
