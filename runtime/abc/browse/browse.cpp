@@ -728,20 +728,20 @@ void BrowseClass::ShowPage() {
   out.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
-    ui::ListRow r;
-    r.cells.reserve(rows_[i].cells.size());
-    for (const std::string& t : rows_[i].cells) {
-      ui::Cell c;
-      c.text = t;
+    // Each cell made where it stays: its text is the one copy the page takes.
+    const std::vector<std::string>& texts = rows_[i].cells;
+    std::vector<ui::Cell>& cells = out.emplace_back().cells;
+    cells.resize(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      ui::Cell& c = cells[k];
+      c.text = texts[k];
       if (RowColours) {
         c.textColour = Colours.text;
         c.background = back;
         c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
         c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
       }
-      r.cells.push_back(std::move(c));
     }
-    out.push_back(std::move(r));
   }
   // Shaped first, so that the control is sent the page once.
   ShapeShown(out);
