@@ -1,5 +1,6 @@
 // Display pictures: parsing, formatting and reading back (see picture.h).
 #include "runtime/core/picture.h"
+#include "runtime/core/format_into.h"
 
 #include <array>
 #include <charconv>
@@ -125,18 +126,20 @@ struct PictureEngine {
   static bool ParseDateTime(std::string_view s, Picture& p, bool date);
   static bool ParsePattern(std::string_view layout, bool blank, Picture& p);
 
-  static std::string Blank(const Picture& p) { return std::string(p.display_width_, ' '); }
-  static std::string Overflow(const Picture& p) {
-    return std::string(p.display_width_ ? p.display_width_ : 1, '#');
+  // Each writes the formatted value over out, its room used again.
+  static void Blank(const Picture& p, std::string& out) { out.assign(p.display_width_, ' '); }
+  static void Overflow(const Picture& p, std::string& out) {
+    out.assign(p.display_width_ ? p.display_width_ : 1, '#');
   }
 
   // Number pictures. False when the value does not fit the width.
   static bool Number(bool negative, std::string_view digits, int scale, const Picture& p,
                      std::string& out);
-  static std::string Date(std::int64_t value, const Picture& p);
-  static std::string Time(std::int64_t value, const Picture& p);
-  static std::string Pattern(bool negative, std::string_view digits, const Picture& p);
-  static std::string Text(std::string_view value, const Picture& p);
+  static void Digits(bool negative, std::string_view digits, int scale, const Picture& p, std::string& out);
+  static void Date(std::int64_t value, const Picture& p, std::string& out);
+  static void Time(std::int64_t value, const Picture& p, std::string& out);
+  static void Pattern(bool negative, std::string_view digits, const Picture& p, std::string& out);
+  static void Text(std::string_view value, const Picture& p, std::string& out);
 
   static std::optional<kvl::Number> ReadNumber(std::string_view text, const Picture& p);
   static std::optional<kvl::Number> ReadDate(std::string_view text, const Picture& p);
@@ -386,7 +389,7 @@ bool PictureEngine::Number(bool negative, std::string_view digits, int scale, co
   std::string_view frac_part = all.substr(all.size() - places);
   bool zero = int_part.empty() && frac_part.find_first_not_of('0') == std::string_view::npos;
   if (zero && p.blank_zero_) {
-    out = Blank(p);
+    Blank(p, out);
     return true;
   }
   if (zero) negative = false;
@@ -505,13 +508,12 @@ std::optional<Number> PictureEngine::ReadNumber(std::string_view text, const Pic
   return value;
 }
 
-std::string FormatDigits(bool negative, std::string_view digits, int scale, const Picture& picture) {
+void PictureEngine::Digits(bool negative, std::string_view digits, int scale, const Picture& picture,
+                           std::string& out) {
   switch (picture.kind()) {
-    case Picture::Kind::Number: {
-      std::string out;
-      if (!PictureEngine::Number(negative, digits, scale, picture, out)) return PictureEngine::Overflow(picture);
-      return out;
-    }
+    case Picture::Kind::Number:
+      if (!Number(negative, digits, scale, picture, out)) Overflow(picture, out);
+      return;
     case Picture::Kind::Text: {
       // The plain text of the number, with all its places.
       std::string s = negative ? "-" : "";
@@ -532,24 +534,40 @@ std::string FormatDigits(bool negative, std::string_view digits, int scale, cons
         }
       }
       if (digits.find_first_not_of('0') == std::string_view::npos && negative) s.erase(0, 1);
-      return PictureEngine::Text(s, picture);
+      Text(s, picture, out);
+      return;
     }
     default: {
       // Dates, times and patterns take whole numbers: rounded the way a
-      // number picture without places rounds.
-      static const Picture whole_number = *Picture::Parse("n_");
+      // number picture without places rounds. Whole digits are those
+      // digits without their leading zeros.
       std::string whole;
-      PictureEngine::Number(false, digits, scale, whole_number, whole);
-      std::string_view w = whole == "0" ? std::string_view() : std::string_view(whole);
-      if (picture.kind() == Picture::Kind::Pattern) return PictureEngine::Pattern(negative && !w.empty(), w, picture);
-      if (w.size() > 12) return PictureEngine::Overflow(picture);
+      std::string_view w = digits;
+      if (scale == 0) {
+        while (!w.empty() && w.front() == '0') w.remove_prefix(1);
+      } else {
+        static const Picture whole_number = *Picture::Parse("n_");
+        Number(false, digits, scale, whole_number, whole);
+        w = whole == "0" ? std::string_view() : std::string_view(whole);
+      }
+      if (picture.kind() == Picture::Kind::Pattern) return Pattern(negative && !w.empty(), w, picture, out);
+      if (w.size() > 12) return Overflow(picture, out);
       std::int64_t v = 0;
       for (char c : w) v = v * 10 + (c - '0');
       if (negative) v = -v;
-      return picture.kind() == Picture::Kind::Date ? PictureEngine::Date(v, picture)
-                                                   : PictureEngine::Time(v, picture);
+      if (picture.kind() == Picture::Kind::Date)
+        Date(v, picture, out);
+      else
+        Time(v, picture, out);
+      return;
     }
   }
+}
+
+std::string FormatDigits(bool negative, std::string_view digits, int scale, const Picture& picture) {
+  std::string out;
+  PictureEngine::Digits(negative, digits, scale, picture, out);
+  return out;
 }
 
 std::string FormatUnsigned(std::uint64_t value, const Picture& picture) {
@@ -559,8 +577,15 @@ std::string FormatUnsigned(std::uint64_t value, const Picture& picture) {
 }
 
 std::string FormatInteger(std::int64_t value, const Picture& picture) {
-  if (picture.kind() == Picture::Kind::Date) return PictureEngine::Date(value, picture);
-  if (picture.kind() == Picture::Kind::Time) return PictureEngine::Time(value, picture);
+  std::string out;
+  if (picture.kind() == Picture::Kind::Date) {
+    PictureEngine::Date(value, picture, out);
+    return out;
+  }
+  if (picture.kind() == Picture::Kind::Time) {
+    PictureEngine::Time(value, picture, out);
+    return out;
+  }
   char buf[48];
   unsigned __int128 mag = value < 0 ? static_cast<unsigned __int128>(-(static_cast<__int128>(value)))
                                     : static_cast<unsigned __int128>(value);
@@ -568,19 +593,32 @@ std::string FormatInteger(std::int64_t value, const Picture& picture) {
   return FormatDigits(value < 0, d, 0, picture);
 }
 
-std::string Format(const Number& value, const Picture& picture) {
+void FormatInto(std::string& out, const Number& value, const Picture& picture) {
   Int128 m = value.Mantissa();
   unsigned __int128 mag = m < 0 ? static_cast<unsigned __int128>(-m) : static_cast<unsigned __int128>(m);
   char buf[48];
   std::string_view d = DigitsOf(mag, buf, sizeof buf);
-  return FormatDigits(m < 0, d, value.Scale(), picture);
+  PictureEngine::Digits(m < 0, d, value.Scale(), picture, out);
+}
+
+std::string Format(const Number& value, const Picture& picture) {
+  std::string out;
+  FormatInto(out, value, picture);
+  return out;
 }
 
 std::string Format(double value, const Picture& picture) {
-  if (!std::isfinite(value)) return PictureEngine::Overflow(picture);
+  std::string out;
+  if (!std::isfinite(value)) {
+    PictureEngine::Overflow(picture, out);
+    return out;
+  }
   char buf[400];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  if (res.ec != std::errc()) return PictureEngine::Overflow(picture);
+  if (res.ec != std::errc()) {
+    PictureEngine::Overflow(picture, out);
+    return out;
+  }
   std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
   bool negative = !s.empty() && s.front() == '-';
   if (negative) s.remove_prefix(1);
@@ -594,31 +632,43 @@ std::string Format(double value, const Picture& picture) {
   return FormatDigits(negative, digits, scale, picture);
 }
 
-std::string Format(std::string_view value, const Picture& picture) {
-  if (picture.kind() == Picture::Kind::Text) return PictureEngine::Text(value, picture);
+void FormatInto(std::string& out, std::string_view value, const Picture& picture) {
+  if (picture.kind() == Picture::Kind::Text) return PictureEngine::Text(value, picture, out);
   std::optional<Number> n = PictureEngine::ReadNumber(value, PictureEngine::Plain());
-  return Format(n ? *n : Number(0), picture);
+  FormatInto(out, n ? *n : Number(0), picture);
+}
+
+std::string Format(std::string_view value, const Picture& picture) {
+  std::string out;
+  FormatInto(out, value, picture);
+  return out;
 }
 
 // --- Texts ------------------------------------------------------------------
 
-std::string PictureEngine::Text(std::string_view value, const Picture& p) {
-  if (p.width_ == 0) return std::string(value);
-  std::string out(text::Truncate(value, p.width_));
+void PictureEngine::Text(std::string_view value, const Picture& p, std::string& out) {
+  if (value.data() >= out.data() && value.data() < out.data() + out.size()) {
+    // The value stands in out itself: taken before out is written over.
+    const std::string copy(value);
+    return Text(copy, p, out);
+  }
+  if (p.width_ == 0) {
+    out.assign(value);
+    return;
+  }
+  out.assign(text::Truncate(value, p.width_));
   std::size_t chars = text::CharCount(out);
   if (chars < p.width_) out.append(p.width_ - chars, ' ');
-  return out;
 }
 
 // --- Dates ------------------------------------------------------------------
 
-std::string PictureEngine::Date(std::int64_t value, const Picture& p) {
+void PictureEngine::Date(std::int64_t value, const Picture& p, std::string& out) {
   // 0 is "no date": blanks, with or without "b" (there is no date to show).
-  if (value == 0) return Blank(p);
-  if (value < kFirstDate || value > kLastDate) return Overflow(p);
+  if (value == 0) return Blank(p, out);
+  if (value < kFirstDate || value > kLastDate) return Overflow(p, out);
   Ymd d = ToYmd(static_cast<LONG>(value));
-  std::string out;
-  out.reserve(20);
+  out.clear();
   bool first = true;
   for (char c : kDateLayouts[p.layout_]) {
     switch (c) {
@@ -640,7 +690,6 @@ std::string PictureEngine::Date(std::int64_t value, const Picture& p) {
       default: out.push_back(c); break;
     }
   }
-  return out;
 }
 
 namespace {
@@ -743,15 +792,14 @@ std::optional<Number> PictureEngine::ReadDate(std::string_view text, const Pictu
 
 // --- Times ------------------------------------------------------------------
 
-std::string PictureEngine::Time(std::int64_t value, const Picture& p) {
-  if (value == 0 && p.blank_zero_) return Blank(p);
-  if (value < 0 || value > kLastTime) return Overflow(p);
+void PictureEngine::Time(std::int64_t value, const Picture& p, std::string& out) {
+  if (value == 0 && p.blank_zero_) return Blank(p, out);
+  if (value < 0 || value > kLastTime) return Overflow(p, out);
   std::int64_t secs = (value > 0 ? value - 1 : 0) / 100;
   int h = static_cast<int>(secs / 3600), m = static_cast<int>(secs / 60 % 60), sec = static_cast<int>(secs % 60);
   std::string_view layout = kTimeLayouts[p.layout_];
   bool twelve = layout.back() == 'X';
-  std::string out;
-  out.reserve(12);
+  out.clear();
   for (char c : layout) {
     switch (c) {
       case 'H': AppendTwo(out, twelve ? TwelveHour(h) : h, p.zero_fill_ ? '0' : ' '); break;
@@ -762,7 +810,6 @@ std::string PictureEngine::Time(std::int64_t value, const Picture& p) {
       default: break;
     }
   }
-  return out;
 }
 
 std::optional<Number> PictureEngine::ReadTime(std::string_view text, const Picture& p) {
@@ -821,16 +868,15 @@ std::optional<Number> PictureEngine::ReadTime(std::string_view text, const Pictu
 
 // --- Patterns ---------------------------------------------------------------
 
-std::string PictureEngine::Pattern(bool negative, std::string_view digits, const Picture& p) {
-  if (digits.empty() && p.blank_zero_) return Blank(p);
+void PictureEngine::Pattern(bool negative, std::string_view digits, const Picture& p, std::string& out) {
+  if (digits.empty() && p.blank_zero_) return Blank(p, out);
   std::size_t places = 0;
   for (char c : p.prefix_) places += (c == '#' || c == '<');
-  if (negative || digits.size() > places) return Overflow(p);
+  if (negative || digits.size() > places) return Overflow(p, out);
   std::size_t pad = places - digits.size();
   std::size_t k = 0;  // digit place
   bool leading = true;
-  std::string out;
-  out.reserve(p.prefix_.size());
+  out.clear();
   for (char c : p.prefix_) {
     if (c != '#' && c != '<') {
       out.push_back(c);
@@ -842,7 +888,6 @@ std::string PictureEngine::Pattern(bool negative, std::string_view digits, const
     out.push_back(c == '<' && leading && d == '0' ? ' ' : d);
     if (c == '#') leading = false;
   }
-  return out;
 }
 
 std::optional<Number> PictureEngine::ReadPattern(std::string_view text, const Picture& p) {

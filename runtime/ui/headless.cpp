@@ -518,11 +518,18 @@ Outcome HeadlessServer::PickTab(const std::string& title, const std::string& cap
   for (std::size_t i = 0; i < sheet->children.size(); ++i)
     if (&sheet->children[i] == tab) pos = static_cast<int>(i) + 1;
   const ControlId sheet_id = sheet->id;
+  // Both events go at once, as the screen sends them: the procedure takes
+  // them in turn and the server waits for it once.
   Event changing;
   changing.kind = EventKind::TabChanging;
   changing.control = sheet_id;
   changing.value = pos;
-  if (Outcome o = Post(*w, std::move(changing)); !o) return o;
+  changing.window = w->id;
+  if (SinkPtr sink = w->sink) {
+    mutex_.unlock();
+    sink->Post(std::move(changing));
+    mutex_.lock();
+  }
   if (Outcome o = Usable(w, title); !o) return o;
   if (Control* s = FindControl(const_cast<Shown*>(w)->model, sheet_id)) s->selected = pos;
   Event e;

@@ -1,5 +1,6 @@
 // Display pictures: formatting and reading back every kind of picture.
 #include "runtime/core/picture.h"
+#include "runtime/core/format_into.h"
 
 #include <gtest/gtest.h>
 
@@ -659,6 +660,47 @@ TEST(PictureText, ParsedPicturesAreSharedSafelyBetweenThreads) {
     EXPECT_EQ(Format(Number::FromScaled(-125449, 2), *seen[t]), shown[t]);
   }
   EXPECT_EQ(shown[0], " -1,254.49");
+}
+
+// A list formats each cell over the string the cell held before: whatever
+// was there, the text is Format's.
+TEST(PictureText, FormattingOverAKeptStringGivesFormatsText) {
+  struct Case {
+    Number value;
+    const char* picture;
+  };
+  const std::vector<Case> numbers = {
+      {N("1234.5"), "n-14.2"},   {N("-3"), "n(9.2)"},   {N("0"), "n_6b"},     {N("1000"), "n_3"},
+      {N("7"), "n04"},           {N("0.125"), "n_5.2"}, {Number(738000), "d06"}, {Number(0), "d06"},
+      {Number(5), "d17"},        {N("738000.6"), "d06"}, {Number(4500101), "t4"}, {Number(0), "t1b"},
+      {Number(5512345678), "p<<<-<<#-####p"}, {Number(123), "p##p"}, {N("-12.50"), "s8"},
+      {N("12.50"), "@s"},
+  };
+  const std::vector<std::pair<const char*, const char*>> texts = {
+      {"Tornillo de acero", "s8"}, {"Ñandú", "s8"}, {"libre", "@s"}, {" 12.50 ", "n-9.2"}, {"", "s3"},
+  };
+  const std::string leftover(40, 'x');
+  for (const Case& c : numbers) {
+    std::string out = leftover;
+    FormatInto(out, c.value, Picture::Of(c.picture));
+    EXPECT_EQ(out, Format(c.value, c.picture)) << c.picture;
+  }
+  for (const auto& [value, picture] : texts) {
+    std::string out = leftover;
+    FormatInto(out, value, Picture::Of(picture));
+    EXPECT_EQ(out, Format(value, picture)) << value << " " << picture;
+  }
+  // A whole Number shows under a date, time or pattern picture as its day,
+  // time or digits do.
+  for (const char* picture : {"d06", "d4", "t4", "p<<#-##p"}) {
+    std::string out = leftover;
+    FormatInto(out, Number(73800), Picture::Of(picture));
+    EXPECT_EQ(out, Format(73800, picture)) << picture;
+  }
+  // The text to format may be the kept string itself.
+  std::string self = "Tornillo de acero";
+  FormatInto(self, self, Picture::Of("s8"));
+  EXPECT_EQ(self, "Tornillo");
 }
 
 }  // namespace

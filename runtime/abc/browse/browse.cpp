@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "runtime/abc/files/record.h"
+#include "runtime/core/format_into.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
 
@@ -18,14 +19,18 @@ constexpr const char* kBusyCaption = "A V I S O";
 
 bool Printable(int key) { return key >= 32 && key < 127 && (key & (ui::key::CtrlBit | ui::key::AltBit)) == 0; }
 
-// A column's text for a field of the record at rec, under its picture (none: the field's own text).
-std::string FieldCellText(const storage::FieldDesc& f, const Picture* pic, const void* rec) {
+// A column's text for a field of the record at rec, under its picture (none:
+// the field's own text), written over out.
+void FieldCellText(std::string& out, const storage::FieldDesc& f, const Picture* pic, const void* rec) {
   if (!pic) {
-    if (storage::IsText(f.type)) return std::string(text::Clip(f.getText(rec)));
-    return std::string(text::Clip(storage::fieldText(f, rec)));
+    if (storage::IsText(f.type))
+      out.assign(text::Clip(f.getText(rec)));
+    else
+      out.assign(text::Clip(storage::fieldText(f, rec)));
+    return;
   }
-  if (storage::IsText(f.type)) return Format(f.getText(rec), *pic);
-  return Format(Number::FromScaled(f.getInt(rec), f.places), *pic);
+  if (storage::IsText(f.type)) return FormatInto(out, f.getText(rec), *pic);
+  FormatInto(out, Number::FromScaled(f.getInt(rec), f.places), *pic);
 }
 
 
@@ -241,7 +246,11 @@ void BrowseClass::AddField(const FileManager& file, int field, std::string pictu
   // The picture is parsed once, here: the cell is formatted for every row read.
   const Picture* pic = picture.empty() ? nullptr : &Picture::Of(picture);
   columnPictures_.push_back(pic);
-  columns_.push_back([f, fm, pic]() -> std::string { return FieldCellText(*f, pic, fm->Buffer()); });
+  columns_.push_back([f, fm, pic]() -> std::string {
+    std::string text;
+    FieldCellText(text, *f, pic, fm->Buffer());
+    return text;
+  });
 }
 
 int BrowseClass::AddSortOrder(const storage::KeyDesc& key, StepClass* step, LocatorClass* locator) {
@@ -377,14 +386,15 @@ void BrowseClass::Reset(bool force) {
     ResetFromStart();
     return;
   }
-  // Read the page again where it stands.
+  // Read the page again where it stands, and show it once.
   const int keep = selected_;
   const bool atTop = place_.first;
   ViewMark first = rows_.front().mark;
-  ResetFromMark(first);
+  ReadAtMark(first);
   // Read again from its first row, the page still starts the view.
   if (atTop) place_.first = true;
-  SetSelection(std::min<int>(keep, static_cast<int>(rows_.size())));
+  const int size = static_cast<int>(rows_.size());
+  selected_ = size == 0 ? 0 : std::clamp(std::min(keep, size), 1, size);
   ShowPage();
 }
 
@@ -445,7 +455,7 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       // A text of no more bytes than the field has characters is held as it is.
       if (t.size() <= static_cast<std::size_t>(f.size)) {
         if (pic)
-          r.cells[i] = Format(t, *pic);
+          FormatInto(r.cells[i], t, *pic);
         else
           r.cells[i].assign(text::Clip(t));
         continue;
@@ -459,7 +469,7 @@ void BrowseClass::FillRow(Row& r, ViewManager::PageRow& row) {
       f.setText(rec, std::get<std::string>(v));
     else
       f.setInt(rec, missing ? 0 : std::get<std::int64_t>(v));
-    r.cells[i] = FieldCellText(f, pic, rec);
+    FieldCellText(r.cells[i], f, pic, rec);
   }
   CheckUnread(r);
 }
@@ -512,6 +522,11 @@ void BrowseClass::ResetFromEnd() {
 }
 
 void BrowseClass::ResetFromMark(const ViewMark& mark) {
+  ReadAtMark(mark);
+  ShowPage();
+}
+
+void BrowseClass::ReadAtMark(const ViewMark& mark) {
   loaded_ = true;
   const int page = Page();
   // The mark may be a row of the page given up here.
@@ -534,7 +549,6 @@ void BrowseClass::ResetFromMark(const ViewMark& mark) {
     rows_.insert(rows_.begin(), std::make_move_iterator(before.begin()), std::make_move_iterator(before.end()));
   }
   selected_ = rows_.empty() ? 0 : std::min<int>(firstAfter, static_cast<int>(rows_.size()));
-  ShowPage();
 }
 
 void BrowseClass::ResetFromBuffer() { ResetFromMark(source_.CurrentMark()); }
@@ -714,20 +728,20 @@ void BrowseClass::ShowPage() {
   out.reserve(rows_.size());
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const ui::Colour back = (i % 2 == 0) ? Colours.oddRow : Colours.evenRow;
-    ui::ListRow r;
-    r.cells.reserve(rows_[i].cells.size());
-    for (const std::string& t : rows_[i].cells) {
-      ui::Cell c;
-      c.text = t;
+    // Each cell made where it stays: its text is the one copy the page takes.
+    const std::vector<std::string>& texts = rows_[i].cells;
+    std::vector<ui::Cell>& cells = out.emplace_back().cells;
+    cells.resize(texts.size());
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+      ui::Cell& c = cells[k];
+      c.text = texts[k];
       if (RowColours) {
         c.textColour = Colours.text;
         c.background = back;
         c.selectedText = Colours.selectedText != ui::None ? Colours.selectedText : back;
         c.selectedBackground = Colours.selectedBackground != ui::None ? Colours.selectedBackground : back;
       }
-      r.cells.push_back(std::move(c));
     }
-    out.push_back(std::move(r));
   }
   // Shaped first, so that the control is sent the page once.
   ShapeShown(out);

@@ -268,6 +268,8 @@ class BrowseClass : public WindowComponent {
     bool first = false, last = false;
     int at = 50;
   };
+  // The page read at a mark (as ResetFromMark reads it), not yet shown.
+  void ReadAtMark(const ViewMark& mark);
   Row MakeRow(const ViewMark& mark);
   // A row of a view's page written over r (its room used again): its cells
   // taken from the statement's values while every column shows a field the
