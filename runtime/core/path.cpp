@@ -57,7 +57,7 @@ std::optional<fs::path> FoldedEntry(const fs::path& folder, const std::string& w
   const fs::file_time_type changed = fs::last_write_time(folder, ec);
   const bool timed = !ec && !placed;
   ec.clear();
-  const std::string folded = text::Fold(wanted);
+  const std::string folded = timed ? text::Fold(wanted) : std::string();
   if (timed) {
     std::lock_guard lock(mutex);
     const auto known = listings.find(key);
@@ -67,17 +67,23 @@ std::optional<fs::path> FoldedEntry(const fs::path& folder, const std::string& w
       return it->second;
     }
   }
-  const fs::file_time_type began = fs::file_time_type::clock::now();
+  // Only a folder that last changed well before this listing is kept; any
+  // other is searched as listed, stopping at the first match.
+  const bool keep = timed && changed + kSettled < fs::file_time_type::clock::now();
   Listing listing{changed, {}};
+  std::optional<fs::path> found;
   fs::directory_iterator it(folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     fs::path entry = it->path().filename();
-    listing.byFolded.try_emplace(text::Fold(ToUtf8(entry)), std::move(entry));
+    if (!keep) {
+      if (text::CompareFolded(ToUtf8(entry), wanted) == 0) return entry;
+      continue;
+    }
+    const auto [at, added] = listing.byFolded.try_emplace(text::Fold(ToUtf8(entry)), std::move(entry));
+    if (added && !found && at->first == folded) found = at->second;
   }
-  std::optional<fs::path> found;
-  if (const auto match = listing.byFolded.find(folded); match != listing.byFolded.end()) found = match->second;
   std::error_code after;
-  if (timed && !ec && changed + kSettled < began && fs::last_write_time(folder, after) == changed && !after) {
+  if (keep && !ec && fs::last_write_time(folder, after) == changed && !after) {
     std::lock_guard lock(mutex);
     if (listings.size() >= kFoldersKept) listings.clear();
     listings.insert_or_assign(key, std::move(listing));
