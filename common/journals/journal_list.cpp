@@ -77,10 +77,19 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
   if (all || origin == "Cuentas por Cobrar") tables.insert(tables.end(), {&*Access::KVL01700, &*Access::KVL01720});
   if (all || origin == "Tráfico") tables.insert(tables.end(), {&*Access::KVL08100, &*Access::KVL03800});
   if (all || origin == "Documentos") tables.insert(tables.end(), {&*Access::KVL02100, &*Access::KVL02120});
-  const OpenTables open(tables);
-  std::vector<storage::Table*> read;
+  // Opened without a message: a table that does not open is left to each
+  // read below, which tells why as it always did, taking its own locks.
+  struct Opened {
+    std::vector<FileManager*> tables;
+    ~Opened() {
+      for (FileManager* f : tables) f->Close();
+    }
+  } opened;
   for (FileManager* f : tables)
-    if (f->Opened()) read.push_back(&f->File());
+    if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
+  std::vector<storage::Table*> read;
+  if (opened.tables.size() == tables.size())
+    for (FileManager* f : tables) read.push_back(&f->File());
   const storage::ReadTogether together(read);
   if (all || origin == "Cuentas por Cobrar")
     AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, KVL01700::F::KVL01702, [] {

@@ -45,8 +45,9 @@ struct Listing {
 // kept only when the folder last changed well before it began, so a change
 // within the same tick of the clock as the listing is never missed.
 std::optional<fs::path> FoldedEntry(const fs::path& folder, const std::string& wanted) {
-  static std::mutex mutex;
-  static std::unordered_map<std::string, Listing> listings;
+  // Kept to the end: threads may look names up while the process exits.
+  static auto& mutex = *new std::mutex;
+  static auto& listings = *new std::unordered_map<std::string, Listing>;
   constexpr std::size_t kFoldersKept = 64;
   constexpr auto kSettled = std::chrono::seconds(2);
   std::error_code ec;
