@@ -85,8 +85,11 @@ std::vector<std::string> MovementChoices(std::string_view origin) {
       for (FileManager* f : tables) f->Close();
     }
   } opened;
-  for (FileManager* f : tables)
-    if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
+  {
+    const storage::OpenTogether checks;
+    for (FileManager* f : tables)
+      if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
+  }
   std::vector<storage::Table*> read;
   if (opened.tables.size() == tables.size())
     for (FileManager* f : tables) read.push_back(&f->File());
