@@ -28,6 +28,7 @@
 #include "runtime/abc/windows/toolbar.h"
 #include "runtime/abc/files/record.h"
 #include "runtime/core/picture.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/ui/registry.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
@@ -660,11 +661,15 @@ void BrowseCatalog(const Member& m) {
   wm.ProcedureName = m.listProcedure;
   wm.CancelControl = kClose;
   if (m.state) wm.state = m.state();
-  if (m.relate->Open() != Level::Benign) {
-    GLOBALRESPONSE = Response::Cancelled;
-    return;
+  {
+    // The list's tables checked under one read lock as they open.
+    const storage::OpenTogether together;
+    if (m.relate->Open() != Level::Benign) {
+      GLOBALRESPONSE = Response::Cancelled;
+      return;
+    }
+    for (const Join& j : m.joins) j.table->Open();
   }
-  for (const Join& j : m.joins) j.table->Open();
   {
     ViewManager view(*m.access);
     AddJoins(view, *m.access, m.joins);

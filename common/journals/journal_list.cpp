@@ -17,6 +17,7 @@
 #include "runtime/abc/browse/browse.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/storage/read_together.h"
 #include "runtime/core/text.h"
 #include "runtime/ui/declare.h"
 #include "runtime/ui/window.h"
@@ -70,6 +71,29 @@ std::string StoredOrigin(std::string_view shown) {
 std::vector<std::string> MovementChoices(std::string_view origin) {
   std::vector<std::string> out;
   const bool all = origin == "Todos";
+  // The origins' tables opened once for the whole scan, and read under one
+  // read lock of their database instead of one for every look-up.
+  std::vector<FileManager*> tables;
+  if (all || origin == "Cuentas por Cobrar") tables.insert(tables.end(), {&*Access::KVL01700, &*Access::KVL01720});
+  if (all || origin == "Tráfico") tables.insert(tables.end(), {&*Access::KVL08100, &*Access::KVL03800});
+  if (all || origin == "Documentos") tables.insert(tables.end(), {&*Access::KVL02100, &*Access::KVL02120});
+  // Opened without a message: a table that does not open is left to each
+  // read below, which tells why as it always did, taking its own locks.
+  struct Opened {
+    std::vector<FileManager*> tables;
+    ~Opened() {
+      for (FileManager* f : tables) f->Close();
+    }
+  } opened;
+  {
+    const storage::OpenTogether checks;
+    for (FileManager* f : tables)
+      if (f->TryOpen() == Level::Benign) opened.tables.push_back(f);
+  }
+  std::vector<storage::Table*> read;
+  if (opened.tables.size() == tables.size())
+    for (FileManager* f : tables) read.push_back(&f->File());
+  const storage::ReadTogether together(read);
   if (all || origin == "Cuentas por Cobrar")
     AddTexts(out, Access::KVL01700, KVL01700::AKNOMBRE, KVL01700::F::KVL01702, [] {
       const ULONG id = TMCAR.KVL01701;

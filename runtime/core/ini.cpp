@@ -65,6 +65,7 @@ struct Line {
 struct Document {
   std::vector<Line> lines;
   std::string eol = "\r\n";  // for lines added
+  std::optional<std::string> read;  // the file's text when it was read for a change
 };
 
 std::string_view Trim(std::string_view s) {
@@ -173,6 +174,9 @@ fs::path Locate(std::string_view file) { return path::Resolve(file); }
 
 // Replaces the file by the document through a temporary file beside it.
 bool Store(const fs::path& target, const Document& d) {
+  const std::string text = Serialise(d);
+  // A change that leaves the file as it was read writes nothing.
+  if (d.read && *d.read == text) return true;
   std::error_code ec;
   thread_local std::mt19937_64 rng{std::random_device{}()};
   std::ostringstream suffix;
@@ -182,7 +186,6 @@ bool Store(const fs::path& target, const Document& d) {
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    const std::string text = Serialise(d);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     out.close();
     if (!out) {
@@ -265,7 +268,9 @@ std::optional<Document> ReadForChange(const fs::path& target) {
   const auto text = ReadAll(target);
   std::error_code ec;
   if (!text && fs::exists(target, ec)) return std::nullopt;
-  return Parse(text ? *text : std::string());
+  Document d = Parse(text ? *text : std::string());
+  d.read = text;
+  return d;
 }
 
 // Sets the key's line in the document.

@@ -3,9 +3,13 @@
 #include "runtime/core/text.h"
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -26,6 +30,66 @@ std::string ToUtf8(const fs::path& p) {
 std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
+}
+
+// The names of a folder by their folded spelling (the first listed of each),
+// as listed when the folder's change time was `changed`.
+struct Listing {
+  fs::file_time_type changed;
+  std::unordered_map<std::string, fs::path> byFolded;
+};
+
+// A folder's entry whose name folds as wanted does, when there is one. A
+// folder listed once is not listed again while its change time stays as it
+// was then: creating, removing or renaming an entry moves it. A listing is
+// kept only when the folder last changed well before it began, so a change
+// within the same tick of the clock as the listing is never missed.
+std::optional<fs::path> FoldedEntry(const fs::path& folder, const std::string& wanted) {
+  // Kept to the end: threads may look names up while the process exits.
+  static auto& mutex = *new std::mutex;
+  static auto& listings = *new std::unordered_map<std::string, Listing>;
+  constexpr std::size_t kFoldersKept = 64;
+  constexpr auto kSettled = std::chrono::seconds(2);
+  std::error_code ec;
+  // Relative folders by their place now, so a change of working folder
+  // never finds another folder's names.
+  std::error_code placed;
+  const std::string key = folder.is_absolute() ? folder.string() : fs::absolute(folder, placed).string();
+  const fs::file_time_type changed = fs::last_write_time(folder, ec);
+  const bool timed = !ec && !placed;
+  ec.clear();
+  const std::string folded = timed ? text::Fold(wanted) : std::string();
+  if (timed) {
+    std::lock_guard lock(mutex);
+    const auto known = listings.find(key);
+    if (known != listings.end() && known->second.changed == changed) {
+      const auto it = known->second.byFolded.find(folded);
+      if (it == known->second.byFolded.end()) return std::nullopt;
+      return it->second;
+    }
+  }
+  // Only a folder that last changed well before this listing is kept; any
+  // other is searched as listed, stopping at the first match.
+  const bool keep = timed && changed + kSettled < fs::file_time_type::clock::now();
+  Listing listing{changed, {}};
+  std::optional<fs::path> found;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    fs::path entry = it->path().filename();
+    if (!keep) {
+      if (text::CompareFolded(ToUtf8(entry), wanted) == 0) return entry;
+      continue;
+    }
+    const auto [at, added] = listing.byFolded.try_emplace(text::Fold(ToUtf8(entry)), std::move(entry));
+    if (added && !found && at->first == folded) found = at->second;
+  }
+  std::error_code after;
+  if (keep && !ec && fs::last_write_time(folder, after) == changed && !after) {
+    std::lock_guard lock(mutex);
+    if (listings.size() >= kFoldersKept) listings.clear();
+    listings.insert_or_assign(key, std::move(listing));
+  }
+  return found;
 }
 
 }  // namespace
@@ -88,19 +152,10 @@ fs::path Resolve(std::string_view name) {
       current = exact;
       continue;
     }
-    const std::string wanted = ToUtf8(part);
-    const fs::path folder = current.empty() ? fs::path(".") : current;
-    fs::directory_iterator it(folder, ec), end;
-    bool found = false;
-    for (; !ec && it != end; it.increment(ec)) {
-      const fs::path entry = it->path().filename();
-      if (text::CompareFolded(ToUtf8(entry), wanted) == 0) {
-        current /= entry;
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
+    const std::optional<fs::path> entry = FoldedEntry(current.empty() ? fs::path(".") : current, ToUtf8(part));
+    if (entry) {
+      current /= *entry;
+    } else {
       current = exact;
       matching = false;
     }

@@ -35,4 +35,17 @@ class ReadTogether {
   std::unique_ptr<internal::ReadScope> read_;
 };
 
+// While it lives, this thread's opens of tables check each stored table
+// under one read lock of its database instead of one for every table (the
+// tables of a window as it opens). The lock ends with it, at a failed open
+// (before its message), before a write or a transaction, and when an open
+// goes to another database. Keep inside it only opens of tables.
+class OpenTogether {
+ public:
+  OpenTogether();
+  ~OpenTogether();
+  OpenTogether(const OpenTogether&) = delete;
+  OpenTogether& operator=(const OpenTogether&) = delete;
+};
+
 }  // namespace kvl::storage

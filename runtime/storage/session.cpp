@@ -32,6 +32,7 @@ Error& threadError() {
 }
 
 Session::~Session() {
+  endOpeningRead();
   t_alive = false;
   if (active && txMain) {
     Error e;
@@ -137,6 +138,7 @@ bool logout(int seconds, std::span<Table* const> tables) {
     if (std::find(dbs.begin(), dbs.end(), db) == dbs.end()) dbs.push_back(db);
   }
   if (dbs.empty()) return fail(ErrorCode::NotOpen);
+  s.endOpeningRead();
   Error& err = threadError();
   // Every station takes the databases in one order, by file, whatever the
   // caller's: two transactions over the same folders then never each hold
@@ -224,6 +226,14 @@ ReadTogether::ReadTogether(std::span<Table* const> tables) {
 }
 
 ReadTogether::~ReadTogether() = default;
+
+OpenTogether::OpenTogether() { ++session().openingTogether; }
+
+OpenTogether::~OpenTogether() {
+  if (!sessionAlive()) return;
+  Session& s = session();
+  if (--s.openingTogether == 0) s.endOpeningRead();
+}
 
 bool ReadTogether::began() const { return read_ && read_->began(); }
 

@@ -58,6 +58,8 @@ struct Route {
   int schemaId;        // 0 for main, else the alias number
 };
 
+class ConnectionRead;
+
 struct Session {
   std::map<std::string, std::unique_ptr<Database>> databases;  // by file
   // The database of each folder opened by its full name as the tables name
@@ -80,6 +82,19 @@ struct Session {
   // Changes when anything may have been undone: what a table kept of its
   // reads inside the transaction holds only while it stays the same.
   std::uint64_t txSerial = 0;
+
+  // While the thread's table opens go together (OpenTogether): the read
+  // that their checks of one database share, on its connection.
+  int openingTogether = 0;
+  Connection* openingConn = nullptr;
+  std::unique_ptr<ConnectionRead> openingRead;
+  // The read the opening checks on c share: begun on first use, another
+  // database's ended first (one read lock held at a time); nullptr outside
+  // an OpenTogether.
+  ConnectionRead* openingReadOf(Connection* c);
+  // Ends the shared opening read (before a write, a transaction, a failed
+  // open's message, or as the opens end).
+  void endOpeningRead();
 
   ~Session();
   // The store of folder, opened by the folder's driver (created when create;

@@ -116,6 +116,21 @@ void ConnectionRead::end() {
   if (!sqlite3_get_autocommit(c_->db) && !step("COMMIT")) step("ROLLBACK");
 }
 
+ConnectionRead* Session::openingReadOf(Connection* c) {
+  if (openingTogether == 0 || c == nullptr) return nullptr;
+  if (openingConn != c) {
+    endOpeningRead();
+    openingRead = std::make_unique<ConnectionRead>(c);
+    openingConn = c;
+  }
+  return openingRead.get();
+}
+
+void Session::endOpeningRead() {
+  openingRead.reset();
+  openingConn = nullptr;
+}
+
 // Runs one of the connection's kept statements.
 bool ConnectionRead::step(const char* sql) {
   Error ignored;

@@ -207,6 +207,7 @@ namespace {
 // of the thread's transaction when the database takes part in it).
 template <class F>
 bool writeBlock(Session& s, Database* db, Connection* c, Error& err, F body) {
+  s.endOpeningRead();
   if (s.inTransactionWith(db)) {
     if (!c->exec("SAVEPOINT kvl_open", err)) return false;
     if (body()) return c->exec("RELEASE kvl_open", err);
@@ -450,6 +451,24 @@ bool SqliteArea::prepareStored(const OpenOptions& options) {
   const TableDesc& t = desc_;
   Session& s = session();
   SqliteArea& im = *this;
+  // Opens that go together share one read for a table checked already and
+  // unchanged; anything else ends it and is checked below on its own.
+  if (!s.inTransactionWith(im.db)) {
+    const Route r = s.route(im.db);
+    if (ConnectionRead* shared = s.openingReadOf(r.conn)) {
+      int version = 0;
+      std::string layout;
+      bool failed = false;
+      std::int64_t cookie = 0;
+      const bool cookieRead = schemaCookie(r.conn, r.schema, cookie);
+      const bool found = storedVersion(r.conn, r.schema, im.name, version, layout, error_, failed);
+      if (shared->began() && !failed && found && version == t.version && cookieRead &&
+          CheckedTables::instance().same(im.db->file + "\n" + im.name, &t, checkedState(cookie, layout)))
+        return true;
+      s.endOpeningRead();
+      setError(error_, ErrorCode::None);
+    }
+  }
   for (int attempt = 0; attempt < 2; ++attempt) {
     Route r = s.route(im.db);
     Connection* c = r.conn;

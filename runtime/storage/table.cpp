@@ -100,7 +100,11 @@ bool Table::open(std::string_view fileName, const OpenOptions& options) {
   std::unique_ptr<Impl> impl = desc_.stored().driver != Driver::Keyed
                                    ? openTextArea(*this, std::string(clipped), options, error_)
                                    : openKeyed(*this, clipped, options, error_);
-  if (!impl) return false;
+  if (!impl) {
+    // No read of opens that go together lasts while the caller tells why.
+    if (sessionAlive()) session().endOpeningRead();
+    return false;
+  }
   impl_ = std::move(impl);
   pos_ = chg_ = 0;
   return succeed(error_);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -239,6 +240,25 @@ TEST(IniWrite, SeveralKeysOfASectionInOneWrite) {
   EXPECT_FALSE(PutAll(dir / "f.ini", "Lista", {{"Ancho-", "30"}, {"Fuente-", "Arial\r\n[X]"}}));
   EXPECT_FALSE(PutAll(dir / "f.ini", "Lista", {{"Ancho-", "30"}, {"K=V", "1"}}));
   EXPECT_EQ(dir.Read("f.ini"), before);
+}
+
+// A write that leaves every value as the file holds it does not replace the
+// file (a list closed with its layout unchanged); one that changes a value does.
+TEST(IniWrite, AWriteThatChangesNothingLeavesTheFileAsItWas) {
+  TempFolder dir;
+  const std::string text = "[Lista]\r\nAncho-=10\r\nAlto-=5\r\n";
+  dir.Write("f.ini", text);
+  const std::filesystem::path file = dir.Root() / "f.ini";
+  const auto old = std::filesystem::last_write_time(file) - std::chrono::hours(1);
+  std::filesystem::last_write_time(file, old);
+  ASSERT_TRUE(PutAll(dir / "f.ini", "lista", {{"ancho-", "10"}, {"Alto-", "5"}}));
+  ASSERT_TRUE(Put(dir / "f.ini", "Lista", "Alto-", "5"));
+  EXPECT_EQ(dir.Read("f.ini"), text);
+  EXPECT_EQ(std::filesystem::last_write_time(file), old);
+  ASSERT_TRUE(PutAll(dir / "f.ini", "Lista", {{"Ancho-", "10"}, {"Alto-", "6"}}));
+  EXPECT_EQ(dir.Read("f.ini"), "[Lista]\r\nAncho-=10\r\nAlto-=6\r\n");
+  EXPECT_NE(std::filesystem::last_write_time(file), old);
+  EXPECT_EQ(FilesBesideLocks(dir.Root()), 1);
 }
 
 TEST(IniWrite, ConcurrentWritersLoseNothingAndLeaveNoTemporaries) {

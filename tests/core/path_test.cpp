@@ -81,6 +81,45 @@ TEST(PathResolve, FindsNamesWithoutRegardToCase) {
   EXPECT_FALSE(Exists(root + "\\DATOS\\KVL00200.Kdt"));
 }
 
+// A missing name looked up again after the folder changed: the entry made
+// since is found in any spelling, whether the folder's last change before
+// the first look was long ago or within the same tick of the clock.
+TEST(PathResolve, EntriesMadeAfterAMissFoundWithoutRegardToCase) {
+  TempFolder dir;
+  const fs::path folder = dir.Root() / "Ajustes";
+  fs::create_directories(folder);
+  const std::string asked = (folder / "KvlQuerys.INI").string();
+  const auto hourAgo = fs::last_write_time(folder) - std::chrono::hours(1);
+
+  // Long settled: the second look compares the folder's change time.
+  fs::last_write_time(folder, hourAgo);
+  EXPECT_EQ(Resolve(asked), folder / "KvlQuerys.INI");
+  EXPECT_EQ(Resolve(asked), folder / "KvlQuerys.INI");
+  dir.Write("Ajustes/kvlquerys.ini", "[x]");
+  EXPECT_EQ(Resolve(asked), folder / "kvlquerys.ini");
+  fs::remove(folder / "kvlquerys.ini");
+  EXPECT_EQ(Resolve(asked), folder / "KvlQuerys.INI");
+
+  // Changed just now: an entry made in the same tick (the change time put
+  // back as it was) is still found.
+  dir.Write("Ajustes/otro.txt", "x");
+  const auto justNow = fs::last_write_time(folder);
+  EXPECT_EQ(Resolve(asked), folder / "KvlQuerys.INI");
+  dir.Write("Ajustes/KVLQUERYS.ini", "[x]");
+  fs::last_write_time(folder, justNow);
+  EXPECT_EQ(Resolve(asked), folder / "KVLQUERYS.ini");
+
+  // A relative name after the working folder changed names the new one's entries.
+  const fs::path before = fs::current_path();
+  fs::last_write_time(folder, hourAgo);
+  fs::last_write_time(dir.Root(), hourAgo);
+  fs::current_path(folder);
+  EXPECT_EQ(Resolve("kvlQUERYS.INI"), fs::path("KVLQUERYS.ini"));
+  fs::current_path(dir.Root());
+  EXPECT_EQ(Resolve("kvlQUERYS.INI"), fs::path("kvlQUERYS.INI"));
+  fs::current_path(before);
+}
+
 TEST(PathSafeFileName, KeepsWhatEverySystemTakesAndReplacesTheRest) {
   struct Case {
     const char* given;

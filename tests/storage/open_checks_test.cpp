@@ -1,8 +1,10 @@
 // The checks an opening makes of the stored table: its keys compared with
 // the declaration however another program left them, and an opening inside
-// the thread's transaction leaving that transaction to the caller.
+// the thread's transaction leaving that transaction to the caller, and opens
+// that go together.
 
 #include "fixture.h"
+#include "runtime/storage/read_together.h"
 #include "support/outside_sql.h"
 
 namespace kvl::storage_schema {
@@ -83,6 +85,57 @@ TEST_F(OpeningChecks, KeysDamagedAfterThisProcessCheckedThemAreFoundOnTheNextOpe
   }
   std::thread(opens).join();
   opens();
+}
+
+// Opens that go together hold no read of the database once one of them must
+// do more (a table created, keys rebuilt), fails, or the opens end: another
+// station writes at once. Keys another program damaged since the last check
+// are still found by an open among them.
+TEST_F(OpeningChecks, OpensTogetherLeaveNoReadBehindAndStillFindDamagedKeys) {
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open()) << t.error().text;  // checked once by the process
+  }
+  const int busy = st::internal::busyTimeout();
+  st::setBusyTimeout(300);
+  const auto anotherStationAdds = [](ULONG id) {
+    std::thread([id] {
+      TST00100 rec{};
+      st::Table t(desc::TST00100, &rec);
+      ASSERT_TRUE(t.open()) << t.error().text;
+      rec.TST00101 = id;
+      rec.TST00102 = "E" + std::to_string(id);
+      EXPECT_TRUE(t.add()) << t.error().text;
+    }).join();
+  };
+  {
+    const st::OpenTogether together;
+    st::Table emp(desc::TST00100, &EMP);
+    ASSERT_TRUE(emp.open()) << emp.error().text;
+    st::Table mov(desc::TST00200, &MOV);
+    ASSERT_TRUE(mov.open()) << mov.error().text;  // created
+    anotherStationAdds(1);
+    st::Table again(desc::TST00100, &EMP);
+    ASSERT_TRUE(again.open()) << again.error().text;
+    st::Table missing(desc::TST00300, &EXT);
+    EXPECT_FALSE(missing.open(file("nada/TST00300.Kdt")));
+    anotherStationAdds(2);
+  }
+  anotherStationAdds(3);
+  st::setBusyTimeout(busy);
+  {
+    st::Table t(desc::TST00100, &EMP);
+    ASSERT_TRUE(t.open());
+    EXPECT_EQ(t.records(), 3);
+  }
+  if (onServer()) return;
+  Outside("DROP INDEX \"TST00100__AKSALDO\"");
+  const st::OpenTogether together;
+  st::Table emp(desc::TST00100, &EMP);
+  EXPECT_FALSE(emp.open());
+  EXPECT_EQ(emp.error().code, st::ErrorCode::KeysMustBeRebuilt);
+  ASSERT_TRUE(emp.open(st::OpenOptions{.rebuildKeys = true})) << emp.error().text;
+  EXPECT_TRUE(emp.checkKeys());
 }
 
 TEST_F(OpeningChecks, AnOpeningInsideATransactionLeavesItToTheCaller) {
