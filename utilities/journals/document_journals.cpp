@@ -169,23 +169,7 @@ std::optional<Definition> ReadDefinition(std::string_view type) {
   d.cancelType = Clip(ECDOC.KVL02128.View());
   // Both switches set: one journal per document.
   if (d.perMovement != 0) d.perDay = 0;
-  ReadEqual(*Access::KVL02130, KVL02130::FKID_TIPODOCTO, 1, [&] { DCDOC.KVL02131 = type; }, [&] {
-    DefinitionLine l;
-    l.number = DCDOC.KVL02132;
-    l.nature = Clip(DCDOC.KVL02133.View());
-    l.reference = Clip(DCDOC.KVL02134.View());
-    l.autoDescription = DCDOC.KVL02135;
-    l.description = Clip(DCDOC.KVL02136.View());
-    l.movement = Clip(DCDOC.KVL02137.View());
-    l.amount = Clip(DCDOC.KVL02138.View());
-    l.kinds = {Clip(DCDOC.KVL021391.View()), Clip(DCDOC.KVL021392.View()), Clip(DCDOC.KVL021393.View()),
-               Clip(DCDOC.KVL021394.View()), Clip(DCDOC.KVL021395.View())};
-    l.fixed = {DCDOC.KVL021401, DCDOC.KVL021402, DCDOC.KVL021403, DCDOC.KVL021404, DCDOC.KVL021405};
-    l.lookUp = {DCDOC.KVL021411, DCDOC.KVL021412, DCDOC.KVL021413, DCDOC.KVL021414, DCDOC.KVL021415};
-    l.status = Clip(DCDOC.KVL02142.View());
-    d.lines.push_back(std::move(l));
-    return true;
-  });
+  d.lines = accounting::ReadLines(accounting::DocumentTypeLines(), KVL02130::FKID_TIPODOCTO, type);
   return d;
 }
 
