@@ -54,13 +54,9 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& header = report.PageHeader();
   header.SetAt({kLeft, 300, kWidth, headerH});
   header.SetFont(Trebuchet(8));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
-  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
-                          HAlign::Centre))
-      .WithFont(Trebuchet(11, true))
-      .Named("Company");
+  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
+                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
+                         Trebuchet(11, true)});
   header.Add(Control::Txt({0, 300, kWidth - kLogo - 100, 220}, "ORDEN DE MANTENIMIENTO", HAlign::Centre))
       .WithFont(Trebuchet(11, true));
 

@@ -7,6 +7,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/collaborators.h"
 #include "tables/suppliers.h"
@@ -47,13 +48,9 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& header = report.PageHeader();
   header.SetAt({kLeft, 300, kWidth, headerH});
   header.SetFont(Face(8));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
-  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
-                          HAlign::Centre))
-      .WithFont(Face(11, true))
-      .Named("Company");
+  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
+                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
+                         Face(11, true)});
 
   header.Add(Control::Frame({0, boxY, kWidth, rowH * 3 + 80}));
   const auto label = [&header](Units x, Units y, const char* text) {
@@ -130,13 +127,9 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& footer = report.PageFooter();
   footer.SetAt({kLeft, footerY, kWidth, 400});
   footer.SetFont(Face(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Face(7, false, true));
-  footer.Add(Control::Txt({1900, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2400, 150, 900, 160}, Fixed(report::Value(Today())), "D06")).Named("RunDate");
-  footer.Add(Control::Txt({3600, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4100, 150, 900, 160}, Fixed(report::Value(Clock())), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({5300, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({5750, 150, 500, 160}, "N4", HAlign::Right)).Named("Page");
+  report::RunFooterPlaces places = report::RunFooterPlaces::Packed(150);
+  places.programFont = Face(7, false, true);
+  report::AddRunFooter(footer, places, Fixed(report::Value(Today())), Fixed(report::Value(Clock())));
   return detail;
 }
 
