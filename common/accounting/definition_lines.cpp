@@ -110,4 +110,16 @@ const LineFields& TrafficKindLines() {
   return f;
 }
 
+const DefinitionTables& TrafficKindAccounting() {
+  static const DefinitionTables t{
+      Access::KVL08100,
+      &KVL08100::PKID_TMOVIMIENTO,
+      KVL08100::F::KVL08101,
+      {KVL08100::F::KVL08102, KVL08100::F::KVL08103, KVL08100::F::KVL08104, KVL08100::F::KVL08105,
+       KVL08100::F::KVL08106, KVL08100::F::KVL08107, nullptr},
+      LineTable{Relate::KVL08110, &KVL08110::PKDETALLEDEFINICION},
+      LineTable{Relate::KVL08120, &KVL08120::PKPARAMETROCUENTA}};
+  return t;
+}
+
 }  // namespace kvl::accounting

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/accounting/definition.h"
 #include "common/accounting/definition_forms.h"
 #include "runtime/core/types.h"
 
@@ -34,5 +35,7 @@ std::vector<DefinitionLine> ReadLines(const LineFields& fields, const storage::K
 const LineFields& DocumentTypeLines();
 const LineFields& MovementTypeLines();
 const LineFields& TrafficKindLines();
+// A traffic kind's definition tables (its header written by its own form).
+const DefinitionTables& TrafficKindAccounting();
 
 }  // namespace kvl::accounting

@@ -8,6 +8,7 @@
 
 #include "common/accounting/account_structure.h"
 #include "common/journals/journal_writer.h"
+#include "common/receivable_types/movement_type_save.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -119,15 +120,12 @@ bool IsExchangeKind(std::string_view kind) {
 
 std::optional<Definition> ReadDefinition(ULONG type) {
   OpenTables open({Access::KVL01720, Access::KVL01730});
-  if (!Fetch(KVL01720::PKID_TMOVIMIENTO, {type})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header =
+      accounting::FindHeader(receivables::MovementTypeAccounting(), std::to_string(type));
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.type = type;
-  d.perMovement = ECCON.KVL01722;
-  d.perDay = ECCON.KVL01723;
-  d.journalType = Clip(ECCON.KVL01724.View());
-  d.consecutiveKind = Clip(ECCON.KVL01725.View());
-  d.autoDescription = ECCON.KVL01726;
-  d.description = Clip(ECCON.KVL01727.View());
   d.lines = accounting::ReadLines(accounting::MovementTypeLines(), KVL01730::PKDETALLEDEFINICION, std::to_string(type));
   return d;
 }

@@ -53,15 +53,12 @@ std::vector<FileManager*> RunTables() {
 
 std::optional<Definition> ReadDefinition(ULONG kind) {
   OpenTables open({Access::KVL08100, Access::KVL08110});
-  if (!Fetch(KVL08100::PKID_TMOVIMIENTO, {kind})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header =
+      accounting::FindHeader(accounting::TrafficKindAccounting(), std::to_string(kind));
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.kind = kind;
-  d.perMovement = ETCON.KVL08102;
-  d.perDay = ETCON.KVL08103;
-  d.journalType = Clip(ETCON.KVL08104.View());
-  d.consecutiveKind = Clip(ETCON.KVL08105.View());
-  d.autoDescription = ETCON.KVL08106;
-  d.description = Clip(ETCON.KVL08107.View());
   d.lines = accounting::ReadLines(accounting::TrafficKindLines(), KVL08110::FKID_TMOVIMIENTO, std::to_string(kind));
   return d;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/journals/journal_writer.h"
+#include "documents/doctypes/doctype_save.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -157,16 +158,12 @@ struct Met {
 
 std::optional<Definition> ReadDefinition(std::string_view type) {
   OpenTables open({Access::KVL02120, Access::KVL02130});
-  if (!Fetch(KVL02120::PKID_TIPODOCTO, {type})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header = accounting::FindHeader(doctypes::DocumentTypeAccounting(), type);
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.type = Clip(type);
-  d.perMovement = ECDOC.KVL02122;
-  d.perDay = ECDOC.KVL02123;
-  d.journalType = Clip(ECDOC.KVL02124.View());
-  d.consecutiveKind = Clip(ECDOC.KVL02125.View());
-  d.autoDescription = ECDOC.KVL02126;
-  d.description = Clip(ECDOC.KVL02127.View());
-  d.cancelType = Clip(ECDOC.KVL02128.View());
+  d.cancelType = header->cancelType;
   // Both switches set: one journal per document.
   if (d.perMovement != 0) d.perDay = 0;
   d.lines = accounting::ReadLines(accounting::DocumentTypeLines(), KVL02130::FKID_TIPODOCTO, type);
