@@ -21,6 +21,15 @@ void AddLetterhead(Band& logoBand, Band& header, const Letterhead& text, const L
   if (at.title) header.Add(Control::Str(*at.title, Fixed(Value(text.title)), "s100", at.align)).Named("Title");
 }
 
+void LabelledLines::Label(Units x, Units y, const char* text) const {
+  band_.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(labelFont_);
+}
+
+void LabelledLines::Field(Units x, Units y, Units w, Value v, const char* picture, const char* name,
+                          HAlign align) const {
+  band_.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
+}
+
 RunFooterPlaces RunFooterPlaces::Across(Units width, Units y) {
   RunFooterPlaces p;
   p.y = y;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/report/report.h"
 
@@ -35,6 +36,20 @@ struct LetterheadPlaces {
 
 // The logo, then the name, then the title when it has a place.
 void AddLetterhead(Band& logoBand, Band& header, const Letterhead& text, const LetterheadPlaces& at);
+
+// The labels and values of a heading box, one line 170 high each: a
+// label 1100 wide in the label font, a value under its picture, named.
+class LabelledLines {
+ public:
+  LabelledLines(Band& band, Font labelFont) : band_(band), labelFont_(std::move(labelFont)) {}
+  void Label(Units x, Units y, const char* text) const;
+  void Field(Units x, Units y, Units w, Value v, const char* picture, const char* name,
+             HAlign align = HAlign::Left) const;
+
+ private:
+  Band& band_;
+  Font labelFont_;
+};
 
 // Where the footer line's pieces stand, each 160 high on line y: the
 // program's name (1200 wide at 0), "Fecha:" and the date, "Hora:" and the

@@ -53,30 +53,24 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
                          Face(11, true)});
 
   header.Add(Control::Frame({0, boxY, kWidth, rowH * 3 + 80}));
-  const auto label = [&header](Units x, Units y, const char* text) {
-    header.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(Face(8, true));
-  };
-  const auto value = [&header](Units x, Units y, Units w, report::Value v, const char* picture, const char* name,
-                               HAlign align = HAlign::Left) {
-    header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
-  };
+  const report::LabelledLines box(header, Face(8, true));
   const Units l = 80, lv = 1300, r = 5300, rv = 6300;
   Units y = boxY + 40;
-  label(r, y, "Orden:");
-  value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
+  box.Label(r, y, "Orden:");
+  box.Field(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
   y += rowH;
-  label(l, y, "Tipo de Servicio:");
-  value(lv, y, r - lv - 50, head.QTIPO, "s30", "Tipo");
-  label(r, y, "F.Operación:");
-  value(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
+  box.Label(l, y, "Tipo de Servicio:");
+  box.Field(lv, y, r - lv - 50, head.QTIPO, "s30", "Tipo");
+  box.Label(r, y, "F.Operación:");
+  box.Field(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
   y += rowH;
-  label(l, y, "Responsable:");
+  box.Label(l, y, "Responsable:");
   // The collaborator's or supplier's number, or the supplier's key, share one place.
-  value(lv, y, 500, head.QNASIGNADO, "n_6b", "NAsignado", HAlign::Right);
-  value(lv, y, 500, head.QAASIGNADO, "s6", "AAsignado");
-  value(lv + 550, y, r - lv - 600, head.QTXTASINADO, "s50", "Asignado");
-  label(r, y, "F.Promesa:");
-  value(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
+  box.Field(lv, y, 500, head.QNASIGNADO, "n_6b", "NAsignado", HAlign::Right);
+  box.Field(lv, y, 500, head.QAASIGNADO, "s6", "AAsignado");
+  box.Field(lv + 550, y, r - lv - 600, head.QTXTASINADO, "s50", "Asignado");
+  box.Label(r, y, "F.Promesa:");
+  box.Field(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
 
   header.Add(Control::HLine(0, headY, kWidth));
   struct Col {
