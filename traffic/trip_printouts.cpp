@@ -11,6 +11,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 #include "runtime/report/windows.h"
 #include "runtime/report/wrapped_text.h"
@@ -48,15 +49,12 @@ TripLetterLayout BuildTripLetter(Report<TripLetter>& report, const catalog::Head
 
   Band& form = report.Form();
   form.SetAt({500, 500, kWidth, 10000});
-  Control logo = Control::Img({kWidth - kLogoBox, 0, kLogoBox, kLogoBox}, Fixed(Value(heading.logo)));
-  logo.fitInto = Size{kLogoBox, kLogoBox};
-  form.Add(std::move(logo)).Named("Logo");
-
   Band& header = report.PageHeader();
   header.SetAt({500, 500, kWidth, 700});
   header.SetFont(ArialOf(10, 700));
-  header.Add(Control::Str({0, 0, kWidth, 220}, Fixed(Value(heading.company)), "s60")).Named("Company");
-  header.Add(Control::Str({0, 240, kWidth, 220}, Fixed(Value(heading.title)), "s100")).Named("Title");
+  AddLetterhead(form, header, {heading.company, heading.logo, heading.title},
+                {{kWidth - kLogoBox, 0, kLogoBox, kLogoBox}, {0, 0, kWidth, 220}, HAlign::Left, std::nullopt,
+                 Rect{0, 240, kWidth, 220}});
 
   // The block: six rows of label, value, label, value.
   Band& block = report.AddDetail("Viaje", kRowHeight * kRows + 400);
@@ -132,13 +130,9 @@ TripLetterLayout BuildTripLetter(Report<TripLetter>& report, const catalog::Head
   footer.Add(Control::Txt({300, 950, 3000, 180}, "OPERADOR", HAlign::Centre));
   footer.Add(Control::HLine(4200, 900, 3000));
   footer.Add(Control::Txt({4200, 950, 3000, 180}, "DOCUMENTADOR", HAlign::Centre));
-  footer.Add(Control::Txt({0, 1450, 1200, 160}, "Kavrel"));
-  footer.Add(Control::Txt({2400, 1450, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2900, 1450, 900, 160}, Fixed(Value(heading.runDate)), "D6")).Named("RunDate");
-  footer.Add(Control::Txt({4200, 1450, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4700, 1450, 900, 160}, Fixed(Value(heading.runTime)), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({kWidth - 1000, 1450, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({kWidth - 550, 1450, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  RunFooterPlaces places = RunFooterPlaces::Across(kWidth, 1450);
+  places.datePicture = "D6";
+  AddRunFooter(footer, places, Fixed(Value(heading.runDate)), Fixed(Value(heading.runTime)));
 
   TripLetterLayout layout;
   layout.block = &block;

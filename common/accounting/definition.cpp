@@ -37,10 +37,14 @@ void SetOwner(const DefinitionTables& t, std::string_view owner) {
 }  // namespace
 
 HeaderValues ReadHeader(const DefinitionTables& t, std::string_view owner) {
+  return FindHeader(t, owner).value_or(HeaderValues{});
+}
+
+std::optional<HeaderValues> FindHeader(const DefinitionTables& t, std::string_view owner) {
   HeaderValues v;
   FileManager& h = *t.header;
   SetOwner(t, owner);
-  if (h.TryFetch(*t.headerKey) != Level::Benign) return v;
+  if (h.TryFetch(*t.headerKey) != Level::Benign) return std::nullopt;
   const auto byte = [&](std::size_t i) -> BYTE {
     const storage::FieldDesc* f = FieldOf(t.header, t.values[i]);
     return f ? static_cast<BYTE>(f->getInt(h.Buffer())) : 0;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "runtime/abc/files/document.h"
@@ -36,6 +37,8 @@ struct HeaderValues {
 // The header stored for the owner (its code as text); the defaults when
 // there is none. Reads the header table on this thread.
 HeaderValues ReadHeader(const DefinitionTables& t, std::string_view owner);
+// The same; nullopt when there is none.
+std::optional<HeaderValues> FindHeader(const DefinitionTables& t, std::string_view owner);
 
 // What an owner's form shows once the file layer has reported a header it
 // could not write.

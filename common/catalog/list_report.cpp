@@ -8,6 +8,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/letterhead.h"
 
 namespace kvl::catalog {
 
@@ -241,20 +242,12 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
 
   Band& form = report.Form();
   form.SetAt({500, 500, w, h});
-  Control logo = Control::Img({w - kLogoBox, 0, kLogoBox, kLogoBox},
-                              Fixed(Value(heading.logo)));
-  logo.fitInto = Size{kLogoBox, kLogoBox};
-  form.Add(std::move(logo)).Named("Logo");
-
   Band& header = report.PageHeader();
   header.SetAt({500, 229, w, 1448});
   header.SetFont(HeaderFont());
-  header.Add(Control::Str({0, 0, w, 220}, Fixed(Value(heading.company)), "s60",
-                          HAlign::Centre))
-      .Named("Company");
-  header.Add(Control::Str({0, 240, w, 220}, Fixed(Value(heading.title)), "s100",
-                          HAlign::Centre))
-      .Named("Title");
+  AddLetterhead(form, header, {heading.company, heading.logo, heading.title},
+                {{w - kLogoBox, 0, kLogoBox, kLogoBox}, {0, 0, w, 220}, HAlign::Centre, std::nullopt,
+                 Rect{0, 240, w, 220}});
   header.Add(Control::Frame({0, 1448 - 302, w, 302})).Named("HeadingBox");
   for (std::size_t i = 0; i < columns.size(); ++i) {
     // A caption over uncaptioned columns stands across them, from the left.
@@ -284,15 +277,9 @@ Band& BuildListReport(ReportEngine& report, const Heading& heading, const Fitted
   Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, w, 490});
   footer.SetFont(Trebuchet(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Trebuchet(7, 400, true));
-  footer.Add(Control::Txt({2400, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2900, 150, 900, 160}, Fixed(Value(heading.runDate)), "D06"))
-      .Named("RunDate");
-  footer.Add(Control::Txt({4200, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4700, 150, 900, 160}, Fixed(Value(heading.runTime)), "T3"))
-      .Named("RunTime");
-  footer.Add(Control::Txt({w - 1000, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({w - 550, 150, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  RunFooterPlaces places = RunFooterPlaces::Across(w, 150);
+  places.programFont = Trebuchet(7, 400, true);
+  AddRunFooter(footer, places, Fixed(Value(heading.runDate)), Fixed(Value(heading.runTime)));
   return detail;
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "common/accounting/definition.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -10,6 +11,17 @@
 #include "runtime/core/text.h"
 
 namespace kvl::journals {
+
+DefinitionHeader HeaderOf(const accounting::HeaderValues& stored) {
+  DefinitionHeader d;
+  d.perMovement = stored.perMovement;
+  d.perDay = stored.perDay;
+  d.journalType = stored.registerType;
+  d.consecutiveKind = stored.numbering;
+  d.autoDescription = stored.autoDescription;
+  d.description = stored.description;
+  return d;
+}
 
 JournalHeading HeadingOf(const DefinitionHeader& d, ULONG kindId, std::string name, std::string origin, LONG first,
                          LONG last) {

@@ -19,6 +19,10 @@
 #include "runtime/abc/files/file_manager.h"
 #include "runtime/core/types.h"
 
+namespace kvl::accounting {
+struct HeaderValues;
+}
+
 namespace kvl::journals {
 
 inline constexpr const char* kNotBegun =
@@ -48,6 +52,9 @@ struct DefinitionHeader {
 // The heading of a run by its definition's header, for the kind or type id
 // and name, the origin and the period (the idPlace and folio rule left at
 // their defaults).
+// The header as the owner's definition stores it.
+DefinitionHeader HeaderOf(const accounting::HeaderValues& stored);
+
 JournalHeading HeadingOf(const DefinitionHeader& d, ULONG kindId, std::string name, std::string origin, LONG first,
                          LONG last);
 

@@ -7,6 +7,7 @@
 
 #include "common/accounting/definition.h"
 #include "common/accounting/definition_forms.h"
+#include "common/accounting/definition_lines.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
 #include "common/catalog/custom_form.h"
@@ -302,13 +303,7 @@ void UpdateKVL01700() {
 }
 
 void UpdateKVL01730() {
-  static const accounting::LineFields fields{
-      Relate::KVL01730, KVL01730::F::KVL01731, KVL01730::F::KVL01732, KVL01730::F::KVL01733, KVL01730::F::KVL01734, KVL01730::F::KVL01735, KVL01730::F::KVL01736, nullptr, KVL01730::F::KVL01737,
-      {KVL01730::F::KVL017381, KVL01730::F::KVL017382, KVL01730::F::KVL017383, KVL01730::F::KVL017384, KVL01730::F::KVL017385},
-      {KVL01730::F::KVL017391, KVL01730::F::KVL017392, KVL01730::F::KVL017393, KVL01730::F::KVL017394, KVL01730::F::KVL017395},
-      {KVL01730::F::KVL017401, KVL01730::F::KVL017402, KVL01730::F::KVL017403, KVL01730::F::KVL017404, KVL01730::F::KVL017405},
-      nullptr, &accounting::MovementTypeVocabulary()};
-  accounting::EditDefinitionLine(fields, "UpdateKVL01730");
+  accounting::EditDefinitionLine(accounting::MovementTypeLines(), "UpdateKVL01730");
 }
 
 void UpdateKVL01740() {

@@ -8,6 +8,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/ui/thread.h"
 
 namespace kvl::statistics {
@@ -286,9 +287,7 @@ report::Units BuildPage(report::ReportEngine& report, const Statistics& s, const
       .Named("Company");
   header.Add(Control::Str({0, 240, l.width, 180}, report::Fixed(text::Clipped(s.ENCAB.View())), "s100", HAlign::Centre))
       .Named("Title");
-  Control logo = Control::Img({l.width - l.logo, 0, l.logo, l.logo}, report::Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{l.logo, l.logo};
-  header.Add(std::move(logo)).Named("Logo");
+  report::AddLogo(header, {l.width - l.logo, 0, l.logo, l.logo}, text::Clipped(GLO.LOGO.View()));
   header.Add(Control::Frame({0, l.boxY, l.width, l.boxH}));
   report::Band& footer = report.PageFooter();
   footer.SetAt({500, l.footerY, l.width, 400});

@@ -7,6 +7,7 @@
 
 #include "common/accounting/definition.h"
 #include "common/accounting/definition_forms.h"
+#include "common/accounting/definition_lines.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
 #include "common/catalog/custom_form.h"
@@ -825,13 +826,7 @@ void UpdateKVL02100() {
 }
 
 void UpdateKVL02130() {
-  static const accounting::LineFields fields{
-      Relate::KVL02130, KVL02130::F::KVL02131, KVL02130::F::KVL02132, KVL02130::F::KVL02133, KVL02130::F::KVL02134, KVL02130::F::KVL02135, KVL02130::F::KVL02136, KVL02130::F::KVL02137, KVL02130::F::KVL02138,
-      {KVL02130::F::KVL021391, KVL02130::F::KVL021392, KVL02130::F::KVL021393, KVL02130::F::KVL021394, KVL02130::F::KVL021395},
-      {KVL02130::F::KVL021401, KVL02130::F::KVL021402, KVL02130::F::KVL021403, KVL02130::F::KVL021404, KVL02130::F::KVL021405},
-      {KVL02130::F::KVL021411, KVL02130::F::KVL021412, KVL02130::F::KVL021413, KVL02130::F::KVL021414, KVL02130::F::KVL021415},
-      KVL02130::F::KVL02142};
-  accounting::EditDefinitionLine(fields, "UpdateKVL02130");
+  accounting::EditDefinitionLine(accounting::DocumentTypeLines(), "UpdateKVL02130");
 }
 
 void UpdateKVL02140() {

@@ -10,6 +10,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 
 namespace kvl::forecast {
@@ -76,9 +77,7 @@ report::Band& Build(report::Report<Row>& report, const Data& data) {
   for (int i = 0; i < 3; ++i)
     header.Add(Control::Str({0, 240 + i * 200, kWidth, 180}, Fixed(data.ENCAB[i]), "s100", HAlign::Centre))
         .Named("Heading" + std::to_string(i + 1));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
+  report::AddLogo(header, {kWidth - kLogo, 0, kLogo, kLogo}, text::Clipped(GLO.LOGO.View()));
   header.Add(Control::Frame({0, 1100, kWidth, 260}));
   report::AddCaptions(header, Columns(), {{.y = 1150, .font = Trebuchet(8, true)}}, report::CaptionBox::Text);
 

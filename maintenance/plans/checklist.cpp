@@ -14,6 +14,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/maintenance_plans.h"
 
@@ -81,9 +82,7 @@ report::Band& Build(report::Report<ChecklistRow>& report, const Checklist& list)
   report::Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, kWidth, 700});
   maintenance::AddRunFooter(footer);
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  footer.Add(std::move(logo)).Named("Logo");
+  report::AddLogo(footer, {kWidth - kLogo, 0, kLogo, kLogo}, text::Clipped(GLO.LOGO.View()));
 
   // One group per classification, in the order the tasks were added.
   report::Break& group =

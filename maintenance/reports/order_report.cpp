@@ -7,6 +7,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
 #include "runtime/core/text.h"
+#include "runtime/report/letterhead.h"
 
 namespace kvl::woreports {
 
@@ -65,9 +66,7 @@ report::Break& BuildPage(report::ReportEngine& report, const Layout& layout) {
         .Add(Control::Str({0, 240 + static_cast<Units>(i) * 200, kWidth, 180}, report::Fixed(layout.headings[i]),
                           "s100", HAlign::Centre))
         .Named("Heading" + std::to_string(i + 1));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, report::Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
+  report::AddLogo(header, {kWidth - kLogo, 0, kLogo, kLogo}, text::Clipped(GLO.LOGO.View()));
   header.Add(Control::Frame({0, boxY, kWidth, boxH}));
   std::vector<report::ColumnLine> captionAt;
   for (int i = 0; i < captionLines; ++i) captionAt.push_back({.y = boxY + 40 + i * 170, .font = Trebuchet(7, true)});

@@ -10,6 +10,7 @@
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/core/text.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/collaborators.h"
 #include "tables/meters_and_tools.h"
@@ -54,12 +55,9 @@ void Build(report::Report<VoucherRow>& report, const std::string& title, report:
   report::Break& copy = report.AddBreak("Copia", Of([](const VoucherRow& r) { return std::int64_t{r.QTIPO}; }));
   report::Band& head = report.AddGroupHeader(copy, "Encabezado", kHeading);
   head.SetFont(Trebuchet(8));
-  Control logo = Control::Img({kWidth - 750, 0, 750, 750}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{750, 750};
-  head.Add(std::move(logo)).Named("Logo");
-  head.Add(Control::Str({0, 573, kWidth - 800, 170}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60", HAlign::Centre))
-      .WithFont(Trebuchet(10, true))
-      .Named("Company");
+  report::AddLogo(head, {kWidth - 750, 0, 750, 750}, text::Clipped(GLO.LOGO.View()));
+  report::AddCompany(head, {0, 573, kWidth - 800, 170}, text::Clipped(GLO.NOMBRE.View()), HAlign::Centre)
+      .WithFont(Trebuchet(10, true));
   head.Add(Control::Str({0, 750, kWidth - 800, 200}, Fixed(title), "s80", HAlign::Centre))
       .WithFont(Trebuchet(9, true))
       .Named("Title");

@@ -54,58 +54,48 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& header = report.PageHeader();
   header.SetAt({kLeft, 300, kWidth, headerH});
   header.SetFont(Trebuchet(8));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
-  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
-                          HAlign::Centre))
-      .WithFont(Trebuchet(11, true))
-      .Named("Company");
+  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
+                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
+                         Trebuchet(11, true)});
   header.Add(Control::Txt({0, 300, kWidth - kLogo - 100, 220}, "ORDEN DE MANTENIMIENTO", HAlign::Centre))
       .WithFont(Trebuchet(11, true));
 
   // The box: labels and values in two columns, the supplier across.
   header.Add(Control::Frame({0, boxY, kWidth, rowH * 6 + 80}));
-  const auto label = [&header](Units x, Units y, const char* text) {
-    header.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(Trebuchet(8, true));
-  };
-  const auto value = [&header](Units x, Units y, Units w, report::Value v, const char* picture, const char* name,
-                               HAlign align = HAlign::Left) {
-    header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
-  };
+  const report::LabelledLines box(header, Trebuchet(8, true));
   const Units l = 80, lv = 1200, r = 3900, rv = 5000;
   Units y = boxY + 40;
-  label(l, y, "Marca:");
-  value(lv, y, r - lv - 50, head.QMARCA, "s30", "Marca");
-  label(r, y, "Orden:");
-  value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
+  box.Label(l, y, "Marca:");
+  box.Field(lv, y, r - lv - 50, head.QMARCA, "s30", "Marca");
+  box.Label(r, y, "Orden:");
+  box.Field(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
   y += rowH;
-  label(l, y, "Modelo:");
-  value(lv, y, r - lv - 50, head.QMODELO, "s20", "Modelo");
-  label(r, y, "Responsable:");
-  value(rv, y, 250, head.QCOLABORADOR, "n_3b", "Responsable", HAlign::Right);
-  value(rv + 300, y, kWidth - rv - 350, head.QTXTCOLABORADOR, "s30", "NombreResponsable");
+  box.Label(l, y, "Modelo:");
+  box.Field(lv, y, r - lv - 50, head.QMODELO, "s20", "Modelo");
+  box.Label(r, y, "Responsable:");
+  box.Field(rv, y, 250, head.QCOLABORADOR, "n_3b", "Responsable", HAlign::Right);
+  box.Field(rv + 300, y, kWidth - rv - 350, head.QTXTCOLABORADOR, "s30", "NombreResponsable");
   y += rowH;
-  label(l, y, "Equipo:");
-  value(lv, y, 1100, head.QTEQUIPO, "s10", "TipoEquipo");
-  value(lv + 1150, y, 1100, head.QNECONOMICO, "s10", "Economico");
-  label(r, y, "F.Operación:");
-  value(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
+  box.Label(l, y, "Equipo:");
+  box.Field(lv, y, 1100, head.QTEQUIPO, "s10", "TipoEquipo");
+  box.Field(lv + 1150, y, 1100, head.QNECONOMICO, "s10", "Economico");
+  box.Label(r, y, "F.Operación:");
+  box.Field(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
   y += rowH;
-  label(l, y, "Placas:");
-  value(lv, y, 900, head.QPLACAS, "s7", "Placas");
-  label(r, y, "F.Promesa:");
-  value(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
+  box.Label(l, y, "Placas:");
+  box.Field(lv, y, 900, head.QPLACAS, "s7", "Placas");
+  box.Label(r, y, "F.Promesa:");
+  box.Field(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
   y += rowH;
-  label(l, y, "Kilometraje:");
-  value(lv, y, 1200, head.QKILOMETRAJE, "n13b", "Kilometraje", HAlign::Right);
-  label(r, y, "Horas de Servicio:");
-  value(rv, y, 1200, head.QSHORAS, "n13", "Horas", HAlign::Right);
+  box.Label(l, y, "Kilometraje:");
+  box.Field(lv, y, 1200, head.QKILOMETRAJE, "n13b", "Kilometraje", HAlign::Right);
+  box.Label(r, y, "Horas de Servicio:");
+  box.Field(rv, y, 1200, head.QSHORAS, "n13", "Horas", HAlign::Right);
   y += rowH;
-  label(l, y, "Proveedor:");
-  value(lv, y, 500, head.QNPROVEE, "n_6b", "NProveedor", HAlign::Right);
-  value(lv + 550, y, 700, head.QAPROVEE, "s6", "AProveedor");
-  value(lv + 1300, y, kWidth - lv - 1350, head.QTXTPROVEE, "s50", "Proveedor");
+  box.Label(l, y, "Proveedor:");
+  box.Field(lv, y, 500, head.QNPROVEE, "n_6b", "NProveedor", HAlign::Right);
+  box.Field(lv + 550, y, 700, head.QAPROVEE, "s6", "AProveedor");
+  box.Field(lv + 1300, y, kWidth - lv - 1350, head.QTXTPROVEE, "s50", "Proveedor");
 
   // The columns' headings over the detail.
   header.Add(Control::HLine(0, headY, kWidth));

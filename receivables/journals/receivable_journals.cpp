@@ -8,6 +8,7 @@
 
 #include "common/accounting/account_structure.h"
 #include "common/journals/journal_writer.h"
+#include "common/receivable_types/movement_type_save.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -119,30 +120,13 @@ bool IsExchangeKind(std::string_view kind) {
 
 std::optional<Definition> ReadDefinition(ULONG type) {
   OpenTables open({Access::KVL01720, Access::KVL01730});
-  if (!Fetch(KVL01720::PKID_TMOVIMIENTO, {type})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header =
+      accounting::FindHeader(receivables::MovementTypeAccounting(), std::to_string(type));
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.type = type;
-  d.perMovement = ECCON.KVL01722;
-  d.perDay = ECCON.KVL01723;
-  d.journalType = Clip(ECCON.KVL01724.View());
-  d.consecutiveKind = Clip(ECCON.KVL01725.View());
-  d.autoDescription = ECCON.KVL01726;
-  d.description = Clip(ECCON.KVL01727.View());
-  ReadEqual(*Access::KVL01730, KVL01730::PKDETALLEDEFINICION, 1, [&] { DCCON.KVL01731 = type; }, [&] {
-    DefinitionLine l;
-    l.number = DCCON.KVL01732;
-    l.nature = Clip(DCCON.KVL01733.View());
-    l.reference = Clip(DCCON.KVL01734.View());
-    l.autoDescription = DCCON.KVL01735;
-    l.description = Clip(DCCON.KVL01736.View());
-    l.amount = Clip(DCCON.KVL01737.View());
-    l.kinds = {Clip(DCCON.KVL017381.View()), Clip(DCCON.KVL017382.View()), Clip(DCCON.KVL017383.View()),
-               Clip(DCCON.KVL017384.View()), Clip(DCCON.KVL017385.View())};
-    l.fixed = {DCCON.KVL017391, DCCON.KVL017392, DCCON.KVL017393, DCCON.KVL017394, DCCON.KVL017395};
-    l.lookUp = {DCCON.KVL017401, DCCON.KVL017402, DCCON.KVL017403, DCCON.KVL017404, DCCON.KVL017405};
-    d.lines.push_back(std::move(l));
-    return true;
-  });
+  d.lines = accounting::ReadLines(accounting::MovementTypeLines(), KVL01730::PKDETALLEDEFINICION, std::to_string(type));
   return d;
 }
 
@@ -163,7 +147,7 @@ std::string Description(const DefinitionLine& line, const Row& row) {
 journals::Levels Segments(const DefinitionLine& line, const Row& row, const ParameterLookUp& parameter,
                           const ClassifierLookUp& classifier) {
   return journals::DefinitionLevels(
-      line.kinds, line.fixed, line.lookUp,
+      line.sources, line.fixed, line.lookUp,
       [&](std::string_view kind) {
         const std::optional<ULONG> own = RowValue(kind, row);
         return own ? *own : (classifier ? classifier(kind, row) : 0);

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/accounting/definition_lines.h"
 #include "common/journals/journal_rules.h"
 #include "common/journals/journal_run.h"
 #include "runtime/core/decimal.h"
@@ -75,14 +76,7 @@ std::optional<Number> AmountOf(const Row& row, std::string_view kind);
 bool IsExchangeKind(std::string_view kind);
 
 // One definition line, as stored (texts clipped).
-struct DefinitionLine {
-  USHORT number = 0;
-  std::string nature, reference, amount, description;
-  BYTE autoDescription = 0;
-  std::array<std::string, 5> kinds;
-  journals::Levels fixed{};
-  std::array<BYTE, 5> lookUp{};
-};
+using DefinitionLine = accounting::DefinitionLine;
 
 struct Definition : journals::DefinitionHeader {
   ULONG type = 0;

@@ -63,7 +63,7 @@ dj::LookUps LookUps() {
 
 dj::DefinitionLine Line(std::array<std::string, 5> kinds, std::array<BYTE, 5> lookUp = {}) {
   dj::DefinitionLine l;
-  l.kinds = std::move(kinds);
+  l.sources = std::move(kinds);
   l.fixed = {1105, 2, 3, 4, 5};
   l.lookUp = lookUp;
   return l;

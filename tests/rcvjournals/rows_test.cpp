@@ -86,7 +86,7 @@ TEST(ReceivableRows, ReferencesDescriptionsAndLevels) {
 
   // Fixed levels, values of the row, a classifier, parameter accounts found
   // or falling back to the value itself.
-  line.kinds = {"Cuenta", "Cliente", "Zona", "Colaborador de Cobranza", "Estado"};
+  line.sources = {"Cuenta", "Cliente", "Zona", "Colaborador de Cobranza", "Estado"};
   line.fixed = {1105, 99, 99, 99, 99};
   line.lookUp = {1, 1, 0, 1, 0};
   const auto parameter = [](std::string_view kind, ULONG value) -> std::optional<journals::Levels> {
@@ -97,8 +97,8 @@ TEST(ReceivableRows, ReferencesDescriptionsAndLevels) {
   EXPECT_EQ(rj::Segments(line, row, parameter, classifier), (journals::Levels{1105, 33, 2, 4, 9}));
   row.client = 6;
   EXPECT_EQ(rj::Segments(line, row, parameter, classifier), (journals::Levels{1105, 6, 2, 4, 9}));
-  line.kinds[1] = "Colaborador de Ventas";
-  line.kinds[2] = "Ciudad";
+  line.sources[1] = "Colaborador de Ventas";
+  line.sources[2] = "Ciudad";
   EXPECT_EQ(rj::Segments(line, row, parameter, {}), (journals::Levels{1105, 3, 7, 4, 9}));
 }
 

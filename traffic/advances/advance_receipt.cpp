@@ -9,6 +9,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/feeder.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report.h"
 #include "runtime/report/report_procedure.h"
 #include "traffic/advances/advances.h"
@@ -50,10 +51,7 @@ ReceiptLayout BuildReceipt(Report<ReceiptRow>& report, const std::string& compan
   heading.Add(Control::Str({0, 150, kWidth - catalog::kLogoBox - 100, 250}, Fixed(Value(company)), "s60"))
       .Named("Empresa")
       .WithFont(ArialOf(12, 700));
-  Control logo = Control::Img({kWidth - catalog::kLogoBox, 50, catalog::kLogoBox, catalog::kLogoBox},
-                              Fixed(Value(logoPath)));
-  logo.fitInto = Size{catalog::kLogoBox, catalog::kLogoBox};
-  heading.Add(std::move(logo)).Named("Logo");
+  AddLogo(heading, {kWidth - catalog::kLogoBox, 50, catalog::kLogoBox, catalog::kLogoBox}, logoPath);
   heading.Add(Control::Txt({0, 1000, kWidth, 250}, "Recibo de Anticipo de Viaje", HAlign::Centre))
       .Named("Titulo")
       .WithFont(ArialOf(11, 700));
@@ -133,13 +131,9 @@ ReceiptLayout BuildReceipt(Report<ReceiptRow>& report, const std::string& compan
   footer.SetFont(ArialOf(7));
   constexpr Units kFooterY = 500;
   footer.Add(Control::HLine(0, kFooterY - 40, kWidth));
-  footer.Add(Control::Txt({0, kFooterY, 1200, 160}, "Kavrel"));
-  footer.Add(Control::Txt({2400, kFooterY, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2900, kFooterY, 900, 160}, Fixed(Value(runDate)), "D6")).Named("RunDate");
-  footer.Add(Control::Txt({4200, kFooterY, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4700, kFooterY, 900, 160}, Fixed(Value(runTime)), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({kWidth - 1000, kFooterY, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({kWidth - 550, kFooterY, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  RunFooterPlaces places = RunFooterPlaces::Across(kWidth, kFooterY);
+  places.datePicture = "D6";
+  AddRunFooter(footer, places, Fixed(Value(runDate)), Fixed(Value(runTime)));
   layout.footer = &footer;
   return layout;
 }

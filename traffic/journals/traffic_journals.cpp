@@ -53,32 +53,13 @@ std::vector<FileManager*> RunTables() {
 
 std::optional<Definition> ReadDefinition(ULONG kind) {
   OpenTables open({Access::KVL08100, Access::KVL08110});
-  if (!Fetch(KVL08100::PKID_TMOVIMIENTO, {kind})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header =
+      accounting::FindHeader(accounting::TrafficKindAccounting(), std::to_string(kind));
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.kind = kind;
-  d.perMovement = ETCON.KVL08102;
-  d.perDay = ETCON.KVL08103;
-  d.journalType = Clip(ETCON.KVL08104.View());
-  d.consecutiveKind = Clip(ETCON.KVL08105.View());
-  d.autoDescription = ETCON.KVL08106;
-  d.description = Clip(ETCON.KVL08107.View());
-  ReadEqual(*Access::KVL08110, KVL08110::FKID_TMOVIMIENTO, 1, [&] { DTCON.KVL08111 = kind; }, [&] {
-    DefinitionLine l;
-    l.nature = Clip(DTCON.KVL08113.View());
-    l.reference = Clip(DTCON.KVL08114.View());
-    l.autoDescription = DTCON.KVL08115;
-    l.description = Clip(DTCON.KVL08116.View());
-    l.movement = Clip(DTCON.KVL08117.View());
-    l.amount = Clip(DTCON.KVL08118.View());
-    l.sources = {Clip(DTCON.KVL081191.View()), Clip(DTCON.KVL081192.View()), Clip(DTCON.KVL081193.View()),
-                 Clip(DTCON.KVL081194.View()), Clip(DTCON.KVL081195.View())};
-    l.fixed = {DTCON.KVL081201, DTCON.KVL081202, DTCON.KVL081203, DTCON.KVL081204, DTCON.KVL081205};
-    l.lookUp = {DTCON.KVL081211, DTCON.KVL081212, DTCON.KVL081213, DTCON.KVL081214, DTCON.KVL081215};
-    l.expense = Clip(DTCON.KVL08122.View());
-    l.payment = Clip(DTCON.KVL08123.View());
-    d.lines.push_back(std::move(l));
-    return true;
-  });
+  d.lines = accounting::ReadLines(accounting::TrafficKindLines(), KVL08110::FKID_TMOVIMIENTO, std::to_string(kind));
   return d;
 }
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "common/accounting/account_structure.h"
+#include "common/accounting/definition_lines.h"
 #include "common/journals/journal_run.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
@@ -68,13 +69,7 @@ struct Paso {
 };
 
 // One definition line, as stored (texts clipped).
-struct DefinitionLine {
-  std::string nature, reference, description, movement, amount, expense, payment;
-  BYTE autoDescription = 0;
-  std::array<std::string, 5> sources;
-  std::array<ULONG, 5> fixed{};
-  std::array<BYTE, 5> lookUp{};
-};
+using DefinitionLine = accounting::DefinitionLine;
 
 struct Definition : journals::DefinitionHeader {
   ULONG kind = 0;

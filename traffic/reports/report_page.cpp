@@ -5,6 +5,7 @@
 #include "data/frame/globals.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
+#include "runtime/report/letterhead.h"
 
 namespace kvl::traffic {
 
@@ -45,17 +46,14 @@ Units BuildRunPage(ReportEngine& report, const RunPage& page) {
 
   Band& form = report.Form();
   form.SetAt({500, 229, w, h});
-  Control logo = Control::Img({w - kLogo, 0, kLogo, kLogo}, kvl::report::Fixed(page.logo));
-  logo.fitInto = Size{kLogo, kLogo};
-  form.Add(std::move(logo)).Named("Logo");
+  AddLogo(form, {w - kLogo, 0, kLogo, kLogo}, page.logo);
 
   Band& header = report.PageHeader();
   header.SetAt({500, 229, w, headerH});
   header.SetFont(ReportFont(9, true));
   // The box around the three lines leaves the logo its corner.
   header.Add(Control::Frame({0, 0, w - kLogo - 60, 700})).Named("HeadingsBox");
-  header.Add(Control::Str({40, 40, w - kLogo - 140, 200}, kvl::report::Fixed(page.company), "s60", HAlign::Centre))
-      .Named("Company");
+  AddCompany(header, {40, 40, w - kLogo - 140, 200}, page.company, HAlign::Centre);
   header.Add(Control::Str({40, 260, w - kLogo - 140, 200}, kvl::report::Fixed(page.heading1), "s140", HAlign::Centre))
       .Named("Heading1");
   header.Add(Control::Str({40, 470, w - kLogo - 140, 200}, kvl::report::Fixed(page.heading2), "s140", HAlign::Centre))
@@ -64,15 +62,9 @@ Units BuildRunPage(ReportEngine& report, const RunPage& page) {
   Band& footer = report.PageFooter();
   footer.SetAt({500, footerY, w, 490});
   footer.SetFont(ReportFont(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(ReportFont(7, false, true));
-  footer.Add(Control::Txt({2400, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2900, 150, 900, 160}, [d = page.runDate](const void*) { return Value(d); }, "D06"))
-      .Named("RunDate");
-  footer.Add(Control::Txt({4200, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4700, 150, 900, 160}, [t = page.runTime](const void*) { return Value(t); }, "T3"))
-      .Named("RunTime");
-  footer.Add(Control::Txt({w - 1000, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({w - 550, 150, 550, 160}, "N4", HAlign::Right)).Named("Page");
+  RunFooterPlaces places = RunFooterPlaces::Across(w, 150);
+  places.programFont = ReportFont(7, false, true);
+  AddRunFooter(footer, places, kvl::report::Fixed(Value(page.runDate)), kvl::report::Fixed(Value(page.runTime)));
   return w;
 }
 

@@ -7,6 +7,7 @@
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/columns.h"
+#include "runtime/report/letterhead.h"
 #include "runtime/report/report_procedure.h"
 #include "tables/collaborators.h"
 #include "tables/suppliers.h"
@@ -47,39 +48,29 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& header = report.PageHeader();
   header.SetAt({kLeft, 300, kWidth, headerH});
   header.SetFont(Face(8));
-  Control logo = Control::Img({kWidth - kLogo, 0, kLogo, kLogo}, Fixed(text::Clipped(GLO.LOGO.View())));
-  logo.fitInto = report::Size{kLogo, kLogo};
-  header.Add(std::move(logo)).Named("Logo");
-  header.Add(Control::Str({0, 0, kWidth - kLogo - 100, 220}, Fixed(text::Clipped(GLO.NOMBRE.View())), "s60",
-                          HAlign::Centre))
-      .WithFont(Face(11, true))
-      .Named("Company");
+  report::AddLetterhead(header, header, {text::Clipped(GLO.NOMBRE.View()), text::Clipped(GLO.LOGO.View()), {}},
+                        {{kWidth - kLogo, 0, kLogo, kLogo}, {0, 0, kWidth - kLogo - 100, 220}, HAlign::Centre,
+                         Face(11, true)});
 
   header.Add(Control::Frame({0, boxY, kWidth, rowH * 3 + 80}));
-  const auto label = [&header](Units x, Units y, const char* text) {
-    header.Add(Control::Txt({x, y, 1100, 170}, text)).WithFont(Face(8, true));
-  };
-  const auto value = [&header](Units x, Units y, Units w, report::Value v, const char* picture, const char* name,
-                               HAlign align = HAlign::Left) {
-    header.Add(Control::Str({x, y, w, 170}, Fixed(std::move(v)), picture, align)).Named(name);
-  };
+  const report::LabelledLines box(header, Face(8, true));
   const Units l = 80, lv = 1300, r = 5300, rv = 6300;
   Units y = boxY + 40;
-  label(r, y, "Orden:");
-  value(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
+  box.Label(r, y, "Orden:");
+  box.Field(rv, y, 900, head.QFOLIO, "n_9", "Orden", HAlign::Right);
   y += rowH;
-  label(l, y, "Tipo de Servicio:");
-  value(lv, y, r - lv - 50, head.QTIPO, "s30", "Tipo");
-  label(r, y, "F.Operación:");
-  value(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
+  box.Label(l, y, "Tipo de Servicio:");
+  box.Field(lv, y, r - lv - 50, head.QTIPO, "s30", "Tipo");
+  box.Label(r, y, "F.Operación:");
+  box.Field(rv, y, 900, head.QFOPERACION, "d06", "FOperacion");
   y += rowH;
-  label(l, y, "Responsable:");
+  box.Label(l, y, "Responsable:");
   // The collaborator's or supplier's number, or the supplier's key, share one place.
-  value(lv, y, 500, head.QNASIGNADO, "n_6b", "NAsignado", HAlign::Right);
-  value(lv, y, 500, head.QAASIGNADO, "s6", "AAsignado");
-  value(lv + 550, y, r - lv - 600, head.QTXTASINADO, "s50", "Asignado");
-  label(r, y, "F.Promesa:");
-  value(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
+  box.Field(lv, y, 500, head.QNASIGNADO, "n_6b", "NAsignado", HAlign::Right);
+  box.Field(lv, y, 500, head.QAASIGNADO, "s6", "AAsignado");
+  box.Field(lv + 550, y, r - lv - 600, head.QTXTASINADO, "s50", "Asignado");
+  box.Label(r, y, "F.Promesa:");
+  box.Field(rv, y, 900, head.QFPROMESA, "d06b", "FPromesa");
 
   header.Add(Control::HLine(0, headY, kWidth));
   struct Col {
@@ -130,13 +121,9 @@ report::Band& Build(report::Report<OrderPrintRow>& report, const OrderPrintRow& 
   report::Band& footer = report.PageFooter();
   footer.SetAt({kLeft, footerY, kWidth, 400});
   footer.SetFont(Face(7));
-  footer.Add(Control::Txt({0, 150, 1200, 160}, "Kavrel")).WithFont(Face(7, false, true));
-  footer.Add(Control::Txt({1900, 150, 500, 160}, "Fecha:"));
-  footer.Add(Control::Str({2400, 150, 900, 160}, Fixed(report::Value(Today())), "D06")).Named("RunDate");
-  footer.Add(Control::Txt({3600, 150, 500, 160}, "Hora:"));
-  footer.Add(Control::Str({4100, 150, 900, 160}, Fixed(report::Value(Clock())), "T3")).Named("RunTime");
-  footer.Add(Control::Txt({5300, 150, 450, 160}, "Pag.:"));
-  footer.Add(Control::PageNo({5750, 150, 500, 160}, "N4", HAlign::Right)).Named("Page");
+  report::RunFooterPlaces places = report::RunFooterPlaces::Packed(150);
+  places.programFont = Face(7, false, true);
+  report::AddRunFooter(footer, places, Fixed(report::Value(Today())), Fixed(report::Value(Clock())));
   return detail;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/accounting/definition_forms.h"
+#include "common/accounting/definition_lines.h"
 #include "common/accounting/definition_owner.h"
 #include "common/accounting/definition_rules.h"
 #include "common/catalog/custom_form.h"
@@ -296,16 +297,11 @@ void UpdateKVL08100() {
 }
 
 void UpdateKVL08110() {
-  static const accounting::LineFields fields{
-      Relate::KVL08110, KVL08110::F::KVL08111, KVL08110::F::KVL08112, KVL08110::F::KVL08113, KVL08110::F::KVL08114,
-      KVL08110::F::KVL08115, KVL08110::F::KVL08116, KVL08110::F::KVL08117, KVL08110::F::KVL08118,
-      {KVL08110::F::KVL081191, KVL08110::F::KVL081192, KVL08110::F::KVL081193, KVL08110::F::KVL081194,
-       KVL08110::F::KVL081195},
-      {KVL08110::F::KVL081201, KVL08110::F::KVL081202, KVL08110::F::KVL081203, KVL08110::F::KVL081204,
-       KVL08110::F::KVL081205},
-      {KVL08110::F::KVL081211, KVL08110::F::KVL081212, KVL08110::F::KVL081213, KVL08110::F::KVL081214,
-       KVL08110::F::KVL081215},
-      nullptr, &trafficdefs::TrafficVocabulary(), KVL08110::F::KVL08122, KVL08110::F::KVL08123};
+  static const accounting::LineFields fields = [] {
+    accounting::LineFields f = accounting::TrafficKindLines();
+    f.words = &trafficdefs::TrafficVocabulary();
+    return f;
+  }();
   accounting::EditDefinitionLine(fields, "UpdateKVL08110");
 }
 

@@ -59,7 +59,7 @@ ULONG PartyValue(std::string_view kind, const Record& record, const Parties& par
 journals::Levels Account(const DefinitionLine& line, const Record& record, const Parties& parties,
                          const LookUps& lookUps) {
   return journals::DefinitionLevels(
-      line.kinds, line.fixed, line.lookUp,
+      line.sources, line.fixed, line.lookUp,
       [&](std::string_view kind) { return PartyValue(kind, record, parties, lookUps); }, lookUps.parameter);
 }
 

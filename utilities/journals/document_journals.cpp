@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "common/journals/journal_writer.h"
+#include "documents/doctypes/doctype_save.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -157,35 +158,15 @@ struct Met {
 
 std::optional<Definition> ReadDefinition(std::string_view type) {
   OpenTables open({Access::KVL02120, Access::KVL02130});
-  if (!Fetch(KVL02120::PKID_TIPODOCTO, {type})) return std::nullopt;
+  const std::optional<accounting::HeaderValues> header = accounting::FindHeader(doctypes::DocumentTypeAccounting(), type);
+  if (!header) return std::nullopt;
   Definition d;
+  static_cast<journals::DefinitionHeader&>(d) = journals::HeaderOf(*header);
   d.type = Clip(type);
-  d.perMovement = ECDOC.KVL02122;
-  d.perDay = ECDOC.KVL02123;
-  d.journalType = Clip(ECDOC.KVL02124.View());
-  d.consecutiveKind = Clip(ECDOC.KVL02125.View());
-  d.autoDescription = ECDOC.KVL02126;
-  d.description = Clip(ECDOC.KVL02127.View());
-  d.cancelType = Clip(ECDOC.KVL02128.View());
+  d.cancelType = header->cancelType;
   // Both switches set: one journal per document.
   if (d.perMovement != 0) d.perDay = 0;
-  ReadEqual(*Access::KVL02130, KVL02130::FKID_TIPODOCTO, 1, [&] { DCDOC.KVL02131 = type; }, [&] {
-    DefinitionLine l;
-    l.number = DCDOC.KVL02132;
-    l.nature = Clip(DCDOC.KVL02133.View());
-    l.reference = Clip(DCDOC.KVL02134.View());
-    l.autoDescription = DCDOC.KVL02135;
-    l.description = Clip(DCDOC.KVL02136.View());
-    l.movement = Clip(DCDOC.KVL02137.View());
-    l.amount = Clip(DCDOC.KVL02138.View());
-    l.kinds = {Clip(DCDOC.KVL021391.View()), Clip(DCDOC.KVL021392.View()), Clip(DCDOC.KVL021393.View()),
-               Clip(DCDOC.KVL021394.View()), Clip(DCDOC.KVL021395.View())};
-    l.fixed = {DCDOC.KVL021401, DCDOC.KVL021402, DCDOC.KVL021403, DCDOC.KVL021404, DCDOC.KVL021405};
-    l.lookUp = {DCDOC.KVL021411, DCDOC.KVL021412, DCDOC.KVL021413, DCDOC.KVL021414, DCDOC.KVL021415};
-    l.status = Clip(DCDOC.KVL02142.View());
-    d.lines.push_back(std::move(l));
-    return true;
-  });
+  d.lines = accounting::ReadLines(accounting::DocumentTypeLines(), KVL02130::FKID_TIPODOCTO, type);
   return d;
 }
 

@@ -26,6 +26,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/accounting/definition_lines.h"
 #include "common/journals/journal_rules.h"
 #include "common/journals/journal_run.h"
 #include "runtime/core/decimal.h"
@@ -85,14 +86,7 @@ struct Shipment {
 };
 
 // One definition line, as stored (texts clipped).
-struct DefinitionLine {
-  USHORT number = 0;
-  std::string nature, reference, movement, amount, description, status;
-  BYTE autoDescription = 0;
-  std::array<std::string, 5> kinds;
-  journals::Levels fixed{};
-  std::array<BYTE, 5> lookUp{};
-};
+using DefinitionLine = accounting::DefinitionLine;
 
 struct Definition : journals::DefinitionHeader {
   std::string type;         // clipped
