@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/frame/globals.h"
@@ -39,6 +40,39 @@ struct PageLookups {
   std::map<ULONG, bool> movementTypes;
 };
 
+void AddFinding(std::vector<QIMPRIME>& rows, std::string_view type, ULONG folio, std::string text,
+                const Number& actual, const Number& computed) {
+  QIMPRIME r;
+  r.QSERIE = type;
+  r.QFOLIO = folio;
+  r.QDESCRIPCION = std::move(text);
+  r.QRIMPORTE = actual;
+  r.QCIMPORTE = computed;
+  rows.push_back(std::move(r));
+}
+
+// What a document checked inside a page keeps for the steps after it: its
+// key and its findings so far (the record itself is not copied).
+struct Checked {
+  Str<4> type;
+  ULONG folio = 0;
+  std::string typeText;  // as the findings write it
+  bool read = false;      // in the date range
+  bool invoices = false;  // goes on to the invoice checks
+  std::vector<QIMPRIME> rows;
+};
+
+// The electronic-invoice checks of a document, after its other findings.
+void CheckInvoices(Checked& c, const InvoiceChecks& checks, bool rebuild) {
+  const LONG folio = static_cast<LONG>(c.folio);
+  const BYTE update = rebuild ? 1 : 0;
+  const std::string prefix = "El documento " + c.typeText + Format(c.folio, "n_6");
+  if (checks.originalString && checks.originalString(c.typeText, folio, folio, update) != 0)
+    AddFinding(c.rows, c.type.View(), c.folio, prefix + " tiene errores en la Cadena Original", 0, 0);
+  if (checks.seal && checks.seal(c.typeText, folio, folio, update) != 0)
+    AddFinding(c.rows, c.type.View(), c.folio, prefix + " tiene errores en la Sello Digital", 0, 0);
+}
+
 class DocumentCheck {
  public:
   DocumentCheck(const KVL02800& doc, const Settings& settings, std::vector<QIMPRIME>& rows, PageLookups& lookups)
@@ -57,24 +91,9 @@ class DocumentCheck {
     return Receivables();
   }
 
-  void Invoices(const InvoiceChecks& checks, bool rebuild) {
-    const LONG folio = static_cast<LONG>(doc_.KVL02802);
-    const BYTE update = rebuild ? 1 : 0;
-    if (checks.originalString && checks.originalString(type_, folio, folio, update) != 0)
-      Add(prefix_ + " tiene errores en la Cadena Original", 0, 0);
-    if (checks.seal && checks.seal(type_, folio, folio, update) != 0)
-      Add(prefix_ + " tiene errores en la Sello Digital", 0, 0);
-  }
-
  private:
   void Add(std::string text, const Number& actual, const Number& computed) {
-    QIMPRIME r;
-    r.QSERIE = doc_.KVL02801.View();
-    r.QFOLIO = doc_.KVL02802;
-    r.QDESCRIPCION = std::move(text);
-    r.QRIMPORTE = actual;
-    r.QCIMPORTE = computed;
-    rows_.push_back(std::move(r));
+    AddFinding(rows_, doc_.KVL02801.View(), doc_.KVL02802, std::move(text), actual, computed);
   }
 
   void CashClient() {
@@ -206,19 +225,14 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
   const std::int64_t records = documents.Records();
   const std::size_t total = records > 0 ? static_cast<std::size_t>(records) : 0;
   std::size_t done = 0;
-  // A page of documents is read into copies of its own and checked under one
-  // read lock; the invoice checks, which may write and tell, run after it,
-  // each after its document's rows. The walk then places itself after the
-  // page's last document, so the checks may move the documents' buffer.
+  // A page of documents is read and checked under one read lock, each
+  // document in the buffer as the page hands it over (the checks read other
+  // tables only); the invoice checks, which may write and tell, run after
+  // it, each after its document's rows. The walk then places itself after
+  // the page's last document, so the checks may move the documents' buffer.
   constexpr int kPage = 256;
   const std::string type(text::Clip(range.type));
   ULONG next = static_cast<ULONG>(range.folioFrom < 0 ? 0 : range.folioFrom);
-  struct Checked {
-    KVL02800 doc;
-    bool read = false;     // in the date range
-    bool invoices = false;  // goes on to the invoice checks
-    std::vector<QIMPRIME> rows;
-  };
   std::vector<Checked> page;
   page.reserve(kPage);
   const std::vector<FileManager*> tables{Access::KVL02800, Access::KVL02100, Access::KVL02820, Access::KVL02830,
@@ -233,23 +247,24 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
         MDOC.KVL02802 = next;
         if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return -1;
         bool past = false;
+        PageLookups lookups;
         const int read = documents.File().nextPage(kPage, [&] {
           past = text::CompareFolded(MDOC.KVL02801.View(), type) != 0 ||
                  (range.folioTo != 0 && MDOC.KVL02802 > static_cast<ULONG>(range.folioTo));
           if (past) return false;
-          page.push_back({MDOC, false, false, {}});
-          return true;
-        });
-        PageLookups lookups;
-        for (Checked& c : page) {
-          const KVL02800& doc = c.doc;
-          if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) continue;
+          const KVL02800& doc = MDOC;
+          Checked& c = page.emplace_back();
+          c.type = doc.KVL02801.View();
+          c.folio = doc.KVL02802;
+          if (doc.KVL02805 < range.dateFrom || (range.dateTo != 0 && doc.KVL02805 > range.dateTo)) return true;
           c.read = true;
           DocumentCheck check(doc, settings, c.rows, lookups);
           c.invoices = (doc.KVL02831 != 0 || check.Amounts()) && request.invoices;
-        }
-        const bool more = !past && read == kPage && !page.empty() && page.back().doc.KVL02802 != 0xFFFFFFFFu;
-        if (more) next = page.back().doc.KVL02802 + 1;
+          if (c.invoices) c.typeText = TypeText(doc);
+          return true;
+        });
+        const bool more = !past && read == kPage && !page.empty() && page.back().folio != 0xFFFFFFFFu;
+        if (more) next = page.back().folio + 1;
         return more ? kPage : 0;
       },
       [&] {
@@ -257,8 +272,7 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
           ++done;
           if (progress) progress(done, total);
           if (!c.read) continue;
-          PageLookups unused;
-          if (c.invoices) DocumentCheck(c.doc, settings, c.rows, unused).Invoices(checks, request.rebuild);
+          if (c.invoices) CheckInvoices(c, checks, request.rebuild);
           for (const QIMPRIME& r : c.rows) rows.Add(r);
         }
       });
