@@ -59,6 +59,7 @@ bool Table::Impl::putRange(const KeyDesc&, int, std::span<const int>, const void
 }
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
+void Table::Impl::readFields(const std::vector<int>&) {}
 
 void Table::Impl::touch() {
   Session& s = session();

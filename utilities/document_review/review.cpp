@@ -7,6 +7,7 @@
 
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -241,6 +242,24 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
   ReadPages(
       tables, kPage,
       [&]() -> int {
+        // The page's reads fetch the fields the checks use (the invoice
+        // checks after it read whole records again).
+        using D = KVL02800::F;
+        using L = KVL02900::F;
+        const ReadFieldsOnly documentFields(
+            documents, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805, D::KVL02812, D::KVL02813,
+                        D::KVL02814, D::KVL02815, D::KVL02821, D::KVL02822, D::KVL02823, D::KVL02824, D::KVL02825,
+                        D::KVL02830, D::KVL02831});
+        const ReadFieldsOnly lineFields(
+            *Access::KVL02900, {L::KVL02901, L::KVL02902, L::KVL02903, L::KVL02910, L::KVL02911, L::KVL02912,
+                                L::KVL02913, L::KVL02914, L::KVL02918, L::KVL02919, L::KVL02920, L::KVL02921,
+                                L::KVL02922});
+        const ReadFieldsOnly goodsFields(*Access::KVL02910, {KVL02910::F::KVL02914, KVL02910::F::KVL02920});
+        const ReadFieldsOnly chargeFields(*Access::KVL02820, {KVL02820::F::KVL02824, KVL02820::F::KVL02825});
+        const ReadFieldsOnly waybillFields(*Access::KVL02830, {KVL02830::F::KVL02846});
+        const ReadFieldsOnly receivableFields(
+            *Access::KVL01800, {KVL01800::F::KVL01808, KVL01800::F::KVL01815, KVL01800::F::KVL01822});
+        const ReadFieldsOnly typeFields(*Access::KVL02100, {KVL02100::F::KVL02101});
         page.clear();
         documents.ClearBuffer();
         MDOC.KVL02801 = type;

@@ -9,6 +9,7 @@
 #include "common/journals/journal_writer.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -199,6 +200,23 @@ Number RetentionRate() {
 
 Collected Collect(const Definition& d, std::string_view status, LONG first, LONG last, const Number& rate) {
   OpenTables open(ReadTables());
+  // The walks and the look-ups fetch the fields the records take.
+  using D = KVL02800::F;
+  const ReadFieldsOnly documentFields(
+      *Access::KVL02800, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805, D::KVL02809, D::KVL02821,
+                          D::KVL02822, D::KVL02824, D::KVL02825, D::KVL02831});
+  const ReadFieldsOnly cancellationFields(*Access::KVL02860,
+                                          {KVL02860::F::KVL02861, KVL02860::F::KVL02862, KVL02860::F::KVL02870});
+  const ReadFieldsOnly waybillFields(
+      *Access::KVL02830, {KVL02830::F::KVL02838, KVL02830::F::KVL02843, KVL02830::F::KVL02844, KVL02830::F::KVL02846});
+  const ReadFieldsOnly chargeFields(*Access::KVL02820,
+                                    {KVL02820::F::KVL02823, KVL02820::F::KVL02824, KVL02820::F::KVL02825});
+  const ReadFieldsOnly classifierFields(*Access::KVL02810, {KVL02810::F::KVL02813, KVL02810::F::KVL02814});
+  const ReadFieldsOnly shipmentFields(
+      *Access::KVL03960, {KVL03960::F::KVL03962, KVL03960::F::KVL03963, KVL03960::F::KVL03964, KVL03960::F::KVL03977,
+                          KVL03960::F::KVL03978, KVL03960::F::KVL03979});
+  const ReadFieldsOnly unitFields(*Access::KVL03210, {KVL03210::F::KVL03219, KVL03210::F::KVL03241});
+  const ReadFieldsOnly conceptFields(*Access::KVL02200, {KVL02200::F::KVL02204});
   Collected out;
   Reader reader(rate);
   LONG group = 0;
