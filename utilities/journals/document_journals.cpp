@@ -220,19 +220,24 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
   Collected out;
   Reader reader(rate);
   LONG group = 0;
-  const auto take = [&](const Met& m, BYTE state) {
-    if (!Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) return;
+  // The document in the master's buffer taken.
+  const auto takeRead = [&](LONG date, BYTE state) {
     if (Number(MDOC.KVL02825).IsZero()) return;
     if (state == 0 && status == kCurrent && MDOC.KVL02831 != 0) return;
-    Record r = reader.Take(m.date, state, group);
+    Record r = reader.Take(date, state, group);
     reader.Shipments(out.shipments, r);
     out.records.push_back(std::move(r));
   };
-  // The documents met are read a page at a time, each page's reads under one
-  // read lock instead of one a read.
-  const std::vector<FileManager*> perDocument{Access::KVL02800, Access::KVL02810, Access::KVL02820,
-                                              Access::KVL02830, Access::KVL03210, Access::KVL03960,
-                                              Access::KVL02200};
+  const auto take = [&](const Met& m, BYTE state) {
+    if (Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) takeRead(m.date, state);
+  };
+  // The documents are read a page at a time, each page's reads under one
+  // read lock instead of one a read: the registrations as the walk by date
+  // hands them over, the cancelled ones by key.
+  const std::vector<FileManager*> documentRows{Access::KVL02810, Access::KVL02820, Access::KVL02830,
+                                               Access::KVL03210, Access::KVL03960, Access::KVL02200};
+  std::vector<FileManager*> perDocument = documentRows;
+  perDocument.push_back(Access::KVL02800);
   const auto takeAll = [&](const std::vector<Met>& met, BYTE state) {
     constexpr int kPage = 256;
     std::size_t at = 0;
@@ -245,13 +250,13 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
   };
   if (status != kCancelled) {
     group = 1;
-    std::vector<Met> met;
-    journals::ByDate(*Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
-                     [] { return static_cast<LONG>(MDOC.KVL02805); }, last, [&] {
-                       if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
-                         met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
-                     });
-    takeAll(met, 0);
+    journals::ByDate(
+        *Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
+        [] { return static_cast<LONG>(MDOC.KVL02805); }, last,
+        [&] {
+          if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0) takeRead(MDOC.KVL02805, 0);
+        },
+        documentRows);
   }
   if (status != kCurrent) {
     if (d.DistinctCancellations()) group = 2;
