@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,6 +102,7 @@ struct PageRows {
   std::map<ULONG, std::vector<KVL02900>> lines;
   std::map<ULONG, std::vector<KVL02910>> goods;
   std::map<ULONG, KVL02830> waybills;
+  std::map<std::pair<ULONG, ULONG>, KVL01800> receivables;  // by movement type and folio
 
   template <class Row>
   static const std::vector<Row>& Of(const std::map<ULONG, std::vector<Row>>& rows, ULONG folio) {
@@ -111,26 +113,35 @@ struct PageRows {
 };
 
 // Every record of the table from (type, first) on in key order while its
-// type is the one walked and its folio at most last, handed to each.
+// type is the one walked and its folio at most last, handed to each. A key
+// led by another component (leadField) walks the records of its value lead.
 template <class Row>
 void ReadFolios(FileManager& file, Row& buffer, Str<4> Row::*typeField, ULONG Row::*folioField,
                 const storage::KeyDesc& key, const std::string& type, ULONG first, ULONG last,
-                const std::function<void(ULONG folio)>& each) {
+                const std::function<void(ULONG folio)>& each, ULONG Row::*leadField = nullptr, ULONG lead = 0) {
   if (file.UseFile() != Level::Benign) return;
   file.ClearBuffer();
+  if (leadField) buffer.*leadField = lead;
   buffer.*typeField = type;
   buffer.*folioField = first;
   if (file.SetAt(key) != Level::Benign) return;
   ReadOn(file, [&] {
     const ULONG folio = buffer.*folioField;
-    if (text::CompareFolded((buffer.*typeField).View(), type) != 0 || folio > last) return false;
+    if ((leadField && buffer.*leadField != lead) || text::CompareFolded((buffer.*typeField).View(), type) != 0 ||
+        folio > last)
+      return false;
     each(folio);
     return true;
   });
 }
 
-PageRows ReadPageRows(const std::string& type, ULONG first, ULONG last) {
+PageRows ReadPageRows(const std::string& type, ULONG first, ULONG last, const std::set<ULONG>& movementTypes) {
   PageRows rows;
+  for (const ULONG movementType : movementTypes)
+    ReadFolios(
+        *Access::KVL01800, MPCAR, &KVL01800::KVL01803, &KVL01800::KVL01804, KVL01800::PKMPASEFO, type, first, last,
+        [&](ULONG folio) { rows.receivables.try_emplace({movementType, folio}, MPCAR); }, &KVL01800::KVL01802,
+        movementType);
   ReadFolios(*Access::KVL02820, VDOC, &KVL02820::KVL02821, &KVL02820::KVL02822, KVL02820::FKID_DOCTO, type, first,
              last, [&](ULONG folio) { rows.charges[folio].push_back(VDOC); });
   ReadFolios(*Access::KVL02900, DDOC, &KVL02900::KVL02901, &KVL02900::KVL02902, KVL02900::PKDETALLE, type, first,
@@ -235,17 +246,19 @@ class DocumentCheck {
           doc_.KVL02825, 0);
       return false;
     }
-    if (!Fetch(KVL01800::PKMPASEFO, movementType, doc_.KVL02801, doc_.KVL02802)) {
+    const auto parent = page_.receivables.find({movementType, doc_.KVL02802});
+    if (parent == page_.receivables.end()) {
       Add(prefix_ + " no esta registrado en cuentas por cobrar", doc_.KVL02825, 0);
       return false;
     }
+    const KVL01800& receivable = parent->second;
     const Number rate = doc_.KVL02812.IsZero() ? Number(1) : Number(doc_.KVL02812);
     const struct {
       Number document, receivable;
       const char* text;
-    } compared[] = {{doc_.KVL02825, MPCAR.KVL01808, " con importe diferente en cuentas por cobrar"},
-                    {doc_.KVL02824, MPCAR.KVL01815, " con IVA diferente en cuentas por cobrar"},
-                    {retention_, MPCAR.KVL01822, " con Retención diferente en cuentas por cobrar"}};
+    } compared[] = {{doc_.KVL02825, receivable.KVL01808, " con importe diferente en cuentas por cobrar"},
+                    {doc_.KVL02824, receivable.KVL01815, " con IVA diferente en cuentas por cobrar"},
+                    {retention_, receivable.KVL01822, " con Retención diferente en cuentas por cobrar"}};
     for (const auto& c : compared) {
       const Number converted = c.document * rate;
       if (Differs(Round(converted, 2), c.receivable)) Add(prefix_ + c.text, converted, c.receivable);
@@ -338,8 +351,12 @@ void Run(const Request& request, const Settings& settings, const InvoiceChecks& 
           docs.emplace_back(MDOC);
           return true;
         });
-        const PageRows pageRows =
-            docs.empty() ? PageRows{} : ReadPageRows(type, docs.front().KVL02802, docs.back().KVL02802);
+        std::set<ULONG> movementTypes;
+        for (const Doc& doc : docs)
+          if (doc.KVL02830 != 0) movementTypes.insert(doc.KVL02830);
+        const PageRows pageRows = docs.empty() ? PageRows{}
+                                               : ReadPageRows(type, docs.front().KVL02802, docs.back().KVL02802,
+                                                              movementTypes);
         PageLookups lookups;
         for (const Doc& doc : docs) {
           Checked& c = page.emplace_back();
