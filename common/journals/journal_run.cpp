@@ -92,15 +92,19 @@ bool GroupedJournals::Flush() {
 }
 
 void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
-            const std::function<LONG()>& date, LONG last, const std::function<void()>& each) {
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each,
+            const std::vector<FileManager*>& together) {
   f.ClearBuffer();
   from();
   if (f.SetAt(key) != Level::Benign) return;
-  ReadOn(f, [&] {
-    if (date() > last) return false;
-    each();
-    return true;
-  });
+  ReadOn(
+      f,
+      [&] {
+        if (date() > last) return false;
+        each();
+        return true;
+      },
+      together);
 }
 
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,

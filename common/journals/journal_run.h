@@ -102,9 +102,12 @@ class GroupedJournals {
 
 // The records of a table by a date key from the values `from` sets on,
 // while date() of the record is not past last, a page at a time (no read
-// left open); each takes the record in the buffer and reads no other table.
+// left open); each takes the record in the buffer and reads no other table
+// but those of together, each page and its reads under one read lock (as
+// ReadOn).
 void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
-            const std::function<LONG()>& date, LONG last, const std::function<void()>& each);
+            const std::function<LONG()>& date, LONG last, const std::function<void()>& each,
+            const std::vector<FileManager*>& together = {});
 
 // What earlier journals a run deletes first.
 struct Earlier {

@@ -60,6 +60,7 @@ bool Table::Impl::putRange(const KeyDesc&, int, std::span<const int>, const void
 bool Table::Impl::removeRange(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::hold(int) { KVL_FAIL(ErrorCode::NotSupported); }
 void Table::Impl::release() { heldPos_ = 0; }
+void Table::Impl::readFields(const std::vector<int>&) {}
 
 void Table::Impl::touch() {
   Session& s = session();

@@ -75,12 +75,17 @@ struct Table::Impl {
   virtual bool hold(int seconds);
   // Releases the record held, if any (heldPos_ becomes 0).
   virtual void release();
+  // The fields the next reads fetch (TableAccess::readFields); every field
+  // by default.
+  virtual void readFields(const std::vector<int>& fields);
 
   // Before a write: inside the thread's transaction, keeps the position and
   // change counter the table gets back when the write is undone.
   void touch();
 
   bool readOnly = false;
+  std::vector<int> fieldsRead;  // TableAccess::readFields(); empty: every field
+  bool partRead = false;        // the current record was read in part
   // Keyed tables: the folder's store as the thread sees it, and the stored
   // table ("KVL00100").
   internal::Database* db = nullptr;

@@ -85,6 +85,7 @@ struct SqliteArea final : KeyedArea {
   bool removeRange(const KeyDesc& key, int parts, std::int64_t& removed) override;
   bool hold(int seconds) override;
   void release() override;
+  void readFields(const std::vector<int>& fields) override;
 
   bool prepareStored(const OpenOptions& options);
   bool upgrade(const std::string& schema, Connection* c);
@@ -109,6 +110,14 @@ struct SqliteArea final : KeyedArea {
   std::string lockFile;  // of the holds (kept: the thread's databases may go first)
   std::string name;     // the stored table
   std::string columns;  // the select list
+  // The select lists of the sets of fields read (readFields), the fields not
+  // read as blank constants so every list has the same columns; the one in
+  // use (0: the whole row), its number part of its statements' codes.
+  static constexpr std::size_t kSelectsKept = 63;
+  std::vector<std::pair<std::vector<char>, std::string>> selects;
+  std::size_t select = 0;
+  const std::string& selectList() const { return select == 0 ? columns : selects[select - 1].second; }
+  std::uint64_t selectCode() const { return static_cast<std::uint64_t>(select) << 26; }
   std::unordered_map<std::uint64_t, std::string> sqlTexts;
   // The UPDATE texts of the sets of changed fields written (with the
   // schema's number), up to kPartialUpdatesKept sets.
@@ -793,13 +802,13 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   Route r = session().route(im.db);
   const KeyDesc* k = im.key;
   const int n = k ? static_cast<int>(k->parts.size()) : 0;
-  const std::string& sql = sqlFor(op | (static_cast<std::uint64_t>(r.schemaId) << 32), [&] {
+  const std::string& sql = sqlFor(op | (static_cast<std::uint64_t>(r.schemaId) << 32) | selectCode(), [&] {
     const std::string q = ident(r.schema) + "." + ident(im.name);
-    if (ranges.size() == 1) return Sql::select(t, q, im.columns, k, ranges[0], reverse);
+    if (ranges.size() == 1) return Sql::select(t, q, selectList(), k, ranges[0], reverse);
     std::string s;
     for (const KeyRange& rg : ranges) {
       if (!s.empty()) s += " UNION ALL ";
-      s += "SELECT * FROM (" + Sql::select(t, q, im.columns, k, rg, reverse) + ")";
+      s += "SELECT * FROM (" + Sql::select(t, q, selectList(), k, rg, reverse) + ")";
     }
     return s + " LIMIT ?";
   });
@@ -894,8 +903,8 @@ bool SqliteArea::get(const KeyDesc& key) {
   const TableDesc& t = desc_;
   if (key.table != &t) KVL_FAIL(ErrorCode::NotSupported, "La llave no es de este archivo");
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index), [&] {
-    std::string s = "SELECT " + columns + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
+  const std::string& sql = sqlFor(opKey(OpGet, r.schemaId, key.index) | selectCode(), [&] {
+    std::string s = "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE ";
     if (key.excludeBlank) s += blankCondition(t, key) + " AND ";
     for (std::size_t i = 0; i < key.parts.size(); ++i) s += (i ? " AND " : "") + keyExpr(t.fields[key.parts[i].field], key) + " = ?";
     return s + " ORDER BY _pos LIMIT 1";
@@ -918,8 +927,8 @@ bool SqliteArea::get(const KeyDesc& key) {
 
 bool SqliteArea::getPosition(std::int64_t position) {
   Route r = session().route(db);
-  const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId), [&] {
-    return "SELECT " + columns + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
+  const std::string& sql = sqlFor(opKey(OpGetPos, r.schemaId) | selectCode(), [&] {
+    return "SELECT " + selectList() + " FROM " + ident(r.schema) + "." + ident(name) + " WHERE _pos = ?";
   });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
@@ -1200,6 +1209,30 @@ std::string SqliteArea::updateSql(const std::string& schema, const std::vector<i
   else
     for (int i : fields) s += ", " + ident(t.fields[static_cast<std::size_t>(i)].column) + " = ?";
   return s + " WHERE _pos = ? AND _chg = ?";
+}
+
+void SqliteArea::readFields(const std::vector<int>& fields) {
+  select = 0;
+  if (fields.empty()) return;
+  const TableDesc& t = desc_;
+  std::vector<char> read(t.fields.size(), 0);
+  for (int f : fields)
+    if (f >= 0 && static_cast<std::size_t>(f) < read.size()) read[static_cast<std::size_t>(f)] = 1;
+  // The keys' fields always: a read's position is kept by its key's values.
+  for (const KeyDesc& k : t.keys)
+    for (const KeyPart& p : k.parts) read[static_cast<std::size_t>(p.field)] = 1;
+  if (std::find(read.begin(), read.end(), 0) == read.end()) return;
+  for (std::size_t i = 0; i < selects.size(); ++i)
+    if (selects[i].first == read) {
+      select = i + 1;
+      return;
+    }
+  if (selects.size() >= kSelectsKept) return;  // the whole row, as without
+  std::string list = "_pos, _chg";
+  for (std::size_t i = 0; i < t.fields.size(); ++i)
+    list += ", " + (read[i] ? ident(t.fields[i].column) : std::string(IsText(t.fields[i].type) ? "''" : "0"));
+  selects.emplace_back(std::move(read), std::move(list));
+  select = selects.size();
 }
 
 bool SqliteArea::put() {

@@ -17,6 +17,27 @@ using namespace internal;
 
 Database* TableAccess::database(Table& t) { return t.impl_ ? t.impl_->db : nullptr; }
 
+void TableAccess::readFields(Table& t, std::vector<int> fields) {
+  if (!t.impl_) return;
+  std::sort(fields.begin(), fields.end());
+  fields.erase(std::unique(fields.begin(), fields.end()), fields.end());
+  t.impl_->fieldsRead = std::move(fields);
+  t.impl_->readFields(t.impl_->fieldsRead);
+}
+
+std::vector<int> TableAccess::fieldsRead(Table& t) { return t.impl_ ? t.impl_->fieldsRead : std::vector<int>(); }
+
+namespace {
+
+// Records read under a field list (in a page, while it is handed over) are
+// read in part.
+bool noteRead(Table::Impl& im, bool ok) {
+  if (ok) im.partRead = !im.fieldsRead.empty();
+  return ok;
+}
+
+}  // namespace
+
 const std::string& TableAccess::stored(Table& t) {
   static const std::string none;
   return t.impl_ ? t.impl_->stored : none;
@@ -148,12 +169,12 @@ bool Table::setAtCurrent(const KeyDesc* key) {
 
 bool Table::next() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return impl_->next();
+  return noteRead(*impl_, impl_->next());
 }
 
 bool Table::previous() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return impl_->previous();
+  return noteRead(*impl_, impl_->previous());
 }
 
 int Table::nextPage(int count, const std::function<bool()>& each) {
@@ -162,7 +183,11 @@ int Table::nextPage(int count, const std::function<bool()>& each) {
     return 0;
   }
   if (count <= 0) return 0;
-  return impl_->nextPage(count, each);
+  const bool before = impl_->partRead;
+  noteRead(*impl_, true);
+  const int read = impl_->nextPage(count, each);
+  if (read <= 0) impl_->partRead = before;
+  return read;
 }
 
 int Table::readEqual(const KeyDesc& key, int parts, const std::function<bool()>& each) {
@@ -170,29 +195,33 @@ int Table::readEqual(const KeyDesc& key, int parts, const std::function<bool()>&
     fail(error_, ErrorCode::NotOpen);
     return 0;
   }
-  return impl_->readEqual(key, parts, each);
+  const bool before = impl_->partRead;
+  noteRead(*impl_, true);
+  const int read = impl_->readEqual(key, parts, each);
+  if (read <= 0) impl_->partRead = before;
+  return read;
 }
 
 bool Table::get(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return impl_->get(key);
+  return noteRead(*impl_, impl_->get(key));
 }
 
 bool Table::getForUpdate(const KeyDesc& key) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return impl_->getForUpdate(key);
+  return noteRead(*impl_, impl_->getForUpdate(key));
 }
 
 bool Table::lockCurrent() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (!inTransactionWith(*this)) KVL_FAIL(ErrorCode::NoLogout);
   if (pos_ == 0) KVL_FAIL(ErrorCode::NotAvailable);
-  return impl_->getPositionForUpdate(pos_);
+  return noteRead(*impl_, impl_->getPositionForUpdate(pos_));
 }
 
 bool Table::getPosition(std::int64_t position) {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
-  return impl_->getPosition(position);
+  return noteRead(*impl_, impl_->getPosition(position));
 }
 
 std::int64_t Table::records() {
@@ -218,11 +247,14 @@ bool Table::add() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
   if (refuseInvalidText(desc_, record_, error_)) return false;
-  return impl_->add();
+  if (!impl_->add()) return false;
+  impl_->partRead = false;
+  return true;
 }
 
 bool Table::put() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->partRead) KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de escribirlo");
   if (refuseInvalidText(desc_, record_, error_)) return false;
   return impl_->put();
 }

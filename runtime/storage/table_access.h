@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "runtime/storage/storage.h"
 
@@ -26,6 +27,16 @@ struct TableAccess {
   static std::int64_t& chg(Table& t) { return t.chg_; }
   static std::int64_t& heldPos(Table& t) { return t.heldPos_; }
   static Error& error(Table& t) { return t.error_; }
+
+  // The reads of the open table t after it fetch only the fields given
+  // (their places in the declaration) and the fields of its keys; every
+  // other field reads blank. Empty: every field again (as on each open). A
+  // record read so is not written back: put() fails with NotSupported until
+  // the record is read whole (the fields not read would be lost). A driver
+  // may read every field all the same.
+  static void readFields(Table& t, std::vector<int> fields);
+  // The fields of readFields() in force (empty: every field).
+  static std::vector<int> fieldsRead(Table& t);
 };
 
 }  // namespace kvl::storage

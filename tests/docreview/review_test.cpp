@@ -257,6 +257,35 @@ TEST_F(DocReviewTest, ALongRangeIsWalkedPageAfterPageWhileTheChecksMoveTheDocume
   EXPECT_EQ(rows.back().substr(0, 23), "El documento FA     600");
 }
 
+// The rows read once a page over its folios go to their own documents: on
+// either side of a page's end, not those of another type or of a folio with
+// no document.
+TEST_F(DocReviewTest, EachDocumentOfAPageMeetsItsOwnLinesGoodsAndWaybill) {
+  for (ULONG folio = 1; folio <= 300; ++folio) Sound(folio);
+  Line({.folio = 256, .number = 2, .quantity = "0", .subtotal = "0", .vat = "0", .total = "1.00"});
+  Line({.folio = 257, .number = 2, .quantity = "0", .subtotal = "0", .vat = "0", .total = "1.00"});
+  Goods(300, 1, "Maniobras", "10.00");
+  Goods(299, 1, "Peaje", "10.00");
+  Line({.folio = 0, .total = "1.00"});
+  Store(Access::KVL02900, [] {
+    DDOC.KVL02901 = "NC";
+    DDOC.KVL02902 = 260;
+    DDOC.KVL02903 = 1;
+    DDOC.KVL02922 = Decimal<11, 2>("7.00");
+  });
+  Store(Access::KVL02830, [] {
+    CPOR.KVL02831 = "FA";
+    CPOR.KVL02832 = 12;
+    CPOR.KVL02846 = Decimal<11, 2>("40.00");
+  });
+  std::vector<std::string> found;
+  for (const std::string& row : Review({}, {})) found.push_back(row.substr(0, row.find('|')));
+  EXPECT_EQ(found, (std::vector<std::string>{"El documento FA      12 tiene totales incorrectos",
+                                             "El documento FA     256 en el renglon 2, error en TOTAL",
+                                             "El documento FA     257 en el renglon 2, error en TOTAL",
+                                             "El documento FA     300 tiene totales incorrectos"}));
+}
+
 TEST_F(DocReviewTest, TheSecondHeadingNamesTheDatesTypeAndFolios) {
   EXPECT_EQ(dr::Headings({"FA", 0, 0, Date(10, 1, 2026), 0}, "Factura de Flete  ")[1],
             "( 01/10/2026 -            ), Factura de Flete del Folio Inicial al Final");

@@ -10,6 +10,7 @@
 #include "documents/doctypes/doctype_save.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -180,22 +181,44 @@ Number RetentionRate() {
 
 Collected Collect(const Definition& d, std::string_view status, LONG first, LONG last, const Number& rate) {
   OpenTables open(ReadTables());
+  // The walks and the look-ups fetch the fields the records take.
+  using D = KVL02800::F;
+  const ReadFieldsOnly documentFields(
+      *Access::KVL02800, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805, D::KVL02809, D::KVL02821,
+                          D::KVL02822, D::KVL02824, D::KVL02825, D::KVL02831});
+  const ReadFieldsOnly cancellationFields(*Access::KVL02860,
+                                          {KVL02860::F::KVL02861, KVL02860::F::KVL02862, KVL02860::F::KVL02870});
+  const ReadFieldsOnly waybillFields(
+      *Access::KVL02830, {KVL02830::F::KVL02838, KVL02830::F::KVL02843, KVL02830::F::KVL02844, KVL02830::F::KVL02846});
+  const ReadFieldsOnly chargeFields(*Access::KVL02820,
+                                    {KVL02820::F::KVL02823, KVL02820::F::KVL02824, KVL02820::F::KVL02825});
+  const ReadFieldsOnly classifierFields(*Access::KVL02810, {KVL02810::F::KVL02813, KVL02810::F::KVL02814});
+  const ReadFieldsOnly shipmentFields(
+      *Access::KVL03960, {KVL03960::F::KVL03962, KVL03960::F::KVL03963, KVL03960::F::KVL03964, KVL03960::F::KVL03977,
+                          KVL03960::F::KVL03978, KVL03960::F::KVL03979});
+  const ReadFieldsOnly unitFields(*Access::KVL03210, {KVL03210::F::KVL03219, KVL03210::F::KVL03241});
+  const ReadFieldsOnly conceptFields(*Access::KVL02200, {KVL02200::F::KVL02204});
   Collected out;
   Reader reader(rate);
   LONG group = 0;
-  const auto take = [&](const Met& m, BYTE state) {
-    if (!Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) return;
+  // The document in the master's buffer taken.
+  const auto takeRead = [&](LONG date, BYTE state) {
     if (Number(MDOC.KVL02825).IsZero()) return;
     if (state == 0 && status == kCurrent && MDOC.KVL02831 != 0) return;
-    Record r = reader.Take(m.date, state, group);
+    Record r = reader.Take(date, state, group);
     reader.Shipments(out.shipments, r);
     out.records.push_back(std::move(r));
   };
-  // The documents met are read a page at a time, each page's reads under one
-  // read lock instead of one a read.
-  const std::vector<FileManager*> perDocument{Access::KVL02800, Access::KVL02810, Access::KVL02820,
-                                              Access::KVL02830, Access::KVL03210, Access::KVL03960,
-                                              Access::KVL02200};
+  const auto take = [&](const Met& m, BYTE state) {
+    if (Fetch(KVL02800::PKDOCUMENTO, {m.type, m.folio})) takeRead(m.date, state);
+  };
+  // The documents are read a page at a time, each page's reads under one
+  // read lock instead of one a read: the registrations as the walk by date
+  // hands them over, the cancelled ones by key.
+  const std::vector<FileManager*> documentRows{Access::KVL02810, Access::KVL02820, Access::KVL02830,
+                                               Access::KVL03210, Access::KVL03960, Access::KVL02200};
+  std::vector<FileManager*> perDocument = documentRows;
+  perDocument.push_back(Access::KVL02800);
   const auto takeAll = [&](const std::vector<Met>& met, BYTE state) {
     constexpr int kPage = 256;
     std::size_t at = 0;
@@ -208,13 +231,13 @@ Collected Collect(const Definition& d, std::string_view status, LONG first, LONG
   };
   if (status != kCancelled) {
     group = 1;
-    std::vector<Met> met;
-    journals::ByDate(*Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
-                     [] { return static_cast<LONG>(MDOC.KVL02805); }, last, [&] {
-                       if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0)
-                         met.push_back({d.type, MDOC.KVL02802, MDOC.KVL02805});
-                     });
-    takeAll(met, 0);
+    journals::ByDate(
+        *Access::KVL02800, KVL02800::AKFOPERA, [&] { MDOC.KVL02805 = first; },
+        [] { return static_cast<LONG>(MDOC.KVL02805); }, last,
+        [&] {
+          if (text::CompareClipped(MDOC.KVL02801.View(), d.type) == 0) takeRead(MDOC.KVL02805, 0);
+        },
+        documentRows);
   }
   if (status != kCurrent) {
     if (d.DistinctCancellations()) group = 2;
