@@ -102,9 +102,9 @@ class ViewManager : public ViewColumns, public RowSource {
   bool HasFilter(const std::string& name) const override;
 
   // --- Fields read -----------------------------------------------------------------
-  // Once a field is selected, a page reads only the fields selected, those
-  // the view itself needs (its order, its ranges, the links of its joins)
-  // and every field of a table selected whole; the others are left blank in
+  // Once a field is selected, a page reads only the fields selected, those the view itself needs (its order,
+  // its ranges, the primary's links, the links of joins read by key; a joined key number equal to its parent's
+  // is the parent's cell) and every field of a table selected whole; the others are left blank in
   // the buffers, or hold the unread mark while MarkUnread is on, so that a
   // column or a hook that reads one shows the mark. A predicate filter may
   // read any field: while one is in force a page reads every field. A read
