@@ -20,6 +20,7 @@
 #include "bench_list.h"
 #include "bench_names.h"
 #include "bench_timing.h"
+#include "bench_view.h"
 #include "common/articles/articles.h"
 #include "data/frame/globals.h"
 #include "tables/articles.h"
@@ -49,7 +50,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"article list",
                              {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
-                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}}};
+                              {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"},
+                              {"RangeQueryFirstPage, the view alone", "View_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"}}};
 
 using kvl::bench::Name;
 
@@ -226,6 +228,19 @@ void BM_List_RangeQueryFirstPage(benchmark::State& state) {
   CloseList();
 }
 BENCHMARK(BM_List_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same page read by the list's view alone (its statement, cells taken,
+// nothing shown): the unit held and the query in force.
+void BM_View_RangeQueryFirstPage(benchmark::State& state) {
+  data();
+  kvl::bench::ListView list(kvl::Refacciones(), kvl::KVL05100::FKID_UDEM);
+  list.View().AddRange(kvl::KVL05100::F::KVL05106.index, [] { return kvl::SqlValue(std::int64_t{kChosenUnit}); });
+  list.Where("query", "(m.\"KVL05117\" = 0)");
+  int rows = 0;
+  Timed(state, "View_RangeQueryFirstPage", [&] { rows = list.Page(); });
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_View_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_ContainsPage(benchmark::State& state) {
   sqlite3_stmt* st = Prepare(" AND a.KVL05103 LIKE ? ESCAPE '\\'", "a.KVL05103 COLLATE KVL_NOCASE");

@@ -19,6 +19,7 @@
 #include "bench_list.h"
 #include "bench_timing.h"
 #include "bench_trips.h"
+#include "bench_view.h"
 #include "data/frame/globals.h"
 #include "runtime/ui/headless.h"
 #include "runtime/ui/thread.h"
@@ -34,6 +35,8 @@
 namespace kvl {
 void BrowseKVL20600();
 void BrowseKVL20830();
+const catalog::Member& MovimientosDeOperadores();
+const catalog::Member& GastosDeOficina();
 }  // namespace kvl
 
 namespace {
@@ -50,7 +53,9 @@ kvl::bench::Ratios ratios{"taxi lists",
                            {"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage"},
                            {"expenses, first page", "Expenses_OpenFirstPage", "Raw_ExpensesFirstPage"},
                            {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage"},
-                           {"inventory", "Inventory_Fill", "Raw_InventoryReads"}}};
+                           {"inventory", "Inventory_Fill", "Raw_InventoryReads"},
+                           {"movements, driver's tab, the view alone", "View_MovementsDriverTab", "Raw_MovementsDriverPage"},
+                           {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The movements list opened to its first page", "Movements_OpenFirstPage", "Raw_ThreadConnectMovementsFirstPage"},
      {"The expenses list opened to its first page", "Expenses_OpenFirstPage", "Raw_ThreadConnectExpensesFirstPage"}});
@@ -249,6 +254,47 @@ void BM_Expenses_ConceptTab(benchmark::State& state) {
   HeldTab(state, "Expenses_ConceptTab", kvl::BrowseKVL20830, kExpenses, "&4) Por Tipo de Gasto");
 }
 BENCHMARK(BM_Expenses_ConceptTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A held tab read by the list's view alone (cells taken, nothing shown):
+// the first tab's first row read again with the row the tab holds to, then
+// the tab's page held to it.
+void ViewHeldTab(benchmark::State& state, const char* name, const kvl::catalog::Member& m,
+                 const kvl::storage::KeyDesc& first, const kvl::storage::KeyDesc& tab, kvl::storage::FieldId field,
+                 kvl::AccessRef chosen) {
+  data();
+  kvl::bench::ListView list(m, first);
+  kvl::ViewManager& view = list.View();
+  std::int64_t highlighted = 0;
+  list.Page(20, &highlighted);
+  int rows = 0;
+  Timed(
+      state, name, [] {},
+      [&] {
+        if (!view.Reget(highlighted, {chosen.get()})) return;
+        const kvl::storage::FieldDesc& f = m.access->Stored().fields[static_cast<std::size_t>(field.index)];
+        const kvl::SqlValue held{f.getInt(m.access->Buffer())};
+        view.SetOrder(tab);
+        view.AddRange(field.index, [held] { return held; });
+        rows = list.Page();
+      },
+      [&] {
+        view.ClearRanges();
+        view.SetOrder(first);
+      });
+  state.counters["rows"] = rows;
+}
+
+void BM_View_MovementsDriverTab(benchmark::State& state) {
+  ViewHeldTab(state, "View_MovementsDriverTab", kvl::MovimientosDeOperadores(), kvl::KVL20600::PKID_MOVIMIENTO,
+              kvl::KVL20600::FKID_OPERADOR, kvl::KVL20600::F::KVL20605, kvl::Access::KVL03600);
+}
+BENCHMARK(BM_View_MovementsDriverTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_View_ExpensesConceptTab(benchmark::State& state) {
+  ViewHeldTab(state, "View_ExpensesConceptTab", kvl::GastosDeOficina(), kvl::KVL20830::PKMOVIMIENTO,
+              kvl::KVL20830::FKID_TGASTO, kvl::KVL20830::F::KVL20833, kvl::Access::KVL20720);
+}
+BENCHMARK(BM_View_ExpensesConceptTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The reads the inventory makes: the units by type, each with its taxi
 // data, its driver's name and its work orders.

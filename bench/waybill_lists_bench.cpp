@@ -20,6 +20,7 @@
 #include "bench_fill.h"
 #include "bench_list.h"
 #include "bench_timing.h"
+#include "bench_view.h"
 #include "bench_waybills.h"
 #include "data/frame/globals.h"
 #include "documents/waybill_lists/waybill_lists.h"
@@ -45,7 +46,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"capture list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"TopPage", "List_TopPage", "Raw_FirstPage"},
-                          {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"}}};
+                          {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"},
+                          {"TopPage, the view alone", "View_TopPage", "Raw_FirstPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -164,6 +166,19 @@ void BM_List_TopPage(benchmark::State& state) {
   state.counters["rows"] = rows;
 }
 BENCHMARK(BM_List_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first page read by the list's view alone (its statement, cells
+// taken, nothing shown).
+void BM_View_TopPage(benchmark::State& state) {
+  data();
+  kvl::bench::ListView list(kvl::waybill_lists::WaybillList(kvl::waybill_lists::Variant::Capture),
+                            kvl::KVL02800::FKFOLIODOCTO);
+  list.View().JoinedFiltersInStatement();
+  int rows = 0;
+  Timed(state, "View_TopPage", [&] { rows = list.Page(); });
+  state.counters["rows"] = rows;
+}
+BENCHMARK(BM_View_TopPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The driver tab chosen on the open list (no driver chosen: driver 0), until its page shows.
 void BM_List_DriverTabPage(benchmark::State& state) {

@@ -313,6 +313,18 @@ struct CatalogWindow : WindowManager {
     return 0;
   }
 
+  // The highlighted row read again with only the joined rows the chosen
+  // row's fields come from; false when the view cannot (a table it does
+  // not join, a failed read).
+  bool RegetForHold(const ChosenRow& c) {
+    const int row = list->Selection();
+    if (!list->HasView() || row < 1 || row > static_cast<int>(list->Rows().size())) return false;
+    std::vector<const FileManager*> tables{c.description.table.get()};
+    for (const auto& link : c.links) tables.push_back(link.second.table.get());
+    if (c.titled) tables.push_back(c.titled->table.get());
+    return list->View().Reget(list->Rows()[static_cast<std::size_t>(row - 1)].mark.position, tables);
+  }
+
   // A tab held to the highlighted row's: that row read again, its joined
   // row of the chosen table holds the tab.
   void HoldHighlighted() {
@@ -320,7 +332,7 @@ struct CatalogWindow : WindowManager {
     if (t < 1 || static_cast<std::size_t>(t) > member.tabs.size()) return;
     const auto tab = static_cast<std::size_t>(t - 1);
     const std::optional<ChosenRow>& c = member.tabs[tab].chosen;
-    if (!c || !c->fromHighlighted || list->Rows().empty() || !list->FetchRow(false)) return;
+    if (!c || !c->fromHighlighted || list->Rows().empty() || !(RegetForHold(*c) || list->FetchRow(false))) return;
     Hold(tab);
     Win->Set(TabControlsOf(tab).shown, ui::Prop::Text, chosen[tab].description);
   }

@@ -320,5 +320,91 @@ TEST_F(FieldSelectionTest, AListsCellsAndTheRowLeftInTheBuffersAreTheSameWhereve
     }
 }
 
+// A join hanging off a joined table: the joined table's link to it is a
+// condition of the statement only (left unread), unless the join is read by
+// key; a joined key field equal to its parent's number is the parent's cell
+// (blank for a missing row). A read again by position may load only the
+// joins some tables need.
+TEST_F(FieldSelectionTest, AJoinedTablesLinksAndKeyFieldsAreReadOnlyWhereNeeded) {
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  struct Close {
+    ~Close() { Relate::BRW00400->Close(); }
+  } close;
+  for (const auto& [id, name, days] :
+       {std::tuple<unsigned, const char*, int>{1, "PESCA", 10}, {2, "VELA", 20}}) {
+    TIP.BRW00401 = id;
+    TIP.BRW00402 = name;
+    TIP.BRW00403 = days;
+    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign);
+  }
+  ViewManager::MarkUnread(true);
+  const std::string mark = ViewManager::kUnreadText;
+  struct Case {
+    const char* what;
+    storage::LinkDesc link;  // of the family's field to the type's id
+    bool familyId;           // selected
+    bool linkRead;           // the family's linked field
+    std::vector<std::string> rows;  // "family id|family name|type id|type days" by article
+  };
+  const std::vector<Case> cases = {
+      // By number: the family's id links the type in the statement.
+      {"a link in the statement", {0, 0}, false, false,
+       {kIdMark + "|" + mark + "|1|10", kIdMark + "|" + mark + "|2|20", "0||0|0", kIdMark + "|" + mark + "|1|10"}},
+      // Selected, the family's id is the article's family cell, and the type's id the same.
+      {"key fields from the parent's cell", {0, 0}, true, true,
+       {"1|" + mark + "|1|10", "2|" + mark + "|2|20", "0||0|0", "1|" + mark + "|1|10"}},
+      // A name linked to a number: the type read by key from the family's buffer.
+      {"a link read by key", {1, 0}, false, true,
+       {kIdMark + "|PESCA|0|0", kIdMark + "|VELA|0|0", "0||0|0", kIdMark + "|PESCA|0|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewManager v(*Access::BRW00100);
+    v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+    ASSERT_TRUE(v.AddJoin(*Access::BRW00400, BRW00400::PKID, {c.link}, *Access::BRW00200));
+    if (c.familyId) ASSERT_TRUE(v.Select(*Access::BRW00200, 0));
+    ASSERT_TRUE(v.Select(*Access::BRW00400, 0));
+    ASSERT_TRUE(v.Select(*Access::BRW00400, 2));
+    std::vector<std::string> got;
+    ASSERT_EQ(v.Read(10, false, nullptr, false, [&](const ViewMark&) {
+      got.push_back(std::to_string(FAM.BRW00201) + "|" + std::string(text::Clip(FAM.BRW00202.View())) + "|" +
+                    std::to_string(TIP.BRW00401) + "|" + std::to_string(TIP.BRW00403));
+      return true;
+    }), 4);
+    EXPECT_EQ(got, c.rows);
+    EXPECT_EQ(v.Reads(*Access::BRW00200, c.link.parentField), c.linkRead);
+    if (c.familyId) {
+      EXPECT_EQ(v.CellOf(*Access::BRW00200, 0), v.CellOf(*Access::BRW00100, 2));
+      EXPECT_EQ(v.CellOf(*Access::BRW00400, 0), v.CellOf(*Access::BRW00100, 2));
+    }
+  }
+  // Article 2 read again with its family only: the type's buffer stays as
+  // the page left it; a table the view does not join reads nothing.
+  ViewManager v(*Access::BRW00100);
+  v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
+  ASSERT_TRUE(v.AddJoin(*Access::BRW00400, BRW00400::PKID, {{0, 0}}, *Access::BRW00200));
+  std::int64_t second = 0;
+  v.Read(10, false, nullptr, false, [&](const ViewMark& m) {
+    if (ART.BRW00101 == 2) second = m.position;
+    return true;
+  });
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(TIP.BRW00401, 1u);  // article 4's
+  TIP.BRW00403 = 99;
+  ASSERT_TRUE(v.Reget(second, {Access::BRW00200.get()}));
+  EXPECT_EQ(ART.BRW00101, 2u);
+  EXPECT_EQ(ART.BRW00104.Scaled(), 250);
+  EXPECT_EQ(std::string(text::Clip(FAM.BRW00202.View())), "VELA");
+  EXPECT_EQ(TIP.BRW00403, 99);
+  // The type wanted: the family it hangs off is loaded with it.
+  Access::BRW00200->ClearBuffer();
+  ASSERT_TRUE(v.Reget(second, {Access::BRW00400.get()}));
+  EXPECT_EQ(FAM.BRW00201, 2u);
+  EXPECT_EQ(TIP.BRW00403, 20);
+  ART.BRW00101 = 0;
+  EXPECT_FALSE(v.Reget(second, {Access::BRW00300.get()}));
+  EXPECT_EQ(ART.BRW00101, 0u);
+}
+
 }  // namespace
 }  // namespace kvl::browse_schema

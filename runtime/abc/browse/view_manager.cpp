@@ -167,6 +167,9 @@ struct ViewManager::Plan {
   std::vector<char> primaryMask;
   std::vector<std::vector<int>> joined;  // of the joins in the statement
   std::vector<std::vector<char>> joinedMask;
+  // Each join's key fields that equal a number of its parent already among
+  // the cells (field, that cell): taken from there when the row is found.
+  std::vector<std::vector<std::pair<int, int>>> joinedFromParent;
   std::string columns;
   std::vector<storage::Cell> shape;
   // Where each field stands among a row's cells (-1: not read): the
@@ -365,10 +368,12 @@ std::vector<char> ViewManager::FieldsRead(int join) const {
     for (const OrderPart& p : order_) need(p.field);
     for (const auto& r : ranges_) need(r->field);
   }
-  // The links of the joins hanging off this table (a join read by key takes them from its buffer).
-  for (const auto& j : joins_)
-    if (j->parent == join)
-      for (const storage::LinkDesc& l : j->links) need(l.parentField);
+  // The links of the joins hanging off this table: a join read by key takes
+  // them from its buffer. A joined table's links to a join of the statement
+  // are conditions of the statement only.
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (joins_[i]->parent == join && (join < 0 || !Joinable(i)))
+      for (const storage::LinkDesc& l : joins_[i]->links) need(l.parentField);
   return mask;
 }
 
@@ -740,6 +745,24 @@ void ViewManager::PageParts(const Page& page, std::vector<SqlValue>& vals, std::
   if (text) *text += limit;
 }
 
+// A key field of a join of the statement that the row found always holds
+// as its parent's linked number (a whole number or a decimal of the same
+// places, compared exactly): the parent's cell when the plan has it, else -1.
+int ViewManager::KeyCellFromParent(const Plan& plan, std::size_t join, int field) const {
+  const Join& j = *joins_[join];
+  const storage::FieldDesc& f = j.file->Stored().fields[static_cast<std::size_t>(field)];
+  if (storage::IsText(f.type)) return -1;
+  if (std::none_of(j.key->parts.begin(), j.key->parts.end(), [&](const storage::KeyPart& k) { return k.field == field; }))
+    return -1;
+  auto link = std::find_if(j.links.begin(), j.links.end(), [&](const storage::LinkDesc& l) { return l.dependantField == field; });
+  if (link == j.links.end() || link->parentField < 0) return -1;
+  const std::vector<int>& parentCells =
+      j.parent < 0 ? plan.primaryCell : plan.joinedCell[static_cast<std::size_t>(j.parent)];
+  return static_cast<std::size_t>(link->parentField) < parentCells.size()
+             ? parentCells[static_cast<std::size_t>(link->parentField)]
+             : -1;
+}
+
 const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   std::vector<bool> inStatement;
   for (const auto& j : joins_) inStatement.push_back(j->inStatement);
@@ -762,6 +785,15 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
     cell.assign(t.fields.size(), -1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
       if (!mask.empty() && !mask[i]) continue;
+      if (join >= 0) {
+        const int parentCell = KeyCellFromParent(*p, static_cast<std::size_t>(join), static_cast<int>(i));
+        if (parentCell >= 0) {
+          cell[i] = parentCell;
+          p->joinedFromParent[static_cast<std::size_t>(join)].emplace_back(static_cast<int>(i), parentCell);
+          fields.push_back(-1);  // counted as read, taken from the parent's cell
+          continue;
+        }
+      }
       fields.push_back(static_cast<int>(i));
       cell[i] = static_cast<int>(p->shape.size());
       p->columns += ", " + alias + "." + Ident(t.fields[i].column);
@@ -769,6 +801,7 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
     }
     // Every field read: nothing is left.
     if (fields.size() == t.fields.size()) mask.clear();
+    std::erase(fields, -1);
   };
   p->columns = "m._pos";
   p->shape.push_back(storage::Cell::Number);
@@ -776,6 +809,7 @@ const ViewManager::Plan& ViewManager::PagePlan(bool everyField) {
   p->joined.resize(joins_.size());
   p->joinedMask.resize(joins_.size());
   p->joinedCell.resize(joins_.size());
+  p->joinedFromParent.resize(joins_.size());
   p->joinedRowCell.assign(joins_.size(), -1);
   for (std::size_t i = 0; i < joins_.size(); ++i) {
     if (!joins_[i]->inStatement) continue;
@@ -1069,6 +1103,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
           else
             f.setInt(rec, 0);
         }
+        for (const auto& [i, cell] : plan.joinedFromParent[ji]) jt.fields[static_cast<std::size_t>(i)].setInt(rec, 0);
       }
       storage::TableAccess::restore(r.File(), pos, j->found ? std::get<std::int64_t>(row[at + 1]) : 0);
       at += 2;
@@ -1080,6 +1115,8 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
           else
             f.setInt(rec, std::get<std::int64_t>(row[at + k]));
         }
+        for (const auto& [i, cell] : plan.joinedFromParent[ji])
+          jt.fields[static_cast<std::size_t>(i)].setInt(rec, std::get<std::int64_t>(row[cell]));
         if (mark && !plan.joinedMask[ji].empty()) LeaveUnread(jt, rec, plan.joinedMask[ji], true);
       }
       at += fields.size();
@@ -1236,6 +1273,32 @@ bool ViewManager::RowInView() {
   }
   for (const auto& [name, f] : filters_)
     if (!f->passes()) return false;
+  return true;
+}
+
+bool ViewManager::Reget(std::int64_t position, const std::vector<const FileManager*>& tables) {
+  // The joins wanted, each with the joins it hangs off.
+  std::vector<char> wanted(joins_.size(), 0);
+  for (const FileManager* file : tables) {
+    if (file == &primary_) continue;
+    bool any = false;
+    for (std::size_t i = 0; i < joins_.size(); ++i) {
+      if (joins_[i]->file != file) continue;
+      any = true;
+      for (int k = static_cast<int>(i); k >= 0; k = joins_[static_cast<std::size_t>(k)]->parent)
+        wanted[static_cast<std::size_t>(k)] = 1;
+    }
+    if (!any) return false;
+  }
+  std::vector<storage::Table*> rowTables;
+  if (primary_.UseFile() == Level::Benign) rowTables.push_back(&primary_.File());
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (wanted[i] && joins_[i]->file->UseFile() == Level::Benign) rowTables.push_back(&joins_[i]->file->File());
+  storage::ReadTogether together(rowTables);
+  if (primary_.TryReget(position) != Level::Benign) return false;
+  // In the joins' order: a parent is loaded before the joins hanging off it.
+  for (std::size_t i = 0; i < joins_.size(); ++i)
+    if (wanted[i]) LoadJoin(i);
   return true;
 }
 

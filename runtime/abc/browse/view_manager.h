@@ -102,9 +102,9 @@ class ViewManager : public ViewColumns, public RowSource {
   bool HasFilter(const std::string& name) const override;
 
   // --- Fields read -----------------------------------------------------------------
-  // Once a field is selected, a page reads only the fields selected, those
-  // the view itself needs (its order, its ranges, the links of its joins)
-  // and every field of a table selected whole; the others are left blank in
+  // Once a field is selected, a page reads only the fields selected, those the view itself needs (its order,
+  // its ranges, the primary's links, the links of joins read by key; a joined key number equal to its parent's
+  // is the parent's cell) and every field of a table selected whole; the others are left blank in
   // the buffers, or hold the unread mark while MarkUnread is on, so that a
   // column or a hook that reads one shows the mark. A predicate filter may
   // read any field: while one is in force a page reads every field. A read
@@ -197,6 +197,10 @@ class ViewManager : public ViewColumns, public RowSource {
   ViewMark SeekMark(int n) const;
   // Reads a row again by stored position, with its joined rows.
   bool Reget(std::int64_t position) override;
+  // The same with only the joined rows of tables (and of the joins they
+  // hang off); the other joined buffers are left as they are. False, with
+  // nothing read, when a table is not joined in the view.
+  bool Reget(std::int64_t position, const std::vector<const FileManager*>& tables);
   ViewMark CurrentMark() const override { return MarkOfBuffer(primary_.Position()); }
   // The first order field of the primary; a typed text as a whole number
   // (a DECIMAL scaled) for a number field.
@@ -232,6 +236,7 @@ class ViewManager : public ViewColumns, public RowSource {
   // Whether the plan reads the fields a page reads now (the order and the
   // ranges name fields read too).
   bool ReadsAsPlanned(const Plan& plan, bool everyField) const;
+  int KeyCellFromParent(const Plan& plan, std::size_t join, int field) const;
   std::optional<std::string> JoinedColumn(std::size_t join, int field) const;
   // Whether ColumnOf(field) is a folded text; the mark of a value compared with it.
   bool Folds(int field) const;
