@@ -150,7 +150,7 @@ Data& data() {
 void RawPage(sqlite3_stmt* st) {
   int n = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
-    for (int c : {2, 4, 5}) {
+    for (int c : {2, 4, 5, 8, 9}) {
       std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
                        static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
       benchmark::DoNotOptimize(text.data());
@@ -158,16 +158,18 @@ void RawPage(sqlite3_stmt* st) {
     benchmark::DoNotOptimize(sqlite3_column_int64(st, 1));
     benchmark::DoNotOptimize(sqlite3_column_int64(st, 3));
     benchmark::DoNotOptimize(sqlite3_column_int64(st, 6));
+    benchmark::DoNotOptimize(sqlite3_column_double(st, 7));
     ++n;
   }
   sqlite3_reset(st);
   benchmark::DoNotOptimize(n);
 }
 
-// The articles with their unit, VAT and IEPS rows.
+// The articles with their unit, VAT and IEPS rows: the columns the list shows.
 sqlite3_stmt* Prepare(const std::string& where, const std::string& order) {
   const std::string sql =
-      "SELECT a._pos, a.KVL05101, a.KVL05103, a.KVL05106, u.KVL00902, a.KVL05102, i.KVL00603, e.KVL00613 "
+      "SELECT a._pos, a.KVL05101, a.KVL05103, a.KVL05106, u.KVL00902, a.KVL05102, i.KVL00603, e.KVL00613, "
+      "a.KVL05104, a.KVL05105 "
       "FROM \"main\".\"KVL05100\" a "
       "LEFT JOIN \"main\".\"KVL00900\" u ON u.KVL00901 = a.KVL05106 "
       "LEFT JOIN \"main\".\"KVL00600\" i ON i.KVL00601 = a.KVL05107 "
