@@ -40,6 +40,20 @@ void AddBusy(int delta) {
   }
 }
 
+// A thread about to sleep on a condition first spins this long: a round
+// trip between two threads then costs no sleep and wake-up of either.
+constexpr auto kSpin = std::chrono::microseconds(50);
+
+template <typename Pred>
+bool SpinFor(Pred done) {
+  const auto until = SteadyClock::now() + kSpin;
+  do {
+    if (done()) return true;
+    std::this_thread::yield();
+  } while (SteadyClock::now() < until);
+  return done();
+}
+
 // Only started procedure threads count; a test thread that waits on a queue
 // of its own is not one.
 thread_local bool counted_thread = false;
@@ -167,8 +181,14 @@ std::optional<Event> EventQueue::Take(
       idle_ = true;
       AddBusy(-1);
     }
-    // Posts are made under the lock: waiting on it misses none, and the
-    // thread sleeps until one comes instead of spinning.
+    const std::uint64_t seen = posted_;
+    lock.unlock();
+    const bool posted = SpinFor([&] {
+      return posted_.load(std::memory_order_acquire) != seen ||
+             (deadline && SteadyClock::now() >= *deadline);
+    });
+    lock.lock();
+    if (posted || posted_ != seen) continue;
     if (deadline) {
       ready_.wait_until(lock, *deadline);
     } else {
@@ -429,7 +449,7 @@ namespace activity {
 
 bool WaitIdle(std::chrono::milliseconds timeout) {
   Activity& a = TheActivity();
-  if (a.busy.load() <= 0) return true;
+  if (SpinFor([&] { return a.busy.load() <= 0; })) return true;
   std::unique_lock lock(a.mutex);
   return a.changed.wait_for(lock, timeout, [&] { return a.busy.load() <= 0; });
 }
