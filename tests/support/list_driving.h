@@ -91,7 +91,9 @@ inline std::vector<std::string> PrintListReport(ui::HeadlessServer& server, Prin
     std::lock_guard l(printed.lock);
     before = printed.jobs.size();
   }
-  if (!button.empty()) EXPECT_TRUE(server.Press(title, button).ok);
+  if (!button.empty()) {
+    EXPECT_TRUE(server.Press(title, button).ok);
+  }
   EXPECT_TRUE(server.WaitWindow(question));
   EXPECT_TRUE(server.Press(question, "&No").ok);
   for (int i = 0; i < 500; ++i) {
