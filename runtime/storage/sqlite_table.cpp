@@ -49,6 +49,23 @@ std::string blankCondition(const TableDesc& t, const KeyDesc& k) {
   return s + ")";
 }
 
+// The conditions selecting the records whose first `parts` key components
+// equal bound values (blank records left out where the key does), in the
+// key's order: one "?" per component.
+std::vector<std::string> prefixConditions(const TableDesc& t, const KeyDesc& k, int parts) {
+  std::vector<std::string> conds;
+  if (k.excludeBlank) conds.push_back(blankCondition(t, k));
+  for (int i = 0; i < parts; ++i) conds.push_back(keyExpr(t.fields[k.parts[i].field], k) + " = ?");
+  return conds;
+}
+
+// " WHERE a AND b …", or nothing for no condition.
+std::string whereOf(const std::vector<std::string>& conds) {
+  std::string s;
+  for (std::size_t i = 0; i < conds.size(); ++i) s += (i ? " AND " : " WHERE ") + conds[i];
+  return s;
+}
+
 std::string indexName(const std::string& table, const KeyDesc& k) { return table + "__" + k.name; }
 
 // The index as the database keeps its text (without a schema).
@@ -1002,11 +1019,7 @@ bool SqliteArea::highest(const KeyDesc& key, int part, std::int64_t& value) {
   // Only the key's own columns are named, so the index alone answers.
   const std::string& sql = sqlFor(opKey(OpHighest, r.schemaId, key.index, part), [&] {
     std::string s = "SELECT " + ident(numbered.column) + " FROM " + ident(r.schema) + "." + ident(name);
-    std::vector<std::string> conds;
-    if (key.excludeBlank) conds.push_back(blankCondition(t, key));
-    for (int i = 0; i < part; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
-    for (std::size_t i = 0; i < conds.size(); ++i) s += (i ? " AND " : " WHERE ") + conds[i];
-    return s + " ORDER BY " + ident(numbered.column) + " DESC LIMIT 1";
+    return s + whereOf(prefixConditions(t, key, part)) + " ORDER BY " + ident(numbered.column) + " DESC LIMIT 1";
   });
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
@@ -1057,11 +1070,9 @@ bool SqliteArea::sum(const KeyDesc& key, int parts, int sumField, const Table::F
   // connection keeps the prepared statement by its text.
   std::string sql = "SELECT coalesce(sum(" + ident(t.fields[sumField].column) + "), 0) FROM " + ident(r.schema) + "." +
                     ident(name);
-  std::vector<std::string> conds;
-  if (key.excludeBlank) conds.push_back(blankCondition(t, key));
-  for (int i = 0; i < parts; ++i) conds.push_back(keyExpr(t.fields[key.parts[i].field], key) + " = ?");
+  std::vector<std::string> conds = prefixConditions(t, key, parts);
   if (within.field >= 0) conds.push_back(ident(t.fields[within.field].column) + " BETWEEN ? AND ?");
-  for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+  sql += whereOf(conds);
   sqlite3_stmt* st = r.conn->prepare(sql, error_);
   if (!st) {
     threadError() = error_;
@@ -1344,16 +1355,13 @@ bool SqliteArea::putRange(const KeyDesc& k, int parts, std::span<const int> fiel
   if (!setAt(k)) return false;
   const TableDesc& t = desc_;
   Route r = session().route(db);
-  std::string where;
-  if (k.excludeBlank) where = blankCondition(t, k);
-  for (int i = 0; i < parts; ++i)
-    where += (where.empty() ? "" : " AND ") + keyExpr(t.fields[k.parts[i].field], k) + " = ?";
+  const std::string where = whereOf(prefixConditions(t, k, parts));
   const std::string q = ident(r.schema) + "." + ident(name);
   auto bindMatch = [&](sqlite3_stmt* st, int first) {
     for (int i = 0; i < parts; ++i) bindKeyVal(st, first + i, t.fields[k.parts[i].field], vals[i]);
   };
 
-  sqlite3_stmt* st = r.conn->prepare("SELECT _pos FROM " + q + " WHERE " + where, error_);
+  sqlite3_stmt* st = r.conn->prepare("SELECT _pos FROM " + q + where, error_);
   if (!st) {
     threadError() = error_;
     return false;
@@ -1372,7 +1380,7 @@ bool SqliteArea::putRange(const KeyDesc& k, int parts, std::span<const int> fiel
 
   std::string set = "UPDATE " + q + " SET _chg = _chg + 1";
   for (int f : fields) set += ", " + ident(t.fields[f].column) + " = ?";
-  st = r.conn->prepare(set + " WHERE " + where, error_);
+  st = r.conn->prepare(set + where, error_);
   if (!st) {
     threadError() = error_;
     return false;
@@ -1402,13 +1410,7 @@ bool SqliteArea::removeRange(const KeyDesc& k, int parts, std::int64_t& removed)
   if (!setAt(k)) return false;
   const TableDesc& t = desc_;
   Route r = session().route(db);
-  const auto where = [&] {
-    std::string w;
-    if (k.excludeBlank) w = blankCondition(t, k);
-    for (int i = 0; i < parts; ++i)
-      w += (w.empty() ? "" : " AND ") + keyExpr(t.fields[k.parts[i].field], k) + " = ?";
-    return ident(r.schema) + "." + ident(name) + " WHERE " + w;
-  };
+  const auto where = [&] { return ident(r.schema) + "." + ident(name) + whereOf(prefixConditions(t, k, parts)); };
   auto run = [&](const std::string& sql, bool positions) {
     sqlite3_stmt* st = r.conn->prepare(sql, error_);
     if (!st) return false;
