@@ -16,13 +16,57 @@ function(kavrel_sources out)
   set(${out} ${files} PARENT_SCOPE)
 endfunction()
 
+# Headers most files include, parsed once into a precompiled header: the
+# standard library and the platform's most used headers (their parsing was
+# about half of a file's compile time). The libraries share one such header
+# and the test programs another (with GoogleTest); their compile flags are
+# the same within each set, so the one made first is valid for the others.
+set(KAVREL_PCH_STANDARD
+  <algorithm> <atomic> <chrono> <cstdint> <filesystem> <fstream>
+  <functional> <map> <memory> <mutex> <optional> <set> <sstream>
+  <string> <string_view> <thread> <vector>)
+set(KAVREL_PCH_PLATFORM
+  ${PROJECT_SOURCE_DIR}/runtime/core/text.h
+  ${PROJECT_SOURCE_DIR}/runtime/core/datetime.h
+  ${PROJECT_SOURCE_DIR}/runtime/core/picture.h
+  ${PROJECT_SOURCE_DIR}/runtime/storage/storage.h
+  ${PROJECT_SOURCE_DIR}/runtime/abc/error/request.h
+  ${PROJECT_SOURCE_DIR}/runtime/abc/files/fetch.h
+  ${PROJECT_SOURCE_DIR}/runtime/abc/files/open_tables.h
+  ${PROJECT_SOURCE_DIR}/runtime/ui/thread.h
+  ${PROJECT_SOURCE_DIR}/runtime/ui/window.h
+  ${PROJECT_SOURCE_DIR}/runtime/ui/declare.h
+  ${PROJECT_SOURCE_DIR}/runtime/ui/registry.h
+  ${PROJECT_SOURCE_DIR}/runtime/ui/model.h
+  ${PROJECT_SOURCE_DIR}/runtime/abc/browse/browse.h
+  ${PROJECT_SOURCE_DIR}/runtime/report/report.h
+  ${PROJECT_SOURCE_DIR}/common/catalog/catalog.h)
+
+# Gives a target the precompiled header of its set (`set` names a global
+# property holding the set's first target), making it for the first one.
+function(kavrel_precompiled target set)
+  # A header made with other flags is read as text again: say so.
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+  get_property(owner GLOBAL PROPERTY ${set})
+  if(owner)
+    target_precompile_headers(${target} REUSE_FROM ${owner})
+  else()
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    set_property(GLOBAL PROPERTY ${set} ${target})
+  endif()
+endfunction()
+
 # A deliverable library. The links are the binding of the deliverables: they
 # are kept even when no symbol is used yet, so the load-time graph is exact.
 function(kavrel_library name)
   cmake_parse_arguments(K "" "" "DIRS;LINKS" ${ARGN})
   kavrel_sources(srcs ${K_DIRS})
   add_library(${name} SHARED ${srcs})
+  # No <name>_EXPORTS define (nothing reads it): the libraries' flags stay
+  # the same, so they share one precompiled header.
+  set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
   kavrel_warnings(${name})
+  kavrel_precompiled(${name} kavrel_library_pch_owner ${KAVREL_PCH_STANDARD} ${KAVREL_PCH_PLATFORM})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC KvlRuntime PRIVATE ${K_LINKS})
   target_link_options(${name} PRIVATE "LINKER:--no-as-needed")

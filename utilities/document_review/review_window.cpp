@@ -71,7 +71,7 @@ void ParametrosRevision() {
                    Access::KVL02910};
   Review review;
   dialog.run = [&](const ranges::DocumentRange& range, ui::Window& w) {
-    Request request{range, invoices != 0, invoices != 0 && rebuild != 0};
+    docreview::Request request{range, invoices != 0, invoices != 0 && rebuild != 0};
     const InvoiceChecks checks = RegisteredChecks();
     // Checks this installation lacks are told, not passed over as sound.
     if (request.invoices && (!checks.originalString || !checks.seal))
