@@ -1,5 +1,7 @@
 #include "common/stock/movement_lines.h"
 
+#include <algorithm>
+
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -21,7 +23,8 @@ struct LineReader::Impl {
   std::int64_t number = 0;
   std::string key;
 
-  explicit Impl(bool ranged) {
+  // uses: the fields of headers and types read (none: every one ArticleLine holds).
+  explicit Impl(bool ranged, std::span<const storage::FieldId> uses = {}) {
     using L = KVL05810::F;
     using H = KVL05800::F;
     using T = KVL05700::F;
@@ -35,10 +38,15 @@ struct LineReader::Impl {
     }
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
       view.Select(lines, at(lines, f));
+    // The links and what tells a missing header or type are always read.
+    const auto used = [&uses](storage::FieldId f, bool always) {
+      return always || uses.empty() || std::find(uses.begin(), uses.end(), f) != uses.end();
+    };
     for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
                    H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
-      view.Select(headers, at(headers, f));
-    for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
+      if (used(f, f == H::KVL05801 || f == H::KVL05802)) view.Select(headers, at(headers, f));
+    for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713})
+      if (used(f, f == T::KVL05701 || f == T::KVL05702 || f == T::KVL05703)) view.Select(types, at(types, f));
   }
 
   ~Impl() {
@@ -112,7 +120,7 @@ struct LineReader::Impl {
   ArticleLine line;  // kept from walk to walk, with its texts' room
 };
 
-LineReader::LineReader() : impl_(std::make_unique<Impl>(true)) {}
+LineReader::LineReader(std::span<const storage::FieldId> uses) : impl_(std::make_unique<Impl>(true, uses)) {}
 LineReader::~LineReader() = default;
 
 void LineReader::Read(const Article& article, const std::function<void(const ArticleLine&)>& each) {

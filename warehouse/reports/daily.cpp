@@ -65,7 +65,7 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
   data.type = Cut(Clipped(s.type), 20);
   const bool byDate = Clipped(s.type) == kByDate;
   std::vector<Row> rows;
-  stock::LineReader lineReader;
+  stock::LineReader lineReader(HeaderFieldsUsed());
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& articleGroup) {
     Row base;
     base.QARTICNUM = s.numeric ? a.number : 0;

@@ -42,7 +42,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   data.VSALINI = data.VSALFIN = Number(0);
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
-  stock::LineReader lineReader;
+  stock::LineReader lineReader(HeaderFieldsUsed());
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;

@@ -19,6 +19,7 @@
 #include "tables/stock.h"
 #include "tables/suppliers.h"
 #include "tables/units.h"
+#include "tables/warehouse_movements.h"
 #include "tables/drivers_routes.h"
 #include "warehouse/lookups.h"
 
@@ -238,6 +239,13 @@ Records StockRecords(const stock::Article& a) {
       });
   records.RestoreBuffer(kept);
   return r;
+}
+
+std::span<const storage::FieldId> HeaderFieldsUsed() {
+  using H = KVL05800::F;
+  static const storage::FieldId used[] = {H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806,
+                                          H::KVL05807, H::KVL05811, H::KVL05812};
+  return used;
 }
 
 std::string EquipmentText(const stock::ArticleLine::Header& h) {

@@ -127,6 +127,10 @@ Records StockRecords(const stock::Article& a);
 // trailer's economic number, in 20 characters; blank for any other kind.
 std::string EquipmentText(const stock::ArticleLine::Header& h);
 
+// What the movement reports take of a line's header, for LineReader: the
+// movement-level filter's fields and those printed.
+std::span<const storage::FieldId> HeaderFieldsUsed();
+
 // "Lun 3 de Marzo de 2010".
 std::string LongDate(LONG date);
 
