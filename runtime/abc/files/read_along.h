@@ -25,8 +25,8 @@ namespace kvl {
 // first one asked positions the table (place() sets it in the cleared
 // buffer) and the records before it are never read. Nothing else may move
 // the table's position while it reads. With fields given, its pages fetch
-// only those and the key fields (ReadFieldsOnly); other reads of the table
-// between them are whole.
+// only those and the key fields (ReadFieldsOnly), the list in force only
+// while a page is read.
 template <class Row>
 class ReadAlong {
  public:
