@@ -1,5 +1,7 @@
 #include "common/stock/movement_lines.h"
 
+#include <algorithm>
+
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -21,7 +23,8 @@ struct LineReader::Impl {
   std::int64_t number = 0;
   std::string key;
 
-  explicit Impl(bool ranged) {
+  // uses: the fields of headers and types read (none: every one ArticleLine holds).
+  explicit Impl(bool ranged, std::span<const storage::FieldId> uses = {}) {
     using L = KVL05810::F;
     using H = KVL05800::F;
     using T = KVL05700::F;
@@ -35,10 +38,15 @@ struct LineReader::Impl {
     }
     for (auto f : {L::KVL05811, L::KVL05812, L::KVL05813, L::KVL05813A, L::KVL05814, L::KVL05815, L::KVL05816})
       view.Select(lines, at(lines, f));
+    // The links and what tells a missing header or type are always read.
+    const auto used = [&uses](storage::FieldId f, bool always) {
+      return always || uses.empty() || std::find(uses.begin(), uses.end(), f) != uses.end();
+    };
     for (auto f : {H::KVL05801, H::KVL05802, H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806, H::KVL05807,
                    H::KVL05808, H::KVL05809, H::KVL05811, H::KVL05812})
-      view.Select(headers, at(headers, f));
-    for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713}) view.Select(types, at(types, f));
+      if (used(f, f == H::KVL05801 || f == H::KVL05802)) view.Select(headers, at(headers, f));
+    for (auto f : {T::KVL05701, T::KVL05702, T::KVL05703, T::KVL05708, T::KVL05713})
+      if (used(f, f == T::KVL05701 || f == T::KVL05702 || f == T::KVL05703)) view.Select(types, at(types, f));
   }
 
   ~Impl() {
@@ -47,49 +55,60 @@ struct LineReader::Impl {
     types.RestoreBuffer(keptType);
   }
 
+  // The line in the buffers, into l: its texts are assigned into those of
+  // the line before, so a walk of many lines keeps their room.
+  static void Take(ArticleLine& l) {
+    l.article.number = ADAMOV.KVL05813;
+    l.article.key.assign(text::Clip(ADAMOV.KVL05813A.View()));
+    l.movement = ADAMOV.KVL05811;
+    l.line = ADAMOV.KVL05812;
+    l.quantity = ADAMOV.KVL05814;
+    l.unitCost = ADAMOV.KVL05815;
+    l.total = ADAMOV.KVL05816;
+    // An outer join leaves a missing header's number 0 (movements are
+    // numbered from 1); a missing type leaves number, name and nature blank.
+    const bool header = AEAMOV.KVL05801 != 0 && AEAMOV.KVL05801 == l.movement;
+    const bool type = header && (AATMOV.KVL05701 != 0 || !text::Clip(AATMOV.KVL05702.View()).empty() ||
+                                 !text::Clip(AATMOV.KVL05703.View()).empty());
+    ArticleLine::Header& h = l.header;
+    h.found = header;
+    h.date = header ? AEAMOV.KVL05804 : 0U;
+    h.type = header ? AEAMOV.KVL05802 : 0U;
+    h.supplier = header ? AEAMOV.KVL05805 : 0U;
+    h.folio = header ? AEAMOV.KVL05807 : 0U;
+    h.equipment = header ? AEAMOV.KVL05812 : 0U;
+    const auto take = [header](std::string& to, std::string_view from) {
+      if (header) to.assign(text::Clip(from));
+      else to.clear();
+    };
+    take(h.supplierKey, AEAMOV.KVL05805A.View());
+    take(h.documentType, AEAMOV.KVL05806.View());
+    take(h.description, AEAMOV.KVL05808.View());
+    take(h.equipmentKind, AEAMOV.KVL05811.View());
+    l.found = type;
+    l.date = type ? AEAMOV.KVL05804 : 0U;
+    l.warehouse = type ? AEAMOV.KVL05809 : 0U;
+    l.type = type ? AEAMOV.KVL05802 : 0U;
+    l.order = type ? AATMOV.KVL05713 : 0U;
+    l.computes = type && AATMOV.KVL05708 != 0;
+    if (type) {
+      l.typeName.assign(text::Clip(AATMOV.KVL05702.View()));
+      l.nature.assign(text::Clip(AATMOV.KVL05703.View()));
+    } else {
+      l.typeName.clear();
+      l.nature.clear();
+    }
+  }
+
   void Walk(const std::function<void(const ArticleLine&)>& each) {
     constexpr int kPage = 2000;
     ViewMark mark;
     bool first = true;
-    ArticleLine l;
+    ArticleLine& l = line;
     ReadPages({&lines, &headers, &types}, kPage, [&] {
       const int read = view.Read(kPage, false, first ? nullptr : &mark, false, [&](const ViewMark& m) {
         mark = m;
-        l = ArticleLine{};
-        l.article = {ADAMOV.KVL05813, std::string(text::Clip(ADAMOV.KVL05813A.View()))};
-        l.movement = ADAMOV.KVL05811;
-        l.line = ADAMOV.KVL05812;
-        l.quantity = ADAMOV.KVL05814;
-        l.unitCost = ADAMOV.KVL05815;
-        l.total = ADAMOV.KVL05816;
-        // An outer join leaves a missing header's number 0 (movements are
-        // numbered from 1); a missing type leaves number, name and nature blank.
-        const bool header = AEAMOV.KVL05801 != 0 && AEAMOV.KVL05801 == l.movement;
-        const bool type = header && (AATMOV.KVL05701 != 0 || !text::Clip(AATMOV.KVL05702.View()).empty() ||
-                                     !text::Clip(AATMOV.KVL05703.View()).empty());
-        if (header) {
-          ArticleLine::Header& h = l.header;
-          h.found = true;
-          h.date = AEAMOV.KVL05804;
-          h.type = AEAMOV.KVL05802;
-          h.supplier = AEAMOV.KVL05805;
-          h.supplierKey = std::string(text::Clip(AEAMOV.KVL05805A.View()));
-          h.documentType = std::string(text::Clip(AEAMOV.KVL05806.View()));
-          h.folio = AEAMOV.KVL05807;
-          h.description = std::string(text::Clip(AEAMOV.KVL05808.View()));
-          h.equipmentKind = std::string(text::Clip(AEAMOV.KVL05811.View()));
-          h.equipment = AEAMOV.KVL05812;
-        }
-        if (type) {
-          l.found = true;
-          l.typeName = std::string(text::Clip(AATMOV.KVL05702.View()));
-          l.date = AEAMOV.KVL05804;
-          l.warehouse = AEAMOV.KVL05809;
-          l.type = AEAMOV.KVL05802;
-          l.nature = std::string(text::Clip(AATMOV.KVL05703.View()));
-          l.order = AATMOV.KVL05713;
-          l.computes = AATMOV.KVL05708 != 0;
-        }
+        Take(l);
         each(l);
         return true;
       });
@@ -97,9 +116,11 @@ struct LineReader::Impl {
       return read;
     });
   }
+
+  ArticleLine line;  // kept from walk to walk, with its texts' room
 };
 
-LineReader::LineReader() : impl_(std::make_unique<Impl>(true)) {}
+LineReader::LineReader(std::span<const storage::FieldId> uses) : impl_(std::make_unique<Impl>(true, uses)) {}
 LineReader::~LineReader() = default;
 
 void LineReader::Read(const Article& article, const std::function<void(const ArticleLine&)>& each) {

@@ -9,10 +9,12 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "common/stock/stock.h"
+#include "runtime/storage/schema.h"
 
 namespace kvl {
 class FileManager;
@@ -44,10 +46,12 @@ struct ArticleLine {
 // Reads the lines of one article after another through one statement, the
 // tables held open while it lives and their buffers given back as they were
 // when it ends: a walk over thousands of articles pays for opening,
-// planning and keeping the buffers once.
+// planning and keeping the buffers once. With fields given (of the headers
+// KVL05800 and types KVL05700: those the caller uses), the others of the
+// header and type are not read and stay blank in ArticleLine.
 class LineReader {
  public:
-  LineReader();
+  explicit LineReader(std::span<const storage::FieldId> uses = {});
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;

@@ -8,6 +8,7 @@
 
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/transaction.h"
+#include "runtime/storage/table_access.h"
 #include "tests/treports/treports_fixture.h"
 #include "tyres/reports/reading.h"
 
@@ -78,6 +79,10 @@ TEST_F(TyreReadsTest, AlongTheWalkAsOneReadPerTyre) {
     });
     EXPECT_EQ(asked, (kTyres - (w.from == 0 ? 0 : w.from - 1) + w.every - 1) / w.every);
   }
+  // The walks read a few fields of each table only while they read: later
+  // reads fetch whole records again.
+  for (const AccessRef& t : {Access::KVL04100, Access::KVL04900, Access::KVL04810})
+    EXPECT_TRUE(storage::TableAccess::fieldsRead(t->File()).empty()) << t.table().label;
 }
 
 }  // namespace

@@ -49,15 +49,33 @@ PullerMap TrailerPullers() {
   FileManager& units = *Access::KVL03210;
   units.ClearBuffer();
   if (units.SetAt(KVL03210::PKID_UNIDAD) != Level::Benign) return pullers;
-  ReadOn(units, [&pullers] {
-    for (ULONG trailer : {UNI.KVL03235, UNI.KVL03236, UNI.KVL03237})
-      if (trailer != 0) pullers.try_emplace(trailer, Puller{UNI.KVL03211, Clipped(UNI.KVL03212.View())});
-    return true;
-  });
+  using U = KVL03210::F;
+  static const storage::FieldId read[] = {U::KVL03211, U::KVL03212, U::KVL03235, U::KVL03236, U::KVL03237};
+  ReadOn(
+      units,
+      [&pullers] {
+        for (ULONG trailer : {UNI.KVL03235, UNI.KVL03236, UNI.KVL03237})
+          if (trailer != 0) pullers.try_emplace(trailer, Puller{UNI.KVL03211, Clipped(UNI.KVL03212.View())});
+        return true;
+      },
+      {}, read);
   return pullers;
 }
 
 namespace {
+
+// The fields the rows below are copied from: the walks read only these.
+using T = KVL04100::F;
+using M = KVL04900::F;
+using L = KVL04810::F;
+const std::vector<storage::FieldId> kTyreFields = {T::KVL04101, T::KVL04103, T::KVL04105, T::KVL04106, T::KVL04107,
+                                                   T::KVL04108, T::KVL04109, T::KVL04112, T::KVL04120, T::KVL04122,
+                                                   T::KVL04123, T::KVL04113, T::KVL04113A, T::KVL04116};
+const std::vector<storage::FieldId> kMountingFields = {M::KVL04901, M::KVL04902, M::KVL04903, M::KVL04904,
+                                                       M::KVL04905, M::KVL04906, M::KVL04907, M::KVL04910,
+                                                       M::KVL04911};
+const std::vector<storage::FieldId> kLineFields = {L::KVL04811, L::KVL04812, L::KVL04813, L::KVL04814, L::KVL04816,
+                                                   L::KVL04820};
 
 TyreRow TyreOfBuffer() {
   TyreRow t;
@@ -135,7 +153,7 @@ void EachTyre(ULONG from, ULONG to, const std::vector<FileManager*>& together,
         each(TyreOfBuffer());
         return true;
       },
-      together);
+      together, kTyreFields);
 }
 
 std::vector<MountingRow> MountingsOf(ULONG tyre) {
@@ -162,10 +180,10 @@ std::vector<LineRow> LinesOf(ULONG tyre) {
 struct TyreReads::Impl {
   ReadAlong<MountingRow> mountings{
       *Access::KVL04900, KVL04900::FKID_LLANTA, [](std::int64_t tyre) { LMON.KVL04903 = static_cast<ULONG>(tyre); },
-      [] { return static_cast<std::int64_t>(LMON.KVL04903); }, MountingOfBuffer};
+      [] { return static_cast<std::int64_t>(LMON.KVL04903); }, MountingOfBuffer, kMountingFields};
   ReadAlong<LineRow> lines{
       *Access::KVL04810, KVL04810::FKID_LLANTA, [](std::int64_t tyre) { DMOVL.KVL04812 = static_cast<ULONG>(tyre); },
-      [] { return static_cast<std::int64_t>(DMOVL.KVL04812); }, LineOfBuffer};
+      [] { return static_cast<std::int64_t>(DMOVL.KVL04812); }, LineOfBuffer, kLineFields};
 };
 
 TyreReads::TyreReads() : impl_(std::make_unique<Impl>()) {}

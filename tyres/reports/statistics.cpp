@@ -18,6 +18,7 @@
 #include "common/nouns/nouns.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/open_tables.h"
 #include "tables/trips.h"
@@ -42,6 +43,10 @@ Trip TripOfBuffer() {
   return {TVIA.KVL03915, km};
 }
 
+// What a trip's kilometres take of it: the walks read only these.
+const storage::FieldId kTripFields[] = {KVL03910::F::KVL03915, KVL03910::F::KVL03918, KVL03910::F::KVL03920,
+                                        KVL03910::F::KVL03921};
+
 // The arrived trips of each unit and trailer, read when first asked.
 class Trips {
  public:
@@ -50,6 +55,7 @@ class Trips {
     if (!added) return at->second;
     FileManager& f = *Access::KVL03910;
     std::vector<Trip>& trips = at->second;
+    const ReadFieldsOnly only(f, kTripFields);
     ReadEqual(f, KVL03910::FKID_UNIDAD, 1, [unit] { TVIA.KVL03918 = unit; }, [&trips] {
       if (TVIA.KVL03921 != 0) trips.push_back(TripOfBuffer());
       return true;
@@ -61,6 +67,8 @@ class Trips {
     if (!added) return at->second;
     std::set<std::pair<std::string, ULONG>> named;
     FileManager& f = *Access::KVL03920;
+    const ReadFieldsOnly onlyLines(f, {KVL03920::F::KVL03921, KVL03920::F::KVL03922, KVL03920::F::KVL03925});
+    const ReadFieldsOnly onlyTrips(*Access::KVL03910, kTripFields);
     ReadEqual(f, KVL03920::FKID_REMUNO, 1, [trailer] { DVIA.KVL03925 = trailer; }, [&named] {
       named.emplace(Clipped(DVIA.KVL03921.View()), DVIA.KVL03922);
       return true;

@@ -27,6 +27,8 @@ namespace {
 
 using text::Clipped;
 std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+// What the report takes of each article besides its key.
+const storage::FieldId kArticleFields[] = {KVL05100::F::KVL05103};
 
 }  // namespace
 
@@ -63,7 +65,7 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
   data.type = Cut(Clipped(s.type), 20);
   const bool byDate = Clipped(s.type) == kByDate;
   std::vector<Row> rows;
-  stock::LineReader lineReader;
+  stock::LineReader lineReader(HeaderFieldsUsed());
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& articleGroup) {
     Row base;
     base.QARTICNUM = s.numeric ? a.number : 0;
@@ -103,16 +105,16 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
       r.QTOTNIVEL = g.total;
       rows.push_back(std::move(r));
     });
-  }, stock::LineReader::Tables());
+  }, stock::LineReader::Tables(), kArticleFields);
   const bool byType = Clipped(s.type) == kByType;
-  std::stable_sort(rows.begin(), rows.end(), [byType](const Row& a, const Row& b) {
-    if (byType)
-      return std::tie(a.QNIVEL, a.QTMOVTO, a.QFECHA, a.QCONC, a.QEQUIPO) <
-             std::tie(b.QNIVEL, b.QTMOVTO, b.QFECHA, b.QCONC, b.QEQUIPO);
-    return std::tie(a.QNIVEL, a.QFECHA, a.QTMOVTO, a.QCONC, a.QEQUIPO) <
-           std::tie(b.QNIVEL, b.QFECHA, b.QTMOVTO, b.QCONC, b.QEQUIPO);
-  });
-  for (const Row& r : rows) data.QDIARIO.Add(r);
+  for (const Row* r : SortedBy(rows, [byType](const Row& a, const Row& b) {
+         if (byType)
+           return std::tie(a.QNIVEL, a.QTMOVTO, a.QFECHA, a.QCONC, a.QEQUIPO) <
+                  std::tie(b.QNIVEL, b.QTMOVTO, b.QFECHA, b.QCONC, b.QEQUIPO);
+         return std::tie(a.QNIVEL, a.QFECHA, a.QTMOVTO, a.QCONC, a.QEQUIPO) <
+                std::tie(b.QNIVEL, b.QFECHA, b.QTMOVTO, b.QCONC, b.QEQUIPO);
+       }))
+    data.QDIARIO.Add(*r);
   return data.QDIARIO.Records();
 }
 

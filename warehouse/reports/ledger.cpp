@@ -25,6 +25,8 @@ namespace {
 
 using text::Clipped;
 std::string Cut(std::string s, std::size_t n) { return s.substr(0, std::min(n, s.size())); }
+// What the report takes of each article besides its key.
+const storage::FieldId kArticleFields[] = {KVL05100::F::KVL05103};
 
 }  // namespace
 
@@ -40,7 +42,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   data.VSALINI = data.VSALFIN = Number(0);
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
-  stock::LineReader lineReader;
+  stock::LineReader lineReader(HeaderFieldsUsed());
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;
@@ -119,11 +121,12 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
     data.VSALINI = Number(data.VSALINI) + openV;
     data.USALFIN = Number(data.USALFIN) + closeU;
     data.VSALFIN = Number(data.VSALFIN) + closeV;
-  }, stock::LineReader::Tables());
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    return std::tie(a.QNIVEL, a.QARTICNUM, a.QARTIC, a.QEQUIPO) < std::tie(b.QNIVEL, b.QARTICNUM, b.QARTIC, b.QEQUIPO);
-  });
-  for (const Row& r : rows) data.QDIARIO.Add(r);
+  }, stock::LineReader::Tables(), kArticleFields);
+  for (const Row* r : SortedBy(rows, [](const Row& a, const Row& b) {
+         return std::tie(a.QNIVEL, a.QARTICNUM, a.QARTIC, a.QEQUIPO) <
+                std::tie(b.QNIVEL, b.QARTICNUM, b.QARTIC, b.QEQUIPO);
+       }))
+    data.QDIARIO.Add(*r);
   return data.QDIARIO.Records();
 }
 

@@ -9,6 +9,7 @@
 #include "common/services/lookup.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -18,6 +19,7 @@
 #include "tables/stock.h"
 #include "tables/suppliers.h"
 #include "tables/units.h"
+#include "tables/warehouse_movements.h"
 #include "tables/drivers_routes.h"
 #include "warehouse/lookups.h"
 
@@ -121,8 +123,14 @@ void Describe(const Selection& s, Group& g) {
 }
 
 void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each,
-                 const std::vector<FileManager*>& alsoRead) {
+                 const std::vector<FileManager*>& alsoRead, std::span<const storage::FieldId> fields) {
   const Kind kind = KindOf(s.order);
+  std::vector<storage::FieldId> read;
+  if (!fields.empty()) {
+    using A = KVL05100::F;
+    read = {A::KVL05101, A::KVL05101A, A::KVL05106};
+    read.insert(read.end(), fields.begin(), fields.end());
+  }
   FileManager& articles = *Access::KVL05100;
   const std::vector<FileManager*> lookups = {&*Access::KVL05140, &*Access::KVL05200, &*Access::KVL05210,
                                              &*Access::KVL00900, &*Access::KVL05400, &*Access::KVL00400,
@@ -161,7 +169,7 @@ void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(co
         }
         return true;
       },
-      together);
+      together, read);
 }
 
 bool MovementKept(const Selection& s, const stock::ArticleLine::Header& h, Group& g) {
@@ -210,6 +218,9 @@ Records StockRecords(const stock::Article& a) {
   FileManager& records = *Access::KVL05400;
   OpenTables open({&records});
   const RecordCopy kept = records.SaveBuffer();
+  using E = KVL05400::F;
+  const ReadFieldsOnly only(records, {E::KVL05403, E::KVL05404, E::KVL05411, E::KVL05412, E::KVL05413, E::KVL05414,
+                                      E::KVL05415, E::KVL05416, E::KVL05421});
   ReadEqual(
       records, KVL05400::FKID_ARTICULO, 2,
       [&a] {
@@ -228,6 +239,13 @@ Records StockRecords(const stock::Article& a) {
       });
   records.RestoreBuffer(kept);
   return r;
+}
+
+std::span<const storage::FieldId> HeaderFieldsUsed() {
+  using H = KVL05800::F;
+  static const storage::FieldId used[] = {H::KVL05804, H::KVL05805, H::KVL05805A, H::KVL05806,
+                                          H::KVL05807, H::KVL05811, H::KVL05812};
+  return used;
 }
 
 std::string EquipmentText(const stock::ArticleLine::Header& h) {

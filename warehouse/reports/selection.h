@@ -14,8 +14,10 @@
 // Namespace kvl::whreports.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "common/stock/movement_lines.h"
 #include "runtime/core/decimal.h"
 #include "runtime/core/types.h"
+#include "runtime/storage/schema.h"
 
 namespace kvl {
 class FileManager;
@@ -94,9 +97,10 @@ bool DatesAfterClose(const Selection& s, ULONG close);
 // that the article-level filter keeps, with its group described, read in
 // pages. With tables given, each page, its group look-ups and each()'s reads
 // of those tables share one read lock: each() then only reads and shows
-// nothing.
+// nothing. With fields given (those each() uses of ART), the articles are
+// read with only those and the filter's own.
 void EachArticle(const Selection& s, ZeroGroup zero, const std::function<void(const stock::Article&, Group&)>& each,
-                 const std::vector<FileManager*>& alsoRead = {});
+                 const std::vector<FileManager*>& alsoRead = {}, std::span<const storage::FieldId> fields = {});
 // The movement-level filter (supplier, unit, trailer) over a line's header:
 // false leaves it out; a kept movement sets the group and describes it.
 bool MovementKept(const Selection& s, const stock::ArticleLine::Header& h, Group& g);
@@ -123,7 +127,22 @@ Records StockRecords(const stock::Article& a);
 // trailer's economic number, in 20 characters; blank for any other kind.
 std::string EquipmentText(const stock::ArticleLine::Header& h);
 
+// What the movement reports take of a line's header, for LineReader: the
+// movement-level filter's fields and those printed.
+std::span<const storage::FieldId> HeaderFieldsUsed();
+
 // "Lun 3 de Marzo de 2010".
 std::string LongDate(LONG date);
+
+// The rows in the order of less, equal ones as they came: a stable sort of
+// pointers, so wide rows are not moved about.
+template <class Row, class Less>
+std::vector<const Row*> SortedBy(const std::vector<Row>& rows, Less less) {
+  std::vector<const Row*> order;
+  order.reserve(rows.size());
+  for (const Row& r : rows) order.push_back(&r);
+  std::stable_sort(order.begin(), order.end(), [&less](const Row* a, const Row* b) { return less(*a, *b); });
+  return order;
+}
 
 }  // namespace kvl::whreports

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "runtime/abc/files/file_manager.h"
+#include "runtime/abc/files/read_fields.h"
 
 namespace kvl {
 
@@ -22,13 +24,20 @@ namespace kvl {
 // by copy() from the buffer. Values must be asked in ascending order; the
 // first one asked positions the table (place() sets it in the cleared
 // buffer) and the records before it are never read. Nothing else may move
-// the table's position while it reads.
+// the table's position while it reads. With fields given, its pages fetch
+// only those and the key fields (ReadFieldsOnly), the list in force only
+// while a page is read.
 template <class Row>
 class ReadAlong {
  public:
   ReadAlong(FileManager& file, const storage::KeyDesc& key, std::function<void(std::int64_t)> place,
-            std::function<std::int64_t()> lead, std::function<Row()> copy)
-      : file_(file), key_(key), place_(std::move(place)), lead_(std::move(lead)), copy_(std::move(copy)) {}
+            std::function<std::int64_t()> lead, std::function<Row()> copy, std::vector<storage::FieldId> fields = {})
+      : file_(file),
+        key_(key),
+        place_(std::move(place)),
+        lead_(std::move(lead)),
+        copy_(std::move(copy)),
+        fields_(std::move(fields)) {}
 
   std::vector<Row> Of(std::int64_t value) {
     if (!started_) Start(value);
@@ -55,6 +64,8 @@ class ReadAlong {
   }
 
   void Page() {
+    std::optional<ReadFieldsOnly> only;
+    if (!fields_.empty()) only.emplace(file_, fields_);
     const int read = file_.File().nextPage(kPage, [this] {
       ahead_.emplace_back(lead_(), copy_());
       return true;
@@ -67,6 +78,7 @@ class ReadAlong {
   std::function<void(std::int64_t)> place_;
   std::function<std::int64_t()> lead_;
   std::function<Row()> copy_;
+  std::vector<storage::FieldId> fields_;
   std::deque<std::pair<std::int64_t, Row>> ahead_;
   bool started_ = false, ended_ = false;
 };

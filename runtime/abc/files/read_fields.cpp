@@ -8,6 +8,9 @@
 namespace kvl {
 
 ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::initializer_list<storage::FieldId> fields)
+    : ReadFieldsOnly(file, std::span<const storage::FieldId>(fields.begin(), fields.size())) {}
+
+ReadFieldsOnly::ReadFieldsOnly(FileManager& file, std::span<const storage::FieldId> fields)
     : table_(file.File()), before_(storage::TableAccess::fieldsRead(table_)) {
   std::vector<int> read;
   for (const storage::FieldId& f : fields) {

@@ -4,6 +4,7 @@
 // Namespace: kvl.
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "runtime/abc/files/file_manager.h"
@@ -18,6 +19,7 @@ namespace kvl {
 class ReadFieldsOnly {
  public:
   ReadFieldsOnly(FileManager& file, std::initializer_list<storage::FieldId> fields);
+  ReadFieldsOnly(FileManager& file, std::span<const storage::FieldId> fields);
   ~ReadFieldsOnly();
   ReadFieldsOnly(const ReadFieldsOnly&) = delete;
   ReadFieldsOnly& operator=(const ReadFieldsOnly&) = delete;

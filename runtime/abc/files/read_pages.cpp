@@ -1,7 +1,9 @@
 #include "runtime/abc/files/read_pages.h"
 
+#include <optional>
 #include <vector>
 
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/storage/read_together.h"
 
 namespace kvl {
@@ -14,8 +16,11 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
   file.File().readEqual(key, parts, each);
 }
 
-void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together) {
+void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together,
+            std::span<const storage::FieldId> fields) {
   constexpr int kPage = 500;
+  std::optional<ReadFieldsOnly> only;
+  if (!fields.empty()) only.emplace(file, fields);
   bool stopped = false;
   const auto take = [&] { return !(stopped = !each()); };
   if (together.empty()) {

@@ -6,6 +6,7 @@
 // Namespace: kvl.
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "runtime/abc/files/file_manager.h"
@@ -23,8 +24,11 @@ void ReadEqual(FileManager& file, const storage::KeyDesc& key, int parts, const 
 // in the key's order, read in pages of next() done in one read each, until
 // each answers false or the table ends. With tables given, each page and
 // the reads each makes of them share one read lock of their database (as
-// ReadPages): each then reads only, and shows nothing.
-void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together = {});
+// ReadPages): each then reads only, and shows nothing. With fields given,
+// the walk's reads of the table fetch only those and its keys' fields
+// (ReadFieldsOnly), each()'s own reads of it too.
+void ReadOn(FileManager& file, const std::function<bool()>& each, const std::vector<FileManager*>& together = {},
+            std::span<const storage::FieldId> fields = {});
 
 // Calls page() again and again, each call under one read lock of the tables
 // given (opened before the lock is taken; a table that cannot be used is left
