@@ -13,6 +13,7 @@
 #include "tables/work_orders.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/decimal.h"
@@ -67,25 +68,27 @@ class Run {
     // skips it.
     if (!FetchForUpdate(KVL09800::PKID_ORDEN, id)) return;
     if (!EMAN.KVL09823.Blank() || EMAN.KVL09824 != 0 || EMAN.KVL09819 != 0 || EMAN.KVL09804 == 0) return;
-    const KVL09800 order = EMAN;
+    const std::string kind = text::Left(fleet::StoredKind(EMAN.KVL09805.View()), 10);
+    const ULONG equipment = EMAN.KVL09806;
     const bool described = !text::Clip(r_.description).empty();
-    std::vector<KVL09910> tasks;
-    Access::KVL09910->ClearBuffer();
-    TMAN.KVL09911 = id;
-    if (Access::KVL09910->SetAt(KVL09910::FKID_ORDEN) == Level::Benign)
-      while (Access::KVL09910->TryNext() == Level::Benign && TMAN.KVL09911 == id) tasks.push_back(TMAN);
-    for (const KVL09910& t : tasks) {
+    // The order's tasks and prices, in one read.
+    std::vector<std::pair<ULONG, Decimal<11, 2>>> tasks;
+    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [id] { TMAN.KVL09911 = id; }, [&tasks] {
+      tasks.emplace_back(TMAN.KVL09912, TMAN.KVL09918);
+      return true;
+    });
+    for (const auto& [task, price] : tasks) {
       Line l;
       l.order = id;
-      l.kind = text::Left(fleet::StoredKind(order.KVL09805.View()), 10);
-      l.equipment = order.KVL09806;
-      l.task = t.KVL09912;
-      l.price = t.KVL09918;
+      l.kind = kind;
+      l.equipment = equipment;
+      l.task = task;
+      l.price = price;
       if (described) {
         l.number = 1;
         l.description = text::Clipped(r_.description);
       } else {
-        if (!Fetch(KVL09100::PKID_TAREA, t.KVL09912)) continue;
+        if (!Fetch(KVL09100::PKID_TAREA, task)) continue;
         if (++count_ > max_) {
           Document();
           count_ = 1;
@@ -134,7 +137,10 @@ class Run {
       if (!folios::WithinApprovedFolios(type, folio)) throw Refused{kOutsideApproved};
     }
     const LONG now = Clock();
-    // Header.
+    // The client's terms, then the header.
+    const bool terms = Fetch(KVL00120::PKID_CLIENTE, r_.client, r_.clientKey);
+    const LONG days = VCTE.KVL00122;
+    const ULONG collaborator = VCTE.KVL00126;
     Access::KVL02800->ClearBuffer();
     MDOC.KVL02801 = type_;
     MDOC.KVL02802 = folio;
@@ -142,14 +148,9 @@ class Run {
     MDOC.KVL02803A = r_.clientKey;
     MDOC.KVL02805 = r_.date;
     MDOC.KVL02806 = r_.date;
-    {
-      const KVL02800 header = MDOC;
-      const bool terms = Fetch(KVL00120::PKID_CLIENTE, r_.client, r_.clientKey);
-      MDOC = header;
-      if (terms) {
-        MDOC.KVL02806 = static_cast<ULONG>(r_.date + VCTE.KVL00122);
-        MDOC.KVL02809 = VCTE.KVL00126;
-      }
+    if (terms) {
+      MDOC.KVL02806 = static_cast<ULONG>(r_.date + days);
+      MDOC.KVL02809 = collaborator;
     }
     MDOC.KVL02810 = kHeaderDescription;
     MDOC.KVL02821 = subtotal_;

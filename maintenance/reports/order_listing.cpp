@@ -8,6 +8,7 @@
 #include "common/words/date_words.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_along.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/articles.h"
@@ -56,19 +57,36 @@ struct Names {
   Cached<std::pair<ULONG, std::string>, std::string> suppliers, articles;
 };
 
-// The order's values and its group, from the order in the buffer.
-ListingRow OrderValues(const std::string& grouping, Names& names) {
-  ListingRow r;
+// An order that passes, as read: its own values, its kind as stored and
+// the start of its notes.
+struct Kept {
+  ListingRow row;
+  std::string kind, notes;
+};
+
+// The order in the buffer's own values.
+Kept OrderOfBuffer() {
+  Kept k;
+  ListingRow& r = k.row;
   r.QORDEN = EMAN.KVL09801;
   r.QFECHA = EMAN.KVL09802;
   r.QFPROMESA = EMAN.KVL09803;
   r.QFENTREGA = EMAN.KVL09804;
-  const std::string_view kind = EMAN.KVL09805.View();
-  r.QTEQUIPO = Cut(fleet::ShownKind(kind), 10);
+  k.kind = std::string(EMAN.KVL09805.View());
   r.QID_EQUIPO = EMAN.KVL09806;
   r.QNCOLABORADOR = EMAN.KVL09808;
   r.QNPROVEE = EMAN.KVL09809;
   r.QAPROVEE = Clip(EMAN.KVL09809A.View());
+  const std::string_view notes = EMAN.KVL09820.View();
+  k.notes = std::string(notes.substr(0, std::min<std::size_t>(80, notes.size())));
+  return k;
+}
+
+// The order's names and its group, looked up.
+void AddNames(const std::string& grouping, Names& names, Kept& k) {
+  ListingRow& r = k.row;
+  const std::string_view kind = k.kind;
+  r.QTEQUIPO = Cut(fleet::ShownKind(kind), 10);
   const ULONG order = r.QORDEN, operation = r.QFECHA, equipment = r.QID_EQUIPO;
   r.QNECONOMICO = names.economic.Get({Clip(kind), equipment}, [&] { return EconomicNumber(kind, equipment); });
   r.QTXTCOLABORADOR = names.collaborators.Get(
@@ -97,51 +115,66 @@ ListingRow OrderValues(const std::string& grouping, Names& names) {
     r.QPARAMETRO = order;
     r.QAPARAMETRO = std::to_string(order);
   }
-  return r;
 }
+
+// A task line and a part line as read.
+struct TaskLine {
+  ULONG task = 0;
+  Decimal<11, 2> cost{};
+};
+struct PartLine {
+  ULONG article = 0;
+  std::string key;
+  Decimal<11, 3> quantity{};
+  Decimal<11, 2> unit{}, total{};
+};
+
+// The orders' task and part lines, read in pages of their order key
+// alongside the orders (asked in ascending order).
+struct Lines {
+  ReadAlong<TaskLine> tasks{*Access::KVL09910, KVL09910::FKID_ORDEN,
+                            [](std::int64_t order) { TMAN.KVL09911 = static_cast<ULONG>(order); },
+                            [] { return static_cast<std::int64_t>(TMAN.KVL09911); },
+                            [] { return TaskLine{TMAN.KVL09912, TMAN.KVL09916}; }};
+  ReadAlong<PartLine> parts{*Access::KVL09900, KVL09900::FKID_ORDEN,
+                            [](std::int64_t order) { RMAN.KVL09901 = static_cast<ULONG>(order); },
+                            [] { return static_cast<std::int64_t>(RMAN.KVL09901); },
+                            [] {
+                              return PartLine{RMAN.KVL09903, Clip(RMAN.KVL09903A.View()), RMAN.KVL09904,
+                                              RMAN.KVL09905, RMAN.KVL09906};
+                            }};
+};
 
 // The order's task lines, then its part lines, as the boxes ask; its notes
 // when that gives none.
-void AddLines(const ListingSelection& s, const ListingRow& order, Names& names, std::vector<ListingRow>& rows) {
+void AddLines(const ListingSelection& s, const Kept& k, Names& names, Lines& read, std::vector<ListingRow>& rows) {
+  const ListingRow& order = k.row;
   const std::size_t before = rows.size();
-  const std::string notes(EMAN.KVL09820.View());
-  if (s.tasks) {
-    std::vector<std::pair<ULONG, Decimal<11, 2>>> lines;
-    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&] { TMAN.KVL09911 = order.QORDEN; }, [&] {
-      lines.emplace_back(TMAN.KVL09912, TMAN.KVL09916);
-      return true;
-    });
-    for (const auto& [task, cost] : lines) {
+  if (s.tasks)
+    for (const TaskLine& l : read.tasks.Of(order.QORDEN)) {
       ListingRow r = order;
-      r.QTAREA = task;
+      r.QTAREA = l.task;
       r.QDESCRIPCION = names.tasks.Get(
-          task, [&] { return Fetch(KVL09100::PKID_TAREA, task) ? Cut(TMTO.KVL09102.View(), 80) : kUndefined; });
-      r.QTCOSTO = cost;
+          l.task, [&] { return Fetch(KVL09100::PKID_TAREA, l.task) ? Cut(TMTO.KVL09102.View(), 80) : kUndefined; });
+      r.QTCOSTO = l.cost;
       rows.push_back(std::move(r));
     }
-  }
-  if (s.parts) {
-    std::vector<ListingRow> lines;
-    ReadEqual(*Access::KVL09900, KVL09900::FKID_ORDEN, 1, [&] { RMAN.KVL09901 = order.QORDEN; }, [&] {
+  if (s.parts)
+    for (const PartLine& l : read.parts.Of(order.QORDEN)) {
       ListingRow r = order;
-      r.QTAREA = RMAN.KVL09903;
-      r.QAREFACCION = Clip(RMAN.KVL09903A.View());
-      r.QCANTIDAD = RMAN.KVL09904;
-      r.QUCOSTO = RMAN.KVL09905;
-      r.QTCOSTO = RMAN.KVL09906;
-      lines.push_back(std::move(r));
-      return true;
-    });
-    for (ListingRow& r : lines) {
+      r.QTAREA = l.article;
+      r.QAREFACCION = l.key;
+      r.QCANTIDAD = l.quantity;
+      r.QUCOSTO = l.unit;
+      r.QTCOSTO = l.total;
       r.QDESCRIPCION = names.articles.Get({r.QTAREA, r.QAREFACCION}, [&] {
         return Fetch(KVL05100::PKID_ARTICULO, r.QTAREA, r.QAREFACCION) ? Cut(ART.KVL05103.View(), 80) : kUndefined;
       });
       rows.push_back(std::move(r));
     }
-  }
   if (rows.size() == before) {
     ListingRow r = order;
-    r.QDESCRIPCION = std::string(notes.substr(0, std::min<std::size_t>(80, notes.size())));
+    r.QDESCRIPCION = k.notes;
     rows.push_back(std::move(r));
   }
 }
@@ -168,23 +201,24 @@ void Fill(const ListingSelection& s, Listing& data) {
   FillHeading(s, data);
   data.orderTotals = s.tasks || s.parts;
   data.groupTotals = s.grouping != "Orden";
-  // The orders of the range first, then each again for its lines and
-  // look-ups, off the reading's cursor.
+  // The orders of the range that pass, read in pages; then their look-ups
+  // and lines, off the reading's cursor.
   FileManager& file = *Access::KVL09800;
   file.ClearBuffer();
   EMAN.KVL09801 = s.orderFrom;
-  std::vector<std::int64_t> kept;
+  std::vector<Kept> kept;
   if (file.SetAt(KVL09800::PKID_ORDEN) == Level::Benign)
-    while (file.TryNext() == Level::Benign) {
-      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) break;
-      if (Passes(s)) kept.push_back(file.Position());
-    }
+    ReadOn(file, [&] {
+      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) return false;
+      if (Passes(s)) kept.push_back(OrderOfBuffer());
+      return true;
+    });
   std::vector<ListingRow> rows;
   Names names;
-  for (const std::int64_t at : kept) {
-    if (file.TryReget(at) != Level::Benign) continue;
-    const ListingRow order = OrderValues(s.grouping, names);
-    AddLines(s, order, names, rows);
+  Lines lines;
+  for (Kept& k : kept) {
+    AddNames(s.grouping, names, k);
+    AddLines(s, k, names, lines, rows);
   }
   Arrange(rows, data.QIMPRIME);
 }

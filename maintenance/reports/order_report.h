@@ -52,17 +52,21 @@ struct OrderLine {
 // marked.
 template <class Row>
 void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
-  std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
-    if (a.QPARAMETRO != b.QPARAMETRO) return a.QPARAMETRO < b.QPARAMETRO;
-    return a.QAPARAMETRO < b.QAPARAMETRO;
+  // Sorted by pointer: a row holds many texts.
+  std::vector<Row*> sorted;
+  sorted.reserve(rows.size());
+  for (Row& r : rows) sorted.push_back(&r);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Row* a, const Row* b) {
+    if (a->QPARAMETRO != b->QPARAMETRO) return a->QPARAMETRO < b->QPARAMETRO;
+    return a->QAPARAMETRO < b->QAPARAMETRO;
   });
   queue.Free();
   const Row* previous = nullptr;
-  for (Row& r : rows) {
-    r.QNUEVA = previous == nullptr || previous->QAPARAMETRO != r.QAPARAMETRO || previous->QORDEN != r.QORDEN;
-    previous = &r;
+  for (Row* r : sorted) {
+    r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
+    previous = r;
   }
-  for (const Row& r : rows) queue.Add(r);
+  for (const Row* r : sorted) queue.Add(*r);
 }
 
 // A value right-aligned in width positions (N_9, N_6, N_3 pictures).

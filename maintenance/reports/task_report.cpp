@@ -9,6 +9,8 @@
 #include "maintenance/kvlman.h"
 #include "maintenance/report_parts.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_along.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "runtime/report/report_procedure.h"
@@ -147,28 +149,41 @@ void Fill(const TaskSelection& s, TaskReport& data) {
   FillHeading(s, data);
   const fleet::EquipmentKind kind = fleet::KindOfEquipment(s.kind);
   // The orders of the range, from its first order on (a line whose order
-  // is not on file is left out), then each one's lines.
+  // is not on file is left out), read in pages; then each one's lines, read
+  // in pages of the lines' order key alongside.
   std::vector<std::pair<ULONG, Order>> orders;
   FileManager& file = *Access::KVL09800;
   file.ClearBuffer();
   EMAN.KVL09801 = s.orderFrom;
+  const ReadFieldsOnly orderFields(file, {KVL09800::F::KVL09801, KVL09800::F::KVL09802, KVL09800::F::KVL09805,
+                                          KVL09800::F::KVL09806, KVL09800::F::KVL09808, KVL09800::F::KVL09809,
+                                          KVL09800::F::KVL09809A});
   if (file.SetAt(KVL09800::PKID_ORDEN) == Level::Benign)
-    while (file.TryNext() == Level::Benign) {
-      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) break;
+    ReadOn(file, [&] {
+      if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) return false;
       orders.emplace_back(EMAN.KVL09801, Order{EMAN.KVL09802, EMAN.KVL09806, EMAN.KVL09808,
                                                std::string(EMAN.KVL09805.View()),
                                                EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank()});
-    }
-  std::vector<std::pair<Line, const Order*>> lines;
-  for (const auto& [number, order] : orders)
-    ReadEqual(*Access::KVL09910, KVL09910::FKID_ORDEN, 1, [&, n = number] { TMAN.KVL09911 = n; }, [&] {
-      if (TMAN.KVL09913 == 0 || !Outside(TMAN.KVL09913, s.collaboratorFrom, s.collaboratorTo))
-        lines.push_back({Line{TMAN.KVL09911, TMAN.KVL09912, TMAN.KVL09913, TMAN.KVL09914, TMAN.KVL09915,
-                              TMAN.KVL09917, TMAN.KVL09916},
-                         &order});
       return true;
     });
+  std::vector<std::pair<Line, const Order*>> lines;
+  const ReadFieldsOnly lineFields(*Access::KVL09910,
+                                  {KVL09910::F::KVL09911, KVL09910::F::KVL09912, KVL09910::F::KVL09913,
+                                   KVL09910::F::KVL09914, KVL09910::F::KVL09915, KVL09910::F::KVL09916,
+                                   KVL09910::F::KVL09917});
+  ReadAlong<Line> along{*Access::KVL09910, KVL09910::FKID_ORDEN,
+                        [](std::int64_t order) { TMAN.KVL09911 = static_cast<ULONG>(order); },
+                        [] { return static_cast<std::int64_t>(TMAN.KVL09911); },
+                        [] {
+                          return Line{TMAN.KVL09911, TMAN.KVL09912, TMAN.KVL09913, TMAN.KVL09914,
+                                      TMAN.KVL09915, TMAN.KVL09917, TMAN.KVL09916};
+                        }};
+  for (const auto& [number, order] : orders)
+    for (const Line& l : along.Of(number))
+      if (l.collaborator == 0 || !Outside(l.collaborator, s.collaboratorFrom, s.collaboratorTo))
+        lines.push_back({l, &order});
   std::vector<TaskRow> rows;
+  rows.reserve(lines.size());
   Cached<std::pair<std::string, ULONG>, std::string> economic;
   Cached<ULONG, std::string> names;
   Cached<ULONG, std::pair<std::string, ULONG>> tasks;

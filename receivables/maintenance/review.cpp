@@ -8,6 +8,7 @@
 #include "receivables/maintenance/walk.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "runtime/storage/read_together.h"
@@ -58,6 +59,15 @@ class Reviewer {
       for (FileManager* f : {&*Access::KVL00120, &*Access::KVL01700, &*Access::KVL01800, &*Access::KVL01820})
         tables.push_back(&f->File());
       const storage::ReadTogether lock(tables);
+      // The check reads the fields it sums and names; a repair reads whole
+      // records again.
+      const ReadFieldsOnly parentFields(*Access::KVL01800,
+                                        {KVL01800::F::KVL01801, KVL01800::F::KVL01801A, KVL01800::F::KVL01802,
+                                         KVL01800::F::KVL01803, KVL01800::F::KVL01804, KVL01800::F::KVL01808,
+                                         KVL01800::F::KVL01813});
+      const ReadFieldsOnly childFields(*Access::KVL01820,
+                                       {KVL01820::F::KVL01821, KVL01820::F::KVL01821A, KVL01820::F::KVL01825,
+                                        KVL01820::F::KVL01826, KVL01820::F::KVL01829});
       read = Read(true);
     }
     bool wrong = false;

@@ -1,6 +1,8 @@
 // Comma-delimited and plain line text tables.
 #include "runtime/storage/text_table.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -43,6 +45,7 @@ bool TextFile::open(const std::string& name, bool readOnly, Error& err) {
   }
   file_ = p.string();
   next_ = 0;
+  dropReader();
   return true;
 }
 
@@ -116,23 +119,37 @@ std::uint64_t TextFile::lineAt(std::uint64_t offset) const {
 }
 
 bool TextFile::readAt(std::uint64_t offset, std::int64_t& pos, Error& err) {
-  std::ifstream in(file_, std::ios::binary);
-  if (!in) {
-    setError(err, ErrorCode::AccessDenied);
-    return false;
+  struct stat st {};
+  const bool seen = ::stat(file_.c_str(), &st) == 0;
+  const std::int64_t size = seen ? static_cast<std::int64_t>(st.st_size) : -1;
+  const std::int64_t time =
+      seen ? static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec : -1;
+  if (!seen || offset != readerAt_ || size != readerSize_ || time != readerTime_ || !reader_.good()) {
+    dropReader();
+    reader_.close();
+    reader_.clear();
+    reader_.open(file_, std::ios::binary);
+    if (!reader_) {
+      setError(err, ErrorCode::AccessDenied);
+      return false;
+    }
+    reader_.seekg(static_cast<std::streamoff>(offset));
+    if (!reader_) {
+      setError(err, ErrorCode::NotAvailable);
+      return false;
+    }
   }
-  in.seekg(static_cast<std::streamoff>(offset));
+  dropReader();
   std::string line;
-  std::uint64_t size = 0;
-  if (!in) {
-    setError(err, ErrorCode::NotAvailable);
-    return false;
-  }
-  if (!readRecord(in, offset, line, size, err)) return false;
-  std::uint64_t after = offset + size;
+  std::uint64_t length = 0;
+  if (!readRecord(reader_, offset, line, length, err)) return false;
+  const std::uint64_t after = offset + length;
   parse(line);
   pos = static_cast<std::int64_t>(offset) + 1;
   next_ = after;
+  readerAt_ = after;
+  readerSize_ = size;
+  readerTime_ = time;
   return true;
 }
 
@@ -148,6 +165,7 @@ bool TextFile::at(std::int64_t position, std::int64_t& pos, Error& err) {
 
 bool TextFile::append(Error& err) {
   namespace fs = std::filesystem;
+  dropReader();
   std::error_code ec;
   bool needBreak = false;
   auto size = fs::file_size(file_, ec);
@@ -190,6 +208,7 @@ std::int64_t TextFile::count(Error& err) {
 }
 
 bool TextFile::truncate(Error& err) {
+  dropReader();
   std::ofstream out(file_, std::ios::binary | std::ios::trunc);
   if (!out) {
     setError(err, ErrorCode::AccessDenied);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <istream>
 #include <string>
 
@@ -42,10 +43,19 @@ class TextFile {
   bool readRecord(std::istream& in, std::uint64_t offset, std::string& record, std::uint64_t& size, Error& err) const;
   // The 1-based line of the file at byte offset.
   std::uint64_t lineAt(std::uint64_t offset) const;
+  // Closes the kept reader: the next read opens the file again.
+  void dropReader() { readerAt_ = kNoReader; }
   const TableDesc& desc_;
   void* record_;
   std::string file_;
   std::uint64_t next_ = 0;  // offset of the line next() reads
+  // The stream of the last read, kept while reads go on where it stopped and
+  // the file keeps its size and change time: a walk reads each line without
+  // opening the file again.
+  static constexpr std::uint64_t kNoReader = ~std::uint64_t{0};
+  std::ifstream reader_;
+  std::uint64_t readerAt_ = kNoReader;
+  std::int64_t readerSize_ = -1, readerTime_ = -1;
 };
 
 // Text as UTF-8: valid UTF-8 is kept, anything else is read as Windows-1252.

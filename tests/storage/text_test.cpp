@@ -60,6 +60,26 @@ TEST_F(TextTables, CommaDelimitedLinesFillTheFieldsInOrder) {
   EXPECT_EQ(t.error().code, st::ErrorCode::NotSupported);
 }
 
+// A walk reads the file as it is at each line: lines another writer put in
+// place of those not yet read, and lines added after the end.
+TEST_F(TextTables, AWalkReadsTheFileAsItIsNow) {
+  write("import.csv", "uno,a,1\ndos,b,2\n");
+  st::Table t(desc::TST00500, &CSV);
+  ASSERT_TRUE(t.open()) << t.error().text;
+  t.set();
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(CSV.TST00501, "uno");
+  write("import.csv", "uno,a,1\ntre,c,3\ncua,d,4\n");
+  for (const char* expected : {"tre", "cua"}) {
+    ASSERT_TRUE(t.next()) << expected;
+    EXPECT_EQ(CSV.TST00501, expected);
+  }
+  EXPECT_FALSE(t.next());
+  std::ofstream(dir / "import.csv", std::ios::binary | std::ios::app) << "cin,e,5\n";
+  ASSERT_TRUE(t.next());
+  EXPECT_EQ(CSV.TST00501, "cin");
+}
+
 TEST_F(TextTables, RecordsWrittenReadBackTheSame) {
   st::Table t(desc::TST00500, &CSV);
   ASSERT_TRUE(t.open());

@@ -1,6 +1,7 @@
 // The toll-tag statement read and written, without a window.
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -84,15 +85,35 @@ struct Booths {
   }
 };
 
-// The unit whose economic number is the statement's text, exactly (the
-// unique key of economic numbers), with its assigned driver.
-void RecogniseUnit(Crossing& row) {
-  const std::string economic = text::Trimmed(row.QNECONOMICO.View());
-  if (economic.empty() || !Fetch(KVL03210::AKNECONOMICO, economic)) return;
-  row.QUNIDAD = UNI.KVL03211;
-  row.QOPERADOR = UNI.KVL03220;
-  if (row.QOPERADOR != 0 && Fetch(KVL03600::PKID_OPERADOR, row.QOPERADOR)) row.QTXTOPERADOR = TOPE.KVL03402.View();
-}
+// The units a reading recognises, each economic number and driver looked
+// up once.
+class Units {
+ public:
+  // The unit whose economic number is the statement's text, exactly (the
+  // unique key of economic numbers), with its assigned driver.
+  void Recognise(Crossing& row) {
+    const std::string economic = text::Trimmed(row.QNECONOMICO.View());
+    if (economic.empty()) return;
+    auto [unit, added] = units_.try_emplace(economic);
+    if (added && Fetch(KVL03210::AKNECONOMICO, economic)) unit->second = {true, UNI.KVL03211, UNI.KVL03220};
+    if (!unit->second.found) return;
+    row.QUNIDAD = unit->second.id;
+    row.QOPERADOR = unit->second.driver;
+    if (row.QOPERADOR == 0) return;
+    auto [driver, first] = drivers_.try_emplace(row.QOPERADOR);
+    if (first && Fetch(KVL03600::PKID_OPERADOR, row.QOPERADOR))
+      driver->second = std::string(TOPE.KVL03402.View());
+    if (driver->second) row.QTXTOPERADOR = *driver->second;
+  }
+
+ private:
+  struct Unit {
+    bool found = false;
+    ULONG id = 0, driver = 0;
+  };
+  std::map<std::string, Unit> units_;
+  std::map<ULONG, std::optional<std::string>> drivers_;  // the name; none when not on file
+};
 
 }  // namespace
 
@@ -141,6 +162,7 @@ std::size_t ReadStatement(const std::string& path, Crossings& list) {
   if (statement.Open(text::Clip(path), true) != Level::Benign) return 0;
   Booths booths;
   booths.Load();
+  Units units;
   statement.ClearBuffer();
   if (statement.Set() == Level::Benign)
     while (statement.TryNext() == Level::Benign) {
@@ -152,7 +174,7 @@ std::size_t ReadStatement(const std::string& path, Crossings& list) {
       row.QTXTCASETA = text::Clip(BAS.KVL91405.View());
       row.QCUOTA = StatementAmount(BAS.KVL91407.View());
       if (row.QCUOTA.IsZero()) continue;
-      RecogniseUnit(row);
+      units.Recognise(row);
       if (const auto* booth = booths.Find(BAS.KVL91405.View(), text::Clip(row.QTXTCASETA.View()))) {
         row.QCASETA = booth->first;
         row.QTXTCASETA2 = text::Truncate(booth->second, 30);

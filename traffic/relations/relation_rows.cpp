@@ -263,10 +263,12 @@ void ReadByDate(FileManager& file, const storage::KeyDesc& whole, const storage:
   } else if (file.Set(&whole) != Level::Benign) {
     return;
   }
-  while (file.TryNext() == Level::Benign) {
-    if (narrowed && to != 0 && date() > to) break;
+  // Read in pages; each is called once a page's statement has ended.
+  ReadOn(file, [&] {
+    if (narrowed && to != 0 && date() > to) return false;
     each();
-  }
+    return true;
+  });
 }
 
 void AddTrips(const Selection& s, Kind kind, Grouping g, Queue<Row>& rows, Lookups& look) {
