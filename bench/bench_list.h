@@ -115,26 +115,20 @@ inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& serve
 }
 
 // One page read by a raw prepared statement (one whole-number parameter
-// when bound is not 0), timed as name.
-inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound) {
+// when bound is not 0), timed as name; with woken, read on a worker thread
+// woken for it (see RoundTrip).
+inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound,
+                    bool woken = false) {
   sqlite3_stmt* st = RawPrepare(db, sql);
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  Timed(state, name, [&] {
+  const auto read = [&] {
     if (bound != 0) sqlite3_bind_int(st, 1, bound);
     benchmark::DoNotOptimize(RawRows(st));
-  });
-  sqlite3_finalize(st);
-}
-
-// The same page read on a worker thread woken for it (see RoundTrip).
-inline void RawPageRoundTrip(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql,
-                             int bound) {
-  sqlite3_stmt* st = RawPrepare(db, sql);
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  RoundTrip(state, name, [&] {
-    if (bound != 0) sqlite3_bind_int(st, 1, bound);
-    benchmark::DoNotOptimize(RawRows(st));
-  });
+  };
+  if (woken)
+    RoundTrip(state, name, read);
+  else
+    Timed(state, name, read);
   sqlite3_finalize(st);
 }
 

@@ -169,14 +169,9 @@ std::string ExpenseSql(const std::string& where, const std::string& order) {
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
 
-void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound) {
-  sqlite3_stmt* st = Prepare(sql);
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  Timed(state, name, [&] {
-    if (bound != 0) sqlite3_bind_int(st, 1, bound);
-    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-  });
-  sqlite3_finalize(st);
+// One page by its raw statement, on the timing thread or on a worker woken for it.
+void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, bound, woken);
 }
 
 // The list open on its first tab; the held tab chosen with the first row
@@ -229,8 +224,7 @@ void BM_Raw_MovementsDriverPage(benchmark::State& state) {
 BENCHMARK(BM_Raw_MovementsDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_MovementsDriverPage_RoundTrip(benchmark::State& state) {
-  kvl::bench::RawPageRoundTrip(state, "Raw_MovementsDriverPage_RoundTrip", data().db,
-                               MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), 2);
+  RawPage(state, "Raw_MovementsDriverPage_RoundTrip", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), 2, true);
 }
 BENCHMARK(BM_Raw_MovementsDriverPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -264,8 +258,7 @@ void BM_Raw_ExpensesConceptPage(benchmark::State& state) {
 BENCHMARK(BM_Raw_ExpensesConceptPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_Raw_ExpensesConceptPage_RoundTrip(benchmark::State& state) {
-  kvl::bench::RawPageRoundTrip(state, "Raw_ExpensesConceptPage_RoundTrip", data().db,
-                               ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), 2);
+  RawPage(state, "Raw_ExpensesConceptPage_RoundTrip", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), 2, true);
 }
 BENCHMARK(BM_Raw_ExpensesConceptPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -155,7 +155,7 @@ BENCHMARK(BM_Raw_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same page read on a worker thread woken for it, and the round trip alone.
 void BM_Raw_UnitTabPage_RoundTrip(benchmark::State& state) {
-  kvl::bench::RawPageRoundTrip(state, "Raw_UnitTabPage_RoundTrip", data().db, RawUnitPage(data().schema), 0);
+  kvl::bench::RawPage(state, "Raw_UnitTabPage_RoundTrip", data().db, RawUnitPage(data().schema), 0, true);
 }
 BENCHMARK(BM_Raw_UnitTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
