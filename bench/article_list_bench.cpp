@@ -51,7 +51,11 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"article list",
                              {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"},
                               {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"},
+                              {"RangeQueryFirstPage, until the threads settled", "List_RangeQueryFirstPage_Settled",
+                               "Raw_RangeQueryFirstPage"},
                               {"RangeQueryFirstPage, the view alone", "View_RangeQueryFirstPage", "Raw_RangeQueryFirstPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "article list", {{"RangeQueryFirstPage", "List_RangeQueryFirstPage", "Raw_RangeQueryFirstPage_RoundTrip"}});
 
 using kvl::bench::Name;
 
@@ -208,14 +212,23 @@ void BM_Raw_RangeQueryFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_RangeQueryFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The same page read on a worker thread woken for it.
+void BM_Raw_RangeQueryFirstPage_RoundTrip(benchmark::State& state) {
+  sqlite3_stmt* st = Prepare(" AND a.KVL05106 = ?", "a.KVL05106");
+  sqlite3_bind_int64(st, 1, kChosenUnit);
+  kvl::bench::RoundTrip(state, "Raw_RangeQueryFirstPage_RoundTrip", [&] { RawPage(st); });
+  sqlite3_finalize(st);
+}
+BENCHMARK(BM_Raw_RangeQueryFirstPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 // On the unit tab with the query in force, its first page read again (the
 // tab chosen from another one).
 void BM_List_RangeQueryFirstPage(benchmark::State& state) {
   Data& d = data();
   OpenOnUnitWithQuery();
   int rows = 0;
-  Timed(
-      state, "List_RangeQueryFirstPage",
+  kvl::bench::TimedToPage(
+      state, "List_RangeQueryFirstPage", "List_RangeQueryFirstPage_Settled", *d.server,
       [&] {
         d.server->PickTab(kTitle, "&5) Por Tipo de I.V.A.");
         d.server->Settle();

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -21,6 +23,51 @@
 #include "runtime/ui/thread.h"
 
 namespace kvl::bench {
+
+// An action on an open list (it waits until the threads settle), timed as
+// name until the list's page arrived at the server (what the user sees)
+// and as whole until the threads settled; before and after run untimed.
+template <class B, class F, class A>
+void TimedToPage(benchmark::State& state, const char* name, const char* whole, kvl::ui::HeadlessServer& server,
+                 B&& before, F&& act, A&& after) {
+  TimedUntil(state, name, whole, before, act, after, [&] { return server.LastPageAt(); });
+}
+
+// work run on a worker thread that the timing thread wakes and that answers
+// back when done (a bare condition variable round trip each way), timed as
+// name: the least a procedure thread adds to a page it reads for a user.
+template <class W>
+void RoundTrip(benchmark::State& state, const char* name, W&& work) {
+  std::mutex mutex;
+  std::condition_variable wake, answer;
+  bool go = false, done = false, quit = false;
+  std::thread worker([&] {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      wake.wait(lock, [&] { return go || quit; });
+      if (quit) return;
+      go = false;
+      lock.unlock();
+      work();
+      lock.lock();
+      done = true;
+      answer.notify_one();
+    }
+  });
+  Timed(state, name, [&] {
+    std::unique_lock lock(mutex);
+    go = true;
+    done = false;
+    wake.notify_one();
+    answer.wait(lock, [&] { return done; });
+  });
+  {
+    std::lock_guard lock(mutex);
+    quit = true;
+  }
+  wake.notify_one();
+  worker.join();
+}
 
 // The window closed, until its procedure has ended.
 inline void CloseList(kvl::ui::HeadlessServer& server, const std::string& title) {
@@ -68,15 +115,27 @@ inline void LocatorPages(benchmark::State& state, kvl::ui::HeadlessServer& serve
 }
 
 // One page read by a raw prepared statement (one whole-number parameter
-// when bound is not 0), timed as name.
-inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound) {
+// when bound is not 0), timed as name; with woken, read on a worker thread
+// woken for it (see RoundTrip).
+inline void RawPage(benchmark::State& state, const char* name, sqlite3* db, const std::string& sql, int bound,
+                    bool woken = false) {
   sqlite3_stmt* st = RawPrepare(db, sql);
   if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  Timed(state, name, [&] {
+  const auto read = [&] {
     if (bound != 0) sqlite3_bind_int(st, 1, bound);
     benchmark::DoNotOptimize(RawRows(st));
-  });
+  };
+  if (woken)
+    RoundTrip(state, name, read);
+  else
+    Timed(state, name, read);
   sqlite3_finalize(st);
+}
+
+// The ratios of page re-reads against their raw statement on a worker
+// thread woken for it.
+inline Ratios RoundTripRatios(std::string what, std::vector<RatioCase> cases) {
+  return Ratios{std::move(what), std::move(cases), 1e6, "us", "raw SQL plus a bare round trip"};
 }
 
 // The least a newly opened list window does: a thread of its own opening

@@ -18,20 +18,34 @@ namespace kvl::bench {
 inline std::map<std::string, double> seconds;  // per iteration, by case
 
 // Times f once per iteration as the iteration's manual time, with before
-// and after run untimed around it.
-template <class B, class F, class A>
-void Timed(benchmark::State& state, const char* name, B&& before, F&& f, A&& after) {
-  double total = 0;
+// and after run untimed around it: to the moment end() answers when that
+// falls within f's run (a list's page arriving), else to f's return. The
+// time to f's return is kept too as whole, when named.
+template <class B, class F, class A, class E>
+void TimedUntil(benchmark::State& state, const char* name, const char* whole, B&& before, F&& f, A&& after,
+                E&& end) {
+  double total = 0, wholeTotal = 0;
   for (auto _ : state) {
     before();
     const auto start = std::chrono::steady_clock::now();
     f();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto done = std::chrono::steady_clock::now();
+    auto at = end();
+    if (at <= start || at > done) at = done;
+    const double s = std::chrono::duration<double>(at - start).count();
     state.SetIterationTime(s);
     total += s;
+    wholeTotal += std::chrono::duration<double>(done - start).count();
     after();
   }
-  seconds[name] = total / static_cast<double>(state.iterations());
+  const double n = static_cast<double>(state.iterations());
+  seconds[name] = total / n;
+  if (whole) seconds[whole] = wholeTotal / n;
+}
+
+template <class B, class F, class A>
+void Timed(benchmark::State& state, const char* name, B&& before, F&& f, A&& after) {
+  TimedUntil(state, name, nullptr, before, f, after, [] { return std::chrono::steady_clock::time_point{}; });
 }
 
 template <class F>
@@ -77,6 +91,17 @@ struct Ratios {
       std::printf("%s: %s / %s = %.2f (%.1f %s against %.1f %s raw)\n", c.label.c_str(), what.c_str(), beneath,
                   m->second / r->second, m->second * scale, unit, r->second * scale, unit);
     }
+  }
+};
+
+// Printed as the program ends, for each case whose time is known:
+// "label: t us".
+struct Costs {
+  std::vector<RatioCase> cases;  // raw unused
+  ~Costs() {
+    for (const RatioCase& c : cases)
+      if (auto m = seconds.find(c.measured); m != seconds.end())
+        std::printf("%s: %.1f us\n", c.label.c_str(), m->second * 1e6);
   }
 };
 

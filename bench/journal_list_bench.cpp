@@ -40,7 +40,11 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"journal list",
                              {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                              {"OriginPage", "List_OriginPage", "Raw_OriginPage"}}};
+                              {"OriginPage", "List_OriginPage", "Raw_OriginPage"},
+                              {"OriginPage, until the threads settled", "List_OriginPage_Settled", "Raw_OriginPage"}}};
+kvl::bench::Ratios roundTripRatios =
+    kvl::bench::RoundTripRatios("journal list", {{"OriginPage", "List_OriginPage", "Raw_OriginPage_RoundTrip"}});
+kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
 
@@ -132,18 +136,33 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 }
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-void BM_Raw_OriginPage(benchmark::State& state) {
+// The origins in turn, on the timing thread or on a worker woken for it.
+template <class T>
+void OriginPages(benchmark::State& state, const char* name, T&& timed) {
   sqlite3_stmt* st = Prepare(" WHERE KVL01890 = ? COLLATE KVL_NOCASE", "KVL01890 COLLATE KVL_NOCASE");
   if (st == nullptr) return state.SkipWithError("the page does not prepare");
   bool flip = false;
-  Timed(state, "Raw_OriginPage", [&] {
+  timed(state, name, [&] {
     flip = !flip;
     sqlite3_bind_text(st, 1, kOrigins[flip ? 1 : 0], -1, SQLITE_STATIC);
     RawPage(st);
   });
   sqlite3_finalize(st);
 }
+
+void BM_Raw_OriginPage(benchmark::State& state) {
+  OriginPages(state, "Raw_OriginPage", [](benchmark::State& s, const char* n, auto&& f) { Timed(s, n, f); });
+}
 BENCHMARK(BM_Raw_OriginPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Raw_OriginPage_RoundTrip(benchmark::State& state) {
+  OriginPages(state, "Raw_OriginPage_RoundTrip",
+              [](benchmark::State& s, const char* n, auto&& f) { kvl::bench::RoundTrip(s, n, f); });
+}
+BENCHMARK(BM_Raw_OriginPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_Bare_RoundTrip(benchmark::State& state) { kvl::bench::RoundTrip(state, "Bare_RoundTrip", [] {}); }
+BENCHMARK(BM_Bare_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The origin tab: another origin chosen, until the list shows its page.
 void BM_List_OriginPage(benchmark::State& state) {
@@ -154,12 +173,15 @@ void BM_List_OriginPage(benchmark::State& state) {
   d.server->Settle();
   int rows = 0;
   bool flip = false;
-  Timed(state, "List_OriginPage", [&] {
-    flip = !flip;
-    d.server->PickEntry(kTitle, "LOC:ORIGEN", flip ? "Tráfico" : "Cuentas por Cobrar");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
+  kvl::bench::TimedToPage(
+      state, "List_OriginPage", "List_OriginPage_Settled", *d.server, [] {},
+      [&] {
+        flip = !flip;
+        d.server->PickEntry(kTitle, "LOC:ORIGEN", flip ? "Tráfico" : "Cuentas por Cobrar");
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
 }

@@ -46,6 +46,8 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"taxi day",
                           {{"remittances, first page", "Remittances_OpenFirstPage", "Raw_RemittancesFirstPage"},
                            {"remittances, driver's tab", "Remittances_DriverTab", "Raw_RemittancesDriverPage"},
+                           {"remittances, driver's tab, until the threads settled", "Remittances_DriverTab_Settled",
+                            "Raw_RemittancesDriverPage"},
                            {"proposals, 10,000 remittances", "Proposals", "Raw_ProposalReads"},
                            {"cut gathering", "Cut_Gather", "Raw_CutReads"}}};
 kvl::bench::Ratios threadRatios =
@@ -166,8 +168,8 @@ void BM_Remittances_DriverTab(benchmark::State& state) {
   d.server->WaitWindow(kTitle);
   d.server->Settle();
   int rows = 0;
-  Timed(
-      state, "Remittances_DriverTab", [] {},
+  kvl::bench::TimedToPage(
+      state, "Remittances_DriverTab", "Remittances_DriverTab_Settled", *d.server, [] {},
       [&] {
         d.server->PickTab(kTitle, "&3) Por Operador");
         d.server->Settle();

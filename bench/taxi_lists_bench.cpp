@@ -51,11 +51,18 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"taxi lists",
                           {{"movements, first page", "Movements_OpenFirstPage", "Raw_MovementsFirstPage"},
                            {"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage"},
+                           {"movements, driver's tab, until the threads settled", "Movements_DriverTab_Settled",
+                            "Raw_MovementsDriverPage"},
                            {"expenses, first page", "Expenses_OpenFirstPage", "Raw_ExpensesFirstPage"},
                            {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage"},
+                           {"expenses, concept's tab, until the threads settled", "Expenses_ConceptTab_Settled",
+                            "Raw_ExpensesConceptPage"},
                            {"inventory", "Inventory_Fill", "Raw_InventoryReads"},
                            {"movements, driver's tab, the view alone", "View_MovementsDriverTab", "Raw_MovementsDriverPage"},
                            {"expenses, concept's tab, the view alone", "View_ExpensesConceptTab", "Raw_ExpensesConceptPage"}}};
+kvl::bench::Ratios roundTripRatios = kvl::bench::RoundTripRatios(
+    "taxi lists", {{"movements, driver's tab", "Movements_DriverTab", "Raw_MovementsDriverPage_RoundTrip"},
+                   {"expenses, concept's tab", "Expenses_ConceptTab", "Raw_ExpensesConceptPage_RoundTrip"}});
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The movements list opened to its first page", "Movements_OpenFirstPage", "Raw_ThreadConnectMovementsFirstPage"},
      {"The expenses list opened to its first page", "Expenses_OpenFirstPage", "Raw_ThreadConnectExpensesFirstPage"}});
@@ -162,28 +169,23 @@ std::string ExpenseSql(const std::string& where, const std::string& order) {
          where + " ORDER BY " + order + ", m._pos LIMIT 20";
 }
 
-void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound) {
-  sqlite3_stmt* st = Prepare(sql);
-  if (st == nullptr) return state.SkipWithError("the join does not prepare");
-  Timed(state, name, [&] {
-    if (bound != 0) sqlite3_bind_int(st, 1, bound);
-    benchmark::DoNotOptimize(kvl::bench::RawRows(st));
-  });
-  sqlite3_finalize(st);
+// One page by its raw statement, on the timing thread or on a worker woken for it.
+void RawPage(benchmark::State& state, const char* name, const std::string& sql, int bound, bool woken = false) {
+  kvl::bench::RawPage(state, name, data().db, sql, bound, woken);
 }
 
 // The list open on its first tab; the held tab chosen with the first row
 // highlighted, timed until its page shows, and the first tab chosen again
 // untimed.
-void HeldTab(benchmark::State& state, const char* name, const kvl::ui::Procedure& list, const std::string& title,
-             const std::string& tab) {
+void HeldTab(benchmark::State& state, const char* name, const char* settled, const kvl::ui::Procedure& list,
+             const std::string& title, const std::string& tab) {
   Data& d = data();
   kvl::ui::START(list);
   d.server->WaitWindow(title);
   d.server->Settle();
   int rows = 0;
-  Timed(
-      state, name, [] {},
+  kvl::bench::TimedToPage(
+      state, name, settled, *d.server, [] {},
       [&] {
         d.server->PickTab(title, tab);
         d.server->Settle();
@@ -221,8 +223,13 @@ void BM_Raw_MovementsDriverPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_MovementsDriverPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Raw_MovementsDriverPage_RoundTrip(benchmark::State& state) {
+  RawPage(state, "Raw_MovementsDriverPage_RoundTrip", MovementSql(" WHERE m.KVL20605 = ?", "m.KVL20605"), 2, true);
+}
+BENCHMARK(BM_Raw_MovementsDriverPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_Movements_DriverTab(benchmark::State& state) {
-  HeldTab(state, "Movements_DriverTab", kvl::BrowseKVL20600, kMovements, "&4) Por Operador");
+  HeldTab(state, "Movements_DriverTab", "Movements_DriverTab_Settled", kvl::BrowseKVL20600, kMovements, "&4) Por Operador");
 }
 BENCHMARK(BM_Movements_DriverTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
@@ -250,8 +257,13 @@ void BM_Raw_ExpensesConceptPage(benchmark::State& state) {
 }
 BENCHMARK(BM_Raw_ExpensesConceptPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+void BM_Raw_ExpensesConceptPage_RoundTrip(benchmark::State& state) {
+  RawPage(state, "Raw_ExpensesConceptPage_RoundTrip", ExpenseSql(" WHERE m.KVL20833 = ?", "m.KVL20833"), 2, true);
+}
+BENCHMARK(BM_Raw_ExpensesConceptPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
 void BM_Expenses_ConceptTab(benchmark::State& state) {
-  HeldTab(state, "Expenses_ConceptTab", kvl::BrowseKVL20830, kExpenses, "&4) Por Tipo de Gasto");
+  HeldTab(state, "Expenses_ConceptTab", "Expenses_ConceptTab_Settled", kvl::BrowseKVL20830, kExpenses, "&4) Por Tipo de Gasto");
 }
 BENCHMARK(BM_Expenses_ConceptTab)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

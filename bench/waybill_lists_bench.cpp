@@ -46,7 +46,9 @@ using kvl::bench::Timed;
 kvl::bench::Ratios ratios{"capture list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
                            {"TopPage", "List_TopPage", "Raw_FirstPage"},
+                           {"TopPage, until the threads settled", "List_TopPage_Settled", "Raw_FirstPage"},
                           {"DriverTabPage", "List_DriverTabPage", "Raw_DriverTabPage"},
+                          {"DriverTabPage, until the threads settled", "List_DriverTabPage_Settled", "Raw_DriverTabPage"},
                           {"TopPage, the view alone", "View_TopPage", "Raw_FirstPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The capture list opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"}});
@@ -154,8 +156,8 @@ void BM_List_TopPage(benchmark::State& state) {
   server.Settle();
   int rows = 0;
   bool ok = true;
-  Timed(
-      state, "List_TopPage", [&] { ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollBottom) && ok; },
+  kvl::bench::TimedToPage(
+      state, "List_TopPage", "List_TopPage_Settled", server, [&] { ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollBottom) && ok; },
       [&] {
         ok = server.Scroll(kTitle, "?Browse:1", kvl::ui::EventKind::ScrollTop) && ok;
         rows = server.RowCount(kTitle, "?Browse:1");
@@ -185,8 +187,8 @@ void BM_List_DriverTabPage(benchmark::State& state) {
   Data& d = data();
   kvl::ui::HeadlessServer& server = *d.server;
   int rows = 0;
-  Timed(
-      state, "List_DriverTabPage",
+  kvl::bench::TimedToPage(
+      state, "List_DriverTabPage", "List_DriverTabPage_Settled", server,
       [&] {
         kvl::ui::START(kvl::BrowseCartaPorte);
         server.WaitWindow(kTitle);

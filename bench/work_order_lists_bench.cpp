@@ -50,7 +50,11 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"work order lists",
                           {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage"},
+                           {"UnitTabPage, until the threads settled", "List_UnitTabPage_Settled", "Raw_UnitTabPage"},
                            {"PickerFirstPage", "Picker_OpenFirstPage", "Raw_PickerFirstPage"}}};
+kvl::bench::Ratios roundTripRatios =
+    kvl::bench::RoundTripRatios("work order lists", {{"UnitTabPage", "List_UnitTabPage", "Raw_UnitTabPage_RoundTrip"}});
+kvl::bench::Costs costs{{{"a bare round trip between two threads, nothing read", "Bare_RoundTrip", nullptr}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The reception picker opened to its first page", "Picker_OpenFirstPage",
                                   "Raw_ThreadConnectPickerPage"}},
@@ -149,6 +153,15 @@ std::string RawPickerPage(const std::string& s) {
 void BM_Raw_UnitTabPage(benchmark::State& state) { RawCase(state, "Raw_UnitTabPage", RawUnitPage(data().schema)); }
 BENCHMARK(BM_Raw_UnitTabPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The same page read on a worker thread woken for it, and the round trip alone.
+void BM_Raw_UnitTabPage_RoundTrip(benchmark::State& state) {
+  kvl::bench::RawPage(state, "Raw_UnitTabPage_RoundTrip", data().db, RawUnitPage(data().schema), 0, true);
+}
+BENCHMARK(BM_Raw_UnitTabPage_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_Bare_RoundTrip(benchmark::State& state) { kvl::bench::RoundTrip(state, "Bare_RoundTrip", [] {}); }
+BENCHMARK(BM_Bare_RoundTrip)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_Raw_PickerFirstPage(benchmark::State& state) {
   RawCase(state, "Raw_PickerFirstPage", RawPickerPage(data().schema));
 }
@@ -169,8 +182,8 @@ void BM_List_UnitTabPage(benchmark::State& state) {
   server.WaitWindow(kOrders);
   server.Settle();
   int rows = 0;
-  Timed(
-      state, "List_UnitTabPage",
+  kvl::bench::TimedToPage(
+      state, "List_UnitTabPage", "List_UnitTabPage_Settled", server,
       [&] {
         server.PickTab(kOrders, kFirstTab);
         server.Settle();

@@ -595,6 +595,14 @@ std::string FormatInteger(std::int64_t value, const Picture& picture) {
 
 void FormatInto(std::string& out, const Number& value, const Picture& picture) {
   Int128 m = value.Mantissa();
+  // A whole number under a date or a time picture goes to it as it is,
+  // without its digits written out and read back (more than twelve of them
+  // overflow the picture there too).
+  constexpr Int128 kWholeLimit = 1000000000000;
+  if (value.Scale() == 0 && m > -kWholeLimit && m < kWholeLimit) {
+    if (picture.kind() == Picture::Kind::Date) return PictureEngine::Date(static_cast<std::int64_t>(m), picture, out);
+    if (picture.kind() == Picture::Kind::Time) return PictureEngine::Time(static_cast<std::int64_t>(m), picture, out);
+  }
   unsigned __int128 mag = m < 0 ? static_cast<unsigned __int128>(-m) : static_cast<unsigned __int128>(m);
   char buf[48];
   std::string_view d = DigitsOf(mag, buf, sizeof buf);

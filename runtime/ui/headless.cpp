@@ -120,6 +120,7 @@ void HeadlessServer::Send(Message message) {
             if (it != windows_.end())
               ApplyProperty(it->second.model, m.control, m.prop, m.value, m.index);
           } else if constexpr (std::is_same_v<M, SetRows>) {
+            last_page_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_release);
             auto it = windows_.find(m.window);
             if (it != windows_.end())
               if (Control* c = FindControl(it->second.model, m.control)) c->rows = std::move(m.rows);
@@ -165,6 +166,11 @@ int HeadlessServer::Exec() {
 // --- waiting -----------------------------------------------------------------
 
 bool HeadlessServer::Settle(Ms timeout) { return activity::WaitIdle(timeout); }
+
+std::chrono::steady_clock::time_point HeadlessServer::LastPageAt() const {
+  return std::chrono::steady_clock::time_point(
+      std::chrono::steady_clock::duration(last_page_.load(std::memory_order_acquire)));
+}
 
 bool HeadlessServer::WaitWindow(const std::string& title, Ms timeout) {
   const auto until = SteadyClock::now() + timeout;

@@ -47,6 +47,9 @@ class HeadlessServer : public WindowServer, public Desk {
   bool WaitWindow(const std::string& title, Ms timeout = kWait) override;
   // Until a message box (or dialog) is waiting for an answer.
   bool WaitDialog(Ms timeout = kWait) override;
+  // When the rows of a list last arrived (a page shown): what a user sees
+  // ends there, before the threads have settled.
+  std::chrono::steady_clock::time_point LastPageAt() const;
 
   // --- reading ---
   std::vector<std::string> Titles() const override;  // open windows, oldest first
@@ -196,6 +199,7 @@ class HeadlessServer : public WindowServer, public Desk {
   bool quit_ = false;
   int quit_code_ = 0;
   std::atomic<Ms::rep> action_timeout_{kWait.count()};
+  std::atomic<std::chrono::steady_clock::rep> last_page_{0};
 };
 
 }  // namespace kvl::ui

@@ -697,6 +697,18 @@ TEST(PictureText, FormattingOverAKeptStringGivesFormatsText) {
     FormatInto(out, Number(73800), Picture::Of(picture));
     EXPECT_EQ(out, Format(73800, picture)) << picture;
   }
+  // Whole Numbers under a date or time picture show as their digits do, at
+  // the ends of the range, blank at zero and overflowing past twelve digits.
+  for (const std::int64_t v : {std::int64_t{0}, std::int64_t{1}, std::int64_t{-5}, std::int64_t{73800},
+                               std::int64_t{2958465}, std::int64_t{2958466}, std::int64_t{8640000},
+                               std::int64_t{999999999999}, std::int64_t{1000000000000},
+                               std::int64_t{-1000000000000}})
+    for (const char* picture : {"d06", "d17b", "t1", "t4b"}) {
+      std::string out = leftover;
+      FormatInto(out, Number(v), Picture::Of(picture));
+      const std::string digits = std::to_string(v < 0 ? -v : v);
+      EXPECT_EQ(out, FormatDigits(v < 0, digits, 0, Picture::Of(picture))) << v << " " << picture;
+    }
   // The text to format may be the kept string itself.
   std::string self = "Tornillo de acero";
   FormatInto(self, self, Picture::Of("s8"));

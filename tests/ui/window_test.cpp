@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "demo_fixture.h"
@@ -648,6 +649,26 @@ TEST_F(HeadlessTest, AListsPageIsSharedByTheWindowAndTheServerNotCopied) {
   w.SetRows(1, {});
   EXPECT_EQ(server->RowCount("Paginas", ""), 0);
   EXPECT_TRUE(w.Rows(1).empty());
+  w.Close();
+}
+
+// The server keeps when a list's rows last arrived, which a property set
+// afterwards does not move: a page read is timed to what the user sees.
+TEST_F(HeadlessTest, TheServerKeepsWhenAListsPageLastArrived) {
+  WindowModel m;
+  m.title = "Llegadas";
+  m.controls = {declare::List(1, {declare::Col("Clave", 20)}), declare::Entry(2, "OTRO", "@s10")};
+  Window w(m);
+  w.Open();
+  ASSERT_TRUE(w.Accept());
+  const auto before = std::chrono::steady_clock::now();
+  w.SetRows(1, {declare::Row({"1"})});
+  const auto after = std::chrono::steady_clock::now();
+  const auto arrived = server->LastPageAt();
+  EXPECT_GE(arrived, before);
+  EXPECT_LE(arrived, after);
+  w.Set(2, Prop::Value, std::string("otro"));
+  EXPECT_EQ(server->LastPageAt(), arrived) << "only rows count as a page";
   w.Close();
 }
 

@@ -731,10 +731,9 @@ void BrowseClass::ShowPage() {
     // Each cell made where it stays: its text is the one copy the page takes.
     const std::vector<std::string>& texts = rows_[i].cells;
     std::vector<ui::Cell>& cells = out.emplace_back().cells;
-    cells.resize(texts.size());
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-      ui::Cell& c = cells[k];
-      c.text = texts[k];
+    cells.reserve(texts.size());
+    for (const std::string& text : texts) {
+      ui::Cell& c = cells.emplace_back(ui::Cell{text});
       if (RowColours) {
         c.textColour = Colours.text;
         c.background = back;
