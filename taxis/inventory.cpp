@@ -107,7 +107,7 @@ TaxiDates ReadTaxiDates(ULONG unit) {
 }
 
 // The status and date of the unit in its buffer, and what its reference
-// names. Reads only, and shows nothing: it runs under the walk's read lock.
+// names. Reads only and shows nothing, so it may run under a read lock.
 template <class Taxi>
 Reference Decide(InventoryRow& row, const fleet::EquipmentKinds& kinds, Taxi&& taxiOf) {
   Reference ref;
