@@ -4,7 +4,11 @@
 
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "common/catalog/list_report.h"
 #include "common/fleet/equipment_kind.h"
@@ -15,6 +19,8 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/text.h"
 #include "runtime/report/procedure.h"
@@ -38,19 +44,106 @@ namespace {
 
 thread_local InventoryData* current = nullptr;
 
-std::string Description(ULONG id, const char* table) {
-  return id == 0 ? std::string() : text::Clipped(BuscaDescripcion(id, table));
+// What a unit's reference names, looked up once its status is known.
+struct Reference {
+  enum Kind { None, Reason, Driver, Supplier } kind = None;
+  ULONG id = 0;
+  std::string supplierKey;
+};
+
+// The catalog texts of one inventory run, each read the first time it is
+// asked (a run changes no catalog), and the kind words of the orders. While
+// quiet (under a read lock) a text is read showing nothing and one whose read
+// failed is not kept (failed tells): asked again out of quiet, it is read
+// with its message.
+struct RunTexts {
+  std::map<ULONG, std::string> types, reasons, drivers;
+  std::map<std::pair<ULONG, std::string>, std::string> suppliers;
+  fleet::EquipmentKinds kinds;
+  bool quiet = false, failed = false;
+
+  template <class Key, class Read>
+  std::string Kept(std::map<Key, std::string>& known, const Key& key, Read read) {
+    if (auto at = known.find(key); at != known.end()) return at->second;
+    const std::optional<std::string> text = read();
+    if (!text) {
+      failed = true;
+      return {};
+    }
+    return known.emplace(key, text::Clipped(*text)).first->second;
+  }
+  std::string Of(std::map<ULONG, std::string>& known, ULONG id, const char* table) {
+    if (id == 0) return {};
+    return Kept(known, id, [&]() -> std::optional<std::string> {
+      if (quiet) return QuietDescription(id, table);
+      return BuscaDescripcion(id, table);
+    });
+  }
+  std::string Of(const Reference& r) {
+    switch (r.kind) {
+      case Reference::Reason: return Of(reasons, r.id, "KVL00500");
+      case Reference::Driver: return Of(drivers, r.id, "KVL03600");
+      case Reference::Supplier:
+        return Kept(suppliers, std::pair{r.id, r.supplierKey}, [&]() -> std::optional<std::string> {
+          if (quiet) return QuietSupplierName(static_cast<LONG>(r.id), r.supplierKey);
+          return BuscaProveedor(static_cast<LONG>(r.id), r.supplierKey);
+        });
+      case Reference::None: break;
+    }
+    return {};
+  }
+};
+
+// A unit's taxi data: whether it has any, its last assignment and delivery.
+struct TaxiDates {
+  bool stored = false;
+  ULONG assigned = 0, delivered = 0;
+};
+
+TaxiDates ReadTaxiDates(ULONG unit) {
+  KVL20100 taxi;
+  const bool stored = fleet::ReadUnitTaxi(unit, taxi);
+  return {stored, taxi.KVL20105, taxi.KVL20106};
 }
 
-// Descriptions read once each while one inventory is filled.
-thread_local std::map<std::pair<std::string, ULONG>, std::string>* known = nullptr;
-
-std::string Described(ULONG id, const char* table) {
-  if (known == nullptr || id == 0) return Description(id, table);
-  const auto key = std::make_pair(std::string(table), id);
-  auto found = known->find(key);
-  if (found == known->end()) found = known->emplace(key, Description(id, table)).first;
-  return found->second;
+// The status and date of the unit in its buffer, and what its reference
+// names. Reads only and shows nothing, so it may run under a read lock.
+template <class Taxi>
+Reference Decide(InventoryRow& row, const fleet::EquipmentKinds& kinds, Taxi&& taxiOf) {
+  Reference ref;
+  row.QNORDEN = kAvailable;
+  row.QFSALIDA = 0;
+  if (UNI.KVL03232 != 0) {
+    row.QNORDEN = kDropped;
+    row.QFSALIDA = static_cast<ULONG>(UNI.KVL03232);
+    ref = {Reference::Reason, UNI.KVL03233, {}};
+  } else {
+    const ULONG unit = UNI.KVL03211, driver = UNI.KVL03220;
+    const TaxiDates taxi = taxiOf(unit);
+    if (!taxi.stored || taxi.delivered == 0) {
+      if (driver != 0) {
+        row.QNORDEN = kAssigned;
+        ref = {Reference::Driver, driver, {}};
+      }
+    } else if (taxi.delivered < taxi.assigned) {
+      row.QNORDEN = kAssigned;
+      row.QFSALIDA = taxi.assigned;
+      ref = {Reference::Driver, driver, {}};
+    } else {
+      row.QFSALIDA = taxi.delivered;
+    }
+    // An open, uncancelled work order of the unit; the last read decides.
+    ReadEqual(*Access::KVL09800, KVL09800::FKID_EQUIPO, 1, [unit] { EMAN.KVL09806 = unit; }, [&] {
+      if (kinds.Of(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit) return true;
+      if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) return true;
+      row.QNORDEN = kWorkshop;
+      row.QFSALIDA = EMAN.KVL09802;
+      ref = {Reference::Supplier, EMAN.KVL09809, std::string(EMAN.KVL09809A.View())};
+      return true;
+    });
+  }
+  row.QORDEN = StatusTitle(row.QNORDEN);
+  return ref;
 }
 
 }  // namespace
@@ -65,81 +158,84 @@ std::string StatusTitle(ULONG status) {
 }
 
 void DecideStatus(InventoryRow& row) {
-  row.QNORDEN = kAvailable;
-  row.QFSALIDA = 0;
-  row.QDESTINO = "";
-  if (UNI.KVL03232 != 0) {
-    row.QNORDEN = kDropped;
-    row.QFSALIDA = static_cast<ULONG>(UNI.KVL03232);
-    row.QDESTINO = Described(UNI.KVL03233, "KVL00500");
-  } else {
-    const ULONG unit = UNI.KVL03211, driver = UNI.KVL03220;
-    KVL20100 taxi;
-    if (!fleet::ReadUnitTaxi(unit, taxi) || taxi.KVL20106 == 0) {
-      if (driver != 0) {
-        row.QNORDEN = kAssigned;
-        row.QDESTINO = Described(driver, "KVL03600");
-      }
-    } else if (taxi.KVL20106 < taxi.KVL20105) {
-      row.QNORDEN = kAssigned;
-      row.QFSALIDA = taxi.KVL20105;
-      row.QDESTINO = Described(driver, "KVL03600");
-    } else {
-      row.QFSALIDA = taxi.KVL20106;
-    }
-    // An open, uncancelled work order of the unit; the last read decides.
-    FileManager& orders = *Access::KVL09800;
-    orders.ClearBuffer();
-    EMAN.KVL09806 = unit;
-    if (orders.SetAt(KVL09800::FKID_EQUIPO) == Level::Benign)
-      while (orders.TryNext() == Level::Benign && EMAN.KVL09806 == unit) {
-        if (fleet::KindOfEquipment(EMAN.KVL09805.View()) != fleet::EquipmentKind::Unit) continue;
-        if (EMAN.KVL09804 != 0 || EMAN.KVL09819 != 0) continue;
-        row.QNORDEN = kWorkshop;
-        row.QFSALIDA = EMAN.KVL09802;
-        row.QDESTINO = text::Clipped(BuscaProveedor(static_cast<LONG>(EMAN.KVL09809), EMAN.KVL09809A.View()));
-      }
-  }
-  row.QORDEN = StatusTitle(row.QNORDEN);
+  RunTexts texts;
+  row.QDESTINO = texts.Of(Decide(row, texts.kinds, ReadTaxiDates));
 }
 
 void FillInventory(const InventoryFilter& filter, InventoryData& data) {
   data.QIMPRIME.Free();
-  FileManager& units = *Access::KVL03210;
-  OpenTables open({&units, &*Access::KVL20100, &*Access::KVL09800, &*Access::KVL03200, &*Access::KVL03600,
-                   &*Access::KVL00500, &*Access::KVL00400});
+  FileManager &units = *Access::KVL03210, &taxis = *Access::KVL20100, &orders = *Access::KVL09800;
+  OpenTables open({&units, &taxis, &orders, &*Access::KVL03200, &*Access::KVL03600, &*Access::KVL00500,
+                   &*Access::KVL00400});
   const std::string wanted(text::Clip(filter.status));
   ULONG only = 0;
   if (wanted == "Disponible") only = kAvailable;
   if (wanted == "Asignado") only = kAssigned;
   if (wanted == "Mantenimiento") only = kWorkshop;
   if (wanted == "Baja") only = kDropped;
-  std::map<std::pair<std::string, ULONG>, std::string> descriptions;
-  known = &descriptions;
-  struct Forget {
-    ~Forget() { known = nullptr; }
-  } forget;
-  units.ClearBuffer();
-  UNI.KVL03213 = filter.unitType;
-  if (units.SetAt(KVL03210::FKID_TUNIDAD) != Level::Benign) return;
-  while (units.TryNext() == Level::Benign) {
-    if (filter.unitType != 0 && UNI.KVL03213 != filter.unitType) break;
-    if (filter.partner != 0 && UNI.KVL03219 != filter.partner) continue;
+  RunTexts texts;
+  // The rows in the order read, with what their texts name.
+  struct Read {
     InventoryRow row;
-    row.QCLASIF = UNI.KVL03213;
-    row.QNCLASIF = Described(row.QCLASIF, "KVL03200");
-    row.QUNIDAD = UNI.KVL03212;
-    row.QPLACAS = UNI.KVL03217;
-    row.QANIO = UNI.KVL03214;
-    row.QMARCA = UNI.KVL03215;
-    row.QMODELO = UNI.KVL03216;
-    // The status reads other rows; the unit read stays where it was.
-    const KVL03210 unit = UNI;
-    DecideStatus(row);
-    UNI = unit;
-    if (only != 0 && row.QNORDEN != only) continue;
-    data.QIMPRIME.AddOrdered(row, &InventoryRow::QNORDEN, &InventoryRow::QIDEN, &InventoryRow::QCLASIF);
+    Reference ref;
+  };
+  std::vector<Read> read;
+  read.reserve(1024);
+  const auto name = [&texts](Read& r) {
+    r.row.QNCLASIF = texts.Of(texts.types, r.row.QCLASIF, "KVL03200");
+    r.row.QDESTINO = texts.Of(r.ref);
+  };
+  {
+    const ReadFieldsOnly unitFields(units, {KVL03210::F::KVL03211, KVL03210::F::KVL03212, KVL03210::F::KVL03213,
+                                            KVL03210::F::KVL03214, KVL03210::F::KVL03215, KVL03210::F::KVL03216,
+                                            KVL03210::F::KVL03217, KVL03210::F::KVL03219, KVL03210::F::KVL03220,
+                                            KVL03210::F::KVL03232, KVL03210::F::KVL03233});
+    const ReadFieldsOnly orderFields(orders, {KVL09800::F::KVL09802, KVL09800::F::KVL09804, KVL09800::F::KVL09805,
+                                              KVL09800::F::KVL09809, KVL09800::F::KVL09809A, KVL09800::F::KVL09819});
+    // The fleet's taxi data in one walk (a row a unit at most) instead of a
+    // read a unit.
+    std::unordered_map<ULONG, TaxiDates> taxiData;
+    taxis.ClearBuffer();
+    if (taxis.SetAt(KVL20100::PKID_UNIDAD) == Level::Benign)
+      ReadOn(taxis, [&taxiData] {
+        taxiData.try_emplace(DAUNI.KVL20101, TaxiDates{true, DAUNI.KVL20105, DAUNI.KVL20106});
+        return true;
+      });
+    const auto taxiOf = [&taxiData](ULONG unit) {
+      const auto at = unit == 0 ? taxiData.end() : taxiData.find(unit);
+      return at == taxiData.end() ? TaxiDates{} : at->second;
+    };
+    units.ClearBuffer();
+    UNI.KVL03213 = filter.unitType;
+    if (units.SetAt(KVL03210::FKID_TUNIDAD) != Level::Benign) return;
+    texts.quiet = true;
+    ReadOn(
+        units,
+        [&] {
+          if (filter.unitType != 0 && UNI.KVL03213 != filter.unitType) return false;
+          if (filter.partner != 0 && UNI.KVL03219 != filter.partner) return true;
+          Read& r = read.emplace_back();
+          r.row.QCLASIF = UNI.KVL03213;
+          r.row.QUNIDAD = UNI.KVL03212;
+          r.row.QPLACAS = UNI.KVL03217;
+          r.row.QANIO = UNI.KVL03214;
+          r.row.QMARCA = UNI.KVL03215;
+          r.row.QMODELO = UNI.KVL03216;
+          r.ref = Decide(r.row, texts.kinds, taxiOf);
+          if (only != 0 && r.row.QNORDEN != only)
+            read.pop_back();
+          else
+            name(r);
+          return true;
+        },
+        {&orders, &*Access::KVL03200, &*Access::KVL03600, &*Access::KVL00500, &*Access::KVL00400});
+    texts.quiet = false;
   }
+  // A text whose read failed under the lock is read again, with its message.
+  if (texts.failed)
+    for (Read& r : read) name(r);
+  for (const Read& r : read)
+    data.QIMPRIME.AddOrdered(r.row, &InventoryRow::QNORDEN, &InventoryRow::QIDEN, &InventoryRow::QCLASIF);
 }
 
 void InventoryHeadings(InventoryData& data, const std::string& kind, const std::string& typeText,

@@ -9,11 +9,16 @@
 
 namespace kvl::fleet {
 
-EquipmentKind KindOfEquipment(std::string_view stored) {
+EquipmentKind KindOfEquipment(std::string_view stored) { return EquipmentKinds().Of(stored); }
+
+EquipmentKinds::EquipmentKinds()
+    : unit_(WordsOfKind(EquipmentKind::Unit)), trailer_(WordsOfKind(EquipmentKind::Trailer)) {}
+
+EquipmentKind EquipmentKinds::Of(std::string_view stored) const {
   const std::string_view text = text::Clip(stored);
   if (text.empty()) return EquipmentKind::None;
-  for (EquipmentKind kind : {EquipmentKind::Unit, EquipmentKind::Trailer})
-    for (const std::string& word : WordsOfKind(kind))
+  for (const auto& [kind, words] : {std::pair{EquipmentKind::Unit, &unit_}, std::pair{EquipmentKind::Trailer, &trailer_}})
+    for (const std::string& word : *words)
       if (text::CompareFolded(text, word) == 0) return kind;
   return EquipmentKind::None;
 }

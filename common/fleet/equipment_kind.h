@@ -25,6 +25,17 @@ enum class EquipmentKind { None, Unit, Trailer };
 // blanks and case ignored); None for a blank or any other text ("Ninguno").
 EquipmentKind KindOfEquipment(std::string_view stored);
 
+// KindOfEquipment with the words of each kind taken once, when it is made:
+// for a walk over many rows (the nouns do not change during it).
+class EquipmentKinds {
+ public:
+  EquipmentKinds();
+  EquipmentKind Of(std::string_view stored) const;
+
+ private:
+  std::vector<std::string> unit_, trailer_;
+};
+
 // The texts KindOfEquipment takes for a unit or trailer kind (for a query
 // that matches them, case ignored); none for None.
 std::vector<std::string> WordsOfKind(EquipmentKind kind);

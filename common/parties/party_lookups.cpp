@@ -85,6 +85,19 @@ std::string BuscaProveedor(LONG number, std::string_view key) {
   return lookup::Fit(FetchSupplier(number, key) ? PRO.KVL00402.View() : "", kSupplierNameWidth);
 }
 
+std::optional<std::string> QuietSupplierName(LONG number, std::string_view key) {
+  Access::KVL00400->ClearBuffer();
+  if (number < 0) return lookup::Fit("", kSupplierNameWidth);
+  PRO.KVL00401 = static_cast<ULONG>(number);
+  PRO.KVL00401A = key;
+  switch (lookup::QuietFetch(*Access::KVL00400, KVL00400::PKID_PROVEEDOR)) {
+    case lookup::Quiet::Found: return lookup::Fit(PRO.KVL00402.View(), kSupplierNameWidth);
+    case lookup::Quiet::Missing: return lookup::Fit("", kSupplierNameWidth);
+    case lookup::Quiet::Failed: break;
+  }
+  return std::nullopt;
+}
+
 std::string ValidaProveedor(LONG number, std::string_view key) {
   const std::string result = KeyText(number > 0 ? static_cast<ULONG>(number) : 0, key);
   if (FetchSupplier(number, key)) return result;

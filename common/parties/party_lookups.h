@@ -17,6 +17,7 @@
 // Namespace kvl.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ std::string ValidaCliente(double number, std::string_view key);
 
 // The first 40 characters of the supplier's name; blanks when none.
 std::string BuscaProveedor(LONG number, std::string_view key);
+// The same read showing nothing (under a read lock); none when the read
+// failed, for BuscaProveedor to read again with its message.
+std::optional<std::string> QuietSupplierName(LONG number, std::string_view key);
 // The supplier's key as text (KeyText); blanks when the picker was cancelled.
 std::string ValidaProveedor(LONG number, std::string_view key);
 

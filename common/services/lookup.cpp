@@ -151,6 +151,21 @@ std::string BuscaDescripcion(double key, std::string_view label) {
   return lookup::Fit("", kDescriptionWidth);
 }
 
+std::optional<std::string> QuietDescription(double key, std::string_view label) {
+  const Bound b = Find(label);
+  if (b.catalog == nullptr) return lookup::Fit("", kDescriptionWidth);
+  b.access->ClearBuffer();
+  std::int64_t id = 0;
+  if (!lookup::WholeKey(key, std::numeric_limits<ULONG>::max(), id)) return lookup::Fit("", kDescriptionWidth);
+  b.key->setInt(b.Buffer(), id);
+  switch (lookup::QuietFetch(*b.access, *b.primary)) {
+    case lookup::Quiet::Found: return lookup::Fit(b.description->getText(b.Buffer()), kDescriptionWidth);
+    case lookup::Quiet::Missing: return lookup::Fit("", kDescriptionWidth);
+    case lookup::Quiet::Failed: break;
+  }
+  return std::nullopt;
+}
+
 double ValidaClave(double key, std::string_view label, std::string_view kind, BYTE parentFlag) {
   const Bound b = Find(label);
   if (b.catalog == nullptr || b.catalog->picker == nullptr) return std::trunc(key);

@@ -9,6 +9,7 @@
 // Namespace kvl.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,9 @@ namespace kvl {
 // 30 characters: cut when wider, padded with blanks. Blanks when the label is
 // not a served catalog or no row has that key.
 std::string BuscaDescripcion(double key, std::string_view label);
+// The same read showing nothing (under a read lock); none when the read
+// failed, for BuscaDescripcion to read again with its message.
+std::optional<std::string> QuietDescription(double key, std::string_view label);
 
 // `key` (as a whole number) when the row exists; otherwise the catalog's list
 // is opened as a picker (request 4) and the chosen row's id is the answer, 0

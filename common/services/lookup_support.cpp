@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/abc/files/file_manager.h"
 #include "runtime/core/text.h"
 
 namespace kvl::lookup {
@@ -19,6 +20,13 @@ std::string Fit(std::string_view text, std::size_t width) {
   std::string result(text::Truncate(text, width));
   result.append(width - std::min(width, text::CharCount(result)), ' ');
   return result;
+}
+
+Quiet QuietFetch(FileManager& file, const storage::KeyDesc& key) {
+  if (file.TryFetch(key) == Level::Benign) return Quiet::Found;
+  const storage::ErrorCode code = file.File().error().code;
+  return code == storage::ErrorCode::NotFound || code == storage::ErrorCode::NotAvailable ? Quiet::Missing
+                                                                                           : Quiet::Failed;
 }
 
 }  // namespace kvl::lookup

@@ -2,6 +2,8 @@
 #include "runtime/storage/schema.h"
 
 #include <mutex>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/text.h"
@@ -51,6 +53,7 @@ namespace {
 struct RegistryData {
   std::mutex mutex;
   std::vector<const TableDesc*> tables;
+  std::unordered_map<std::string, const TableDesc*> byLabel;  // by folded label: find without a scan
 };
 RegistryData& data() {
   static RegistryData* d = new RegistryData;  // never destroyed: used until the process ends
@@ -61,17 +64,16 @@ RegistryData& data() {
 void Registry::add(const TableDesc& t) {
   RegistryData& d = data();
   std::lock_guard lock(d.mutex);
-  for (const TableDesc* x : d.tables)
-    if (text::CompareFolded(x->label, t.label) == 0) return;
+  if (!d.byLabel.try_emplace(text::Fold(t.label), &t).second) return;
   d.tables.push_back(&t);
 }
 
 const TableDesc* Registry::find(std::string_view label) const {
   RegistryData& d = data();
+  const std::string folded = text::Fold(label);
   std::lock_guard lock(d.mutex);
-  for (const TableDesc* x : d.tables)
-    if (text::CompareFolded(x->label, label) == 0) return x;
-  return nullptr;
+  const auto at = d.byLabel.find(folded);
+  return at == d.byLabel.end() ? nullptr : at->second;
 }
 
 std::span<const TableDesc* const> Registry::all() const {

@@ -848,6 +848,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   }
   if (ranges.size() > 1) sqlite3_bind_int(st, b++, count);
   int got = 0, rc;
+  const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
   // The rows are kept aside (in entries reused from read to read) and handed
   // over once the read has ended.
   std::size_t kept = 0;
@@ -863,7 +864,13 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     row[1].i = sqlite3_column_int64(st, 1);
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
       int col = static_cast<int>(i) + 2;
-      if (IsText(t.fields[i].type)) {
+      if (fieldsRead && !(*fieldsRead)[i]) {
+        // A field not read: its column is a blank constant (readFields).
+        if (IsText(t.fields[i].type))
+          row[i + 2].s.clear();
+        else
+          row[i + 2].i = 0;
+      } else if (IsText(t.fields[i].type)) {
         const unsigned char* p = sqlite3_column_text(st, col);
         row[i + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
       } else {

@@ -194,6 +194,8 @@ TEST_F(LookupTest, EveryServedCatalog) {
     EXPECT_EQ(BuscaDescripcion(0, s.label), kBlanks);
     EXPECT_EQ(BuscaDescripcion(-5, s.label), kBlanks) << "a negative key is no id";
     EXPECT_EQ(BuscaDescripcion(5, std::string(s.label) + "   "), five) << "trailing blanks of the label";
+    for (const double key : {5.0, 5.9, 7.0, 6.0, 0.0, -5.0})
+      EXPECT_EQ(QuietDescription(key, s.label), BuscaDescripcion(key, s.label)) << "read showing nothing, key " << key;
 
     if (s.picker == nullptr) {
       EXPECT_EQ(ValidaClave(6.8, s.label, "", 0), 6) << "not validated: the key as a whole number";
@@ -214,6 +216,7 @@ TEST_F(LookupTest, LabelsNotServed) {
   for (const char* label : labels) {
     SCOPED_TRACE(std::string("'") + label + "'");
     EXPECT_EQ(BuscaDescripcion(1, label), kBlanks);
+    EXPECT_EQ(QuietDescription(1, label), kBlanks);
     EXPECT_EQ(ValidaClave(1, label, "", 0), 1);
     EXPECT_EQ(ValidaClave(3.7, label, "", 0), 3);
   }

@@ -82,6 +82,42 @@ TEST_F(ReadFields, EveryReadFetchesTheFieldsAskedAndTheKeysAndNoOther) {
   }
 }
 
+// A read of a few fields after whole reads of the same table brings blanks
+// for the rest, never the values the rows read before left.
+TEST_F(ReadFields, APartReadAfterWholeReadsBringsBlanksForTheRest) {
+  if (onServer()) GTEST_SKIP() << "a driver may bring every field";
+  const struct {
+    const char* read;
+    std::function<void(st::Table&, const std::function<bool()>&)> run;
+  } cases[] = {
+      {"a page", [](st::Table& t, const std::function<bool()>& each) {
+         ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
+         t.nextPage(3, each);
+       }},
+      {"equal records", [](st::Table& t, const std::function<bool()>& each) {
+         MOV = TST00200{};
+         MOV.TST00201 = 7;
+         t.readEqual(TST00200::FKEMPRESA, 1, each);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read);
+    c.run(mov, [] { return true; });
+    onlySecondAmount();
+    int rows = 0;
+    c.run(mov, [&rows] {
+      ++rows;
+      EXPECT_EQ(MOV.SEG[1].TST00205.Clip(), "");
+      EXPECT_EQ(MOV.SEG[1].TST00206, 0u);
+      EXPECT_TRUE(Number(MOV.TST00204[1]).IsZero());
+      EXPECT_FALSE(Number(MOV.TST00204[2]).IsZero());
+      return true;
+    });
+    EXPECT_EQ(rows, 3);
+    st::TableAccess::readFields(mov, {});
+  }
+}
+
 TEST_F(ReadFields, AWalkKeepsItsPlaceAndARecordReadInPartIsNotWrittenBack) {
   onlySecondAmount();
   ASSERT_TRUE(mov.set(&TST00200::AKFOLIO));
