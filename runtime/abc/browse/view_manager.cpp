@@ -28,9 +28,10 @@ namespace {
 std::atomic<std::uint64_t> scanSteps{500000};
 // The walk's share of a read the index is expected to answer with rows
 // rows: steps a row of the index (a row the index gives costs a look-up of
-// the table and its part of a sort, some tens of rows walked), and the least
-// walk, which finds every row of a small table.
-constexpr std::uint64_t kWalkStepsPerIndexRow = 100;
+// the table and its part of a sort, about a hundred steps of a walk: the walk
+// may take a quarter of what the index would), and the least walk, which
+// finds every row of a small table.
+constexpr std::uint64_t kWalkStepsPerIndexRow = 30;
 constexpr std::uint64_t kLeastWalkSteps = 20000;
 
 // The steps the walk may take before the index takes over.
