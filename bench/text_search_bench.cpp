@@ -1,13 +1,16 @@
 // A "contains" page (the first 20 rows in the name's order whose name holds
 // a text anywhere) over a table of KAVREL_BENCH_ROWS rows (1,000,000 unless
-// set): the condition answered from the column's text index, the same
-// condition without it (a scan, as before the index), and the raw LIKE over
-// every row it replaces; on SQLite and, when a database server can be had,
-// on the server. The SQLite folder is built once in <build>/bench-data/
+// set), for texts held by a handful of names, by one name's word and number
+// (some thousands, all together in the name's order) and by none: the
+// condition answered from the column's text index, the same condition
+// without it (a scan, as before the index), and the raw LIKE over every row
+// it replaces; on SQLite and, when a database server can be had, on the
+// server. The SQLite folder is built once in <build>/bench-data/
 // text_search/ (or under KAVREL_BENCH_DATA) and kept; the server's schema is
 // built at each run.
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -30,7 +33,16 @@ namespace {
 
 const st::TextSearch kNamesSearched{TST00700::F::TST00702};
 
-constexpr const char* kWanted = "87654";  // in a handful of names
+// The texts looked for: by name, what, and the cases' names.
+struct Wanted {
+  const char* name;
+  const char* text;
+};
+constexpr Wanted kWanted[] = {
+    {"Rare", "87654"},                // a handful of names
+    {"Word", "Mudanzas Núñez 12"},    // about one name in a hundred, together in the order
+    {"Absent", "Fletes Núñez 12x"},   // none, its trigrams each common
+};
 
 fs::path base() {
   if (const char* env = std::getenv("KAVREL_BENCH_DATA")) return fs::path(env) / "text_search";
@@ -99,13 +111,13 @@ struct Store {
     }
     return static_cast<int>(cells.size() / 2);
   }
-  int contains(bool indexed) {
+  int contains(const char* text, bool indexed) {
     std::vector<std::string> values;
     const auto index = st::textSearchIndex(*table, 1, "m._pos");
-    const std::string cond = dialect->contains("m.\"TST00702\"", kWanted, true, values, indexed ? &*index : nullptr);
+    const std::string cond = dialect->contains("m.\"TST00702\"", text, true, values, indexed ? &*index : nullptr);
     return page(cond, values);
   }
-  int rawLike() { return page("m.\"TST00702\" LIKE ?", {std::string("%") + kWanted + "%"}); }
+  int rawLike(const char* text) { return page("m.\"TST00702\" LIKE ?", {std::string("%") + text + "%"}); }
 };
 
 Store& sqlite() {
@@ -135,39 +147,53 @@ Store& onServer() {
   return s;
 }
 
-void run(benchmark::State& state, Store& s, const char* name, int (Store::*what)(bool), bool indexed) {
+enum class Form { Raw, Scan, Indexed };
+
+// Each form of each text on each store, by "<store>_<form>_<text>".
+void run(benchmark::State& state, Store& (*store)(), const std::string& name, const char* text, Form form) {
+  Store& s = store();
   if (!s.ready) return state.SkipWithError("no store");
   int rows = 0;
-  Timed(state, name, [&] { rows = (s.*what)(indexed); });
-  state.counters["rows"] = rows;
-}
-void runRaw(benchmark::State& state, Store& s, const char* name) {
-  if (!s.ready) return state.SkipWithError("no store");
-  int rows = 0;
-  Timed(state, name, [&] { rows = s.rawLike(); });
+  Timed(state, name.c_str(), [&] {
+    rows = form == Form::Raw ? s.rawLike(text) : s.contains(text, form == Form::Indexed);
+  });
   state.counters["rows"] = rows;
 }
 
-void BM_SQLite_RawLike(benchmark::State& state) { runRaw(state, sqlite(), "SQLite_RawLike"); }
-void BM_SQLite_ContainsScan(benchmark::State& state) { run(state, sqlite(), "SQLite_Scan", &Store::contains, false); }
-void BM_SQLite_ContainsIndexed(benchmark::State& state) { run(state, sqlite(), "SQLite_Indexed", &Store::contains, true); }
-void BM_Server_RawLike(benchmark::State& state) { runRaw(state, onServer(), "Server_RawLike"); }
-void BM_Server_ContainsScan(benchmark::State& state) { run(state, onServer(), "Server_Scan", &Store::contains, false); }
-void BM_Server_ContainsIndexed(benchmark::State& state) { run(state, onServer(), "Server_Indexed", &Store::contains, true); }
+Store& sqliteStore() { return sqlite(); }
 
-BENCHMARK(BM_SQLite_RawLike)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_SQLite_ContainsScan)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_SQLite_ContainsIndexed)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Server_RawLike)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Server_ContainsScan)->Unit(benchmark::kMillisecond)->UseManualTime();
-BENCHMARK(BM_Server_ContainsIndexed)->Unit(benchmark::kMillisecond)->UseManualTime();
+const bool kRegistered = [] {
+  const std::pair<const char*, Store& (*)()> stores[] = {{"SQLite", &sqliteStore}, {"Server", &onServer}};
+  const std::pair<const char*, Form> forms[] = {{"RawLike", Form::Raw}, {"Scan", Form::Scan}, {"Indexed", Form::Indexed}};
+  for (const auto& [store, open] : stores)
+    for (const Wanted& w : kWanted)
+      for (const auto& [form, f] : forms) {
+        const std::string name = std::string(store) + "_" + form + "_" + w.name;
+        benchmark::RegisterBenchmark(("BM_" + name).c_str(), [open = open, name, text = w.text, f = f](benchmark::State& st) {
+          run(st, open, name, text, f);
+        })->Unit(benchmark::kMillisecond)->UseManualTime();
+      }
+  return true;
+}();
 
-const kvl::bench::Ratios kRatios{"contains page",
-                                 {{"SQLite, before (scan)", "SQLite_Scan", "SQLite_RawLike"},
-                                  {"SQLite, after (index)", "SQLite_Indexed", "SQLite_RawLike"},
-                                  {"server, before (scan)", "Server_Scan", "Server_RawLike"},
-                                  {"server, after (index)", "Server_Indexed", "Server_RawLike"}},
-                                 1e3,
-                                 "ms"};
+struct AllRatios {
+  std::deque<std::string> names;  // the names the cases point to
+  std::unique_ptr<kvl::bench::Ratios> ratios;
+  AllRatios() {
+    std::vector<kvl::bench::RatioCase> cases;
+    for (const char* store : {"SQLite", "Server"})
+      for (const Wanted& w : kWanted)
+        for (const char* form : {"Scan", "Indexed"}) {
+          names.push_back(std::string(store) + "_" + form + "_" + w.name);
+          const char* measured = names.back().c_str();
+          names.push_back(std::string(store) + "_RawLike_" + w.name);
+          cases.push_back({std::string(store) + ", " + w.name + " (\"" + w.text + "\"), " +
+                               (std::string(form) == "Scan" ? "before (scan)" : "after (index)"),
+                           measured, names.back().c_str()});
+        }
+    ratios = std::make_unique<kvl::bench::Ratios>(kvl::bench::Ratios{"contains page", std::move(cases), 1e3, "ms"});
+  }
+};
+const AllRatios kRatios;
 
 }  // namespace

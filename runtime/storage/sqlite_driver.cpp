@@ -17,6 +17,7 @@
 #include "runtime/storage/internal.h"
 #include "runtime/storage/page_log.h"
 #include "runtime/storage/pool.h"
+#include "runtime/storage/text_search_weight.h"
 #include "runtime/storage/tuning.h"
 
 namespace kvl::storage {
@@ -204,6 +205,116 @@ bool denied(Error& err) {
 
 std::string savepointName(int depth) { return "kvl_sp" + std::to_string(depth); }
 
+// A text as one string of a trigram table's query: its characters taken
+// literally.
+std::string ftsString(std::string_view s) {
+  std::string out = "\"";
+  for (char ch : s) out += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+  return out + "\"";
+}
+
+// The query of a trigram table that narrows the rows holding text s (of three
+// characters or more) and how many rows it is expected to give (-1: not
+// weighed). Every trigram of s as one phrase reads the rows of each trigram
+// whole, and a common one ("E 0", " 00") holds a good part of the table; so
+// each trigram is first weighed by a short read of its rows (exact for a rare
+// one, else told from how far into the table its first rows reach), and the
+// query takes the rarest with those others that are not much more common and
+// share no character with one taken (any, where the rarest is rare). The rows
+// it gives hold every trigram taken, a superset of the rows holding s, which
+// the condition then decides.
+std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::string_view s) {
+  struct Trigram {
+    std::string text;
+    std::size_t at;  // in characters
+    std::int64_t rows = 0;
+  };
+  constexpr std::int64_t kSampled = 256;  // rows read to weigh a trigram
+  constexpr std::int64_t kWider = 4;      // how much more common than the rarest one taken
+  constexpr std::size_t kMost = 4;        // trigrams taken
+  constexpr std::int64_t kShort = 16384;  // rows of a trigram cheap to read whole
+  std::pair<std::string, std::int64_t> phrase{ftsString(s), -1};
+  // The table the trigram table indexes: its name without "__fts_<column>".
+  Database* db = indexStore(rows);
+  const std::size_t cut = rows.rfind("__fts_");
+  if (!db || cut == std::string::npos) return phrase;
+  const std::string table = rows.substr(0, cut) + "\"";
+  const auto read = [db](const std::string& sql, std::span<const SqlValue> values, std::span<const Cell> columns,
+                         std::vector<SqlValue>& cells) {
+    Error err;
+    return db->driver->readRows(db, sql, values, columns, cells, err);
+  };
+
+  // A text typed key by key is weighed again for every read of its pages:
+  // the last weighing of the thread serves for a second.
+  struct Kept {
+    const Database* db = nullptr;
+    std::string rows, text, query;
+    std::int64_t expected = -1;
+    std::chrono::steady_clock::time_point when;
+  };
+  thread_local Kept kept;
+  const auto now = std::chrono::steady_clock::now();
+  if (kept.db == db && kept.rows == rows && kept.text == s && now - kept.when < std::chrono::seconds(1))
+    return {kept.query, kept.expected};
+
+  std::vector<std::size_t> starts;  // of each character, in bytes
+  for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) starts.push_back(i);
+  starts.push_back(s.size());
+  std::vector<Trigram> grams;
+  for (std::size_t c = 0; c + 3 < starts.size(); ++c) {
+    std::string g(s.substr(starts[c], starts[c + 3] - starts[c]));
+    if (std::none_of(grams.begin(), grams.end(), [&](const Trigram& x) { return x.text == g; }))
+      grams.push_back({std::move(g), c});
+  }
+
+  std::vector<SqlValue> cells;
+  const Cell one[] = {Cell::Number};
+  if (!read("SELECT max(_pos) FROM " + table, {}, one, cells) || cells.size() != 1) return phrase;
+  const std::int64_t total = std::max<std::int64_t>(1, std::get<std::int64_t>(cells[0]));
+  const std::string weigh = "SELECT count(*), max(rowid) FROM (SELECT rowid FROM " + rows + "(?) LIMIT " +
+                            std::to_string(kSampled) + ")";
+  const Cell two[] = {Cell::Number, Cell::Number};
+  // The first rows read of a query, up to kSampled, and the position of the
+  // last: all its rows when fewer, else as many as that share of the table
+  // holds.
+  const auto rowsOf = [total](std::int64_t n, std::int64_t last) {
+    return n < kSampled ? n : std::max(n, n * total / std::max<std::int64_t>(1, last));
+  };
+  for (Trigram& g : grams) {
+    cells.clear();
+    const SqlValue value = ftsString(g.text);
+    if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return phrase;
+    g.rows = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+  }
+  std::stable_sort(grams.begin(), grams.end(), [](const Trigram& a, const Trigram& b) { return a.rows < b.rows; });
+
+  std::vector<const Trigram*> taken{&grams[0]};
+  for (std::size_t i = 1; i < grams.size() && taken.size() < kMost && grams[0].rows > 0; ++i) {
+    const Trigram& g = grams[i];
+    if (g.rows > kWider * grams[0].rows) break;
+    // Trigrams that share characters tend to be held by the same rows (those
+    // of one word); where the rarest is short each costs little to add.
+    const bool overlaps = std::any_of(taken.begin(), taken.end(), [&](const Trigram* x) {
+      return g.at < x->at + 3 && x->at < g.at + 3;
+    });
+    if (overlaps && grams[0].rows > kShort) continue;
+    taken.push_back(&g);
+  }
+  std::string query;
+  for (const Trigram* g : taken) query += (query.empty() ? "" : " AND ") + ftsString(g->text);
+  // The rows the query gives, weighed as a trigram is.
+  std::int64_t expected = grams[0].rows;
+  if (taken.size() > 1) {
+    cells.clear();
+    const SqlValue value = query;
+    if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return phrase;
+    expected = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+  }
+  kept = {db, rows, std::string(s), query, expected, now};
+  return {query, expected};
+}
+
 // Statements of SQLite: "?" parameters, texts folded by the collation the
 // keys' indexes are built with.
 class SqliteDialect final : public SqlDialect {
@@ -219,17 +330,17 @@ class SqliteDialect final : public SqlDialect {
   // through GLOB with a class per letter ("[Óó]"), which no index helps and
   // costs more per row.
   // An indexed column's rows are first those its trigram table finds for
-  // the text as one phrase: the table folds case as this condition does, and
-  // answers only a text of three characters or more.
+  // the text's trigrams (trigramQuery): the table folds case as this
+  // condition does, and answers only a text of three characters or more.
   std::string contains(std::string_view expr, std::string_view t, bool anywhere, std::vector<std::string>& values,
                        const TextSearchIndex* index = nullptr) const override {
     const std::string_view s = text::Clip(t);
     std::size_t characters = 0;
     for (std::size_t i = 0; i < s.size(); i += std::max<std::size_t>(1, text::CharLen(s, i))) ++characters;
     if (index && anywhere && characters >= 3) {
-      std::string phrase = "\"";
-      for (char ch : s) phrase += ch == '"' ? std::string("\"\"") : std::string(1, ch);
-      values.push_back(phrase + "\"");
+      auto [query, expected] = trigramQuery(index->rows, s);
+      noteIndexRows(expected);
+      values.push_back(std::move(query));
       return "(" + index->position + " IN (SELECT rowid FROM " + index->rows + "(?)) AND " +
              contains(expr, t, anywhere, values) + ")";
     }

@@ -1,11 +1,14 @@
 #include "runtime/storage/text_search.h"
 
+#include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 #include "runtime/storage/session.h"
 #include "runtime/storage/statement.h"
 #include "runtime/storage/table_access.h"
+#include "runtime/storage/text_search_weight.h"
 
 namespace kvl::storage {
 namespace {
@@ -60,6 +63,33 @@ void noteTextIndex(const std::string& store, const std::string& table, const std
     d.present.erase(placeOf(store, table, column));
 }
 
+namespace internal {
+namespace {
+thread_local std::map<std::string, std::string> t_indexStores;  // trigram table: the store's file
+}  // namespace
+
+void noteIndexStore(const std::string& rows, const std::string& file) { t_indexStores[rows] = file; }
+
+Database* indexStore(const std::string& rows) {
+  const auto noted = t_indexStores.find(rows);
+  if (noted == t_indexStores.end() || !sessionAlive()) return nullptr;
+  // The thread's session keeps its stores until the thread ends.
+  Session& s = session();
+  const auto open = s.databases.find(noted->second);
+  return open == s.databases.end() ? nullptr : open->second.get();
+}
+}  // namespace internal
+
+namespace {
+thread_local std::int64_t t_indexRows = -1;
+}  // namespace
+
+void noteIndexRows(std::int64_t rows) {
+  if (rows >= 0 && (t_indexRows < 0 || rows < t_indexRows)) t_indexRows = rows;
+}
+
+std::int64_t takeIndexRows() { return std::exchange(t_indexRows, -1); }
+
 std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_view position) {
   const TableDesc& desc = t.desc();
   if (field < 0 || static_cast<std::size_t>(field) >= desc.fields.size()) return std::nullopt;
@@ -78,6 +108,7 @@ std::optional<TextSearchIndex> textSearchIndex(Table& t, int field, std::string_
   TextSearchIndex index;
   index.rows = name + trigramTable("", column) + "\"";
   index.position = position;
+  internal::noteIndexStore(index.rows, db->file);
   return index;
 }
 

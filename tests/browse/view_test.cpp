@@ -9,6 +9,7 @@
 #include "runtime/abc/files/dictionary.h"
 #include "runtime/storage/session.h"
 #include "runtime/storage/storage.h"
+#include "runtime/storage/text_search.h"
 #include "support/pg_server.h"
 #include "tests/browse/browse_fixture.h"
 
@@ -227,6 +228,94 @@ TEST_F(ViewTest, ReadsFollowRangesAndFiltersThatChangeBetweenThem) {
       EXPECT_EQ(got, want) << c.low << ".." << c.high << " containing " << c.contains << ", pages of " << page;
     }
   }
+}
+
+// A "contains" filter answered through the column's text index (the types'
+// descriptions are searched) gives, page by page, the rows and order of the
+// same filter without it, under a range of the order and a query: for texts
+// held by many rows, by few, by none, in other case and accents, and holding
+// %, _ and \; whether the walk of the order gives up at once, soon or late.
+TEST_F(ViewTest, ContainsThroughTheIndexGivesTheScansRowsUnderARangeAndAQuery) {
+  SetSlots(folder);
+  ASSERT_EQ(Relate::BRW00400->Open(), Level::Benign);
+  const char* const words[] = {"Rampa", "Carro", "Árbol", "muelle", "Tarima", "cable", "Polea"};
+  std::vector<std::string> names;
+  for (int i = 1; i <= 700; ++i) names.push_back(std::string(words[i % 7]) + " " + std::to_string(i * 37 % 1009));
+  for (const char* special : {"ÁRBOL grande", "árbol chico", "Carro 50% ñandú", "Polea a_b\\c", "Rampa axb", "Tarima a\\c",
+                              "Carro 12 Rampa"})
+    names.push_back(special);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    Access::BRW00400->ClearBuffer();
+    TIP.BRW00401 = static_cast<ULONG>(i + 1);
+    TIP.BRW00402 = names[i];
+    TIP.BRW00403 = static_cast<LONG>(i % 9 + 1);
+    ASSERT_EQ(Access::BRW00400->TryInsert(), Level::Benign) << names[i];
+  }
+  ASSERT_TRUE(storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos")) << "the descriptions' index is there";
+
+  ViewManager v(*Access::BRW00400);
+  v.SetOrder(BRW00400::AKDESCRIPCION);
+  v.AddRange(1, [] { return SqlValue{std::string("B")}; }, [] { return SqlValue{std::string("S")}; });
+  v.SetFilter("query", std::make_shared<SqlFilter>([](const ViewColumns& c, SqlCondition& out) {
+                out.sql = *c.Column("BRW00403") + " <= ?";
+                out.values = {SqlValue{std::int64_t{5}}};
+                return true;
+              }));
+  std::string text;
+  bool indexed = false;
+  v.SetFilter("contains", std::make_shared<SqlFilter>([&](const ViewColumns& c, SqlCondition& out) {
+                const auto index = storage::textSearchIndex(Access::BRW00400->File(), 1, "m._pos");
+                out = ContainsCondition(c.Dialect(), "m.\"BRW00402\"", text, true, indexed && index ? &*index : nullptr);
+                return true;
+              }));
+  // Every page of 7 rows, each row as "id description".
+  auto all = [&] {
+    std::vector<std::string> got;
+    ViewMark last;
+    while (got.size() <= names.size()) {
+      std::size_t before = got.size();
+      v.Read(7, false, got.empty() ? nullptr : &last, false, [&](const ViewMark& m) {
+        last = m;
+        got.push_back(std::to_string(TIP.BRW00401) + " " + std::string(text::Clip(TIP.BRW00402.View())));
+        return true;
+      });
+      if (got.size() - before < 7) break;
+    }
+    return got;
+  };
+  const std::uint64_t walk = ViewManager::SetScanSteps(0);
+  struct Restore {
+    std::uint64_t steps;
+    ~Restore() { ViewManager::SetScanSteps(steps); }
+  } restore{walk};
+  struct Case {
+    const char* text;
+    std::size_t least, most;  // rows shown
+  };
+  const Case cases[] = {
+      {"rro", 40, 999},  {"rampa 1", 1, 999}, {"Carro 5", 1, 999}, {"ÁRBOL", 0, 999}, {"árbol 2", 0, 999},
+      {"rbol", 0, 999},  {"Polea 9", 0, 999}, {"50%", 1, 1},        {"% ñ", 1, 1},      {"a_b", 1, 1},
+      {"_b\\", 1, 1},    {"axb", 1, 1},       {"zzz", 0, 0},
+      {"a\\c", 0, 0},    // only past the range's end
+      {"Tarima", 0, 0},
+      {"Rampa 12", 0, 999},  // "Carro 12 Rampa" holds its trigrams, not the text
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    text = c.text;
+    indexed = false;
+    ViewManager::SetScanSteps(walk);
+    const std::vector<std::string> scanned = all();
+    EXPECT_GE(scanned.size(), c.least);
+    EXPECT_LE(scanned.size(), c.most);
+    indexed = true;
+    for (const std::uint64_t steps : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2000}, walk}) {
+      SCOPED_TRACE("walk steps " + std::to_string(steps));
+      ViewManager::SetScanSteps(steps);
+      EXPECT_EQ(all(), scanned);
+    }
+  }
+  Relate::BRW00400->Close();
 }
 
 TEST_F(ViewTest, PredicateFiltersJoinsAndLiteralFilterText) {

@@ -1,6 +1,7 @@
 // "Contains" over a column with a text index: the rows and order the same
 // condition gives without the index, for texts of every kind, and the index
 // kept in step by adds, changes, deletes and a transaction rolled back.
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -108,6 +109,25 @@ TEST_F(TextSearchTest, TheIndexGivesTheRowsAndOrderOfTheScan) {
       {"xyz", ""},
       {"zzzz", ""},
   });
+}
+
+// Texts whose trigrams are held by many rows, by a few, or by rows that do
+// not hold the text: whichever trigrams the index is read by, the rows and
+// order are the scan's.
+TEST_F(TextSearchTest, CommonAndRareTrigramsGiveTheRowsOfTheScan) {
+  for (int i = 0; i < 400; ++i)
+    ASSERT_NO_FATAL_FAILURE(add(("Ca " + std::to_string(1000 + i)).c_str(), ("r" + std::to_string(i)).c_str()));
+  for (const auto& [code, label] : {std::pair{"Xa 1234", "x"}, {"Ca 12 34", "y"}, {"ca 1234", "z"}, {"CA 1239", "w"},
+                                    {"a 1 Ca 123", "v"}})
+    ASSERT_NO_FATAL_FAILURE(add(code, label));
+  expectFound({{"Ca 1234", "r234,z"}, {"a 1234", "r234,x,z"}, {"12 34", "y"}, {"Ca 12 3", "y"}, {"zz 1", ""},
+               {"Ca 1399", "r399"}, {"1 Ca", "v"}});
+  for (const char* text : {"Ca 1", "a 12", "Ca 12", "CA 13", "a 1"}) {
+    SCOPED_TRACE(text);
+    const std::string scanned = found(text, false);
+    EXPECT_GE(std::count(scanned.begin(), scanned.end(), ','), 99);
+    EXPECT_EQ(found(text, true), scanned);
+  }
 }
 
 TEST_F(TextSearchTest, TheIndexFollowsAddsChangesDeletesAndRollbacks) {

@@ -18,6 +18,7 @@
 #include "runtime/storage/read_together.h"
 #include "runtime/storage/statement.h"
 #include "runtime/storage/table_access.h"
+#include "runtime/storage/text_search_weight.h"
 
 namespace kvl {
 
@@ -25,6 +26,20 @@ namespace {
 // How much work a read without its index may do before the index takes over
 // (about tens of thousands of rows walked: a few milliseconds); 0: none.
 std::atomic<std::uint64_t> scanSteps{500000};
+// The walk's share of a read the index is expected to answer with rows
+// rows: steps a row of the index (a row the index gives costs a look-up of
+// the table and its part of a sort, about a hundred steps of a walk: the walk
+// may take a quarter of what the index would), and the least walk, which
+// finds every row of a small table.
+constexpr std::uint64_t kWalkStepsPerIndexRow = 30;
+constexpr std::uint64_t kLeastWalkSteps = 20000;
+
+// The steps the walk may take before the index takes over.
+std::uint64_t WalkSteps(std::int64_t indexRows) {
+  const std::uint64_t most = scanSteps.load();
+  if (indexRows < 0) return most;
+  return std::min(most, std::max(kLeastWalkSteps, static_cast<std::uint64_t>(indexRows) * kWalkStepsPerIndexRow));
+}
 }  // namespace
 
 std::uint64_t ViewManager::SetScanSteps(std::uint64_t steps) { return scanSteps.exchange(steps); }
@@ -939,6 +954,9 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
   Page page;
   page.backward = backward;
   bool scannable = false;
+  // What the indexed conditions expect their indexes to give, as they are
+  // written.
+  storage::takeIndexRows();
   if (!Where(page.where, page.whereValues, false, &scannable)) {
     // A filter that cannot be written for this view: message 43, and the
     // view goes on without it.
@@ -955,16 +973,19 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
     page.where.clear();
     page.whereValues.clear();
     scannable = false;
+    storage::takeIndexRows();
     Where(page.where, page.whereValues, false, &scannable);
   }
   // A condition that has a form leaning on no index is read that way first,
   // within a budget: its rows often come early in the order, where the index
   // gathers every row it finds before the first is handed. When the budget
-  // runs out the read starts again with the index.
+  // runs out the read starts again with the index. The fewer rows the index
+  // is expected to give, the sooner it takes over.
   std::string indexedWhere;
   std::vector<SqlValue> indexedValues;
   bool scanning = false;
-  if (scannable && dialect->readsWithinBudget() && scanSteps.load() > 0) {
+  const std::uint64_t walkSteps = WalkSteps(storage::takeIndexRows());
+  if (scannable && dialect->readsWithinBudget() && walkSteps > 0) {
     std::string where;
     std::vector<SqlValue> values;
     Where(where, values, true);
@@ -1150,7 +1171,7 @@ int ViewManager::ReadCells(int count, bool backward, const ViewMark* from, bool 
       bool spent = false;
       {
         std::optional<storage::ReadBudget> budget;
-        if (scanning) budget.emplace(scanSteps.load());
+        if (scanning) budget.emplace(walkSteps);
         read = storage::readRows(table, sql, vals, shape, cells, err);
         spent = budget && budget->spent();
       }

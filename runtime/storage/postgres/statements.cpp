@@ -467,6 +467,28 @@ std::string ServerDialect::param(int n) const { return "$" + std::to_string(n); 
 
 std::string ServerDialect::folded(std::string_view expr) const { return fold_ + "(" + std::string(expr) + ")"; }
 
+namespace {
+
+// A LIKE pattern of text anywhere with only its ASCII letters upper-cased and
+// any other character one character of any kind.
+std::string asciiPattern(const std::string& value) {
+  std::string like = "%";
+  for (std::size_t i = 0; i < value.size();) {
+    const auto c = static_cast<unsigned char>(value[i]);
+    if (c >= 0x80) {
+      like += '_';
+      i += std::max<std::size_t>(1, text::CharLen(value, i));
+      continue;
+    }
+    if (c == '%' || c == '_' || c == '\\') like += '\\';
+    like += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+    ++i;
+  }
+  return like + "%";
+}
+
+}  // namespace
+
 // Both sides folded: no character of the text is a pattern's. A start is
 // also a range of the folded text (up to the text followed by the highest
 // character), which an index of the folded expression serves. Anywhere, the
@@ -474,34 +496,27 @@ std::string ServerDialect::folded(std::string_view expr) const { return fold_ + 
 // with only its ASCII letters upper-cased (any other letter may be either
 // case: one character of any kind) first leaves out most rows cheaply.
 //
-// An indexed column (its trigram index built on the folded column) is first
-// narrowed by a LIKE of the folded text, which that index answers; without
-// the trigram extension the same LIKE is one more check of a scan.
+// An indexed column (its trigram index built on the folded column) is
+// narrowed by a LIKE of the folded text, which that index answers and which
+// decides by itself (its pattern's own characters escaped); the cheap LIKE
+// stays beside it, so the server still sees a condition that few rows meet
+// and reads the index rather than the order. Without the trigram extension
+// the same LIKE is one more check of a scan.
 std::string ServerDialect::contains(std::string_view expr, std::string_view t, bool anywhere,
                                     std::vector<std::string>& values, const TextSearchIndex* index) const {
   const std::string value(text::Clip(t));
   const std::string e = folded(expr), v = folded("?");
+  const std::string ascii = "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ?";
   if (anywhere && index) {
     values.push_back(value);
+    values.push_back(asciiPattern(value));
     return "(" + e + " LIKE ('%' || replace(replace(replace(" + v + ", '\\', '\\\\'), '%', '\\%'), '_', '\\_') || '%') AND " +
-           contains(expr, t, anywhere, values) + ")";
+           ascii + ")";
   }
   if (anywhere) {
-    std::string like = "%";
-    for (std::size_t i = 0; i < value.size();) {
-      const auto c = static_cast<unsigned char>(value[i]);
-      if (c >= 0x80) {
-        like += '_';
-        i += std::max<std::size_t>(1, text::CharLen(value, i));
-        continue;
-      }
-      if (c == '%' || c == '_' || c == '\\') like += '\\';
-      like += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-      ++i;
-    }
-    values.push_back(like + "%");
+    values.push_back(asciiPattern(value));
     values.push_back(value);
-    return "upper(" + std::string(expr) + " COLLATE \"C\") LIKE ? AND strpos(" + e + ", " + v + ") > 0";
+    return ascii + " AND strpos(" + e + ", " + v + ") > 0";
   }
   values.insert(values.end(), 3, value);
   return "(" + e + " >= " + v + " AND " + e + " < (" + v + " || chr(1114111)) AND starts_with(" + e + ", " + v + "))";
