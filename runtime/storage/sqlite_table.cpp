@@ -1194,9 +1194,10 @@ bool SqliteArea::add() {
 
 // The records in statements of up to kRowsAtOnce rows each (a power of two,
 // so that few texts are kept): one statement keeps the indexes' cursors
-// where the rows before left them. A statement that fails writes none of
-// its rows; they are then added one by one, so the rows before the one that
-// fails are written and it fails as add() fails.
+// where the rows before left them. OR FAIL keeps the rows before a refused
+// one (and spares the statement its undo journal); the rows from the one
+// the statement stopped at are then added one by one, so the rows before
+// the refused one are written and it fails as add() fails.
 bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
   constexpr std::size_t kRowsAtOnce = 64;
   const TableDesc& t = desc_;
@@ -1212,7 +1213,7 @@ bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& adde
     while (rows > records.size() - done) rows /= 2;
     const std::span<const void* const> part = records.subspan(done, rows);
     const std::string& sql = sqlFor(opKey(OpInsertRows, r.schemaId, -1, static_cast<int>(rows)), [&] {
-      std::string s = "INSERT INTO " + ident(r.schema) + "." + ident(name) + "(_chg";
+      std::string s = "INSERT OR FAIL INTO " + ident(r.schema) + "." + ident(name) + "(_chg";
       for (const FieldDesc& f : t.fields) s += ", " + ident(f.column);
       std::string row = "(0";
       for (std::size_t i = 0; i < fields; ++i) row += ", ?";
@@ -1231,6 +1232,9 @@ bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& adde
     const std::int64_t changesBefore = sqlite3_total_changes64(r.conn->db);
     const bool inside = !sqlite3_get_autocommit(r.conn->db);
     const int rc = sqlite3_step(st);
+    // The rows a failed statement kept: with OR FAIL those before the
+    // refused one (none when a trigger undid the statement).
+    const auto kept = static_cast<std::size_t>(rc == SQLITE_DONE ? rows : sqlite3_changes64(r.conn->db));
     sqlite3_reset(st);
     if (rc != SQLITE_DONE) {
       // A busy store would only be waited for again, and a transaction
@@ -1243,8 +1247,10 @@ bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& adde
         threadError() = error_;
         return false;
       }
-      for (const void* rec : part) {
-        copyRecord(t, record_, rec);
+      for (Highest& h : highestKept) h.valid = false;
+      added += std::min(kept, rows);
+      for (std::size_t j = std::min(kept, rows); j < rows; ++j) {
+        copyRecord(t, record_, part[j]);
         if (!add()) return false;
         ++added;
       }

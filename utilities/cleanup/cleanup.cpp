@@ -392,22 +392,15 @@ std::array<FileManager*, 4> CancelledTables() {
   return {Access::KVL02800, Access::KVL02830, Access::KVL02840, Access::KVL02860};
 }
 
-// One cancelled document written row by row.
-bool WriteCancelled(const FolioRequest& r, const std::string& type, ULONG folio, LONG& stamped) {
-  FillCancelled(r, type, folio, stamped);
-  for (FileManager* table : CancelledTables())
-    if (table->TryInsert() != Level::Benign) return false;
-  return true;
-}
-
 // Folios whose documents are written together, a table at a time.
 constexpr std::size_t kFoliosAtOnce = 64;
 
-// The cancelled documents of folios, kFoliosAtOnce at a time: each group's
-// rows of a table in one write, inside a savepoint. A group that fails is
-// undone and written again document by document, so the failure names the
-// folio where writing one by one stops, with the same rows written before
-// it. The folios written go into written.
+// The cancelled documents of folios, kFoliosAtOnce at a time, each group's
+// rows of a table in one write. A refused row names the folio where writing
+// document by document would have stopped: the first refused in a table
+// bounds the folios the later tables are written for, and the lowest bound
+// is that folio (the run is then undone whole). The folios written go into
+// written.
 std::string WriteCancelledFolios(const FolioRequest& r, const std::string& type, const std::vector<ULONG>& folios,
                                  LONG& stamped, std::vector<ULONG>& written, const Progress& progress,
                                  std::size_t total) {
@@ -427,22 +420,16 @@ std::string WriteCancelledFolios(const FolioRequest& r, const std::string& type,
         records[t].push_back(rows[t][i].data());
       }
     }
-    const int group = storage::savepoint();
-    bool together = group != 0;
-    for (std::size_t t = 0; together && t < tables.size(); ++t) {
+    std::size_t bound = count;
+    for (std::size_t t = 0; t < tables.size() && bound > 0; ++t) {
       std::size_t added = 0;
-      together = tables[t]->TryInsertRows(records[t], added) == Level::Benign;
+      if (tables[t]->TryInsertRows(std::span<const void* const>(records[t]).first(bound), added) == Level::Benign)
+        continue;
+      bound = added;
+      // Only a refused row leaves the transaction to write on.
+      if (tables[t]->GetError() != static_cast<long>(storage::ErrorCode::DuplicateKey)) break;
     }
-    if (together) together = storage::releaseSavepoint(group);
-    if (!together) {
-      // A group the store cannot undo alone (it undid the whole
-      // transaction) ends the run at its first folio.
-      if (group == 0 || !storage::rollbackToSavepoint(group))
-        return std::string(kDocumentsNotSaved) + " (" + Label(type, folios[from]) + ")";
-      for (std::size_t i = 0; i < count; ++i)
-        if (!WriteCancelled(r, type, folios[from + i], stamped))
-          return std::string(kDocumentsNotSaved) + " (" + Label(type, folios[from + i]) + ")";
-    }
+    if (bound < count) return std::string(kDocumentsNotSaved) + " (" + Label(type, folios[from + bound]) + ")";
     for (std::size_t i = 0; i < count; ++i) {
       written.push_back(folios[from + i]);
       if (progress) progress(written.size(), total);
