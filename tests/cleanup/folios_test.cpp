@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cleanup/cleanup_fixture.h"
 #include "runtime/ui/thread.h"
@@ -244,26 +247,34 @@ TEST_F(FolioCancellationTest, ARepeatedRowFarIntoTheRangeIsRefusedNamingItsFolio
 
 // Two stations over one range at once: every folio written once, the
 // counter at the highest.
-class FolioCancellationStations : public FolioCancellationTest {};
+class FolioCancellationStations : public FolioCancellationTest {
+ protected:
+  // Two stations cancelling their ranges at once; the folios each wrote,
+  // 0 for a station whose run failed.
+  static std::vector<std::size_t> AtOnce(const std::array<std::pair<ULONG, ULONG>, 2>& ranges) {
+    std::atomic<int> ready{0};
+    std::atomic<std::size_t> written[2] = {0, 0};
+    std::atomic<bool> failed{false};
+    for (int s = 0; s < 2; ++s)
+      ui::START([&, s] {
+        OpenTables open(cu::FolioTables());
+        const OpenTables alias({Access::KVL02850});
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        cu::FolioRequest r = Request(ranges[s].first, ranges[s].second);
+        r.waitSeconds = 30;
+        const cu::FolioRun run = cu::CancelFolios(r);
+        written[s] = run.written;
+        if (!run.failure.empty()) failed = true;
+      });
+    EXPECT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(90)));
+    EXPECT_FALSE(failed);
+    return {written[0], written[1]};
+  }
+};
 
 TEST_F(FolioCancellationStations, TwoStationsOverOneRangeWriteEachFolioOnce) {
-  std::atomic<int> ready{0};
-  std::atomic<std::size_t> written[2] = {0, 0};
-  std::atomic<bool> failed{false};
-  for (int s = 0; s < 2; ++s)
-    ui::START([&, s] {
-      OpenTables open(cu::FolioTables());
-      const OpenTables alias({Access::KVL02850});
-      ++ready;
-      while (ready < 2) std::this_thread::yield();
-      cu::FolioRequest r = Request(100, 160);
-      r.waitSeconds = 30;
-      const cu::FolioRun run = cu::CancelFolios(r);
-      written[s] = run.written;
-      if (!run.failure.empty()) failed = true;
-    });
-  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(90)));
-  EXPECT_FALSE(failed);
+  const std::vector<std::size_t> written = AtOnce({{{100, 160}, {100, 160}}});
   EXPECT_EQ(written[0] + written[1], 61u);
   EXPECT_EQ(Count(Access::KVL02800), 61);
   EXPECT_EQ(Count(Access::KVL02860), 61);
@@ -274,24 +285,7 @@ TEST_F(FolioCancellationStations, TwoStationsOverOneRangeWriteEachFolioOnce) {
 // together, a taken folio in between: each free folio written once.
 TEST_F(FolioCancellationStations, OverlappingLongRangesWriteEachFreeFolioOnce) {
   Doc({.type = "CP", .folio = 150, .details = false});
-  std::atomic<int> ready{0};
-  std::atomic<std::size_t> written[2] = {0, 0};
-  std::atomic<bool> failed{false};
-  const ULONG ranges[2][2] = {{100, 190}, {120, 200}};
-  for (int s = 0; s < 2; ++s)
-    ui::START([&, s] {
-      OpenTables open(cu::FolioTables());
-      const OpenTables alias({Access::KVL02850});
-      ++ready;
-      while (ready < 2) std::this_thread::yield();
-      cu::FolioRequest r = Request(ranges[s][0], ranges[s][1]);
-      r.waitSeconds = 30;
-      const cu::FolioRun run = cu::CancelFolios(r);
-      written[s] = run.written;
-      if (!run.failure.empty()) failed = true;
-    });
-  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(90)));
-  EXPECT_FALSE(failed);
+  const std::vector<std::size_t> written = AtOnce({{{100, 190}, {120, 200}}});
   EXPECT_EQ(written[0] + written[1], 100u);
   EXPECT_EQ(Count(Access::KVL02800), 101);
   EXPECT_EQ(Count(Access::KVL02860), 100);
