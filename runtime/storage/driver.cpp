@@ -28,6 +28,11 @@ Table::Impl::Impl(Table& t)
 
 Table::Impl::~Impl() = default;
 
+void internal::copyRecord(const TableDesc& t, void* to, const void* from) {
+  if (to == from) return;
+  for (const FieldDesc& f : t.fields) copyField(f, to, f, from);
+}
+
 bool Table::Impl::rebuildKeys() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::checkKeys() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::set(const KeyDesc*) { KVL_FAIL(ErrorCode::NotSupported); }
@@ -51,6 +56,14 @@ bool Table::Impl::records(std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::highest(const KeyDesc&, int, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::sum(const KeyDesc&, int, int, const FieldRange&, std::int64_t&) { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::add() { KVL_FAIL(ErrorCode::NotSupported); }
+bool Table::Impl::addRows(std::span<const void* const> records, std::size_t& added) {
+  for (const void* rec : records) {
+    copyRecord(desc_, record_, rec);
+    if (!add()) return false;
+    ++added;
+  }
+  return true;
+}
 bool Table::Impl::put() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::remove() { KVL_FAIL(ErrorCode::NotSupported); }
 bool Table::Impl::empty() { KVL_FAIL(ErrorCode::NotSupported); }
@@ -148,6 +161,15 @@ void KeyedArea::keepWrittenRow() {
   row[0].i = pos_;
   row[1].i = chg_;
   for (std::size_t i = 0; i < desc_.fields.size(); ++i) storeInto(desc_.fields[i], record_, row[i + 2]);
+}
+
+bool KeyedArea::bufferAsStored() const {
+  if (partRead || storedRow.size() != desc_.fields.size() + 2 || pos_ == 0 || storedRow[0].i != pos_ ||
+      storedRow[1].i != chg_)
+    return false;
+  for (std::size_t i = 0; i < desc_.fields.size(); ++i)
+    if (!storedAs(desc_.fields[i], record_, storedRow[i + 2])) return false;
+  return true;
 }
 
 bool KeyedArea::changedFields(std::vector<int>& changed) const {

@@ -66,6 +66,10 @@ struct Table::Impl {
   virtual bool highest(const KeyDesc& key, int part, std::int64_t& value);
   virtual bool sum(const KeyDesc& key, int parts, int sumField, const FieldRange& within, std::int64_t& total);
   virtual bool add();
+  // Table::bufferAsStored (not known, by default).
+  virtual bool bufferAsStored() const { return false; }
+  // add() of each record in turn, by default.
+  virtual bool addRows(std::span<const void* const> records, std::size_t& added);
   virtual bool put();
   virtual bool remove();
   virtual bool empty();
@@ -102,6 +106,9 @@ struct Table::Impl {
 };
 
 namespace internal {
+
+// Copies every field of a record of t (its stored layout).
+void copyRecord(const TableDesc& t, void* to, const void* from);
 
 // A key component's value as a position keeps it (text without its trailing
 // spaces).
@@ -185,6 +192,7 @@ struct KeyedArea : Table::Impl {
   bool changedFields(std::vector<int>& changed) const;
   // After a put of changed: storedRow is the record as written.
   void wroteFields(const std::vector<int>& changed);
+  bool bufferAsStored() const override;
 };
 
 // The stored tables this process found as declared when it opened them, so

@@ -94,6 +94,7 @@ struct SqliteArea final : KeyedArea {
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
   bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
   bool add() override;
+  bool addRows(std::span<const void* const> records, std::size_t& added) override;
   bool put() override;
   bool remove() override;
   bool empty() override;
@@ -121,7 +122,7 @@ struct SqliteArea final : KeyedArea {
   void findDuplicate(const std::string& schema, Connection* c, int schemaId);
   bool checkWritable();
   bool lostRecord(const std::string& schema, Connection* c, int schemaId);
-  void noteAdded(Connection* c, std::int64_t changesBefore);
+  void noteAdded(Connection* c, std::int64_t changesBefore, std::span<const void* const> records);
   std::string updateSql(const std::string& schema, const std::vector<int>& fields, bool every) const;
 
   std::string lockFile;  // of the holds (kept: the thread's databases may go first)
@@ -193,7 +194,7 @@ const std::string& SqliteArea::sqlFor(std::uint64_t id, Build&& build) {
 namespace {
 
 // Operation codes of the cached statement texts.
-enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual, OpRangePos, OpRangeDelete };
+enum Op : std::uint64_t { OpSelectLevel = 1, OpGet, OpGetPos, OpCount, OpInsert, OpUpdate, OpDelete, OpChg, OpProbe, OpEmpty, OpStart, OpHighest, OpEqual, OpRangePos, OpRangeDelete, OpInsertRows };
 
 std::uint64_t opKey(Op op, int schemaId, int key = -1, int level = 0, int flags = 0) {
   return static_cast<std::uint64_t>(op) | (static_cast<std::uint64_t>(key + 1) << 8) | (static_cast<std::uint64_t>(level) << 16) |
@@ -1104,26 +1105,29 @@ bool SqliteArea::sum(const KeyDesc& key, int parts, int sumField, const Table::F
 
 // ---------------------------------------------------------------- changes
 
-// After an add of the buffer: the kept highest values take the new record
+// After an add of records: the kept highest values take the new records
 // in, or are dropped when anything else changed since they were read.
-void SqliteArea::noteAdded(Connection* c, std::int64_t changesBefore) {
-  const bool one = sqlite3_total_changes64(c->db) == changesBefore + 1;
+void SqliteArea::noteAdded(Connection* c, std::int64_t changesBefore, std::span<const void* const> records) {
+  const auto n = static_cast<std::int64_t>(records.size());
+  const bool only = sqlite3_total_changes64(c->db) == changesBefore + n;
   const TableDesc& t = desc_;
   for (Highest& h : highestKept) {
     if (!h.valid) continue;
-    if (!one || h.conn != c || h.changes != changesBefore) {
+    if (!only || h.conn != c || h.changes != changesBefore) {
       h.valid = false;
       continue;
     }
-    h.changes = changesBefore + 1;
+    h.changes = changesBefore + n;
     const KeyDesc& key = t.keys[static_cast<std::size_t>(h.key)];
-    bool same = true;
-    for (int i = 0; i < h.part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], record_);
-    if (!same) continue;  // another group: its highest stays
-    if (key.excludeBlank && blankInKey(t, key, record_)) continue;  // not in the key
-    const std::int64_t v = t.fields[key.parts[h.part].field].getInt(record_);
-    if (!h.found || v > h.value) h.value = v;
-    h.found = true;
+    for (const void* rec : records) {
+      bool same = true;
+      for (int i = 0; i < h.part && same; ++i) same = sameKeyVal(t.fields[key.parts[i].field], key, h.prefix[i], rec);
+      if (!same) continue;  // another group: its highest stays
+      if (key.excludeBlank && blankInKey(t, key, rec)) continue;  // not in the key
+      const std::int64_t v = t.fields[key.parts[h.part].field].getInt(rec);
+      if (!h.found || v > h.value) h.value = v;
+      h.found = true;
+    }
   }
 }
 
@@ -1189,7 +1193,84 @@ bool SqliteArea::add() {
   }
   pos_ = sqlite3_last_insert_rowid(r.conn->db);
   chg_ = 0;
-  noteAdded(r.conn, changesBefore);
+  const void* added[] = {record_};
+  noteAdded(r.conn, changesBefore, added);
+  keepWrittenRow();
+  return succeed(error_);
+}
+
+// The records in statements of up to kRowsAtOnce rows each (a power of two,
+// so that few texts are kept): one statement keeps the indexes' cursors
+// where the rows before left them. OR FAIL keeps the rows before a refused
+// one (and spares the statement its undo journal); the rows from the one
+// the statement stopped at are then added one by one, so the rows before
+// the refused one are written and it fails as add() fails.
+bool SqliteArea::addRows(std::span<const void* const> records, std::size_t& added) {
+  constexpr std::size_t kRowsAtOnce = 64;
+  const TableDesc& t = desc_;
+  Route r = session().route(db);
+  const std::size_t fields = t.fields.size();
+  const std::size_t variables = static_cast<std::size_t>(sqlite3_limit(r.conn->db, SQLITE_LIMIT_VARIABLE_NUMBER, -1));
+  std::size_t most = 1;
+  while (most * 2 <= kRowsAtOnce && most * 2 * fields <= variables) most *= 2;
+  touch();
+  std::size_t done = 0;
+  while (done < records.size()) {
+    std::size_t rows = most;
+    while (rows > records.size() - done) rows /= 2;
+    const std::span<const void* const> part = records.subspan(done, rows);
+    const std::string& sql = sqlFor(opKey(OpInsertRows, r.schemaId, -1, static_cast<int>(rows)), [&] {
+      std::string s = "INSERT OR FAIL INTO " + ident(r.schema) + "." + ident(name) + "(_chg";
+      for (const FieldDesc& f : t.fields) s += ", " + ident(f.column);
+      std::string row = "(0";
+      for (std::size_t i = 0; i < fields; ++i) row += ", ?";
+      row += ")";
+      s += ") VALUES";
+      for (std::size_t i = 0; i < rows; ++i) s += (i ? ", " : " ") + row;
+      return s;
+    });
+    sqlite3_stmt* st = r.conn->prepare(sql, error_);
+    if (!st) {
+      threadError() = error_;
+      return false;
+    }
+    for (std::size_t j = 0; j < rows; ++j)
+      for (std::size_t i = 0; i < fields; ++i) bindField(st, static_cast<int>(j * fields + i + 1), t.fields[i], part[j]);
+    const std::int64_t changesBefore = sqlite3_total_changes64(r.conn->db);
+    const bool inside = !sqlite3_get_autocommit(r.conn->db);
+    const int rc = sqlite3_step(st);
+    // The rows a failed statement kept: with OR FAIL those before the
+    // refused one (none when a trigger undid the statement).
+    const auto kept = static_cast<std::size_t>(rc == SQLITE_DONE ? rows : sqlite3_changes64(r.conn->db));
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+      // A busy store would only be waited for again, and a transaction
+      // the store undid takes no more rows.
+      const int base = rc & 0xff;
+      if (base == SQLITE_BUSY || base == SQLITE_LOCKED || (inside && sqlite3_get_autocommit(r.conn->db))) {
+        for (Highest& h : highestKept) h.valid = false;
+        sqliteError(error_, r.conn->db, rc);
+        copyRecord(t, record_, part[0]);
+        threadError() = error_;
+        return false;
+      }
+      for (Highest& h : highestKept) h.valid = false;
+      added += std::min(kept, rows);
+      for (std::size_t j = std::min(kept, rows); j < rows; ++j) {
+        copyRecord(t, record_, part[j]);
+        if (!add()) return false;
+        ++added;
+      }
+      done += rows;
+      continue;
+    }
+    noteAdded(r.conn, changesBefore, part);
+    done += rows;
+    added += rows;
+    pos_ = sqlite3_last_insert_rowid(r.conn->db);
+  }
+  copyRecord(t, record_, records.back());
+  chg_ = 0;
   keepWrittenRow();
   return succeed(error_);
 }

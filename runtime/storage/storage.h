@@ -186,6 +186,9 @@ class Table {
   bool getPosition(std::int64_t position);
   // Stored position of the current record (0 when there is none).
   std::int64_t position() const { return pos_; }
+  // The buffer holds the current record whole as this table last read or
+  // wrote it (no field changed since); false when that is not known.
+  bool bufferAsStored();
   // Number of records in the table.
   std::int64_t records();
   // The highest value of key's component part (a number) among the records
@@ -211,6 +214,13 @@ class Table {
   // --- Changes -------------------------------------------------------------
   // Adds the record in the buffer; it becomes the current record.
   bool add();
+  // Adds the records given (each laid out as the buffer is), in their order,
+  // as add() of each in turn would, in few statements. added: the records
+  // written. On a failure the records before the one that failed stay
+  // written and it fails as its add() would (its copy in the buffer); the
+  // rest are not written. On success the last one is the current record,
+  // its copy in the buffer.
+  bool addRows(std::span<const void* const> records, std::size_t& added);
   // Writes the buffer over the current record. Fails with ChangedByOther when
   // another user changed or deleted it since it was read here, with
   // RecordHeld when another thread or process holds it.

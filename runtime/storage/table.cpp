@@ -252,6 +252,25 @@ bool Table::add() {
   return true;
 }
 
+bool Table::addRows(std::span<const void* const> records, std::size_t& added) {
+  added = 0;
+  if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
+  if (impl_->readOnly) KVL_FAIL(ErrorCode::AccessDenied);
+  if (records.empty()) return succeed(error_);
+  // The records before the first that cannot be stored are written, as
+  // adds one by one would; that one is then refused.
+  std::size_t valid = 0;
+  while (valid < records.size() && invalidTextField(desc_, records[valid]) < 0) ++valid;
+  const bool ok = valid == 0 || impl_->addRows(records.first(valid), added);
+  if (added > 0) impl_->partRead = false;
+  if (!ok || valid == records.size()) return ok;
+  internal::copyRecord(desc_.stored(), record_, records[valid]);
+  refuseInvalidText(desc_, record_, error_);
+  return false;
+}
+
+bool Table::bufferAsStored() { return impl_ && impl_->bufferAsStored(); }
+
 bool Table::put() {
   if (!impl_) KVL_FAIL(ErrorCode::NotOpen);
   if (impl_->partRead) KVL_FAIL(ErrorCode::NotSupported, "El registro se leyó en parte: léalo entero antes de escribirlo");

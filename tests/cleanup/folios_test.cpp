@@ -5,8 +5,12 @@
 // way leaves nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "cleanup/cleanup_fixture.h"
 #include "runtime/ui/thread.h"
@@ -190,32 +194,102 @@ TEST_F(FolioCancellationTest, AFailurePartWayWritesNoDocumentNorCounter) {
   EXPECT_EQ(TypeRecord("CP").KVL02105, 0u);
 }
 
+// A range longer than the documents written together, crossing taken
+// folios at both ends and in between: every free folio, and only those.
+TEST_F(FolioCancellationTest, ALongRangeCrossingTakenFoliosWritesEveryFreeOne) {
+  const std::vector<ULONG> takenFolios = {100, 140, 164, 165, 166, 200};
+  for (ULONG f : takenFolios) Doc({.type = "CP", .folio = f, .details = false});
+  std::size_t reported = 0;
+  const cu::FolioRun run = cu::CancelFolios(Request(100, 200), [&](std::size_t done, std::size_t) { reported = done; });
+  ASSERT_TRUE(run.failure.empty()) << run.failure;
+  std::vector<ULONG> expected;
+  for (ULONG f = 100; f <= 200; ++f)
+    if (std::find(takenFolios.begin(), takenFolios.end(), f) == takenFolios.end()) expected.push_back(f);
+  EXPECT_EQ(run.folios, expected);
+  EXPECT_EQ(run.written, expected.size());
+  EXPECT_EQ(reported, expected.size());
+  EXPECT_EQ(Count(Access::KVL02800), 101);
+  for (AccessRef t : {Access::KVL02830, Access::KVL02840, Access::KVL02860})
+    EXPECT_EQ(Count(t), static_cast<std::int64_t>(expected.size())) << t.table().label;
+  for (ULONG f : {101u, 163u, 167u, 199u}) {
+    SCOPED_TRACE(f);
+    ASSERT_TRUE(Exists("CP", f));
+    EXPECT_EQ(MDOC.KVL02831, 1);
+    ASSERT_TRUE(Fetch(KVL02840::PKENCABEZADO, {"CP", f, "Origen"}));
+    EXPECT_EQ(std::string(text::Clip(ENCA.KVL02844.View())), "Cementos del Norte");
+    ASSERT_TRUE(Fetch(KVL02860::PKID_DOCUMENTO, {"CP", f}));
+    EXPECT_EQ(std::string(FEDOC.KVL02872.View()), "Folios sin usar");
+  }
+  ASSERT_TRUE(Exists("CP", 140));
+  EXPECT_EQ(MDOC.KVL02831, 0) << "a taken folio's document is left as it was";
+  EXPECT_EQ(TypeRecord("CP").KVL02105, 199u);
+}
+
+// A row that repeats one already stored, far into the range (its folio has
+// no document, so it is not taken): refused naming its folio, and nothing
+// of the run stays.
+TEST_F(FolioCancellationTest, ARepeatedRowFarIntoTheRangeIsRefusedNamingItsFolio) {
+  Store(Access::KVL02860, [] {
+    FEDOC.KVL02861 = "CP";
+    FEDOC.KVL02862 = 170;
+  });
+  const cu::FolioRun run = cu::CancelFolios(Request(101, 200));
+  EXPECT_NE(run.failure.find("No se pudo actualizar tabla de documentos ... (CP 170)"), std::string::npos)
+      << run.failure;
+  EXPECT_NE(run.failure.find("No se canceló ningún folio."), std::string::npos);
+  EXPECT_EQ(run.written, 0u);
+  EXPECT_TRUE(run.folios.empty());
+  for (AccessRef t : {Access::KVL02800, Access::KVL02830, Access::KVL02840})
+    EXPECT_EQ(Count(t), 0) << t.table().label;
+  EXPECT_EQ(Count(Access::KVL02860), 1);
+  EXPECT_EQ(TypeRecord("CP").KVL02105, 0u);
+}
+
 // Two stations over one range at once: every folio written once, the
 // counter at the highest.
-class FolioCancellationStations : public FolioCancellationTest {};
+class FolioCancellationStations : public FolioCancellationTest {
+ protected:
+  // Two stations cancelling their ranges at once; the folios each wrote,
+  // 0 for a station whose run failed.
+  static std::vector<std::size_t> AtOnce(const std::array<std::pair<ULONG, ULONG>, 2>& ranges) {
+    std::atomic<int> ready{0};
+    std::atomic<std::size_t> written[2] = {0, 0};
+    std::atomic<bool> failed{false};
+    for (int s = 0; s < 2; ++s)
+      ui::START([&, s] {
+        OpenTables open(cu::FolioTables());
+        const OpenTables alias({Access::KVL02850});
+        ++ready;
+        while (ready < 2) std::this_thread::yield();
+        cu::FolioRequest r = Request(ranges[s].first, ranges[s].second);
+        r.waitSeconds = 30;
+        const cu::FolioRun run = cu::CancelFolios(r);
+        written[s] = run.written;
+        if (!run.failure.empty()) failed = true;
+      });
+    EXPECT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(90)));
+    EXPECT_FALSE(failed);
+    return {written[0], written[1]};
+  }
+};
 
 TEST_F(FolioCancellationStations, TwoStationsOverOneRangeWriteEachFolioOnce) {
-  std::atomic<int> ready{0};
-  std::atomic<std::size_t> written[2] = {0, 0};
-  std::atomic<bool> failed{false};
-  for (int s = 0; s < 2; ++s)
-    ui::START([&, s] {
-      OpenTables open(cu::FolioTables());
-      const OpenTables alias({Access::KVL02850});
-      ++ready;
-      while (ready < 2) std::this_thread::yield();
-      cu::FolioRequest r = Request(100, 160);
-      r.waitSeconds = 30;
-      const cu::FolioRun run = cu::CancelFolios(r);
-      written[s] = run.written;
-      if (!run.failure.empty()) failed = true;
-    });
-  ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(90)));
-  EXPECT_FALSE(failed);
+  const std::vector<std::size_t> written = AtOnce({{{100, 160}, {100, 160}}});
   EXPECT_EQ(written[0] + written[1], 61u);
   EXPECT_EQ(Count(Access::KVL02800), 61);
   EXPECT_EQ(Count(Access::KVL02860), 61);
   EXPECT_EQ(TypeRecord("CP").KVL02105, 160u);
+}
+
+// Two stations over overlapping ranges longer than the documents written
+// together, a taken folio in between: each free folio written once.
+TEST_F(FolioCancellationStations, OverlappingLongRangesWriteEachFreeFolioOnce) {
+  Doc({.type = "CP", .folio = 150, .details = false});
+  const std::vector<std::size_t> written = AtOnce({{{100, 190}, {120, 200}}});
+  EXPECT_EQ(written[0] + written[1], 100u);
+  EXPECT_EQ(Count(Access::KVL02800), 101);
+  EXPECT_EQ(Count(Access::KVL02860), 100);
+  EXPECT_EQ(TypeRecord("CP").KVL02105, 200u);
 }
 
 }  // namespace

@@ -139,6 +139,38 @@ TEST_F(RelationsTest, RefusalInsideTheCallersTransactionDeletesNothing) {
   EXPECT_EQ(Of(1), (Counts{1, 2, 4, 1, 1}));
 }
 
+// The quiet deletion tells a restricting dependant instead of showing it,
+// and deletes nothing.
+TEST_F(RelationsTest, TryDeleteTellsTheRestrictingDependantWithoutAMessage) {
+  AddDocument(1, 2);
+  FetchClient(1);
+  kvl::RelationManager::UpdateFailure failure;
+  EXPECT_EQ(Relate::FIL00100->TryDelete(failure), Level::Notify);
+  EXPECT_EQ(failure.message, kvl::Msg::RestrictDelete);
+  EXPECT_EQ(failure.file, folder + "/FIL00130.Kdt");
+  EXPECT_EQ(sink.Count(), 0u);
+  EXPECT_EQ(Of(1), (Counts{1, 2, 4, 1, 1}));
+  FetchClient(2);
+  EXPECT_EQ(Relate::FIL00100->TryDelete(failure), Level::Benign);
+  EXPECT_EQ(Of(2), (Counts{0, 0, 0, 0, 1}));
+}
+
+// Inside a transaction a record read there is deleted with its own
+// dependants, also when the buffer's linked field was changed since (the
+// stored record decides, not the buffer).
+TEST_F(RelationsTest, InsideATransactionTheStoredRecordDecidesTheDependants) {
+  for (const bool changed : {true, false}) {
+    SCOPED_TRACE(changed ? "buffer changed" : "buffer as read");
+    const kvl::ULONG client = changed ? 1 : 2;
+    ASSERT_TRUE(kvl::storage::logout(5, {&Access::FIL00100->File()}));
+    FetchClient(client);
+    if (changed) CLI.FIL00101 = 2;
+    EXPECT_EQ(Relate::FIL00100->Delete(false), Level::Benign) << LastText();
+    ASSERT_TRUE(kvl::storage::commit());
+    EXPECT_EQ(Of(client), (Counts{0, 0, 0, 0, 1}));
+  }
+}
+
 TEST_F(RelationsTest, DeleteAsksFirst) {
   struct Case {
     int press;

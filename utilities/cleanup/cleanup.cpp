@@ -1,6 +1,7 @@
 #include "utilities/cleanup/cleanup.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <optional>
 #include <tuple>
@@ -168,15 +169,25 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
     DeletedDocument& row = taken[i];
     if (progress) progress(i + 1, taken.size());
     if (!Fetch(KVL02800::PKDOCUMENTO, {row.type, row.folio})) continue;
-    if (Restricted()) {
+    // A real run's deletion searches the restricting relations itself and
+    // deletes nothing of a document they hold.
+    if (!rq.real && Restricted()) {
       run.kept.push_back(Label(row.type, row.folio));
       continue;
     }
-    // The file layer tells a failed deletion itself; the run is undone.
-    if (rq.real && documents.Delete(false) != Level::Benign) {
-      run.failure = "No se pudo eliminar el documento " + Label(row.type, row.folio) +
-                    "|No se eliminó ningún documento.";
-      break;
+    if (rq.real) {
+      RelationManager::UpdateFailure refused;
+      if (documents.TryDelete(refused) != Level::Benign) {
+        if (refused.message == Msg::RestrictDelete) {
+          run.kept.push_back(Label(row.type, row.folio));
+          continue;
+        }
+        // The file layer tells a failed deletion itself; the run is undone.
+        documents.Report(refused, false, FileManager::Op::Delete);
+        run.failure = "No se pudo eliminar el documento " + Label(row.type, row.folio) +
+                      "|No se eliminó ningún documento.";
+        break;
+      }
     }
     if (!rq.real) {
       const std::string name = text::Clipped(BuscaCliente(row.clientNumber, row.clientKey));
@@ -335,12 +346,11 @@ namespace {
 
 constexpr const char* kDocumentsNotSaved = "No se pudo actualizar tabla de documentos ...";
 
-// The four rows of one cancelled document; the type's certificate data in
-// TDOC.
-bool WriteCancelled(const FolioRequest& r, const std::string& type, ULONG folio, LONG& stamped) {
+// The four rows of one cancelled document, into the tables' buffers; the
+// type's certificate data in TDOC.
+void FillCancelled(const FolioRequest& r, const std::string& type, ULONG folio, LONG& stamped) {
   const bool certified = folios::IsCertified(TDOC);
-  FileManager& master = *Access::KVL02800;
-  master.ClearBuffer();
+  Access::KVL02800->ClearBuffer();
   MDOC.KVL02801 = type;
   MDOC.KVL02802 = folio;
   MDOC.KVL02803 = r.clientNumber;
@@ -350,24 +360,18 @@ bool WriteCancelled(const FolioRequest& r, const std::string& type, ULONG folio,
   MDOC.KVL02828 = 1;
   MDOC.KVL02831 = 1;
   MDOC.KVL02838 = r.user;
-  if (master.TryInsert() != Level::Benign) return false;
-  FileManager& waybill = *Access::KVL02830;
-  waybill.ClearBuffer();
+  Access::KVL02830->ClearBuffer();
   CPOR.KVL02831 = type;
   CPOR.KVL02832 = folio;
   CPOR.KVL02833 = r.clientNumber;
   CPOR.KVL02833A = r.clientKey;
   CPOR.KVL02847 = "Remitente";
-  if (waybill.TryInsert() != Level::Benign) return false;
-  FileManager& party = *Access::KVL02840;
-  party.ClearBuffer();
+  Access::KVL02840->ClearBuffer();
   ENCA.KVL02841 = type;
   ENCA.KVL02842 = folio;
   ENCA.KVL02843 = "Origen";
   ENCA.KVL02844 = text::Truncate(r.clientName, 50);
-  if (party.TryInsert() != Level::Benign) return false;
-  FileManager& invoice = *Access::KVL02860;
-  invoice.ClearBuffer();
+  Access::KVL02860->ClearBuffer();
   FEDOC.KVL02861 = type;
   FEDOC.KVL02862 = folio;
   stamped = Clock();
@@ -381,7 +385,57 @@ bool WriteCancelled(const FolioRequest& r, const std::string& type, ULONG folio,
   FEDOC.KVL02870 = static_cast<ULONG>(r.date);
   FEDOC.KVL02871 = static_cast<ULONG>(Clock());
   FEDOC.KVL02872 = text::Truncate(r.reason, 1000);
-  return invoice.TryInsert() == Level::Benign;
+}
+
+// The tables of a cancelled document, in the order its rows are written.
+std::array<FileManager*, 4> CancelledTables() {
+  return {Access::KVL02800, Access::KVL02830, Access::KVL02840, Access::KVL02860};
+}
+
+// Folios whose documents are written together, a table at a time.
+constexpr std::size_t kFoliosAtOnce = 64;
+
+// The cancelled documents of folios, kFoliosAtOnce at a time, each group's
+// rows of a table in one write. A refused row names the folio where writing
+// document by document would have stopped: the first refused in a table
+// bounds the folios the later tables are written for, and the lowest bound
+// is that folio (the run is then undone whole). The folios written go into
+// written.
+std::string WriteCancelledFolios(const FolioRequest& r, const std::string& type, const std::vector<ULONG>& folios,
+                                 LONG& stamped, std::vector<ULONG>& written, const Progress& progress,
+                                 std::size_t total) {
+  const std::array<FileManager*, 4> tables = CancelledTables();
+  std::array<std::vector<RecordCopy>, 4> rows;
+  std::array<std::vector<const void*>, 4> records;
+  for (std::size_t from = 0; from < folios.size(); from += kFoliosAtOnce) {
+    const std::size_t count = std::min(kFoliosAtOnce, folios.size() - from);
+    for (std::size_t t = 0; t < tables.size(); ++t) {
+      while (rows[t].size() < count) rows[t].emplace_back(tables[t]->Desc());
+      records[t].clear();
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+      FillCancelled(r, type, folios[from + i], stamped);
+      for (std::size_t t = 0; t < tables.size(); ++t) {
+        rows[t][i].CopyFrom(tables[t]->Buffer());
+        records[t].push_back(rows[t][i].data());
+      }
+    }
+    std::size_t bound = count;
+    for (std::size_t t = 0; t < tables.size() && bound > 0; ++t) {
+      std::size_t added = 0;
+      if (tables[t]->TryInsertRows(std::span<const void* const>(records[t]).first(bound), added) == Level::Benign)
+        continue;
+      bound = added;
+      // Only a refused row leaves the transaction to write on.
+      if (tables[t]->GetError() != static_cast<long>(storage::ErrorCode::DuplicateKey)) break;
+    }
+    if (bound < count) return std::string(kDocumentsNotSaved) + " (" + Label(type, folios[from + bound]) + ")";
+    for (std::size_t i = 0; i < count; ++i) {
+      written.push_back(folios[from + i]);
+      if (progress) progress(written.size(), total);
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -423,19 +477,14 @@ FolioRun CancelFolios(const FolioRequest& r, const Progress& progress) {
   const storage::ErrorCode read = documents.File().error().code;
   if (read != storage::ErrorCode::None && read != storage::ErrorCode::NotAvailable && read != storage::ErrorCode::NotFound)
     run.failure = kDocumentsNotSaved + Why(documents);
+  std::vector<ULONG> free;
   auto next = taken.begin();
   for (ULONG folio = r.folioFrom; run.failure.empty(); ++folio) {
     while (next != taken.end() && *next < folio) ++next;
-    if (next == taken.end() || *next != folio) {
-      if (!WriteCancelled(r, type, folio, stamped)) {
-        run.failure = std::string(kDocumentsNotSaved) + " (" + Label(type, folio) + ")";
-        break;
-      }
-      run.folios.push_back(folio);
-      if (progress) progress(run.folios.size(), total);
-    }
+    if (next == taken.end() || *next != folio) free.push_back(folio);
     if (folio == r.folioTo) break;
   }
+  if (run.failure.empty()) run.failure = WriteCancelledFolios(r, type, free, stamped, run.folios, progress, total);
   if (run.failure.empty() && !run.folios.empty()) {
     folios::SavedDocument saved{type, run.folios.back(), r.date, stamped, true};
     saved.typeNotSaved = "No se pudo actualizar tabla de tipos de documentos ...";

@@ -3,6 +3,7 @@
 #include "runtime/abc/files/file_manager.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "runtime/abc/files/bound_names.h"
 #include "runtime/abc/files/dictionary.h"
@@ -557,6 +558,23 @@ bool FileManager::AddOnce(bool renumber, storage::Error& error) {
 
 int FileManager::Insert() { return InsertServer(true); }
 int FileManager::TryInsert() { return InsertServer(false); }
+
+int FileManager::TryInsertRows(std::span<const void* const> records, std::size_t& added) {
+  added = 0;
+  int level;
+  if (!EnsureUsable(false, level)) return level;
+  if (typeid(*this) != typeid(FileManager) || AutoKey() != nullptr) {
+    for (const void* rec : records) {
+      CopyRecord(desc_, buffer_, rec);
+      if ((level = TryInsert()) != Level::Benign) return level;
+      ++added;
+    }
+    return Level::Benign;
+  }
+  if (file_->addRows(records, added)) return Level::Benign;
+  NoteError(file_->error());
+  return Level::Notify;
+}
 
 int FileManager::InsertServer(bool messages) {
   int level;

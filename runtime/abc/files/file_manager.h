@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,6 +125,13 @@ class FileManager {
   // (message 15 naming the key's description).
   int Insert();
   int TryInsert();
+  // TryInsert of each record given (laid out as the buffer is), in order,
+  // in few statements (storage::Table::addRows) where the table numbers no
+  // component and the manager is of no class of its own (whose hooks act
+  // record by record). added: the records written; on a failure those
+  // before the one that failed stay written and the failure is left as
+  // TryInsert leaves it.
+  int TryInsertRows(std::span<const void* const> records, std::size_t& added);
   // Writes the buffer over the current record. A record another user changed
   // since it was read is refused with message 7 (8 when fromForm).
   int Update(bool fromForm = false);

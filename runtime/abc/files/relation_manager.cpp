@@ -519,16 +519,30 @@ int RelationManager::DeleteWithin(const void* record, std::int64_t position, boo
   return Level::Notify;
 }
 
-int RelationManager::Delete(bool ask) {
+int RelationManager::Delete(bool ask) { return DeleteServer(ask, nullptr); }
+
+int RelationManager::TryDelete(UpdateFailure& failure) {
+  failure = {};
+  return DeleteServer(false, &failure);
+}
+
+// Delete, with its failures shown (quiet null) or noted in quiet.
+int RelationManager::DeleteServer(bool ask, UpdateFailure* quiet) {
   if (!initialised_) Init();
   FileManager& fm = *me_;
-  if (fm.UseFile() != Level::Benign) return fm.Errors().Throw(Msg::UseClosedFile);
+  if (fm.UseFile() != Level::Benign) {
+    if (!quiet) return fm.Errors().Throw(Msg::UseClosedFile);
+    quiet->error = storage::Error{ErrorCode::NotOpen, std::string(storage::errorText(ErrorCode::NotOpen)), nullptr};
+    return Level::Notify;
+  }
   const std::int64_t position = fm.Position();
   if (position == 0) {
-    return fm.ReportStorageError(
-        FileManager::Op::Delete,
-        storage::Error{ErrorCode::NotAvailable,
-                       std::string(storage::errorText(ErrorCode::NotAvailable)), nullptr});
+    const storage::Error none{ErrorCode::NotAvailable, std::string(storage::errorText(ErrorCode::NotAvailable)),
+                              nullptr};
+    if (!quiet) return fm.ReportStorageError(FileManager::Op::Delete, none);
+    fm.SetError(none.number(), none.text);
+    quiet->error = none;
+    return Level::Notify;
   }
   if (ask && fm.Errors().Throw(Msg::ConfirmDelete) != Level::Benign) return Level::Cancel;
   int level = fm.KeepingError([&fm] { return fm.PreDelete(); });
@@ -538,12 +552,17 @@ int RelationManager::Delete(bool ask) {
   Collect(true, managers);
   bool begun = false;
   // A record without dependants to consult is removed on its own.
-  if (managers.size() > 1) level = BeginLogout(managers, begun);
+  if (managers.size() > 1) level = BeginLogout(managers, begun, quiet);
   if (level != Level::Benign) return level;
 
-  // The stored record, not the buffer, says which dependants there are.
+  // The stored record, not the buffer, says which dependants there are: a
+  // buffer that holds the current record as read inside the transaction
+  // (nobody else may change it before the end) is it; otherwise it is read
+  // again.
   RecordCopy record(fm.Desc(), fm.Buffer());
-  if (storage::Table* scratch = fm.Scratch(); scratch != nullptr && scratch->getPosition(position)) {
+  const bool asStored = storage::inTransactionWith(fm.File()) && fm.File().position() == position &&
+                        fm.File().bufferAsStored();
+  if (storage::Table* scratch = asStored ? nullptr : fm.Scratch(); scratch != nullptr && scratch->getPosition(position)) {
     record.CopyFrom(scratch->record());
   }
   // First the whole chain is searched for a restricting dependant, so that a
@@ -569,6 +588,16 @@ int RelationManager::Delete(bool ask) {
   }
   if (level != Level::Benign) {
     if (begun) storage::rollback();
+    if (quiet) {
+      if (failure) {
+        fm.SetError(failure.number(), failure.text);
+        quiet->error = failure;
+      } else {
+        quiet->message = failedMessage;
+        quiet->file = failedFile;
+      }
+      return Level::Notify;
+    }
     if (failure) return fm.ReportStorageError(FileManager::Op::Delete, failure);
     ErrorClass& errors = fm.Errors();
     errors.SetFile(failedFile);
@@ -766,13 +795,13 @@ int RelationManager::TryUpdate(UpdateFailure& failure) {
   return UpdateServer(false, &failure);
 }
 
-int RelationManager::Report(const UpdateFailure& failure, bool fromForm) {
+int RelationManager::Report(const UpdateFailure& failure, bool fromForm, FileManager::Op op) {
   FileManager& fm = *me_;
   if (failure.message != 0) {
     fm.Errors().SetFile(failure.file);
     return fm.Errors().Throw(failure.message);
   }
-  if (failure.error) return fm.ReportStorageError(FileManager::Op::Put, failure.error, fromForm);
+  if (failure.error) return fm.ReportStorageError(op, failure.error, fromForm);
   return Level::Notify;
 }
 

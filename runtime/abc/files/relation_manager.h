@@ -99,7 +99,11 @@ class RelationManager {
   // Update without messages (Level::Benign, else what failed in failure);
   // Report shows it afterwards, e.g. once the caller's transaction is undone.
   int TryUpdate(UpdateFailure& failure);
-  int Report(const UpdateFailure& failure, bool fromForm = false);
+  // Delete(false) without messages: what failed in failure (a restricting
+  // dependant: message RestrictDelete naming its file, nothing deleted).
+  int TryDelete(UpdateFailure& failure);
+  // op: the operation whose message a storage error gets.
+  int Report(const UpdateFailure& failure, bool fromForm = false, FileManager::Op op = FileManager::Op::Put);
 
   FileManager& Me() const { return *me_; }
   // The tables a change or a deletion of this table's records may reach:
@@ -152,6 +156,7 @@ class RelationManager {
   bool RemoveInOneWrite(const Relation& relation, const void* parentRecord, bool& done, storage::Error& error);
   int BeginLogout(const std::vector<RelationManager*>& managers, bool& begun, UpdateFailure* quiet = nullptr);
   int UpdateServer(bool fromForm, UpdateFailure* quiet);
+  int DeleteServer(bool ask, UpdateFailure* quiet);
 
   FileManager* me_;
   std::unique_ptr<FileManager> owned_;

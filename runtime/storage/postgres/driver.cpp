@@ -148,6 +148,7 @@ struct ServerArea final : KeyedArea {
   bool highest(const KeyDesc& key, int part, std::int64_t& value) override;
   bool sum(const KeyDesc& key, int parts, int sumField, const Table::FieldRange& within, std::int64_t& total) override;
   bool add() override;
+  bool addRows(std::span<const void* const> records, std::size_t& added) override;
   bool put() override;
   bool remove() override;
   bool empty() override;
@@ -221,6 +222,7 @@ struct ServerArea final : KeyedArea {
   };
   static constexpr std::size_t kPartialUpdatesKept = 32;
   std::unordered_map<std::string, PartialUpdate> partialUpdates;
+  std::map<int, std::string> insertRowsTexts;  // by the rows a statement adds
   std::vector<int> changedNow;  // put's changed fields (room kept)
   std::string changedKey;       // and their key in partialUpdates
   const PartialUpdate* partialUpdate(const std::vector<int>& fields);
@@ -688,6 +690,62 @@ bool ServerArea::add() {
     return false;
   }
   pos_ = r.integer(0, 0);
+  chg_ = 0;
+  keepWrittenRow();
+  return succeed(error_);
+}
+
+// Inside the thread's transaction, the records of a table that numbers
+// none in statements of up to kRowsAtOnce rows (a power of two, so that few
+// texts are kept). A statement that finds a record repeating a unique key
+// adds the others: those are deleted again (nobody else sees them before
+// the commit) and the rows added one by one, so the ones before the
+// repeated record are written and it fails as add() fails.
+bool ServerArea::addRows(std::span<const void* const> records, std::size_t& added) {
+  if (numbered != nullptr || !inTx(db)) return Table::Impl::addRows(records, added);
+  constexpr std::size_t kRowsAtOnce = 64;
+  constexpr std::size_t kParameters = 65535;
+  const std::size_t fields = desc_.fields.size();
+  std::size_t most = 1;
+  while (most * 2 <= kRowsAtOnce && most * 2 * fields <= kParameters) most *= 2;
+  touch();
+  Link& l = linkFor(db);
+  if (!setLockTimeout(l, busyTimeout(), error_)) return fail(error_, error_.code, error_.text);
+  std::size_t done = 0;
+  while (done < records.size()) {
+    std::size_t rows = most;
+    while (rows > records.size() - done) rows /= 2;
+    const std::span<const void* const> part = records.subspan(done, rows);
+    std::string& text = insertRowsTexts[static_cast<int>(rows)];
+    if (text.empty()) text = sql.insertRows(static_cast<int>(rows));
+    Params p;
+    for (const void* rec : part) sql.bindFields(p, rec);
+    Result r;
+    if (!l.conn.run(text, p, &r, error_)) {
+      copyRecord(desc_, record_, part[0]);
+      threadError() = error_;
+      return false;
+    }
+    if (static_cast<std::size_t>(r.rows()) < rows) {
+      std::string positions = "{";
+      for (int i = 0; i < r.rows(); ++i) positions += (i ? "," : "") + std::to_string(r.integer(i, 0));
+      if (r.rows() > 0 && !run("DELETE FROM " + sql.qualified() + " WHERE _pos = ANY($1::int8[])",
+                               Params().add(positions + "}"), nullptr))
+        return false;
+      for (const void* rec : part) {
+        copyRecord(desc_, record_, rec);
+        if (!add()) return false;
+        ++added;
+      }
+    } else {
+      std::int64_t last = 0;
+      for (int i = 0; i < r.rows(); ++i) last = std::max(last, r.integer(i, 0));
+      pos_ = last;
+      added += rows;
+    }
+    done += rows;
+  }
+  copyRecord(desc_, record_, records.back());
   chg_ = 0;
   keepWrittenRow();
   return succeed(error_);

@@ -331,6 +331,19 @@ std::string TableSql::insert(bool skipRepeated) const {
   return s + ") VALUES(" + v + ")" + (skipRepeated ? " ON CONFLICT DO NOTHING" : "") + " RETURNING _pos";
 }
 
+std::string TableSql::insertRows(int rows) const {
+  std::string s = "INSERT INTO " + qualified_ + "(_chg";
+  for (const FieldDesc& f : t_.fields) s += ", " + quoteName(f.column);
+  s += ") VALUES";
+  int n = 1;
+  for (int r = 0; r < rows; ++r) {
+    s += r ? ", (0" : " (0";
+    for (std::size_t i = 0; i < t_.fields.size(); ++i) s += ", $" + std::to_string(n++);
+    s += ")";
+  }
+  return s + " ON CONFLICT DO NOTHING RETURNING _pos";
+}
+
 std::string TableSql::insertNumbered(bool skipRepeated) const {
   std::string s = "WITH kvl_lock AS (SELECT pg_advisory_xact_lock($" + std::to_string(t_.fields.size() + 1) +
                   "::int8)) INSERT INTO " + qualified_ + "(_chg";

@@ -127,6 +127,9 @@ class TableSql {
   // The same under the numbering lock of the record's group ($n+1, numberKey):
   // an add never lands between another station's highest() and its add.
   std::string insertNumbered(bool skipRepeated = false) const;
+  // insert(true) of rows records in one statement: the fields of each
+  // record after those of the one before; answers the _pos of those added.
+  std::string insertRows(int rows) const;
   // $1..$n the fields, $n+1 position, $n+2 change counter read.
   std::string update() const;
   // The same writing only the fields listed (indexes into the fields), bound
