@@ -140,6 +140,7 @@ BENCHMARK(BM_Raw_FirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The page read on a thread of its own over a connection of its own.
 void BM_Raw_ThreadConnectFirstPage(benchmark::State& state) {
+  data();  // the tables made and opened, whichever case runs first
   kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectFirstPage", kvl::bench::DatabaseFile(kvl::Access::KVL05800),
                                    PageSql("\"main\""));
 }

@@ -118,6 +118,7 @@ BENCHMARK(BM_Raw_JoinFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The page read on a thread of its own over a connection of its own.
 void BM_Raw_ThreadConnectJoinFirstPage(benchmark::State& state) {
+  data();  // the tables made and opened, whichever case runs first
   kvl::bench::RawThreadConnectPage(state, "Raw_ThreadConnectJoinFirstPage",
                                    kvl::bench::DatabaseFile(kvl::Access::KVL02800), JoinSql("\"main\""), {1, 1, 1});
 }

@@ -65,6 +65,30 @@ std::vector<QueryField> ViewQueryFields(const Member& member,
   return out;
 }
 
+namespace {
+
+// The fields a saved query may name: every field of the view's tables,
+// shown or not, then the list's computed columns (made when a query is
+// first applied, not as the window opens).
+std::vector<xplore::FilterField> QueryFields(const Member& member, const MainList& values,
+                                             const xplore::XploreClass& layer) {
+  std::vector<xplore::FilterField> fields;
+  auto addAll = [&fields](const FileManager& file) {
+    for (std::size_t i = 0; i < file.Stored().fields.size(); ++i)
+      fields.push_back(xplore::TableField(file, static_cast<int>(i) + 1));
+  };
+  addAll(*member.access);
+  for (const Join& j : member.joins) addAll(*j.table);
+  for (const AccessRef& r : values.records) addAll(*r);
+  // The layer holds one filter field per column, in the columns' order.
+  const std::vector<xplore::FilterField>& columns = layer.FilterFields();
+  for (std::size_t i = 0; i < member.columns.size() && i < columns.size(); ++i)
+    if (member.columns[i].cell) fields.push_back(columns[i]);
+  return fields;
+}
+
+}  // namespace
+
 void MainListLayers::Declare(const MainList& values, std::vector<ui::Control>& controls) {
   if (!values.queries) return;
   controls.push_back(d::Prompt(kQueryPrompt, values.queryPrompt));
@@ -77,16 +101,7 @@ void MainListLayers::Declare(const MainList& values, std::vector<ui::Control>& c
 }
 
 MainListLayers::MainListLayers(const Member& member, WindowManager& window, xplore::XploreBrowse& list)
-    : member_(member), values_(*member.mainList), wm_(window), list_(list) {
-  // A query may name any field of the view's tables, shown or not.
-  auto addAll = [this](const FileManager& file) {
-    for (std::size_t i = 0; i < file.Stored().fields.size(); ++i)
-      fields_.push_back(xplore::TableField(file, static_cast<int>(i) + 1));
-  };
-  addAll(*member.access);
-  for (const Join& j : member.joins) addAll(*j.table);
-  for (const AccessRef& r : values_.records) addAll(*r);
-}
+    : member_(member), values_(*member.mainList), wm_(window), list_(list) {}
 
 void MainListLayers::AddColumns(ui::ControlId report) {
   xplore::XploreClass& x = list_.Xplore;
@@ -109,8 +124,6 @@ void MainListLayers::AddColumns(ui::ControlId report) {
     for (const storage::FieldName& by : c.order) order += (order.empty() ? "" : ", ") + std::string(by.label());
     x.AddColumn(c.cell, std::move(f), own ? order : std::string(),
                 c.reads.empty() ? std::nullopt : std::optional<std::vector<FieldRef>>(c.reads));
-    // A saved query may name it too.
-    fields_.push_back(x.FilterFields().back());
   }
   x.PopupMenu = values_.rightClickMenu;
   x.SortKeepsRange = values_.sortKeepsTabRange;
@@ -145,15 +158,17 @@ void MainListLayers::ApplyQuery() {
   // A query naming a field of a table the list does not read (offered to
   // the editor with the list's other tables) would be judged on whatever that
   // table's buffer holds: refused like a query that does not parse.
+  if (fields_.empty()) fields_ = QueryFields(member_, values_, list_.Xplore);
+  const std::vector<xplore::FilterField>& fields = fields_;
   const bool readable =
-      queries_.FilterText.empty() || xplore::Filter::Parse(queries_.FilterText, fields_).ok();
-  if (!readable || !queries_.ApplyFilter(list_.Source(), fields_)) {
+      queries_.FilterText.empty() || xplore::Filter::Parse(queries_.FilterText, fields).ok();
+  if (!readable || !queries_.ApplyFilter(list_.Source(), fields)) {
     // A saved query this list cannot read (it names a field the list no
     // longer offers): said, and no query is in force, rather than showing
     // every row under the query's name.
     ui::MESSAGE(kQueryRefused, values_.queryPrompt, ui::MessageIcon::Exclamation);
     queries_.FilterText.clear();
-    queries_.ApplyFilter(list_.Source(), fields_);
+    queries_.ApplyFilter(list_.Source(), fields);
     if (wm_.Win) wm_.Win->Set(kQuery, ui::Prop::Selected, std::int64_t{1});
     queries_.TakeNewSelection(kQuery);  // the buttons follow the entry
   }

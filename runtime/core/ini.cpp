@@ -77,7 +77,19 @@ std::string_view Trim(std::string_view s) {
 std::optional<std::string> ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   if (!in) return std::nullopt;
-  std::string s((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the size it has as it opened, then whatever it grew by
+  // since (all of it when its size cannot be told).
+  std::string s;
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  in.clear();
+  in.seekg(0, std::ios::beg);
+  if (size > 0) {
+    s.resize(static_cast<std::size_t>(size));
+    in.read(s.data(), size);
+    s.resize(static_cast<std::size_t>(in.gcount()));
+  }
+  if (in) s.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return s;
 }
 
