@@ -2,13 +2,11 @@
 // The per-thread set of table managers.
 //
 // Every thread has, for every declared table (storage::registry()), one file
-// manager and one relation manager. DictionaryInit readies the calling
-// thread's: each table's two are made the first time the thread asks for
-// either, and set up then (the relation manager's Init, which sets up the
-// file manager), so a thread pays only for the tables it uses;
-// DictionaryKill kills and frees those made, in the dictionary's order. The
-// order is the registry's unless the program puts tables of its own first
-// (SetDictionaryOrder). A thread that uses a manager before its
+// manager and one relation manager. DictionaryInit builds the calling thread's
+// (all objects first, in registry order, then the set-up of each: the relation
+// manager's Init, which sets up the file manager); DictionaryKill kills and
+// frees them in the same order. The order is the registry's unless the
+// program puts tables of its own first (SetDictionaryOrder). A thread that uses a manager before its
 // dictionary is built gets it built then; a thread that ends with its
 // dictionary built has it killed.
 //
