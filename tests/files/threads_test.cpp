@@ -2,7 +2,6 @@
 // same table at once.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -65,47 +64,6 @@ TEST_F(ThreadsTest, AttachErrorsReachesThisThreadsManagersOnly) {
   });
   t.join();
   EXPECT_EQ(other, &errors);
-}
-
-// A thread's managers are made for the tables it asks for, when it first
-// asks: set up as if made with the others (errors attached before, a
-// reference set before), and killed with the dictionary.
-TEST_F(ThreadsTest, AThreadMakesTheManagersOfTheTablesItAsksFor) {
-  static int made = 0, destroyed = 0;
-  struct Counted : kvl::FileManager {
-    explicit Counted(const kvl::storage::TableDesc& t) : FileManager(t) { ++made; }
-    ~Counted() override { ++destroyed; }
-  };
-  kvl::RegisterManagers(desc::FIL00600, [](const kvl::storage::TableDesc& t) { return std::make_unique<Counted>(t); }, {});
-  made = destroyed = 0;
-  kvl::ErrorClass program;
-  kvl::FileManager own(desc::FIL00700);
-  int madeBefore = -1, madeAfter = -1, madeAgain = -1;
-  bool attached = false, ownKept = false, relateIsItsOwn = false;
-  std::thread t([&] {
-    kvl::DictionaryInit();
-    EXPECT_NE(Access::FIL00100.get(), nullptr);
-    kvl::SetAccess(desc::FIL00700, &own);
-    kvl::AttachErrors(program);
-    madeBefore = made;
-    kvl::FileManager* clients = Access::FIL00600;
-    madeAfter = made;
-    attached = clients != nullptr && &clients->Errors() == &program;
-    relateIsItsOwn = &Relate::FIL00600->Me() == clients;
-    (void)Access::FIL00600.get();
-    madeAgain = made;
-    ownKept = Access::FIL00700.get() == &own;
-    kvl::DictionaryKill();
-  });
-  t.join();
-  kvl::RegisterManagers(desc::FIL00600, {}, {});
-  EXPECT_EQ(madeBefore, 0);
-  EXPECT_EQ(madeAfter, 1);
-  EXPECT_EQ(madeAgain, 1);
-  EXPECT_TRUE(attached);
-  EXPECT_TRUE(relateIsItsOwn);
-  EXPECT_TRUE(ownKept);
-  EXPECT_EQ(destroyed, 1);
 }
 
 // Run by the test below in a child process: inserts records numbered by the

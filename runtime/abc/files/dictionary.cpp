@@ -94,26 +94,23 @@ ErrorClass& RuntimeErrors() {
   return errors;
 }
 
-// The managers of a table with the generic classes.
+struct Entry {
+  FileManager* fileManager = nullptr;  // the managers made for the table
+  RelationManager* relationManager = nullptr;
+  std::unique_ptr<FileManager> ownFile;  // made by the table's own classes
+  std::unique_ptr<RelationManager> ownRelation;
+  FileManager* access = nullptr;
+  RelationManager* relate = nullptr;
+};
+
+// The managers of a table with the generic classes, made side by side with
+// those of the other such tables: one allocation for the whole dictionary.
 struct Generic {
   FileManager file;
   RelationManager relation;
   Generic(const storage::TableDesc& desc, void* buffer) : file(desc, buffer), relation(file) {}
 };
 
-struct Entry {
-  FileManager* fileManager = nullptr;  // the managers made for the table
-  RelationManager* relationManager = nullptr;
-  std::unique_ptr<FileManager> ownFile;  // made by the table's own classes
-  std::unique_ptr<RelationManager> ownRelation;
-  std::unique_ptr<Generic> generic;  // or the generic classes
-  FileManager* access = nullptr;
-  RelationManager* relate = nullptr;
-  bool made = false;
-};
-
-// A thread's managers are made, and set up, the first time the thread asks
-// for a table's: a thread that uses a few tables pays for those only.
 class ThreadDictionary {
  public:
   enum class State { Never, Building, Built, Killed };
@@ -126,9 +123,10 @@ class ThreadDictionary {
     if (state == State::Building || state == State::Built) return;
     state = State::Building;
     plan = CurrentPlan();
-    built = std::vector<Entry>(plan->tables.size());
-    // A reference set before the dictionary was built stays in place until
-    // its table's managers are made.
+    const std::size_t n = plan->tables.size();
+    built = std::vector<Entry>(n);
+    generic = std::make_unique<std::optional<Generic>[]>(n);
+    // A reference set before the dictionary was built stays in place.
     for (auto it = others.begin(); it != others.end();) {
       const auto at = plan->place.find(it->first);
       if (at == plan->place.end()) {
@@ -139,47 +137,57 @@ class ThreadDictionary {
       built[at->second].relate = it->second.relate;
       it = others.erase(it);
     }
+    for (std::size_t i = 0; i < n; ++i) {
+      const Plan::Table& table = plan->tables[i];
+      Entry& entry = built[i];
+      const Factories& own = table.factories;
+      if (!own.fileManager && !own.relationManager) {
+        // The thread's buffer, as the manager's Init would ask for it.
+        void* buffer = DeclaredRecord(*table.desc);
+        if (buffer == nullptr && table.record != nullptr) buffer = table.record();
+        Generic& made = generic[i].emplace(*table.desc, buffer);
+        entry.fileManager = &made.file;
+        entry.relationManager = &made.relation;
+        continue;
+      }
+      entry.ownFile = own.fileManager ? own.fileManager(*table.desc) : std::make_unique<FileManager>(*table.desc);
+      entry.ownRelation = own.relationManager ? own.relationManager(*entry.ownFile)
+                                              : std::make_unique<RelationManager>(*entry.ownFile);
+      entry.fileManager = entry.ownFile.get();
+      entry.relationManager = entry.ownRelation.get();
+    }
+    // Every object exists before the first set-up; the Relate references are
+    // in place before any Init runs.
+    for (Entry& entry : built) entry.relate = entry.relationManager;
+    for (Entry& entry : built) entry.relationManager->Init();
     state = State::Built;
   }
 
   void Kill() {
     if (state != State::Built) return;
-    // In the plan's order; a table first asked for while the others are
-    // killed gets no managers.
-    killing = true;
-    for (Entry& entry : built) {
-      if (entry.made && entry.relationManager) entry.relationManager->Kill();
+    for (std::size_t i = 0; i < built.size(); ++i) {
+      Entry& entry = built[i];
+      if (entry.relationManager) entry.relationManager->Kill();
       entry.ownFile.reset();
       entry.ownRelation.reset();
-      entry.generic.reset();
+      generic[i].reset();
       entry.fileManager = nullptr;
       entry.relationManager = nullptr;
       entry.access = nullptr;
       entry.relate = nullptr;
-      entry.made = false;
     }
     built.clear();
+    generic.reset();
     others.clear();
     plan.reset();
-    attached = nullptr;
-    killing = false;
     state = State::Killed;
   }
 
-  // The table's entry with its managers made (null for a table outside the
-  // plan that has none).
   Entry* Find(const storage::TableDesc& table) {
-    if (Entry* entry = Placed(table)) {
-      if (!entry->made && !killing) Make(*entry, plan->tables[static_cast<std::size_t>(entry - built.data())]);
-      return entry;
+    if (plan) {
+      const auto at = plan->place.find(&table);
+      if (at != plan->place.end() && at->second < built.size()) return &built[at->second];
     }
-    auto it = others.find(&table);
-    return it == others.end() ? nullptr : &it->second;
-  }
-
-  // The table's entry as it stands, nothing made.
-  Entry* Existing(const storage::TableDesc& table) {
-    if (Entry* entry = Placed(table)) return entry;
     auto it = others.find(&table);
     return it == others.end() ? nullptr : &it->second;
   }
@@ -190,50 +198,11 @@ class ThreadDictionary {
     return others[&table];
   }
 
-  // The managers made so far, in the plan's order.
-  template <class F>
-  void EachMade(F&& f) {
-    for (Entry& entry : built)
-      if (entry.made) f(entry);
-  }
-
   State state = State::Never;
   std::shared_ptr<const Plan> plan;  // what the dictionary was built from
   std::vector<Entry> built;          // by the plan's places
+  std::unique_ptr<std::optional<Generic>[]> generic;  // by the same places
   std::unordered_map<const storage::TableDesc*, Entry> others;  // tables outside the plan
-  ErrorClass* attached = nullptr;    // AttachErrors's, for managers made after it
-  bool killing = false;
-
- private:
-  Entry* Placed(const storage::TableDesc& table) {
-    if (!plan) return nullptr;
-    const auto at = plan->place.find(&table);
-    return at != plan->place.end() && at->second < built.size() ? &built[at->second] : nullptr;
-  }
-
-  void Make(Entry& entry, const Plan::Table& table) {
-    // Marked first: the set-up below asks for the table's own entry.
-    entry.made = true;
-    const Factories& own = table.factories;
-    if (!own.fileManager && !own.relationManager) {
-      // The thread's buffer, as the manager's Init would ask for it.
-      void* buffer = DeclaredRecord(*table.desc);
-      if (buffer == nullptr && table.record != nullptr) buffer = table.record();
-      entry.generic = std::make_unique<Generic>(*table.desc, buffer);
-      entry.fileManager = &entry.generic->file;
-      entry.relationManager = &entry.generic->relation;
-    } else {
-      entry.ownFile = own.fileManager ? own.fileManager(*table.desc) : std::make_unique<FileManager>(*table.desc);
-      entry.ownRelation = own.relationManager ? own.relationManager(*entry.ownFile)
-                                              : std::make_unique<RelationManager>(*entry.ownFile);
-      entry.fileManager = entry.ownFile.get();
-      entry.relationManager = entry.ownRelation.get();
-    }
-    // The Relate reference is in place before the set-up runs.
-    entry.relate = entry.relationManager;
-    if (attached) entry.fileManager->SetErrors(*attached);
-    entry.relationManager->Init();
-  }
 };
 
 ThreadDictionary& Dictionary() {
@@ -295,11 +264,9 @@ void DictionaryKill() { Dictionary().Kill(); }
 bool DictionaryBuilt() { return Dictionary().state == ThreadDictionary::State::Built; }
 
 void AttachErrors(ErrorClass& errors) {
-  ThreadDictionary& dictionary = Dictionary();
-  dictionary.EachMade([&errors](Entry& entry) {
+  for (Entry& entry : Dictionary().built) {
     if (entry.fileManager) entry.fileManager->SetErrors(errors);
-  });
-  if (dictionary.state == ThreadDictionary::State::Built) dictionary.attached = &errors;
+  }
 }
 
 FileManager* AccessOf(const storage::TableDesc& table) {
@@ -321,13 +288,13 @@ void SetRelate(const storage::TableDesc& table, RelationManager* manager) {
 }
 
 void ClearAccess(const storage::TableDesc& table, const FileManager* manager) {
-  if (Entry* entry = Dictionary().Existing(table); entry != nullptr && entry->access == manager) {
+  if (Entry* entry = Dictionary().Find(table); entry != nullptr && entry->access == manager) {
     entry->access = nullptr;
   }
 }
 
 void ClearRelate(const storage::TableDesc& table, const RelationManager* manager) {
-  if (Entry* entry = Dictionary().Existing(table); entry != nullptr && entry->relate == manager) {
+  if (Entry* entry = Dictionary().Find(table); entry != nullptr && entry->relate == manager) {
     entry->relate = nullptr;
   }
 }
