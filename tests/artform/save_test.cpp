@@ -208,7 +208,7 @@ TEST_F(ArticleSave, AFailureAnywhereLeavesNothingStoredNorCalled) {
     SaveFailure failure;
     EXPECT_FALSE(SaveDocument(doc, failure));
     EXPECT_TRUE(failure);
-    if (*c.notice) EXPECT_EQ(failure.text, c.notice);
+    if (*c.notice) { EXPECT_EQ(failure.text, c.notice); }
     ExpectNothingStored();
     EXPECT_EQ(Counter(), 41u);
     EXPECT_TRUE(log.empty()) << "nothing printed or posted";

@@ -433,7 +433,7 @@ TEST_F(ArticleFormTest, AFailedSaveLeavesNothingOfIt) {
     KVL_OK(server->Type(kAdd, "Existencia Mínima:", "1"));
     KVL_OK(server->Press(kAdd, "&Acepta"));
     const ui::ShownMessage box = Box();
-    if (c.box) EXPECT_EQ(box.text, c.box);
+    if (c.box) { EXPECT_EQ(box.text, c.box); }
     ASSERT_TRUE(server->Settle());
     EXPECT_TRUE(server->IsOpen(kAdd));
     EXPECT_EQ(Count(Access::KVL05100), 0);

@@ -362,7 +362,7 @@ TEST_F(FieldSelectionTest, AJoinedTablesLinksAndKeyFieldsAreReadOnlyWhereNeeded)
     ViewManager v(*Access::BRW00100);
     v.AddJoin(*Access::BRW00200, BRW00200::PKID, {{2, 0}});
     ASSERT_TRUE(v.AddJoin(*Access::BRW00400, BRW00400::PKID, {c.link}, *Access::BRW00200));
-    if (c.familyId) ASSERT_TRUE(v.Select(*Access::BRW00200, 0));
+    if (c.familyId) { ASSERT_TRUE(v.Select(*Access::BRW00200, 0)); }
     ASSERT_TRUE(v.Select(*Access::BRW00400, 0));
     ASSERT_TRUE(v.Select(*Access::BRW00400, 2));
     std::vector<std::string> got;

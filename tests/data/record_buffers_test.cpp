@@ -57,7 +57,7 @@ TEST(RecordBuffers, ANewThreadFindsEveryBufferBlankAndItsOwn) {
   // What this thread put in its buffers stays.
   for (const auto& [table, rec] : mine) {
     EXPECT_EQ(rec, ThreadRecord(*table));
-    if (!table->stored().fields.empty()) EXPECT_NE(notBlank(*table, rec), "") << table->label;
+    if (!table->stored().fields.empty()) { EXPECT_NE(notBlank(*table, rec), "") << table->label; }
   }
 }
 

@@ -302,7 +302,7 @@ TEST_F(CertificateImport, AFailedStepKeepsEveryPreviousValueAndSaysWhy) {
       EXPECT_EQ(v.firstFolio, p.firstFolio);
       EXPECT_EQ(v.lastFolio, p.lastFolio);
     }
-    if (c.opensslKept) EXPECT_EQ(v.serial, p.serial) << c.what;
+    if (c.opensslKept) { EXPECT_EQ(v.serial, p.serial) << c.what; }
   }
 }
 

@@ -517,10 +517,11 @@ TEST_F(DocumentTypeImportTest, ParametersFillTheTypeAndTheKeyIsStoredSealed) {
   // In the data folder only the installation key is new (besides the
   // tables, their holds and the stand-in's log).
   for (const std::string& f : FilesUnder(fs::path(folder)))
-    if (std::find(dataBefore.begin(), dataBefore.end(), f) == dataBefore.end())
+    if (std::find(dataBefore.begin(), dataBefore.end(), f) == dataBefore.end()) {
       EXPECT_TRUE(f == signing::kKeyFileName || f == "openssl.log" || f == "Kavrel.holds" ||
                   f.find(".Kdt") != std::string::npos)
           << f;
+    }
   std::ifstream in(log_);
   std::string line;
   int runs = 0;

@@ -335,7 +335,7 @@ TEST_F(TrailerFormTest, AFailedSaveLeavesNothing) {
     EXPECT_TRUE(server->IsOpen(title));
     EXPECT_EQ(Shown(title, "TDEP:KVL03236"), "66");
     // (A new trailer's id is held by a blank row while its form is open.)
-    if (c.request == Request::Change) EXPECT_EQ(Trailers(), trailers);
+    if (c.request == Request::Change) { EXPECT_EQ(Trailers(), trailers); }
     EXPECT_EQ(Lines(), lines);
     EXPECT_EQ(Depreciation(), rows);
     Cancel(title);

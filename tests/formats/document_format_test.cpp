@@ -106,7 +106,7 @@ TEST_F(DocumentFormatTest, EachDocumentOnItsOwnPageWithItsFootingAtItsFixedPlace
       ASSERT_NE(footing, nullptr);
       EXPECT_EQ(footing->box.x, s.footX);
       EXPECT_EQ(footing->box.y, s.footY);
-      if (s.pageHead) EXPECT_EQ(Occurrences(pages[p], s.pageHead), 1);
+      if (s.pageHead) { EXPECT_EQ(Occurrences(pages[p], s.pageHead), 1); }
     }
     EXPECT_NE(Find(pages[1], Line(s.waybillMode, 3)), nullptr);
     EXPECT_EQ(Find(pages[2], Line(s.waybillMode, 2)), nullptr);
@@ -126,14 +126,14 @@ TEST_F(DocumentFormatTest, ALongDocumentContinuesWithoutItsHeadingAndItsRowsNeve
     EXPECT_EQ(Find(first, s.footing), nullptr);
     EXPECT_EQ(Occurrences(last, s.heading), 0);
     ASSERT_NE(Find(last, s.footing), nullptr);
-    if (s.pageHead) EXPECT_EQ(Occurrences(last, s.pageHead), 1) << "the page heading repeats";
+    if (s.pageHead) { EXPECT_EQ(Occurrences(last, s.pageHead), 1) << "the page heading repeats"; }
     // Every line printed once, none reaching into the footing's place.
     int printed = 0;
     for (const report::Page& page : pages)
       for (int i = 1; i <= kLines; ++i)
         if (const report::TextItem* t = Find(page, Line(s.waybillMode, i))) {
           ++printed;
-          if (&page == &last) EXPECT_LE(t->box.y + t->box.h, s.footingTop) << i;
+          if (&page == &last) { EXPECT_LE(t->box.y + t->box.h, s.footingTop) << i; }
         }
     EXPECT_EQ(printed, kLines);
   }

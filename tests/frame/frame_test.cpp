@@ -128,7 +128,7 @@ TEST_F(FrameTest, SupervisorSeesTheWholeMenuAndTheLoginIsLogged) {
       if (unbuiltItem.empty() && !m.hidden && !item.hidden && MainMenuEntry(item.id) &&
           unbuilt.count(MainMenuEntry(item.id)->procedure))
         unbuiltItem = item.text;
-  if (!unbuiltItem.empty()) EXPECT_TRUE(server->State(kTitle, unbuiltItem)->disabled) << unbuiltItem;
+  if (!unbuiltItem.empty()) { EXPECT_TRUE(server->State(kTitle, unbuiltItem)->disabled) << unbuiltItem; }
   EXPECT_FALSE(server->State(kTitle, "Antigüedad de Saldos")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Liquidaciones")->disabled);
   EXPECT_FALSE(server->State(kTitle, "Captura Documentos")->disabled);

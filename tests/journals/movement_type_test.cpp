@@ -285,7 +285,7 @@ TEST_F(MovementTypeTest, ANewTypeTakesItsDefinitionWithItOrNothingWhenCancelled)
       KVL_OK(server->Press(kAdd, "?AgregaPartida"));
       ASSERT_TRUE(server->WaitWindow(kLineAdd));
       if (*number) KVL_OK(server->Type(kLineAdd, "DCCON:KVL01732", number));
-      if (server->RowCount(kAdd, "?Partidas") == 3) EXPECT_EQ(Shown(kLineAdd, "Partida:"), "6");
+      if (server->RowCount(kAdd, "?Partidas") == 3) { EXPECT_EQ(Shown(kLineAdd, "Partida:"), "6"); }
       if (server->RowCount(kAdd, "?Partidas") == 0) {
         EXPECT_EQ(Shown(kLineAdd, "DCCON:KVL01731"), Shown(kAdd, "TMCAR:KVL01701")) << "the type handed over";
         EXPECT_NE(Shown(kLineAdd, "DCCON:KVL01731"), "0");

@@ -113,7 +113,7 @@ TEST_F(LedgerRulesTest, ANewParentMovesTheClientByItsSignedTotalAndRaisesItsCoun
               }),
               std::nullopt);
     EXPECT_EQ(Balance(), c.balance);
-    if (c.terms) EXPECT_EQ(Unexplained(), before);
+    if (c.terms) { EXPECT_EQ(Unexplained(), before); }
     EXPECT_EQ(Dates(), (c.charge ? std::pair<LONG, LONG>{2000, 0} : std::pair<LONG, LONG>{0, 2000}));
     EXPECT_EQ(LastFolio(1), c.last);
   }

@@ -67,7 +67,7 @@ TEST_F(Mover, TextNoStorageTakesStopsTheCopyBeforeItStarts) {
   EXPECT_FALSE(hasMark());
   for (const st::TableDesc* d : kStored) {  // nothing reached the target
     const auto rows = rowsOf(dst, *d);
-    if (!rows.empty()) EXPECT_EQ(rows.front()[0], '(') << d->label;
+    if (!rows.empty()) { EXPECT_EQ(rows.front()[0], '(') << d->label; }
   }
   // Corrected in the source, the same folders copy.
   ASSERT_NO_FATAL_FAILURE(plant(src, "MIG00100", "MIG00108", "\"MIG00101\" = 7", "C391616E64C3BA"));

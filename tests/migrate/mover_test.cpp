@@ -220,7 +220,7 @@ TEST_P(MoverRefusal, SaysWhyInSpanishAndWritesNothing) {
   EXPECT_EQ(rowsOf(dst, desc::MIG00200), targetBefore);
   for (const st::TableDesc* d : kStored) {  // no record of the source reached it
     const auto rows = rowsOf(dst, *d);
-    if (d != &desc::MIG00200 && !rows.empty()) EXPECT_EQ(rows.front()[0], '(') << d->label;
+    if (d != &desc::MIG00200 && !rows.empty()) { EXPECT_EQ(rows.front()[0], '(') << d->label; }
   }
 }
 

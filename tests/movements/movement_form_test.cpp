@@ -136,7 +136,7 @@ TEST_F(MovementFormTest, TheTripsRefusedAndWhatATripFixes) {
     ASSERT_TRUE(server->Settle());
     const bool refused = *c.told != '\0';
     EXPECT_EQ(Entry(kAdd, kTrip), refused ? "0" : std::to_string(c.trip));
-    if (refused) EXPECT_TRUE(server->HasFocus(kAdd, kTrip));
+    if (refused) { EXPECT_TRUE(server->HasFocus(kAdd, kTrip)); }
     EXPECT_EQ(Entry(kAdd, kUnit), c.unit);
     EXPECT_EQ(Entry(kAdd, kDriver), c.driver);
     EXPECT_EQ(Entry(kAdd, kDate), DateText(c.date));

@@ -85,8 +85,9 @@ TEST_F(PartyLookupTest, NamesByBothPartsOfTheKey) {
       SCOPED_TRACE(std::to_string(c.number) + " '" + c.key + "'");
       const std::string expected = Fit(std::string(text::Truncate(c.name, p.nameWidth)), p.nameWidth);
       EXPECT_EQ(p.busca(c.number, c.key), expected);
-      if (std::string_view(p.what) == "suppliers")
+      if (std::string_view(p.what) == "suppliers") {
         EXPECT_EQ(QuietSupplierName(static_cast<LONG>(c.number), c.key), expected) << "read showing nothing";
+      }
       EXPECT_EQ(p.inBuffer(), c.name.empty() ? "0/" : std::to_string(static_cast<ULONG>(c.number)) + "/" + c.key)
           << "the row read stays in the buffer, cleared when missing";
     }

@@ -53,9 +53,10 @@ inline void ExpectValuesWholeAndTextsFit(const report::Pages& pages) {
 inline void ExpectTextsAcrossInside(const report::Pages& pages, report::Units left, report::Units right) {
   for (std::size_t p = 0; p < pages.size(); ++p)
     for (const report::Item& item : pages[p].Items())
-      if (const auto* t = std::get_if<report::TextItem>(&item))
+      if (const auto* t = std::get_if<report::TextItem>(&item)) {
         EXPECT_TRUE(t->box.x >= left && t->box.Right() <= right)
             << "page " << p + 1 << ": \"" << t->text << "\" box x " << t->box.x << " to " << t->box.Right();
+      }
 }
 
 }  // namespace kvl::test

@@ -78,7 +78,7 @@ TEST_P(QtBusyCursorTest, WaitCursorWhileTheOpeningOutlastsThePatienceAndNotAfter
     ASSERT_TRUE(Eventually([&] { return made.load(); }));
     // Within the patience nothing changes; past it the wait cursor shows.
     const bool cursor = probe::WaitCursor();
-    if (Clock::now() - asked < kOpeningPatience) EXPECT_FALSE(cursor) << "shown before the patience ran out";
+    if (Clock::now() - asked < kOpeningPatience) { EXPECT_FALSE(cursor) << "shown before the patience ran out"; }
     EXPECT_TRUE(Eventually([] { return probe::WaitCursor(); })) << "no wait cursor while the window is on its way";
 
     release.set_value();
@@ -102,7 +102,7 @@ TEST_P(QtBusyCursorTest, WaitCursorWhileTheOpeningOutlastsThePatienceAndNotAfter
     std::this_thread::sleep_for(kOpeningPatience + std::chrono::milliseconds(100));
     EXPECT_FALSE(probe::WaitCursor());
 
-    if (WindowId form = probe::WindowTitled("Ficha")) ASSERT_TRUE(probe::PressCloseBox(form));
+    if (WindowId form = probe::WindowTitled("Ficha")) { ASSERT_TRUE(probe::PressCloseBox(form)); }
     if (list != 0) {
       ASSERT_TRUE(Eventually([] { return probe::WindowTitled("Ficha") == 0; }));
       ASSERT_TRUE(probe::PressCloseBox(list));

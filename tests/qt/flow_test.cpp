@@ -291,7 +291,7 @@ TEST_F(QtFlowTest, ChecksOfOnePromptStandSideBySide) {
     for (ControlId i = 0; i < 7; ++i) {
       const Rect day = probe::ControlRect(kForm, static_cast<ControlId>(40 + i));
       EXPECT_LT(std::abs((day.y + day.h / 2) - (prompt.y + prompt.h / 2)), 4) << kDays[i] << " on the prompt's row";
-      if (i > 0) EXPECT_GT(day.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << kDays[i];
+      if (i > 0) { EXPECT_GT(day.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << kDays[i]; }
     }
     const Rect active = probe::ControlRect(kForm, kActive), code = probe::ControlRect(kForm, kCode);
     EXPECT_GT(active.y, code.y) << "a check after an entry takes a row of its own";
@@ -331,7 +331,7 @@ TEST_F(QtFlowTest, SizedEntriesOfOnePromptStandSideBySide) {
     for (ControlId i = 0; i < 5; ++i) {
       const Rect level = probe::ControlRect(kForm, static_cast<ControlId>(40 + i));
       EXPECT_LT(std::abs((level.y + level.h / 2) - (prompt.y + prompt.h / 2)), 4) << i << " on the prompt's row";
-      if (i > 0) EXPECT_GT(level.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << i;
+      if (i > 0) { EXPECT_GT(level.x, probe::ControlRect(kForm, static_cast<ControlId>(39 + i)).x) << i; }
     }
     EXPECT_GT(probe::ControlRect(kForm, kName).y, probe::ControlRect(kForm, kCode).y)
         << "an entry without a size keeps its own row";
@@ -398,7 +398,7 @@ TEST_F(QtFlowTest, DescriptionGoesBelowItsEntryWhenTheRowHasNoRoomForIt) {
       const Rect entry = probe::ControlRect(window, kCode), shown = probe::ControlRect(window, kShown),
                  next = probe::ControlRect(window, kName);
       EXPECT_EQ(shown.y >= entry.y + entry.h, c.below);
-      if (c.below) EXPECT_GT(next.y, shown.y) << "the row after stands below the description";
+      if (c.below) { EXPECT_GT(next.y, shown.y) << "the row after stands below the description"; }
     });
   }
 }

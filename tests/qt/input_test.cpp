@@ -161,7 +161,7 @@ TEST_F(QtInputTest, ASpinBoxShowsAStoredValueOutsideItsRangeBlankUntilTheUserSte
     for (const Case& c : cases) {
       Server().Send(SetProperty{kForm, F::Count, Prop::Value, 0, std::string(c.stored)});
       EXPECT_EQ(probe::Text(kForm, F::Count), c.opened) << c.stored;
-      if (c.key) ASSERT_TRUE(probe::PressKey(kForm, F::Count, c.key));
+      if (c.key) { ASSERT_TRUE(probe::PressKey(kForm, F::Count, c.key)); }
       ASSERT_TRUE(probe::PressKey(kForm, F::Count, key::Tab));
       EXPECT_EQ(probe::Text(kForm, F::Count), c.shown) << c.stored << " " << c.key;
       std::optional<Event> e = NextOf(*q, kForm, EventKind::Accepted, std::chrono::milliseconds(c.reported ? 2000 : 60));

@@ -258,8 +258,9 @@ void ExpectTidy(WindowId window, bool inside, const std::vector<ControlId>& laye
     if (caption.w == 0) continue;
     const int below = at.y + caption.y + caption.h;
     for (const auto& [id, r] : shown)
-      if (Holds(window, sheet, id))
+      if (Holds(window, sheet, id)) {
         EXPECT_GE(r.y, below) << "control " << id << " covers the captions of sheet " << sheet;
+      }
   }
   // Captions whole.
   for (const auto& [id, at] : shown)

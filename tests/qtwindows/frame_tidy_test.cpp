@@ -179,7 +179,7 @@ TEST_P(QtFrameTidyTest, WindowShowsEveryControlInItsOwnPlace) {
       const int top = std::min(probe::ControlRect(window, ok).y, probe::ControlRect(window, cancel).y);
       for (ui::ControlId id : probe::ShownControls(window)) {
         const ui::Rect r = probe::ControlRect(window, id);
-        if (id != ok && id != cancel && r.y > 0) EXPECT_LE(r.y + r.h, top) << "control " << id << " below the buttons";
+        if (id != ok && id != cancel && r.y > 0) { EXPECT_LE(r.y + r.h, top) << "control " << id << " below the buttons"; }
       }
     }
     for (const char* name : c.onTabs) {

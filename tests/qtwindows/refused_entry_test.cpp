@@ -134,7 +134,7 @@ TEST_F(RefusedEntryTest, ABadDateLeftByAcceptaOrEnterIsRefusedAndTheFormStaysUns
       EXPECT_EQ(box->text, "El valor \"" + std::string(c.typed) +
                                "\" no es válido para este campo.\nEscriba una fecha válida: dd/mm/aaaa.\n"
                                "Se conserva \"" + kept + "\".");
-      if (++shot == 1) ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_refused_entry_form.png")));
+      if (++shot == 1) { ASSERT_TRUE(probe::SavePng(form, OutputPath("qt_refused_entry_form.png"))); }
       ASSERT_TRUE(probe::AnswerBox(box->request, ui::button::Ok));
       ASSERT_TRUE(Settle());
       EXPECT_TRUE(probe::Boxes().empty()) << "nothing went on past the refusal";

@@ -157,7 +157,7 @@ TEST_F(QtWindowsTest, OrderFormShowsEveryControlInItsOwnPlace) {
       const ui::WindowId window = WaitWindow(c.title);
       ASSERT_NE(window, 0u);
       Settle();
-      if (c.request == Request::View) ASSERT_TRUE(probe::Click(window, Named(window, "&2) Datos de Entrega")));
+      if (c.request == Request::View) { ASSERT_TRUE(probe::Click(window, Named(window, "&2) Datos de Entrega"))); }
       Settle();
       ASSERT_TRUE(probe::SavePng(window, OutputPath(c.picture)));
       ASSERT_NO_FATAL_FAILURE(ExpectTidy(window));

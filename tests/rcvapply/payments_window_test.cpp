@@ -142,7 +142,7 @@ class PaymentsWindowTest : public CatalogWindowsTest {
     EXPECT_TRUE(server->Press(kTitle, "&Modifica").ok);
     EXPECT_TRUE(server->Settle());
     const std::string proposal = Shown(kTitle, "?EdImporte");
-    if (typed) EXPECT_TRUE(server->Type(kTitle, "?EdImporte", typed).ok);
+    if (typed) { EXPECT_TRUE(server->Type(kTitle, "?EdImporte", typed).ok); }
     EXPECT_TRUE(server->Key(kTitle, ui::key::Enter, "?EdImporte").ok);
     EXPECT_TRUE(server->Settle());
     return proposal;

@@ -104,7 +104,7 @@ TEST_F(CatalogTest, RegistrationsOfTheDayOneLinePerLinkCountedOnce) {
   // Heading line 2 is not printed, nor group counts under an ungrouped order.
   EXPECT_FALSE(Has(lines, "Del Cliente Inicial al Final en orden Numérico"));
   for (const std::string& l : lines) {
-    if (l.rfind("Total de ", 0) == 0) EXPECT_EQ(l, "Total de Clientes: 2");
+    if (l.rfind("Total de ", 0) == 0) { EXPECT_EQ(l, "Total de Clientes: 2"); }
   }
   // The run date as mm/dd/yy.
   EXPECT_TRUE(Has(lines, "Kavrel Fecha: " + Format(kDay, Picture::Of("@d01")) + " Hora: " +

@@ -45,7 +45,7 @@ class ChildFormTest : public MovementFormTest {
 
   static void Settings(const char* keys) {
     Access::KVL01000->Set();
-    if (Access::KVL01000->TryNext() == Level::Benign) ASSERT_EQ(Access::KVL01000->TryDelete(), Level::Benign);
+    if (Access::KVL01000->TryNext() == Level::Benign) { ASSERT_EQ(Access::KVL01000->TryDelete(), Level::Benign); }
     Store(Access::KVL01000, [keys] {
       CCAR.KVL01001 = keys;
       CCAR.KVL01011 = 16;

@@ -52,7 +52,7 @@ TEST(OdometerSplit, EachFieldsRuleAndTheCompletion) {
     EXPECT_EQ(kept, c.kept);
     EXPECT_EQ(k.work, c.work);
     EXPECT_EQ(k.personal, c.personal);
-    if (c.rule == Completion && kept) EXPECT_EQ(k.work + k.personal, k.current - k.previous);
+    if (c.rule == Completion && kept) { EXPECT_EQ(k.work + k.personal, k.current - k.previous); }
   }
 }
 

@@ -259,7 +259,7 @@ TEST(ReportEngine, CheckBoxTickedOrEmptyFromItsValue) {
       EXPECT_EQ(boxes, (std::vector<Rect>{{1500, 1040, 120, 120}}));
       const TextItem* cross = page.FindText("X");
       EXPECT_EQ(cross != nullptr, c.ticked);
-      if (cross) EXPECT_EQ(cross->box, (Rect{1500, 1040, 120, 120}));
+      if (cross) { EXPECT_EQ(cross->box, (Rect{1500, 1040, 120, 120})); }
       EXPECT_EQ(page.Texts().size(), c.ticked ? 1u : 0u);
     }
 }
@@ -348,7 +348,7 @@ TEST(ReportEngine, FixedFootingAtItsOwnPlaceNeverCoversTheRows) {
     EXPECT_EQ(total->box.y, c.footY);
     EXPECT_EQ(pages.front().Items().size(), static_cast<std::size_t>(c.lines) + (c.pages == 1 ? 1 : 0))
         << "the rows stay where they flowed";
-    if (c.pages == 2) EXPECT_EQ(pages.front().FindText("Total"), nullptr);
+    if (c.pages == 2) { EXPECT_EQ(pages.front().FindText("Total"), nullptr); }
   }
 }
 

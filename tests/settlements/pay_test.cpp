@@ -525,7 +525,7 @@ TEST_F(LoanTest, LoanTotalsFromScratch) {
         t.Rollback();
     }
     for (AccessRef t : {Access::KVL03610, Access::KVL03930, Access::KVL13900}) t->Close();
-    if (refused) EXPECT_EQ(Discounted(), before);
+    if (refused) { EXPECT_EQ(Discounted(), before); }
   }
   EXPECT_EQ(Discounted(), (std::vector<std::string>{"1:250.00", "2:300.00", "3:5.00", "4:80.00", "5:0.00"}));
 }

@@ -179,7 +179,7 @@ TEST_F(StartupTest, TheInstallationIsACarrierUnlessItsSettingsSayWorkshop) {
   for (const auto& c : cases) {
     fs::remove(root / "Trabajo" / "Kavrel.INI");
     INIClass settings("Kavrel.INI");
-    if (c.value) ASSERT_TRUE(settings.Update(kInstallationSection, kWaybillModeKey, c.value));
+    if (c.value) { ASSERT_TRUE(settings.Update(kInstallationSection, kWaybillModeKey, c.value)); }
     GLO.SIS[3] = 7;
     LoadWaybillMode(settings);
     EXPECT_EQ(GLO.SIS[3], c.mode) << (c.value ? c.value : "(missing)");

@@ -35,7 +35,7 @@ class PostingStations : public DataTest {
  protected:
   void SetUp() override {
     DataTest::SetUp();
-    if (onServer()) ASSERT_NO_FATAL_FAILURE(putOnServer(folder));
+    if (onServer()) { ASSERT_NO_FATAL_FAILURE(putOnServer(folder)); }
     for (AccessRef t : {Access::KVL02100, Access::KVL01700, Access::KVL00100, Access::KVL00120, Access::KVL02800,
                         Access::KVL01800, Access::KVL01820, Access::KVL02000})
       ASSERT_EQ(t->TryOpen(), Level::Benign) << t.table().label << ": " << LastText();

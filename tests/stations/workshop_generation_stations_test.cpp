@@ -101,7 +101,7 @@ TEST_F(WorkshopGenerationStations, FourRunsOverOverlappingOrdersWriteEachOrderOn
   for (const auto& o : outcomes) {
     if (o.kept) ++kept;
     else EXPECT_FALSE(o.failure.empty());
-    if (!o.kept) EXPECT_TRUE(o.folios.empty());
+    if (!o.kept) { EXPECT_TRUE(o.folios.empty()); }
     written += o.folios.size();
     for (ULONG f : o.folios) highest = std::max(highest, f);
   }

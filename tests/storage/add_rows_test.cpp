@@ -54,7 +54,7 @@ TEST_F(AddRows, EveryRecordInOrderAsAddsOneAfterTheOtherInsideATransactionAndOut
     ASSERT_TRUE(mov.empty()) << mov.error().text;
     // 150 records take statements of several sizes.
     const std::vector<TST00200> rows = Movements(150);
-    if (inside) ASSERT_TRUE(st::logout(5, {&mov})) << st::lastError().text;
+    if (inside) { ASSERT_TRUE(st::logout(5, {&mov})) << st::lastError().text; }
     // The highest date kept inside the transaction takes the new records in.
     std::int64_t highest = 0;
     MOV = TST00200{};
@@ -70,7 +70,7 @@ TEST_F(AddRows, EveryRecordInOrderAsAddsOneAfterTheOtherInsideATransactionAndOut
     // The last record is the current one: a change of it is written.
     MOV.TST00203 = "ULTIMO";
     ASSERT_TRUE(mov.put()) << mov.error().text;
-    if (inside) ASSERT_TRUE(st::commit()) << st::lastError().text;
+    if (inside) { ASSERT_TRUE(st::commit()) << st::lastError().text; }
     EXPECT_EQ(mov.records(), 150);
     EXPECT_EQ(Dates(), DatesUpTo(150));
     MOV = TST00200{};
@@ -108,7 +108,7 @@ TEST_F(AddRows, ARefusedRecordStopsTheRunWithTheRecordsBeforeItWritten) {
       rows[c.at].TST00203 = std::string("F\xff");
     else
       rows[c.at].TST00203 = "repetido";  // the folio key folds letters
-    if (c.inside) ASSERT_TRUE(st::logout(5, {&mov})) << st::lastError().text;
+    if (c.inside) { ASSERT_TRUE(st::logout(5, {&mov})) << st::lastError().text; }
     std::size_t added = 0;
     EXPECT_FALSE(mov.addRows(Pointers(rows), added));
     EXPECT_EQ(added, static_cast<std::size_t>(c.at));
@@ -119,7 +119,7 @@ TEST_F(AddRows, ARefusedRecordStopsTheRunWithTheRecordsBeforeItWritten) {
       EXPECT_EQ(mov.error().key, &TST00200::AKFOLIO);
     }
     EXPECT_EQ(MOV.TST00202, c.at + 1) << "the buffer holds the refused record";
-    if (c.inside) ASSERT_TRUE(st::commit()) << st::lastError().text;
+    if (c.inside) { ASSERT_TRUE(st::commit()) << st::lastError().text; }
     EXPECT_EQ(mov.records(), c.at + 1);
     const std::string before = DatesUpTo(c.at);
     EXPECT_EQ(Dates(), before.empty() ? "0" : "0," + before);

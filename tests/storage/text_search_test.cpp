@@ -214,8 +214,8 @@ TEST_F(TextSearchTest, AReadWithinABudgetGivesUpWhenItRunsOut) {
     std::vector<st::SqlValue> cells;
     st::Error err;
     EXPECT_EQ(st::readRows(grp, sql, {}, shape, cells, err), c.gives) << err.text;
-    if (c.gives) EXPECT_EQ(cells.size(), 200u);
-    if (budget) EXPECT_EQ(budget->spent(), !c.gives);
+    if (c.gives) { EXPECT_EQ(cells.size(), 200u); }
+    if (budget) { EXPECT_EQ(budget->spent(), !c.gives); }
     EXPECT_EQ(st::ReadBudget::current(), budget ? &*budget : nullptr);
   }
   EXPECT_EQ(st::ReadBudget::current(), nullptr);

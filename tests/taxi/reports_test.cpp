@@ -98,7 +98,7 @@ TEST_F(TaxiReports, EachReportPrintsItsColumnsCountAndSums) {
     for (const std::string& t : texts) {
       EXPECT_EQ(t.find('#'), std::string::npos) << "printed whole: " << t;
       // The concepts' report ends after its last line: no count, no sums.
-      if (std::string(c.report) == "ReporteKVL20720") EXPECT_NE(t.rfind("Total", 0), 0u) << t;
+      if (std::string(c.report) == "ReporteKVL20720") { EXPECT_NE(t.rfind("Total", 0), 0u) << t; }
     }
   }
 }

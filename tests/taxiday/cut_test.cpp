@@ -195,7 +195,7 @@ TEST_F(CutTest, AFailedWriteOfTheClosingLeavesNothingAndSaysWhy) {
     taxis::CutDay day = Gather();
     std::string why;
     EXPECT_FALSE(Close(day, "0", &why));
-    if (*c.text) EXPECT_EQ(why, c.text);
+    if (*c.text) { EXPECT_EQ(why, c.text); }
     EXPECT_EQ(Count(Access::KVL20900), 0);
     EXPECT_EQ(Count(Access::KVL20910), 0);
     EXPECT_EQ(RemittanceCut(1), 0u);

@@ -110,7 +110,7 @@ TEST_F(PaperSaveTest, AFailedWriteAnywhereLeavesNothingAndSaysWhy) {
     ExecOwn(std::string("CREATE TRIGGER refused BEFORE ") + c.trigger + " BEGIN SELECT RAISE(ABORT, 'forzado'); END");
     std::string why;
     EXPECT_FALSE(Save(Paper::Remittance, 0, "150", {rentLine, fineLine}, {}, &why));
-    if (*c.text) EXPECT_EQ(why, c.text);
+    if (*c.text) { EXPECT_EQ(why, c.text); }
     EXPECT_EQ(Count(Access::KVL20800), 0);
     EXPECT_EQ(Count(Access::KVL20820), 0);
     EXPECT_EQ(Ledger(1), (std::vector<std::string>{"3:300.00/0.00/0.00"}));

@@ -113,10 +113,10 @@ TEST_F(MountFormTest, EachCheckRefusesTheSaveWithItsBox) {
     KVL_OK(server->Type(kAdd, "Equipo:", "4"));
     ASSERT_TRUE(server->Settle());
     // A full equipment is told as its id is typed, and again on OK.
-    if (std::string(c.cursor) == "Equipo:") EXPECT_EQ(Box().text, c.boxes[0]);
+    if (std::string(c.cursor) == "Equipo:") { EXPECT_EQ(Box().text, c.boxes[0]); }
     KVL_OK(server->Type(kAdd, "Llanta:", "1"));
     ASSERT_TRUE(server->Settle());
-    if (c.writtenOff) EXPECT_EQ(Box().text, c.boxes[0]) << "told as the tyre is entered";
+    if (c.writtenOff) { EXPECT_EQ(Box().text, c.boxes[0]) << "told as the tyre is entered"; }
     KVL_OK(server->PickEntry(kAdd, "Posición:", c.position));
     KVL_OK(server->Press(kAdd, "&Acepta"));
     for (const std::string& box : c.boxes) {

@@ -99,7 +99,7 @@ TEST_F(VoucherTest, ThePagesHoldTwoSignedCopies) {
     EXPECT_EQ(headings, 2);
     EXPECT_EQ(signatures, 2);
     EXPECT_EQ(toolRows, static_cast<int>(2 * count));
-    if (count <= 8) EXPECT_EQ(ui.previewed.size(), 1u) << "both copies on one page";
+    if (count <= 8) { EXPECT_EQ(ui.previewed.size(), 1u) << "both copies on one page"; }
   }
 }
 

@@ -86,8 +86,9 @@ TEST_F(TraficoTest, ItemsOfProceduresNotBuiltAreDisabledAndAWallpaperHidesTheAbo
     for (const Item& i : items) EXPECT_EQ(server->State(kTitle, i.caption)->disabled, i.disabled) << i.caption;
     // Every item whose procedure is not registered is disabled.
     for (const ui::MenuEntry& e : TraficoMenuEntries())
-      if (e.kind == ui::MenuKind::Item && e.procedure[0] != '\0')
+      if (e.kind == ui::MenuKind::Item && e.procedure[0] != '\0') {
         EXPECT_EQ(server->State(kTitle, e.caption)->disabled, !ui::FindProcedure(e.procedure)) << e.caption;
+      }
     // An item starts its procedure on a thread of its own.
     KVL_OK(server->Menu(kTitle, "&3. Catálogos|Oficinas"));
     ASSERT_TRUE(server->WaitWindow("Oficinas"));

@@ -39,7 +39,7 @@ TEST(TripStates, StyleButtonsAndRefusalsByState) {
     const TripActions a = ActionsOf(&c.s);
     EXPECT_EQ(a.terminate, c.terminate);
     EXPECT_EQ(a.cancel, c.cancel);
-    if (a.terminate) EXPECT_EQ(a.reopens, c.reopens);
+    if (a.terminate) { EXPECT_EQ(a.reopens, c.reopens); }
     EXPECT_EQ(ChangeRefusals(c.s), c.refusals);
   }
   // No row highlighted: neither button.

@@ -157,7 +157,7 @@ TEST_F(TyreCatalogsTest, EachPickerAnswersTheChosenRow) {
       }
       ASSERT_TRUE(picker.Wait());
       EXPECT_EQ(picker.response, choose ? Response::Completed : Response::Cancelled);
-      if (choose) EXPECT_EQ(picker.chosen, 8);
+      if (choose) { EXPECT_EQ(picker.chosen, 8); }
       ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
     }
   }

@@ -140,7 +140,7 @@ TEST_F(TyreListTest, AsAPickerItAnswersTheChosenTyre) {
     }
     ASSERT_TRUE(picker.Wait());
     EXPECT_EQ(picker.response, choose ? Response::Completed : Response::Cancelled);
-    if (choose) EXPECT_EQ(picker.chosen, 2L * 100000 + Date(8, 1, 2026));
+    if (choose) { EXPECT_EQ(picker.chosen, 2L * 100000 + Date(8, 1, 2026)); }
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(10)));
   }
 }

@@ -40,7 +40,7 @@ class VoucherFormTest : public VoucherTest {
     ASSERT_TRUE(server->Settle());
   }
   void OpenForm(const std::string& button, const std::string& title, int row = 0) {
-    if (row) ASSERT_TRUE(server->PickRow(kList, "?Browse:1", row).ok);
+    if (row) { ASSERT_TRUE(server->PickRow(kList, "?Browse:1", row).ok); }
     KVL_OK(server->Press(kList, button));
     ASSERT_TRUE(server->WaitWindow(title));
     ASSERT_TRUE(server->Settle());

@@ -146,7 +146,7 @@ TEST_F(TakenFolio, TheSaveTakesAFreeFolioUnderTheTypesCounterLock) {
     EXPECT_EQ(Save(c.folio, c.offered, failure), c.saved) << failure.text << failure.error.text;
     EXPECT_EQ(MDOC.KVL02802, c.savedFolio);
     EXPECT_EQ(failure.text, c.notice);
-    if (!c.notice.empty()) EXPECT_EQ(failure.caption, "A V I S O");
+    if (!c.notice.empty()) { EXPECT_EQ(failure.caption, "A V I S O"); }
     EXPECT_EQ(sets.offeredFolio, c.offeredAfter);
     EXPECT_EQ(c.general ? StoredGeneralCounter() : StoredType("CP").KVL02105, c.counterAfter);
     if (c.saved) {

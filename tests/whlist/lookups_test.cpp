@@ -73,7 +73,7 @@ TEST_F(ClassifierLookupTest, ValidaChecksUnderTheNamedTypeAndPicksOtherwise) {
     Picker(c.pickType, c.pickNumber);
     EXPECT_EQ(WithTables([&] { return ValidaClasificadorAlmacen(c.value, c.type); }), c.expected);
     EXPECT_EQ(opened, c.pickers);
-    if (c.pickers) EXPECT_EQ(request, Request::Select);
+    if (c.pickers) { EXPECT_EQ(request, Request::Select); }
   }
 }
 

@@ -235,7 +235,7 @@ TEST_F(OrderListTest, SelectModeAnswersTheChosenOrder) {
     KVL_OK(server->Press(kList, choose ? "&Selecciona" : "&Cierra"));
     ASSERT_TRUE(ui::activity::WaitThreadsEnded(std::chrono::seconds(5)));
     EXPECT_EQ(response, choose ? Response::Completed : Response::Cancelled);
-    if (choose) EXPECT_EQ(chosen, 2);
+    if (choose) { EXPECT_EQ(chosen, 2); }
   }
 }
 

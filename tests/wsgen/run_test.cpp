@@ -233,7 +233,7 @@ TEST_F(WorkshopGenerationTest, CountersAreOnlyRaisedAndTheLastDocumentOnlyMovesF
     ASSERT_TRUE(Fetch(KVL02100::PKID_TIPODOCTO, "FA"));
     EXPECT_EQ(TDOC.KVL02105, c.ownAfter);
     EXPECT_EQ(static_cast<LONG>(TDOC.KVL02130), c.dateMoves ? Date(6, 20, 2026) : later);
-    if (!c.dateMoves) EXPECT_EQ(TDOC.KVL02131, c.lastTime);
+    if (!c.dateMoves) { EXPECT_EQ(TDOC.KVL02131, c.lastTime); }
     Access::KVL02000->Set();
     ASSERT_EQ(Access::KVL02000->TryNext(), Level::Benign);
     EXPECT_EQ(CVTA.KVL02015, c.settingsAfter);

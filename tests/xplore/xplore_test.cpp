@@ -175,7 +175,7 @@ class XploreTest : public ui::HeadlessFixture {
     fs::create_directories(folder_);
     // On the test server (the "pg." run) the folder's tables live in a fresh
     // schema of their own.
-    if (test::onServer()) ASSERT_NO_FATAL_FAILURE(test::putOnServer(folder_));
+    if (test::onServer()) { ASSERT_NO_FATAL_FAILURE(test::putOnServer(folder_)); }
     GLO.COM[1] = folder_ + "/XPL00100.Kdt";
     GLO.COM[2] = folder_ + "/XPL00200.Kdt";
     g_ini = folder_ + "/KvlCom.INI";
