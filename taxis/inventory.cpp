@@ -72,7 +72,8 @@ struct RunTexts {
     }
     return known.emplace(key, text::Clipped(*text)).first->second;
   }
-  std::string Of(std::map<ULONG, std::string>& known, ULONG id, const char* table) {
+  std::string Of(std::map<ULONG, std::string>& known, ULONG id, const storage::TableDesc& catalog) {
+    const std::string_view table = catalog.label;
     if (id == 0) return {};
     return Kept(known, id, [&]() -> std::optional<std::string> {
       if (quiet) return QuietDescription(id, table);
@@ -81,8 +82,8 @@ struct RunTexts {
   }
   std::string Of(const Reference& r) {
     switch (r.kind) {
-      case Reference::Reason: return Of(reasons, r.id, "KVL00500");
-      case Reference::Driver: return Of(drivers, r.id, "KVL03600");
+      case Reference::Reason: return Of(reasons, r.id, desc::KVL00500);
+      case Reference::Driver: return Of(drivers, r.id, desc::KVL03600);
       case Reference::Supplier:
         return Kept(suppliers, std::pair{r.id, r.supplierKey}, [&]() -> std::optional<std::string> {
           if (quiet) return QuietSupplierName(static_cast<LONG>(r.id), r.supplierKey);
@@ -182,7 +183,7 @@ void FillInventory(const InventoryFilter& filter, InventoryData& data) {
   std::vector<Read> read;
   read.reserve(1024);
   const auto name = [&texts](Read& r) {
-    r.row.QNCLASIF = texts.Of(texts.types, r.row.QCLASIF, "KVL03200");
+    r.row.QNCLASIF = texts.Of(texts.types, r.row.QCLASIF, desc::KVL03200);
     r.row.QDESTINO = texts.Of(r.ref);
   };
   {
