@@ -86,6 +86,30 @@ void BM_RoundTrip_ProcedureThread(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTrip_ProcedureThread)->UseRealTime();
 
+// The same round trip with the procedure thread asleep when the event comes
+// (the driver lets 2 ms pass first, as a user's next action finds it): what
+// waking the window's thread adds to the one above.
+void BM_RoundTrip_SleepingProcedureThread(benchmark::State& state) {
+  auto server = std::make_shared<HeadlessServer>();
+  SetWindowServer(server);
+  START([] {
+    Window w(BenchModel("Banco dormido"));
+    w.Open();
+    std::int64_t n = 0;
+    while (w.Accept())
+      if (w.Event() == EventKind::Accepted) w.Set(1, Prop::Value, std::to_string(++n));
+  });
+  server->WaitWindow("Banco dormido");
+  Timed(
+      state, "RoundTrip_Sleeping", [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
+      [&] { server->Press("Banco dormido", "&Otro"); }, [] {});
+  server->Shutdown();
+  SetWindowServer(nullptr);
+}
+BENCHMARK(BM_RoundTrip_SleepingProcedureThread)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+kvl::bench::Costs wakeCosts{{{"A round trip to a procedure thread found asleep", "RoundTrip_Sleeping", nullptr}}};
+
 // A list's page shown: 20 rows of 26 cells (as the capture list shows them)
 // handed to the window and on to the headless server, procedure and server
 // on one thread, against building the same rows alone.
