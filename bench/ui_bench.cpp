@@ -65,20 +65,27 @@ void BM_RoundTrip_OneThread(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundTrip_OneThread);
 
-// A procedure on its own thread: the server posts an event, the procedure
-// thread wakes, handles it, answers with a property change and waits
-// again; the driver waits for that before it posts the next one.
-void BM_RoundTrip_ProcedureThread(benchmark::State& state) {
+// The procedure of the round trips: each press answered with a property
+// change.
+std::shared_ptr<HeadlessServer> StartAnswering(const std::string& title) {
   auto server = std::make_shared<HeadlessServer>();
   SetWindowServer(server);
-  START([] {
-    Window w(BenchModel("Banco hilo"));
+  START([title] {
+    Window w(BenchModel(title));
     w.Open();
     std::int64_t n = 0;
     while (w.Accept())
       if (w.Event() == EventKind::Accepted) w.Set(1, Prop::Value, std::to_string(++n));
   });
-  server->WaitWindow("Banco hilo");
+  server->WaitWindow(title);
+  return server;
+}
+
+// A procedure on its own thread: the server posts an event, the procedure
+// thread wakes, handles it, answers with a property change and waits
+// again; the driver waits for that before it posts the next one.
+void BM_RoundTrip_ProcedureThread(benchmark::State& state) {
+  auto server = StartAnswering("Banco hilo");
   for (auto _ : state) server->Press("Banco hilo", "&Otro");
   server->Shutdown();
   SetWindowServer(nullptr);
@@ -90,16 +97,7 @@ BENCHMARK(BM_RoundTrip_ProcedureThread)->UseRealTime();
 // (the driver lets 2 ms pass first, as a user's next action finds it): what
 // waking the window's thread adds to the one above.
 void BM_RoundTrip_SleepingProcedureThread(benchmark::State& state) {
-  auto server = std::make_shared<HeadlessServer>();
-  SetWindowServer(server);
-  START([] {
-    Window w(BenchModel("Banco dormido"));
-    w.Open();
-    std::int64_t n = 0;
-    while (w.Accept())
-      if (w.Event() == EventKind::Accepted) w.Set(1, Prop::Value, std::to_string(++n));
-  });
-  server->WaitWindow("Banco dormido");
+  auto server = StartAnswering("Banco dormido");
   Timed(
       state, "RoundTrip_Sleeping", [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
       [&] { server->Press("Banco dormido", "&Otro"); }, [] {});
