@@ -38,7 +38,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"article document list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_FirstPage"},
-                           {"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"}}};
+                           {"ClientTabPage", "List_ClientTabPage", "Raw_ClientTabPage"},
+                           {"ClientTabPage, until the threads settled", "List_ClientTabPage_Settled", "Raw_ClientTabPage"}}};
 kvl::bench::Ratios threadRatios{"window thread",
                                 {{"The list window opened to its first page", "List_OpenFirstPage",
                                   "Raw_ThreadConnectFirstPage"}},
@@ -151,7 +152,8 @@ void BM_List_OpenFirstPage(benchmark::State& state) {
 BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The client tab, held to the first client picked once, chosen again from
-// the first tab until its page shows.
+// the first tab until its page's rows reach the server (and until the
+// threads settled).
 void BM_List_ClientTabPage(benchmark::State& state) {
   kvl::ui::HeadlessServer& server = *data().server;
   kvl::ui::START(kvl::BrowseKVL02800);
@@ -165,8 +167,8 @@ void BM_List_ClientTabPage(benchmark::State& state) {
   server.WaitWindow(kTitle);
   server.Settle();
   int rows = 0;
-  Timed(
-      state, "List_ClientTabPage",
+  kvl::bench::TimedToPage(
+      state, "List_ClientTabPage", "List_ClientTabPage_Settled", server,
       [&] {
         server.PickTab(kTitle, "&1) Por Fecha de Operación");
         server.Settle();

@@ -43,15 +43,16 @@ using kvl::bench::Timed;
 
 struct Ratios {
   ~Ratios() {
-    const std::pair<const char*, const char*> cases[] = {
-        {"List_OpenFirstPage", "Raw_OpenFirstPage"}, {"List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
-        {"List_FirstPageRead", "Raw_OpenFirstPage"},
-        {"List_ContainsPage", "Raw_ContainsPage"}};
-    for (const auto& [list, raw] : cases) {
-      const std::string c = std::string(list + 5) + (std::string(raw) == "Raw_ThreadConnectFirstPage" ? " (new thread and connection)" : "");
-      auto v = seconds.find(list), r = seconds.find(raw);
+    const kvl::bench::RatioCase cases[] = {
+        {"OpenFirstPage", "List_OpenFirstPage", "Raw_OpenFirstPage"},
+        {"OpenFirstPage (new thread and connection)", "List_OpenFirstPage", "Raw_ThreadConnectFirstPage"},
+        {"FirstPageRead", "List_FirstPageRead", "Raw_OpenFirstPage"},
+        {"FirstPageRead, until the threads settled", "List_FirstPageRead_Settled", "Raw_OpenFirstPage"},
+        {"ContainsPage", "List_ContainsPage", "Raw_ContainsPage"}};
+    for (const kvl::bench::RatioCase& c : cases) {
+      auto v = seconds.find(c.measured), r = seconds.find(c.raw);
       if (v != seconds.end() && r != seconds.end() && r->second > 0)
-        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c.c_str(),
+        std::printf("%s: catalog list / raw SQL = %.2f (goal <= 1.50; list %.1f us, raw %.1f us)\n", c.label.c_str(),
                     v->second / r->second, v->second * 1e6, r->second * 1e6);
     }
   }
@@ -146,15 +147,16 @@ BENCHMARK(BM_List_OpenFirstPage)->UseManualTime()->Unit(benchmark::kMicrosecond)
 
 // In the open window, the first page in key order read again (tab 1 chosen
 // from tab 2): the page read with the event's round trip, without the
-// window's opening.
+// window's opening; timed until its rows reach the server, and until the
+// threads settled.
 void BM_List_FirstPageRead(benchmark::State& state) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL00500);
   d.server->WaitWindow(kTitle);
   d.server->Settle();
   int rows = 0;
-  Timed(
-      state, "List_FirstPageRead",
+  kvl::bench::TimedToPage(
+      state, "List_FirstPageRead", "List_FirstPageRead_Settled", *d.server,
       [&] {
         d.server->PickTab(kTitle, "&2) Por Descripción");
         d.server->Settle();

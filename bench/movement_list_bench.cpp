@@ -42,7 +42,8 @@ using kvl::bench::Timed;
 
 kvl::bench::Ratios ratios{"movement list",
                           {{"OpenFirstPage", "List_OpenFirstPage", "Raw_JoinFirstPage"},
-                           {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"}}};
+                           {"LocatorPage", "List_LocatorPage", "Raw_JoinLocatorPage"},
+                           {"LocatorPage, until the threads settled", "List_LocatorPage_Settled", "Raw_JoinLocatorPage"}}};
 kvl::bench::Ratios threadRatios = kvl::bench::ThreadRatios(
     {{"The list window opened to its first page", "List_OpenFirstPage", "Raw_ThreadConnectJoinFirstPage"}});
 
@@ -176,7 +177,7 @@ void BM_Raw_JoinLocatorPage(benchmark::State& state) {
 BENCHMARK(BM_Raw_JoinLocatorPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The trip tab's locator: an office typed key by key on the list, until the
-// list shows the page it found.
+// page it found reaches the server (and until the threads settled).
 void BM_List_LocatorPage(benchmark::State& state) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL03930);
@@ -188,16 +189,19 @@ void BM_List_LocatorPage(benchmark::State& state) {
   d.server->Settle();
   bool flip = false;
   int rows = 0;
-  Timed(state, "List_LocatorPage", [&] {
-    flip = !flip;
-    for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
-    for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
-      const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
-      if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
-    }
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
+  kvl::bench::TimedToPage(
+      state, "List_LocatorPage", "List_LocatorPage_Settled", *d.server, [] {},
+      [&] {
+        flip = !flip;
+        for (int i = 0; i < 3; ++i) d.server->Key(kTitle, kvl::ui::key::BackSpace, "?Browse:1");
+        for (const char c : std::string(flip ? kOfficeTyped : "O06")) {
+          const kvl::ui::Outcome o = d.server->Key(kTitle, c, "?Browse:1");
+          if (!o.ok) std::fprintf(stderr, "%s\n", o.error.c_str());
+        }
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
 }

@@ -32,7 +32,9 @@ const std::string kTitle = "Captura Movimientos Padres";
 
 using kvl::bench::Timed;
 
-kvl::bench::Ratios ratios{"parent movement list", {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"}}};
+kvl::bench::Ratios ratios{"parent movement list",
+                          {{"RangeTabPage", "List_RangeTabPage", "Raw_RangeTabPage"},
+                           {"RangeTabPage, until the threads settled", "List_RangeTabPage_Settled", "Raw_RangeTabPage"}}};
 
 // The collaborator the next pick chooses, two taken in turn.
 std::atomic<kvl::ULONG> picked{1};
@@ -106,7 +108,8 @@ void BM_Raw_RangeTabPage(benchmark::State& state) {
 BENCHMARK(BM_Raw_RangeTabPage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The sales collaborator's tab, a collaborator picked with its button until
-// the list shows that collaborator's page.
+// that collaborator's page reaches the server (and until the threads
+// settled).
 void BM_List_RangeTabPage(benchmark::State& state) {
   Data& d = data();
   kvl::ui::START(kvl::BrowseKVL01800);
@@ -115,13 +118,16 @@ void BM_List_RangeTabPage(benchmark::State& state) {
   d.server->Settle();
   bool flip = false;
   int rows = 0;
-  Timed(state, "List_RangeTabPage", [&] {
-    flip = !flip;
-    picked = flip ? 7 : 8;
-    d.server->Press(kTitle, "Selecciona KVL01600");
-    d.server->Settle();
-    rows = d.server->RowCount(kTitle, "?Browse:1");
-  });
+  kvl::bench::TimedToPage(
+      state, "List_RangeTabPage", "List_RangeTabPage_Settled", *d.server, [] {},
+      [&] {
+        flip = !flip;
+        picked = flip ? 7 : 8;
+        d.server->Press(kTitle, "Selecciona KVL01600");
+        d.server->Settle();
+        rows = d.server->RowCount(kTitle, "?Browse:1");
+      },
+      [] {});
   state.counters["rows"] = rows;
   kvl::bench::CloseList(*d.server, kTitle);
 }
