@@ -12,7 +12,9 @@
 // against building its rows. The ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -98,9 +100,14 @@ BENCHMARK(BM_RoundTrip_ProcedureThread)->UseRealTime();
 // waking the window's thread adds to the one above.
 void BM_RoundTrip_SleepingProcedureThread(benchmark::State& state) {
   auto server = StartAnswering("Banco dormido");
+  // The CPU of every thread of the process each round trip (the driver's
+  // pause takes none): both threads' handling and their waits before sleeping.
+  const std::clock_t cpu = std::clock();
   Timed(
       state, "RoundTrip_Sleeping", [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); },
       [&] { server->Press("Banco dormido", "&Otro"); }, [] {});
+  state.counters["process_cpu_us"] = static_cast<double>(std::clock() - cpu) * 1e6 / CLOCKS_PER_SEC /
+                                     static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   server->Shutdown();
   SetWindowServer(nullptr);
 }
