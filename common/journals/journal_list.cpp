@@ -36,23 +36,7 @@ enum : ui::ControlId { kOrigin = 60, kMovement = 61 };
 struct JournalWindow : WindowState {
   Str<20> origin;
   Str<30> movement;
-  bool movementsRead = false;  // the movement choices are in their list
 };
-
-constexpr int kMovementTab = 4;
-
-// The movement choices read into their list the first time their tab
-// shows (reading them takes seven tables, which the other tabs never
-// need), the first one chosen.
-void ReadMovementChoices(ListWindow& w) {
-  JournalWindow& s = w.State<JournalWindow>();
-  if (s.movementsRead || w.window.Selected(kTabSheet) != kMovementTab) return;
-  s.movementsRead = true;
-  const std::vector<std::string> choices = journals::MovementChoices("Todos");
-  w.window.Set(kMovement, ui::Prop::Items, choices);
-  s.movement = choices.empty() ? std::string() : choices.front();
-  w.window.Display(kMovement);
-}
 
 // Every text of a table's field in the order of a key, for the rows that
 // `kept` accepts (the row in the table's buffer).
@@ -199,15 +183,15 @@ const Member& PolizasDeLigas() {
       JournalWindow& s = w.State<JournalWindow>();
       Access::KVL01890->Open();
       s.origin = "Cuentas por Cobrar";
+      const std::vector<std::string> choices = journals::MovementChoices("Todos");
+      w.window.Set(kMovement, ui::Prop::Items, choices);
+      s.movement = choices.empty() ? std::string() : choices.front();
       w.window.Use(kOrigin, ui::Bind(s.origin));
       w.window.Use(kMovement, ui::Bind(s.movement));
       w.window.Display(kOrigin);
       w.window.Display(kMovement);
-      ReadMovementChoices(w);
     };
     c.takeEvent = [](ListWindow& w, const ui::Event& e) {
-      // Before the list reads the tab's page, which its choice ranges.
-      if (e.kind == ui::EventKind::NewSelection && e.control == kTabSheet) ReadMovementChoices(w);
       if (e.kind != ui::EventKind::Accepted || (e.control != kOrigin && e.control != kMovement)) return false;
       w.list.ResetFromStart();
       return true;

@@ -239,6 +239,7 @@ TEST_F(JournalTest, TabsHoldTheirOriginAndMovementType) {
   ASSERT_TRUE(server->WaitWindow(kList));
   ASSERT_TRUE(server->Settle());
   EXPECT_EQ(Journals(), (std::vector<std::string>{"CC", "MA", "TR"}));
+  EXPECT_EQ(Items(kList, "LOC:TMOVTO"), (std::vector<std::string>{"Factura", "Liquidaciones"}));
   // The transferred journal in silver, every column.
   const auto transferred = server->Row(kList, "?Browse:1", 3), open = server->Row(kList, "?Browse:1", 1);
   ASSERT_TRUE(transferred && open);
@@ -266,7 +267,6 @@ TEST_F(JournalTest, TabsHoldTheirOriginAndMovementType) {
     ASSERT_TRUE(server->Settle());
     EXPECT_EQ(Journals(), c.rows);
   }
-  EXPECT_EQ(Items(kList, "LOC:TMOVTO"), (std::vector<std::string>{"Factura", "Liquidaciones"}));
   CloseList(kList, "&Cierra");
 }
 
