@@ -113,7 +113,12 @@ Failure AddChild(const KVL01900& receipt, const KVL01910& line, const KVL01800& 
     return std::string(kChildrenNotSaved);
   MHCAR = child;
   if (Access::KVL01820->TryInsert() != Level::Benign) return std::string(kChildrenNotSaved);
-  if (typed && ledger::RaiseConsecutive(folio) != ledger::Write::Done) return std::string(ledger::kTypesNotSaved);
+  // The type's row is still the one read for numbering, held for the
+  // change: its last folio is written without reading it again.
+  if (typed && TMCAR.KVL01711 != 0 && TMCAR.KVL01712 < folio) {
+    TMCAR.KVL01712 = folio;
+    if (Access::KVL01700->TryUpdate() != Level::Benign) return std::string(ledger::kTypesNotSaved);
+  }
   return std::nullopt;
 }
 
