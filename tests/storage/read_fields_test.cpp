@@ -83,25 +83,27 @@ TEST_F(ReadFields, EveryReadFetchesTheFieldsAskedAndTheKeysAndNoOther) {
   }
 }
 
+// The reads that hold their rows aside and hand them over afterwards.
+const struct {
+  const char* read;
+  std::function<void(st::Table&, const std::function<bool()>&)> run;
+} kHandedReads[] = {
+    {"a page", [](st::Table& t, const std::function<bool()>& each) {
+       ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
+       t.nextPage(3, each);
+     }},
+    {"equal records", [](st::Table& t, const std::function<bool()>& each) {
+       MOV = TST00200{};
+       MOV.TST00201 = 7;
+       t.readEqual(TST00200::FKEMPRESA, 1, each);
+     }},
+};
+
 // A read of a few fields after whole reads of the same table brings blanks
 // for the rest, never the values the rows read before left.
 TEST_F(ReadFields, APartReadAfterWholeReadsBringsBlanksForTheRest) {
   if (onServer()) GTEST_SKIP() << "a driver may bring every field";
-  const struct {
-    const char* read;
-    std::function<void(st::Table&, const std::function<bool()>&)> run;
-  } cases[] = {
-      {"a page", [](st::Table& t, const std::function<bool()>& each) {
-         ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
-         t.nextPage(3, each);
-       }},
-      {"equal records", [](st::Table& t, const std::function<bool()>& each) {
-         MOV = TST00200{};
-         MOV.TST00201 = 7;
-         t.readEqual(TST00200::FKEMPRESA, 1, each);
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kHandedReads) {
     SCOPED_TRACE(c.read);
     c.run(mov, [] { return true; });
     onlySecondAmount();
@@ -124,21 +126,7 @@ TEST_F(ReadFields, APartReadAfterWholeReadsBringsBlanksForTheRest) {
 // and the part read goes on with its own rows.
 TEST_F(ReadFields, WholeReadsAfterAndInsideAPartReadBringEveryField) {
   if (onServer()) GTEST_SKIP() << "a driver may bring every field";
-  const struct {
-    const char* read;
-    std::function<void(st::Table&, const std::function<bool()>&)> run;
-  } cases[] = {
-      {"a page", [](st::Table& t, const std::function<bool()>& each) {
-         ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
-         t.nextPage(3, each);
-       }},
-      {"equal records", [](st::Table& t, const std::function<bool()>& each) {
-         MOV = TST00200{};
-         MOV.TST00201 = 7;
-         t.readEqual(TST00200::FKEMPRESA, 1, each);
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kHandedReads) {
     SCOPED_TRACE(c.read);
     onlySecondAmount();
     std::string days, inner;
