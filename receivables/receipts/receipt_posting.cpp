@@ -147,7 +147,8 @@ Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910&
       Access::KVL01800->TryUpdate() != Level::Benign)
     return std::string(kParentsNotSaved);
   const KVL01800 parent = MPCAR;
-  if (!paid.IsZero() && ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), -paid) == ledger::Write::Failed)
+  if (!paid.IsZero() &&
+      ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), -paid) == ledger::Write::Failed)
     return std::string(kClientsNotSaved);
   if (Failure f = AddChild(receipt, line, parent, receipt.KVL01907, payment, true)) return f;
   if (receipt.KVL01908 != 0 && !credit.IsZero())
