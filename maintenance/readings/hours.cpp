@@ -1,7 +1,10 @@
 #include "maintenance/readings/hours.h"
 
+#include <string>
+
 #include "common/fleet/equipment_kind.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "tables/drivers_routes.h"
 #include "tables/meters_and_tools.h"
 #include "tables/units.h"
@@ -18,24 +21,42 @@ bool NotWritten(SaveFailure& failure, const char* text) {
   return false;
 }
 
-// Each reading of the equipment number in key order, in the alias's buffer;
-// false from visit stops the walk and answers false.
+// Each reading of the equipment number in key order, in the alias's buffer,
+// read in one statement and handed over one by one (each may write the
+// reading handed); false from visit stops the walk and answers false.
 template <class Visit>
 bool EachReading(ULONG number, Visit visit) {
-  FileManager& readings = *Access::KVL09730;
-  readings.ClearBuffer();
-  ADHRS.KVL09723 = number;
-  if (readings.SetAt(KVL09720::FKID_EQUIPO) != Level::Benign) return true;
-  while (readings.TryNext() == Level::Benign && ADHRS.KVL09723 == number)
-    if (!visit()) return false;
-  return true;
+  bool walked = true;
+  ReadEqual(
+      *Access::KVL09730, KVL09720::FKID_EQUIPO, 1, [&] { ADHRS.KVL09723 = number; },
+      [&] { return walked = visit(); });
+  return walked;
 }
+
+// Whether a reading's kind is a unit's, the last kind's answer kept: a
+// walk meets the same few kinds again and again.
+class UnitKind {
+ public:
+  bool operator()(std::string_view kind) {
+    if (!known_ || kind != kind_) {
+      kind_.assign(kind);
+      unit_ = IsUnitKind(kind);
+      known_ = true;
+    }
+    return unit_;
+  }
+
+ private:
+  std::string kind_;
+  bool unit_ = false, known_ = false;
+};
 
 bool ResumUnit(ULONG number, SaveFailure& failure) {
   if (!FetchForUpdate(KVL03210::PKID_UNIDAD, number)) return true;
   Hundredths total = 0;
+  UnitKind unit;
   const bool walked = EachReading(number, [&] {
-    if (!IsUnitKind(ADHRS.KVL09722.View())) return true;
+    if (!unit(ADHRS.KVL09722.View())) return true;
     total += TimeOf(ADHRS.KVL09731, ADHRS.KVL09732);
     const HoursAndMinutes sum = Split(total);
     if (ADHRS.KVL09729 == sum.hours && ADHRS.KVL09730 == sum.minutes) return true;
@@ -52,8 +73,9 @@ bool ResumUnit(ULONG number, SaveFailure& failure) {
 
 bool TrailerFromLatest(ULONG number, SaveFailure& failure) {
   std::optional<HoursAndMinutes> latest;
+  UnitKind unit;
   EachReading(number, [&] {
-    if (!IsUnitKind(ADHRS.KVL09722.View())) latest = HoursAndMinutes{ADHRS.KVL09729, ADHRS.KVL09730};
+    if (!unit(ADHRS.KVL09722.View())) latest = HoursAndMinutes{ADHRS.KVL09729, ADHRS.KVL09730};
     return true;
   });
   // A trailer left without readings keeps what it holds.

@@ -1,8 +1,9 @@
 #include "receivables/applications/payments_on_account.h"
 
 #include "common/ledger/ledger.h"
-#include "runtime/abc/browse/scan_rows.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -28,38 +29,52 @@ bool ReadSettings() {
 }  // namespace
 
 std::vector<KVL01850> OpenDocuments(const Payment& p) {
+  // Room for as many rows as this thread's last list had: a long list
+  // grown row by row spends more on fresh memory than on its reads.
+  static thread_local std::size_t lastListed = 0;
   std::vector<KVL01850> rows;
+  rows.reserve(lastListed);
   using F = KVL01800::F;
-  const std::vector<ScanRange> client{{F::KVL01801, std::int64_t{p.client}, std::int64_t{p.client}}};
-  ScanRows(*Access::KVL01800, KVL01800::FKID_CLIENTE,
-           {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01805, F::KVL01806, F::KVL01807,
-            F::KVL01809, F::KVL01810, F::KVL01813, F::KVL01816, F::KVL01817, F::KVL01818, F::KVL01819, F::KVL01820},
-           client, [&] {
-             const KVL01800& m = MPCAR;
-             if (!SameClient(p, m.KVL01801, m.KVL01801A.View())) return;
-             if (Number(m.KVL01813) <= Number() || m.KVL01805 > p.date) return;
-             if (p.dollars && Number(m.KVL01810).IsZero()) return;
-             KVL01850& r = rows.emplace_back();
-             r.KVL01851 = m.KVL01801;
-             r.KVL01851A = m.KVL01801A;
-             r.KVL01852 = m.KVL01802;
-             r.KVL01853 = m.KVL01803;
-             r.KVL01854 = m.KVL01804;
-             r.KVL01855 = m.KVL01805;
-             r.KVL01856 = m.KVL01806;
-             r.KVL01857 = m.KVL01807;
-             r.KVL01858 = Number();
-             r.KVL01859 = m.KVL01809;
-             r.KVL01860 = m.KVL01810;
-             const Number rate = m.KVL01809;
-             // In dollars at the document's own rate; a rate of 0 shows 0.
-             r.KVL01861 = !p.dollars ? Number(m.KVL01813) : rate.IsZero() ? Number() : Number(m.KVL01813) / rate;
-             r.KVL01862 = m.KVL01816;
-             r.KVL01863 = m.KVL01817;
-             r.KVL01864 = m.KVL01818;
-             r.KVL01865 = m.KVL01819;
-             r.KVL01866 = m.KVL01820;
-           });
+  FileManager& parents = *Access::KVL01800;
+  // The client's movements in one statement of the client's key, only the
+  // fields listed.
+  const ReadFieldsOnly only(parents, {F::KVL01801, F::KVL01801A, F::KVL01802, F::KVL01803, F::KVL01804, F::KVL01805,
+                                      F::KVL01806, F::KVL01807, F::KVL01809, F::KVL01810, F::KVL01813, F::KVL01816,
+                                      F::KVL01817, F::KVL01818, F::KVL01819, F::KVL01820});
+  ReadEqual(
+      parents, KVL01800::FKID_CLIENTE, 2,
+      [&] {
+        MPCAR.KVL01801 = p.client;
+        MPCAR.KVL01801A = text::Clip(p.key);
+      },
+      [&] {
+        const KVL01800& m = MPCAR;
+        if (!SameClient(p, m.KVL01801, m.KVL01801A.View())) return true;
+        if (Number(m.KVL01813) <= Number() || m.KVL01805 > p.date) return true;
+        if (p.dollars && Number(m.KVL01810).IsZero()) return true;
+        KVL01850& r = rows.emplace_back();
+        r.KVL01851 = m.KVL01801;
+        r.KVL01851A = m.KVL01801A;
+        r.KVL01852 = m.KVL01802;
+        r.KVL01853 = m.KVL01803;
+        r.KVL01854 = m.KVL01804;
+        r.KVL01855 = m.KVL01805;
+        r.KVL01856 = m.KVL01806;
+        r.KVL01857 = m.KVL01807;
+        r.KVL01858 = Number();
+        r.KVL01859 = m.KVL01809;
+        r.KVL01860 = m.KVL01810;
+        const Number rate = m.KVL01809;
+        // In dollars at the document's own rate; a rate of 0 shows 0.
+        r.KVL01861 = !p.dollars ? Number(m.KVL01813) : rate.IsZero() ? Number() : Number(m.KVL01813) / rate;
+        r.KVL01862 = m.KVL01816;
+        r.KVL01863 = m.KVL01817;
+        r.KVL01864 = m.KVL01818;
+        r.KVL01865 = m.KVL01819;
+        r.KVL01866 = m.KVL01820;
+        return true;
+      });
+  lastListed = rows.size();
   return rows;
 }
 

@@ -4,10 +4,11 @@
 //
 // The working rows are the window's own (a queue): two windows, on one
 // station or two, never empty or refill each other's rows.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,20 +53,72 @@ std::string_view Status(std::string_view lastKind, LONG secondDate) {
 
 namespace {
 
-// A movement's key as the last entries are kept by.
-std::string MovementKey(ULONG type, std::string_view series, ULONG folio) {
-  return std::to_string(type) + '|' + std::string(text::Clip(series)) + '|' + std::to_string(folio);
-}
+// The status of each movement's last entry by the movement's key (type,
+// clipped series, folio), in one open-addressed table: a rebuild looks up
+// every open movement, and a lookup here is one probe of memory in the
+// common case.
+class LastStatuses {
+ public:
+  // Keeps status for the movement, over what an earlier entry gave it.
+  void Set(ULONG type, std::string_view series, ULONG folio, std::string_view status) {
+    if ((used_ + 1) * 2 > slots_.size()) Grow();
+    Slot& slot = slots_[Probe(slots_, type, series, folio)];
+    if (!slot.used) {
+      slot = {type, folio, std::string(series), status, true};
+      ++used_;
+    } else {
+      slot.status = status;
+    }
+  }
+  // The status kept for the movement; none when it has no entry.
+  const std::string_view* Find(ULONG type, std::string_view series, ULONG folio) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Probe(slots_, type, series, folio)];
+    return slot.used ? &slot.status : nullptr;
+  }
 
-// The kind and second date of every movement's last entry, read in one pass
-// in the order of FKMOVIMIENTO (the entries of one movement as stored).
-std::unordered_map<std::string, std::pair<std::string, LONG>> LastEntries(FileManager& entries) {
-  std::unordered_map<std::string, std::pair<std::string, LONG>> last;
+ private:
+  struct Slot {
+    ULONG type = 0, folio = 0;
+    std::string series;
+    std::string_view status;
+    bool used = false;
+  };
+
+  static std::size_t Hash(ULONG type, std::string_view series, ULONG folio) {
+    std::uint64_t h = (std::uint64_t{type} << 32 | folio) * 0x9e3779b97f4a7c15ULL;
+    for (const char c : series) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+  }
+  // The slot holding the movement, or the free slot where it would go.
+  static std::size_t Probe(const std::vector<Slot>& slots, ULONG type, std::string_view series, ULONG folio) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = Hash(type, series, folio) & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots[i];
+      if (!slot.used || (slot.type == type && slot.folio == folio && slot.series == series)) return i;
+    }
+  }
+  void Grow() {
+    std::vector<Slot> bigger(slots_.empty() ? 1024 : slots_.size() * 2);
+    for (Slot& slot : slots_)
+      if (slot.used) bigger[Probe(bigger, slot.type, slot.series, slot.folio)] = std::move(slot);
+    slots_.swap(bigger);
+  }
+
+  std::vector<Slot> slots_;
+  std::size_t used_ = 0;
+};
+
+// The status every movement's last entry gives it (Status() of its kind and
+// second date), read in one pass in the order of FKMOVIMIENTO (the entries
+// of one movement as stored).
+LastStatuses LastEntries(FileManager& entries) {
+  LastStatuses last;
   using F = KVL01810::F;
   ScanRows(entries, KVL01810::FKMOVIMIENTO, {F::KVL01812, F::KVL01813, F::KVL01814, F::KVL01815, F::KVL01819},
            std::nullopt, [&] {
-             last[MovementKey(SEG.KVL01812, SEG.KVL01813.View(), SEG.KVL01814)] = {std::string(SEG.KVL01815.Clip()),
-                                                                                    SEG.KVL01819};
+             last.Set(SEG.KVL01812, text::Clip(SEG.KVL01813.View()), SEG.KVL01814,
+                      Status(SEG.KVL01815.View(), SEG.KVL01819));
            });
   return last;
 }
@@ -103,6 +156,8 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
   using F = KVL01800::F;
   std::vector<ScanRange> ranges{{F::KVL01827, std::int64_t{0}, std::int64_t{0}}};
   if (fixed) ranges.push_back({*fixed, std::int64_t{selection.parameter}, std::int64_t{selection.parameter}});
+  // The rows a classifier filter decides on, kept until the scan is over.
+  const bool classified = filtered && !fixed && classifierType != 0;
   std::vector<KVL01850> kept;
   const std::string_view wanted = text::Clip(selection.status);
   ScanRows(*Access::KVL01800, KVL01800::PKMPASEFO,
@@ -112,11 +167,10 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
            ranges, [&] {
              const KVL01800& p = MPCAR;
              if (p.KVL01813 == 0) return;
-             const auto found = last.find(MovementKey(p.KVL01802, p.KVL01803.View(), p.KVL01804));
-             const std::string_view status =
-                 found == last.end() ? Status("", 0) : Status(found->second.first, found->second.second);
+             const std::string_view* found = last.Find(p.KVL01802, text::Clip(p.KVL01803.View()), p.KVL01804);
+             const std::string_view status = found ? *found : Status("", 0);
              if (status != wanted) return;
-             KVL01850& r = kept.emplace_back();
+             KVL01850 r{};
              r.KVL01851 = p.KVL01801;
              r.KVL01851A = p.KVL01801A;
              r.KVL01852 = p.KVL01802;
@@ -134,17 +188,18 @@ void Rebuild(Queue<KVL01850>& rows, const Selection& selection, LONG today) {
              r.KVL01864 = p.KVL01818;
              r.KVL01865 = p.KVL01819;
              r.KVL01866 = p.KVL01820;
+             if (classified)
+               kept.push_back(r);
+             else
+               rows.Add(r);
            });
   // A classifier filter, read once the scan is over.
   for (const KVL01850& r : kept) {
-    if (filtered && !fixed && classifierType != 0) {
-      const bool found =
-          onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, r.KVL01852, r.KVL01853, r.KVL01854, classifierType)
-                      : Fetch(KVL00140::PKCLASIFICADOR, r.KVL01851, r.KVL01851A, classifierType);
-      const ULONG value = onMovements ? CMOV.KVL01845 : CCLA.KVL00143;
-      if (!found || static_cast<LONG>(value) != selection.parameter) continue;
-    }
-    rows.Add(r);
+    const bool found =
+        onMovements ? Fetch(KVL01840::PKCLASIFICADORMOVIMIENTO, r.KVL01852, r.KVL01853, r.KVL01854, classifierType)
+                    : Fetch(KVL00140::PKCLASIFICADOR, r.KVL01851, r.KVL01851A, classifierType);
+    const ULONG value = onMovements ? CMOV.KVL01845 : CCLA.KVL00143;
+    if (found && static_cast<LONG>(value) == selection.parameter) rows.Add(r);
   }
 }
 

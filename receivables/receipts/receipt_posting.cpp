@@ -7,6 +7,7 @@
 #include "common/ledger/ledger.h"
 #include "receivables/receipts/receipts.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "tables/clients.h"
@@ -39,18 +40,27 @@ std::vector<std::pair<std::int64_t, Row>> RowsAt(FileManager& file, const storag
   return rows;
 }
 
+// The stored rows of table whose first key component (a number) is id, in
+// the key's order, with their positions: one read.
+template <class Row>
+std::vector<std::pair<std::int64_t, Row>> RowsOf(FileManager& file, const storage::KeyDesc& key, Row& buffer,
+                                                 ULONG& component, ULONG id) {
+  std::vector<std::pair<std::int64_t, Row>> rows;
+  ReadEqual(
+      file, key, 1, [&] { component = id; },
+      [&] {
+        rows.emplace_back(file.Position(), buffer);
+        return true;
+      });
+  return rows;
+}
+
 std::vector<std::pair<std::int64_t, KVL01820>> ChildrenOf(ULONG id) {
-  FileManager& children = *Access::KVL01820;
-  children.ClearBuffer();
-  MHCAR.KVL01840 = id;
-  return RowsAt(children, KVL01820::FKID_INGRESO, MHCAR, [&] { return MHCAR.KVL01840 == id; });
+  return RowsOf(*Access::KVL01820, KVL01820::FKID_INGRESO, MHCAR, MHCAR.KVL01840, id);
 }
 
 std::vector<std::pair<std::int64_t, KVL01910>> LinesOf(ULONG id) {
-  FileManager& lines = *Access::KVL01910;
-  lines.ClearBuffer();
-  DING.KVL01911 = id;
-  return RowsAt(lines, KVL01910::FKID_INGRESO, DING, [&] { return DING.KVL01911 == id; });
+  return RowsOf(*Access::KVL01910, KVL01910::FKID_INGRESO, DING, DING.KVL01911, id);
 }
 
 // Takes every child movement of the receipt back out of the ledger: its
@@ -103,7 +113,12 @@ Failure AddChild(const KVL01900& receipt, const KVL01910& line, const KVL01800& 
     return std::string(kChildrenNotSaved);
   MHCAR = child;
   if (Access::KVL01820->TryInsert() != Level::Benign) return std::string(kChildrenNotSaved);
-  if (typed && ledger::RaiseConsecutive(folio) != ledger::Write::Done) return std::string(ledger::kTypesNotSaved);
+  // The type's row is still the one read for numbering, held for the
+  // change: its last folio is written without reading it again.
+  if (typed && TMCAR.KVL01711 != 0 && TMCAR.KVL01712 < folio) {
+    TMCAR.KVL01712 = folio;
+    if (Access::KVL01700->TryUpdate() != Level::Benign) return std::string(ledger::kTypesNotSaved);
+  }
   return std::nullopt;
 }
 
@@ -124,11 +139,17 @@ Failure PostLine(const KVL01900& receipt, std::int64_t position, const KVL01910&
   }
   if (MPCAR.KVL01801 != receipt.KVL01906 || text::Fold(MPCAR.KVL01801A.View()) != text::Fold(receipt.KVL01906A.View()))
     return std::nullopt;  // another client's movement: not this receipt's to pay
+  // The days to payment and the balance lowered in one write of the parent
+  // held for the change, then the client's balance.
   MPCAR.KVL01816 = static_cast<LONG>(receipt.KVL01904) - MPCAR.KVL01805;
-  if (Access::KVL01800->TryUpdate() != Level::Benign) return std::string(kParentsNotSaved);
-  if (Failure f = ledger::MoveByApplied(line.KVL01912, line.KVL01913.View(), line.KVL01914, -(payment + credit)))
-    return Worded(f);
+  const Number paid = payment + credit;
+  if (MPCAR.KVL01813.Assign(Number(MPCAR.KVL01813) - paid) != DecimalStatus::Ok ||
+      Access::KVL01800->TryUpdate() != Level::Benign)
+    return std::string(kParentsNotSaved);
   const KVL01800 parent = MPCAR;
+  if (!paid.IsZero() &&
+      ledger::MoveClientBalance(parent.KVL01801, parent.KVL01801A.View(), -paid) == ledger::Write::Failed)
+    return std::string(kClientsNotSaved);
   if (Failure f = AddChild(receipt, line, parent, receipt.KVL01907, payment, true)) return f;
   if (receipt.KVL01908 != 0 && !credit.IsZero())
     if (Failure f = AddChild(receipt, line, parent, receipt.KVL01908, credit, false)) return f;

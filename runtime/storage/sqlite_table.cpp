@@ -146,6 +146,7 @@ struct SqliteArea final : KeyedArea {
   // Rows read by nextPage and readEqual before they are handed over (the
   // entries, and their texts' room, serve the next read again).
   std::vector<std::vector<KeyValue>> rows;
+  std::vector<int> keptFields;  // the fields a row of rows holds, in order
   // The last highest() answers (a few groups of earlier components: a record
   // is often numbered before its group is set), each kept while it is
   // certainly still true: within one transaction (other users cannot write),
@@ -851,7 +852,13 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   int got = 0, rc;
   const std::vector<char>* fieldsRead = select == 0 ? nullptr : &selects[select - 1].first;
   // The rows are kept aside (in entries reused from read to read) and handed
-  // over once the read has ended.
+  // over once the read has ended; with readFields a row keeps the fields
+  // read alone (the others are blank).
+  std::vector<int>& kept_fields = im.keptFields;
+  kept_fields.clear();
+  for (std::size_t i = 0; i < t.fields.size(); ++i)
+    if (!fieldsRead || (*fieldsRead)[i]) kept_fields.push_back(static_cast<int>(i));
+  const std::size_t width = kept_fields.size() + 2;
   std::size_t kept = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     ++got;
@@ -859,23 +866,19 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
       loadRow(st);
       continue;
     }
-    if (kept == im.rows.size()) im.rows.emplace_back(t.fields.size() + 2);
+    if (kept == im.rows.size()) im.rows.emplace_back(width);
     std::vector<KeyValue>& row = im.rows[kept++];
+    row.resize(width);
     row[0].i = sqlite3_column_int64(st, 0);
     row[1].i = sqlite3_column_int64(st, 1);
-    for (std::size_t i = 0; i < t.fields.size(); ++i) {
-      int col = static_cast<int>(i) + 2;
-      if (fieldsRead && !(*fieldsRead)[i]) {
-        // A field not read: its column is a blank constant (readFields).
-        if (IsText(t.fields[i].type))
-          row[i + 2].s.clear();
-        else
-          row[i + 2].i = 0;
-      } else if (IsText(t.fields[i].type)) {
+    for (std::size_t j = 0; j < kept_fields.size(); ++j) {
+      const int i = kept_fields[j];
+      const int col = i + 2;
+      if (IsText(t.fields[static_cast<std::size_t>(i)].type)) {
         const unsigned char* p = sqlite3_column_text(st, col);
-        row[i + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+        row[j + 2].s.assign(p ? reinterpret_cast<const char*>(p) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
       } else {
-        row[i + 2].i = sqlite3_column_int64(st, col);
+        row[j + 2].i = sqlite3_column_int64(st, col);
       }
     }
   }
@@ -891,16 +894,31 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
   // Handed over from entries of their own: each() may read this table again.
   std::vector<std::vector<KeyValue>> taken;
   taken.swap(im.rows);
+  const std::vector<int> fields_kept = kept_fields;
   int handed = 0;
   for (std::size_t at = 0; at < kept; ++at) {
     std::vector<KeyValue>& row = taken[at];
-    pos_ = row[0].i;
-    chg_ = row[1].i;
+    // The row read becomes the stored row (its entries take the former
+    // one's room for the next read), blank where no field was read.
+    std::vector<KeyValue>& stored = storedRowToFill();
+    pos_ = stored[0].i = row[0].i;
+    chg_ = stored[1].i = row[1].i;
+    if (width < stored.size()) {
+      for (std::size_t i = 0; i < t.fields.size(); ++i) {
+        stored[i + 2].s.clear();
+        stored[i + 2].i = 0;
+      }
+    }
+    for (std::size_t j = 0; j < fields_kept.size(); ++j) {
+      KeyValue& v = stored[static_cast<std::size_t>(fields_kept[j]) + 2];
+      v.i = row[j + 2].i;
+      v.s.swap(row[j + 2].s);
+    }
     for (std::size_t i = 0; i < t.fields.size(); ++i) {
       if (IsText(t.fields[i].type))
-        t.fields[i].setText(record_, row[i + 2].s);
+        t.fields[i].setText(record_, stored[i + 2].s);
       else
-        t.fields[i].setInt(record_, row[i + 2].i);
+        t.fields[i].setInt(record_, stored[i + 2].i);
     }
     ++handed;
     // The position is the last record handed over.
@@ -908,10 +926,7 @@ int SqliteArea::readRanges(std::uint64_t op, const std::vector<KeyRange>& ranges
     im.markPos = pos_;
     im.vals.clear();
     if (k)
-      for (const KeyPart& p : k->parts) im.vals.push_back(row[p.field + 2]);
-    // The row read becomes the stored row (its entry takes the former one's
-    // room for the next read).
-    row.swap(storedRowToFill());
+      for (const KeyPart& p : k->parts) im.vals.push_back(stored[p.field + 2]);
     if (!(*each)()) break;
   }
   // A long read's entries are not kept for the next.

@@ -159,6 +159,20 @@ TEST_F(ReadEqual, ReadsOfTheSameTableFromInsideLeaveTheRestAsRead) {
   EXPECT_EQ(inner, "1111");
 }
 
+TEST_F(ReadEqual, ARecordHandedOverMayBeWrittenFromInside) {
+  lookFor("ñandú", 0);
+  int written = 0;
+  grp.readEqual(TST00900::AKGRUPO, 1, [&] {
+    GRP.TST00903 = label(GRP) + "x";
+    written += grp.put() ? 1 : 0;
+    return true;
+  });
+  EXPECT_EQ(written, 4) << grp.error().text;
+  lookFor("ñandú", 0);
+  int got = 0;
+  EXPECT_EQ(readEqual(TST00900::AKGRUPO, 1, got), "bx,cx,ex,ax");
+}
+
 // The positions readEqual hands over, sorted.
 std::vector<std::int64_t> Sorted(std::vector<std::int64_t> v) {
   std::sort(v.begin(), v.end());

@@ -2,6 +2,7 @@
 // whole whichever read brings the record, the walk keeps its place, a record
 // read so is never written back, and an empty list reads whole rows again.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "fixture.h"
@@ -82,25 +83,27 @@ TEST_F(ReadFields, EveryReadFetchesTheFieldsAskedAndTheKeysAndNoOther) {
   }
 }
 
+// The reads that hold their rows aside and hand them over afterwards.
+const struct {
+  const char* read;
+  std::function<void(st::Table&, const std::function<bool()>&)> run;
+} kHandedReads[] = {
+    {"a page", [](st::Table& t, const std::function<bool()>& each) {
+       ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
+       t.nextPage(3, each);
+     }},
+    {"equal records", [](st::Table& t, const std::function<bool()>& each) {
+       MOV = TST00200{};
+       MOV.TST00201 = 7;
+       t.readEqual(TST00200::FKEMPRESA, 1, each);
+     }},
+};
+
 // A read of a few fields after whole reads of the same table brings blanks
 // for the rest, never the values the rows read before left.
 TEST_F(ReadFields, APartReadAfterWholeReadsBringsBlanksForTheRest) {
   if (onServer()) GTEST_SKIP() << "a driver may bring every field";
-  const struct {
-    const char* read;
-    std::function<void(st::Table&, const std::function<bool()>&)> run;
-  } cases[] = {
-      {"a page", [](st::Table& t, const std::function<bool()>& each) {
-         ASSERT_TRUE(t.set(&TST00200::AKFOLIO));
-         t.nextPage(3, each);
-       }},
-      {"equal records", [](st::Table& t, const std::function<bool()>& each) {
-         MOV = TST00200{};
-         MOV.TST00201 = 7;
-         t.readEqual(TST00200::FKEMPRESA, 1, each);
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kHandedReads) {
     SCOPED_TRACE(c.read);
     c.run(mov, [] { return true; });
     onlySecondAmount();
@@ -115,6 +118,38 @@ TEST_F(ReadFields, APartReadAfterWholeReadsBringsBlanksForTheRest) {
     });
     EXPECT_EQ(rows, 3);
     st::TableAccess::readFields(mov, {});
+  }
+}
+
+// Rows held aside for a part read keep the fields read alone: a whole read
+// after it, and a whole read from inside its handing, bring every field,
+// and the part read goes on with its own rows.
+TEST_F(ReadFields, WholeReadsAfterAndInsideAPartReadBringEveryField) {
+  if (onServer()) GTEST_SKIP() << "a driver may bring every field";
+  for (const auto& c : kHandedReads) {
+    SCOPED_TRACE(c.read);
+    onlySecondAmount();
+    std::string days, inner;
+    c.run(mov, [&] {
+      const TST00200 handed = MOV;
+      days += std::to_string(handed.TST00202) + (MOV.SEG[1].TST00205.Clip().empty() ? "" : "?") + " ";
+      st::TableAccess::readFields(mov, {});
+      MOV.TST00203 = "F1";
+      if (mov.get(TST00200::AKFOLIO)) inner += std::string(MOV.SEG[1].TST00205.Clip());
+      onlySecondAmount();
+      MOV = handed;
+      return true;
+    });
+    EXPECT_EQ(days, "101 102 103 ");
+    EXPECT_EQ(inner, "S1S1S1");
+    st::TableAccess::readFields(mov, {});
+    std::string whole;
+    c.run(mov, [&] {
+      whole += std::string(MOV.SEG[1].TST00205.Clip()) + std::to_string(MOV.SEG[1].TST00206) +
+               (Number(MOV.TST00204[1]) == Number(static_cast<LONG>(MOV.SEG[1].TST00206)) ? "" : "?") + " ";
+      return true;
+    });
+    EXPECT_EQ(whole, "S11 S22 S33 ");
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/file_manager.h"
+#include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -164,8 +165,17 @@ std::size_t ReadStatement(const std::string& path, Crossings& list) {
   booths.Load();
   Units units;
   statement.ClearBuffer();
-  if (statement.Set() == Level::Benign)
-    while (statement.TryNext() == Level::Benign) {
+  // The lines in groups, the look-ups of each group's units and drivers
+  // under one read lock of their database.
+  constexpr int kLines = 500;
+  bool more = statement.Set() == Level::Benign;
+  ReadPages({Access::KVL03210, Access::KVL03600}, kLines, [&] {
+    int read = 0;
+    for (; more && read < kLines; ++read) {
+      if (statement.TryNext() != Level::Benign) {
+        more = false;
+        break;
+      }
       if (text::Clip(BAS.KVL91401.View()).empty()) continue;
       Crossing row;
       row.QNECONOMICO = text::Trimmed(text::Truncate(text::Clip(BAS.KVL91402.View()), 10));
@@ -181,6 +191,8 @@ std::size_t ReadStatement(const std::string& path, Crossings& list) {
       }
       list.Add(row);
     }
+    return more ? read : 0;
+  });
   statement.Close();
   return list.Records();
 }
