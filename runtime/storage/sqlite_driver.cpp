@@ -307,7 +307,8 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
   int tries = 0;
   for (const Trigram* g : others) {
     if (expected == 0 || taken >= kMost || tries >= kMostTries) break;
-    const std::int64_t left = expected * g->rows / total;  // rows both hold, were they independent
+    // The rows both would hold, were they independent.
+    const auto left = static_cast<std::int64_t>(static_cast<double>(expected) * static_cast<double>(g->rows) / total);
     if ((expected - left) * kRowCost <= kMargin * g->rows) continue;
     ++tries;
     const std::string wider = query + " AND " + ftsString(g->text);
