@@ -218,11 +218,13 @@ std::string ftsString(std::string_view s) {
 // weighed). Every trigram of s as one phrase reads the rows of each trigram
 // whole, and a common one ("E 0", " 00") holds a good part of the table; so
 // each trigram is first weighed by a short read of its rows (exact for a rare
-// one, else told from how far into the table its first rows reach), and the
-// query takes the rarest with those others that are not much more common and
-// share no character with one taken (any, where the rarest is rare). The rows
-// it gives hold every trigram taken, a superset of the rows holding s, which
-// the condition then decides.
+// one, else told from how far into the table its first rows reach). The query
+// starts from the rarest and adds another where the rows it is expected to
+// leave out (were it independent of those taken) cost more to read than its
+// own list; each one added is weighed with those taken and kept only when it
+// did leave rows out (trigrams of one word are held by the same rows). The
+// rows it gives hold every trigram taken, a superset of the rows holding s,
+// which the condition then decides.
 std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::string_view s) {
   struct Trigram {
     std::string text;
@@ -230,9 +232,13 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
     std::int64_t rows = 0;
   };
   constexpr std::int64_t kSampled = 256;  // rows read to weigh a trigram
-  constexpr std::int64_t kWider = 4;      // how much more common than the rarest one taken
-  constexpr std::size_t kMost = 4;        // trigrams taken
-  constexpr std::int64_t kShort = 16384;  // rows of a trigram cheap to read whole
+  // A row the query gives costs about a hundred times a row of a trigram's
+  // list (it is looked up, checked and sorted); a trigram is added for less
+  // than half what it is expected to save.
+  constexpr std::int64_t kRowCost = 100;
+  constexpr std::int64_t kMargin = 2;
+  constexpr std::size_t kMost = 4;   // trigrams taken
+  constexpr int kMostTries = 6;      // weighings of a query with one more
   std::pair<std::string, std::int64_t> phrase{ftsString(s), -1};
   // The table the trigram table indexes: its name without "__fts_<column>".
   Database* db = indexStore(rows);
@@ -289,27 +295,32 @@ std::pair<std::string, std::int64_t> trigramQuery(const std::string& rows, std::
   }
   std::stable_sort(grams.begin(), grams.end(), [](const Trigram& a, const Trigram& b) { return a.rows < b.rows; });
 
-  std::vector<const Trigram*> taken{&grams[0]};
-  for (std::size_t i = 1; i < grams.size() && taken.size() < kMost && grams[0].rows > 0; ++i) {
-    const Trigram& g = grams[i];
-    if (g.rows > kWider * grams[0].rows) break;
-    // Trigrams that share characters tend to be held by the same rows (those
-    // of one word); where the rarest is short each costs little to add.
-    const bool overlaps = std::any_of(taken.begin(), taken.end(), [&](const Trigram* x) {
-      return g.at < x->at + 3 && x->at < g.at + 3;
-    });
-    if (overlaps && grams[0].rows > kShort) continue;
-    taken.push_back(&g);
-  }
-  std::string query;
-  for (const Trigram* g : taken) query += (query.empty() ? "" : " AND ") + ftsString(g->text);
-  // The rows the query gives, weighed as a trigram is.
+  std::size_t taken = 1;
   std::int64_t expected = grams[0].rows;
-  if (taken.size() > 1) {
+  std::string query = ftsString(grams[0].text);
+  // Those sharing no character with one taken first: they leave out more.
+  std::vector<const Trigram*> others;
+  for (std::size_t i = 1; i < grams.size(); ++i) others.push_back(&grams[i]);
+  std::stable_partition(others.begin(), others.end(), [&](const Trigram* g) {
+    return g->at >= grams[0].at + 3 || grams[0].at >= g->at + 3;
+  });
+  int tries = 0;
+  for (const Trigram* g : others) {
+    if (expected == 0 || taken >= kMost || tries >= kMostTries) break;
+    // The rows both would hold, were they independent.
+    const auto left = static_cast<std::int64_t>(static_cast<double>(expected) * static_cast<double>(g->rows) / total);
+    if ((expected - left) * kRowCost <= kMargin * g->rows) continue;
+    ++tries;
+    const std::string wider = query + " AND " + ftsString(g->text);
     cells.clear();
-    const SqlValue value = query;
+    const SqlValue value = wider;
     if (!read(weigh, std::span(&value, 1), two, cells) || cells.size() != 2) return phrase;
-    expected = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+    const std::int64_t after = rowsOf(std::get<std::int64_t>(cells[0]), std::get<std::int64_t>(cells[1]));
+    // Kept where it left out rows worth more than its list.
+    if ((expected - after) * kRowCost <= kMargin * g->rows) continue;
+    ++taken;
+    query = wider;
+    expected = after;
   }
   kept = {db, rows, std::string(s), query, expected, now};
   return {query, expected};

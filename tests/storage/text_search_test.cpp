@@ -9,6 +9,7 @@
 #include "fixture.h"
 #include "runtime/storage/statement.h"
 #include "runtime/storage/text_search.h"
+#include "runtime/storage/text_search_weight.h"
 
 namespace kvl::storage_schema {
 namespace {
@@ -127,6 +128,28 @@ TEST_F(TextSearchTest, CommonAndRareTrigramsGiveTheRowsOfTheScan) {
     const std::string scanned = found(text, false);
     EXPECT_GE(std::count(scanned.begin(), scanned.end(), ','), 99);
     EXPECT_EQ(found(text, true), scanned);
+  }
+}
+
+// A text whose rarest trigram (" 12") many rows hold is narrowed by one of
+// another word ("Sur"), though that one is held by more rows: the index
+// gives about the rows that hold the text, not every row of " 12".
+TEST_F(TextSearchTest, ACommonTrigramOfAnotherWordNarrowsTheRows) {
+  if (onServer()) GTEST_SKIP() << "the server weighs its index itself";
+  const char* words[] = {"Norte", "Sur", "Este", "Oeste"};
+  ASSERT_TRUE(st::logout(5, {&grp})) << st::lastError().text;
+  for (int i = 0; i < 2000; ++i)
+    ASSERT_NO_FATAL_FAILURE(add((std::string(words[i % 4]) + " " + std::to_string(i)).c_str(), std::to_string(i).c_str()));
+  ASSERT_TRUE(st::commit()) << st::lastError().text;
+  for (const char* text : {"Sur 12", "este 15", "Oeste 19"}) {
+    SCOPED_TRACE(text);
+    const std::string scanned = found(text, false);
+    const auto holding = static_cast<std::int64_t>(std::count(scanned.begin(), scanned.end(), ',') + 1);
+    st::takeIndexRows();
+    EXPECT_EQ(found(text, true), scanned);
+    const std::int64_t expected = st::takeIndexRows();
+    EXPECT_GE(expected, holding);
+    EXPECT_LE(expected, 2 * holding);
   }
 }
 
