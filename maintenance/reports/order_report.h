@@ -47,7 +47,7 @@ struct OrderLine {
   BYTE QNUEVA = 0;
 };
 
-// The rows (as read) into the queue in order of group number, then group key, rows of equal keys in
+// The rows (as read, moved out) into the queue in order of group number, then group key, rows of equal keys in
 // the order they were added; then each group's first line of every order
 // marked.
 template <class Row>
@@ -66,7 +66,7 @@ void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
     r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
     previous = r;
   }
-  for (const Row* r : sorted) queue.Add(*r);
+  for (Row* r : sorted) queue.Add(std::move(*r));
 }
 
 // A value right-aligned in width positions (N_9, N_6, N_3 pictures).
