@@ -47,17 +47,21 @@ struct Names {
   }
   std::string Trailer(ULONG id) { return Of("KVL03310", id); }
   std::string City(ULONG id) { return Of("KVL01200", id); }
+  // A route's cities; none when it is not on file.
+  std::map<ULONG, std::optional<std::pair<std::string, std::string>>> routes;
 };
 
 // The route's origin and destination cities (a round trip ends where it
-// began); false when the route is not found.
-bool RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
-  if (!Fetch(KVL03400::PKID_RUTA, {route})) return false;
-  const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03404;
-  const bool round = RUTA.KVL03405 != 0;
-  r.QORIGEN = names.City(origin);
-  r.QDESTINO = names.City(round ? origin : destination);
-  return true;
+// began), each route read once per run; a route not found sets nothing.
+void RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
+  auto [at, added] = names.routes.try_emplace(route);
+  if (added && Fetch(KVL03400::PKID_RUTA, {route})) {
+    const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03405 != 0 ? origin : RUTA.KVL03404;
+    at->second = std::pair(names.City(origin), names.City(destination));
+  }
+  if (!at->second) return;
+  r.QORIGEN = at->second->first;
+  r.QDESTINO = at->second->second;
 }
 
 // The waybill's "Origen" and "Destino" headers set the places.
