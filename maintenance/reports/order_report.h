@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -52,14 +53,22 @@ struct OrderLine {
 // marked.
 template <class Row>
 void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
-  // Sorted by pointer: a row holds many texts.
-  std::vector<Row*> sorted;
-  sorted.reserve(rows.size());
-  for (Row& r : rows) sorted.push_back(&r);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Row* a, const Row* b) {
-    if (a->QPARAMETRO != b->QPARAMETRO) return a->QPARAMETRO < b->QPARAMETRO;
-    return a->QAPARAMETRO < b->QAPARAMETRO;
+  // Sorted by the keys taken out beside a pointer: a row holds many texts.
+  struct Key {
+    ULONG number;
+    std::string_view text;
+    Row* row;
+  };
+  std::vector<Key> keys;
+  keys.reserve(rows.size());
+  for (Row& r : rows) keys.push_back({r.QPARAMETRO, r.QAPARAMETRO, &r});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.number != b.number) return a.number < b.number;
+    return a.text < b.text;
   });
+  std::vector<Row*> sorted;
+  sorted.reserve(keys.size());
+  for (const Key& k : keys) sorted.push_back(k.row);
   queue.Free();
   const Row* previous = nullptr;
   for (Row* r : sorted) {
