@@ -48,9 +48,10 @@ struct Order {
   ULONG operation = 0, equipment = 0, collaborator = 0;
   std::string kind;
   bool external = false;
-  // The kind's meaning and its shown text, worked out once for the order's lines.
+  // The kind's meaning, its shown text and the equipment's economic number,
+  // worked out once for the order's lines.
   std::optional<fleet::EquipmentKind> kindOf;
-  std::optional<std::string> shownKind;
+  std::optional<std::string> shownKind, economic;
 };
 
 template <class F>
@@ -167,7 +168,7 @@ void Fill(const TaskSelection& s, TaskReport& data) {
       if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) return false;
       orders.emplace_back(EMAN.KVL09801, Order{EMAN.KVL09802, EMAN.KVL09806, EMAN.KVL09808,
                                                std::string(EMAN.KVL09805.View()),
-                                               EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(), {}, {}});
+                                               EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(), {}, {}, {}});
       return true;
     });
   std::vector<std::pair<Line, Order*>> lines;
@@ -215,8 +216,10 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     if (!order->shownKind) order->shownKind = Cut(fleet::ShownKind(order->kind), 10);
     r.QTEQUIPO = *order->shownKind;
     r.QID_EQUIPO = order->equipment;
-    r.QNECONOMICO = economic.Get({orderKind, order->equipment},
-                                 [&] { return EconomicNumber(order->kind, order->equipment); });
+    if (!order->economic)
+      order->economic = economic.Get({orderKind, order->equipment},
+                                     [&] { return EconomicNumber(order->kind, order->equipment); });
+    r.QNECONOMICO = *order->economic;
     r.QNCOLABORADOR = l.collaborator != 0 ? l.collaborator : order->collaborator;
     r.QTXTCOLABORADOR =
         names.Get(r.QNCOLABORADOR, [&] { return Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30); });
