@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -51,7 +50,8 @@ struct Data {
   void Exec(const std::string& sql) const { raw.Exec(sql); }
   // Movements from `first`, ten lines of one article each, three entries to
   // one exit over a thousand days; every unit costs 10, so the history is
-  // already at its average.
+  // already at its average. Quantities and money are stored scaled (1.000
+  // as 1000, 10.00 as 1000), as the program stores them.
   void History(int article, int count, int first) const {
     const int movements = std::max(1, count / kLinesPerMovement);
     const std::string f = std::to_string(first - 1);
@@ -60,7 +60,7 @@ struct Data {
          " + i, CASE WHEN i % 4 = 0 THEN 2 ELSE 1 END, 80000 + i % 1000, 0, 1, 'Ninguno' FROM n");
     Exec(UpTo(movements * kLinesPerMovement) + "INSERT INTO " + T(Access::KVL05810) +
          "(KVL05811, KVL05812, KVL05813, KVL05813A, KVL05814, KVL05815, KVL05816, KVL05817) SELECT " + f +
-         " + (i - 1) / 10 + 1, (i - 1) % 10 + 1, " + std::to_string(article) + ", '', 1, 10, 10, 0 FROM n");
+         " + (i - 1) / 10 + 1, (i - 1) % 10 + 1, " + std::to_string(article) + ", '', 1000, 1000, 1000, 0 FROM n");
   }
 
   Data() {
@@ -75,7 +75,7 @@ struct Data {
     Exec(UpTo(kMovementLines + 1) + "INSERT INTO " + T(Access::KVL05100) +
          "(KVL05101, KVL05101A, KVL05103, KVL05111, KVL05121) SELECT i, '', 'Refacción ' || i, 'Producto', 'Ninguno' FROM n");
     Exec(UpTo(kMovementLines + 1) + "INSERT INTO " + T(Access::KVL05400) +
-         "(KVL05401, KVL05401A, KVL05402, KVL05411, KVL05414) SELECT i, '', 0, 100, 1000 FROM n");
+         "(KVL05401, KVL05401A, KVL05402, KVL05411, KVL05414) SELECT i, '', 0, 100000, 100000 FROM n");
     int next = 1;
     History(1, lines, next);
     next += std::max(1, lines / kLinesPerMovement);
@@ -92,8 +92,6 @@ Data& data() {
   return d;
 }
 
-long long Cents(double v) { return std::llround(v * 100); }
-long long Milli(double v) { return std::llround(v * 1000); }
 long long Div(long long a, long long b) {  // rounded half away from zero
   if (b == 0) return 0;
   const long long q = a / b, r = a % b;
@@ -127,23 +125,23 @@ struct RawRecost {
     long long iu = 0, iv = 0, eu = 0, su = 0, ev = 0, sv = 0;
     sqlite3_bind_int64(initial, 1, article);
     if (sqlite3_step(initial) == SQLITE_ROW) {
-      iu = Milli(sqlite3_column_double(initial, 0));
-      iv = Cents(sqlite3_column_double(initial, 1));
+      iu = sqlite3_column_int64(initial, 0);
+      iv = sqlite3_column_int64(initial, 1);
     }
     sqlite3_reset(initial);
     sqlite3_bind_int64(read, 1, article);
     while (sqlite3_step(read) == SQLITE_ROW) {
-      const long long q = Milli(sqlite3_column_double(read, 2));
-      long long value = Cents(sqlite3_column_double(read, 4));
+      const long long q = sqlite3_column_int64(read, 2);
+      long long value = sqlite3_column_int64(read, 4);
       const bool entry = std::string(reinterpret_cast<const char*>(sqlite3_column_text(read, 5))) == "Entrada";
       if (sqlite3_column_int(read, 6) != 0) {
         const long long unit = Div((iv + ev - sv) * 1000, iu + eu - su);
         const long long total = Div(q * unit, 1000);
-        if (unit != Cents(sqlite3_column_double(read, 3)) || total != value) {
+        if (unit != sqlite3_column_int64(read, 3) || total != value) {
           sqlite3_bind_int64(line, 1, sqlite3_column_int64(read, 0));
           sqlite3_bind_int64(line, 2, sqlite3_column_int64(read, 1));
-          sqlite3_bind_double(line, 3, unit / 100.0);
-          sqlite3_bind_double(line, 4, total / 100.0);
+          sqlite3_bind_int64(line, 3, unit);
+          sqlite3_bind_int64(line, 4, total);
           sqlite3_step(line);
           sqlite3_reset(line);
         }
@@ -154,10 +152,10 @@ struct RawRecost {
     }
     sqlite3_reset(read);
     sqlite3_bind_int64(stock, 1, article);
-    sqlite3_bind_double(stock, 2, eu / 1000.0);
-    sqlite3_bind_double(stock, 3, su / 1000.0);
-    sqlite3_bind_double(stock, 4, ev / 100.0);
-    sqlite3_bind_double(stock, 5, sv / 100.0);
+    sqlite3_bind_int64(stock, 2, eu);
+    sqlite3_bind_int64(stock, 3, su);
+    sqlite3_bind_int64(stock, 4, ev);
+    sqlite3_bind_int64(stock, 5, sv);
     sqlite3_step(stock);
     sqlite3_reset(stock);
   }
@@ -196,9 +194,9 @@ void BM_Raw_Save_Movement(benchmark::State& state) {
                                               "MAX(KVL05801) + 1, 2, 81000, 0, 1, 'Ninguno' FROM " + d.T(Access::KVL05800));
   sqlite3_stmt* line = RawPrepare(d.db, "INSERT INTO " + d.T(Access::KVL05810) +
                                             "(KVL05811, KVL05812, KVL05813, KVL05813A, KVL05814, KVL05815, KVL05816, KVL05817) "
-                                            "VALUES ((SELECT MAX(KVL05801) FROM " + d.T(Access::KVL05800) + "), ?1, ?2, '', 1, 10, 10, 0)");
+                                            "VALUES ((SELECT MAX(KVL05801) FROM " + d.T(Access::KVL05800) + "), ?1, ?2, '', 1000, 1000, 1000, 0)");
   sqlite3_stmt* stock = RawPrepare(d.db, "UPDATE " + d.T(Access::KVL05400) +
-                                             " SET KVL05413 = KVL05413 + 1, KVL05416 = KVL05416 + 10 WHERE KVL05401 = ?1 AND "
+                                             " SET KVL05413 = KVL05413 + 1000, KVL05416 = KVL05416 + 1000 WHERE KVL05401 = ?1 AND "
                                              "KVL05401A = '' AND KVL05402 = 0");
   // The exits checked against the stock the history leaves.
   sqlite3_stmt* stockAt = RawPrepare(

@@ -453,7 +453,7 @@ struct CatalogWindow : WindowManager {
           ViewManager::UnreadMarkSeen(std::string("print field ") + p.name + " of a list reads a field its view does not read");
         print.QIMPRIME->values.push_back(std::move(v));
       }
-      print.QIMPRIME.Add();
+      print.QIMPRIME.AddFromBuffer();
       repeat = true;
     };
     list->ReadAll([&] {

@@ -190,6 +190,7 @@ const Member& Unidades() {
     c.mainList->records = {Access::KVL03000};
     c.reportTitle = "Reporte de {Unidad}";
     c.print = UnitCatalogReport().print;
+    c.printStarts = UnitCatalogReport().printStarts;
     return c;
   }();
   return m;

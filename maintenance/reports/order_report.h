@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -47,26 +48,34 @@ struct OrderLine {
   BYTE QNUEVA = 0;
 };
 
-// The rows (as read) into the queue in order of group number, then group key, rows of equal keys in
+// The rows (as read, moved out) into the queue in order of group number, then group key, rows of equal keys in
 // the order they were added; then each group's first line of every order
 // marked.
 template <class Row>
 void Arrange(std::vector<Row>& rows, Queue<Row>& queue) {
-  // Sorted by pointer: a row holds many texts.
-  std::vector<Row*> sorted;
-  sorted.reserve(rows.size());
-  for (Row& r : rows) sorted.push_back(&r);
-  std::stable_sort(sorted.begin(), sorted.end(), [](const Row* a, const Row* b) {
-    if (a->QPARAMETRO != b->QPARAMETRO) return a->QPARAMETRO < b->QPARAMETRO;
-    return a->QAPARAMETRO < b->QAPARAMETRO;
+  // Sorted by the keys taken out beside a pointer: a row holds many texts.
+  struct Key {
+    ULONG number;
+    std::string_view text;
+    Row* row;
+  };
+  std::vector<Key> keys;
+  keys.reserve(rows.size());
+  for (Row& r : rows) keys.push_back({r.QPARAMETRO, r.QAPARAMETRO, &r});
+  std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+    if (a.number != b.number) return a.number < b.number;
+    return a.text < b.text;
   });
+  std::vector<Row*> sorted;
+  sorted.reserve(keys.size());
+  for (const Key& k : keys) sorted.push_back(k.row);
   queue.Free();
   const Row* previous = nullptr;
   for (Row* r : sorted) {
     r->QNUEVA = previous == nullptr || previous->QAPARAMETRO != r->QAPARAMETRO || previous->QORDEN != r->QORDEN;
     previous = r;
   }
-  for (const Row* r : sorted) queue.Add(*r);
+  for (Row* r : sorted) queue.Add(std::move(*r));
 }
 
 // A value right-aligned in width positions (N_9, N_6, N_3 pictures).

@@ -1,6 +1,7 @@
 // The tasks report's run and page.
 #include "maintenance/reports/task_report.h"
 
+#include <optional>
 #include <tuple>
 
 #include "common/fleet/equipment_kind.h"
@@ -47,6 +48,10 @@ struct Order {
   ULONG operation = 0, equipment = 0, collaborator = 0;
   std::string kind;
   bool external = false;
+  // The kind's meaning, its shown text and the equipment's economic number,
+  // worked out once for the order's lines.
+  std::optional<fleet::EquipmentKind> kindOf;
+  std::optional<std::string> shownKind, economic;
 };
 
 template <class F>
@@ -163,10 +168,10 @@ void Fill(const TaskSelection& s, TaskReport& data) {
       if (s.orderTo != 0 && EMAN.KVL09801 > s.orderTo) return false;
       orders.emplace_back(EMAN.KVL09801, Order{EMAN.KVL09802, EMAN.KVL09806, EMAN.KVL09808,
                                                std::string(EMAN.KVL09805.View()),
-                                               EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank()});
+                                               EMAN.KVL09809 != 0 || !EMAN.KVL09809A.Blank(), {}, {}, {}});
       return true;
     });
-  std::vector<std::pair<Line, const Order*>> lines;
+  std::vector<std::pair<Line, Order*>> lines;
   const ReadFieldsOnly lineFields(*Access::KVL09910,
                                   {KVL09910::F::KVL09911, KVL09910::F::KVL09912, KVL09910::F::KVL09913,
                                    KVL09910::F::KVL09914, KVL09910::F::KVL09915, KVL09910::F::KVL09916,
@@ -178,7 +183,7 @@ void Fill(const TaskSelection& s, TaskReport& data) {
                           return Line{TMAN.KVL09911, TMAN.KVL09912, TMAN.KVL09913, TMAN.KVL09914,
                                       TMAN.KVL09915, TMAN.KVL09917, TMAN.KVL09916};
                         }};
-  for (const auto& [number, order] : orders)
+  for (auto& [number, order] : orders)
     for (const Line& l : along.Of(number))
       if (l.collaborator == 0 || !Outside(l.collaborator, s.collaboratorFrom, s.collaboratorTo))
         lines.push_back({l, &order});
@@ -191,7 +196,10 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     if (l.collaborator == 0 && Outside(order->collaborator, s.collaboratorFrom, s.collaboratorTo)) continue;
     if (order->external) continue;
     const std::string orderKind = Clip(order->kind);
-    if (kind != fleet::EquipmentKind::None && fleet::KindOfEquipment(orderKind) != kind) continue;
+    if (kind != fleet::EquipmentKind::None) {
+      if (!order->kindOf) order->kindOf = fleet::KindOfEquipment(orderKind);
+      if (*order->kindOf != kind) continue;
+    }
     if (s.status == "Terminadas") {
       if (l.delivered == 0 || OutsideDates(l.delivered, s.dateFrom, s.dateTo)) continue;
     } else {
@@ -200,15 +208,18 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     }
     if (s.equipment != 0 && s.equipment != order->equipment) continue;
 
-    TaskRow r;
+    TaskRow& r = rows.emplace_back();
     r.QORDEN = l.order;
     r.QFECHA = order->operation;
     r.QFPROMESA = l.promised;
     r.QFENTREGA = l.delivered;
-    r.QTEQUIPO = Cut(fleet::ShownKind(order->kind), 10);
+    if (!order->shownKind) order->shownKind = Cut(fleet::ShownKind(order->kind), 10);
+    r.QTEQUIPO = *order->shownKind;
     r.QID_EQUIPO = order->equipment;
-    r.QNECONOMICO = economic.Get({orderKind, order->equipment},
-                                 [&] { return EconomicNumber(order->kind, order->equipment); });
+    if (!order->economic)
+      order->economic = economic.Get({orderKind, order->equipment},
+                                     [&] { return EconomicNumber(order->kind, order->equipment); });
+    r.QNECONOMICO = *order->economic;
     r.QNCOLABORADOR = l.collaborator != 0 ? l.collaborator : order->collaborator;
     r.QTXTCOLABORADOR =
         names.Get(r.QNCOLABORADOR, [&] { return Cut(BuscaDescripcion(r.QNCOLABORADOR, "KVL01600"), 30); });
@@ -224,7 +235,6 @@ void Fill(const TaskSelection& s, TaskReport& data) {
     r.QPARAMETRO = r.QNCOLABORADOR;
     r.QAPARAMETRO = std::to_string(r.QNCOLABORADOR);
     r.QTXTPARAMETRO = r.QTXTCOLABORADOR.empty() ? kUnassigned : r.QTXTCOLABORADOR;
-    rows.push_back(std::move(r));
   }
   Arrange(rows, data.QIMPRIME);
 }

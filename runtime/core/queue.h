@@ -286,6 +286,15 @@ class Queue {
     rows_.push_back(std::make_unique<T>(row));
     current_ = rows_.size();
   }
+  // The same taking the record's contents instead of copying them.
+  void Add(T&& row) {
+    Flush();
+    rows_.push_back(std::make_unique<T>(std::move(row)));
+    current_ = rows_.size();
+  }
+  // Adds the buffer's contents, leaving the buffer in a valid but
+  // unspecified state: for a queue refilled from the buffer row after row.
+  void AddFromBuffer() { Add(std::move(buffer_)); }
 
   // Adds the buffer (or a record) in order of the fields, after the entries
   // equal to it; it becomes the current entry. The queue is taken to be in
@@ -297,14 +306,12 @@ class Queue {
   }
   template <class... F>
   void AddOrdered(const T& row, F&&... fields) {
-    static_assert(sizeof...(F) > 0, "AddOrdered needs at least one field");
-    auto order = std::make_unique<decltype(queue_detail::MakeOrders<T>(
-        std::forward<F>(fields)...))>(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
-    if (pendingOrder_ && !pendingOrder_->Same(*order)) Flush();
-    if (!pendingOrder_) pendingOrder_ = std::move(order);
-    pending_.push_back(std::make_unique<T>(row));
-    lastAdded_ = pending_.back().get();
-    current_ = 0;
+    AddPending(std::make_unique<T>(row), std::forward<F>(fields)...);
+  }
+  // The same taking the record's contents instead of copying them.
+  template <class... F>
+  void AddOrdered(T&& row, F&&... fields) {
+    AddPending(std::make_unique<T>(std::move(row)), std::forward<F>(fields)...);
   }
 
   // Copies the entry at a position into the buffer; false when out of range.
@@ -416,6 +423,18 @@ class Queue {
   }
 
  private:
+  template <class... F>
+  void AddPending(std::unique_ptr<T> row, F&&... fields) {
+    static_assert(sizeof...(F) > 0, "AddOrdered needs at least one field");
+    auto order = std::make_unique<decltype(queue_detail::MakeOrders<T>(
+        std::forward<F>(fields)...))>(queue_detail::MakeOrders<T>(std::forward<F>(fields)...));
+    if (pendingOrder_ && !pendingOrder_->Same(*order)) Flush();
+    if (!pendingOrder_) pendingOrder_ = std::move(order);
+    pending_.push_back(std::move(row));
+    lastAdded_ = pending_.back().get();
+    current_ = 0;
+  }
+
   // Merges waiting ordered adds into the entries.
   void Flush() const {
     if (pending_.empty()) return;

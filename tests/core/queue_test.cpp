@@ -91,16 +91,29 @@ TEST(QueueSort, LargeQueueIsSortedAndStable) {
 }
 
 TEST(QueueAddOrdered, InsertsAfterEqualEntries) {
-  // Added one at a time in order: the same as appending all and a stable sort.
-  Queue<Row> ordered, sorted;
+  // Added one at a time in order: the same as appending all and a stable
+  // sort, whether the rows are copied in or moved in (from a temporary, or
+  // from the buffer refilled row after row).
+  Queue<Row> ordered, moved, sorted, fromBuffer;
   std::mt19937 rng(11);
   for (int i = 0; i < 20000; ++i) {
-    const Row r{i, std::string(1, static_cast<char>('A' + rng() % 5)), static_cast<int>(rng() % 7), 0};
+    const Row r{i, std::string(1, static_cast<char>('A' + rng() % 5)) + std::string(30, 'x'),
+                static_cast<int>(rng() % 7), 0};
     ordered.AddOrdered(r, &Row::name, Desc(&Row::amount));
-    sorted.Add(r);
+    moved.AddOrdered(Row(r), &Row::name, Desc(&Row::amount));
+    sorted.Add(Row(r));
+    *fromBuffer = r;
+    fromBuffer.AddFromBuffer();
   }
   sorted.Sort(&Row::name, Desc(&Row::amount));
+  fromBuffer.Sort(&Row::name, Desc(&Row::amount));
   EXPECT_EQ(Ids(ordered), Ids(sorted));
+  EXPECT_EQ(Ids(moved), Ids(sorted));
+  EXPECT_EQ(Ids(fromBuffer), Ids(sorted));
+  for (std::size_t pos : {std::size_t{1}, std::size_t{20000}}) {
+    EXPECT_EQ(moved.At(pos).name, sorted.At(pos).name);
+    EXPECT_EQ(fromBuffer.At(pos).name, sorted.At(pos).name);
+  }
 }
 
 TEST(QueueAddOrdered, OneAtATimeWithReadsAndDeletesBetween) {

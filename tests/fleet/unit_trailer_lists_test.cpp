@@ -386,6 +386,18 @@ TEST_F(FleetListsTest, TheUnitReportOfEachTab) {
   EXPECT_EQ(report.Printed(kUnitPrintExpiry)[0], std::to_string(kToday + 30));
   EXPECT_EQ(report.Printed(kUnitPrintWrittenOff), (std::vector<std::string>{"0", "1", "0"}));
   EXPECT_EQ(report.Printed(kUnitPrintActive), (std::vector<std::string>{"1", "0", "1"}));
+  // A trailer renamed between two reports prints its new number in the second.
+  {
+    FileManager& trailers = *Access::KVL03310;
+    trailers.Open();
+    ASSERT_TRUE(Fetch(KVL03310::PKID_REMOLQUE, 10));
+    REM.KVL03312 = "R-10B";
+    EXPECT_EQ(trailers.TryUpdate(), Level::Benign);
+    trailers.Close();
+  }
+  KVL_OK(server->Press(title, "&Reporte"));
+  ASSERT_TRUE(server->Settle());
+  EXPECT_EQ(report.Printed(kUnitPrintTrailerOne), (std::vector<std::string>{"R-10B", "", ""}));
   Close(title);
 
   // Saved queries: on a unit's field, and on the settings as the list read

@@ -12,6 +12,7 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -46,17 +47,21 @@ struct Names {
   }
   std::string Trailer(ULONG id) { return Of("KVL03310", id); }
   std::string City(ULONG id) { return Of("KVL01200", id); }
+  // A route's cities; none when it is not on file.
+  std::map<ULONG, std::optional<std::pair<std::string, std::string>>> routes;
 };
 
 // The route's origin and destination cities (a round trip ends where it
-// began); false when the route is not found.
-bool RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
-  if (!Fetch(KVL03400::PKID_RUTA, {route})) return false;
-  const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03404;
-  const bool round = RUTA.KVL03405 != 0;
-  r.QORIGEN = names.City(origin);
-  r.QDESTINO = names.City(round ? origin : destination);
-  return true;
+// began), each route read once per run; a route not found sets nothing.
+void RoutePlaces(ULONG route, Names& names, EquipmentRow& r) {
+  auto [at, added] = names.routes.try_emplace(route);
+  if (added && Fetch(KVL03400::PKID_RUTA, {route})) {
+    const ULONG origin = RUTA.KVL03403, destination = RUTA.KVL03405 != 0 ? origin : RUTA.KVL03404;
+    at->second = std::pair(names.City(origin), names.City(destination));
+  }
+  if (!at->second) return;
+  r.QORIGEN = at->second->first;
+  r.QDESTINO = at->second->second;
 }
 
 // The waybill's "Origen" and "Destino" headers set the places.
@@ -94,26 +99,45 @@ std::vector<KVL03920> TripLines(std::string_view office, ULONG folio) {
   return lines;
 }
 
+// What the report uses of a trip report.
+struct Trip {
+  std::string office;
+  ULONG folio = 0, left = 0, arrived = 0, driver = 0, route = 0;
+};
+
+// The trip report in the buffer.
+Trip TripOf(const KVL03910& t) {
+  return {std::string(t.KVL03911.View()), t.KVL03912, t.KVL03915, t.KVL03916, t.KVL03925, t.KVL03919};
+}
+
+// The fields of trip reports read: those of Trip and what tells a cancelled one.
+ReadFieldsOnly TripFields() {
+  using F = KVL03910::F;
+  return ReadFieldsOnly(*Access::KVL03910, {F::KVL03911, F::KVL03912, F::KVL03915, F::KVL03916, F::KVL03918,
+                                             F::KVL03919, F::KVL03925, F::KVL03926});
+}
+
 // The trip's dates, driver and places into the row.
-void TripValues(const KVL03910& trip, Names& names, EquipmentRow& r) {
-  r.QFSALIDA = trip.KVL03915;
-  r.QFLLEGADA = trip.KVL03916;
-  r.QOPERADOR = trip.KVL03925;
-  r.QNOPERADOR = names.Of("KVL03600", trip.KVL03925);
+void TripValues(const Trip& trip, Names& names, EquipmentRow& r) {
+  r.QFSALIDA = trip.left;
+  r.QFLLEGADA = trip.arrived;
+  r.QOPERADOR = trip.driver;
+  r.QNOPERADOR = names.Of("KVL03600", trip.driver);
   r.QORIGEN = "";
   r.QDESTINO = "";
-  if (trip.KVL03919 != 0) RoutePlaces(trip.KVL03919, names, r);
+  if (trip.route != 0) RoutePlaces(trip.route, names, r);
 }
 
 // The unit's last trip report that is not cancelled: trips of a unit come
 // in the order they were created, so they are read backwards from the last.
-std::optional<KVL03910> LastTrip(ULONG unit) {
+std::optional<Trip> LastTrip(ULONG unit) {
   FileManager& trips = *Access::KVL03910;
+  const ReadFieldsOnly only = TripFields();
   trips.ClearBuffer();
   TVIA.KVL03918 = unit;
   if (trips.SetAt(KVL03910::FKID_UNIDAD) != Level::Benign) return std::nullopt;
   while (trips.TryPrevious() == Level::Benign && TVIA.KVL03918 == unit)
-    if (TVIA.KVL03926 == 0) return TVIA;
+    if (TVIA.KVL03926 == 0) return TripOf(TVIA);
   return std::nullopt;
 }
 
@@ -159,14 +183,17 @@ bool Workshop(ULONG equipment, const std::map<ULONG, KVL09800>& orders, Names& n
 }
 
 // Reads every record of the table in key's order (of its first component
-// equal to value when value is not 0).
-template <class Record>
-std::vector<Record> ReadAll(FileManager& file, const storage::KeyDesc& key, ULONG value,
-                            const std::function<void()>& fill, const Record& buffer) {
-  std::vector<Record> rows;
+// equal to value when value is not 0), only the fields given, each kept as
+// copy() makes it from the buffer.
+template <class Row>
+std::vector<Row> ReadAll(FileManager& file, const storage::KeyDesc& key, ULONG value,
+                         const std::function<void()>& fill, std::initializer_list<storage::FieldId> fields,
+                         const std::function<Row()>& copy) {
+  std::vector<Row> rows;
+  const ReadFieldsOnly only(file, fields);
   if (value != 0) {
     ReadEqual(file, key, 1, fill, [&] {
-      rows.push_back(buffer);
+      rows.push_back(copy());
       return true;
     });
     return rows;
@@ -175,67 +202,81 @@ std::vector<Record> ReadAll(FileManager& file, const storage::KeyDesc& key, ULON
   if (file.Set(&key) != Level::Benign) return rows;
   ReadPages({&file}, 1000, [&] {
     return file.File().nextPage(1000, [&] {
-      rows.push_back(buffer);
+      rows.push_back(copy());
       return true;
     });
   });
   return rows;
 }
 
-EquipmentRow UnitRow(const KVL03210& unit, const OpenOrders& orders, Names& names) {
+// What the report uses of a unit and of a trailer.
+struct Unit {
+  ULONG id = 0, type = 0, driver = 0;
+  LONG withdrawn = 0;
+  ULONG reason = 0, trailer = 0, link = 0, second = 0, partner = 0;
+  std::string number;
+};
+struct Trailer {
+  ULONG id = 0, type = 0;
+  LONG withdrawn = 0;
+  ULONG reason = 0, partner = 0;
+  std::string number;
+};
+
+EquipmentRow UnitRow(const Unit& unit, const OpenOrders& orders, Names& names) {
   EquipmentRow r;
   r.QIDEN = 1;
-  r.QUNIDAD = unit.KVL03212.View();
-  r.QCLASIF = unit.KVL03213;
-  r.QNCLASIF = names.Of("KVL03200", unit.KVL03213);
-  r.QOPERADOR = unit.KVL03220;
-  r.QNOPERADOR = names.Of("KVL03600", unit.KVL03220);
-  if (unit.KVL03232 != 0) {
+  r.QUNIDAD = unit.number;
+  r.QCLASIF = unit.type;
+  r.QNCLASIF = names.Of("KVL03200", unit.type);
+  r.QOPERADOR = unit.driver;
+  r.QNOPERADOR = names.Of("KVL03600", unit.driver);
+  if (unit.withdrawn != 0) {
     r.QNORDEN = kUnitWithdrawn;
-    r.QFSALIDA = unit.KVL03232;
-    r.QDESTINO = names.Of("KVL00500", unit.KVL03233);
+    r.QFSALIDA = unit.withdrawn;
+    r.QDESTINO = names.Of("KVL00500", unit.reason);
     return r;
   }
   r.QNORDEN = kUnitYard;
   // "/" stands before the link and the second trailer only when they are set.
-  std::string trailers = names.Trailer(unit.KVL03235);
-  if (unit.KVL03236 != 0) trailers += "/" + names.Trailer(unit.KVL03236);
-  if (unit.KVL03237 != 0) trailers += "/" + names.Trailer(unit.KVL03237);
+  std::string trailers = names.Trailer(unit.trailer);
+  if (unit.link != 0) trailers += "/" + names.Trailer(unit.link);
+  if (unit.second != 0) trailers += "/" + names.Trailer(unit.second);
   r.QREMOLQUES = trailers;
-  if (const std::optional<KVL03910> trip = LastTrip(unit.KVL03211)) {
+  if (const std::optional<Trip> trip = LastTrip(unit.id)) {
     TripValues(*trip, names, r);
-    const bool transit = trip->KVL03916 == 0;
+    const bool transit = trip->arrived == 0;
     r.QNORDEN = transit ? kUnitTransit : kUnitYard;
     std::string waybills;
     if (transit) trailers.clear();
     Number freight;
-    for (const KVL03920& line : TripLines(trip->KVL03911.View(), trip->KVL03912)) {
+    for (const KVL03920& line : TripLines(trip->office, trip->folio)) {
       freight = freight + Number(line.KVL03927);
       if (transit) {
         // The dolly's line carries no waybill.
         if (line.KVL03924 != 0 || !line.KVL03923.Blank()) Join(waybills, Waybill(line));
         Join(trailers, names.Trailer(line.KVL03925));
       }
-      if (trip->KVL03919 == 0) WaybillPlaces(line.KVL03923.View(), line.KVL03924, names, r);
+      if (trip->route == 0) WaybillPlaces(line.KVL03923.View(), line.KVL03924, names, r);
     }
     r.QIMPORTE = freight;
     r.QGUIAS = waybills;
     r.QREMOLQUES = trailers;
   }
-  if (Workshop(unit.KVL03211, orders.units, names, r)) r.QNORDEN = kUnitWorkshop;
+  if (Workshop(unit.id, orders.units, names, r)) r.QNORDEN = kUnitWorkshop;
   return r;
 }
 
-EquipmentRow TrailerRow(const KVL03310& trailer, const OpenOrders& orders, Names& names) {
+EquipmentRow TrailerRow(const Trailer& trailer, const OpenOrders& orders, Names& names) {
   EquipmentRow r;
   r.QIDEN = 2;
-  r.QUNIDAD = trailer.KVL03312.View();
-  r.QCLASIF = trailer.KVL03314;
-  r.QNCLASIF = names.Of("KVL03300", trailer.KVL03314);
-  if (trailer.KVL03324 != 0) {
+  r.QUNIDAD = trailer.number;
+  r.QCLASIF = trailer.type;
+  r.QNCLASIF = names.Of("KVL03300", trailer.type);
+  if (trailer.withdrawn != 0) {
     r.QNORDEN = kTrailerWithdrawn;
-    r.QFSALIDA = trailer.KVL03324;
-    r.QDESTINO = names.Of("KVL00500", trailer.KVL03325);
+    r.QFSALIDA = trailer.withdrawn;
+    r.QDESTINO = names.Of("KVL00500", trailer.reason);
     return r;
   }
   r.QNORDEN = kTrailerYard;
@@ -245,21 +286,25 @@ EquipmentRow TrailerRow(const KVL03310& trailer, const OpenOrders& orders, Names
   // They are read backwards from the last.
   FileManager& lines = *Access::KVL03920;
   lines.ClearBuffer();
-  DVIA.KVL03925 = trailer.KVL03311;
+  DVIA.KVL03925 = trailer.id;
   const bool set = lines.SetAt(KVL03920::FKID_REMUNO) == Level::Benign;
-  while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer.KVL03311) {
+  while (set && lines.TryPrevious() == Level::Benign && DVIA.KVL03925 == trailer.id) {
     const KVL03920 found = DVIA;
     const KVL03920* line = &found;
-    if (!Fetch(KVL03910::PKVIAJE, {line->KVL03921, line->KVL03922}) || TVIA.KVL03926 != 0) continue;
-    const KVL03910 trip = TVIA;
-    TripValues(trip, names, r);
-    if (trip.KVL03919 == 0) WaybillPlaces(line->KVL03923.View(), line->KVL03924, names, r);
+    std::optional<Trip> trip;
+    {
+      const ReadFieldsOnly only = TripFields();
+      if (Fetch(KVL03910::PKVIAJE, {line->KVL03921, line->KVL03922}) && TVIA.KVL03926 == 0) trip = TripOf(TVIA);
+    }
+    if (!trip) continue;
+    TripValues(*trip, names, r);
+    if (trip->route == 0) WaybillPlaces(line->KVL03923.View(), line->KVL03924, names, r);
     r.QGUIAS = line->KVL03924 != 0 || !line->KVL03923.Blank() ? Waybill(*line) : std::string();
     r.QIMPORTE = line->KVL03927;
-    r.QNORDEN = trip.KVL03916 == 0 ? kTrailerTransit : kTrailerYard;
+    r.QNORDEN = trip->arrived == 0 ? kTrailerTransit : kTrailerYard;
     break;
   }
-  if (Workshop(trailer.KVL03311, orders.trailers, names, r)) r.QNORDEN = kTrailerWorkshop;
+  if (Workshop(trailer.id, orders.trailers, names, r)) r.QNORDEN = kTrailerWorkshop;
   return r;
 }
 
@@ -322,23 +367,35 @@ void Fill(const Selection& s, EquipmentData& data) {
   const Equipment equipment = EquipmentOf(s.equipment);
   Names names;
   const OpenOrders orders;
-  const auto add = [&](const EquipmentRow& r) {
-    if (!Kept(s.state, r.QNORDEN)) return;
-    EquipmentRow row = r;
-    row.QORDEN = StateCaption(r.QNORDEN);
-    data.QIMPRIME.AddOrdered(row, &EquipmentRow::QNORDEN, &EquipmentRow::QIDEN, &EquipmentRow::QCLASIF);
+  const auto add = [&](EquipmentRow&& row) {
+    if (!Kept(s.state, row.QNORDEN)) return;
+    row.QORDEN = StateCaption(row.QNORDEN);
+    data.QIMPRIME.AddOrdered(std::move(row), &EquipmentRow::QNORDEN, &EquipmentRow::QIDEN, &EquipmentRow::QCLASIF);
   };
   if (equipment != Equipment::Trailers) {
-    const std::vector<KVL03210> units =
-        ReadAll(*Access::KVL03210, KVL03210::FKID_TUNIDAD, s.unitType, [&] { UNI.KVL03213 = s.unitType; }, UNI);
-    for (const KVL03210& unit : units)
-      if (s.partner == 0 || unit.KVL03219 == s.partner) add(UnitRow(unit, orders, names));
+    using F = KVL03210::F;
+    const std::vector<Unit> units = ReadAll<Unit>(
+        *Access::KVL03210, KVL03210::FKID_TUNIDAD, s.unitType, [&] { UNI.KVL03213 = s.unitType; },
+        {F::KVL03211, F::KVL03212, F::KVL03213, F::KVL03219, F::KVL03220, F::KVL03232, F::KVL03233, F::KVL03235,
+         F::KVL03236, F::KVL03237},
+        [] {
+          return Unit{UNI.KVL03211, UNI.KVL03213, UNI.KVL03220, UNI.KVL03232, UNI.KVL03233, UNI.KVL03235,
+                      UNI.KVL03236, UNI.KVL03237, UNI.KVL03219, std::string(UNI.KVL03212.View())};
+        });
+    for (const Unit& unit : units)
+      if (s.partner == 0 || unit.partner == s.partner) add(UnitRow(unit, orders, names));
   }
   if (equipment != Equipment::Units) {
-    const std::vector<KVL03310> trailers = ReadAll(*Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType,
-                                                   [&] { REM.KVL03314 = s.trailerType; }, REM);
-    for (const KVL03310& trailer : trailers)
-      if (s.partner == 0 || trailer.KVL03317 == s.partner) add(TrailerRow(trailer, orders, names));
+    using F = KVL03310::F;
+    const std::vector<Trailer> trailers = ReadAll<Trailer>(
+        *Access::KVL03310, KVL03310::FKID_TREMOLQUE, s.trailerType, [&] { REM.KVL03314 = s.trailerType; },
+        {F::KVL03311, F::KVL03312, F::KVL03314, F::KVL03317, F::KVL03324, F::KVL03325},
+        [] {
+          return Trailer{REM.KVL03311, REM.KVL03314, REM.KVL03324, REM.KVL03325, REM.KVL03317,
+                         std::string(REM.KVL03312.View())};
+        });
+    for (const Trailer& trailer : trailers)
+      if (s.partner == 0 || trailer.partner == s.partner) add(TrailerRow(trailer, orders, names));
   }
   data.QIMPRIME.Pointer();
 }

@@ -1,6 +1,7 @@
 #include "traffic/tripreports/waybills_without_trip.h"
 
 #include <map>
+#include <optional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "common/services/lookup.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/datetime.h"
 #include "runtime/core/picture.h"
@@ -44,6 +46,7 @@ std::unordered_set<ULONG> CarriedFolios(const Selection& s) {
   DVIA.KVL03923 = s.type;
   DVIA.KVL03924 = s.folioFrom;
   if (lines.SetAt(KVL03920::FKID_CARTAPORTE) != Level::Benign) return carried;
+  const ReadFieldsOnly only(lines, {KVL03920::F::KVL03923, KVL03920::F::KVL03924});
   bool past = false;
   ReadPages({&lines}, kBatch, [&] {
     if (past) return -1;
@@ -112,40 +115,63 @@ ULONG TypeNumber(std::string_view type) {
 
 std::string Keyed(ULONG id, std::string_view name) { return "(" + std::to_string(id) + ") " + Clipped(name); }
 
-// The row of the document in doc, its waybill data in CPOR.
-WaybillRow Row(const KVL02800& doc, Grouping g, const std::string& typeName, Names& names) {
+// What the report uses of a document.
+struct Document {
+  Str<4> type;
+  ULONG folio = 0, client = 0;
+  Str<6> clientKey;
+  LONG date = 0;
+  Decimal<11, 2> amount;
+  // Its waybill data and the cities of its "Origen" and "Destino" headers
+  // (none without the header).
+  ULONG unit = 0, driver = 0;
+  std::optional<ULONG> origin, destination;
+};
+
+// The document's waybill data and places; false when it has no waybill data.
+bool ReadWaybill(Document& doc) {
+  {
+    const ReadFieldsOnly only(*Access::KVL02830, {KVL02830::F::KVL02838, KVL02830::F::KVL02843});
+    if (!Fetch(KVL02830::PKID_DOCUMENTO, {doc.type, doc.folio})) return false;
+  }
+  doc.unit = CPOR.KVL02838;
+  doc.driver = CPOR.KVL02843;
+  using F = KVL02840::F;
+  const ReadFieldsOnly only(*Access::KVL02840, {F::KVL02841, F::KVL02842, F::KVL02843, F::KVL02858});
+  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
+    ENCA.KVL02841 = doc.type.View();
+    ENCA.KVL02842 = doc.folio;
+  }, [&] {
+    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
+    if (kind == "Origen") doc.origin = ENCA.KVL02858;
+    else if (kind == "Destino") doc.destination = ENCA.KVL02858;
+    return true;
+  });
+  return true;
+}
+
+// The row of the document.
+WaybillRow Row(const Document& doc, Grouping g, const std::string& typeName, Names& names) {
   WaybillRow r;
-  r.QDOCTO = doc.KVL02801.View();
-  r.QFOLIO = doc.KVL02802;
-  r.QFECHA = doc.KVL02805;
-  r.QNCLIENTE = doc.KVL02803;
-  r.QACLIENTE = doc.KVL02803A.View();
-  r.QRAZONSOCIAL = names.Client(doc.KVL02803, Clipped(doc.KVL02803A.View()));
-  r.QOPERADOR = CPOR.KVL02843;
-  r.QNOPERADOR = names.Driver(CPOR.KVL02843);
-  const ULONG unit = CPOR.KVL02838;
+  r.QDOCTO = doc.type.View();
+  r.QFOLIO = doc.folio;
+  r.QFECHA = doc.date;
+  r.QNCLIENTE = doc.client;
+  r.QACLIENTE = doc.clientKey.View();
+  r.QRAZONSOCIAL = names.Client(doc.client, Clipped(doc.clientKey.View()));
+  r.QOPERADOR = doc.driver;
+  r.QNOPERADOR = names.Driver(doc.driver);
+  const ULONG unit = doc.unit;
   const Names::Unit* found = unit != 0 ? &names.UnitOf(unit) : nullptr;
   r.QUNIDAD = unit == 0 ? std::string(text::Truncate(kUndefined, 10)) : found->number;
   r.QSOCIO = found ? found->partner : 0;
   r.QNSOCIO = names.Partner(r.QSOCIO);
-  r.QIMPORTE = doc.KVL02821;
+  r.QIMPORTE = doc.amount;
   // A document without its "Origen" or "Destino" header shows that place
   // blank, under the key 0.
-  ULONG origin = 0, destination = 0;
-  ReadEqual(*Access::KVL02840, KVL02840::FKID_DOCUMENTO, 2, [&] {
-    ENCA.KVL02841 = doc.KVL02801.View();
-    ENCA.KVL02842 = doc.KVL02802;
-  }, [&] {
-    const std::string_view kind = text::Clip(ENCA.KVL02843.View());
-    if (kind == "Origen") {
-      origin = ENCA.KVL02858;
-      r.QORIGEN = names.City(origin);
-    } else if (kind == "Destino") {
-      destination = ENCA.KVL02858;
-      r.QDESTINO = names.City(destination);
-    }
-    return true;
-  });
+  const ULONG origin = doc.origin.value_or(0), destination = doc.destination.value_or(0);
+  if (doc.origin) r.QORIGEN = names.City(origin);
+  if (doc.destination) r.QDESTINO = names.City(destination);
   std::string caption;
   switch (g) {
     case Grouping::Date:
@@ -221,19 +247,23 @@ void Fill(const Selection& s, WaybillData& data) {
   if (Fetch(KVL02100::PKID_TIPODOCTO, {s.type})) typeName = Clipped(TDOC.KVL02102.View());
   // The type's documents by folio from the first folio on (the rows take
   // their place by group, type and folio, so the reading order does not
-  // show); a batch at a time, the free ones described after each lock.
+  // show); a batch at a time with the free ones' waybill data and places,
+  // described after each lock.
   FileManager& documents = *Access::KVL02800;
   documents.ClearBuffer();
   MDOC.KVL02801 = s.type;
   MDOC.KVL02802 = s.folioFrom;
   if (documents.SetAt(KVL02800::PKDOCUMENTO) != Level::Benign) return;
   Names names;
-  std::vector<KVL02800> free;
+  std::vector<Document> free;
   bool past = false;
-  ReadPages({&documents}, kBatch, [&] {
+  using F = KVL02800::F;
+  const ReadFieldsOnly only(documents, {F::KVL02801, F::KVL02802, F::KVL02803, F::KVL02803A, F::KVL02805,
+                                        F::KVL02821, F::KVL02831});
+  ReadPages({&documents, &*Access::KVL02830, &*Access::KVL02840}, kBatch, [&] {
     free.clear();
     if (past) return -1;
-    return documents.File().nextPage(kBatch, [&] {
+    const int read = documents.File().nextPage(kBatch, [&] {
       const KVL02800& doc = MDOC;
       if (text::CompareFolded(doc.KVL02801.View(), s.type) != 0 || (s.folioTo != 0 && doc.KVL02802 > s.folioTo)) {
         past = true;
@@ -242,15 +272,15 @@ void Fill(const Selection& s, WaybillData& data) {
       if (s.dateFrom != 0 && doc.KVL02805 < s.dateFrom) return true;
       if (s.dateTo != 0 && doc.KVL02805 > s.dateTo) return true;
       if (doc.KVL02831 != 0 || carried.contains(doc.KVL02802)) return true;
-      free.push_back(doc);
+      free.push_back({doc.KVL02801, doc.KVL02802, doc.KVL02803, doc.KVL02803A, doc.KVL02805, doc.KVL02821});
       return true;
     });
+    std::erase_if(free, [](Document& doc) { return !ReadWaybill(doc); });
+    return read;
   }, [&] {
-    for (const KVL02800& doc : free) {
-      if (!Fetch(KVL02830::PKID_DOCUMENTO, {doc.KVL02801, doc.KVL02802})) continue;
+    for (const Document& doc : free)
       data.QIMPRIME.AddOrdered(Row(doc, grouping, typeName, names), &WaybillRow::QNORDEN, &WaybillRow::QDOCTO,
                                &WaybillRow::QFOLIO);
-    }
   });
   data.QIMPRIME.Pointer();
 }

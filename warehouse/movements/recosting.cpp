@@ -55,7 +55,9 @@ bool Recost(const stock::Article& article, SaveFailure& failure) {
   // Gathered inside the transaction: no line leaves between reading and
   // writing.
   std::vector<Entry> entries;
-  stock::ArticleLines(a, [&](const stock::ArticleLine& l) {
+  // Of the headers and types only the date, the order and whether the cost is computed.
+  static constexpr storage::FieldId kUses[] = {KVL05800::F::KVL05804, KVL05700::F::KVL05708, KVL05700::F::KVL05713};
+  stock::LineReader(kUses).Read(a, [&](const stock::ArticleLine& l) {
     if (!l.found) return;
     entries.push_back({l.date, l.order, l.movement, l.line, stock::IsEntry(l.nature), l.computes, l.quantity,
                        l.total, l.unitCost});
