@@ -100,8 +100,8 @@ void JournalLines::Book(BookedLine line) {
   const bool nil = line.debit.IsZero() && line.credit.IsZero();
   std::pair<std::string, std::string> key;
   if (line.merge != Merge::Apart) {
-    key = std::make_pair(Clip(line.account),
-                         key_ == Key::Account ? std::string() : Clip(text::Truncate(line.reference, 7)));
+    key.first = text::Clip(line.account);
+    if (key_ != Key::Account) key.second = text::Clip(text::Truncate(line.reference, 7));
     const auto found = index_.find(key);
     if (found != index_.end()) {
       BookedLine& kept = lines_[found->second];

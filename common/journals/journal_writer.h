@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -94,7 +95,12 @@ class JournalLines {
  private:
   Key key_;
   std::vector<BookedLine> lines_;
-  std::map<std::pair<std::string, std::string>, std::size_t> index_;
+  struct KeyHash {
+    std::size_t operator()(const std::pair<std::string, std::string>& k) const {
+      return std::hash<std::string>()(k.first) * 31 + std::hash<std::string>()(k.second);
+    }
+  };
+  std::unordered_map<std::pair<std::string, std::string>, std::size_t, KeyHash> index_;
   Number debits_, credits_;
 };
 

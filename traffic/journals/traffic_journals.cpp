@@ -88,8 +88,9 @@ ULONG KindId(std::string_view name) {
 }
 
 bool Applies(const DefinitionLine& line, const Paso& entry) {
-  return line.movement == Clip(entry.QCONCEPTO) && (line.expense == "Todos" || line.expense == Clip(entry.QGASTO)) &&
-         (line.payment == "Todas" || line.payment == Clip(entry.QFORMA));
+  return line.movement == text::Clip(entry.QCONCEPTO) &&
+         (line.expense == "Todos" || line.expense == text::Clip(entry.QGASTO)) &&
+         (line.payment == "Todas" || line.payment == text::Clip(entry.QFORMA));
 }
 
 std::optional<Number> LineAmount(const DefinitionLine& line, const Paso& entry) {
@@ -164,7 +165,7 @@ class Writing {
         if (!amount) continue;
         journals::BookedLine b;
         b.segments = Segments(line, e, [this](std::string_view source, ULONG value) { return Parameter(source, value); });
-        b.account = journals::AccountText(b.segments, structure_, levels_);
+        b.account = Account(b.segments);
         b.reference = Reference(line, e);
         b.description = line.autoDescription != 0 ? "Movimientos del " + DayText(e.QFECHA) : line.description;
         (line.nature == "Cargo" ? b.debit : b.credit) = *amount;
@@ -175,6 +176,13 @@ class Writing {
   }
 
  private:
+  // The account text of the segments, kept for the run.
+  const std::string& Account(const std::array<ULONG, 5>& segments) {
+    auto [at, fresh] = accounts_.try_emplace(segments);
+    if (fresh) at->second = journals::AccountText(segments, structure_, levels_);
+    return at->second;
+  }
+
   // The parameter account of the kind for the source and value, kept for
   // the run.
   std::optional<std::array<ULONG, 5>> Parameter(std::string_view source, ULONG value) {
@@ -194,6 +202,7 @@ class Writing {
   std::string levels_;
   journals::GroupedJournals journals_;
   std::map<std::pair<std::string, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
+  std::map<std::array<ULONG, 5>, std::string> accounts_;
 };
 
 }  // namespace

@@ -2,12 +2,14 @@
 // entries, each record given its group index first.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <utility>
 
 #include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -44,8 +46,10 @@ class Sources {
     else if (kind == "Llantas Compras") TyrePurchases();
     else if (kind == "Llantas Mantenimiento") TyreServices();
     else ConceptMovements();
-    // Date order; entries of one date keep the order they were read in.
-    std::stable_sort(list_.begin(), list_.end(), [](const Paso& a, const Paso& b) { return a.QFECHA < b.QFECHA; });
+    // Date order; entries of one date keep the order they were read in
+    // (most kinds are read in date order already).
+    const auto byDate = [](const Paso& a, const Paso& b) { return a.QFECHA < b.QFECHA; };
+    if (!std::is_sorted(list_.begin(), list_.end(), byDate)) std::stable_sort(list_.begin(), list_.end(), byDate);
     return std::move(list_);
   }
 
@@ -259,9 +263,13 @@ class Sources {
   // The records of a table in a key's order, from the key values from()
   // puts in the buffer (none: from the start), a page at a time under one
   // read lock; each is called on the record in its buffer and answers false
-  // to stop. each only reads the buffer.
+  // to stop. each only reads the buffer. With fields given, the records
+  // read hold only those and the key fields (ReadFieldsOnly).
   template <class Each>
-  static void Scan(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
+  static void Scan(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each,
+                   std::initializer_list<storage::FieldId> fields = {}) {
+    std::optional<ReadFieldsOnly> only;
+    if (fields.size() != 0) only.emplace(f, fields);
     f.ClearBuffer();
     if (from) from();
     if ((from ? f.SetAt(key) : f.Set(&key)) != Level::Benign) return;
@@ -276,49 +284,63 @@ class Sources {
     });
   }
   template <class Each>
-  static void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
-    Scan(f, key, from, each);
+  static void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each,
+                     std::initializer_list<storage::FieldId> fields = {}) {
+    Scan(f, key, from, each, fields);
   }
 
   void Advances() {
-    std::vector<Paso> read;
-    ByDate(*Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); }, [&] {
-      if (static_cast<LONG>(TANT.KVL03955) > range_.last) return false;
-      Paso e;
-      FromAdvance(e);
-      e.QFECHA = static_cast<LONG>(TANT.KVL03955);
-      read.push_back(e);
-      return true;
-    });
+    using F = KVL03950::F;
+    std::deque<Paso> read;  // grows without moving its entries
+    ByDate(
+        *Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); },
+        [&] {
+          if (static_cast<LONG>(TANT.KVL03955) > range_.last) return false;
+          Paso e;
+          FromAdvance(e);
+          e.QFECHA = static_cast<LONG>(TANT.KVL03955);
+          read.push_back(std::move(e));
+          return true;
+        },
+        {F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03955, F::KVL03956, F::KVL03957, F::KVL03958});
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
   void Loans() {
-    ByDate(*Access::KVL03610, KVL03610::AKFOPERACION, [&] { POPE.KVL03615 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(POPE.KVL03615) > range_.last) return false;
-             Paso e;
-             e.QCONCEPTO = "Préstamos";
-             e.QFOLIO = POPE.KVL03611;
-             e.QFECHA = static_cast<LONG>(POPE.KVL03615);
-             e.QTOTAL = POPE.KVL03617;
-             e.QOPERADOR = POPE.KVL03616;
-             Add(std::move(e), false);
-             return true;
-           });
+    using F = KVL03610::F;
+    ByDate(
+        *Access::KVL03610, KVL03610::AKFOPERACION, [&] { POPE.KVL03615 = static_cast<ULONG>(range_.first); },
+        [&] {
+          if (static_cast<LONG>(POPE.KVL03615) > range_.last) return false;
+          Paso e;
+          e.QCONCEPTO = "Préstamos";
+          e.QFOLIO = POPE.KVL03611;
+          e.QFECHA = static_cast<LONG>(POPE.KVL03615);
+          e.QTOTAL = POPE.KVL03617;
+          e.QOPERADOR = POPE.KVL03616;
+          Add(std::move(e), false);
+          return true;
+        },
+        {F::KVL03611, F::KVL03615, F::KVL03616, F::KVL03617});
   }
 
   void FuelNotes() {
-    std::vector<Paso> read;
-    ByDate(*Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(CVIA.KVL03955) > range_.last) return false;
-             Paso e;
-             FromFuel(e);
-             e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
-             read.push_back(e);
-             return true;
-           });
+    using F = KVL03940::F;
+    std::deque<Paso> read;  // grows without moving its entries
+    ByDate(
+        *Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
+        [&] {
+          if (static_cast<LONG>(CVIA.KVL03955) > range_.last) return false;
+          Paso e;
+          FromFuel(e);
+          e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
+          read.push_back(std::move(e));
+          return true;
+        },
+        {F::KVL03941, F::KVL03942, F::KVL03947, F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03954, F::KVL03955,
+         F::KVL03956, F::KVL03957, F::KVL03958, F::KVL03959, F::KVL03962, F::KVL03963, F::KVL03965});
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
@@ -426,16 +448,21 @@ class Sources {
     const std::string* name = Concept(range_.id);
     if (name == nullptr) return;
     const std::string conceptName = *name;
-    std::vector<Paso> read;
+    std::deque<Paso> read;  // grows without moving its entries
+    using F = KVL03930::F;
+    const ReadFieldsOnly only(*Access::KVL03930, {F::KVL03931, F::KVL03932, F::KVL03934, F::KVL03935, F::KVL03935A,
+                                                  F::KVL03936, F::KVL03937, F::KVL03940, F::KVL03941, F::KVL03942,
+                                                  F::KVL03943, F::KVL03944});
     ReadEqual(*Access::KVL03930, KVL03930::FKID_CONCEPTO, 1, [&] { MVIA.KVL03934 = range_.id; }, [&] {
       const LONG date = static_cast<LONG>(MVIA.KVL03940);
       if (!InRange(date)) return true;
       Paso e;
       FromMovement(e, conceptName);
       e.QFECHA = date;
-      read.push_back(e);
+      read.push_back(std::move(e));
       return true;
     });
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
