@@ -93,7 +93,7 @@ bool GroupedJournals::Flush() {
 
 void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
             const std::function<LONG()>& date, LONG last, const std::function<void()>& each,
-            const std::vector<FileManager*>& together) {
+            const std::vector<FileManager*>& together, std::span<const storage::FieldId> fields) {
   f.ClearBuffer();
   from();
   if (f.SetAt(key) != Level::Benign) return;
@@ -104,7 +104,7 @@ void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<voi
         each();
         return true;
       },
-      together);
+      together, fields);
 }
 
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,

@@ -48,6 +48,12 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
   return AccountCode(segments, cut);
 }
 
+const std::string& AccountTexts::Of(const Levels& segments) {
+  auto [at, fresh] = texts_.try_emplace(segments);
+  if (fresh) at->second = AccountText(segments, structure_, levels_);
+  return at->second;
+}
+
 ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date, ULONG place) {
   const std::string k = Clip(kind);
   const ULONG day = date == 0 ? 0 : static_cast<ULONG>(Day(date));

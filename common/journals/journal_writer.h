@@ -45,6 +45,19 @@ inline constexpr const char* kNotDeleted = "No se pudieron borrar las pólizas a
 // "NIVELES", a digit 1 to 5) in their widths; blank for any other text.
 std::string AccountText(const Levels& segments, const AccountStructure& structure, std::string_view levels);
 
+// AccountText of one structure and levels, each text made once for a run.
+class AccountTexts {
+ public:
+  AccountTexts(const AccountStructure& structure, std::string levels)
+      : structure_(structure), levels_(std::move(levels)) {}
+  const std::string& Of(const Levels& segments);
+
+ private:
+  const AccountStructure& structure_;
+  std::string levels_;
+  std::map<Levels, std::string> texts_;
+};
+
 // The accounting consecutive of a journal by the clipped consecutive kind:
 // "Contable" 0, "Folio" the folio, "Concepto+Día" kind × 100 + day,
 // "Día+Concepto" day × place + kind, "Concepto+Mes" (also stored as

@@ -153,7 +153,7 @@ class Writing {
  public:
   Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
-      : definition_(definition), structure_(structure), levels_(std::move(levels)),
+      : definition_(definition), accounts_(structure, std::move(levels)),
         journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {}
 
   bool Run(const std::vector<Paso>& list) {
@@ -165,7 +165,7 @@ class Writing {
         if (!amount) continue;
         journals::BookedLine b;
         b.segments = Segments(line, e, [this](std::string_view source, ULONG value) { return Parameter(source, value); });
-        b.account = Account(b.segments);
+        b.account = accounts_.Of(b.segments);
         b.reference = Reference(line, e);
         b.description = line.autoDescription != 0 ? "Movimientos del " + DayText(e.QFECHA) : line.description;
         (line.nature == "Cargo" ? b.debit : b.credit) = *amount;
@@ -176,13 +176,6 @@ class Writing {
   }
 
  private:
-  // The account text of the segments, kept for the run.
-  const std::string& Account(const std::array<ULONG, 5>& segments) {
-    auto [at, fresh] = accounts_.try_emplace(segments);
-    if (fresh) at->second = journals::AccountText(segments, structure_, levels_);
-    return at->second;
-  }
-
   // The parameter account of the kind for the source and value, kept for
   // the run.
   std::optional<std::array<ULONG, 5>> Parameter(std::string_view source, ULONG value) {
@@ -198,11 +191,9 @@ class Writing {
   }
 
   const Definition& definition_;
-  const AccountStructure& structure_;
-  std::string levels_;
+  journals::AccountTexts accounts_;
   journals::GroupedJournals journals_;
   std::map<std::pair<std::string, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
-  std::map<std::array<ULONG, 5>, std::string> accounts_;
 };
 
 }  // namespace
