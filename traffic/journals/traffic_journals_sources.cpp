@@ -263,13 +263,9 @@ class Sources {
   // The records of a table in a key's order, from the key values from()
   // puts in the buffer (none: from the start), a page at a time under one
   // read lock; each is called on the record in its buffer and answers false
-  // to stop. each only reads the buffer. With fields given, the records
-  // read hold only those and the key fields (ReadFieldsOnly).
+  // to stop. each only reads the buffer.
   template <class Each>
-  static void Scan(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each,
-                   std::initializer_list<storage::FieldId> fields = {}) {
-    std::optional<ReadFieldsOnly> only;
-    if (fields.size() != 0) only.emplace(f, fields);
+  static void Scan(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
     f.ClearBuffer();
     if (from) from();
     if ((from ? f.SetAt(key) : f.Set(&key)) != Level::Benign) return;
@@ -283,36 +279,33 @@ class Sources {
       });
     });
   }
-  template <class Each>
-  static void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each,
-                     std::initializer_list<storage::FieldId> fields = {}) {
-    Scan(f, key, from, each, fields);
-  }
 
   void Advances() {
     using F = KVL03950::F;
+    const storage::FieldId fields[] = {F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03955,
+                                       F::KVL03956, F::KVL03957, F::KVL03958};
     std::deque<Paso> read;  // grows without moving its entries
-    ByDate(
+    journals::ByDate(
         *Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(TANT.KVL03955); }, range_.last,
         [&] {
-          if (static_cast<LONG>(TANT.KVL03955) > range_.last) return false;
           Paso e;
           FromAdvance(e);
           e.QFECHA = static_cast<LONG>(TANT.KVL03955);
           read.push_back(std::move(e));
-          return true;
         },
-        {F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03955, F::KVL03956, F::KVL03957, F::KVL03958});
+        {}, fields);
     list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
   void Loans() {
     using F = KVL03610::F;
-    ByDate(
+    const storage::FieldId fields[] = {F::KVL03611, F::KVL03615, F::KVL03616, F::KVL03617};
+    journals::ByDate(
         *Access::KVL03610, KVL03610::AKFOPERACION, [&] { POPE.KVL03615 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(POPE.KVL03615); }, range_.last,
         [&] {
-          if (static_cast<LONG>(POPE.KVL03615) > range_.last) return false;
           Paso e;
           e.QCONCEPTO = "Préstamos";
           e.QFOLIO = POPE.KVL03611;
@@ -320,40 +313,39 @@ class Sources {
           e.QTOTAL = POPE.KVL03617;
           e.QOPERADOR = POPE.KVL03616;
           Add(std::move(e), false);
-          return true;
         },
-        {F::KVL03611, F::KVL03615, F::KVL03616, F::KVL03617});
+        {}, fields);
   }
 
   void FuelNotes() {
     using F = KVL03940::F;
+    const storage::FieldId fields[] = {F::KVL03941, F::KVL03942, F::KVL03947, F::KVL03951, F::KVL03952,
+                                       F::KVL03953, F::KVL03954, F::KVL03955, F::KVL03956, F::KVL03957,
+                                       F::KVL03958, F::KVL03959, F::KVL03962, F::KVL03963, F::KVL03965};
     std::deque<Paso> read;  // grows without moving its entries
-    ByDate(
+    journals::ByDate(
         *Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(CVIA.KVL03955); }, range_.last,
         [&] {
-          if (static_cast<LONG>(CVIA.KVL03955) > range_.last) return false;
           Paso e;
           FromFuel(e);
           e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
           read.push_back(std::move(e));
-          return true;
         },
-        {F::KVL03941, F::KVL03942, F::KVL03947, F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03954, F::KVL03955,
-         F::KVL03956, F::KVL03957, F::KVL03958, F::KVL03959, F::KVL03962, F::KVL03963, F::KVL03965});
+        {}, fields);
     list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
   void WorkOrders() {
     std::vector<KVL09800> orders;
-    ByDate(*Access::KVL09800, KVL09800::AKFOPERACION, [&] { EMAN.KVL09802 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(EMAN.KVL09802) > range_.last) return false;
-             if (EMAN.KVL09804 != 0 && (EMAN.KVL09809 != 0 || !Clip(EMAN.KVL09809A.View()).empty()) &&
-                 !Number(EMAN.KVL09814).IsZero())
-               orders.push_back(EMAN);
-             return true;
-           });
+    journals::ByDate(
+        *Access::KVL09800, KVL09800::AKFOPERACION, [&] { EMAN.KVL09802 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(EMAN.KVL09802); }, range_.last, [&] {
+          if (EMAN.KVL09804 != 0 && (EMAN.KVL09809 != 0 || !Clip(EMAN.KVL09809A.View()).empty()) &&
+              !Number(EMAN.KVL09814).IsZero())
+            orders.push_back(EMAN);
+        });
     for (const KVL09800& o : orders) {
       const std::optional<LONG> vat = SupplierVat(o.KVL09809, o.KVL09809A.View());
       if (!vat) continue;
@@ -408,11 +400,11 @@ class Sources {
 
   void TyreServices() {
     std::vector<KVL04820> receipts;
-    ByDate(*Access::KVL04820, KVL04820::AKFECHA, [&] { RMLAN.KVL04802 = static_cast<ULONG>(range_.first); }, [&] {
-      if (static_cast<LONG>(RMLAN.KVL04802) > range_.last) return false;
-      if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.push_back(RMLAN);
-      return true;
-    });
+    journals::ByDate(
+        *Access::KVL04820, KVL04820::AKFECHA, [&] { RMLAN.KVL04802 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(RMLAN.KVL04802); }, range_.last, [&] {
+          if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.push_back(RMLAN);
+        });
     for (const KVL04820& r : receipts) {
       std::vector<std::pair<ULONG, Number>> lines;
       ReadEqual(*Access::KVL04810, KVL04810::FKID_RECIBO, 1, [&] { DMOVL.KVL04820 = r.KVL04801; }, [&] {
