@@ -108,12 +108,8 @@ class JournalLines {
  private:
   Key key_;
   std::vector<BookedLine> lines_;
-  struct KeyHash {
-    std::size_t operator()(const std::pair<std::string, std::string>& k) const {
-      return std::hash<std::string>()(k.first) * 31 + std::hash<std::string>()(k.second);
-    }
-  };
-  std::unordered_map<std::pair<std::string, std::string>, std::size_t, KeyHash> index_;
+  std::unordered_map<std::string, std::size_t> index_;  // by Book's key text
+  std::string probe_;                                   // the key text being looked up
   Number debits_, credits_;
 };
 
