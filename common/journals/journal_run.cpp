@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "common/accounting/definition.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/datetime.h"
@@ -91,11 +92,47 @@ bool GroupedJournals::Flush() {
   return ok;
 }
 
+namespace {
+
+// Spans of at most this many days are read a day at a time.
+constexpr LONG kDaysOneByOne = 400;
+
+}  // namespace
+
 void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
             const std::function<LONG()>& date, LONG last, const std::function<void()>& each,
-            const std::vector<FileManager*>& together) {
+            const std::vector<FileManager*>& together, std::span<const storage::FieldId> fields) {
   f.ClearBuffer();
   from();
+  const LONG first = date();
+  // A key of the date alone, ascending: each day's records in one straight
+  // statement (same records, same order as the walk from the first day)
+  // instead of pages that each join a step of equal dates and one of later.
+  if (key.parts.size() == 1 && !key.parts[0].descending && !storage::IsText(key.table->fields[key.parts[0].field].type) &&
+      first <= last && last - first < kDaysOneByOne) {
+    if (f.UseFile() != Level::Benign) return;
+    std::optional<ReadFieldsOnly> only;
+    if (!fields.empty()) only.emplace(f, fields);
+    std::vector<FileManager*> tables = together;
+    tables.push_back(&f);
+    LONG day = first;
+    ReadPages(tables, 1, [&] {
+      if (day > last) return 0;
+      const LONG now = day++;
+      ReadEqual(
+          f, key, 1,
+          [&] {
+            from();
+            key.table->fields[key.parts[0].field].setInt(f.Buffer(), now);
+          },
+          [&] {
+            each();
+            return true;
+          });
+      return 1;
+    });
+    return;
+  }
   if (f.SetAt(key) != Level::Benign) return;
   ReadOn(
       f,
@@ -104,7 +141,7 @@ void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<voi
         each();
         return true;
       },
-      together);
+      together, fields);
 }
 
 RunOutcome RunInTransaction(std::vector<FileManager*> tables, int waitSeconds, const Earlier& earlier,

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,10 +105,13 @@ class GroupedJournals {
 // while date() of the record is not past last, a page at a time (no read
 // left open); each takes the record in the buffer and reads no other table
 // but those of together, each page and its reads under one read lock (as
-// ReadOn).
+// ReadOn). A key of a whole-number date alone over a span of up to 400
+// days is read a day at a time instead, each day in one statement, with
+// the same records in the same order. With fields given, the records read
+// hold only those and the key fields (ReadFieldsOnly).
 void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from,
             const std::function<LONG()>& date, LONG last, const std::function<void()>& each,
-            const std::vector<FileManager*>& together = {});
+            const std::vector<FileManager*>& together = {}, std::span<const storage::FieldId> fields = {});
 
 // What earlier journals a run deletes first.
 struct Earlier {

@@ -48,6 +48,12 @@ std::string AccountText(const Levels& segments, const AccountStructure& structur
   return AccountCode(segments, cut);
 }
 
+const std::string& AccountTexts::Of(const Levels& segments) {
+  auto [at, fresh] = texts_.try_emplace(segments);
+  if (fresh) at->second = AccountText(segments, structure_, levels_);
+  return at->second;
+}
+
 ULONG AccountingConsecutive(std::string_view kind, ULONG kindId, ULONG folio, LONG date, ULONG place) {
   const std::string k = Clip(kind);
   const ULONG day = date == 0 ? 0 : static_cast<ULONG>(Day(date));
@@ -98,11 +104,14 @@ void Net(Number& same, Number& other, Number& sameTotal, Number& otherTotal, con
 
 void JournalLines::Book(BookedLine line) {
   const bool nil = line.debit.IsZero() && line.credit.IsZero();
-  std::pair<std::string, std::string> key;
   if (line.merge != Merge::Apart) {
-    key = std::make_pair(Clip(line.account),
-                         key_ == Key::Account ? std::string() : Clip(text::Truncate(line.reference, 7)));
-    const auto found = index_.find(key);
+    // The key: the account's length, the account, then the reference.
+    const std::string_view account = text::Clip(line.account);
+    const std::uint32_t size = static_cast<std::uint32_t>(account.size());
+    probe_.assign(reinterpret_cast<const char*>(&size), sizeof size);
+    probe_ += account;
+    if (key_ != Key::Account) probe_ += text::Clip(text::Truncate(line.reference, 7));
+    const auto found = index_.find(probe_);
     if (found != index_.end()) {
       BookedLine& kept = lines_[found->second];
       switch (line.merge) {
@@ -129,7 +138,7 @@ void JournalLines::Book(BookedLine line) {
   if (nil) return;
   debits_ = debits_ + line.debit;
   credits_ = credits_ + line.credit;
-  if (line.merge != Merge::Apart) index_.emplace(std::move(key), lines_.size());
+  if (line.merge != Merge::Apart) index_.emplace(probe_, lines_.size());
   lines_.push_back(std::move(line));
 }
 

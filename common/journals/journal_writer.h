@@ -16,6 +16,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,19 @@ inline constexpr const char* kNotDeleted = "No se pudieron borrar las pólizas a
 // The account text of a line: the first `levels` segments (the text of
 // "NIVELES", a digit 1 to 5) in their widths; blank for any other text.
 std::string AccountText(const Levels& segments, const AccountStructure& structure, std::string_view levels);
+
+// AccountText of one structure and levels, each text made once for a run.
+class AccountTexts {
+ public:
+  AccountTexts(const AccountStructure& structure, std::string levels)
+      : structure_(structure), levels_(std::move(levels)) {}
+  const std::string& Of(const Levels& segments);
+
+ private:
+  const AccountStructure& structure_;
+  std::string levels_;
+  std::map<Levels, std::string> texts_;
+};
 
 // The accounting consecutive of a journal by the clipped consecutive kind:
 // "Contable" 0, "Folio" the folio, "Concepto+Día" kind × 100 + day,
@@ -94,7 +108,8 @@ class JournalLines {
  private:
   Key key_;
   std::vector<BookedLine> lines_;
-  std::map<std::pair<std::string, std::string>, std::size_t> index_;
+  std::unordered_map<std::string, std::size_t> index_;  // by Book's key text
+  std::string probe_;                                   // the key text being looked up
   Number debits_, credits_;
 };
 

@@ -155,7 +155,7 @@ journals::Levels Segments(const DefinitionLine& line, const Row& row, const Para
       parameter);
 }
 
-void Group(std::vector<Row>& rows, const Definition& d) {
+void Group(std::deque<Row>& rows, const Definition& d) {
   LONG group = 0, seen = 0;
   for (Row& r : rows) {
     if (d.perMovement == 1) {
@@ -169,9 +169,20 @@ void Group(std::vector<Row>& rows, const Definition& d) {
 }
 
 
-std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last) {
+// The fields a run reads of parents by date (FromParent) and of children.
+using ParentF = KVL01800::F;
+constexpr storage::FieldId kParentFields[] = {
+    ParentF::KVL01801, ParentF::KVL01802, ParentF::KVL01803, ParentF::KVL01804, ParentF::KVL01805,
+    ParentF::KVL01808, ParentF::KVL01810, ParentF::KVL01815, ParentF::KVL01817, ParentF::KVL01818,
+    ParentF::KVL01819, ParentF::KVL01820, ParentF::KVL01821, ParentF::KVL01822};
+using ChildF = KVL01820::F;
+constexpr storage::FieldId kChildFields[] = {ChildF::KVL01821, ChildF::KVL01822, ChildF::KVL01823, ChildF::KVL01824,
+                                             ChildF::KVL01825, ChildF::KVL01827, ChildF::KVL01829, ChildF::KVL01830,
+                                             ChildF::KVL01835, ChildF::KVL01837, ChildF::KVL01838};
+
+std::deque<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last) {
   OpenTables open({Access::KVL01700, Access::KVL01800, Access::KVL01820});
-  std::vector<Row> rows;
+  std::deque<Row> rows;  // grows without moving its rows
   if (!Fetch(KVL01700::PKID_TIPOMOVIMIENTO, {type})) return rows;
   if (TMCAR.KVL01704 == 1) {
     journals::ByDate(*Access::KVL01800, KVL01800::AKFECHAOPER, [&] { MPCAR.KVL01805 = first; },
@@ -181,7 +192,8 @@ std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first,
                  Number(MPCAR.KVL01822).IsZero())
                return;
              rows.push_back(FromParent(MPCAR));
-           });
+           },
+           {}, kParentFields);
   } else {
     std::vector<KVL01820> children;
     journals::ByDate(*Access::KVL01820, KVL01820::AKFECHAOPER, [&] { MHCAR.KVL01827 = first; },
@@ -189,7 +201,8 @@ std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first,
              if (MHCAR.KVL01825 != type) return;
              if (Number(MHCAR.KVL01829).IsZero() && Number(MHCAR.KVL01830).IsZero()) return;
              children.push_back(MHCAR);
-           });
+           },
+           {}, kChildFields);
     // A parent is read once for all its children; a child of no parent is
     // left out.
     std::map<std::tuple<ULONG, std::string, ULONG>, std::optional<KVL01800>> parents;
@@ -248,7 +261,7 @@ class Writing {
  public:
   Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
-      : definition_(definition), structure_(structure), levels_(std::move(levels)),
+      : definition_(definition), accounts_(structure, std::move(levels)),
         journals_(heading, writer, journals::JournalLines::Key::Account) {
     // How each line takes its amount and merges, found once for the run.
     for (const DefinitionLine& line : definition_.lines) {
@@ -259,7 +272,7 @@ class Writing {
     }
   }
 
-  bool Run(const std::vector<Row>& rows) {
+  bool Run(const std::deque<Row>& rows) {
     for (const Row& row : rows) {
       if (!journals_.Row(row.group, row.date, SeriesInitial(row), row.folio)) return false;
       for (std::size_t i = 0; i < definition_.lines.size(); ++i)
@@ -279,7 +292,7 @@ class Writing {
     b.segments = Segments(
         line, row, [this](std::string_view kind, ULONG value) { return Parameter(kind, value); },
         [this](std::string_view kind, const Row& r) { return Classifier(kind, r); });
-    b.account = journals::AccountText(b.segments, structure_, levels_);
+    b.account = accounts_.Of(b.segments);
     b.reference = Reference(line, row);
     b.description = Description(line, row);
     if (kind.amount) (line.nature == "Cargo" ? b.debit : b.credit) = row.amounts[*kind.amount];
@@ -316,8 +329,7 @@ class Writing {
   }
 
   const Definition& definition_;
-  const AccountStructure& structure_;
-  std::string levels_;
+  journals::AccountTexts accounts_;
   journals::GroupedJournals journals_;
   std::vector<LineKind> kinds_;
   std::map<std::pair<std::string, ULONG>, std::optional<journals::Levels>> parameters_;
@@ -335,7 +347,7 @@ Outcome Generate(const Request& request) {
     out.run.failure = "No existe definición contable de " + name + " ...";
     return out;
   }
-  const std::vector<Row> rows = Movements(request.type, *definition, request.first, request.last);
+  const std::deque<Row> rows = Movements(request.type, *definition, request.first, request.last);
   if (rows.empty()) {
     out.empty = true;
     return out;

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -104,10 +105,10 @@ journals::Levels Segments(const DefinitionLine& line, const Row& row, const Para
 
 // The group of each row: a new one per movement, or per date when the date
 // changes, else 0 for all.
-void Group(std::vector<Row>& rows, const Definition& definition);
+void Group(std::deque<Row>& rows, const Definition& definition);
 
 // The movements of the type over the period, in date order, grouped.
-std::vector<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last);
+std::deque<Row> Movements(ULONG type, const Definition& definition, LONG first, LONG last);
 
 // The movement type's name; blank when there is no such type.
 std::string TypeName(ULONG type);

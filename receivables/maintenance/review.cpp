@@ -100,12 +100,13 @@ class Reviewer {
     Ledger l;
     if (Fetch(KVL00120::PKID_CLIENTE, client_->number, client_->key)) l.stored = Number(VCTE.KVL00124);
     for (const KVL01800& parent : ParentsOf(*client_)) {
-      const std::string movement = Movement(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804);
+      // Named only in a finding.
+      const auto movement = [&parent] { return Movement(parent.KVL01802, parent.KVL01803.View(), parent.KVL01804); };
       const std::optional<Types::Type>& type = types_.Of(parent.KVL01802);
       if (!type) {
         // Neither it nor its children count.
         if (note)
-          Add("El Tipo de Movimiento " + std::to_string(parent.KVL01802) + " del movimiento " + movement +
+          Add("El Tipo de Movimiento " + std::to_string(parent.KVL01802) + " del movimiento " + movement() +
                   " no esta registrado",
               Number(), Number());
         continue;
@@ -117,11 +118,11 @@ class Reviewer {
       for (const KVL01820& child : ChildrenOf(parent)) {
         if (note && !SameClient(child.KVL01821, child.KVL01821A.View(), parent.KVL01801, parent.KVL01801A.View()))
           Add("El cliente del movimiento hijo " + std::to_string(child.KVL01825) + std::to_string(child.KVL01826) +
-                  " no corresponde al del movimiento padre " + movement,
+                  " no corresponde al del movimiento padre " + movement(),
               Number(), Number());
         const std::optional<Types::Type>& own = types_.Of(child.KVL01825);
         if (!own && note)
-          Add("El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement +
+          Add("El Tipo de Movimiento " + std::to_string(child.KVL01825) + " del movimiento " + movement() +
                   " no esta registrado",
               Number(), Number());
         const Number c(child.KVL01829);

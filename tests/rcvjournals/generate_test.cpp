@@ -40,6 +40,32 @@ class GenerateTest : public ReceivableJournalsTest {
   }
 };
 
+// Short spans are read a day at a time, long ones by walking the date key:
+// both give the period's movements by date, a day's in the order stored.
+TEST_F(GenerateTest, MovementsComeByDateThenStoredOrderWhateverTheSpan) {
+  for (const auto& [folio, date] : std::vector<std::pair<ULONG, LONG>>{
+           {1, kMar31}, {2, kMar1}, {3, Mar(15)}, {4, kMar1}, {5, Date(2, 28, 2019)}, {6, Date(4, 1, 2019)},
+           {7, kMar31}})
+    Parent({.folio = folio, .date = date});
+  Child({.folio = 3, .own = 1, .date = kMar31});
+  Child({.folio = 1, .own = 2, .date = kMar1});
+  Child({.folio = 2, .own = 3, .date = Date(2, 28, 2019)});
+  Child({.folio = 4, .own = 4, .date = kMar31});
+  struct Case {
+    ULONG type;
+    LONG first, last;
+    std::vector<ULONG> folios;
+  };
+  for (const Case& c : {Case{12, kMar1, kMar31, {2, 4, 3, 1, 7}}, Case{12, kMar31, kMar31, {1, 7}},
+                        Case{12, Date(1, 1, 2018), kMar31, {5, 2, 4, 3, 1, 7}},
+                        Case{12, Date(4, 2, 2019), Date(12, 31, 2019), {}},
+                        Case{20, kMar1, kMar31, {1, 3, 4}}, Case{20, Date(1, 1, 2017), kMar31, {2, 1, 3, 4}}}) {
+    std::vector<ULONG> folios;
+    for (const rj::Row& r : rj::Movements(c.type, rj::Definition{}, c.first, c.last)) folios.push_back(r.folio);
+    EXPECT_EQ(folios, c.folios) << c.type << " " << c.first << " - " << c.last;
+  }
+}
+
 TEST_F(GenerateTest, OneJournalOfThePeriodKeepsSeriesAndFolioLinesApartAndMergesTheRest) {
   Definition({});
   Movements();

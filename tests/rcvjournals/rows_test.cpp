@@ -4,6 +4,8 @@
 // kinds of amounts merge into a line of the same account.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "common/journals/journal_writer.h"
 #include "rcvjournals/rcvjournals_fixture.h"
 
@@ -103,7 +105,7 @@ TEST(ReceivableRows, ReferencesDescriptionsAndLevels) {
 }
 
 TEST(ReceivableRows, GroupsPerMovementPerDayOrNone) {
-  std::vector<rj::Row> rows(4);
+  std::deque<rj::Row> rows(4);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i].date = Mar(i < 2 ? 2 : static_cast<int>(i) + 5);
   struct Case {
     BYTE perMovement, perDay;

@@ -88,8 +88,9 @@ ULONG KindId(std::string_view name) {
 }
 
 bool Applies(const DefinitionLine& line, const Paso& entry) {
-  return line.movement == Clip(entry.QCONCEPTO) && (line.expense == "Todos" || line.expense == Clip(entry.QGASTO)) &&
-         (line.payment == "Todas" || line.payment == Clip(entry.QFORMA));
+  return line.movement == text::Clip(entry.QCONCEPTO) &&
+         (line.expense == "Todos" || line.expense == text::Clip(entry.QGASTO)) &&
+         (line.payment == "Todas" || line.payment == text::Clip(entry.QFORMA));
 }
 
 std::optional<Number> LineAmount(const DefinitionLine& line, const Paso& entry) {
@@ -152,7 +153,7 @@ class Writing {
  public:
   Writing(const Definition& definition, const journals::JournalHeading& heading, const AccountStructure& structure,
           std::string levels, journals::JournalWriter& writer)
-      : definition_(definition), structure_(structure), levels_(std::move(levels)),
+      : definition_(definition), accounts_(structure, std::move(levels)),
         journals_(heading, writer, journals::JournalLines::Key::AccountAndReference) {}
 
   bool Run(const std::vector<Paso>& list) {
@@ -164,7 +165,7 @@ class Writing {
         if (!amount) continue;
         journals::BookedLine b;
         b.segments = Segments(line, e, [this](std::string_view source, ULONG value) { return Parameter(source, value); });
-        b.account = journals::AccountText(b.segments, structure_, levels_);
+        b.account = accounts_.Of(b.segments);
         b.reference = Reference(line, e);
         b.description = line.autoDescription != 0 ? "Movimientos del " + DayText(e.QFECHA) : line.description;
         (line.nature == "Cargo" ? b.debit : b.credit) = *amount;
@@ -190,8 +191,7 @@ class Writing {
   }
 
   const Definition& definition_;
-  const AccountStructure& structure_;
-  std::string levels_;
+  journals::AccountTexts accounts_;
   journals::GroupedJournals journals_;
   std::map<std::pair<std::string, ULONG>, std::optional<std::array<ULONG, 5>>> parameters_;
 };

@@ -2,12 +2,14 @@
 // entries, each record given its group index first.
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <map>
 #include <utility>
 
 #include "common/fleet/equipment_kind.h"
 #include "data/frame/globals.h"
 #include "runtime/abc/files/fetch.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/core/text.h"
 #include "tables/catalogs.h"
@@ -44,8 +46,10 @@ class Sources {
     else if (kind == "Llantas Compras") TyrePurchases();
     else if (kind == "Llantas Mantenimiento") TyreServices();
     else ConceptMovements();
-    // Date order; entries of one date keep the order they were read in.
-    std::stable_sort(list_.begin(), list_.end(), [](const Paso& a, const Paso& b) { return a.QFECHA < b.QFECHA; });
+    // Date order; entries of one date keep the order they were read in
+    // (most kinds are read in date order already).
+    const auto byDate = [](const Paso& a, const Paso& b) { return a.QFECHA < b.QFECHA; };
+    if (!std::is_sorted(list_.begin(), list_.end(), byDate)) std::stable_sort(list_.begin(), list_.end(), byDate);
     return std::move(list_);
   }
 
@@ -275,63 +279,73 @@ class Sources {
       });
     });
   }
-  template <class Each>
-  static void ByDate(FileManager& f, const storage::KeyDesc& key, const std::function<void()>& from, Each each) {
-    Scan(f, key, from, each);
-  }
 
   void Advances() {
-    std::vector<Paso> read;
-    ByDate(*Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); }, [&] {
-      if (static_cast<LONG>(TANT.KVL03955) > range_.last) return false;
-      Paso e;
-      FromAdvance(e);
-      e.QFECHA = static_cast<LONG>(TANT.KVL03955);
-      read.push_back(e);
-      return true;
-    });
+    using F = KVL03950::F;
+    const storage::FieldId fields[] = {F::KVL03951, F::KVL03952, F::KVL03953, F::KVL03955,
+                                       F::KVL03956, F::KVL03957, F::KVL03958};
+    std::deque<Paso> read;  // grows without moving its entries
+    journals::ByDate(
+        *Access::KVL03950, KVL03950::AKFOPER, [&] { TANT.KVL03955 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(TANT.KVL03955); }, range_.last,
+        [&] {
+          Paso e;
+          FromAdvance(e);
+          e.QFECHA = static_cast<LONG>(TANT.KVL03955);
+          read.push_back(std::move(e));
+        },
+        {}, fields);
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
   void Loans() {
-    ByDate(*Access::KVL03610, KVL03610::AKFOPERACION, [&] { POPE.KVL03615 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(POPE.KVL03615) > range_.last) return false;
-             Paso e;
-             e.QCONCEPTO = "Préstamos";
-             e.QFOLIO = POPE.KVL03611;
-             e.QFECHA = static_cast<LONG>(POPE.KVL03615);
-             e.QTOTAL = POPE.KVL03617;
-             e.QOPERADOR = POPE.KVL03616;
-             Add(std::move(e), false);
-             return true;
-           });
+    using F = KVL03610::F;
+    const storage::FieldId fields[] = {F::KVL03611, F::KVL03615, F::KVL03616, F::KVL03617};
+    journals::ByDate(
+        *Access::KVL03610, KVL03610::AKFOPERACION, [&] { POPE.KVL03615 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(POPE.KVL03615); }, range_.last,
+        [&] {
+          Paso e;
+          e.QCONCEPTO = "Préstamos";
+          e.QFOLIO = POPE.KVL03611;
+          e.QFECHA = static_cast<LONG>(POPE.KVL03615);
+          e.QTOTAL = POPE.KVL03617;
+          e.QOPERADOR = POPE.KVL03616;
+          Add(std::move(e), false);
+        },
+        {}, fields);
   }
 
   void FuelNotes() {
-    std::vector<Paso> read;
-    ByDate(*Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(CVIA.KVL03955) > range_.last) return false;
-             Paso e;
-             FromFuel(e);
-             e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
-             read.push_back(e);
-             return true;
-           });
+    using F = KVL03940::F;
+    const storage::FieldId fields[] = {F::KVL03941, F::KVL03942, F::KVL03947, F::KVL03951, F::KVL03952,
+                                       F::KVL03953, F::KVL03954, F::KVL03955, F::KVL03956, F::KVL03957,
+                                       F::KVL03958, F::KVL03959, F::KVL03962, F::KVL03963, F::KVL03965};
+    std::deque<Paso> read;  // grows without moving its entries
+    journals::ByDate(
+        *Access::KVL03940, KVL03940::AKFOPERACION, [&] { CVIA.KVL03955 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(CVIA.KVL03955); }, range_.last,
+        [&] {
+          Paso e;
+          FromFuel(e);
+          e.QFECHA = static_cast<LONG>(CVIA.KVL03955);
+          read.push_back(std::move(e));
+        },
+        {}, fields);
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 
   void WorkOrders() {
     std::vector<KVL09800> orders;
-    ByDate(*Access::KVL09800, KVL09800::AKFOPERACION, [&] { EMAN.KVL09802 = static_cast<ULONG>(range_.first); },
-           [&] {
-             if (static_cast<LONG>(EMAN.KVL09802) > range_.last) return false;
-             if (EMAN.KVL09804 != 0 && (EMAN.KVL09809 != 0 || !Clip(EMAN.KVL09809A.View()).empty()) &&
-                 !Number(EMAN.KVL09814).IsZero())
-               orders.push_back(EMAN);
-             return true;
-           });
+    journals::ByDate(
+        *Access::KVL09800, KVL09800::AKFOPERACION, [&] { EMAN.KVL09802 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(EMAN.KVL09802); }, range_.last, [&] {
+          if (EMAN.KVL09804 != 0 && (EMAN.KVL09809 != 0 || !Clip(EMAN.KVL09809A.View()).empty()) &&
+              !Number(EMAN.KVL09814).IsZero())
+            orders.push_back(EMAN);
+        });
     for (const KVL09800& o : orders) {
       const std::optional<LONG> vat = SupplierVat(o.KVL09809, o.KVL09809A.View());
       if (!vat) continue;
@@ -386,11 +400,11 @@ class Sources {
 
   void TyreServices() {
     std::vector<KVL04820> receipts;
-    ByDate(*Access::KVL04820, KVL04820::AKFECHA, [&] { RMLAN.KVL04802 = static_cast<ULONG>(range_.first); }, [&] {
-      if (static_cast<LONG>(RMLAN.KVL04802) > range_.last) return false;
-      if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.push_back(RMLAN);
-      return true;
-    });
+    journals::ByDate(
+        *Access::KVL04820, KVL04820::AKFECHA, [&] { RMLAN.KVL04802 = static_cast<ULONG>(range_.first); },
+        [] { return static_cast<LONG>(RMLAN.KVL04802); }, range_.last, [&] {
+          if (RMLAN.KVL04811 == 0 && !Number(RMLAN.KVL04807).IsZero()) receipts.push_back(RMLAN);
+        });
     for (const KVL04820& r : receipts) {
       std::vector<std::pair<ULONG, Number>> lines;
       ReadEqual(*Access::KVL04810, KVL04810::FKID_RECIBO, 1, [&] { DMOVL.KVL04820 = r.KVL04801; }, [&] {
@@ -426,16 +440,21 @@ class Sources {
     const std::string* name = Concept(range_.id);
     if (name == nullptr) return;
     const std::string conceptName = *name;
-    std::vector<Paso> read;
+    std::deque<Paso> read;  // grows without moving its entries
+    using F = KVL03930::F;
+    const ReadFieldsOnly only(*Access::KVL03930, {F::KVL03931, F::KVL03932, F::KVL03934, F::KVL03935, F::KVL03935A,
+                                                  F::KVL03936, F::KVL03937, F::KVL03940, F::KVL03941, F::KVL03942,
+                                                  F::KVL03943, F::KVL03944});
     ReadEqual(*Access::KVL03930, KVL03930::FKID_CONCEPTO, 1, [&] { MVIA.KVL03934 = range_.id; }, [&] {
       const LONG date = static_cast<LONG>(MVIA.KVL03940);
       if (!InRange(date)) return true;
       Paso e;
       FromMovement(e, conceptName);
       e.QFECHA = date;
-      read.push_back(e);
+      read.push_back(std::move(e));
       return true;
     });
+    list_.reserve(list_.size() + read.size());
     for (Paso& e : read) Add(std::move(e), true);
   }
 

@@ -229,7 +229,7 @@ void Fill(const Selection& s, IncomesData& data) {
     IncomeRow row;
     if (!MakeRow(s, t, catalogs, row)) continue;
     index.emplace(KeyOf(t.office, t.folio), rows.size());
-    rows.push_back(row);
+    rows.push_back(std::move(row));
   }
   // Freight and commission from the trips' waybill lines: few trips read
   // their own lines, many read all lines once.
@@ -275,7 +275,7 @@ void Fill(const Selection& s, IncomesData& data) {
       IncomeRow row;
       if (!MakeRow(s, l.src, catalogs, row)) continue;
       row.*field = l.amount;
-      rows.push_back(row);
+      rows.push_back(std::move(row));
     }
   };
   std::vector<Loose> loose;
