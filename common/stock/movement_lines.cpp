@@ -139,6 +139,8 @@ void ArticleLines(const Article& article, const std::function<void(const Article
   LineReader().Read(article, each);
 }
 
-void EveryLine(const std::function<void(const ArticleLine&)>& each) { LineReader::Impl(false).Walk(each); }
+void EveryLine(const std::function<void(const ArticleLine&)>& each, std::span<const storage::FieldId> uses) {
+  LineReader::Impl(false, uses).Walk(each);
+}
 
 }  // namespace kvl::stock

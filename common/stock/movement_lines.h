@@ -71,7 +71,7 @@ class LineReader {
 // in the order of the lines' article key (then stored order).
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each);
 // The same for every line of every article, in the order of the lines'
-// article key, read in pages.
-void EveryLine(const std::function<void(const ArticleLine&)>& each);
+// article key, read in pages; with fields given, as LineReader reads them.
+void EveryLine(const std::function<void(const ArticleLine&)>& each, std::span<const storage::FieldId> uses = {});
 
 }  // namespace kvl::stock
