@@ -14,6 +14,7 @@
 #include "documents/time_statistics/time_statistics.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/relation_manager.h"
 #include "runtime/abc/files/transaction.h"
@@ -237,6 +238,8 @@ std::map<std::pair<std::string, ULONG>, std::vector<std::string>> GoodsTexts() {
   lines.ClearBuffer();
   if (lines.Set(&KVL02910::FKID_DOCUMENTO) != Level::Benign) return texts;
   constexpr int kPage = 256;
+  using G = KVL02910::F;
+  const ReadFieldsOnly only(lines, {G::KVL02911, G::KVL02912, G::KVL02914});
   while (lines.File().nextPage(kPage, [&] {
     std::string line = text::Clipped(DCPOR.KVL02914.View());
     if (line.find(kCancelWord) != std::string::npos)
@@ -265,6 +268,9 @@ SubstitutionRun WriteSubstitutionNotes(const Progress& progress, int waitSeconds
   documents.ClearBuffer();
   if (documents.Set(&KVL02800::PKDOCUMENTO) == Level::Benign) {
     constexpr int kPage = 256;
+    // The walk reads only what it looks at; notes are written through the alias.
+    using D = KVL02800::F;
+    const ReadFieldsOnly only(documents, {D::KVL02801, D::KVL02802, D::KVL02820});
     const auto visit = [&] {
       ++read;
       const std::string_view notes = MDOC.KVL02820.View();
