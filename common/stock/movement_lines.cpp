@@ -1,7 +1,10 @@
 #include "common/stock/movement_lines.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "runtime/abc/browse/view_filter.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -126,6 +129,19 @@ struct LineReader::Impl {
 
 LineReader::LineReader(std::span<const storage::FieldId> uses) : impl_(std::make_unique<Impl>(true, uses)) {}
 LineReader::~LineReader() = default;
+
+void LineReader::OnlyDated(LONG from, LONG to) {
+  ViewManager& view = impl_->view;
+  view.JoinedFiltersInStatement(true);
+  view.SetFilter("Fecha", std::make_shared<SqlFilter>([from, to](const ViewColumns& columns, SqlCondition& out) {
+                   const std::optional<std::string> date =
+                       columns.Column(FieldRef(Access::KVL05820, KVL05800::F::KVL05804));
+                   if (!date) return false;
+                   out.sql = *date + " >= ? AND " + *date + " <= ?";
+                   out.values = {SqlValue(std::int64_t{from}), SqlValue(std::int64_t{to})};
+                   return true;
+                 }));
+}
 
 void LineReader::Read(const Article& article, const std::function<void(const ArticleLine&)>& each) {
   impl_->number = article.number;
