@@ -2,6 +2,7 @@
 // and exits of a period and its closing balance, in units and values, one
 // line per article or with every line of the period under it.
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "common/catalog/list_report.h"
@@ -43,6 +44,8 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
   stock::LineReader lineReader(HeaderFieldsUsed());
+  // Lines dated after the period count nowhere: the statement leaves them out.
+  lineReader.OnlyDated(std::numeric_limits<LONG>::min(), s.end);
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;
@@ -67,6 +70,14 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
         return;
       }
       if (date > s.end) return;
+      if (entry) {
+        inU = inU + q;
+        inV = inV + v;
+      } else {
+        outU = outU + q;
+        outV = outV + v;
+      }
+      if (!detail) return;  // the summary lists the sums only
       Row r = base;
       r.QFECHA = date;
       r.QCONC = l.type;
@@ -80,15 +91,11 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
       if (entry) {
         r.QUENTRADAS = q;
         r.QVENTRADAS = v;
-        inU = inU + q;
-        inV = inV + v;
       } else {
         r.QUSALIDAS = q;
         r.QVSALIDAS = v;
-        outU = outU + q;
-        outV = outV + v;
       }
-      if (detail) lines.push_back(std::move(r));
+      lines.push_back(std::move(r));
     });
     const Number closeU = openU + inU - outU, closeV = openV + inV - outV;
     const Number zero{0};
