@@ -153,18 +153,24 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
   const ranges::DocumentRange range{type, static_cast<LONG>(rq.folioFrom), static_cast<LONG>(rq.folioTo), 0,
                                     rq.cutoff};
   std::vector<DeletedDocument> taken;
-  ranges::DocumentFolios(range, [&](const KVL02800& d) {
-    if (rq.protectAffected && Affected(d)) return false;
-    DeletedDocument row;
-    row.clientKey = text::Clipped(d.KVL02803A.View());
-    row.clientNumber = d.KVL02803;
-    row.date = d.KVL02805;
-    row.type = text::Clipped(d.KVL02801.View());
-    row.folio = d.KVL02802;
-    row.total = static_cast<Number>(d.KVL02825);
-    taken.push_back(std::move(row));
-    return false;
-  });
+  {
+    // The walk reads what it lists; each document is read whole before its deletion.
+    using D = KVL02800::F;
+    const ReadFieldsOnly only(*Access::KVL02800, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805,
+                                                  D::KVL02825, D::KVL02829, D::KVL02830, D::KVL02831});
+    ranges::DocumentFolios(range, [&](const KVL02800& d) {
+      if (rq.protectAffected && Affected(d)) return false;
+      DeletedDocument row;
+      row.clientKey = text::Clipped(d.KVL02803A.View());
+      row.clientNumber = d.KVL02803;
+      row.date = d.KVL02805;
+      row.type = text::Clipped(d.KVL02801.View());
+      row.folio = d.KVL02802;
+      row.total = static_cast<Number>(d.KVL02825);
+      taken.push_back(std::move(row));
+      return false;
+    });
+  }
   RelationManager& documents = *Relate::KVL02800;
   for (std::size_t i = 0; i < taken.size(); ++i) {
     DeletedDocument& row = taken[i];
