@@ -15,6 +15,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
+#include "tables/warehouse_movements.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/reports/page.h"
 #include "warehouse/reports/reports.h"
@@ -43,7 +44,9 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   data.VSALINI = data.VSALFIN = Number(0);
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
-  stock::LineReader lineReader(HeaderFieldsUsed());
+  // The summary reads of a line's header only its date.
+  static const storage::FieldId kDateOnly[] = {KVL05800::F::KVL05804};
+  stock::LineReader lineReader(detail ? HeaderFieldsUsed() : std::span<const storage::FieldId>(kDateOnly));
   // Lines dated after the period count nowhere: the statement leaves them out.
   lineReader.OnlyDated(std::numeric_limits<LONG>::min(), s.end);
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
