@@ -92,6 +92,19 @@ RefreshRun Refresh() {
       return true;
     }) == kPage) {
     }
+  // New rows are written kInsertsAtOnce at a time (any failure undoes the
+  // whole refresh, so the order of the writes changes nothing).
+  constexpr std::size_t kInsertsAtOnce = 64;
+  std::vector<RecordCopy> pending;
+  const auto writePending = [&] {
+    if (pending.empty()) return true;
+    std::vector<const void*> records;
+    for (const RecordCopy& r : pending) records.push_back(r.data());
+    std::size_t added = 0;
+    const bool ok = Written(counts.TryInsertRows(records, added));
+    pending.clear();
+    return ok;
+  };
   for (const Article& a : list) {
     const ArticleKey key = KeyOf(a.number, a.key);
     const auto f = figures.find(key);
@@ -104,7 +117,9 @@ RefreshRun Refresh() {
       EFIS.KVL05421 = a.number;
       EFIS.KVL05421A = a.key;
       EFIS.KVL05422 = a.description;
-      written = SetRow(now) && Written(counts.TryInsert());
+      written = SetRow(now);
+      if (written) pending.push_back(counts.SaveBuffer());
+      if (written && pending.size() == kInsertsAtOnce) written = writePending();
       ++run.inserted;
     } else {
       const Row& r = row->second;
@@ -121,6 +136,12 @@ RefreshRun Refresh() {
       run.failure = kNotRefreshed;
       return run;
     }
+  }
+  if (!writePending()) {
+    t.Rollback();
+    run = RefreshRun{};
+    run.failure = kNotRefreshed;
+    return run;
   }
   if (t.Commit() != Level::Benign) {
     run = RefreshRun{};
