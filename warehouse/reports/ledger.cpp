@@ -49,6 +49,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   stock::LineReader lineReader(detail ? HeaderFieldsUsed() : std::span<const storage::FieldId>(kDateOnly));
   // Lines dated after the period count nowhere: the statement leaves them out.
   lineReader.OnlyDated(std::numeric_limits<LONG>::min(), s.end);
+  StockReader stockReader;
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;
@@ -58,7 +59,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
     base.QNIVEL = g.value;
     base.QSTRNIVEL = g.text;
     base.QTOTNIVEL = g.total;
-    const Records held = StockRecords(a);
+    const Records held = stockReader.Read(a);
     Number openU = held.initialUnits, openV = held.initialValue;
     Number inU{0}, inV{0}, outU{0}, outV{0};
     std::vector<Row> lines;
