@@ -7,28 +7,17 @@
 #include "tables/units.h"
 #include "runtime/core/text.h"
 
-#include <unordered_map>
-
 namespace kvl {
 
 using namespace catalog;
 
 namespace {
 
-// The trailers' economic numbers looked up by this thread's report run,
-// emptied as each run starts: a run over thousands of units reads each
-// trailer once.
-std::unordered_map<ULONG, std::string>& TrailerNumbers() {
-  thread_local std::unordered_map<ULONG, std::string> numbers;
-  return numbers;
-}
-
 // A trailer's economic number; blank for none.
 report::Value TrailerNumber(ULONG trailer) {
   if (trailer == 0) return report::Value(std::string());
-  auto [at, added] = TrailerNumbers().try_emplace(trailer);
-  if (added) at->second = text::Truncate(text::Clip(BuscaDescripcion(trailer, "KVL03310")), 10);
-  return report::Value(at->second);
+  const std::string found(text::Clip(BuscaDescripcion(trailer, "KVL03310")));
+  return report::Value(std::string(text::Truncate(found, 10)));
 }
 
 }  // namespace
@@ -38,7 +27,6 @@ const Member& UnitCatalogReport() {
     Member c = QueueReport(Access::KVL03210, Relate::KVL03210);
     // The trailers by their meaning: KVL03235 one, KVL03237 two, KVL03236
     // the link between them.
-    c.printStarts = [] { TrailerNumbers().clear(); };
     c.print = {{"QIDENTIFICADOR", KVL03210::F::KVL03211},
                {"QNECONOMICO", KVL03210::F::KVL03212},
                {"QANIO", KVL03210::F::KVL03214},
