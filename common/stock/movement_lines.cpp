@@ -1,7 +1,10 @@
 #include "common/stock/movement_lines.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
+#include "runtime/abc/browse/view_filter.h"
 #include "runtime/abc/browse/view_manager.h"
 #include "runtime/abc/files/open_tables.h"
 #include "runtime/abc/files/read_pages.h"
@@ -58,42 +61,46 @@ struct LineReader::Impl {
   // The line in the buffers, into l: its texts are assigned into those of
   // the line before, so a walk of many lines keeps their room.
   static void Take(ArticleLine& l) {
-    l.article.number = ADAMOV.KVL05813;
-    l.article.key.assign(text::Clip(ADAMOV.KVL05813A.View()));
-    l.movement = ADAMOV.KVL05811;
-    l.line = ADAMOV.KVL05812;
-    l.quantity = ADAMOV.KVL05814;
-    l.unitCost = ADAMOV.KVL05815;
-    l.total = ADAMOV.KVL05816;
+    // The thread's buffers, looked up once a line.
+    const KVL05810& row = ADAMOV;
+    const KVL05800& head = AEAMOV;
+    const KVL05700& kind = AATMOV;
+    l.article.number = row.KVL05813;
+    l.article.key.assign(text::Clip(row.KVL05813A.View()));
+    l.movement = row.KVL05811;
+    l.line = row.KVL05812;
+    l.quantity = row.KVL05814;
+    l.unitCost = row.KVL05815;
+    l.total = row.KVL05816;
     // An outer join leaves a missing header's number 0 (movements are
     // numbered from 1); a missing type leaves number, name and nature blank.
-    const bool header = AEAMOV.KVL05801 != 0 && AEAMOV.KVL05801 == l.movement;
-    const bool type = header && (AATMOV.KVL05701 != 0 || !text::Clip(AATMOV.KVL05702.View()).empty() ||
-                                 !text::Clip(AATMOV.KVL05703.View()).empty());
+    const bool header = head.KVL05801 != 0 && head.KVL05801 == l.movement;
+    const bool type = header && (kind.KVL05701 != 0 || !text::Clip(kind.KVL05702.View()).empty() ||
+                                 !text::Clip(kind.KVL05703.View()).empty());
     ArticleLine::Header& h = l.header;
     h.found = header;
-    h.date = header ? AEAMOV.KVL05804 : 0U;
-    h.type = header ? AEAMOV.KVL05802 : 0U;
-    h.supplier = header ? AEAMOV.KVL05805 : 0U;
-    h.folio = header ? AEAMOV.KVL05807 : 0U;
-    h.equipment = header ? AEAMOV.KVL05812 : 0U;
+    h.date = header ? head.KVL05804 : 0U;
+    h.type = header ? head.KVL05802 : 0U;
+    h.supplier = header ? head.KVL05805 : 0U;
+    h.folio = header ? head.KVL05807 : 0U;
+    h.equipment = header ? head.KVL05812 : 0U;
     const auto take = [header](std::string& to, std::string_view from) {
       if (header) to.assign(text::Clip(from));
       else to.clear();
     };
-    take(h.supplierKey, AEAMOV.KVL05805A.View());
-    take(h.documentType, AEAMOV.KVL05806.View());
-    take(h.description, AEAMOV.KVL05808.View());
-    take(h.equipmentKind, AEAMOV.KVL05811.View());
+    take(h.supplierKey, head.KVL05805A.View());
+    take(h.documentType, head.KVL05806.View());
+    take(h.description, head.KVL05808.View());
+    take(h.equipmentKind, head.KVL05811.View());
     l.found = type;
-    l.date = type ? AEAMOV.KVL05804 : 0U;
-    l.warehouse = type ? AEAMOV.KVL05809 : 0U;
-    l.type = type ? AEAMOV.KVL05802 : 0U;
-    l.order = type ? AATMOV.KVL05713 : 0U;
-    l.computes = type && AATMOV.KVL05708 != 0;
+    l.date = type ? head.KVL05804 : 0U;
+    l.warehouse = type ? head.KVL05809 : 0U;
+    l.type = type ? head.KVL05802 : 0U;
+    l.order = type ? kind.KVL05713 : 0U;
+    l.computes = type && kind.KVL05708 != 0;
     if (type) {
-      l.typeName.assign(text::Clip(AATMOV.KVL05702.View()));
-      l.nature.assign(text::Clip(AATMOV.KVL05703.View()));
+      l.typeName.assign(text::Clip(kind.KVL05702.View()));
+      l.nature.assign(text::Clip(kind.KVL05703.View()));
     } else {
       l.typeName.clear();
       l.nature.clear();
@@ -123,6 +130,19 @@ struct LineReader::Impl {
 LineReader::LineReader(std::span<const storage::FieldId> uses) : impl_(std::make_unique<Impl>(true, uses)) {}
 LineReader::~LineReader() = default;
 
+void LineReader::OnlyDated(LONG from, LONG to) {
+  ViewManager& view = impl_->view;
+  view.JoinedFiltersInStatement(true);
+  view.SetFilter("Fecha", std::make_shared<SqlFilter>([from, to](const ViewColumns& columns, SqlCondition& out) {
+                   const std::optional<std::string> date =
+                       columns.Column(FieldRef(Access::KVL05820, KVL05800::F::KVL05804));
+                   if (!date) return false;
+                   out.sql = *date + " >= ? AND " + *date + " <= ?";
+                   out.values = {SqlValue(std::int64_t{from}), SqlValue(std::int64_t{to})};
+                   return true;
+                 }));
+}
+
 void LineReader::Read(const Article& article, const std::function<void(const ArticleLine&)>& each) {
   impl_->number = article.number;
   impl_->key = std::string(text::Clip(article.key));
@@ -135,6 +155,8 @@ void ArticleLines(const Article& article, const std::function<void(const Article
   LineReader().Read(article, each);
 }
 
-void EveryLine(const std::function<void(const ArticleLine&)>& each) { LineReader::Impl(false).Walk(each); }
+void EveryLine(const std::function<void(const ArticleLine&)>& each, std::span<const storage::FieldId> uses) {
+  LineReader::Impl(false, uses).Walk(each);
+}
 
 }  // namespace kvl::stock

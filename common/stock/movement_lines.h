@@ -58,6 +58,10 @@ class LineReader {
   // Calls each with every line of the article (number and key both equal),
   // in the order of the lines' article key (then stored order).
   void Read(const Article& article, const std::function<void(const ArticleLine&)>& each);
+  // From now on reads only the lines whose header is dated from `from` to
+  // `to` (both included; a line without a header counts as dated 0), the
+  // others left out by the statement.
+  void OnlyDated(LONG from, LONG to);
   // The tables it reads, for a walk that holds one read lock over its reads.
   static std::vector<FileManager*> Tables();
 
@@ -71,7 +75,7 @@ class LineReader {
 // in the order of the lines' article key (then stored order).
 void ArticleLines(const Article& article, const std::function<void(const ArticleLine&)>& each);
 // The same for every line of every article, in the order of the lines'
-// article key, read in pages.
-void EveryLine(const std::function<void(const ArticleLine&)>& each);
+// article key, read in pages; with fields given, as LineReader reads them.
+void EveryLine(const std::function<void(const ArticleLine&)>& each, std::span<const storage::FieldId> uses = {});
 
 }  // namespace kvl::stock

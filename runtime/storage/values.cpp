@@ -124,15 +124,21 @@ int compareNoCase(std::string_view a, std::string_view b) {
     }
   }
   while (i < n && a[i] == b[i] && static_cast<unsigned char>(a[i]) < 0x80) ++i;
-  if (i < n) {
-    // Two different ASCII letters or signs decide at once (a space may be
-    // where trailing spaces begin, so it goes the long way).
-    const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
-    if (ca < 0x80 && cb < 0x80 && ca != ' ' && cb != ' ') {
-      const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
-      const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
-      if (ua != ub) return ua < ub ? -1 : 1;
-    }
+  if (i == n) {
+    // One is the other's beginning (or both the same): equal when the rest
+    // of the longer is trailing spaces, else the longer comes after.
+    if (a.size() == b.size()) return 0;
+    const bool aLonger = a.size() > b.size();
+    if (text::Clip((aLonger ? a : b).substr(n)).empty()) return 0;
+    return aLonger ? 1 : -1;
+  }
+  // Two different ASCII letters or signs decide at once (a space may be
+  // where trailing spaces begin, so it goes the long way).
+  const auto ca = static_cast<unsigned char>(a[i]), cb = static_cast<unsigned char>(b[i]);
+  if (ca < 0x80 && cb < 0x80 && ca != ' ' && cb != ' ') {
+    const int ua = (ca >= 'a' && ca <= 'z') ? ca - 32 : ca;
+    const int ub = (cb >= 'a' && cb <= 'z') ? cb - 32 : cb;
+    if (ua != ub) return ua < ub ? -1 : 1;
   }
   return text::CompareFolded(a.substr(i), b.substr(i));
 }

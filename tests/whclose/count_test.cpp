@@ -126,6 +126,28 @@ TEST_F(CountTest, OpeningTheListRewritesTheRowsOfArticlesWithFigures) {
   EXPECT_EQ(CountOf(5), "none");
 }
 
+TEST_F(CountTest, ARowRefusedAfterManyWrittenUndoesThemAll) {
+  // New rows are written in groups: one refused in a later group undoes the
+  // groups written before it.
+  for (ULONG a = 1; a <= 150; ++a) {
+    StoreArticle(a, "", "Refacción " + std::to_string(a));
+    StoreFigures(a, 0, 200, "1", "0");
+  }
+  StoreCount(151, 150, "0", "0", 0, "0");  // an article without figures: left as it is
+  Exec("CREATE TRIGGER refused BEFORE INSERT ON KVL05420 WHEN NEW.KVL05421 = 140 BEGIN SELECT RAISE(ABORT, 'forzado'); "
+       "END");
+  const physical::RefreshRun failed = physical::Refresh();
+  Exec("DROP TRIGGER refused");
+  EXPECT_EQ(failed.failure.value_or(""), physical::kNotRefreshed);
+  EXPECT_EQ(failed.inserted, 0u);
+  EXPECT_EQ(CountOf(1), "none");
+  EXPECT_EQ(CountOf(139), "none");
+  const physical::RefreshRun run = physical::Refresh();
+  EXPECT_FALSE(run.failure);
+  EXPECT_EQ(run.inserted, 150u);
+  EXPECT_EQ(CountOf(150), "Refacción 150 200 1.000 0.000 0 1.000");
+}
+
 TEST_F(CountTest, ACountReplacesTheStoredOneOrIsAddedOnce) {
   StoreArticle(1, "", "Aceite");
   StoreFigures(1, 0, 200, "12", "0");

@@ -125,6 +125,10 @@ TEST_F(DailyTest, SortFollowsTheReportTypeAndTheTypeChoiceNarrowsTheTitle) {
 TEST_F(DailyTest, ThePeriodIncludesBothEndsAndAnOpenEndSelectsNothing) {
   EXPECT_EQ(Lines(Period(kNone, kDay + 5, kDay + 5)).size(), 1u);
   EXPECT_TRUE(Lines(Period(kNone, kDay, 0)).empty());
+  // From day 0 every dated line counts, the one without a header still not.
+  const std::vector<std::string> all = Lines(Period(kNone, 0, kDay + 5));
+  EXPECT_EQ(all.size(), 7u);
+  for (const std::string& l : all) EXPECT_NE(l.substr(0, 3), "99 ");
 }
 
 TEST_F(DailyTest, ChoiceListsKeepEveryTypePastAnyLength) {

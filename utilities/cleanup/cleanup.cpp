@@ -14,6 +14,7 @@
 #include "documents/time_statistics/time_statistics.h"
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/read_pages.h"
 #include "runtime/abc/files/relation_manager.h"
 #include "runtime/abc/files/transaction.h"
@@ -152,18 +153,24 @@ DeletionRun DeleteDocuments(const DeletionRequest& rq, const Progress& progress)
   const ranges::DocumentRange range{type, static_cast<LONG>(rq.folioFrom), static_cast<LONG>(rq.folioTo), 0,
                                     rq.cutoff};
   std::vector<DeletedDocument> taken;
-  ranges::DocumentFolios(range, [&](const KVL02800& d) {
-    if (rq.protectAffected && Affected(d)) return false;
-    DeletedDocument row;
-    row.clientKey = text::Clipped(d.KVL02803A.View());
-    row.clientNumber = d.KVL02803;
-    row.date = d.KVL02805;
-    row.type = text::Clipped(d.KVL02801.View());
-    row.folio = d.KVL02802;
-    row.total = static_cast<Number>(d.KVL02825);
-    taken.push_back(std::move(row));
-    return false;
-  });
+  {
+    // The walk reads what it lists; each document is read whole before its deletion.
+    using D = KVL02800::F;
+    const ReadFieldsOnly only(*Access::KVL02800, {D::KVL02801, D::KVL02802, D::KVL02803, D::KVL02803A, D::KVL02805,
+                                                  D::KVL02825, D::KVL02829, D::KVL02830, D::KVL02831});
+    ranges::DocumentFolios(range, [&](const KVL02800& d) {
+      if (rq.protectAffected && Affected(d)) return false;
+      DeletedDocument row;
+      row.clientKey = text::Clipped(d.KVL02803A.View());
+      row.clientNumber = d.KVL02803;
+      row.date = d.KVL02805;
+      row.type = text::Clipped(d.KVL02801.View());
+      row.folio = d.KVL02802;
+      row.total = static_cast<Number>(d.KVL02825);
+      taken.push_back(std::move(row));
+      return false;
+    });
+  }
   RelationManager& documents = *Relate::KVL02800;
   for (std::size_t i = 0; i < taken.size(); ++i) {
     DeletedDocument& row = taken[i];
@@ -237,6 +244,8 @@ std::map<std::pair<std::string, ULONG>, std::vector<std::string>> GoodsTexts() {
   lines.ClearBuffer();
   if (lines.Set(&KVL02910::FKID_DOCUMENTO) != Level::Benign) return texts;
   constexpr int kPage = 256;
+  using G = KVL02910::F;
+  const ReadFieldsOnly only(lines, {G::KVL02911, G::KVL02912, G::KVL02914});
   while (lines.File().nextPage(kPage, [&] {
     std::string line = text::Clipped(DCPOR.KVL02914.View());
     if (line.find(kCancelWord) != std::string::npos)
@@ -265,6 +274,9 @@ SubstitutionRun WriteSubstitutionNotes(const Progress& progress, int waitSeconds
   documents.ClearBuffer();
   if (documents.Set(&KVL02800::PKDOCUMENTO) == Level::Benign) {
     constexpr int kPage = 256;
+    // The walk reads only what it looks at; notes are written through the alias.
+    using D = KVL02800::F;
+    const ReadFieldsOnly only(documents, {D::KVL02801, D::KVL02802, D::KVL02820});
     const auto visit = [&] {
       ++read;
       const std::string_view notes = MDOC.KVL02820.View();

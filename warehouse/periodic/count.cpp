@@ -1,11 +1,13 @@
 #include "warehouse/periodic/count.h"
 
-#include <map>
+#include <functional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "runtime/abc/files/fetch.h"
 #include "runtime/abc/files/open_tables.h"
+#include "runtime/abc/files/read_fields.h"
 #include "runtime/abc/files/transaction.h"
 #include "runtime/core/text.h"
 #include "tables/articles.h"
@@ -17,6 +19,11 @@ namespace {
 
 using ArticleKey = std::pair<ULONG, std::string>;
 ArticleKey KeyOf(ULONG number, std::string_view key) { return {number, text::Fold(key)}; }
+struct KeyHash {
+  std::size_t operator()(const ArticleKey& k) const {
+    return std::hash<std::string>{}(k.second) * 31 + std::hash<ULONG>{}(k.first);
+  }
+};
 
 constexpr int kPage = 1000;
 
@@ -58,9 +65,12 @@ RefreshRun Refresh() {
     run.failure = kNotRefreshed;
     return run;
   }
-  std::map<ArticleKey, Figures> figures;
+  // The walks read only the fields they use; the writes below read whole.
+  std::unordered_map<ArticleKey, Figures, KeyHash> figures;
   stock.ClearBuffer();
-  if (stock.SetAt(KVL05400::FKID_ARTICULO) == Level::Benign)
+  if (stock.SetAt(KVL05400::FKID_ARTICULO) == Level::Benign) {
+    using E = KVL05400::F;
+    const ReadFieldsOnly only(stock, {E::KVL05401, E::KVL05401A, E::KVL05417, E::KVL05418, E::KVL05419});
     while (stock.File().nextPage(kPage, [&figures] {
       Figures& f = figures[KeyOf(EXIS.KVL05401, EXIS.KVL05401A.View())];
       f.theoretical = f.theoretical + Number(EXIS.KVL05418);
@@ -69,9 +79,13 @@ RefreshRun Refresh() {
       return true;
     }) == kPage) {
     }
-  std::map<ArticleKey, Row> rows;
+  }
+  std::unordered_map<ArticleKey, Row, KeyHash> rows;
   counts.ClearBuffer();
-  if (counts.SetAt(KVL05420::PKAREFACCION) == Level::Benign)
+  if (counts.SetAt(KVL05420::PKAREFACCION) == Level::Benign) {
+    using C = KVL05420::F;
+    const ReadFieldsOnly only(counts, {C::KVL05421, C::KVL05421A, C::KVL05423, C::KVL05424, C::KVL05425, C::KVL05426,
+                                       C::KVL05427, C::KVL05428});
     while (counts.File().nextPage(kPage, [&rows] {
       if (EFIS.KVL05423 == 0)
         rows[KeyOf(EFIS.KVL05421, EFIS.KVL05421A.View())] = {EFIS.KVL05424, Number(EFIS.KVL05425),
@@ -80,18 +94,35 @@ RefreshRun Refresh() {
       return true;
     }) == kPage) {
     }
+  }
   struct Article {
     ULONG number;
     std::string key, description;
   };
   std::vector<Article> list;
   articles.ClearBuffer();
-  if (articles.SetAt(KVL05100::PKID_ARTICULO) == Level::Benign)
+  if (articles.SetAt(KVL05100::PKID_ARTICULO) == Level::Benign) {
+    using A = KVL05100::F;
+    const ReadFieldsOnly only(articles, {A::KVL05101, A::KVL05101A, A::KVL05103});
     while (articles.File().nextPage(kPage, [&list] {
       list.push_back({ART.KVL05101, text::Clipped(ART.KVL05101A.View()), text::Clipped(ART.KVL05103.View())});
       return true;
     }) == kPage) {
     }
+  }
+  // New rows are written kInsertsAtOnce at a time (any failure undoes the
+  // whole refresh, so the order of the writes changes nothing).
+  constexpr std::size_t kInsertsAtOnce = 64;
+  std::vector<RecordCopy> pending;
+  const auto writePending = [&] {
+    if (pending.empty()) return true;
+    std::vector<const void*> records;
+    for (const RecordCopy& r : pending) records.push_back(r.data());
+    std::size_t added = 0;
+    const bool ok = Written(counts.TryInsertRows(records, added));
+    pending.clear();
+    return ok;
+  };
   for (const Article& a : list) {
     const ArticleKey key = KeyOf(a.number, a.key);
     const auto f = figures.find(key);
@@ -104,7 +135,9 @@ RefreshRun Refresh() {
       EFIS.KVL05421 = a.number;
       EFIS.KVL05421A = a.key;
       EFIS.KVL05422 = a.description;
-      written = SetRow(now) && Written(counts.TryInsert());
+      written = SetRow(now);
+      if (written) pending.push_back(counts.SaveBuffer());
+      if (written && pending.size() == kInsertsAtOnce) written = writePending();
       ++run.inserted;
     } else {
       const Row& r = row->second;
@@ -121,6 +154,12 @@ RefreshRun Refresh() {
       run.failure = kNotRefreshed;
       return run;
     }
+  }
+  if (!writePending()) {
+    t.Rollback();
+    run = RefreshRun{};
+    run.failure = kNotRefreshed;
+    return run;
   }
   if (t.Commit() != Level::Benign) {
     run = RefreshRun{};

@@ -35,6 +35,12 @@ struct LineSeen {
   Number quantity, total;
 };
 
+// The fields of a line's header that Seen() reads beside those always read.
+std::span<const storage::FieldId> SeenFields() {
+  static const storage::FieldId used[] = {KVL05800::F::KVL05804};
+  return used;
+}
+
 LineSeen Seen(const stock::ArticleLine& l) {
   LineSeen s;
   s.movement = l.movement;
@@ -159,7 +165,7 @@ class Closing {
     ReadRecords();
     stock::EveryLine([this](const stock::ArticleLine& l) {
       lines_[KeyOf(l.article.number, l.article.key)].push_back(Seen(l));
-    });
+    }, SeenFields());
     const std::vector<Article> articles = ArticlesIn(nullptr);
     static const std::vector<LineSeen> none;
     for (std::size_t i = 0; i < articles.size(); ++i) {
@@ -420,7 +426,7 @@ ReviewRun Review(const ArticleRange& range, bool repair, const Progress& progres
   FileManager& records = *Access::KVL05400;
   const std::vector<Article> articles = ArticlesIn(&range);
   std::size_t repaired = 0;
-  stock::LineReader lineReader;
+  stock::LineReader lineReader(SeenFields());
   for (std::size_t i = 0; i < articles.size(); ++i) {
     const Article& a = articles[i];
     // The record locked before its lines are read: a movement another station

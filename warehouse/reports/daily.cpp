@@ -66,6 +66,8 @@ std::size_t Fill(const Selection& s, const std::string& movementType, Data& data
   const bool byDate = Clipped(s.type) == kByDate;
   std::vector<Row> rows;
   stock::LineReader lineReader(HeaderFieldsUsed());
+  // Lines dated outside the period are left out by the statement itself.
+  lineReader.OnlyDated(s.start, s.end);
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& articleGroup) {
     Row base;
     base.QARTICNUM = s.numeric ? a.number : 0;

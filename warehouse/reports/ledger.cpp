@@ -2,6 +2,7 @@
 // and exits of a period and its closing balance, in units and values, one
 // line per article or with every line of the period under it.
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "common/catalog/list_report.h"
@@ -14,6 +15,7 @@
 #include "runtime/ui/declare.h"
 #include "runtime/ui/registry.h"
 #include "tables/articles.h"
+#include "tables/warehouse_movements.h"
 #include "warehouse/kvlinv.h"
 #include "warehouse/reports/page.h"
 #include "warehouse/reports/reports.h"
@@ -42,7 +44,12 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
   data.VSALINI = data.VSALFIN = Number(0);
   const bool detail = Clipped(s.type) == kDetail;
   std::vector<Row> rows;
-  stock::LineReader lineReader(HeaderFieldsUsed());
+  // The summary reads of a line's header only its date.
+  static const storage::FieldId kDateOnly[] = {KVL05800::F::KVL05804};
+  stock::LineReader lineReader(detail ? HeaderFieldsUsed() : std::span<const storage::FieldId>(kDateOnly));
+  // Lines dated after the period count nowhere: the statement leaves them out.
+  lineReader.OnlyDated(std::numeric_limits<LONG>::min(), s.end);
+  StockReader stockReader;
   EachArticle(s, ZeroGroup::Drop, [&](const stock::Article& a, Group& g) {
     Row base;
     base.QREFACCION = s.numeric ? std::to_string(a.number) : a.key;
@@ -52,7 +59,7 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
     base.QNIVEL = g.value;
     base.QSTRNIVEL = g.text;
     base.QTOTNIVEL = g.total;
-    const Records held = StockRecords(a);
+    const Records held = stockReader.Read(a);
     Number openU = held.initialUnits, openV = held.initialValue;
     Number inU{0}, inV{0}, outU{0}, outV{0};
     std::vector<Row> lines;
@@ -67,6 +74,14 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
         return;
       }
       if (date > s.end) return;
+      if (entry) {
+        inU = inU + q;
+        inV = inV + v;
+      } else {
+        outU = outU + q;
+        outV = outV + v;
+      }
+      if (!detail) return;  // the summary lists the sums only
       Row r = base;
       r.QFECHA = date;
       r.QCONC = l.type;
@@ -80,15 +95,11 @@ std::size_t Fill(const Selection& s, bool zeros, Data& data) {
       if (entry) {
         r.QUENTRADAS = q;
         r.QVENTRADAS = v;
-        inU = inU + q;
-        inV = inV + v;
       } else {
         r.QUSALIDAS = q;
         r.QVSALIDAS = v;
-        outU = outU + q;
-        outV = outV + v;
       }
-      if (detail) lines.push_back(std::move(r));
+      lines.push_back(std::move(r));
     });
     const Number closeU = openU + inU - outU, closeV = openV + inV - outV;
     const Number zero{0};

@@ -213,16 +213,24 @@ std::string Heading2(const Selection& s, std::string_view closing) {
          std::string(closing);
 }
 
-Records StockRecords(const stock::Article& a) {
-  Records r;
+struct StockReader::Impl {
   FileManager& records = *Access::KVL05400;
-  OpenTables open({&records});
+  OpenTables open{&records};
   const RecordCopy kept = records.SaveBuffer();
-  using E = KVL05400::F;
-  const ReadFieldsOnly only(records, {E::KVL05403, E::KVL05404, E::KVL05411, E::KVL05412, E::KVL05413, E::KVL05414,
-                                      E::KVL05415, E::KVL05416, E::KVL05421});
+  const ReadFieldsOnly only{records,
+                            {KVL05400::F::KVL05403, KVL05400::F::KVL05404, KVL05400::F::KVL05411,
+                             KVL05400::F::KVL05412, KVL05400::F::KVL05413, KVL05400::F::KVL05414,
+                             KVL05400::F::KVL05415, KVL05400::F::KVL05416, KVL05400::F::KVL05421}};
+  ~Impl() { records.RestoreBuffer(kept); }
+};
+
+StockReader::StockReader() : impl_(std::make_unique<Impl>()) {}
+StockReader::~StockReader() = default;
+
+Records StockReader::Read(const stock::Article& a) {
+  Records r;
   ReadEqual(
-      records, KVL05400::FKID_ARTICULO, 2,
+      impl_->records, KVL05400::FKID_ARTICULO, 2,
       [&a] {
         EXIS.KVL05401 = a.number;
         EXIS.KVL05401A = a.key;
@@ -237,9 +245,10 @@ Records StockRecords(const stock::Article& a) {
         r.reorder = r.reorder + Number(EXIS.KVL05421);
         return true;
       });
-  records.RestoreBuffer(kept);
   return r;
 }
+
+Records StockRecords(const stock::Article& a) { return StockReader().Read(a); }
 
 std::span<const storage::FieldId> HeaderFieldsUsed() {
   using H = KVL05800::F;

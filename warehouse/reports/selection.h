@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -122,6 +123,21 @@ struct Records {
   Number minimum{0}, maximum{0}, reorder{0};
 };
 Records StockRecords(const stock::Article& a);
+// The same for one article after another, the table held open and read for
+// the figures only while it lives, its buffer given back as it was when it
+// ends: a walk over every article pays for those once.
+class StockReader {
+ public:
+  StockReader();
+  ~StockReader();
+  StockReader(const StockReader&) = delete;
+  StockReader& operator=(const StockReader&) = delete;
+  Records Read(const stock::Article& a);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // A movement's equipment as printed: the noun in use and the unit's or
 // trailer's economic number, in 20 characters; blank for any other kind.

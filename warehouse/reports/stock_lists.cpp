@@ -72,9 +72,10 @@ std::size_t Fill(const Selection& s, StockData& data) {
   data.order = Cut(Clipped(s.order), 20);
   data.kind = kDetail;
   std::vector<StockRow> rows;
+  StockReader stockReader;
   EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group& g) {
     StockRow r = RowOf(s, a, g);
-    const Records held = StockRecords(a);
+    const Records held = stockReader.Read(a);
     r.QUNIDADES = held.units;
     r.QVALORES = held.value;
     rows.push_back(std::move(r));
@@ -95,10 +96,11 @@ std::size_t Fill(const Selection& s, const std::string& kind, const std::string&
   data.kind = Cut(Clipped(kind), 20);
   const bool average = Clipped(valuation) == kAverageCost;
   std::vector<StockRow> rows;
+  StockReader stockReader;
   EachArticle(s, ZeroGroup::Keep, [&](const stock::Article& a, Group& g) {
     StockRow r = RowOf(s, a, g);
     const Number lastCost(ART.KVL05119);
-    const Records held = StockRecords(a);
+    const Records held = stockReader.Read(a);
     const Number target = data.kind == kToMinimum ? held.minimum : data.kind == kToMaximum ? held.maximum : held.reorder;
     if (target == Number(0) || held.units > target) return;
     const Number buy = target - held.units;
