@@ -10,7 +10,7 @@
 #include "runtime/storage/statement.h"
 #include "runtime/storage/text_search.h"
 
-namespace kvl::storage_schema {
+namespace kvl::storage_schema::text_search_test {
 namespace {
 
 const st::TextSearch kGroupsSearched{TST00900::F::TST00901};
