@@ -16,6 +16,8 @@ import os
 import re
 import sys
 
+from unity_groups import strip
+
 NAMESPACE = re.compile(r'namespace\s+([A-Za-z_][\w:]*)\s*\{')
 
 
@@ -26,53 +28,13 @@ def stem_name(path):
 
 def top_level_lines(text):
     """(line number, text) of each line that starts at brace depth 0, with
-    comments, strings and character literals skipped."""
-    depth = 0
-    i = 0
-    n = len(text)
-    line_start = True
-    line_no = 1
+    comments, strings, character literals and preprocessor lines blanked."""
     out = []
-    cur_start = 0
-    while i < n:
-        c = text[i]
-        if line_start:
-            if depth == 0:
-                end = text.find('\n', i)
-                out.append((line_no, text[i:end if end >= 0 else n]))
-            line_start = False
-        if c == '\n':
-            line_no += 1
-            line_start = True
-            i += 1
-        elif text.startswith('//', i):
-            j = text.find('\n', i)
-            i = n if j < 0 else j
-        elif text.startswith('/*', i):
-            j = text.find('*/', i + 2)
-            j = n if j < 0 else j + 2
-            line_no += text.count('\n', i, j)
-            i = j
-        elif c == 'R' and text.startswith('"', i + 1) and not (i and (text[i - 1].isalnum() or text[i - 1] == '_')):
-            k = text.find('(', i + 2)
-            delim = ')' + text[i + 2:k] + '"'
-            j = text.find(delim, k)
-            j = n if j < 0 else j + len(delim)
-            line_no += text.count('\n', i, j)
-            i = j
-        elif c == '"' or (c == "'" and not (i and text[i - 1].isalnum())):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == '\\' else 1
-            i = j + 1
-        elif c == '{':
-            depth += 1
-            i += 1
-        elif c == '}':
-            depth -= 1
-            i += 1
-        else:
-            i += 1
+    depth = 0
+    for no, line in enumerate(strip(text).split('\n'), 1):
+        if depth == 0:
+            out.append((no, line))
+        depth += line.count('{') - line.count('}')
     return out
 
 
